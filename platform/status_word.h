@@ -1,0 +1,40 @@
+#pragma once
+// The engine's six-letter status word: six characters, blank-filled; a blank
+// first character means success, a "W" first character a warning that callers
+// treat as success. Codes are texts such as "UFANEX"; shorter codes are padded.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct StatusWord {
+  std::array<char, 6> text{' ', ' ', ' ', ' ', ' ', ' '};
+
+  StatusWord() = default;
+  StatusWord(std::string_view code) { set(code); }  // NOLINT: codes read naturally as "UFANEX"
+
+  // Blank (six spaces).
+  void clear() { text.fill(' '); }
+  // The first six characters of code, blank-padded.
+  void set(std::string_view code) {
+    clear();
+    for (size_t i = 0; i < code.size() && i < text.size(); ++i) text[i] = code[i];
+  }
+  bool isBlank() const { return text[0] == ' '; }
+  bool isWarning() const { return text[0] == 'W'; }
+  // Success or a warning.
+  bool ok() const { return isBlank() || isWarning(); }
+  // The six characters as they stand.
+  std::string str() const { return std::string(text.data(), text.size()); }
+  // Without trailing blanks ("" for success).
+  std::string trimmed() const {
+    std::string s = str();
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+  bool operator==(std::string_view code) const { return *this == StatusWord(code); }
+  bool operator==(const StatusWord& other) const = default;
+};
+
+}  // namespace platform
