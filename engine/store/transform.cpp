@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-Transform2D gIdentity;
+Transform2D gIdentity = identityTransform();
 
 bool belowPointTolerance(float value) {
   return std::fabs(static_cast<double>(value)) < static_cast<double>(kPointTolerance);
@@ -33,7 +33,7 @@ void mapSegment(SegmentGeom& s, const Transform2D& t,
 
 void initIdentityTransform() { gIdentity = Transform2D{0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f}; }
 
-const Transform2D& identityTransform() { return gIdentity; }
+const Transform2D& sharedIdentityTransform() { return gIdentity; }
 
 void rotationTransform(double angle, Transform2D& out) {
   const float c = static_cast<float>(std::cos(angle));
@@ -59,7 +59,7 @@ void rotationAboutPoint(float angle, float s, Point2D p, Transform2D& out) {
 }
 
 void mirrorTransform(int mode, Transform2D& out) {
-  out = Transform2D{};
+  out = identityTransform();
   if (mode == 1 || mode == 3) out.a = -1.0f;
   if (mode == 2 || mode == 3) out.d = -1.0f;
 }
@@ -89,7 +89,7 @@ void composeTransform(const Transform2D& inner, const Transform2D& outer, Transf
 void invertTransform(const Transform2D& t, Transform2D& out) {
   const float det = t.d * t.a - t.c * t.b;
   if (std::fabs(det) < 1e-8f) {
-    out = Transform2D{};
+    out = identityTransform();
     return;
   }
   Transform2D r;

@@ -6,17 +6,9 @@
 // operation says double.
 #include "engine/geometry/point2d.h"
 #include "engine/geometry/segment_geom.h"
+#include "engine/store/transform2d.h"
 
 namespace engine {
-
-struct Transform2D {
-  float ox = 0.0f;
-  float oy = 0.0f;
-  float a = 1.0f;
-  float b = 0.0f;
-  float c = 0.0f;
-  float d = 1.0f;
-};
 
 // What analyseTransform finds: the singular values of the 2 by 2 part (major,
 // and minor signed like the determinant) and a class: 0 similarity, 1 unequal
@@ -34,7 +26,7 @@ struct TransformAnalysis {
 // Building.
 void initIdentityTransform();
 // The shared identity value set by initIdentityTransform.
-const Transform2D& identityTransform();
+const Transform2D& sharedIdentityTransform();
 void rotationTransform(double angle, Transform2D& out);
 // As rotationTransform with single-precision cos and sin.
 void rotationTransformF(float angle, Transform2D& out);
@@ -97,6 +89,6 @@ inline void translateTransformValue(Transform2D& t, Point2D v) {
   t.oy += v.y;
 }
 inline void scaleTransformValue(float k, Transform2D& t) { scaleTransform(k, t); }
-inline void setIdentityTransformValue(Transform2D& t) { t = Transform2D{}; }
+inline void setIdentityTransformValue(Transform2D& t) { t = identityTransform(); }
 
 }  // namespace engine
