@@ -1,0 +1,423 @@
+#include "pal/file_api.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "pal/handles.h"
+#include "pal/native_path.h"
+#include "pal/win_error.h"
+
+namespace pal {
+
+namespace {
+
+struct FileObject : HandleObject {
+  int fd = -1;
+  ~FileObject() override {
+    if (fd >= 0) ::close(fd);
+  }
+  bool close() override {
+    int f = fd;
+    fd = -1;
+    if (::close(f) != 0 && errno != EINTR) {
+      setLastErrorFromErrno(errno);
+      return false;
+    }
+    return true;
+  }
+};
+
+std::string parentOf(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return native.substr(0, slash);
+}
+
+// Sets the last error for errno e met on native path p: a missing file in a
+// missing folder is "path not found", as Windows reports it.
+void failOnPath(int e, const std::string& p) {
+  if (e == ENOENT) {
+    struct stat st;
+    if (::stat(parentOf(p).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return;
+    }
+  }
+  setLastErrorFromErrno(e);
+}
+
+std::shared_ptr<FileObject> fileOf(HANDLE h) {
+  auto f = lookupHandleAs<FileObject>(h);
+  if (!f) SetLastError(ERROR_INVALID_HANDLE);
+  return f;
+}
+
+}  // namespace
+
+HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD disposition, DWORD /*flags*/) {
+  if (path.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string p = resolveNativePath(path);
+  int oflags = O_CLOEXEC;
+  bool r = access & GENERIC_READ, w = access & GENERIC_WRITE;
+  oflags |= (r && w) ? O_RDWR : w ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    case TRUNCATE_EXISTING: oflags |= O_TRUNC; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+  }
+  struct stat st;
+  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  int fd = ::open(p.c_str(), oflags, 0666);
+  if (fd < 0) {
+    int e = errno;
+    if (e == EEXIST) {
+      SetLastError(ERROR_FILE_EXISTS);
+    } else {
+      failOnPath(e, p);
+    }
+    return INVALID_HANDLE_VALUE;
+  }
+  auto obj = std::make_shared<FileObject>();
+  obj->fd = fd;
+  SetLastError(ERROR_SUCCESS);
+  return registerHandle(std::move(obj));
+}
+
+BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read) {
+  if (read) *read = 0;
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  auto* out = static_cast<char*>(buffer);
+  DWORD done = 0;
+  while (done < count) {
+    ssize_t n = ::read(f->fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setLastErrorFromErrno(errno);
+      if (read) *read = done;
+      return FALSE;
+    }
+    if (n == 0) break;
+    done += static_cast<DWORD>(n);
+  }
+  if (read) *read = done;
+  return TRUE;
+}
+
+BOOL ReadFileAt(HANDLE h, ULONGLONG offset, void* buffer, DWORD count, DWORD* read) {
+  if (read) *read = 0;
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  if (offset > static_cast<ULONGLONG>(LLONG_MAX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto* out = static_cast<char*>(buffer);
+  DWORD done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(f->fd, out + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setLastErrorFromErrno(errno);
+      if (read) *read = done;
+      return FALSE;
+    }
+    if (n == 0) break;
+    done += static_cast<DWORD>(n);
+  }
+  if (read) *read = done;
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written) {
+  if (written) *written = 0;
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  const auto* in = static_cast<const char*>(data);
+  DWORD done = 0;
+  while (done < count) {
+    ssize_t n = ::write(f->fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setLastErrorFromErrno(errno);
+      if (written) *written = done;
+      return FALSE;
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (written) *written = done;
+  return TRUE;
+}
+
+BOOL SetFilePointerEx(HANDLE h, LONGLONG distance, LONGLONG* newPosition, DWORD method) {
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+  if (whence < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  off_t pos = ::lseek(f->fd, static_cast<off_t>(distance), whence);
+  if (pos < 0) {
+    // Windows reports a move before the start as an invalid parameter ("negative seek").
+    SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : winErrorFromErrno(errno));
+    return FALSE;
+  }
+  if (newPosition) *newPosition = pos;
+  return TRUE;
+}
+
+BOOL GetFileSizeEx(HANDLE h, LONGLONG* size) {
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  struct stat st;
+  if (::fstat(f->fd, &st) != 0) {
+    setLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  if (size) *size = st.st_size;
+  return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE h) {
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  if (::fsync(f->fd) != 0 && errno != EINVAL) {
+    setLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CloseHandle(HANDLE h) {
+  auto obj = releaseHandle(h);
+  if (!obj) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return obj->close() ? TRUE : FALSE;
+}
+
+BOOL DeleteFile(std::string_view path) {
+  std::string p = resolveNativePath(path);
+  struct stat st;
+  if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (::unlink(p.c_str()) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL RemoveDirectory(std::string_view path) {
+  std::string p = resolveNativePath(path);
+  if (::rmdir(p.c_str()) != 0) {
+    int e = errno;
+    if (e == ENOTDIR) {
+      SetLastError(ERROR_DIRECTORY);
+    } else {
+      failOnPath(e, p);
+    }
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CreateDirectory(std::string_view path) {
+  std::string p = resolveNativePath(path);
+  if (::mkdir(p.c_str(), 0777) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD GetFileAttributes(std::string_view path) {
+  if (path.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  std::string p = resolveNativePath(path);
+  struct stat st;
+  DWORD attrs = 0;
+  if (::stat(p.c_str(), &st) != 0) {
+    int e = errno;
+    if (::lstat(p.c_str(), &st) != 0) {
+      failOnPath(e, p);
+      return INVALID_FILE_ATTRIBUTES;
+    }
+    return FILE_ATTRIBUTE_REPARSE_POINT;  // a link whose target is missing
+  }
+  if (S_ISDIR(st.st_mode)) attrs |= FILE_ATTRIBUTE_DIRECTORY;
+  if (::access(p.c_str(), W_OK) != 0 && errno == EACCES) attrs |= FILE_ATTRIBUTE_READONLY;
+  return attrs == 0 ? FILE_ATTRIBUTE_NORMAL : attrs;
+}
+
+BOOL MoveFile(std::string_view from, std::string_view to) {
+  std::string a = resolveNativePath(from), b = resolveNativePath(to);
+  struct stat st;
+  if (::lstat(b.c_str(), &st) == 0 && a != b) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (::rename(a.c_str(), b.c_str()) != 0) {
+    setLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists) {
+  std::string a = resolveNativePath(from), b = resolveNativePath(to);
+  int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    failOnPath(errno, a);
+    return FALSE;
+  }
+  struct stat st;
+  if (::fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(in);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  int out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), 0666);
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    if (e == EEXIST) {
+      SetLastError(ERROR_FILE_EXISTS);
+    } else {
+      failOnPath(e, b);
+    }
+    return FALSE;
+  }
+  std::vector<char> buf(1 << 16);
+  bool ok = true;
+  int err = 0;
+  for (;;) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t off = 0; off < n;) {
+      ssize_t m = ::write(out, buf.data() + off, static_cast<size_t>(n - off));
+      if (m < 0 && errno == EINTR) continue;
+      if (m < 0) {
+        ok = false;
+        err = errno;
+        break;
+      }
+      off += m;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) setLastErrorFromErrno(err);
+  return ok ? TRUE : FALSE;
+}
+
+std::string GetTempPath() {
+  std::string dir;
+  if (const char* t = std::getenv("TMPDIR"); t && *t) {
+    dir = t;
+  } else {
+    dir = "/tmp";
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return {};
+  }
+  if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+UINT GetTempFileName(std::string_view dir, std::string_view prefix, std::string& out) {
+  static std::atomic<unsigned> counter{static_cast<unsigned>(::getpid()) * 2654435761u};
+  std::string base(dir);
+  if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+  base += prefix.substr(0, 3);
+  for (int tries = 0; tries < 0x10000; ++tries) {
+    UINT unique = (counter++ & 0xFFFFu);
+    if (unique == 0) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%X", unique);
+    std::string name = base + hex + ".tmp";
+    std::string p = resolveNativePath(name);
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      out = name;
+      return unique;
+    }
+    if (errno != EEXIST) {
+      failOnPath(errno, p);
+      return 0;
+    }
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return 0;
+}
+
+std::string GetCurrentDirectory() {
+  std::vector<char> buf(4096);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size())) return buf.data();
+    if (errno != ERANGE || buf.size() > (1u << 20)) {
+      setLastErrorFromErrno(errno);
+      return {};
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+BOOL SetCurrentDirectory(std::string_view path) {
+  std::string p = resolveNativePath(path);
+  if (p.empty() || ::chdir(p.c_str()) != 0) {
+    failOnPath(p.empty() ? ENOENT : errno, p);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+std::string GetComputerName() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) {
+    setLastErrorFromErrno(errno);
+    return {};
+  }
+  return buf;
+}
+
+}  // namespace pal

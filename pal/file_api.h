@@ -1,0 +1,76 @@
+#pragma once
+// Windows-shaped file services over POSIX. Paths are engine texts in UTF-8
+// with either slash; they are mapped to native paths (pal/native_path.h) and
+// resolved case-insensitively here. Failures set the thread's last error
+// (pal/win_error.h) to the Windows number callers test.
+#include <string>
+#include <string_view>
+
+#include "pal/win_types.h"
+
+namespace pal {
+
+inline constexpr DWORD GENERIC_READ = 0x80000000u;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+
+inline constexpr DWORD FILE_SHARE_READ = 0x1;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x4;
+
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+
+// Opens or creates a file. Share modes are accepted and not enforced: POSIX
+// has no mandatory sharing. Returns INVALID_HANDLE_VALUE on failure.
+HANDLE CreateFile(std::string_view path, DWORD access, DWORD share, DWORD disposition, DWORD flagsAndAttributes);
+
+// Reads up to count bytes at the file pointer; *read is 0 at the end.
+BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read);
+// Reads up to count bytes at offset without moving the file pointer.
+BOOL ReadFileAt(HANDLE h, ULONGLONG offset, void* buffer, DWORD count, DWORD* read);
+// Writes all count bytes at the file pointer (or fails).
+BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written);
+BOOL SetFilePointerEx(HANDLE h, LONGLONG distance, LONGLONG* newPosition, DWORD method);
+BOOL GetFileSizeEx(HANDLE h, LONGLONG* size);
+BOOL FlushFileBuffers(HANDLE h);
+// Closes any handle of the table (files and printers).
+BOOL CloseHandle(HANDLE h);
+
+BOOL DeleteFile(std::string_view path);
+BOOL RemoveDirectory(std::string_view path);
+BOOL CreateDirectory(std::string_view path);
+// A symbolic link whose target is missing still has attributes (reparse point).
+DWORD GetFileAttributes(std::string_view path);
+// Renames within one file system; fails when the target exists.
+BOOL MoveFile(std::string_view from, std::string_view to);
+BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists);
+
+// The temporary folder as a native path ending in '/' ($TMPDIR, else /tmp);
+// empty on failure.
+std::string GetTempPath();
+// Creates the new empty file "<dir>\<first 3 chars of prefix><hex>.tmp"
+// (hex: up to four digits, never 0) and returns its name; 0 on failure.
+UINT GetTempFileName(std::string_view dir, std::string_view prefix, std::string& out);
+
+// The current folder as a native path; empty on failure.
+std::string GetCurrentDirectory();
+BOOL SetCurrentDirectory(std::string_view path);
+
+DWORD GetCurrentProcessId();
+// This computer's name (host name); empty on failure.
+std::string GetComputerName();
+
+}  // namespace pal

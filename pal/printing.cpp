@@ -1,0 +1,304 @@
+#include "pal/printing.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "pal/file_api.h"
+#include "pal/handles.h"
+#include "pal/native_path.h"
+#include "pal/process.h"
+#include "pal/win_error.h"
+
+namespace pal {
+
+namespace {
+
+class CupsPrintBackend : public PrintBackend {
+ public:
+  bool listPrinters(std::vector<PrinterInfo>& out) override {
+    out.clear();
+    std::string text;
+    if (runProcess({"lpstat", "-e"}, &text) != 0) return false;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      if (!line.empty()) out.push_back({"", line, ""});
+    }
+    return true;
+  }
+  bool hasPrinter(const std::string& server, const std::string& printer) override {
+    std::vector<std::string> argv{"lpstat"};
+    if (!server.empty()) argv.insert(argv.end(), {"-h", server});
+    argv.insert(argv.end(), {"-p", printer});
+    return runProcess(argv) == 0;
+  }
+  bool submit(const RawJob& job) override {
+    std::vector<std::string> argv{"lp"};
+    if (!job.server.empty()) argv.insert(argv.end(), {"-h", job.server});
+    argv.insert(argv.end(), {"-d", job.printer, "-o", "raw", "-t", job.documentName, "--", job.spoolFile});
+    return runProcess(argv) == 0;
+  }
+};
+
+std::vector<PrinterInfo> printersFromList(const char* list) {
+  std::vector<PrinterInfo> out;
+  std::string s = list ? list : "";
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t semi = s.find(';', start);
+    if (semi == std::string::npos) semi = s.size();
+    std::string name = s.substr(start, semi - start);
+    if (!name.empty()) out.push_back({"", name, ""});
+    start = semi + 1;
+  }
+  return out;
+}
+
+std::mutex g_backendMutex;
+std::shared_ptr<PrintBackend> g_backend;
+
+struct PrinterObject : HandleObject {
+  std::shared_ptr<PrintBackend> backend;
+  std::string server, printer;
+  std::string docName, dataType;
+  std::string spoolPath;
+  int spoolFd = -1;
+  bool inDoc = false, inPage = false;
+
+  ~PrinterObject() override { discard(); }
+
+  void discard() {
+    if (spoolFd >= 0) ::close(spoolFd);
+    spoolFd = -1;
+    if (!spoolPath.empty()) ::unlink(spoolPath.c_str());
+    spoolPath.clear();
+    inDoc = inPage = false;
+  }
+
+  bool endDoc() {
+    inPage = false;
+    inDoc = false;
+    bool ok = ::close(spoolFd) == 0;
+    spoolFd = -1;
+    if (ok) ok = backend->submit({server, printer, docName, dataType, spoolPath});
+    ::unlink(spoolPath.c_str());
+    spoolPath.clear();
+    if (!ok) SetLastError(ERROR_IO_DEVICE);
+    return ok;
+  }
+
+  bool close() override {
+    bool ok = !inDoc || endDoc();
+    discard();
+    return ok;
+  }
+};
+
+std::shared_ptr<PrinterObject> printerOf(HANDLE h) {
+  auto p = lookupHandleAs<PrinterObject>(h);
+  if (!p) SetLastError(ERROR_INVALID_HANDLE);
+  return p;
+}
+
+bool sameNoCase(const std::string& a, const std::string& b) { return sameNameNoCase(a, b); }
+
+}  // namespace
+
+std::shared_ptr<PrintBackend> makeCupsPrintBackend() { return std::make_shared<CupsPrintBackend>(); }
+
+FileSinkPrintBackend::FileSinkPrintBackend(std::string folder, std::vector<PrinterInfo> printers)
+    : folder_(std::move(folder)), printers_(std::move(printers)) {}
+
+bool FileSinkPrintBackend::listPrinters(std::vector<PrinterInfo>& out) {
+  std::lock_guard lock(mutex_);
+  if (listFails_) {
+    out.clear();
+    return false;
+  }
+  out = printers_;
+  return true;
+}
+
+bool FileSinkPrintBackend::hasPrinter(const std::string& server, const std::string& printer) {
+  std::lock_guard lock(mutex_);
+  for (const auto& p : printers_) {
+    std::string_view ps = p.serverName;
+    while (!ps.empty() && ps.front() == '\\') ps.remove_prefix(1);
+    if (!sameNoCase(std::string(ps), server)) continue;
+    if (sameNoCase(p.printerName, printer) || (!p.shareName.empty() && sameNoCase(p.shareName, printer))) return true;
+  }
+  return false;
+}
+
+bool FileSinkPrintBackend::submit(const RawJob& job) {
+  std::lock_guard lock(mutex_);
+  std::string kept = folder_ + "/job-" + std::to_string(jobs_.size() + 1) + ".prn";
+  if (!CopyFile(job.spoolFile, kept, FALSE)) return false;
+  Record r{job};
+  r.job.spoolFile = kept;
+  jobs_.push_back(std::move(r));
+  return true;
+}
+
+std::vector<FileSinkPrintBackend::Record> FileSinkPrintBackend::jobs() const {
+  std::lock_guard lock(mutex_);
+  return jobs_;
+}
+
+void FileSinkPrintBackend::setListFails(bool fails) {
+  std::lock_guard lock(mutex_);
+  listFails_ = fails;
+}
+
+std::shared_ptr<PrintBackend> printBackend() {
+  std::lock_guard lock(g_backendMutex);
+  if (!g_backend) {
+    const char* sink = std::getenv("ZOREZA_PRINT_SINK");
+    if (sink && *sink) {
+      g_backend = std::make_shared<FileSinkPrintBackend>(sink, printersFromList(std::getenv("ZOREZA_PRINTERS")));
+    } else {
+      g_backend = makeCupsPrintBackend();
+    }
+  }
+  return g_backend;
+}
+
+void setPrintBackend(std::shared_ptr<PrintBackend> backend) {
+  std::lock_guard lock(g_backendMutex);
+  g_backend = std::move(backend);
+}
+
+BOOL OpenPrinter(std::string_view name, HANDLE* printer) {
+  if (printer) *printer = nullptr;
+  std::string server, queue(name);
+  if (name.size() > 2 && name[0] == '\\' && name[1] == '\\') {
+    size_t slash = name.find('\\', 2);
+    if (slash == std::string_view::npos) {
+      SetLastError(ERROR_INVALID_PRINTER_NAME);
+      return FALSE;
+    }
+    server = std::string(name.substr(2, slash - 2));
+    queue = std::string(name.substr(slash + 1));
+  }
+  auto backend = printBackend();
+  if (queue.empty() || !printer || !backend->hasPrinter(server, queue)) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
+  auto obj = std::make_shared<PrinterObject>();
+  obj->backend = std::move(backend);
+  obj->server = std::move(server);
+  obj->printer = std::move(queue);
+  *printer = registerHandle(std::move(obj));
+  return TRUE;
+}
+
+DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc) {
+  static std::atomic<DWORD> nextJob{1};
+  auto p = printerOf(printer);
+  if (!p) return 0;
+  if (p->inDoc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (!doc.outputFile.empty()) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return 0;
+  }
+  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW")) {
+    SetLastError(ERROR_INVALID_DATATYPE);
+    return 0;
+  }
+  std::string dir = GetTempPath();
+  if (dir.empty()) return 0;
+  std::string tmpl = dir + "zoreza-spool-XXXXXX";
+  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) {
+    setLastErrorFromErrno(errno);
+    return 0;
+  }
+  p->spoolFd = fd;
+  p->spoolPath = tmpl;
+  p->docName = doc.docName;
+  p->dataType = doc.datatype.empty() ? "RAW" : doc.datatype;
+  p->inDoc = true;
+  return nextJob++;
+}
+
+BOOL StartPagePrinter(HANDLE printer) {
+  auto p = printerOf(printer);
+  if (!p) return FALSE;
+  if (!p->inDoc) {
+    SetLastError(ERROR_SPL_NO_STARTDOC);
+    return FALSE;
+  }
+  p->inPage = true;
+  return TRUE;
+}
+
+BOOL WritePrinter(HANDLE printer, const void* data, DWORD count, DWORD* written) {
+  if (written) *written = 0;
+  auto p = printerOf(printer);
+  if (!p) return FALSE;
+  if (!p->inDoc) {
+    SetLastError(ERROR_SPL_NO_STARTDOC);
+    return FALSE;
+  }
+  const auto* in = static_cast<const char*>(data);
+  DWORD done = 0;
+  while (done < count) {
+    ssize_t n = ::write(p->spoolFd, in + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      setLastErrorFromErrno(errno);
+      if (written) *written = done;
+      return FALSE;
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (written) *written = done;
+  return TRUE;
+}
+
+BOOL EndPagePrinter(HANDLE printer) {
+  auto p = printerOf(printer);
+  if (!p) return FALSE;
+  if (!p->inPage) {
+    SetLastError(ERROR_SPL_NO_STARTDOC);
+    return FALSE;
+  }
+  p->inPage = false;
+  return TRUE;
+}
+
+BOOL EndDocPrinter(HANDLE printer) {
+  auto p = printerOf(printer);
+  if (!p) return FALSE;
+  if (!p->inDoc) {
+    SetLastError(ERROR_SPL_NO_STARTDOC);
+    return FALSE;
+  }
+  return p->endDoc() ? TRUE : FALSE;
+}
+
+BOOL ClosePrinter(HANDLE printer) {
+  if (!printerOf(printer)) return FALSE;
+  return CloseHandle(printer);
+}
+
+BOOL EnumPrinters(std::vector<PrinterInfo>& printers) {
+  if (!printBackend()->listPrinters(printers)) {
+    printers.clear();
+    SetLastError(ERROR_NOT_READY);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace pal

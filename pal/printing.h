@@ -1,0 +1,97 @@
+#pragma once
+// Raw print jobs, shaped like the Windows spooler calls: a printer is opened
+// by name ("name" or "\\server\name"), a document of data type "RAW" is
+// started, bytes are written unchanged and the job goes to the printer when
+// the document ends. The bytes are spooled to a temporary file meanwhile.
+//
+// Where jobs go is a PrintBackend: the product's back end hands them to CUPS
+// ("lp -o raw", printers from "lpstat"); tests use a FileSinkPrintBackend
+// with a configured printer list. Setting ZOREZA_PRINT_SINK (a folder) and
+// ZOREZA_PRINTERS (names separated by ';') selects the file sink for a run.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pal/win_types.h"
+
+namespace pal {
+
+// The part of the Windows level-2 printer information that callers use.
+struct PrinterInfo {
+  std::string serverName;   // "\\server" for a printer connection, empty for a local printer
+  std::string printerName;
+  std::string shareName;    // empty when not shared
+};
+
+// A finished raw job handed to a back end.
+struct RawJob {
+  std::string server;        // empty for a local printer
+  std::string printer;
+  std::string documentName;
+  std::string dataType;
+  std::string spoolFile;     // native path of the job's bytes
+};
+
+class PrintBackend {
+ public:
+  virtual ~PrintBackend() = default;
+  // The installed printers; false when they cannot be listed.
+  virtual bool listPrinters(std::vector<PrinterInfo>& out) = 0;
+  // Whether a printer of that name can be opened (on server, when not empty).
+  virtual bool hasPrinter(const std::string& server, const std::string& printer) = 0;
+  // Delivers a job; the spool file belongs to the caller, who removes it.
+  virtual bool submit(const RawJob& job) = 0;
+};
+
+// Sends jobs with "lp [-h server] -d printer -o raw -t document -- file",
+// lists printers with "lpstat -e"; run directly, never through a shell.
+std::shared_ptr<PrintBackend> makeCupsPrintBackend();
+
+// Keeps each job as folder/job-N.prn (N from 1) and records it; knows only
+// the configured printers.
+class FileSinkPrintBackend : public PrintBackend {
+ public:
+  struct Record {
+    RawJob job;          // spoolFile here is the kept file
+  };
+  FileSinkPrintBackend(std::string folder, std::vector<PrinterInfo> printers);
+  bool listPrinters(std::vector<PrinterInfo>& out) override;
+  bool hasPrinter(const std::string& server, const std::string& printer) override;
+  bool submit(const RawJob& job) override;
+  std::vector<Record> jobs() const;
+  // Makes listPrinters fail, as when the spooler cannot be reached.
+  void setListFails(bool fails);
+
+ private:
+  mutable std::mutex mutex_;
+  std::string folder_;
+  std::vector<PrinterInfo> printers_;
+  std::vector<Record> jobs_;
+  bool listFails_ = false;
+};
+
+// The back end used by the calls below; set it at start-up or in a test.
+std::shared_ptr<PrintBackend> printBackend();
+void setPrintBackend(std::shared_ptr<PrintBackend> backend);
+
+struct DOC_INFO_1 {
+  std::string docName;
+  std::string outputFile;  // must be empty: printing to a file is not offered
+  std::string datatype;    // "RAW" (or empty for it)
+};
+
+BOOL OpenPrinter(std::string_view name, HANDLE* printer);
+// The job's number (> 0), or 0 on failure.
+DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc);
+BOOL StartPagePrinter(HANDLE printer);
+BOOL WritePrinter(HANDLE printer, const void* data, DWORD count, DWORD* written);
+BOOL EndPagePrinter(HANDLE printer);
+// Hands the job to the back end; FALSE when it refused it.
+BOOL EndDocPrinter(HANDLE printer);
+// Closes the printer; a document still open is ended (and sent) first.
+BOOL ClosePrinter(HANDLE printer);
+BOOL EnumPrinters(std::vector<PrinterInfo>& printers);
+
+}  // namespace pal

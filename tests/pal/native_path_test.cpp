@@ -1,0 +1,85 @@
+#include "pal/native_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pal/file_api.h"
+#include "pal/win_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NativePath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zoreza-np-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    oldRoot = pal::driveRoot();
+    pal::setDriveRoot(dir.string());
+  }
+  void TearDown() override {
+    pal::setDriveRoot(oldRoot);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  std::string oldRoot;
+};
+
+TEST_F(NativePath, DriveLettersMapUnderTheRootAndNativePathsStay) {
+  const std::string root = dir.string();
+  struct Case {
+    const char* text;
+    std::string native;
+  } cases[] = {
+      {"C:\\Ovra\\Trevan\\Common", root + "/c/Ovra/Trevan/Common"},
+      {"d:/data/x.xrq", root + "/d/data/x.xrq"},
+      {"C:", root + "/c/"},
+      {"C:rel\\a", root + "/c/rel/a"},
+      {"/home/u/box.xrq", "/home/u/box.xrq"},
+      {"\\home\\u\\box.xrq", "/home/u/box.xrq"},
+      {".\\sub\\f.txt", "./sub/f.txt"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pal::nativePath(c.text), c.native) << c.text;
+}
+
+TEST_F(NativePath, MissingNamesResolveCaseInsensitivelyElementByElement) {
+  fs::create_directories(dir / "c" / "Ovra" / "Common");
+  std::ofstream(dir / "c" / "Ovra" / "Common" / "Menu.Txt") << "x";
+  EXPECT_EQ(pal::resolveNativePath("C:\\OVRA\\common\\MENU.TXT"), (dir / "c/Ovra/Common/Menu.Txt").string());
+  // A new file in an existing folder keeps its own name; its folder is found.
+  EXPECT_EQ(pal::resolveNativePath("C:\\ovra\\COMMON\\New.txt"), (dir / "c/Ovra/Common/New.txt").string());
+  // Below a missing folder nothing more is looked up.
+  EXPECT_EQ(pal::resolveNativePath("C:\\ovra\\nothere\\menu.txt"), (dir / "c/Ovra/nothere/menu.txt").string());
+  // An exact name wins over other spellings.
+  std::ofstream(dir / "c" / "Ovra" / "Common" / "menu.txt") << "y";
+  EXPECT_EQ(pal::resolveNativePath("C:\\Ovra\\Common\\menu.txt"), (dir / "c/Ovra/Common/menu.txt").string());
+}
+
+TEST_F(NativePath, FileCallsUseTheResolution) {
+  fs::create_directories(dir / "c" / "Data");
+  std::ofstream(dir / "c" / "Data" / "Box.XRQ") << "abc";
+  pal::HANDLE h = pal::CreateFile("c:/data/box.xrq", pal::GENERIC_READ, 0, pal::OPEN_EXISTING, 0);
+  ASSERT_NE(h, pal::INVALID_HANDLE_VALUE);
+  char buf[8] = {};
+  pal::DWORD got = 0;
+  EXPECT_TRUE(pal::ReadFile(h, buf, sizeof buf, &got));
+  EXPECT_EQ(std::string(buf, got), "abc");
+  EXPECT_TRUE(pal::CloseHandle(h));
+  EXPECT_FALSE(pal::CloseHandle(h));
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_INVALID_HANDLE);
+
+  EXPECT_EQ(pal::CreateFile("C:\\Data\\none.xrq", pal::GENERIC_READ, 0, pal::OPEN_EXISTING, 0), pal::INVALID_HANDLE_VALUE);
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pal::CreateFile("C:\\NoDir\\none.xrq", pal::GENERIC_WRITE, 0, pal::CREATE_ALWAYS, 0), pal::INVALID_HANDLE_VALUE);
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(pal::CreateFile("C:\\Data\\BOX.xrq", pal::GENERIC_WRITE, 0, pal::CREATE_NEW, 0), pal::INVALID_HANDLE_VALUE);
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_FILE_EXISTS);
+}
+
+}  // namespace

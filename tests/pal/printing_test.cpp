@@ -1,0 +1,99 @@
+#include "pal/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pal/process.h"
+#include "pal/win_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zoreza-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    sink = std::make_shared<pal::FileSinkPrintBackend>(
+        dir.string(), std::vector<pal::PrinterInfo>{{"", "Cutter", ""}, {"\\\\srv", "\\\\srv\\Plotter", "plot"}});
+    pal::setPrintBackend(sink);
+  }
+  void TearDown() override {
+    pal::setPrintBackend(nullptr);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  std::shared_ptr<pal::FileSinkPrintBackend> sink;
+};
+
+TEST_F(Printing, RawJobReachesTheBackEndUnchangedWhenTheDocumentEnds) {
+  pal::HANDLE p = nullptr;
+  ASSERT_TRUE(pal::OpenPrinter("cutter", &p));
+  EXPECT_GT(pal::StartDocPrinter(p, {"Job A", "", "RAW"}), 0u);
+  EXPECT_TRUE(pal::StartPagePrinter(p));
+  const std::string data("PU0,0;\r\n\0\xff", 10);
+  pal::DWORD put = 0;
+  EXPECT_TRUE(pal::WritePrinter(p, data.data(), static_cast<pal::DWORD>(data.size()), &put));
+  EXPECT_EQ(put, data.size());
+  EXPECT_TRUE(sink->jobs().empty());
+  EXPECT_TRUE(pal::EndPagePrinter(p));
+  EXPECT_TRUE(pal::EndDocPrinter(p));
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  auto jobs = sink->jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].job.printer, "cutter");
+  EXPECT_EQ(jobs[0].job.documentName, "Job A");
+  EXPECT_EQ(jobs[0].job.dataType, "RAW");
+  EXPECT_EQ(slurp(jobs[0].job.spoolFile), data);
+}
+
+TEST_F(Printing, RefusalsCarryTheWindowsErrors) {
+  pal::HANDLE p = nullptr;
+  EXPECT_FALSE(pal::OpenPrinter("Nobody", &p));
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_INVALID_PRINTER_NAME);
+  ASSERT_TRUE(pal::OpenPrinter("\\\\SRV\\plot", &p));  // by share name on its server
+  pal::DWORD put = 0;
+  EXPECT_FALSE(pal::WritePrinter(p, "x", 1, &put));
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_SPL_NO_STARTDOC);
+  EXPECT_EQ(pal::StartDocPrinter(p, {"d", "", "EMF"}), 0u);
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_INVALID_DATATYPE);
+  // Closing with a document open still sends it.
+  EXPECT_GT(pal::StartDocPrinter(p, {"d", "", "RAW"}), 0u);
+  EXPECT_TRUE(pal::WritePrinter(p, "xy", 2, &put));
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  ASSERT_EQ(sink->jobs().size(), 1u);
+  EXPECT_EQ(sink->jobs()[0].job.server, "SRV");
+  EXPECT_EQ(slurp(sink->jobs()[0].job.spoolFile), "xy");
+}
+
+TEST_F(Printing, EnumerationFailureGivesAnEmptyList) {
+  std::vector<pal::PrinterInfo> list;
+  EXPECT_TRUE(pal::EnumPrinters(list));
+  EXPECT_EQ(list.size(), 2u);
+  sink->setListFails(true);
+  EXPECT_FALSE(pal::EnumPrinters(list));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(Process, RunsWithoutAShellAndReportsTheExitStatus) {
+  std::string out;
+  // A shell would expand the variable and split the words; here they arrive as one argument.
+  EXPECT_EQ(pal::runProcess({"echo", "$HOME; false"}, &out), 0);
+  EXPECT_EQ(out, "$HOME; false\n");
+  EXPECT_EQ(pal::runProcess({"false"}), 1);
+  EXPECT_EQ(pal::runProcess({"zoreza-no-such-program"}), -1);
+}
+
+}  // namespace
