@@ -1,0 +1,10 @@
+#pragma once
+// The front end's engine-started flag.
+
+namespace engine {
+
+// 1 once the engine has been started. The engine always runs embedded under the
+// user interface, so the flag holds 1 for the whole life of the process.
+int engineInitialised();
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The interpreter's single global block: the statement being parsed, the command
+// code found for it and the status words every engine operation reports through.
+// Fields are added here as the subsystems that use them arrive.
+#include <array>
+#include <cstdint>
+
+#include "platform/status_word.h"
+
+namespace engine {
+
+// The code of a parsed command: 0..390 a command verb (its number in the
+// command table), 391 the implied drawing command of a line that begins with a
+// drawing option such as FROM or TO, 392 none.
+using CommandCode = int32_t;
+inline constexpr CommandCode kCommandVerbCount = 391;
+inline constexpr CommandCode kImpliedDrawCommand = 391;
+inline constexpr CommandCode kNoCommand = 392;
+
+// Longest statement the command-line buffer holds.
+inline constexpr int kCommandLineSize = 4096;
+// `errorColumn` when no column is set.
+inline constexpr int16_t kNoErrorColumn = 4095;
+
+// The message that EXIt leaves for "ZMEXIT".
+struct ExitMessage {
+  bool isCode = false;  // the text is a six-character status code
+  std::array<char, 80> text{};
+  int16_t length = 0;
+};
+
+struct EngineGlobals {
+  // The statement being parsed. Positions are 1-based columns: commandLine[p] is
+  // the character at position p (element 0 is unused), so lineLength is also the
+  // position of the statement's last character.
+  std::array<char, kCommandLineSize + 1> commandLine{};
+  int16_t lineLength = 0;
+  int16_t wordStart = 0;      // first position of the command word
+  int16_t wordEnd = 0;        // first position after the command word
+  int16_t wordLength = 0;     // wordEnd - wordStart; 0 = no word
+  int16_t argumentStart = 0;  // first non-blank after the word; 0 = none
+  int16_t parsePosition = 0;  // where argument parsing starts
+  int16_t errorColumn = kNoErrorColumn;
+
+  // The text handed to the engine, split into statements at ";" and "!".
+  // rawLine[0..rawLength-1] holds it (0-based, NUL after it); rawPosition and
+  // statementStart are 1-based positions in it.
+  std::array<char, kCommandLineSize + 1> rawLine{};
+  int16_t rawLength = 0;
+  int16_t rawPosition = 0;     // separator that ended the last statement; 4095 after a comment
+  int16_t statementStart = 0;  // first position of the current statement
+
+  CommandCode commandCode = kNoCommand;
+
+  // Six-letter status words; a blank first character means none.
+  platform::StatusWord statusCode;
+  platform::StatusWord pendingStatusCode;
+
+  ExitMessage exitMessage;
+};
+
+// The engine's one global block.
+EngineGlobals& engineGlobals();
+
+}  // namespace engine
