@@ -1,0 +1,105 @@
+#include "platform/search_path.h"
+
+#include "platform/cloud_docs.h"
+#include "pal/file_api.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<SearchPathEntry> g_searchPath;
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool isHttpUrl(std::string_view text) { return startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://"); }
+
+}  // namespace
+
+void initSearchPathEntry(SearchPathEntry& entry) { entry = SearchPathEntry{}; }
+
+void addSearchPathEntry(std::int32_t kind, std::string_view folder) {
+  SearchPathEntry entry;
+  entry.folder = folder;
+  entry.kind = kind;
+  g_searchPath.push_back(std::move(entry));
+}
+
+std::vector<SearchPathEntry> getSearchPath() { return g_searchPath; }
+
+void setSearchPath(const std::vector<SearchPathEntry>& entries) { g_searchPath = entries; }
+
+void joinSearchPath(std::string_view folder, std::string_view name, std::string& out) {
+  out = folder;
+  bool device = startsWith(folder, "@");
+  if (!folder.empty()) {
+    char separator = device ? ':' : IsRepoDocument(std::string(folder)) ? '/' : '\\';
+    if (out.back() != separator) out += separator;
+  }
+  if (device) {
+    size_t backslash = name.find_last_of('\\');
+    if (backslash != std::string_view::npos) name = name.substr(backslash + 1);
+  }
+  out += name;
+}
+
+bool isSearchableName(const char* name) {
+  if (name == nullptr || name[0] == '\0') return false;
+  std::string_view text(name);
+  if (isHttpUrl(text) || IsRepoPath(name)) return false;
+  if (std::string_view("*/:=@[\\^").find(text[0]) != std::string_view::npos) return false;
+  return !(text.size() >= 2 && text[1] == ':');
+}
+
+std::int32_t localFileKind(std::string& path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  return pal::GetFileAttributes(path) != pal::INVALID_FILE_ATTRIBUTES ? kTargetDiskFile : kTargetNone;
+}
+
+std::int32_t walkSearchPath(std::string_view name, std::int32_t kind, bool forWriting, std::string& out) {
+  std::string candidate;
+  for (const SearchPathEntry& entry : getSearchPath()) {
+    if (entry.kind != kind) continue;
+    joinSearchPath(entry.folder, name, candidate);
+    if (IsRepoDocument(candidate)) {
+      if (!RepoDocumentExists(candidate)) continue;
+      out = candidate;
+      return kTargetRepoDocument;
+    }
+    if (localFileKind(candidate) != kTargetDiskFile) continue;
+    if (forWriting && entry.folder != ".\\") continue;
+    out = candidate;
+    return kTargetDiskFile;
+  }
+  return kTargetNone;
+}
+
+bool findFileAlongSearchPath(std::string_view name, std::int32_t kind, std::string& out) {
+  out.clear();
+  std::string text(name);
+  if (!isSearchableName(text) || g_searchPath.empty()) {
+    bool exists;
+    if (IsRepoDocument(text)) {
+      exists = RepoDocumentExists(text);
+    } else {
+      std::string copy = text;
+      exists = localFileKind(copy) == kTargetDiskFile;
+    }
+    if (exists) out = text;
+    return exists;
+  }
+  return walkSearchPath(text, kind, false, out) != kTargetNone;
+}
+
+}  // namespace platform
