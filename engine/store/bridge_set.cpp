@@ -1,5 +1,7 @@
 #include "engine/store/bridge_set.h"
 
+#include "engine/store/bridge_layout.h"
+
 namespace engine {
 
 void retainBridgeSet(BridgeSet* set) {
@@ -8,7 +10,10 @@ void retainBridgeSet(BridgeSet* set) {
 
 void releaseBridgeSet(BridgeSet* set) {
   if (!set) return;
-  if (--set->refCount <= 0) delete set;
+  if (--set->refCount <= 0) {
+    unlinkStoredBridgeSet(set);
+    delete set;
+  }
 }
 
 }  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/geometry/segment_items.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry/points.h"
+#include "engine/store/item_list.h"
+#include "engine/store/line_items.h"
+
+namespace engine {
+namespace {
+
+void expectPoint(Point2D p, float x, float y, float tol = 1e-4f) {
+  EXPECT_NEAR(p.x, x, tol);
+  EXPECT_NEAR(p.y, y, tol);
+}
+
+TEST(SegmentItems, ArcFromChordAndRadiusTakesTheShorterArc) {
+  struct Case {
+    float radius;
+    Point2D centre;
+    float sweep;
+  };
+  // Chord (0, 0) to (2, 0): the centre lies sqrt(4 - 1) from the midpoint.
+  const float x = std::sqrt(3.0f);
+  const Case cases[] = {{2.0f, {1, x}, 2 * std::atan2(1.0f, x)},
+                        {-2.0f, {1, -x}, -2 * std::atan2(1.0f, x)},
+                        {1.0f, {1, 0}, kHalfTurn}};
+  for (const Case& c : cases) {
+    LineItem* arc = arcFromChordAndRadius(0, 0, 2, 0, c.radius);
+    const SegmentGeom& g = arc->geometry;
+    EXPECT_EQ(arc->typeCode, 14);
+    EXPECT_EQ(arc->pointage, 0);
+    expectPoint(g.centre, c.centre.x, c.centre.y);
+    EXPECT_NEAR(g.sweep, c.sweep, 1e-5) << c.radius;
+    EXPECT_FLOAT_EQ(g.radius, std::fabs(c.radius));
+    EXPECT_NEAR(g.length, std::fabs(g.sweep) * g.radius, 1e-5);
+    Item* item = arc;
+    freeItem(&item);
+  }
+}
+
+TEST(SegmentItems, ArcFromChordAndRadiusTooSmallGivesTheHalfCircleNotNaN) {
+  for (float radius : {0.5f, -0.5f, 0.0f}) {
+    LineItem* arc = arcFromChordAndRadius(0, 0, 2, 0, radius);
+    const SegmentGeom& g = arc->geometry;
+    EXPECT_FALSE(std::isnan(g.sweep) || std::isnan(g.centre.x) || std::isnan(g.length));
+    expectPoint(g.centre, 1, 0);
+    EXPECT_FLOAT_EQ(g.radius, 1.0f);  // half the chord, so both ends lie on the circle
+    EXPECT_FLOAT_EQ(std::fabs(g.sweep), kHalfTurn);
+    EXPECT_EQ(g.sweep < 0, radius < 0);
+    EXPECT_FLOAT_EQ(g.length, kHalfTurn);
+    Item* item = arc;
+    freeItem(&item);
+  }
+}
+
+TEST(SegmentItems, ItemsAreAppendedAtTheEndOfTheList) {
+  Item* list = nullptr;
+  LineItem* first = appendLineItem(7, {0, 0}, {3, 4}, &list);
+  EXPECT_EQ(list, first);
+  EXPECT_FLOAT_EQ(first->geometry.length, 5);
+  EXPECT_LT(first->geometry.radius, 0);
+  EXPECT_EQ(first->typeCode, 7);
+  SegmentGeom arc;
+  arc.radius = 2;
+  arc.sweep = 1;
+  arc.length = 2;
+  LineItem* second = itemFromSegment(arc, 9, &list);
+  EXPECT_EQ(first->next, second);
+  EXPECT_EQ(second->typeCode, 9);
+  EXPECT_EQ(second->pointage, 0);
+  EXPECT_FLOAT_EQ(second->geometry.radius, 2);
+  EXPECT_EQ(second->next, nullptr);
+  freeItemList(&list);
+}
+
+TEST(SegmentItems, HalfCircles) {
+  LineItem* tmpl = makeLine({0, 0}, {1, 1});
+  tmpl->typeCode = 3;
+  tmpl->pointage = 2;
+  Item* after = tmpl->next = makeLine({5, 5}, {6, 6});
+  LineItem* half = nullptr;
+  halfCircleFromItem(tmpl, *tmpl, {0, 0}, {0, 4}, half);
+  EXPECT_EQ(tmpl->next, half);
+  EXPECT_EQ(half->next, after);
+  EXPECT_EQ(half->typeCode, 3);
+  EXPECT_EQ(half->pointage, 2);
+  expectPoint(half->geometry.centre, 0, 2);
+  EXPECT_FLOAT_EQ(half->geometry.radius, 2);
+  EXPECT_FLOAT_EQ(half->geometry.sweep, kHalfTurn);
+  EXPECT_FLOAT_EQ(half->geometry.length, 2 * kHalfTurn);
+
+  LineItem* made = makeHalfCircle({0, 0}, {4, 0});
+  EXPECT_EQ(made->typeCode, 14);
+  expectPoint(made->geometry.centre, 2, 0);
+  EXPECT_FLOAT_EQ(made->geometry.radius, 2);
+  EXPECT_FLOAT_EQ(made->geometry.sweep, 3.1415927f);
+  Item* list = tmpl;
+  freeItemList(&list);
+  list = made;
+  freeItem(&list);
+}
+
+TEST(SegmentItems, CircumcentreArcOnAnItem) {
+  LineItem* line = makeLine({0, 0}, {1, 0});
+  arcThroughPointsCircumcentre({0, 0}, {2, 0}, {1, 1}, *line);
+  expectPoint(line->geometry.centre, 1, 0);
+  EXPECT_NEAR(line->geometry.sweep, -kHalfTurn, 1e-5);
+  Item* item = line;
+  freeItem(&item);
+}
+
+}  // namespace
+}  // namespace engine
