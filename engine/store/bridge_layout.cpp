@@ -25,12 +25,13 @@ int hashOf(int mode, int side, int bridges, int nicks, bool flag, float bridgeWi
            int storedBridges, WidthOf widthOf) {
   int h = (flag ? 0 : hundredths(nickWidth)) + 19 * bridges + 101 * nicks + 17 * side +
           ((flag ? 0 : hundredths(bridgeWidth)) + 13 * mode) % 10007;
-  auto add = [&](float position, float width) {
+  // Own widths exist only with the flag.
+  auto add = [&](float position, bool bridge, int i) {
     const int step = (h % 10037) + 13 * (hundredths(position) + 20001);
-    h = flag ? step % 10037 + 13 * hundredths(width) : step;
+    h = flag ? step % 10037 + 13 * hundredths(widthOf(bridge, i)) : step;
   };
-  for (int i = 0; i < nicks; ++i) add(nickPositions[i], widthOf(false, i));
-  for (int i = 0; i < storedBridges; ++i) add(bridgePositions[i], widthOf(true, i));
+  for (int i = 0; i < nicks; ++i) add(nickPositions[i], false, i);
+  for (int i = 0; i < storedBridges; ++i) add(bridgePositions[i], true, i);
   return std::abs(h) % kBuckets;
 }
 
