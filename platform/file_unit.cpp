@@ -237,8 +237,9 @@ void closeFileUnit(FileUnit& unit, StatusWord& status) {
     int rc = ch.kind == kUnitPrinter ? closePrinterUnit(ch.handle) : closeOsFile(ch.handle);
     if (rc != 0 && unit.status.isBlank()) failWithLastError(unit);
     if (ch.kind == kUnitRepoDocument && ch.cloudDocument) {
-      // A document whose unit failed is dropped unclosed: nothing is uploaded.
-      if (oldError == kUnitOk && rc == 0) ch.cloudDocument->Close(unit.status);
+      // A document whose unit failed is dropped unclosed, so nothing is
+      // uploaded; that includes a failure of the last bytes written here.
+      if (oldError == kUnitOk && unit.errorState == kUnitOk && rc == 0) ch.cloudDocument->Close(unit.status);
       ch.cloudDocument.reset();
     }
     status = oldError != kUnitOk ? oldStatus : unit.status;

@@ -198,9 +198,7 @@ std::int32_t seekChannel(FileUnit& unit, std::int32_t offset) {
   return 0;
 }
 
-void putFileUnitChar(FileUnit& unit, char c) {
-  if (!blocked(unit)) append(unit, c);
-}
+void putFileUnitChar(FileUnit& unit, char c) { append(unit, c); }
 
 void writeFileUnitChars(FileUnit& unit, const char* text, std::int64_t count) {
   for (std::int64_t i = 0; text != nullptr && i < count; ++i) {

@@ -117,6 +117,7 @@ class UnitOpen : public unit_test::TempFolderTest {
   void TearDown() override {
     StatusWord st;
     closeFileUnit(unit, st);
+    setRepoDocService(nullptr);
     unit_test::TempFolderTest::TearDown();
   }
   StatusWord open(const std::string& name, bool read, bool write, bool replace = false, bool append = false) {
@@ -247,7 +248,10 @@ class FolderRepo : public RepoDocService {
       return true;
     }
     std::string GetPath() const override { return path_; }
-    std::string GetLocalPath() const override { return repo_.folder_ + "/" + path_.substr(6); }
+    // "eri:///x" stands for the local path "/x".
+    std::string GetLocalPath() const override {
+      return path_[6] == '/' ? path_.substr(6) : repo_.folder_ + "/" + path_.substr(6);
+    }
     bool Open(bool, StatusWord&) override { return true; }
 
    private:
@@ -293,7 +297,13 @@ TEST_F(UnitOpen, RepositoryDocumentsGoThroughTheirLocalCopy) {
   closeFileUnit(unit, st);
   EXPECT_FALSE(st.isBlank());
   EXPECT_EQ(repo.closes, 1);
-  setRepoDocService(nullptr);
+
+  // Nor is one whose last bytes could not be written when it was closed.
+  ASSERT_TRUE(open("eri:///dev/full", false, true).isBlank());
+  putFileUnitChar(unit, 'x');
+  closeFileUnit(unit, st);
+  EXPECT_EQ(st.str(), "UIFSPA");
+  EXPECT_EQ(repo.closes, 1);
 }
 
 TEST_F(UnitOpen, ExistenceTestsNormaliseLocalPaths) {
