@@ -43,9 +43,26 @@ void mapLine(const Transform2D& t, LineItem& line, PointMap map) {
   if (relayout) distributeBridges(6, oldLength, line);
 }
 
+// Box of the four transformed corners; an empty box stays as it is.
+void transformSectionBox(const Transform2D& t, BoundingBox& box) {
+  if (boxIsVoid(box)) return;
+  const Point2D corners[4] = {
+      {box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}};
+  BoundingBox r;
+  for (const Point2D& corner : corners) {
+    Point2D p;
+    transformPoint(corner, t, p);
+    r.xmin = std::min(r.xmin, p.x);
+    r.xmax = std::max(r.xmax, p.x);
+    r.ymin = std::min(r.ymin, p.y);
+    r.ymax = std::max(r.ymax, p.y);
+  }
+  box = r;
+}
+
 void transformSection(const Transform2D& t, SectionItem& section, float s) {
   if (section.external) {
-    transformBox(t, section.box, section.box);
+    transformSectionBox(t, section.box);
     composeTransform(section.placement, t, section.placement);
   } else if (section.marginMode % 10 > 0) {
     section.margin *= s;
@@ -153,25 +170,6 @@ void transformItem(const Transform2D& t, Item* item) {
 
 void transformItemList(const Transform2D& t, Item* list) {
   for (Item* item = list; item; item = item->next) transformItem(t, item);
-}
-
-void transformBox(const Transform2D& t, const BoundingBox& box, BoundingBox& out) {
-  if (boxIsVoid(box)) {
-    out = box;
-    return;
-  }
-  const Point2D corners[4] = {
-      {box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}};
-  BoundingBox r;
-  for (const Point2D& corner : corners) {
-    Point2D p;
-    transformPoint(corner, t, p);
-    r.xmin = std::min(r.xmin, p.x);
-    r.xmax = std::max(r.xmax, p.x);
-    r.ymin = std::min(r.ymin, p.y);
-    r.ymax = std::max(r.ymax, p.y);
-  }
-  out = r;
 }
 
 void transformLineItem(const Transform2D& t, LineItem& line) { mapLine(t, line, transformPoint); }

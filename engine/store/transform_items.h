@@ -4,7 +4,6 @@
 // mirrored text keeps a positive size and mirrors its justification), file
 // windows keep their corners ordered and turn their anchor and orientation,
 // and a line's bridges follow the line.
-#include "engine/store/bounding_box.h"
 #include "engine/store/item.h"
 #include "engine/store/transform.h"
 
@@ -15,8 +14,6 @@ namespace engine {
 void transformItem(const Transform2D& t, Item* item);
 // transformItem on every item of the list, in list order.
 void transformItemList(const Transform2D& t, Item* list);
-// Box of the four transformed corners; an empty box is copied unchanged.
-void transformBox(const Transform2D& t, const BoundingBox& box, BoundingBox& out);
 
 // Maps a line's ends (and an arc's centre), flips a mirrored arc's sweep and
 // the line's bridge sides, and lays the bridges out again when the length
