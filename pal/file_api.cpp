@@ -274,6 +274,27 @@ DWORD GetFileAttributes(std::string_view path) {
   return attrs == 0 ? FILE_ATTRIBUTE_NORMAL : attrs;
 }
 
+BOOL GetFileStatus(std::string_view path, FileStatus& status) {
+  if (path.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  std::string p = resolveNativePath(path);
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  status.directory = S_ISDIR(st.st_mode);
+  status.readable = ::access(p.c_str(), R_OK) == 0;
+  status.writable = ::access(p.c_str(), W_OK) == 0;
+  status.size = st.st_size;
+  status.modified = st.st_mtime;
+  status.accessed = st.st_atime;
+  status.changed = st.st_ctime;
+  return TRUE;
+}
+
 BOOL MoveFile(std::string_view from, std::string_view to) {
   std::string a = resolveNativePath(from), b = resolveNativePath(to);
   struct stat st;

@@ -54,6 +54,18 @@ BOOL RemoveDirectory(std::string_view path);
 BOOL CreateDirectory(std::string_view path);
 // A symbolic link whose target is missing still has attributes (reparse point).
 DWORD GetFileAttributes(std::string_view path);
+// What the C run time's stat call reports of a file or folder.
+struct FileStatus {
+  bool directory = false;
+  bool readable = false;
+  bool writable = false;
+  LONGLONG size = 0;
+  LONGLONG modified = 0;  // seconds since 1970
+  LONGLONG accessed = 0;
+  LONGLONG changed = 0;
+};
+BOOL GetFileStatus(std::string_view path, FileStatus& status);
+
 // Renames within one file system; fails when the target exists.
 BOOL MoveFile(std::string_view from, std::string_view to);
 BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists);

@@ -1,0 +1,73 @@
+#pragma once
+// The registry: a typed store of keys and values shaped like the Windows
+// registry calls. Key and value names are UTF-16 and compared without regard
+// to case. Two hives are kept, each in JSON files written atomically:
+//   HKEY_CURRENT_USER   the user's file, $XDG_CONFIG_HOME/zoreza/registry-user.json
+//                       (~/.config when XDG_CONFIG_HOME is unset);
+//   HKEY_LOCAL_MACHINE  the installation's file, registry-machine.json in the
+//                       installation's data folder ($ZOREZA_DATA_DIR, else
+//                       <program folder>/../share/zoreza), read only, under a
+//                       per-user overlay, $XDG_CONFIG_HOME/zoreza/registry-machine.json,
+//                       that takes every write and is read first.
+// A file changed by another process is read again on the next call. A file
+// that cannot be parsed counts as empty and is kept beside the new one as
+// "<name>.corrupt" before it is first overwritten.
+//
+// File form: {"keys": {"Software\\Trevan": {"LANGCODE": {"type": "REG_SZ",
+// "text": "en"}, ...}, ...}}; values are {"type", "text"} for strings,
+// {"type", "dword"} for REG_DWORD and {"type", "hex"} otherwise. A hand-written
+// file may give a string or a number alone for REG_SZ or REG_DWORD.
+#include <string>
+#include <string_view>
+
+#include "pal/win_types.h"
+
+namespace pal {
+
+struct HKEY__;
+using HKEY = HKEY__*;
+inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u));
+inline HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u));
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+inline constexpr DWORD REG_QWORD = 11;
+
+inline constexpr DWORD KEY_QUERY_VALUE = 0x0001;
+inline constexpr DWORD KEY_SET_VALUE = 0x0002;
+inline constexpr DWORD KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr DWORD KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr DWORD KEY_READ = 0x20019;
+inline constexpr DWORD KEY_WRITE = 0x20006;
+inline constexpr DWORD KEY_ALL_ACCESS = 0xF003F;
+
+// All calls return a Windows error number (ERROR_SUCCESS on success).
+
+// The registry of a machine: only this computer (null, empty, or its own
+// name, with or without leading backslashes) can be reached.
+LONG RegConnectRegistry(const char16_t* machine, HKEY root, HKEY* result);
+// Opens an existing key; ERROR_FILE_NOT_FOUND when there is none.
+LONG RegOpenKeyEx(HKEY parent, std::u16string_view subKey, DWORD options, DWORD access, HKEY* result);
+// Opens a key, creating it and its parents when missing.
+LONG RegCreateKeyEx(HKEY parent, std::u16string_view subKey, DWORD access, HKEY* result);
+LONG RegCloseKey(HKEY key);
+// Windows rules: with data null, *size receives the value's size; with a
+// buffer smaller than the value, ERROR_MORE_DATA and the size.
+LONG RegQueryValueEx(HKEY key, std::u16string_view name, DWORD* type, BYTE* data, DWORD* size);
+LONG RegSetValueEx(HKEY key, std::u16string_view name, DWORD type, const BYTE* data, DWORD size);
+LONG RegDeleteValue(HKEY key, std::u16string_view name);
+// Value names of a key in the order they were first written; index past the
+// end gives ERROR_NO_MORE_ITEMS.
+LONG RegEnumValue(HKEY key, DWORD index, std::u16string& name);
+// Names of the direct sub-keys of a key, in name order.
+LONG RegEnumKey(HKEY key, DWORD index, std::u16string& name);
+
+// Where the hives live (native paths); any empty text keeps the default. Reads
+// the files again. For start-up and tests.
+void setRegistryFiles(std::string userFile, std::string machineFile, std::string machineOverlayFile);
+
+}  // namespace pal

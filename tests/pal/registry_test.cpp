@@ -1,0 +1,153 @@
+#include "pal/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pal/win_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zoreza-reg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "install");
+    pal::setRegistryFiles((dir / "user/registry-user.json").string(), (dir / "install/registry-machine.json").string(),
+                          (dir / "user/registry-machine.json").string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void writeInstall(const std::string& text) { std::ofstream(dir / "install/registry-machine.json") << text; }
+  fs::path dir;
+};
+
+pal::DWORD readDword(pal::HKEY key, const char16_t* name, pal::LONG* err = nullptr) {
+  pal::DWORD v = 0, size = sizeof v, type = 0;
+  pal::LONG e = pal::RegQueryValueEx(key, name, &type, reinterpret_cast<pal::BYTE*>(&v), &size);
+  if (err) *err = e;
+  return v;
+}
+
+TEST_F(Registry, ValuesKeepTheirTypeAndBytesAcrossAReload) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Zoreza\\Print", pal::KEY_ALL_ACCESS, &key), 0);
+  pal::DWORD n = 0xA1B2C3D4;
+  const pal::BYTE blob[] = {0, 1, 0xFF};
+  const char16_t text[] = u"Größe";
+  const char16_t odd[] = u"a\0b";  // two strings in one value: kept as bytes
+  EXPECT_EQ(pal::RegSetValueEx(key, u"Count", pal::REG_DWORD, reinterpret_cast<const pal::BYTE*>(&n), 4), 0);
+  EXPECT_EQ(pal::RegSetValueEx(key, u"Blob", pal::REG_BINARY, blob, 3), 0);
+  EXPECT_EQ(pal::RegSetValueEx(key, u"Name", pal::REG_SZ, reinterpret_cast<const pal::BYTE*>(text), sizeof text), 0);
+  EXPECT_EQ(pal::RegSetValueEx(key, u"Odd", pal::REG_SZ, reinterpret_cast<const pal::BYTE*>(odd), sizeof odd), 0);
+  EXPECT_EQ(pal::RegSetValueEx(key, u"Empty", pal::REG_SZ, nullptr, 0), 0);
+  EXPECT_EQ(pal::RegCloseKey(key), 0);
+
+  // Read back from the file alone, names without regard to case.
+  pal::setRegistryFiles((dir / "user/registry-user.json").string(), "", "");
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"software\\TREVAN\\zoreza\\print", 0, pal::KEY_READ, &key), 0);
+  EXPECT_EQ(readDword(key, u"COUNT"), 0xA1B2C3D4u);
+  pal::DWORD type = 0, size = 0;
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"name", &type, nullptr, &size), 0);
+  EXPECT_EQ(type, pal::REG_SZ);
+  EXPECT_EQ(size, sizeof text);
+  char16_t small[2];
+  pal::DWORD smallSize = sizeof small;
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"name", nullptr, reinterpret_cast<pal::BYTE*>(small), &smallSize), pal::ERROR_MORE_DATA);
+  EXPECT_EQ(smallSize, sizeof text);
+  char16_t back[16] = {};
+  size = sizeof back;
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"Name", nullptr, reinterpret_cast<pal::BYTE*>(back), &size), 0);
+  EXPECT_EQ(std::u16string(back), u"Größe");
+  size = sizeof back;
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"Odd", nullptr, reinterpret_cast<pal::BYTE*>(back), &size), 0);
+  EXPECT_EQ(size, sizeof odd);
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"Empty", &type, nullptr, &size), 0);
+  EXPECT_EQ(size, 0u);
+  pal::BYTE b[8];
+  size = sizeof b;
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"Blob", &type, b, &size), 0);
+  EXPECT_EQ(type, pal::REG_BINARY);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(b), size), std::string("\0\1\xFF", 3));
+  EXPECT_EQ(pal::RegQueryValueEx(key, u"Missing", &type, nullptr, &size), pal::ERROR_FILE_NOT_FOUND);
+  // A key opened for reading refuses writes.
+  EXPECT_EQ(pal::RegSetValueEx(key, u"X", pal::REG_DWORD, b, 4), pal::ERROR_ACCESS_DENIED);
+  EXPECT_EQ(pal::RegCloseKey(key), 0);
+
+  // Text is stored as text, so the file can be read and edited by hand.
+  std::string file = slurp(dir / "user/registry-user.json");
+  EXPECT_NE(file.find("\"text\": \"Größe\""), std::string::npos) << file;
+  EXPECT_NE(file.find("\"dword\": 2712847316"), std::string::npos) << file;
+}
+
+TEST_F(Registry, MachineValuesComeFromTheInstallationUnderAUserOverlay) {
+  writeInstall(R"({"keys": {"Software\\Trevan": {"LANGCODE": "de", "Level": 3}}})");
+  pal::HKEY key = nullptr;
+  EXPECT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Nobody", 0, pal::KEY_READ, &key), pal::ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software", 0, pal::KEY_READ, &key), 0);  // a parent exists by implication
+  pal::RegCloseKey(key);
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan", 0, pal::KEY_ALL_ACCESS, &key), 0);
+  EXPECT_EQ(readDword(key, u"Level"), 3u);
+  pal::DWORD four = 4;
+  EXPECT_EQ(pal::RegSetValueEx(key, u"Level", pal::REG_DWORD, reinterpret_cast<pal::BYTE*>(&four), 4), 0);
+  EXPECT_EQ(readDword(key, u"Level"), 4u);
+  // The installation's file is never written; the overlay took the value.
+  EXPECT_EQ(slurp(dir / "install/registry-machine.json").find("4"), std::string::npos);
+  EXPECT_NE(slurp(dir / "user/registry-machine.json").find("Level"), std::string::npos);
+  // Deleting the overlay's value shows the installation's again; that one stays.
+  EXPECT_EQ(pal::RegDeleteValue(key, u"level"), 0);
+  EXPECT_EQ(readDword(key, u"Level"), 3u);
+  EXPECT_EQ(pal::RegDeleteValue(key, u"Level"), pal::ERROR_ACCESS_DENIED);
+  EXPECT_EQ(pal::RegDeleteValue(key, u"None"), pal::ERROR_FILE_NOT_FOUND);
+  std::u16string name;
+  EXPECT_EQ(pal::RegEnumValue(key, 0, name), 0);
+  EXPECT_EQ(name, u"LANGCODE");
+  EXPECT_EQ(pal::RegEnumValue(key, 2, name), pal::ERROR_NO_MORE_ITEMS);
+  pal::RegCloseKey(key);
+
+  pal::HKEY sw = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, pal::KEY_READ, &sw), 0);
+  EXPECT_EQ(pal::RegEnumKey(sw, 0, name), 0);
+  EXPECT_EQ(name, u"Trevan");
+  EXPECT_EQ(pal::RegEnumKey(sw, 1, name), pal::ERROR_NO_MORE_ITEMS);
+  pal::RegCloseKey(sw);
+
+  // Another machine cannot be reached; this one can, under any spelling.
+  pal::HKEY remote = nullptr;
+  EXPECT_EQ(pal::RegConnectRegistry(u"\\\\elsewhere-host-zz", pal::HKEY_LOCAL_MACHINE, &remote), pal::ERROR_BAD_NETPATH);
+  EXPECT_EQ(pal::RegConnectRegistry(nullptr, pal::HKEY_LOCAL_MACHINE, &remote), 0);
+  pal::RegCloseKey(remote);
+}
+
+TEST_F(Registry, ChangesOnDiskAreSeenAndACorruptFileIsKept) {
+  writeInstall(R"({"keys": {"K": {"V": 1}}})");
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"K", 0, pal::KEY_READ, &key), 0);
+  EXPECT_EQ(readDword(key, u"V"), 1u);
+  writeInstall(R"({"keys": {"K": {"V": 22}}})");
+  EXPECT_EQ(readDword(key, u"V"), 22u);
+  pal::RegCloseKey(key);
+
+  fs::create_directories(dir / "user");
+  std::ofstream(dir / "user/registry-user.json") << "{not json";
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"A", pal::KEY_ALL_ACCESS, &key), 0);
+  pal::DWORD v = 5;
+  EXPECT_EQ(pal::RegSetValueEx(key, u"V", pal::REG_DWORD, reinterpret_cast<pal::BYTE*>(&v), 4), 0);
+  pal::RegCloseKey(key);
+  EXPECT_EQ(slurp(dir / "user/registry-user.json.corrupt"), "{not json");
+  EXPECT_NE(slurp(dir / "user/registry-user.json").find("\"A\""), std::string::npos);
+  EXPECT_EQ(pal::RegCloseKey(key), pal::ERROR_INVALID_HANDLE);
+}
+
+}  // namespace
