@@ -6,6 +6,7 @@
 
 #include "engine/geometry/points.h"
 #include "engine/store/bridge_layout.h"
+#include "engine/store/transform_dimensions.h"
 
 namespace engine {
 
@@ -86,14 +87,6 @@ void transformArrow(const Transform2D& t, ArrowItem& arrow, float s) {
   if (transformMirrors(t)) arrow.sweep = -arrow.sweep;
 }
 
-void transformDimensionGeometry(const Transform2D& t, DimensionItem& dim, float s) {
-  for (Point2D& p : dim.points) transformPoint(p, t, p);
-  for (float& offset : dim.offsets) offset *= s;
-  transformTextPlacement(dim.placement, t, dim.placement);
-  if (dim.width > 0.0f) dim.width *= s;
-  dim.placement.size = std::fabs(dim.placement.size);
-}
-
 void transformCon(const Transform2D& t, ConItem& con) {
   transformPoint(con.point, t, con.point);
   con.vector = mapVector(t, con.vector);
@@ -151,7 +144,8 @@ void transformItem(const Transform2D& t, Item* item) {
     case ItemKind::Angle:
     case ItemKind::Radius:
     case ItemKind::Diameter:
-      transformDimensionGeometry(t, *static_cast<DimensionItem*>(item), s);
+      transformDimension(nullptr, false, *static_cast<DimensionItem*>(item), t,
+                         *static_cast<DimensionItem*>(item));
       break;
     case ItemKind::Con: transformCon(t, *static_cast<ConItem*>(item)); break;
     case ItemKind::Mask: transformMask(t, *static_cast<MaskItem*>(item), s); break;

@@ -1,0 +1,31 @@
+#pragma once
+// Dimensions under a transform, and measuring a dimension again from its
+// defining points.
+#include "engine/store/item.h"
+#include "engine/store/transform.h"
+
+namespace engine {
+
+struct EngineContext;
+
+// The destination takes the source's dimension fields with the four defining
+// points mapped, the offsets and a positive width scaled and the value text's
+// placement transformed (its size kept positive). With a workspace, the
+// dimension is measured again when asked or when the transform scales the
+// axes unequally. Source and destination may be the same item.
+void transformDimension(EngineContext* workspace, bool remeasure, const DimensionItem& source,
+                        const Transform2D& t, DimensionItem& dest);
+
+// Measures the dimension again from its defining points and the position of
+// its value text: a distance moves its two points to the level of the text, an
+// angle moves its legs' points to the text's distance from their crossing, a
+// radius or diameter measures from its second to its fourth point (and puts
+// its first point at the text). The value is given in the dimension's unit.
+void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
+                        DimensionItem& dim);
+
+// Factor from design units to a dimension's unit code: inches for 1, 3, 5
+// and 7, millimetres otherwise.
+float dimensionUnitDivisor(int16_t unitCode);
+
+}  // namespace engine
