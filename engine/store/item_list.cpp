@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/geometry/points.h"
+#include "engine/store/transform_items.h"
+
 namespace engine {
 
 namespace {
-
-constexpr float kPointTolerance = 0.005f;
 
 // --- small geometry the list operations need ---
 
@@ -26,11 +27,6 @@ bool lineEnds(const Item* item, Point2D* start, Point2D* end) {
     return true;
   }
   return false;
-}
-
-bool coincide(Point2D p, Point2D q) {
-  return std::fabs(double(p.x) - double(q.x)) < double(kPointTolerance) &&
-         std::fabs(double(p.y) - double(q.y)) < double(kPointTolerance);
 }
 
 // Point and derivatives of a cubic per coordinate (a t^3 + b t^2 + c t + p0).
@@ -88,11 +84,11 @@ float lengthOf(const Item* item) {
   return 0.0f;
 }
 
-// Reverses the direction of a line, arc or Bezier in place.
+// Reverses the direction of a line, arc or Bezier in place (a line's bridges
+// follow).
 void reverseLine(Item* item) {
   if (LineItem* line = asLine(item)) {
-    std::swap(line->geometry.start, line->geometry.end);
-    if (line->geometry.radius > 0.0f) line->geometry.sweep = -line->geometry.sweep;
+    reverseLineItem(*line);
   } else if (BezierItem* curve = asBezier(item)) {
     std::swap(curve->start, curve->end);
     std::swap(curve->control1, curve->control2);
@@ -209,7 +205,7 @@ bool chainHasGap(const Item* list) {
   bool havePrevious = false;
   for (const Item* e = list; e; e = e->next) {
     if (!lineEnds(e, &start, &end)) return true;  // only lines have ends to join
-    if (havePrevious && !coincide(start, previousEnd)) return true;
+    if (havePrevious && !pointsCoincide(start, previousEnd)) return true;
     previousEnd = end;
     havePrevious = true;
   }

@@ -1,0 +1,62 @@
+#pragma once
+// The drawing target of the engine's plot routines. A PlotContext holds the
+// clip and view state and a shared reference to its drawing surface; surfaces
+// are shared (their owners count references atomically), so a surface taken
+// from a view stays valid after the view drops it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/store/transform2d.h"
+
+namespace engine {
+
+struct EngineView;
+
+// The screen drawing surface. Until the design plotting exists this base
+// surface draws nothing; test surfaces derive from it and record the calls.
+class CScreenPlot {
+ public:
+  virtual ~CScreenPlot() = default;
+  // Ends a run of drawing on the device (after queued output was drawn).
+  virtual void releaseDevice() {}
+};
+
+using ScreenPlotRef = std::shared_ptr<CScreenPlot>;
+using ScreenPlotFactory = std::function<ScreenPlotRef()>;
+
+// A new surface from the installed factory (a plain CScreenPlot by default).
+ScreenPlotRef newScreenPlot();
+// Installs the factory that newScreenPlot uses; an empty one restores the
+// default. Returns the previous factory.
+ScreenPlotFactory setScreenPlotFactory(ScreenPlotFactory factory);
+
+struct PlotSettings {
+  std::array<std::array<uint8_t, 16>, 3> blocks{};
+  int64_t value = 0;
+  std::array<uint8_t, 3> bytes{};
+  Transform2D transform;
+};
+
+struct PlotContext {
+  int32_t mode = 0;  // the first field
+  Transform2D transform = identityTransform();
+  std::array<float, 4> clip{};
+  uint8_t stateFlagA = 1;
+  uint8_t stateFlagB = 1;
+  std::array<int32_t, 4> state{};
+  std::array<char, 260> name{};
+  PlotSettings settings;
+  ScreenPlotRef surface;
+};
+
+// A new context drawing on the surface (a new surface when none is given).
+PlotContext* newPlotContext(ScreenPlotRef surface = nullptr);
+// Drops the context's surface reference and frees it; the pointer becomes null.
+void deletePlotDevice(PlotContext** plot);
+// Draws what is still queued for the view on the surface and releases the
+// device.
+void drawQueuedItems(const ScreenPlotRef& surface, EngineView* view);
+
+}  // namespace engine

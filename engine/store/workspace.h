@@ -1,0 +1,122 @@
+#pragma once
+// The engine workspace: everything the engine knows about one open design.
+// Each design document embeds one, the application owns one more, and the
+// engine makes sub-workspaces for designs placed as external sections; those
+// hang in a chain under the top workspace that opened them.
+//
+// Life cycle: constructWorkspace once (it initialises), releaseWorkspace
+// before the workspace is emptied (initWorkspace) or destroyed.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/frontend/workspace_services.h"
+#include "engine/store/bounding_box.h"
+#include "engine/store/item.h"
+#include "engine/store/item_filter.h"
+#include "engine/store/section_cursor.h"
+
+namespace engine {
+
+struct ItemTreeNode;
+
+constexpr int kMaxParts = 250;
+constexpr int kPartSlots = kMaxParts + 1;  // part indexes 0..250
+constexpr int32_t kOutlineStateCleared = 0x10000;
+
+struct TextDefaults {
+  float size = 2.5f;
+  float rotation = 0.0f;  // radians
+  float slant = 0.0f;     // radians
+  int16_t textType = 1;   // font of new texts
+  int16_t justification = 6;  // bottom left
+  int16_t textSetting = 85;
+  int16_t numberFormat = 99;  // automatic
+  float dimensionFactor = 1.0f;
+  int16_t lineType = 1;
+  int16_t pointage = 2;
+  int16_t font = 0;  // 20 when none is chosen
+};
+
+struct ArrowDefaults {
+  int32_t type = 34;
+  float width = 5.08f;
+  float length = 5.08f;
+};
+
+struct SnapSettings {
+  uint8_t endPoints = 1;
+  uint8_t midPoints = 0;
+  uint8_t divisionPoints = 0;
+  uint8_t offset = 0;
+  float offsetDistance = 1.0f;
+};
+
+// Per-part state of a canvas (multi-part) workspace.
+struct PartEntry {
+  BoundingBox box;
+  uint8_t flag = 1;
+  Item* items = nullptr;  // owned by the workspace for parts 1..250
+  BoundingBox secondBox;
+  int16_t value = 0;
+  int16_t cacheA = -1;  // -1: not cached
+  int16_t cacheB = -1;
+};
+
+// A workspace kind: opened for external sections (destroyed when its last
+// section reference goes).
+constexpr int16_t kExternalWorkspaceKind = 2;
+
+struct EngineContext {
+  int16_t status = 0;
+  float tolerance = 0.005f;
+  int16_t word = 0;
+  float unitFactor = 1.0f;  // lengths are shown divided by it
+  SectionCursor currentSection;  // the section commands work in
+  SectionCursor savedCursor{};   // cleared only
+  int16_t sectionSetting = 100;
+  SnapSettings snap;
+  ItemFilter filter;  // all-pass
+  int32_t selectionIndex = 0;
+  FrontEndRecord frontEndState;
+  TextDefaults textDefaults;
+  ArrowDefaults arrowDefaults;
+  int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
+  int32_t partCount = 0;  // at most 250
+  uint8_t partFlag = 0;
+  int16_t partIndex = -1;
+  std::array<PartEntry, kPartSlots> parts{};
+  float textUnit = 1.0f;
+  int32_t mode = 0;
+  int32_t outlineState = 0;  // 1 after an outline build; 0x10000 after clearWorkspaceMarks
+  EngineContext* nextWorkspace = nullptr;    // chain of sub-workspaces
+  EngineContext* parentWorkspace = nullptr;  // top workspace of the chain holding this one
+  std::string fileTitle;  // file name without its directory
+  std::string filePath;   // full file name
+  int16_t kind = 0;       // kExternalWorkspaceKind for sub-workspaces of external sections
+  int16_t useCount = 0;   // section references using this workspace
+  uint8_t markerFlag = 0;  // set when a temporary marker item is added
+  ItemTreeNode* root = nullptr;  // the section tree holding the items
+  std::vector<uint8_t> scratch;  // a working block freed at release
+};
+
+// Constructs the members that need it and initialises the workspace.
+void constructWorkspace(EngineContext* workspace);
+// Every member to its start state. Pointers are overwritten, not freed: a
+// workspace holding anything is released first.
+void initWorkspace(EngineContext* workspace);
+// Frees everything the workspace holds (tree, part lists, sub-workspaces of a
+// top workspace, scratch) and nulls each pointer, so a second release frees
+// nothing twice. The record itself stays; initWorkspace makes it usable again.
+void releaseWorkspace(EngineContext* workspace);
+// The counterpart of constructWorkspace: empties the strings.
+void destructWorkspaceMembers(EngineContext* workspace);
+// filePath becomes the name, fileTitle the name without its directory; null
+// changes nothing.
+void setWorkspaceFileName(EngineContext* workspace, const char* fileName);
+// A new heap workspace, constructed; freed with freeWorkspaceRecord.
+EngineContext* newWorkspace();
+void freeWorkspaceRecord(EngineContext** workspace);
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/store/section_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "engine/frontend/current_context.h"
+#include "engine/store/boxes.h"
+#include "engine/store/item_list.h"
+#include "engine/store/view.h"
+#include "tree_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::directNumbers;
+using testing::nameOf;
+using testing::numberedLine;
+using testing::TreeWorkspace;
+
+// Checks the tree's invariants below a section root and returns its depth.
+int checkSubtree(const ItemTreeNode* node, const ItemTreeNode* section) {
+  if (node->kind == kLeafNode || node->kind == kExternalNode) return 1;
+  const ItemTreeNode* f = node->first;
+  const ItemTreeNode* g = node->second;
+  if (!f) return 1;
+  EXPECT_EQ(f->parent, node);
+  if (g) {
+    EXPECT_EQ(g->parent, node);
+  }
+  if (node->record && node != section) return 1;  // a sub-section: checked on its own
+  if (!node->record) {
+    EXPECT_NE(g, nullptr) << "a plain group has two children";
+    if (!g) return 1;
+    EXPECT_EQ(node->firstNumber, f->firstNumber);
+    EXPECT_EQ(node->lastNumber, g->lastNumber);
+  }
+  if (g) {
+    EXPECT_LT(f->lastNumber, g->firstNumber);
+    BoundingBox expected = f->box;
+    unionBox(g->box, &expected);
+    EXPECT_TRUE(boxesIdentical(node->box, expected));
+    bool sectionBelow = f->kind >= kSectionNode || g->kind >= kSectionNode;
+    EXPECT_EQ(node->kind == kSectionNode, sectionBelow || node->record != nullptr);
+  }
+  return 1 + std::max(checkSubtree(f, section), g ? checkSubtree(g, section) : 0);
+}
+
+TEST(SectionTree, ThreeInsertionsShapeAndLookups) {
+  TreeWorkspace t;
+  t.add(numberedLine(100));
+  t.add(numberedLine(200, 2));
+  t.add(numberedLine(300, 4));
+  ItemTreeNode* root = t.root();
+  ASSERT_NE(root->first, nullptr);
+  EXPECT_EQ(root->first->kind, kLeafNode);
+  EXPECT_EQ(root->first->firstNumber, 100);
+  ASSERT_NE(root->second, nullptr);
+  EXPECT_EQ(root->second->kind, kGroupNode);
+  EXPECT_EQ(root->second->first->firstNumber, 200);
+  EXPECT_EQ(root->second->second->firstNumber, 300);
+  EXPECT_EQ(root->firstNumber, 0);  // a section keeps its own number
+  EXPECT_FLOAT_EQ(root->box.xmin, 0.0f);
+  EXPECT_FLOAT_EQ(root->box.xmax, 5.0f);
+  for (int16_t n : {100, 200, 300}) {
+    ItemTreeNode* found = findItemByNumber(root, n);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->item->number, n);
+  }
+  EXPECT_EQ(findItemByNumber(root, 150), nullptr);
+  EXPECT_EQ(findItemByNumber(nullptr, 100), nullptr);
+  checkSubtree(root, root);
+}
+
+TEST(SectionTree, LeafRootGrowsInPlaceAndMatchesOnlyItsNumber) {
+  CurrentContextScope none(nullptr, nullptr);
+  ItemTreeNode* root = makeItemNode(nullptr, numberedLine(500));
+  ItemTreeNode* const same = root;
+  // A single-leaf root answers only to its own number.
+  EXPECT_EQ(findItemByNumber(root, 500), root);
+  EXPECT_EQ(findItemByNumber(root, 700), nullptr);
+  deleteItemByNumber(root, 700);
+  EXPECT_NE(root->item, nullptr);
+  // Copying a section next to it finds a free number and terminates.
+  ItemTreeNode* section = newNamedSectionNode("A");
+  section->firstNumber = section->lastNumber = 500;
+  makeSectionNameUnique(section, root);
+  EXPECT_EQ(section->firstNumber, 501);
+  freeItemTree(&section);
+
+  insertItemNode(makeItemNode(nullptr, numberedLine(300)), root);
+  EXPECT_EQ(root, same);
+  EXPECT_EQ(root->kind, kGroupNode);
+  EXPECT_EQ(root->first->firstNumber, 300);
+  EXPECT_EQ(root->second->firstNumber, 500);
+  EXPECT_EQ(root->second->item->number, 500);
+  freeItemTree(&root);
+
+  ItemTreeNode* lone = makeItemNode(nullptr, numberedLine(100));
+  deleteItemByNumber(lone, 100);  // the root stays, empty
+  EXPECT_EQ(lone->item, nullptr);
+  EXPECT_EQ(lone->kind, kSectionNode);
+  freeItemTree(&lone);
+}
+
+TEST(SectionTree, DeletingTheOnlyItemEmptiesTheSection) {
+  TreeWorkspace t;
+  ItemTreeNode* sub = t.addSection("SUB", 900);
+  t.add(numberedLine(100, 3), sub);
+  EXPECT_FLOAT_EQ(t.root()->box.xmax, 4.0f);
+  deleteItemByNumber(sub, 100);
+  EXPECT_EQ(sub->first, nullptr);
+  EXPECT_EQ(sub->second, nullptr);
+  EXPECT_TRUE(boxIsVoid(sub->box));
+  EXPECT_EQ(sub->firstNumber, 900);
+  EXPECT_EQ(sub->lastNumber, 900);
+  EXPECT_TRUE(isNodeEmpty(sub));
+  deleteItemByNumber(sub, 100);  // absent: nothing
+}
+
+TEST(SectionTree, ClassBoxedByFirstKeepsTheSectionBox) {
+  TreeWorkspace t;
+  SectionItem* item = newNamedSectionItem("FRAME", 100);
+  item->typeCode = kClassBoxedByFirst;
+  ItemTreeNode* frame = t.add(item);
+  t.add(numberedLine(100, 0), frame);
+  ItemTreeNode* group = newItemNode();
+  ItemTreeNode* leaf = makeItemNode(&t.workspace, numberedLine(200, 50));
+  // Assemble a group of the frame section and a leaf by hand.
+  unlinkItemNode(frame);
+  group->kind = kSectionNode;
+  group->first = frame;
+  group->second = leaf;
+  frame->parent = group;
+  leaf->parent = group;
+  refreshNodePath(leaf);
+  EXPECT_TRUE(boxesIdentical(group->box, frame->box));
+  EXPECT_FLOAT_EQ(group->box.xmax, 1.0f);
+  freeItemTree(&group);
+}
+
+TEST(SectionTree, UnlinkKeepsSectionNodesAndCollapsesGroups) {
+  TreeWorkspace t;
+  ItemTreeNode* sub = t.addSection("SUB", 5000);
+  ItemTreeNode* a = t.add(numberedLine(100), sub);
+  t.add(numberedLine(200, 2), sub);
+  SectionRecord* record = sub->record;
+  unlinkItemNode(a);
+  EXPECT_EQ(a->parent, nullptr);
+  EXPECT_EQ(sub->record, record);  // the section node keeps its record
+  EXPECT_EQ(sub->first->firstNumber, 200);
+  EXPECT_EQ(sub->second, nullptr);
+  EXPECT_FLOAT_EQ(sub->box.xmin, 2.0f);
+  freeItemTree(&a);
+
+  // In a plain group the sibling's content takes the group's place.
+  t.add(numberedLine(300, 4));
+  t.add(numberedLine(400, 6));
+  t.add(numberedLine(600, 8));
+  ItemTreeNode* n400 = findItemByNumber(t.root(), 400);
+  ItemTreeNode* group = n400->parent;
+  ASSERT_EQ(group->record, nullptr);
+  ItemTreeNode* sibling = group->first == n400 ? group->second : group->first;
+  int16_t siblingFirst = sibling->firstNumber;
+  unlinkItemNode(n400);
+  EXPECT_EQ(group->firstNumber, siblingFirst);
+  EXPECT_EQ(findItemByNumber(t.root(), 400), nullptr);
+  EXPECT_NE(findItemByNumber(t.root(), 300), nullptr);
+  EXPECT_NE(findItemByNumber(t.root(), 600), nullptr);
+  checkSubtree(t.root(), t.root());
+  freeItemTree(&n400);
+}
+
+TEST(SectionTree, ManyInsertionsStayOrderedAndShallow) {
+  TreeWorkspace t;
+  std::vector<int16_t> numbers;
+  for (int16_t n = 1; n <= 4000; ++n) numbers.push_back(n);
+  std::mt19937 random(7);
+  std::shuffle(numbers.begin(), numbers.end(), random);
+  for (int16_t n : numbers) t.add(numberedLine(n, float(n % 97)));
+  // Random order behaves like a random search tree: about 4.3 ln n at most.
+  EXPECT_LE(checkSubtree(t.root(), t.root()), 50);
+  for (int16_t n = 1; n <= 4000; ++n) ASSERT_NE(findItemByNumber(t.root(), n), nullptr) << n;
+  for (int16_t n = 1; n <= 4000; n += 2) deleteItemByNumber(t.root(), n);
+  checkSubtree(t.root(), t.root());
+  for (int16_t n = 1; n <= 4000; ++n) EXPECT_EQ(findItemByNumber(t.root(), n) != nullptr, n % 2 == 0) << n;
+
+  // Ascending inserts stay shallow as well.
+  TreeWorkspace ascending;
+  for (int16_t n = 1; n <= 4000; ++n) ascending.add(numberedLine(n));
+  EXPECT_LE(checkSubtree(ascending.root(), ascending.root()), 20);
+}
+
+TEST(SectionTree, SubSectionsOccupyOneNumber) {
+  TreeWorkspace t;
+  t.add(numberedLine(100));
+  t.addSection("SUB", 200);
+  t.add(numberedLine(300, 2));
+  // Splits move a section's record to another node: find it again by number.
+  ItemTreeNode* sub = findItemByNumber(t.root(), 200);
+  t.add(numberedLine(100, 10), sub);  // the same number inside the sub-section
+  t.add(numberedLine(150, 12), sub);
+  EXPECT_EQ(sub->kind, kSectionNode);
+  EXPECT_EQ(nameOf(sub), "SUB       ");
+  EXPECT_EQ(sub->record->parentSection, t.root());
+  EXPECT_EQ(findItemByNumber(t.root(), 200), sub);
+  EXPECT_EQ(findItemByNumber(t.root(), 150), nullptr);  // never inside a sub-section
+  EXPECT_EQ(directNumbers(t.root()), (std::vector<int>{100, 200, 300}));
+  EXPECT_FLOAT_EQ(t.root()->box.xmax, 13.0f);
+
+  Item* items = nullptr;
+  collectItemNodes(t.root(), &items);
+  std::vector<int> order;
+  for (Item* e = items; e; e = e->next) order.push_back(e->number);
+  EXPECT_EQ(order, (std::vector<int>{100, 100, 150, 300}));
+
+  ItemTreeNode* detached = nullptr;
+  detachItemByNumber(t.root(), 200, &detached);
+  EXPECT_EQ(detached, sub);
+  EXPECT_EQ(sub->record->parentSection, nullptr);
+  EXPECT_EQ(directNumbers(t.root()), (std::vector<int>{100, 300}));
+  Item* subItems = nullptr;
+  collectItemNodes(detached, &subItems);
+  releaseItemTree(&detached);  // the items stay with the caller
+  EXPECT_EQ(detached, nullptr);
+  EXPECT_EQ(countItems(subItems), 2);
+  freeItemList(&subItems);
+}
+
+SectionItem* externalItem(const char* name, int16_t n, const char* file, int16_t part = 0) {
+  SectionItem* item = newNamedSectionItem(name, n);
+  item->external = 1;
+  std::snprintf(item->fileName.data(), item->fileName.size(), "%s", file);
+  item->placement = identityTransform();
+  item->placement.ox = 100.0f;
+  item->partNumber = part;
+  return item;
+}
+
+TEST(SectionTree, ExternalSectionsHoldTheirWorkspace) {
+  TreeWorkspace t;
+  ItemTreeNode* node = t.add(externalItem("EXT", 100, "C:\\lib\\lid.xrq"));
+  EXPECT_EQ(node->kind, kExternalNode);
+  ASSERT_NE(node->record->ref, nullptr);
+  EngineContext* lid = node->record->ref->workspace;
+  ASSERT_NE(lid, nullptr);
+  EXPECT_EQ(lid->fileTitle, "lid.xrq");
+  EXPECT_EQ(lid->useCount, 1);
+  EXPECT_EQ(t.workspace.nextWorkspace, lid);
+  EXPECT_EQ(t.root()->kind, kSectionNode);
+
+  // The content's box, placed: refreshed once the design is there.
+  lid->root = newNamedSectionNode("");
+  insertItemInSection(lid, numberedLine(100, 5), lid->root, nullptr);
+  refreshExternalSections(t.root());
+  node = findItemByNumber(t.root(), 100);
+  EXPECT_FLOAT_EQ(node->box.xmin, 105.0f);
+  EXPECT_FLOAT_EQ(t.root()->box.xmax, 106.0f);
+
+  // A second reference to the same file shares the workspace.
+  t.add(externalItem("EXT2", 200, "D:\\LID.XRQ"));
+  EXPECT_EQ(lid->useCount, 2);
+  deleteItemByNumber(t.root(), 100);
+  EXPECT_EQ(lid->useCount, 1);
+  EXPECT_EQ(t.workspace.nextWorkspace, lid);
+  deleteItemByNumber(t.root(), 200);  // the last use: the workspace goes
+  EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
+
+  // A part of the same workspace counts no use and touches no workspace.
+  ItemTreeNode* part = t.add(externalItem("P1", 300, "self.xrq", 1));
+  EXPECT_EQ(part->record->ref->workspace, &t.workspace);
+  EXPECT_EQ(t.workspace.useCount, 0);
+  deleteItemByNumber(t.root(), 300);
+  EXPECT_EQ(t.workspace.useCount, 0);
+  EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
+}
+
+TEST(SectionTree, SplittingASectionMovesTheCursorsWithIt) {
+  TreeWorkspace t;
+  EngineView view;
+  constructEngineView(&view);
+  initEngineView(&view);
+  CurrentContextScope current(&t.workspace, &view);
+  t.add(numberedLine(100));
+  ItemTreeNode* sub = t.addSection("SUB", 500);
+  view.targetCursor.section = sub;
+  view.sectionCursor.section = sub;
+  t.workspace.savedCursor.section = sub;
+  t.add(numberedLine(900, 3));  // lands beside the empty section: it is split
+  ItemTreeNode* moved = findItemByNumber(t.root(), 500);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(nameOf(moved), "SUB       ");
+  EXPECT_NE(moved, sub);
+  EXPECT_EQ(view.targetCursor.section, moved);
+  EXPECT_EQ(view.sectionCursor.section, moved);
+  EXPECT_EQ(t.workspace.savedCursor.section, moved);
+  EXPECT_EQ(directNumbers(t.root()), (std::vector<int>{100, 500, 900}));
+  checkSubtree(t.root(), t.root());
+  destructEngineViewMembers(&view);
+}
+
+TEST(SectionTree, CopyTreeWithSectionsAndTransform) {
+  TreeWorkspace t;
+  CurrentContextScope current(&t.workspace, nullptr);
+  t.add(numberedLine(100));
+  t.addSection("INNER", 200);
+  t.add(numberedLine(300, 2));
+  t.add(numberedLine(100, 4), findItemByNumber(t.root(), 200));
+  auto* con = newItemOf<ConItem>();
+  con->number = 400;
+  t.add(con);
+  EXPECT_EQ(t.root()->noExtent, 1);
+
+  Transform2D shift = identityTransform();
+  shift.ox = 10.0f;
+  ItemTreeNode* copy = copyItemTree(t.root(), &shift);
+  EXPECT_EQ(directNumbers(copy), (std::vector<int>{100, 200, 300, 400}));
+  ItemTreeNode* inner = findItemByNumber(copy, 200);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(nameOf(inner), "INNER     ");
+  EXPECT_EQ(inner->record->parentSection, copy);
+  ItemTreeNode* leaf = findItemByNumber(inner, 100);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_FLOAT_EQ(asLine(leaf->item)->geometry.start.x, 14.0f);
+  EXPECT_NE(leaf->item, findItemByNumber(findItemByNumber(t.root(), 200), 100)->item);
+  EXPECT_FLOAT_EQ(copy->box.xmin, 10.0f);
+  EXPECT_EQ(copy->noExtent, 1);
+  freeItemTree(&copy);
+  EXPECT_EQ(copy, nullptr);
+
+  ItemTreeNode* leafCopy = copyItemTree(findItemByNumber(t.root(), 300));
+  EXPECT_EQ(leafCopy->kind, kLeafNode);
+  EXPECT_EQ(leafCopy->firstNumber, 0);
+  EXPECT_EQ(leafCopy->item->number, 300);
+  freeItemTree(&leafCopy);
+}
+
+TEST(SectionTree, ClearAndEmptiness) {
+  TreeWorkspace t;
+  EXPECT_TRUE(isNodeEmpty(t.root()));
+  EXPECT_TRUE(isNodeEmptyAndFree(nullptr));
+  auto* mask = newItemOf<MaskItem>();
+  mask->number = 100;
+  ItemTreeNode* leaf = t.add(mask);
+  EXPECT_EQ(leaf->noExtent, 1);
+  EXPECT_TRUE(boxIsVoid(leaf->box));
+  EXPECT_TRUE(isNodeEmpty(t.root()));          // no extent ...
+  EXPECT_FALSE(isNodeEmptyAndFree(t.root()));  // ... but not free
+  t.add(numberedLine(200));
+  EXPECT_FALSE(isNodeEmpty(t.root()));
+  ItemTreeNode* line = findItemByNumber(t.root(), 200);
+  clearItemNode(line);
+  EXPECT_EQ(line->item, nullptr);
+  EXPECT_EQ(line->kind, kGroupNode);
+  clearItemNode(t.root());
+  EXPECT_EQ(t.root()->first, nullptr);
+  EXPECT_NE(t.root()->record, nullptr);
+}
+
+}  // namespace
+}  // namespace engine

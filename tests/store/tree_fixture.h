@@ -1,0 +1,61 @@
+#pragma once
+// Small section trees for the store tests.
+#include <string>
+#include <vector>
+
+#include "engine/store/item.h"
+#include "engine/store/section_names.h"
+#include "engine/store/section_tree.h"
+#include "engine/store/workspace.h"
+
+namespace engine::testing {
+
+// A straight line numbered n from (x, 0) to (x + 1, 1).
+inline Item* numberedLine(int16_t n, float x = 0.0f) {
+  auto* line = newItemOf<LineItem>();
+  line->number = n;
+  line->geometry.start = {x, 0.0f};
+  line->geometry.end = {x + 1.0f, 1.0f};
+  line->geometry.length = 1.4142135f;
+  return line;
+}
+
+// A workspace with an empty root section of its own.
+struct TreeWorkspace {
+  EngineContext workspace;
+  TreeWorkspace() {
+    constructWorkspace(&workspace);
+    workspace.root = newNamedSectionNode("");
+    workspace.currentSection.workspace = &workspace;
+    workspace.currentSection.section = workspace.root;
+  }
+  ~TreeWorkspace() { releaseWorkspace(&workspace); }
+  ItemTreeNode* root() const { return workspace.root; }
+  ItemTreeNode* add(Item* item, ItemTreeNode* section = nullptr) {
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(&workspace, item, section ? section : workspace.root, &node);
+    return node;
+  }
+  // A named sub-section numbered n.
+  ItemTreeNode* addSection(const char* name, int16_t n, ItemTreeNode* parent = nullptr) {
+    return add(newNamedSectionItem(name, n), parent);
+  }
+};
+
+// The item numbers directly in a section, ascending, sections included.
+inline std::vector<int> directNumbers(const ItemTreeNode* node, bool top = true) {
+  std::vector<int> out;
+  if (!node) return out;
+  if (!top && (node->kind == kLeafNode || node->record)) return {node->firstNumber};
+  for (const ItemTreeNode* child : {node->first, node->second}) {
+    std::vector<int> sub = directNumbers(child, false);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+inline std::string nameOf(const ItemTreeNode* node) {
+  return node && node->record ? std::string(node->record->name.data(), kSectionNameLength) : std::string();
+}
+
+}  // namespace engine::testing
