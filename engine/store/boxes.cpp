@@ -183,4 +183,19 @@ void itemListBox(const Item* list, BoundingBox* out) {
   }
 }
 
+void transformBox(const Transform2D& t, const BoundingBox& box, BoundingBox* out) {
+  if (box.xmin >= kEmptyBoxLimit) {
+    *out = box;
+    return;
+  }
+  const Point2D corners[4] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}};
+  BoundingBox result = emptyBox();
+  for (const Point2D& c : corners) {
+    Point2D p;
+    transformPoint(c, t, p);
+    addPointToBox(p, &result);
+  }
+  *out = result;
+}
+
 }  // namespace engine

@@ -30,5 +30,8 @@ void imageBox(const ImageItem& image, BoundingBox* out);
 void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBox* out);
 void itemBox(const Item* item, BoundingBox* out);
 void itemListBox(const Item* list, BoundingBox* out);
+// Box of the four transformed corners; a box whose xmin is at least 1e10 is
+// copied unchanged.
+void transformBox(const Transform2D& t, const BoundingBox& box, BoundingBox* out);
 
 }  // namespace engine

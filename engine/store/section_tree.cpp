@@ -82,14 +82,14 @@ BoundingBox externalBox(const SectionRef& ref) {
         BoundingBox itemBoxLocal;
         itemBox(e, &itemBoxLocal);
         BoundingBox placed;
-        transformBox(t, itemBoxLocal, placed);
+        transformBox(t, itemBoxLocal, &placed);
         unionBox(placed, &box);
       }
       e = next;
     }
     return box;
   }
-  transformBox(t, content->root->box, box);
+  transformBox(t, content->root->box, &box);
   return box;
 }
 
