@@ -1,7 +1,8 @@
 #include "platform/search_path.h"
 
 #include "platform/cloud_docs.h"
-#include "pal/file_api.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 
 namespace platform {
 
@@ -34,6 +35,36 @@ void addSearchPathEntry(std::int32_t kind, std::string_view folder) {
   g_searchPath.push_back(std::move(entry));
 }
 
+std::vector<std::string> searchFoldersFromSetting(std::string_view settingName) {
+  std::string value = configValue(settingName.empty() ? kSettingSearchPath : std::string(settingName).c_str());
+  if (value.empty()) value = kDefaultSearchPath;
+  std::vector<std::string> folders;
+  size_t start = 0;
+  for (;;) {
+    size_t semi = value.find(';', start);
+    folders.push_back(value.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  return folders;
+}
+
+void buildSearchPath(std::string_view settingName) {
+  std::vector<std::string> folders = searchFoldersFromSetting(settingName);
+  g_searchPath.clear();
+  auto addThrice = [](const std::string& folder) {
+    addSearchPathEntry(kSearchProgram, folder);
+    addSearchPathEntry(kSearchText, folder);
+    addSearchPathEntry(kSearchWorkspace, folder);
+  };
+  addThrice(".\\");
+  for (const std::string& folder : folders) {
+    if (folder.empty() || isHttpUrl(folder)) continue;
+    // The backslash is added even after one the setting already has.
+    addThrice(folder + "\\");
+  }
+}
+
 std::vector<SearchPathEntry> getSearchPath() { return g_searchPath; }
 
 void setSearchPath(const std::vector<SearchPathEntry>& entries) { g_searchPath = entries; }
@@ -64,7 +95,8 @@ std::int32_t localFileKind(std::string& path) {
   for (char& c : path)
     if (c == '/') c = '\\';
   if (!path.empty() && path.back() == '\\') path.pop_back();
-  return pal::GetFileAttributes(path) != pal::INVALID_FILE_ATTRIBUTES ? kTargetDiskFile : kTargetNone;
+  FileStatus status;
+  return statUtf8(path.c_str(), status) == 0 ? kTargetDiskFile : kTargetNone;
 }
 
 std::int32_t walkSearchPath(std::string_view name, std::int32_t kind, bool forWriting, std::string& out) {

@@ -17,10 +17,6 @@ inline constexpr std::int32_t kSearchProgram = 1;  // I: compiled programs
 inline constexpr std::int32_t kSearchWorkspace = 2;  // W: workspaces
 inline constexpr std::int32_t kSearchLibrary = 3;  // L: libraries (never made here)
 
-// The setting that names the search folders, and its value when unset.
-inline constexpr std::string_view kSearchSetting = "CRVSEARCH";
-inline constexpr std::string_view kDefaultSearchFolder = "C:\\Ovra\\Trevan\\Common";
-
 // Target kinds of a name found on disk (the file units' kind numbers).
 inline constexpr std::int32_t kTargetNone = 0;
 inline constexpr std::int32_t kTargetDiskFile = 4;
@@ -39,6 +35,14 @@ void initSearchPathEntry(SearchPathEntry& entry);
 
 // Appends an entry with that folder and kind.
 void addSearchPathEntry(std::int32_t kind, std::string_view folder);
+
+// Rebuilds the whole list from the setting (empty name: "CRVSEARCH"): ".\"
+// then every usable folder, each three times with the kinds I, T and W.
+void buildSearchPath(std::string_view settingName);
+
+// The folders the setting names (its default folder when it is set nowhere),
+// split at ";" with empty pieces kept.
+std::vector<std::string> searchFoldersFromSetting(std::string_view settingName);
 
 std::vector<SearchPathEntry> getSearchPath();
 void setSearchPath(const std::vector<SearchPathEntry>& entries);

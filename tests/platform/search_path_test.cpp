@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "pal/native_path.h"
+#include "pal/registry.h"
 #include "platform/win_files.h"
 #include "unit_fixture.h"
 
@@ -93,6 +96,42 @@ TEST_F(SearchPathFiles, LocalFileKindNormalisesTheName) {
   EXPECT_EQ(folder, toBackslashes(dir.string()));
   std::string missing = path("missing");
   EXPECT_EQ(localFileKind(missing), kTargetNone);
+}
+
+class SearchPathSetting : public unit_test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    unit_test::TempFolderTest::SetUp();
+    pal::setRegistryFiles(path("user.json"), path("machine.json"), path("overlay.json"));
+    ::unsetenv("ZRZTEST_SEARCH");
+  }
+  void TearDown() override {
+    ::unsetenv("ZRZTEST_SEARCH");
+    unit_test::TempFolderTest::TearDown();
+  }
+  static std::vector<SearchPathEntry> thrice(const std::string& folder) {
+    return {{folder, "", kSearchProgram, 0}, {folder, "", kSearchText, 0}, {folder, "", kSearchWorkspace, 0}};
+  }
+  static std::vector<SearchPathEntry> concat(std::initializer_list<std::vector<SearchPathEntry>> parts) {
+    std::vector<SearchPathEntry> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  }
+};
+
+TEST_F(SearchPathSetting, EveryUsableFolderServesThreeKinds) {
+  ::setenv("ZRZTEST_SEARCH", "D:\\A;;https://host/lib;D:\\B\\", 1);
+  EXPECT_EQ(searchFoldersFromSetting("ZRZTEST_SEARCH"),
+            (std::vector<std::string>{"D:\\A", "", "https://host/lib", "D:\\B\\"}));
+  buildSearchPath("ZRZTEST_SEARCH");
+  EXPECT_EQ(getSearchPath(), concat({thrice(".\\"), thrice("D:\\A\\"), thrice("D:\\B\\\\")}));
+}
+
+TEST_F(SearchPathSetting, AnUnsetSettingGivesTheDefaultFolder) {
+  buildSearchPath("ZRZTEST_SEARCH");
+  EXPECT_EQ(getSearchPath(), concat({thrice(".\\"), thrice("C:\\Ovra\\Trevan\\Common\\")}));
+  addSearchPathEntry(kSearchLibrary, "L:\\");
+  EXPECT_EQ(getSearchPath().back(), (SearchPathEntry{"L:\\", "", kSearchLibrary, 0}));
 }
 
 }  // namespace
