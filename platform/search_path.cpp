@@ -3,26 +3,13 @@
 #include "platform/cloud_docs.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "platform/win_files.h"
 
 namespace platform {
 
 namespace {
 
 std::vector<SearchPathEntry> g_searchPath;
-
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool isHttpUrl(std::string_view text) { return startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://"); }
 
 }  // namespace
 
@@ -71,7 +58,7 @@ void setSearchPath(const std::vector<SearchPathEntry>& entries) { g_searchPath =
 
 void joinSearchPath(std::string_view folder, std::string_view name, std::string& out) {
   out = folder;
-  bool device = startsWith(folder, "@");
+  bool device = isAtName(std::string(folder));
   if (!folder.empty()) {
     char separator = device ? ':' : IsRepoDocument(std::string(folder)) ? '/' : '\\';
     if (out.back() != separator) out += separator;
@@ -86,7 +73,7 @@ void joinSearchPath(std::string_view folder, std::string_view name, std::string&
 bool isSearchableName(const char* name) {
   if (name == nullptr || name[0] == '\0') return false;
   std::string_view text(name);
-  if (isHttpUrl(text) || IsRepoPath(name)) return false;
+  if (isHttpUrl(name) || IsRepoPath(name)) return false;
   if (std::string_view("*/:=@[\\^").find(text[0]) != std::string_view::npos) return false;
   return !(text.size() >= 2 && text[1] == ':');
 }
