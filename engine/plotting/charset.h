@@ -1,0 +1,12 @@
+#pragma once
+// The engine's own 8-bit character set, used by stored workspace files, and
+// Windows code page 1252, used by texts in memory. Bytes 0..127 are the same.
+#include <cstddef>
+
+namespace engine {
+
+// Maps each byte from the engine's character set to code page 1252; input
+// and output may be the same buffer.
+void convertLegacyCharset(const char* text, std::size_t length, char* out);
+
+}  // namespace engine
