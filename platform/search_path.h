@@ -41,7 +41,7 @@ void addSearchPathEntry(std::int32_t kind, std::string_view folder);
 void buildSearchPath(std::string_view settingName);
 
 // The folders the setting names (its default folder when it is set nowhere),
-// split at ";" with empty pieces kept.
+// split at ";" with empty entries kept.
 std::vector<std::string> searchFoldersFromSetting(std::string_view settingName);
 
 std::vector<SearchPathEntry> getSearchPath();
