@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "engine/frontend/engine_state.h"
+#include "platform/file_unit.h"
 
 namespace engine {
 
 namespace {
 
 constexpr size_t kMaxFramedText = 123;
-
-LastFileNameSource lastFileNameSource = nullptr;
 
 char fillCharacter(char first) {
   if (first == 'W') return '-';
@@ -50,14 +49,9 @@ void getMessageText(const EngineGlobals& g, std::string_view code, std::string& 
   const auto& exit = g.exitMessage;
   sources.exitText = std::string_view(exit.text.data(), std::clamp<int>(exit.length, 0, exit.text.size()));
   std::string lastFile;
-  if (platform::StatusWord(code) == "UFANEX" && lastFileNameSource != nullptr)
-    lastFile = lastFileNameSource();
+  if (platform::StatusWord(code) == "UFANEX") platform::getLastFileName(lastFile);
   sources.lastFileName = lastFile;
   text = composeMessageText(code, sources);
-}
-
-void setLastFileNameSource(LastFileNameSource source) {
-  lastFileNameSource = source;
 }
 
 }  // namespace engine

@@ -44,9 +44,4 @@ inline void getMessageText(const EngineGlobals& g, const platform::StatusWord& c
   getMessageText(g, std::string_view(code.text.data(), code.text.size()), text);
 }
 
-// Where getMessageText finds the last file name. Until the file layer provides
-// one, "UFANEX" messages carry no name.
-using LastFileNameSource = std::string (*)();
-void setLastFileNameSource(LastFileNameSource source);
-
 }  // namespace engine

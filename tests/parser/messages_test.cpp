@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/interpreter/status.h"
+#include "platform/file_unit.h"
 
 namespace {
 
@@ -100,10 +101,6 @@ TEST(MessageText, ExitMessageIsShownAsItStands) {
   EXPECT_EQ(composeMessageText("ZMEXIT", s), "Box finished  ");
 }
 
-std::string recordedName() {
-  return "LID.XRQ";
-}
-
 TEST(MessageText, FromEngineState) {
   EngineGlobals g;
   const char exit[] = "Done";
@@ -116,10 +113,11 @@ TEST(MessageText, FromEngineState) {
   getMessageText(g, "ZMEXIT", text);
   EXPECT_EQ(text.size(), 80u);
 
-  setLastFileNameSource(recordedName);
-  getMessageText(g, "UFANEX", text);
+  platform::StatusWord status;
+  platform::osErrorToStatus(2, status, "LID.XRQ");  // a failed open records the name
+  getMessageText(g, status, text);
   EXPECT_EQ(text, "File does not exist: LID.XRQ");
-  setLastFileNameSource(nullptr);
+  platform::setLastFileName("");
   getMessageText(g, "UFANEX", text);
   EXPECT_EQ(text, "File does not exist");
 }
