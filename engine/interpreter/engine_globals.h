@@ -4,7 +4,12 @@
 // Fields are added here as the subsystems that use them arrive.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 
+#include "engine/variables/variable_name.h"
+#include "engine/variables/variable_table.h"
 #include "platform/status_word.h"
 
 namespace engine {
@@ -27,6 +32,18 @@ struct ExitMessage {
   bool isCode = false;  // the text is a six-character status code
   std::array<char, 80> text{};
   int16_t length = 0;
+};
+
+inline constexpr int kProgramFrameCount = 40;
+inline constexpr int kMaxCurrentRecords = 8;
+inline constexpr int kMaxCommandVariables = 200;
+
+// Variable state of one running program frame.
+struct ProgramFrame {
+  VariableTable locals;  // the frame's "&" variables
+  int32_t localCellBase = kLocalCellStart;
+  std::array<int32_t, kMaxCurrentRecords> records{};  // cells of the current record groups
+  int16_t recordCount = 0;
 };
 
 struct EngineGlobals {
@@ -57,9 +74,37 @@ struct EngineGlobals {
   platform::StatusWord pendingStatusCode;
 
   ExitMessage exitMessage;
+
+  // Variable store: while messageMuting is 1 an undefined variable sets its
+  // status without writing its message into the command line.
+  int16_t messageMuting = 0;
+  int32_t lastFailingPart = 0;  // packed part of the last undefined variable
+  int16_t currentFrame = 0;
+  std::array<ProgramFrame, kProgramFrameCount> frames;
+  int16_t lowestNewLocalFrame = 0;  // lowest frame searched for a new "&" name
+  // Parsed names of the VARiable option of the current command (up to 200).
+  std::vector<VariableName> commandVariables;
+  // Assignment trace: while on, assignments go to the trace writer with a type
+  // (0 SET, 1 DSET, 2 ISET, record position + 10 an ISET naming that record).
+  uint8_t assignmentTrace = 0;
+  std::function<void(VariableWorkspace*, const VariableName&, int)> assignmentTraceWriter;
+  // The command line put aside by setCommandLineText.
+  std::array<char, kCommandLineSize + 1> savedCommandLine{};
+  int16_t savedLineLength = 0;
 };
 
 // The engine's one global block.
 EngineGlobals& engineGlobals();
+
+// Replaces the statement in the command line (cut at the buffer's size).
+void setCommandLine(std::string_view text);
+// The command line at positions first..last.
+std::string_view commandLineSpan(const EngineGlobals& g, int first, int last);
+// Puts the command line aside and the text in its place; restoreCommandLineText
+// puts it back.
+void setCommandLineText(std::string_view text);
+void restoreCommandLineText();
+// Hands an assignment to the trace writer while the assignment trace is on.
+void traceAssignment(VariableWorkspace* ws, const VariableName& name, int type);
 
 }  // namespace engine

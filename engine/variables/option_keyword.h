@@ -1,0 +1,11 @@
+#pragma once
+// Whether a span of the command line spells an option keyword, which may not
+// be used as a variable name in an assignment.
+
+namespace engine {
+
+// True when positions first..last hold two to nine letters that an option
+// keyword accepts by the abbreviation rule.
+bool isOptionKeyword(int first, int last);
+
+}  // namespace engine

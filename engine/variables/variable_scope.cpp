@@ -1,0 +1,260 @@
+// Names in their scopes: record fields, program-local names and workspace
+// names; creation, deletion and the undefined-variable message.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/interpreter/engine_globals.h"
+#include "engine/variables/variable_table.h"
+
+namespace engine {
+namespace {
+
+// Result of a search: the table searched last and where the key is or goes.
+struct CellSearch {
+  VariableTable* table = nullptr;
+  VariableTableBlock* block = nullptr;
+  int position = 1;
+  int32_t cell = 0;
+  int frame = -1;  // frame whose local table holds an "&" name
+};
+
+ProgramFrame& currentFrame() {
+  EngineGlobals& g = engineGlobals();
+  return g.frames[static_cast<size_t>(g.currentFrame)];
+}
+
+VariableTable* memberTable(VariableWorkspace* ws, int32_t cell) {
+  if (!ws) return nullptr;
+  VariableCell* c = cellAt(variableStoreOf(*ws), cell);
+  return c ? &c->members : nullptr;
+}
+
+void searchIn(VariableTable* table, int32_t key, CellSearch& s) {
+  s.table = table;
+  if (!table) {
+    s.block = nullptr;
+    s.position = 1;
+    s.cell = 0;
+    return;
+  }
+  lookupTableKey(key, *table, s.block, s.position, s.cell);
+}
+
+// The scope rules; returns the search of the last part reached.
+CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int mode) {
+  EngineGlobals& g = engineGlobals();
+  CellSearch s;
+  const int32_t first = name.parts[0];
+  const bool onePart = name.count == 1;
+  if (name.relative) {
+    ProgramFrame& frame = currentFrame();
+    if (frame.recordCount <= 0) {
+      reportUndefinedVariable(name, 1);
+      g.statusCode.set("NOCREC");
+      return s;
+    }
+    const int tried = mode == 0 ? std::min<int>(frame.recordCount, kMaxCurrentRecords) : 1;
+    for (int r = 0; r < tried; ++r) {
+      searchIn(memberTable(ws, frame.records[static_cast<size_t>(r)]), first, s);
+      if (s.cell) break;
+    }
+    if (!s.cell && !(mode == 1 && onePart)) {
+      reportUndefinedVariable(name, 1);
+      return s;
+    }
+  } else if (first < 0) {
+    searchIn(ws ? &variableStoreOf(*ws).root : nullptr, first, s);
+    if (!s.cell) {
+      if (!onePart || mode == 0 || !ws || !workspaceIsOpen(*ws)) {
+        reportUndefinedVariable(name, 1);
+        return s;
+      }
+    }
+  } else {
+    const int lowest = (mode == 0 || !onePart) ? 0 : g.lowestNewLocalFrame;
+    for (int f = g.currentFrame; f >= lowest && f >= 0; --f) {
+      searchIn(&g.frames[static_cast<size_t>(f)].locals, first, s);
+      if (s.cell) {
+        s.frame = f;
+        break;
+      }
+    }
+    if (!s.cell) {
+      if (mode == 0 || !onePart) {
+        reportUndefinedVariable(name, 1);
+        return s;
+      }
+      searchIn(&currentFrame().locals, first, s);
+      s.frame = g.currentFrame;
+    }
+  }
+  for (int i = 2; i <= name.count; ++i) {
+    VariableTable* members = s.cell ? memberTable(ws, s.cell) : nullptr;
+    if (!members) break;
+    searchIn(members, name.parts[static_cast<size_t>(i - 1)], s);
+    if (!s.cell && !(i == name.count && mode == 1)) {
+      reportUndefinedVariable(name, i);
+      break;
+    }
+  }
+  return s;
+}
+
+// Looks the parent group (all parts but the last) up as in mode 0, then the
+// last part in its member table. found is false when the parent is missing.
+CellSearch searchMember(VariableWorkspace* ws, const VariableName& name, bool& parentFound) {
+  VariableName parent = name;
+  parent.count = static_cast<int16_t>(name.count - 1);
+  parent.kind = kGroupVariable;
+  CellSearch p = searchVariable(ws, parent, 0);
+  VariableTable* members = p.cell ? memberTable(ws, p.cell) : nullptr;
+  parentFound = members != nullptr && engineGlobals().statusCode.isBlank();
+  CellSearch s;
+  if (parentFound) searchIn(members, name.parts[static_cast<size_t>(name.count - 1)], s);
+  return s;
+}
+
+// Keeps a dense cell range dense after a deletion: the variable holding the
+// counter's cell moves into the freed cell and the counter goes down by one.
+void compactCells(VariableStore& store, VariableTable& table, int32_t freed, int32_t& counter) {
+  for (VariableTableBlock* b = table.first(); b; b = b->next.get())
+    for (int i = 0; i < b->count; ++i)
+      if (b->cells[static_cast<size_t>(i)] == counter) b->cells[static_cast<size_t>(i)] = freed;
+  if (freed != counter) {
+    VariableCell* to = cellAt(store, freed);
+    VariableCell* from = cellAt(store, counter);
+    if (to && from) {
+      *to = std::move(*from);
+      *from = VariableCell{};
+    }
+  }
+  --counter;
+}
+
+// Frees what a cell holds according to the kind of its key.
+void releaseCellContent(VariableStore& store, int32_t cell, int32_t kind) {
+  VariableCell* c = cellAt(store, cell);
+  if (!c) return;
+  if (kind == kTextVariable) c->text = std::string();
+  if (kind == kGroupVariable) freeVariableTables(store, 0, c->members);
+}
+
+}  // namespace
+
+void reportUndefinedVariable(const VariableName& name, int failingPart) {
+  EngineGlobals& g = engineGlobals();
+  failingPart = std::clamp(failingPart, 1, std::max<int>(1, std::min<int>(name.count, 6)));
+  if (!g.messageMuting) {
+    std::memcpy(g.commandLine.data() + 1, "Variable ", 9);
+    VariableName shown = name;
+    shown.count = static_cast<int16_t>(failingPart);
+    int16_t last = 9;
+    variableNameToText(shown, 10, last, g.commandLine.data() + 1, kCommandLineSize);
+    g.lineLength = last;
+  }
+  if (g.statusCode.isBlank()) g.statusCode.set("UIVUND");
+  g.lastFailingPart = name.parts[static_cast<size_t>(failingPart - 1)];
+}
+
+void reportUndefinedWholeName(const VariableName& name) { reportUndefinedVariable(name, name.count); }
+
+void reportUndefinedVariablePart(int32_t part) {
+  VariableName name;
+  name.parts[0] = part;
+  name.count = 1;
+  reportUndefinedVariable(name, 1);
+}
+
+void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,
+                        VariableTableBlock*& block, int& position, int32_t& cell) {
+  const CellSearch s = searchVariable(ws, name, createMode);
+  block = s.block;
+  position = s.position;
+  cell = s.cell;
+}
+
+void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
+  EngineGlobals& g = engineGlobals();
+  if (name.count < 1) return;
+  CellSearch s;
+  if (name.count == 1) {
+    s = searchVariable(ws, name, 1);
+  } else {
+    bool parentFound = false;
+    s = searchMember(ws, name, parentFound);
+    if (!parentFound) {
+      if (g.statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
+      return;
+    }
+  }
+  if (!g.statusCode.isBlank() || !ws || !s.table) return;
+  if (s.cell) {
+    reportUndefinedVariable(name, name.count);
+    g.statusCode.set("UIVDEF");
+    return;
+  }
+  VariableStore& store = variableStoreOf(*ws);
+  int32_t cell = 0;
+  if (name.count > 1 || name.relative) {
+    cell = allocateCell(store);
+  } else if (name.parts[0] < 0) {
+    // The top-level range ends where the member range starts.
+    if (store.topLevelCounter >= kMemberCellStart) {
+      g.statusCode.set("UIVNUM");
+      return;
+    }
+    cell = ++store.topLevelCounter;
+  } else {
+    // The local range ends where the top-level range starts.
+    if (store.localCounter >= kTopLevelCellStart) {
+      g.statusCode.set("UIVNUM");
+      return;
+    }
+    cell = ++store.localCounter;
+  }
+  if (!g.statusCode.isBlank()) return;
+  if (!ensureCellPage(store, cell)) return;
+  insertTableEntry(name.parts[static_cast<size_t>(name.count - 1)], *s.table, s.block, s.position,
+                   cell);
+}
+
+void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
+  EngineGlobals& g = engineGlobals();
+  if (name.count < 1) return;
+  CellSearch s;
+  if (name.count == 1) {
+    s = searchVariable(ws, name, 1);
+  } else {
+    bool parentFound = false;
+    s = searchMember(ws, name, parentFound);
+    if (!parentFound) return;
+  }
+  if (!g.statusCode.isBlank()) return;
+  if (!s.cell || !ws || !s.table) {
+    reportUndefinedWholeName(name);
+    return;
+  }
+  VariableStore& store = variableStoreOf(*ws);
+  const int32_t cell = s.cell;
+  releaseCellContent(store, cell, variableKindOfPart(name.parts[static_cast<size_t>(name.count - 1)]));
+  removeTableEntry(*s.table, s.block, s.position);
+  if (name.count > 1) {
+    if (cell > kMemberCellStart) pushFreeCell(store, cell);
+  } else if (name.relative) {
+    // A record field's cell is not returned.
+  } else if (name.parts[0] < 0) {
+    compactCells(store, store.root, cell, store.topLevelCounter);
+  } else if (s.frame == g.currentFrame) {
+    compactCells(store, currentFrame().locals, cell, store.localCounter);
+  }
+  // An "&" name of an outer frame keeps its cell until that frame ends.
+}
+
+void emptyVariableGroup(VariableWorkspace* ws, const VariableName& name) {
+  const CellSearch s = searchVariable(ws, name, 0);
+  if (!engineGlobals().statusCode.isBlank() || !s.cell || !ws) return;
+  VariableStore& store = variableStoreOf(*ws);
+  if (VariableCell* c = cellAt(store, s.cell)) freeVariableTables(store, 0, c->members);
+}
+
+}  // namespace engine
