@@ -227,7 +227,10 @@ void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
   } else {
     bool parentFound = false;
     s = searchMember(ws, name, parentFound);
-    if (!parentFound) return;
+    if (!parentFound) {
+      if (g.statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
+      return;
+    }
   }
   if (!g.statusCode.isBlank()) return;
   if (!s.cell || !ws || !s.table) {

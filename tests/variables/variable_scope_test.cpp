@@ -168,6 +168,16 @@ TEST_F(ScopeTest, LocalNamesLiveInTheFrames) {
 
   engine::removeVariablePath(&store, parse("&L"));
   EXPECT_EQ(store.localCounter, 66);
+  // A caller's local deleted from a called frame loses its entry but no
+  // other variable moves into its cell.
+  create("&K");
+  engine::setCellNumber(store, cellOf("&K"), 3.0f);
+  engine::removeVariablePath(&store, parse("&M"));
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(cellOf("&M"), 0);
+  EXPECT_EQ(store.localCounter, 67);
+  EXPECT_EQ(engine::getCellNumber(store, cellOf("&K")), 3.0f);
+  engine::removeVariablePath(&store, parse("&K"));
   // The frame's table released with the frame flag leaves the caller's cells alone.
   create("&T$");
   engine::setCellString(store, cellOf("&T$"), "x", 1);
