@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "pal/c_locale.h"
 #include "pal/file_api.h"
 #include "pal/native_path.h"
 
@@ -568,6 +569,7 @@ bool formatInto(std::u16string& out, const char16_t* f, std::va_list args) {
 
 void formatWStringV(std::u16string& s, const char16_t* format, std::va_list args) {
   if (!format) return;
+  pal::CLocaleScope cNumbers;
   std::u16string out;
   std::va_list copy;
   va_copy(copy, args);
