@@ -22,18 +22,8 @@ void constructWorkspace(EngineContext* workspace) {
 }
 
 void initWorkspace(EngineContext* workspace) {
-  // Start values: the record's member initialisers, with the strings emptied
-  // and the scratch block given up.
-  EngineContext fresh;
-  fresh.fileTitle.swap(workspace->fileTitle);
-  fresh.filePath.swap(workspace->filePath);
-  fresh.frontEndState.text.swap(workspace->frontEndState.text);
-  fresh.scratch.swap(workspace->scratch);
-  *workspace = std::move(fresh);
-  workspace->fileTitle.clear();
-  workspace->filePath.clear();
-  workspace->scratch.clear();
-  workspace->scratch.shrink_to_fit();
+  // Start values are the record's member initialisers.
+  *workspace = EngineContext{};
   initFrontEndRecord(&workspace->frontEndState);
   initItemFilter(&workspace->filter);
   assignWorkspaceSerial(workspace);
@@ -42,6 +32,7 @@ void initWorkspace(EngineContext* workspace) {
 void releaseWorkspace(EngineContext* workspace) {
   if (!workspace) return;
   if (workspace->root) freeItemTree(&workspace->root);
+  releaseVariableStore(workspace->variables.store);
   resetItemFilter(&workspace->filter);
 
   // A top workspace releases its sub-workspaces, then destroys them.

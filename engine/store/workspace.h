@@ -16,6 +16,7 @@
 #include "engine/store/item.h"
 #include "engine/store/item_filter.h"
 #include "engine/store/section_cursor.h"
+#include "engine/variables/variable_table.h"
 
 namespace engine {
 
@@ -64,6 +65,20 @@ struct PartEntry {
   int16_t cacheB = -1;
 };
 
+// The workspace's variable store. A copy of a workspace starts with no
+// variables of its own; the store is never shared.
+struct WorkspaceVariables {
+  VariableStore store;
+  WorkspaceVariables() = default;
+  WorkspaceVariables(const WorkspaceVariables&) {}
+  WorkspaceVariables& operator=(const WorkspaceVariables&) {
+    initVariableStore(store);
+    return *this;
+  }
+  WorkspaceVariables(WorkspaceVariables&&) = default;
+  WorkspaceVariables& operator=(WorkspaceVariables&&) = default;
+};
+
 // A workspace kind: opened for external sections (destroyed when its last
 // section reference goes).
 constexpr int16_t kExternalWorkspaceKind = 2;
@@ -76,6 +91,7 @@ struct EngineContext {
   SectionCursor currentSection;  // the section commands work in
   SectionCursor savedCursor{};   // cleared only
   int16_t sectionSetting = 100;
+  WorkspaceVariables variables;
   SnapSettings snap;
   ItemFilter filter;  // all-pass
   int32_t selectionIndex = 0;

@@ -6,6 +6,7 @@
 #include "engine/store/item_list.h"
 #include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
@@ -108,7 +109,9 @@ TEST(Workspace, ReleaseFreesEverythingOnce) {
   insertItemInSection(sub, newItemOf<LineItem>(), sub->root, nullptr);
   sub->kind = 0;  // kept by the chain, not by section references
 
+  ASSERT_EQ(setNumberVariable(&w.variables.store, "NPARTS", 2.0f), 1);
   releaseWorkspace(&w);
+  EXPECT_FALSE(isVariableDefined(&w.variables.store, "NPARTS"));
   EXPECT_EQ(w.root, nullptr);
   EXPECT_EQ(w.parts[1].items, nullptr);
   EXPECT_EQ(w.parts[250].items, nullptr);
@@ -164,9 +167,12 @@ TEST(Workspace, CloneCopiesSettingsNotContents) {
   source.root = newNamedSectionNode("");
   source.parts[1].items = twoLines();
   source.partCount = 1;
+  ASSERT_EQ(setStringVariable(&source.variables.store, "BOARD$", "E-FLUTE"), 1);
   EngineContext copy;
   constructWorkspace(&copy);
   cloneWorkspace(&source, &copy);
+  EXPECT_FALSE(isVariableDefined(&copy.variables.store, "BOARD$"));  // not shared
+  EXPECT_TRUE(isVariableDefined(&source.variables.store, "BOARD$"));
   EXPECT_FLOAT_EQ(copy.unitFactor, 25.4f);
   EXPECT_FLOAT_EQ(copy.textDefaults.size, 4.0f);
   EXPECT_EQ(copy.root, nullptr);
