@@ -59,6 +59,7 @@ void BM_Lookup(benchmark::State& state) {
       sum += v;
     }
     benchmark::DoNotOptimize(sum);
+    state.counters["found"] = sum;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(all.size()));
   engine::releaseVariableStore(store);
@@ -72,8 +73,10 @@ void BM_Delete(benchmark::State& state) {
     engine::VariableStore store;
     defineAll(store, all, members);
     state.ResumeTiming();
-    for (const auto& n : all) engine::deleteVariable(&store, n);
+    int deleted = 0;
+    for (const auto& n : all) deleted += engine::deleteVariable(&store, n);
     state.PauseTiming();
+    state.counters["deleted"] = deleted;
     engine::releaseVariableStore(store);
     state.ResumeTiming();
   }
