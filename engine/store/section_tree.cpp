@@ -6,6 +6,7 @@
 #include "engine/frontend/current_context.h"
 #include "engine/frontend/workspace_services.h"
 #include "engine/store/boxes.h"
+#include "engine/store/section_cursor.h"
 #include "engine/store/section_names.h"
 #include "engine/store/transform.h"
 #include "engine/store/transform_items.h"
@@ -457,6 +458,19 @@ void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* roo
 
 void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out) {
   insertItemInSection(currentWorkspace(), item, root, out);
+}
+
+void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const SectionCursor& cursor, ItemTreeNode** out) {
+  if (cursor.hasTransform) {
+    if (item->kind == ItemKind::Line) {
+      untransformLine(cursor.transform, item);
+    } else {
+      Transform2D inverse;
+      invertTransform(cursor.transform, inverse);
+      transformItem(inverse, item);
+    }
+  }
+  insertItemInSection(workspace, item, cursor.section, out);
 }
 
 // --- finding and removing ---

@@ -97,6 +97,9 @@ ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion
 ItemTreeNode* insertItemNode(ItemTreeNode* node, ItemTreeNode* root);
 void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* root, ItemTreeNode** out);
 void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out);
+// Brings the item from outer coordinates into the cursor's section (through
+// the inverse of the cursor's transform) and inserts it there.
+void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const SectionCursor& cursor, ItemTreeNode** out);
 // Side 3: the new node goes first; side 4: second.
 void splitItemNode(ItemTreeNode* node, int side, InsertionRecord* insertion);
 void refreshNodePath(ItemTreeNode* node);

@@ -9,6 +9,7 @@
 #include "engine/frontend/current_context.h"
 #include "engine/store/boxes.h"
 #include "engine/store/item_list.h"
+#include "engine/store/transform.h"
 #include "engine/store/view.h"
 #include "tree_fixture.h"
 
@@ -335,6 +336,32 @@ TEST(SectionTree, CopyTreeWithSectionsAndTransform) {
   EXPECT_EQ(leafCopy->firstNumber, 0);
   EXPECT_EQ(leafCopy->item->number, 300);
   freeItemTree(&leafCopy);
+}
+
+TEST(SectionTree, InsertingAtACursorUndoesItsTransform) {
+  TreeWorkspace t;
+  SectionCursor cursor;
+  cursor.workspace = &t.workspace;
+  cursor.section = t.root();
+  cursor.hasTransform = 1;
+  rotationTransform(1.5707963267948966, cursor.transform);  // a quarter turn
+  auto* line = newItemOf<LineItem>();
+  line->number = 100;
+  line->geometry.start = {1.0f, 0.0f};
+  line->geometry.end = {2.0f, 0.0f};
+  line->geometry.length = 1.0f;
+  Item* text = newItemOf<TextItem>();
+  text->number = 200;
+  asText(text)->placement.position = {0.0f, 3.0f};
+  insertAtCursorInWorkspace(&t.workspace, line, cursor, nullptr);
+  insertAtCursorInWorkspace(&t.workspace, text, cursor, nullptr);
+  const SegmentGeom& stored = asLine(findItemByNumber(t.root(), 100)->item)->geometry;
+  EXPECT_NEAR(stored.start.x, 0.0f, 1e-6);
+  EXPECT_NEAR(stored.start.y, -1.0f, 1e-6);
+  EXPECT_NEAR(stored.end.y, -2.0f, 1e-6);
+  const Point2D& position = asText(findItemByNumber(t.root(), 200)->item)->placement.position;
+  EXPECT_NEAR(position.x, 3.0f, 1e-6);
+  EXPECT_NEAR(position.y, 0.0f, 1e-6);
 }
 
 TEST(SectionTree, ClearAndEmptiness) {
