@@ -189,6 +189,9 @@ struct FileLayer {
   platform::StatusWord ownStatus_;
 };
 
+// The engine's one file layer, reporting through the engine's status word.
+FileLayer& engineFiles();
+
 // Page buffer of a slot (1..64).
 inline std::uint8_t* slotBuffer(FileLayer& fl, int slot) { return fl.buffers[slot].data(); }
 inline const std::uint8_t* slotBuffer(const FileLayer& fl, int slot) { return fl.buffers[slot].data(); }

@@ -73,6 +73,11 @@ void resetPageCache(FileLayer& fl) {
 
 void fetchPage(FileLayer& fl, int code, std::int32_t page, std::int16_t& slot) {
   PageCache& c = fl.cache;
+  if (page < 1) {
+    // A position before the first page, from a damaged table: nothing to read.
+    fl.status.set("UIFEOF");
+    return;
+  }
   std::int16_t s = c.head;
   for (int i = 0; i < kCacheSlots; ++i) {
     if (c.slots[s].fileCode == code && c.slots[s].page == page) {

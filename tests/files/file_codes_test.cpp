@@ -2,6 +2,7 @@
 
 #include "engine/files/file_codes.h"
 #include "engine/files/page_cache.h"
+#include "engine/interpreter/engine_globals.h"
 #include "files_fixture.h"
 
 namespace filestest {
@@ -169,6 +170,14 @@ TEST_F(FileCodesTest, ForgetDropsCachedPagesUnwritten) {
   EXPECT_EQ(fl->cache.slots[slot].dirty, 0);
   EXPECT_TRUE(isFreeFileCode(*fl, code));
   EXPECT_EQ(s.writes, 0);
+}
+
+TEST(EngineFiles, ReportsThroughTheEngineStatus) {
+  FileLayer& files = engineFiles();
+  EXPECT_EQ(&files, &engineFiles());
+  files.status.set("UFCOPN");
+  EXPECT_EQ(engineGlobals().statusCode, "UFCOPN");
+  engineGlobals().statusCode.clear();
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ TEST_F(PageCacheTest, PagesBeyondTheEndOfAReadFileGiveEndOfFile) {
   fl->status.clear();
   fetchPage(*fl, code, 5, slot);
   EXPECT_EQ(fl->status, "UIFEOF");
+  fl->status.clear();
+  fetchPage(*fl, code, 0, slot);  // a position before the first page
+  EXPECT_EQ(fl->status, "UIFEOF");
 }
 
 TEST_F(PageCacheTest, FlushWritesDirtyPagesInAscendingOrder) {
