@@ -4,6 +4,7 @@
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/engine_globals.h"
 #include "files_fixture.h"
+#include "platform/search_path.h"
 
 namespace filestest {
 namespace {
@@ -102,6 +103,28 @@ TEST_F(FileCodesTest, PendingStateTriesTheCompiledNameAfterTheUnit) {
   ASSERT_NE(code, 0);
   EXPECT_TRUE(fl->status.isBlank());
   EXPECT_EQ(fl->codes[code].openState, kOpenRawI);
+}
+
+TEST_F(FileCodesTest, PendingStateOpensAFileUnitAlongTheSearchPath) {
+  std::filesystem::create_directories(dir / "menus");
+  writeFile("menus/menu", numberedPages(3));
+  platform::setSearchPath({{(dir / "menus").string() + "/", "", platform::kSearchText, 0}});
+  const int code = findOrOpenFileCode(*fl, "menu", kOpenPending, CFILEREAD);
+  ASSERT_NE(code, 0);
+  EXPECT_EQ(fl->codes[code].openState, kOpenUnit);
+  ASSERT_NE(fl->codes[code].channel, 0);
+  EXPECT_TRUE(fl->channels[fl->codes[code].channel].unit);
+  std::int16_t slot = 0;
+  fetchPage(*fl, code, 3, slot);
+  EXPECT_TRUE(fl->status.isBlank());
+  EXPECT_EQ(readBE32(*fl, slot, 1), 3);
+  fetchPage(*fl, code, 4, slot);
+  EXPECT_EQ(fl->status, "UIFEOF");
+  fl->status.clear();
+  closeAllFileCodes(*fl);
+  releaseFileCode(*fl, code);
+  EXPECT_TRUE(isFreeFileCode(*fl, code));
+  EXPECT_EQ(fl->channels[1].fileCode, 0);
 }
 
 TEST_F(FileCodesTest, StreamIsRewoundWhenItsChannelCloses) {

@@ -27,6 +27,9 @@ class WorkspaceFileTest : public FilesTest {
     for (int s = 1; s <= kCacheSlots; ++s) {
       if (fl->cache.slots[s].fileCode != 0) return false;
     }
+    for (int ch = 1; ch <= kChannels; ++ch) {
+      if (fl->channels[ch].fileCode != 0 || fl->channels[ch].handle) return false;
+    }
     return true;
   }
   // Looks up a section of the main design and keeps it in the file's state.
