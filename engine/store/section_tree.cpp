@@ -485,7 +485,8 @@ ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode*
     if (root->kind == kLeafNode) {
       if (root->firstNumber == number) found = root;
     } else {
-      found = searchSubtree(root->first, number);
+      // The first subtree cannot hold a number above its last one.
+      if (root->first->lastNumber >= number) found = searchSubtree(root->first, number);
       if (!found) found = searchSubtree(root->second, number);
     }
   }
