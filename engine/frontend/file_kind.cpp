@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/files/big_endian.h"
+#include "engine/files/hpgl_scanner.h"
+#include "engine/plotting/hpgl_mnemonics.h"
 
 namespace engine {
 
@@ -69,6 +71,48 @@ bool pairInFirstLines(const std::vector<std::string_view>& lines, std::string_vi
   return false;
 }
 
+// Blank-separated numbers, or nothing.
+bool onlyNumbers(std::string_view params) {
+  size_t i = 0;
+  while (i < params.size()) {
+    if (params[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (params[i] == '+' || params[i] == '-') ++i;
+    size_t digits = 0;
+    while (i < params.size() && std::isdigit(static_cast<unsigned char>(params[i]))) ++i, ++digits;
+    if (i < params.size() && params[i] == '.') {
+      ++i;
+      while (i < params.size() && std::isdigit(static_cast<unsigned char>(params[i]))) ++i, ++digits;
+    }
+    if (digits == 0 || (i < params.size() && params[i] != ' ')) return false;
+  }
+  return true;
+}
+
+// Scores the text as a run of plotter commands.
+bool isHpgl(std::string_view text) {
+  int score = 0;
+  int count = 0;
+  size_t pos = 0;
+  std::string params;
+  for (;;) {
+    while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n' || text[pos] == ' ' || text[pos] == ';')) ++pos;
+    if (pos >= text.size()) break;
+    const int index = scanHpglCommand(text, pos, params, kHpglLabelTerminator);
+    if (index < 0) {
+      score -= 2;
+    } else if (index == kHpglLabel || onlyNumbers(params)) {
+      ++score;
+      ++count;
+    } else {
+      score -= 2;
+    }
+  }
+  return score > 6 || (score >= 1 && count > 1);
+}
+
 }  // namespace
 
 int detectFileKind(std::uint8_t* buffer, bool dwgReader) {
@@ -100,7 +144,7 @@ int detectFileKind(std::uint8_t* buffer, bool dwgReader) {
   if (pairInFirstLines(lines, "$BOF", "MAIN", "ORDER")) return 8;
   if (pairInFirstLines(lines, "D]", "U]")) return 10;
 
-  // The HPGL score test comes with the HPGL command scanner.
+  if (!text.empty() && isHpgl(text)) return 7;
 
   if (startsWith(text, "AC10") || startsWith(text, "AutoCAD Binary DXF")) return 14;
   return 0;

@@ -133,7 +133,8 @@ TEST_F(WorkspaceFileTest, ForeignFilesAreNamedByTheirKind) {
     const char* status;
   };
   const Case cases[] = {{"%PDF-1.4", "FTYPED"}, {"   %!PS-Adobe", "FTYPE3"}, {"DDES2", "FTYPE5"},
-                        {"TREVAN", "FTYPE6"},   {"DDES3.0", "FTYPEB"},      {"AC1018", "FTYPEE"}};
+                        {"TREVAN", "FTYPE6"},   {"DDES3.0", "FTYPEB"},      {"AC1018", "FTYPEE"},
+                        {"0\nSECTION\n", "FTYPE4"}, {"IN;SP1;PA10,20;PD;PU;", "FTYPE7"}};
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes(2048, '\n');
     std::memcpy(bytes.data(), c.start, std::strlen(c.start));
