@@ -15,8 +15,8 @@ namespace {
 class NativePath : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-np-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("zoreza-np-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                       std::to_string(pal::GetCurrentProcessId()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     oldRoot = pal::driveRoot();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "pal/file_api.h"
+
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <sstream>
 
 #include "pal/process.h"
@@ -23,7 +26,8 @@ std::string slurp(const std::string& path) {
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() / ("zoreza-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                       std::to_string(pal::GetCurrentProcessId()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     sink = std::make_shared<pal::FileSinkPrintBackend>(
@@ -94,6 +98,82 @@ TEST(Process, RunsWithoutAShellAndReportsTheExitStatus) {
   EXPECT_EQ(out, "$HOME; false\n");
   EXPECT_EQ(pal::runProcess({"false"}), 1);
   EXPECT_EQ(pal::runProcess({"zoreza-no-such-program"}), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The CUPS back end with stand-ins for "lp" and "lpstat" first on PATH: they
+// record what they were given, so the test sees the exact arguments.
+class CupsBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zoreza-cups-stub-" + std::to_string(pal::GetCurrentProcessId()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write("lpstat",
+          "#!/bin/sh\n"
+          "if [ \"$1\" = -e ]; then printf 'Cutter\\nPlotter_2\\n'; exit 0; fi\n"
+          "printf '%s\\n' \"$@\" > \"" + (dir / "lpstat-args").string() + "\"\n"
+          "[ \"$1\" = -p ] && [ \"$2\" = Cutter ] && exit 0\n"
+          "[ \"$1\" = -p ] && [ \"$2\" = Jammed ] && exit 0\n"
+          "[ \"$1\" = -h ] && [ \"$2\" = srv ] && [ \"$4\" = Plotter_2 ] && exit 0\n"
+          "exit 1\n");
+    write("lp",
+          "#!/bin/sh\n"
+          "printf '%s\\n' \"$@\" > \"" + (dir / "lp-args").string() + "\"\n"
+          "for last; do :; done\n"
+          "[ \"$2\" = Jammed ] && exit 1\n"
+          "cp \"$last\" \"" + (dir / "lp-data").string() + "\"\n");
+    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    pal::setPrintBackend(pal::makeCupsPrintBackend());
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath.c_str(), 1);
+    pal::setPrintBackend(nullptr);
+    fs::remove_all(dir);
+  }
+  void write(const char* name, const std::string& script) {
+    std::ofstream(dir / name) << script;
+    fs::permissions(dir / name, fs::perms::owner_all);
+  }
+  fs::path dir;
+  std::string oldPath;
+};
+
+TEST_F(CupsBackend, ListsPrintersAndSendsRawJobsWithLp) {
+  std::vector<pal::PrinterInfo> list;
+  ASSERT_TRUE(pal::EnumPrinters(list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].printerName, "Plotter_2");
+
+  pal::HANDLE p = nullptr;
+  EXPECT_FALSE(pal::OpenPrinter("Nobody", &p));
+  ASSERT_TRUE(pal::OpenPrinter("Cutter", &p));
+  EXPECT_GT(pal::StartDocPrinter(p, {"Job; with $(words)", "", "RAW"}), 0u);
+  pal::DWORD put = 0;
+  EXPECT_TRUE(pal::WritePrinter(p, "IN;PU0,0;", 9, &put));
+  EXPECT_TRUE(pal::EndDocPrinter(p));
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  std::string args = slurp((dir / "lp-args").string());
+  std::string expected = "-d\nCutter\n-o\nraw\n-t\nJob; with $(words)\n--\n";
+  EXPECT_EQ(args.substr(0, expected.size()), expected);
+  EXPECT_EQ(slurp((dir / "lp-data").string()), "IN;PU0,0;");
+
+  // A printer on a server is asked for and sent to on that server.
+  ASSERT_TRUE(pal::OpenPrinter("\\\\srv\\Plotter_2", &p));
+  EXPECT_GT(pal::StartDocPrinter(p, {"d", "", ""}), 0u);
+  EXPECT_TRUE(pal::EndDocPrinter(p));
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  EXPECT_EQ(slurp((dir / "lp-args").string()).substr(0, 20), "-h\nsrv\n-d\nPlotter_2\n");
+
+  // A job the spooler refuses is a failure, not a success.
+  ASSERT_TRUE(pal::OpenPrinter("Jammed", &p));
+  EXPECT_GT(pal::StartDocPrinter(p, {"d", "", "RAW"}), 0u);
+  EXPECT_FALSE(pal::EndDocPrinter(p));
+  EXPECT_TRUE(pal::ClosePrinter(p));
 }
 
 }  // namespace

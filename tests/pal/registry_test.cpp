@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pal/file_api.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +24,8 @@ std::string slurp(const fs::path& path) {
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-reg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() / ("zoreza-reg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                       std::to_string(pal::GetCurrentProcessId()));
     fs::remove_all(dir);
     fs::create_directories(dir / "install");
     pal::setRegistryFiles((dir / "user/registry-user.json").string(), (dir / "install/registry-machine.json").string(),

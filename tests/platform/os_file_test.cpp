@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pal/file_api.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +27,8 @@ std::string slurp(const fs::path& path) {
 class OsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-osfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() / ("zoreza-osfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                       std::to_string(pal::GetCurrentProcessId()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pal/file_api.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,8 @@ namespace {
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() / ("zoreza-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                       std::to_string(pal::GetCurrentProcessId()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     pal::setRegistryFiles((dir / "user.json").string(), (dir / "machine.json").string(), (dir / "overlay.json").string());

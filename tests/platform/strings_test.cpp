@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pal/file_api.h"
+
 #include <cstring>
 #include <filesystem>
 
@@ -268,7 +270,7 @@ TEST(CaseMapping, UpperCasingAndLinguisticCompare) {
 
 TEST(Utf8Files, OpenAndStatThroughTheEnginePathForms) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "zoreza-strings-files";
+  fs::path dir = fs::temp_directory_path() / ("zoreza-strings-files-" + std::to_string(pal::GetCurrentProcessId()));
   fs::remove_all(dir);
   fs::create_directories(dir / "Földer");
   std::string name = (dir / "Földer").string() + "\\Data.TXT";
