@@ -127,6 +127,12 @@ struct DimensionItem : Item {
   std::array<int16_t, 8> commandSettings{};  // read by the dimension commands
   int16_t textLength = 0;
   std::array<char, kDimensionTextLength> text{};
+  // Kept from stored designs: the dimension's code A, whether its text is
+  // offset (and downwards) and the offset.
+  int16_t codeA = 0;
+  int16_t offsetSet = 0;
+  int16_t offsetDown = 0;
+  std::array<float, 2> textOffset{};
 };
 
 struct ConItem : Item {
@@ -160,6 +166,11 @@ struct ImageItem : Item {
   std::array<Point2D, 4> corners{};
   ChainedString name = nullptr;
   std::shared_ptr<ImagePixels> pixels;
+  // Placement settings kept from stored designs.
+  float scaleValue = 1.0f;
+  int16_t mode = 0;
+  std::array<float, 2> imageSize{};
+  std::array<float, 4> crop{};
 };
 
 struct FileWinItem : Item {
@@ -178,6 +189,7 @@ struct FileWinItem : Item {
   ChainedString name = nullptr;
   Point2D start;  // lower left
   Point2D end;    // upper right
+  int32_t windowNumber = 0;
 };
 
 struct SectionItem : Item {

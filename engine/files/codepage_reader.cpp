@@ -1,0 +1,161 @@
+#include "engine/files/codepage.h"
+
+#include "engine/files/big_endian.h"
+#include "engine/files/section_bytes.h"
+#include "engine/files/text_encoding.h"
+#include "engine/files/icode_container.h"
+#include "engine/files/page_cache.h"
+#include "engine/files/workspace_file.h"
+#include "engine/variables/variable_name.h"
+
+namespace engine {
+
+void readStoredTextRecords(CodePageConverter& converter, FileLayer& fl, std::int32_t start,
+                           std::int32_t end) {
+  constexpr int kHead = 14;
+  if (start >= end) return;
+  if (!seekCursor(fl, start)) return;
+  std::string text;
+  while (fl.workspace.position < end) {
+    if (!fitInPage(fl, kHead)) return;
+    if (fl.workspace.position >= end) break;
+    if (fl.workspace.position + kHead > end) {
+      fl.status.set("NICODW");
+      return;
+    }
+    const std::uint8_t* head = cursorBytes(fl);
+    const std::int32_t kind = getBE16(head);
+    const std::int32_t length = getBE32(head + 2);
+    const std::int32_t key1 = getBE32(head + 6);
+    const std::int32_t key2 = getBE32(head + 10);
+    advanceCursor(fl, kHead);
+    text.clear();
+    if (length > 0) {
+      if (length > kMaxStoredTextLength ||
+          static_cast<std::int64_t>(fl.workspace.position) + length + 1 > end) {
+        fl.status.set("NICODW");
+        return;
+      }
+      text.reserve(static_cast<size_t>(length));
+      for (std::int32_t i = 0; i < length; ++i) {
+        std::uint8_t byte = 0;
+        if (!takeRunByte(fl, byte)) return;
+        text.push_back(static_cast<char>(byte));
+      }
+      if (!skipRunBytes(fl, 1)) return;  // the zero byte after the text
+      if (kind >= kFirstStoredTextKind && kind <= kLastStoredTextKind)
+        textMapOfKind(converter, kind)[{key1, key2}] = text;
+    }
+  }
+}
+
+namespace {
+
+// Address table of the design being read: the requested one-up, or the
+// main design's, which the design directory's end gives. 0 when the
+// requested one-up is not in the file.
+std::int32_t designTablePosition(FileLayer& fl, const WorkspaceFile& file,
+                                 const RestoreOptions* options) {
+  if (options && !options->designName.empty()) return findOneUpPosition(*options);
+  std::int32_t start = 0, end = 0;
+  lookupAddressTable(fl, file.fileCode, kPage1TablePosition, kEntryDesignDirectory, start, end);
+  return fl.status.isBlank() ? end : 0;
+}
+
+// Puts the workspace cursor on the design's stored variables; false when
+// the section cannot be found.
+bool placeOnVariablesSection(FileLayer& fl, WorkspaceFile& file, const RestoreOptions* options) {
+  const std::int32_t table = designTablePosition(fl, file, options);
+  if (table == 0) return false;
+  SectionSpan& span = file.sections[kEntryVariables];
+  lookupAddressTable(fl, file.fileCode, table, kEntryVariables, span.start, span.end);
+  if (!fl.status.isBlank()) return false;
+  placeWorkspaceCursor(fl, span.empty() ? span.end : span.start);
+  return fl.status.isBlank();
+}
+
+}  // namespace
+
+std::int32_t findOneUpPosition(const RestoreOptions& options) {
+  for (const OneUpDesign& oneUp : options.oneUps)
+    if (oneUp.name == options.designName) return oneUp.tablePosition;
+  return 0;
+}
+
+bool findStoredNumber(FileLayer& fl, WorkspaceFile& file, const std::int32_t* parts,
+                      int partCount, int level, int count, bool matching, float& value) {
+  const std::int32_t end = file.sections[kEntryVariables].end;
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t word = nextVariableRecord(fl, file);
+    if (word == 0 || !fl.status.isBlank()) return false;
+    const std::int32_t part = -word;
+    const bool match = matching && level < partCount && part == parts[level];
+    switch (variableKindOfPart(part)) {
+      case kTextVariable: {
+        std::string skipped;
+        readCursorString(fl, file, skipped);
+        break;
+      }
+      case kGroupVariable: {
+        const std::int16_t members = readCursorShort(fl);
+        if (members > 0 && findStoredNumber(fl, file, parts, partCount, level + 1, members, match, value))
+          return true;
+        break;
+      }
+      default: {
+        const float number = readCursorFloat(fl);
+        if (match && level == partCount - 1) {
+          value = number;
+          return true;
+        }
+        break;
+      }
+    }
+    if (!fl.status.isBlank() || fl.workspace.position >= end) return false;
+  }
+  return false;
+}
+
+void loadStoredTexts(CodePageConverter& converter, FileLayer& fl, WorkspaceFile& file,
+                     RestoreOptions* options) {
+  const std::int32_t table = designTablePosition(fl, file, options);
+  if (table == 0) {
+    if (!fl.status.isBlank() && fl.status != "NICODW") fl.status.clear();
+    return;
+  }
+  std::int32_t start = 0, end = 0;
+  lookupAddressTable(fl, file.fileCode, table, kEntryUtf8Texts, start, end);
+  if (!fl.status.isBlank() || start >= end) {
+    fl.status.clear();
+    return;
+  }
+  readStoredTextRecords(converter, fl, start, end);
+}
+
+void readWorkspaceCodePage(CodePageConverter& converter, FileLayer& fl, WorkspaceFile& file,
+                           RestoreOptions* options) {
+  std::int32_t codePage = 0;
+  if (options && !options->designName.empty() && !options->oneUps.empty()) {
+    codePage = options->cachedCodePage;
+  } else {
+    float stored = 0.0f;
+    bool found = false;
+    if (placeOnVariablesSection(fl, file, options)) {
+      VariableName name;
+      const std::string text = "TYPES.CODEPG";
+      parseVariableName(text, 1, static_cast<int>(text.size()), name);
+      if (fl.status.isBlank() && fl.workspace.position < file.sections[kEntryVariables].end)
+        found = findStoredNumber(fl, file, name.parts.data(), name.count, 0, 1 << 30, true, stored);
+    }
+    fl.status.clear();
+    const std::int32_t value = found ? static_cast<std::int32_t>(stored) : 0;
+    codePage = (value != 0 && codePageKnown(value)) ? value : systemCodePage();
+    if (options) options->cachedCodePage = codePage;
+  }
+  converter.codePage = codePage;
+  converter.formatVersion = file.formatVersion;
+  if (converter.codePage != kCodePageUtf8 && converter.formatVersion >= kFirstStoredTextVersion)
+    loadStoredTexts(converter, fl, file, options);
+}
+
+}  // namespace engine

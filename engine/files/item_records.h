@@ -1,0 +1,26 @@
+#pragma once
+// Items from the records of a stored design's item stream.
+#include <string>
+
+namespace engine {
+
+struct FileLayer;
+struct Item;
+struct ItemStreamState;
+struct CodePageConverter;
+
+// For an item record of the current record: makes the item, stores it in
+// *out and returns true. Attribute records are applied to the attributes;
+// they, skipped foreign records (type 0) and records that make nothing
+// return false with *out null. Statuses of the image reading stay set.
+bool buildItemFromRecord(Item** out, FileLayer& fl, ItemStreamState& state,
+                         const CodePageConverter& converter);
+
+// Width and height of a text with "{NL}" line breaks at a size.
+void measureText(float spacing, const std::string& text, float size, float& width, float& height);
+
+// Replaces the value field "{V}" of a dimension text by the value; false
+// ("UITBUF") when the result would exceed 132 characters.
+bool expandDimensionValue(const std::string& text, float value, std::string& out);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The stored pixel data of image records: from format kind 1003 one block
+// per image record in the design's image-data section, in record order;
+// before that directly behind the image record in the item stream. Equal
+// images of one design share one picture.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct FileLayer;
+struct ImageItem;
+struct ImagePixels;
+struct ItemStreamState;
+
+// What an image record says of its picture.
+struct ImageRecordInfo {
+  std::int16_t sharedNumber = 0;
+  std::int32_t height = 0;
+  std::int32_t width = 0;
+  std::int32_t bitsPerPixel = 0;
+  std::int32_t encoding = 0;
+  std::int32_t storageKind = 0;
+  std::int32_t storedSize = 0;
+  std::string name;
+};
+
+// Looks for an image already read that equals the record's: by its shared
+// number, else by comparing the stored block with the images read so far.
+// The answer belongs to the reader's lists; null when there is none.
+// dataConsumed tells that the block needs no reading.
+ImageItem* findSharedImage(FileLayer& fl, ItemStreamState& state, const ImageRecordInfo& info,
+                           bool& dataConsumed);
+// Reads the block of a new image into it (rows, compressed data, palette).
+void readImagePixels(FileLayer& fl, ItemStreamState& state, ImageItem& image);
+// Reads the palette of an image of colour model 5 or 6.
+void readImagePalette(FileLayer& fl, ItemStreamState& state, ImagePixels& image);
+
+// Keeps a copy of a newly read image under a shared number.
+void keepReadImage(const ImageItem& image, std::int16_t sharedNumber);
+// Before a design is read: shared numbers refer only to its images.
+void clearSharedImageNumbers();
+// Empties the list of images matched (opening and closing a workspace file).
+void clearMatchedImages();
+// Number of entries of the two lists.
+size_t readImageCount();
+size_t matchedImageCount();
+
+// Interrupt request of the user, answered with "ZZSTOP" between rows.
+void setImageReadInterrupt(bool on);
+
+}  // namespace engine
