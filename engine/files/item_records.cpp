@@ -354,6 +354,15 @@ bool buildItemFromRecord(Item** out, FileLayer& fl, ItemStreamState& s,
     case 219: item = makeFileWin(s, r); break;
     case 218: case 247:
       if (s.file.skipImages && s.file.formatLevel == 0) {
+        if (s.file.formatKind < 1003) {
+          // The block lies in the stream behind the record: pass over it.
+          ImageRecordInfo info;
+          info.height = r.n[1];
+          info.storageKind = r.n[7];
+          info.storedSize = r.n[8];
+          skipImageBlock(fl, s, info, r.n[2]);
+          if (!fl.status.isBlank()) return false;
+        }
         s.imageName.clear();
         s.imageMode = 0;
         advanceNumber(s);

@@ -221,6 +221,28 @@ ImageItem* findSharedImage(FileLayer& fl, ItemStreamState& s, const ImageRecordI
   return answer;
 }
 
+void skipImageBlock(FileLayer& fl, ItemStreamState& s, const ImageRecordInfo& info,
+                    std::int32_t depthWord) {
+  const std::int32_t end = blockEnd(s);
+  if (info.storageKind >= 2) {
+    if (!skipCompressedLength(fl, end)) return;
+    if (!within(fl, end, info.storedSize)) return corrupt(fl);
+    skipRunBytes(fl, info.storedSize);
+    return;
+  }
+  for (std::int32_t r = 0; r < info.height; ++r) {
+    std::int32_t length = 0;
+    if (!readWord(fl, end, length) || length <= 0) break;
+    if (!within(fl, end, length)) return corrupt(fl);
+    if (!skipRunBytes(fl, length)) return;
+  }
+  const std::uint16_t model = colourModelOfDepth(depthWord);
+  if (!fl.status.isBlank() || info.storageKind != 0 || (model != 5 && model != 6)) return;
+  ImagePixels scratch;
+  scratch.colourModel = model;
+  readImagePalette(fl, s, scratch);
+}
+
 void readImagePalette(FileLayer& fl, ItemStreamState& s, ImagePixels& image) {
   if (image.colourModel != 5 && image.colourModel != 6) return;
   const std::int32_t end = blockEnd(s);

@@ -35,6 +35,10 @@ ImageItem* findSharedImage(FileLayer& fl, ItemStreamState& state, const ImageRec
                            bool& dataConsumed);
 // Reads the block of a new image into it (rows, compressed data, palette).
 void readImagePixels(FileLayer& fl, ItemStreamState& state, ImageItem& image);
+// Passes over the block of an image record that makes no item (images
+// skipped in a file whose blocks lie in the item stream).
+void skipImageBlock(FileLayer& fl, ItemStreamState& state, const ImageRecordInfo& info,
+                    std::int32_t depthWord);
 // Reads the palette of an image of colour model 5 or 6.
 void readImagePalette(FileLayer& fl, ItemStreamState& state, ImagePixels& image);
 

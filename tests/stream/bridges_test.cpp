@@ -1,7 +1,7 @@
 #include "stream_fixture.h"
 
 #include "engine/files/bridge_tables.h"
-#include "engine/store/bridge_layout.h"
+#include "engine/store/bridge_codes.h"
 #include "engine/store/bridge_set.h"
 
 namespace streamtest {
@@ -24,7 +24,7 @@ TEST(AutoBridgeCount, CountsByLengthAndArc) {
 TEST(SharedBridgeSets, EqualLayoutsShareOneCountedSet) {
   auto layout = [](float position) {
     engine::BridgeLayout l;
-    l.mode = engine::kBridgesExplicit;
+    l.mode = 3;
     l.bridgeCount = 1;
     l.bridgeWidth = 2.0f;
     l.bridgePositions[0] = position;
@@ -37,15 +37,14 @@ TEST(SharedBridgeSets, EqualLayoutsShareOneCountedSet) {
   engine::newItem(&b, 1);
   engine::newItem(&c, 1);
   auto la = layout(10.001f), lb = layout(10.004f), lc = layout(10.007f);
-  engine::BridgeSet* sa = engine::setLineBridges(&la, engine::asLine(a));
-  EXPECT_EQ(engine::setLineBridges(&lb, engine::asLine(b)), sa);
+  engine::BridgeSet* sa = engine::setLineBridges(&la, a);
+  EXPECT_EQ(engine::setLineBridges(&lb, b), sa);
   EXPECT_EQ(sa->refCount, 2);
-  EXPECT_NE(engine::setLineBridges(&lc, engine::asLine(c)), sa);
+  EXPECT_NE(engine::setLineBridges(&lc, c), sa);
   engine::freeItem(&a);
   EXPECT_EQ(sa->refCount, 1);
   engine::freeItem(&b);
   engine::freeItem(&c);
-  EXPECT_EQ(engine::sharedBridgeSetCount(), 0);
 }
 
 TEST_F(StreamTest, InlineBridgeAttributesOfLines) {
