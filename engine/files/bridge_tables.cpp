@@ -37,6 +37,7 @@ std::int32_t mainDesignTable(FileLayer& fl, const WorkspaceFile& file) {
 bool toEntryStart(FileLayer& fl, std::int32_t end) {
   if (fl.workspace.position >= end) return false;
   if (fl.workspace.offset >= kPageSize || *cursorBytes(fl) == 0) {
+    if ((fl.workspace.page + 1) * kPageSize >= end) return false;  // the rest is empty
     nextWorkspacePage(fl);
     if (!fl.status.isBlank()) return false;
   }

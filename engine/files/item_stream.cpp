@@ -217,6 +217,15 @@ bool toNextTypeByte(FileLayer& fl, const ItemStreamState& s, bool& pageStartsWit
   pageStartsWithZero = false;
   if (fl.workspace.position >= s.streamEnd) return false;
   if (fl.workspace.offset >= kPageSize || *cursorBytes(fl) == 0) {
+    const std::int32_t nextStart = (fl.workspace.page + 1) * kPageSize;
+    if (nextStart >= s.streamEnd) {
+      // The rest of the stream is empty: its end is reached without
+      // fetching a page that may lie beyond the file.
+      fl.workspace.page += 1;
+      fl.workspace.offset = 0;
+      fl.workspace.position = nextStart;
+      return false;
+    }
     nextWorkspacePage(fl);
     if (!fl.status.isBlank()) return false;
     if (fl.workspace.position >= s.streamEnd) return false;
@@ -271,10 +280,7 @@ void readNextRecord(FileLayer& fl, ItemStreamState& s) {
   r.text.clear();
   if (!fl.status.isBlank()) return;
   bool zeroPage = false;
-  if (!toNextTypeByte(fl, s, zeroPage)) {
-    if (fl.status.isBlank()) corrupt(fl);  // asked to read beyond the stream
-    return;
-  }
+  if (!toNextTypeByte(fl, s, zeroPage)) return;  // the end of the stream: nothing to make
   if (zeroPage) return corrupt(fl);
   r.start = fl.workspace.position;
   fl.workspace.recordStart = r.start;

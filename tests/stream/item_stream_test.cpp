@@ -58,6 +58,15 @@ TEST_F(StreamTest, ZeroByteEndsThePageAndTheNextRecordStartsOnTheNext) {
   EXPECT_EQ(state->record.start % 1024, 0);  // read at offset 0 of the next page
 }
 
+TEST_F(StreamTest, EmptyRestOfTheLastPageEndsTheStream) {
+  ItemStreamBuilder b;
+  b.lineTo(1, 0).padTo(1024);  // the stream is the file's last section
+  readWorkspace({b.section()});
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(items.size(), 1u);
+  EXPECT_GE(fl->workspace.position, state->streamEnd);
+}
+
 TEST_F(StreamTest, MalformedFramingIsRefusedAsCorrupt) {
   struct Case {
     const char* what;
