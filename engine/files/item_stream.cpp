@@ -10,6 +10,7 @@
 #include "engine/files/section_bytes.h"
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
+#include "engine/interpreter/engine_globals.h"
 #include "engine/plotting/charset.h"
 #include "engine/store/bridge_set.h"
 
@@ -129,6 +130,9 @@ int minimumCountedLength(int type) {
 bool isForeign(int type) { return type < 205 || type == 245; }
 
 void corrupt(FileLayer& fl) { fl.status.set("NICODW"); }
+
+// The engine's deferred status: reported after the operation.
+platform::StatusWord& deferred() { return engineGlobals().pendingStatusCode; }
 
 float fAt(const std::uint8_t* p, int off) { return getBE32Float(p + off); }
 std::int32_t sAt(const std::uint8_t* p, int off) { return getBE16(p + off); }
@@ -383,7 +387,7 @@ void applyAttributeRecord(FileLayer& fl, ItemStreamState& s, const CodePageConve
         s.itemNumber = static_cast<std::int16_t>(r.n[0]);
       } else {
         s.itemNumber = static_cast<std::int16_t>(s.previousNumber + 1);
-        if (!g.engineStarted && g.deferredStatus.isBlank()) g.deferredStatus.set("UILEXT");
+        if (!g.engineStarted && deferred().isBlank()) deferred().set("UILEXT");
       }
       break;
     case 237: s.textSize = r.f[0]; break;
@@ -452,7 +456,7 @@ void skipUnknownRecord(FileLayer& fl, ItemStreamState& s, int& type, int& length
   if (it != g.foreignTypes.end()) {
     ++it->count;
   } else if (g.foreignTypes.size() < static_cast<size_t>(kMaxForeignTypes)) {
-    g.deferredStatus.set("NICODW");
+    deferred().set("NICODW");
     g.foreignTypes.push_back({static_cast<std::int16_t>(type), 1, name});
   }
   type = 0;

@@ -119,7 +119,8 @@ struct ItemStreamState {
 };
 
 // Engine-wide state of the item-stream reading: the record types met that
-// table 19 names, the deferred status and the engine's started flag.
+// table 19 names and the engine's started flag. Deferred statuses go to the
+// pending status of the engine's global block.
 struct ForeignRecordType {
   std::int16_t type = 0;
   std::int16_t count = 0;
@@ -129,7 +130,6 @@ struct ItemStreamGlobals {
   std::vector<ForeignRecordType> foreignTypes;  // at most 20
   std::int16_t table19Word = 0;
   std::int16_t lastForeignType = 0;
-  platform::StatusWord deferredStatus;
   bool engineStarted = false;
   bool readingWorkspace = false;
 };

@@ -3,6 +3,8 @@
 
 #include "stream_fixture.h"
 
+#include "engine/interpreter/engine_globals.h"
+
 #include "engine/store/bridge_set.h"
 
 namespace streamtest {
@@ -42,7 +44,7 @@ TEST_F(StreamTest, ANumberNotAboveThePreviousOneTakesTheNextAndDefersUilext) {
   readWorkspace({b.section()});
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1]->number, 301);
-  EXPECT_EQ(engine::itemStreamGlobals().deferredStatus, "UILEXT");
+  EXPECT_EQ(engine::engineGlobals().pendingStatusCode, "UILEXT");
   EXPECT_EQ(status(), "");
 }
 
@@ -154,7 +156,7 @@ TEST_F(StreamTest, ListedForeignRecordsAreSkippedAndCounted) {
   EXPECT_EQ(status(), "");
   EXPECT_EQ(items.size(), 2u);
   const auto& g = engine::itemStreamGlobals();
-  EXPECT_EQ(g.deferredStatus, "NICODW");
+  EXPECT_EQ(engine::engineGlobals().pendingStatusCode, "NICODW");
   ASSERT_EQ(g.foreignTypes.size(), 1u);
   EXPECT_EQ(g.foreignTypes[0].type, 120);
   EXPECT_EQ(g.foreignTypes[0].count, 2);

@@ -14,6 +14,7 @@
 #include "engine/files/item_stream.h"
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
+#include "engine/interpreter/engine_globals.h"
 #include "engine/store/item.h"
 #include "platform/search_path.h"
 #include "testkit/icode_writer.h"
@@ -42,6 +43,7 @@ class StreamTest : public ::testing::Test {
   void SetUp() override {
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::engineGlobals().pendingStatusCode.clear();
     engine::initCodePageConverter(converter);
     converter.codePage = engine::kCodePageUtf8;
   }
