@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/files/codepage.h"
 #include "engine/files/file_layer.h"
@@ -19,6 +20,44 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDimensionText = kDimensionTextLength;
+
+void estimateTextExtent(float spacing, const std::string& text, float size, float& width,
+                 float& height) {
+  // Lines are split at "{NL}"; until font metrics are at hand each
+  // character is taken as one text size wide, widened by the spacing.
+  size_t lines = 1, longest = 0, run = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 4, "{NL}") == 0) {
+      ++lines;
+      longest = std::max(longest, run);
+      run = 0;
+      i += 4;
+      continue;
+    }
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++run;  // count characters, not bytes
+    ++i;
+  }
+  longest = std::max(longest, run);
+  width = static_cast<float>(longest) * size * (1.0f + spacing);
+  height = (static_cast<float>(lines) * 1.5f + 0.2f) * size;
+}
+
+// The dimension text with its value field "{V}" replaced by the value;
+// false when the result exceeds a dimension's text field.
+bool expandValueField(const std::string& text, float value, std::string& out) {
+  out.clear();
+  char number[64];
+  std::snprintf(number, sizeof number, "%.2f", static_cast<double>(value));
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 3, "{V}") == 0) {
+      out += number;
+      i += 3;
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out.size() <= static_cast<size_t>(kMaxDimensionText);
+}
 
 bool isAttributeRecord(int type) {
   switch (type) {
@@ -123,7 +162,7 @@ TextItem* makeText(ItemStreamState& s, const StreamRecord& r, const CodePageConv
   text->fileNumber = s.textCode;
   const std::string value = recordText(s, conv, true);
   packStdString(value, &text->text);
-  measureText(s.textPair[0], value, s.textSize, text->placement.width, text->placement.height);
+  estimateTextExtent(s.textPair[0], value, s.textSize, text->placement.width, text->placement.height);
   if (!s.pendingText1.empty()) packStdString(s.pendingText1, &text->expression);
   if (!s.pendingText2.empty()) packStdString(s.pendingText2, &text->description);
   return text;
@@ -154,11 +193,11 @@ DimensionItem* makeDimension(FileLayer& fl, ItemStreamState& s, const StreamReco
   std::copy_n(text.begin(), n, dim->text.begin());
   dim->textLength = static_cast<std::int16_t>(n);
   std::string shown;
-  if (!expandDimensionValue(text.substr(0, n), dim->value, shown)) {
+  if (!expandValueField(text.substr(0, n), dim->value, shown)) {
     fl.status.set("UITBUF");
     return dim;
   }
-  measureText(0.0f, shown, dim->placement.size, dim->placement.width, dim->placement.height);
+  estimateTextExtent(0.0f, shown, dim->placement.size, dim->placement.width, dim->placement.height);
   return dim;
 }
 
@@ -251,42 +290,6 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
 }
 
 }  // namespace
-
-void measureText(float spacing, const std::string& text, float size, float& width,
-                 float& height) {
-  // Lines are split at "{NL}"; an estimate of the advance of each character
-  // stands in for the font metrics.
-  size_t lines = 1, longest = 0, run = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 4, "{NL}") == 0) {
-      ++lines;
-      longest = std::max(longest, run);
-      run = 0;
-      i += 4;
-      continue;
-    }
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++run;  // count characters, not bytes
-    ++i;
-  }
-  longest = std::max(longest, run);
-  width = static_cast<float>(longest) * size * (1.0f + spacing);
-  height = (static_cast<float>(lines) * 1.5f + 0.2f) * size;
-}
-
-bool expandDimensionValue(const std::string& text, float value, std::string& out) {
-  out.clear();
-  char number[64];
-  std::snprintf(number, sizeof number, "%.2f", static_cast<double>(value));
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 3, "{V}") == 0) {
-      out += number;
-      i += 3;
-    } else {
-      out.push_back(text[i++]);
-    }
-  }
-  return out.size() <= static_cast<size_t>(kMaxDimensionText);
-}
 
 bool buildItemFromRecord(Item** out, FileLayer& fl, ItemStreamState& s,
                          const CodePageConverter& converter) {

@@ -1,7 +1,5 @@
 #pragma once
 // Items from the records of a stored design's item stream.
-#include <string>
-
 namespace engine {
 
 struct FileLayer;
@@ -15,12 +13,5 @@ struct CodePageConverter;
 // return false with *out null. Statuses of the image reading stay set.
 bool buildItemFromRecord(Item** out, FileLayer& fl, ItemStreamState& state,
                          const CodePageConverter& converter);
-
-// Width and height of a text with "{NL}" line breaks at a size.
-void measureText(float spacing, const std::string& text, float size, float& width, float& height);
-
-// Replaces the value field "{V}" of a dimension text by the value; false
-// ("UITBUF") when the result would exceed 132 characters.
-bool expandDimensionValue(const std::string& text, float value, std::string& out);
 
 }  // namespace engine

@@ -257,10 +257,7 @@ int checkedLength(FileLayer& fl, const ItemStreamState& s, int type) {
 
 }  // namespace
 
-// Reads the continuation records (223) that follow at the cursor and
-// appends their texts; stops after one shorter than 255 bytes or at a record
-// of another type, which stays unread.
-static bool appendContinuationText(FileLayer& fl, ItemStreamState& s, std::string& text) {
+bool appendContinuationText(FileLayer& fl, ItemStreamState& s, std::string& text) {
   for (;;) {
     bool zeroPage = false;
     if (!toNextTypeByte(fl, s, zeroPage)) return fl.status.isBlank();

@@ -148,6 +148,11 @@ void resetSectionAttributes(ItemStreamState& state);
 void readNextRecord(FileLayer& fl, ItemStreamState& state);
 // Applies the current record to the attributes when it is an attribute record.
 void applyAttributeRecord(FileLayer& fl, ItemStreamState& state, const CodePageConverter& converter);
+// Reads the continuation records (223) that follow at the cursor and
+// appends their texts; stops after one shorter than 255 bytes or at a record
+// of another type, which stays unread. A text growing beyond 4095
+// characters leaves "NICODW"; false at any status.
+bool appendContinuationText(FileLayer& fl, ItemStreamState& state, std::string& text);
 // The foreign-record rule for a type byte below 205 or 245: looks the type
 // up in table 19 of the file; an unlisted type leaves "NICODW", a listed
 // one is counted and skipped (type becomes 0).

@@ -219,6 +219,19 @@ TEST_F(StreamTest, ArrowsAndDimensionsTakeTheirWidthFromKind1007) {
   }
 }
 
+TEST_F(StreamTest, DimensionTextsAreCutToTheirFieldAndTheirValueMustFit) {
+  ItemStreamBuilder b;
+  b.dimension(0, 0, 4, {}, 0, "no kind");                           // subtype above 3: no item
+  b.dimension(0, 0, 0, {}, 0, std::string(140, 't'));                // cut to 132 characters
+  b.dimension(0, 0, 2, {}, 0, std::string(129, 'r') + "{V}");        // the value does not fit
+  readWorkspace({b.section()});
+  EXPECT_EQ(status(), "UITBUF");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->kind, ItemKind::Distance);
+  EXPECT_EQ(item<engine::DimensionItem>(0).textLength, 132);
+  EXPECT_EQ(items[1]->kind, ItemKind::Radius);
+}
+
 TEST_F(StreamTest, ConstructionsMasksAndFileWindows) {
   ItemStreamBuilder b;
   b.floatsRecord(249, {1, 2, 3, 4}).floatsRecord(226, {5, 6, 7, 8});
