@@ -433,9 +433,7 @@ void skipUnknownRecord(FileLayer& fl, ItemStreamState& s, int& type, int& length
   }
   if (!fl.status.isBlank()) return;
   // Back to the record.
-  placeWorkspaceCursor(fl, saved.position);
-  if (!fl.status.isBlank()) return;
-  fl.workspace.recordStart = saved.recordStart;
+  if (!restoreCursor(fl, saved)) return;
   if (!found) {
     g.lastForeignType = static_cast<std::int16_t>(type);
     corrupt(fl);

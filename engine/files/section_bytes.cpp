@@ -46,6 +46,16 @@ bool skipRunBytes(FileLayer& fl, std::int64_t n) {
   return true;
 }
 
+bool restoreCursor(FileLayer& fl, const WorkspaceCursor& saved) {
+  if (saved.offset >= kPageSize) {
+    fl.workspace = saved;
+    return true;
+  }
+  placeWorkspaceCursor(fl, saved.position);
+  fl.workspace.recordStart = saved.recordStart;
+  return fl.status.isBlank();
+}
+
 bool seekCursor(FileLayer& fl, std::int32_t position) {
   placeWorkspaceCursor(fl, position);
   return fl.status.isBlank();

@@ -24,6 +24,9 @@ bool fitInPage(FileLayer& fl, int n);
 bool takeRunByte(FileLayer& fl, std::uint8_t& out);
 // Skips n bytes of a run that may cross page ends.
 bool skipRunBytes(FileLayer& fl, std::int64_t n);
+// Puts a saved cursor back, fetching its page again unless it stands at its
+// page's end (where the next read moves on to the next page anyway).
+bool restoreCursor(FileLayer& fl, const WorkspaceCursor& saved);
 // Places the cursor on a position; false when the page could not be fetched.
 bool seekCursor(FileLayer& fl, std::int32_t position);
 

@@ -212,11 +212,9 @@ ImageItem* findSharedImage(FileLayer& fl, ItemStreamState& s, const ImageRecordI
   }
   if (sectioned) {
     if (answer) s.imageDataPosition = fl.workspace.position;
-    placeWorkspaceCursor(fl, saved.position);
-    fl.workspace.recordStart = saved.recordStart;
+    restoreCursor(fl, saved);
   } else if (!answer) {
-    placeWorkspaceCursor(fl, saved.position);
-    fl.workspace.recordStart = saved.recordStart;
+    restoreCursor(fl, saved);
   }
   return answer;
 }
@@ -304,10 +302,7 @@ void readImagePixels(FileLayer& fl, ItemStreamState& s, ImageItem& item) {
   if (fl.status.isBlank() && image.storageKind == 0) readImagePalette(fl, s, image);
   if (sectioned) {
     s.imageDataPosition = fl.workspace.position;
-    if (fl.status.isBlank()) {
-      placeWorkspaceCursor(fl, saved.position);
-      fl.workspace.recordStart = saved.recordStart;
-    }
+    if (fl.status.isBlank()) restoreCursor(fl, saved);
   }
 }
 

@@ -220,6 +220,17 @@ TEST_F(StreamTest, OlderFilesKeepImageBlocksInTheStream) {
   }
 }
 
+TEST_F(StreamTest, AnImageRecordEndingTheFileAtAPageEnd) {
+  ItemStreamBuilder b;
+  b.fillTo(1024 - 78).imageRecord(218, grey(1, 1));  // 78 bytes up to the page end
+  readWorkspace({testkit::piecesSection(16, {testkit::imageRowsBlock({literal({4})})}), b.section()});
+  EXPECT_EQ(status(), "");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(stream->data.size() % 1024, 0u);
+  EXPECT_EQ(static_cast<std::int64_t>(state->streamEnd), static_cast<std::int64_t>(stream->data.size()) + 1024);
+  EXPECT_EQ(pixelsOf(items[0]), std::vector<std::uint8_t>{4});
+}
+
 TEST_F(StreamTest, TheOldestImageRecordsHaveScaleOne) {
   ItemStreamBuilder b(1000);
   ImageRecordSpec s = grey(1, 1);
