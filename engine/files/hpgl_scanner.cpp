@@ -1,6 +1,6 @@
 #include "engine/files/hpgl_scanner.h"
 
-#include "engine/plotting/hpgl_mnemonics.h"
+#include "engine/plot/hpgl_mnemonics.h"
 
 namespace engine {
 

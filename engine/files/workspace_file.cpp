@@ -7,7 +7,7 @@
 #include "engine/files/file_codes.h"
 #include "engine/files/page_cache.h"
 #include "engine/frontend/file_kind.h"
-#include "engine/plotting/charset.h"
+#include "engine/plot/charset.h"
 #include "engine/store/item_list.h"
 #include "platform/file_unit.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/files/big_endian.h"
 #include "engine/files/hpgl_scanner.h"
-#include "engine/plotting/hpgl_mnemonics.h"
+#include "engine/plot/hpgl_mnemonics.h"
 
 namespace engine {
 

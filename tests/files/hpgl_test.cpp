@@ -6,7 +6,7 @@
 
 #include "engine/files/hpgl_scanner.h"
 #include "engine/frontend/file_kind.h"
-#include "engine/plotting/hpgl_mnemonics.h"
+#include "engine/plot/hpgl_mnemonics.h"
 
 namespace {
 

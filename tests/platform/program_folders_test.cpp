@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "pal/module_file.h"
 #include "platform/strings.h"
@@ -78,7 +79,7 @@ class ScopedEnv {
 };
 
 TEST(ProgramFolders, UserFoldersLieUnderTheRoamingApplicationData) {
-  fs::path roaming = fs::temp_directory_path() / "zoreza-roaming" / "config";
+  fs::path roaming = fs::temp_directory_path() / ("zoreza-roaming-" + std::to_string(std::random_device{}())) / "config";
   fs::remove_all(roaming.parent_path());
   std::string name = moduleOriginalName();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,7 +34,8 @@ class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("zoreza-unit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+          ("zoreza-unit-" + std::to_string(std::random_device{}()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "jobs");

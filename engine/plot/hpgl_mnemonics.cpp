@@ -1,4 +1,4 @@
-#include "engine/plotting/hpgl_mnemonics.h"
+#include "engine/plot/hpgl_mnemonics.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "engine/plotting/charset.h"
+#include "engine/plot/charset.h"
 
 #include <array>
 #include <cstdint>
