@@ -63,6 +63,7 @@ bool runJpeg(JpegState& s, const uint8_t* data, size_t size, DecodedPicture& out
   const int32_t h = static_cast<int32_t>(s.info.output_height);
   if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return false;
   if (comps != 1 && comps != 3 && comps != 4) return false;
+  if (static_cast<int64_t>(w) * h * comps > kMaxImageBytes) return false;
   out.width = w;
   out.height = h;
   out.bitsPerPixel = comps == 1 ? 8 : 24;
@@ -155,6 +156,7 @@ bool runPng(PngState& s, PngSource& src, DecodedPicture& out) {
     return false;
   }
   const size_t rowBytes = png_get_rowbytes(s.png, s.info);
+  if (static_cast<int64_t>(rowBytes) * h > kMaxImageBytes) return false;
   s.buffer.assign(rowBytes * static_cast<size_t>(h), 0);
   s.rows.resize(static_cast<size_t>(h));
   for (int32_t r = 0; r < h; ++r) s.rows[r] = s.buffer.data() + rowBytes * r;

@@ -40,5 +40,8 @@ bool decodePngBytes(const uint8_t* data, size_t size, DecodedPicture& out,
 
 // Largest width or height a decoder accepts; larger pictures are refused.
 inline constexpr int32_t kMaxDecodedSide = 60000;
+// Largest pixel buffer of one picture (256 MiB): a file that asks for more
+// is refused rather than let a few bytes claim gigabytes.
+inline constexpr int64_t kMaxImageBytes = int64_t{256} << 20;
 
 }  // namespace engine

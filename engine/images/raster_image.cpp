@@ -29,7 +29,8 @@ ImageItem* newRasterImage(int32_t width, int32_t height, int32_t depthWord, int3
       bits <= 0)
     return nullptr;
   const int32_t bytesPerRow = imageBytesPerRow(width, bits);
-  if (bytesPerRow > kScanBufferBytes) return nullptr;
+  if (bytesPerRow > kScanBufferBytes || static_cast<int64_t>(bytesPerRow) * height > kMaxImageBytes)
+    return nullptr;
   auto pixels = std::make_shared<ImagePixels>();
   pixels->width = width;
   pixels->height = height;

@@ -46,7 +46,7 @@ uint16_t colourModelOfDepth(int32_t depthWord);
 
 // A new image item with zeroed pixels: the depth word's low byte is the bits
 // per pixel. Null when the size is unusable (a side not above 0, or more
-// than 60000, or a row longer than a scan buffer).
+// than 60000, a row longer than a scan buffer, or more than 256 MiB of pixels).
 ImageItem* newRasterImage(int32_t width, int32_t height, int32_t depthWord, int32_t resolution,
                           int32_t encoding);
 

@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -164,6 +165,15 @@ TEST(ImageCodecs, CorruptOrTruncatedDataFailsWithStatus) {
   EXPECT_FALSE(engine::decodePngBytes(junk.data(), junk.size(), pic, st));
   EXPECT_EQ(st, "PNGERR");
   EXPECT_FALSE(engine::decodePngBytes(png.data(), png.size() / 2, pic, st));
+  EXPECT_EQ(st, "PNGERR");
+  // A header that claims a picture far larger than memory should hold.
+  auto hugePng = makePng(1, 1, PNG_COLOR_TYPE_RGB, 8, std::vector<uint8_t>(3, 0));
+  const uint8_t side[4] = {0x00, 0x00, 0xEA, 0x60};  // 60000
+  std::copy(side, side + 4, hugePng.begin() + 16);    // IHDR width
+  std::copy(side, side + 4, hugePng.begin() + 20);    // IHDR height
+  const uLong crc = crc32(0, hugePng.data() + 12, 17);  // chunk type and data
+  for (int i = 0; i < 4; ++i) hugePng[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  EXPECT_FALSE(engine::decodePngBytes(hugePng.data(), hugePng.size(), pic, st));
   EXPECT_EQ(st, "PNGERR");
   // A JPEG cut short decodes what is there (the library pads) or fails; it never reads past.
   engine::decodeJpegBytes(jpeg.data(), 30, pic, st);

@@ -231,6 +231,16 @@ TEST_F(StreamTest, AnImageRecordEndingTheFileAtAPageEnd) {
   EXPECT_EQ(pixelsOf(items[0]), std::vector<std::uint8_t>{4});
 }
 
+TEST_F(StreamTest, AnImageTooLargeForMemoryIsRefused) {
+  ImageRecordSpec huge = grey(18000, 30000);
+  huge.depth = 24;  // 54000 bytes a row, 1.6 GB in all
+  ItemStreamBuilder b;
+  b.imageRecord(218, huge);
+  readWorkspace({b.section(), testkit::piecesSection(16, {testkit::imageRowsBlock({{1, 2, 3}})})});
+  EXPECT_EQ(status(), "NICODW");
+  EXPECT_TRUE(items.empty());
+}
+
 TEST_F(StreamTest, TheOldestImageRecordsHaveScaleOne) {
   ItemStreamBuilder b(1000);
   ImageRecordSpec s = grey(1, 1);
