@@ -11,7 +11,7 @@
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
 #include "engine/interpreter/engine_globals.h"
-#include "engine/plotting/charset.h"
+#include "engine/plot/charset.h"
 #include "engine/store/bridge_set.h"
 
 namespace engine {
