@@ -1,5 +1,7 @@
 #include "engine/store/line_items.h"
 
+#include <cmath>
+
 #include "engine/geometry/points.h"
 
 namespace engine {
@@ -14,6 +16,45 @@ LineItem* makeLine(Point2D p, Point2D q) {
   line->geometry.length = pointDistance(p, q);
   line->geometry.sweep = 0.0f;
   return line;
+}
+
+float segmentFromSweep(Point2D start, Point2D end, float sweep, SegmentGeom* out) {
+  out->start = start;
+  out->end = end;
+  out->sweep = sweep;
+  Point2D u;
+  float l = 0.0f;
+  unitVectorBetween(start, end, u, l);
+  if (std::fabs(sweep) < 1e-5f) {
+    out->length = l;
+    out->radius = -1.0f;
+    out->centre = Point2D{};
+    return out->length;
+  }
+  double h = (double(l) / 2) * std::cos(double(sweep) / 2) / std::sin(double(sweep) / 2);
+  Point2D mid = midPoint(start, end);
+  out->centre = Point2D{float(mid.x + h * -u.y), float(mid.y + h * u.x)};
+  out->radius = pointDistance(out->centre, start);
+  out->length = std::fabs(sweep) * out->radius;
+  return out->length;
+}
+
+float conToSegment(const ConItem& con, SegmentGeom* out) {
+  if (con.form == 0) {
+    out->radius = -1.0f;
+    out->length = 100.0f;
+    out->start = con.point;
+    out->end = Point2D{con.point.x + con.vector.x * 100.0f, con.point.y + con.vector.y * 100.0f};
+    out->centre = Point2D{};
+    out->sweep = 0.0f;
+    return out->length;
+  }
+  out->centre = con.point;
+  out->start = out->end = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
+  out->radius = float(std::sqrt(double(con.vector.x) * con.vector.x + double(con.vector.y) * con.vector.y));
+  out->sweep = con.form == 1 ? kFullTurn : -kFullTurn;
+  out->length = out->radius * kFullTurn;
+  return out->length;
 }
 
 }  // namespace engine

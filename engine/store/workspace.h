@@ -79,6 +79,15 @@ struct WorkspaceVariables {
   WorkspaceVariables& operator=(WorkspaceVariables&&) = default;
 };
 
+// One entry of a workspace's line-type table: a workspace with the line type
+// its items are drawn in.
+struct LineTypeWorkspace {
+  EngineContext* workspace = nullptr;
+  int16_t lineType = 0;
+};
+
+constexpr int kOverlaySlots = 251;  // overlays 0..250
+
 // A workspace kind: opened for external sections (destroyed when its last
 // section reference goes).
 constexpr int16_t kExternalWorkspaceKind = 2;
@@ -115,6 +124,11 @@ struct EngineContext {
   uint8_t markerFlag = 0;  // set when a temporary marker item is added
   ItemTreeNode* root = nullptr;  // the section tree holding the items
   std::vector<uint8_t> scratch;  // a working block freed at release
+  // Overlay-lock flags, one per overlay 0..250.
+  std::array<uint8_t, kOverlaySlots> overlayLocks{};
+  // Workspaces with one line type each; empty when there is no table. Item
+  // walks read it; it goes with the workspace when that is cloned.
+  std::vector<LineTypeWorkspace> lineTypeWorkspaces;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/interpreter/engine_globals.h"
+#include "engine/interpreter/status.h"
+#include "engine/store/filter_services.h"
+#include "engine/store/range_lists.h"
+#include "engine/store/transform.h"
+
+namespace engine {
+namespace {
+
+struct Filter : ItemFilter {
+  Filter() { initItemFilter(this); }
+  ~Filter() { resetItemFilter(this); }
+};
+
+TEST(NumberRanges, TheWalkTableTakesCategoryEightUpToItsSize) {
+  Filter f;
+  f.categories = parseRangeList("100..200,500", kCatItems);
+  NumberRangeTable table;
+  collectNumberRanges(&table, 1, &f);
+  ASSERT_EQ(table.count, 2);
+  EXPECT_EQ(table.low[0], 100);
+  EXPECT_EQ(table.high[0], 200);
+  EXPECT_EQ(table.low[1], 500);
+  EXPECT_EQ(table.high[1], 500);
+  collectNumberRanges(&table, 0, &f);
+  EXPECT_EQ(table.count, 0);
+
+  // A list longer than the table fills it and stops with a status.
+  std::string text;
+  for (int i = 1; i <= kMaxWalkRanges + 5; ++i) text += std::to_string(i) + ",";
+  Filter many;
+  many.categories = parseRangeList(text.c_str(), kCatItems);
+  clearStatus(engineGlobals());
+  collectNumberRanges(&table, 1, &many);
+  EXPECT_EQ(table.count, kMaxWalkRanges);
+  EXPECT_EQ(table.high[kMaxWalkRanges - 1], kMaxWalkRanges);
+  EXPECT_EQ(engineGlobals().statusCode.trimmed(), "UIDSUR");
+  clearStatus(engineGlobals());
+}
+
+TEST(FilterFrames, MeasuredRangesFollowTheTransform) {
+  Filter f;
+  RangeNode* orient = newRangeNode();
+  orient->category = kCatOrients;
+  orient->lowReal = 0.0f;
+  orient->highReal = 1.0f;
+  RangeNode* size = newRangeNode();
+  size->category = kCatSizes;
+  size->lowReal = 2.0f;
+  size->highReal = 4.0f;
+  size->nextCategory = orient;
+  f.categories = size;
+  f.windows = newRangeNode();
+  f.windows->category = kCatWindow;
+  f.level = 2;
+
+  Filter out;
+  const Transform2D mirror{50, 50, -2, 0, 0, 2};  // mirror in x, scale 2, moved
+  transformItemFilter(&f, mirror, &out);
+  EXPECT_EQ(out.level, 2);
+  EXPECT_EQ(out.windows, nullptr);
+  const RangeNode* s = findFilterCategory(&out, kCatSizes);
+  ASSERT_NE(s, nullptr);
+  EXPECT_FLOAT_EQ(s->lowReal, 4.0f);
+  EXPECT_FLOAT_EQ(s->highReal, 8.0f);
+  const RangeNode* o = findFilterCategory(&out, kCatOrients);
+  ASSERT_NE(o, nullptr);
+  EXPECT_NEAR(o->lowReal, 3.1415927f - 1.0f, 1e-5);  // a' - w .. a' with a' = pi
+  EXPECT_NEAR(o->highReal, 3.1415927f, 1e-5);
+
+  transformItemFilter(&f, identityTransform(), &out);
+  EXPECT_NE(out.windows, nullptr);
+  EXPECT_NE(out.windows, f.windows);
+  EXPECT_FLOAT_EQ(findFilterCategory(&out, kCatSizes)->highReal, 4.0f);
+}
+
+}  // namespace
+}  // namespace engine
