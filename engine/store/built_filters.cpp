@@ -1,0 +1,215 @@
+#include "engine/store/built_filters.h"
+
+#include <cstdio>
+
+#include "engine/frontend/current_context.h"
+#include "engine/store/range_lists.h"
+#include "engine/store/view.h"
+
+namespace engine {
+
+namespace {
+
+void setLineKinds(ItemFilter* filter) {
+  clearFilterFlags(filter);
+  filter->straightLines = filter->arcs = filter->beziers = 1;
+}
+
+// Empties the filter: lists freed, level, classMode and partMode 0.
+void clearFilter(ItemFilter* filter) {
+  freeRangeList(&filter->categories);
+  freeRangeList(&filter->windows);
+  filter->level = 0;
+  filter->classMode = 0;
+  filter->partMode = 0;
+}
+
+// Appends a category chain at the end of the first list.
+void appendCategory(ItemFilter* filter, RangeNode* chain) {
+  if (!chain) return;
+  RangeNode** slot = &filter->categories;
+  while (*slot) slot = &(*slot)->nextCategory;
+  *slot = chain;
+}
+
+void pushCategory(ItemFilter* filter, RangeNode* chain) {
+  if (!chain) return;
+  chain->nextCategory = filter->categories;
+  filter->categories = chain;
+}
+
+RangeNode* range(int32_t category, int32_t low, int32_t high) {
+  RangeNode* node = newRangeNode();
+  node->category = category;
+  node->low = int16_t(low);
+  node->high = int16_t(high);
+  return node;
+}
+
+void appendRange(RangeNode* first, RangeNode* node) {
+  while (first->nextRange) first = first->nextRange;
+  first->nextRange = node;
+}
+
+RangeNode* chainOf(int32_t category, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
+  RangeNode* head = nullptr;
+  for (const auto& [low, high] : ranges) {
+    RangeNode* node = range(category, low, high);
+    if (head) appendRange(head, node);
+    else head = node;
+  }
+  return head;
+}
+
+}  // namespace
+
+void initRangeFilter(const char* classText, const char* genTypeText, ItemFilter* filter) {
+  clearFilter(filter);
+  setLineKinds(filter);
+  appendCategory(filter, parseRangeList(classText ? classText : kDefaultClasses, kCatClasses));
+  if (genTypeText) appendCategory(filter, parseRangeList(genTypeText, kCatGenTypes));
+  filter->classMode = 2;
+}
+
+void initTypeRangeFilter(const char* classText, const char* typeText, ItemFilter* filter) {
+  clearFilter(filter);
+  setLineKinds(filter);
+  appendCategory(filter, parseRangeList(classText ? classText : kDefaultClasses, kCatClasses));
+  if (typeText) appendCategory(filter, parseRangeList(typeText, kCatTypes));
+}
+
+void initViewRangeFilter(const char* classText, const char* genTypeText, ItemFilter* filter) {
+  initRangeFilter(classText, genTypeText, filter);
+  if (EngineView* view = currentView()) copyFilterCategory(&view->filter, kCatItems, filter);
+}
+
+void makeGenTypeFilter(int16_t n, bool extra, ItemFilter* filter) {
+  clearFilter(filter);
+  setLineKinds(filter);
+  RangeNode* types = range(kCatGenTypes, 1, n);
+  if (extra) appendRange(types, range(kCatGenTypes, 99, 99));
+  if (n == 2) appendRange(types, range(kCatGenTypes, 223, 224));
+  appendCategory(filter, types);
+  appendCategory(filter, extra ? chainOf(kCatClasses, {{0, 2}, {100, 899}, {1000, kOpenHigh}})
+                               : chainOf(kCatClasses, {{0, 2}, {100, kOpenHigh}}));
+  filter->classMode = 2;
+}
+
+std::string lineTypeRunsText(const bool qualifies[273]) {
+  std::string text;
+  char run[32];
+  int start = -1;
+  for (int t = 0; t <= 272; ++t) {
+    if (qualifies[t] && start < 0) start = t;
+    const bool closes = start >= 0 && (!qualifies[t] || t == 272);
+    if (!closes) continue;
+    const int end = qualifies[t] ? t : t - 1;
+    if (!(qualifies[t] && t == 272 && start == 0)) {
+      if (!text.empty()) text += ' ';
+      std::snprintf(run, sizeof run, " %d..%d", start, end);
+      text += run;
+    }
+    start = -1;
+  }
+  return text;
+}
+
+void makeCuttingTypeFilter(EngineContext* /*workspace*/, ItemFilter* filter) {
+  clearFilter(filter);
+  setLineKinds(filter);
+  appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
+  appendCategory(filter, parseRangeList(kCuttingLineTypes, kCatTypes));
+}
+
+void makeRuleFilterKeepingItems(ItemFilter* filter) {
+  ItemFilter kept;
+  initItemFilter(&kept);
+  copyFilterCategory(filter, kCatItems, &kept);
+  clearFilter(filter);
+  setLineKinds(filter);
+  filter->categories = kept.categories;
+  appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
+  appendCategory(filter, parseRangeList(kRuleGenericTypes, kCatGenTypes));
+  filter->classMode = 2;
+}
+
+void makeLineTypeSpanFilter(bool narrow, ItemFilter* filter) {
+  clearFilter(filter);
+  setLineKinds(filter);
+  appendCategory(filter, narrow ? range(kCatTypes, 103, 104) : range(kCatTypes, 100, 111));
+  filter->classMode = 2;
+}
+
+void initNoConstructionFilter(ItemFilter* filter) {
+  clearFilter(filter);
+  setAllFilterFlags(filter);
+  filter->construction = 0;
+  filter->masks = 0;
+  appendCategory(filter, parseRangeList(kNoConstructionClasses, kCatClasses));
+}
+
+void restrictToLineWork(ItemFilter* filter) {
+  setLineKinds(filter);
+  RangeNode* classes = findFilterCategory(filter, kCatClasses);
+  if (classes) {
+    appendRange(classes, range(kCatClasses, 0, 0));
+    appendRange(classes, range(kCatClasses, 1000, kOpenHigh));
+  } else {
+    appendCategory(filter, chainOf(kCatClasses, {{0, 0}, {1000, kOpenHigh}}));
+  }
+  RangeNode* types = findFilterCategory(filter, kCatTypes);
+  if (types && rangeChainHolds(types, 1)) appendRange(types, range(kCatTypes, 99, 99));
+  filter->classMode = 2;
+  filter->partMode = 0;
+}
+
+void addDefaultClassCategory(ItemFilter* filter) {
+  pushCategory(filter, chainOf(kCatClasses, {{0, 2}, {100, kOpenHigh}}));
+}
+
+void addStandardClassCategory(ItemFilter* filter) {
+  pushCategory(filter, chainOf(kCatClasses, {{0, 2}, {5, 10}, {12, 98}, {100, kOpenHigh}}));
+}
+
+void addRuleClassCategory(const ItemFilter* source, ItemFilter* destination) {
+  copyItemFilter(source, destination);
+  pushCategory(destination, parseRangeList(kRuleClasses, kCatClasses));
+}
+
+void excludeSpecialLineTypes(ItemFilter* filter) {
+  for (int16_t type : {184, 185, 177, 178, 179}) excludeFilterValue(kCatTypes, type, filter);
+}
+
+void restrictToMeasureTypes(ItemFilter* filter, int mode) {
+  excludeFilterValue(kCatTypes, 0, filter);
+  excludeFilterValue(kCatTypes, 84, filter);
+  for (int16_t type = 183; type <= 194; ++type) excludeFilterValue(kCatTypes, type, filter);
+  auto addMissing = [filter](int16_t type) {
+    RangeNode* types = findFilterCategory(filter, kCatTypes);
+    if (types && !rangeChainHolds(types, type)) appendRange(types, range(kCatTypes, type, type));
+  };
+  if (mode != 2) {
+    addMissing(184);
+    if (mode == 3) addMissing(185);
+    if (mode == 1) return;
+  }
+  addMissing(180);
+  addMissing(181);
+}
+
+void excludeLinType104(ItemFilter* filter) {
+  RangeNode* linType = findFilterCategory(filter, kCatLinType);
+  if (!linType || rangeChainHolds(linType, 103)) excludeFilterSpan(filter, kCatLinType, 104, 1);
+}
+
+void filterViewWithoutLines(const ItemFilter* filter, ItemFilter* out) {
+  *out = *filter;  // the lists are shared
+  out->straightLines = out->arcs = out->beziers = out->construction = 0;
+  out->fileWindows = 1;
+}
+
+void resetFilterWhenMode5(int mode, ItemFilter* filter) {
+  if (mode == 5 && filter) resetItemFilter(filter);
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/frontend/current_context.h"
+#include "engine/store/built_filters.h"
+#include "engine/store/range_lists.h"
+#include "engine/store/view.h"
+
+namespace engine {
+namespace {
+
+using Ranges = std::vector<std::pair<int, int>>;
+
+Ranges rangesOf(const ItemFilter& f, int32_t category) {
+  Ranges out;
+  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange) out.emplace_back(r->low, r->high);
+  return out;
+}
+
+std::vector<int> order(const ItemFilter& f) {
+  std::vector<int> out;
+  for (const RangeNode* c = f.categories; c; c = c->nextCategory) out.push_back(c->category);
+  return out;
+}
+
+bool lineKindsOnly(const ItemFilter& f) {
+  return f.straightLines && f.arcs && f.beziers && !f.construction && !f.texts && !f.dimensions && !f.arrows &&
+         !f.fills && !f.strokes && !f.images && !f.masks && !f.graphics && !f.fileWindows;
+}
+
+struct Filter : ItemFilter {
+  Filter() { initItemFilter(this); }
+  ~Filter() { resetItemFilter(this); }
+};
+
+TEST(BuiltFilters, ClassAndTypeFilters) {
+  Filter f;
+  f.level = 4;
+  f.partMode = 1;
+  f.windows = newRangeNode();
+  initRangeFilter(nullptr, nullptr, &f);
+  EXPECT_TRUE(lineKindsOnly(f));
+  EXPECT_EQ(order(f), (std::vector<int>{kCatClasses}));
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
+  EXPECT_EQ(f.classMode, 2);
+  EXPECT_EQ(f.level, 0);
+  EXPECT_EQ(f.partMode, 0);
+  EXPECT_EQ(f.windows, nullptr);
+
+  initTypeRangeFilter(kCuttingClasses, kCuttingLineTypes, &f);
+  EXPECT_EQ(order(f), (std::vector<int>{kCatClasses, kCatTypes}));
+  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
+  EXPECT_EQ(f.classMode, 0);
+
+  makeGenTypeFilter(2, true, &f);
+  EXPECT_EQ(order(f), (std::vector<int>{kCatGenTypes, kCatClasses}));
+  EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 2}, {99, 99}, {223, 224}}));
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 899}, {1000, 32767}}));
+  makeGenTypeFilter(5, false, &f);
+  EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 5}}));
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
+
+  makeCuttingTypeFilter(nullptr, &f);
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
+  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
+
+  makeLineTypeSpanFilter(true, &f);
+  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{103, 104}}));
+  EXPECT_EQ(f.classMode, 2);
+
+  initNoConstructionFilter(&f);
+  EXPECT_FALSE(f.construction || f.masks);
+  EXPECT_TRUE(f.texts && f.fileWindows && f.graphics);
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 10}, {12, 12}, {14, 98}, {100, 32767}}));
+}
+
+TEST(BuiltFilters, RuleFiltersKeepTheItemNumbers) {
+  Filter f;
+  f.categories = parseRangeList("300..500", kCatItems);
+  f.categories->nextCategory = parseRangeList("4", kCatTypes);
+  makeRuleFilterKeepingItems(&f);
+  EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(rangesOf(f, kCatItems), (Ranges{{300, 500}}));
+  EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 9}, {13, 13}, {15, 15}, {16, 16}, {223, 224}, {251, 256}, {261, 261}, {267, 270}}));
+
+  Filter rule;
+  addRuleClassCategory(&f, &rule);
+  EXPECT_EQ(order(rule), (std::vector<int>{kCatClasses, kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(rangesOf(rule, kCatClasses), (Ranges{{0, 98}, {100, 899}, {1000, 32767}}));
+  addRuleClassCategory(&rule, &rule);  // source and destination the same
+  EXPECT_EQ(order(rule).size(), 5u);
+
+  Filter standard;
+  addStandardClassCategory(&standard);
+  addDefaultClassCategory(&standard);
+  EXPECT_EQ(rangesOf(standard, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
+  EXPECT_EQ(standard.categories->nextCategory->nextRange->high, 10);  // 0..2, 5..10, ...
+}
+
+TEST(BuiltFilters, LineWorkAndMeasureTypes) {
+  Filter f;
+  f.texts = 1;
+  f.partMode = 1;
+  f.categories = parseRangeList("1..3", kCatTypes);
+  restrictToLineWork(&f);
+  EXPECT_TRUE(lineKindsOnly(f));
+  EXPECT_EQ(order(f), (std::vector<int>{kCatTypes, kCatClasses}));
+  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 3}, {99, 99}}));
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 0}, {1000, 32767}}));
+  EXPECT_EQ(f.partMode, 0);
+
+  Filter measure;
+  restrictToMeasureTypes(&measure, 0);
+  // 180 and 181 are still held by 85..182.
+  EXPECT_EQ(rangesOf(measure, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
+  Filter measure2;
+  measure2.categories = parseRangeList("7", kCatTypes);
+  restrictToMeasureTypes(&measure2, 2);
+  EXPECT_EQ(rangesOf(measure2, kCatTypes), (Ranges{{7, 7}, {180, 180}, {181, 181}}));
+  Filter measure1;
+  restrictToMeasureTypes(&measure1, 1);
+  EXPECT_EQ(rangesOf(measure1, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
+  Filter measure3;
+  restrictToMeasureTypes(&measure3, 3);
+  EXPECT_EQ(rangesOf(measure3, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}, {185, 185}}));
+
+  Filter special;
+  excludeSpecialLineTypes(&special);
+  EXPECT_EQ(rangesOf(special, kCatTypes), (Ranges{{0, 176}, {180, 183}, {186, 32767}}));
+
+  Filter lin;
+  excludeLinType104(&lin);
+  EXPECT_EQ(rangesOf(lin, kCatLinType), (Ranges{{0, 103}, {105, 32767}}));
+  Filter lin2;
+  lin2.categories = parseRangeList("1..2", kCatLinType);
+  excludeLinType104(&lin2);
+  EXPECT_EQ(rangesOf(lin2, kCatLinType), (Ranges{{1, 2}}));
+}
+
+TEST(BuiltFilters, ViewFilters) {
+  EngineView view;
+  initItemFilter(&view.filter);
+  view.filter.categories = parseRangeList("700", kCatItems);
+  CurrentContextScope scope(nullptr, &view);
+  Filter f;
+  initViewRangeFilter(nullptr, "1..3", &f);
+  EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_NE(findFilterCategory(&f, kCatItems), view.filter.categories);
+
+  ItemFilter shown;
+  filterViewWithoutLines(&view.filter, &shown);
+  EXPECT_FALSE(shown.straightLines || shown.arcs || shown.beziers || shown.construction);
+  EXPECT_TRUE(shown.fileWindows && shown.texts);
+  EXPECT_EQ(shown.categories, view.filter.categories);  // shared
+  resetFilterWhenMode5(4, &view.filter);
+  EXPECT_NE(view.filter.categories, nullptr);
+  resetFilterWhenMode5(5, &view.filter);
+  EXPECT_EQ(view.filter.categories, nullptr);
+}
+
+TEST(BuiltFilters, LineTypeRunsText) {
+  bool types[273] = {};
+  types[1] = types[2] = types[3] = true;
+  types[99] = true;
+  types[270] = types[271] = types[272] = true;
+  EXPECT_EQ(lineTypeRunsText(types), " 1..3  99..99  270..272");
+  bool all[273];
+  std::fill(std::begin(all), std::end(all), true);
+  EXPECT_EQ(lineTypeRunsText(all), "");
+}
+
+}  // namespace
+}  // namespace engine

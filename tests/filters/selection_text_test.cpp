@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/interpreter/engine_globals.h"
+#include "engine/interpreter/status.h"
+#include "engine/parser/keywords.h"
+#include "engine/store/filter_options.h"
+#include "engine/store/workspace.h"
+
+namespace engine {
+namespace {
+
+struct Filter : ItemFilter {
+  Filter() { initItemFilter(this); }
+  ~Filter() { resetItemFilter(this); }
+};
+
+std::vector<int> order(const ItemFilter& f) {
+  std::vector<int> out;
+  for (const RangeNode* c = f.categories; c; c = c->nextCategory) out.push_back(c->category);
+  return out;
+}
+
+TEST(FilterOptions, EveryOptionIsSpelledAsTheOptionTableHasIt) {
+  for (const char* keyword : {"ITEms", "TYPes", "SUBTYPEs", "GENTYPEs", "FONTTYPE", "LINTYPE", "LINPOI", "SWIDths",
+                              "BRINUM", "BRIWIDTH", "NICKWIDTH", "LINLEN", "LINROT", "TEXSIZE", "TEXROT", "SIZes",
+                              "ORIents", "SLAnts", "LENgths", "RADiuss", "POIntages", "SLOTWIDTH", "BRIdges",
+                              "CORners", "WIDths", "VALues", "CLAsses", "VANGLEs", "LINes", "ARC", "STRAIGHT",
+                              "TEXts", "ARRow", "DIMension", "CONstruct", "MASk", "BEZIERs", "IMAGEs", "FLAT",
+                              "ROTARY", "WINdow", "LAYERs", "LEVel", "ALL", "SNAmes", "INClude", "GRAPHics",
+                              "NOGRAPHics", "FILL", "STROKE"}) {
+    std::string word = keyword;
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    int option = lookupOptionText(word.substr(0, 9).c_str());
+    ASSERT_NE(option, kNoOption) << keyword;
+    std::string spelled(optionKeywords()[size_t(option)].text, 10);
+    spelled.erase(spelled.find_last_not_of(' ') + 1);
+    EXPECT_EQ(spelled, keyword);
+    EXPECT_TRUE(isFilterOptionKeyword(spelled));
+  }
+}
+
+TEST(FilterOptions, OptionsBuildTheCommandFilter) {
+  EngineContext workspace;
+  workspace.unitFactor = 2.0f;
+  std::vector<FilterOption> options;
+  platform::StatusWord status;
+  ASSERT_TRUE(readFilterOptions("ARC lengths 1 2 3 types 3 1e10 items 1.5 2 linrot 0 90 window 10 0 0 5 stroke 5",
+                                &options, &status));
+  ASSERT_TRUE(buildItemFilterWithLevel(&workspace, options, 3, &status));
+  const ItemFilter& f = commandItemFilter();
+  EXPECT_TRUE(f.arcs);
+  EXPECT_FALSE(f.straightLines || f.texts);
+  EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatTypes, kCatLinRot, kCatLengths}));
+  EXPECT_EQ(findFilterCategory(&f, kCatTypes)->high, 32767);
+  EXPECT_EQ(findFilterCategory(&f, kCatItems)->low, 150);
+  EXPECT_EQ(findFilterCategory(&f, kCatItems)->high, 200);
+  const RangeNode* lengths = findFilterCategory(&f, kCatLengths);
+  EXPECT_FLOAT_EQ(lengths->highReal, 4.0f);   // by the unit factor
+  EXPECT_EQ(lengths->nextRange, nullptr);     // the odd last number is dropped
+  EXPECT_FLOAT_EQ(findFilterCategory(&f, kCatLinRot)->highReal, 1.5707961f);
+  ASSERT_NE(f.windows, nullptr);
+  EXPECT_EQ(f.windows->window[0], 0.0f);
+  EXPECT_EQ(f.windows->window[1], 20.0f);
+  EXPECT_EQ(f.classMode, 0);  // STROKE with a number is not the stroke option
+  EXPECT_EQ(f.level, 3);
+  resetCommandFilterState();
+
+  ASSERT_TRUE(readFilterOptions("graphics level 2 snames \"AB CD\" include DESIGN", &options, &status));
+  ASSERT_TRUE(buildItemFilterWithLevel(nullptr, options, 0, &status));
+  EXPECT_TRUE(filterAcceptsAll(&commandItemFilter()));
+  EXPECT_EQ(commandItemFilter().classMode, 1);
+  EXPECT_EQ(commandItemFilter().level, 2);
+  EXPECT_STREQ(findFilterCategory(&commandItemFilter(), kCatSectionNames)->text.data(), "AB CD");
+  EXPECT_STREQ(findFilterCategory(&commandItemFilter(), kCatInclude)->text.data(), "DESIGN");
+  resetCommandFilterState();
+
+  ASSERT_TRUE(readFilterOptions("level 2.5", &options, &status));
+  EXPECT_FALSE(buildItemFilterWithLevel(nullptr, options, 0, &status));
+  EXPECT_EQ(status.trimmed(), "UIDINT");
+  resetCommandFilterState();
+}
+
+TEST(SelectionText, TypeTextsSelectGenericTypes) {
+  EngineContext workspace;
+  clearStatus(engineGlobals());
+  Filter out;
+  ASSERT_EQ(filterFromSelectionText(&workspace, "TYPE 5 5", &out), 1);
+  EXPECT_EQ(order(out), (std::vector<int>{kCatGenTypes}));
+  EXPECT_EQ(findFilterCategory(&out, kCatGenTypes)->low, 5);
+  ASSERT_EQ(filterFromSelectionText(&workspace, "typ 1 3", &out), 1);
+  EXPECT_EQ(order(out), (std::vector<int>{kCatGenTypes}));
+  ASSERT_EQ(filterFromSelectionText(&workspace, "TYPES 4 4", &out), 1);
+  EXPECT_EQ(order(out), (std::vector<int>{kCatTypes}));
+  ASSERT_EQ(filterFromSelectionText(&workspace, "TEXTS CLASSES 0 2", &out), 1);
+  EXPECT_TRUE(out.texts);
+  EXPECT_FALSE(out.straightLines);
+  // The out filter owns its lists: the command filter was reset.
+  EXPECT_EQ(commandItemFilter().categories, nullptr);
+  EXPECT_NE(out.categories, nullptr);
+}
+
+TEST(SelectionText, TheTextCanOnlySupplyFilterOptions) {
+  EngineContext workspace;
+  struct Case {
+    const char* text;
+    const char* status;
+  };
+  const Case refused[] = {
+      {"LINES; DELETE ALL", "UIDINV"},   // a statement separator never reaches a command line
+      {"LINES ! comment", "UIDINV"},
+      {"LINES DELETE", "UIDSUR"},        // another command's word is no option
+      {"TYPE 5\nERASE", "UIDINV"},
+      {"7 LINES", "UIDSUR"},             // a value before any option
+      {"LINES \"text", "UIDINV"},
+      {"SNAMES \"a\" \"", "UIDINV"},
+      {"TYPES (1+2)", "UIDINV"},
+  };
+  for (const Case& c : refused) {
+    clearStatus(engineGlobals());
+    Filter out;
+    EXPECT_EQ(filterFromSelectionText(&workspace, c.text, &out), 0) << c.text;
+    EXPECT_EQ(engineGlobals().statusCode.trimmed(), c.status) << c.text;
+    EXPECT_EQ(out.categories, nullptr);
+  }
+  clearStatus(engineGlobals());
+  Filter out;
+  EXPECT_EQ(filterFromSelectionText(&workspace, ("SNAMES \"" + std::string(260, 'N') + "\"").c_str(), &out), 0);
+  EXPECT_EQ(engineGlobals().statusCode.trimmed(), "UIDVAL");
+  clearStatus(engineGlobals());
+}
+
+}  // namespace
+}  // namespace engine
