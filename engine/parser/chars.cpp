@@ -2,20 +2,15 @@
 
 #include <cctype>
 
-namespace engine {
+#include "platform/strings.h"
 
-int utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
+namespace engine {
 
 int utf8LengthBefore(std::string_view text, size_t position) {
   if (position == 0 || position > text.size()) return 0;
   size_t lead = position - 1;
-  while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
-  return utf8SequenceLength(static_cast<unsigned char>(text[lead]));
+  while (lead > 0 && platform::isUtf8Continuation(static_cast<unsigned char>(text[lead]))) --lead;
+  return platform::utf8SequenceLength(static_cast<unsigned char>(text[lead]));
 }
 
 char upcaseChar(char c) {

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-// Byte length (1..4) of the UTF-8 sequence a lead byte begins; an invalid lead
-// byte (a continuation byte, 0xC0, 0xC1, 0xF5 and above) counts 1.
-int utf8SequenceLength(unsigned char lead);
-
 // Byte length of the UTF-8 character that ends just before `position` (an
 // offset into text): steps back over continuation bytes (0x80..0xBF) to the
 // lead byte, never before the start of the text, and answers the sequence

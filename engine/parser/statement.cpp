@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/parser/chars.h"
 #include "engine/parser/keywords.h"
+#include "platform/strings.h"
 
 namespace engine {
 
@@ -22,6 +22,24 @@ void readProgramStatement(EngineGlobals& g, uint8_t channel) {
     return;
   }
   programReader(g, channel);
+}
+
+// Program lines that are not valid UTF-8 were written in the system's ANSI code
+// page; they are converted before they are split. A converted line that no
+// longer fits the buffer keeps its whole characters that do and fails with
+// "UITBUF".
+void convertAnsiLine(EngineGlobals& g, std::span<char> line, int16_t& length) {
+  const int n = std::clamp<int>(length, 0, static_cast<int>(line.size()));
+  if (platform::isValidUtf8Chars(line.data(), n)) return;
+  const std::string utf8 = platform::codePageCharsToUtf8(line.data(), n, platform::kCodePageAnsi);
+  size_t keep = utf8.size();
+  if (keep > line.size()) {
+    keep = line.size();
+    while (keep > 0 && platform::isUtf8Continuation(static_cast<unsigned char>(utf8[keep]))) --keep;
+    g.statusCode.set("UITBUF");
+  }
+  std::memcpy(line.data(), utf8.data(), keep);
+  length = static_cast<int16_t>(keep);
 }
 
 bool pardoned(std::string_view word) {
@@ -42,7 +60,7 @@ void scanCommandWord(EngineGlobals& g) {
   // at the statement's end.
   int end = start;
   while (end <= length && line[end] != kBlank) {
-    end = std::min(end + utf8SequenceLength(static_cast<unsigned char>(line[end])), length + 1);
+    end = std::min(end + platform::utf8SequenceLength(static_cast<unsigned char>(line[end])), length + 1);
   }
   g.wordStart = static_cast<int16_t>(start);
   g.wordEnd = static_cast<int16_t>(end);
@@ -93,7 +111,8 @@ void lookupCommandWord(EngineGlobals& g) {
   if (pardoned(typed)) g.statusCode.text[0] = kBlank;
 }
 
-void takeNextStatement(EngineGlobals& g, std::span<const char> line, int16_t& length) {
+void takeNextStatement(EngineGlobals& g, std::span<char> line, int16_t& length) {
+  convertAnsiLine(g, line, length);
   const int n = std::clamp<int>(length, 0, static_cast<int>(line.size()));
   int pos = std::max<int>(g.rawPosition, 0) + 1;
   g.statementStart = static_cast<int16_t>(pos);
@@ -123,7 +142,7 @@ void takeNextStatement(EngineGlobals& g, std::span<const char> line, int16_t& le
 void readNextStatement(EngineGlobals& g, uint8_t channel) {
   g.wordLength = 0;
   if (channel == 0) {
-    takeNextStatement(g, std::span<const char>(g.rawLine.data(), g.rawLine.size()), g.rawLength);
+    takeNextStatement(g, std::span<char>(g.rawLine.data(), kCommandLineSize), g.rawLength);
   } else {
     readProgramStatement(g, channel);
   }

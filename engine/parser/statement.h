@@ -24,8 +24,10 @@ void lookupCommandWord(EngineGlobals& g);
 // Takes the next statement of a line into the command-line buffer. Statements
 // end at ";" outside quotes and at "!" outside quotes (unless it follows "["
 // within the statement); the rest of a line after "!" is a comment. rawPosition
-// and statementStart of g track the place in the line.
-void takeNextStatement(EngineGlobals& g, std::span<const char> line, int16_t& length);
+// and statementStart of g track the place in the line. A line that is not valid
+// UTF-8 is first converted in place from the system's ANSI code page, which
+// changes its length; one that no longer fits its buffer fails with "UITBUF".
+void takeNextStatement(EngineGlobals& g, std::span<char> line, int16_t& length);
 
 // Reads the next statement and looks its command word up. Channel 0 takes it
 // from rawLine; other channels read program files through the statement reader

@@ -20,15 +20,6 @@ TEST(CharServices, Utf8LengthBefore) {
   EXPECT_EQ(utf8LengthBefore("\x80\x80", 2), 1);  // stray continuation bytes stop at the start
 }
 
-TEST(CharServices, SequenceLengthOfLeadBytes) {
-  const struct {
-    unsigned char lead;
-    int length;
-  } cases[] = {{0x41, 1}, {0x80, 1}, {0xC1, 1}, {0xC2, 2}, {0xDF, 2}, {0xE0, 3},
-               {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 1}, {0xFF, 1}};
-  for (const auto& c : cases) EXPECT_EQ(utf8SequenceLength(c.lead), c.length) << int(c.lead);
-}
-
 TEST(CharServices, UpcaseCharIsSafeForEveryByte) {
   EXPECT_EQ(upcaseChar('a'), 'A');
   EXPECT_EQ(upcaseChar('z'), 'Z');

@@ -137,6 +137,37 @@ TEST(Statements, SplitAtSeparatorsOutsideQuotes) {
   EXPECT_EQ(g.rawPosition, 4095);
 }
 
+void setRaw(EngineGlobals& g, const std::string& raw) {
+  std::memcpy(g.rawLine.data(), raw.data(), raw.size());
+  g.rawLength = static_cast<int16_t>(raw.size());
+  g.rawPosition = 0;
+}
+
+TEST(Statements, AnsiLinesAreConvertedBeforeSplitting) {
+  EngineGlobals g;
+  setRaw(g, "TEXT '\xE9t\xE9';ZOOM");  // Windows-1252 accents
+  readNextStatement(g, 0);
+  EXPECT_EQ(std::string(&g.commandLine[1], g.lineLength), "TEXT '\xC3\xA9t\xC3\xA9'");
+  EXPECT_EQ(g.rawLength, 17);
+  readNextStatement(g, 0);
+  EXPECT_EQ(g.commandCode, 390);
+
+  setRaw(g, "ZOOM '\xC3\xA9'");  // valid UTF-8 stays as it is
+  readNextStatement(g, 0);
+  EXPECT_EQ(g.rawLength, 9);
+  EXPECT_TRUE(g.statusCode.isBlank());
+}
+
+TEST(Statements, ConvertedLineThatOutgrowsTheBufferFails) {
+  EngineGlobals g;
+  setRaw(g, "X " + std::string(3000, '\xE9'));  // each accent grows to two bytes
+  readNextStatement(g, 0);
+  EXPECT_EQ(g.statusCode, "UITBUF");
+  EXPECT_EQ(g.rawLength, 4096);  // whole characters only: "X " and 2047 accents
+  EXPECT_EQ(std::string(&g.rawLine[4094], 2), "\xC3\xA9");
+  EXPECT_EQ(g.commandCode, kNoCommand);  // no lookup after the failure
+}
+
 TEST(Statements, ReadNextFromRawLineLooksTheWordUp) {
   EngineGlobals g;
   const std::string raw = "CHA 1; zoom";
