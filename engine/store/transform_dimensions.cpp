@@ -5,6 +5,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/store/transform_items.h"
+#include "engine/store/workspace.h"
 
 namespace engine {
 
@@ -84,8 +85,10 @@ void remeasureRadius(DimensionItem& dim, bool diameter) {
 
 }  // namespace
 
-float dimensionUnitDivisor(int16_t unitCode) {
-  return (unitCode == 1 || unitCode == 3 || unitCode == 5 || unitCode == 7) ? 25.4f : 1.0f;
+float dimensionUnitDivisor(const EngineContext* workspace, int16_t unitCode) {
+  if (unitCode == 1 || unitCode == 3 || unitCode == 5 || unitCode == 7) return 25.4f;
+  if (unitCode == 0 && workspace && workspace->textUnit > 0.0f) return workspace->textUnit;
+  return 1.0f;
 }
 
 void transformDimension(EngineContext* workspace, bool remeasure, const DimensionItem& source,
@@ -101,7 +104,7 @@ void transformDimension(EngineContext* workspace, bool remeasure, const Dimensio
   if (measure) remeasureDimension(workspace, dest, dest);
 }
 
-void remeasureDimension(EngineContext* /*workspace*/, const DimensionItem& source,
+void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
                         DimensionItem& dim) {
   copyDimensionFields(source, dim);
   switch (dim.dimensionKind) {
@@ -111,7 +114,7 @@ void remeasureDimension(EngineContext* /*workspace*/, const DimensionItem& sourc
     case 8: remeasureRadius(dim, true); break;
     default: return;
   }
-  if (dim.dimensionKind != 6) dim.value /= dimensionUnitDivisor(dim.settings[1]);
+  if (dim.dimensionKind != 6) dim.value /= dimensionUnitDivisor(workspace, dim.settings[1]);
 }
 
 }  // namespace engine

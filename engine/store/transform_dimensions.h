@@ -24,8 +24,9 @@ void transformDimension(EngineContext* workspace, bool remeasure, const Dimensio
 void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
                         DimensionItem& dim);
 
-// Factor from design units to a dimension's unit code: inches for 1, 3, 5
-// and 7, millimetres otherwise.
-float dimensionUnitDivisor(int16_t unitCode);
+// Divisor from design units to a dimension's unit code: inches for 1, 3, 5
+// and 7, the workspace's text unit for 0 (1 without a workspace),
+// millimetres otherwise.
+float dimensionUnitDivisor(const EngineContext* workspace, int16_t unitCode);
 
 }  // namespace engine

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/drawing/text_upright.h"
+#include "engine/frontend/current_context.h"
 #include "engine/geometry/points.h"
+#include "engine/store/boxes.h"
 #include "engine/store/bridge_layout.h"
 #include "engine/store/transform_dimensions.h"
+#include "engine/store/view.h"
 
 namespace engine {
 
@@ -44,26 +48,9 @@ void mapLine(const Transform2D& t, LineItem& line, PointMap map) {
   if (relayout) distributeBridges(6, oldLength, line);
 }
 
-// Box of the four transformed corners; an empty box stays as it is.
-void transformSectionBox(const Transform2D& t, BoundingBox& box) {
-  if (boxIsVoid(box)) return;
-  const Point2D corners[4] = {
-      {box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}};
-  BoundingBox r;
-  for (const Point2D& corner : corners) {
-    Point2D p;
-    transformPoint(corner, t, p);
-    r.xmin = std::min(r.xmin, p.x);
-    r.xmax = std::max(r.xmax, p.x);
-    r.ymin = std::min(r.ymin, p.y);
-    r.ymax = std::max(r.ymax, p.y);
-  }
-  box = r;
-}
-
 void transformSection(const Transform2D& t, SectionItem& section, float s) {
   if (section.external) {
-    transformSectionBox(t, section.box);
+    transformBox(t, section.box, &section.box);
     composeTransform(section.placement, t, section.placement);
   } else if (section.marginMode % 10 > 0) {
     section.margin *= s;
@@ -77,6 +64,8 @@ void transformText(const Transform2D& t, TextItem& text) {
     const int j = text.justification;
     text.justification = static_cast<int16_t>((j / 3) * 3 + 2 - (j % 3));
   }
+  const EngineView* view = currentView();
+  if (view && view->readableTexts) uprightTextBlock(text.placement, text.justification);
 }
 
 void transformArrow(const Transform2D& t, ArrowItem& arrow, float s) {
@@ -144,7 +133,7 @@ void transformItem(const Transform2D& t, Item* item) {
     case ItemKind::Angle:
     case ItemKind::Radius:
     case ItemKind::Diameter:
-      transformDimension(nullptr, false, *static_cast<DimensionItem*>(item), t,
+      transformDimension(currentWorkspace(), false, *static_cast<DimensionItem*>(item), t,
                          *static_cast<DimensionItem*>(item));
       break;
     case ItemKind::Con: transformCon(t, *static_cast<ConItem*>(item)); break;

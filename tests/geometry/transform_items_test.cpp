@@ -5,10 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/frontend/current_context.h"
 #include "engine/geometry/points.h"
 #include "engine/store/bridge_layout.h"
 #include "engine/store/item_list.h"
 #include "engine/store/line_items.h"
+#include "engine/store/view.h"
+#include "engine/store/workspace.h"
 
 namespace engine {
 namespace {
@@ -92,6 +95,48 @@ TEST_F(TransformItemsTest, MirroredTextsKeepAPositiveSizeAndMirrorTheirJustifica
     expectPoint(text->placement.position, -2, 1);
     EXPECT_FLOAT_EQ(text->placement.width, 10);
   }
+}
+
+TEST_F(TransformItemsTest, TextsTurnBackToReadingDirectionWhenTheViewAsks) {
+  EngineView* view = newEngineView();
+  Transform2D half;
+  mirrorTransform(3, half);
+  for (uint8_t readable : {0, 1}) {
+    view->readableTexts = readable;
+    CurrentContextScope scope(nullptr, view);
+    auto* text = make<TextItem>();
+    text->justification = 0;
+    text->placement.size = 1;
+    text->placement.width = 10;
+    transformItem(half, text);
+    EXPECT_EQ(text->justification, readable ? 8 : 0);
+    EXPECT_NEAR(text->placement.angle, readable ? 0.0f : kHalfTurn, 1e-6);
+  }
+  freeEngineView(&view);
+}
+
+TEST_F(TransformItemsTest, DimensionsAreMeasuredAgainUnderUnequalScales) {
+  EngineContext* workspace = newWorkspace();
+  auto* dim = make<DimensionItem>(ItemKind::Distance);
+  dim->dimensionKind = 5;
+  dim->points = {{{0, 0}, {10, 0}, {0, -5}, {10, -5}}};
+  dim->placement.position = {5, 1};
+  dim->value = 10;
+  const Transform2D stretch{0, 0, 3, 0, 0, 1};
+  transformItem(stretch, dim);  // no current workspace: the value stays
+  EXPECT_FLOAT_EQ(dim->value, 10);
+  {
+    CurrentContextScope scope(workspace, nullptr);
+    transformItem(stretch, dim);
+  }
+  EXPECT_FLOAT_EQ(dim->value, 90);
+  workspace->textUnit = 10;
+  {
+    CurrentContextScope scope(workspace, nullptr);
+    transformItem({0, 0, 1, 0, 0, 2}, dim);
+  }
+  EXPECT_FLOAT_EQ(dim->value, 9);  // the workspace's text unit
+  freeWorkspaceRecord(&workspace);
 }
 
 TEST_F(TransformItemsTest, TextPlacementUnderRotationAndUnequalScale) {
