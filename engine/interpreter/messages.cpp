@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/frontend/engine_state.h"
+#include "engine/variables/variable_name.h"
 #include "platform/file_unit.h"
 
 namespace engine {
@@ -52,6 +53,16 @@ void getMessageText(const EngineGlobals& g, std::string_view code, std::string& 
   if (platform::StatusWord(code) == "UFANEX") platform::getLastFileName(lastFile);
   sources.lastFileName = lastFile;
   text = composeMessageText(code, sources);
+}
+
+void getMessageTextForVariable(EngineGlobals& g, const platform::StatusWord& code, std::string& text) {
+  getMessageText(g, code, text);
+  if (!(code == "UIVUND")) return;
+  g.commandLine[1] = ' ';
+  int16_t last = 1;
+  unpackNamePart(g.lastFailingPart, 2, last, &g.commandLine[1], kCommandLineSize);
+  g.lineLength = last;
+  text.append(&g.commandLine[1], static_cast<size_t>(last));
 }
 
 }  // namespace engine

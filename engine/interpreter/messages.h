@@ -44,4 +44,9 @@ inline void getMessageText(const EngineGlobals& g, const platform::StatusWord& c
   getMessageText(g, std::string_view(code.text.data(), code.text.size()), text);
 }
 
+// getMessageText; for "UIVUND" a blank and the name of the undefined variable
+// ("&" before a program-local name) follow. The command line serves as the
+// work buffer: it holds the blank and the name afterwards.
+void getMessageTextForVariable(EngineGlobals& g, const platform::StatusWord& code, std::string& text);
+
 }  // namespace engine

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/interpreter/status.h"
+#include "engine/variables/variable_name.h"
 #include "platform/file_unit.h"
 
 namespace {
 
 using namespace engine;
+
+void setLine(EngineGlobals& g, const std::string& line) {
+  std::memcpy(&g.commandLine[1], line.data(), line.size());
+  g.lineLength = static_cast<int16_t>(line.size());
+}
 
 TEST(MessageTable, HoldsEveryCodeOnceWithItsFirstText) {
   EXPECT_EQ(messageTableSize(), 326u);
@@ -120,6 +127,26 @@ TEST(MessageText, FromEngineState) {
   platform::setLastFileName("");
   getMessageText(g, "UFANEX", text);
   EXPECT_EQ(text, "File does not exist");
+}
+
+TEST(MessageText, UndefinedVariableNamesTheVariable) {
+  EngineGlobals g;
+  int32_t part = 0;
+  packNamePartText("BOXLEN", 1, 6, part);
+  ASSERT_TRUE(g.statusCode.isBlank());
+  std::string text;
+  g.lastFailingPart = -std::abs(part);
+  getMessageTextForVariable(g, platform::StatusWord("UIVUND"), text);
+  EXPECT_EQ(text, "Variable is not defined BOXLEN");
+  EXPECT_EQ(std::string(&g.commandLine[1], g.lineLength), " BOXLEN");  // the work buffer
+  g.lastFailingPart = std::abs(part);                                  // a program-local variable
+  getMessageTextForVariable(g, platform::StatusWord("UIVUND"), text);
+  EXPECT_EQ(text, "Variable is not defined &BOXLEN");
+
+  setLine(g, "ZOOM 5");
+  getMessageTextForVariable(g, platform::StatusWord("UIVDEF"), text);
+  EXPECT_EQ(text, "Variable is already defined");
+  EXPECT_EQ(std::string(&g.commandLine[1], g.lineLength), "ZOOM 5");
 }
 
 TEST(StatusWords, OnlyTheFirstCharacterCounts) {
