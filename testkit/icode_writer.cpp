@@ -73,6 +73,11 @@ void IcodeWriter::put8(std::int32_t position, std::uint8_t value) {
   data_[position - kPageSize] = value;
 }
 
+std::uint8_t IcodeWriter::get8(std::int32_t position) const {
+  const std::int64_t i = static_cast<std::int64_t>(position) - kPageSize;
+  return i >= 0 && i < static_cast<std::int64_t>(data_.size()) ? data_[static_cast<size_t>(i)] : 0;
+}
+
 void IcodeWriter::put16(std::int32_t position, std::int16_t value) {
   const auto u = static_cast<std::uint16_t>(value);
   const std::uint8_t b[2] = {static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};

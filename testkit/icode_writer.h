@@ -48,6 +48,8 @@ class IcodeWriter {
   void put32(std::int32_t position, std::int32_t value);
   void putFloat(std::int32_t position, float value);
   void putBytes(std::int32_t position, std::span<const std::uint8_t> bytes);
+  // The byte at a position (0 past what was written).
+  std::uint8_t get8(std::int32_t position) const;
 
   // Page-1 header fields.
   void setTag(std::string_view sevenBytes);
