@@ -31,7 +31,7 @@ DesignWriter& DesignWriter::number(int hundredths) {
 }
 
 DesignWriter& DesignWriter::open(const std::string& name, int number, std::array<float, 4> box) {
-  items_.itemNumber(number);
+  if (number >= 0) items_.itemNumber(number);
   Entry e;
   e.level = static_cast<int>(open_.size()) + 1;
   e.name = name;

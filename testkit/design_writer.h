@@ -25,7 +25,9 @@ class DesignWriter {
   // Items take the number given and each the next hundred after it.
   DesignWriter& number(int hundredths);
   // Opens a section numbered in its parent: a number record, then the
-  // section's start. The box is (xmin, xmax, ymin, ymax).
+  // section's start (a negative number writes no number record, so the
+  // section starts where the stream stands). The box is (xmin, xmax, ymin,
+  // ymax).
   DesignWriter& open(const std::string& name, int number, std::array<float, 4> box = {0, 0, 0, 0});
   // Opens an external section: its first record refers to external file
   // fileRef (from 1) placed by (ox, oy, a, b, c, d).

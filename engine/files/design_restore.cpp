@@ -1,0 +1,87 @@
+#include "engine/files/design_restore.h"
+
+#include "engine/files/bridge_tables.h"
+#include "engine/store/item_list.h"
+#include "engine/store/section_tree.h"
+#include "engine/store/workspace.h"
+
+namespace engine {
+
+DesignRestoreSteps::DesignRestoreSteps(FileLayer& fl, EngineContext* workspace, RestoreOptions& options)
+    : fl_(fl), workspace_(workspace), options_(options) {}
+
+DesignRestoreSteps::~DesignRestoreSteps() { freeItemList(&images_); }
+
+void DesignRestoreSteps::startCodePageConverter() { initCodePageConverter(converter_); }
+
+void DesignRestoreSteps::takeFileFormat(const WorkspaceFile& file) {
+  formatKind = file.formatKind;
+  formatVersion = file.formatVersion;
+}
+
+void DesignRestoreSteps::readCodePage(WorkspaceFile& file) {
+  readWorkspaceCodePage(converter_, fl_, file, &options_);
+}
+
+void DesignRestoreSteps::writeEmbeddedFiles(WorkspaceFile& file, const std::string& folder) {
+  readExternalFileList(folder, fl_, file, converter_);
+}
+
+void DesignRestoreSteps::countBridgeSets(WorkspaceFile& file) {
+  reader_.stream.file = streamFileInfo(file);
+  readBridgeSetTables(&options_, fl_, file, reader_.stream, 1);
+  if (fl_.status.isBlank()) readBridgeSetTables(&options_, fl_, file, reader_.stream, 2);
+}
+
+bool DesignRestoreSteps::readEmbeddedOneUps(WorkspaceFile& file) {
+  return engine::readEmbeddedOneUps(fl_, file, reader_, &options_, converter_) != 0;
+}
+
+void DesignRestoreSteps::readNamedSection(WorkspaceFile& file, const std::string& name) {
+  engine::readNamedSection(name, fl_, file, reader_, &options_, converter_, &images_);
+}
+
+bool DesignRestoreSteps::insertReadItems(WorkspaceFile& file) {
+  bool texts = false;
+  ItemTreeNode* top = engine::insertReadItems(workspace_, fl_, file, reader_, converter_, texts);
+  if (top) {
+    freeItemTree(&workspace_->root);
+    workspace_->root = top;
+  }
+  return texts;
+}
+
+void DesignRestoreSteps::recomputeSectionBoxes() { refreshWorkspaceBoxes(workspace_); }
+
+void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& options, const RestoreRequest& request) {
+  DesignRestoreSteps steps(fl, workspace, options);
+  restoreWorkspaceFile(fl, options, request, steps);
+}
+
+namespace {
+
+void visitEntries(const ItemTreeNode* node, int depth,
+                  const std::function<void(const ItemTreeNode&, int)>& visit) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (node->item) visit(*node, depth);
+    return;
+  }
+  if (node->record) {
+    visit(*node, depth);
+    if (node->kind == kExternalNode) return;
+    visitEntries(node->first, depth + 1, visit);
+    visitEntries(node->second, depth + 1, visit);
+    return;
+  }
+  visitEntries(node->first, depth, visit);
+  visitEntries(node->second, depth, visit);
+}
+
+}  // namespace
+
+void walkSectionTree(const ItemTreeNode* section, const std::function<void(const ItemTreeNode&, int)>& visit) {
+  visitEntries(section, 0, visit);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Restoring a native design into a workspace: the steps of a workspace
+// restore that bring the design's items into the workspace's section tree,
+// run in their order by restoreWorkspaceFile. Steps of parts of the file
+// this edition does not restore yet (the 3D part, stored variables, stored
+// commands and text file, line types and fonts) do nothing here: the file
+// is restored without them.
+#include <functional>
+#include <string>
+
+#include "engine/files/codepage.h"
+#include "engine/files/restore_frame.h"
+#include "engine/files/section_table.h"
+
+namespace engine {
+
+struct EngineContext;
+struct ItemTreeNode;
+
+class DesignRestoreSteps : public RestoreSteps {
+ public:
+  DesignRestoreSteps(FileLayer& fl, EngineContext* workspace, RestoreOptions& options);
+  ~DesignRestoreSteps() override;
+
+  void freeLineTypesAndFonts() override {}
+  void startCodePageConverter() override;
+  void takeFileFormat(const WorkspaceFile& file) override;
+  void readCodePage(WorkspaceFile& file) override;
+  void writeEmbeddedFiles(WorkspaceFile& file, const std::string& folder) override;
+  void countBridgeSets(WorkspaceFile& file) override;
+  void read3DPart(WorkspaceFile&) override {}
+  bool readEmbeddedOneUps(WorkspaceFile& file) override;
+  void readNamedSection(WorkspaceFile& file, const std::string& name) override;
+  void readDesignItems(WorkspaceFile&) override {}  // insertReadItems reads them
+  bool insertReadItems(WorkspaceFile& file) override;
+  void readVariables(WorkspaceFile&) override {}
+  void readStoredCommands(WorkspaceFile&) override {}
+  void readTextFile(WorkspaceFile&) override {}
+  void recomputeSectionBoxes() override;
+  void applyUserLineTypes() override {}
+  void nameUserLineTypes() override {}
+
+  std::int16_t formatKind = 0;
+  std::uint16_t formatVersion = 0;
+
+ private:
+  FileLayer& fl_;
+  EngineContext* workspace_;
+  RestoreOptions& options_;
+  CodePageConverter converter_;
+  DesignReader reader_;
+  Item* images_ = nullptr;  // images read ahead of a named section
+};
+
+// Restores the design of a native workspace file into the workspace, whose
+// section tree it replaces. The status is the layer's.
+void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& options,
+                   const RestoreRequest& request);
+
+// Visits the entries of a section in item-number order, descending into
+// sub-sections (not into external ones): depth 0 for the section itself.
+void walkSectionTree(const ItemTreeNode* section,
+                     const std::function<void(const ItemTreeNode& node, int depth)>& visit);
+
+}  // namespace engine
