@@ -1,0 +1,72 @@
+// Restoring a generated design of 100,000 items (lines and arcs in sections
+// of 1000) from a file into a workspace, beside a plain read of the same
+// file. Items/s and bytes/s are reported for both.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/files/design_restore.h"
+#include "engine/store/workspace.h"
+#include "testkit/icode_writer.h"
+#include "testkit/sample_designs.h"
+
+namespace {
+
+constexpr int kItems = 100000;
+
+const std::string& designFile() {
+  static const std::string path = [] {
+    std::string p = "/tmp/zoreza-bench-restore-" + std::to_string(getpid()) + ".dsn";
+    testkit::writeFileBytes(p, testkit::writeGeneratedDesign(kItems));
+    static struct Remover {
+      std::string path;
+      ~Remover() { std::remove(path.c_str()); }
+    } remover{p};
+    return p;
+  }();
+  return path;
+}
+
+std::int64_t fileSize() {
+  std::ifstream in(designFile(), std::ios::binary | std::ios::ate);
+  return static_cast<std::int64_t>(in.tellg());
+}
+
+void BM_RestoreDesign(benchmark::State& state) {
+  const std::string& path = designFile();
+  for (auto _ : state) {
+    engine::FileLayer fl;
+    engine::EngineContext workspace;
+    engine::constructWorkspace(&workspace);
+    engine::RestoreOptions options;
+    options.fileName = path;
+    engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
+    if (!fl.status.isBlank() || !workspace.root) state.SkipWithError("restore failed");
+    benchmark::DoNotOptimize(workspace.root);
+    engine::releaseWorkspace(&workspace);
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+  state.SetBytesProcessed(state.iterations() * fileSize());
+}
+BENCHMARK(BM_RestoreDesign)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRead(benchmark::State& state) {
+  const std::string& path = designFile();
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::int64_t total = 0;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+      total += in.gcount();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+  state.SetBytesProcessed(state.iterations() * fileSize());
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "testkit/sample_designs.h"
+
+#include "testkit/design_writer.h"
+
+namespace testkit {
+
+std::vector<std::uint8_t> writeSampleCarton() {
+  DesignWriter d("CARTON");
+  d.number(100);
+  d.items().text(0, -20, 6, "Tuck-end carton 60 x 40 x 120");
+  d.open("CUT", 200, {0, 200, 0, 160});
+  d.number(100);
+  d.items().moveTo(0, 40).lineTo(60, 40).lineTo(60, 0).lineTo(100, 0).lineTo(100, 40);
+  d.items().lineTo(160, 40).lineTo(200, 40).lineTo(200, 120).lineTo(0, 120).lineTo(0, 40);
+  d.items().moveTo(60, 120).arc(80, 120, 3.14159265f);
+  d.close();
+  d.open("CREASE", 300, {0, 200, 40, 120});
+  d.number(100);
+  d.items().byteAttr(233, 2);
+  d.items().moveTo(60, 40).lineTo(60, 120).moveTo(100, 40).lineTo(100, 120);
+  d.open("PANEL", 300, {100, 160, 40, 120});
+  d.number(100);
+  d.items().moveTo(160, 40).lineTo(160, 120);
+  d.items().text(130, 80, 4, "Front");
+  d.close();
+  d.close();
+  return writeDesignWorkspace(d);
+}
+
+std::vector<std::uint8_t> writeGeneratedDesign(int items) {
+  DesignWriter d("GENERATED");
+  int section = 0;
+  for (int done = 0; done < items;) {
+    ++section;
+    d.open("S" + std::to_string(section), section * 100);
+    d.number(100);
+    d.items().moveTo(0, static_cast<float>(section));
+    for (int i = 0; i < 1000 && done < items; ++i, ++done) {
+      const float x = static_cast<float>(i);
+      if (i % 4 == 3) {
+        d.items().arc(x, static_cast<float>(section) + 1.0f, 1.0f);
+      } else {
+        d.items().lineTo(x + 1.0f, static_cast<float>(section));
+      }
+    }
+    d.close();
+  }
+  return writeDesignWorkspace(d);
+}
+
+}  // namespace testkit

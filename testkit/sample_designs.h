@@ -1,0 +1,18 @@
+#pragma once
+// Whole native design files made with the design writer: the small carton
+// bundled with the program as its sample, and large generated designs for
+// benchmarks.
+#include <cstdint>
+#include <vector>
+
+namespace testkit {
+
+// A tuck-end carton blank: cut lines and arcs, crease lines inside a nested
+// panel section, and texts.
+std::vector<std::uint8_t> writeSampleCarton();
+
+// A design of `items` lines and arcs in sections of 1000 items each below
+// the top section.
+std::vector<std::uint8_t> writeGeneratedDesign(int items);
+
+}  // namespace testkit
