@@ -47,6 +47,9 @@ bool DesignRestoreSteps::insertReadItems(WorkspaceFile& file) {
   if (top) {
     freeItemTree(&workspace_->root);
     workspace_->root = top;
+    workspace_->currentSection = SectionCursor{};
+    workspace_->currentSection.workspace = workspace_;
+    workspace_->currentSection.section = top;
   }
   return texts;
 }

@@ -317,6 +317,10 @@ bool readNextItem(Item** out, FileLayer& fl, WorkspaceFile& file, DesignReader& 
   *out = nullptr;
   ItemStreamState& s = r.stream;
   while (fl.status.isBlank()) {
+    if (imageReadInterrupted()) {  // the user's interrupt request
+      fl.status.set("ZZSTOP");
+      break;
+    }
     const std::int32_t at = s.record.start;
     if (sectionFollows(r) && at == r.nextSectionStart) {
       SectionItem* section = newSectionItem();

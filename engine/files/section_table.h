@@ -8,7 +8,7 @@
 // narrows the reading to one named section, and places the reader on the
 // main design or on an embedded one-up design of the file.
 //
-// Status words: "SECERR" sections nested deeper than 54 levels; "USNNOT" a
+// Status words: "ZZSTOP" the user interrupted the reading; "SECERR" sections nested deeper than 54 levels; "USNNOT" a
 // section path the table does not hold; "NICODW" a design whose stream does
 // not open with its top section.
 #include <array>

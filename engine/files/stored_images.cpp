@@ -133,6 +133,7 @@ size_t readImageCount() { return lists().read.size(); }
 size_t matchedImageCount() { return lists().matched.size(); }
 
 void setImageReadInterrupt(bool on) { lists().interrupt = on; }
+bool imageReadInterrupted() { return lists().interrupt; }
 
 void resetReaderGlobals() {
   itemStreamGlobals().readingWorkspace = false;

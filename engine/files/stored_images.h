@@ -54,5 +54,6 @@ size_t matchedImageCount();
 
 // Interrupt request of the user, answered with "ZZSTOP" between rows.
 void setImageReadInterrupt(bool on);
+bool imageReadInterrupted();
 
 }  // namespace engine

@@ -53,6 +53,7 @@ TEST_F(RestoreTest, NestedDesignRestoresWithEveryItemInItsSection) {
   EXPECT_LE(panel->box.xmin, 1.0f);
   EXPECT_GE(panel->box.xmax, 2.0f);
   EXPECT_EQ(workspace.root->record->parentSection, nullptr);
+  EXPECT_EQ(workspace.currentSection.section, workspace.root);
 }
 
 // Placement rules of insertion: each case is a design and the walk it gives.
@@ -180,6 +181,16 @@ TEST_F(RestoreTest, SectionsStillOpenWhereTheStreamEndsAreClosedThere) {
   d.overrideRecord(1, 1, 7).overrideRecord(2, 2, 7).overrideRecord(3, 3, 7);
   ASSERT_EQ(restore(testkit::writeDesignWorkspace(d)), "");
   EXPECT_EQ(tree(), (Lines{"0 S T 0", "1 S A 100", "2 L 100 0,0>1,0", "2 S B 200", "3 L 100 1,0>2,0"}));
+}
+
+TEST_F(RestoreTest, AnInterruptStopsTheReading) {
+  DesignWriter d("T");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  engine::setImageReadInterrupt(true);
+  EXPECT_EQ(restore(testkit::writeDesignWorkspace(d)), "ZZSTOP");
+  engine::setImageReadInterrupt(false);
+  EXPECT_EQ(workspace.root, nullptr);
 }
 
 TEST_F(RestoreTest, AStreamWithoutSectionsIsRefused) {
