@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/transform2d.h"
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
 #include "platform/status_word.h"
@@ -91,6 +92,14 @@ struct EngineGlobals {
   // The command line put aside by setCommandLineText.
   std::array<char, kCommandLineSize + 1> savedCommandLine{};
   int16_t savedLineLength = 0;
+  // The placement of the running command's output (a cursor built with it
+  // maps through it last) and whether it is in force.
+  uint8_t placementActive = 0;
+  Transform2D placement = identityTransform();
+  // Section paths are shown from the root rather than relative to the view.
+  uint8_t fullSectionPaths = 0;
+  // Set by the user interface to stop a long operation ("ZZSTOP").
+  uint8_t interruptRequested = 0;
 };
 
 // The engine's one global block.

@@ -77,6 +77,8 @@ void resetEngineView(EngineView* view) {
   view->farValue = 0.0f;
   view->viewItemNumber = 0;
   view->viewNumberStep = 0;
+  view->numberingList = nullptr;
+  view->numberingAngle = 0.0f;
   view->targetCursor = SectionCursor{};
   view->readableTexts = 0;
   view->name.clear();

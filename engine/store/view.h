@@ -60,6 +60,8 @@ struct EngineView {
   float farValue = 1e11f;
   int16_t viewItemNumber = 0;   // number of the next new item, hundredths
   int16_t viewNumberStep = 100;  // added after each new item
+  Item* numberingList = nullptr;  // set with the numbering; not owned
+  float numberingAngle = 0.0f;
   SectionCursor targetCursor;    // the section new items go into
   uint8_t readableTexts = 0;     // turn transformed texts back to reading direction
   std::string name;
