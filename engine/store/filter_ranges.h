@@ -1,0 +1,30 @@
+#pragma once
+// Small services on the range chains of an item filter: appending a range to
+// a category, and membership tests of an item number, a section node and a
+// section's class.
+#include <cstdint>
+
+#include "engine/store/item_filter.h"
+
+namespace engine {
+
+struct ItemTreeNode;
+
+// Category numbers used here.
+constexpr int32_t kItemsCategory = 8;     // item numbers
+constexpr int32_t kClassesCategory = 25;  // section classes
+
+// Appends low..high at the end of the category's range chain when the
+// filter's first list has that category; otherwise nothing.
+void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter);
+// True without an item-number category, else whether one of the ranges of
+// the first such category holds n.
+bool numberInItemRanges(const ItemFilter* filter, int n);
+// For a node directly under a top-level section: whether its lowest item
+// number is one of the numbers; true for every other node.
+bool nodeNumberInList(const int16_t* numbers, int count, const ItemTreeNode* node);
+// True for an external section, a filter without categories, or one without
+// a class category; else whether the last class category holds the class.
+bool sectionClassPasses(const ItemFilter* filter, const ItemTreeNode* node);
+
+}  // namespace engine
