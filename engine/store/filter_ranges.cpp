@@ -6,12 +6,6 @@ namespace engine {
 
 namespace {
 
-const RangeNode* firstCategory(const ItemFilter* filter, int32_t category) {
-  for (const RangeNode* c = filter ? filter->categories : nullptr; c; c = c->nextCategory)
-    if (c->category == category) return c;
-  return nullptr;
-}
-
 bool rangesHold(const RangeNode* category, int n) {
   for (const RangeNode* r = category; r; r = r->nextRange)
     if (r->low <= n && n <= r->high) return true;
@@ -21,7 +15,7 @@ bool rangesHold(const RangeNode* category, int n) {
 }  // namespace
 
 void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter) {
-  RangeNode* node = const_cast<RangeNode*>(firstCategory(filter, category));
+  RangeNode* node = findFilterCategory(filter, category);
   if (!node) return;
   while (node->nextRange) node = node->nextRange;
   RangeNode* range = newRangeNode();
@@ -34,7 +28,7 @@ void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter
 }
 
 bool numberInItemRanges(const ItemFilter* filter, int n) {
-  const RangeNode* items = firstCategory(filter, kItemsCategory);
+  const RangeNode* items = findFilterCategory(filter, kCatItems);
   return !items || rangesHold(items, n);
 }
 
@@ -52,7 +46,7 @@ bool sectionClassPasses(const ItemFilter* filter, const ItemTreeNode* node) {
   if (!filter || !filter->categories) return true;
   const RangeNode* classes = nullptr;
   for (const RangeNode* c = filter->categories; c; c = c->nextCategory)
-    if (c->category == kClassesCategory) classes = c;
+    if (c->category == kCatClasses) classes = c;
   if (!classes) return true;
   return rangesHold(classes, record ? record->sectionClass : 0);
 }

@@ -10,10 +10,6 @@ namespace engine {
 
 struct ItemTreeNode;
 
-// Category numbers used here.
-constexpr int32_t kItemsCategory = 8;     // item numbers
-constexpr int32_t kClassesCategory = 25;  // section classes
-
 // Appends low..high at the end of the category's range chain when the
 // filter's first list has that category; otherwise nothing.
 void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter);

@@ -31,30 +31,30 @@ struct Filter {
 TEST(FilterRanges, ItemRangesAndAppending) {
   Filter filter;
   EXPECT_TRUE(numberInItemRanges(&filter.f, 12345));  // no item category: everything
-  appendCategoryRange(kItemsCategory, 1, 2, &filter.f);  // no such category: nothing
+  appendCategoryRange(kCatItems, 1, 2, &filter.f);  // no such category: nothing
   EXPECT_EQ(filter.f.categories, nullptr);
 
-  RangeNode* items = filter.add(category(kItemsCategory, 100, 200));
-  appendCategoryRange(kItemsCategory, 500, 500, &filter.f);
+  RangeNode* items = filter.add(category(kCatItems, 100, 200));
+  appendCategoryRange(kCatItems, 500, 500, &filter.f);
   ASSERT_NE(items->nextRange, nullptr);
   EXPECT_EQ(items->nextRange->low, 500);
-  EXPECT_EQ(items->nextRange->category, kItemsCategory);
+  EXPECT_EQ(items->nextRange->category, kCatItems);
   for (auto [n, in] : {std::pair{99, false}, {100, true}, {200, true}, {300, false}, {500, true}})
     EXPECT_EQ(numberInItemRanges(&filter.f, n), in) << n;
 }
 
 TEST(FilterRanges, SectionClassUsesTheLastClassCategory) {
+  testing::TreeWorkspace content;
   testing::TreeWorkspace t;
   ItemTreeNode* s = t.addSection("A", 100);
   s->record->sectionClass = 7;
   Filter filter;
   EXPECT_TRUE(sectionClassPasses(&filter.f, s));
-  filter.add(category(kClassesCategory, 7, 7));
+  filter.add(category(kCatClasses, 7, 7));
   EXPECT_TRUE(sectionClassPasses(&filter.f, s));
-  filter.add(category(kClassesCategory, 1, 2));
+  filter.add(category(kCatClasses, 1, 2));
   EXPECT_FALSE(sectionClassPasses(&filter.f, s));
   // External sections always pass.
-  testing::TreeWorkspace content;
   testing::makeExternal(s, &content.workspace, identityTransform());
   EXPECT_TRUE(sectionClassPasses(&filter.f, s));
 }

@@ -53,8 +53,8 @@ TEST(SectionCursor, AbsoluteAndRelativePaths) {
 
 TEST(SectionCursor, PathsAndContainmentThroughExternalSections) {
   testing::StatusGuard guard;
-  CursorTree outer;
   TreeWorkspace content;
+  CursorTree outer;
   ItemTreeNode* inner = content.addSection("IN", 100);
   ItemTreeNode* ext = outer.addSection("EXT", 300, outer.l2);
   testing::makeExternal(ext, &content.workspace, testing::shift(10, 0));
@@ -173,8 +173,8 @@ TEST(SectionCursor, ReplaceKeepsTheLeafOrSwapsTheNode) {
 
 TEST(SectionCursor, ReplacingAnExternalSectionKeepsItsWorkspace) {
   testing::StatusGuard guard;
-  CursorTree outer;
   TreeWorkspace content;
+  CursorTree outer;
   content.add(numberedLine(100));
   ItemTreeNode* ext = outer.addSection("EXT", 300);
   testing::makeExternal(ext, &content.workspace, identityTransform());

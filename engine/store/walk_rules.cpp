@@ -1,0 +1,181 @@
+#include "engine/store/walk_rules.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/store/filter_ranges.h"
+#include "engine/store/item_walk.h"
+#include "engine/store/section_tree.h"
+#include "engine/store/workspace.h"
+
+namespace engine {
+
+namespace {
+
+// The sections from the root down to the node (its own workspace only).
+std::vector<const ItemTreeNode*> pathFromRoot(const ItemTreeNode* node, int limit = 1000) {
+  std::vector<const ItemTreeNode*> path;
+  for (const ItemTreeNode* n = node; n && n->record && limit-- > 0; n = n->record->parentSection) path.push_back(n);
+  return {path.rbegin(), path.rend()};
+}
+
+// The number after a leading letter ("P12" gives 12); -1 without one.
+int letterNumber(const ItemTreeNode* node, char letter) {
+  if (!node || !node->record || node->record->name[0] != letter) return -1;
+  char text[kSectionNameLength + 1] = {};
+  for (int i = 1; i < kSectionNameLength && node->record->name[i] != ' '; ++i) text[i - 1] = node->record->name[i];
+  int value = 0;
+  return std::sscanf(text, "%d", &value) == 1 ? value : -1;
+}
+
+bool isStandardLayer(const ItemTreeNode* node) {
+  if (!node || !node->record || node->record->name[0] != 'S') return false;
+  for (int i = 1; i < kSectionNameLength; ++i)
+    if (node->record->name[i] != ' ') return false;
+  return true;
+}
+
+bool underMark(const ItemWalk* walk, uint8_t bit) {
+  for (int i = 1; i <= walk->level + 1 && i < kWalkStackSize; ++i)
+    if (walk->levelMarks[i] & bit) return true;
+  return false;
+}
+
+bool inRanges(const ItemFilter* filter, int32_t category, float value, float widen) {
+  for (const RangeNode* c = filter->categories; c; c = c->nextCategory) {
+    if (c->category != category) continue;
+    for (const RangeNode* r = c; r; r = r->nextRange)
+      if (value >= r->low - widen && value <= r->high + widen) return true;
+    return false;
+  }
+  return false;
+}
+
+// The overlay index of a part position: 0 for "S", 1..250 for "O<n>", -1
+// when the node is not three or four sections under the root.
+int overlayOf(const std::vector<const ItemTreeNode*>& path) {
+  if (path.size() == 4) return isStandardLayer(path[1]) ? 0 : -1;
+  if (path.size() == 3) {
+    int n = letterNumber(path[1], 'O');
+    return n >= 1 && n <= 250 ? n : -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int partNumberOfNode(const ItemTreeNode* node) {
+  if (!node || !node->record) return -1;
+  std::vector<const ItemTreeNode*> path = pathFromRoot(node, 53);
+  if (path.size() < 3) return -1;
+  size_t index = isStandardLayer(path[1]) ? 3 : 2;
+  if (path.size() <= index) return -1;
+  return letterNumber(path[index], 'P');
+}
+
+bool isPartSectionNode(const ItemTreeNode* node) {
+  if (letterNumber(node, 'P') <= 0) return false;
+  std::vector<const ItemTreeNode*> path = pathFromRoot(node);
+  if (path.size() == 2) return true;
+  if (path.size() == 3 && path[1]->record->name[0] == 'O') return true;
+  return path.size() == 4 && path[1]->record->name[0] == 'S';
+}
+
+bool isCommonSection(const ItemTreeNode* node) {
+  if (letterNumber(node, 'C') < 0) return false;
+  return overlayOf(pathFromRoot(node)) >= 0;
+}
+
+bool walkPartTest(ItemWalk* walk, ItemTreeNode* node) {
+  EngineContext* workspace = walk->cursor.workspace;
+  if (!workspace || workspace->partCount <= 0) return true;
+  std::vector<const ItemTreeNode*> path = pathFromRoot(node);
+  int overlay = overlayOf(path);
+  if (overlay < 0) return true;
+  int b = letterNumber(node, 'P');
+  if (b < 0) b = 0;
+  int limit = walk->externalPart > 0 ? walk->externalPart : walk->partLimit;
+  if (limit > 0) return b == limit && walk->layerFlags[overlay] != 0;
+  int current = workspace->partIndex;
+  switch (walk->partMode) {
+    case 1:
+    case 7:
+      // Overlay locks belong to the canvas layouts; none are set here.
+      if (b != current) walk->levelMarks[walk->level + 1] |= kPartMark;
+      return true;
+    case 3: return b == walk->partNumber || (b == 0 && isCommonSection(node));
+    case 4: return b < 1 ? isCommonSection(node) : b == walk->partNumber;
+    case 5:
+      if (b >= 1 && b != current) walk->levelMarks[walk->level + 1] |= kPartMark;
+      return true;
+    case 6: return true;  // no active part set is kept by the workspace yet
+    default: return b == walk->partNumber;
+  }
+}
+
+bool walkSectionPasses(ItemWalk* walk, ItemTreeNode* node) {
+  const SectionRecord* record = node->record;
+  if (!record) return true;
+  int inside = walk->level + 1;
+  if (inside < kWalkStackSize) walk->levelMarks[inside] = 0;
+  const ItemFilter* filter = walk->frame ? &walk->frame->filter : nullptr;
+  if (!sectionClassPasses(filter, node)) return false;
+  if (!walk->partItems.empty() &&
+      !nodeNumberInList(walk->partItems.data(), static_cast<int>(walk->partItems.size()), node))
+    return false;
+  int cls = record->sectionClass;
+  if (cls == 99 && walk->skipClass99) return false;
+  bool external = node->kind == kExternalNode;
+  if (walk->classMode != 0 && !external) {
+    if (cls == 992) {
+      if (!walk->images) return false;
+      walk->levelMarks[inside] |= kClassMark;
+    } else if (cls >= 993 && cls <= 1999 && !underMark(walk, kClassMark)) {
+      if (record->marginMode == 0) {
+        if (cls >= 1001) {
+          if (walk->textRule == 0) return false;
+          if (walk->textRule == 1) walk->levelMarks[inside] |= kClassMark;
+        }
+      } else if (cls >= 1001 || record->marginMode == 10) {
+        if (walk->hasClassRanges && cls != 1000 && filter && !inRanges(filter, 34, static_cast<float>(cls - 1000), 0.0f))
+          return false;
+        if (!(walk->fills && record->marginMode > 9)) {
+          if (!(walk->strokes && record->marginMode % 10 > 0)) return false;
+          if (walk->hasMargins && filter && !inRanges(filter, 33, record->margin, 0.005f)) return false;
+        }
+        walk->levelMarks[inside] |= kClassMark;
+      }
+    }
+  }
+  if (walk->externalPart > 0) {
+    if (cls < 992 || cls > 1999 || cls == 1000) return walkPartTest(walk, node);
+    return walk->textRule > 0;
+  }
+  if (walk->partMode >= 1 && walk->level <= 3) return walkPartTest(walk, node);
+  return true;
+}
+
+void setWalkPart(int part, ItemWalk* walk, bool withCommon) {
+  if (part < 0) {
+    walk->partMode = 0;
+    return;
+  }
+  walk->partNumber = static_cast<int16_t>(part);
+  walk->partMode = withCommon ? 4 : 2;
+}
+
+void setWalkCurrentPart(EngineContext* workspace, ItemWalk* walk) {
+  if (!workspace || workspace->partCount <= 0) return;
+  walk->partNumber = workspace->partIndex;
+  if (walk->partNumber > 0) walk->partMode = 2;
+}
+
+void setWalkDefaultPartMode(EngineContext* workspace, ItemWalk* walk) {
+  walk->partMode = 1;
+  if (workspace && workspace->partCount > 0 && workspace->partIndex > 0 && workspace->partFlag) {
+    walk->partMode = 3;
+    walk->partNumber = workspace->partIndex;
+  }
+}
+
+}  // namespace engine
