@@ -532,6 +532,71 @@ void endItemWalk(ItemWalk** slot) {
   returnItemWalk(slot);
 }
 
+ItemWalk* startWorkspaceWalk(EngineContext* workspace, const Transform2D& t) {
+  ItemWalk* walk = newItemWalk();
+  setSectionCursor(workspace, workspace->root, &walk->cursor);
+  copySectionCursor(walk->cursor, &walk->startCursor);
+  walk->nodes[1] = workspace->root;
+  walk->top = workspace->root ? 1 : 0;
+  walk->transform = t;
+  walk->workspace = workspace;
+  return walk;
+}
+
+int clearWalkCurrent(ItemWalk* walk) {
+  if (walk->top >= 1) walk->nodes[walk->top] = nullptr;
+  walk->skipCurrent = false;
+  return walk->top;
+}
+
+int walkLevelsToStart(ItemWalk* walk) {
+  int count = 0;
+  const ItemTreeNode* start = walk->startCursor.section;
+  for (const ItemTreeNode* n = walk->cursor.section; n && n->record && count < 200; n = n->record->parentSection) {
+    ++count;
+    if (n == start) break;
+  }
+  walk->level = static_cast<int16_t>(count);
+  return count;
+}
+
+void setCursorWalkWindow(const SectionCursor& cursor, ItemWalk* walk, Point2D p, float d) {
+  BoundingBox box{p.x - d, p.x + d, p.y - d, p.y + d};
+  if (cursor.hasTransform) {
+    Transform2D inverse;
+    invertTransform(cursor.transform, inverse);
+    BoundingBox inner;
+    transformBox(inverse, box, &inner);
+    box = inner;
+  }
+  walk->windowMode = kWindowBox;
+  walk->yieldSections = true;
+  walk->windowBox = box;
+  walk->widenedWindowBox = widened(box, kWindowWidening);
+  if (walk->frame) walk->frame->windowBox = box;
+}
+
+void excludeClass98Sections(EngineContext* workspace, ItemWalk* walk) {
+  if (!workspace || !workspace->root) return;
+  std::vector<const ItemTreeNode*> pending{workspace->root->first, workspace->root->second};
+  while (!pending.empty()) {
+    const ItemTreeNode* n = pending.back();
+    pending.pop_back();
+    if (!n) continue;
+    if (n->record) {
+      if (n->record->sectionClass == 98) excludeNumberFromRanges(walk, n->firstNumber);
+    } else if (n->kind != kLeafNode) {
+      pending.push_back(n->first);
+      pending.push_back(n->second);
+    }
+  }
+}
+
+void setWalkSectionMargin(ItemWalk* walk, const SectionItem& item) {
+  if (item.external || item.marginMode <= 0) return;
+  if (ItemTreeNode* section = walkCurrentSection(walk)) section->record->margin = item.margin;
+}
+
 void walkSkipCurrent(ItemWalk* walk) {
   if (walk->enterNext) walk->skipCurrent = true;
 }

@@ -115,7 +115,25 @@ Item* nextWalkItem(ItemWalk** slot);
 // returns it to the pool; the slot is cleared.
 void endItemWalk(ItemWalk** slot);
 
+// A walk record over the workspace's root section for callers that drive
+// the steps themselves: cursor, start cursor and transform, no filter frame.
+ItemWalk* startWorkspaceWalk(EngineContext* workspace, const Transform2D& t);
+
 // --- during a walk ---
+// Empties the current node slot and clears skipCurrent; returns the top.
+int clearWalkCurrent(ItemWalk* walk);
+// Counts the sections from the current one up to the start section (at most
+// 200) and makes that the level.
+int walkLevelsToStart(ItemWalk* walk);
+// Window mode 4 with the square point +- d given in the cursor's outer
+// coordinates, brought into the walk's frame (not widened).
+void setCursorWalkWindow(const SectionCursor& cursor, ItemWalk* walk, Point2D point, float halfSize);
+// Takes the numbers of the class-98 sections directly in the workspace's
+// root section out of the range table.
+void excludeClass98Sections(EngineContext* workspace, ItemWalk* walk);
+// A non-external SECTION item with a margin mode gives its margin to the
+// current section.
+void setWalkSectionMargin(ItemWalk* walk, const SectionItem& item);
 // The current node (a section just yielded) is not entered: its END follows.
 void walkSkipCurrent(ItemWalk* walk);
 // The nearest node at or above the current one that has a section record.

@@ -202,6 +202,29 @@ TEST(ItemWalk, ExternalNestingBeyondTheCursorStackIsRefused) {
   for (auto& w : chain) w.reset();  // each before the one it places
 }
 
+TEST(ItemWalk, WindowsAndRangesSetDuringAWalk) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  ItemTreeNode* special = t.addSection("SPECIAL", 500);
+  special->record->sectionClass = 98;
+  t.add(numberedLine(501, 3.0f), special);
+
+  // Class-98 sections directly under the root leave the range table.
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  setWalkFullNumberRange(walk);
+  excludeClass98Sections(&t.workspace, walk);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "E"}));
+
+  // A window given through a cursor shifted by (100, 0) lands on 2.00 only.
+  SectionCursor shifted = t.cursor();
+  shifted.transform = testing::shift(100.0f, 0.0f);
+  shifted.hasTransform = 1;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  setCursorWalkWindow(shifted, walk, Point2D{102.5f, 0.5f}, 0.25f);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "200", "E"}));
+}
+
 // A canvas: root -> O2 -> P3 (3.01), P4 (4.01), X (9.01). A section node
 // is filled as soon as it is made: inserting its siblings may move its
 // record to another node.
