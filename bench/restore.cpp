@@ -20,7 +20,7 @@ constexpr int kItems = 100000;
 
 const std::string& designFile() {
   static const std::string path = [] {
-    std::string p = "/tmp/zoreza-bench-restore-" + std::to_string(getpid()) + ".dsn";
+    std::string p = "/tmp/zoreza-bench-restore-" + std::to_string(getpid()) + ".xrq";
     testkit::writeFileBytes(p, testkit::writeGeneratedDesign(kItems));
     static struct Remover {
       std::string path;

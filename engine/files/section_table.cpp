@@ -14,6 +14,7 @@
 #include "engine/interpreter/engine_globals.h"
 #include "engine/store/item.h"
 #include "engine/store/item_list.h"
+#include "engine/store/numbering.h"
 #include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
 
@@ -349,12 +350,6 @@ bool readNextItem(Item** out, FileLayer& fl, WorkspaceFile& file, DesignReader& 
   return false;
 }
 
-std::int16_t highestNumberInSection(const ItemTreeNode* section) {
-  if (!section || !hasFirstChild(section)) return 0;
-  if (section->kind == kLeafNode) return section->lastNumber;
-  return section->second ? section->second->lastNumber : section->first->lastNumber;
-}
-
 std::int16_t renumberSectionEntries(ItemTreeNode* section, std::int16_t number) {
   std::vector<ItemTreeNode*> entries, groups;
   collectEntries(section->first, entries, groups);
@@ -407,7 +402,7 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
       break;
     }
     if (SectionItem* section = asSection(item)) {
-      const std::int16_t last = highestNumberInSection(p);
+      const std::int16_t last = lastItemNumber(p);
       bool moved = false;
       if (renumberPending || findItemByNumber(p, section->number)) {
         moved = true;

@@ -91,8 +91,6 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
 void readNamedSection(const std::string& path, FileLayer& fl, WorkspaceFile& file, DesignReader& reader,
                       RestoreOptions* options, const CodePageConverter& converter, Item** images);
 
-// The highest number used directly in a section (0 when empty).
-std::int16_t highestNumberInSection(const ItemTreeNode* section);
 // Numbers the entries of a section again from 100 with the largest step of
 // 100, 10, 5, 2 or 1 that keeps them at or below 30000, and returns the next
 // free number; with too many entries the number given comes back unchanged.

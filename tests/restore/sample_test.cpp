@@ -15,7 +15,7 @@ std::string samplePath() {
   // The test data folder is tests/data of the source tree.
   std::string root = std::getenv("ZOREZA_TEST_DATA") ? std::getenv("ZOREZA_TEST_DATA") : "tests/data";
   root.resize(root.size() - std::min<size_t>(root.size(), std::string("tests/data").size()));
-  return root + "samples/carton.dsn";
+  return root + "samples/carton.xrq";
 }
 
 // ZOREZA_WRITE_SAMPLES=1 writes the sample again after the writer changed.
@@ -27,7 +27,7 @@ TEST(Sample, BundledSampleIsTheWrittenCarton) {
   std::ifstream in(samplePath(), std::ios::binary);
   ASSERT_TRUE(in) << samplePath();
   const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_TRUE(bundled == written) << "samples/carton.dsn differs from the sample writer";
+  EXPECT_TRUE(bundled == written) << "samples/carton.xrq differs from the sample writer";
 }
 
 TEST_F(RestoreTest, SampleCartonRestoresItsSections) {
