@@ -63,6 +63,8 @@ void rebuildTransform(const Transform2D* start, SectionCursor* cursor) {
   }
 }
 
+}  // namespace
+
 void bringIntoSection(const SectionCursor& cursor, Item* item) {
   if (!cursor.hasTransform) return;
   if (item->kind == ItemKind::Line) {
@@ -73,8 +75,6 @@ void bringIntoSection(const SectionCursor& cursor, Item* item) {
     transformItem(inverse, item);
   }
 }
-
-}  // namespace
 
 void setSectionCursor(EngineContext* workspace, ItemTreeNode* section, SectionCursor* out) {
   *out = SectionCursor{};

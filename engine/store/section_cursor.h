@@ -46,6 +46,10 @@ int sectionLevel(const SectionCursor& cursor);
 // the outermost inward.
 void updateCursorTransform(bool useInterpreter, SectionCursor* cursor);
 
+// Brings an item given in the cursor's outer coordinates into the coordinates
+// of the cursor's section (the inverse of the cursor's transform).
+void bringIntoSection(const SectionCursor& cursor, Item* item);
+
 // The absolute path of the cursor's section, always beginning with ":"; the
 // root reads ":".
 void cursorPathText(const SectionCursor& cursor, std::string* out);

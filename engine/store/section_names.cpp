@@ -8,6 +8,7 @@
 #include "engine/frontend/current_context.h"
 #include "engine/interpreter/engine_globals.h"
 #include "engine/store/item_list.h"
+#include "engine/store/section_cursor.h"
 #include "engine/store/transform.h"
 #include "engine/store/view.h"
 #include "engine/store/workspace.h"
@@ -43,19 +44,6 @@ EngineContext* workspaceWithRoot(EngineContext* top, ItemTreeNode* root) {
   for (EngineContext* w = top; w; w = w->nextWorkspace)
     if (w->root == root) return w;
   return nullptr;
-}
-
-void rebuildCursorTransform(SectionCursor* cursor) {
-  cursor->hasTransform = 0;
-  cursor->transform = identityTransform();
-  for (int level = 0; level < cursor->depth; ++level) {
-    ItemTreeNode* external = cursor->stack[level];
-    if (!external || !external->record || !external->record->ref) continue;
-    const Transform2D& placement = external->record->ref->placement;
-    if (cursor->hasTransform) composeTransform(placement, cursor->transform, cursor->transform);
-    else cursor->transform = placement;
-    cursor->hasTransform = 1;
-  }
 }
 
 // Searches one child subtree for a sub-section named name.
@@ -201,7 +189,7 @@ void resolveSectionPathTo(const char* text, int length, const SectionCursor& sta
     }
     if (!found && status->isBlank()) status->set("USNNOT");
   }
-  if (status->isBlank()) rebuildCursorTransform(out);
+  if (status->isBlank()) updateCursorTransform(false, out);
 }
 
 void resolveSectionPath(const char* text, int length, const SectionCursor& start, SectionCursor* out) {

@@ -461,15 +461,7 @@ void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out) {
 }
 
 void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const SectionCursor& cursor, ItemTreeNode** out) {
-  if (cursor.hasTransform) {
-    if (item->kind == ItemKind::Line) {
-      untransformLine(cursor.transform, item);
-    } else {
-      Transform2D inverse;
-      invertTransform(cursor.transform, inverse);
-      transformItem(inverse, item);
-    }
-  }
+  bringIntoSection(cursor, item);
   insertItemInSection(workspace, item, cursor.section, out);
 }
 
