@@ -13,7 +13,9 @@
 #include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/transform.h"
+#include "engine/store/range_lists.h"
 #include "engine/store/workspace.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 
@@ -133,17 +135,35 @@ void layerSectionName(int overlay, char out[12]) {
 }
 
 int layerCount(const EngineContext* workspace) {
-  // The overlay sections ":O1".. that exist under the root, counted up to the
-  // first one missing.
-  if (!workspace || !workspace->root) return 0;
-  int count = 0;
-  char name[12];
-  for (int n = 1; n <= 250; ++n) {
-    layerSectionName(n, name);
-    if (!lookupSection(const_cast<EngineContext*>(workspace), workspace->root, name + 1)) break;
-    count = n;
+  if (!workspace) return 0;
+  auto* variables = const_cast<VariableStore*>(&workspace->variables.store);
+  float count = 0.0f;
+  if (!getNumberVariable(variables, "ZNOL2", count)) getNumberVariable(variables, "ZNOL", count);
+  return std::clamp(int(count), 0, 250);
+}
+
+bool isPartDeleted(EngineContext* workspace, int part) {
+  float deleted = 0.0f;
+  const std::string name = "STDR.P" + std::to_string(part) + ".DEL";
+  return workspace && getNumberVariable(&workspace->variables.store, name, deleted) && deleted != 0.0f;
+}
+
+bool getPartOverlayLocks(EngineContext* workspace, int part, std::array<uint8_t, kOverlaySlots>* out) {
+  out->fill(0);
+  if (!workspace || part < 1) return false;
+  const std::string prefix = "STDR.P" + std::to_string(part);
+  float readOnly = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, prefix + ".READO", readOnly) && readOnly != 0.0f) {
+    out->fill(1);
+    return true;
   }
-  return count;
+  std::string text;
+  getStringVariableStd(&workspace->variables.store, prefix + ".OVSLK$", text);
+  RangeNode* locked = parseRangeList(text.c_str(), 0);
+  for (const RangeNode* r = locked; r; r = r->nextRange)
+    for (int n = std::max<int>(r->low, 0); n <= r->high && n < kOverlaySlots; ++n) (*out)[size_t(n)] = 1;
+  freeRangeChain(&locked);
+  return true;
 }
 
 int layerIndexOfSection(EngineContext* /*workspace*/, const void* sectionNode) {
@@ -170,14 +190,24 @@ void applyPartLocksToFilter(ItemFilter* filter) {
   else if (ws->mode == 1 || ws->mode == 4) slotCount = 251;
   else return;
 
+  const int layers = layerCount(ws);
   if (ws->mode == 1 && ws->partCount >= 1) {
-    // The parts' own overlay locks live in the canvas settings, which are
-    // not readable here yet: leave the comparison to the walk, part by part.
-    filter->partMode = 1;
-    return;
+    // Parts that lock other overlays than the workspace leave the test to the
+    // walk, part by part.
+    std::array<uint8_t, kOverlaySlots> partLocks{};
+    for (int part = 1; part <= ws->partCount; ++part) {
+      if (isPartDeleted(ws, part)) continue;
+      getPartOverlayLocks(ws, part, &partLocks);
+      for (int i = 0; i <= layers; ++i) {
+        if ((partLocks[size_t(i)] != 0) != (ws->overlayLocks[size_t(i)] != 0)) {
+          filter->partMode = 1;
+          return;
+        }
+      }
+    }
+    filter->partMode = 0;
   }
 
-  const int layers = layerCount(ws);
   const int len = ws->mode == 3 ? layers + 23 : layers + 1;
   if (len <= slotCount) {
     bool anyLocked = false;

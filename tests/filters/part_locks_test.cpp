@@ -6,6 +6,7 @@
 #include "engine/frontend/current_context.h"
 #include "engine/store/filter_services.h"
 #include "engine/store/range_lists.h"
+#include "engine/variables/variable_access.h"
 #include "tests/store/tree_fixture.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ struct LayeredWorkspace : testing::TreeWorkspace {
   CurrentContextScope scope{&workspace, nullptr};
   LayeredWorkspace() {
     workspace.mode = 4;
+    setNumberVariable(&workspace.variables.store, "ZNOL", 2);
     addSection("S", 100);
     addSection("O1", 200);
     addSection("O2", 300);
@@ -64,6 +66,27 @@ TEST(PartLocks, LockedOverlaysLeaveTheItemNumbers) {
   Filter all;
   applyPartLocksToFilter(&all);
   EXPECT_EQ(rangesOf(all, kCatItems), (Ranges{{0, 0}, {10, 20}}));
+
+  // A canvas whose parts lock other overlays only asks the walk to test them.
+  ws.workspace.mode = 1;
+  ws.workspace.partCount = 2;
+  VariableStore* variables = &ws.workspace.variables.store;
+  for (const char* group : {"STDR.", "STDR.P1.", "STDR.P2."}) ASSERT_NE(defineVariable(variables, group), 0);
+  ASSERT_EQ(setNumberVariable(variables, "STDR.P1.READO", 1), 1);  // part 1 locks all: as the workspace now
+  ASSERT_EQ(setStringVariable(variables, "STDR.P2.OVSLK$", "0..1"), 1);
+  Filter canvas;
+  canvas.partMode = 3;
+  applyPartLocksToFilter(&canvas);
+  EXPECT_EQ(canvas.partMode, 1);
+  EXPECT_EQ(canvas.categories, nullptr);
+  setNumberVariable(variables, "STDR.P2.DEL", 1);  // a deleted part does not count
+  applyPartLocksToFilter(&canvas);
+  EXPECT_EQ(canvas.partMode, 0);
+  EXPECT_EQ(rangesOf(canvas, kCatItems), (Ranges{{0, 0}, {10, 20}}));
+  std::array<uint8_t, 251> locks{};
+  EXPECT_FALSE(getPartOverlayLocks(&ws.workspace, 0, &locks));
+  ASSERT_TRUE(getPartOverlayLocks(&ws.workspace, 2, &locks));
+  EXPECT_TRUE(locks[0] && locks[1] && !locks[2]);
 
   ws.workspace.mode = 2;
   Filter other;
