@@ -9,25 +9,13 @@
 #include "engine/files/item_stream.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/workspace.h"
+#include "testkit/memory_stream.h"
 
 namespace {
 
-class BytesStream : public engine::PageStream {
- public:
-  BytesStream(const std::uint8_t* data, std::size_t size) : bytes_(data, data + size) {}
-  std::int64_t read(std::uint8_t* buffer, std::int64_t n) override {
-    const std::int64_t left = std::max<std::int64_t>(0, static_cast<std::int64_t>(bytes_.size()) - pos_);
-    const std::int64_t k = std::min(n, left);
-    if (k > 0) std::memcpy(buffer, bytes_.data() + pos_, static_cast<std::size_t>(k));
-    pos_ += k;
-    return k;
-  }
-  std::int64_t write(const std::uint8_t*, std::int64_t) override { return -1; }
-  void seek(std::int64_t offset, int, platform::StatusWord&) override { pos_ = offset; }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::int64_t pos_ = 0;
+struct BytesStream : testkit::MemoryPageStream {
+  BytesStream(const std::uint8_t* bytes, std::size_t size) : MemoryPageStream(bytes, size) { writable = false; }
+  explicit BytesStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
 };
 
 }  // namespace

@@ -14,21 +14,13 @@
 #include "engine/store/item.h"
 #include "platform/search_path.h"
 #include "testkit/icode_writer.h"
+#include "testkit/memory_stream.h"
 
 namespace {
 
-class BytesStream : public engine::PageStream {
- public:
-  explicit BytesStream(std::vector<std::uint8_t> b) : data(std::move(b)) {}
-  std::int64_t read(std::uint8_t* buffer, std::int64_t n) override {
-    std::int64_t k = 0;
-    while (k < n && pos < static_cast<std::int64_t>(data.size())) buffer[k++] = data[pos++];
-    return k;
-  }
-  std::int64_t write(const std::uint8_t*, std::int64_t) override { return -1; }
-  void seek(std::int64_t offset, int, platform::StatusWord&) override { pos = offset; }
-  std::vector<std::uint8_t> data;
-  std::int64_t pos = 0;
+struct BytesStream : testkit::MemoryPageStream {
+  BytesStream(const std::uint8_t* bytes, std::size_t size) : MemoryPageStream(bytes, size) { writable = false; }
+  explicit BytesStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
 };
 
 }  // namespace

@@ -11,36 +11,11 @@
 
 #include "engine/files/file_layer.h"
 #include "testkit/icode_writer.h"
+#include "testkit/memory_stream.h"
 
 namespace filestest {
 
-class MemoryStream : public engine::PageStream {
- public:
-  explicit MemoryStream(std::vector<std::uint8_t> bytes = {}) : data(std::move(bytes)) {}
-  std::int64_t read(std::uint8_t* buffer, std::int64_t n) override {
-    ++reads;
-    const std::int64_t avail = std::max<std::int64_t>(0, static_cast<std::int64_t>(data.size()) - pos);
-    const std::int64_t k = std::min(n, avail);
-    std::copy_n(data.begin() + pos, k, buffer);
-    pos += k;
-    return k;
-  }
-  std::int64_t write(const std::uint8_t* buffer, std::int64_t n) override {
-    ++writes;
-    if (static_cast<std::int64_t>(data.size()) < pos + n) data.resize(pos + n);
-    std::copy_n(buffer, n, data.begin() + pos);
-    writtenPages.push_back(static_cast<std::int32_t>(pos / 1024 + 1));
-    pos += n;
-    return n;
-  }
-  void seek(std::int64_t offset, int, platform::StatusWord&) override { pos = offset; }
-
-  std::vector<std::uint8_t> data;
-  std::int64_t pos = 0;
-  int reads = 0;
-  int writes = 0;
-  std::vector<std::int32_t> writtenPages;
-};
+using MemoryStream = testkit::MemoryPageStream;
 
 // A scratch folder per test, removed afterwards.
 class FilesTest : public ::testing::Test {

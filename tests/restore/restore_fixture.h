@@ -17,23 +17,13 @@
 #include "engine/store/section_tree.h"
 #include "engine/store/workspace.h"
 #include "testkit/design_writer.h"
+#include "testkit/memory_stream.h"
 
 namespace restoretest {
 
-class MemoryStream : public engine::PageStream {
- public:
-  explicit MemoryStream(std::vector<std::uint8_t> bytes) : data(std::move(bytes)) {}
-  std::int64_t read(std::uint8_t* buffer, std::int64_t n) override {
-    const std::int64_t avail = std::max<std::int64_t>(0, static_cast<std::int64_t>(data.size()) - pos);
-    const std::int64_t k = std::min(n, avail);
-    std::copy_n(data.begin() + pos, k, buffer);
-    pos += k;
-    return k;
-  }
-  std::int64_t write(const std::uint8_t*, std::int64_t) override { return -1; }
-  void seek(std::int64_t offset, int, platform::StatusWord&) override { pos = offset; }
-  std::vector<std::uint8_t> data;
-  std::int64_t pos = 0;
+// Read-only: the readers under test must never write.
+struct MemoryStream : testkit::MemoryPageStream {
+  explicit MemoryStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
 };
 
 // One line per entry of the tree: depth, then what the entry is.
