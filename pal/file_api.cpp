@@ -101,14 +101,13 @@ HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD di
   return registerHandle(std::move(obj));
 }
 
-BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read) {
-  if (read) *read = 0;
-  auto f = fileOf(h);
-  if (!f) return FALSE;
-  auto* out = static_cast<char*>(buffer);
+// Reads until count bytes, the end of the file or an error; from the file
+// position, or from *offset when one is given. *read gets what was read.
+static BOOL readFully(int fd, char* out, DWORD count, const ULONGLONG* offset, DWORD* read) {
   DWORD done = 0;
   while (done < count) {
-    ssize_t n = ::read(f->fd, out + done, count - done);
+    ssize_t n = offset ? ::pread(fd, out + done, count - done, static_cast<off_t>(*offset + done))
+                       : ::read(fd, out + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       setLastErrorFromErrno(errno);
@@ -122,6 +121,13 @@ BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read) {
   return TRUE;
 }
 
+BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read) {
+  if (read) *read = 0;
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  return readFully(f->fd, static_cast<char*>(buffer), count, nullptr, read);
+}
+
 BOOL ReadFileAt(HANDLE h, ULONGLONG offset, void* buffer, DWORD count, DWORD* read) {
   if (read) *read = 0;
   auto f = fileOf(h);
@@ -130,21 +136,7 @@ BOOL ReadFileAt(HANDLE h, ULONGLONG offset, void* buffer, DWORD count, DWORD* re
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  auto* out = static_cast<char*>(buffer);
-  DWORD done = 0;
-  while (done < count) {
-    ssize_t n = ::pread(f->fd, out + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      setLastErrorFromErrno(errno);
-      if (read) *read = done;
-      return FALSE;
-    }
-    if (n == 0) break;
-    done += static_cast<DWORD>(n);
-  }
-  if (read) *read = done;
-  return TRUE;
+  return readFully(f->fd, static_cast<char*>(buffer), count, &offset, read);
 }
 
 BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written) {

@@ -173,20 +173,28 @@ void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int cre
   cell = s.cell;
 }
 
-void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
-  EngineGlobals& g = engineGlobals();
-  if (name.count < 1) return;
-  CellSearch s;
+// Finds where the last part of a name stands: in the table of its scope for a
+// one-part name, in its parent's member table otherwise. False (with the
+// parent reported undefined) when the name is empty or its parent is missing.
+static bool searchPathTable(VariableWorkspace* ws, const VariableName& name, CellSearch& s) {
+  if (name.count < 1) return false;
   if (name.count == 1) {
     s = searchVariable(ws, name, 1);
-  } else {
-    bool parentFound = false;
-    s = searchMember(ws, name, parentFound);
-    if (!parentFound) {
-      if (g.statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
-      return;
-    }
+    return true;
   }
+  bool parentFound = false;
+  s = searchMember(ws, name, parentFound);
+  if (!parentFound) {
+    if (engineGlobals().statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
+    return false;
+  }
+  return true;
+}
+
+void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
+  EngineGlobals& g = engineGlobals();
+  CellSearch s;
+  if (!searchPathTable(ws, name, s)) return;
   if (!g.statusCode.isBlank() || !ws || !s.table) return;
   if (s.cell) {
     reportUndefinedVariable(name, name.count);
@@ -220,18 +228,8 @@ void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
 
 void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
   EngineGlobals& g = engineGlobals();
-  if (name.count < 1) return;
   CellSearch s;
-  if (name.count == 1) {
-    s = searchVariable(ws, name, 1);
-  } else {
-    bool parentFound = false;
-    s = searchMember(ws, name, parentFound);
-    if (!parentFound) {
-      if (g.statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
-      return;
-    }
-  }
+  if (!searchPathTable(ws, name, s)) return;
   if (!g.statusCode.isBlank()) return;
   if (!s.cell || !ws || !s.table) {
     reportUndefinedWholeName(name);
