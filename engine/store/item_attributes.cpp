@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/drawing/line_types.h"
 #include "engine/geometry/points.h"
 #include "engine/store/bridge_layout.h"
 
@@ -11,7 +12,9 @@ namespace engine {
 
 namespace {
 
-float pointageValue(int16_t stored) { return stored == 255 ? 1.5f : float(stored); }
+float pointageValue(int16_t stored) {
+  return stored == 255 ? 1.5f : float(stored);
+}
 
 // Direction of travel at the start and end of a line or arc, in [0, 2 pi).
 void segmentEndAngles(const SegmentGeom& s, float& startAngle, float& endAngle) {
@@ -45,26 +48,27 @@ bool realHolds(const RangeNode* r, float value) {
   return double(r->lowReal) - 0.005 <= double(value) && double(value) <= double(r->highReal) + 0.005;
 }
 
-// Generic line type of a built-in bevel type; other types stand for
-// themselves.
-int16_t bevelBaseType(int16_t type) {
-  switch (type) {
-    case 267: return 2;
-    case 269: return 8;
-    case 268:
-    case 270: return 1;
-    default: return type;
-  }
+bool isUserLineType(int16_t type) {
+  return type >= 41 && type <= 79;
 }
 
-bool isUserLineType(int16_t type) { return type >= 41 && type <= 79; }
+// Width of the slot the item's rule sits in: the slot of a burnt user line
+// type of at least 0.005, else from the pointage.
+float slotWidth(EngineContext* workspace, const ItemAttributes& at) {
+  if (isUserLineType(at.lineType)) {
+    const LineTypeEntry* e = findLineType(workspace, at.lineType);
+    if (e && e->burnType == 1 && e->slot >= 0.005f) return e->slot;
+  }
+  return at.pointage * 0.3556f;
+}
 
 bool categoryHolds(EngineContext* workspace, const RangeNode* first, const ItemAttributes& at) {
   const int32_t category = first->category;
   for (const RangeNode* r = first; r; r = r->nextRange) {
     auto inInt = [&](int32_t v) { return r->low <= v && v <= r->high; };
     switch (category) {
-      case kCatItems: return true;
+      case kCatItems:
+        return true;
       case kCatSubtypes:
         if (inInt(at.subtype)) return true;
         break;
@@ -76,18 +80,32 @@ bool categoryHolds(EngineContext* workspace, const RangeNode* first, const ItemA
       case kCatGenTypes:
         if (!isUserLineType(at.type)) {
           if (inInt(at.type)) return true;
-          if (at.type >= 267 && at.type <= 270 && inInt(bevelBaseType(at.type))) return true;
-        } else if (!workspace && inInt(20)) {
-          // Without a workspace a user line type counts as generic type 20;
-          // with one, a type without a line-type record skips the range.
-          return true;
+          if (at.type >= 267 && at.type <= 270 && inInt(baseLineType(at.type))) return true;
+        } else if (!workspace) {
+          // Without a workspace a user line type counts as generic type 20.
+          if (inInt(20)) return true;
+        } else if (const LineTypeEntry* e = findLineType(workspace, at.type)) {
+          if (inInt(e->baseType)) return true;
+          // Types that cut like a plain knife also count as generic type 1.
+          const bool narrowWaveOrZigzag =
+              (e->kind == LineTypeKind::Wave || e->kind == LineTypeKind::Zigzag) && e->width < 0.005f &&
+              e->valueEFlag == 0;
+          const bool perforation = e->kind == LineTypeKind::SlantedPerf || e->kind == LineTypeKind::Scallop;
+          if ((narrowWaveOrZigzag || perforation) && inInt(1)) return true;
         }
         break;
       case kCatFlat:
       case kCatRotary:
-      case kCatSlotWidth:
-        // These read the user line type's record, which no type has yet.
+        if (isUserLineType(at.lineType)) {
+          const LineTypeEntry* e = findLineType(workspace, at.lineType);
+          if (e && e->rotary == (category == kCatRotary ? 1 : 0)) return true;
+        }
         break;
+      case kCatSlotWidth: {
+        const int lineClass = builtinLineTypeAttr(at.lineType);
+        if (lineClass >= 1 && lineClass <= 4 && realHolds(r, slotWidth(workspace, at))) return true;
+        break;
+      }
       case kCatSizes:
       case kCatTexSize:
         if (realHolds(r, at.size)) return true;
@@ -152,7 +170,8 @@ bool categoryHolds(EngineContext* workspace, const RangeNode* first, const ItemA
       case kCatVAngles:
         if (realHolds(r, at.bend)) return true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return false;
@@ -161,7 +180,8 @@ bool categoryHolds(EngineContext* workspace, const RangeNode* first, const ItemA
 }  // namespace
 
 bool categoryAppliesToKind(int32_t category, int32_t kind) {
-  static constexpr int32_t line[] = {8, 9, 10, 11, 12, 13, 17, 18, 19, 20, 21, 22, 23, 36, 37, 38, 39, 40, 41, 44, 45};
+  static constexpr int32_t line[] = {8,  9,  10, 11, 12, 13, 17, 18, 19, 20, 21,
+                                     22, 23, 36, 37, 38, 39, 40, 41, 44, 45};
   static constexpr int32_t bezier[] = {8, 9, 10, 11, 12, 13, 19, 20, 21, 36, 37, 38, 45};
   static constexpr int32_t text[] = {8, 10, 14, 15, 16, 35, 42, 43};
   static constexpr int32_t dimension[] = {8, 10, 14, 15, 16, 24, 35, 42, 43};
@@ -176,20 +196,30 @@ bool categoryAppliesToKind(int32_t category, int32_t kind) {
     return false;
   };
   switch (static_cast<ItemKind>(kind)) {
-    case ItemKind::Line: return in(line);
-    case ItemKind::Bezier: return in(bezier);
-    case ItemKind::Text: return in(text);
+    case ItemKind::Line:
+      return in(line);
+    case ItemKind::Bezier:
+      return in(bezier);
+    case ItemKind::Text:
+      return in(text);
     case ItemKind::Distance:
     case ItemKind::Angle:
     case ItemKind::Radius:
-    case ItemKind::Diameter: return in(dimension);
-    case ItemKind::Arrow: return in(arrow);
-    case ItemKind::Mask: return in(mask);
-    case ItemKind::Con: return in(con);
+    case ItemKind::Diameter:
+      return in(dimension);
+    case ItemKind::Arrow:
+      return in(arrow);
+    case ItemKind::Mask:
+      return in(mask);
+    case ItemKind::Con:
+      return in(con);
     case ItemKind::Image:
-    case ItemKind::FileWin: return in(onlyItems);
-    case ItemKind::Section: return in(section);
-    default: return false;
+    case ItemKind::FileWin:
+      return in(onlyItems);
+    case ItemKind::Section:
+      return in(section);
+    default:
+      return false;
   }
 }
 
@@ -214,7 +244,8 @@ bool wordInNameList(const char* list, const std::string& word) {
     if (entryLength == 0 || word.size() > entryLength) continue;
     bool same = true;
     for (size_t i = 0; i < word.size() && same; ++i)
-      same = std::toupper(static_cast<unsigned char>(word[i])) == std::toupper(static_cast<unsigned char>(start[i]));
+      same = std::toupper(static_cast<unsigned char>(word[i])) ==
+             std::toupper(static_cast<unsigned char>(start[i]));
     if (same && (word.size() == entryLength || !std::isupper(static_cast<unsigned char>(start[word.size()]))))
       return true;
   }
@@ -228,7 +259,9 @@ void itemFilterAttributes(const Item* item, ItemAttributes* out) {
   if (out->kind < 0 || out->kind >= kItemKindCount) return;
   out->type = item->typeCode;
   switch (item->kind) {
-    case ItemKind::End: out->type = 0; break;
+    case ItemKind::End:
+      out->type = 0;
+      break;
     case ItemKind::Line: {
       const LineItem* line = asLine(item);
       BridgeLayout layout;
@@ -248,7 +281,8 @@ void itemFilterAttributes(const Item* item, ItemAttributes* out) {
       out->name = section->name;
       if (section->external) {
         out->sectionClass = 0;
-        out->fileName.assign(section->fileName.data(), strnlen(section->fileName.data(), section->fileName.size()));
+        out->fileName.assign(section->fileName.data(),
+                             strnlen(section->fileName.data(), section->fileName.size()));
       } else {
         out->sectionClass = item->typeCode;
       }
@@ -291,11 +325,13 @@ void itemFilterAttributes(const Item* item, ItemAttributes* out) {
       out->value = dim->value;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
-bool itemMatchesCategories(EngineContext* workspace, const ItemAttributes& attributes, const ItemFilter* filter) {
+bool itemMatchesCategories(EngineContext* workspace, const ItemAttributes& attributes,
+                           const ItemFilter* filter) {
   if (!filter) return true;
   const bool acceptsAll = filterAcceptsAll(filter);
   const bool isSection = attributes.kind == static_cast<int32_t>(ItemKind::Section);

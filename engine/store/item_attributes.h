@@ -2,10 +2,8 @@
 // The attribute record of one item that the category ranges of an ItemFilter
 // are matched against, and the category match itself.
 //
-// Line-type records, bend types and the built-in line-type attribute table
-// belong to the drawing-parameter code, which is not present yet: until it is,
-// a user line type (41..79) has no record, so FLAT, ROTARY and the record
-// rules of GENTYPEs and SLOTWIDTH never hold for it, and no item has a bend.
+// User line types (41..79) are matched through the workspace's line-type
+// table. Bend types are not present yet: no item has a bend.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/line_types.h"
 #include "engine/frontend/workspace_services.h"
 #include "engine/store/bounding_box.h"
 #include "engine/store/item.h"
@@ -129,6 +130,9 @@ struct EngineContext {
   // Workspaces with one line type each; empty when there is no table. Item
   // walks read it; it goes with the workspace when that is cloned.
   std::vector<LineTypeWorkspace> lineTypeWorkspaces;
+  // The workspace's own line types loaded from its "TYPES" variables, last
+  // definition first; empty until a lookup loads them.
+  std::vector<LineTypeEntry> lineTypes;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -1,3 +1,5 @@
+#include "engine/store/item_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -5,8 +7,9 @@
 
 #include "engine/store/item.h"
 #include "engine/store/item_attributes.h"
-#include "engine/store/item_filter.h"
 #include "engine/store/range_lists.h"
+#include "engine/store/workspace.h"
+#include "testkit/line_type_defs.h"
 
 namespace engine {
 namespace {
@@ -15,7 +18,8 @@ using Ranges = std::vector<std::pair<int, int>>;
 
 Ranges rangesOf(const ItemFilter& f, int32_t category) {
   Ranges out;
-  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange) out.emplace_back(r->low, r->high);
+  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange)
+    out.emplace_back(r->low, r->high);
   return out;
 }
 
@@ -268,6 +272,62 @@ TEST(ItemFilterCategories, CategoriesHoldTheItemsAttributes) {
   Filter items;
   items.add(kCatItems, "500");
   EXPECT_TRUE(itemPassesFilter(nullptr, &items, line.item));  // numbers are the walk's business
+}
+
+TEST(ItemFilterCategories, UserLineTypesMatchThroughTheLineTypeTable) {
+  EngineContext* ws = newWorkspace();
+  testkit::setLineTypeCount(ws, 2);
+  // 41: a rotary cut-and-gap crease cut in a burnt slot of 0.8.
+  for (auto [member, value] : {std::pair{"TCODE", 41.0f},
+                               {"GENTP", 2.0f},
+                               {"CUT", 3.0f},
+                               {"GAP", 1.0f},
+                               {"LAND", 0.5f},
+                               {"ROTARY", 1.0f},
+                               {"BURNTP", 1.0f},
+                               {"SLOT", 0.8f}})
+    testkit::setLineTypeMember(ws, 1, member, value);
+  testkit::setLineTypeText(ws, 1, "NAME$", "Rotary perf");
+  // 42: a flat slanted perforation, which also counts as generic type 1.
+  for (auto [member, value] : {std::pair{"TCODE", 42.0f}, {"GENTP", 3.0f}, {"EPERF", 6.0f}, {"WIDTH", 1.0f}})
+    testkit::setLineTypeMember(ws, 2, member, value);
+
+  OwnedItem rotary(straightLine());
+  rotary.item->typeCode = 41;
+  OwnedItem flat(straightLine());
+  flat.item->typeCode = 42;
+  asLine(flat.item)->pointage = 2;
+  OwnedItem undefined(straightLine());
+  undefined.item->typeCode = 43;
+
+  struct Case {
+    int32_t category;
+    const char* text;
+    bool rotaryPasses, flatPasses, undefinedPasses;
+  };
+  for (const Case& c :
+       {Case{kCatGenTypes, "2", true, false, false}, Case{kCatGenTypes, "1", false, true, false},
+        Case{kCatFlat, "0", false, true, false}, Case{kCatRotary, "0", true, false, false}}) {
+    Filter f;
+    f.add(c.category, c.text);
+    EXPECT_EQ(itemPassesFilter(ws, &f, rotary.item), c.rotaryPasses) << c.category << " " << c.text;
+    EXPECT_EQ(itemPassesFilter(ws, &f, flat.item), c.flatPasses) << c.category << " " << c.text;
+    EXPECT_EQ(itemPassesFilter(ws, &f, undefined.item), c.undefinedPasses) << c.category << " " << c.text;
+  }
+  Filter slot;  // the burnt slot, else 0.3556 a point
+  slot.addReal(kCatSlotWidth, 0.8f, 0.8f);
+  EXPECT_TRUE(itemPassesFilter(ws, &slot, rotary.item));
+  EXPECT_FALSE(itemPassesFilter(ws, &slot, flat.item));
+  Filter pointSlot;
+  pointSlot.addReal(kCatSlotWidth, 0.71f, 0.71f);
+  EXPECT_TRUE(itemPassesFilter(ws, &pointSlot, flat.item));
+
+  Filter generic20;  // without a workspace a user type is generic type 20
+  generic20.add(kCatGenTypes, "20");
+  EXPECT_TRUE(itemPassesFilter(nullptr, &generic20, undefined.item));
+  EXPECT_FALSE(itemPassesFilter(ws, &generic20, undefined.item));
+  releaseWorkspace(ws);
+  freeWorkspaceRecord(&ws);
 }
 
 TEST(ItemFilterCategories, NameListsFollowTheAbbreviationRule) {
