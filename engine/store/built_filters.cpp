@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/drawing/line_types.h"
 #include "engine/frontend/current_context.h"
 #include "engine/store/range_lists.h"
 #include "engine/store/view.h"
+#include "engine/store/workspace.h"
 
 namespace engine {
 
@@ -55,8 +57,10 @@ RangeNode* chainOf(int32_t category, std::initializer_list<std::pair<int32_t, in
   RangeNode* head = nullptr;
   for (const auto& [low, high] : ranges) {
     RangeNode* node = range(category, low, high);
-    if (head) appendRange(head, node);
-    else head = node;
+    if (head)
+      appendRange(head, node);
+    else
+      head = node;
   }
   return head;
 }
@@ -114,11 +118,43 @@ std::string lineTypeRunsText(const bool qualifies[273]) {
   return text;
 }
 
-void makeCuttingTypeFilter(EngineContext* /*workspace*/, ItemFilter* filter) {
+std::string lineTypeClassText(bool wider) {
+  bool qualifies[kBuiltinLineTypeCount];
+  for (int t = 0; t < kBuiltinLineTypeCount; ++t) {
+    const int lineClass = builtinLineTypeAttr(t);
+    qualifies[t] = lineClass == 1 || (wider && lineClass >= 2 && lineClass <= 5);
+  }
+  return lineTypeRunsText(qualifies);
+}
+
+void filterFromLineTypes(bool wider, ItemFilter* filter) {
+  const std::string text = lineTypeClassText(wider);
   clearFilter(filter);
   setLineKinds(filter);
   appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
-  appendCategory(filter, parseRangeList(kCuttingLineTypes, kCatTypes));
+  appendCategory(filter, parseRangeList(text.c_str(), kCatGenTypes));
+  filter->classMode = 2;
+}
+
+void makeCuttingTypeFilter(EngineContext* workspace, ItemFilter* filter) {
+  clearFilter(filter);
+  setLineKinds(filter);
+  appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
+  RangeNode* types = parseRangeList(kCuttingLineTypes, kCatTypes);
+  appendCategory(filter, types);
+  if (!workspace) return;
+  loadLineTypeTable(workspace);
+  for (const LineTypeEntry& e : workspace->lineTypes) {
+    const int kind = int(e.kind);
+    const bool cuts = (kind >= 5 && kind <= 9) || kind == 12 || kind == 16 ||
+                      (e.kind == LineTypeKind::Wave && e.valueEFlag == 0) ||
+                      ((e.kind == LineTypeKind::Plain || e.kind == LineTypeKind::VNotch) && e.baseType == 1);
+    if (!cuts) continue;
+    bool held = false;
+    for (const RangeNode* r = types; r && !held; r = r->nextRange)
+      held = r->low <= e.code && e.code <= r->high;
+    if (!held) appendRange(types, range(kCatTypes, e.code, e.code));
+  }
 }
 
 void makeRuleFilterKeepingItems(ItemFilter* filter) {

@@ -35,8 +35,13 @@ void makeGenTypeFilter(int16_t n, bool extra, ItemFilter* filter);
 // " a..b", runs joined by a blank; a run still open at 272 is written when it
 // does not start at 0.
 std::string lineTypeRunsText(const bool qualifies[273]);
-// Line kinds; cutting classes; TYPes "1,99,268,270" with the workspace's own
-// cutting line types (a workspace has none until line-type tables exist).
+// The runs text of the built-in line types of class 1 (wider: 1 to 5).
+std::string lineTypeClassText(bool wider);
+// Line kinds; cutting classes "0..2,1000.."; GENTYPEs of the built-in types of
+// class 1 (wider: classes 1 to 5) as lineTypeRunsText writes them; classMode 2.
+void filterFromLineTypes(bool wider, ItemFilter* filter);
+// Line kinds; cutting classes; TYPes "1,99,268,270" with the codes of the
+// workspace's own line types that cut (its line-type table is reloaded).
 void makeCuttingTypeFilter(EngineContext* workspace, ItemFilter* filter);
 // The filter's item numbers survive; line kinds, cutting classes and the
 // generic types of rule work; classMode 2.

@@ -1,12 +1,15 @@
+#include "engine/store/built_filters.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "engine/frontend/current_context.h"
-#include "engine/store/built_filters.h"
 #include "engine/store/range_lists.h"
 #include "engine/store/view.h"
+#include "engine/store/workspace.h"
+#include "testkit/line_type_defs.h"
 
 namespace engine {
 namespace {
@@ -15,7 +18,8 @@ using Ranges = std::vector<std::pair<int, int>>;
 
 Ranges rangesOf(const ItemFilter& f, int32_t category) {
   Ranges out;
-  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange) out.emplace_back(r->low, r->high);
+  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange)
+    out.emplace_back(r->low, r->high);
   return out;
 }
 
@@ -26,8 +30,8 @@ std::vector<int> order(const ItemFilter& f) {
 }
 
 bool lineKindsOnly(const ItemFilter& f) {
-  return f.straightLines && f.arcs && f.beziers && !f.construction && !f.texts && !f.dimensions && !f.arrows &&
-         !f.fills && !f.strokes && !f.images && !f.masks && !f.graphics && !f.fileWindows;
+  return f.straightLines && f.arcs && f.beziers && !f.construction && !f.texts && !f.dimensions &&
+         !f.arrows && !f.fills && !f.strokes && !f.images && !f.masks && !f.graphics && !f.fileWindows;
 }
 
 struct Filter : ItemFilter {
@@ -76,6 +80,45 @@ TEST(BuiltFilters, ClassAndTypeFilters) {
   EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 10}, {12, 12}, {14, 98}, {100, 32767}}));
 }
 
+TEST(BuiltFilters, LineTypeClassFilters) {
+  EXPECT_EQ(lineTypeClassText(false),
+            " 1..9  13..13  15..16  19..19  41..79  93..94  96..96  186..186  218..218  223..224  251..256  "
+            "261..261"
+            "  267..270");
+  EXPECT_EQ(lineTypeClassText(true),
+            " 1..9  12..13  15..16  18..19  41..79  93..94  96..96  170..187  191..202  216..218  220..224  "
+            "227..238"
+            "  251..256  261..261  267..270");
+  Filter f;
+  f.level = 3;
+  filterFromLineTypes(true, &f);
+  EXPECT_TRUE(lineKindsOnly(f));
+  EXPECT_EQ(order(f), (std::vector<int>{kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
+  EXPECT_EQ(rangesOf(f, kCatGenTypes).size(), 15u);
+  EXPECT_EQ(rangesOf(f, kCatGenTypes)[7], (std::pair<int, int>{170, 187}));
+  EXPECT_EQ(f.classMode, 2);
+  EXPECT_EQ(f.level, 0);
+}
+
+TEST(BuiltFilters, CuttingTypesTakeTheWorkspacesCuttingLineTypes) {
+  EngineContext* ws = newWorkspace();
+  testkit::setLineTypeCount(ws, 4);
+  const std::vector<std::pair<int, std::vector<std::pair<const char*, float>>>> definitions = {
+      {1, {{"TCODE", 41}, {"ZIGZAG", 5}, {"WIDTH", 1}}},             // kind 5: cuts
+      {2, {{"TCODE", 42}, {"WAVE", 5}, {"WIDTH", 1}, {"PCUT", 1}}},  // partial-cut wave: no
+      {3, {{"TCODE", 43}, {"GENTP", 1}, {"MPERF", 3}}},              // plain knife: cuts
+      {4, {{"TCODE", 99}, {"SIDBEV", 1}, {"WIDTH", 1}}},             // already held
+  };
+  for (const auto& [n, members] : definitions)
+    for (auto [member, value] : members) testkit::setLineTypeMember(ws, n, member, value);
+  Filter f;
+  makeCuttingTypeFilter(ws, &f);
+  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}, {43, 43}, {41, 41}}));
+  releaseWorkspace(ws);
+  freeWorkspaceRecord(&ws);
+}
+
 TEST(BuiltFilters, RuleFiltersKeepTheItemNumbers) {
   Filter f;
   f.categories = parseRangeList("300..500", kCatItems);
@@ -83,7 +126,8 @@ TEST(BuiltFilters, RuleFiltersKeepTheItemNumbers) {
   makeRuleFilterKeepingItems(&f);
   EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
   EXPECT_EQ(rangesOf(f, kCatItems), (Ranges{{300, 500}}));
-  EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 9}, {13, 13}, {15, 15}, {16, 16}, {223, 224}, {251, 256}, {261, 261}, {267, 270}}));
+  EXPECT_EQ(rangesOf(f, kCatGenTypes),
+            (Ranges{{1, 9}, {13, 13}, {15, 15}, {16, 16}, {223, 224}, {251, 256}, {261, 261}, {267, 270}}));
 
   Filter rule;
   addRuleClassCategory(&f, &rule);
@@ -124,7 +168,8 @@ TEST(BuiltFilters, LineWorkAndMeasureTypes) {
   EXPECT_EQ(rangesOf(measure1, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
   Filter measure3;
   restrictToMeasureTypes(&measure3, 3);
-  EXPECT_EQ(rangesOf(measure3, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}, {185, 185}}));
+  EXPECT_EQ(rangesOf(measure3, kCatTypes),
+            (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}, {185, 185}}));
 
   Filter special;
   excludeSpecialLineTypes(&special);
