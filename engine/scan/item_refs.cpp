@@ -1,0 +1,104 @@
+#include "engine/scan/item_refs.h"
+
+namespace engine {
+
+namespace {
+ItemListEntry* gCommandItemList = nullptr;
+}  // namespace
+
+void initItemList(int32_t kind, ItemList* list) {
+  list->kind = kind;
+  list->first = nullptr;
+}
+
+ItemListEntry* newItemListEntry() {
+  return new ItemListEntry;
+}
+
+NumberRange* newNumberRange() {
+  return new NumberRange;
+}
+
+ItemListEntry* newItemListEntryFor(const SectionCursor& cursor, int16_t n) {
+  ItemListEntry* entry = newItemListEntry();
+  copySectionCursor(cursor, &entry->cursor);
+  entry->ranges = newNumberRange();
+  entry->ranges->first = entry->ranges->last = n;
+  return entry;
+}
+
+NumberRange* copyNumberRanges(const NumberRange* first) {
+  NumberRange* head = nullptr;
+  NumberRange** slot = &head;
+  for (const NumberRange* r = first; r; r = r->next) {
+    *slot = newNumberRange();
+    (*slot)->first = r->first;
+    (*slot)->last = r->last;
+    slot = &(*slot)->next;
+  }
+  return head;
+}
+
+void copyItemListEntry(const ItemListEntry& source, ItemListEntry* target) {
+  copySectionCursor(source.cursor, &target->cursor);
+  target->ranges = copyNumberRanges(source.ranges);
+}
+
+ItemListEntry* duplicateItemList(const ItemListEntry* first) {
+  ItemListEntry* head = nullptr;
+  ItemListEntry** slot = &head;
+  for (const ItemListEntry* e = first; e; e = e->next) {
+    *slot = newItemListEntry();
+    copyItemListEntry(*e, *slot);
+    slot = &(*slot)->next;
+  }
+  return head;
+}
+
+void appendItemListEntry(ItemListEntry* entry, ItemListEntry** list) {
+  if (!entry) return;
+  entry->next = nullptr;
+  ItemListEntry** slot = list;
+  while (*slot) slot = &(*slot)->next;
+  *slot = entry;
+}
+
+void releaseItemList(ItemListEntry** first) {
+  if (!first) return;
+  ItemListEntry* e = *first;
+  while (e) {
+    NumberRange* r = e->ranges;
+    while (r) {
+      NumberRange* next = r->next;
+      delete r;
+      r = next;
+    }
+    ItemListEntry* next = e->next;
+    delete e;
+    e = next;
+  }
+  *first = nullptr;
+}
+
+void freeItemListEntry(ItemListEntry** entry) {
+  if (!entry) return;
+  delete *entry;
+  *entry = nullptr;
+}
+
+void freeNumberRange(NumberRange** range) {
+  if (!range) return;
+  delete *range;
+  *range = nullptr;
+}
+
+void setCommandItemList(ItemListEntry* list) {
+  releaseItemList(&gCommandItemList);
+  gCommandItemList = list;
+}
+
+ItemListEntry* getItemListParam() {
+  return duplicateItemList(gCommandItemList);
+}
+
+}  // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/scan/item_scan.h"
+
+#include <vector>
+
+#include "engine/frontend/current_context.h"
+#include "engine/interpreter/engine_globals.h"
+#include "engine/store/section_tree.h"
+#include "engine/store/walk_rules.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kScanTolerance = 0.005f;
+
+bool criteriaRemain(const ItemScan* scan) {
+  return scan->criteriaRange != nullptr;
+}
+
+// Points the criteria at the first range of the entry or of a later one.
+void seekCriteria(ItemScan* scan, ItemListEntry* entry) {
+  while (entry && !entry->ranges) entry = entry->next;
+  scan->criteriaEntry = entry;
+  scan->criteriaRange = entry ? entry->ranges : nullptr;
+}
+
+// Starts the walk of one section; with a range its table is that range only.
+void startScanWalk(ItemScan* scan, const SectionCursor& cursor, const NumberRange* range) {
+  startItemWalk(cursor, nullptr, kScanTolerance, &scan->filter, scan->useFilterRanges && !range,
+                scan->transform, true, &scan->walk);
+  if (range) {
+    scan->walk->ranges.count = 1;
+    scan->walk->ranges.low[0] = range->first;
+    scan->walk->ranges.high[0] = range->last;
+  }
+  if (scan->part >= 0) setWalkPart(scan->part, scan->walk, false);
+  scan->depth = 0;
+}
+
+// Starts the walk of the next criteria range and moves the criteria on; false
+// with the status set when mode 3 meets a section inside an external one.
+bool startNextRange(ItemScan* scan) {
+  const ItemListEntry* entry = scan->criteriaEntry;
+  const NumberRange* range = scan->criteriaRange;
+  if (scan->mode == 3 && entry->cursor.depth > 0) {
+    engineGlobals().statusCode.set("UISWRT");
+    return false;
+  }
+  scan->workspace = cursorWorkspace(entry->cursor);
+  if (range->next) {
+    scan->criteriaRange = range->next;
+  } else {
+    seekCriteria(scan, entry->next);
+  }
+  startScanWalk(scan, entry->cursor, range);
+  return true;
+}
+
+// The walk's next copy, keeping count of the sections open.
+Item* nextCopy(ItemScan* scan) {
+  Item* item = scan->walk ? nextWalkItem(&scan->walk) : nullptr;
+  if (!item) return nullptr;
+  ++scan->copiesMade;
+  if (item->kind == ItemKind::Section) ++scan->depth;
+  if (item->kind == ItemKind::End) --scan->depth;
+  return item;
+}
+
+}  // namespace
+
+void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* criteria,
+                   bool useFilterRanges, const Transform2D& transform, int32_t mode, ItemScan** out) {
+  *out = nullptr;
+  const bool hasWindow = filter && filter->windows;
+  if (!hasWindow && mode == 1) mode = 0;
+  if (!hasWindow && mode == 5) mode = 2;
+  if (!cursor.section) {
+    engineGlobals().statusCode.set("UFAINC");
+    return;
+  }
+  auto* scan = new ItemScan;
+  initItemFilter(&scan->filter);
+  if (filter) copyItemFilter(filter, &scan->filter);
+  scan->useFilterRanges = useFilterRanges;
+  scan->transform = transform;
+  copySectionCursor(cursor, &scan->startCursor);
+  scan->workspace = cursorWorkspace(cursor);
+  scan->view = currentView();
+  // The scan walks its own copy of the criteria, so that the caller's list may
+  // go before the scan ends.
+  scan->ownedCriteria = duplicateItemList(criteria);
+  seekCriteria(scan, scan->ownedCriteria);
+  if (scan->ownedCriteria) {
+    if (mode == 1)
+      mode = 5;
+    else if (mode != 3 && mode != 4 && mode != 5)
+      mode = 2;
+  }
+  scan->mode = mode;
+  if (criteriaRemain(scan)) {
+    if (!startNextRange(scan)) {
+      endItemScan(&scan);
+      return;
+    }
+  } else {
+    startScanWalk(scan, cursor, nullptr);
+  }
+  *out = scan;
+}
+
+void createItemScan(const SectionCursor& cursor, const ItemFilter* filter, bool useFilterRanges,
+                    const Transform2D& transform, int32_t mode, ItemScan** out) {
+  ItemListEntry* criteria = mode >= 2 ? getItemListParam() : nullptr;
+  startItemScan(cursor, filter, criteria, useFilterRanges, transform, mode, out);
+  releaseItemList(&criteria);
+}
+
+void nextScanItem(ItemScan** slot, Item** out) {
+  *out = nullptr;
+  ItemScan* scan = *slot;
+  if (!scan) return;
+  EngineGlobals& g = engineGlobals();
+  Item* item = nullptr;
+  while (g.statusCode.isBlank()) {
+    item = nextCopy(scan);
+    if (!g.statusCode.isBlank()) break;
+    const bool bracketed = scan->mode == 3 || scan->mode == 4;
+    if (bracketed && !item && criteriaRemain(scan)) {
+      // Each range in its own bracket: the next range's walk takes over.
+      if (!startNextRange(scan)) break;
+      continue;
+    }
+    const bool rangeClosed = !item || (item->kind == ItemKind::End && scan->depth == 0);
+    if (!bracketed && scan->ownedCriteria && rangeClosed && criteriaRemain(scan)) {
+      // All ranges inside the first range's bracket: its END and the next
+      // range's SECTION are left out.
+      freeItem(&item);
+      endItemWalk(&scan->walk);
+      if (!startNextRange(scan)) break;
+      Item* opening = nextCopy(scan);
+      if (opening && opening->kind == ItemKind::Section) {
+        freeItem(&opening);
+      } else if (opening) {
+        item = opening;
+        break;
+      }
+      continue;
+    }
+    break;
+  }
+  if (!g.statusCode.isBlank()) {
+    freeItem(&item);
+    endItemScan(slot);
+    return;
+  }
+  if (!item) {
+    endItemScan(slot);
+    return;
+  }
+  if (const LineItem* line = asLine(item)) {
+    scan->currentLineType = line->typeCode;
+    scan->currentBridgeCount = 0;
+    scan->currentBridgeWidth = 0.0f;
+  }
+  *out = item;
+  if (scan->itemLimit > 0 && scan->copiesMade > scan->itemLimit) endItemScan(slot);
+}
+
+void endItemScan(ItemScan** slot) {
+  ItemScan* scan = *slot;
+  if (!scan) return;
+  endItemWalk(&scan->walk);
+  releaseItemList(&scan->ownedCriteria);
+  resetItemFilter(&scan->filter);
+  delete scan;
+  *slot = nullptr;
+}
+
+void setScanPart(ItemScan* scan, int16_t part) {
+  if (!scan) return;
+  scan->part = part;
+  if (scan->walk) setWalkPart(part, scan->walk, false);
+}
+
+namespace {
+
+bool isSpecialClass(int16_t sectionClass) {
+  return sectionClass == 991 || sectionClass == 903 || (sectionClass >= 1001 && sectionClass <= 1999);
+}
+
+bool keepsItem(ScanCollectMode mode, ItemKind kind) {
+  switch (mode) {
+    case ScanCollectMode::LinesOnly:
+      return kind == ItemKind::Line || kind == ItemKind::Bezier;
+    case ScanCollectMode::AllButConstruction:
+      return kind != ItemKind::Con && kind != ItemKind::Mask;
+    case ScanCollectMode::Everything:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out) {
+  *out = nullptr;
+  const bool everything = mode == ScanCollectMode::Everything;
+  EngineContext* scanWorkspace = *scan ? (*scan)->workspace : nullptr;
+  ItemTreeNode* root = nullptr;
+  ItemTreeNode* w = nullptr;  // the section being filled
+  std::vector<int16_t> numbers;
+  int specialLevel = -1;  // nesting level of the special section entered first
+  bool placed = false;
+  while (*scan) {
+    Item* item = nullptr;
+    nextScanItem(scan, &item);
+    if (!item) break;
+    if (SectionItem* section = asSection(item)) {
+      numbers.push_back(item->number);
+      const bool staysExternal = everything && section->external;
+      if (staysExternal) {
+        if (*scan) walkSkipCurrent((*scan)->walk);
+      } else {
+        section->external = 0;
+      }
+      if (specialLevel < 0) {
+        if (!everything && section->typeCode >= 1 && section->typeCode <= 99) section->typeCode = 0;
+        if (isSpecialClass(section->typeCode)) specialLevel = int(numbers.size());
+      }
+      if (!staysExternal) section->box = emptyBox();
+      ItemTreeNode* node = makeItemNode(staysExternal ? scanWorkspace : currentWorkspace(), item);
+      if (w) {
+        insertItemNode(node, w);
+        if (everything) placed = true;
+      } else {
+        root = node;
+      }
+      w = node;
+      continue;
+    }
+    if (item->kind == ItemKind::End) {
+      freeItem(&item);
+      if (numbers.empty() || !w) continue;
+      const int16_t number = numbers.back();
+      if (specialLevel == int(numbers.size())) specialLevel = -1;
+      numbers.pop_back();
+      ItemTreeNode* closed = w;
+      w = closed->record ? closed->record->parentSection : nullptr;
+      if (!everything && w && boxIsVoid(closed->box)) deleteItemByNumber(w, number);
+      continue;
+    }
+    const bool tinyText = specialLevel >= 0 && mode == ScanCollectMode::AllButConstruction && asText(item) &&
+                          asText(item)->placement.size < 0.005f;
+    if (!w || !keepsItem(mode, item->kind) || tinyText) {
+      freeItem(&item);
+      continue;
+    }
+    insertItemNode(makeItemNode(everything ? scanWorkspace : currentWorkspace(), item), w);
+    placed = true;
+  }
+  if (!placed) {
+    freeItemTree(&root);
+    return false;
+  }
+  *out = root;
+  return true;
+}
+
+}  // namespace engine

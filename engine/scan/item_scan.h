@@ -1,0 +1,91 @@
+#pragma once
+// Item scans: the general way of going through the items of a section and
+// its sub-sections, one copy per call. A scan runs an item walk in copy mode
+// and adds the selection by an item list (the "criteria": sections with
+// number ranges), walked range by range.
+//
+// Selection modes: 0 plain walk of the section; 1 as 0 with the filter's
+// window; 2 the criteria ranges inside one SECTION...END bracket; 3 as 4 for
+// commands that change items (a criteria section inside an external section
+// fails with "UISWRT"); 4 each criteria range in its own SECTION...END
+// bracket; 5 as 2 with the filter's window. Without a window mode 1 becomes 0
+// and mode 5 becomes 2; with criteria modes 0, 1 and 2 become 2 and 5, modes
+// 3 and 4 stay; without criteria a criteria mode walks the whole section.
+//
+// Not done by scans yet: items crossing the window are handed on whole (no
+// clipping to the window), lines are not split at their bridges,
+// annotations are not exploded, there are no filter stages and no loop
+// sections for plotting. A scan never claims to have done these.
+#include <cstdint>
+
+#include "engine/scan/item_refs.h"
+#include "engine/store/item.h"
+#include "engine/store/item_filter.h"
+#include "engine/store/item_walk.h"
+#include "engine/store/section_cursor.h"
+#include "engine/store/transform2d.h"
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+struct ItemTreeNode;
+
+struct ItemScan {
+  ItemWalk* walk = nullptr;  // the walk of the current range
+  int32_t mode = 0;
+  ItemFilter filter;  // the scan's own copy
+  bool useFilterRanges = false;
+  Transform2D transform = identityTransform();
+  SectionCursor startCursor;
+  EngineContext* workspace = nullptr;
+  EngineView* view = nullptr;
+  ItemListEntry* ownedCriteria = nullptr;  // released at the end
+  ItemListEntry* criteriaEntry = nullptr;  // the entry of the next range
+  NumberRange* criteriaRange = nullptr;    // the next range, null when none remain
+  int16_t depth = 0;                       // sections open in the current walk
+  int16_t currentLineType = 0;             // of the last LINE handed out
+  int16_t currentBridgeCount = 0;          // 0: the line's bridges were not examined
+  float currentBridgeWidth = 0.0f;
+  int16_t part = -1;      // >= 0: only this canvas part
+  int32_t itemLimit = 0;  // > 0: the scan ends once more copies were made
+  int32_t copiesMade = 0;
+};
+
+// Starts a scan of the cursor's section. filter: null for all items;
+// criteria: an item list the scan walks range by range (kept by the caller);
+// useFilterRanges: the filter's item numbers limit the items when there are
+// no criteria. Null in *out with the status word set when the cursor has no
+// section ("UFAINC") or, in mode 3, a criteria section lies inside an
+// external section ("UISWRT").
+void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* criteria,
+                   bool useFilterRanges, const Transform2D& transform, int32_t mode, ItemScan** out);
+// As startItemScan; in modes 2 and above the criteria are a copy of the
+// current command's item-list parameter, which the scan owns.
+void createItemScan(const SectionCursor& cursor, const ItemFilter* filter, bool useFilterRanges,
+                    const Transform2D& transform, int32_t mode, ItemScan** out);
+// The next item, a copy the caller owns, in *out; null at the end, when the
+// scan is gone and *scan is null. A status set during the call ends the scan.
+void nextScanItem(ItemScan** scan, Item** out);
+// Ends a scan early; *scan becomes null.
+void endItemScan(ItemScan** scan);
+// Limits the scan (the walk running now and those of later ranges) to the
+// sections of one canvas part; a negative part lifts the limit.
+void setScanPart(ItemScan* scan, int16_t part);
+
+// What collectScanItems keeps of the items a scan yields (CON and MASK items
+// are dropped but with Everything).
+enum class ScanCollectMode : int32_t {
+  LinesOnly = 0,           // LINE and BEZIER items; sections kept
+  AllButConstruction = 2,  // every item but CON and MASK
+  Everything = 3,          // every item; external sections stay external; empty sections kept
+};
+
+// Consumes the scan into a new tree of copies with the section nesting kept
+// (the caller frees it with freeItemTree). Section classes 1..99 are cleared
+// outside special sections (classes 991, 903, 1001..1999) except in
+// Everything; sections left empty are dropped except in Everything. Returns
+// whether anything was placed; when nothing was, *out stays null.
+bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out);
+
+}  // namespace engine
