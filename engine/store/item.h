@@ -113,9 +113,13 @@ struct ArrowItem : Item {
 struct DimensionItem : Item {
   float value = 0.0f;  // a distance, an angle in degrees, a radius or a diameter
   int16_t format = 0;  // number format code of the value
-  // [0] shown in listings; [1] unit code (0 text unit; 1, 3, 5, 7 inches;
-  // others millimetres); [2] where a re-measured radius or diameter text goes.
+  // [0] number format code of the value in the second unit, shown in
+  // listings; [1] unit code, also the dual-unit mode 0..8 of the value text
+  // (0 text unit; 1, 3, 5, 7 inches; others millimetres); [2] text placement
+  // mode 0..2, also where a re-measured radius or diameter text goes.
   std::array<int16_t, 3> settings{};
+  // [0] rounding denominator of the value (0 or less: none); [1] where the
+  // radius or diameter mark goes (1 or 2). Both cleared at creation.
   std::array<int16_t, 2> words{};
   TextPlacement placement;
   int32_t dimensionKind = 0;       // 5 distance, 6 angle, 7 radius, 8 diameter
@@ -125,6 +129,12 @@ struct DimensionItem : Item {
   int16_t head = 0;
   std::array<int16_t, 2> cleared{};
   std::array<int16_t, 8> commandSettings{};  // read by the dimension commands
+  // Tolerance shown after the value: a count of 0 or less shows none; a
+  // two-sided tolerance shows the upper and the lower value.
+  int16_t toleranceCount = 0;
+  int16_t toleranceTwoSided = 0;
+  float toleranceUpper = 0.0f;
+  float toleranceLower = 0.0f;
   int16_t textLength = 0;
   std::array<char, kDimensionTextLength> text{};
   // Kept from stored designs: the dimension's code A, whether its text is

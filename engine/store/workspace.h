@@ -34,7 +34,8 @@ struct TextDefaults {
   int16_t textType = 1;   // font of new texts
   int16_t justification = 6;  // bottom left
   int16_t textSetting = 85;
-  int16_t numberFormat = 99;  // automatic
+  char formatLetter = 'U';    // number format letter of new dimensions; "U" the unit's own
+  int16_t numberFormat = 99;  // decimals of new dimensions; 99 automatic
   float dimensionFactor = 1.0f;
   int16_t lineType = 1;
   int16_t pointage = 2;
@@ -133,6 +134,15 @@ struct EngineContext {
   // The workspace's own line types loaded from its "TYPES" variables, last
   // definition first; empty until a lookup loads them.
   std::vector<LineTypeEntry> lineTypes;
+  // Dimensions: the gap between an extension line and the geometry it meets,
+  // the longest extension line (0.005 or less: no limit), a switch that fixes
+  // the width of the gap search at 0.01, and the texts (up to 10 characters)
+  // before a one-sided tolerance and between the two of a two-sided one.
+  float extensionGap = 0.0f;
+  float extensionLength = 0.0f;
+  uint8_t fixedExtensionSearch = 0;
+  std::string tolerancePrefix;
+  std::string toleranceSeparator;
 };
 
 // Constructs the members that need it and initialises the workspace.
