@@ -273,9 +273,12 @@ void formatNumberText(int32_t start, int32_t decimals, int32_t width, char lette
                       int32_t& end, double finestStep, std::span<char> out) {
   // One place is kept for the terminator.
   const std::span<char> room = out.empty() ? out : out.first(out.size() - 1);
-  const auto at = static_cast<int16_t>(std::min(std::abs(start), kNumberBufferSize));
-  const auto w = static_cast<int16_t>(std::min(std::abs(width), 255));
-  const auto j = static_cast<int16_t>(std::min(std::abs(decimals), 99));
+  auto magnitude = [](int32_t v, int64_t limit) {
+    return static_cast<int16_t>(std::min(std::abs(static_cast<int64_t>(v)), limit));
+  };
+  const int16_t at = magnitude(start, kNumberBufferSize);
+  const int16_t w = magnitude(width, 255);
+  const int16_t j = magnitude(decimals, 99);
   int16_t position = at;
   switch (letter) {
     case 'F':

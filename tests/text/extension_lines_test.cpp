@@ -123,6 +123,21 @@ TEST_F(ExtensionLines, SidesThatDifferGiveNoCommonLength) {
   expectPoint(dim.points[3], 10.0f, -9.0f);
 }
 
+TEST_F(ExtensionLines, DimensionClassesStayOutOfTheSearchAtTheRoot) {
+  SectionItem* section = newNamedSectionItem("DIMS", 100);
+  section->typeCode = 99;  // the class of dimension sections
+  ItemTreeNode* dims = tree.add(section);
+  tree.add(line({0.0f, 0.0f}, {0.0f, -30.0f}), dims);
+  tree.add(line({10.0f, 0.0f}, {10.0f, -30.0f}), dims);
+  DimensionItem dim = overLines();
+  EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, false, false), 1.25f);
+  expectPoint(dim.points[2], 0.0f, 18.75f);
+
+  workspace->currentSection.section = dims;  // inside the section everything counts
+  dim = overLines();
+  EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, false, false), 15.0f);
+}
+
 TEST_F(ExtensionLines, WorkspaceGapAndTheShortestLine) {
   // No gap given: the workspace's gap, and a look no further than it; nothing
   // found leaves each line half the text size long.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ TEST_F(NumberFormat, SixteenthsForms) {
       {2.5, '`', 0, 3, "2.50"},
       {2.5, '\'', 0, 3, "2.5"},
   });
+}
+
+TEST_F(NumberFormat, NotANumberShowsAsZero) {
+  const double nan = std::nan("");
+  expectTexts({{nan, 'D', 0, 2, "0"}, {nan, '.', 0, 2, "0.00"}, {nan, 'F', 0, 2, "0"},
+               {nan, '`', 0, 1, "0.0"}, {nan, '\'', 0, 1, "0"}});
 }
 
 TEST_F(NumberFormat, RoundToTwentieths) {
