@@ -4,8 +4,14 @@
 
 #include "engine/frontend/current_context.h"
 #include "engine/interpreter/engine_globals.h"
+#include "engine/store/boxes.h"
+#include "engine/store/built_filters.h"
+#include "engine/store/range_lists.h"
+#include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/walk_rules.h"
+#include "engine/store/window_tests.h"
+#include "engine/store/workspace.h"
 
 namespace engine {
 
@@ -83,6 +89,14 @@ void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const 
   if (filter) copyItemFilter(filter, &scan->filter);
   scan->useFilterRanges = useFilterRanges;
   scan->transform = transform;
+  if (hasWindow) {
+    const auto& w = filter->windows->window;
+    BoundingBox box;
+    transformBox(transform, BoundingBox{w[0], w[1], w[2], w[3]}, &box);
+    scan->hasWindow = true;
+    scan->widenedWindowBox = BoundingBox{box.xmin - kScanTolerance, box.xmax + kScanTolerance,
+                                         box.ymin - kScanTolerance, box.ymax + kScanTolerance};
+  }
   copySectionCursor(cursor, &scan->startCursor);
   scan->workspace = cursorWorkspace(cursor);
   scan->view = currentView();
@@ -146,6 +160,11 @@ void nextScanItem(ItemScan** slot, Item** out) {
       }
       continue;
     }
+    if (const ConItem* con = asCon(item);
+        con && scan->hasWindow && !conTouchesBox(*con, scan->widenedWindowBox)) {
+      freeItem(&item);
+      continue;
+    }
     break;
   }
   if (!g.statusCode.isBlank()) {
@@ -180,6 +199,31 @@ void setScanPart(ItemScan* scan, int16_t part) {
   if (!scan) return;
   scan->part = part;
   if (scan->walk) setWalkPart(part, scan->walk, false);
+}
+
+void startRulePathScan(EngineContext* workspace, const char* lineTypeText, ItemFilter* filter,
+                       ItemScan** out) {
+  *out = nullptr;
+  initRangeFilter(kDefaultClasses, lineTypeText, filter);
+  if (!workspace) return;
+  SectionCursor cursor = workspace->currentSection;
+  bool dieSections = false;
+  int16_t part = -1;
+  if (workspace->mode == 3) {
+    ItemTreeNode* rulePath = lookupSection(workspace, workspace->root, "RULEPATH");
+    if (rulePath && !boxIsVoid(rulePath->box)) {
+      setSectionCursor(workspace, rulePath, &cursor);
+    } else {
+      engineGlobals().statusCode.clear();
+      dieSections = true;
+    }
+  } else if (workspace->partCount > 0 && workspace->partIndex > 0) {
+    part = workspace->partIndex;
+  }
+  startItemScan(cursor, filter, nullptr, true, identityTransform(), 2, out);
+  if (!*out) return;
+  if (dieSections) setWalkDieSections(workspace, &(*out)->walk->ranges);
+  if (part >= 0) setScanPart(*out, part);
 }
 
 namespace {

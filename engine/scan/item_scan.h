@@ -12,6 +12,9 @@
 // and mode 5 becomes 2; with criteria modes 0, 1 and 2 become 2 and 5, modes
 // 3 and 4 stay; without criteria a criteria mode walks the whole section.
 //
+// With a window, construction items that do not touch it (grown by 0.005)
+// are dropped.
+//
 // Not done by scans yet: items crossing the window are handed on whole (no
 // clipping to the window), lines are not split at their bridges,
 // annotations are not exploded, there are no filter stages and no loop
@@ -19,6 +22,7 @@
 #include <cstdint>
 
 #include "engine/scan/item_refs.h"
+#include "engine/store/bounding_box.h"
 #include "engine/store/item.h"
 #include "engine/store/item_filter.h"
 #include "engine/store/item_walk.h"
@@ -43,6 +47,8 @@ struct ItemScan {
   ItemListEntry* ownedCriteria = nullptr;  // released at the end
   ItemListEntry* criteriaEntry = nullptr;  // the entry of the next range
   NumberRange* criteriaRange = nullptr;    // the next range, null when none remain
+  bool hasWindow = false;                  // the filter has a window
+  BoundingBox widenedWindowBox;            // the window under the transform, grown by 0.005
   int16_t depth = 0;                       // sections open in the current walk
   int16_t currentLineType = 0;             // of the last LINE handed out
   int16_t currentBridgeCount = 0;          // 0: the line's bridges were not examined
@@ -72,6 +78,15 @@ void endItemScan(ItemScan** scan);
 // Limits the scan (the walk running now and those of later ranges) to the
 // sections of one canvas part; a negative part lifts the limit.
 void setScanPart(ItemScan* scan, int16_t part);
+
+// A scan of the rule work of a workspace for line-type reports: the filter
+// gets the default section classes and the generic line types of the text.
+// A layout workspace (mode 3) scans its section "RULEPATH" when that has
+// items, else its current section limited to the sections "L1", "DIE" and
+// "STRIP"; other workspaces scan their current section, limited to the
+// current canvas part when one is chosen. Mode 2 with the filter's ranges.
+void startRulePathScan(EngineContext* workspace, const char* lineTypeText, ItemFilter* filter,
+                       ItemScan** out);
 
 // What collectScanItems keeps of the items a scan yields (CON and MASK items
 // are dropped but with Everything).

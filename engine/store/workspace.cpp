@@ -1,5 +1,6 @@
 #include "engine/store/workspace.h"
 
+#include "engine/drawing/line_types.h"
 #include "engine/store/item_list.h"
 #include "engine/store/section_tree.h"
 
@@ -37,7 +38,8 @@ void releaseWorkspace(EngineContext* workspace) {
 
   // A top workspace releases its sub-workspaces, then destroys them.
   if (!workspace->parentWorkspace) {
-    for (EngineContext* sub = workspace->nextWorkspace; sub; sub = sub->nextWorkspace) releaseWorkspaceData(sub);
+    for (EngineContext* sub = workspace->nextWorkspace; sub; sub = sub->nextWorkspace)
+      releaseWorkspaceData(sub);
     EngineContext* sub = workspace->nextWorkspace;
     while (sub) {
       EngineContext* next = sub->nextWorkspace;
@@ -50,6 +52,7 @@ void releaseWorkspace(EngineContext* workspace) {
 
   workspace->scratch.clear();
   workspace->scratch.shrink_to_fit();
+  freeTypeTables(workspace);
   if (workspace->partCount > 0) {
     for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].items);
   }

@@ -37,6 +37,12 @@ Trace traceScan(ItemScan* scan) {
   return out;
 }
 
+Item* typedLine(int16_t n, int16_t type = 1) {
+  Item* line = numberedLine(n);
+  line->typeCode = type;
+  return line;
+}
+
 // Lines 1.00 to 6.00 in the root, sub-section 7.00 holding 7.01.
 struct ScanTree : TreeWorkspace {
   ItemTreeNode* sub;
@@ -188,6 +194,56 @@ TEST(ItemScan, CollectedTreesKeepTheNesting) {
   ItemTreeNode* tree = nullptr;
   EXPECT_FALSE(collectScanItems(ScanCollectMode::LinesOnly, &scan, &tree));
   EXPECT_EQ(tree, nullptr);
+}
+
+TEST(ItemScan, ConstructionOutsideTheWindowIsDropped) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  t.add(numberedLine(100, 1.0f));
+  for (auto [n, y] : {std::pair{200, 5.0f}, {300, 100.0f}}) {
+    auto* con = newItemOf<ConItem>();
+    con->number = int16_t(n);
+    con->point = {0.0f, y};
+    con->vector = {1.0f, 0.0f};
+    t.add(con);
+  }
+  ItemFilter filter;
+  initItemFilter(&filter);
+  setAllFilterFlags(&filter);
+  filter.windows = newRangeNode();
+  filter.windows->category = 28;
+  filter.windows->window = {0.0f, 10.0f, 0.0f, 10.0f};
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  ItemScan* scan = nullptr;
+  startItemScan(c, &filter, nullptr, false, identityTransform(), 1, &scan);
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(scan->mode, 1);
+  EXPECT_EQ(traceScan(scan), (Trace{"S0", "100", "200", "E"}));
+  resetItemFilter(&filter);
+}
+
+TEST(ItemScan, RulePathScansOfALayout) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  t.workspace.mode = 3;
+  for (auto [name, n] : {std::pair{"L1", 100}, {"X", 200}, {"DIE", 300}})
+    t.add(typedLine(int16_t(n + 1)), t.addSection(name, int16_t(n)));
+  ItemFilter filter;
+  initItemFilter(&filter);
+  ItemScan* scan = nullptr;
+  startRulePathScan(&t.workspace, "1..9", &filter, &scan);
+  EXPECT_EQ(scan->mode, 2);
+  const Trace dieSections{"S0", "S100", "101", "E", "S300", "301", "E", "E"};
+  EXPECT_EQ(traceScan(scan), dieSections);
+  ItemTreeNode* rulePath = t.addSection("RULEPATH", 400);
+  startRulePathScan(&t.workspace, "1..9", &filter, &scan);
+  EXPECT_EQ(traceScan(scan), dieSections);  // an empty RULEPATH does not count
+  t.add(typedLine(401), rulePath);
+  t.add(typedLine(402, 20), rulePath);  // not a generic type of the text
+  startRulePathScan(&t.workspace, "1..9", &filter, &scan);
+  EXPECT_EQ(traceScan(scan), (Trace{"S400", "401", "E"}));
+  resetItemFilter(&filter);
 }
 
 TEST(ItemLists, CopiesShareNoRecords) {
