@@ -1,0 +1,83 @@
+#include "engine/geometry/box_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry/points.h"
+
+namespace engine {
+namespace {
+
+SegmentGeom line(Point2D a, Point2D b) {
+  SegmentGeom s;
+  s.start = a;
+  s.end = b;
+  s.length = pointDistance(a, b);
+  return s;
+}
+
+SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
+  SegmentGeom s;
+  s.centre = centre;
+  s.radius = radius;
+  s.sweep = sweep;
+  polarPoint(centre, radius, startAngle, s.start);
+  polarPoint(centre, radius, startAngle + sweep, s.end);
+  s.length = std::fabs(sweep) * radius;
+  return s;
+}
+
+void expectPoint(Point2D p, Point2D q) {
+  EXPECT_NEAR(p.x, q.x, 1e-4f);
+  EXPECT_NEAR(p.y, q.y, 1e-4f);
+}
+
+TEST(BoxClip, ALineThroughTheBoxKeepsBothOutsidePieces) {
+  ClipPieces pieces;
+  ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces), 2);
+  expectPoint(pieces[0].start, {-10, 0});
+  expectPoint(pieces[0].end, {-2, 0});
+  expectPoint(pieces[1].start, {2, 0});
+  expectPoint(pieces[1].end, {10, 0});
+  EXPECT_NEAR(pieces[0].length, 8.0f, 1e-4f);
+}
+
+TEST(BoxClip, InsideMissedAndStartingInside) {
+  ClipPieces pieces;
+  EXPECT_EQ(clipSegmentToBox(line({-1, 0}, {1, 0}), {0, 0}, 4, 2, {1, 0}, pieces), 0);
+  // A line that misses the box is one piece, repeated in the second output.
+  ASSERT_EQ(clipSegmentToBox(line({-10, 5}, {10, 5}), {0, 0}, 4, 2, {1, 0}, pieces), 1);
+  EXPECT_NEAR(pieces[0].length, 20.0f, 1e-4f);
+  EXPECT_NEAR(pieces[1].length, 20.0f, 1e-4f);
+  ASSERT_EQ(clipSegmentToBox(line({0, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces), 1);
+  expectPoint(pieces[0].start, {2, 0});
+}
+
+TEST(BoxClip, ATurnedBoxCutsAlongItsOwnAxes) {
+  // The box stands upright: 4 along (0, 1), 2 across, so a horizontal line
+  // meets it over a width of 2.
+  ClipPieces pieces;
+  ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {0, 1}, pieces), 2);
+  expectPoint(pieces[0].end, {-1, 0});
+  expectPoint(pieces[1].start, {1, 0});
+}
+
+TEST(BoxClip, AnArcIsCutIntoArcPiecesInItsOwnDirection) {
+  // A clockwise half circle of radius 10 over the top, through a box on its
+  // crown that it crosses at x = -2 and x = 2.
+  const SegmentGeom half = arc({0, 0}, 10, kHalfTurn, -kHalfTurn);
+  ClipPieces pieces;
+  ASSERT_EQ(clipSegmentToBox(half, {0, 10}, 4, 2, {1, 0}, pieces), 2);
+  const float cut = std::asin(0.2f);
+  expectPoint(pieces[0].start, {-10, 0});
+  expectPoint(pieces[0].end, {-2, 10 * std::cos(cut)});
+  EXPECT_NEAR(pieces[0].sweep, -(kQuarterTurn - cut), 1e-4f);
+  EXPECT_NEAR(pieces[0].radius, 10.0f, 1e-6f);
+  expectPoint(pieces[1].start, {2, 10 * std::cos(cut)});
+  expectPoint(pieces[1].end, {10, 0});
+  EXPECT_NEAR(pieces[1].length, 10 * (kQuarterTurn - cut), 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
