@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
 #include "engine/frontend/workspace_services.h"
 #include "engine/store/bounding_box.h"
@@ -143,6 +144,11 @@ struct EngineContext {
   uint8_t fixedExtensionSearch = 0;
   std::string tolerancePrefix;
   std::string toleranceSeparator;
+  // The fonts its texts name, built from its variables on first use.
+  FontTable fonts;
+  // Set while the design is rebuilt by the program that generates it: text
+  // placement then works round what does not fit instead of failing.
+  uint8_t rebuilding = 0;
 };
 
 // Constructs the members that need it and initialises the workspace.
