@@ -65,7 +65,7 @@ float relativeAngle(const SegmentGeom& arc, float startAngle, Point2D p) {
 }  // namespace
 
 int clipSegmentToBox(const SegmentGeom& segment, Point2D c, float a, float b, Point2D v,
-                     ClipPieces& pieces) {
+                     ClipPieces& pieces, int* meetings) {
   const Point2D n{-v.y, v.x};
   const float ha = a / 2.0f;
   const float hb = b / 2.0f;
@@ -110,6 +110,12 @@ int clipSegmentToBox(const SegmentGeom& segment, Point2D c, float a, float b, Po
     for (size_t j = i + 1; j < cuts.size(); ++j)
       if (std::fabs(cuts[j].along) < std::fabs(cuts[best].along)) best = j;
     std::swap(cuts[i], cuts[best]);
+  }
+  if (meetings) {
+    // A cut through a corner is found on both of its sides: count it once.
+    *meetings = 0;
+    for (size_t i = 0; i < cuts.size(); ++i)
+      if (i == 0 || !pointsCoincide(cuts[i].point, cuts[i - 1].point)) ++*meetings;
   }
   cuts.insert(cuts.begin(), {segment.start, 0.0f});
   cuts.push_back({segment.end, straight ? segment.length : segment.sweep});

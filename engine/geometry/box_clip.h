@@ -16,8 +16,9 @@ using ClipPieces = std::array<SegmentGeom, 5>;
 // sides; a piece between two cuts is kept when its middle lies outside the
 // rectangle grown by the point tolerance, and when it is at least that long.
 // Returns the number of kept pieces (0..5), in order along the segment; with
-// one piece, pieces[1] repeats it.
+// one piece, pieces[1] repeats it. meetings, when given, receives the number
+// of distinct points where the segment meets the rectangle's sides.
 int clipSegmentToBox(const SegmentGeom& segment, Point2D c, float a, float b, Point2D v,
-                     ClipPieces& pieces);
+                     ClipPieces& pieces, int* meetings = nullptr);
 
 }  // namespace engine

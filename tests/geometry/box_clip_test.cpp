@@ -35,7 +35,9 @@ void expectPoint(Point2D p, Point2D q) {
 
 TEST(BoxClip, ALineThroughTheBoxKeepsBothOutsidePieces) {
   ClipPieces pieces;
-  ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces), 2);
+  int meetings = 0;
+  ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
+  EXPECT_EQ(meetings, 2);
   expectPoint(pieces[0].start, {-10, 0});
   expectPoint(pieces[0].end, {-2, 0});
   expectPoint(pieces[1].start, {2, 0});
@@ -43,15 +45,22 @@ TEST(BoxClip, ALineThroughTheBoxKeepsBothOutsidePieces) {
   EXPECT_NEAR(pieces[0].length, 8.0f, 1e-4f);
 }
 
-TEST(BoxClip, InsideMissedAndStartingInside) {
+TEST(BoxClip, InsideMissedStartingInsideAndThroughACorner) {
   ClipPieces pieces;
-  EXPECT_EQ(clipSegmentToBox(line({-1, 0}, {1, 0}), {0, 0}, 4, 2, {1, 0}, pieces), 0);
+  int meetings = -1;
+  EXPECT_EQ(clipSegmentToBox(line({-1, 0}, {1, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 0);
+  EXPECT_EQ(meetings, 0);
   // A line that misses the box is one piece, repeated in the second output.
-  ASSERT_EQ(clipSegmentToBox(line({-10, 5}, {10, 5}), {0, 0}, 4, 2, {1, 0}, pieces), 1);
+  ASSERT_EQ(clipSegmentToBox(line({-10, 5}, {10, 5}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
+  EXPECT_EQ(meetings, 0);
   EXPECT_NEAR(pieces[0].length, 20.0f, 1e-4f);
   EXPECT_NEAR(pieces[1].length, 20.0f, 1e-4f);
-  ASSERT_EQ(clipSegmentToBox(line({0, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces), 1);
+  ASSERT_EQ(clipSegmentToBox(line({0, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
+  EXPECT_EQ(meetings, 1);
   expectPoint(pieces[0].start, {2, 0});
+  // The diagonal through two corners meets the box twice, not four times.
+  EXPECT_EQ(clipSegmentToBox(line({-4, -2}, {4, 2}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
+  EXPECT_EQ(meetings, 2);
 }
 
 TEST(BoxClip, ATurnedBoxCutsAlongItsOwnAxes) {

@@ -1,35 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "engine/drawing/font_table.h"
 #include "engine/interpreter/engine_globals.h"
 #include "engine/plot/text_measure.h"
-#include "engine/store/workspace.h"
-#include "engine/variables/variable_access.h"
+#include "tests/text/text_fixtures.h"
 
 namespace engine {
 namespace {
 
-struct Workspace {
-  EngineContext ws;
-  Workspace() { constructWorkspace(&ws); }
-  ~Workspace() {
-    releaseWorkspace(&ws);
-    destructWorkspaceMembers(&ws);
-  }
-  void addFont(int i, int number, const std::string& name, const std::string& source) {
-    VariableWorkspace* vars = &ws.variables.store;
-    defineVariable(vars, "TYPES.");
-    char group[32];
-    std::snprintf(group, sizeof group, "TYPES.F%d.", i);
-    defineVariable(vars, group);
-    setNumberVariable(vars, std::string(group) + "TCODE", static_cast<float>(number));
-    setStringVariable(vars, std::string(group) + "NAME$", name);
-    setStringVariable(vars, std::string(group) + "WNAME$", source);
-  }
-};
+using testing_text::Workspace;
 
 // A stroke font whose characters are all 18 units wide at a font size of 36
 // (half the text size), with "AV" kerned by -20 units.

@@ -4,17 +4,14 @@
 
 #include "engine/drawing/text_placement.h"
 #include "engine/geometry/points.h"
+#include "tests/text/text_fixtures.h"
 
 namespace engine {
 namespace {
 
 DimensionItem dimension(int kind, Point2D p1, Point2D p2, Point2D p3, Point2D p4,
                         Point2D text = {}) {
-  DimensionItem dim;
-  dim.dimensionKind = kind;
-  dim.points = {p1, p2, p3, p4};
-  dim.placement.position = text;
-  return dim;
+  return testing_text::makeDimension(kind, p1, p2, p3, p4, text);
 }
 
 TEST(TextDirection, EachDimensionKindGivesItsTextLine) {
