@@ -158,6 +158,18 @@ void makeTextItem(const FontMetrics* font, float expand, float widthScale, std::
   *list = item;
 }
 
+bool measureDimensionText(EngineContext* workspace, DimensionItem& dim) {
+  std::string shown;
+  if (!expandValueField(workspace, dim, shown)) {
+    engineGlobals().statusCode.set("UITBUF");
+    return false;
+  }
+  TextPlacement& block = dim.placement;
+  measureText(getFontTable(workspace, dim.typeCode), 0.0f, shown, block.size, block.width,
+              block.height);
+  return true;
+}
+
 void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point2D centre,
                    float radius, float startAngle, float endAngle) {
   EngineGlobals& g = engineGlobals();
@@ -178,12 +190,7 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
     return;
   }
 
-  std::string shown;
-  if (!expandValueField(workspace, dim, shown)) {
-    g.statusCode.set("UITBUF");
-    return;
-  }
-  measureText(getFontTable(workspace, dim.typeCode), 0.0f, shown, s, block.width, block.height);
+  if (!measureDimensionText(workspace, dim)) return;
   const float w = block.width;
   const float h = block.height;
 

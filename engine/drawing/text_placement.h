@@ -31,6 +31,11 @@ inline int16_t dimensionHeadSizeClass(const DimensionItem& dim) { return dim.cle
 // dimension line, 2 at the second end.
 inline int16_t dimensionTextPlacement(const DimensionItem& dim) { return dim.settings[2]; }
 
+// Expands the dimension's text (its value field filled in) and measures it in
+// the dimension's font into its text block; false, with "UITBUF", when the
+// expanded text is longer than a dimension's text field.
+bool measureDimensionText(EngineContext* workspace, DimensionItem& dim);
+
 // Places a dimension's value text between or beside its arrows at points 1
 // and 2: expands and measures the text into the dimension's text block and
 // sets the two extents (offsets), the run of the dimension line from each

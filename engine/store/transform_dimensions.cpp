@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/drawing/text_placement.h"
+#include "engine/frontend/current_context.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/interpreter/engine_globals.h"
 #include "engine/store/transform_items.h"
+#include "engine/store/view.h"
 #include "engine/store/workspace.h"
 
 namespace engine {
@@ -68,19 +72,20 @@ void remeasureAngle(DimensionItem& dim) {
   dim.value = degrees;
 }
 
-void remeasureRadius(DimensionItem& dim, bool diameter) {
+// A leader that starts off the centre ends at the text: at its position for
+// a text beside it, else half the text's extent beyond.
+void placeRadiusLeader(DimensionItem& dim) {
   auto& p = dim.points;
-  dim.value = pointDistance(p[1], p[3]) * (diameter ? 2.0f : 1.0f);
   if (pointsCoincide(p[2], p[3])) return;
   const Point2D t = dim.placement.position;
-  if (dim.settings[2] == 1) {
+  if (dimensionTextPlacement(dim) == 1) {
     p[0] = t;
     return;
   }
   Point2D direction;
   float length = 0.0f;
   unitVectorBetween(p[2], t, direction, length);
-  offsetPoint(t, direction, dim.placement.width / 2.0f, p[0]);
+  offsetPoint(t, direction, textScaleForDirection(direction, dim.placement) / 2.0f, p[0]);
 }
 
 }  // namespace
@@ -102,6 +107,8 @@ void transformDimension(EngineContext* workspace, bool remeasure, const Dimensio
   if (dest.width > 0.0f) dest.width *= s;
   dest.placement.size = std::fabs(dest.placement.size);
   if (measure) remeasureDimension(workspace, dest, dest);
+  const EngineView* view = currentView();
+  if (view && view->readableTexts) uprightDimensionText(workspace, dest);
 }
 
 void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
@@ -110,11 +117,29 @@ void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
   switch (dim.dimensionKind) {
     case 5: remeasureDistance(dim); break;
     case 6: remeasureAngle(dim); break;
-    case 7: remeasureRadius(dim, false); break;
-    case 8: remeasureRadius(dim, true); break;
+    case 7:
+    case 8:
+      dim.value = pointDistance(dim.points[1], dim.points[3]) * (dim.dimensionKind == 8 ? 2.0f : 1.0f);
+      break;
     default: return;
   }
-  if (dim.dimensionKind != 6) dim.value /= dimensionUnitDivisor(workspace, dim.settings[1]);
+  if (dim.dimensionKind != 6) rescaleTextSize(workspace, dim, 1.0f);
+
+  if (dim.dimensionKind == 5) {
+    placeTextItem(workspace, dim, kQuietPlacement, {}, -1.0f, 0.0f, 0.0f);
+  } else if (dim.dimensionKind == 6) {
+    Point2D vertex;
+    lineLineIntersection(dim.points.data(), vertex);
+    placeTextItem(workspace, dim, kQuietPlacement, vertex, pointDistance(vertex, dim.points[0]),
+                  angleAboutCentre(vertex, dim.points[0]), angleAboutCentre(vertex, dim.points[1]));
+  } else if (measureDimensionText(workspace, dim)) {
+    placeRadiusLeader(dim);
+  }
+  engineGlobals().statusCode.clear();
+}
+
+void rescaleTextSize(const EngineContext* workspace, DimensionItem& dim, float factor) {
+  dim.value = factor * dim.value / dimensionUnitDivisor(workspace, dim.settings[1]);
 }
 
 }  // namespace engine
