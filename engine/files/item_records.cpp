@@ -12,6 +12,7 @@
 #include "engine/geometry/points.h"
 #include "engine/images/raster_image.h"
 #include "engine/interpreter/chained_string.h"
+#include "engine/plot/text_measure.h"
 #include "engine/store/bridge_codes.h"
 #include "engine/store/item.h"
 
@@ -20,27 +21,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDimensionText = kDimensionTextLength;
-
-void estimateTextExtent(float spacing, const std::string& text, float size, float& width,
-                 float& height) {
-  // Lines are split at "{NL}"; until font metrics are at hand each
-  // character is taken as one text size wide, widened by the spacing.
-  size_t lines = 1, longest = 0, run = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 4, "{NL}") == 0) {
-      ++lines;
-      longest = std::max(longest, run);
-      run = 0;
-      i += 4;
-      continue;
-    }
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++run;  // count characters, not bytes
-    ++i;
-  }
-  longest = std::max(longest, run);
-  width = static_cast<float>(longest) * size * (1.0f + spacing);
-  height = (static_cast<float>(lines) * 1.5f + 0.2f) * size;
-}
 
 // The dimension text with its value field "{V}" replaced by the value;
 // false when the result exceeds a dimension's text field.
@@ -162,7 +142,7 @@ TextItem* makeText(ItemStreamState& s, const StreamRecord& r, const CodePageConv
   text->fileNumber = s.textCode;
   const std::string value = recordText(s, conv, true);
   packStdString(value, &text->text);
-  estimateTextExtent(s.textPair[0], value, s.textSize, text->placement.width, text->placement.height);
+  measureText(nullptr, s.textPair[0], value, s.textSize, text->placement.width, text->placement.height);
   if (!s.pendingText1.empty()) packStdString(s.pendingText1, &text->expression);
   if (!s.pendingText2.empty()) packStdString(s.pendingText2, &text->description);
   return text;
@@ -197,7 +177,7 @@ DimensionItem* makeDimension(FileLayer& fl, ItemStreamState& s, const StreamReco
     fl.status.set("UITBUF");
     return dim;
   }
-  estimateTextExtent(0.0f, shown, dim->placement.size, dim->placement.width, dim->placement.height);
+  measureText(nullptr, 0.0f, shown, dim->placement.size, dim->placement.width, dim->placement.height);
   return dim;
 }
 
