@@ -20,19 +20,10 @@ std::deque<FontMetrics>& metricsCache() {
 
 bool isTrueTypeSource(std::string_view source) { return source.substr(0, 3) == "TTF"; }
 
-// Whether the group "TYPES.F<i>." exists; the look-up leaves no status.
 bool fontGroupExists(VariableWorkspace* vars, int i) {
   char name[32];
   std::snprintf(name, sizeof name, "TYPES.F%d.", i % 1000);
-  EngineGlobals& g = engineGlobals();
-  g.messageMuting = 1;
-  VariableName parsed;
-  parseVariableName(name, 1, static_cast<int>(std::string_view(name).size()), parsed);
-  VariableTable* table = nullptr;
-  if (g.statusCode.isBlank()) findVariableTable(vars, parsed, table);
-  g.messageMuting = 0;
-  g.statusCode.clear();
-  return table != nullptr;
+  return isVariableDefined(vars, name);
 }
 
 std::string member(VariableWorkspace* vars, int i, const char* field, size_t limit) {

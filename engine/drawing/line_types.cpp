@@ -297,7 +297,9 @@ const LineTypeEntry* findLineType(EngineContext* workspace, int code) {
 }
 
 void freeTypeTables(EngineContext* workspace) {
-  if (workspace) workspace->lineTypes.clear();
+  if (!workspace) return;
+  workspace->lineTypes.clear();
+  workspace->fonts = FontTable{};
 }
 
 void ensureTypesGroup(EngineContext* workspace) {

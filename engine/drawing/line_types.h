@@ -92,7 +92,7 @@ void loadLineTypeTable(EngineContext* workspace);
 // The entry of the code, loading the table once when it is not there; null
 // for a null workspace or an unknown code.
 const LineTypeEntry* findLineType(EngineContext* workspace, int code);
-// Empties the workspace's entries.
+// Empties the workspace's line-type entries and its font list.
 void freeTypeTables(EngineContext* workspace);
 // Creates the group "TYPES" and "TYPES.NTYPE" (0) when missing; an existing
 // count is kept. Leaves the status blank.
