@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/geometry/box_clip.h"
@@ -10,6 +9,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/interpreter/chained_string.h"
 #include "engine/interpreter/engine_globals.h"
+#include "engine/parser/dimension_text.h"
 #include "engine/plot/text_measure.h"
 #include "engine/store/item_list.h"
 #include "engine/store/workspace.h"
@@ -19,39 +19,6 @@ namespace engine {
 namespace {
 
 constexpr float kSinFiveDegrees = 0.08715574f;
-
-// The character width of a size in a font width class.
-float textWidthFactor(float size, int16_t widthClass) {
-  switch (widthClass) {
-    case 0:
-    case 5: return size;
-    case 1: return size * 0.46f;
-    case 2: return size * 0.58f;
-    case 3: return size * 0.71f;
-    case 4: return size * 0.85f;
-    case 6: return size * 1.15f;
-    default: return widthClass < 0 ? size : size * 1.3f;
-  }
-}
-
-// The dimension's text with "{V}" replaced by its value; false when the
-// result exceeds the dimension's text field.
-bool expandValueField(EngineContext*, const DimensionItem& dim, std::string& out) {
-  const std::string text(dim.text.data(), static_cast<size_t>(std::clamp<int>(dim.textLength, 0, kDimensionTextLength)));
-  char number[64];
-  std::snprintf(number, sizeof number, "%.2f", static_cast<double>(dim.value));
-  out.clear();
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 3, "{V}") == 0) {
-      out += number;
-      i += 3;
-    } else {
-      out.push_back(text[i++]);
-    }
-  }
-  if (text.empty()) out = number;
-  return out.size() <= static_cast<size_t>(kDimensionTextLength);
-}
 
 // The line or arc a placement works along, or the extension beyond one of
 // its arrows, as one segment.
@@ -160,10 +127,8 @@ void makeTextItem(const FontMetrics* font, float expand, float widthScale, std::
 
 bool measureDimensionText(EngineContext* workspace, DimensionItem& dim) {
   std::string shown;
-  if (!expandValueField(workspace, dim, shown)) {
-    engineGlobals().statusCode.set("UITBUF");
-    return false;
-  }
+  expandValueField(workspace, dim, shown);
+  if (!engineGlobals().statusCode.isBlank()) return false;
   TextPlacement& block = dim.placement;
   measureText(getFontTable(workspace, dim.typeCode), 0.0f, shown, block.size, block.width,
               block.height);

@@ -12,6 +12,8 @@
 #include "engine/geometry/points.h"
 #include "engine/images/raster_image.h"
 #include "engine/interpreter/chained_string.h"
+#include "engine/interpreter/engine_globals.h"
+#include "engine/parser/dimension_text.h"
 #include "engine/plot/text_measure.h"
 #include "engine/store/bridge_codes.h"
 #include "engine/store/item.h"
@@ -21,23 +23,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDimensionText = kDimensionTextLength;
-
-// The dimension text with its value field "{V}" replaced by the value;
-// false when the result exceeds a dimension's text field.
-bool expandValueField(const std::string& text, float value, std::string& out) {
-  out.clear();
-  char number[64];
-  std::snprintf(number, sizeof number, "%.2f", static_cast<double>(value));
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 3, "{V}") == 0) {
-      out += number;
-      i += 3;
-    } else {
-      out.push_back(text[i++]);
-    }
-  }
-  return out.size() <= static_cast<size_t>(kMaxDimensionText);
-}
 
 bool isAttributeRecord(int type) {
   switch (type) {
@@ -173,7 +158,11 @@ DimensionItem* makeDimension(FileLayer& fl, ItemStreamState& s, const StreamReco
   std::copy_n(text.begin(), n, dim->text.begin());
   dim->textLength = static_cast<std::int16_t>(n);
   std::string shown;
-  if (!expandValueField(text.substr(0, n), dim->value, shown)) {
+  platform::StatusWord& engineStatus = engineGlobals().statusCode;
+  const bool wasBlank = engineStatus.isBlank();
+  expandOwnValueField(*dim, shown);
+  if (wasBlank && !engineStatus.isBlank()) {
+    engineStatus.clear();
     fl.status.set("UITBUF");
     return dim;
   }

@@ -99,10 +99,10 @@ TEST(TransformDimensions, RadiusAndDiameter) {
   expectPoint(d.points[0], 6, 8);  // at the text
   d.settings[2] = 0;
   remeasureDimension(nullptr, d, d);
-  // The value text "10.00" is measured (size 2: 10.82 by 3.4); along the
+  // The value text is measured (size 2: one line, 3.4 high); along the
   // leader (0.6, 0.8) its height limits the block: 3.4 / 0.8 = 4.25. P1 goes
   // half that beyond the text, away from P3.
-  EXPECT_NEAR(d.placement.width, 10.82f, 1e-4f);
+  EXPECT_NEAR(d.placement.height, 3.4f, 1e-4f);
   expectPoint(d.points[0], 6 + 0.6f * 2.125f, 8 + 0.8f * 2.125f);
 }
 

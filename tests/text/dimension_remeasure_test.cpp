@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/frontend/current_context.h"
 #include "engine/geometry/points.h"
 #include "engine/interpreter/engine_globals.h"
+#include "engine/parser/dimension_text.h"
 #include "engine/store/transform.h"
 #include "engine/store/transform_dimensions.h"
 #include "engine/store/view.h"
@@ -17,14 +19,17 @@ using testing_text::makeDimension;
 
 TEST(DimensionRemeasure, AScaledDistanceShowsItsNewValueAndIsPlacedAgain) {
   testing_text::Workspace w;
-  DimensionItem dim = makeDimension(5, {0, 0}, {50, 0}, {0, -10}, {50, -10}, {25, 0}, "{V}");
+  DimensionItem dim = makeDimension(5, {0, 0}, {50, 0}, {0, -10}, {50, -10}, {25, 0}, "{V} mm");
   dim.value = 50.0f;
   dim.placement.size = 2.5f;
   Transform2D twice = identityTransform();
   scaleTransform(2.0f, twice);
   transformDimension(&w.ws, true, dim, twice, dim);
   EXPECT_FLOAT_EQ(dim.value, 100.0f);
-  // "100.00" at size 5: 6.41 sizes wide; each arrow runs to the block.
+  std::string shown;
+  expandValueField(&w.ws, dim, shown);
+  EXPECT_EQ(shown, "100 mm");
+  // At size 5: 6.41 sizes wide; each arrow runs to the block.
   EXPECT_NEAR(dim.placement.width, 32.05f, 1e-3f);
   EXPECT_NEAR(dim.offsets[0], 50.0f - 16.025f, 1e-3f);
   EXPECT_NEAR(dim.offsets[1], 50.0f - 16.025f, 1e-3f);

@@ -17,14 +17,14 @@ namespace {
 using testing_text::makeDimension;
 
 // Size 2.5, head size class 0: arrow unit 2.5, arrow length G = 5.5, text
-// margin H = 4. The value 100 shows as "100.00": without a font 6.41 sizes
-// wide (16.025) and 1.7 sizes high (4.25).
+// margin H = 4. The text "{V} mm" of the value 100 shows as "100 mm":
+// without a font 6.41 sizes wide (16.025) and 1.7 sizes high (4.25).
 constexpr float kArrow = 5.5f;
 constexpr float kMargin = 4.0f;
 constexpr float kHalfText = 16.025f / 2.0f;
 
 DimensionItem distance(float length, Point2D text, int16_t placement = 0) {
-  DimensionItem dim = makeDimension(5, {0, 0}, {length, 0}, {0, -10}, {length, -10}, text, "{V}");
+  DimensionItem dim = makeDimension(5, {0, 0}, {length, 0}, {0, -10}, {length, -10}, text, "{V} mm");
   dim.value = 100.0f;
   dim.settings[2] = placement;
   dim.offsets = {-1.0f, -1.0f};  // the extents before placement
@@ -116,7 +116,7 @@ TEST(TextPlacement, AnAngleTextIsPlacedAlongItsArc) {
   Status status;
   const float r = 50.0f;
   const float m = r * std::sqrt(0.5f);
-  DimensionItem dim = makeDimension(6, {r, 0}, {0, r}, {10, 0}, {0, 10}, {m, m}, "{V}");
+  DimensionItem dim = makeDimension(6, {r, 0}, {0, r}, {10, 0}, {0, 10}, {m, m}, "100 mm");
   dim.value = 100.0f;
   dim.placement.angle = 3.0f * kQuarterTurn / 2.0f;
   placeTextItem(nullptr, dim, 0, {0, 0}, r, 0.0f, kQuarterTurn);
