@@ -53,7 +53,6 @@ void releaseWorkspace(EngineContext* workspace) {
   workspace->scratch.clear();
   workspace->scratch.shrink_to_fit();
   freeTypeTables(workspace);
-  workspace->fonts = FontTable{};
   if (workspace->partCount > 0) {
     for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].items);
   }
