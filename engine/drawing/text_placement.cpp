@@ -183,15 +183,26 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
   if (!g.statusCode.isBlank()) return;
 
   Point2D u;
-  float length = 0.0f;
+  float length = 0.0f;  // L, from arrow to arrow
   unitVectorBetween(a1, a2, u, length);
-  const float along = dotProduct(u, {t.x - a1.x, t.y - a1.y});  // D
   PlacementLine line;
-  line.arc = radius >= 0.0f;
+  // An arc too small to have a direction is worked along its chord.
+  line.arc = radius >= kPointTolerance;
   line.centre = centre;
   line.radius = radius;
   const float sweep = line.arc ? normalizeAngle(static_cast<double>(endAngle) - startAngle) : length;
   line.sign = sweep < 0.0f ? -1.0f : 1.0f;
+  // D, how far the text lies from the first arrow, and the run to the
+  // second: along the line, or round the arc (measured from the arc's middle
+  // so that a text on either side of it is found beyond its nearer end).
+  float along = dotProduct(u, {t.x - a1.x, t.y - a1.y});
+  float run = length;
+  if (line.arc) {
+    const double middle = static_cast<double>(startAngle) + sweep / 2.0;
+    const float fromMiddle = normalizeAngle(angleAboutCentre(centre, t) - middle) * line.sign;
+    run = std::fabs(sweep) * radius;
+    along = (fromMiddle + std::fabs(sweep) / 2.0f) * radius;
+  }
   ClipPieces pieces;
 
   // Text outside one arrow: the line is extended from a far point to that
@@ -228,8 +239,8 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
     placeOutside(-along, true);
     return;
   }
-  if (along > length) {
-    placeOutside(along - length, false);
+  if (along > run) {
+    placeOutside(along - run, false);
     return;
   }
 

@@ -124,6 +124,21 @@ TEST(TextPlacement, AnAngleTextIsPlacedAlongItsArc) {
   const float inside = r * std::asin(kHalfText / r);
   EXPECT_NEAR(dim.offsets[0], r * kQuarterTurn / 2.0f - inside, 2e-3f);
   EXPECT_NEAR(dim.offsets[1], dim.offsets[0], 1e-3f);
+
+  // Text before the first arrow: the arc is extended back from it, and the
+  // arrow stands outside with a line from it to the text.
+  DimensionItem before = dim;
+  polarPoint({0, 0}, r, -0.5f, before.placement.position);
+  before.placement.angle = kQuarterTurn - 0.5f;
+  placeTextItem(nullptr, before, 0, {0, 0}, r, 0.0f, kQuarterTurn);
+  EXPECT_EQ(status.take(), "");
+  EXPECT_NEAR(before.offsets[0], -(r * 0.5f - r * std::asin(kHalfText / r)), 2e-3f);
+  EXPECT_NEAR(before.offsets[1], -kArrow, 1e-4f);
+
+  // An arc of no size is worked along its chord: finite extents.
+  DimensionItem point = dim;
+  placeTextItem(nullptr, point, kQuietPlacement, {0, 0}, 0.0f, 0.0f, kQuarterTurn);
+  EXPECT_TRUE(std::isfinite(point.offsets[0]) && std::isfinite(point.offsets[1]));
 }
 
 TEST(TextPlacement, UprightTextsAfterATransform) {
