@@ -96,7 +96,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->parentWorkspace = nullptr;
   destination->useCount = 0;
   destination->scratch.clear();
-  for (PartEntry& part : destination->parts) part.items = nullptr;
+  for (PartEntry& part : destination->parts) part.outline = nullptr;
   destination->currentSection = SectionCursor{};
   destination->savedCursor = SectionCursor{};
 }

@@ -100,6 +100,8 @@ struct EngineGlobals {
   uint8_t fullSectionPaths = 0;
   // Set by the user interface to stop a long operation ("ZZSTOP").
   uint8_t interruptRequested = 0;
+  // The item numbers of a part leave out the main design's section "S".
+  uint8_t partItemsSkipMain = 0;
 };
 
 // The engine's one global block.

@@ -1,5 +1,6 @@
 #include "engine/store/filter_ranges.h"
 
+#include "engine/layers/layer_table.h"
 #include "engine/store/section_tree.h"
 
 namespace engine {
@@ -14,17 +15,40 @@ bool rangesHold(const RangeNode* category, int n) {
 
 }  // namespace
 
-void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter) {
-  RangeNode* node = findFilterCategory(filter, category);
-  if (!node) return;
-  while (node->nextRange) node = node->nextRange;
+RangeNode* newCategoryRange(int32_t category, int16_t low, int16_t high) {
   RangeNode* range = newRangeNode();
   range->category = category;
   range->low = low;
   range->high = high;
   range->nextCategory = nullptr;
   range->nextRange = nullptr;
-  node->nextRange = range;
+  return range;
+}
+
+void appendToRangeChain(RangeNode** head, RangeNode* node) {
+  while (*head) head = &(*head)->nextRange;
+  *head = node;
+}
+
+void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter) {
+  RangeNode* node = findFilterCategory(filter, category);
+  if (node) appendToRangeChain(&node, newCategoryRange(category, low, high));
+}
+
+void visibleLayerItemRanges(EngineContext* workspace, const LayerTable& table, RangeNode** out,
+                            bool includeBase) {
+  *out = nullptr;
+  for (int i = includeBase ? -1 : 0; i <= table.count && i < kLayerSlots; ++i) {
+    if (i >= 0 && !table.shown[size_t(i)]) continue;
+    int16_t low = 100, high = 100;
+    if (i < 0) {
+      low = 10;
+      high = 20;
+    } else if (ItemTreeNode* section = findLayerSection(workspace, i)) {
+      low = high = section->firstNumber;
+    }
+    appendToRangeChain(out, newCategoryRange(kCatItems, low, high));
+  }
 }
 
 bool numberInItemRanges(const ItemFilter* filter, int n) {

@@ -8,8 +8,21 @@
 
 namespace engine {
 
+struct EngineContext;
 struct ItemTreeNode;
+struct LayerTable;
 
+// A new range node of the category holding low..high, linked to nothing.
+RangeNode* newCategoryRange(int32_t category, int16_t low, int16_t high);
+// Links the node at the end of the chain (through nextRange) that *head
+// starts; an empty chain gets it as its first node.
+void appendToRangeChain(RangeNode** head, RangeNode* node);
+// A chain of item-number ranges (linked through nextRange) for the shown
+// layers of the table, in layer order: the base items 0.10..0.20 first with
+// includeBase, then the number of each shown layer's section (1.00 for a
+// layer without one). Null when nothing is shown.
+void visibleLayerItemRanges(EngineContext* workspace, const LayerTable& table, RangeNode** out,
+                            bool includeBase);
 // Appends low..high at the end of the category's range chain when the
 // filter's first list has that category; otherwise nothing.
 void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter);

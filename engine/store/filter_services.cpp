@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/parts_table.h"
 #include "engine/frontend/current_context.h"
 #include "engine/geometry/points.h"
 #include "engine/interpreter/engine_globals.h"
+#include "engine/layers/layer_table.h"
 #include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/transform.h"
+#include "engine/store/filter_ranges.h"
 #include "engine/store/range_lists.h"
 #include "engine/store/workspace.h"
 #include "engine/variables/variable_access.h"
@@ -20,19 +23,6 @@
 namespace engine {
 
 namespace {
-
-RangeNode* singleRange(int32_t category, int32_t low, int32_t high) {
-  RangeNode* node = newRangeNode();
-  node->category = category;
-  node->low = int16_t(low);
-  node->high = int16_t(high);
-  return node;
-}
-
-void appendRange(RangeNode** head, RangeNode* node) {
-  while (*head) head = &(*head)->nextRange;
-  *head = node;
-}
 
 bool overlayLocked(const EngineContext* ws, int index) {
   return index >= 0 && index < kOverlaySlots && ws->overlayLocks[size_t(index)] != 0;
@@ -129,59 +119,6 @@ void setWalkDieSections(EngineContext* workspace, NumberRangeTable* table) {
   addDieSections(workspace, table);
 }
 
-void layerSectionName(int overlay, char out[12]) {
-  if (overlay == 0) std::snprintf(out, 12, ":S");
-  else std::snprintf(out, 12, ":O%d", overlay);
-}
-
-int layerCount(const EngineContext* workspace) {
-  if (!workspace) return 0;
-  auto* variables = const_cast<VariableStore*>(&workspace->variables.store);
-  float count = 0.0f;
-  if (!getNumberVariable(variables, "ZNOL2", count)) getNumberVariable(variables, "ZNOL", count);
-  return std::clamp(int(count), 0, 250);
-}
-
-bool isPartDeleted(EngineContext* workspace, int part) {
-  float deleted = 0.0f;
-  const std::string name = "STDR.P" + std::to_string(part) + ".DEL";
-  return workspace && getNumberVariable(&workspace->variables.store, name, deleted) && deleted != 0.0f;
-}
-
-bool getPartOverlayLocks(EngineContext* workspace, int part, std::array<uint8_t, kOverlaySlots>* out) {
-  out->fill(0);
-  if (!workspace || part < 1) return false;
-  const std::string prefix = "STDR.P" + std::to_string(part);
-  float readOnly = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, prefix + ".READO", readOnly) && readOnly != 0.0f) {
-    out->fill(1);
-    return true;
-  }
-  std::string text;
-  getStringVariableStd(&workspace->variables.store, prefix + ".OVSLK$", text);
-  RangeNode* locked = parseRangeList(text.c_str(), 0);
-  for (const RangeNode* r = locked; r; r = r->nextRange)
-    for (int n = std::max<int>(r->low, 0); n <= r->high && n < kOverlaySlots; ++n) (*out)[size_t(n)] = 1;
-  freeRangeChain(&locked);
-  return true;
-}
-
-int layerIndexOfSection(EngineContext* /*workspace*/, const void* sectionNode) {
-  const auto* node = static_cast<const ItemTreeNode*>(sectionNode);
-  if (!node || !node->record) return -1;
-  std::string name(node->record->name.data(), node->record->name.size());
-  name.erase(name.find_last_not_of(' ') + 1);
-  if (name == "S") return 0;
-  if (name.size() < 2 || name[0] != 'O') return -1;
-  int value = 0;
-  for (size_t i = 1; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return -1;
-    value = value * 10 + (name[i] - '0');
-    if (value > 250) return -1;
-  }
-  return value >= 1 ? value : -1;
-}
-
 void applyPartLocksToFilter(ItemFilter* filter) {
   EngineContext* ws = currentWorkspace();
   if (!ws || !filter) return;
@@ -247,14 +184,14 @@ void applyPartLocksToFilter(ItemFilter* filter) {
       if (!slots[size_t(i)]) continue;
       ItemTreeNode* node = sectionAt(i);
       if (!node) break;
-      if (selectable(node)) appendRange(&chain, singleRange(kCatItems, i * 100, i * 100));
+      if (selectable(node)) appendToRangeChain(&chain, newCategoryRange(kCatItems, int16_t(i * 100), int16_t(i * 100)));
     }
   }
-  if (!chain) chain = singleRange(kCatItems, 0, 0);
+  if (!chain) chain = newCategoryRange(kCatItems, 0, 0);
   const bool alone = filter->categories == nullptr;
   chain->nextCategory = filter->categories;
   filter->categories = chain;
-  if (alone) appendRange(&filter->categories, singleRange(kCatItems, 10, 20));
+  if (alone) appendToRangeChain(&filter->categories, newCategoryRange(kCatItems, 10, 20));
 }
 
 void setLayerNumberCategory(EngineContext* workspace, const int16_t* numbers, ItemFilter* filter) {
@@ -265,18 +202,18 @@ void setLayerNumberCategory(EngineContext* workspace, const int16_t* numbers, It
   if (items) {
     freeRangeChain(&items->nextRange);
   } else {
-    items = singleRange(kCatItems, 0, 0);
+    items = newCategoryRange(kCatItems, 0, 0);
     items->nextCategory = filter->categories;
     filter->categories = items;
   }
   items->low = 10;
   items->high = 20;
-  char name[12];
+  char name[16];
   for (int j = 0; j <= layers; ++j) {
     if (!selected[size_t(j)] || !workspace->root) continue;
     layerSectionName(j, name);
     ItemTreeNode* section = lookupSection(workspace, workspace->root, name + 1);
-    if (section) appendRange(&items, singleRange(kCatItems, section->firstNumber, section->firstNumber));
+    if (section) appendToRangeChain(&items, newCategoryRange(kCatItems, section->firstNumber, section->firstNumber));
   }
 }
 

@@ -53,20 +53,4 @@ void setLayerNumberCategory(EngineContext* workspace, const int16_t* numbers, It
 // ... up to high is a section of the workspace root with that name.
 bool filterSelectsSectionNamed(EngineContext* workspace, const ItemFilter* filter, const char* name);
 
-// Overlay services of the layer and canvas commands, as far as filters need
-// them, read from the workspace's variables.
-// Number of overlays: "ZNOL2", else "ZNOL"; at most 250.
-int layerCount(const EngineContext* workspace);
-// "STDR.P<n>.DEL" is set.
-bool isPartDeleted(EngineContext* workspace, int part);
-// The overlay locks of canvas part n: all set when "STDR.P<n>.READO" is not 0,
-// else the overlay numbers (and ranges a..b) listed in "STDR.P<n>.OVSLK$".
-// False for n below 1.
-bool getPartOverlayLocks(EngineContext* workspace, int part, std::array<uint8_t, 251>* out);
-// ":S" for overlay 0, ":O<n>" otherwise.
-void layerSectionName(int overlay, char out[12]);
-// The overlay index of a section node of the workspace root; negative when it
-// is no overlay section.
-int layerIndexOfSection(EngineContext* workspace, const void* sectionNode);
-
 }  // namespace engine

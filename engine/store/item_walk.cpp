@@ -8,6 +8,7 @@
 #include "engine/interpreter/engine_globals.h"
 #include "engine/store/boxes.h"
 #include "engine/store/item_list.h"
+#include "engine/store/part_items.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/transform.h"
 #include "engine/store/transform_items.h"
@@ -260,8 +261,10 @@ Enter enterNode(ItemWalk* walk) {
     frame->outer = walk->frame;
     frame->workspace = content;
     walk->frame = frame;
+    partItemNumbers(content, node->record->sectionClass, &walk->partItems);
     if (ref->partNumber > 0) {
       walk->externalPart = ref->partNumber;
+      loadWalkLayerSet(content, walk);
       collectNumberRanges(&walk->ranges, 1, &frame->filter);
     }
     rebaseWalkProbe(frame, walk->windowMode, walk->categoryScaling, walk->startCursor.workspace, ref->placement);
@@ -387,6 +390,7 @@ BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float 
   frame->workspace = walk->workspace;
   walk->frame = frame;
   collectNumberRanges(&walk->ranges, applyRanges ? 1 : 0, f);
+  if (walk->workspace && walk->workspace->activeParts && start.section == walk->workspace->root) walk->partMode = 6;
 
   // The window in outer coordinates.
   BoundingBox box;

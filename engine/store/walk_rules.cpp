@@ -1,12 +1,19 @@
 #include "engine/store/walk_rules.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "engine/canvas/parts_table.h"
+#include "engine/layers/layer_table.h"
 #include "engine/store/filter_ranges.h"
+#include "engine/store/filter_services.h"
+#include "engine/store/section_names.h"
 #include "engine/store/item_walk.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/workspace.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 
@@ -86,6 +93,15 @@ bool isCommonSection(const ItemTreeNode* node) {
   return overlayOf(pathFromRoot(node)) >= 0;
 }
 
+namespace {
+// Whether the overlay is locked for part b, or for the workspace when b is 0.
+bool overlayLockedFor(EngineContext* workspace, int b, int overlay) {
+  if (b <= 0) return workspace->overlayLocks[size_t(overlay)] != 0;
+  std::array<uint8_t, kLayerFlagCount> locks{};
+  return getPartOverlayLocks(workspace, b, &locks) && locks[size_t(overlay)] != 0;
+}
+}  // namespace
+
 bool walkPartTest(ItemWalk* walk, ItemTreeNode* node) {
   EngineContext* workspace = walk->cursor.workspace;
   if (!workspace || workspace->partCount <= 0) return true;
@@ -95,20 +111,23 @@ bool walkPartTest(ItemWalk* walk, ItemTreeNode* node) {
   int b = letterNumber(node, 'P');
   if (b < 0) b = 0;
   int limit = walk->externalPart > 0 ? walk->externalPart : walk->partLimit;
-  if (limit > 0) return b == limit && walk->layerFlags[overlay] != 0;
-  int current = workspace->partIndex;
+  if (limit > 0) return b == limit && walk->layerFlags[size_t(overlay)] != 0;
+  const int current = getCurrentPart(workspace);
   switch (walk->partMode) {
     case 1:
     case 7:
-      // Overlay locks belong to the canvas layouts; none are set here.
-      if (b != current) walk->levelMarks[walk->level + 1] |= kPartMark;
+      if (overlayLockedFor(workspace, b, overlay)) return false;
+      if (b != current) walk->levelMarks[size_t(walk->level + 1)] |= kPartMark;
       return true;
-    case 3: return b == walk->partNumber || (b == 0 && isCommonSection(node));
+    case 3:
+      if (b == walk->partNumber) return !overlayLockedFor(workspace, b, overlay);
+      return b == 0 && isCommonSection(node) && !overlayLockedFor(workspace, 0, overlay);
     case 4: return b < 1 ? isCommonSection(node) : b == walk->partNumber;
     case 5:
-      if (b >= 1 && b != current) walk->levelMarks[walk->level + 1] |= kPartMark;
+      if (b >= 1 && b != current) walk->levelMarks[size_t(walk->level + 1)] |= kPartMark;
       return true;
-    case 6: return true;  // no active part set is kept by the workspace yet
+    case 6: return b == 0 || partInActiveSet(workspace, b);
+    case 8: return getPartType(workspace, b) == kPartTypeOrdinary;
     default: return b == walk->partNumber;
   }
 }
@@ -166,15 +185,52 @@ void setWalkPart(int part, ItemWalk* walk, bool withCommon) {
 
 void setWalkCurrentPart(EngineContext* workspace, ItemWalk* walk) {
   if (!workspace || workspace->partCount <= 0) return;
-  walk->partNumber = workspace->partIndex;
+  walk->partNumber = int16_t(getCurrentPart(workspace));
   if (walk->partNumber > 0) walk->partMode = 2;
 }
 
 void setWalkDefaultPartMode(EngineContext* workspace, ItemWalk* walk) {
   walk->partMode = 1;
-  if (workspace && workspace->partCount > 0 && workspace->partIndex > 0 && workspace->partFlag) {
+  const int current = getCurrentPart(workspace);
+  if (workspace && workspace->partCount > 0 && current > 0 && workspace->isolateCurrentPart) {
     walk->partMode = 3;
-    walk->partNumber = workspace->partIndex;
+    walk->partNumber = int16_t(current);
+  }
+}
+
+void setWalkWorkspacePartMode(EngineContext* workspace, ItemWalk* walk) {
+  walk->cursor.workspace = workspace;
+  walk->partMode = 6;
+}
+
+void loadWalkLayerSet(EngineContext* workspace, ItemWalk* walk) {
+  if (walk->layersFixed || !workspace) return;
+  walk->layerFlags.fill(0);
+  std::string selection;
+  if (getStringVariableStd(&workspace->variables.store, "STDR.LAYSL$", selection)) {
+    std::array<uint8_t, kWalkLayerFlags> listed{};
+    readLayerNumberList(selection, listed.data(), kWalkLayerFlags);
+    for (int i = 1; i < kWalkLayerFlags; ++i) walk->layerFlags[size_t(i)] = listed[size_t(i)];
+  } else {
+    const int count = layerCount(workspace);
+    char path[16];
+    for (int k = 1; k <= count; ++k) {
+      layerPathName(k, path);
+      ItemTreeNode* section = workspace->root ? lookupSection(workspace, workspace->root, path) : nullptr;
+      if (section && section->record && section->record->sectionClass <= 2) walk->layerFlags[size_t(k)] = 1;
+    }
+  }
+  walk->layerFlags[0] = 1;
+  if (!walk->frame) return;
+  // The filter's item numbers take in the sections of the selected layers.
+  ItemFilter* filter = &walk->frame->filter;
+  char name[16];
+  for (int i = 0; i < kWalkLayerFlags; ++i) {
+    if (!walk->layerFlags[size_t(i)]) continue;
+    layerSectionName(i, name);
+    if (filterSelectsSectionNamed(workspace, filter, name + 1)) continue;
+    const int16_t number = sectionNumberByPath(workspace, name);
+    if (number > 0) appendCategoryRange(kCatItems, number, number, filter);
   }
 }
 

@@ -27,5 +27,14 @@ int partNumberOfNode(const ItemTreeNode* node);
 void setWalkPart(int part, ItemWalk* walk, bool withCommon);
 void setWalkCurrentPart(EngineContext* workspace, ItemWalk* walk);
 void setWalkDefaultPartMode(EngineContext* workspace, ItemWalk* walk);
+// The walk keeps to the workspace's active part set (part mode 6).
+void setWalkWorkspacePartMode(EngineContext* workspace, ItemWalk* walk);
+
+// The overlay layers a walk selects (unless its layer flags are fixed): the
+// numbers listed in "STDR.LAYSL$" when that variable exists, else every layer
+// whose section exists with class 2 or less; the standard layer always. The
+// walk filter's item numbers, when it has any, take in the sections of the
+// selected layers.
+void loadWalkLayerSet(EngineContext* workspace, ItemWalk* walk);
 
 }  // namespace engine

@@ -54,7 +54,7 @@ void releaseWorkspace(EngineContext* workspace) {
   workspace->scratch.shrink_to_fit();
   freeTypeTables(workspace);
   if (workspace->partCount > 0) {
-    for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].items);
+    for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].outline);
   }
   clearWorkspaceMarks(workspace);
 }

@@ -8,6 +8,7 @@
 // before the workspace is emptied (initWorkspace) or destroyed.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,15 +58,22 @@ struct SnapSettings {
   float offsetDistance = 1.0f;
 };
 
-// Per-part state of a canvas (multi-part) workspace.
+// What a canvas (multi-part) workspace keeps of one part slot 0..250; slot 0
+// belongs to no part. The accessors are in engine/canvas/parts_table.
 struct PartEntry {
-  BoundingBox box;
-  uint8_t flag = 1;
-  Item* items = nullptr;  // owned by the workspace for parts 1..250
-  BoundingBox secondBox;
-  int16_t value = 0;
-  int16_t cacheA = -1;  // -1: not cached
-  int16_t cacheB = -1;
+  BoundingBox box;        // cached box of the part
+  uint8_t boxStale = 1;   // box to be recomputed and redrawn
+  Item* outline = nullptr;  // the part's outline; owned by the workspace for parts 1..250
+  BoundingBox outlineBox;
+  int16_t outlineStale = 0;   // pending outline update: 0 none, 1 now, 2 later
+  int16_t deletedCache = -1;  // cached "STDR.P<n>.DEL"; -1: not cached
+  int16_t typeCache = -1;     // cached "STDR.P<n>.TYPE"; -1: not cached
+};
+
+// A range of part numbers of the active part set.
+struct PartNumberRange {
+  int16_t low = 0;
+  int16_t high = 0;
 };
 
 // The workspace's variable store. A copy of a workspace starts with no
@@ -111,10 +119,17 @@ struct EngineContext {
   TextDefaults textDefaults;
   ArrowDefaults arrowDefaults;
   int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
-  int32_t partCount = 0;  // at most 250
-  uint8_t partFlag = 0;
-  int16_t partIndex = -1;
+  // The parts of a canvas (engine/canvas/parts_table).
+  int32_t partCount = 0;          // part slots in use, "STDR.NPARTS"; at most 250
+  int32_t currentPartNumber = 0;  // cached "STDR.IPART"
+  uint8_t isolateCurrentPart = 0;  // walks and picks keep to the current part
+  int16_t selectedPart = -1;      // chosen by the user interface; -1: none
+  int16_t selectionMode = 0;
   std::array<PartEntry, kPartSlots> parts{};
+  int32_t staleOutlineCount = 0;
+  int64_t modificationTime = 0;  // last change outside any part, seconds since 1970
+  // The active part set; absent: every part is active.
+  std::optional<std::vector<PartNumberRange>> activeParts;
   float textUnit = 1.0f;
   int32_t mode = 0;
   int32_t outlineState = 0;  // 1 after an outline build; 0x10000 after clearWorkspaceMarks
@@ -129,6 +144,7 @@ struct EngineContext {
   std::vector<uint8_t> scratch;  // a working block freed at release
   // Overlay-lock flags, one per overlay 0..250.
   std::array<uint8_t, kOverlaySlots> overlayLocks{};
+  int16_t currentLayer = 0;  // with "CUROL" (engine/layers/layer_table)
   // Workspaces with one line type each; empty when there is no table. Item
   // walks read it; it goes with the workspace when that is cloned.
   std::vector<LineTypeWorkspace> lineTypeWorkspaces;

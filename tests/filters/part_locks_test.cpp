@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/canvas/parts_table.h"
 #include "engine/frontend/current_context.h"
+#include "engine/layers/layer_table.h"
 #include "engine/store/filter_services.h"
 #include "engine/store/range_lists.h"
 #include "engine/variables/variable_access.h"
@@ -73,13 +75,13 @@ TEST(PartLocks, LockedOverlaysLeaveTheItemNumbers) {
   VariableStore* variables = &ws.workspace.variables.store;
   for (const char* group : {"STDR.", "STDR.P1.", "STDR.P2."}) ASSERT_NE(defineVariable(variables, group), 0);
   ASSERT_EQ(setNumberVariable(variables, "STDR.P1.READO", 1), 1);  // part 1 locks all: as the workspace now
-  ASSERT_EQ(setStringVariable(variables, "STDR.P2.OVSLK$", "0..1"), 1);
+  ASSERT_EQ(setStringVariable(variables, "STDR.P2.OVSLK$", "0 1"), 1);
   Filter canvas;
   canvas.partMode = 3;
   applyPartLocksToFilter(&canvas);
   EXPECT_EQ(canvas.partMode, 1);
   EXPECT_EQ(canvas.categories, nullptr);
-  setNumberVariable(variables, "STDR.P2.DEL", 1);  // a deleted part does not count
+  setPartDeleted(&ws.workspace, 2, true);  // a deleted part does not count
   applyPartLocksToFilter(&canvas);
   EXPECT_EQ(canvas.partMode, 0);
   EXPECT_EQ(rangesOf(canvas, kCatItems), (Ranges{{0, 0}, {10, 20}}));

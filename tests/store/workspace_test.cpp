@@ -47,16 +47,21 @@ TEST(Workspace, StartValues) {
   EXPECT_FLOAT_EQ(a.arrowDefaults.width, 5.08f);
   EXPECT_FLOAT_EQ(a.arrowDefaults.length, 5.08f);
   EXPECT_EQ(a.partCount, 0);
-  EXPECT_EQ(a.partFlag, 0);
-  EXPECT_EQ(a.partIndex, -1);
+  EXPECT_EQ(a.isolateCurrentPart, 0);
+  EXPECT_EQ(a.selectedPart, -1);
+  EXPECT_EQ(a.currentPartNumber, 0);
+  EXPECT_EQ(a.selectionMode, 0);
+  EXPECT_EQ(a.staleOutlineCount, 0);
+  EXPECT_EQ(a.modificationTime, 0);
+  EXPECT_FALSE(a.activeParts.has_value());
   for (const PartEntry& part : a.parts) {
     ASSERT_TRUE(boxIsVoid(part.box));
-    ASSERT_EQ(part.flag, 1);
-    ASSERT_EQ(part.items, nullptr);
-    ASSERT_TRUE(boxIsVoid(part.secondBox));
-    ASSERT_EQ(part.value, 0);
-    ASSERT_EQ(part.cacheA, -1);
-    ASSERT_EQ(part.cacheB, -1);
+    ASSERT_EQ(part.boxStale, 1);
+    ASSERT_EQ(part.outline, nullptr);
+    ASSERT_TRUE(boxIsVoid(part.outlineBox));
+    ASSERT_EQ(part.outlineStale, 0);
+    ASSERT_EQ(part.deletedCache, -1);
+    ASSERT_EQ(part.typeCache, -1);
   }
   EXPECT_FLOAT_EQ(a.textUnit, 1.0f);
   EXPECT_EQ(a.mode, 0);
@@ -99,10 +104,10 @@ TEST(Workspace, ReleaseFreesEverythingOnce) {
   line->number = 100;
   insertItemInSection(&w, line, w.root, nullptr);
   w.partCount = 2;
-  w.parts[1].items = twoLines();
-  w.parts[250].items = twoLines();
+  w.parts[1].outline = twoLines();
+  w.parts[250].outline = twoLines();
   Item* keep = twoLines();
-  w.parts[0].items = keep;  // index 0 is never freed by release
+  w.parts[0].outline = keep;  // index 0 is never freed by release
   w.scratch.resize(64);
   EngineContext* sub = getWorkspaceForFile(&w, "C:\\d\\lid.xrq");
   sub->root = newNamedSectionNode("");
@@ -113,22 +118,22 @@ TEST(Workspace, ReleaseFreesEverythingOnce) {
   releaseWorkspace(&w);
   EXPECT_FALSE(isVariableDefined(&w.variables.store, "NPARTS"));
   EXPECT_EQ(w.root, nullptr);
-  EXPECT_EQ(w.parts[1].items, nullptr);
-  EXPECT_EQ(w.parts[250].items, nullptr);
-  EXPECT_EQ(w.parts[0].items, keep);
+  EXPECT_EQ(w.parts[1].outline, nullptr);
+  EXPECT_EQ(w.parts[250].outline, nullptr);
+  EXPECT_EQ(w.parts[0].outline, keep);
   EXPECT_EQ(w.nextWorkspace, nullptr);
   EXPECT_TRUE(w.scratch.empty());
   EXPECT_EQ(w.outlineState, kOutlineStateCleared);
   releaseWorkspace(&w);  // a second release frees nothing twice
-  freeItemList(&w.parts[0].items);
+  freeItemList(&w.parts[0].outline);
 
   // With no parts, the part lists are left alone.
   EngineContext single;
   constructWorkspace(&single);
-  single.parts[3].items = twoLines();
+  single.parts[3].outline = twoLines();
   releaseWorkspace(&single);
-  EXPECT_NE(single.parts[3].items, nullptr);
-  freeItemList(&single.parts[3].items);
+  EXPECT_NE(single.parts[3].outline, nullptr);
+  freeItemList(&single.parts[3].outline);
   initWorkspace(&w);  // usable again
   EXPECT_EQ(w.outlineState, 0);
 }
@@ -165,7 +170,7 @@ TEST(Workspace, CloneCopiesSettingsNotContents) {
   source.unitFactor = 25.4f;
   source.textDefaults.size = 4.0f;
   source.root = newNamedSectionNode("");
-  source.parts[1].items = twoLines();
+  source.parts[1].outline = twoLines();
   source.partCount = 1;
   ASSERT_EQ(setStringVariable(&source.variables.store, "BOARD$", "E-FLUTE"), 1);
   EngineContext copy;
@@ -176,7 +181,7 @@ TEST(Workspace, CloneCopiesSettingsNotContents) {
   EXPECT_FLOAT_EQ(copy.unitFactor, 25.4f);
   EXPECT_FLOAT_EQ(copy.textDefaults.size, 4.0f);
   EXPECT_EQ(copy.root, nullptr);
-  EXPECT_EQ(copy.parts[1].items, nullptr);
+  EXPECT_EQ(copy.parts[1].outline, nullptr);
   releaseWorkspace(&source);
   releaseWorkspace(&copy);
 }

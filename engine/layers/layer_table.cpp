@@ -1,0 +1,486 @@
+#include "engine/layers/layer_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/canvas/parts_table.h"
+#include "engine/store/filter_ranges.h"
+#include "engine/store/filter_services.h"
+#include "engine/store/item_filter.h"
+#include "engine/store/item_walk.h"
+#include "engine/store/numbering.h"
+#include "engine/store/section_names.h"
+#include "engine/store/section_tree.h"
+#include "engine/store/view.h"
+#include "engine/store/workspace.h"
+#include "engine/variables/variable_access.h"
+#include "platform/strings.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kClassCategory = 25;
+constexpr int kLayerNumberLimit = 100;  // counts above it go to "ZNOL2"
+
+VariableStore* vars(EngineContext* workspace) { return &workspace->variables.store; }
+
+std::string nameVariable(int n) { return "O" + std::to_string(n) + "N$"; }
+
+// A section node's name without its padding.
+std::string sectionName(const ItemTreeNode* node) {
+  if (!node || !node->record) return {};
+  std::string name(node->record->name.data(), node->record->name.size());
+  size_t end = name.find_last_not_of(' ');
+  name.erase(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
+// The section that holds a node: a section node's parentSection, else the
+// nearest node above it with a record.
+ItemTreeNode* containingSection(ItemTreeNode* node) {
+  if (node->record) return node->record->parentSection;
+  for (ItemTreeNode* n = node->parent; n; n = n->parent)
+    if (n->record) return n;
+  return nullptr;
+}
+
+// The number after "O" in "O<n>" (an optional ':' first); -1 when the name
+// is not of that form or n is outside 1..250.
+int overlayNumber(const std::string& name) {
+  size_t i = !name.empty() && name[0] == ':' ? 1 : 0;
+  if (name.size() < i + 2 || name[i] != 'O') return -1;
+  int value = 0;
+  for (size_t k = i + 1; k < name.size(); ++k) {
+    if (name[k] < '0' || name[k] > '9') return -1;
+    value = value * 10 + (name[k] - '0');
+    if (value > kMaxLayers) return -1;
+  }
+  return value >= 1 ? value : -1;
+}
+
+const char* const kLayoutLayerNames[kLayoutLayerCount] = {
+    "L1",      "SHEET",   "DIE",    "STRIP", "MSTRIP",   "FSTRIP",   "GUILL",    "VARNISH",
+    "FINGERS", "RUBBER",  "RLAYOUT", "RCOVER", "BLANK",  "RULEPATH", "USER1",    "USER2",
+    "USER3",   "BLKFRAME", "BLKLTOOL", "BLKUTOOL", "BLKPUSHER", "COUNTER", "STATNUM"};
+
+// The lock slot of a top-level section of a sheet layout; -1 for none.
+int layoutSlotOfName(const std::string& padded) {
+  if (padded.compare(0, 3, "L1 ") == 0 || padded == "L1") return 0;
+  int slot = -1;
+  for (int i = 1; i < kLayoutLayerCount; ++i)
+    if (padded.compare(0, std::strlen(kLayoutLayerNames[i]), kLayoutLayerNames[i]) == 0) slot = i;
+  if (slot >= 0) return slot;
+  if (padded.compare(0, 3, "L1O") == 0) {
+    int n = 0;
+    if (std::sscanf(padded.c_str() + 3, "%d", &n) == 1 && n >= 1 && n <= 100) return n + 22;
+  }
+  return -1;
+}
+
+// The root's entries numbered from above 0 up to limit, in number order.
+template <typename Visit>
+void forRootEntries(EngineContext* workspace, int limit, Visit visit) {
+  if (!workspace || !workspace->root) return;
+  for (int n = itemNumberAtOrAfter(workspace->root, 1); n > 0 && n <= limit;
+       n = nextItemNumber(workspace->root, n)) {
+    ItemTreeNode* node = findItemByNumber(workspace->root, int16_t(n));
+    if (node && !visit(node)) return;
+  }
+}
+
+}  // namespace
+
+// --- counting, names and paths ---
+
+int layerCount(const EngineContext* workspace) {
+  if (!workspace) return 0;
+  auto* variables = const_cast<VariableStore*>(&workspace->variables.store);
+  float count = 0.0f;
+  if (!getNumberVariable(variables, "ZNOL2", count)) getNumberVariable(variables, "ZNOL", count);
+  return std::clamp(static_cast<int>(count), 0, kMaxLayers);
+}
+
+void setLayerCount(EngineContext* workspace, int n) {
+  if (!workspace) return;
+  if (n <= kLayerNumberLimit) {
+    deleteVariable(vars(workspace), "ZNOL2");
+    setNumberVariable(vars(workspace), "ZNOL", float(n));
+  } else {
+    setNumberVariable(vars(workspace), "ZNOL", float(kLayerNumberLimit));
+    setNumberVariable(vars(workspace), "ZNOL2", float(n));
+  }
+}
+
+void layerPathName(int n, char out[16]) {
+  if (n == 0) std::snprintf(out, 16, ":S:U");
+  else std::snprintf(out, 16, ":O%d", n);
+}
+
+void layerSectionName(int n, char out[16]) {
+  if (n == 0) std::snprintf(out, 16, ":S");
+  else std::snprintf(out, 16, ":O%d", n);
+}
+
+ItemTreeNode* findLayerSection(EngineContext* workspace, int n) {
+  if (!workspace || !workspace->root) return nullptr;
+  char name[16];
+  layerSectionName(n, name);
+  return lookupSection(workspace, workspace->root, name);
+}
+
+ItemTreeNode* findLayerWorkSection(EngineContext* workspace, int n) {
+  if (!workspace || !workspace->root) return nullptr;
+  char path[16];
+  layerPathName(n, path);
+  return lookupSection(workspace, workspace->root, path);
+}
+
+int extraLayerSlots() { return kLayoutLayerCount; }
+
+const char* layoutLayerName(int i) { return i >= 0 && i < kLayoutLayerCount ? kLayoutLayerNames[i] : nullptr; }
+
+int layerIndexOfSection(EngineContext* workspace, const ItemTreeNode* node) {
+  if (!node || !node->record) return -1;
+  if (workspace && workspace->mode == 3)
+    return layoutSlotOfName(std::string(node->record->name.data(), node->record->name.size()));
+  const std::string name = sectionName(node);
+  if (name == "S") return 0;
+  return overlayNumber(name);
+}
+
+int parseLayerSectionName(const char* name, int* n) {
+  if (!name) return 0;
+  if (*name == ':') ++name;
+  if (name[0] == 'S' && (name[1] == ' ' || name[1] == ':' || name[1] == '\0')) {
+    *n = 0;
+    return 1;
+  }
+  std::string text(name);
+  size_t end = text.find_first_of(" :");
+  if (end != std::string::npos) text.erase(end);
+  int number = overlayNumber(text);
+  if (number < 0) return 0;
+  *n = number;
+  return 1;
+}
+
+ItemTreeNode* topLevelSection(ItemTreeNode* node) {
+  for (ItemTreeNode* current = node; current;) {
+    ItemTreeNode* holder = containingSection(current);
+    if (!holder) return nullptr;  // the root itself
+    if (!holder->record->parentSection) return current;
+    current = holder;
+  }
+  return nullptr;
+}
+
+int layerNumberOfNode(ItemTreeNode* node) {
+  int n = overlayNumber(sectionName(topLevelSection(node)));
+  return n > 0 ? n : 0;
+}
+
+void cursorToLinkedSection(const SectionCursor& cursor, SectionCursor* out) {
+  *out = cursor;
+  if (cursor.section) {
+    ItemTreeNode* top = topLevelSection(cursor.section);
+    if (top) out->section = top;
+  }
+}
+
+int linkedSectionClass(const SectionCursor& cursor) {
+  ItemTreeNode* top = cursor.section ? topLevelSection(cursor.section) : nullptr;
+  return top && top->record ? top->record->sectionClass : 0;
+}
+
+bool layerNameExists(EngineContext* workspace, const std::string& name) {
+  if (!workspace || name.empty()) return false;
+  const int count = layerCount(workspace);
+  for (int i = 1; i <= count; ++i) {
+    std::string own;
+    if (getStringVariableStd(vars(workspace), nameVariable(i), own) &&
+        platform::compareUtf8NoCase(own.c_str(), name.c_str()) == 0)
+      return true;
+  }
+  return false;
+}
+
+void makeUniqueLayerName(EngineContext* workspace, EngineContext* other, std::string& name) {
+  if (name.size() > 4 && name.back() == ')') {
+    size_t open = name.rfind('(');
+    if (open != std::string::npos && open > 0 && open + 2 < name.size()) {
+      bool digits = true;
+      for (size_t i = open + 1; i + 1 < name.size(); ++i) digits = digits && name[i] >= '0' && name[i] <= '9';
+      if (digits) {
+        if (name[open - 1] == ' ') --open;
+        name.erase(open);
+      }
+    }
+  }
+  for (int k = 2;; ++k) {
+    std::string candidate = name + " (" + std::to_string(k) + ")";
+    if (!layerNameExists(workspace, candidate) && !layerNameExists(other, candidate)) {
+      name = candidate;
+      return;
+    }
+  }
+}
+
+int getLayerNumbers(EngineContext* workspace, int* numbers) {
+  const int count = layerCount(workspace);
+  if (count <= 0) return 0;
+  std::vector<int> keys(size_t(count) + 1);
+  for (int i = 0; i <= count; ++i) {
+    ItemTreeNode* section = findLayerSection(workspace, i);
+    if (!section) return 0;
+    numbers[i] = i;
+    keys[size_t(i)] = section->firstNumber;
+  }
+  // Adjacent swaps of strictly smaller keys: equal keys keep their order.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int i = 0; i < count; ++i) {
+      if (keys[size_t(i) + 1] < keys[size_t(i)]) {
+        std::swap(keys[size_t(i)], keys[size_t(i) + 1]);
+        std::swap(numbers[i], numbers[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+  return count;
+}
+
+void getLayerItemNumbers(EngineContext* workspace, int16_t* numbers) {
+  forRootEntries(workspace, 25100, [&](ItemTreeNode* node) {
+    int n = 0;
+    if (node->record && parseLayerSectionName(std::string(node->record->name.data(), kSectionNameLength).c_str(), &n))
+      numbers[n] = node->firstNumber;
+    return true;
+  });
+}
+
+void readLayerNumberList(const std::string& text, uint8_t* flags, int count) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < '!') ++i;
+    size_t start = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) >= '!') ++i;
+    if (start == i) break;
+    const std::string token = text.substr(start, i - start);
+    int value = 0;
+    if (std::sscanf(token.c_str(), "%d", &value) == 1 && value >= 0 && value < count) flags[value] = 1;
+  }
+}
+
+// --- classes ---
+
+int layerClassFromName(const std::string& name) {
+  static const struct {
+    const char* word;
+    int layerClass;
+  } kWords[] = {{"MANUFACTURING", 1}, {"WINDOW", 2},    {"CUTOUT", 2},     {"OVERALL", 4},
+                {"DIMENSION", 3},     {"ANNOTATION", 5}, {"PRINT REGISTRATION", 6}, {"BLEED", 7},
+                {"GRAPHICS", 8},      {"COUNTER", 9},   {"VARNISH", 10},   {"PRINT IMAGE", 8},
+                {"STOCK COLOR", 12}};
+  const std::string upper = platform::toUpperUtf8(name.c_str());
+  for (const auto& entry : kWords)
+    if (upper.find(entry.word) != std::string::npos) return entry.layerClass;
+  return 1;
+}
+
+void assignLayerClassesByName(EngineContext* workspace) {
+  const int count = layerCount(workspace);
+  for (int i = 1; i <= count; ++i) {
+    ItemTreeNode* section = findLayerSection(workspace, i);
+    if (!section || section->record->sectionClass != 0) continue;
+    std::string name;
+    section->record->sectionClass =
+        int16_t(getStringVariableStd(vars(workspace), nameVariable(i), name) ? layerClassFromName(name) : 1);
+  }
+}
+
+bool findLayerByClassOrName(EngineContext* workspace, ItemTreeNode* parent, bool plainLayers, int sectionClass,
+                            const std::string& name, std::string* out) {
+  if (!workspace || !parent) return false;
+  const int count = layerCount(workspace);
+  for (int i = 1; i <= count; ++i) {
+    const std::string section = (plainLayers ? "O" : "L1O") + std::to_string(i);
+    ItemTreeNode* node = lookupSection(workspace, parent, section.c_str());
+    if (!node) continue;
+    bool match = false;
+    if (name.empty()) {
+      match = node->record->sectionClass == sectionClass;
+    } else {
+      std::string own;
+      const std::string variable = plainLayers ? nameVariable(i) : "OLAY.SHT1.O" + std::to_string(i) + ".NAME$";
+      match = getStringVariableStd(vars(workspace), variable, own) && own == name;
+    }
+    if (match) {
+      if (out) *out = section;
+      return true;
+    }
+  }
+  return false;
+}
+
+ItemTreeNode* findUnlockedLayerOfClass(EngineContext* workspace, int part, int sectionClass, bool* sawLocked) {
+  if (sawLocked) *sawLocked = false;
+  if (!workspace) return nullptr;
+  std::array<uint8_t, kLayerSlots> locks = workspace->overlayLocks;
+  if (workspace->partCount > 0) getPartOverlayLocks(workspace, part, &locks);
+  ItemTreeNode* found = nullptr;
+  ItemTreeNode* fallback = nullptr;
+  forRootEntries(workspace, 28999, [&](ItemTreeNode* node) {
+    if (!node->record || node->record->sectionClass != sectionClass) return true;
+    int n = 0;
+    if (!parseLayerSectionName(std::string(node->record->name.data(), kSectionNameLength).c_str(), &n)) {
+      if (!fallback) fallback = node;
+      return true;
+    }
+    if (locks[size_t(n)]) {
+      if (sawLocked) *sawLocked = true;
+      return true;
+    }
+    found = node;
+    return false;
+  });
+  return found ? found : fallback;
+}
+
+bool isLayerEmpty(EngineContext* workspace, bool currentPartOnly, const char* path) {
+  if (!workspace || !workspace->root) return true;
+  ItemTreeNode* section = lookupSection(workspace, workspace->root, path);
+  if (!section || isNodeEmpty(section)) return true;
+  if (!currentPartOnly || workspace->partCount <= 0) return false;
+  const int part = getCurrentPart(workspace);
+  if (part > 0) {
+    const std::string sub = (section->record->name[0] == 'S' ? "U:P" : "P") + std::to_string(part);
+    ItemTreeNode* partSection = lookupSection(workspace, section, sub.c_str());
+    return !partSection || isNodeEmpty(partSection);
+  }
+  // Without a current part only sections other than part sections count.
+  bool empty = true;
+  for (int n = itemNumberAtOrAfter(section, 1); n > 0 && n <= 30000 && empty; n = nextItemNumber(section, n)) {
+    ItemTreeNode* node = findItemByNumber(section, int16_t(n));
+    if (node && node->record && node->record->name[0] != 'P' && !isNodeEmpty(node)) empty = false;
+  }
+  return empty;
+}
+
+void setCurrentLayer(EngineContext* workspace, int n) {
+  if (!workspace) return;
+  setNumberVariable(vars(workspace), "CUROL", float(n));
+  workspace->currentLayer = int16_t(n);
+}
+
+void leaveHiddenCurrentLayer(EngineContext* workspace) {
+  if (!workspace) return;
+  ItemTreeNode* section = findLayerSection(workspace, workspace->currentLayer);
+  if (section && section->record->sectionClass == kHiddenLayerClass) setCurrentLayer(workspace, 0);
+}
+
+// --- the layer table and views ---
+
+void fillLayerTable(EngineContext* workspace, const ItemFilter* filter, LayerTable* table) {
+  if (!workspace || (workspace->mode != 0 && workspace->mode != 1 && workspace->mode != 4)) return;
+  table->names[0] = "S";
+  table->classes[0] = 0;
+  table->shown[0] = filter && filterSelectsSectionNamed(workspace, filter, "S") ? 1 : 0;
+  int count = layerCount(workspace);
+  for (int i = 1; i <= count; ++i) {
+    std::string name;
+    getStringVariableStd(vars(workspace), nameVariable(i), name);
+    if (name.size() > kLayerNameSize - 1) name.resize(kLayerNameSize - 1);
+    table->names[size_t(i)] = name;
+    ItemTreeNode* section = findLayerSection(workspace, i);
+    if (!section) {
+      // The stored count is repaired to the layers that exist.
+      count = i - 1;
+      setLayerCount(workspace, count);
+      break;
+    }
+    const std::string own = "O" + std::to_string(i);
+    table->classes[size_t(i)] = section->record->sectionClass;
+    table->shown[size_t(i)] = filter && filterSelectsSectionNamed(workspace, filter, own.c_str()) ? 1 : 0;
+  }
+  table->count = count;
+}
+
+void fillLayerTableForView(EngineContext* workspace, const EngineView* view, LayerTable* table) {
+  fillLayerTable(workspace, view ? &view->filter : nullptr, table);
+}
+
+void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilter* filter, bool includeMain) {
+  setLayerCount(workspace, table.count);
+  if (!filter) return;
+  removeFilterCategory(filter, kCatItems);
+  RangeNode* first = nullptr;
+  auto append = [&](int16_t low, int16_t high) { appendToRangeChain(&first, newCategoryRange(kCatItems, low, high)); };
+  if (includeMain) append(10, 20);
+  for (int i = 0; i <= table.count && i < kLayerSlots; ++i) {
+    if (!table.shown[size_t(i)]) continue;
+    ItemTreeNode* section = findLayerSection(workspace, i);
+    const int16_t number = section ? section->firstNumber : int16_t(100);
+    append(number, number);
+  }
+  // Nothing shown selects nothing (no category would select everything).
+  if (!first) append(0, 0);
+  first->nextCategory = filter->categories;
+  filter->categories = first;
+}
+
+void shownLayerRanges(EngineContext* workspace, const LayerTable& table, bool includeAll, ItemWalk* walk) {
+  walk->ranges.count = 0;
+  for (int i = 0; i <= table.count && i < kLayerSlots; ++i) {
+    if (!table.shown[size_t(i)]) continue;
+    ItemTreeNode* section = findLayerSection(workspace, i);
+    if (!section) break;
+    const int16_t cls = section->record->sectionClass;
+    if (!includeAll && (cls == 11 || cls == 13)) continue;
+    if (walk->ranges.count >= kMaxWalkRanges) break;
+    walk->ranges.low[size_t(walk->ranges.count)] = section->firstNumber;
+    walk->ranges.high[size_t(walk->ranges.count)] = section->firstNumber;
+    ++walk->ranges.count;
+  }
+}
+
+void showSectionInViewFilter(EngineContext* /*workspace*/, EngineView* view, ItemTreeNode* node) {
+  if (!view || !node) return;
+  ItemTreeNode* top = topLevelSection(node);
+  if (!top) return;
+  const RangeNode* items = findFilterCategory(&view->filter, kCatItems);
+  if (!items || rangeChainHolds(items, top->firstNumber)) return;
+  appendCategoryRange(kCatItems, top->firstNumber, top->firstNumber, &view->filter);
+}
+
+void classFilterFromFlags(ItemFilter* filter, const uint8_t* flags, int n) {
+  removeFilterCategory(filter, kClassCategory);
+  RangeNode* first = nullptr;
+  auto append = [&](int low, int high) {
+    appendToRangeChain(&first, newCategoryRange(kClassCategory, int16_t(low), int16_t(high)));
+  };
+  append(0, 0);
+  append(100, 32767);
+  const int limit = std::min(n, 25);
+  for (int i = 0; i < limit;) {
+    if (!flags[i]) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    while (end + 1 < limit && flags[end + 1]) ++end;
+    append(i + 1, end + 1);
+    i = end + 1;
+  }
+  first->nextCategory = filter->categories;
+  filter->categories = first;
+}
+
+void classFlagsFromFilter(const ItemFilter* filter, uint8_t* flags, int n) {
+  const RangeNode* classes = findFilterCategory(filter, kClassCategory);
+  for (int i = 0; i < n; ++i) flags[i] = !classes || rangeChainHolds(classes, i + 1) ? 1 : 0;
+}
+
+}  // namespace engine

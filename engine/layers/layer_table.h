@@ -1,0 +1,134 @@
+#pragma once
+// Layers (overlays) of a workspace: the main design "S" and up to 250
+// further drawing layers "O<n>", each a named section directly in the root
+// section. The layer number is the digit part of the section name; the
+// drawing order is the item number of the section in the root. The count
+// lives in "ZNOL" (up to 100) and "ZNOL2" (above 100, with "ZNOL" held at
+// 100 for readers that know only the first), the name of layer n in
+// "O<n>N$", the current layer in "CUROL" and the workspace's currentLayer.
+//
+// Lookups that fail leave the status word blank and answer null or false.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+struct ItemFilter;
+struct ItemTreeNode;
+struct ItemWalk;
+struct SectionCursor;
+
+constexpr int kMaxLayers = 250;
+constexpr int kLayerSlots = kMaxLayers + 1;  // layers 0..250
+constexpr int kLayerNameSize = 132;          // names are cut to 131 characters
+constexpr int16_t kHiddenLayerClass = 99;
+// Overlay slots of a sheet layout beyond its overlays: the named layout
+// layers "L1", "SHEET", ... "STATNUM".
+constexpr int kLayoutLayerCount = 23;
+constexpr int kLayoutLockSlots = 123;
+
+// The layer table exchanged with the user interface (workspace kinds 0, 1
+// and 4 only).
+struct LayerTable {
+  std::array<std::string, kLayerSlots> names;  // [0] "S"; [n] the text of "O<n>N$"
+  int32_t count = 0;                            // layers 1..count exist
+  std::array<int32_t, kLayerSlots> classes{};   // class of each layer's section
+  std::array<uint8_t, kLayerSlots> shown{};     // the view filter selects the layer
+};
+
+// --- counting, names and paths ---
+// "ZNOL2" when defined, else "ZNOL", truncated and clamped to 0..250; 0
+// without a workspace.
+int layerCount(const EngineContext* workspace);
+void setLayerCount(EngineContext* workspace, int n);
+// ":O<n>", or ":S:U" (the main design's user section) for 0.
+void layerPathName(int n, char out[16]);
+// ":O<n>", or ":S" for 0.
+void layerSectionName(int n, char out[16]);
+// The section of layer n, resolved from the root; null when missing.
+ItemTreeNode* findLayerSection(EngineContext* workspace, int n);
+// The section of layerPathName(n), resolved from the root.
+ItemTreeNode* findLayerWorkSection(EngineContext* workspace, int n);
+// 23 overlay slots beyond the overlays themselves in a sheet layout.
+int extraLayerSlots();
+// Name i (0..22) of the layout layers, without ':'; null above.
+const char* layoutLayerName(int i);
+// The overlay index of a section of the workspace root: 0 for "S", n for
+// "O<n>"; in a sheet layout (mode 3) the layout layers 0..22 and "L1O<n>" as
+// n + 22. Negative for any other section.
+int layerIndexOfSection(EngineContext* workspace, const ItemTreeNode* node);
+// 1 and n when the name (an optional ':' first) is "O<n>"; 1 and 0 when it
+// is "S" followed by a blank or ':' (or nothing); else 0.
+int parseLayerSectionName(const char* name, int* n);
+// The top-level section that holds the node (the ancestor directly in the
+// root section; the node itself when it is one); null at the root.
+ItemTreeNode* topLevelSection(ItemTreeNode* node);
+// The layer number of the top-level section holding the node ("O<n>" gives
+// n, any other name 0).
+int layerNumberOfNode(ItemTreeNode* node);
+// The cursor with its section replaced by the top-level section holding it.
+void cursorToLinkedSection(const SectionCursor& cursor, SectionCursor* out);
+// That section's class; 0 at the root.
+int linkedSectionClass(const SectionCursor& cursor);
+// Whether some "O<i>N$" of layers 1..count equals the name, case-insensitively.
+bool layerNameExists(EngineContext* workspace, const std::string& name);
+// Drops a "(<digits>)" suffix and makes the name "<name> (2)", "(3)" ... the
+// first that neither workspace knows.
+void makeUniqueLayerName(EngineContext* workspace, EngineContext* other, std::string& name);
+// numbers[0..count] = the layer numbers in drawing order (item numbers of
+// their sections); returns count, 0 when there are no layers or a layer
+// section is missing.
+int getLayerNumbers(EngineContext* workspace, int* numbers);
+// numbers[n] = the item number of layer n's section, for the layers found
+// among the root's items up to 251.00; other entries are not written.
+void getLayerItemNumbers(EngineContext* workspace, int16_t* numbers);
+// Sets flags[n] for every blank-separated number 0..count-1 of the text;
+// other tokens and negative numbers are ignored.
+void readLayerNumberList(const std::string& text, uint8_t* flags, int count);
+
+// --- classes ---
+// The class a layer's name gives it (1 when no word matches).
+int layerClassFromName(const std::string& name);
+// Every layer whose section has class 0 gets the class of its name.
+void assignLayerClassesByName(EngineContext* workspace);
+// The first layer i of 1..count (plain "O<i>" sections or layout "L1O<i>"
+// ones, resolved from the parent) whose class equals the class (empty name)
+// or whose name variable equals the name; out gets its section name.
+bool findLayerByClassOrName(EngineContext* workspace, ItemTreeNode* parent, bool plainLayers, int sectionClass,
+                            const std::string& name, std::string* out);
+// The first root section up to 289.99 of the class that is a layer section
+// not locked for the part (or the workspace without parts); a locked one sets
+// sawLocked. A section of the class that is no layer is the fallback.
+ItemTreeNode* findUnlockedLayerOfClass(EngineContext* workspace, int part, int sectionClass, bool* sawLocked);
+// Whether the section of the path is missing or empty; with currentPartOnly
+// in a canvas, only the current part's section counts.
+bool isLayerEmpty(EngineContext* workspace, bool currentPartOnly, const char* path);
+// A current layer of class 99 (hidden) is given up for the main design.
+void leaveHiddenCurrentLayer(EngineContext* workspace);
+// Sets "CUROL" and the workspace's current layer.
+void setCurrentLayer(EngineContext* workspace, int n);
+
+// --- the layer table and views ---
+// Fills the table (workspace kinds 0, 1 and 4; the table is untouched for
+// others); a missing layer section cuts the stored count there.
+void fillLayerTable(EngineContext* workspace, const ItemFilter* filter, LayerTable* table);
+void fillLayerTableForView(EngineContext* workspace, const EngineView* view, LayerTable* table);
+// Stores the count and rebuilds the filter's item-number category from the
+// shown layers (their section numbers, 1.00 for a missing one), preceded by
+// 0.10..0.20 with includeMain.
+void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilter* filter, bool includeMain);
+// The walk's range table gets one number per shown layer 0..count (classes
+// 11 and 13 only with includeAll); a layer without section ends the list.
+void shownLayerRanges(EngineContext* workspace, const LayerTable& table, bool includeAll, ItemWalk* walk);
+// Makes the view's filter show the top-level section holding the node.
+void showSectionInViewFilter(EngineContext* workspace, EngineView* view, ItemTreeNode* node);
+// The filter's class category becomes 0, 100..32767 and the runs of set flags
+// among the first n (flag i stands for class i + 1).
+void classFilterFromFlags(ItemFilter* filter, const uint8_t* flags, int n);
+// flags[i] = whether class i + 1 passes the class category (all without one).
+void classFlagsFromFilter(const ItemFilter* filter, uint8_t* flags, int n);
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/layers/overlay_lists.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/store/numbering.h"
+#include "engine/store/workspace.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kJoinedListLimit = 1200;
+
+// The separator of a list: its first blank or comma from the second
+// character on; a blank when there is none.
+char listSeparator(const std::string& text) {
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == ' ' || text[i] == ',') return text[i];
+  return ' ';
+}
+
+std::vector<std::string> listTokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == ',')) ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != ',') ++i;
+    if (i > start) tokens.push_back(text.substr(start, i - start));
+  }
+  return tokens;
+}
+
+bool wholeNumber(const std::string& token, long* value) {
+  char* end = nullptr;
+  *value = std::strtol(token.c_str(), &end, 10);
+  return end != token.c_str() && *end == '\0';
+}
+
+int splitCount(EngineContext* workspace, const char* first, const char* second) {
+  if (!workspace) return 0;
+  float value = 0.0f;
+  if (!getNumberVariable(&workspace->variables.store, second, value)) getNumberVariable(&workspace->variables.store, first, value);
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+void dropInvalidOverlayEntries(EngineContext* workspace, std::string& text) {
+  const int last = workspace && workspace->root ? itemNumberAtOrBefore(workspace->root, 28900) : 0;
+  const long top = last > 0 && last <= 28900 ? last / 100 : 0;
+  const std::vector<std::string> tokens = listTokens(text);
+  bool invalid = false;
+  long value = 0;
+  for (const std::string& token : tokens)
+    if (wholeNumber(token, &value) && (value < 0 || value > top)) invalid = true;
+  if (!invalid) return;
+  const char separator = listSeparator(text);
+  std::string rebuilt;
+  for (const std::string& token : tokens) {
+    if (!wholeNumber(token, &value) || value < 0 || value > top) continue;
+    if (!rebuilt.empty()) rebuilt += separator;
+    rebuilt += std::to_string(value);
+  }
+  text = rebuilt;
+}
+
+bool readOverlayList(EngineContext* workspace, const std::string& name, std::string& text) {
+  text.clear();
+  if (!workspace || name.size() < 2) return false;
+  VariableStore* variables = &workspace->variables.store;
+  if (!getStringVariableStd(variables, name, text)) {
+    text.clear();
+    return false;
+  }
+  const char separator = listSeparator(text);
+  for (char digit = '2'; digit <= '5'; ++digit) {
+    std::string continuation = name;
+    continuation[continuation.size() - 2] = digit;
+    std::string piece;
+    if (!getStringVariableStd(variables, continuation, piece)) break;
+    if (text.size() + 1 + piece.size() >= kJoinedListLimit) break;
+    text += separator;
+    text += piece;
+  }
+  dropInvalidOverlayEntries(workspace, text);
+  return true;
+}
+
+int itemTypeCount(EngineContext* workspace) { return splitCount(workspace, "TYPES.NITEMS", "TYPES.NITEM2"); }
+
+int currentItemType(EngineContext* workspace) { return splitCount(workspace, "TYPES.CITEM", "TYPES.CITEM2"); }
+
+bool itemTypeOverlay(EngineContext* workspace, int n, std::string& text) {
+  return readOverlayList(workspace, "TYPES.I" + std::to_string(n) + ".OV$", text);
+}
+
+}  // namespace engine
