@@ -1,5 +1,6 @@
 #include "engine/store/filter_collections.h"
 
+#include "engine/canvas/parts_table.h"
 #include "engine/interpreter/engine_globals.h"
 #include "engine/scan/item_scan.h"
 #include "engine/store/item_list.h"
@@ -75,8 +76,8 @@ void collectFilteredPartItems(const SectionCursor& cursor, const ItemFilter* fil
                               bool currentPart) {
   const EngineContext* workspace = cursorWorkspace(cursor);
   int16_t part = -1;
-  if (workspace && workspace->partCount > 0 && currentPart && workspace->partIndex > 0)
-    part = workspace->partIndex;
+  if (workspace && workspace->partCount > 0 && currentPart && getCurrentPart(workspace) > 0)
+    part = int16_t(getCurrentPart(workspace));
   collectLines(cursor, filter, part, out);
 }
 
