@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/canvas/parts_table.h"
 #include "engine/frontend/current_context.h"
 #include "engine/interpreter/engine_globals.h"
 #include "engine/store/boxes.h"
@@ -217,8 +218,8 @@ void startRulePathScan(EngineContext* workspace, const char* lineTypeText, ItemF
       engineGlobals().statusCode.clear();
       dieSections = true;
     }
-  } else if (workspace->partCount > 0 && workspace->partIndex > 0) {
-    part = workspace->partIndex;
+  } else if (workspace->partCount > 0 && getCurrentPart(workspace) > 0) {
+    part = int16_t(getCurrentPart(workspace));
   }
   startItemScan(cursor, filter, nullptr, true, identityTransform(), 2, out);
   if (!*out) return;
