@@ -193,7 +193,7 @@ TEST(FilterCollections, FilteredCopiesOfTheCurrentPart) {
   StatusGuard guard;
   Tree t;  // a canvas: root -> O2 -> P3 (3.01), P4 (4.01), X (9.01)
   t.workspace.partCount = 5;
-  t.workspace.partIndex = 3;
+  t.workspace.currentPartNumber = 3;
   ItemTreeNode* o2 = t.addSection("O2", 200);
   t.add(numberedLine(301), t.addSection("P3", 300, o2));
   t.add(numberedLine(401), t.addSection("P4", 400, o2));
@@ -207,7 +207,7 @@ TEST(FilterCollections, FilteredCopiesOfTheCurrentPart) {
   };
   EXPECT_EQ(partSections(true), (std::vector<int>{300}));
   EXPECT_EQ(partSections(false), (std::vector<int>{300, 400, 900}));
-  t.workspace.partIndex = 0;  // no current part: all parts
+  t.workspace.currentPartNumber = 0;  // no current part: all parts
   EXPECT_EQ(partSections(true), (std::vector<int>{300, 400, 900}));
 }
 
