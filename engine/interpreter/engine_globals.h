@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/bridge_settings.h"
 #include "engine/store/transform2d.h"
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
@@ -102,6 +103,8 @@ struct EngineGlobals {
   uint8_t interruptRequested = 0;
   // The item numbers of a part leave out the main design's section "S".
   uint8_t partItemsSkipMain = 0;
+  // Automatic bridging that new workspaces start with.
+  BridgeSettings bridgeDefaults;
 };
 
 // The engine's one global block.

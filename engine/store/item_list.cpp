@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/geometry/curves.h"
 #include "engine/geometry/points.h"
 #include "engine/store/transform_items.h"
 
@@ -27,61 +28,6 @@ bool lineEnds(const Item* item, Point2D* start, Point2D* end) {
     return true;
   }
   return false;
-}
-
-// Point and derivatives of a cubic per coordinate (a t^3 + b t^2 + c t + p0).
-struct Cubic {
-  double a[2], b[2], c[2], p0[2];
-  explicit Cubic(const BezierItem& z) {
-    const Point2D pts[4] = {z.start, z.control1, z.control2, z.end};
-    for (int k = 0; k < 2; ++k) {
-      auto v = [&](int i) { return double(k == 0 ? pts[i].x : pts[i].y); };
-      c[k] = 3 * (v(1) - v(0));
-      b[k] = 3 * (v(2) - v(1)) - c[k];
-      a[k] = v(3) - v(0) - c[k] - b[k];
-      p0[k] = v(0);
-    }
-  }
-  double point(int k, double t) const { return ((a[k] * t + b[k]) * t + c[k]) * t + p0[k]; }
-  double d1(int k, double t) const { return (3 * a[k] * t + 2 * b[k]) * t + c[k]; }
-  double d2(int k, double t) const { return 6 * a[k] * t + 2 * b[k]; }
-};
-
-// Length of a Bezier: chords corrected by the arc-over-chord ratio of a
-// circular piece, with a step count chosen from the curvature.
-double bezierLength(const BezierItem& z) {
-  Cubic f(z);
-  double smallest = 1.0;
-  for (int i = 0; i <= 5; ++i) {
-    double t = i * 0.2;
-    double x1 = f.d1(0, t), y1 = f.d1(1, t), x2 = f.d2(0, t), y2 = f.d2(1, t);
-    double cross = std::fabs(x2 * y1 - y2 * x1);
-    double speed = std::sqrt(x1 * x1 + y1 * y1);
-    if (cross > 1e-10) {
-      double s = std::pow(0.254 * speed * speed / (cross * speed), 0.25);
-      smallest = std::min(smallest, s);
-    }
-  }
-  int n = smallest < 0.05 ? 20 : std::max(5, int(1.0 / smallest + 0.9));
-  double h = 1.0 / n;
-  double total = 0.0;
-  for (int j = 1; j <= n; ++j) {
-    double t0 = (j - 1) * h, t1 = j * h, tm = (j - 0.5) * h;
-    float dx = float(f.point(0, t1)) - float(f.point(0, t0));
-    float dy = float(f.point(1, t1)) - float(f.point(1, t0));
-    double chord = std::sqrt(double(dx) * dx + double(dy) * dy);
-    double x1 = f.d1(0, tm), y1 = f.d1(1, tm), x2 = f.d2(0, tm), y2 = f.d2(1, tm);
-    double speed2 = x1 * x1 + y1 * y1;
-    double o = std::sqrt(speed2) > 1e-10 ? std::fabs(y1 * x2 - x1 * y2) * (h * 0.5) / speed2 : 0.0;
-    total += chord * (1 + o * o / 6);
-  }
-  return total;
-}
-
-float lengthOf(const Item* item) {
-  if (const LineItem* line = asLine(item)) return line->geometry.length;
-  if (const BezierItem* curve = asBezier(item)) return float(bezierLength(*curve));
-  return 0.0f;
 }
 
 // Reverses the direction of a line, arc or Bezier in place (a line's bridges
@@ -269,13 +215,13 @@ void deleteUntypedItems(bool withPointage, Item** list) {
 }
 
 void dropZeroLengthLines(Item** list) {
-  removeIf(list, [](const Item* e) { return isLineKind(e->kind) && lengthOf(e) < kPointTolerance; });
+  removeIf(list, [](const Item* e) { return isLineKind(e->kind) && itemLength(e) < kPointTolerance; });
 }
 
 void removeShortLines(Item** list, int16_t* count, float minimumLength) {
   *count = 0;
   *count = static_cast<int16_t>(
-      removeIf(list, [&](const Item* e) { return isLineKind(e->kind) && lengthOf(e) < minimumLength; }));
+      removeIf(list, [&](const Item* e) { return isLineKind(e->kind) && itemLength(e) < minimumLength; }));
 }
 
 void removeTinyLines(Item** list, int16_t* count) { removeShortLines(list, count, kPointTolerance); }

@@ -57,4 +57,36 @@ float conToSegment(const ConItem& con, SegmentGeom* out) {
   return out->length;
 }
 
+namespace {
+
+// Angle of travel along an arc at a point: the radius turned a quarter turn,
+// half a turn more for a clockwise sweep.
+float arcTravelAngle(const SegmentGeom& s, Point2D p) {
+  double a = std::atan2(double(p.x) - s.centre.x, double(s.centre.y) - p.y);
+  if (s.sweep < 0.0f) a += double(kHalfTurn);
+  return normalizeAngle(a);
+}
+
+}  // namespace
+
+float segmentStartTangentAngle(const SegmentGeom& s) {
+  if (s.radius < 0.0f) return normalizeAngle(std::atan2(double(s.end.y) - s.start.y, double(s.end.x) - s.start.x));
+  return arcTravelAngle(s, s.start);
+}
+
+float segmentEndTangentAngle(const SegmentGeom& s) {
+  if (s.radius < 0.0f) return normalizeAngle(std::atan2(double(s.end.y) - s.start.y, double(s.end.x) - s.start.x));
+  return arcTravelAngle(s, s.end);
+}
+
+void segmentTangentAt(const SegmentGeom& s, Point2D p, Point2D& out) {
+  if (s.radius < 0.0f) {
+    out = s.length > 0.0f ? Point2D{(s.end.x - s.start.x) / s.length, (s.end.y - s.start.y) / s.length}
+                          : Point2D{};
+    return;
+  }
+  out = Point2D{(s.centre.y - p.y) / s.radius, (p.x - s.centre.x) / s.radius};
+  if (s.sweep < 0.0f) out = Point2D{-out.x, -out.y};
+}
+
 }  // namespace engine

@@ -17,4 +17,14 @@ float segmentFromSweep(Point2D start, Point2D end, float sweep, SegmentGeom* out
 // point + vector (counterclockwise for form 1). Returns the length.
 float conToSegment(const ConItem& con, SegmentGeom* out);
 
+// Direction of travel at the start (end) of a segment as an angle in
+// (-pi, pi]: the chord direction of a straight segment, the tangent of an arc
+// (turned by pi for a clockwise sweep).
+float segmentStartTangentAngle(const SegmentGeom& s);
+float segmentEndTangentAngle(const SegmentGeom& s);
+// Unit tangent at a point of the segment: the chord direction of a straight
+// segment ((0, 0) for one of length 0), perpendicular to the radius for an
+// arc, pointing the way the sweep turns.
+void segmentTangentAt(const SegmentGeom& s, Point2D p, Point2D& out);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/store/workspace.h"
 
 #include "engine/drawing/line_types.h"
+#include "engine/interpreter/engine_globals.h"
 #include "engine/store/item_list.h"
 #include "engine/store/section_tree.h"
 
@@ -28,6 +29,7 @@ void initWorkspace(EngineContext* workspace) {
   initFrontEndRecord(&workspace->frontEndState);
   initItemFilter(&workspace->filter);
   assignWorkspaceSerial(workspace);
+  workspace->bridgeSettings = engineGlobals().bridgeDefaults;
 }
 
 void releaseWorkspace(EngineContext* workspace) {

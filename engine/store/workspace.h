@@ -16,6 +16,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/frontend/workspace_services.h"
 #include "engine/store/bounding_box.h"
+#include "engine/store/bridge_settings.h"
 #include "engine/store/item.h"
 #include "engine/store/item_filter.h"
 #include "engine/store/section_cursor.h"
@@ -145,6 +146,8 @@ struct EngineContext {
   // Overlay-lock flags, one per overlay 0..250.
   std::array<uint8_t, kOverlaySlots> overlayLocks{};
   int16_t currentLayer = 0;  // with "CUROL" (engine/layers/layer_table)
+  // Automatic bridging; initWorkspace copies the engine's defaults.
+  BridgeSettings bridgeSettings;
   // Workspaces with one line type each; empty when there is no table. Item
   // walks read it; it goes with the workspace when that is cloned.
   std::vector<LineTypeWorkspace> lineTypeWorkspaces;

@@ -112,5 +112,39 @@ TEST(SegmentItems, CircumcentreArcOnAnItem) {
   freeItem(&item);
 }
 
+TEST(SegmentItems, TangentAnglesAndTangentsFollowTheTravel) {
+  SegmentGeom arc;
+  arc.start = {10, 0};
+  arc.end = {0, 10};
+  arc.radius = 10;
+  arc.sweep = kQuarterTurn;
+  EXPECT_NEAR(segmentStartTangentAngle(arc), kQuarterTurn, 1e-6f);
+  EXPECT_NEAR(segmentEndTangentAngle(arc), kHalfTurn, 1e-6f);
+  Point2D t;
+  segmentTangentAt(arc, arc.end, t);
+  EXPECT_NEAR(t.x, -1.0f, 1e-6f);
+  EXPECT_NEAR(t.y, 0.0f, 1e-6f);
+  // Clockwise the other way round: travel from (0, 10) to (10, 0).
+  std::swap(arc.start, arc.end);
+  arc.sweep = -kQuarterTurn;
+  EXPECT_NEAR(segmentStartTangentAngle(arc), 0.0f, 1e-6f);
+  EXPECT_NEAR(segmentEndTangentAngle(arc), -kQuarterTurn, 1e-6f);
+  segmentTangentAt(arc, arc.start, t);
+  EXPECT_NEAR(t.x, 1.0f, 1e-6f);
+
+  SegmentGeom line;
+  line.start = {1, 1};
+  line.end = {1, -3};
+  line.length = 4;
+  EXPECT_NEAR(segmentStartTangentAngle(line), -kQuarterTurn, 1e-6f);
+  EXPECT_NEAR(segmentEndTangentAngle(line), -kQuarterTurn, 1e-6f);
+  segmentTangentAt(line, line.start, t);
+  EXPECT_NEAR(t.y, -1.0f, 1e-6f);
+  line.length = 0;
+  segmentTangentAt(line, line.start, t);
+  EXPECT_EQ(t.x, 0.0f);
+  EXPECT_EQ(t.y, 0.0f);
+}
+
 }  // namespace
 }  // namespace engine
