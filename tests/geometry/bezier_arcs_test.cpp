@@ -13,6 +13,7 @@
 #include "engine/store/item_list.h"
 #include "engine/store/line_items.h"
 #include "engine/store/workspace.h"
+#include "testkit/line_type_defs.h"
 
 namespace engine {
 namespace {
@@ -174,6 +175,34 @@ TEST(BezierToArcs, BridgedPiecesFollowTheWorkspaceCounts) {
   EXPECT_EQ(pieces[0]->bridges->bridgeCount, 1);
   freeItemList(&out);
   releaseWorkspace(&workspace);
+  clearBridgeSetTable();
+}
+
+TEST(BezierToArcs, TackBridgeTypeKeepsItsOwnTypeOnlyOnTheMiddlePiece) {
+  EngineContext* workspace = newWorkspace();
+  testkit::setLineTypeCount(workspace, 1);
+  for (auto [member, value] : {std::pair{"TCODE", 41.0f}, {"GENTP", 2.0f}, {"TACKBR", 5.0f}, {"WIDTH", 1.0f}})
+    ASSERT_TRUE(testkit::setLineTypeMember(workspace, 1, member, value));
+  const Cubic c{{0, 0}, {10, 10}, {10, -10}, {20, 0}};
+
+  Item* out = arcs(c, 0.1f, workspace, false, 41);
+  auto pieces = lines(out);
+  expectChain(pieces, c);
+  ASSERT_EQ(pieces.size() % 2, 1u);  // odd counts only: there is a middle piece
+  const size_t middle = (pieces.size() + 1) / 2;
+  for (size_t j = 1; j <= pieces.size(); ++j) EXPECT_EQ(pieces[j - 1]->typeCode, j == middle ? 41 : 2) << j;
+  freeItemList(&out);
+
+  // With bridges asked for, every piece keeps the type.
+  out = arcs(c, 0.1f, workspace, true, 41);
+  for (LineItem* piece : lines(out)) EXPECT_EQ(piece->typeCode, 41);
+  freeItemList(&out);
+  // Other line types and no workspace: no alternate.
+  out = arcs(c, 0.1f, nullptr, false, 41);
+  for (LineItem* piece : lines(out)) EXPECT_EQ(piece->typeCode, 41);
+  freeItemList(&out);
+  releaseWorkspace(workspace);
+  freeWorkspaceRecord(&workspace);
   clearBridgeSetTable();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/store/bridge_set.h"
 #include "engine/store/line_items.h"
 #include "engine/store/workspace.h"
+#include "testkit/line_type_defs.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,20 @@ TEST_F(AutoBridgeTest, CountTablesForCuttingLinesOnly) {
   workspace_.bridgeSettings.autoOn[0] = 0;
   EXPECT_EQ(autoBridgeLine(&workspace_, *cut), nullptr);
   EXPECT_EQ(cut->bridgeMode, 0);
+}
+
+TEST_F(AutoBridgeTest, UserTypesWithoutAutomaticBridges) {
+  workspace_.bridgeSettings.autoMode = 1;
+  workspace_.bridgeSettings.lineCounts = {10, 0, 0, 0, 0};
+  // 41 a tear tape (kind 15): never bridged; 42 a plain cutting type.
+  testkit::setLineTypeCount(&workspace_, 2);
+  for (auto [member, value] : {std::pair{"TCODE", 41.0f}, {"GENTP", 1.0f}, {"TEARTP", 1.0f}, {"WIDTH", 3.0f}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&workspace_, 1, member, value));
+  for (auto [member, value] : {std::pair{"TCODE", 42.0f}, {"GENTP", 1.0f}, {"WIDTH", 1.0f}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&workspace_, 2, member, value));
+  EXPECT_EQ(autoBridgeLine(&workspace_, *line(60, 41)), nullptr);
+  EXPECT_NE(autoBridgeLine(&workspace_, *line(60, 42)), nullptr);
+  EXPECT_NE(autoBridgeLine(&workspace_, *line(60, 43)), nullptr);  // not defined: a cutting type
 }
 
 TEST_F(AutoBridgeTest, SpacingMode) {
