@@ -167,6 +167,19 @@ TEST(BezierToArcs, BridgedPiecesFollowTheWorkspaceCounts) {
   EXPECT_EQ(asLine(out)->bridges, nullptr);
   freeItemList(&out);
 
+  // An S-curve needs many pieces; its one bridge goes on the middle one.
+  const Cubic sCurve{{0, 0}, {10, 10}, {10, -10}, {20, 0}};
+  out = arcs(sCurve, 0.1f, &workspace, true);
+  pieces = lines(out);
+  ASSERT_EQ(pieces.size() % 2, 1u);
+  ASSERT_GT(pieces.size(), 1u);
+  for (size_t j = 1; j <= pieces.size(); ++j) {
+    const bool middle = j == (pieces.size() + 1) / 2;
+    EXPECT_EQ(pieces[j - 1]->bridges != nullptr, middle) << j;
+    EXPECT_EQ(pieces[j - 1]->typeCode, 1);
+  }
+  freeItemList(&out);
+
   // A curve without tangents is one line bridged by the line rules.
   out = arcs({{0, 0}, {0, 0}, {20, 0}, {20, 0}}, 1.0f, &workspace, true);
   pieces = lines(out);
