@@ -5,6 +5,7 @@
 
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/parser/dimension_text.h"
 #include "engine/store/line_items.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/transform.h"
@@ -235,9 +236,9 @@ int quadrantIndex(float angle) {
 }  // namespace
 
 void dimensionBox(const DimensionItem& dim, BoundingBox* out) {
-  // The value text is measured as centred on its position: the reading
-  // direction of a dimension's text comes from the dimension layout code.
-  textItemBox(dim.placement, 4, true, out);
+  // The value text is boxed as it is read: its justification follows the
+  // dimension's reading direction.
+  textItemBox(dim.placement, static_cast<int16_t>(textReadDirection(dim)), true, out);
   const Point2D* p = dim.points.data();
   const float s = dim.placement.size;
   const float e1 = dim.offsets[0];

@@ -174,6 +174,25 @@ TEST(Boxes, ItemBoxesByKind) {
   freeItem(&dim);
 }
 
+TEST(Boxes, ADimensionTextIsBoxedAsItIsRead) {
+  // A distance along x with its text laid along the dimension line: placed
+  // beside the line (placement 1) the text stands on its position; centred
+  // (placement 0) it is boxed about it.
+  auto* dim = newDimensionItem(ItemKind::Distance);
+  dim->dimensionKind = 5;
+  dim->points = {Point2D{0, 0}, Point2D{100, 0}, Point2D{0, -10}, Point2D{100, -10}};
+  dim->placement = TextPlacement{2.0f, 0, 0, Point2D{50, 5}, 20.0f, 4.0f};
+  dim->settings[2] = 1;
+  BoundingBox b;
+  itemBox(dim, &b);
+  EXPECT_NEAR(b.ymax, 9.0f, 1e-4);  // bottom-centre: the block lies above (50, 5)
+  dim->settings[2] = 0;
+  itemBox(dim, &b);
+  EXPECT_NEAR(b.ymax, 7.0f, 1e-4);  // centred on (50, 5)
+  Item* item = dim;
+  freeItem(&item);
+}
+
 TEST(Boxes, SectionNodesWidenByTheirMargin) {
   ItemTreeNode node;
   node.box = BoundingBox{0, 10, 0, 10};
