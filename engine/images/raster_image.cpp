@@ -99,6 +99,12 @@ void decodeStoredImage(ImagePixels& image, platform::StatusWord& status) {
   image.decoded = true;
 }
 
+void loadImagePixels(ImageItem& image, platform::StatusWord& status) {
+  ImagePixels* pixels = image.pixels.get();
+  if (!pixels || pixels->decoded || pixels->storageKind < 2 || pixels->storedData.empty()) return;
+  decodeStoredImage(*pixels, status);
+}
+
 void computeImageCorners(ImageItem& image) {
   const float xres = image.resolutionX > 0 ? static_cast<float>(image.resolutionX) : 100.0f;
   const float yres = image.resolutionY > 0 ? static_cast<float>(image.resolutionY) : 100.0f;

@@ -65,6 +65,10 @@ std::shared_ptr<ImagePalette> obtainPalette(int32_t count);
 // into a picture of the image's size and colour model.
 void decodeStoredImage(ImagePixels& image, platform::StatusWord& status);
 
+// Makes an image item's pixels available: compressed data not decoded yet
+// is decoded now. Data that does not decode leaves the image without pixels
+// and its status in the out word.
+void loadImagePixels(ImageItem& image, platform::StatusWord& status);
 // The four corners of an image from its placement, size and resolution:
 // bottom-left, bottom-right, top-left, top-right.
 void computeImageCorners(ImageItem& image);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/frontend/current_context.h"
+#include "engine/images/raster_image.h"
 #include "engine/interpreter/engine_globals.h"
 #include "engine/store/boxes.h"
 #include "engine/store/item_list.h"
@@ -147,6 +148,13 @@ float lineLength(const Item* item) {
   return 0.0f;
 }
 
+// An image met by the walk gets its pixels; one that does not decode is
+// still yielded, without them.
+void loadPixelsOf(Item* item) {
+  platform::StatusWord status;
+  loadImagePixels(*static_cast<ImageItem*>(item), status);
+}
+
 // Steps 8 and 9 for a leaf: the item to yield, or null when it is dropped.
 Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
   Item* item = node->item;
@@ -165,11 +173,13 @@ Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
   if (marked) {
     if (walk->classMode > 1 && !(walk->textRule == 1 && (kind == ItemKind::Text || isDimensionKind(kind))))
       return nullptr;
+    if (kind == ItemKind::Image) loadPixelsOf(item);
   } else if (kind == ItemKind::Image && walk->classMode == 2) {
     return nullptr;
   } else if (!(kind == ItemKind::Image && walk->classMode == 1)) {
     if (!itemPassesFilter(frame->workspace, &frame->filter, item)) return nullptr;
   }
+  if (kind == ItemKind::Image && !marked && walk->loadImages) loadPixelsOf(item);
   walk->crossesWindow = false;
   if (walk->reportCrossing) {
     walk->crossesWindow = !node->noExtent && !boxInside(node->box, frame->windowBox);

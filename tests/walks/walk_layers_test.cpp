@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/canvas/parts_table.h"
+#include "engine/images/raster_image.h"
 #include "engine/layers/layer_table.h"
 #include "engine/store/filter_ranges.h"
 #include "engine/store/item_walk.h"
@@ -201,6 +203,31 @@ TEST(WalkPartItems, ExternalSectionsKeepToTheirPartsSections) {
   startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
   EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "S100", "S200", "201", "S200", "S100", "101", "S200",
                                                       "201", "S300", "301"}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
+  testing::StatusGuard guard;
+  LayerWorkspace ws;
+  auto* image = newItemOf<ImageItem>();
+  image->number = 100;
+  image->pixels = std::make_shared<ImagePixels>();
+  image->pixels->storageKind = 2;
+  image->pixels->storedData = {1, 2, 3, 4};
+  ws.add(image);
+  SectionCursor c;
+  setSectionCursor(&ws.workspace, ws.root(), &c);
+  ItemWalk* w = nullptr;
+  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+  w->loadImages = true;
+  EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "100"}));
+  EXPECT_FALSE(image->pixels->decoded);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
 }
 
 }  // namespace
