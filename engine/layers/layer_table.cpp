@@ -1,6 +1,7 @@
 #include "engine/layers/layer_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -9,7 +10,11 @@
 #include "engine/store/filter_ranges.h"
 #include "engine/store/filter_services.h"
 #include "engine/store/item_filter.h"
+#include "engine/interpreter/engine_globals.h"
 #include "engine/store/item_walk.h"
+#include "engine/store/section_cursor.h"
+#include "engine/store/transform.h"
+#include "engine/store/walk_rules.h"
 #include "engine/store/numbering.h"
 #include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
@@ -379,6 +384,146 @@ void leaveHiddenCurrentLayer(EngineContext* workspace) {
   if (!workspace) return;
   ItemTreeNode* section = findLayerSection(workspace, workspace->currentLayer);
   if (section && section->record->sectionClass == kHiddenLayerClass) setCurrentLayer(workspace, 0);
+}
+
+// --- making layers and sections ---
+
+namespace {
+// A new section "name" numbered n with the class in the parent; the node, or
+// null when it could not be made.
+ItemTreeNode* makeSection(EngineContext* workspace, ItemTreeNode* parent, const std::string& name, int16_t number,
+                          int16_t sectionClass) {
+  SectionItem* item = newNamedSectionItem(name.c_str(), number);
+  item->typeCode = sectionClass;
+  ItemTreeNode* node = nullptr;
+  insertItemInSection(workspace, item, parent, &node);
+  return node;
+}
+}  // namespace
+
+void splitFirstPathName(std::string& path, std::string* name) {
+  size_t begin = !path.empty() && path[0] == ':' ? 1 : 0;
+  size_t end = path.find(':', begin);
+  *name = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  path = end == std::string::npos ? std::string() : path.substr(end);
+}
+
+ItemTreeNode* ensureSectionPathNode(EngineContext* workspace, ItemTreeNode* start, const std::string& path,
+                                    bool knifeMode, int16_t knifeNumber, int16_t fixedNumber) {
+  ItemTreeNode* current = start;
+  std::string rest = path;
+  while (current && !rest.empty()) {
+    std::string name;
+    splitFirstPathName(rest, &name);
+    if (name.empty()) continue;
+    ItemTreeNode* child = lookupSection(workspace, current, name.c_str());
+    if (!child) {
+      std::string padded = name.substr(0, kSectionNameLength);
+      padded.resize(kSectionNameLength, ' ');
+      int16_t number = 0;
+      if (knifeMode) number = padded.find("KNIFE") != std::string::npos ? knifeNumber : int16_t(0);
+      else if (fixedNumber > 0) number = fixedNumber;
+      else if (padded.find("U1 ") != std::string::npos) number = 15000;
+      else number = int16_t(lastItemNumber(current) + 100);
+      child = makeSection(workspace, current, name, number, 0);
+    }
+    current = child;
+  }
+  engineGlobals().statusCode.clear();
+  return current;
+}
+
+void ensureSectionPath(EngineContext* workspace, ItemTreeNode* start, const std::string& path, bool knifeMode,
+                       int16_t knifeNumber, int16_t fixedNumber, SectionCursor* out) {
+  setSectionCursor(workspace, ensureSectionPathNode(workspace, start, path, knifeMode, knifeNumber, fixedNumber),
+                   out);
+}
+
+bool newLayerSection(bool layoutStyle, EngineContext* workspace, ItemTreeNode* parent, int16_t itemNumber,
+                     int16_t sectionClass, int* n, std::string* sectionName) {
+  const int next = workspace ? std::clamp(layerCount(workspace), 0, kMaxLayers) + 1 : 1;
+  *n = next;
+  if (next >= kLayerNumberLimit) return false;
+  *sectionName = (layoutStyle ? "L1O" : "O") + std::to_string(next);
+  if (!makeSection(workspace, parent, *sectionName, itemNumber, sectionClass)) return false;
+  setLayerCount(workspace, next);
+  return true;
+}
+
+int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const std::string& spec,
+                        const std::string& name, std::string* sectionName) {
+  if (spec == "0") {
+    *sectionName = "S:U";
+    return 1;
+  }
+  int sectionClass = 0;
+  std::string wanted;  // the name sought; empty: sought by class
+  std::string given;   // the name a made layer gets
+  if (spec == "NL") {
+    sectionClass = 1;
+    wanted = given = name;
+  } else {
+    const int k = std::atoi(spec.c_str());
+    if (k == 0) return 0;
+    sectionClass = k > 0 ? k : -k;
+    if (k > 0) given = spec;
+    else wanted = given = name;
+  }
+  if (findLayerByClassOrName(workspace, parent, true, wanted.empty() ? sectionClass : 0, wanted, sectionName))
+    return 1;
+  const int last = itemNumberAtOrBefore(parent, 25101);
+  int n = 0;
+  if (!newLayerSection(false, workspace, parent, int16_t(last + 100), int16_t(sectionClass), &n, sectionName))
+    return 0;
+  setStringVariable(vars(workspace), nameVariable(n), given);
+  return 2;
+}
+
+// --- what a layer holds ---
+
+namespace {
+// Whether a walk of layer n's items meets one the test accepts; the layer's
+// own SECTION does not count.
+template <typename Test>
+bool layerHolds(EngineContext* workspace, int n, bool currentPartOnly, Test test) {
+  ItemTreeNode* section = findLayerSection(workspace, n);
+  if (!section) return false;
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  if (currentPartOnly) setWalkCurrentPart(workspace, walk);
+  bool found = false;
+  bool first = true;
+  while (!found) {
+    Item* item = nextWalkItem(&walk);
+    if (!item) break;
+    const bool made = item->kind == ItemKind::Section || item->kind == ItemKind::End;
+    found = !(first && item->kind == ItemKind::Section) && test(*item);
+    first = false;
+    if (made) freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  return found;
+}
+}  // namespace
+
+bool layerHasItemsOfKind(EngineContext* workspace, int n, int lowKind, int highKind, bool currentPartOnly) {
+  return layerHolds(workspace, n, currentPartOnly, [&](const Item& item) {
+    const int kind = static_cast<int>(item.kind);
+    return item.kind != ItemKind::End && kind >= lowKind && kind <= highKind;
+  });
+}
+
+bool layerHasLinesOfType(EngineContext* workspace, int n, int lineType) {
+  return layerHolds(workspace, n, false, [&](const Item& item) {
+    return (item.kind == ItemKind::Line || item.kind == ItemKind::Bezier) && item.typeCode == lineType;
+  });
+}
+
+bool layerHasSectionsOfClass(EngineContext* workspace, int n, int sectionClass) {
+  return layerHolds(workspace, n, false,
+                    [&](const Item& item) { return item.kind == ItemKind::Section && item.typeCode == sectionClass; });
 }
 
 // --- the layer table and views ---

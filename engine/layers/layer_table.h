@@ -111,6 +111,37 @@ void leaveHiddenCurrentLayer(EngineContext* workspace);
 // Sets "CUROL" and the workspace's current layer.
 void setCurrentLayer(EngineContext* workspace, int n);
 
+// --- making layers and sections ---
+// Takes the first name of a ":"-separated path (a leading ':' skipped) and
+// leaves the rest in the path (empty when none).
+void splitFirstPathName(std::string& path, std::string* name);
+// Walks the path from the start section, making each missing section as a
+// SECTION item (name blank-padded to 10) in the section reached so far. Its
+// number: in knife mode knifeNumber for a name holding "KNIFE" (0 for
+// others); else fixedNumber when above 0, 150.00 for "U1", else one above the
+// section's last number. The cursor gets the last section.
+void ensureSectionPath(EngineContext* workspace, ItemTreeNode* start, const std::string& path, bool knifeMode,
+                       int16_t knifeNumber, int16_t fixedNumber, SectionCursor* out);
+ItemTreeNode* ensureSectionPathNode(EngineContext* workspace, ItemTreeNode* start, const std::string& path,
+                                    bool knifeMode, int16_t knifeNumber, int16_t fixedNumber);
+// Makes layer count + 1 as "O<n>" (or "L1O<n>" in layout style) in the parent
+// with the number and class, and makes it the layer count. False, with
+// nothing made, when it would be the 100th layer or more.
+bool newLayerSection(bool layoutStyle, EngineContext* workspace, ItemTreeNode* parent, int16_t itemNumber,
+                     int16_t sectionClass, int* n, std::string* sectionName);
+// The layer a spec names, found or made: "0" the main design ("S:U"); "NL"
+// the layer of that name (class 1 when made); k > 0 the first layer of class
+// k (named by the spec when made); k < 0 the layer of that name (class -k
+// when made). 0 not possible, 1 found, 2 made.
+int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const std::string& spec,
+                        const std::string& name, std::string* sectionName);
+
+// --- what a layer holds (a walk of its items) ---
+bool layerHasItemsOfKind(EngineContext* workspace, int n, int lowKind, int highKind, bool currentPartOnly);
+// A line, arc or Bezier of the line type.
+bool layerHasLinesOfType(EngineContext* workspace, int n, int lineType);
+bool layerHasSectionsOfClass(EngineContext* workspace, int n, int sectionClass);
+
 // --- the layer table and views ---
 // Fills the table (workspace kinds 0, 1 and 4; the table is untouched for
 // others); a missing layer section cuts the stored count there.

@@ -263,3 +263,83 @@ TEST(LayerTable, HiddenCurrentLayerIsLeft) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LayerSections, PathsAreMadeAsNeeded) {
+  testing::LayerWorkspace ws;
+  ws.addLayer("S", 100);
+  ws.add(testing::numberedLine(101), ws.section("S"));
+  std::string path = ":S:U1:KNIFE", name;
+  splitFirstPathName(path, &name);
+  EXPECT_EQ(name, "S");
+  EXPECT_EQ(path, ":U1:KNIFE");
+  splitFirstPathName(path, &name);
+  splitFirstPathName(path, &name);
+  EXPECT_EQ(name, "KNIFE");
+  EXPECT_TRUE(path.empty());
+
+  SectionCursor out;
+  ensureSectionPath(&ws.workspace, ws.root(), ":S:U1:X", false, 0, 0, &out);
+  ASSERT_NE(out.section, nullptr);
+  EXPECT_EQ(ws.section(":S:U1")->firstNumber, 15000);
+  EXPECT_EQ(ws.section(":S:U1:X")->firstNumber, 100);  // one above the empty section's last number
+  EXPECT_EQ(out.section, ws.section(":S:U1:X"));
+  EXPECT_EQ(ensureSectionPathNode(&ws.workspace, ws.root(), "S:NEXT", false, 0, 0)->firstNumber, 15100);  // after U1
+  EXPECT_EQ(ensureSectionPathNode(&ws.workspace, ws.root(), "S:FIXED", false, 0, 777)->firstNumber, 777);
+  EXPECT_EQ(ensureSectionPathNode(&ws.workspace, ws.root(), "S:KNIFE1", true, 900, 777)->firstNumber, 900);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+}
+
+TEST(LayerSections, LayersFoundOrMadeByClassOrName) {
+  testing::LayerWorkspace ws;
+  ws.addLayer("S", 100);
+  ws.addLayer("O1", 200, 3);
+  ws.addLayer("KEEP", 25200);  // above 251.01: new layers go below it
+  ws.setNumber("ZNOL", 1);
+  std::string section;
+  EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "0", "", &section), 1);
+  EXPECT_EQ(section, "S:U");
+  EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "3", "", &section), 1);
+  EXPECT_EQ(section, "O1");
+  EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "7", "", &section), 2);
+  EXPECT_EQ(section, "O2");
+  EXPECT_EQ(ws.section("O2")->firstNumber, 300);
+  EXPECT_EQ(ws.section("O2")->record->sectionClass, 7);
+  std::string name;
+  getStringVariableStd(ws.variables(), "O2N$", name);
+  EXPECT_EQ(name, "7");
+  EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "NL", "Notes", &section), 2);
+  EXPECT_EQ(section, "O3");
+  EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "-4", "Notes", &section), 1);
+  EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "x", "", &section), 0);
+  EXPECT_EQ(layerCount(&ws.workspace), 3);
+
+  // The 100th layer is refused.
+  ws.setNumber("ZNOL", 99);
+  int n = 0;
+  EXPECT_FALSE(newLayerSection(false, &ws.workspace, ws.root(), 400, 1, &n, &section));
+  EXPECT_EQ(n, 100);
+  EXPECT_EQ(ws.section("O100"), nullptr);
+}
+
+TEST(LayerSections, WhatALayerHolds) {
+  testing::LayerWorkspace ws;
+  ws.addLayer("O1", 100, 2);
+  ws.setNumber("ZNOL", 1);
+  Item* line = testing::numberedLine(101);
+  line->typeCode = 4;
+  ws.add(line, ws.section("O1"));
+  ws.addLayer("SUB", 200, 12, ws.section("O1"));
+  EXPECT_TRUE(layerHasLinesOfType(&ws.workspace, 1, 4));
+  EXPECT_FALSE(layerHasLinesOfType(&ws.workspace, 1, 5));
+  EXPECT_TRUE(layerHasSectionsOfClass(&ws.workspace, 1, 12));
+  EXPECT_FALSE(layerHasSectionsOfClass(&ws.workspace, 1, 2));  // the layer itself does not count
+  EXPECT_TRUE(layerHasItemsOfKind(&ws.workspace, 1, 1, 1, false));
+  EXPECT_FALSE(layerHasItemsOfKind(&ws.workspace, 1, 3, 8, false));
+  EXPECT_FALSE(layerHasItemsOfKind(&ws.workspace, 2, 1, 13, false));
+}
+
+}  // namespace
+}  // namespace engine
