@@ -10,7 +10,9 @@
 #include "engine/store/filter_ranges.h"
 #include "engine/store/filter_services.h"
 #include "engine/store/item_filter.h"
+#include "engine/frontend/current_context.h"
 #include "engine/interpreter/engine_globals.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/store/item_walk.h"
 #include "engine/store/section_cursor.h"
 #include "engine/store/transform.h"
@@ -477,6 +479,107 @@ int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const st
     return 0;
   setStringVariable(vars(workspace), nameVariable(n), given);
   return 2;
+}
+
+// --- reordering ---
+
+namespace {
+
+constexpr int kMapSize = 252;  // whole item numbers 0..251
+constexpr int kDeletedPosition = 32767;
+
+// Takes the node of that number out of the root and puts it back as number.
+void renumberRootEntry(ItemTreeNode* root, int16_t from, int16_t to) {
+  ItemTreeNode* node = nullptr;
+  detachItemByNumber(root, from, &node);
+  if (!node) return;
+  node->firstNumber = node->lastNumber = to;
+  if (node->item) node->item->number = to;
+  insertItemNode(node, root);
+}
+
+void renameSection(ItemTreeNode* node, const std::string& name) {
+  node->record->name.fill(' ');
+  for (size_t i = 0; i < name.size() && i < node->record->name.size(); ++i) node->record->name[i] = name[i];
+}
+
+}  // namespace
+
+bool deleteLayerAtPosition(EngineContext* workspace, int position) {
+  const int count = layerCount(workspace);
+  if (count <= 0 || position < 0 || position > count) return false;
+  std::vector<int> order(size_t(count) + 1);
+  if (getLayerNumbers(workspace, order.data()) == 0) return false;
+  ItemTreeNode* root = workspace->root;
+  const int k = order[size_t(position)];
+  int16_t a = findLayerSection(workspace, k)->firstNumber;
+  deleteItemByNumber(root, a);
+
+  std::vector<int> map(kMapSize);
+  for (int j = 0; j < kMapSize; ++j) map[size_t(j)] = j;
+  if (a / 100 < kMapSize) map[size_t(a / 100)] = kDeletedPosition;
+  // The layers drawn after it move up one place.
+  for (int p = position + 1; p <= count; ++p) {
+    ItemTreeNode* section = findLayerSection(workspace, order[size_t(p)]);
+    if (!section) continue;
+    const int16_t b = section->firstNumber;
+    if (b / 100 < kMapSize) map[size_t(b / 100)] = a / 100;
+    renumberRootEntry(root, b, a);
+    a = b;
+  }
+  // The layers numbered above it take the number below.
+  for (int j = k + 1; j <= count; ++j) {
+    ItemTreeNode* section = findLayerSection(workspace, j);
+    if (section) renameSection(section, j - 1 == 0 ? "S" : "O" + std::to_string(j - 1));
+    if (j - 1 > 0) {
+      std::string name;
+      getStringVariableStd(vars(workspace), nameVariable(j), name);
+      setStringVariable(vars(workspace), nameVariable(j - 1), name);
+    }
+    workspace->overlayLocks[size_t(j - 1)] = workspace->overlayLocks[size_t(j)];
+  }
+  workspace->overlayLocks[size_t(count)] = 0;
+  deleteVariable(vars(workspace), nameVariable(count));
+  setLayerCount(workspace, count - 1);
+
+  // A place-holder at the end keeps every position of the lists valid while
+  // they are remapped.
+  const int16_t holder = int16_t(itemNumberAtOrBefore(root, 28900) + 100);
+  makeSection(workspace, root, "TEMPOV", holder, 0);
+  remapOverlayLists(workspace, map.data());
+  deleteItemByNumber(root, holder);
+
+  if (EngineView* view = currentView()) setSectionCursor(workspace, root, &view->targetCursor);
+  return true;
+}
+
+void bringLayerToFront(EngineContext* workspace, int n) {
+  ItemTreeNode* section = findLayerSection(workspace, n);
+  if (!section) return;
+  ItemTreeNode* root = workspace->root;
+  const int16_t c = section->firstNumber;
+  std::vector<ItemTreeNode*> moved;
+  for (int number = itemNumberAtOrAfter(root, 100); number > 0 && number < c;
+       number = itemNumberAtOrAfter(root, 100)) {
+    ItemTreeNode* node = nullptr;
+    detachItemByNumber(root, int16_t(number), &node);
+    if (!node) break;
+    moved.push_back(node);
+  }
+  renumberRootEntry(root, c, 100);
+  int16_t next = 200;
+  for (ItemTreeNode* node : moved) {
+    node->firstNumber = node->lastNumber = next;
+    if (node->item) node->item->number = next;
+    insertItemNode(node, root);
+    next = int16_t(next + 100);
+  }
+  std::vector<int> map(kMapSize);
+  for (int j = 0; j < kMapSize; ++j) map[size_t(j)] = j;
+  const int i = int(moved.size());
+  for (int j = 1; j <= i && j + 1 < kMapSize; ++j) map[size_t(j)] = j + 1;
+  if (i + 1 < kMapSize) map[size_t(i + 1)] = 1;
+  remapOverlayLists(workspace, map.data());
 }
 
 // --- what a layer holds ---

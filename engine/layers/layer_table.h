@@ -136,6 +136,17 @@ bool newLayerSection(bool layoutStyle, EngineContext* workspace, ItemTreeNode* p
 int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const std::string& spec,
                         const std::string& name, std::string* sectionName);
 
+// --- reordering ---
+// Deletes the layer drawn at the position (of getLayerNumbers) with all its
+// items: the layers after it move up one drawing place, the layers numbered
+// above it take the number below (section name, name text and lock flag),
+// and the item types' overlay lists follow. False, with nothing changed,
+// without layers or when a layer section is missing.
+bool deleteLayerAtPosition(EngineContext* workspace, int position);
+// Gives layer n the first drawing place (item number 1.00); the root items
+// before it follow as 2.00, 3.00, ... and the overlay lists are remapped.
+void bringLayerToFront(EngineContext* workspace, int n);
+
 // --- what a layer holds (a walk of its items) ---
 bool layerHasItemsOfKind(EngineContext* workspace, int n, int lowKind, int highKind, bool currentPartOnly);
 // A line, arc or Bezier of the line type.

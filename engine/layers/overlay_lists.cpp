@@ -89,12 +89,89 @@ bool readOverlayList(EngineContext* workspace, const std::string& name, std::str
   return true;
 }
 
+namespace {
+
+constexpr long kLargestListNumber = 251;
+constexpr size_t kMaxTokenLength = 7;
+constexpr size_t kWholeListLimit = 255;
+constexpr size_t kFirstPieceLimit = 79;  // index of the first number above 99
+constexpr size_t kPieceNumbers = 83;
+constexpr size_t kPieceText = 249;
+constexpr int kMaxPieces = 5;  // the base variable and digits 2..5
+
+std::string continuationName(const std::string& name, int piece) {
+  std::string out = name;
+  out[out.size() - 2] = char('0' + piece + 1);
+  return out;
+}
+
+}  // namespace
+
+bool writeOverlayList(EngineContext* workspace, const std::string& name, const std::string& text) {
+  if (!workspace || name.size() < 2) return false;
+  VariableStore* variables = &workspace->variables.store;
+  // The separator: the last blank or comma that comes before a token.
+  char separator = ' ';
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if ((text[i] == ' ' || text[i] == ',') && text[i + 1] != ' ' && text[i + 1] != ',') separator = text[i];
+  std::vector<long> kept;
+  size_t firstLarge = std::string::npos;
+  long value = 0;
+  for (const std::string& token : listTokens(text)) {
+    if (token.size() > kMaxTokenLength || !wholeNumber(token, &value) || value > kLargestListNumber) continue;
+    if (value > 99 && firstLarge == std::string::npos) firstLarge = kept.size();
+    kept.push_back(value);
+  }
+  if (firstLarge == std::string::npos && text.size() < kWholeListLimit) {
+    bool written = setStringVariable(variables, name, text) == 1;
+    for (int piece = 1; piece < kMaxPieces; ++piece) deleteVariable(variables, continuationName(name, piece));
+    return written;
+  }
+  bool written = false;
+  size_t next = 0;
+  int piece = 0;
+  for (; piece < kMaxPieces && (piece == 0 || next < kept.size()); ++piece) {
+    size_t limit = kPieceNumbers;
+    if (piece == 0 && firstLarge != std::string::npos && firstLarge <= kFirstPieceLimit) limit = firstLarge;
+    std::string part;
+    for (size_t taken = 0; taken < limit && next < kept.size() && part.size() <= kPieceText; ++taken, ++next) {
+      if (!part.empty()) part += separator;
+      part += std::to_string(kept[next]);
+    }
+    written = setStringVariable(variables, piece == 0 ? name : continuationName(name, piece), part) == 1;
+  }
+  for (; piece < kMaxPieces; ++piece) deleteVariable(variables, continuationName(name, piece));
+  return written;
+}
+
+void remapOverlayLists(EngineContext* workspace, const int* map) {
+  const int types = itemTypeCount(workspace);
+  for (int i = 1; i <= types; ++i) {
+    std::string text;
+    if (!itemTypeOverlay(workspace, i, text)) continue;
+    std::string mapped;
+    long value = 0;
+    for (const std::string& token : listTokens(text)) {
+      if (!wholeNumber(token, &value) || value < 0 || value > kLargestListNumber) continue;
+      const int to = map[value];
+      if (to == 32767) continue;
+      if (!mapped.empty()) mapped += ' ';
+      mapped += std::to_string(to);
+    }
+    setItemTypeOverlay(workspace, i, mapped);
+  }
+}
+
 int itemTypeCount(EngineContext* workspace) { return splitCount(workspace, "TYPES.NITEMS", "TYPES.NITEM2"); }
 
 int currentItemType(EngineContext* workspace) { return splitCount(workspace, "TYPES.CITEM", "TYPES.CITEM2"); }
 
 bool itemTypeOverlay(EngineContext* workspace, int n, std::string& text) {
   return readOverlayList(workspace, "TYPES.I" + std::to_string(n) + ".OV$", text);
+}
+
+bool setItemTypeOverlay(EngineContext* workspace, int n, const std::string& text) {
+  return writeOverlayList(workspace, "TYPES.I" + std::to_string(n) + ".OV$", text);
 }
 
 }  // namespace engine
