@@ -232,3 +232,39 @@ TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WalkLayerSet, PlacedPartKeepsToTheSelectedLayers) {
+  testing::StatusGuard guard;
+  // The canvas placed: layers O1 and O2 each holding the sections of parts 3
+  // and 4.
+  LayerWorkspace canvas;
+  canvas.workspace.partCount = 4;
+  canvas.setNumber("ZNOL", 2);
+  for (int16_t layer : {100, 200}) {
+    const std::string name = "O" + std::to_string(layer / 100);
+    canvas.addLayer(name.c_str(), layer);
+    for (int16_t part : {300, 400}) {
+      const std::string partName = "P" + std::to_string(part / 100);
+      ItemTreeNode* section = canvas.addLayer(partName.c_str(), part, 0, canvas.section(name.c_str()));
+      canvas.add(numberedLine(int16_t(layer + part / 100)), section);
+    }
+  }
+  canvas.setText("STDR.LAYSL$", "2");
+
+  LayerWorkspace outer;
+  outer.addLayer("PART3", 100, 1001);
+  ItemTreeNode* placed = testing::makeExternal(outer.section("PART3"), &canvas.workspace, identityTransform());
+  placed->record->ref->partNumber = 3;
+  SectionCursor c;
+  setSectionCursor(&outer.workspace, outer.root(), &c);
+  ItemWalk* w = nullptr;
+  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+  // Only part 3 of layer O2 (item 2.03 in P3 of O2).
+  EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "S100", "S100", "S200", "S300", "203"}));
+}
+
+}  // namespace
+}  // namespace engine
