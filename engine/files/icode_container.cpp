@@ -65,7 +65,13 @@ int icodeLength(int first, int next) {
 }
 
 int recordLength(int first, int next) {
-  switch (first) {
+  return isCountedRecord(first) ? next : fixedRecordLength(first, kCurrentFormatKind);
+}
+
+}  // namespace
+
+int fixedRecordLength(int type, int kind) {
+  switch (type) {
     case 205: case 246: return 13;
     case 206: case 242: case 243: case 244: return 9;
     case 207: case 230: return 1;
@@ -74,18 +80,20 @@ int recordLength(int first, int next) {
     case 231: case 232: case 233: case 234: return 2;
     case 211: case 225: case 237: case 238: case 239: case 240: case 241: return 5;
     case 212: case 226: case 248: case 249: case 250: return 17;
-    case 213: case 221: case 222: case 223: case 224: case 254: case 255: return next;
-    case 218: return 78;
+    case 218: return kind < 1002 ? 35 : 78;
     case 219: return 34;
     case 228: return 21;
-    case 247: return 73;
-    case 251: case 252: return 25;
+    case 247: return kind < 1002 ? 35 : (kind == 1002 ? 71 : 73);
+    case 251: return kind < 1001 ? 33 : 25;
+    case 252: return 25;
     case 253: return 26;
-    default: return 0;  // 0..204 and 245: no record
+    default: return 0;
   }
 }
 
-}  // namespace
+bool isCountedRecord(int type) {
+  return type == 213 || (type >= 221 && type <= 224) || type == 254 || type == 255;
+}
 
 int icodeOperandLength(const FileLayer& fl, ItemLengthMode mode, int slot, int pos) {
   if (pos < 1 || pos > kPageSize) return 0;

@@ -78,6 +78,12 @@ void lookupAddressTable(FileLayer& fl, int code, std::int32_t tablePosition, int
 enum class ItemLengthMode { Icode, Record };
 int icodeOperandLength(const FileLayer& fl, ItemLengthMode mode, int slot, int pos);
 
+// Record lengths of the fixed-length item-stream types at a format kind; 0
+// for counted and foreign types. Counted records carry their length in the
+// byte after the type.
+int fixedRecordLength(int type, int formatKind);
+bool isCountedRecord(int type);
+
 // The source line of an I-code position of a program.
 void icodeLineNumber(FileLayer& fl, int code, std::int32_t programTable, std::int32_t target,
                      std::int16_t& line);

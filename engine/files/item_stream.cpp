@@ -91,32 +91,8 @@ void resetSectionAttributes(ItemStreamState& s) {
 
 // ---- record layouts ----
 
-int fixedRecordLength(int type, int kind) {
-  switch (type) {
-    case 205: case 246: return 13;
-    case 206: case 242: case 243: case 244: return 9;
-    case 207: case 230: return 1;
-    case 208: case 209: case 217: case 235: case 236: return 3;
-    case 210: case 214: case 215: case 216: case 220: case 227: case 229:
-    case 231: case 232: case 233: case 234: return 2;
-    case 211: case 225: case 237: case 238: case 239: case 240: case 241: return 5;
-    case 212: case 226: case 248: case 249: case 250: return 17;
-    case 218: return kind < 1002 ? 35 : 78;
-    case 219: return 34;
-    case 228: return 21;
-    case 247: return kind < 1002 ? 35 : (kind == 1002 ? 71 : 73);
-    case 251: return kind < 1001 ? 33 : 25;
-    case 252: return 25;
-    case 253: return 26;
-    default: return 0;
-  }
-}
 
 namespace {
-
-bool isCounted(int type) {
-  return type == 213 || (type >= 221 && type <= 224) || type == 254 || type == 255;
-}
 
 // Shortest length a counted record of the type can have.
 int minimumCountedLength(int type) {
@@ -242,7 +218,7 @@ bool toNextTypeByte(FileLayer& fl, const ItemStreamState& s, bool& pageStartsWit
 // its page and the stream; 0 with "NICODW" when it does not fit.
 int checkedLength(FileLayer& fl, const ItemStreamState& s, int type) {
   int length;
-  if (isCounted(type)) {
+  if (isCountedRecord(type)) {
     if (bytesLeftInPage(fl) < 2) return corrupt(fl), 0;
     length = cursorBytes(fl)[1];
     if (length < minimumCountedLength(type)) return corrupt(fl), 0;

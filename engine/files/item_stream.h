@@ -170,10 +170,6 @@ StreamFileInfo streamFileInfo(const WorkspaceFile& file);
 bool startDesignItemStream(FileLayer& fl, WorkspaceFile& file, ItemStreamState& state,
                            std::int32_t tablePosition);
 
-// Record lengths of the fixed-length types at a format kind; 0 for counted
-// and foreign types.
-int fixedRecordLength(int type, int formatKind);
-
 // Text of a record through the converter (kind 16, keys: position after the
 // record, record type); TEXT and DIMENSION texts of files before kind 1004
 // are first translated from the legacy character set.

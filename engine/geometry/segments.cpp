@@ -102,21 +102,38 @@ void arcSweepFromPoints(float sign, SegmentGeom& s) {
   s.sweep = sweep;
 }
 
-void arcThroughThreePoints(Point2D a, Point2D b, Point2D c, SegmentGeom& out) {
+namespace {
+
+// The unit directions and distances a to b, b to c and a to c, and the turn
+// at b (its cosine, sine and polar angle in [0, 2 pi)); no turn when a leg is
+// shorter than the point tolerance.
+struct ThreePointTurn {
   Point2D u1, u2, u3;
   float d1 = 0.0f, d2 = 0.0f, d3 = 0.0f;
-  unitVectorBetween(a, b, u1, d1);
-  unitVectorBetween(b, c, u2, d2);
-  unitVectorBetween(a, c, u3, d3);
   float cosT = 1.0f;
   float sinT = 0.0f;
-  if (d1 >= kPointTolerance && d2 >= kPointTolerance) {
-    cosT = dotProduct(u1, u2);
-    sinT = crossProduct(u1, u2);
+  float t = 0.0f;
+};
+
+ThreePointTurn turnThroughThreePoints(Point2D a, Point2D b, Point2D c) {
+  ThreePointTurn w;
+  unitVectorBetween(a, b, w.u1, w.d1);
+  unitVectorBetween(b, c, w.u2, w.d2);
+  unitVectorBetween(a, c, w.u3, w.d3);
+  if (w.d1 >= kPointTolerance && w.d2 >= kPointTolerance) {
+    w.cosT = dotProduct(w.u1, w.u2);
+    w.sinT = crossProduct(w.u1, w.u2);
   }
   float length = 0.0f;
-  float t = 0.0f;
-  vectorToPolar(cosT, sinT, length, t);
+  vectorToPolar(w.cosT, w.sinT, length, w.t);
+  return w;
+}
+
+}  // namespace
+
+void arcThroughThreePoints(Point2D a, Point2D b, Point2D c, SegmentGeom& out) {
+  const ThreePointTurn w = turnThroughThreePoints(a, b, c);
+  const auto& [u1, u2, u3, d1, d2, d3, cosT, sinT, t] = w;
   out.start = a;
   out.end = c;
 
@@ -153,22 +170,13 @@ void arcThroughThreePoints(Point2D a, Point2D b, Point2D c, SegmentGeom& out) {
 }
 
 void arcThroughPointsRelaxed(Point2D a, Point2D b, Point2D c, float r, SegmentGeom& out) {
-  Point2D u1, u2, u3;
-  float d1 = 0.0f, d2 = 0.0f, d3 = 0.0f;
-  unitVectorBetween(a, b, u1, d1);
-  unitVectorBetween(b, c, u2, d2);
-  unitVectorBetween(a, c, u3, d3);
-  float cosT = 1.0f;
-  float sinT = 0.0f;
-  if (d1 >= kPointTolerance && d2 >= kPointTolerance) {
-    cosT = dotProduct(u1, u2);
-    sinT = crossProduct(u1, u2);
-  }
+  const ThreePointTurn w = turnThroughThreePoints(a, b, c);
+  const auto& [u1, u2, u3, d1, d2, d3, turnCos, turnSin, turn] = w;
+  float cosT = turnCos;
+  float sinT = turnSin;
+  float t = turn;
   out.start = a;
   out.end = c;
-  float length = 0.0f;
-  float t = 0.0f;
-  vectorToPolar(cosT, sinT, length, t);
   if (t > kHalfTurn) t -= kFullTurn;
   if (r > 0.0f) {
     t = t * (1.0f - r);
