@@ -11,14 +11,7 @@
 #include "engine/store/workspace.h"
 #include "testkit/memory_stream.h"
 
-namespace {
-
-struct BytesStream : testkit::MemoryPageStream {
-  BytesStream(const std::uint8_t* bytes, std::size_t size) : MemoryPageStream(bytes, size) { writable = false; }
-  explicit BytesStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
-};
-
-}  // namespace
+using BytesStream = testkit::ReadOnlyPageStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::resetReaderGlobals();

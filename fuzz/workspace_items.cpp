@@ -16,14 +16,7 @@
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"
 
-namespace {
-
-struct BytesStream : testkit::MemoryPageStream {
-  BytesStream(const std::uint8_t* bytes, std::size_t size) : MemoryPageStream(bytes, size) { writable = false; }
-  explicit BytesStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
-};
-
-}  // namespace
+using BytesStream = testkit::ReadOnlyPageStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

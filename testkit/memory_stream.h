@@ -43,4 +43,10 @@ class MemoryPageStream : public engine::PageStream {
   std::vector<std::int32_t> writtenPages;
 };
 
+// The same over bytes that must not change: every write fails.
+struct ReadOnlyPageStream : MemoryPageStream {
+  explicit ReadOnlyPageStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
+  ReadOnlyPageStream(const std::uint8_t* bytes, std::size_t size) : MemoryPageStream(bytes, size) { writable = false; }
+};
+
 }  // namespace testkit

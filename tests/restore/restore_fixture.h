@@ -22,9 +22,7 @@
 namespace restoretest {
 
 // Read-only: the readers under test must never write.
-struct MemoryStream : testkit::MemoryPageStream {
-  explicit MemoryStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
-};
+using MemoryStream = testkit::ReadOnlyPageStream;
 
 // One line per entry of the tree: depth, then what the entry is.
 inline std::vector<std::string> describeTree(const engine::ItemTreeNode* root) {

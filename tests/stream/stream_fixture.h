@@ -24,9 +24,7 @@
 namespace streamtest {
 
 // Read-only: the readers under test must never write.
-struct MemoryStream : testkit::MemoryPageStream {
-  explicit MemoryStream(std::vector<std::uint8_t> bytes) : MemoryPageStream(std::move(bytes)) { writable = false; }
-};
+using MemoryStream = testkit::ReadOnlyPageStream;
 
 class StreamTest : public ::testing::Test {
  protected:
