@@ -10,34 +10,22 @@
 #include "engine/store/view.h"
 #include "engine/store/workspace.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using Filter = testkit::ScopedFilter;
+using testkit::rangesOf;
+using testkit::categoryOrder;
 
-Ranges rangesOf(const ItemFilter& f, int32_t category) {
-  Ranges out;
-  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange)
-    out.emplace_back(r->low, r->high);
-  return out;
-}
-
-std::vector<int> order(const ItemFilter& f) {
-  std::vector<int> out;
-  for (const RangeNode* c = f.categories; c; c = c->nextCategory) out.push_back(c->category);
-  return out;
-}
+using Ranges = testkit::RangePairs;
 
 bool lineKindsOnly(const ItemFilter& f) {
   return f.straightLines && f.arcs && f.beziers && !f.construction && !f.texts && !f.dimensions &&
          !f.arrows && !f.fills && !f.strokes && !f.images && !f.masks && !f.graphics && !f.fileWindows;
 }
 
-struct Filter : ItemFilter {
-  Filter() { initItemFilter(this); }
-  ~Filter() { resetItemFilter(this); }
-};
 
 TEST(BuiltFilters, ClassAndTypeFilters) {
   Filter f;
@@ -46,7 +34,7 @@ TEST(BuiltFilters, ClassAndTypeFilters) {
   f.windows = newRangeNode();
   initRangeFilter(nullptr, nullptr, &f);
   EXPECT_TRUE(lineKindsOnly(f));
-  EXPECT_EQ(order(f), (std::vector<int>{kCatClasses}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatClasses}));
   EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
   EXPECT_EQ(f.classMode, 2);
   EXPECT_EQ(f.level, 0);
@@ -54,12 +42,12 @@ TEST(BuiltFilters, ClassAndTypeFilters) {
   EXPECT_EQ(f.windows, nullptr);
 
   initTypeRangeFilter(kCuttingClasses, kCuttingLineTypes, &f);
-  EXPECT_EQ(order(f), (std::vector<int>{kCatClasses, kCatTypes}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatClasses, kCatTypes}));
   EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
   EXPECT_EQ(f.classMode, 0);
 
   makeGenTypeFilter(2, true, &f);
-  EXPECT_EQ(order(f), (std::vector<int>{kCatGenTypes, kCatClasses}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatGenTypes, kCatClasses}));
   EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 2}, {99, 99}, {223, 224}}));
   EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 899}, {1000, 32767}}));
   makeGenTypeFilter(5, false, &f);
@@ -93,7 +81,7 @@ TEST(BuiltFilters, LineTypeClassFilters) {
   f.level = 3;
   filterFromLineTypes(true, &f);
   EXPECT_TRUE(lineKindsOnly(f));
-  EXPECT_EQ(order(f), (std::vector<int>{kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatClasses, kCatGenTypes}));
   EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
   EXPECT_EQ(rangesOf(f, kCatGenTypes).size(), 15u);
   EXPECT_EQ(rangesOf(f, kCatGenTypes)[7], (std::pair<int, int>{170, 187}));
@@ -124,17 +112,17 @@ TEST(BuiltFilters, RuleFiltersKeepTheItemNumbers) {
   f.categories = parseRangeList("300..500", kCatItems);
   f.categories->nextCategory = parseRangeList("4", kCatTypes);
   makeRuleFilterKeepingItems(&f);
-  EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
   EXPECT_EQ(rangesOf(f, kCatItems), (Ranges{{300, 500}}));
   EXPECT_EQ(rangesOf(f, kCatGenTypes),
             (Ranges{{1, 9}, {13, 13}, {15, 15}, {16, 16}, {223, 224}, {251, 256}, {261, 261}, {267, 270}}));
 
   Filter rule;
   addRuleClassCategory(&f, &rule);
-  EXPECT_EQ(order(rule), (std::vector<int>{kCatClasses, kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(categoryOrder(rule), (std::vector<int>{kCatClasses, kCatItems, kCatClasses, kCatGenTypes}));
   EXPECT_EQ(rangesOf(rule, kCatClasses), (Ranges{{0, 98}, {100, 899}, {1000, 32767}}));
   addRuleClassCategory(&rule, &rule);  // source and destination the same
-  EXPECT_EQ(order(rule).size(), 5u);
+  EXPECT_EQ(categoryOrder(rule).size(), 5u);
 
   Filter standard;
   addStandardClassCategory(&standard);
@@ -150,7 +138,7 @@ TEST(BuiltFilters, LineWorkAndMeasureTypes) {
   f.categories = parseRangeList("1..3", kCatTypes);
   restrictToLineWork(&f);
   EXPECT_TRUE(lineKindsOnly(f));
-  EXPECT_EQ(order(f), (std::vector<int>{kCatTypes, kCatClasses}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatTypes, kCatClasses}));
   EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 3}, {99, 99}}));
   EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 0}, {1000, 32767}}));
   EXPECT_EQ(f.partMode, 0);
@@ -191,7 +179,7 @@ TEST(BuiltFilters, ViewFilters) {
   CurrentContextScope scope(nullptr, &view);
   Filter f;
   initViewRangeFilter(nullptr, "1..3", &f);
-  EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
   EXPECT_NE(findFilterCategory(&f, kCatItems), view.filter.categories);
 
   ItemFilter shown;

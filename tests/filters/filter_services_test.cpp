@@ -7,14 +7,13 @@
 #include "engine/store/filter_services.h"
 #include "engine/store/range_lists.h"
 #include "engine/store/transform.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-struct Filter : ItemFilter {
-  Filter() { initItemFilter(this); }
-  ~Filter() { resetItemFilter(this); }
-};
+using Filter = testkit::ScopedFilter;
+
 
 TEST(NumberRanges, TheWalkTableTakesCategoryEightUpToItsSize) {
   Filter f;

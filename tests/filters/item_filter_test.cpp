@@ -10,29 +10,18 @@
 #include "engine/store/range_lists.h"
 #include "engine/store/workspace.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using testkit::rangesOf;
+using testkit::categoryOrder;
 
-Ranges rangesOf(const ItemFilter& f, int32_t category) {
-  Ranges out;
-  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange)
-    out.emplace_back(r->low, r->high);
-  return out;
-}
-
-std::vector<int> categoryOrder(const ItemFilter& f) {
-  std::vector<int> out;
-  for (const RangeNode* c = f.categories; c; c = c->nextCategory) out.push_back(c->category);
-  return out;
-}
+using Ranges = testkit::RangePairs;
 
 // A filter that owns its lists for the length of a test.
-struct Filter : ItemFilter {
-  Filter() { initItemFilter(this); }
-  ~Filter() { resetItemFilter(this); }
+struct Filter : testkit::ScopedFilter {
   void add(int32_t category, const char* text) {
     RangeNode* chain = parseRangeList(text, category);
     chain->nextCategory = categories;

@@ -10,22 +10,16 @@
 #include "engine/store/range_lists.h"
 #include "engine/variables/variable_access.h"
 #include "tests/store/tree_fixture.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using Filter = testkit::ScopedFilter;
+using testkit::rangesOf;
 
-Ranges rangesOf(const ItemFilter& f, int32_t category) {
-  Ranges out;
-  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange) out.emplace_back(r->low, r->high);
-  return out;
-}
+using Ranges = testkit::RangePairs;
 
-struct Filter : ItemFilter {
-  Filter() { initItemFilter(this); }
-  ~Filter() { resetItemFilter(this); }
-};
 
 // A canvas-like workspace whose root holds the overlay sections ":S" (1.00),
 // ":O1" (2.00) and ":O2" (3.00).

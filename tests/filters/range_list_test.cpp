@@ -7,17 +7,14 @@
 #include "engine/interpreter/engine_globals.h"
 #include "engine/store/item_filter.h"
 #include "engine/store/range_lists.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using testkit::chainRanges;
 
-Ranges chainRanges(const RangeNode* first) {
-  Ranges out;
-  for (const RangeNode* r = first; r; r = r->nextRange) out.emplace_back(r->low, r->high);
-  return out;
-}
+using Ranges = testkit::RangePairs;
 
 struct RangeCase {
   std::string text;

@@ -8,20 +8,14 @@
 #include "engine/parser/keywords.h"
 #include "engine/store/filter_options.h"
 #include "engine/store/workspace.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-struct Filter : ItemFilter {
-  Filter() { initItemFilter(this); }
-  ~Filter() { resetItemFilter(this); }
-};
+using Filter = testkit::ScopedFilter;
+using testkit::categoryOrder;
 
-std::vector<int> order(const ItemFilter& f) {
-  std::vector<int> out;
-  for (const RangeNode* c = f.categories; c; c = c->nextCategory) out.push_back(c->category);
-  return out;
-}
 
 TEST(FilterOptions, EveryOptionIsSpelledAsTheOptionTableHasIt) {
   for (const char* keyword : {"ITEms", "TYPes", "SUBTYPEs", "GENTYPEs", "FONTTYPE", "LINTYPE", "LINPOI", "SWIDths",
@@ -53,7 +47,7 @@ TEST(FilterOptions, OptionsBuildTheCommandFilter) {
   const ItemFilter& f = commandItemFilter();
   EXPECT_TRUE(f.arcs);
   EXPECT_FALSE(f.straightLines || f.texts);
-  EXPECT_EQ(order(f), (std::vector<int>{kCatItems, kCatTypes, kCatLinRot, kCatLengths}));
+  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatItems, kCatTypes, kCatLinRot, kCatLengths}));
   EXPECT_EQ(findFilterCategory(&f, kCatTypes)->high, 32767);
   EXPECT_EQ(findFilterCategory(&f, kCatItems)->low, 150);
   EXPECT_EQ(findFilterCategory(&f, kCatItems)->high, 200);
@@ -88,12 +82,12 @@ TEST(SelectionText, TypeTextsSelectGenericTypes) {
   clearStatus(engineGlobals());
   Filter out;
   ASSERT_EQ(filterFromSelectionText(&workspace, "TYPE 5 5", &out), 1);
-  EXPECT_EQ(order(out), (std::vector<int>{kCatGenTypes}));
+  EXPECT_EQ(categoryOrder(out), (std::vector<int>{kCatGenTypes}));
   EXPECT_EQ(findFilterCategory(&out, kCatGenTypes)->low, 5);
   ASSERT_EQ(filterFromSelectionText(&workspace, "typ 1 3", &out), 1);
-  EXPECT_EQ(order(out), (std::vector<int>{kCatGenTypes}));
+  EXPECT_EQ(categoryOrder(out), (std::vector<int>{kCatGenTypes}));
   ASSERT_EQ(filterFromSelectionText(&workspace, "TYPES 4 4", &out), 1);
-  EXPECT_EQ(order(out), (std::vector<int>{kCatTypes}));
+  EXPECT_EQ(categoryOrder(out), (std::vector<int>{kCatTypes}));
   ASSERT_EQ(filterFromSelectionText(&workspace, "TEXTS CLASSES 0 2", &out), 1);
   EXPECT_TRUE(out.texts);
   EXPECT_FALSE(out.straightLines);

@@ -8,19 +8,16 @@
 #include "engine/layers/layer_table.h"
 #include "engine/store/range_lists.h"
 #include "tests/layers/layers_fixture.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using testkit::rangesOf;
+
+using Ranges = testkit::RangePairs;
 using testing::LayerWorkspace;
 using testing::ScopedFilter;
-
-Ranges rangesOf(const ItemFilter& f, int32_t category) {
-  Ranges out;
-  for (const RangeNode* r = findFilterCategory(&f, category); r; r = r->nextRange) out.emplace_back(r->low, r->high);
-  return out;
-}
 
 // Root: S (1.00, holding U), O2 (2.00), O1 (5.00); two layers.
 struct Layers : LayerWorkspace {

@@ -5,6 +5,7 @@
 #include "engine/store/item_filter.h"
 #include "engine/variables/variable_access.h"
 #include "tests/store/tree_fixture.h"
+#include "testkit/filter_probe.h"
 
 namespace engine::testing {
 
@@ -33,9 +34,6 @@ struct LayerWorkspace : TreeWorkspace {
   }
 };
 
-struct ScopedFilter : ItemFilter {
-  ScopedFilter() { initItemFilter(this); }
-  ~ScopedFilter() { resetItemFilter(this); }
-};
+using ScopedFilter = testkit::ScopedFilter;
 
 }  // namespace engine::testing

@@ -15,20 +15,17 @@
 #include "engine/variables/variable_access.h"
 #include "tests/layers/layers_fixture.h"
 #include "tests/walks/walk_fixture.h"
+#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using testkit::chainRanges;
+
+using Ranges = testkit::RangePairs;
 using testing::LayerWorkspace;
 using testing::numberedLine;
 using testing::ScopedFilter;
-
-Ranges chainOf(const RangeNode* first) {
-  Ranges out;
-  for (const RangeNode* r = first; r; r = r->nextRange) out.emplace_back(r->low, r->high);
-  return out;
-}
 
 // The numbers of the items a walk yields, with "S<n>" for sections; SECTION
 // and END items are freed.
@@ -51,14 +48,14 @@ TEST(VisibleLayerRanges, ShownLayersInLayerOrder) {
   table.count = 3;  // layer 3 has no section
   RangeNode* chain = nullptr;
   visibleLayerItemRanges(&ws.workspace, table, &chain, true);
-  EXPECT_EQ(chainOf(chain), (Ranges{{10, 20}}));
+  EXPECT_EQ(chainRanges(chain), (Ranges{{10, 20}}));
   freeRangeChain(&chain);
   visibleLayerItemRanges(&ws.workspace, table, &chain, false);
   EXPECT_EQ(chain, nullptr);
 
   table.shown[0] = table.shown[1] = table.shown[3] = 1;
   visibleLayerItemRanges(&ws.workspace, table, &chain, true);
-  EXPECT_EQ(chainOf(chain), (Ranges{{10, 20}, {100, 100}, {300, 300}, {100, 100}}));
+  EXPECT_EQ(chainRanges(chain), (Ranges{{10, 20}, {100, 100}, {300, 300}, {100, 100}}));
   EXPECT_EQ(chain->category, kCatItems);
   EXPECT_EQ(chain->nextCategory, nullptr);
   freeRangeChain(&chain);

@@ -1,0 +1,38 @@
+#pragma once
+// Item filters in tests: a filter that owns its lists for its lifetime, and
+// reading filters back (the ranges of a chain or a category, the order of a
+// filter's categories) as plain values to compare.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/store/item_filter.h"
+
+namespace testkit {
+
+struct ScopedFilter : engine::ItemFilter {
+  ScopedFilter() { engine::initItemFilter(this); }
+  ~ScopedFilter() { engine::resetItemFilter(this); }
+  ScopedFilter(const ScopedFilter&) = delete;
+  ScopedFilter& operator=(const ScopedFilter&) = delete;
+};
+
+using RangePairs = std::vector<std::pair<int, int>>;
+
+inline RangePairs chainRanges(const engine::RangeNode* first) {
+  RangePairs out;
+  for (const engine::RangeNode* r = first; r; r = r->nextRange) out.emplace_back(r->low, r->high);
+  return out;
+}
+
+inline RangePairs rangesOf(const engine::ItemFilter& f, std::int32_t category) {
+  return chainRanges(engine::findFilterCategory(&f, category));
+}
+
+inline std::vector<int> categoryOrder(const engine::ItemFilter& f) {
+  std::vector<int> out;
+  for (const engine::RangeNode* c = f.categories; c; c = c->nextCategory) out.push_back(c->category);
+  return out;
+}
+
+}  // namespace testkit
