@@ -4,6 +4,7 @@
 
 #include "engine/drawing/line_types.h"
 #include "engine/frontend/current_context.h"
+#include "engine/store/filter_ranges.h"
 #include "engine/store/range_lists.h"
 #include "engine/store/view.h"
 #include "engine/store/workspace.h"
@@ -26,42 +27,9 @@ void clearFilter(ItemFilter* filter) {
   filter->partMode = 0;
 }
 
-// Appends a category chain at the end of the first list.
-void appendCategory(ItemFilter* filter, RangeNode* chain) {
-  if (!chain) return;
-  RangeNode** slot = &filter->categories;
-  while (*slot) slot = &(*slot)->nextCategory;
-  *slot = chain;
-}
-
-void pushCategory(ItemFilter* filter, RangeNode* chain) {
-  if (!chain) return;
-  chain->nextCategory = filter->categories;
-  filter->categories = chain;
-}
-
-RangeNode* range(int32_t category, int32_t low, int32_t high) {
-  RangeNode* node = newRangeNode();
-  node->category = category;
-  node->low = int16_t(low);
-  node->high = int16_t(high);
-  return node;
-}
-
-void appendRange(RangeNode* first, RangeNode* node) {
-  while (first->nextRange) first = first->nextRange;
-  first->nextRange = node;
-}
-
 RangeNode* chainOf(int32_t category, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
   RangeNode* head = nullptr;
-  for (const auto& [low, high] : ranges) {
-    RangeNode* node = range(category, low, high);
-    if (head)
-      appendRange(head, node);
-    else
-      head = node;
-  }
+  for (const auto& [low, high] : ranges) appendToRangeChain(&head, newCategoryRange(category, int16_t(low), int16_t(high)));
   return head;
 }
 
@@ -70,16 +38,16 @@ RangeNode* chainOf(int32_t category, std::initializer_list<std::pair<int32_t, in
 void initRangeFilter(const char* classText, const char* genTypeText, ItemFilter* filter) {
   clearFilter(filter);
   setLineKinds(filter);
-  appendCategory(filter, parseRangeList(classText ? classText : kDefaultClasses, kCatClasses));
-  if (genTypeText) appendCategory(filter, parseRangeList(genTypeText, kCatGenTypes));
+  appendFilterCategory(filter, parseRangeList(classText ? classText : kDefaultClasses, kCatClasses));
+  if (genTypeText) appendFilterCategory(filter, parseRangeList(genTypeText, kCatGenTypes));
   filter->classMode = 2;
 }
 
 void initTypeRangeFilter(const char* classText, const char* typeText, ItemFilter* filter) {
   clearFilter(filter);
   setLineKinds(filter);
-  appendCategory(filter, parseRangeList(classText ? classText : kDefaultClasses, kCatClasses));
-  if (typeText) appendCategory(filter, parseRangeList(typeText, kCatTypes));
+  appendFilterCategory(filter, parseRangeList(classText ? classText : kDefaultClasses, kCatClasses));
+  if (typeText) appendFilterCategory(filter, parseRangeList(typeText, kCatTypes));
 }
 
 void initViewRangeFilter(const char* classText, const char* genTypeText, ItemFilter* filter) {
@@ -90,11 +58,11 @@ void initViewRangeFilter(const char* classText, const char* genTypeText, ItemFil
 void makeGenTypeFilter(int16_t n, bool extra, ItemFilter* filter) {
   clearFilter(filter);
   setLineKinds(filter);
-  RangeNode* types = range(kCatGenTypes, 1, n);
-  if (extra) appendRange(types, range(kCatGenTypes, 99, 99));
-  if (n == 2) appendRange(types, range(kCatGenTypes, 223, 224));
-  appendCategory(filter, types);
-  appendCategory(filter, extra ? chainOf(kCatClasses, {{0, 2}, {100, 899}, {1000, kOpenHigh}})
+  RangeNode* types = newCategoryRange(kCatGenTypes, 1, n);
+  if (extra) appendToRangeChain(&types, newCategoryRange(kCatGenTypes, 99, 99));
+  if (n == 2) appendToRangeChain(&types, newCategoryRange(kCatGenTypes, 223, 224));
+  appendFilterCategory(filter, types);
+  appendFilterCategory(filter, extra ? chainOf(kCatClasses, {{0, 2}, {100, 899}, {1000, kOpenHigh}})
                                : chainOf(kCatClasses, {{0, 2}, {100, kOpenHigh}}));
   filter->classMode = 2;
 }
@@ -131,17 +99,17 @@ void filterFromLineTypes(bool wider, ItemFilter* filter) {
   const std::string text = lineTypeClassText(wider);
   clearFilter(filter);
   setLineKinds(filter);
-  appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
-  appendCategory(filter, parseRangeList(text.c_str(), kCatGenTypes));
+  appendFilterCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
+  appendFilterCategory(filter, parseRangeList(text.c_str(), kCatGenTypes));
   filter->classMode = 2;
 }
 
 void makeCuttingTypeFilter(EngineContext* workspace, ItemFilter* filter) {
   clearFilter(filter);
   setLineKinds(filter);
-  appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
+  appendFilterCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
   RangeNode* types = parseRangeList(kCuttingLineTypes, kCatTypes);
-  appendCategory(filter, types);
+  appendFilterCategory(filter, types);
   if (!workspace) return;
   loadLineTypeTable(workspace);
   for (const LineTypeEntry& e : workspace->lineTypes) {
@@ -153,7 +121,7 @@ void makeCuttingTypeFilter(EngineContext* workspace, ItemFilter* filter) {
     bool held = false;
     for (const RangeNode* r = types; r && !held; r = r->nextRange)
       held = r->low <= e.code && e.code <= r->high;
-    if (!held) appendRange(types, range(kCatTypes, e.code, e.code));
+    if (!held) appendToRangeChain(&types, newCategoryRange(kCatTypes, e.code, e.code));
   }
 }
 
@@ -164,15 +132,15 @@ void makeRuleFilterKeepingItems(ItemFilter* filter) {
   clearFilter(filter);
   setLineKinds(filter);
   filter->categories = kept.categories;
-  appendCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
-  appendCategory(filter, parseRangeList(kRuleGenericTypes, kCatGenTypes));
+  appendFilterCategory(filter, parseRangeList(kCuttingClasses, kCatClasses));
+  appendFilterCategory(filter, parseRangeList(kRuleGenericTypes, kCatGenTypes));
   filter->classMode = 2;
 }
 
 void makeLineTypeSpanFilter(bool narrow, ItemFilter* filter) {
   clearFilter(filter);
   setLineKinds(filter);
-  appendCategory(filter, narrow ? range(kCatTypes, 103, 104) : range(kCatTypes, 100, 111));
+  appendFilterCategory(filter, narrow ? newCategoryRange(kCatTypes, 103, 104) : newCategoryRange(kCatTypes, 100, 111));
   filter->classMode = 2;
 }
 
@@ -181,35 +149,35 @@ void initNoConstructionFilter(ItemFilter* filter) {
   setAllFilterFlags(filter);
   filter->construction = 0;
   filter->masks = 0;
-  appendCategory(filter, parseRangeList(kNoConstructionClasses, kCatClasses));
+  appendFilterCategory(filter, parseRangeList(kNoConstructionClasses, kCatClasses));
 }
 
 void restrictToLineWork(ItemFilter* filter) {
   setLineKinds(filter);
   RangeNode* classes = findFilterCategory(filter, kCatClasses);
   if (classes) {
-    appendRange(classes, range(kCatClasses, 0, 0));
-    appendRange(classes, range(kCatClasses, 1000, kOpenHigh));
+    appendToRangeChain(&classes, newCategoryRange(kCatClasses, 0, 0));
+    appendToRangeChain(&classes, newCategoryRange(kCatClasses, 1000, kOpenHigh));
   } else {
-    appendCategory(filter, chainOf(kCatClasses, {{0, 0}, {1000, kOpenHigh}}));
+    appendFilterCategory(filter, chainOf(kCatClasses, {{0, 0}, {1000, kOpenHigh}}));
   }
   RangeNode* types = findFilterCategory(filter, kCatTypes);
-  if (types && rangeChainHolds(types, 1)) appendRange(types, range(kCatTypes, 99, 99));
+  if (types && rangeChainHolds(types, 1)) appendToRangeChain(&types, newCategoryRange(kCatTypes, 99, 99));
   filter->classMode = 2;
   filter->partMode = 0;
 }
 
 void addDefaultClassCategory(ItemFilter* filter) {
-  pushCategory(filter, chainOf(kCatClasses, {{0, 2}, {100, kOpenHigh}}));
+  pushFilterCategory(filter, chainOf(kCatClasses, {{0, 2}, {100, kOpenHigh}}));
 }
 
 void addStandardClassCategory(ItemFilter* filter) {
-  pushCategory(filter, chainOf(kCatClasses, {{0, 2}, {5, 10}, {12, 98}, {100, kOpenHigh}}));
+  pushFilterCategory(filter, chainOf(kCatClasses, {{0, 2}, {5, 10}, {12, 98}, {100, kOpenHigh}}));
 }
 
 void addRuleClassCategory(const ItemFilter* source, ItemFilter* destination) {
   copyItemFilter(source, destination);
-  pushCategory(destination, parseRangeList(kRuleClasses, kCatClasses));
+  pushFilterCategory(destination, parseRangeList(kRuleClasses, kCatClasses));
 }
 
 void excludeSpecialLineTypes(ItemFilter* filter) {
@@ -222,7 +190,7 @@ void restrictToMeasureTypes(ItemFilter* filter, int mode) {
   for (int16_t type = 183; type <= 194; ++type) excludeFilterValue(kCatTypes, type, filter);
   auto addMissing = [filter](int16_t type) {
     RangeNode* types = findFilterCategory(filter, kCatTypes);
-    if (types && !rangeChainHolds(types, type)) appendRange(types, range(kCatTypes, type, type));
+    if (types && !rangeChainHolds(types, type)) appendToRangeChain(&types, newCategoryRange(kCatTypes, type, type));
   };
   if (mode != 2) {
     addMissing(184);

@@ -7,6 +7,7 @@
 
 #include "engine/interpreter/engine_globals.h"
 #include "engine/parser/keywords.h"
+#include "engine/store/filter_ranges.h"
 #include "engine/store/range_lists.h"
 #include "engine/store/section_names.h"
 #include "engine/store/section_tree.h"
@@ -111,12 +112,6 @@ RangeNode* valueNode(int32_t category, ValueKind kind, float a, float b, float u
       break;
   }
   return node;
-}
-
-void appendCategory(ItemFilter* filter, RangeNode* chain) {
-  RangeNode** slot = &filter->categories;
-  while (*slot) slot = &(*slot)->nextCategory;
-  *slot = chain;
 }
 
 RangeNode* nameNode(int32_t category, const std::string& text) {
@@ -227,14 +222,14 @@ void buildItemFilterFromOptions(EngineContext* workspace, const std::vector<Filt
       *tail = valueNode(o.category, o.kind, given->numbers[i], given->numbers[i + 1], unitFactor);
       tail = &(*tail)->nextRange;
     }
-    if (chain) appendCategory(&f, chain);
+    if (chain) appendFilterCategory(&f, chain);
   }
   for (auto [keyword, category] : {std::pair{"FLAT", kCatFlat}, std::pair{"ROTARY", kCatRotary}}) {
     if (!given(keyword)) continue;
     RangeNode* node = newRangeNode();
     node->category = category;
     node->low = node->high = 0;
-    appendCategory(&f, node);
+    appendFilterCategory(&f, node);
   }
 
   if (const FilterOption* window = findOption(options, "WINdow"); window && window->numbers.size() >= 4) {
@@ -257,7 +252,7 @@ void buildItemFilterFromOptions(EngineContext* workspace, const std::vector<Filt
         while (items->nextRange) items = items->nextRange;
         items->nextRange = node;
       } else {
-        appendCategory(&f, node);
+        appendFilterCategory(&f, node);
       }
     }
   }
@@ -308,7 +303,7 @@ bool buildItemFilterWithLevel(EngineContext* workspace, const std::vector<Filter
       *tail = nameNode(category, text);
       tail = &(*tail)->nextRange;
     }
-    if (chain) appendCategory(&f, chain);
+    if (chain) appendFilterCategory(&f, chain);
   }
   return true;
 }

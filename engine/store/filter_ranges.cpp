@@ -30,6 +30,18 @@ void appendToRangeChain(RangeNode** head, RangeNode* node) {
   *head = node;
 }
 
+void pushFilterCategory(ItemFilter* filter, RangeNode* chain) {
+  if (!chain) return;
+  chain->nextCategory = filter->categories;
+  filter->categories = chain;
+}
+
+void appendFilterCategory(ItemFilter* filter, RangeNode* chain) {
+  RangeNode** slot = &filter->categories;
+  while (*slot) slot = &(*slot)->nextCategory;
+  *slot = chain;
+}
+
 void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter* filter) {
   RangeNode* node = findFilterCategory(filter, category);
   if (node) appendToRangeChain(&node, newCategoryRange(category, low, high));

@@ -17,6 +17,10 @@ RangeNode* newCategoryRange(int32_t category, int16_t low, int16_t high);
 // Links the node at the end of the chain (through nextRange) that *head
 // starts; an empty chain gets it as its first node.
 void appendToRangeChain(RangeNode** head, RangeNode* node);
+// Puts a category chain in front of, or at the end of, the filter's first
+// list; a null chain changes nothing.
+void pushFilterCategory(ItemFilter* filter, RangeNode* chain);
+void appendFilterCategory(ItemFilter* filter, RangeNode* chain);
 // A chain of item-number ranges (linked through nextRange) for the shown
 // layers of the table, in layer order: the base items 0.10..0.20 first with
 // includeBase, then the number of each shown layer's section (1.00 for a

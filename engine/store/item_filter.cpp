@@ -4,6 +4,7 @@
 
 #include "engine/store/item.h"
 #include "engine/store/item_attributes.h"
+#include "engine/store/filter_ranges.h"
 
 namespace engine {
 
@@ -182,20 +183,6 @@ RangeNode** categorySlot(ItemFilter* filter, int32_t category) {
   return nullptr;
 }
 
-RangeNode* newIntegerRange(int32_t category, int32_t low, int32_t high) {
-  RangeNode* node = newRangeNode();
-  node->category = category;
-  node->low = int16_t(low);
-  node->high = int16_t(high);
-  return node;
-}
-
-// Puts a new category in front of the first list.
-void pushCategory(ItemFilter* filter, RangeNode* first) {
-  first->nextCategory = filter->categories;
-  filter->categories = first;
-}
-
 // Unlinks the range at *rangeSlot from its chain and pools it; when it is the
 // category's first range the next range takes over its category link, or,
 // without one, the next category takes the category's place.
@@ -305,7 +292,7 @@ void removeFilterCategory(ItemFilter* filter, int32_t category) {
 void copyFilterCategory(const ItemFilter* source, int32_t category, ItemFilter* destination) {
   const RangeNode* first = findFilterCategory(source, category);
   if (!first) return;
-  pushCategory(destination, copyChain(first));
+  pushFilterCategory(destination, copyChain(first));
 }
 
 void copyMissingCategory(ItemFilter* destination, const ItemFilter* source, int32_t category) {
@@ -333,7 +320,7 @@ void narrowItemFilter(ItemFilter* d, const ItemFilter* s) {
 void setFilterCategoryValue(int32_t category, int16_t value, ItemFilter* filter) {
   RangeNode* first = findFilterCategory(filter, category);
   if (!first) {
-    pushCategory(filter, newIntegerRange(category, value, value));
+    pushFilterCategory(filter, newCategoryRange(category, value, value));
     return;
   }
   first->low = first->high = value;
@@ -343,15 +330,13 @@ void setFilterCategoryValue(int32_t category, int16_t value, ItemFilter* filter)
 void includeFilterValue(int32_t category, int16_t value, ItemFilter* filter) {
   RangeNode* first = findFilterCategory(filter, category);
   if (!first || rangeChainHolds(first, value)) return;
-  RangeNode* last = first;
-  while (last->nextRange) last = last->nextRange;
-  last->nextRange = newIntegerRange(category, value, value);
+  appendToRangeChain(&first, newCategoryRange(category, value, value));
 }
 
 void excludeFilterValue(int32_t category, int16_t value, ItemFilter* filter) {
   RangeNode** link = categorySlot(filter, category);
   if (!link) {
-    pushCategory(filter, newIntegerRange(category, 0, kOpenHigh));
+    pushFilterCategory(filter, newCategoryRange(category, int16_t(0), int16_t(kOpenHigh)));
     link = &filter->categories;
   }
   RangeNode** slot = link;
@@ -364,7 +349,7 @@ void excludeFilterValue(int32_t category, int16_t value, ItemFilter* filter) {
     } else if (value == range->high) {
       range->high = int16_t(value - 1);
     } else {
-      RangeNode* upper = newIntegerRange(category, value + 1, range->high);
+      RangeNode* upper = newCategoryRange(category, int16_t(value + 1), int16_t(range->high));
       range->high = int16_t(value - 1);
       upper->nextRange = range->nextRange;
       range->nextRange = upper;
@@ -397,13 +382,13 @@ bool excludeFilterSpan(ItemFilter* filter, int32_t category, int16_t value, int1
   const int32_t lower = int32_t(value) - halfWidth;
   RangeNode** link = categorySlot(filter, category);
   if (!link) {
-    RangeNode* top = newIntegerRange(category, upper, kOpenHigh);
+    RangeNode* top = newCategoryRange(category, int16_t(upper), int16_t(kOpenHigh));
     if (value >= halfWidth) {
-      RangeNode* bottom = newIntegerRange(category, 0, lower);
+      RangeNode* bottom = newCategoryRange(category, int16_t(0), int16_t(lower));
       bottom->nextRange = top;
       top = bottom;
     }
-    pushCategory(filter, top);
+    pushFilterCategory(filter, top);
     return true;
   }
   RangeNode** slot = link;
@@ -421,7 +406,7 @@ bool excludeFilterSpan(ItemFilter* filter, int32_t category, int16_t value, int1
   const int16_t oldHigh = range->high;
   range->high = int16_t(lower);
   if (value != oldHigh) {
-    RangeNode* above = newIntegerRange(category, upper, oldHigh);
+    RangeNode* above = newCategoryRange(category, int16_t(upper), int16_t(oldHigh));
     above->nextRange = range->nextRange;
     range->nextRange = above;
   }
