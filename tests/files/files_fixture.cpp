@@ -1,18 +1,14 @@
 #include "files_fixture.h"
 
-#include <random>
 
 #include "engine/files/big_endian.h"
 #include "platform/search_path.h"
+#include "testkit/scratch_folder.h"
 
 namespace filestest {
 
 void FilesTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = std::filesystem::temp_directory_path() /
-        ("zoreza_files_" + std::to_string(std::random_device{}()) + "_" + info->test_suite_name() + "_" + info->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  dir = testkit::testScratchFolder("zoreza-files-");
   platform::setSearchPath({});
 }
 

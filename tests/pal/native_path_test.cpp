@@ -7,6 +7,7 @@
 
 #include "pal/file_api.h"
 #include "pal/win_error.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +16,7 @@ namespace {
 class NativePath : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-np-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                       std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-np-");
     fs::create_directories(dir);
     oldRoot = pal::driveRoot();
     pal::setDriveRoot(dir.string());

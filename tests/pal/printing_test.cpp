@@ -11,24 +11,18 @@
 
 #include "pal/process.h"
 #include "pal/win_error.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testkit::readWholeFile;
 
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                       std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-print-");
     fs::create_directories(dir);
     sink = std::make_shared<pal::FileSinkPrintBackend>(
         dir.string(), std::vector<pal::PrinterInfo>{{"", "Cutter", ""}, {"\\\\srv", "\\\\srv\\Plotter", "plot"}});
@@ -60,7 +54,7 @@ TEST_F(Printing, RawJobReachesTheBackEndUnchangedWhenTheDocumentEnds) {
   EXPECT_EQ(jobs[0].job.printer, "cutter");
   EXPECT_EQ(jobs[0].job.documentName, "Job A");
   EXPECT_EQ(jobs[0].job.dataType, "RAW");
-  EXPECT_EQ(slurp(jobs[0].job.spoolFile), data);
+  EXPECT_EQ(readWholeFile(jobs[0].job.spoolFile), data);
 }
 
 TEST_F(Printing, RefusalsCarryTheWindowsErrors) {
@@ -79,7 +73,7 @@ TEST_F(Printing, RefusalsCarryTheWindowsErrors) {
   EXPECT_TRUE(pal::ClosePrinter(p));
   ASSERT_EQ(sink->jobs().size(), 1u);
   EXPECT_EQ(sink->jobs()[0].job.server, "SRV");
-  EXPECT_EQ(slurp(sink->jobs()[0].job.spoolFile), "xy");
+  EXPECT_EQ(readWholeFile(sink->jobs()[0].job.spoolFile), "xy");
 }
 
 TEST_F(Printing, EnumerationFailureGivesAnEmptyList) {
@@ -157,17 +151,17 @@ TEST_F(CupsBackend, ListsPrintersAndSendsRawJobsWithLp) {
   EXPECT_TRUE(pal::WritePrinter(p, "IN;PU0,0;", 9, &put));
   EXPECT_TRUE(pal::EndDocPrinter(p));
   EXPECT_TRUE(pal::ClosePrinter(p));
-  std::string args = slurp((dir / "lp-args").string());
+  std::string args = readWholeFile((dir / "lp-args").string());
   std::string expected = "-d\nCutter\n-o\nraw\n-t\nJob; with $(words)\n--\n";
   EXPECT_EQ(args.substr(0, expected.size()), expected);
-  EXPECT_EQ(slurp((dir / "lp-data").string()), "IN;PU0,0;");
+  EXPECT_EQ(readWholeFile((dir / "lp-data").string()), "IN;PU0,0;");
 
   // A printer on a server is asked for and sent to on that server.
   ASSERT_TRUE(pal::OpenPrinter("\\\\srv\\Plotter_2", &p));
   EXPECT_GT(pal::StartDocPrinter(p, {"d", "", ""}), 0u);
   EXPECT_TRUE(pal::EndDocPrinter(p));
   EXPECT_TRUE(pal::ClosePrinter(p));
-  EXPECT_EQ(slurp((dir / "lp-args").string()).substr(0, 20), "-h\nsrv\n-d\nPlotter_2\n");
+  EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, 20), "-h\nsrv\n-d\nPlotter_2\n");
 
   // A job the spooler refuses is a failure, not a success.
   ASSERT_TRUE(pal::OpenPrinter("Jammed", &p));

@@ -9,24 +9,18 @@
 #include <sstream>
 
 #include "pal/win_error.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testkit::readWholeFile;
 
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-reg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                       std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-reg-");
     fs::create_directories(dir / "install");
     pal::setRegistryFiles((dir / "user/registry-user.json").string(), (dir / "install/registry-machine.json").string(),
                           (dir / "user/registry-machine.json").string());
@@ -89,7 +83,7 @@ TEST_F(Registry, ValuesKeepTheirTypeAndBytesAcrossAReload) {
   EXPECT_EQ(pal::RegCloseKey(key), 0);
 
   // Text is stored as text, so the file can be read and edited by hand.
-  std::string file = slurp(dir / "user/registry-user.json");
+  std::string file = readWholeFile(dir / "user/registry-user.json");
   EXPECT_NE(file.find("\"text\": \"Größe\""), std::string::npos) << file;
   EXPECT_NE(file.find("\"dword\": 2712847316"), std::string::npos) << file;
 }
@@ -106,8 +100,8 @@ TEST_F(Registry, MachineValuesComeFromTheInstallationUnderAUserOverlay) {
   EXPECT_EQ(pal::RegSetValueEx(key, u"Level", pal::REG_DWORD, reinterpret_cast<pal::BYTE*>(&four), 4), 0);
   EXPECT_EQ(readDword(key, u"Level"), 4u);
   // The installation's file is never written; the overlay took the value.
-  EXPECT_EQ(slurp(dir / "install/registry-machine.json").find("4"), std::string::npos);
-  EXPECT_NE(slurp(dir / "user/registry-machine.json").find("Level"), std::string::npos);
+  EXPECT_EQ(readWholeFile(dir / "install/registry-machine.json").find("4"), std::string::npos);
+  EXPECT_NE(readWholeFile(dir / "user/registry-machine.json").find("Level"), std::string::npos);
   // Deleting the overlay's value shows the installation's again; that one stays.
   EXPECT_EQ(pal::RegDeleteValue(key, u"level"), 0);
   EXPECT_EQ(readDword(key, u"Level"), 3u);
@@ -148,8 +142,8 @@ TEST_F(Registry, ChangesOnDiskAreSeenAndACorruptFileIsKept) {
   pal::DWORD v = 5;
   EXPECT_EQ(pal::RegSetValueEx(key, u"V", pal::REG_DWORD, reinterpret_cast<pal::BYTE*>(&v), 4), 0);
   pal::RegCloseKey(key);
-  EXPECT_EQ(slurp(dir / "user/registry-user.json.corrupt"), "{not json");
-  EXPECT_NE(slurp(dir / "user/registry-user.json").find("\"A\""), std::string::npos);
+  EXPECT_EQ(readWholeFile(dir / "user/registry-user.json.corrupt"), "{not json");
+  EXPECT_NE(readWholeFile(dir / "user/registry-user.json").find("\"A\""), std::string::npos);
   EXPECT_EQ(pal::RegCloseKey(key), pal::ERROR_INVALID_HANDLE);
 }
 

@@ -12,7 +12,7 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
-using unit_test::slurp;
+using unit_test::readWholeFile;
 using unit_test::spit;
 
 namespace {
@@ -203,7 +203,7 @@ TEST_F(UnitIo, OutputGoesOutInBlocksOf1023BytesAndAtLineEnds) {
   writeFileUnitLine(unit, "line", 4);
   EXPECT_EQ(fs::file_size(dir / "out.txt"), 2006u);
   writeFileUnitChars(unit, "xyz", 3);
-  EXPECT_EQ(slurp(dir / "out.txt").substr(2000), "line\r\nxyz");
+  EXPECT_EQ(readWholeFile(dir / "out.txt").substr(2000), "line\r\nxyz");
 }
 
 TEST_F(UnitIo, WriteFailureDropsTheBufferAndStopsTheUnitUntilClosed) {
@@ -314,7 +314,7 @@ TEST_F(UnitIo, SeekingAWriterFlushesFirst) {
   putFileUnitChar(unit, '!');
   EXPECT_EQ(seekFileUnit(unit, 6), 0);
   writeFileUnitChars(unit, "WORLD", 5);
-  EXPECT_EQ(slurp(dir / "out.txt"), "hello WORLD!");
+  EXPECT_EQ(readWholeFile(dir / "out.txt"), "hello WORLD!");
 }
 
 TEST_F(UnitIo, RawPrintJobTakesOutputButCannotSeek) {
@@ -332,7 +332,7 @@ TEST_F(UnitIo, RawPrintJobTakesOutputButCannotSeek) {
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].job.documentName, "Trevan CAM Driver Output");
   EXPECT_EQ(jobs[0].job.dataType, "RAW");
-  EXPECT_EQ(slurp(jobs[0].job.spoolFile), "PU0,0;\r\n");
+  EXPECT_EQ(readWholeFile(jobs[0].job.spoolFile), "PU0,0;\r\n");
 }
 
 TEST_F(UnitIo, UnitsNamingOnePrinterShareOneJob) {
@@ -349,7 +349,7 @@ TEST_F(UnitIo, UnitsNamingOnePrinterShareOneJob) {
   EXPECT_TRUE(sink->jobs().empty());
   closeFileUnit(second, st);
   ASSERT_EQ(sink->jobs().size(), 1u);
-  EXPECT_EQ(slurp(sink->jobs()[0].job.spoolFile), "first\r\nsecond\r\n");
+  EXPECT_EQ(readWholeFile(sink->jobs()[0].job.spoolFile), "first\r\nsecond\r\n");
 }
 
 }  // namespace

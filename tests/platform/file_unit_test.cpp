@@ -11,7 +11,7 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
-using unit_test::slurp;
+using unit_test::readWholeFile;
 using unit_test::spit;
 
 namespace {
@@ -151,13 +151,13 @@ TEST_F(UnitOpen, AccessModesOfWriting) {
   writeFileUnitChars(unit, "+new", 4);
   StatusWord st;
   closeFileUnit(unit, st);
-  EXPECT_EQ(slurp(dir / "f.txt"), "old+new");
+  EXPECT_EQ(readWholeFile(dir / "f.txt"), "old+new");
 
   ASSERT_TRUE(open(path("f.txt"), false, true, true).isBlank());
   EXPECT_EQ(open(path("f.txt"), false, true, true).str(), "UFAOPN");
   writeFileUnitChars(unit, "fresh", 5);
   closeFileUnit(unit, st);
-  EXPECT_EQ(slurp(dir / "f.txt"), "fresh");
+  EXPECT_EQ(readWholeFile(dir / "f.txt"), "fresh");
 
   ASSERT_TRUE(open(path("g.txt"), false, true).isBlank());  // a new file needs neither
   EXPECT_FALSE(unit.exists);
@@ -216,8 +216,8 @@ TEST_F(UnitOpen, WritingNeverOverwritesAFileOfASharedFolder) {
   writeFileUnitChars(unit, "mine", 4);
   StatusWord st;
   closeFileUnit(unit, st);
-  EXPECT_EQ(slurp(dir / "lib" / "out.txt"), "shared");
-  EXPECT_EQ(slurp(dir / "cwd" / "out.txt"), "mine");
+  EXPECT_EQ(readWholeFile(dir / "lib" / "out.txt"), "shared");
+  EXPECT_EQ(readWholeFile(dir / "cwd" / "out.txt"), "mine");
   // Once it exists in the current folder, it is that file that is found.
   EXPECT_EQ(open("out.txt", false, true).str(), "UFAEXT");
   EXPECT_EQ(unit.name, ".\\out.txt");

@@ -11,25 +11,19 @@
 #include "pal/printing.h"
 #include "pal/win_error.h"
 #include "platform/win_files.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testkit::readWholeFile;
 
 class OsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-osfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                       std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-osfile-");
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -50,7 +44,7 @@ TEST_F(OsFile, OpenModesCreateTruncateOrRequireTheFile) {
   EXPECT_EQ(writeOsFile(w, "WORLD", 5), 5);
   EXPECT_EQ(seekOsFile(w, -1, 0), -1);  // before the start
   EXPECT_EQ(closeOsFile(w), 0);
-  EXPECT_EQ(slurp(dir / "new.txt"), "hello WORLD");
+  EXPECT_EQ(readWholeFile(dir / "new.txt"), "hello WORLD");
 
   OsHandle r = openOsFile(path("new.txt"), kOsOpenRead);
   ASSERT_NE(r, kNoOsHandle);
@@ -91,14 +85,14 @@ TEST_F(OsFile, AppendHandlesWriteAtTheEndEvenAfterAnotherWriterGrewTheFile) {
   EXPECT_EQ(writeOsFile(a, "a2;", 3), 3);
   EXPECT_EQ(closeOsFile(a), 0);
   EXPECT_EQ(closeOsFile(b), 0);
-  EXPECT_EQ(slurp(dir / "log.txt"), "start;a1;b1;a2;");
+  EXPECT_EQ(readWholeFile(dir / "log.txt"), "start;a1;b1;a2;");
   // A handle value reused after closing is not treated as an append handle.
   OsHandle w = openOsFile(path("log.txt"), kOsCreateUpdate);
   EXPECT_EQ(writeOsFile(w, "xyz", 3), 3);
   EXPECT_EQ(seekOsFile(w, 0, 0), 0);
   EXPECT_EQ(writeOsFile(w, "Q", 1), 1);
   EXPECT_EQ(closeOsFile(w), 0);
-  EXPECT_EQ(slurp(dir / "log.txt"), "Qyz");
+  EXPECT_EQ(readWholeFile(dir / "log.txt"), "Qyz");
 }
 
 TEST_F(OsFile, BackslashPathsReachTheSameFile) {
@@ -145,7 +139,7 @@ TEST_F(PrinterUnits, UnitsNamingOnePrinterShareOneJobUntilTheLastCloses) {
   EXPECT_EQ(jobs[0].job.printer, "cut");
   EXPECT_EQ(jobs[0].job.documentName, "Trevan CAM Driver Output");
   EXPECT_EQ(jobs[0].job.dataType, "RAW");
-  EXPECT_EQ(slurp(jobs[0].job.spoolFile), "one;two;");
+  EXPECT_EQ(readWholeFile(jobs[0].job.spoolFile), "one;two;");
 
   // A new unit after the job ended starts a new job.
   OsHandle c = openPrinterUnit("Cutter", "");

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "pal/win_error.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -18,9 +19,7 @@ namespace {
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                       std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-settings-");
     fs::create_directories(dir);
     pal::setRegistryFiles((dir / "user.json").string(), (dir / "machine.json").string(), (dir / "overlay.json").string());
     setConfigKey(kProgramKey);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,17 +12,12 @@
 #include "pal/printing.h"
 #include "platform/os_file.h"
 #include "platform/search_path.h"
+#include "testkit/scratch_folder.h"
 
 namespace unit_test {
 
 namespace fs = std::filesystem;
-
-inline std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testkit::readWholeFile;
 
 inline void spit(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -33,11 +27,7 @@ inline void spit(const fs::path& path, const std::string& bytes) {
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("zoreza-unit-" + std::to_string(std::random_device{}()) + "-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-unit-");
     fs::create_directories(dir / "jobs");
     sink = std::make_shared<pal::FileSinkPrintBackend>((dir / "jobs").string(), std::vector<pal::PrinterInfo>{});
     pal::setPrintBackend(sink);

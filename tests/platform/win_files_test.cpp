@@ -10,6 +10,7 @@
 #include "pal/printing.h"
 #include "platform/os_file.h"
 #include "platform/strings.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -82,9 +83,7 @@ TEST(WinFiles, NamesAndPathParts) {
 class WinFilesOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-winfiles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                       std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
+    dir = testkit::testScratchFolder("zoreza-winfiles-");
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
