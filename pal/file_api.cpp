@@ -139,14 +139,11 @@ BOOL ReadFileAt(HANDLE h, ULONGLONG offset, void* buffer, DWORD count, DWORD* re
   return readFully(f->fd, static_cast<char*>(buffer), count, &offset, read);
 }
 
-BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written) {
-  if (written) *written = 0;
-  auto f = fileOf(h);
-  if (!f) return FALSE;
+BOOL writeFully(int fd, const void* data, DWORD count, DWORD* written) {
   const auto* in = static_cast<const char*>(data);
   DWORD done = 0;
   while (done < count) {
-    ssize_t n = ::write(f->fd, in + done, count - done);
+    ssize_t n = ::write(fd, in + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       setLastErrorFromErrno(errno);
@@ -157,6 +154,13 @@ BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written) {
   }
   if (written) *written = done;
   return TRUE;
+}
+
+BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written) {
+  if (written) *written = 0;
+  auto f = fileOf(h);
+  if (!f) return FALSE;
+  return writeFully(f->fd, data, count, written);
 }
 
 BOOL SetFilePointerEx(HANDLE h, LONGLONG distance, LONGLONG* newPosition, DWORD method) {

@@ -43,6 +43,10 @@ BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read);
 BOOL ReadFileAt(HANDLE h, ULONGLONG offset, void* buffer, DWORD count, DWORD* read);
 // Writes all count bytes at the file pointer (or fails).
 BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written);
+// Writes all count bytes to an open descriptor, going on after short and
+// interrupted writes; on failure the last error is set and *written holds
+// what was written.
+BOOL writeFully(int fd, const void* data, DWORD count, DWORD* written);
 BOOL SetFilePointerEx(HANDLE h, LONGLONG distance, LONGLONG* newPosition, DWORD method);
 BOOL GetFileSizeEx(HANDLE h, LONGLONG* size);
 BOOL FlushFileBuffers(HANDLE h);

@@ -250,20 +250,7 @@ BOOL WritePrinter(HANDLE printer, const void* data, DWORD count, DWORD* written)
     SetLastError(ERROR_SPL_NO_STARTDOC);
     return FALSE;
   }
-  const auto* in = static_cast<const char*>(data);
-  DWORD done = 0;
-  while (done < count) {
-    ssize_t n = ::write(p->spoolFd, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      setLastErrorFromErrno(errno);
-      if (written) *written = done;
-      return FALSE;
-    }
-    done += static_cast<DWORD>(n);
-  }
-  if (written) *written = done;
-  return TRUE;
+  return writeFully(p->spoolFd, data, count, written);
 }
 
 BOOL EndPagePrinter(HANDLE printer) {

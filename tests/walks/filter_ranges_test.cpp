@@ -6,15 +6,7 @@
 namespace engine {
 namespace {
 
-RangeNode* category(int32_t c, int16_t low, int16_t high) {
-  RangeNode* node = newRangeNode();
-  node->category = c;
-  node->low = low;
-  node->high = high;
-  node->nextCategory = nullptr;
-  node->nextRange = nullptr;
-  return node;
-}
+RangeNode* category(int32_t c, int16_t low, int16_t high) { return newCategoryRange(c, low, high); }
 
 struct Filter {
   ItemFilter f;
