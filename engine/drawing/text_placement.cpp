@@ -28,13 +28,7 @@ struct PlacementLine {
   float radius = -1.0f;
   float sign = 1.0f;  // of the sweep
 
-  SegmentGeom straight(Point2D from, Point2D to) const {
-    SegmentGeom s;
-    s.start = from;
-    s.end = to;
-    s.length = pointDistance(from, to);
-    return s;
-  }
+  SegmentGeom straight(Point2D from, Point2D to) const { return straightSegment(from, to); }
   SegmentGeom around(float fromAngle, float sweep) const {
     SegmentGeom s;
     s.centre = centre;

@@ -26,16 +26,6 @@ constexpr int kPieceLimit = 10000;
 
 Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
 
-// The straight segment from a to b.
-SegmentGeom straightSegment(Point2D a, Point2D b) {
-  SegmentGeom s;
-  s.start = a;
-  s.end = b;
-  s.radius = -1.0f;
-  s.length = pointDistance(a, b);
-  s.sweep = 0.0f;
-  return s;
-}
 
 Point2D startTangent(const SegmentGeom& s) {
   Point2D t;

@@ -34,6 +34,12 @@ Point2D arcTangentAtPoint(const SegmentGeom& s, Point2D p) {
 
 }  // namespace
 
+SegmentGeom straightSegment(Point2D a, Point2D b) {
+  SegmentGeom s;
+  makeStraight(a, b, s);
+  return s;
+}
+
 void pointAtDistanceOnSegment(const SegmentGeom& s, float d, Point2D& out) {
   if (isStraight(s)) {
     if (s.length > 0.0f) {

@@ -14,6 +14,8 @@ inline bool isStraight(const SegmentGeom& s) { return s.radius < 0.0f; }
 
 // The point at distance d from the start along the segment; distances outside
 // [0, length] extrapolate along the line or the circle.
+// The straight segment from a to b.
+SegmentGeom straightSegment(Point2D a, Point2D b);
 void pointAtDistanceOnSegment(const SegmentGeom& s, float d, Point2D& out);
 
 // Foot of q on the segment's line or circle, signed distance along from the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 #include "engine/store/boxes.h"
 #include "engine/store/filter_services.h"
 #include "engine/store/line_items.h"
@@ -105,12 +106,7 @@ bool segmentTouchesBox(const SegmentGeom& s, const BoundingBox& box) {
 }
 
 bool segmentBetweenTouchesBox(Point2D a, Point2D b, const BoundingBox& box) {
-  SegmentGeom s;
-  s.start = a;
-  s.end = b;
-  s.radius = -1.0f;
-  s.length = pointDistance(a, b);
-  return lineTouchesBox(s, box);
+  return lineTouchesBox(straightSegment(a, b), box);
 }
 
 bool conTouchesBox(const ConItem& con, const BoundingBox& box) {

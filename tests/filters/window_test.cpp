@@ -8,18 +8,12 @@
 #include "engine/store/transform.h"
 #include "engine/store/window_tests.h"
 #include "engine/store/workspace.h"
+#include "engine/geometry/segments.h"
 
 namespace engine {
 namespace {
 
-SegmentGeom straight(Point2D a, Point2D b) {
-  SegmentGeom s;
-  s.start = a;
-  s.end = b;
-  s.radius = -1;
-  s.length = std::hypot(b.x - a.x, b.y - a.y);
-  return s;
-}
+SegmentGeom straight(Point2D a, Point2D b) { return straightSegment(a, b); }
 
 struct Owned {
   Item* item;

@@ -5,17 +5,12 @@
 #include <cmath>
 
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 
 namespace engine {
 namespace {
 
-SegmentGeom line(Point2D a, Point2D b) {
-  SegmentGeom s;
-  s.start = a;
-  s.end = b;
-  s.length = pointDistance(a, b);
-  return s;
-}
+SegmentGeom line(Point2D a, Point2D b) { return straightSegment(a, b); }
 
 SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
   SegmentGeom s;

@@ -9,14 +9,7 @@
 namespace engine {
 namespace {
 
-SegmentGeom line(Point2D a, Point2D b) {
-  SegmentGeom s;
-  s.start = a;
-  s.end = b;
-  s.radius = -1.0f;
-  s.length = pointDistance(a, b);
-  return s;
-}
+SegmentGeom line(Point2D a, Point2D b) { return straightSegment(a, b); }
 
 // Counterclockwise quarter arc of radius 10 about the origin, (10, 0) to (0, 10).
 SegmentGeom quarterArc() {
