@@ -3,8 +3,8 @@
 // at the default tolerance and at a fine one.
 #include <benchmark/benchmark.h>
 
-#include "engine/geometry/bezier_arcs.h"
-#include "engine/store/item_list.h"
+#include "engine/drawing/bezier_arcs.h"
+#include "engine/geometry/item_list.h"
 
 namespace {
 

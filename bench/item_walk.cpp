@@ -3,11 +3,11 @@
 // stored-item walk and the copy-mode walk (copies in outer coordinates).
 #include <benchmark/benchmark.h>
 
-#include "engine/store/item.h"
-#include "engine/store/item_walk.h"
-#include "engine/store/section_names.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/workspace.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
-#include "engine/store/workspace.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/store/item.h"
-#include "engine/store/section_names.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/workspace.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 # zoreza_library(<target> DIR <folder> [DEPS <libs>...])
 # One static library from every .cpp below <folder>. Public include root is the
-# source tree, so headers are included as "engine/store/item.h".
+# source tree, so headers are included as "engine/base/item.h".
 function(zoreza_library target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/workspace.h"
+#include "engine/sections/section_tree.h"
 #include "testkit/memory_stream.h"
 
 using BytesStream = testkit::ReadOnlyPageStream;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/item.h"
 #include "engine/files/bridge_tables.h"
 #include "engine/files/codepage.h"
 #include "engine/files/item_records.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
-#include "engine/store/item.h"
 #include "platform/search_path.h"
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/store/item_filter.h"
+#include "engine/base/item_filter.h"
 
 namespace testkit {
 

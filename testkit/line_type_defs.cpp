@@ -1,7 +1,7 @@
 #include "testkit/line_type_defs.h"
 
+#include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
-#include "engine/store/workspace.h"
 #include "engine/variables/variable_access.h"
 
 namespace testkit {

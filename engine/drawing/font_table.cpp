@@ -4,21 +4,15 @@
 #include <cstdio>
 #include <deque>
 
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/workspace.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
 
 namespace {
 
-// The process-wide metrics; a deque keeps every record where it is.
-std::deque<FontMetrics>& metricsCache() {
-  static std::deque<FontMetrics> cache;
-  return cache;
-}
 
-bool isTrueTypeSource(std::string_view source) { return source.substr(0, 3) == "TTF"; }
 
 bool fontGroupExists(VariableWorkspace* vars, int i) {
   char name[32];
@@ -37,15 +31,6 @@ std::string member(VariableWorkspace* vars, int i, const char* field, size_t lim
 
 }  // namespace
 
-int32_t trueTypeStyleOf(std::string_view source) {
-  if (!isTrueTypeSource(source) || source.size() < 5) return 0;
-  const std::string_view style = source.substr(4);
-  if (style == "R") return 1;
-  if (style == "I") return 2;
-  if (style == "B") return 3;
-  if (style == "BI") return 4;
-  return 0;
-}
 
 std::vector<FontEntry> buildFontList(EngineContext* workspace) {
   std::vector<FontEntry> list;
@@ -62,7 +47,7 @@ std::vector<FontEntry> buildFontList(EngineContext* workspace) {
     entry.number = static_cast<int32_t>(std::lround(code));
     list.push_back(std::move(entry));
   }
-  engineGlobals().statusCode.clear();
+  engineStatus().statusCode.clear();
   return list;
 }
 
@@ -70,7 +55,7 @@ void reloadFontTable(EngineContext* workspace) {
   if (!workspace) return;
   workspace->fonts.entries = buildFontList(workspace);
   workspace->fonts.built = true;
-  engineGlobals().statusCode.clear();
+  engineStatus().statusCode.clear();
 }
 
 const FontMetrics* getFontTable(EngineContext* workspace, int number) {
@@ -90,26 +75,6 @@ const FontMetrics* getFontTable(EngineContext* workspace, int number) {
   return nullptr;
 }
 
-FontMetrics* loadFontMetrics(std::string_view source, std::string_view name) {
-  const bool trueType = isTrueTypeSource(source);
-  for (FontMetrics& m : metricsCache()) {
-    if (m.source != source) continue;
-    if (!m.isTrueType || (trueType && m.name == name)) return &m;
-  }
-  engineGlobals().statusCode.clear();
-  return nullptr;
-}
 
-FontMetrics* addFontMetrics(FontMetrics metrics) {
-  if (!(metrics.fontSize > 0.0f) || !(metrics.em > 0.0f)) return nullptr;
-  if (metrics.source.size() > kFontSourceLength) metrics.source.resize(kFontSourceLength);
-  if (metrics.name.size() > kMetricsNameLength) metrics.name.resize(kMetricsNameLength);
-  metrics.isTrueType = isTrueTypeSource(metrics.source);
-  metrics.trueTypeStyle = trueTypeStyleOf(metrics.source);
-  if (metrics.kernPairs.size() > kMaxKernPairs) metrics.kernPairs.resize(kMaxKernPairs);
-  metrics.kernValues.resize(metrics.kernPairs.size());
-  metricsCache().push_back(std::move(metrics));
-  return &metricsCache().back();
-}
 
 }  // namespace engine

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item.h"
-#include "engine/store/workspace.h"
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -286,7 +286,7 @@ void loadLineTypeTable(EngineContext* workspace) {
     if (!d.number("TCODE", tcode)) continue;
     workspace->lineTypes.insert(workspace->lineTypes.begin(), loadDefinition(d, tcode));
   }
-  engineGlobals().statusCode.clear();
+  engineStatus().statusCode.clear();
 }
 
 const LineTypeEntry* findLineType(EngineContext* workspace, int code) {
@@ -307,7 +307,7 @@ void ensureTypesGroup(EngineContext* workspace) {
   VariableWorkspace* ws = &workspace->variables.store;
   defineVariable(ws, "TYPES.");
   if (defineVariable(ws, "TYPES.NTYPE") == 1) setNumberVariable(ws, "TYPES.NTYPE", 0.0f);
-  engineGlobals().statusCode.clear();
+  engineStatus().statusCode.clear();
 }
 
 bool hasTypesGroup(EngineContext* workspace) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/base/bridge_codes.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/codepage.h"
 #include "engine/files/icode_container.h"
@@ -13,7 +14,6 @@
 #include "engine/files/page_cache.h"
 #include "engine/files/section_bytes.h"
 #include "engine/files/workspace_file.h"
-#include "engine/store/bridge_codes.h"
 #include "pal/native_path.h"
 
 namespace engine {

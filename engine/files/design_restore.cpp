@@ -1,9 +1,9 @@
 #include "engine/files/design_restore.h"
 
+#include "engine/context/workspace.h"
 #include "engine/files/bridge_tables.h"
-#include "engine/store/item_list.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
+#include "engine/base/engine_status.h"
 #include "engine/files/file_layer.h"
-#include "engine/interpreter/engine_globals.h"
 
 namespace engine {
 
 FileLayer& engineFiles() {
-  static FileLayer files(engineGlobals().statusCode);
+  static FileLayer files(engineStatus().statusCode);
   return files;
 }
 

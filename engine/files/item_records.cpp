@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/bridge_codes.h"
+#include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/dimensions/dimension_text.h"
 #include "engine/files/codepage.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stored_images.h"
 #include "engine/geometry/points.h"
 #include "engine/images/raster_image.h"
-#include "engine/interpreter/chained_string.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/parser/dimension_text.h"
 #include "engine/plot/text_measure.h"
-#include "engine/store/bridge_codes.h"
-#include "engine/store/item.h"
 
 namespace engine {
 
@@ -158,11 +158,11 @@ DimensionItem* makeDimension(FileLayer& fl, ItemStreamState& s, const StreamReco
   std::copy_n(text.begin(), n, dim->text.begin());
   dim->textLength = static_cast<std::int16_t>(n);
   std::string shown;
-  platform::StatusWord& engineStatus = engineGlobals().statusCode;
-  const bool wasBlank = engineStatus.isBlank();
+  platform::StatusWord& status = engineStatus().statusCode;
+  const bool wasBlank = status.isBlank();
   expandOwnValueField(*dim, shown);
-  if (wasBlank && !engineStatus.isBlank()) {
-    engineStatus.clear();
+  if (wasBlank && !status.isBlank()) {
+    status.clear();
     fl.status.set("UITBUF");
     return dim;
   }

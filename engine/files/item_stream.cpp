@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/bridge_set.h"
+#include "engine/base/engine_status.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/codepage.h"
 #include "engine/files/file_layer.h"
@@ -10,9 +12,7 @@
 #include "engine/files/section_bytes.h"
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
-#include "engine/interpreter/engine_globals.h"
 #include "engine/plot/charset.h"
-#include "engine/store/bridge_set.h"
 
 namespace engine {
 
@@ -108,7 +108,7 @@ bool isForeign(int type) { return type < 205 || type == 245; }
 void corrupt(FileLayer& fl) { fl.status.set("NICODW"); }
 
 // The engine's deferred status: reported after the operation.
-platform::StatusWord& deferred() { return engineGlobals().pendingStatusCode; }
+platform::StatusWord& deferred() { return engineStatus().pendingStatusCode; }
 
 float fAt(const std::uint8_t* p, int off) { return getBE32Float(p + off); }
 std::int32_t sAt(const std::uint8_t* p, int off) { return getBE16(p + off); }

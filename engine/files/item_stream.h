@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/point2d.h"
+#include "engine/base/point2d.h"
 #include "platform/status_word.h"
 
 namespace engine {

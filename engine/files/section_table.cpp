@@ -5,18 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
 #include "engine/files/codepage.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/item_records.h"
 #include "engine/files/page_cache.h"
 #include "engine/files/section_bytes.h"
 #include "engine/files/stored_images.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item.h"
-#include "engine/store/item_list.h"
-#include "engine/store/numbering.h"
-#include "engine/store/section_names.h"
-#include "engine/store/section_tree.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 
@@ -418,7 +418,7 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
           cursor.section = p;
           SectionName name = section->name;
           uniqueSectionName(1, cursor, &name);
-          engineGlobals().statusCode.clear();
+          engineStatus().statusCode.clear();
           section->name = name;
         }
       }

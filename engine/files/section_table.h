@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/bounding_box.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/workspace_file.h"
-#include "engine/store/bounding_box.h"
 
 namespace engine {
 

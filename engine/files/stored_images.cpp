@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/chained_string.h"
+#include "engine/base/item.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/item_stream.h"
@@ -10,8 +12,6 @@
 #include "engine/files/section_bytes.h"
 #include "engine/images/packbits.h"
 #include "engine/images/raster_image.h"
-#include "engine/interpreter/chained_string.h"
-#include "engine/store/item.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 
 #include "engine/files/big_endian.h"
 #include "engine/files/file_codes.h"
+#include "engine/files/file_kind.h"
 #include "engine/files/page_cache.h"
-#include "engine/frontend/file_kind.h"
+#include "engine/geometry/item_list.h"
 #include "engine/plot/charset.h"
-#include "engine/store/item_list.h"
 #include "platform/file_unit.h"
 
 namespace engine {

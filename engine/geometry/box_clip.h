@@ -3,8 +3,8 @@
 // lie outside it.
 #include <array>
 
-#include "engine/geometry/point2d.h"
-#include "engine/geometry/segment_geom.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/geometry/point2d.h"
-#include "engine/store/item.h"
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
 
 namespace engine {
 

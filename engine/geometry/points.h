@@ -3,7 +3,7 @@
 // value operations every part of the geometry code builds on. Coordinates and
 // results are 32-bit floats; square roots and trigonometric functions are
 // evaluated in double and rounded to float.
-#include "engine/geometry/point2d.h"
+#include "engine/base/point2d.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Line and arc items made from segment geometry.
-#include "engine/geometry/point2d.h"
-#include "engine/geometry/segment_geom.h"
-#include "engine/store/item.h"
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 

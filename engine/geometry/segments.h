@@ -4,8 +4,8 @@
 // and intersections of infinite lines. None of them reports a status:
 // degenerate input yields a documented fallback (start point, straight line,
 // zero sweep, count 0).
-#include "engine/geometry/point2d.h"
-#include "engine/geometry/segment_geom.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/item.h"
+#include "engine/geometry/transform.h"
 #include "engine/images/image_codecs.h"
 #include "engine/images/packbits.h"
-#include "engine/store/item.h"
-#include "engine/store/transform.h"
 
 namespace engine {
 

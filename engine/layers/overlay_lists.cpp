@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/store/numbering.h"
-#include "engine/store/workspace.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/numbering.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {

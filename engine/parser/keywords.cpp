@@ -142,7 +142,7 @@ int lookupOptionText(const char* text) {
   return findIndexed(kOptions, kOptionIndex, word, kNoOption);
 }
 
-void lookupOptionAt(const EngineGlobals& g, int first, int last, int& option) {
+void lookupOptionAt(const ParserState& g, int first, int last, int& option) {
   option = kNoOption;
   if (first < 1 || last > kCommandLineSize || last < first) return;
   char buf[kLongestWord];
@@ -151,7 +151,7 @@ void lookupOptionAt(const EngineGlobals& g, int first, int last, int& option) {
   option = findIndexed(kOptions, kOptionIndex, word, kNoOption);
 }
 
-bool isOptionWordAt(const EngineGlobals& g, int first, int last) {
+bool isOptionWordAt(const ParserState& g, int first, int last) {
   int option;
   lookupOptionAt(g, first, last, option);
   return option != kNoOption;

@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/parser/parser_state.h"
 
 namespace engine {
 
@@ -65,8 +65,8 @@ int lookupOptionWord(std::string_view paddedWord);
 int lookupOptionText(const char* text);
 // Option number of the word at positions first..last of the command line, as
 // lookupOptionText; kNoOption for positions outside the statement buffer.
-void lookupOptionAt(const EngineGlobals& g, int first, int last, int& option);
-bool isOptionWordAt(const EngineGlobals& g, int first, int last);
+void lookupOptionAt(const ParserState& g, int first, int last, int& option);
+bool isOptionWordAt(const ParserState& g, int first, int last);
 // Whether an option number, as the lookup returns it, starts the implied
 // drawing command when it opens a statement (FROM, TO, ARC ...).
 bool isDrawingStarterOption(int option);

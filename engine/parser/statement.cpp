@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/base/engine_status.h"
 #include "engine/parser/keywords.h"
 #include "platform/strings.h"
 
@@ -16,9 +17,9 @@ constexpr int16_t kCommentPosition = 4095;
 
 ProgramStatementReader programReader = nullptr;
 
-void readProgramStatement(EngineGlobals& g, uint8_t channel) {
+void readProgramStatement(ParserState& g, uint8_t channel) {
   if (programReader == nullptr) {
-    g.statusCode.set("UFROPN");
+    engineStatus().statusCode.set("UFROPN");
     return;
   }
   programReader(g, channel);
@@ -28,7 +29,7 @@ void readProgramStatement(EngineGlobals& g, uint8_t channel) {
 // page; they are converted before they are split. A converted line that no
 // longer fits the buffer keeps its whole characters that do and fails with
 // "UITBUF".
-void convertAnsiLine(EngineGlobals& g, std::span<char> line, int16_t& length) {
+void convertAnsiLine(std::span<char> line, int16_t& length) {
   const int n = std::clamp<int>(length, 0, static_cast<int>(line.size()));
   if (platform::isValidUtf8Chars(line.data(), n)) return;
   const std::string utf8 = platform::codePageCharsToUtf8(line.data(), n, platform::kCodePageAnsi);
@@ -36,7 +37,7 @@ void convertAnsiLine(EngineGlobals& g, std::span<char> line, int16_t& length) {
   if (keep > line.size()) {
     keep = line.size();
     while (keep > 0 && platform::isUtf8Continuation(static_cast<unsigned char>(utf8[keep]))) --keep;
-    g.statusCode.set("UITBUF");
+    engineStatus().statusCode.set("UITBUF");
   }
   std::memcpy(line.data(), utf8.data(), keep);
   length = static_cast<int16_t>(keep);
@@ -49,7 +50,7 @@ bool pardoned(std::string_view word) {
 
 }  // namespace
 
-void scanCommandWord(EngineGlobals& g) {
+void scanCommandWord(ParserState& g) {
   const auto& line = g.commandLine;
   const int length = std::clamp<int>(g.lineLength, 0, kCommandLineSize);
   g.lineLength = static_cast<int16_t>(length);
@@ -81,7 +82,7 @@ void scanCommandWord(EngineGlobals& g) {
   g.parsePosition = static_cast<int16_t>(arg);
 }
 
-void lookupCommandWord(EngineGlobals& g) {
+void lookupCommandWord(ParserState& g) {
   if (g.wordLength <= 0 || g.wordStart < 1 || g.wordStart + g.wordLength > kCommandLineSize + 1) {
     g.commandCode = kNoCommand;
     return;
@@ -107,12 +108,12 @@ void lookupCommandWord(EngineGlobals& g) {
       return;
     }
   }
-  g.statusCode.set("UICNAM");
-  if (pardoned(typed)) g.statusCode.text[0] = kBlank;
+  engineStatus().statusCode.set("UICNAM");
+  if (pardoned(typed)) engineStatus().statusCode.text[0] = kBlank;
 }
 
-void takeNextStatement(EngineGlobals& g, std::span<char> line, int16_t& length) {
-  convertAnsiLine(g, line, length);
+void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length) {
+  convertAnsiLine(line, length);
   const int n = std::clamp<int>(length, 0, static_cast<int>(line.size()));
   int pos = std::max<int>(g.rawPosition, 0) + 1;
   g.statementStart = static_cast<int16_t>(pos);
@@ -139,14 +140,14 @@ void takeNextStatement(EngineGlobals& g, std::span<char> line, int16_t& length) 
   g.rawPosition = comment ? kCommentPosition : static_cast<int16_t>(pos);
 }
 
-void readNextStatement(EngineGlobals& g, uint8_t channel) {
+void readNextStatement(ParserState& g, uint8_t channel) {
   g.wordLength = 0;
   if (channel == 0) {
     takeNextStatement(g, std::span<char>(g.rawLine.data(), kCommandLineSize), g.rawLength);
   } else {
     readProgramStatement(g, channel);
   }
-  while (g.statusCode.isBlank()) {
+  while (engineStatus().statusCode.isBlank()) {
     scanCommandWord(g);
     if (g.wordLength == 0 && channel != 0) {
       readProgramStatement(g, channel);

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/parser/parser_state.h"
 
 namespace engine {
 
 // Delimits the command word of commandLine[1..lineLength]: sets wordStart,
 // wordEnd, wordLength, argumentStart and parsePosition, and cuts trailing
 // blanks from lineLength when a word was found.
-void scanCommandWord(EngineGlobals& g);
+void scanCommandWord(ParserState& g);
 
 // Turns the scanned word into commandCode: a command verb, the implied drawing
 // command (the statement opens with a drawing option such as FROM; parsing then
@@ -19,7 +19,7 @@ void scanCommandWord(EngineGlobals& g);
 // (first character blanked) for a word holding "[" and for a word of four or
 // more characters typed beginning "MAC" or "mac", which are left to the
 // statement compiler.
-void lookupCommandWord(EngineGlobals& g);
+void lookupCommandWord(ParserState& g);
 
 // Takes the next statement of a line into the command-line buffer. Statements
 // end at ";" outside quotes and at "!" outside quotes (unless it follows "["
@@ -27,17 +27,17 @@ void lookupCommandWord(EngineGlobals& g);
 // and statementStart of g track the place in the line. A line that is not valid
 // UTF-8 is first converted in place from the system's ANSI code page, which
 // changes its length; one that no longer fits its buffer fails with "UITBUF".
-void takeNextStatement(EngineGlobals& g, std::span<char> line, int16_t& length);
+void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length);
 
 // Reads the next statement and looks its command word up. Channel 0 takes it
 // from rawLine; other channels read program files through the statement reader
 // below, skipping empty statements. When reading fails (the end of a file
 // included) the reader's status stays and no lookup happens.
-void readNextStatement(EngineGlobals& g, uint8_t channel);
+void readNextStatement(ParserState& g, uint8_t channel);
 
 // The reader of program-file statements: puts the next statement of the
 // channel's file into commandLine and lineLength, or leaves a status.
-using ProgramStatementReader = void (*)(EngineGlobals& g, uint8_t channel);
+using ProgramStatementReader = void (*)(ParserState& g, uint8_t channel);
 // Installs the program-file reader; without one, reading a channel other than
 // 0 fails with "UFROPN".
 void setProgramStatementReader(ProgramStatementReader reader);

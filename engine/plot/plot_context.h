@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/store/transform2d.h"
+#include "engine/base/transform2d.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/drawing/font_table.h"
-#include "engine/store/item.h"
+#include "engine/base/item.h"
+#include "engine/plot/font_metrics.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 // item, so 0..30001 covers a whole section.
 #include <cstdint>
 
-#include "engine/store/section_cursor.h"
+#include "engine/sections/section_cursor.h"
 
 namespace engine {
 

@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "engine/canvas/parts_table.h"
-#include "engine/frontend/current_context.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/boxes.h"
-#include "engine/store/built_filters.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/section_names.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/walk_rules.h"
-#include "engine/store/window_tests.h"
-#include "engine/store/workspace.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/built_filters.h"
+#include "engine/filters/range_lists.h"
+#include "engine/layers/parts_table.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/walk_rules.h"
+#include "engine/walks/window_tests.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ bool startNextRange(ItemScan* scan) {
   const ItemListEntry* entry = scan->criteriaEntry;
   const NumberRange* range = scan->criteriaRange;
   if (scan->mode == 3 && entry->cursor.depth > 0) {
-    engineGlobals().statusCode.set("UISWRT");
+    engineStatus().statusCode.set("UISWRT");
     return false;
   }
   scan->workspace = cursorWorkspace(entry->cursor);
@@ -82,7 +82,7 @@ void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const 
   if (!hasWindow && mode == 1) mode = 0;
   if (!hasWindow && mode == 5) mode = 2;
   if (!cursor.section) {
-    engineGlobals().statusCode.set("UFAINC");
+    engineStatus().statusCode.set("UFAINC");
     return;
   }
   auto* scan = new ItemScan;
@@ -134,7 +134,7 @@ void nextScanItem(ItemScan** slot, Item** out) {
   *out = nullptr;
   ItemScan* scan = *slot;
   if (!scan) return;
-  EngineGlobals& g = engineGlobals();
+  EngineStatus& g = engineStatus();
   Item* item = nullptr;
   while (g.statusCode.isBlank()) {
     item = nextCopy(scan);
@@ -215,7 +215,7 @@ void startRulePathScan(EngineContext* workspace, const char* lineTypeText, ItemF
     if (rulePath && !boxIsVoid(rulePath->box)) {
       setSectionCursor(workspace, rulePath, &cursor);
     } else {
-      engineGlobals().statusCode.clear();
+      engineStatus().statusCode.clear();
       dieSections = true;
     }
   } else if (workspace->partCount > 0 && getCurrentPart(workspace) > 0) {

@@ -21,13 +21,13 @@
 // sections for plotting. A scan never claims to have done these.
 #include <cstdint>
 
+#include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/base/item_filter.h"
+#include "engine/base/transform2d.h"
 #include "engine/scan/item_refs.h"
-#include "engine/store/bounding_box.h"
-#include "engine/store/item.h"
-#include "engine/store/item_filter.h"
-#include "engine/store/item_walk.h"
-#include "engine/store/section_cursor.h"
-#include "engine/store/transform2d.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
 
 namespace engine {
 

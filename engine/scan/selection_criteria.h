@@ -3,8 +3,8 @@
 // (the filter's flag block and range lists) and which items by where they
 // are (an item list). The record refers to its lists; whoever built them
 // frees them.
+#include "engine/base/item_filter.h"
 #include "engine/scan/item_refs.h"
-#include "engine/store/item_filter.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/variables/option_keyword.h"
 
-#include "engine/interpreter/engine_globals.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/parser_state.h"
 
 namespace engine {
 
 bool isOptionKeyword(int first, int last) {
-  const EngineGlobals& g = engineGlobals();
+  const ParserState& g = parserState();
   const int length = last - first + 1;
   if (length < 2 || length > 9) return false;
   for (char c : commandLineSpan(g, first, last)) {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/base/engine_status.h"
+#include "engine/parser/parser_state.h"
 #include "engine/variables/option_keyword.h"
+#include "engine/variables/variable_globals.h"
 
 namespace engine {
 namespace {
@@ -19,21 +21,21 @@ BuiltinTextResolver gTextResolver = nullptr;
 // the status is cleared either way.
 template <typename Work>
 bool withDottedName(std::string_view text, Work work) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   g.messageMuting = 1;
   VariableName name;
   parseVariableName(text, 1, static_cast<int>(text.size()), name);
-  if (g.statusCode.isBlank()) work(name);
+  if (engineStatus().statusCode.isBlank()) work(name);
   g.messageMuting = 0;
-  const bool ok = g.statusCode.isBlank();
-  g.statusCode.clear();
+  const bool ok = engineStatus().statusCode.isBlank();
+  engineStatus().statusCode.clear();
   return ok;
 }
 
 // Refuses a name whose kind differs from the value asked for.
 bool requireKind(const VariableName& name, int32_t kind) {
   if (name.kind == kind) return true;
-  engineGlobals().statusCode.set("UIVTYP");
+  engineStatus().statusCode.set("UIVTYP");
   return false;
 }
 
@@ -43,22 +45,21 @@ VariableCell* findCell(VariableWorkspace* ws, const VariableName& name) {
   int position = 0;
   int32_t cell = 0;
   lookupVariableCell(ws, name, 0, block, position, cell);
-  if (!engineGlobals().statusCode.isBlank() || !cell || !ws) return nullptr;
+  if (!engineStatus().statusCode.isBlank() || !cell || !ws) return nullptr;
   return cellAt(variableStoreOf(*ws), cell);
 }
 
 // Finds or creates the cell a write goes to; null when the write cannot be made.
 VariableCell* cellForWrite(VariableWorkspace* ws, const VariableName& name, int createMode) {
-  EngineGlobals& g = engineGlobals();
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
   lookupVariableCell(ws, name, createMode, block, position, cell);
-  if (g.statusCode.isBlank() && !cell) {
+  if (engineStatus().statusCode.isBlank() && !cell) {
     createVariablePath(ws, name);
-    if (g.statusCode.isBlank()) lookupVariableCell(ws, name, createMode, block, position, cell);
+    if (engineStatus().statusCode.isBlank()) lookupVariableCell(ws, name, createMode, block, position, cell);
   }
-  if (!g.statusCode.isBlank() || !cell || !ws) return nullptr;
+  if (!engineStatus().statusCode.isBlank() || !cell || !ws) return nullptr;
   return cellAt(variableStoreOf(*ws), cell);
 }
 
@@ -70,7 +71,7 @@ void resolveTextName(VariableWorkspace* ws, const VariableName& name, VariableNa
   }
 }
 
-void setErrorAtSpanEnd(int last) { engineGlobals().errorColumn = static_cast<int16_t>(last); }
+void setErrorAtSpanEnd(int last) { parserState().errorColumn = static_cast<int16_t>(last); }
 
 }  // namespace
 
@@ -142,15 +143,15 @@ int setStringVariable(VariableWorkspace* ws, std::string_view text, std::string_
 }
 
 int defineVariable(VariableWorkspace* ws, std::string_view text) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   g.messageMuting = 1;
   VariableName name;
   parseVariableName(text, 1, static_cast<int>(text.size()), name);
-  if (g.statusCode.isBlank()) createVariablePath(ws, name);
+  if (engineStatus().statusCode.isBlank()) createVariablePath(ws, name);
   g.messageMuting = 0;
-  if (g.statusCode.isBlank()) return 1;
-  if (g.statusCode == "UIVDEF") {
-    g.statusCode.clear();
+  if (engineStatus().statusCode.isBlank()) return 1;
+  if (engineStatus().statusCode == "UIVDEF") {
+    engineStatus().statusCode.clear();
     return 2;
   }
   return 0;
@@ -162,21 +163,19 @@ int deleteVariable(VariableWorkspace* ws, std::string_view text) {
 }
 
 bool isVariableDefined(VariableWorkspace* ws, std::string_view name) {
-  EngineGlobals& g = engineGlobals();
-  g.statusCode.clear();
+  engineStatus().statusCode.clear();
   const int answer = defineVariable(ws, name);
-  g.statusCode.clear();
+  engineStatus().statusCode.clear();
   if (answer != 2) deleteVariable(ws, name);
   return answer == 2;
 }
 
 const VariableCell* lookupVariableByText(VariableWorkspace* ws, std::string_view text) {
-  EngineGlobals& g = engineGlobals();
   setCommandLine(text);
   VariableName name;
   splitVariableName(1, static_cast<int>(std::min<size_t>(text.size(), kCommandLineSize)), name);
-  const VariableCell* cell = g.statusCode.isBlank() ? findCell(ws, name) : nullptr;
-  if (!cell) g.statusCode.clear();
+  const VariableCell* cell = engineStatus().statusCode.isBlank() ? findCell(ws, name) : nullptr;
+  if (!cell) engineStatus().statusCode.clear();
   return cell;
 }
 
@@ -204,14 +203,14 @@ void getNumberVariableDirect(VariableWorkspace* ws, const VariableName& name, fl
   if (ws) {
     if (const VariableCell* cell = findCell(ws, name)) value = cell->number;
   }
-  engineGlobals().statusCode.clear();
+  engineStatus().statusCode.clear();
 }
 
 void getStringVariablePath(VariableWorkspace* ws, const VariableName& name, char* out,
                            int capacity, int16_t& length) {
   length = 0;
   if (!ws) {
-    engineGlobals().statusCode.set("UWSCUR");
+    engineStatus().statusCode.set("UWSCUR");
     return;
   }
   VariableName used;
@@ -226,7 +225,7 @@ void getStringVariablePath(VariableWorkspace* ws, const VariableName& name, char
 void getStringVariablePathStd(VariableWorkspace* ws, const VariableName& name, std::string& out) {
   out.clear();
   if (!ws) {
-    engineGlobals().statusCode.set("UWSCUR");
+    engineStatus().statusCode.set("UWSCUR");
     return;
   }
   VariableName used;
@@ -280,25 +279,24 @@ void findVariableEntry(VariableWorkspace* ws, const VariableName& name, Variable
 
 void appendNamePart(VariableWorkspace* ws, const VariableName& name, std::string_view field,
                     VariableName& out) {
-  EngineGlobals& g = engineGlobals();
   std::string packed;
   for (char c : field.substr(0, 7))
     if (c != ' ') packed += c;
   setCommandLine(packed);
   out = name;
   if (name.count >= 6) {
-    g.statusCode.set("UIVLNG");
+    engineStatus().statusCode.set("UIVLNG");
     return;
   }
   int32_t part = 0;
   packNamePart(1, static_cast<int>(packed.size()), part);
-  if (!g.statusCode.isBlank()) return;
+  if (!engineStatus().statusCode.isBlank()) return;
   out.parts[static_cast<size_t>(out.count)] = part;
   ++out.count;
   out.kind = variableKindOfPart(part);
   out.relative = 0;
   createVariablePath(ws, out);
-  g.statusCode.clear();
+  engineStatus().statusCode.clear();
 }
 
 // --- command-line operations --------------------------------------------------
@@ -307,7 +305,7 @@ void getNumberVariableAt(VariableWorkspace* ws, int first, int last, float& valu
   value = 0.0f;
   VariableName name;
   splitVariableName(first, last, name);
-  if (!engineGlobals().statusCode.isBlank() || !requireKind(name, kNumberVariable)) {
+  if (!engineStatus().statusCode.isBlank() || !requireKind(name, kNumberVariable)) {
     setErrorAtSpanEnd(last);
     return;
   }
@@ -319,7 +317,7 @@ void getStringVariableAt(VariableWorkspace* ws, int first, int last, char* out, 
   length = 0;
   VariableName name;
   splitVariableName(first, last, name);
-  if (!engineGlobals().statusCode.isBlank() || !requireKind(name, kTextVariable)) {
+  if (!engineStatus().statusCode.isBlank() || !requireKind(name, kTextVariable)) {
     setErrorAtSpanEnd(last);
     return;
   }
@@ -328,13 +326,13 @@ void getStringVariableAt(VariableWorkspace* ws, int first, int last, char* out, 
 
 void setVariableAt(VariableWorkspace* ws, int first, int last, int createMode, float value) {
   if (isOptionKeyword(first, last)) {
-    engineGlobals().statusCode.set("UIVRES");
+    engineStatus().statusCode.set("UIVRES");
     setErrorAtSpanEnd(last);
     return;
   }
   VariableName name;
   splitVariableName(first, last, name);
-  if (!engineGlobals().statusCode.isBlank() || !requireKind(name, kNumberVariable)) {
+  if (!engineStatus().statusCode.isBlank() || !requireKind(name, kNumberVariable)) {
     setErrorAtSpanEnd(last);
     return;
   }
@@ -345,7 +343,7 @@ void setStringVariableAt(VariableWorkspace* ws, int first, int last, int createM
                          const char* text, int length) {
   VariableName name;
   splitVariableName(first, last, name);
-  if (!engineGlobals().statusCode.isBlank() || !requireKind(name, kTextVariable)) {
+  if (!engineStatus().statusCode.isBlank() || !requireKind(name, kTextVariable)) {
     setErrorAtSpanEnd(last);
     return;
   }
@@ -355,27 +353,26 @@ void setStringVariableAt(VariableWorkspace* ws, int first, int last, int createM
 // --- special accessors --------------------------------------------------------
 
 void getFixedNameNumber(VariableWorkspace* ws, std::string_view name, float& value) {
-  EngineGlobals& g = engineGlobals();
   name = name.substr(0, 7);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   setCommandLineText(name);
   getNumberVariableAt(ws, 1, static_cast<int>(name.size()), value);
-  if (!g.statusCode.isBlank()) {
+  if (!engineStatus().statusCode.isBlank()) {
     value = 0.0f;
     char code[7] = "PV    ";
     for (size_t i = 0; i < 4 && i < name.size(); ++i) code[2 + i] = name[i];
-    g.statusCode.set(code);
-    g.errorColumn = 132;
+    engineStatus().statusCode.set(code);
+    parserState().errorColumn = 132;
   }
   restoreCommandLineText();
 }
 
 void defineCommandVariables(VariableWorkspace* ws) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   for (const VariableName& name : g.commandVariables) {
     if (name.count != 1 || name.relative || name.parts[0] > 0) continue;
     createVariablePath(ws, name);
-    g.statusCode.clear();
+    engineStatus().statusCode.clear();
   }
 }
 
@@ -385,10 +382,10 @@ namespace {
 // a record field held by a later current record; missing when the name is undefined.
 template <typename Found, typename Missing>
 void assignDefault(VariableWorkspace* ws, const VariableName& name, Found found, Missing missing) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   VariableCell* cell = findCell(ws, name);
   if (!cell) {
-    g.statusCode.clear();
+    engineStatus().statusCode.clear();
     missing();
     return;
   }
@@ -398,7 +395,7 @@ void assignDefault(VariableWorkspace* ws, const VariableName& name, Found found,
 }  // namespace
 
 void assignDefaultNumber(VariableWorkspace* ws, const VariableName& name, float fallback) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   assignDefault(
       ws, name,
       [&](const VariableCell& cell) {
@@ -425,12 +422,12 @@ void assignDefaultString(VariableWorkspace* ws, const VariableName& name, const 
 }
 
 int findRecordIndex(VariableWorkspace* ws, const VariableName& name) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   ProgramFrame& frame = g.frames[static_cast<size_t>(g.currentFrame)];
   const int16_t saved = frame.recordCount;
   int k = 1;
   for (; k <= saved; ++k) {
-    g.statusCode.clear();
+    engineStatus().statusCode.clear();
     frame.recordCount = static_cast<int16_t>(k);
     if (findCell(ws, name)) break;
   }
@@ -489,7 +486,7 @@ void setPartGrain(VariableWorkspace* ws, int part, int grain) {
   else
     std::snprintf(name, sizeof name, "STDR.P%d.GRAIN", part);
   setNumberVariable(ws, name, static_cast<float>(grain));
-  engineGlobals().statusCode.clear();
+  engineStatus().statusCode.clear();
 }
 
 void setCurrentPartGrain(VariableWorkspace* ws, int grain) {

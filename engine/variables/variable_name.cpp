@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/base/engine_status.h"
+#include "engine/parser/parser_state.h"
+#include "engine/variables/variable_globals.h"
 
 namespace engine {
 namespace {
@@ -31,9 +33,8 @@ char codeCharacter(int code) {
 }
 
 void setError(const char* code, int position) {
-  EngineGlobals& g = engineGlobals();
-  g.statusCode.set(code);
-  g.errorColumn = static_cast<int16_t>(position);
+  engineStatus().statusCode.set(code);
+  parserState().errorColumn = static_cast<int16_t>(position);
 }
 
 // Character at 1-based position p of text ('\0' outside).
@@ -146,8 +147,7 @@ void packNamePartText(std::string_view text, int first, int last, int32_t& out) 
 }
 
 void packNamePart(int first, int last, int32_t& out) {
-  const EngineGlobals& g = engineGlobals();
-  packPart(std::string_view(g.commandLine.data() + 1, kCommandLineSize), first, last, out);
+  packPart(std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last, out);
 }
 
 void packLineNamePart(int16_t n, int32_t& out) {
@@ -161,8 +161,7 @@ int32_t parseVariableName(std::string_view text, int first, int last, VariableNa
 }
 
 void splitVariableName(int first, int last, VariableName& out) {
-  const EngineGlobals& g = engineGlobals();
-  parseName(std::string_view(g.commandLine.data() + 1, kCommandLineSize), first, last, out);
+  parseName(std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last, out);
 }
 
 void unpackNamePart(int32_t part, int start, int16_t& last, char* out, int capacity) {

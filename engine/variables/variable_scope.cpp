@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/base/engine_status.h"
+#include "engine/parser/parser_state.h"
+#include "engine/variables/variable_globals.h"
 #include "engine/variables/variable_table.h"
 
 namespace engine {
@@ -19,7 +21,7 @@ struct CellSearch {
 };
 
 ProgramFrame& currentFrame() {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   return g.frames[static_cast<size_t>(g.currentFrame)];
 }
 
@@ -42,7 +44,7 @@ void searchIn(VariableTable* table, int32_t key, CellSearch& s) {
 
 // The scope rules; returns the search of the last part reached.
 CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int mode) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   CellSearch s;
   const int32_t first = name.parts[0];
   const bool onePart = name.count == 1;
@@ -50,7 +52,7 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
     ProgramFrame& frame = currentFrame();
     if (frame.recordCount <= 0) {
       reportUndefinedVariable(name, 1);
-      g.statusCode.set("NOCREC");
+      engineStatus().statusCode.set("NOCREC");
       return s;
     }
     const int tried = mode == 0 ? std::min<int>(frame.recordCount, kMaxCurrentRecords) : 1;
@@ -108,7 +110,7 @@ CellSearch searchMember(VariableWorkspace* ws, const VariableName& name, bool& p
   parent.kind = kGroupVariable;
   CellSearch p = searchVariable(ws, parent, 0);
   VariableTable* members = p.cell ? memberTable(ws, p.cell) : nullptr;
-  parentFound = members != nullptr && engineGlobals().statusCode.isBlank();
+  parentFound = members != nullptr && engineStatus().statusCode.isBlank();
   CellSearch s;
   if (parentFound) searchIn(members, name.parts[static_cast<size_t>(name.count - 1)], s);
   return s;
@@ -142,17 +144,17 @@ void releaseCellContent(VariableStore& store, int32_t cell, int32_t kind) {
 }  // namespace
 
 void reportUndefinedVariable(const VariableName& name, int failingPart) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   failingPart = std::clamp(failingPart, 1, std::max<int>(1, std::min<int>(name.count, 6)));
   if (!g.messageMuting) {
-    std::memcpy(g.commandLine.data() + 1, "Variable ", 9);
+    std::memcpy(parserState().commandLine.data() + 1, "Variable ", 9);
     VariableName shown = name;
     shown.count = static_cast<int16_t>(failingPart);
     int16_t last = 9;
-    variableNameToText(shown, 10, last, g.commandLine.data() + 1, kCommandLineSize);
-    g.lineLength = last;
+    variableNameToText(shown, 10, last, parserState().commandLine.data() + 1, kCommandLineSize);
+    parserState().lineLength = last;
   }
-  if (g.statusCode.isBlank()) g.statusCode.set("UIVUND");
+  if (engineStatus().statusCode.isBlank()) engineStatus().statusCode.set("UIVUND");
   g.lastFailingPart = name.parts[static_cast<size_t>(failingPart - 1)];
 }
 
@@ -185,20 +187,19 @@ static bool searchPathTable(VariableWorkspace* ws, const VariableName& name, Cel
   bool parentFound = false;
   s = searchMember(ws, name, parentFound);
   if (!parentFound) {
-    if (engineGlobals().statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
+    if (engineStatus().statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
     return false;
   }
   return true;
 }
 
 void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
-  EngineGlobals& g = engineGlobals();
   CellSearch s;
   if (!searchPathTable(ws, name, s)) return;
-  if (!g.statusCode.isBlank() || !ws || !s.table) return;
+  if (!engineStatus().statusCode.isBlank() || !ws || !s.table) return;
   if (s.cell) {
     reportUndefinedVariable(name, name.count);
-    g.statusCode.set("UIVDEF");
+    engineStatus().statusCode.set("UIVDEF");
     return;
   }
   VariableStore& store = variableStoreOf(*ws);
@@ -208,29 +209,29 @@ void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
   } else if (name.parts[0] < 0) {
     // The top-level range ends where the member range starts.
     if (store.topLevelCounter >= kMemberCellStart) {
-      g.statusCode.set("UIVNUM");
+      engineStatus().statusCode.set("UIVNUM");
       return;
     }
     cell = ++store.topLevelCounter;
   } else {
     // The local range ends where the top-level range starts.
     if (store.localCounter >= kTopLevelCellStart) {
-      g.statusCode.set("UIVNUM");
+      engineStatus().statusCode.set("UIVNUM");
       return;
     }
     cell = ++store.localCounter;
   }
-  if (!g.statusCode.isBlank()) return;
+  if (!engineStatus().statusCode.isBlank()) return;
   if (!ensureCellPage(store, cell)) return;
   insertTableEntry(name.parts[static_cast<size_t>(name.count - 1)], *s.table, s.block, s.position,
                    cell);
 }
 
 void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
-  EngineGlobals& g = engineGlobals();
+  VariableGlobals& g = variableGlobals();
   CellSearch s;
   if (!searchPathTable(ws, name, s)) return;
-  if (!g.statusCode.isBlank()) return;
+  if (!engineStatus().statusCode.isBlank()) return;
   if (!s.cell || !ws || !s.table) {
     reportUndefinedWholeName(name);
     return;
@@ -253,7 +254,7 @@ void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
 
 void emptyVariableGroup(VariableWorkspace* ws, const VariableName& name) {
   const CellSearch s = searchVariable(ws, name, 0);
-  if (!engineGlobals().statusCode.isBlank() || !s.cell || !ws) return;
+  if (!engineStatus().statusCode.isBlank() || !s.cell || !ws) return;
   VariableStore& store = variableStoreOf(*ws);
   if (VariableCell* c = cellAt(store, s.cell)) freeVariableTables(store, 0, c->members);
 }

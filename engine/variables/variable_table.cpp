@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/base/engine_status.h"
+#include "engine/parser/parser_state.h"
+#include "engine/variables/variable_globals.h"
 
 namespace engine {
 namespace {
@@ -178,7 +180,7 @@ int32_t allocateCell(VariableStore& store) {
     return cell;
   }
   const int32_t cell = ++store.memberCounter;
-  if (cell > kLastMemberCell) engineGlobals().statusCode.set("UIVNUM");
+  if (cell > kLastMemberCell) engineStatus().statusCode.set("UIVNUM");
   return cell;
 }
 
@@ -187,7 +189,7 @@ void pushFreeCell(VariableStore& store, int32_t cell) { store.freeCells.push_bac
 bool ensureCellPage(VariableStore& store, int32_t cell) {
   const int32_t page = cell < 0 ? -1 : pageOf(cell);
   if (!pageInRange(page)) {
-    engineGlobals().statusCode.set("UIVNUM");
+    engineStatus().statusCode.set("UIVNUM");
     return false;
   }
   auto& slot = store.pages[static_cast<size_t>(page)];
@@ -234,7 +236,7 @@ void setCellString(VariableStore& store, int32_t cell, const char* text, int len
 }
 
 void freeVariableTables(VariableStore& store, int frameFlag, VariableTable& table) {
-  const EngineGlobals& g = engineGlobals();
+  const VariableGlobals& g = variableGlobals();
   const int32_t base = g.frames[static_cast<size_t>(g.currentFrame)].localCellBase;
   for (VariableTableBlock* b = table.first(); b; b = b->next.get()) {
     for (int i = 0; i < b->count; ++i) {

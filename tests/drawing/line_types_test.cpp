@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/store/item.h"
-#include "engine/store/workspace.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/line_type_defs.h"
 

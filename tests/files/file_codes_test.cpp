@@ -2,7 +2,7 @@
 
 #include "engine/files/file_codes.h"
 #include "engine/files/page_cache.h"
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 #include "files_fixture.h"
 #include "platform/search_path.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/file_kind.h"
 #include "engine/files/hpgl_scanner.h"
-#include "engine/frontend/file_kind.h"
 #include "engine/plot/hpgl_mnemonics.h"
 
 namespace {

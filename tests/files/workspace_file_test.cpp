@@ -2,9 +2,9 @@
 
 #include "engine/files/big_endian.h"
 #include "engine/files/file_codes.h"
+#include "engine/files/file_kind.h"
 #include "engine/files/page_cache.h"
 #include "engine/files/workspace_file.h"
-#include "engine/frontend/file_kind.h"
 #include "files_fixture.h"
 #include "platform/file_unit.h"
 #include "platform/search_path.h"

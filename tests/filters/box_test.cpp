@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/store/boxes.h"
-#include "engine/store/item.h"
-#include "engine/store/item_list.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/transform.h"
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 namespace {

@@ -1,16 +1,16 @@
-#include "engine/store/built_filters.h"
+#include "engine/filters/built_filters.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "engine/frontend/current_context.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/view.h"
-#include "engine/store/workspace.h"
-#include "testkit/line_type_defs.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/range_lists.h"
 #include "testkit/filter_probe.h"
+#include "testkit/line_type_defs.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/store/filter_collections.h"
+#include "engine/scan/filter_collections.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/context/view.h"
+#include "engine/filters/range_lists.h"
+#include "engine/geometry/item_list.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/selection_criteria.h"
-#include "engine/store/item_list.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/view.h"
+#include "engine/sections/section_tree.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/interpreter/engine_globals.h"
-#include "engine/interpreter/status.h"
-#include "engine/store/filter_services.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/transform.h"
+#include "engine/base/engine_status.h"
+#include "engine/filters/filter_services.h"
+#include "engine/filters/range_lists.h"
+#include "engine/geometry/transform.h"
+#include "engine/session/engine_globals.h"
 #include "testkit/filter_probe.h"
 
 namespace engine {

@@ -1,16 +1,16 @@
-#include "engine/store/item_filter.h"
+#include "engine/base/item_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "engine/store/item.h"
-#include "engine/store/item_attributes.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/workspace.h"
-#include "testkit/line_type_defs.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/item_attributes.h"
+#include "engine/filters/range_lists.h"
 #include "testkit/filter_probe.h"
+#include "testkit/line_type_defs.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scan/item_refs.h"
-#include "engine/store/section_tree.h"
+#include "engine/sections/section_tree.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

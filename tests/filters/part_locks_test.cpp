@@ -3,14 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/canvas/parts_table.h"
-#include "engine/frontend/current_context.h"
+#include "engine/context/current_context.h"
+#include "engine/filters/filter_services.h"
+#include "engine/filters/range_lists.h"
 #include "engine/layers/layer_table.h"
-#include "engine/store/filter_services.h"
-#include "engine/store/range_lists.h"
+#include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
-#include "tests/store/tree_fixture.h"
 #include "testkit/filter_probe.h"
+#include "tests/store/tree_fixture.h"
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item_filter.h"
-#include "engine/store/range_lists.h"
+#include "engine/base/item_filter.h"
+#include "engine/filters/range_lists.h"
+#include "engine/session/engine_globals.h"
 #include "testkit/filter_probe.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
-#include "engine/interpreter/status.h"
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
-#include "engine/store/filter_options.h"
-#include "engine/store/workspace.h"
+#include "engine/session/engine_globals.h"
 #include "testkit/filter_probe.h"
 
 namespace engine {

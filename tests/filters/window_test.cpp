@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/store/boxes.h"
-#include "engine/store/item.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/transform.h"
-#include "engine/store/window_tests.h"
-#include "engine/store/workspace.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/range_lists.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
+#include "engine/walks/window_tests.h"
 
 namespace engine {
 namespace {

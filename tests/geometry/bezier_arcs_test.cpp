@@ -1,18 +1,19 @@
-#include "engine/geometry/bezier_arcs.h"
+#include "engine/drawing/bezier_arcs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
+#include "engine/base/bridge_set.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/workspace_bridges.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/bridge_layout.h"
-#include "engine/store/bridge_set.h"
-#include "engine/store/item_list.h"
-#include "engine/store/line_items.h"
-#include "engine/store/workspace.h"
+#include "engine/session/engine_globals.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {

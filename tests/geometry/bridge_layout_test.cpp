@@ -1,8 +1,8 @@
-#include "engine/store/bridge_layout.h"
+#include "engine/base/bridge_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/store/line_items.h"
+#include "engine/geometry/line_items.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,12 @@
-#include "engine/store/bridge_settings.h"
+#include "engine/base/bridge_settings.h"
+#include "engine/drawing/workspace_bridges.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/store/bridge_layout.h"
-#include "engine/store/bridge_set.h"
-#include "engine/store/line_items.h"
-#include "engine/store/workspace.h"
+#include "engine/base/bridge_layout.h"
+#include "engine/base/bridge_set.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {

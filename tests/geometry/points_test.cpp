@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/frontend/view_tolerance.h"
+#include "engine/geometry/view_tolerance.h"
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "engine/store/item_list.h"
-#include "engine/store/line_items.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/drawing/text_upright.h"
+#include "engine/geometry/text_upright.h"
 
 #include <gtest/gtest.h>
 

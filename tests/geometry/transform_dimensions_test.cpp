@@ -1,4 +1,4 @@
-#include "engine/store/transform_dimensions.h"
+#include "engine/dimensions/transform_dimensions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,18 @@
-#include "engine/store/transform_items.h"
+#include "engine/sections/transform_items.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/frontend/current_context.h"
+#include "engine/base/bridge_layout.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_bridges.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "engine/store/bridge_layout.h"
-#include "engine/store/item_list.h"
-#include "engine/store/line_items.h"
-#include "engine/store/view.h"
-#include "engine/store/workspace.h"
 
 namespace engine {
 namespace {

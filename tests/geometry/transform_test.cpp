@@ -1,4 +1,4 @@
-#include "engine/store/transform.h"
+#include "engine/geometry/transform.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/filters/range_lists.h"
 #include "engine/layers/layer_table.h"
-#include "engine/store/range_lists.h"
-#include "tests/layers/layers_fixture.h"
+#include "engine/session/engine_globals.h"
+#include "engine/walks/layer_filters.h"
 #include "testkit/filter_probe.h"
+#include "tests/layers/layers_fixture.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 // A workspace with layer sections in its root for the layer tests.
 #include <string>
 
-#include "engine/store/item_filter.h"
+#include "engine/base/item_filter.h"
 #include "engine/variables/variable_access.h"
-#include "tests/store/tree_fixture.h"
 #include "testkit/filter_probe.h"
+#include "tests/store/tree_fixture.h"
 
 namespace engine::testing {
 

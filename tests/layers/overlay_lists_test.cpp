@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/context/workspace_globals.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/overlay_lists.h"
-#include "engine/store/part_items.h"
+#include "engine/layers/part_items.h"
+#include "engine/session/engine_globals.h"
 #include "tests/layers/layers_fixture.h"
 
 namespace engine {
@@ -126,9 +127,9 @@ TEST(PartItems, NumbersOfAPartsSections) {
   std::vector<int16_t> out;
   partItemNumbers(&ws.workspace, 7, &out);
   EXPECT_EQ(out, (std::vector<int16_t>{100, 500, 1200}));  // S first, not twice
-  engineGlobals().partItemsSkipMain = 1;
+  workspaceGlobals().partItemsSkipMain = 1;
   partItemNumbers(&ws.workspace, 7, &out);
-  engineGlobals().partItemsSkipMain = 0;
+  workspaceGlobals().partItemsSkipMain = 0;
   EXPECT_EQ(out, (std::vector<int16_t>{500, 1200}));  // S is still left out of the list
   // A part without a type or list: every top-level section.
   partItemNumbers(&ws.workspace, 3, &out);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas/parts_table.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/parts_table.h"
 #include "tests/layers/layers_fixture.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include "engine/session/engine_globals.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "engine/interpreter/messages.h"
+#include "engine/session/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/interpreter/status.h"
+#include "engine/base/engine_status.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_name.h"
 #include "platform/file_unit.h"
 

@@ -5,22 +5,28 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include "engine/base/engine_status.h"
 
 namespace {
 
 using namespace engine;
 
-void setLine(EngineGlobals& g, const std::string& line) {
+void setLine(ParserState& g, const std::string& line) {
   std::memcpy(&g.commandLine[1], line.data(), line.size());
   g.lineLength = static_cast<int16_t>(line.size());
 }
 
+// The parser's record with the status it left.
+struct Parsed : ParserState, EngineStatus {};
+
 // Scans and looks up one statement, starting from a clean status.
-EngineGlobals parse(const std::string& line) {
-  EngineGlobals g;
+Parsed parse(const std::string& line) {
+  engineStatus() = EngineStatus{};
+  Parsed g;
   setLine(g, line);
   scanCommandWord(g);
   lookupCommandWord(g);
+  static_cast<EngineStatus&>(g) = engineStatus();
   return g;
 }
 
@@ -60,7 +66,7 @@ TEST(CommandWord, LookupTable) {
       {"\xC3\x84X", 392, "UICNAM", 4},
   };
   for (const auto& c : cases) {
-    const EngineGlobals g = parse(c.line);
+    const Parsed g = parse(c.line);
     EXPECT_EQ(g.commandCode, c.code) << c.line;
     EXPECT_EQ(g.statusCode.str(), c.status) << c.line;
     EXPECT_EQ(g.parsePosition, c.parsePosition) << c.line;
@@ -68,7 +74,8 @@ TEST(CommandWord, LookupTable) {
 }
 
 TEST(CommandWord, ScanDelimitsWordAndArgument) {
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   setLine(g, "  ZOOM   5,5   ");
   scanCommandWord(g);
   EXPECT_EQ(g.wordStart, 3);
@@ -91,7 +98,7 @@ TEST(CommandWord, ScanDelimitsWordAndArgument) {
 }
 
 TEST(CommandWord, AllBlankStatementIsNoCommandWithoutError) {
-  EngineGlobals g = parse("     ");
+  Parsed g = parse("     ");
   EXPECT_EQ(g.wordLength, 0);
   EXPECT_EQ(g.commandCode, kNoCommand);
   EXPECT_TRUE(g.statusCode.isBlank());
@@ -100,7 +107,8 @@ TEST(CommandWord, AllBlankStatementIsNoCommandWithoutError) {
 }
 
 TEST(CommandWord, MultiByteCharacterCutOffAtTheEndStaysInsideTheStatement) {
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   g.commandLine.fill('Q');
   setLine(g, "A\xE2");
   scanCommandWord(g);
@@ -116,7 +124,8 @@ TEST(CommandWord, MultiByteCharacterCutOffAtTheEndStaysInsideTheStatement) {
 }
 
 TEST(Statements, SplitAtSeparatorsOutsideQuotes) {
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   const std::string raw = "ZOOM 5;TEXT 'a;b' \"c!d\";A[!]=1! rest; ignored";
   std::memcpy(g.rawLine.data(), raw.data(), raw.size());
   g.rawLength = static_cast<int16_t>(raw.size());
@@ -137,14 +146,15 @@ TEST(Statements, SplitAtSeparatorsOutsideQuotes) {
   EXPECT_EQ(g.rawPosition, 4095);
 }
 
-void setRaw(EngineGlobals& g, const std::string& raw) {
+void setRaw(ParserState& g, const std::string& raw) {
   std::memcpy(g.rawLine.data(), raw.data(), raw.size());
   g.rawLength = static_cast<int16_t>(raw.size());
   g.rawPosition = 0;
 }
 
 TEST(Statements, AnsiLinesAreConvertedBeforeSplitting) {
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   setRaw(g, "TEXT '\xE9t\xE9';ZOOM");  // Windows-1252 accents
   readNextStatement(g, 0);
   EXPECT_EQ(std::string(&g.commandLine[1], g.lineLength), "TEXT '\xC3\xA9t\xC3\xA9'");
@@ -155,21 +165,23 @@ TEST(Statements, AnsiLinesAreConvertedBeforeSplitting) {
   setRaw(g, "ZOOM '\xC3\xA9'");  // valid UTF-8 stays as it is
   readNextStatement(g, 0);
   EXPECT_EQ(g.rawLength, 9);
-  EXPECT_TRUE(g.statusCode.isBlank());
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 TEST(Statements, ConvertedLineThatOutgrowsTheBufferFails) {
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   setRaw(g, "X " + std::string(3000, '\xE9'));  // each accent grows to two bytes
   readNextStatement(g, 0);
-  EXPECT_EQ(g.statusCode, "UITBUF");
+  EXPECT_EQ(engineStatus().statusCode, "UITBUF");
   EXPECT_EQ(g.rawLength, 4096);  // whole characters only: "X " and 2047 accents
   EXPECT_EQ(std::string(&g.rawLine[4094], 2), "\xC3\xA9");
   EXPECT_EQ(g.commandCode, kNoCommand);  // no lookup after the failure
 }
 
 TEST(Statements, ReadNextFromRawLineLooksTheWordUp) {
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   const std::string raw = "CHA 1; zoom";
   std::memcpy(g.rawLine.data(), raw.data(), raw.size());
   g.rawLength = static_cast<int16_t>(raw.size());
@@ -182,9 +194,9 @@ TEST(Statements, ReadNextFromRawLineLooksTheWordUp) {
 
 std::deque<std::string> programLines;
 
-void fakeProgramReader(EngineGlobals& g, uint8_t) {
+void fakeProgramReader(ParserState& g, uint8_t) {
   if (programLines.empty()) {
-    g.statusCode.set("UIFEOF");
+    engineStatus().statusCode.set("UIFEOF");
     return;
   }
   setLine(g, programLines.front());
@@ -193,7 +205,8 @@ void fakeProgramReader(EngineGlobals& g, uint8_t) {
 
 TEST(Statements, ProgramChannelSkipsEmptyStatementsAndStopsAtEnd) {
   setProgramStatementReader(fakeProgramReader);
-  EngineGlobals g;
+  engineStatus() = EngineStatus{};
+  ParserState g;
   programLines = {"", "   ", "ZOOM 2"};
   readNextStatement(g, 3);
   EXPECT_EQ(g.commandCode, 390);
@@ -202,13 +215,13 @@ TEST(Statements, ProgramChannelSkipsEmptyStatementsAndStopsAtEnd) {
   g.commandCode = 35;
   programLines = {"  "};
   readNextStatement(g, 3);
-  EXPECT_EQ(g.statusCode, "UIFEOF");
+  EXPECT_EQ(engineStatus().statusCode, "UIFEOF");
   EXPECT_EQ(g.commandCode, 35);  // no lookup after a failed read
 
   setProgramStatementReader(nullptr);
-  g.statusCode.clear();
+  engineStatus().statusCode.clear();
   readNextStatement(g, 3);
-  EXPECT_EQ(g.statusCode, "UFROPN");
+  EXPECT_EQ(engineStatus().statusCode, "UFROPN");
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stored_images.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/workspace.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
 #include "testkit/design_writer.h"
 #include "testkit/memory_stream.h"
 

@@ -3,7 +3,7 @@
 #include "restore_fixture.h"
 
 #include "engine/files/section_table.h"
-#include "engine/store/section_tree.h"
+#include "engine/sections/section_tree.h"
 
 namespace restoretest {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/interpreter/chained_string.h"
+#include "engine/base/chained_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/store/item_list.h"
+#include "engine/geometry/item_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/store/item.h"
+#include "engine/base/item.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/store/bridge_set.h"
+#include "engine/base/bridge_set.h"
 
 namespace engine {
 namespace {

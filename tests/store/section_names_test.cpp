@@ -1,12 +1,12 @@
-#include "engine/store/section_names.h"
+#include "engine/sections/section_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/frontend/current_context.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item_list.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry/item_list.h"
+#include "engine/session/engine_globals.h"
 #include "tree_fixture.h"
 
 namespace engine {

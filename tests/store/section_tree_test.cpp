@@ -1,4 +1,4 @@
-#include "engine/store/section_tree.h"
+#include "engine/sections/section_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/frontend/current_context.h"
-#include "engine/store/boxes.h"
-#include "engine/store/item_list.h"
-#include "engine/store/transform.h"
-#include "engine/store/view.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
 #include "tree_fixture.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
-#include "engine/store/view.h"
+#include "engine/context/view.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/frontend/current_context.h"
-#include "engine/store/item_list.h"
-#include "engine/store/section_names.h"
-#include "engine/store/workspace.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_names.h"
 #include "testkit/recording_surface.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
-#include "engine/store/workspace.h"
+#include "engine/context/workspace.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/frontend/workspace_services.h"
-#include "engine/store/item_list.h"
-#include "engine/store/section_names.h"
-#include "engine/store/section_tree.h"
+#include "engine/context/workspace_services.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {

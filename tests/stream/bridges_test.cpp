@@ -1,8 +1,8 @@
 #include "stream_fixture.h"
 
+#include "engine/base/bridge_codes.h"
+#include "engine/base/bridge_set.h"
 #include "engine/files/bridge_tables.h"
-#include "engine/store/bridge_codes.h"
-#include "engine/store/bridge_set.h"
 
 namespace streamtest {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "stream_fixture.h"
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 
-#include "engine/store/bridge_set.h"
+#include "engine/base/bridge_set.h"
 
 namespace streamtest {
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/item.h"
 #include "engine/files/codepage.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
@@ -14,8 +15,7 @@
 #include "engine/files/item_stream.h"
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item.h"
+#include "engine/session/engine_globals.h"
 #include "platform/search_path.h"
 #include "testkit/icode_writer.h"
 #include "testkit/item_stream_writer.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/frontend/current_context.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/dimensions/dimension_text.h"
+#include "engine/dimensions/transform_dimensions.h"
 #include "engine/geometry/points.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/parser/dimension_text.h"
-#include "engine/store/transform.h"
-#include "engine/store/transform_dimensions.h"
-#include "engine/store/view.h"
+#include "engine/geometry/transform.h"
+#include "engine/session/engine_globals.h"
 #include "tests/text/text_fixtures.h"
 
 namespace engine {

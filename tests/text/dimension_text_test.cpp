@@ -1,4 +1,4 @@
-#include "engine/parser/dimension_text.h"
+#include "engine/dimensions/dimension_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
 #include "engine/diemaking/builtin_names.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/interpreter/number_format.h"
-#include "engine/interpreter/status.h"
-#include "engine/store/workspace.h"
+#include "engine/geometry/dimension_direction.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/number_format.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "engine/geometry/points.h"
 
-#include "engine/interpreter/engine_globals.h"
-#include "engine/interpreter/status.h"
-#include "engine/parser/dimension_text.h"
-#include "engine/parser/extension_gap.h"
+#include "engine/base/engine_status.h"
+#include "engine/dimensions/dimension_text.h"
+#include "engine/dimensions/extension_gap.h"
+#include "engine/session/engine_globals.h"
 #include "tests/store/tree_fixture.h"
 
 namespace {

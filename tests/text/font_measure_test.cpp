@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/drawing/font_table.h"
-#include "engine/interpreter/engine_globals.h"
 #include "engine/plot/text_measure.h"
+#include "engine/session/engine_globals.h"
 #include "tests/text/text_fixtures.h"
 
 namespace engine {

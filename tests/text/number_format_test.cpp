@@ -1,4 +1,4 @@
-#include "engine/interpreter/number_format.h"
+#include "engine/session/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/interpreter/display_settings.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/interpreter/status.h"
+#include "engine/base/engine_status.h"
+#include "engine/session/display_settings.h"
+#include "engine/session/engine_globals.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "engine/interpreter/number_parse.h"
+#include "engine/session/number_parse.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/interpreter/display_settings.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/interpreter/status.h"
+#include "engine/base/engine_status.h"
+#include "engine/session/display_settings.h"
+#include "engine/session/engine_globals.h"
 
 namespace {
 

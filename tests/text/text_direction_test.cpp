@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/drawing/text_placement.h"
+#include "engine/dimensions/text_placement.h"
+#include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/points.h"
 #include "tests/text/text_fixtures.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/store/workspace.h"
+#include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine::testing_text {

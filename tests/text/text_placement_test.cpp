@@ -1,14 +1,14 @@
-#include "engine/drawing/text_placement.h"
+#include "engine/dimensions/text_placement.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "engine/base/chained_string.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/interpreter/chained_string.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/item_list.h"
+#include "engine/session/engine_globals.h"
 #include "tests/text/text_fixtures.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "fixture.h"
 

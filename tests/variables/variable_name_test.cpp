@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_name.h"
 #include "fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/interpreter/engine_globals.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_table.h"
 #include "fixture.h"
 

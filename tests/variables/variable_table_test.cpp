@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_table.h"
 #include "fixture.h"
 

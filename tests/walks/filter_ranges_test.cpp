@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/store/filter_ranges.h"
+#include "engine/filters/filter_ranges.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/item_walk.h"
-#include "engine/store/walk_rules.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

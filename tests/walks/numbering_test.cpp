@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/store/item_list.h"
-#include "engine/store/numbering.h"
-#include "engine/store/view.h"
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/numbering.h"
+#include "engine/session/engine_globals.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "engine/store/boxes.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/sections/boxes.h"
+#include "engine/session/engine_globals.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {
@@ -45,9 +47,9 @@ TEST(SectionCursor, AbsoluteAndRelativePaths) {
     relativeSectionPath(t.at(c.section), t.at(c.base), &text);
     EXPECT_EQ(text, c.expected) << testing::nameOf(c.section) << " from " << testing::nameOf(c.base);
   }
-  engineGlobals().fullSectionPaths = 1;
+  workspaceGlobals().fullSectionPaths = 1;
   relativeSectionPath(t.at(t.sub), t.at(t.l1), &text);
-  engineGlobals().fullSectionPaths = 0;
+  workspaceGlobals().fullSectionPaths = 0;
   EXPECT_EQ(text, ":L1:SUB");
 }
 
@@ -82,10 +84,10 @@ TEST(SectionCursor, PathsAndContainmentThroughExternalSections) {
   EXPECT_FALSE(sameSectionCursor(c, copy));
 
   // The running command's placement applies after the external placement.
-  engineGlobals().placementActive = 1;
-  engineGlobals().placement = testing::shift(0, 5);
+  workspaceGlobals().placementActive = 1;
+  workspaceGlobals().placement = testing::shift(0, 5);
   updateCursorTransform(true, &c);
-  engineGlobals().placementActive = 0;
+  workspaceGlobals().placementActive = 0;
   EXPECT_FLOAT_EQ(c.transform.ox, 10.0f);
   EXPECT_FLOAT_EQ(c.transform.oy, 5.0f);
 

@@ -1,10 +1,10 @@
-#include "engine/store/section_lines.h"
+#include "engine/walks/section_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/store/item_list.h"
+#include "engine/geometry/item_list.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

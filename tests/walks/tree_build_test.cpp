@@ -4,10 +4,10 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/store/item_list.h"
-#include "engine/store/numbering.h"
-#include "engine/store/tree_build.h"
-#include "engine/store/view.h"
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/tree_build.h"
 #include "tests/walks/walk_fixture.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #pragma once
 // Section trees with external sections for the walk tests.
-#include "engine/frontend/current_context.h"
-#include "engine/interpreter/engine_globals.h"
-#include "engine/store/boxes.h"
-#include "engine/store/section_cursor.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/transform.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
 #include "tests/store/tree_fixture.h"
 
 namespace engine::testing {

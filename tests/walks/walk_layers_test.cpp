@@ -5,17 +5,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/canvas/parts_table.h"
+#include "engine/filters/filter_ranges.h"
+#include "engine/filters/range_lists.h"
 #include "engine/images/raster_image.h"
 #include "engine/layers/layer_table.h"
-#include "engine/store/filter_ranges.h"
-#include "engine/store/item_walk.h"
-#include "engine/store/range_lists.h"
-#include "engine/store/walk_rules.h"
+#include "engine/layers/parts_table.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
+#include "testkit/filter_probe.h"
 #include "tests/layers/layers_fixture.h"
 #include "tests/walks/walk_fixture.h"
-#include "testkit/filter_probe.h"
 
 namespace engine {
 namespace {

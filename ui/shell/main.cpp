@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
-#include "engine/store/item.h"
-#include "engine/store/section_tree.h"
-#include "engine/store/workspace.h"
+#include "engine/sections/section_tree.h"
 
 namespace {
 

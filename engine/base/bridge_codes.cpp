@@ -1,0 +1,89 @@
+#include "engine/base/bridge_codes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kTol = 0.005f;
+}  // namespace
+
+BridgeSet* setLineBridgesPlain(const BridgeLayout* layout, Item* line) {
+  if (!layout) return setLineBridges(nullptr, line);
+  BridgeLayout plain = *layout;
+  plain.perWidth = 0;
+  return setLineBridges(&plain, line);
+}
+
+int removeDuplicateBridge(BridgeLayout& l) {
+  if (l.mode != 3 || l.bridgeCount < 2) return 0;
+  const int count = std::min<int>(l.bridgeCount, kMaxLayoutBridges);
+  for (int i = count - 1; i >= 1; --i) {
+    if (std::fabs(l.bridgePositions[i] - l.bridgePositions[i - 1]) < kTol) {
+      for (int j = i; j + 1 < count; ++j) {
+        l.bridgePositions[j] = l.bridgePositions[j + 1];
+        l.bridgeWidths[j] = l.bridgeWidths[j + 1];
+      }
+      l.bridgeCount = static_cast<std::int16_t>(count - 1);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void applyEndBridgeCode(LineItem& line, BridgeLayout& l) {
+  const int code = l.bridgeCount;
+  if (code < 252 || code > 254) return;
+  const float b = l.bridgeWidth;
+  SegmentGeom& g = line.geometry;
+  const bool atStart = code == 252 || code == 254;
+  const bool atEnd = code == 253 || code == 254;
+  if (g.radius < 0.0f) {
+    const float len = g.length > 0.0f ? g.length
+                                       : std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
+    if (len > 0.0f) {
+      const float ux = (g.end.x - g.start.x) / len, uy = (g.end.y - g.start.y) / len;
+      if (atStart) g.start = Point2D{g.start.x - ux * b, g.start.y - uy * b};
+      if (atEnd) g.end = Point2D{g.end.x + ux * b, g.end.y + uy * b};
+    }
+    g.length = std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
+  } else if (g.radius > 0.0f) {
+    const float step = b / g.radius * (g.sweep < 0.0f ? -1.0f : 1.0f);
+    float a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
+    if (atStart) {
+      a0 -= step;
+      g.sweep += step;
+    }
+    if (atEnd) g.sweep += step;
+    g.start = Point2D{g.centre.x + g.radius * std::cos(a0), g.centre.y + g.radius * std::sin(a0)};
+    g.end = Point2D{g.centre.x + g.radius * std::cos(a0 + g.sweep),
+                    g.centre.y + g.radius * std::sin(a0 + g.sweep)};
+    g.length = std::fabs(g.sweep) * g.radius;
+  }
+  const float len = g.length;
+  int n = 0;
+  if (atStart) {
+    l.bridgePositions[n] = b / 2;
+    l.bridgeWidths[n++] = b;
+  }
+  if (atEnd) {
+    l.bridgePositions[n] = len - b / 2;
+    l.bridgeWidths[n++] = b;
+  }
+  l.bridgeCount = static_cast<std::int16_t>(n);
+  l.mode = 3;
+  line.bridgeMode = 3;
+}
+
+std::int16_t autoBridgeCount(float length, bool arc) {
+  const double x = static_cast<double>(length) + 0.005;
+  if (arc) return x < 60.0 ? 0 : 1;
+  if (x < 20.0) return 0;
+  if (x < 80.0) return 1;
+  if (x < 300.0) return 2;
+  if (length <= 300.0f) return 3;
+  return static_cast<std::int16_t>(3 + static_cast<int>((x - 300.0) / 220.0));
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The engine's status words. Every engine operation reports through them: a
+// blank first character is success, anything else the six-letter code of what
+// went wrong. Only the first character is tested; clearing writes only that
+// character, so the other five may still hold the letters of an earlier code.
+//
+// The record is part of the engine's global block; engineStatus() reaches it
+// from code that needs nothing else of that block.
+#include "platform/status_word.h"
+
+namespace engine {
+
+struct EngineStatus {
+  platform::StatusWord statusCode;
+  platform::StatusWord pendingStatusCode;
+};
+
+// The status record of the engine's global block.
+EngineStatus& engineStatus();
+
+// Withdraws the current status by blanking its first character.
+inline void clearStatus(EngineStatus& g) {
+  g.statusCode.text[0] = ' ';
+}
+
+// Moves the current status aside into pendingStatusCode, for a step that must
+// not stop the operation it belongs to; it is reported when the command ends.
+inline void deferStatus(EngineStatus& g) {
+  if (g.statusCode.isBlank()) return;
+  g.pendingStatusCode = g.statusCode;
+  clearStatus(g);
+}
+
+// A command succeeded when neither status word holds a code.
+inline bool commandSucceeded(const EngineStatus& g) {
+  return g.statusCode.isBlank() && g.pendingStatusCode.isBlank();
+}
+
+// The code a command leaves for the user interface: statusCode, replaced by
+// pendingStatusCode when that holds one; both are cleared.
+inline platform::StatusWord takeStatusCodes(EngineStatus& g) {
+  platform::StatusWord code;
+  if (!g.statusCode.isBlank()) code = g.statusCode;
+  if (!g.pendingStatusCode.isBlank()) code = g.pendingStatusCode;
+  clearStatus(g);
+  g.pendingStatusCode.text[0] = ' ';
+  return code;
+}
+
+}  // namespace engine

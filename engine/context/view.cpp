@@ -1,0 +1,192 @@
+#include "engine/context/view.h"
+
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+
+namespace engine {
+
+void constructDisplaySettings(DisplaySettings* settings) { resetDisplaySettings(settings); }
+
+void resetDisplaySettings(DisplaySettings* settings) {
+  settings->fontName.fill(0);
+  settings->sizes.fill(0.0f);
+  settings->flags.fill(0);
+  settings->name.clear();
+  settings->count = 0;
+  for (DisplayStyleEntry& entry : settings->entries) {
+    entry.values.fill(0);
+    entry.text.clear();
+    entry.flag = 0;
+    entry.pointer = nullptr;
+  }
+  settings->trailingByte = 0;
+  settings->wideValues.fill(0);
+  settings->trailingValue = 0;
+  settings->trailingFields.fill(0);
+}
+
+void releaseDisplaySettings(DisplaySettings* settings) {
+  for (DisplayStyleEntry& entry : settings->entries) std::string().swap(entry.text);
+  std::string().swap(settings->name);
+}
+
+void copyTextStyle(const DisplaySettings& source, DisplaySettings* destination) {
+  if (&source != destination) *destination = source;
+}
+
+void constructEngineView(EngineView* view) {
+  constructDisplaySettings(&view->display1);
+  constructDisplaySettings(&view->display2);
+  view->name.clear();
+  resetEngineView(view);
+}
+
+EngineView* newEngineView() {
+  auto* view = new EngineView;
+  constructEngineView(view);
+  return view;
+}
+
+void freeEngineView(EngineView** view) {
+  if (!*view) return;
+  clearViewOutput(*view);
+  freeItemList(&(*view)->markerItems);
+  resetItemFilter(&(*view)->filter);
+  destructEngineViewMembers(*view);
+  delete *view;
+  *view = nullptr;
+}
+
+void resetEngineView(EngineView* view) {
+  // The owned records must have been given up (clearViewOutput) before.
+  view->flags.fill(0);
+  view->active = 0;
+  view->plot = nullptr;
+  view->queuedItems = nullptr;
+  view->markerItems = nullptr;
+  view->sectionCursor = SectionCursor{};
+  view->inverseTransform = Transform2D{};
+  view->transform = Transform2D{};
+  view->transformsSet = 0;
+  view->filter = ItemFilter{};
+  view->filterAux = nullptr;
+  view->filterCount = 0;
+  resetDisplaySettings(&view->display1);
+  resetDisplaySettings(&view->display2);
+  view->farValue = 0.0f;
+  view->viewItemNumber = 0;
+  view->viewNumberStep = 0;
+  view->numberingList = nullptr;
+  view->numberingAngle = 0.0f;
+  view->targetCursor = SectionCursor{};
+  view->readableTexts = 0;
+  view->name.clear();
+  view->viewSetting = 0;
+  view->viewFlag = 0;
+  view->viewWord = 0;
+  view->scale = 0.0f;
+}
+
+void initEngineView(EngineView* view) {
+  resetEngineView(view);
+  setCurrentView(view);
+  view->flags = {0, 0, 0, 1, 0, 1, 0};
+  view->active = 1;
+  view->viewItemNumber = 0;
+  view->viewNumberStep = 100;
+  view->farValue = 1e11f;
+  view->targetCursor = SectionCursor{};
+  initItemFilter(&view->filter);
+  view->viewSetting = 100;
+  view->viewFlag = 1;
+  view->scale = 1.0f;
+  setCurrentView(nullptr);
+}
+
+void destructEngineViewMembers(EngineView* view) {
+  view->name.clear();
+  releaseDisplaySettings(&view->display2);
+  releaseDisplaySettings(&view->display1);
+}
+
+int attachViewToWorkspace(EngineContext* workspace, EngineView* view, bool resetFilter) {
+  view->sectionCursor = workspace->currentSection;
+  view->inverseTransform = identityTransform();
+  view->transform = identityTransform();
+  view->transformsSet = 1;
+  if (resetFilter) resetItemFilter(&view->filter);
+  view->filterAux = nullptr;
+  view->filterCount = 0;
+  // A fresh plot context on the same surface.
+  ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
+  deletePlotDevice(&view->plot);
+  view->plot = newPlotContext(surface);
+  view->plot->mode = 0;
+  view->plot->transform = identityTransform();
+  view->plot->clip.fill(0.0f);
+  view->plot->stateFlagA = 1;
+  view->plot->stateFlagB = 1;
+  view->plot->state.fill(0);
+  uint8_t hasParts = workspace->partCount > 0 ? 1 : 0;
+  view->display1.flags[0] = hasParts;
+  view->display1.flags[1] = hasParts;
+  return 1;
+}
+
+void clearViewOutput(EngineView* view) {
+  resetItemFilter(&view->filter);
+  freeItemList(&view->queuedItems);
+  freeItemList(&view->markerItems);
+  ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
+  drawQueuedItems(surface, view);
+  deletePlotDevice(&view->plot);
+  view->flags[0] = 0;
+  view->flags[1] = 0;
+  view->targetCursor = SectionCursor{};
+}
+
+void copyEngineView(EngineView* destination, const EngineView& source) {
+  if (destination == &source) return;
+  PlotContext* plot = destination->plot;
+  Item* queued = destination->queuedItems;
+  Item* markers = destination->markerItems;
+  ItemFilter filter = destination->filter;
+  *destination = source;
+  destination->plot = plot;
+  destination->queuedItems = queued;
+  destination->markerItems = markers;
+  destination->filter = filter;
+  copyItemFilter(&source.filter, &destination->filter);
+}
+
+void cloneEngineView(EngineView* source, EngineView* destination) {
+  if (source == destination) return;
+  copyEngineView(destination, *source);
+  destination->filterAux = nullptr;
+  // The queued output moves to the clone.
+  freeItemList(&destination->queuedItems);
+  destination->queuedItems = source->queuedItems;
+  source->queuedItems = nullptr;
+  // A plot context of its own on a surface of its own, with the source's
+  // name and settings.
+  deletePlotDevice(&destination->plot);
+  destination->plot = newPlotContext();
+  if (source->plot) {
+    destination->plot->name = source->plot->name;
+    destination->plot->settings = source->plot->settings;
+  }
+}
+
+void getViewPlot(ScreenPlotRef* out, EngineView* view) {
+  out->reset();
+  if (view && view->plot && view->plot->surface) {
+    *out = view->plot->surface;
+    return;
+  }
+  *out = newScreenPlot();
+}
+
+void getViewScreenPlot(ScreenPlotRef* out) { getViewPlot(out, currentView()); }
+
+}  // namespace engine

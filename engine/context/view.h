@@ -1,0 +1,109 @@
+#pragma once
+// The output object: the state that goes with showing one workspace on one
+// drawing target. Documents, the application and every user-interface object
+// that draws engine output hold one; the front end makes one current with its
+// workspace around each engine call.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/base/item.h"
+#include "engine/base/item_filter.h"
+#include "engine/base/transform2d.h"
+#include "engine/context/cursor.h"
+#include "engine/plot/plot_context.h"
+
+namespace engine {
+
+struct EngineContext;
+
+constexpr int kDisplayStyleEntries = 20;
+
+struct DisplayStyleEntry {
+  std::array<int32_t, 7> values{};
+  std::string text;
+  uint8_t flag = 0;
+  void* pointer = nullptr;
+};
+
+// Text and display settings, held twice by a view.
+struct DisplaySettings {
+  std::array<char, 23> fontName{};
+  std::array<float, 4> sizes{};
+  std::array<uint8_t, 4> flags{};  // [0] and [1]: the workspace has parts
+  std::string name;
+  int32_t count = 0;
+  std::array<DisplayStyleEntry, kDisplayStyleEntries> entries{};
+  uint8_t trailingByte = 0;
+  std::array<int64_t, 2> wideValues{};
+  int32_t trailingValue = 0;
+  std::array<int16_t, 3> trailingFields{};
+};
+
+struct EngineView {
+  std::array<uint8_t, 7> flags{0, 0, 0, 1, 0, 1, 0};
+  uint8_t active = 1;
+  PlotContext* plot = nullptr;  // owned
+  // Queued output items, owned by the view: queuedItems moves to a clone,
+  // markerItems stays with the view it was made in.
+  Item* queuedItems = nullptr;
+  Item* markerItems = nullptr;
+  SectionCursor sectionCursor{};  // the section shown
+  Transform2D inverseTransform{};
+  Transform2D transform{};
+  uint8_t transformsSet = 0;  // 1 after attaching
+  ItemFilter filter;          // the view's selection filter
+  void* filterAux = nullptr;
+  int32_t filterCount = 0;
+  DisplaySettings display1;
+  DisplaySettings display2;
+  float farValue = 1e11f;
+  int16_t viewItemNumber = 0;   // number of the next new item, hundredths
+  int16_t viewNumberStep = 100;  // added after each new item
+  Item* numberingList = nullptr;  // set with the numbering; not owned
+  float numberingAngle = 0.0f;
+  SectionCursor targetCursor;    // the section new items go into
+  uint8_t readableTexts = 0;     // turn transformed texts back to reading direction
+  std::string name;
+  int16_t viewSetting = 100;
+  uint8_t viewFlag = 1;
+  int16_t viewWord = 0;
+  float scale = 1.0f;
+};
+
+void constructDisplaySettings(DisplaySettings* settings);
+void resetDisplaySettings(DisplaySettings* settings);
+// Empties the strings of a record held outside a view.
+void releaseDisplaySettings(DisplaySettings* settings);
+// Copies one record's settings into another.
+void copyTextStyle(const DisplaySettings& source, DisplaySettings* destination);
+
+void constructEngineView(EngineView* view);
+// A new heap view, constructed; freed with freeEngineView.
+EngineView* newEngineView();
+// Clears the view's output and frees the record.
+void freeEngineView(EngineView** view);
+// Every member to its empty state (step 0, number 0, no section).
+void resetEngineView(EngineView* view);
+// resetEngineView, then the start values (step 100, filter all-pass, scale 1).
+void initEngineView(EngineView* view);
+void destructEngineViewMembers(EngineView* view);
+// Points the view at the workspace's current section with fresh transforms
+// and a fresh plot context on the same surface. Returns 1.
+int attachViewToWorkspace(EngineContext* workspace, EngineView* view, bool resetFilter);
+// Throws the view's output away: filter reset, queued items freed, the rest
+// drawn on its surface, its plot context deleted, no target section.
+void clearViewOutput(EngineView* view);
+// Copies every setting of the source; the destination keeps its own plot
+// context and item lists (owned records are never shared between views).
+void copyEngineView(EngineView* destination, const EngineView& source);
+// A copy of the source with a plot context of its own on a new surface; the
+// source's queued item list moves to the destination.
+void cloneEngineView(EngineView* source, EngineView* destination);
+// The drawing surface of the view with one more reference; a view without a
+// surface gives a new surface that is not attached to it.
+void getViewPlot(ScreenPlotRef* out, EngineView* view);
+// getViewPlot of the current view.
+void getViewScreenPlot(ScreenPlotRef* out);
+
+}  // namespace engine

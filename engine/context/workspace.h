@@ -1,0 +1,191 @@
+#pragma once
+// The engine workspace: everything the engine knows about one open design.
+// Each design document embeds one, the application owns one more, and the
+// engine makes sub-workspaces for designs placed as external sections; those
+// hang in a chain under the top workspace that opened them.
+//
+// Life cycle: constructWorkspace once (it initialises), releaseWorkspace
+// before the workspace is emptied (initWorkspace) or destroyed.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/bridge_settings.h"
+#include "engine/base/item.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace_services.h"
+#include "engine/plot/font_metrics.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/variables/variable_table.h"
+
+namespace engine {
+
+struct ItemTreeNode;
+
+constexpr int kMaxParts = 250;
+constexpr int kPartSlots = kMaxParts + 1;  // part indexes 0..250
+constexpr int32_t kOutlineStateCleared = 0x10000;
+
+struct TextDefaults {
+  float size = 2.5f;
+  float rotation = 0.0f;  // radians
+  float slant = 0.0f;     // radians
+  int16_t textType = 1;   // font of new texts
+  int16_t justification = 6;  // bottom left
+  int16_t textSetting = 85;
+  char formatLetter = 'U';    // number format letter of new dimensions; "U" the unit's own
+  int16_t numberFormat = 99;  // decimals of new dimensions; 99 automatic
+  float dimensionFactor = 1.0f;
+  int16_t lineType = 1;
+  int16_t pointage = 2;
+  int16_t font = 0;  // 20 when none is chosen
+};
+
+struct ArrowDefaults {
+  int32_t type = 34;
+  float width = 5.08f;
+  float length = 5.08f;
+};
+
+struct SnapSettings {
+  uint8_t endPoints = 1;
+  uint8_t midPoints = 0;
+  uint8_t divisionPoints = 0;
+  uint8_t offset = 0;
+  float offsetDistance = 1.0f;
+};
+
+// What a canvas (multi-part) workspace keeps of one part slot 0..250; slot 0
+// belongs to no part. The accessors are in engine/canvas/parts_table.
+struct PartEntry {
+  BoundingBox box;        // cached box of the part
+  uint8_t boxStale = 1;   // box to be recomputed and redrawn
+  Item* outline = nullptr;  // the part's outline; owned by the workspace for parts 1..250
+  BoundingBox outlineBox;
+  int16_t outlineStale = 0;   // pending outline update: 0 none, 1 now, 2 later
+  int16_t deletedCache = -1;  // cached "STDR.P<n>.DEL"; -1: not cached
+  int16_t typeCache = -1;     // cached "STDR.P<n>.TYPE"; -1: not cached
+};
+
+// A range of part numbers of the active part set.
+struct PartNumberRange {
+  int16_t low = 0;
+  int16_t high = 0;
+};
+
+// The workspace's variable store. A copy of a workspace starts with no
+// variables of its own; the store is never shared.
+struct WorkspaceVariables {
+  VariableStore store;
+  WorkspaceVariables() = default;
+  WorkspaceVariables(const WorkspaceVariables&) {}
+  WorkspaceVariables& operator=(const WorkspaceVariables&) {
+    initVariableStore(store);
+    return *this;
+  }
+  WorkspaceVariables(WorkspaceVariables&&) = default;
+  WorkspaceVariables& operator=(WorkspaceVariables&&) = default;
+};
+
+// One entry of a workspace's line-type table: a workspace with the line type
+// its items are drawn in.
+struct LineTypeWorkspace {
+  EngineContext* workspace = nullptr;
+  int16_t lineType = 0;
+};
+
+constexpr int kOverlaySlots = 251;  // overlays 0..250
+
+// A workspace kind: opened for external sections (destroyed when its last
+// section reference goes).
+constexpr int16_t kExternalWorkspaceKind = 2;
+
+struct EngineContext {
+  int16_t status = 0;
+  float tolerance = 0.005f;
+  int16_t word = 0;
+  float unitFactor = 1.0f;  // lengths are shown divided by it
+  SectionCursor currentSection;  // the section commands work in
+  SectionCursor savedCursor{};   // cleared only
+  int16_t sectionSetting = 100;
+  WorkspaceVariables variables;
+  SnapSettings snap;
+  ItemFilter filter;  // all-pass
+  int32_t selectionIndex = 0;
+  FrontEndRecord frontEndState;
+  TextDefaults textDefaults;
+  ArrowDefaults arrowDefaults;
+  int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
+  // The parts of a canvas (engine/canvas/parts_table).
+  int32_t partCount = 0;          // part slots in use, "STDR.NPARTS"; at most 250
+  int32_t currentPartNumber = 0;  // cached "STDR.IPART"
+  uint8_t isolateCurrentPart = 0;  // walks and picks keep to the current part
+  int16_t selectedPart = -1;      // chosen by the user interface; -1: none
+  int16_t selectionMode = 0;
+  std::array<PartEntry, kPartSlots> parts{};
+  int32_t staleOutlineCount = 0;
+  int64_t modificationTime = 0;  // last change outside any part, seconds since 1970
+  // The active part set; absent: every part is active.
+  std::optional<std::vector<PartNumberRange>> activeParts;
+  float textUnit = 1.0f;
+  int32_t mode = 0;
+  int32_t outlineState = 0;  // 1 after an outline build; 0x10000 after clearWorkspaceMarks
+  EngineContext* nextWorkspace = nullptr;    // chain of sub-workspaces
+  EngineContext* parentWorkspace = nullptr;  // top workspace of the chain holding this one
+  std::string fileTitle;  // file name without its directory
+  std::string filePath;   // full file name
+  int16_t kind = 0;       // kExternalWorkspaceKind for sub-workspaces of external sections
+  int16_t useCount = 0;   // section references using this workspace
+  uint8_t markerFlag = 0;  // set when a temporary marker item is added
+  ItemTreeNode* root = nullptr;  // the section tree holding the items
+  std::vector<uint8_t> scratch;  // a working block freed at release
+  // Overlay-lock flags, one per overlay 0..250.
+  std::array<uint8_t, kOverlaySlots> overlayLocks{};
+  int16_t currentLayer = 0;  // with "CUROL" (engine/layers/layer_table)
+  // Automatic bridging; initWorkspace copies the engine's defaults.
+  BridgeSettings bridgeSettings;
+  // Workspaces with one line type each; empty when there is no table. Item
+  // walks read it; it goes with the workspace when that is cloned.
+  std::vector<LineTypeWorkspace> lineTypeWorkspaces;
+  // The workspace's own line types loaded from its "TYPES" variables, last
+  // definition first; empty until a lookup loads them.
+  std::vector<LineTypeEntry> lineTypes;
+  // Dimensions: the gap between an extension line and the geometry it meets,
+  // the longest extension line (0.005 or less: no limit), a switch that fixes
+  // the width of the gap search at 0.01, and the texts (up to 10 characters)
+  // before a one-sided tolerance and between the two of a two-sided one.
+  float extensionGap = 0.0f;
+  float extensionLength = 0.0f;
+  uint8_t fixedExtensionSearch = 0;
+  std::string tolerancePrefix;
+  std::string toleranceSeparator;
+  // The fonts its texts name, built from its variables on first use.
+  FontTable fonts;
+  // Set while the design is rebuilt by the program that generates it: text
+  // placement then works round what does not fit instead of failing.
+  uint8_t rebuilding = 0;
+};
+
+// Constructs the members that need it and initialises the workspace.
+void constructWorkspace(EngineContext* workspace);
+// Every member to its start state. Pointers are overwritten, not freed: a
+// workspace holding anything is released first.
+void initWorkspace(EngineContext* workspace);
+// Frees everything the workspace holds (tree, part lists, sub-workspaces of a
+// top workspace, scratch) and nulls each pointer, so a second release frees
+// nothing twice. The record itself stays; initWorkspace makes it usable again.
+void releaseWorkspace(EngineContext* workspace);
+// The counterpart of constructWorkspace: empties the strings.
+void destructWorkspaceMembers(EngineContext* workspace);
+// filePath becomes the name, fileTitle the name without its directory; null
+// changes nothing.
+void setWorkspaceFileName(EngineContext* workspace, const char* fileName);
+// A new heap workspace, constructed; freed with freeWorkspaceRecord.
+EngineContext* newWorkspace();
+void freeWorkspaceRecord(EngineContext** workspace);
+
+}  // namespace engine

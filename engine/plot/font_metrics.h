@@ -1,0 +1,76 @@
+#pragma once
+// Character metrics of fonts, kept once per distinct font for the process and
+// never freed, so callers may hold them; and the list of fonts a workspace's
+// texts name by number.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+
+// The number a text falls back to when its font cannot be had.
+inline constexpr int16_t kFallbackFont = 20;
+inline constexpr int kFontNameLength = 50;
+inline constexpr int kFontSourceLength = 260;
+inline constexpr int kMetricsNameLength = 52;
+inline constexpr int kFontCharacters = 224;  // codes 32..255
+inline constexpr int kMaxKernPairs = 200;
+
+struct FontMetrics {
+  std::string source;  // WNAME$
+  std::string name;
+  float fontSize = 36.0f;  // the size a width in font units refers to
+  float em = 40.0f;        // kerning values are scaled by em / 200
+  float slant = 0.0f;           // radians, of the upright strokes
+  float fractionLow = 0.3f;     // positions of stacked fractions
+  float fractionHigh = 0.35f;
+  float fractionAngle = 0.0f;
+  float digitSpacing = 0.15f;
+  std::array<uint8_t, 2> flags{};
+  int16_t count = 0;
+  float scale = 100.0f;
+  int16_t number = 0;  // font number of the last lookup that returned it
+  std::array<float, kFontCharacters> widths{};  // advance of each code 32..255
+  std::array<float, kFontCharacters> xValues{};
+  std::array<float, kFontCharacters> yValues{};
+  std::vector<std::pair<uint8_t, uint8_t>> kernPairs;  // at most 200
+  std::vector<int16_t> kernValues;
+  bool isTrueType = false;
+  int32_t trueTypeStyle = 0;  // 1 regular, 2 italic, 3 bold, 4 bold italic
+};
+
+// One font of a workspace's list.
+struct FontEntry {
+  std::string name;    // NAME$, at most 50 characters
+  std::string source;  // WNAME$, at most 260 characters
+  int32_t number = 0;  // TCODE
+  int32_t metricsState = 0;  // 0 not asked for, 1 loading failed, 2 loaded
+  FontMetrics* metrics = nullptr;  // shared, never freed
+};
+
+struct FontTable {
+  bool built = false;
+  std::vector<FontEntry> entries;
+};
+
+// The metrics of a font source and name, from the process-wide cache: a
+// stroke font matches by its source alone, a system face by source and name.
+// Loading a font that is not cached needs its stroke-font file read as
+// workspace variables, or the system's faces; neither is available to the
+// engine yet, so such a font has no metrics (null, status blank).
+FontMetrics* loadFontMetrics(std::string_view source, std::string_view name);
+// Adds loaded metrics to the process-wide cache, as a loader does when it
+// succeeds: the source and name are cut to their fields and the TrueType flag
+// and style follow the source. Metrics whose font size or em is not positive
+// are refused (null).
+FontMetrics* addFontMetrics(FontMetrics metrics);
+
+// The TrueType style of a source "TTF R" (1), "TTF I" (2), "TTF B" (3) or
+// "TTF BI" (4); 0 for any other source.
+int32_t trueTypeStyleOf(std::string_view source);
+
+}  // namespace engine

@@ -1,0 +1,716 @@
+#include "engine/sections/section_tree.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/transform_items.h"
+
+namespace engine {
+
+namespace {
+
+ItemTreeNode* nodePool = nullptr;
+int nodePoolCount = 0;
+SectionRecord* recordPool = nullptr;
+SectionRef* refPool = nullptr;
+
+bool isAtomic(const ItemTreeNode* node) { return node->firstNumber == node->lastNumber; }
+
+// A group's box: the union of its children's, except that a section of class
+// 991 followed by a leaf gives the section's box alone.
+BoundingBox childrenBox(const ItemTreeNode* f, const ItemTreeNode* g) {
+  if (f->record && f->record->sectionClass == kClassBoxedByFirst && g->kind == kLeafNode) return f->box;
+  BoundingBox box = f->box;
+  unionBox(g->box, &box);
+  return box;
+}
+
+// Section nodes reached from node through groups without records.
+template <typename Visit>
+void forSectionsDirectlyBelow(ItemTreeNode* node, Visit visit) {
+  for (ItemTreeNode* child : {node->first, node->second}) {
+    if (!child || child->kind < kSectionNode) continue;
+    if (child->record) visit(child);
+    else forSectionsDirectlyBelow(child, visit);
+  }
+}
+
+// The cursors that follow a section node when it moves to another node.
+void redirectCursors(ItemTreeNode* from, ItemTreeNode* to) {
+  if (EngineView* view = currentView()) {
+    if (view->targetCursor.section == from) view->targetCursor.section = to;
+    if (view->sectionCursor.section == from) view->sectionCursor.section = to;
+  }
+  if (EngineContext* workspace = currentWorkspace()) {
+    if (workspace->savedCursor.section == from) workspace->savedCursor.section = to;
+  }
+}
+
+// A node that has taken over a section record from another node: its
+// sub-sections and the cursors follow.
+void adoptSection(ItemTreeNode* from, ItemTreeNode* to) {
+  redirectCursors(from, to);
+  forSectionsDirectlyBelow(to, [&](ItemTreeNode* section) { section->record->parentSection = to; });
+}
+
+void setChildrenParent(ItemTreeNode* node) {
+  if (node->first) node->first->parent = node;
+  if (node->second) node->second->parent = node;
+}
+
+// The box of an external section's content as placed.
+BoundingBox externalBox(const SectionRef& ref) {
+  BoundingBox box = emptyBox();
+  const EngineContext* content = ref.workspace;
+  if (!content || !content->root) return box;
+  const Transform2D& t = ref.placement;
+  if (std::fabs(t.a) > 1e-5f && std::fabs(t.b) > 1e-5f) {
+    // Rotated placement: the union of the placed items' boxes.
+    Item* items = nullptr;
+    collectItemNodes(content->root, &items);
+    for (Item* e = items; e;) {
+      Item* next = e->next;
+      e->next = nullptr;
+      if (e->kind != ItemKind::Con && e->kind != ItemKind::Mask) {
+        BoundingBox itemBoxLocal;
+        itemBox(e, &itemBoxLocal);
+        BoundingBox placed;
+        transformBox(t, itemBoxLocal, &placed);
+        unionBox(placed, &box);
+      }
+      e = next;
+    }
+    return box;
+  }
+  transformBox(t, content->root->box, &box);
+  return box;
+}
+
+// Frees a subtree; items are freed too when freeItems is set.
+void disposeTree(ItemTreeNode** slot, bool freeItems) {
+  ItemTreeNode* node = *slot;
+  if (!node) return;
+  disposeTree(&node->first, freeItems);
+  disposeTree(&node->second, freeItems);
+  if (node->record) {
+    freeSectionRecord(node->record);
+    node->record = nullptr;
+  }
+  if (freeItems) freeItem(&node->item);
+  node->item = nullptr;
+  freeItemNode(slot);
+}
+
+// Search one subtree for the number: atomic nodes end the descent.
+ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n) {
+  while (p) {
+    if (isAtomic(p)) {
+      if (p->firstNumber != n) return nullptr;
+      if (p->kind != kLeafNode && !p->record && p->first) return p->first;
+      return p;
+    }
+    if (p->second && p->first && p->first->lastNumber < n) p = p->second;
+    else p = p->first;
+  }
+  return nullptr;
+}
+
+void collectInto(ItemTreeNode* node, Item**& tail) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (node->item) {
+      *tail = node->item;
+      tail = &node->item->next;
+    }
+    return;
+  }
+  collectInto(node->first, tail);
+  collectInto(node->second, tail);
+}
+
+// Visits the direct content of a section in ascending number order: leaves
+// and section nodes, never descending into sections.
+template <typename Visit>
+void forDirectContent(const ItemTreeNode* node, Visit visit) {
+  for (const ItemTreeNode* child : {node->first, node->second}) {
+    if (!child) continue;
+    if (child->kind == kLeafNode || child->record) visit(child);
+    else forDirectContent(child, visit);
+  }
+}
+
+}  // namespace
+
+// --- pools ---
+
+ItemTreeNode* newItemNode() {
+  ItemTreeNode* node = nodePool;
+  if (node) {
+    nodePool = node->first;
+    --nodePoolCount;
+    *node = ItemTreeNode{};
+  } else {
+    node = new ItemTreeNode;
+  }
+  return node;
+}
+
+void freeItemNode(ItemTreeNode** slot) {
+  ItemTreeNode* node = *slot;
+  if (!node) return;
+  *node = ItemTreeNode{};
+  node->first = nodePool;
+  nodePool = node;
+  ++nodePoolCount;
+  *slot = nullptr;
+}
+
+int nodePoolSize() { return nodePoolCount; }
+
+void freeNodePool() {
+  while (nodePool) {
+    ItemTreeNode* next = nodePool->first;
+    delete nodePool;
+    nodePool = next;
+  }
+  nodePoolCount = 0;
+}
+
+SectionRecord* newSectionRecord() {
+  SectionRecord* record = recordPool;
+  if (record) {
+    recordPool = record->parentSection ? reinterpret_cast<SectionRecord*>(record->parentSection) : nullptr;
+    *record = SectionRecord{};
+  } else {
+    record = new SectionRecord;
+  }
+  return record;
+}
+
+void freeSectionRecord(SectionRecord* record) {
+  if (!record) return;
+  if (record->ref) freeSectionRef(record->ref);
+  *record = SectionRecord{};
+  // The pool links records through parentSection.
+  record->parentSection = reinterpret_cast<ItemTreeNode*>(recordPool);
+  recordPool = record;
+}
+
+void freeSectionRecordPool() {
+  while (recordPool) {
+    SectionRecord* next = reinterpret_cast<SectionRecord*>(recordPool->parentSection);
+    delete recordPool;
+    recordPool = next;
+  }
+}
+
+SectionRef* newSectionRef() {
+  SectionRef* ref = refPool;
+  if (ref) {
+    refPool = ref->poolNext;
+    *ref = SectionRef{};
+  } else {
+    ref = new SectionRef;
+  }
+  return ref;
+}
+
+void recycleSectionRef(SectionRef* ref) {
+  if (!ref) return;
+  *ref = SectionRef{};
+  ref->poolNext = refPool;
+  refPool = ref;
+}
+
+void freeSectionRef(SectionRef* ref) {
+  if (!ref) return;
+  EngineContext* workspace = ref->workspace;
+  bool counted = workspace && ref->partNumber <= 0;
+  recycleSectionRef(ref);
+  if (counted && --workspace->useCount <= 0 && workspace->kind == kExternalWorkspaceKind) {
+    workspace->useCount = 0;
+    destroyWorkspace(workspace);
+  }
+}
+
+void freeSectionRefPool() {
+  while (refPool) {
+    SectionRef* next = refPool->poolNext;
+    delete refPool;
+    refPool = next;
+  }
+}
+
+// --- making and inserting ---
+
+ItemTreeNode* makeItemNode(EngineContext* workspace, Item* item) {
+  ItemTreeNode* node = newItemNode();
+  int16_t number = item->number;
+  if (SectionItem* section = asSection(item)) {
+    node->box = section->box;
+    SectionRecord* record = newSectionRecord();
+    if (section->external && section->fileName[0] != '\0') {
+      node->kind = kExternalNode;
+      SectionRef* ref = newSectionRef();
+      ref->placement = section->placement;
+      if (section->partNumber <= 0) {
+        ref->workspace = getWorkspaceForFile(workspace, section->fileName.data());
+        node->box = externalBox(*ref);
+        ++ref->workspace->useCount;
+      } else {
+        // A part of the same workspace placed as a section; the part's box
+        // comes with the canvas layouts, until then the stored box stands.
+        ref->workspace = workspace;
+        ref->partNumber = section->partNumber;
+      }
+      record->ref = ref;
+    } else {
+      node->kind = kSectionNode;
+      record->marginMode = section->marginMode;
+      record->margin = section->margin;
+    }
+    record->name = section->name;
+    record->sectionClass = section->typeCode;
+    record->parentSection = nullptr;
+    node->record = record;
+    freeItem(&item);
+  } else {
+    if (item->kind == ItemKind::Con || item->kind == ItemKind::Mask) node->noExtent = 1;
+    else itemBox(item, &node->box);
+    node->item = item;
+  }
+  node->firstNumber = number;
+  node->lastNumber = number;
+  return node;
+}
+
+ItemTreeNode* newItemLeaf(Item* item) { return makeItemNode(currentWorkspace(), item); }
+
+void splitItemNode(ItemTreeNode* s, int side, InsertionRecord* insertion) {
+  ItemTreeNode* n = insertion->node;
+  ItemTreeNode* h = newItemNode();
+  *h = *s;
+  if (side == 3) {
+    s->first = n;
+    s->second = h;
+  } else {
+    s->first = h;
+    s->second = n;
+  }
+  s->item = nullptr;
+  h->parent = s;
+  n->parent = s;
+  setChildrenParent(h);
+  switch (h->kind) {
+    case kLeafNode:
+    case kGroupNode: s->kind = n->kind < kSectionNode ? kGroupNode : kSectionNode; break;
+    case kSectionNode:
+      s->record = nullptr;  // the record, if any, now belongs to h
+      if (h->record) adoptSection(s, h);
+      break;
+    default:  // external section
+      s->kind = kSectionNode;
+      s->record = nullptr;
+      adoptSection(s, h);
+      break;
+  }
+  refreshNodePath(h);
+}
+
+ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion) {
+  ItemTreeNode* s = *slot;
+  ItemTreeNode* root = insertion->root;
+  ItemTreeNode* n = insertion->node;
+  const int32_t newKind = n->kind;
+  const int a = n->lastNumber;
+  const int d = n->firstNumber;
+  int b = s->firstNumber;
+  int c = s->lastNumber;
+  if (s == root && hasFirstChild(root)) {
+    b = root->kind == kLeafNode ? root->firstNumber : root->first->firstNumber;
+    c = root->second ? root->second->lastNumber : b;
+  }
+
+  ItemTreeNode* result = n;
+  if (!hasFirstChild(s)) {
+    if (s != root) {
+      splitItemNode(s, a < b ? 3 : 4, insertion);
+      return n;
+    }
+    // An empty root takes the node, or a record-less group's two children.
+    root->box = n->box;
+    root->noExtent = n->noExtent;
+    if (n->kind >= kSectionNode) root->kind = kSectionNode;
+    if (n->kind == kLeafNode || n->record) {
+      root->first = n;
+      n->parent = root;
+    } else {
+      root->first = n->first;
+      root->second = n->second;
+      setChildrenParent(root);
+      n->first = n->second = nullptr;
+      freeItemNode(&insertion->node);
+      result = nullptr;
+    }
+    refreshNodePath(root);
+    return result;
+  }
+  if (!s->second) {
+    if (s == root && s->kind != kLeafNode) {
+      if (a >= b) {
+        root->second = n;
+      } else {
+        root->second = root->first;
+        root->first = n;
+      }
+      n->parent = root;
+      refreshNodePath(n);
+    } else {
+      splitItemNode(s, a < b ? 3 : 4, insertion);
+    }
+    return n;
+  }
+
+  ItemTreeNode** next = nullptr;
+  if (a < b) {
+    if (s == root || (!s->record && (s->first->lastNumber - b) < (c - s->second->firstNumber))) next = &s->first;
+    else splitItemNode(s, 3, insertion);
+  } else if (d <= c) {
+    next = s->first->lastNumber < d ? &s->second : &s->first;
+  } else {
+    if (s == root || (!s->record && (c - s->second->firstNumber) < (s->first->lastNumber - b))) next = &s->second;
+    else splitItemNode(s, 4, insertion);
+  }
+  if (next) result = insertIntoItemTree(next, insertion);
+  if (newKind >= kSectionNode) s->kind = s->kind == kExternalNode ? kExternalNode : kSectionNode;
+  return result;
+}
+
+void refreshNodePath(ItemTreeNode* node) {
+  bool kindGoing = true, boxGoing = true, numbersGoing = true, extentGoing = true;
+  for (ItemTreeNode* p = node ? node->parent : nullptr; p && (kindGoing || boxGoing || numbersGoing || extentGoing);
+       p = p->parent) {
+    ItemTreeNode* f = p->first;
+    ItemTreeNode* g = p->second;
+    if (!f) break;
+    int32_t kind;
+    BoundingBox box;
+    uint8_t noExtent;
+    if (g) {
+      kind = (f->kind > kGroupNode || g->kind > kGroupNode || p->record) ? kSectionNode : kGroupNode;
+      box = childrenBox(f, g);
+      noExtent = (f->noExtent || g->noExtent) ? 1 : 0;
+    } else {
+      kind = (f->kind < kSectionNode && !p->record) ? kGroupNode : kSectionNode;
+      box = f->box;
+      noExtent = f->noExtent;
+    }
+    if (p->kind == kExternalNode) kind = kExternalNode;
+    if (kindGoing) {
+      if (p->kind == kind) kindGoing = false;
+      else p->kind = kind;
+    }
+    if (boxGoing) {
+      if (boxesIdentical(p->box, box)) boxGoing = false;
+      else p->box = box;
+    }
+    if (extentGoing) {
+      if (p->noExtent == noExtent) extentGoing = false;
+      else p->noExtent = noExtent;
+    }
+    if (numbersGoing) {
+      if (!g || p->record) {
+        numbersGoing = false;
+      } else if (p->firstNumber == f->firstNumber && p->lastNumber == g->lastNumber) {
+        numbersGoing = false;
+      } else {
+        p->firstNumber = f->firstNumber;
+        p->lastNumber = g->lastNumber;
+      }
+    }
+  }
+}
+
+ItemTreeNode* insertItemNode(ItemTreeNode* node, ItemTreeNode* root) {
+  InsertionRecord insertion{node, root};
+  ItemTreeNode* slot = root;
+  ItemTreeNode* inserted = insertIntoItemTree(&slot, &insertion);
+  if (inserted && inserted->record) inserted->record->parentSection = root;
+  return inserted;
+}
+
+void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* root, ItemTreeNode** out) {
+  bool image = item->kind == ItemKind::Image;
+  ItemTreeNode* node = makeItemNode(workspace, item);
+  if (image && root->record && root->record->sectionClass == kClassImageFrame) node->box = root->box;
+  ItemTreeNode* inserted = insertItemNode(node, root);
+  if (out) *out = inserted;
+  if (workspace) workspace->markerFlag = 0;
+}
+
+void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out) {
+  insertItemInSection(currentWorkspace(), item, root, out);
+}
+
+void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const SectionCursor& cursor, ItemTreeNode** out) {
+  bringIntoSection(cursor, item);
+  insertItemInSection(workspace, item, cursor.section, out);
+}
+
+// --- finding and removing ---
+
+bool hasFirstChild(const ItemTreeNode* node) {
+  return node && (node->kind == kLeafNode ? node->item != nullptr : node->first != nullptr);
+}
+
+ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) {
+  ItemTreeNode* found = nullptr;
+  if (root && hasFirstChild(root)) {
+    if (root->kind == kLeafNode) {
+      if (root->firstNumber == number) found = root;
+    } else {
+      // The first subtree cannot hold a number above its last one.
+      if (root->first->lastNumber >= number) found = searchSubtree(root->first, number);
+      if (!found) found = searchSubtree(root->second, number);
+    }
+  }
+  if (out) *out = found;
+  return found;
+}
+
+void unlinkItemNode(ItemTreeNode* x) {
+  ItemTreeNode* q = x ? x->parent : nullptr;
+  if (!q) return;
+  ItemTreeNode* y = q->first == x ? q->second : q->first;
+  if (!y) {
+    q->first = nullptr;
+    q->second = nullptr;
+    q->box = emptyBox();
+    q->noExtent = 0;
+  } else if (q->record) {
+    q->box = y->box;
+    q->noExtent = y->noExtent;
+    if (isAtomic(y)) {
+      q->first = y;
+      q->second = nullptr;
+    } else {
+      q->first = y->first;
+      q->second = y->second;
+      setChildrenParent(q);
+      y->first = y->second = nullptr;
+      freeItemNode(&y);
+    }
+  } else {
+    ItemTreeNode* keepParent = q->parent;
+    *q = *y;
+    q->parent = keepParent;
+    setChildrenParent(q);
+    if (q->record) adoptSection(y, q);
+    *y = ItemTreeNode{};
+    freeItemNode(&y);
+  }
+  refreshNodePath(q);
+  x->parent = nullptr;
+  if (x->record) x->record->parentSection = nullptr;
+}
+
+void deleteItemByNumber(ItemTreeNode* root, int16_t number) {
+  ItemTreeNode* node = findItemByNumber(root, number);
+  if (!node) return;
+  if (node == root) {
+    // A root that is a single leaf stays, empty.
+    freeItem(&root->item);
+    root->kind = kSectionNode;
+    root->box = emptyBox();
+    root->noExtent = 0;
+    return;
+  }
+  unlinkItemNode(node);
+  freeItemTree(&node);
+}
+
+void detachItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) {
+  ItemTreeNode* node = findItemByNumber(root, number);
+  if (node == root) node = nullptr;
+  if (node) unlinkItemNode(node);
+  *out = node;
+}
+
+void clearItemNode(ItemTreeNode* node) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    freeItem(&node->item);
+    node->kind = kGroupNode;
+    return;
+  }
+  freeItemTree(&node->first);
+  freeItemTree(&node->second);
+}
+
+void freeItemTree(ItemTreeNode** slot) { disposeTree(slot, true); }
+
+void releaseItemTree(ItemTreeNode** slot) { disposeTree(slot, false); }
+
+// --- copying and walking ---
+
+ItemTreeNode* copyItemTree(const ItemTreeNode* source, const Transform2D* transform) {
+  if (!source) return nullptr;
+  if (source->kind == kLeafNode) {
+    ItemTreeNode* leaf = newItemNode();
+    Item* copy = copyItem(source->item);
+    if (copy && transform) transformItem(*transform, copy);
+    leaf->item = copy;
+    if (copy && (copy->kind == ItemKind::Con || copy->kind == ItemKind::Mask)) leaf->noExtent = 1;
+    else itemBox(copy, &leaf->box);
+    return leaf;
+  }
+  ItemTreeNode* c = newItemNode();
+  c->kind = source->kind;
+  if (source->record) {
+    c->record = newSectionRecord();
+    c->record->name = source->record->name;
+    c->record->sectionClass = source->record->sectionClass;
+    c->record->marginMode = source->record->marginMode;
+    c->record->margin = source->record->margin;
+    c->record->parentSection = source->record->parentSection;
+    c->firstNumber = source->firstNumber;
+    c->lastNumber = source->lastNumber;
+  }
+  if (source->kind == kExternalNode) {
+    c->box = source->box;
+    return c;
+  }
+  forDirectContent(source, [&](const ItemTreeNode* child) {
+    if (child->record) {
+      ItemTreeNode* sub = copyItemTree(child, transform);
+      std::string name(child->record->name.data(), kSectionNameLength);
+      defineSection(sub, name.c_str(), child->firstNumber, c);
+    } else if (child->item) {
+      Item* copy = copyItem(child->item);
+      if (transform) transformItem(*transform, copy);
+      insertItemNode(makeItemNode(currentWorkspace(), copy), c);
+    }
+  });
+  return c;
+}
+
+void collectItemNodes(ItemTreeNode* node, Item** out) {
+  Item* head = nullptr;
+  Item** tail = &head;
+  collectInto(node, tail);
+  *tail = nullptr;
+  *out = head;
+}
+
+void relinkSubtree(ItemTreeNode* node) {
+  if (!node) return;
+  ItemTreeNode* section = node->record ? node : nullptr;
+  struct Walk {
+    static void run(ItemTreeNode* n, ItemTreeNode* nearest) {
+      for (ItemTreeNode* child : {n->first, n->second}) {
+        if (!child) continue;
+        child->parent = n;
+        if (child->record && nearest) child->record->parentSection = nearest;
+        run(child, child->record ? child : nearest);
+      }
+    }
+  };
+  if (node->kind != kLeafNode) Walk::run(node, section);
+}
+
+void setParentSection(ItemTreeNode* subtree, ItemTreeNode* section) {
+  if (!subtree || subtree->kind < kSectionNode) return;
+  if (subtree->record) {
+    subtree->record->parentSection = section;
+    return;
+  }
+  setParentSection(subtree->first, section);
+  setParentSection(subtree->second, section);
+}
+
+bool isNodeEmpty(const ItemTreeNode* node) {
+  return !node || boxIsVoid(node->box) || !hasFirstChild(node);
+}
+
+bool isNodeEmptyAndFree(const ItemTreeNode* node) {
+  return !node || (!node->noExtent && (boxIsVoid(node->box) || !hasFirstChild(node)));
+}
+
+// --- external sections ---
+
+void attachExternalWorkspace(EngineContext* workspace, ItemTreeNode* node, const char* fileName,
+                             const Transform2D& placement) {
+  if (!node) return;
+  if (!node->record) node->record = newSectionRecord();
+  if (node->record->ref) freeSectionRef(node->record->ref);
+  SectionRef* ref = newSectionRef();
+  ref->workspace = getWorkspaceForFile(workspace, fileName);
+  ref->placement = placement;
+  node->record->ref = ref;
+  node->kind = kExternalNode;
+  node->box = externalBox(*ref);
+  ++ref->workspace->useCount;
+  refreshNodePath(node);
+}
+
+void refreshExternalSections(ItemTreeNode* node) {
+  if (!node || node->kind < kSectionNode) return;
+  if (node->kind == kExternalNode) {
+    if (node->record && node->record->ref && node->record->ref->partNumber <= 0) {
+      node->box = externalBox(*node->record->ref);
+      refreshNodePath(node);
+    }
+    return;
+  }
+  refreshExternalSections(node->first);
+  refreshExternalSections(node->second);
+}
+
+namespace {
+// Rebuilds boxes bottom-up below a node; returns the node's box.
+void rebuildBoxes(ItemTreeNode* node) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (node->item && node->item->kind == ItemKind::Text) itemBox(node->item, &node->box);
+    return;
+  }
+  if (node->kind == kExternalNode) {
+    if (node->record && node->record->ref && node->record->ref->partNumber <= 0)
+      node->box = externalBox(*node->record->ref);
+    return;
+  }
+  rebuildBoxes(node->first);
+  rebuildBoxes(node->second);
+  if (node->first && node->second) node->box = childrenBox(node->first, node->second);
+  else if (node->first) node->box = node->first->box;
+}
+
+void rebuildEmptySections(ItemTreeNode* node) {
+  if (!node || node->kind < kSectionNode) return;
+  if (node->record && boxIsVoid(node->box)) {
+    rebuildBoxes(node);
+    refreshNodePath(node);
+    return;
+  }
+  rebuildEmptySections(node->first);
+  rebuildEmptySections(node->second);
+}
+}  // namespace
+
+void refreshWorkspaceBoxes(EngineContext* workspace) {
+  if (!workspace) return;
+  workspace->status = static_cast<int16_t>((workspace->status & ~0xff) | 1);
+  if (!workspace->root) return;
+  rebuildEmptySections(workspace->root->first);
+  rebuildEmptySections(workspace->root->second);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+
+EngineGlobals& engineGlobals() {
+  static EngineGlobals globals;
+  return globals;
+}
+
+EngineStatus& engineStatus() { return engineGlobals(); }
+ParserState& parserState() { return engineGlobals(); }
+VariableGlobals& variableGlobals() { return engineGlobals(); }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The interpreter's single global block: the statement being parsed and the
+// command code found for it (ParserState), the status words every engine
+// operation reports through (EngineStatus), the variable store's program
+// frames and switches (VariableGlobals), and the exit message. Each record is
+// declared beside the code that owns it and reached there through its own
+// accessor, so that code needs nothing of the others.
+#include <array>
+#include <cstdint>
+
+#include "engine/base/engine_status.h"
+#include "engine/parser/parser_state.h"
+#include "engine/variables/variable_globals.h"
+
+namespace engine {
+
+// The message that EXIt leaves for "ZMEXIT".
+struct ExitMessage {
+  bool isCode = false;  // the text is a six-character status code
+  std::array<char, 80> text{};
+  int16_t length = 0;
+};
+
+struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
+  ExitMessage exitMessage;
+};
+
+// The engine's one global block.
+EngineGlobals& engineGlobals();
+
+}  // namespace engine

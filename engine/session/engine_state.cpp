@@ -1,0 +1,13 @@
+#include "engine/session/engine_state.h"
+
+namespace engine {
+
+namespace {
+int engineInitialisedFlag = 1;
+}  // namespace
+
+int engineInitialised() {
+  return engineInitialisedFlag;
+}
+
+}  // namespace engine

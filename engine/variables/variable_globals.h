@@ -1,0 +1,51 @@
+#pragma once
+// The variable store's share of the engine's global block: the program frames
+// with their local variables, the muting of undefined-variable messages, the
+// names of the running command's VARiable option and the assignment trace.
+//
+// variableGlobals() reaches it from code that needs nothing else of the block.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/variables/variable_name.h"
+#include "engine/variables/variable_table.h"
+
+namespace engine {
+
+inline constexpr int kProgramFrameCount = 40;
+inline constexpr int kMaxCurrentRecords = 8;
+inline constexpr int kMaxCommandVariables = 200;
+
+// Variable state of one running program frame.
+struct ProgramFrame {
+  VariableTable locals;  // the frame's "&" variables
+  int32_t localCellBase = kLocalCellStart;
+  std::array<int32_t, kMaxCurrentRecords> records{};  // cells of the current record groups
+  int16_t recordCount = 0;
+};
+
+struct VariableGlobals {
+  // While messageMuting is 1 an undefined variable sets its status without
+  // writing its message into the command line.
+  int16_t messageMuting = 0;
+  int32_t lastFailingPart = 0;  // packed part of the last undefined variable
+  int16_t currentFrame = 0;
+  std::array<ProgramFrame, kProgramFrameCount> frames;
+  int16_t lowestNewLocalFrame = 0;  // lowest frame searched for a new "&" name
+  // Parsed names of the VARiable option of the current command (up to 200).
+  std::vector<VariableName> commandVariables;
+  // Assignment trace: while on, assignments go to the trace writer with a type
+  // (0 SET, 1 DSET, 2 ISET, record position + 10 an ISET naming that record).
+  uint8_t assignmentTrace = 0;
+  std::function<void(VariableWorkspace*, const VariableName&, int)> assignmentTraceWriter;
+};
+
+// The variable record of the engine's global block.
+VariableGlobals& variableGlobals();
+
+// Hands an assignment to the trace writer while the assignment trace is on.
+void traceAssignment(VariableWorkspace* ws, const VariableName& name, int type);
+
+}  // namespace engine

@@ -1,0 +1,723 @@
+#include "engine/walks/item_walk.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/filters/item_attributes.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/transform.h"
+#include "engine/images/raster_image.h"
+#include "engine/layers/part_items.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "engine/walks/walk_rules.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxWalkDepth = kWalkStackSize - 1;
+constexpr float kWindowWidening = 0.005f;
+
+std::vector<std::unique_ptr<ItemWalk>>& walkPool() {
+  static std::vector<std::unique_ptr<ItemWalk>> pool;
+  return pool;
+}
+
+bool hasCategory(const ItemFilter* filter, int32_t category) {
+  for (const RangeNode* c = filter ? filter->categories : nullptr; c; c = c->nextCategory)
+    if (c->category == category) return true;
+  return false;
+}
+
+bool isWindowSegmentMode(int32_t mode) {
+  return mode == kWindowPoint || mode == kWindowSegment || mode == kWindowArc || mode == kWindowConLine;
+}
+
+// A section node that opens a level: the start section, or a section with a
+// parent section (the root of an external workspace is passed through).
+bool isRealSection(const ItemWalk* walk, const ItemTreeNode* node) {
+  return node->record && (node == walk->nodes[1] || node->record->parentSection);
+}
+
+bool boxInside(const BoundingBox& inner, const BoundingBox& outer) {
+  return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
+}
+
+BoundingBox widened(const BoundingBox& box, float d) {
+  if (boxIsVoid(box)) return box;
+  return BoundingBox{box.xmin - d, box.xmax + d, box.ymin - d, box.ymax + d};
+}
+
+Item* newEndItem() {
+  Item* end = nullptr;
+  newItem(&end, static_cast<int32_t>(ItemKind::End));
+  return end;
+}
+
+void freeFrame(WalkFrame** frame) {
+  resetItemFilter(&(*frame)->filter);
+  delete *frame;
+  *frame = nullptr;
+}
+
+// The walk's cursor maps through the innermost frame's transform.
+void syncCursorTransform(ItemWalk* walk) {
+  walk->cursor.transform = walk->frame->transform;
+  walk->cursor.hasTransform = walk->frame->transformKind != 0 ? 1 : 0;
+}
+
+// Unlinks the innermost frame and returns to the outer one.
+void leaveExternalSection(ItemWalk* walk) {
+  WalkFrame* frame = walk->frame;
+  if (!frame || !frame->outer) return;
+  bool partFrame = walk->externalPart > 0;
+  walk->frame = frame->outer;
+  freeFrame(&frame);
+  if (partFrame) collectNumberRanges(&walk->ranges, 1, &walk->frame->filter);
+  walk->workspace = walk->frame->workspace;
+  walk->cursor.workspace = walk->frame->workspace;
+  if (!walk->frame->outer) walk->textRule = walk->startTextRule;
+  walk->partItems.clear();
+  walk->externalPart = 0;
+  if (!walk->layersFixed) walk->layerFlags.fill(0);
+}
+
+// The node on top of the stack was finished after its content: the level it
+// opened closes.
+void leaveSection(ItemWalk* walk, ItemTreeNode* node) {
+  if (node->kind == kExternalNode && walk->cursor.depth > 0 && walk->cursor.stack[walk->cursor.depth - 1] == node) {
+    leaveExternalSection(walk);
+    --walk->cursor.depth;
+  }
+  if (node->record->parentSection) walk->cursor.section = node->record->parentSection;
+  if (walk->level > 0) --walk->level;
+  for (int i = walk->level + 1; i < kWalkStackSize; ++i) {
+    if (!walk->levelMarks[i]) break;
+    walk->levelMarks[i] = 0;
+  }
+  syncCursorTransform(walk);
+}
+
+bool windowPasses(const ItemWalk* walk, const ItemTreeNode* node) {
+  const WalkFrame* frame = walk->frame;
+  int32_t mode = walk->windowMode;
+  if ((mode >= kWindowPoint && mode <= kWindowBox) || walk->reportCrossing) {
+    if (!node->noExtent) return boxesOverlap(frame->windowBox, node->box);
+    bool partMarked = walk->levelMarks[walk->level < kMaxWalkDepth ? walk->level : kMaxWalkDepth] & kPartMark;
+    return !(partMarked && boxIsVoid(node->box));
+  }
+  if (mode == kWindowConLine)
+    return node->noExtent || lineCrossesBox(widened(node->box, frame->tolerance), frame->linePoint, frame->lineDirection);
+  return true;
+}
+
+bool numberRangesPass(const ItemWalk* walk, const ItemTreeNode* node) {
+  if (walk->level != 1 || walk->ranges.count <= 0) return true;
+  for (int i = 0; i < walk->ranges.count; ++i)
+    if (walk->ranges.low[i] <= node->lastNumber && node->firstNumber <= walk->ranges.high[i]) return true;
+  return false;
+}
+
+// The SECTION item yielded for a section node, in outer coordinates.
+SectionItem* sectionItemFor(const ItemWalk* walk, const ItemTreeNode* node) {
+  SectionItem* item = sectionNodeToItem(node);
+  const WalkFrame* frame = walk->frame;
+  if (frame->transformKind != 0) {
+    BoundingBox box;
+    transformBox(frame->transform, item->box, &box);
+    item->box = box;
+  }
+  if (item->external) {
+    composeTransform(item->placement, frame->transform, item->placement);
+  } else {
+    item->placement = frame->transform;
+    item->margin *= frame->scale;
+  }
+  return item;
+}
+
+float lineLength(const Item* item) {
+  if (const LineItem* line = asLine(item)) return line->geometry.length;
+  if (const BezierItem* curve = asBezier(item)) return std::hypot(curve->end.x - curve->start.x, curve->end.y - curve->start.y);
+  return 0.0f;
+}
+
+// An image met by the walk gets its pixels; one that does not decode is
+// still yielded, without them.
+void loadPixelsOf(Item* item) {
+  platform::StatusWord status;
+  loadImagePixels(*static_cast<ImageItem*>(item), status);
+}
+
+// Steps 8 and 9 for a leaf: the item to yield, or null when it is dropped.
+Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
+  Item* item = node->item;
+  if (!item) return nullptr;
+  const WalkFrame* frame = walk->frame;
+  ItemKind kind = item->kind;
+  if (isWindowSegmentMode(walk->windowMode)) {
+    if (kind != ItemKind::Line && kind != ItemKind::Con && kind != ItemKind::Bezier) return nullptr;
+  } else {
+    if (kind == ItemKind::Con && walk->cursor.depth > 0) return nullptr;
+    if (walk->externalPart > 0 && isLineKind(kind) && lineLength(item) < 0.005f) return nullptr;
+  }
+  bool marked = false;
+  for (int i = 1; i <= walk->level && i < kWalkStackSize; ++i)
+    if (walk->levelMarks[i] & kClassMark) marked = true;
+  if (marked) {
+    if (walk->classMode > 1 && !(walk->textRule == 1 && (kind == ItemKind::Text || isDimensionKind(kind))))
+      return nullptr;
+    if (kind == ItemKind::Image) loadPixelsOf(item);
+  } else if (kind == ItemKind::Image && walk->classMode == 2) {
+    return nullptr;
+  } else if (!(kind == ItemKind::Image && walk->classMode == 1)) {
+    if (!itemPassesFilter(frame->workspace, &frame->filter, item)) return nullptr;
+  }
+  if (kind == ItemKind::Image && !marked && walk->loadImages) loadPixelsOf(item);
+  walk->crossesWindow = false;
+  if (walk->reportCrossing) {
+    walk->crossesWindow = !node->noExtent && !boxInside(node->box, frame->windowBox);
+  } else if (walk->windowMode == kWindowBox && kind == ItemKind::Line && !boxInside(node->box, frame->windowBox) &&
+             !segmentTouchesBox(asLine(item)->geometry, frame->windowBox)) {
+    return nullptr;
+  }
+  if (!walk->copyMode) return item;
+  ++walk->copyCount;
+  Item* copy = copyItem(item);
+  if (LineItem* line = asLine(copy)) {
+    if (frame->transformKind != 0)
+      transformLineInto(*asLine(item), frame->transform, frame->transformKind, frame->scale, true, *line);
+  } else if (frame->transformKind != 0) {
+    transformItem(frame->transform, copy);
+  }
+  return copy;
+}
+
+enum class Advance { Moved, Left, Exhausted };
+
+// Moves past the current node: to its sibling, or up, closing the section
+// whose content is finished.
+Advance advanceWalk(ItemWalk* walk, bool* yieldEnd) {
+  *yieldEnd = false;
+  while (true) {
+    if (walk->top <= 1) {
+      walk->top = 0;
+      return Advance::Exhausted;
+    }
+    ItemTreeNode* current = walk->nodes[walk->top];
+    ItemTreeNode* parent = walk->nodes[walk->top - 1];
+    if (parent->first == current && parent->second && parent->kind != kExternalNode) {
+      walk->nodes[walk->top] = parent->second;
+      walk->yielded[walk->top] = 0;
+      return Advance::Moved;
+    }
+    --walk->top;
+    ItemTreeNode* finished = walk->nodes[walk->top];
+    if (isRealSection(walk, finished)) {
+      leaveSection(walk, finished);
+      *yieldEnd = walk->yielded[walk->top] != 0;
+      return Advance::Left;
+    }
+  }
+}
+
+bool pushNode(ItemWalk* walk, ItemTreeNode* node) {
+  if (walk->top >= kMaxWalkDepth) return false;  // deeper nodes yield nothing
+  ++walk->top;
+  walk->nodes[walk->top] = node;
+  walk->yielded[walk->top] = 0;
+  return true;
+}
+
+enum class Enter { Entered, End, Skip };
+
+// Enters the current node: its first child becomes current.
+Enter enterNode(ItemWalk* walk) {
+  ItemTreeNode* node = walk->nodes[walk->top];
+  if (!isRealSection(walk, node)) {
+    ItemTreeNode* child = node->first;
+    if (!child && node->record) return Enter::Skip;  // an empty external root
+    return child && pushNode(walk, child) ? Enter::Entered : Enter::Skip;
+  }
+  if (node->kind == kExternalNode) {
+    SectionRef* ref = node->record->ref;
+    EngineContext* content = ref ? ref->workspace : nullptr;
+    ItemTreeNode* root = content ? content->root : nullptr;
+    if (!root || !hasFirstChild(root)) return Enter::End;
+    int16_t limit = walk->frame->filter.level;
+    if (limit > 0 && walk->level >= limit) return Enter::End;
+    if (walk->cursor.depth >= kMaxCursorDepth) {
+      // The cursor cannot record one more external section.
+      engineStatus().statusCode.set("UWSLEV");
+      return Enter::Skip;
+    }
+    if (walk->top >= kMaxWalkDepth) return Enter::End;
+    auto* frame = new WalkFrame;
+    frame->transform = walk->frame->transform;
+    frame->transformKind = walk->frame->transformKind;
+    frame->scale = walk->frame->scale;
+    frame->tolerance = walk->frame->tolerance;
+    frame->windowBox = walk->frame->windowBox;
+    frame->windowSegment = walk->frame->windowSegment;
+    frame->linePoint = walk->frame->linePoint;
+    frame->lineDirection = walk->frame->lineDirection;
+    copyItemFilter(&walk->frame->filter, &frame->filter);
+    frame->outer = walk->frame;
+    frame->workspace = content;
+    walk->frame = frame;
+    partItemNumbers(content, node->record->sectionClass, &walk->partItems);
+    if (ref->partNumber > 0) {
+      walk->externalPart = ref->partNumber;
+      loadWalkLayerSet(content, walk);
+      collectNumberRanges(&walk->ranges, 1, &frame->filter);
+    }
+    rebaseWalkProbe(frame, walk->windowMode, walk->categoryScaling, walk->startCursor.workspace, ref->placement);
+    walk->workspace = content;
+    walk->cursor.stack[walk->cursor.depth++] = node;
+    walk->cursor.workspace = content;
+    walk->cursor.section = root;
+    syncCursorTransform(walk);
+    ++walk->level;
+    pushNode(walk, root);
+    return Enter::Entered;
+  }
+  if (!hasFirstChild(node)) return Enter::End;
+  int16_t limit = walk->frame->filter.level;
+  if (limit > 0 && walk->level >= limit) return Enter::End;
+  if (walk->top >= kMaxWalkDepth) return Enter::End;
+  ++walk->level;
+  walk->cursor.section = node;
+  pushNode(walk, node->first);
+  return Enter::Entered;
+}
+
+enum class Action { Evaluate, Advance, Enter, Done };
+
+// Steps 2 to 5 for the current node. Sets *result or tells what comes next.
+Action evaluateNode(ItemWalk* walk, Item** result) {
+  ItemTreeNode* node = walk->nodes[walk->top];
+  if (!windowPasses(walk, node)) return Action::Advance;
+  if (!numberRangesPass(walk, node)) return Action::Advance;
+  if (node->kind == kLeafNode) {
+    *result = leafResult(walk, node);
+    return *result ? Action::Done : Action::Advance;
+  }
+  if (!isRealSection(walk, node)) return Action::Enter;
+  bool enter = true;
+  if (walk->level >= 1) {
+    if (!walkSectionPasses(walk, node)) return Action::Advance;
+    if (node->kind == kExternalNode) {
+      const SectionRef* ref = node->record->ref;
+      if (walk->noExternal || walk->externalPart > 0) enter = false;
+      if (ref && ref->partNumber <= 0) {
+        for (const WalkFrame* f = walk->frame; f && f->outer; f = f->outer) {
+          if (f->workspace == ref->workspace) {
+            engineStatus().statusCode.set("RECINC");
+            return Action::Advance;
+          }
+        }
+      }
+    }
+  }
+  if (walk->yieldSections) {
+    SectionItem* item = sectionItemFor(walk, node);
+    if (item->name[0] == ' ' || itemPassesFilter(walk->frame->workspace, &walk->frame->filter, item)) {
+      *result = item;
+      walk->yielded[walk->top] = 1;
+      walk->enterNext = true;
+      walk->skipCurrent = !enter;
+      return Action::Done;
+    }
+    Item* dropped = item;
+    freeItem(&dropped);
+  }
+  return enter ? Action::Enter : Action::Advance;
+}
+
+}  // namespace
+
+ItemWalk* newItemWalk() {
+  auto& pool = walkPool();
+  std::unique_ptr<ItemWalk> walk;
+  if (!pool.empty()) {
+    walk = std::move(pool.back());
+    pool.pop_back();
+    *walk = ItemWalk{};
+  } else {
+    walk = std::make_unique<ItemWalk>();
+  }
+  return walk.release();
+}
+
+void returnItemWalk(ItemWalk** slot) {
+  if (!*slot) return;
+  walkPool().emplace_back(*slot);
+  *slot = nullptr;
+}
+
+void freeWalkPool() { walkPool().clear(); }
+
+int walkPoolSize() { return static_cast<int>(walkPool().size()); }
+
+BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float tolerance, const ItemFilter* filter,
+                          bool applyRanges, const Transform2D& t, bool copy, ItemWalk** out) {
+  ItemWalk* walk = newItemWalk();
+  *out = walk;
+  copySectionCursor(start, &walk->cursor);
+  copySectionCursor(start, &walk->startCursor);
+  walk->nodes[1] = start.section;
+  walk->top = start.section ? 1 : 0;
+  walk->firstStep = true;
+  walk->copyMode = copy;
+  walk->transform = t;
+  walk->workspace = start.section && start.section->record ? start.workspace : nullptr;
+
+  ItemFilter all;
+  initItemFilter(&all);
+  const ItemFilter* f = filter ? filter : &all;
+  walk->classMode = f->classMode;
+  walk->hasMargins = hasCategory(f, 33);
+  walk->hasClassRanges = hasCategory(f, 34);
+  if ((walk->hasMargins || walk->hasClassRanges) && walk->classMode < 1) walk->classMode = 1;
+  walk->fills = f->fills;
+  walk->strokes = f->strokes;
+  walk->images = f->images;
+  walk->textRule = f->texts == f->graphics ? 2 : (f->graphics ? 1 : 0);
+  walk->startTextRule = walk->textRule;
+  walk->partMode = f->partMode;
+  walk->categoryScaling = (hasCategory(f, 14) || hasCategory(f, 17) || hasCategory(f, 18) || hasCategory(f, 23)) ? 1 : 0;
+  if (hasCategory(f, 15)) walk->categoryScaling += 2;
+
+  auto* frame = new WalkFrame;
+  copyItemFilter(f, &frame->filter);
+  frame->tolerance = tolerance;
+  frame->workspace = walk->workspace;
+  walk->frame = frame;
+  collectNumberRanges(&walk->ranges, applyRanges ? 1 : 0, f);
+  if (walk->workspace && walk->workspace->activeParts && start.section == walk->workspace->root) walk->partMode = 6;
+
+  // The window in outer coordinates.
+  BoundingBox box;
+  SegmentGeom& s = frame->windowSegment;
+  int32_t mode = kWindowNone;
+  if (!window) {
+    if (f->windows) {
+      mode = kWindowBox;
+      const auto& w = f->windows->window;
+      box = widened(BoundingBox{w[0], w[1], w[2], w[3]}, tolerance);
+    } else if (start.section) {
+      box = widened(start.section->box, tolerance);
+    }
+  } else if (const MaskItem* mask = asMask(window)) {
+    mode = kWindowBox;
+    float hx = mask->width / 2 + tolerance, hy = mask->length / 2 + tolerance;
+    box = BoundingBox{mask->position.x - hx, mask->position.x + hx, mask->position.y - hy, mask->position.y + hy};
+  } else if (const ConItem* con = asCon(window)) {
+    if (con->form == 0) {
+      mode = kWindowConLine;
+      s.radius = -1.0f;
+      s.start = con->point;
+      s.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+    } else {
+      mode = kWindowArc;
+      s.centre = con->point;
+      s.radius = std::hypot(con->vector.x, con->vector.y);
+      s.start = s.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      s.sweep = con->form == 2 ? -2.0f * static_cast<float>(M_PI) : 2.0f * static_cast<float>(M_PI);
+    }
+    segmentBox(s, &box);
+    box = widened(box, tolerance);
+  } else if (const BezierItem* curve = asBezier(window)) {
+    mode = kWindowBox;
+    bezierBox(*curve, &box);
+    box = widened(box, tolerance);
+    s.radius = -1.0f;
+    s.start = curve->start;
+    s.end = curve->end;
+  } else if (const LineItem* line = asLine(window)) {
+    s = line->geometry;
+    mode = line->geometry.length <= 0.0f ? kWindowPoint : (s.radius < 0.0f ? kWindowSegment : kWindowArc);
+    segmentBox(s, &box);
+    box = widened(box, tolerance);
+  }
+  walk->windowMode = mode;
+  walk->yieldSections = mode == kWindowBox || mode == kWindowNone;
+  frame->windowBox = box;
+  walk->windowBox = box;
+  walk->widenedWindowBox = widened(box, kWindowWidening);
+  rebaseWalkProbe(frame, mode, walk->categoryScaling, walk->workspace, t);
+  syncCursorTransform(walk);
+  return frame->windowBox;
+}
+
+void startItemWalkDefault(EngineContext* workspace, ItemTreeNode* section, const Item* window, float tolerance,
+                          const Transform2D& t, ItemWalk** out) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  startItemWalk(cursor, window, tolerance, nullptr, false, t, false, out);
+}
+
+Item* nextWalkItem(ItemWalk** slot) {
+  ItemWalk* walk = *slot;
+  if (!walk || walk->ended) return nullptr;
+  Item* result = nullptr;
+  Action action = Action::Advance;
+  if (walk->firstStep) {
+    walk->firstStep = false;
+    action = Action::Evaluate;
+  } else if (walk->enterNext) {
+    walk->enterNext = false;
+    if (walk->skipCurrent) {
+      walk->skipCurrent = false;
+      result = newEndItem();
+      action = Action::Done;
+    } else {
+      action = Action::Enter;
+    }
+  }
+  while (engineStatus().statusCode.isBlank() && walk->top > 0) {
+    if (action == Action::Done) {
+      // SECTION and END items only come with the area windows.
+      if (result && !walk->yieldSections && (result->kind == ItemKind::Section || result->kind == ItemKind::End))
+        freeItem(&result);
+      if (result) break;
+      action = walk->enterNext ? Action::Enter : Action::Advance;
+      walk->enterNext = false;
+      continue;
+    }
+    if (action == Action::Evaluate) {
+      action = evaluateNode(walk, &result);
+      continue;
+    }
+    if (action == Action::Enter) {
+      switch (enterNode(walk)) {
+        case Enter::Entered: action = Action::Evaluate; break;
+        case Enter::End:
+          if (walk->yielded[walk->top]) result = newEndItem();
+          action = Action::Done;
+          break;
+        case Enter::Skip: action = Action::Advance; break;
+      }
+      continue;
+    }
+    bool yieldEnd = false;
+    Advance step = advanceWalk(walk, &yieldEnd);
+    if (step == Advance::Exhausted) break;
+    if (step == Advance::Moved) {
+      action = Action::Evaluate;
+    } else {
+      if (yieldEnd) result = newEndItem();
+      action = Action::Done;
+    }
+  }
+  if (workspaceGlobals().interruptRequested) engineStatus().statusCode.set("ZZSTOP");
+  if (!engineStatus().statusCode.isBlank()) {
+    if (result && (walk->copyMode || result->kind == ItemKind::Section || result->kind == ItemKind::End))
+      freeItem(&result);
+    endItemWalk(slot);
+    return nullptr;
+  }
+  if (result) return result;
+  if (walk->keepAlive > 0) {
+    walk->ended = true;
+  } else {
+    endItemWalk(slot);
+  }
+  return nullptr;
+}
+
+void endItemWalk(ItemWalk** slot) {
+  ItemWalk* walk = *slot;
+  if (!walk) return;
+  while (walk->frame) {
+    WalkFrame* frame = walk->frame;
+    walk->frame = frame->outer;
+    freeFrame(&frame);
+  }
+  freeItemList(&walk->pending);
+  walk->top = 0;
+  returnItemWalk(slot);
+}
+
+ItemWalk* startWorkspaceWalk(EngineContext* workspace, const Transform2D& t) {
+  ItemWalk* walk = newItemWalk();
+  setSectionCursor(workspace, workspace->root, &walk->cursor);
+  copySectionCursor(walk->cursor, &walk->startCursor);
+  walk->nodes[1] = workspace->root;
+  walk->top = workspace->root ? 1 : 0;
+  walk->transform = t;
+  walk->workspace = workspace;
+  return walk;
+}
+
+int clearWalkCurrent(ItemWalk* walk) {
+  if (walk->top >= 1) walk->nodes[walk->top] = nullptr;
+  walk->skipCurrent = false;
+  return walk->top;
+}
+
+int walkLevelsToStart(ItemWalk* walk) {
+  int count = 0;
+  const ItemTreeNode* start = walk->startCursor.section;
+  for (const ItemTreeNode* n = walk->cursor.section; n && n->record && count < 200; n = n->record->parentSection) {
+    ++count;
+    if (n == start) break;
+  }
+  walk->level = static_cast<int16_t>(count);
+  return count;
+}
+
+void setCursorWalkWindow(const SectionCursor& cursor, ItemWalk* walk, Point2D p, float d) {
+  BoundingBox box{p.x - d, p.x + d, p.y - d, p.y + d};
+  if (cursor.hasTransform) {
+    Transform2D inverse;
+    invertTransform(cursor.transform, inverse);
+    BoundingBox inner;
+    transformBox(inverse, box, &inner);
+    box = inner;
+  }
+  walk->windowMode = kWindowBox;
+  walk->yieldSections = true;
+  walk->windowBox = box;
+  walk->widenedWindowBox = widened(box, kWindowWidening);
+  if (walk->frame) walk->frame->windowBox = box;
+}
+
+void excludeClass98Sections(EngineContext* workspace, ItemWalk* walk) {
+  if (!workspace || !workspace->root) return;
+  std::vector<const ItemTreeNode*> pending{workspace->root->first, workspace->root->second};
+  while (!pending.empty()) {
+    const ItemTreeNode* n = pending.back();
+    pending.pop_back();
+    if (!n) continue;
+    if (n->record) {
+      if (n->record->sectionClass == 98) excludeNumberFromRanges(walk, n->firstNumber);
+    } else if (n->kind != kLeafNode) {
+      pending.push_back(n->first);
+      pending.push_back(n->second);
+    }
+  }
+}
+
+void setWalkSectionMargin(ItemWalk* walk, const SectionItem& item) {
+  if (item.external || item.marginMode <= 0) return;
+  if (ItemTreeNode* section = walkCurrentSection(walk)) section->record->margin = item.margin;
+}
+
+void walkSkipCurrent(ItemWalk* walk) {
+  if (walk->enterNext) walk->skipCurrent = true;
+}
+
+ItemTreeNode* walkCurrentSection(const ItemWalk* walk) {
+  for (int i = walk->top; i >= 1; --i)
+    if (walk->nodes[i]->record) return walk->nodes[i];
+  return nullptr;
+}
+
+int16_t walkCurrentNumber(const ItemWalk* walk) {
+  return walk->top >= 1 ? walk->nodes[walk->top]->firstNumber : 0;
+}
+
+void walkPathText(const ItemWalk* walk, std::string* out) {
+  EngineView* view = currentView();
+  if (view && view->targetCursor.section) {
+    relativeSectionPath(walk->cursor, view->targetCursor, out);
+  } else if (walk->startCursor.workspace) {
+    relativeSectionPath(walk->cursor, walk->startCursor.workspace->currentSection, out);
+  } else {
+    cursorPathText(walk->cursor, out);
+  }
+}
+
+void walkReferenceText(const ItemWalk* walk, std::string* out) {
+  std::string path;
+  cursorPathText(walk->cursor, &path);
+  char text[64];
+  std::snprintf(text, sizeof text, ",%4.2f)", walkCurrentNumber(walk) / 100.0);
+  *out = "(" + path + text;
+}
+
+float walkScale(const ItemWalk* walk) {
+  if (!walk) return 1.0f;
+  const Transform2D& t = walk->frame ? walk->frame->transform : walk->transform;
+  return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+}
+
+bool walkMirrors(const ItemWalk* walk) {
+  if (!walk) return false;
+  const Transform2D& t = walk->frame ? walk->frame->transform : walk->transform;
+  return t.a * t.d - t.b * t.c < 0.0f;
+}
+
+void setWalkWindow(const BoundingBox& box, ItemWalk* walk) {
+  walk->windowMode = kWindowBox;
+  walk->yieldSections = true;
+  walk->windowBox = box;
+  walk->widenedWindowBox = widened(box, kWindowWidening);
+  if (walk->frame) walk->frame->windowBox = walk->widenedWindowBox;
+}
+
+void setWalkWindowAround(Point2D p, float d, ItemWalk* walk) {
+  setWalkWindow(BoundingBox{p.x - d, p.x + d, p.y - d, p.y + d}, walk);
+}
+
+void setWalkFullNumberRange(ItemWalk* walk) {
+  walk->ranges.count = 1;
+  walk->ranges.low[0] = 100;
+  walk->ranges.high[0] = 25100;
+}
+
+void excludeNumberFromRanges(ItemWalk* walk, int16_t n) {
+  NumberRangeTable& r = walk->ranges;
+  int k = -1;
+  for (int i = 0; i < r.count; ++i)
+    if (r.low[i] <= n && n <= r.high[i]) k = i;
+  if (k < 0) return;
+  if (r.low[k] < n && n < r.high[k]) {
+    if (r.count >= kMaxWalkRanges) return;  // no room to split: the table stays
+    for (int i = r.count; i > k + 1; --i) {
+      r.low[i] = r.low[i - 1];
+      r.high[i] = r.high[i - 1];
+    }
+    r.low[k + 1] = static_cast<int16_t>(n + 1);
+    r.high[k + 1] = r.high[k];
+    r.high[k] = static_cast<int16_t>(n - 1);
+    ++r.count;
+    return;
+  }
+  if (r.low[k] == n) r.low[k] = static_cast<int16_t>(n + 1);
+  else r.high[k] = static_cast<int16_t>(n - 1);
+  if (r.high[k] < r.low[k]) {
+    for (int i = k; i + 1 < r.count; ++i) {
+      r.low[i] = r.low[i + 1];
+      r.high[i] = r.high[i + 1];
+    }
+    --r.count;
+  }
+}
+
+void walkRememberLine(ItemWalk* walk, const LineItem& line) {
+  walk->lastLineType = line.typeCode;
+  walk->lastLineEnd = line.geometry.end;
+  walk->lastLineStart = line.geometry.start;
+  if (line.geometry.radius < 0.0f) {
+    float dx = line.geometry.end.x - line.geometry.start.x, dy = line.geometry.end.y - line.geometry.start.y;
+    float len = std::hypot(dx, dy);
+    walk->lastLineTangent = len > 0.0f ? Point2D{dx / len, dy / len} : Point2D{};
+  } else {
+    float rx = line.geometry.end.x - line.geometry.centre.x, ry = line.geometry.end.y - line.geometry.centre.y;
+    float len = std::hypot(rx, ry);
+    float sign = line.geometry.sweep < 0.0f ? -1.0f : 1.0f;
+    walk->lastLineTangent = len > 0.0f ? Point2D{-ry / len * sign, rx / len * sign} : Point2D{};
+  }
+}
+
+}  // namespace engine

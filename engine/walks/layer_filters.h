@@ -1,0 +1,43 @@
+#pragma once
+// What a layer holds, found by walking its items, and the layer table as the
+// filters and walks of a view use it: which layers are shown, their item
+// numbers in a filter, their ranges in a walk.
+#include <cstdint>
+
+#include "engine/layers/layer_table.h"
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+struct ItemFilter;
+struct ItemTreeNode;
+struct ItemWalk;
+
+// --- what a layer holds (a walk of its items) ---
+bool layerHasItemsOfKind(EngineContext* workspace, int n, int lowKind, int highKind, bool currentPartOnly);
+// A line, arc or Bezier of the line type.
+bool layerHasLinesOfType(EngineContext* workspace, int n, int lineType);
+bool layerHasSectionsOfClass(EngineContext* workspace, int n, int sectionClass);
+
+// --- the layer table and views ---
+// Fills the table (workspace kinds 0, 1 and 4; the table is untouched for
+// others); a missing layer section cuts the stored count there.
+void fillLayerTable(EngineContext* workspace, const ItemFilter* filter, LayerTable* table);
+void fillLayerTableForView(EngineContext* workspace, const EngineView* view, LayerTable* table);
+// Stores the count and rebuilds the filter's item-number category from the
+// shown layers (their section numbers, 1.00 for a missing one), preceded by
+// 0.10..0.20 with includeMain.
+void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilter* filter, bool includeMain);
+// The walk's range table gets one number per shown layer 0..count (classes
+// 11 and 13 only with includeAll); a layer without section ends the list.
+void shownLayerRanges(EngineContext* workspace, const LayerTable& table, bool includeAll, ItemWalk* walk);
+// Makes the view's filter show the top-level section holding the node.
+void showSectionInViewFilter(EngineContext* workspace, EngineView* view, ItemTreeNode* node);
+// The filter's class category becomes 0, 100..32767 and the runs of set flags
+// among the first n (flag i stands for class i + 1).
+void classFilterFromFlags(ItemFilter* filter, const uint8_t* flags, int n);
+// flags[i] = whether class i + 1 passes the class category (all without one).
+void classFlagsFromFilter(const ItemFilter* filter, uint8_t* flags, int n);
+
+}  // namespace engine

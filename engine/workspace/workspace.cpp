@@ -1,0 +1,89 @@
+#include "engine/context/workspace.h"
+
+#include "engine/context/workspace_globals.h"
+#include "engine/drawing/line_types.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
+
+namespace engine {
+
+namespace {
+// The file name without its directory: everything after the last "\", "/"
+// or drive ":".
+std::string withoutDirectory(const std::string& name) {
+  size_t cut = name.find_last_of("\\/:");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+}  // namespace
+
+void constructWorkspace(EngineContext* workspace) {
+  constructFrontEndRecord(&workspace->frontEndState);
+  workspace->fileTitle.clear();
+  workspace->filePath.clear();
+  initWorkspace(workspace);
+}
+
+void initWorkspace(EngineContext* workspace) {
+  // Start values are the record's member initialisers.
+  *workspace = EngineContext{};
+  initFrontEndRecord(&workspace->frontEndState);
+  initItemFilter(&workspace->filter);
+  assignWorkspaceSerial(workspace);
+  workspace->bridgeSettings = workspaceGlobals().bridgeDefaults;
+}
+
+void releaseWorkspace(EngineContext* workspace) {
+  if (!workspace) return;
+  if (workspace->root) freeItemTree(&workspace->root);
+  releaseVariableStore(workspace->variables.store);
+  resetItemFilter(&workspace->filter);
+
+  // A top workspace releases its sub-workspaces, then destroys them.
+  if (!workspace->parentWorkspace) {
+    for (EngineContext* sub = workspace->nextWorkspace; sub; sub = sub->nextWorkspace)
+      releaseWorkspaceData(sub);
+    EngineContext* sub = workspace->nextWorkspace;
+    while (sub) {
+      EngineContext* next = sub->nextWorkspace;
+      destructWorkspaceMembers(sub);
+      delete sub;
+      sub = next;
+    }
+    workspace->nextWorkspace = nullptr;
+  }
+
+  workspace->scratch.clear();
+  workspace->scratch.shrink_to_fit();
+  freeTypeTables(workspace);
+  if (workspace->partCount > 0) {
+    for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].outline);
+  }
+  clearWorkspaceMarks(workspace);
+}
+
+void destructWorkspaceMembers(EngineContext* workspace) {
+  workspace->fileTitle.clear();
+  workspace->filePath.clear();
+  workspace->frontEndState.text.clear();
+}
+
+void setWorkspaceFileName(EngineContext* workspace, const char* fileName) {
+  if (!fileName) return;
+  workspace->filePath = fileName;
+  workspace->fileTitle = withoutDirectory(workspace->filePath);
+}
+
+EngineContext* newWorkspace() {
+  auto* workspace = new EngineContext;
+  constructWorkspace(workspace);
+  return workspace;
+}
+
+void freeWorkspaceRecord(EngineContext** workspace) {
+  if (!*workspace) return;
+  destructWorkspaceMembers(*workspace);
+  delete *workspace;
+  *workspace = nullptr;
+}
+
+}  // namespace engine
