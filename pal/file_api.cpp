@@ -313,12 +313,21 @@ BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists) {
     return FALSE;
   }
   struct stat st;
-  if (::fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(in, &st) != 0) {
+    int e = errno;
+    ::close(in);
+    setLastErrorFromErrno(e);
+    return FALSE;
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(in);
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  int out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), 0666);
+  // The target is opened without truncating it: only once it is known not to
+  // be the source itself (another spelling of its name, a link to it) may it
+  // be emptied.
+  int out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : 0), 0666);
   if (out < 0) {
     int e = errno;
     ::close(in);
@@ -327,6 +336,20 @@ BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists) {
     } else {
       failOnPath(e, b);
     }
+    return FALSE;
+  }
+  struct stat target;
+  if (::fstat(out, &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
+    ::close(out);
+    ::close(in);
+    SetLastError(ERROR_SHARING_VIOLATION);  // what Windows answers: the source is open
+    return FALSE;
+  }
+  if (::ftruncate(out, 0) != 0) {
+    int e = errno;
+    ::close(out);
+    ::close(in);
+    setLastErrorFromErrno(e);
     return FALSE;
   }
   std::vector<char> buf(1 << 16);

@@ -72,6 +72,9 @@ BOOL GetFileStatus(std::string_view path, FileStatus& status);
 
 // Renames within one file system; fails when the target exists.
 BOOL MoveFile(std::string_view from, std::string_view to);
+// Copies a file's bytes. A target that is the source itself (the same name,
+// another spelling of it, or a link to the same file) is refused with
+// ERROR_SHARING_VIOLATION and left as it was.
 BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists);
 
 // The temporary folder as a native path ending in '/' ($TMPDIR, else /tmp);

@@ -1,6 +1,7 @@
 #include "pal/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unicode/unistr.h>
@@ -200,10 +201,113 @@ bool valueFromJson(const json& j, Value& v) {
   return true;
 }
 
-// One JSON file of keys, read again when it changes on disk.
+// Every byte of a file, or false with errno set.
+bool readAllBytes(int fd, std::string& out) {
+  char buf[1 << 14];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// Writes every byte to fd, or false with errno set.
+bool writeAllBytes(int fd, const std::string& text) {
+  for (size_t off = 0; off < text.size();) {
+    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies file from into the new file to; false with errno set (EEXIST when
+// to exists, which is never overwritten).
+bool copyToNewFile(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::string bytes;
+  bool ok = readAllBytes(in, bytes);
+  int err = errno;
+  ::close(in);
+  if (ok) {
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    ok = writeAllBytes(out, bytes) && ::fsync(out) == 0;
+    err = errno;
+    ::close(out);
+    if (!ok) ::unlink(to.c_str());
+  }
+  errno = err;
+  return ok;
+}
+
+// Keeps the file at path beside it under the first free name of
+// "<path>.corrupt", "<path>.corrupt.1", "<path>.corrupt.2", ..., never over
+// an earlier copy; a file already kept (a link to the same file) is not kept
+// twice. False with errno set when it could not be kept.
+bool keepCorruptCopy(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;  // nothing left to keep
+  for (int n = 0; n < 100000; ++n) {
+    std::string kept = path + ".corrupt" + (n > 0 ? "." + std::to_string(n) : std::string());
+    struct stat old;
+    if (::lstat(kept.c_str(), &old) == 0) {
+      if (old.st_dev == st.st_dev && old.st_ino == st.st_ino) return true;
+      continue;
+    }
+    if (::link(path.c_str(), kept.c_str()) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (copyToNewFile(path, kept)) return true;  // a file system without hard links
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// An exclusive lock on the file "<hive file>.lock" beside a hive file, held
+// while a change is read, made and written, so that two processes never both
+// rewrite the file from the same old contents. The lock file stays.
+class HiveLock {
+ public:
+  explicit HiveLock(const std::string& hivePath) {
+    fd_ = ::open((hivePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      error_ = static_cast<LONG>(winErrorFromErrno(errno));
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      error_ = static_cast<LONG>(winErrorFromErrno(errno));
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+  ~HiveLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+  }
+  HiveLock(const HiveLock&) = delete;
+  HiveLock& operator=(const HiveLock&) = delete;
+  // ERROR_SUCCESS when the lock is held.
+  LONG error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  LONG error_ = ERROR_SUCCESS;
+};
+
+// One JSON file of keys, read again when it changes on disk. Keys and values
+// whose names differ only in case are one; a file that spells one key in
+// several ways is read as the union of them.
 struct HiveFile {
   std::string path;
   std::map<std::u16string, Key> keys;  // by folded path
+  // The file could not be taken whole (it does not parse, or it holds values
+  // that were passed over): it is kept aside before it is first overwritten.
   bool corrupt = false;
   bool known = false;  // stat fields below are valid
   struct stat seen {};
@@ -215,6 +319,17 @@ struct HiveFile {
     if (!exists) return seen.st_ino != 0;
     return st.st_ino != seen.st_ino || st.st_size != seen.st_size || st.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
            st.st_mtim.tv_nsec != seen.st_mtim.tv_nsec;
+  }
+
+  // Adds a value read from the file to its key. A second value of the same
+  // name (another spelling of the key or of the value) keeps the first; one
+  // with other data marks the file to be kept.
+  void addReadValue(Key& key, Value v) {
+    if (const Value* same = key.find(v.name)) {
+      if (same->type != v.type || same->data != v.data) corrupt = true;
+      return;
+    }
+    key.values.push_back(std::move(v));
   }
 
   void refresh() {
@@ -239,8 +354,7 @@ struct HiveFile {
         corrupt = true;
         continue;
       }
-      Key k;
-      k.path = normalKeyPath(fromUtf8(keyName));
+      Key& k = ensureKey(normalKeyPath(fromUtf8(keyName)));
       for (const auto& [valueName, vj] : values.items()) {
         Value v;
         v.name = fromUtf8(valueName);
@@ -248,9 +362,8 @@ struct HiveFile {
           corrupt = true;
           continue;
         }
-        k.values.push_back(std::move(v));
+        addReadValue(k, std::move(v));
       }
-      keys[fold(k.path)] = std::move(k);
     }
   }
 
@@ -264,38 +377,31 @@ struct HiveFile {
     return true;
   }
 
-  // Writes the whole file atomically: a temporary file beside it, flushed to
-  // disk, renamed over it.
-  LONG save() {
-    json doc = json::object();
+  std::string text() const {
     json jkeys = json::object();
     for (const auto& [f, k] : keys) {
       json jv = json::object();
       for (const auto& v : k.values) jv[toUtf8(v.name)] = valueToJson(v);
       jkeys[toUtf8(k.path)] = jv;
     }
+    json doc = json::object();
     doc["keys"] = jkeys;
-    std::string text = doc.dump(2) + "\n";
-    if (!makeFolders(path)) return static_cast<LONG>(winErrorFromErrno(errno));
-    if (corrupt) {
-      // Keep what could not be read rather than lose it.
-      std::string kept = path + ".corrupt";
-      if (::access(kept.c_str(), F_OK) != 0) ::link(path.c_str(), kept.c_str());
-      corrupt = false;
-    }
+    return doc.dump(2) + "\n";
+  }
+
+  // Writes the whole file atomically: a temporary file beside it with the
+  // old file's permissions, flushed to disk, renamed over it. The caller
+  // holds the hive's lock.
+  LONG save() {
+    std::string body = text();
+    if (corrupt && !keepCorruptCopy(path)) return static_cast<LONG>(winErrorFromErrno(errno));
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return static_cast<LONG>(winErrorFromErrno(errno));
-    bool ok = true;
-    for (size_t off = 0; ok && off < text.size();) {
-      ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      else off += static_cast<size_t>(n);
-    }
+    struct stat old;
+    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && writeAllBytes(fd, body) && ::fsync(fd) == 0;
     int err = errno;
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) err = errno;
     ::close(fd);
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
       ok = false;
@@ -305,9 +411,26 @@ struct HiveFile {
       ::unlink(tmp.c_str());
       return static_cast<LONG>(winErrorFromErrno(err));
     }
+    corrupt = false;
     ::stat(path.c_str(), &seen);
     known = true;
     return ERROR_SUCCESS;
+  }
+
+  // Reads the file afresh under the hive's lock, lets change edit the keys
+  // (it answers whether it changed anything) and writes the result. When the
+  // write fails the edit is forgotten: the next call reads the file again.
+  template <class Change>
+  LONG update(Change&& change) {
+    if (!makeFolders(path)) return static_cast<LONG>(winErrorFromErrno(errno));
+    HiveLock lock(path);
+    if (lock.error() != ERROR_SUCCESS) return lock.error();
+    known = false;
+    refresh();
+    if (!change(*this)) return ERROR_SUCCESS;
+    LONG err = save();
+    if (err != ERROR_SUCCESS) known = false;
+    return err;
   }
 
   bool hasKey(const std::u16string& folded) const {
@@ -454,8 +577,12 @@ LONG RegCreateKeyEx(HKEY parent, std::u16string_view subKey, DWORD access, HKEY*
   bool found = false;
   for (auto* f : files) found = found || f->hasKey(folded);
   if (!found && !path.empty()) {
-    files.front()->ensureKey(path);
-    if (LONG err = files.front()->save(); err != ERROR_SUCCESS) return err;
+    LONG err = files.front()->update([&](HiveFile& f) {
+      if (f.hasKey(folded)) return false;  // another process made it meanwhile
+      f.ensureKey(path);
+      return true;
+    });
+    if (err != ERROR_SUCCESS) return err;
   }
   *result = newKey(ref.hive, path, access);
   return ERROR_SUCCESS;
@@ -503,16 +630,17 @@ LONG RegSetValueEx(HKEY key, std::u16string_view name, DWORD type, const BYTE* d
   if (size && !data) return ERROR_INVALID_PARAMETER;
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  HiveFile* f = filesOf(r, ref.hive).front();
-  Key& k = f->ensureKey(ref.path);
-  Value* v = k.find(name);
-  if (!v) {
-    k.values.push_back(Value{std::u16string(name), type, {}});
-    v = &k.values.back();
-  }
-  v->type = type;
-  v->data.assign(data, data + size);
-  return f->save();
+  return filesOf(r, ref.hive).front()->update([&](HiveFile& f) {
+    Key& k = f.ensureKey(ref.path);
+    Value* v = k.find(name);
+    if (!v) {
+      k.values.push_back(Value{std::u16string(name), type, {}});
+      v = &k.values.back();
+    }
+    v->type = type;
+    v->data.assign(data, data + size);
+    return true;
+  });
 }
 
 LONG RegDeleteValue(HKEY key, std::u16string_view name) {
@@ -523,15 +651,18 @@ LONG RegDeleteValue(HKEY key, std::u16string_view name) {
   std::lock_guard lock(r.mutex);
   auto files = filesOf(r, ref.hive);
   std::u16string folded = fold(ref.path), fname = fold(name);
-  auto it = files.front()->keys.find(folded);
-  if (it != files.front()->keys.end()) {
+  bool deleted = false;
+  LONG err = files.front()->update([&](HiveFile& f) {
+    auto it = f.keys.find(folded);
+    if (it == f.keys.end()) return false;
     auto& vals = it->second.values;
     auto v = std::find_if(vals.begin(), vals.end(), [&](const Value& x) { return fold(x.name) == fname; });
-    if (v != vals.end()) {
-      vals.erase(v);
-      return files.front()->save();
-    }
-  }
+    if (v == vals.end()) return false;
+    vals.erase(v);
+    deleted = true;
+    return true;
+  });
+  if (err != ERROR_SUCCESS || deleted) return err;
   for (size_t i = 1; i < files.size(); ++i) {
     auto b = files[i]->keys.find(folded);
     if (b != files[i]->keys.end() && b->second.find(name)) return ERROR_ACCESS_DENIED;  // installation value

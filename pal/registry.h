@@ -9,9 +9,16 @@
 //                       <program folder>/../share/zoreza), read only, under a
 //                       per-user overlay, $XDG_CONFIG_HOME/zoreza/registry-machine.json,
 //                       that takes every write and is read first.
-// A file changed by another process is read again on the next call. A file
-// that cannot be parsed counts as empty and is kept beside the new one as
-// "<name>.corrupt" before it is first overwritten.
+// A file changed by another process is read again on the next call. Every
+// change is made under an exclusive lock on "<name>.lock" beside the file: the
+// file is read again, changed and rewritten whole, keeping its permissions, so
+// that processes writing at once lose none of each other's values. A change
+// whose write fails is not kept. A file that cannot be parsed counts as empty
+// and is kept beside the new one before it is first overwritten, under the
+// first free name of "<name>.corrupt", "<name>.corrupt.1", ... A file that
+// spells one key (or value) in several cases is read as one key holding all
+// their values; when two of them name the same value with other data the
+// first in name order is used and the file is kept in the same way.
 //
 // File form: {"keys": {"Software\\Trevan": {"LANGCODE": {"type": "REG_SZ",
 // "text": "en"}, ...}, ...}}; values are {"type", "text"} for strings,

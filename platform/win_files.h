@@ -53,7 +53,9 @@ bool pathExists(const std::string& path);
 std::string fileExtension(const std::string& path);
 // The last path element.
 std::string fileNamePart(const std::string& path);
-// Copies the file over any existing target, then removes the source.
+// Copies the file over any existing target, then removes the source. A
+// target that is the source itself (under any spelling or link) is refused:
+// false, ERROR_SHARING_VIOLATION, and the file stays as it was.
 bool moveFile(const std::string& from, const std::string& to);
 // Whether the program can write there: into a folder (a probe file is made
 // and removed) or to an existing file.

@@ -4,9 +4,16 @@
 
 #include "pal/file_api.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "pal/win_error.h"
 #include "testkit/scratch_folder.h"
@@ -145,6 +152,144 @@ TEST_F(Registry, ChangesOnDiskAreSeenAndACorruptFileIsKept) {
   EXPECT_EQ(readWholeFile(dir / "user/registry-user.json.corrupt"), "{not json");
   EXPECT_NE(readWholeFile(dir / "user/registry-user.json").find("\"A\""), std::string::npos);
   EXPECT_EQ(pal::RegCloseKey(key), pal::ERROR_INVALID_HANDLE);
+}
+
+// Runs body in a child process and gives its exit code (-1 when it did not
+// exit normally).
+int exitCodeOfChild(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+pal::LONG setDword(pal::HKEY key, const std::u16string& name, pal::DWORD v) {
+  return pal::RegSetValueEx(key, name, pal::REG_DWORD, reinterpret_cast<const pal::BYTE*>(&v), 4);
+}
+
+// Processes that write the same file at once each read, change and rewrite
+// all of it: none of them may lose another's values.
+TEST_F(Registry, ProcessesWritingAtOnceLoseNoValues) {
+  constexpr int kWriters = 4, kValues = 20;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      pal::HKEY key = nullptr;
+      if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Shared", pal::KEY_ALL_ACCESS, &key) != 0)
+        ::_exit(1);
+      for (int i = 0; i < kValues; ++i) {
+        std::u16string name = u"W" + std::u16string(1, char16_t(u'0' + w)) + u"-" + std::u16string(1, char16_t(u'A' + i));
+        if (setDword(key, name, static_cast<pal::DWORD>(w * 100 + i)) != 0) ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Shared", 0, pal::KEY_READ, &key), 0);
+  int present = 0;
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kValues; ++i) {
+      std::u16string name = u"W" + std::u16string(1, char16_t(u'0' + w)) + u"-" + std::u16string(1, char16_t(u'A' + i));
+      pal::LONG err = 0;
+      pal::DWORD v = readDword(key, name.c_str(), &err);
+      if (err == 0 && v == static_cast<pal::DWORD>(w * 100 + i)) ++present;
+    }
+  EXPECT_EQ(present, kWriters * kValues);
+  pal::RegCloseKey(key);
+}
+
+// A value whose write failed is not read back as if it had been stored.
+TEST_F(Registry, AFailedWriteIsNotReadBack) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  ASSERT_EQ(setDword(key, u"Kept", 1), 0);
+  // The child may write no file longer than a few bytes, so its saves fail.
+  int code = exitCodeOfChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{8, 8};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 10;
+    if (setDword(key, u"Kept", 2) == 0) return 11;
+    if (setDword(key, u"New", 3) == 0) return 12;
+    pal::LONG err = 0;
+    if (readDword(key, u"Kept", &err) != 1 || err != 0) return 13;
+    readDword(key, u"New", &err);
+    if (err != pal::ERROR_FILE_NOT_FOUND) return 14;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(readDword(key, u"Kept"), 1u);
+  pal::RegCloseKey(key);
+}
+
+// Each corrupt file met is kept under its own number; none overwrites an
+// earlier one, and a file already kept is not kept twice.
+TEST_F(Registry, EveryCorruptFileIsKeptUnderANewNumber) {
+  fs::create_directories(dir / "user");
+  const fs::path file = dir / "user/registry-user.json";
+  pal::HKEY key = nullptr;
+  for (const char* bad : {"{first bad", "{second bad", "{third bad"}) {
+    std::ofstream(file) << bad;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"A", pal::KEY_ALL_ACCESS, &key), 0);
+    EXPECT_EQ(setDword(key, u"V", 5), 0);
+    EXPECT_EQ(setDword(key, u"W", 6), 0);
+    pal::RegCloseKey(key);
+  }
+  EXPECT_EQ(readWholeFile(dir / "user/registry-user.json.corrupt"), "{first bad");
+  EXPECT_EQ(readWholeFile(dir / "user/registry-user.json.corrupt.1"), "{second bad");
+  EXPECT_EQ(readWholeFile(dir / "user/registry-user.json.corrupt.2"), "{third bad");
+  EXPECT_FALSE(fs::exists(dir / "user/registry-user.json.corrupt.3"));
+}
+
+// Key names differ only in case on Windows: a file holding both spellings of
+// a key is read as one key with the values of both, and a save writes it once.
+TEST_F(Registry, KeySpellingsThatDifferInCaseAreOneKey) {
+  fs::create_directories(dir / "user");
+  std::ofstream(dir / "user/registry-user.json")
+      << R"({"keys": {"Software\\Trevan": {"A": 1}, "SOFTWARE\\TREVAN": {"B": 2}, "software\\trevan": {"a": 1}}})";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"software\\Trevan", 0, pal::KEY_ALL_ACCESS, &key), 0);
+  EXPECT_EQ(readDword(key, u"A"), 1u);
+  EXPECT_EQ(readDword(key, u"b"), 2u);
+  ASSERT_EQ(setDword(key, u"C", 3), 0);
+  pal::RegCloseKey(key);
+  std::string saved = readWholeFile(dir / "user/registry-user.json");
+  // One spelling is left, the first in name order.
+  EXPECT_NE(saved.find("TREVAN"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Trevan"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("trevan"), std::string::npos) << saved;
+  for (const char* name : {"\"A\"", "\"B\"", "\"C\""}) EXPECT_NE(saved.find(name), std::string::npos) << saved;
+  EXPECT_FALSE(fs::exists(dir / "user/registry-user.json.corrupt"));  // nothing was passed over
+
+  // Two spellings that give one value different data cannot both stay: the
+  // first in name order is used and the file is kept as it was.
+  const std::string clash = R"({"keys": {"K": {"V": 1}, "k": {"V": 2}}})";
+  std::ofstream(dir / "user/registry-user.json") << clash;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"k", 0, pal::KEY_ALL_ACCESS, &key), 0);
+  EXPECT_EQ(readDword(key, u"v"), 1u);
+  ASSERT_EQ(setDword(key, u"W", 4), 0);
+  pal::RegCloseKey(key);
+  EXPECT_EQ(readWholeFile(dir / "user/registry-user.json.corrupt"), clash);
+}
+
+// Saving rewrites the file through a new one; the old one's permissions stay.
+TEST_F(Registry, ASaveKeepsTheFilesPermissions) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  const fs::path file = dir / "user/registry-user.json";
+  for (auto mode : {fs::perms(0644), fs::perms(0640), fs::perms(0600)}) {
+    fs::permissions(file, mode);
+    ASSERT_EQ(setDword(key, u"V", static_cast<pal::DWORD>(mode)), 0);
+    EXPECT_EQ(fs::status(file).permissions(), mode);
+  }
+  pal::RegCloseKey(key);
 }
 
 }  // namespace

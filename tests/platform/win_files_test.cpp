@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "pal/printing.h"
+#include "pal/win_error.h"
 #include "platform/os_file.h"
 #include "platform/strings.h"
 #include "testkit/scratch_folder.h"
@@ -139,6 +140,40 @@ TEST_F(WinFilesOnDisk, RemoveMoveAndExistence) {
   EXPECT_TRUE(pathExists(path("dangling")));
   EXPECT_TRUE(removeFile(path("dangling")));
   EXPECT_FALSE(pathExists(""));
+}
+
+// Copying or moving a file onto itself must neither empty nor delete it,
+// whatever name reaches it: the same text, another case, a hard or a
+// symbolic link.
+TEST_F(WinFilesOnDisk, CopyOrMoveOntoItselfIsRefusedAndLosesNothing) {
+  std::ofstream(dir / "Box.txt") << "carton";
+  fs::create_hard_link(dir / "Box.txt", dir / "hard.txt");
+  fs::create_symlink(dir / "Box.txt", dir / "soft.txt");
+  const struct {
+    const char* target;
+    const char* why;
+  } cases[] = {
+      {"Box.txt", "the same name"},
+      {"BOX.TXT", "another case of the name"},
+      {"hard.txt", "a hard link to the file"},
+      {"soft.txt", "a symbolic link to the file"},
+  };
+  for (const auto& c : cases) {
+    pal::SetLastError(0);
+    EXPECT_FALSE(pal::CopyFile(path("Box.txt"), path(c.target), pal::FALSE)) << c.why;
+    EXPECT_EQ(pal::GetLastError(), pal::ERROR_SHARING_VIOLATION) << c.why;
+    EXPECT_EQ(testkit::readWholeFile(dir / "Box.txt"), "carton") << c.why;
+    pal::SetLastError(0);
+    EXPECT_FALSE(moveFile(path("Box.txt"), path(c.target))) << c.why;
+    EXPECT_EQ(pal::GetLastError(), pal::ERROR_SHARING_VIOLATION) << c.why;
+    EXPECT_EQ(testkit::readWholeFile(dir / "Box.txt"), "carton") << c.why;
+  }
+  // A copy onto another file still replaces it whole.
+  std::ofstream(dir / "other.txt") << "a much longer old text";
+  EXPECT_TRUE(pal::CopyFile(path("Box.txt"), path("other.txt"), pal::FALSE));
+  EXPECT_EQ(testkit::readWholeFile(dir / "other.txt"), "carton");
+  EXPECT_FALSE(pal::CopyFile(path("Box.txt"), path("other.txt"), pal::TRUE));
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_FILE_EXISTS);
 }
 
 TEST_F(WinFilesOnDisk, CurrentFolderChanges) {
