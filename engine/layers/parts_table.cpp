@@ -340,6 +340,12 @@ void undeleteOrdinaryParts(EngineContext* ctx, std::array<uint8_t, kLayerFlagCou
 
 // --- current part ---
 
+namespace {
+// The variable store reads the current part from its own record (the design
+// database names and the built-in variables); it follows every change here.
+void mirrorCurrentPart(EngineContext* ctx) { ctx->variables.store.currentPart = getCurrentPart(ctx); }
+}  // namespace
+
 int getCurrentPart(const EngineContext* ctx) {
   if (!ctx || ctx->partCount <= 0) return 0;
   return ctx->selectedPart >= 0 ? ctx->selectedPart : ctx->currentPartNumber;
@@ -349,12 +355,14 @@ void setCurrentPart(EngineContext* ctx, int n, int mode) {
   if (!ctx) return;
   ctx->selectionMode = int16_t(mode);
   ctx->selectedPart = int16_t(mode == 2 ? -1 : n);
+  mirrorCurrentPart(ctx);
 }
 
 void setCurrentPartByLiveIndex(EngineContext* ctx, int k, int mode) {
   if (!ctx) return;
   ctx->selectionMode = int16_t(mode);
   ctx->selectedPart = int16_t(mode == 2 ? -1 : partNumberOfLiveIndex(ctx, k));
+  mirrorCurrentPart(ctx);
 }
 
 bool setCurrentPartNumber(EngineContext* ctx, int n) {
@@ -366,6 +374,7 @@ bool setCurrentPartNumber(EngineContext* ctx, int n) {
   }
   ctx->currentPartNumber = n;
   ctx->selectedPart = -1;
+  mirrorCurrentPart(ctx);
   return written;
 }
 

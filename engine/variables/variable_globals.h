@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/variables/variable_name.h"
@@ -17,6 +18,9 @@ namespace engine {
 inline constexpr int kProgramFrameCount = 40;
 inline constexpr int kMaxCurrentRecords = 8;
 inline constexpr int kMaxCommandVariables = 200;
+// Entries of one block of a program frame's slot table.
+inline constexpr int kFrameSlotBlockSize = 128;
+using FrameSlotBlock = std::array<int32_t, kFrameSlotBlockSize>;
 
 // Variable state of one running program frame.
 struct ProgramFrame {
@@ -24,6 +28,9 @@ struct ProgramFrame {
   int32_t localCellBase = kLocalCellStart;
   std::array<int32_t, kMaxCurrentRecords> records{};  // cells of the current record groups
   int16_t recordCount = 0;
+  // The running program's slot table: slot n (from 1) is entry (n - 1) % 128
+  // of block (n - 1) / 128; the I-code machine fills it.
+  std::vector<std::unique_ptr<FrameSlotBlock>> slotBlocks;
 };
 
 struct VariableGlobals {
@@ -34,6 +41,11 @@ struct VariableGlobals {
   int16_t currentFrame = 0;
   std::array<ProgramFrame, kProgramFrameCount> frames;
   int16_t lowestNewLocalFrame = 0;  // lowest frame searched for a new "&" name
+  // Part-geometry mode: 0 normally, 1 while the parts of a canvas are rebuilt
+  // by re-running their commands, 2 while the parts' geometry is composed
+  // into a design workspace (then a few one-part names read the current
+  // part's values; see engine/variables/builtin_variables).
+  int16_t partGeometryMode = 0;
   // Parsed names of the VARiable option of the current command (up to 200).
   std::vector<VariableName> commandVariables;
   // Assignment trace: while on, assignments go to the trace writer with a type

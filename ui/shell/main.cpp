@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/builtin_variables.h"
 
 namespace {
 
@@ -108,5 +109,6 @@ int main(int argc, char** argv) {
     design = argv[i];
     named = true;
   }
+  engine::installBuiltinVariables();
   return showDesign(design);
 }
