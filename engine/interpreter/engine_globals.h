@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/interpreter/parsed_command_state.h"
 #include "engine/store/bridge_settings.h"
 #include "engine/store/transform2d.h"
 #include "engine/variables/variable_name.h"
@@ -70,6 +71,8 @@ struct EngineGlobals {
   int16_t statementStart = 0;  // first position of the current statement
 
   CommandCode commandCode = kNoCommand;
+  // The parameters of the command being run (engine/parser/parsed_command.h).
+  ParsedCommand parsed;
 
   // Six-letter status words; a blank first character means none.
   platform::StatusWord statusCode;
