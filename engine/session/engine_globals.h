@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's single global block: the statement being parsed and the
-// command code found for it (ParserState), the status words every engine
+// command code found for it (ParserState), the parameters parsed for it
+// (ParsedCommand), the status words every engine
 // operation reports through (EngineStatus), the variable store's program
 // frames and switches (VariableGlobals), and the exit message. Each record is
 // declared beside the code that owns it and reached there through its own
@@ -10,6 +11,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
+#include "engine/session/parsed_command_state.h"
 #include "engine/variables/variable_globals.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ struct ExitMessage {
 };
 
 struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
+  // The parameters of the command being run (engine/commands/parsed_command.h).
+  ParsedCommand parsed;
   ExitMessage exitMessage;
 };
 
