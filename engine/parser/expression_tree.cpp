@@ -100,10 +100,12 @@ struct Parser {
   // Reads the word from b; returns its last position (0 after an error).
   int scanWord(int b) const {
     const bool colonForm = previous == kTextVal || lineAt(b) == ':';
-    int p = b + std::max(1, platform::utf8SequenceLength(static_cast<unsigned char>(lineAt(b))));
+    int p = b;
     while (p <= last) {
       const char c = lineAt(p);
-      if (c == '[') {
+      if (p == b && c != '[') {
+        p += std::max(1, platform::utf8SequenceLength(static_cast<unsigned char>(c)));
+      } else if (c == '[') {
         int close = p;
         if (!findBracketEnd(p, last, close)) return 0;
         p = close + 1;

@@ -502,7 +502,8 @@ void classifyNumber(ExprCheckState& s, ExprNode& leaf, ExpressionKind expected) 
   const bool integral = point != std::string_view::npos || !backquote ? significant == 0
                                                                       : std::floor(value) == value;
   const bool whole = value <= 32767.0f && integral;
-  const bool oneDecimal = value <= 300.0f && !backquote && significant <= 1;
+  // Item numbers run to 300 in whole units: 300.5 is one.
+  const bool oneDecimal = std::floor(value) <= 300.0f && !backquote && significant <= 1;
   if ((expected == kLogical || expected == kByteInteger || expected == kInteger) && !whole)
     return fail("UIDINT");
   if ((expected == kItemNumber || expected == kItemReference) && !whole && !oneDecimal)

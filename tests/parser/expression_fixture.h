@@ -14,7 +14,7 @@ namespace engine::testing {
 inline std::string kindName(ExpressionKind k) {
   static const char* const kOperators[] = {"TCONCAT", "OR",   "AND",      "NOT",      "EQ",
                                            "NE",      "LT",   "LE",       "GT",       "GE",
-                                           "TEXTVAL1", "COLON", "TEXTWID", "ADD",      "SUB",
+                                           "TEXTVAL1", "TEXTVAL", "TEXTWID", "ADD",      "SUB",
                                            "MUL",     "DIV",  "UADD",     "USUB",     "TEXTIREF",
                                            "CONCATINT"};
   if (k >= 0 && k < kFunctionCount) {
@@ -35,7 +35,7 @@ inline std::string printTree(const ExprNode* n) {
   if (leaf) return std::string(commandLineSpan(engineGlobals(), n->start, n->end));
   std::string out = kindName(n->kind) + "(";
   const bool chain = n->kind == 317 || (n->kind < 316 && n->arguments[1] == nullptr);
-  const bool unary = n->kind == 322 || n->kind == 329 || n->kind == 336 || n->kind == 337;
+  const bool unary = n->kind == 322 || n->kind == 329 || n->kind == 338 || n->kind == 336 || n->kind == 337;
   const int links = chain || unary ? 1 : n->kind >= 316 ? 2 : n->argumentCount;
   for (int i = 0; i < links && i < kExprArgumentLinks; ++i) {
     if (i) out += ",";
@@ -67,7 +67,10 @@ struct ExpressionFixture {
     checkExprNode(state, *root, expected);
     return engineGlobals().statusCode.isBlank();
   }
-  std::string status() const { return engineGlobals().statusCode.trimmed(); }
+  std::string status() const {
+    const auto& code = engineGlobals().statusCode;
+    return code.isBlank() ? std::string() : code.trimmed();
+  }
   int column() const { return engineGlobals().errorColumn; }
   // The tree below the root group.
   std::string tree() const { return root ? printTree(root->arguments[0]) : "null"; }
