@@ -1,6 +1,8 @@
 #include "engine/files/design_restore.h"
 
 #include "engine/files/bridge_tables.h"
+#include "engine/files/design_variables.h"
+#include "engine/files/stored_commands.h"
 #include "engine/store/item_list.h"
 #include "engine/store/section_tree.h"
 #include "engine/store/workspace.h"
@@ -52,6 +54,18 @@ bool DesignRestoreSteps::insertReadItems(WorkspaceFile& file) {
     workspace_->currentSection.section = top;
   }
   return texts;
+}
+
+void DesignRestoreSteps::readVariables(WorkspaceFile& file) {
+  readWorkspaceVariables(workspace_, fl_, file, &options_, converter_);
+}
+
+void DesignRestoreSteps::readStoredCommands(WorkspaceFile& file) {
+  storedCommandsResult = engine::readStoredCommands(workspace_, fl_, file, storedCommandsMessage, converter_);
+}
+
+void DesignRestoreSteps::readTextFile(WorkspaceFile& file) {
+  textFileResult = readWorkspaceTextFile(workspace_, fl_, file, options_.fileName, textFileMessage);
 }
 
 void DesignRestoreSteps::recomputeSectionBoxes() { refreshWorkspaceBoxes(workspace_); }
