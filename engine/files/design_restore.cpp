@@ -2,6 +2,7 @@
 
 #include "engine/files/bridge_tables.h"
 #include "engine/files/design_variables.h"
+#include "engine/files/settings_upgrade.h"
 #include "engine/files/stored_commands.h"
 #include "engine/store/item_list.h"
 #include "engine/store/section_tree.h"
@@ -69,6 +70,10 @@ void DesignRestoreSteps::readTextFile(WorkspaceFile& file) {
 }
 
 void DesignRestoreSteps::recomputeSectionBoxes() { refreshWorkspaceBoxes(workspace_); }
+
+void DesignRestoreSteps::applyUserLineTypes() { engine::applyUserLineTypes(workspace_); }
+
+void DesignRestoreSteps::nameUserLineTypes() { engine::nameUserLineTypes(workspace_, false); }
 
 void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& options, const RestoreRequest& request) {
   DesignRestoreSteps steps(fl, workspace, options);

@@ -37,8 +37,8 @@ class DesignRestoreSteps : public RestoreSteps {
   void readStoredCommands(WorkspaceFile& file) override;
   void readTextFile(WorkspaceFile& file) override;
   void recomputeSectionBoxes() override;
-  void applyUserLineTypes() override {}
-  void nameUserLineTypes() override {}
+  void applyUserLineTypes() override;
+  void nameUserLineTypes() override;
 
   std::int16_t formatKind = 0;
   std::uint16_t formatVersion = 0;
