@@ -682,6 +682,53 @@ int utf8SequenceLength(unsigned char lead) {
 
 bool isUtf8Continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
+namespace {
+
+void appendHexByte(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 15]);
+}
+
+// Length of the valid UTF-8 character at text[i], 0 when it is not one.
+std::size_t validCharAt(std::string_view text, std::size_t i) {
+  const std::size_t n = static_cast<std::size_t>(utf8SequenceLength(static_cast<unsigned char>(text[i])));
+  if (i + n > text.size()) return 0;
+  return isValidUtf8Chars(text.data() + i, n) ? n : 0;
+}
+
+}  // namespace
+
+std::string escapeControlChars(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\\') {
+      out += "\\\\";
+      ++i;
+      continue;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      appendHexByte(out, byte);
+      ++i;
+      continue;
+    }
+    const std::size_t n = byte < 0x80 ? 1 : validCharAt(text, i);
+    // U+0080..U+009F are C2 80..C2 9F in UTF-8.
+    const bool c1 = n == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (n == 0 || c1) {
+      for (std::size_t k = 0; k < std::max<std::size_t>(n, 1); ++k) appendHexByte(out, static_cast<unsigned char>(text[i + k]));
+      i += std::max<std::size_t>(n, 1);
+      continue;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 bool isValidUtf8Chars(const char* bytes, std::size_t length) {
   if (!bytes) return length == 0;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -119,6 +120,12 @@ bool isUtf8Continuation(unsigned char byte);
 // Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const char* text);
 bool isValidUtf8Chars(const char* bytes, std::size_t length);
+// Text from a file made safe to print as part of one terminal line: control
+// characters (U+0000..U+001F, U+007F, U+0080..U+009F) and bytes that are not
+// part of valid UTF-8 become "\xHH" (one per byte), and a backslash becomes
+// "\\", so the printed form cannot end a line, move the cursor or start a
+// terminal command, and tells escapes from the text itself.
+std::string escapeControlChars(std::string_view text);
 // Copies into dest the longest prefix of whole characters of text shorter than
 // size bytes, terminated; size 0 leaves dest untouched.
 void truncateUtf8(char* dest, const char* text, std::size_t size);

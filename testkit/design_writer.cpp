@@ -115,9 +115,110 @@ std::vector<SectionSpec> DesignWriter::sections() const {
   return out;
 }
 
+StoredVariable numberVariable(const std::string& name, float value) {
+  StoredVariable v;
+  v.name = name;
+  v.number = value;
+  return v;
+}
+
+StoredVariable textVariable(const std::string& name, const std::string& text) {
+  StoredVariable v;
+  v.name = name;
+  v.text = text;
+  return v;
+}
+
+StoredVariable groupVariable(const std::string& name, std::vector<StoredVariable> members) {
+  StoredVariable v;
+  v.name = name;
+  v.members = std::move(members);
+  return v;
+}
+
+std::vector<std::uint8_t> numberRecord(std::int32_t word, float value) {
+  RecordBytes r;
+  r.i32(word).f32(value);
+  return r.bytes;
+}
+
+std::vector<std::uint8_t> textRecord(std::int32_t word, const std::string& piece) {
+  RecordBytes r;
+  r.i32(word).u8(static_cast<int>(piece.size())).text(piece);
+  return r.bytes;
+}
+
+std::vector<std::uint8_t> groupRecord(std::int32_t word, std::int16_t members) {
+  RecordBytes r;
+  r.i32(word).i16(members);
+  return r.bytes;
+}
+
+namespace {
+
+constexpr size_t kTextPiece = 255;
+
+bool isText(const StoredVariable& v) { return !v.name.empty() && v.name.back() == '$'; }
+bool isGroup(const StoredVariable& v) { return !v.name.empty() && v.name.back() == '.'; }
+
+size_t textPieces(const StoredVariable& v) {
+  return v.text.empty() ? 1 : (v.text.size() + kTextPiece - 1) / kTextPiece;
+}
+
+// Records of one variable at a level (1 the top level).
+void appendRecords(const StoredVariable& v, int level, std::vector<std::vector<std::uint8_t>>& out) {
+  const std::int32_t word = packedNamePart(v.name);
+  if (isText(v)) {
+    for (size_t i = 0; i < textPieces(v); ++i) out.push_back(textRecord(word, v.text.substr(i * kTextPiece, kTextPiece)));
+  } else if (isGroup(v)) {
+    size_t count = v.members.size();
+    if (level == 1)
+      for (const StoredVariable& m : v.members)
+        if (isText(m)) count += textPieces(m) - 1;
+    out.push_back(groupRecord(word, static_cast<std::int16_t>(count)));
+    std::vector<StoredVariable> members = v.members;
+    std::stable_sort(members.begin(), members.end(), [](const StoredVariable& a, const StoredVariable& b) {
+      return packedNamePart(a.name) < packedNamePart(b.name);
+    });
+    for (const StoredVariable& m : members) appendRecords(m, level + 1, out);
+  } else {
+    out.push_back(numberRecord(word, v.number));
+  }
+}
+
+}  // namespace
+
+SectionSpec variablesSection(const std::vector<StoredVariable>& variables) {
+  std::vector<std::vector<std::uint8_t>> records;
+  for (const StoredVariable& v : variables) appendRecords(v, 1, records);
+  return variableRecordsSection(std::move(records));
+}
+
+SectionSpec variableRecordsSection(std::vector<std::vector<std::uint8_t>> records) {
+  return {14, [records = std::move(records)](IcodeWriter& w) {
+            for (const auto& r : records) w.placeRecord(r);
+          }};
+}
+
+SectionSpec storedCommandsSection(const std::vector<StoredCommand>& lines) {
+  RecordBytes r;
+  for (const StoredCommand& line : lines) r.u8(line.kind).i16(static_cast<int>(line.text.size())).text(line.text);
+  r.u8(0);
+  return byteSection(17, r.bytes);
+}
+
+SectionSpec storedTextSection(const std::vector<std::string>& lines) {
+  RecordBytes r;
+  for (const std::string& line : lines) r.i16(static_cast<int>(line.size())).text(line);
+  return byteSection(20, r.bytes);
+}
+
 std::vector<std::uint8_t> writeDesignWorkspace(const DesignWriter& design, std::vector<SectionSpec> more) {
   std::vector<SectionSpec> sections = design.sections();
+  const bool hasVariables =
+      std::any_of(more.begin(), more.end(), [](const SectionSpec& s) { return s.entry == 14; });
   for (SectionSpec& s : more) sections.push_back(std::move(s));
+  if (!hasVariables) sections.push_back(emptySection(14));
   return writeWorkspace(std::move(sections));
 }
 

@@ -68,8 +68,46 @@ class DesignWriter {
   std::shared_ptr<Layout> layout_ = std::make_shared<Layout>();
 };
 
+// One stored variable of a design's variables section (entry 14): a name
+// part ("WIDTH", "NAME$", "TYPES."), a value by its kind, and a group's
+// members, which are written in ascending key order.
+struct StoredVariable {
+  std::string name;
+  float number = 0.0f;
+  std::string text;
+  std::vector<StoredVariable> members;
+};
+StoredVariable numberVariable(const std::string& name, float value);
+StoredVariable textVariable(const std::string& name, const std::string& text);
+StoredVariable groupVariable(const std::string& name, std::vector<StoredVariable> members);
+
+// One record of the variables section (name word from packedNamePart), then a float, a counted
+// text (at most 255 characters) or a member count.
+std::vector<std::uint8_t> numberRecord(std::int32_t word, float value);
+std::vector<std::uint8_t> textRecord(std::int32_t word, const std::string& piece);
+std::vector<std::uint8_t> groupRecord(std::int32_t word, std::int16_t members);
+
+// The variables section of the given top-level variables, records in the
+// order given (the reader sorts the top level). A text over 255 characters
+// is written as several records of the same name; each piece after the
+// first counts as a member of a top-level group holding it.
+SectionSpec variablesSection(const std::vector<StoredVariable>& variables);
+// A variables section of records placed as they stand.
+SectionSpec variableRecordsSection(std::vector<std::vector<std::uint8_t>> records);
+
+// The stored command lines (entry 17): a kind byte, a 16-bit length and the
+// text each, then a zero kind byte.
+struct StoredCommand {
+  int kind = 1;
+  std::string text;
+};
+SectionSpec storedCommandsSection(const std::vector<StoredCommand>& lines);
+// The stored text file (entry 20): a 16-bit length and the text each.
+SectionSpec storedTextSection(const std::vector<std::string>& lines);
+
 // A workspace of one main design holding the sections of a DesignWriter
-// (and any further sections).
+// (and any further sections). Without a variables section among them an
+// empty one is added: every design carries entry 14.
 std::vector<std::uint8_t> writeDesignWorkspace(const DesignWriter& design,
                                                std::vector<SectionSpec> more = {});
 

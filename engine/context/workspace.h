@@ -100,6 +100,16 @@ struct LineTypeWorkspace {
 
 constexpr int kOverlaySlots = 251;  // overlays 0..250
 
+// A command line that built the design, kept as read from its file; nothing
+// here runs it. Lines fall into numbered undo groups by the kind they were
+// stored with.
+struct StoredCommandLine {
+  std::string text;
+  int32_t commandCode = 0;  // of its command word
+  uint8_t kind = 0;         // 1..255 as stored
+  int32_t group = 0;        // its undo group, from 1; 0 before the first group
+};
+
 // A workspace kind: opened for external sections (destroyed when its last
 // section reference goes).
 constexpr int16_t kExternalWorkspaceKind = 2;
@@ -165,6 +175,11 @@ struct EngineContext {
   std::string toleranceSeparator;
   // The fonts its texts name, built from its variables on first use.
   FontTable fonts;
+  // The command lines that built the design and the undo groups they form,
+  // and the stored text file (command and comment lines) kept with it.
+  std::vector<StoredCommandLine> storedCommands;
+  int32_t storedCommandGroups = 0;
+  std::vector<std::string> storedTextLines;
   // Set while the design is rebuilt by the program that generates it: text
   // placement then works round what does not fit instead of failing.
   uint8_t rebuilding = 0;

@@ -67,9 +67,14 @@ void loadStoredTexts(CodePageConverter& converter, FileLayer& fl, WorkspaceFile&
                      RestoreOptions* options);
 // Looks for a numeric variable by its packed name parts in the stored
 // variables at the workspace cursor: up to count records, matching parts
-// from `level` on.
+// from `level` on. Groups are walked without recursion; records nested below
+// a name's sixth part leave "NICODW".
 bool findStoredNumber(FileLayer& fl, WorkspaceFile& file, const std::int32_t* parts,
                       int partCount, int level, int count, bool matching, float& value);
+// Position of the address table of the design being read: the one-up the
+// options name, else the main design's (the end of the design directory).
+// 0 when the named one-up is not in the file or the table cannot be read.
+std::int32_t designTablePosition(FileLayer& fl, const WorkspaceFile& file, const RestoreOptions* options);
 // Position of the address table of the first one-up named exactly as the
 // requested design of the options; 0 when none is.
 std::int32_t findOneUpPosition(const RestoreOptions& options);

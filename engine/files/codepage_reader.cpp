@@ -1,10 +1,13 @@
 #include "engine/files/codepage.h"
 
+#include <vector>
+
 #include "engine/files/big_endian.h"
-#include "engine/files/section_bytes.h"
-#include "engine/files/text_encoding.h"
+#include "engine/files/design_variables.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/page_cache.h"
+#include "engine/files/section_bytes.h"
+#include "engine/files/text_encoding.h"
 #include "engine/files/workspace_file.h"
 #include "engine/variables/variable_name.h"
 
@@ -49,32 +52,12 @@ void readStoredTextRecords(CodePageConverter& converter, FileLayer& fl, std::int
   }
 }
 
-namespace {
-
-// Address table of the design being read: the requested one-up, or the
-// main design's, which the design directory's end gives. 0 when the
-// requested one-up is not in the file.
-std::int32_t designTablePosition(FileLayer& fl, const WorkspaceFile& file,
-                                 const RestoreOptions* options) {
+std::int32_t designTablePosition(FileLayer& fl, const WorkspaceFile& file, const RestoreOptions* options) {
   if (options && !options->designName.empty()) return findOneUpPosition(*options);
   std::int32_t start = 0, end = 0;
   lookupAddressTable(fl, file.fileCode, kPage1TablePosition, kEntryDesignDirectory, start, end);
   return fl.status.isBlank() ? end : 0;
 }
-
-// Puts the workspace cursor on the design's stored variables; false when
-// the section cannot be found.
-bool placeOnVariablesSection(FileLayer& fl, WorkspaceFile& file, const RestoreOptions* options) {
-  const std::int32_t table = designTablePosition(fl, file, options);
-  if (table == 0) return false;
-  SectionSpan& span = file.sections[kEntryVariables];
-  lookupAddressTable(fl, file.fileCode, table, kEntryVariables, span.start, span.end);
-  if (!fl.status.isBlank()) return false;
-  placeWorkspaceCursor(fl, span.empty() ? span.end : span.start);
-  return fl.status.isBlank();
-}
-
-}  // namespace
 
 std::int32_t findOneUpPosition(const RestoreOptions& options) {
   for (const OneUpDesign& oneUp : options.oneUps)
@@ -82,14 +65,34 @@ std::int32_t findOneUpPosition(const RestoreOptions& options) {
   return 0;
 }
 
+namespace {
+
+// One group of stored records being searched: the records left in it and
+// whether its name matches the searched name so far.
+struct SearchedGroup {
+  int remaining = 0;
+  bool matching = false;
+};
+
+}  // namespace
+
 bool findStoredNumber(FileLayer& fl, WorkspaceFile& file, const std::int32_t* parts,
                       int partCount, int level, int count, bool matching, float& value) {
   const std::int32_t end = file.sections[kEntryVariables].end;
-  for (int i = 0; i < count; ++i) {
+  // The groups open around the record being read, outermost first; the
+  // bound on their number keeps a crafted file from nesting without end.
+  std::vector<SearchedGroup> open{{count, matching}};
+  while (!open.empty()) {
+    if (open.back().remaining <= 0) {
+      open.pop_back();
+      continue;
+    }
+    --open.back().remaining;
+    const int depth = level + static_cast<int>(open.size()) - 1;
     const std::int32_t word = nextVariableRecord(fl, file);
     if (word == 0 || !fl.status.isBlank()) return false;
     const std::int32_t part = -word;
-    const bool match = matching && level < partCount && part == parts[level];
+    const bool match = open.back().matching && depth < partCount && part == parts[depth];
     switch (variableKindOfPart(part)) {
       case kTextVariable: {
         std::string skipped;
@@ -98,13 +101,17 @@ bool findStoredNumber(FileLayer& fl, WorkspaceFile& file, const std::int32_t* pa
       }
       case kGroupVariable: {
         const std::int16_t members = readCursorShort(fl);
-        if (members > 0 && findStoredNumber(fl, file, parts, partCount, level + 1, members, match, value))
-          return true;
+        if (members <= 0 || !fl.status.isBlank()) break;
+        if (depth + 1 >= kMaxStoredVariableLevels) {
+          fl.status.set("NICODW");
+          return false;
+        }
+        open.push_back({members, match});
         break;
       }
       default: {
         const float number = readCursorFloat(fl);
-        if (match && level == partCount - 1) {
+        if (fl.status.isBlank() && match && depth == partCount - 1) {
           value = number;
           return true;
         }
@@ -140,7 +147,7 @@ void readWorkspaceCodePage(CodePageConverter& converter, FileLayer& fl, Workspac
   } else {
     float stored = 0.0f;
     bool found = false;
-    if (placeOnVariablesSection(fl, file, options)) {
+    if (seekVariablesSection(fl, file, options) != 0) {
       VariableName name;
       const std::string text = "TYPES.CODEPG";
       parseVariableName(text, 1, static_cast<int>(text.size()), name);

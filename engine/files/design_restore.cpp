@@ -2,6 +2,9 @@
 
 #include "engine/context/workspace.h"
 #include "engine/files/bridge_tables.h"
+#include "engine/files/design_variables.h"
+#include "engine/files/settings_upgrade.h"
+#include "engine/files/stored_commands.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
 
@@ -54,7 +57,23 @@ bool DesignRestoreSteps::insertReadItems(WorkspaceFile& file) {
   return texts;
 }
 
+void DesignRestoreSteps::readVariables(WorkspaceFile& file) {
+  readWorkspaceVariables(workspace_, fl_, file, &options_, converter_);
+}
+
+void DesignRestoreSteps::readStoredCommands(WorkspaceFile& file) {
+  storedCommandsResult = engine::readStoredCommands(workspace_, fl_, file, storedCommandsMessage, converter_);
+}
+
+void DesignRestoreSteps::readTextFile(WorkspaceFile& file) {
+  textFileResult = readWorkspaceTextFile(workspace_, fl_, file, options_.fileName, textFileMessage);
+}
+
 void DesignRestoreSteps::recomputeSectionBoxes() { refreshWorkspaceBoxes(workspace_); }
+
+void DesignRestoreSteps::applyUserLineTypes() { engine::applyUserLineTypes(workspace_); }
+
+void DesignRestoreSteps::nameUserLineTypes() { engine::nameUserLineTypes(workspace_, false); }
 
 void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& options, const RestoreRequest& request) {
   DesignRestoreSteps steps(fl, workspace, options);

@@ -1,10 +1,10 @@
 #pragma once
 // Restoring a native design into a workspace: the steps of a workspace
 // restore that bring the design's items into the workspace's section tree,
-// run in their order by restoreWorkspaceFile. Steps of parts of the file
-// this edition does not restore yet (the 3D part, stored variables, stored
-// commands and text file, line types and fonts) do nothing here: the file
-// is restored without them.
+// and its variables, stored commands and text file, run in their order by
+// restoreWorkspaceFile, and the upgrade of older settings after it. Steps of
+// parts of the file this edition does not restore yet (the 3D part, line
+// types and fonts) do nothing here: the file is restored without them.
 #include <functional>
 #include <string>
 
@@ -33,15 +33,21 @@ class DesignRestoreSteps : public RestoreSteps {
   void readNamedSection(WorkspaceFile& file, const std::string& name) override;
   void readDesignItems(WorkspaceFile&) override {}  // insertReadItems reads them
   bool insertReadItems(WorkspaceFile& file) override;
-  void readVariables(WorkspaceFile&) override {}
-  void readStoredCommands(WorkspaceFile&) override {}
-  void readTextFile(WorkspaceFile&) override {}
+  void readVariables(WorkspaceFile& file) override;
+  void readStoredCommands(WorkspaceFile& file) override;
+  void readTextFile(WorkspaceFile& file) override;
   void recomputeSectionBoxes() override;
-  void applyUserLineTypes() override {}
-  void nameUserLineTypes() override {}
+  void applyUserLineTypes() override;
+  void nameUserLineTypes() override;
 
   std::int16_t formatKind = 0;
   std::uint16_t formatVersion = 0;
+  // What the readers of the stored command lines and of the text file
+  // answered, with the message of the first line each dropped.
+  int storedCommandsResult = 0;
+  std::string storedCommandsMessage;
+  int textFileResult = 0;
+  std::string textFileMessage;
 
  private:
   FileLayer& fl_;

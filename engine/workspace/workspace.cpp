@@ -54,6 +54,9 @@ void releaseWorkspace(EngineContext* workspace) {
 
   workspace->scratch.clear();
   workspace->scratch.shrink_to_fit();
+  workspace->storedCommands.clear();
+  workspace->storedCommandGroups = 0;
+  workspace->storedTextLines.clear();
   freeTypeTables(workspace);
   if (workspace->partCount > 0) {
     for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].outline);

@@ -290,3 +290,28 @@ TEST(Utf8Files, OpenAndStatThroughTheEnginePathForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts from a design printed in the listing: nothing in them can end the
+// line, move the cursor or start a terminal sequence.
+TEST(EscapeControlChars, ControlCharactersAndBadBytesArePrintedAsEscapes) {
+  struct Case {
+    const char* what;
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain text and UTF-8 stay", "Caf\xC3\xA9 \xE2\x82\xAC 1", "Caf\xC3\xA9 \xE2\x82\xAC 1"},
+      {"a line end cannot forge a listing line", "a\nSECTION X\r", "a\\x0ASECTION X\\x0D"},
+      {"an escape sequence loses its ESC", "\x1B[2J", "\\x1B[2J"},
+      {"NUL and DEL", std::string("a\0b\x7F", 4), "a\\x00b\\x7F"},
+      {"C1 controls (CSI U+009B)", "x\xC2\x9B" "31m", "x\\xC2\\x9B31m"},
+      {"U+00A0 is no control", "\xC2\xA0", "\xC2\xA0"},
+      {"bytes outside UTF-8", "\xFF\xC3", "\\xFF\\xC3"},
+      {"a backslash is doubled", "a\\x41", "a\\\\x41"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::escapeControlChars(c.in), c.out) << c.what;
+}
+
+}  // namespace

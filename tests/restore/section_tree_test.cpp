@@ -240,7 +240,9 @@ testkit::DesignSpec oneUp(const std::string& name, float x) {
   DesignWriter d(name);
   d.number(100);
   d.items().moveTo(0, 0).lineTo(x, 0);
-  return testkit::DesignSpec{name, d.sections(), {}};
+  std::vector<testkit::SectionSpec> sections = d.sections();
+  sections.push_back(testkit::emptySection(14));
+  return testkit::DesignSpec{name, std::move(sections), {}};
 }
 
 TEST_F(RestoreTest, OneUpDesignsAreFoundByName) {

@@ -12,7 +12,10 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/sections/section_tree.h"
+#include "engine/session/messages.h"
 #include "engine/variables/builtin_variables.h"
+#include "platform/file_unit.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ void printEntry(const engine::ItemTreeNode& node, int depth, int& sections, int&
   std::printf("%*s%6.2f ", depth * 2, "", node.firstNumber / 100.0);
   if (node.record) {
     ++sections;
-    std::printf("SECTION %s", trimmed(node.record->name).c_str());
+    std::printf("SECTION %s", platform::escapeControlChars(trimmed(node.record->name)).c_str());
     if (node.kind == engine::kExternalNode) std::printf(" (external)");
     std::printf("\n");
     return;
@@ -61,9 +64,21 @@ void printEntry(const engine::ItemTreeNode& node, int depth, int& sections, int&
     }
   } else if (const auto* text = engine::asText(item)) {
     std::printf(" at %g,%g \"%s\"", text->placement.position.x, text->placement.position.y,
-                engine::stringToStd(text->text).c_str());
+                platform::escapeControlChars(engine::stringToStd(text->text)).c_str());
   }
   std::printf("\n");
+}
+
+// The message table's text for the status that refused a file, with the
+// file's name for the codes that name it.
+std::string refusalText(const platform::StatusWord& status) {
+  std::string lastFile;
+  platform::getLastFileName(lastFile);
+  engine::MessageSources sources;
+  sources.lastFileName = lastFile;
+  std::string text = engine::composeMessageText(std::string_view(status.text.data(), status.text.size()), sources);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return platform::escapeControlChars(text);
 }
 
 int showDesign(const std::string& path) {
@@ -77,7 +92,8 @@ int showDesign(const std::string& path) {
   engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
   int result = 0;
   if (!fl.status.isBlank() || !workspace.root) {
-    std::fprintf(stderr, "Zoreza: %s: not restored (status %s)\n", path.c_str(), fl.status.trimmed().c_str());
+    std::fprintf(stderr, "Zoreza: %s: not restored (status %s: %s)\n", platform::escapeControlChars(path).c_str(),
+                 fl.status.trimmed().c_str(), refusalText(fl.status).c_str());
     result = 1;
   } else {
     std::printf("%s\n", path.c_str());

@@ -1,0 +1,290 @@
+#include "engine/files/settings_upgrade.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/bridge_codes.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFirstUserCode = 41;
+constexpr int kLastUserCode = 79;
+constexpr float kFifteenDegrees = 0.2617993578314781f;
+constexpr float kThirtyEightDegrees = 0.6632250398397446f;
+
+VariableStore* variablesOf(EngineContext* workspace) { return &workspace->variables.store; }
+
+std::string typeGroup(int k) { return "TYPES.TP" + std::to_string(k) + "."; }
+
+bool getNumber(EngineContext* workspace, const std::string& name, float& value) {
+  value = 0.0f;
+  return getNumberVariable(variablesOf(workspace), name, value) == 1;
+}
+
+float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
+  float value = 0.0f;
+  return getNumber(workspace, name, value) ? value : fallback;
+}
+
+void setNumber(EngineContext* workspace, const std::string& name, float value) {
+  setNumberVariable(variablesOf(workspace), name, value);
+}
+
+// "TYPES.NTYPE" bounded to 0..39; false when it is missing.
+bool userTypeCount(EngineContext* workspace, int& count) {
+  float n = 0.0f;
+  if (!getNumber(workspace, "TYPES.NTYPE", n)) return false;
+  count = std::isfinite(n) ? static_cast<int>(std::clamp(n, 0.0f, static_cast<float>(kMaxUserLineTypes))) : 0;
+  return true;
+}
+
+int bevelClassOfAngle(float angle) {
+  if (angle < kFifteenDegrees) return 1;
+  if (angle < kThirtyEightDegrees) return 2;
+  return 3;
+}
+
+// --- copying a group ----------------------------------------------------------
+
+// Copies every entry of a table, in order, into an empty one; members of
+// groups are copied with them (names nest at most six parts deep).
+bool copyTableEntries(VariableStore& store, const VariableTable& from, VariableTable& to) {
+  VariableTableBlock* last = nullptr;
+  for (const VariableTableBlock* b = from.first(); b; b = b->next.get()) {
+    for (int i = 0; i < b->count; ++i) {
+      const std::int32_t key = b->keys[static_cast<size_t>(i)];
+      const VariableCell* source = cellAt(store, b->cells[static_cast<size_t>(i)]);
+      const std::int32_t cell = allocateCell(store);
+      if (!source || cell <= 0 || cell > kLastMemberCell || !ensureCellPage(store, cell)) return false;
+      VariableCell* target = cellAt(store, cell);
+      target->number = source->number;
+      target->text = source->text;
+      if (variableKindOfPart(key) == kGroupVariable && !copyTableEntries(store, source->members, target->members))
+        return false;
+      appendTableEntry(key, to, last, last ? last->count + 1 : 1, cell);
+    }
+  }
+  return true;
+}
+
+VariableTable* groupTable(EngineContext* workspace, const std::string& text) {
+  VariableName name;
+  parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  VariableTable* table = nullptr;
+  if (engineGlobals().statusCode.isBlank()) findVariableTable(variablesOf(workspace), name, table);
+  engineGlobals().statusCode.clear();
+  return table;
+}
+
+// The group "from" copied over the group "to".
+void copyGroup(EngineContext* workspace, const std::string& from, const std::string& to) {
+  deleteVariable(variablesOf(workspace), to);
+  defineVariable(variablesOf(workspace), to);
+  VariableTable* source = groupTable(workspace, from);
+  VariableTable* target = groupTable(workspace, to);
+  if (source && target) copyTableEntries(*variablesOf(workspace), *source, *target);
+  engineGlobals().statusCode.clear();
+}
+
+// --- tack line types ----------------------------------------------------------
+
+// What becomes of the lines of each old code 41..79.
+struct CodeTables {
+  std::array<int, kLastUserCode + 1> newCode{};
+  std::array<int, kLastUserCode + 1> bevelCode{};
+  std::array<float, kLastUserCode + 1> gapWidth{};
+  CodeTables() { bevelCode.fill(-1); }
+};
+
+// Side x 10 + class of a tack line type; width is made positive.
+int tackBevelCode(float tackWidth, float& width, float left, float right) {
+  const float longer = right >= left ? right : left;
+  const float shorter = right >= left ? left : right;
+  int side = static_cast<double>(shorter) > static_cast<double>(longer) * 0.5 ? 0 : (left > right ? 1 : 2);
+  if (longer < 0.005f) return 0;
+  if (width < 0.0f) {
+    width = -width;
+    if (side != 0) side = 3 - side;
+  }
+  const float angle = std::atan2((tackWidth - width) * 0.5f, longer);
+  return side * 10 + bevelClassOfAngle(angle);
+}
+
+// Fills the tables from the user line types; the numbers of the kept
+// (ordinary) types in their order. False when there is no tack type.
+bool collectTackTypes(EngineContext* workspace, int count, CodeTables& codes, std::vector<int>& kept) {
+  bool tack = false;
+  for (int k = 1; k <= count; ++k) {
+    const std::string group = typeGroup(k);
+    float code = 0.0f;
+    if (!getNumber(workspace, group + "TCODE", code)) continue;
+    const int c = static_cast<int>(code);
+    if (c < kFirstUserCode || c > kLastUserCode) continue;
+    float tackWidth = 0.0f, general = 0.0f, width = 0.0f;
+    const bool isTack = getNumber(workspace, group + "TACKBR", tackWidth) &&
+                        getNumber(workspace, group + "GENTP", general) && getNumber(workspace, group + "WIDTH", width);
+    if (!isTack) {
+      kept.push_back(k);
+      codes.newCode[static_cast<size_t>(c)] = kFirstUserCode + static_cast<int>(kept.size()) - 1;
+      continue;
+    }
+    tack = true;
+    const float left = numberOr(workspace, group + "TACKL", 0.0f);
+    const float right = numberOr(workspace, group + "TACKR", 0.0f);
+    codes.bevelCode[static_cast<size_t>(c)] = tackBevelCode(tackWidth, width, left, right);
+    codes.gapWidth[static_cast<size_t>(c)] = width;
+    codes.newCode[static_cast<size_t>(c)] = static_cast<int>(general);
+  }
+  return tack;
+}
+
+// Kept types move down to numbers 1, 2...; the groups above them go.
+void renumberKeptTypes(EngineContext* workspace, int count, const std::vector<int>& kept) {
+  for (size_t j = 1; j <= kept.size(); ++j) {
+    const int k = kept[j - 1];
+    if (k == static_cast<int>(j)) continue;
+    copyGroup(workspace, typeGroup(k), typeGroup(static_cast<int>(j)));
+    setNumber(workspace, typeGroup(static_cast<int>(j)) + "TCODE", static_cast<float>(kFirstUserCode + j - 1));
+  }
+  for (int k = static_cast<int>(kept.size()) + 1; k <= count; ++k) deleteVariable(variablesOf(workspace), typeGroup(k));
+  setNumber(workspace, "TYPES.NTYPE", static_cast<float>(kept.size()));
+  engineGlobals().statusCode.clear();
+}
+
+// Rule thickness of a line in points (255 stands for 1.5).
+float rulePoints(const LineItem& line) { return line.pointage == 255 ? 1.5f : static_cast<float>(line.pointage); }
+
+void recodeLines(EngineContext* workspace, const CodeTables& codes) {
+  walkSectionTree(workspace->root, [&](const ItemTreeNode& node, int) {
+    auto* line = asLine(node.item);
+    if (!line || line->typeCode < kFirstUserCode || line->typeCode > kLastUserCode) return;
+    const size_t old = static_cast<size_t>(line->typeCode);
+    line->typeCode = static_cast<std::int16_t>(codes.newCode[old]);
+    if (codes.bevelCode[old] < 0) return;
+    BridgeLayout layout;
+    layout.mode = 1;
+    layout.bridgeCount = static_cast<std::int16_t>(codes.bevelCode[old]);
+    layout.bridgeWidth = std::max(codes.gapWidth[old] - rulePoints(*line) * 0.3556f, 0.1f);
+    setLineBridgesPlain(&layout, line);
+  });
+}
+
+// --- tack settings ------------------------------------------------------------
+
+// 1 for a workspace in millimetres ("UNI$" not starting with "I"), else 25.4.
+float unitDivisor(EngineContext* workspace) {
+  std::string units;
+  if (getStringVariableStd(variablesOf(workspace), "UNI$", units) == 1 && !units.empty() && units[0] != 'I' &&
+      units[0] != 'i')
+    return 1.0f;
+  return 25.4f;
+}
+
+// Width, type and side of a tack group from the old prefix's TWID, BWID,
+// ROFF and LOFF.
+void writeTack(EngineContext* workspace, const std::string& from, const std::string& to, float u) {
+  const float top = numberOr(workspace, from + "TWID", 1.190625f / u);
+  const float bottom = numberOr(workspace, from + "BWID", 2.778125f / u);
+  const float right = numberOr(workspace, from + "ROFF", 0.79375f / u);
+  const float left = numberOr(workspace, from + "LOFF", 0.0f);
+  const TackBevel bevel = tackBevelClass(top, bottom, left, right);
+  setNumber(workspace, to + "TWID", top);
+  setNumber(workspace, to + "TYPE", static_cast<float>(bevel.bevelClass));
+  setNumber(workspace, to + "SIDE", static_cast<float>(bevel.sideFlag));
+}
+
+void deleteOldTackNames(EngineContext* workspace) {
+  static const char* const kOld[] = {"DIE.TAK.",    "FSTR.TAK.",      "MSTRP.TAK.",    "SEP.DEF.TACK.",
+                                     "OTHER.TAK.",  "DIE.TKDIS",      "MSTRP.TKDIS",   "SEP.DEF.TACKOT",
+                                     "FSTR.TACK.IND", "FSTR.TACK.OUTD", "FSTR.WOOD.TKDIS"};
+  for (const char* name : kOld) deleteVariable(variablesOf(workspace), name);
+}
+
+}  // namespace
+
+TackBevel tackBevelClass(float a, float b, float left, float right) {
+  TackBevel out;
+  const float smaller = std::min(left, right);
+  const float larger = right > left ? right : left;
+  out.sideFlag = static_cast<double>(smaller) > static_cast<double>(std::max(left, right)) * 0.5 ? 1 : 0;
+  if (larger < 0.005f) return TackBevel{};
+  out.bevelClass = bevelClassOfAngle(std::atan2((b - std::fabs(a)) * 0.5f, larger));
+  return out;
+}
+
+int applyUserLineTypes(EngineContext* workspace) {
+  int count = 0;
+  if (!userTypeCount(workspace, count)) return 0;
+  CodeTables codes;
+  std::vector<int> kept;
+  if (!collectTackTypes(workspace, count, codes, kept)) return 0;
+  renumberKeptTypes(workspace, count, kept);
+  recodeLines(workspace, codes);
+  workspace->lineTypes.clear();
+  convertTackSettings(workspace);
+  return 1;
+}
+
+void convertTackSettings(EngineContext* workspace) {
+  VariableStore* ws = variablesOf(workspace);
+  if (workspace->mode == 4 || defineVariable(ws, "TACK.") != 1) {
+    engineGlobals().statusCode.clear();
+    return;
+  }
+  const float u = unitDivisor(workspace);
+  for (const char* group : {"TACK.DIE.", "TACK.STRIP.", "TACK.STRIP.INTR.", "TACK.STRIP.AHOLE.", "TACK.STRIP.EXTR.",
+                            "TACK.BLK.", "TACK.BLK.INTR.", "TACK.BLK.EXTR."})
+    defineVariable(ws, group);
+  setNumber(workspace, "TACK.DIE.TKDIS", numberOr(workspace, "DIE.TKDIS", 254.0f / u));
+  const float inner = numberOr(workspace, "FSTR.TACK.IND", 101.6f / u);
+  setNumber(workspace, "TACK.STRIP.INTR.TKDIS", inner);
+  setNumber(workspace, "TACK.STRIP.AHOLE.TKDIS", inner);
+  setNumber(workspace, "TACK.STRIP.EXTR.TKDIS", numberOr(workspace, "FSTR.TACK.OUTD", 254.0f / u));
+  setNumber(workspace, "TACK.BLK.INTR.TKDIS", 254.0f / u);
+  setNumber(workspace, "TACK.BLK.EXTR.TKDIS", 254.0f / u);
+  writeTack(workspace, "DIE.TAK.", "TACK.DIE.", u);
+  for (const char* strip : {"TACK.STRIP.INTR.", "TACK.STRIP.EXTR.", "TACK.STRIP.AHOLE."})
+    writeTack(workspace, "FSTR.TAK.", strip, u);
+  deleteOldTackNames(workspace);
+  for (const char* blank : {"TACK.BLK.INTR.", "TACK.BLK.EXTR."}) {
+    setNumber(workspace, std::string(blank) + "TWID", 1.190625f / u);
+    setNumber(workspace, std::string(blank) + "TYPE", 3.0f);
+    setNumber(workspace, std::string(blank) + "SIDE", 0.0f);
+  }
+  engineGlobals().statusCode.clear();
+}
+
+void nameUserLineTypes(EngineContext* workspace, bool /*dropUnused*/) {
+  int count = 0;
+  if (!userTypeCount(workspace, count)) return;
+  std::vector<std::string> names(static_cast<size_t>(count) + 1);
+  for (int k = 1; k <= count; ++k) getStringVariableStd(variablesOf(workspace), typeGroup(k) + "NAME$", names[static_cast<size_t>(k)]);
+  auto taken = [&](const std::string& text) { return std::find(names.begin() + 1, names.end(), text) != names.end(); };
+  for (int b = count; b >= 2; --b) {
+    const std::string name = names[static_cast<size_t>(b)];
+    if (name.empty()) continue;
+    int copy = 1;
+    for (int k = b - 1; k >= 1; --k) {
+      if (names[static_cast<size_t>(k)] != name) continue;
+      std::string renamed;
+      do renamed = "Copy" + std::to_string(copy++) + " of " + name;
+      while (taken(renamed));
+      names[static_cast<size_t>(k)] = renamed;
+      setStringVariable(variablesOf(workspace), typeGroup(k) + "NAME$", renamed);
+    }
+  }
+  engineGlobals().statusCode.clear();
+}
+
+}  // namespace engine

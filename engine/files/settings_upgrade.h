@@ -1,0 +1,45 @@
+#pragma once
+// The upgrade of older die-making settings after a workspace restore: user
+// line types that kept their tack (bevel) geometry in the type itself become
+// ordinary user line types plus bridge layouts on the lines that used them,
+// the old tack variables move into the "TACK." groups, and every user line
+// type gets a unique name. All of it works on the workspace's variables and
+// items once they have been read.
+//
+// User line types are "TYPES.NTYPE" and the groups "TYPES.TP<k>." (k from 1)
+// with TCODE 41..79; one with TACKBR, GENTP and WIDTH is a tack line type.
+// A workspace has at most 39 user line types; a larger "TYPES.NTYPE" counts
+// as 39.
+#include <cstdint>
+
+namespace engine {
+
+struct EngineContext;
+
+inline constexpr int kMaxUserLineTypes = 39;
+
+struct TackBevel {
+  int bevelClass = 0;  // 0..3
+  int sideFlag = 0;    // 1 when the shorter offset is more than half the longer
+};
+
+// Bevel class of a tack from its top width a, bottom width b and its left
+// and right offsets, by the angle atan2((b - |a|) / 2, longer offset): 1
+// below 15 degrees, 2 below 38, else 3; class 0 (flag 0) when the longer
+// offset is below 0.005.
+TackBevel tackBevelClass(float a, float b, float left, float right);
+
+// Converts tack line types (and with them the tack settings): 1 when there
+// were any, else 0 and nothing changes.
+int applyUserLineTypes(EngineContext* workspace);
+
+// Writes the "TACK." settings from the old tack variables and deletes
+// those; nothing in mode 4 or when "TACK." is already defined.
+void convertTackSettings(EngineContext* workspace);
+
+// Renames user line types that share a name with a later one to
+// "Copy<n> of <name>". The flag asks for unused types to be dropped first,
+// which this edition does not do yet (they are kept).
+void nameUserLineTypes(EngineContext* workspace, bool dropUnused);
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The command lines stored with a design: the lines that built it (entry 17
+// of the main design's address table), which become its undo history, and
+// its stored text file (entry 20, or for older files a companion text file
+// named like the workspace with ".$" appended).
+//
+// Every line is checked by the statement parser in the engine's command-line
+// buffer (its command word is looked up) and kept as text with its command
+// code; nothing is ever run. The command line the engine held before is put
+// back afterwards.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/files/codepage.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/workspace_file.h"
+
+namespace engine {
+
+struct EngineContext;
+
+// Results of readStoredCommands.
+inline constexpr int kNoStoredCommands = 0;
+inline constexpr int kStoredCommandsRead = 1;
+inline constexpr int kStoredCommandDropped = 2;  // a line failed to parse
+// Results of readWorkspaceTextFile.
+inline constexpr int kNoTextFile = 0;
+inline constexpr int kTextFileFromSection = 1;
+inline constexpr int kTextFileFromCompanion = 2;
+inline constexpr int kTextSectionLineFailed = 3;
+inline constexpr int kCompanionLineFailed = 4;
+
+// Longest stored line.
+inline constexpr int kMaxStoredLine = 4095;
+
+// Reads the stored command lines of the main design into the workspace's
+// stored commands, replacing them: kind 1 and 3 lines start a new undo
+// group, kind 4 one only when there is none yet, kind 2 marks the current
+// group (starting one when there is none), other kinds join the current
+// group. A line that fails to parse is dropped; the first failure writes
+// message ("<message text> - \"<line>\"") and gives kStoredCommandDropped.
+// A missing section is an empty one. Page errors stay in the status.
+[[nodiscard]] int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file,
+                                     std::string& message, const CodePageConverter& converter);
+
+// Reads the stored text file into the workspace's stored text lines: from
+// the main design's section, else (when the workspace name has no native
+// extension) from the companion file. Comment lines ("!" first after blanks
+// and control characters) are kept as they stand; other lines are kept when
+// they parse. The first line that does not parse ends the reading, writes
+// message and gives 3 (section) or 4 (companion file).
+[[nodiscard]] int readWorkspaceTextFile(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file,
+                                        const std::string& name, std::string& message);
+
+// Whether a workspace file name ends with the native design extension
+// ".XRQ" or ".MFG" (either case).
+bool hasNativeExtension(std::string_view name);
+// Whether the first character other than blanks and control characters is "!".
+bool isStoredCommentLine(std::string_view line);
+// The command lines of one line of a companion text file: split at ";"
+// outside single or double quotation marks; a comment line stays whole.
+void splitCompanionLine(std::string_view line, std::vector<std::string>& out);
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// The stored command lines and the stored text file of a design are read
+// and kept as text in undo groups; nothing of them runs.
+#include "restore_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/files/stored_commands.h"
+#include "engine/parser/keywords.h"
+#include "testkit/scratch_folder.h"
+
+namespace restoretest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class StoredCommandsTest : public RestoreTest {
+ protected:
+  // Restores with the stored commands asked for, through the steps object
+  // so that their results can be read.
+  std::string restoreWith(std::vector<testkit::SectionSpec> more, const std::string& name = "restore-test") {
+    testkit::DesignWriter d("TOP");
+    d.number(100);
+    d.items().moveTo(0, 0).lineTo(1, 0);
+    MemoryStream stream(testkit::writeDesignWorkspace(d, std::move(more)));
+    engine::RestoreRequest request;
+    request.stream = &stream;
+    request.storedCommands = true;
+    options.fileName = name;
+    steps = std::make_unique<engine::DesignRestoreSteps>(fl, &workspace, options);
+    engine::restoreWorkspaceFile(fl, options, request, *steps);
+    return fl.status.trimmed();
+  }
+  Lines commandTexts() const {
+    Lines out;
+    for (const auto& line : workspace.storedCommands) out.push_back(line.text);
+    return out;
+  }
+  std::vector<int> groups() const {
+    std::vector<int> out;
+    for (const auto& line : workspace.storedCommands) out.push_back(line.group);
+    return out;
+  }
+  std::unique_ptr<engine::DesignRestoreSteps> steps;
+};
+
+TEST_F(StoredCommandsTest, KindsFormUndoGroupsAndNothingRuns) {
+  ASSERT_EQ(restoreWith({testkit::storedCommandsSection({{4, "DELETE ALL"},
+                                                          {5, "ARC FROM 1,1 TO 2,2"},
+                                                          {1, "DELETE"},
+                                                          {2, "UNDO"},
+                                                          {4, "MOVE"},
+                                                          {3, "COPY"}})}),
+            "");
+  EXPECT_EQ(steps->storedCommandsResult, engine::kStoredCommandsRead);
+  EXPECT_EQ(steps->storedCommandsMessage, "");
+  EXPECT_EQ(commandTexts(), (Lines{"DELETE ALL", "ARC FROM 1,1 TO 2,2", "DELETE", "UNDO", "MOVE", "COPY"}));
+  EXPECT_EQ(groups(), (std::vector<int>{1, 1, 2, 2, 2, 3}));
+  EXPECT_EQ(workspace.storedCommandGroups, 3);
+  EXPECT_EQ(workspace.storedCommands[0].commandCode, engine::lookupCommandVerb("DELETE"));
+  // The lines were only kept: the design still holds its one line.
+  EXPECT_EQ(tree().size(), 2u);
+}
+
+TEST_F(StoredCommandsTest, FailingLineIsDroppedAndTheFirstIsReported) {
+  ASSERT_EQ(restoreWith({testkit::storedCommandsSection(
+                {{1, "NOSUCHCMD 1"}, {1, "MOVE"}, {1, "ALSOBAD"}, {1, "ENDIMP X DN"}, {1, std::string(5000, 'Q')}})}),
+            "");
+  EXPECT_EQ(steps->storedCommandsResult, engine::kStoredCommandDropped);
+  EXPECT_EQ(steps->storedCommandsMessage, "Expected a command name - \"NOSUCHCMD 1\"");
+  // ENDIMP loses " DN"; the overlong line was cut to 4095 characters, then refused.
+  EXPECT_EQ(commandTexts(), (Lines{"MOVE", "ENDIMP X"}));
+}
+
+TEST_F(StoredCommandsTest, MissingOrEmptySectionsReadNothing) {
+  ASSERT_EQ(restoreWith({}), "");
+  EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
+  EXPECT_EQ(steps->textFileResult, engine::kNoTextFile);
+  ASSERT_EQ(restoreWith({testkit::emptySection(17), testkit::emptySection(20)}), "");
+  EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
+  EXPECT_TRUE(workspace.storedCommands.empty());
+}
+
+TEST_F(StoredCommandsTest, TextSectionKeepsCommentsAndStopsAtAFailingLine) {
+  ASSERT_EQ(restoreWith({testkit::storedTextSection({"  ! a comment; not split", "MOVE FROM 0,0", "", "BADWORD", "MOVE"})}),
+            "");
+  EXPECT_EQ(steps->textFileResult, engine::kTextSectionLineFailed);
+  EXPECT_EQ(steps->textFileMessage, "Expected a command name - \"BADWORD\"");
+  EXPECT_EQ(workspace.storedTextLines, (Lines{"  ! a comment; not split", "MOVE FROM 0,0", ""}));
+}
+
+TEST_F(StoredCommandsTest, CompanionFileBesideAWorkspaceWithoutExtension) {
+  const std::string name = (testkit::testScratchFolder("stored-") / "box").string();
+  std::ofstream(name + ".$") << "MOVE FROM 0,0 &\nTO 1,1\nMOVE; COPY 'a;b'\n! note; kept whole\n";
+  ASSERT_EQ(restoreWith({}, name), "");
+  EXPECT_EQ(steps->textFileResult, engine::kTextFileFromCompanion);
+  EXPECT_EQ(workspace.storedTextLines,
+            (Lines{"MOVE FROM 0,0 TO 1,1", "MOVE", " COPY 'a;b'", "! note; kept whole"}));
+
+  // The same design named with the native extension looks for no companion.
+  std::filesystem::copy_file(name + ".$", name + ".XRQ.$");
+  ASSERT_EQ(restoreWith({}, name + ".XRQ"), "");
+  EXPECT_EQ(steps->textFileResult, engine::kNoTextFile);
+}
+
+TEST(StoredLineText, CommentsExtensionsAndSplitting) {
+  EXPECT_TRUE(engine::isStoredCommentLine("\t \x01!x"));
+  EXPECT_FALSE(engine::isStoredCommentLine("x!"));
+  EXPECT_FALSE(engine::isStoredCommentLine(""));
+  EXPECT_TRUE(engine::hasNativeExtension("a.xrq"));
+  EXPECT_TRUE(engine::hasNativeExtension("B.MFG"));
+  EXPECT_FALSE(engine::hasNativeExtension("c.x3q"));
+  std::vector<std::string> out;
+  engine::splitCompanionLine("A \"x;y\";B 'p\";q';C", out);
+  EXPECT_EQ(out, (Lines{"A \"x;y\"", "B 'p\";q'", "C"}));
+}
+
+}  // namespace
+}  // namespace restoretest
