@@ -267,7 +267,7 @@ TEST_F(StreamTest, ImageRecordsTakePixelMemoryOnlyForTheirStoredRows) {
   // Pictures of 240 MB each whose rows end at once: refused, where each
   // record used to take its full size before any row was read.
   ItemStreamBuilder b;
-  for (int i = 0; i < 2; ++i) b.imageRecord(218, grey(40000, 6000));
+  for (int i = 0; i < 2; ++i) b.imageRecord(218, grey(30000, 8000));
   std::vector<testkit::Piece> blocks(2, testkit::imageRowsBlock({{}}));
   readWorkspace({b.section(), testkit::piecesSection(16, blocks)});
   EXPECT_EQ(status(), "NICODW");
