@@ -15,7 +15,7 @@
 using BytesStream = testkit::ReadOnlyPageStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  BytesStream stream(data, std::min<std::size_t>(size, 64 * 1024));
+  BytesStream stream(data, size);
   engine::FileLayer fl;
   platform::SearchPathEntry found;
   std::unique_ptr<engine::WorkspaceFile> file;

@@ -16,7 +16,7 @@ using BytesStream = testkit::ReadOnlyPageStream;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::resetReaderGlobals();
   for (const char* section : {"", ":FOLDED"}) {
-    BytesStream stream(data, std::min<std::size_t>(size, 64 * 1024));
+    BytesStream stream(data, size);
     engine::FileLayer fl;
     engine::EngineContext workspace;
     engine::constructWorkspace(&workspace);

@@ -85,7 +85,12 @@ HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD di
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  // An open for reading never waits: a FIFO without a writer would hold the
+  // open until one came. The descriptor blocks as usual once open.
+  const bool readOnly = !w && (oflags & O_CREAT) == 0;
+  if (readOnly) oflags |= O_NONBLOCK;
   int fd = ::open(p.c_str(), oflags, 0666);
+  if (fd >= 0 && readOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd < 0) {
     int e = errno;
     if (e == EEXIST) {
@@ -191,6 +196,20 @@ BOOL GetFileSizeEx(HANDLE h, LONGLONG* size) {
   }
   if (size) *size = st.st_size;
   return TRUE;
+}
+
+DWORD GetFileType(HANDLE h) {
+  auto f = fileOf(h);
+  if (!f) return FILE_TYPE_UNKNOWN;
+  struct stat st;
+  if (::fstat(f->fd, &st) != 0) {
+    setLastErrorFromErrno(errno);
+    return FILE_TYPE_UNKNOWN;
+  }
+  if (S_ISREG(st.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
 }
 
 BOOL FlushFileBuffers(HANDLE h) {

@@ -49,6 +49,13 @@ BOOL WriteFile(HANDLE h, const void* data, DWORD count, DWORD* written);
 BOOL writeFully(int fd, const void* data, DWORD count, DWORD* written);
 BOOL SetFilePointerEx(HANDLE h, LONGLONG distance, LONGLONG* newPosition, DWORD method);
 BOOL GetFileSizeEx(HANDLE h, LONGLONG* size);
+// What an open handle reads from: an ordinary file, a device or a pipe
+// (FIFOs and sockets); FILE_TYPE_UNKNOWN for anything else or a bad handle.
+inline constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+inline constexpr DWORD FILE_TYPE_DISK = 1;
+inline constexpr DWORD FILE_TYPE_CHAR = 2;
+inline constexpr DWORD FILE_TYPE_PIPE = 3;
+DWORD GetFileType(HANDLE h);
 BOOL FlushFileBuffers(HANDLE h);
 // Closes any handle of the table (files and printers).
 BOOL CloseHandle(HANDLE h);

@@ -125,6 +125,8 @@ std::int64_t osFileSize(OsHandle h) {
   return size;
 }
 
+bool isDiskOsFile(OsHandle h) { return pal::GetFileType(toHandle(h)) == pal::FILE_TYPE_DISK; }
+
 int closeOsFile(OsHandle h) {
   auto job = jobOfHandle(h);
   if (job != g_jobs.end()) {

@@ -31,6 +31,9 @@ int writeOsFile(OsHandle h, const void* data, int count);
 std::int64_t seekOsFile(OsHandle h, std::int32_t offset, int origin);
 // The file's size in bytes, or -1 on failure.
 std::int64_t osFileSize(OsHandle h);
+// Whether the handle reads an ordinary file on disk: not a pipe, a device
+// or a print job.
+bool isDiskOsFile(OsHandle h);
 // Closes a file or drops one share of a print job; 0, or -1 on failure.
 int closeOsFile(OsHandle h);
 // Non-zero when the file was deleted.

@@ -65,10 +65,11 @@ DesignWriter& DesignWriter::externalNames(std::vector<std::string> names) {
   return *this;
 }
 
-DesignWriter& DesignWriter::overrideRecord(int k, int level, std::int32_t end) {
+DesignWriter& DesignWriter::overrideRecord(int k, int level, std::int32_t end, std::int32_t start) {
   Entry& e = entries_.at(static_cast<size_t>(k - 1));
   e.levelOverride = level;
   e.endOverride = end;
+  e.startOverride = start;
   return *this;
 }
 
@@ -77,14 +78,10 @@ std::vector<SectionSpec> DesignWriter::sections() const {
   std::vector<SectionSpec> out;
   SectionSpec stream = items_.section(11);
   out.push_back({11, [stream, layout](IcodeWriter& w) {
+                   // A mark stays where the writer stood, also when the next
+                   // record did not fit its page and went to the next one.
                    stream.write(w);
                    layout->streamEnd = w.position();
-                   // A mark where the next record did not fit its page stands
-                   // for the start of the next page.
-                   for (std::int32_t& m : layout->marks) {
-                     if (m < layout->streamEnd && m % kPageSize != 0 && w.get8(m) == 0)
-                       m = std::min((m / kPageSize + 1) * kPageSize, layout->streamEnd);
-                   }
                  }});
   const std::vector<Entry> entries = entries_;
   out.push_back({12, [entries, layout](IcodeWriter& w) {
@@ -95,7 +92,7 @@ std::vector<SectionSpec> DesignWriter::sections() const {
                      name.resize(10, ' ');
                      r.text(name);
                      for (float v : e.box) r.f32(v);
-                     r.i32(layout->marks[static_cast<size_t>(e.startMark)]);
+                     r.i32(e.startOverride >= 0 ? e.startOverride : layout->marks[static_cast<size_t>(e.startMark)]);
                      std::int32_t end = e.endMark >= 0 ? layout->marks[static_cast<size_t>(e.endMark)] : layout->streamEnd;
                      if (e.endOverride >= 0) end = e.endOverride;
                      r.i32(end);

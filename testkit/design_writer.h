@@ -37,9 +37,9 @@ class DesignWriter {
   DesignWriter& close();
   // The names of the external files (entry 18).
   DesignWriter& externalNames(std::vector<std::string> names);
-  // Changes the written level or end of section record k (from 1) to make
-  // faulty tables; an end of -1 leaves it as laid out.
-  DesignWriter& overrideRecord(int k, int level, std::int32_t end = -1);
+  // Changes the written level, end or start of section record k (from 1)
+  // to make faulty tables; an end or start of -1 leaves it as laid out.
+  DesignWriter& overrideRecord(int k, int level, std::int32_t end = -1, std::int32_t start = -1);
 
   // The stream (11), the section table (12) and the names (18) when given.
   // Sections still open end where the stream ends.
@@ -53,9 +53,10 @@ class DesignWriter {
     int endMark = -1;
     int levelOverride = -1;
     std::int32_t endOverride = -1;
+    std::int32_t startOverride = -1;
   };
   struct Layout {
-    std::vector<std::int32_t> marks;  // writer positions, resolved to record starts
+    std::vector<std::int32_t> marks;  // writer positions where sections start or end
     std::int32_t streamEnd = 0;
   };
 

@@ -83,7 +83,10 @@ std::int16_t autoBridgeCount(float length, bool arc) {
   if (x < 80.0) return 1;
   if (x < 300.0) return 2;
   if (length <= 300.0f) return 3;
-  return static_cast<std::int16_t>(3 + static_cast<int>((x - 300.0) / 220.0));
+  // Lengths past any count a line can hold (and NaN) are not converted.
+  const double steps = (x - 300.0) / 220.0;
+  if (!(steps < 32764.0)) return steps != steps ? 0 : 32767;
+  return static_cast<std::int16_t>(3 + static_cast<int>(steps));
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #include "engine/base/bridge_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 namespace engine {
 
@@ -13,8 +14,14 @@ constexpr float kTol = 0.005f;
 
 std::array<BridgeSet*, kBuckets> gTable{};
 
-// x as whole hundredths: int(x * 100 + 0.005) in double.
-int hundredths(float x) { return static_cast<int>(static_cast<double>(x) * 100.0 + 0.005); }
+// x as whole hundredths: int(x * 100 + 0.005) in double. Values beyond the
+// range of int (and NaN, as 0) are held at its ends rather than converted.
+std::int64_t hundredths(float x) {
+  const double v = static_cast<double>(x) * 100.0 + 0.005;
+  if (!(v == v)) return 0;
+  constexpr double kLow = static_cast<double>(INT_MIN), kHigh = static_cast<double>(INT_MAX);
+  return static_cast<std::int64_t>(std::clamp(v, kLow, kHigh));
+}
 
 bool near(float a, float b) { return std::fabs(a - b) < kTol; }
 
@@ -23,16 +30,18 @@ template <typename WidthOf>
 int hashOf(int mode, int side, int bridges, int nicks, bool flag, float bridgeWidth,
            float nickWidth, const float* nickPositions, const float* bridgePositions,
            int storedBridges, WidthOf widthOf) {
-  int h = (flag ? 0 : hundredths(nickWidth)) + 19 * bridges + 101 * nicks + 17 * side +
-          ((flag ? 0 : hundredths(bridgeWidth)) + 13 * mode) % 10007;
+  // Sums of hundredths of any size: 64-bit, where they cannot overflow, and
+  // equal to the int sums for every value that int would hold.
+  std::int64_t h = (flag ? 0 : hundredths(nickWidth)) + 19 * std::int64_t{bridges} + 101 * std::int64_t{nicks} +
+                   17 * std::int64_t{side} + ((flag ? 0 : hundredths(bridgeWidth)) + 13 * std::int64_t{mode}) % 10007;
   // Own widths exist only with the flag.
   auto add = [&](float position, bool bridge, int i) {
-    const int step = (h % 10037) + 13 * (hundredths(position) + 20001);
+    const std::int64_t step = (h % 10037) + 13 * (hundredths(position) + 20001);
     h = flag ? step % 10037 + 13 * hundredths(widthOf(bridge, i)) : step;
   };
   for (int i = 0; i < nicks; ++i) add(nickPositions[i], false, i);
   for (int i = 0; i < storedBridges; ++i) add(bridgePositions[i], true, i);
-  return std::abs(h) % kBuckets;
+  return static_cast<int>((h < 0 ? -h : h) % kBuckets);
 }
 
 int clampCount(int count, int capacity) { return std::clamp(count, 0, capacity); }

@@ -75,7 +75,7 @@ int readBridgeSetTables(RestoreOptions* options, FileLayer& fl, WorkspaceFile& f
   int result = 1;
   while (toEntryStart(fl, span.end)) {
     if (!fitInPage(fl, kEntryHead)) break;
-    if (fl.workspace.position + kEntryHead > span.end) {
+    if (static_cast<std::int64_t>(fl.workspace.position) + kEntryHead > span.end) {
       corrupt(fl);
       break;
     }

@@ -22,7 +22,7 @@ void readStoredTextRecords(CodePageConverter& converter, FileLayer& fl, std::int
   while (fl.workspace.position < end) {
     if (!fitInPage(fl, kHead)) return;
     if (fl.workspace.position >= end) break;
-    if (fl.workspace.position + kHead > end) {
+    if (static_cast<std::int64_t>(fl.workspace.position) + kHead > end) {
       fl.status.set("NICODW");
       return;
     }
@@ -155,7 +155,9 @@ void readWorkspaceCodePage(CodePageConverter& converter, FileLayer& fl, Workspac
         found = findStoredNumber(fl, file, name.parts.data(), name.count, 0, 1 << 30, true, stored);
     }
     fl.status.clear();
-    const std::int32_t value = found ? static_cast<std::int32_t>(stored) : 0;
+    // A stored number beyond the range of code pages (or NaN) names none.
+    const bool usable = found && stored > -2147483648.0f && stored < 2147483648.0f;
+    const std::int32_t value = usable ? static_cast<std::int32_t>(stored) : 0;
     codePage = (value != 0 && codePageKnown(value)) ? value : systemCodePage();
     if (options) options->cachedCodePage = codePage;
   }

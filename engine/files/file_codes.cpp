@@ -365,6 +365,14 @@ std::unique_ptr<PagedFileHandle> openPagedHandle(FileLayer& fl, const std::strin
     platform::osErrorToStatus(platform::kIoUseLastError, fl.status, name);
     return nullptr;
   }
+  if (!write && !platform::isDiskOsFile(handle->osHandle)) {
+    // Pages are read by position: a pipe or device would wait for ever or
+    // give no pages. Refused as a file that cannot be opened for reading,
+    // like a folder.
+    platform::closeOsFile(handle->osHandle);
+    fl.status.set("UIFACC");
+    return nullptr;
+  }
   handle->path = path;
   return handle;
 }

@@ -216,7 +216,8 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
   if (found) {
     image = static_cast<ImageItem*>(copyItem(found));
   } else {
-    image = newRasterImage(info.width, info.height, r.n[2], r.n[3], info.encoding);
+    // The pixels take memory as they are read (readImagePixels).
+    image = newRasterImageHeader(info.width, info.height, r.n[2], r.n[3], info.encoding);
     if (!image) {
       fl.status.set("NICODW");  // a picture no image can hold
       return nullptr;

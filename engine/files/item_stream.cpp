@@ -256,10 +256,14 @@ void readNextRecord(FileLayer& fl, ItemStreamState& s) {
   r.n.fill(0);
   r.text.clear();
   if (!fl.status.isBlank()) return;
+  // The record starts where the previous one ended, before any empty rest
+  // of the page: that is the position the section table gives for a section
+  // whose first record went to the next page.
+  const std::int32_t start = fl.workspace.position;
   bool zeroPage = false;
   if (!toNextTypeByte(fl, s, zeroPage)) return;  // the end of the stream: nothing to make
   if (zeroPage) return corrupt(fl);
-  r.start = fl.workspace.position;
+  r.start = start;
   fl.workspace.recordStart = r.start;
   int type = *cursorBytes(fl);
   int length = 0;
@@ -374,20 +378,23 @@ void applyAttributeRecord(FileLayer& fl, ItemStreamState& s, const CodePageConve
   }
 }
 
-void skipUnknownRecord(FileLayer& fl, ItemStreamState& s, int& type, int& length) {
+namespace {
+
+// Reads the table of record-type names (page-1 entry 19) once for the
+// design: a word, then entries of a type byte, a length byte and a
+// NUL-terminated name, up to a type byte 0; the first entry of a type
+// counts. False when the table cannot be read (its status stands).
+bool indexRecordTypes(FileLayer& fl, ItemStreamState& s) {
+  RecordTypeIndex& index = s.recordTypes;
+  if (index.read) return true;
   auto& g = itemStreamGlobals();
-  length = 0;
   std::int32_t start = 0, end = 0;
   const WorkspaceCursor saved = fl.workspace;
   lookupAddressTable(fl, s.file.code, kPage1TablePosition, kEntryRecordTypeNames, start, end);
   if (!fl.status.isBlank()) {
     g.table19Word = 0;
-    return;
+    return false;
   }
-  // Entries: type byte, length byte, NUL-terminated name; type 0 ends.
-  bool found = false;
-  int listedLength = 0;
-  std::string name;
   if (end - start >= 2 && seekCursor(fl, start)) {
     std::uint8_t hi = 0, lo = 0;
     if (takeRunByte(fl, hi) && takeRunByte(fl, lo))
@@ -399,36 +406,44 @@ void skipUnknownRecord(FileLayer& fl, ItemStreamState& s, int& type, int& length
       std::string entryName;
       while (fl.workspace.position < end && takeRunByte(fl, c) && c != 0)
         if (entryName.size() < static_cast<size_t>(kMaxForeignTypeName)) entryName.push_back(static_cast<char>(c));
-      if (entryType == type) {
-        found = true;
-        listedLength = entryLength;
-        name = entryName;
-        break;
-      }
+      if (index.listed[entryType]) continue;
+      index.listed[entryType] = true;
+      index.length[entryType] = entryLength;
+      index.name[entryType] = std::move(entryName);
     }
   }
-  if (!fl.status.isBlank()) return;
-  // Back to the record.
-  if (!restoreCursor(fl, saved)) return;
-  if (!found) {
+  if (!fl.status.isBlank()) return false;
+  if (!restoreCursor(fl, saved)) return false;  // back to the record
+  index.read = true;
+  return true;
+}
+
+}  // namespace
+
+void skipUnknownRecord(FileLayer& fl, ItemStreamState& s, int& type, int& length) {
+  auto& g = itemStreamGlobals();
+  length = 0;
+  if (!indexRecordTypes(fl, s)) return;
+  const size_t t = static_cast<size_t>(type & 0xFF);
+  if (!s.recordTypes.listed[t]) {
     g.lastForeignType = static_cast<std::int16_t>(type);
     corrupt(fl);
     return;
   }
-  if (listedLength > 0) {
-    length = listedLength;
+  if (s.recordTypes.length[t] > 0) {
+    length = s.recordTypes.length[t];
   } else {
     if (bytesLeftInPage(fl) < 2) return corrupt(fl);
     length = cursorBytes(fl)[1];
   }
   if (length == 0) return corrupt(fl);  // a record must move the cursor
   auto it = std::find_if(g.foreignTypes.begin(), g.foreignTypes.end(),
-                         [&](const ForeignRecordType& t) { return t.type == type; });
+                         [&](const ForeignRecordType& f) { return f.type == type; });
   if (it != g.foreignTypes.end()) {
     ++it->count;
   } else if (g.foreignTypes.size() < static_cast<size_t>(kMaxForeignTypes)) {
     deferred().set("NICODW");
-    g.foreignTypes.push_back({static_cast<std::int16_t>(type), 1, name});
+    g.foreignTypes.push_back({static_cast<std::int16_t>(type), 1, s.recordTypes.name[t]});
   }
   type = 0;
 }
@@ -447,12 +462,17 @@ StreamFileInfo streamFileInfo(const WorkspaceFile& file) {
 bool startDesignItemStream(FileLayer& fl, WorkspaceFile& file, ItemStreamState& state,
                            std::int32_t tablePosition) {
   state.file = streamFileInfo(file);
+  state.recordTypes = RecordTypeIndex{};
   resetItemStreamAttributes(state);
   state.imageCount = 0;
   clearSharedImageNumbers();
   SectionSpan& stream = file.sections[kEntryItemStream];
   lookupAddressTable(fl, file.fileCode, tablePosition, kEntryItemStream, stream.start, stream.end);
   if (!fl.status.isBlank()) return false;
+  if (stream.end < stream.start) {  // an end before the start: not an empty stream
+    fl.status.set("NICODW");
+    return false;
+  }
   SectionSpan& images = file.sections[kEntryImages];
   images = SectionSpan{};
   if (state.file.formatKind >= 1003) {

@@ -66,6 +66,16 @@ class BridgeSetTable {
   std::vector<BridgeSet*> sets_;
 };
 
+// The table of record-type names of the file (page-1 entry 19), read on
+// the first foreign record of a design: the length byte and name of the
+// first entry of each type byte.
+struct RecordTypeIndex {
+  bool read = false;
+  std::array<bool, 256> listed{};
+  std::array<std::uint8_t, 256> length{};
+  std::array<std::string, 256> name;
+};
+
 // The current attributes of the item stream and the reading position.
 struct ItemStreamState {
   StreamFileInfo file;
@@ -114,6 +124,11 @@ struct ItemStreamState {
   // Image data position of the design (section 16), from format kind 1003.
   std::int32_t imageDataPosition = 0;
   std::int32_t imageDataEnd = 0;
+  // Pixel memory of the images read so far and the stored image bytes they
+  // came from; they bound the memory a file can make the reader take.
+  std::int64_t pixelBytes = 0;
+  std::int64_t imageBytesRead = 0;
+  RecordTypeIndex recordTypes;
   BridgeSetTable bridgeSets{kMaxBridgeSets};
   BridgeSetTable sharedBridgeSets{kMaxSharedBridgeSets};
 };
@@ -154,8 +169,8 @@ void applyAttributeRecord(FileLayer& fl, ItemStreamState& state, const CodePageC
 // characters leaves "NICODW"; false at any status.
 bool appendContinuationText(FileLayer& fl, ItemStreamState& state, std::string& text);
 // The foreign-record rule for a type byte below 205 or 245: looks the type
-// up in table 19 of the file; an unlisted type leaves "NICODW", a listed
-// one is counted and skipped (type becomes 0).
+// up in table 19 of the file (read once per design); an unlisted type
+// leaves "NICODW", a listed one is counted and skipped (type becomes 0).
 void skipUnknownRecord(FileLayer& fl, ItemStreamState& state, int& type, int& length);
 // At engine start: no workspace being read, no images read.
 void resetReaderGlobals();
@@ -166,7 +181,8 @@ StreamFileInfo streamFileInfo(const WorkspaceFile& file);
 // stream (section 11) and image data (section 16) of the design whose
 // address table is at tablePosition looked up and kept in the state and the
 // file, shared image numbers cleared, and the cursor on the stream's start.
-// False when the stream section cannot be found (status set).
+// False when the stream section cannot be found or ends before it starts
+// ("NICODW"); the status is set.
 bool startDesignItemStream(FileLayer& fl, WorkspaceFile& file, ItemStreamState& state,
                            std::int32_t tablePosition);
 

@@ -159,6 +159,20 @@ void startReading(FileLayer& fl, DesignReader& r, std::int32_t tableStart, std::
 
 bool sectionFollows(const DesignReader& r) { return r.stream.sectionCount < r.tableRecords; }
 
+// Whether the reading ended with a section of the design never met: the
+// table holds a further record, whose start no record of the stream had.
+// A reading narrowed to a named section leaves the records after it; only
+// a deeper one, a section inside it, is lost.
+bool sectionsLost(FileLayer& fl, const WorkspaceFile& file, const DesignReader& r) {
+  if (!sectionFollows(r)) return false;
+  if (r.table.start == file.sections[kEntrySectionTable].start) return true;
+  SectionRecordFields top, next;
+  if (!readSectionRecord(fl, file.fileCode, r.table.start, 1, top) ||
+      !readSectionRecord(fl, file.fileCode, r.table.start, r.stream.sectionCount + 1, next))
+    return false;
+  return next.level > top.level;
+}
+
 int nameLength(const std::string& path) {
   int n = 0;
   while (n < static_cast<int>(path.size()) && static_cast<unsigned char>(path[static_cast<size_t>(n)]) > ' ') ++n;
@@ -447,6 +461,8 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
       insertItemInSection(workspace, item, p, nullptr);
     }
   }
+  // A section the stream never reached would leave its items in its parent.
+  if (fl.status.isBlank() && sectionsLost(fl, file, r)) fl.status.set("NICODW");
   return top;
 }
 

@@ -87,6 +87,43 @@ bool readRun(FileLayer& fl, std::int32_t end, std::int32_t n, std::uint8_t* out)
   return true;
 }
 
+// n bytes of a run appended to out as they are read: the memory grows only
+// with the bytes the file holds, whatever size the record claims.
+bool appendRun(FileLayer& fl, std::int32_t end, std::int32_t n, std::vector<std::uint8_t>& out) {
+  if (!within(fl, end, n)) return corrupt(fl), false;
+  std::int32_t done = 0;
+  while (done < n) {
+    if (fl.workspace.offset >= kPageSize) {
+      nextWorkspacePage(fl);
+      if (!fl.status.isBlank()) return false;
+    }
+    const int step = std::min<std::int32_t>(n - done, bytesLeftInPage(fl));
+    out.insert(out.end(), cursorBytes(fl), cursorBytes(fl) + step);
+    advanceCursor(fl, step);
+    done += step;
+  }
+  return true;
+}
+
+// Takes n bytes of pixel memory for the images of the reading. They may
+// hold what their stored bytes can unpack to, beyond a small allowance,
+// and never more than the cap: past that the file is refused ("NICODW").
+bool takePixelBytes(FileLayer& fl, ItemStreamState& s, std::int64_t n) {
+  const std::int64_t allowed =
+      std::min(kMaxReadPixelBytes, kFreePixelBytes + kPixelBytesPerStoredByte * s.imageBytesRead);
+  if (n < 0 || s.pixelBytes + n > allowed) return corrupt(fl), false;
+  s.pixelBytes += n;
+  return true;
+}
+
+// Row r of a candidate's pixels; null when its buffer does not hold it (an
+// image whose reading stopped).
+const std::uint8_t* storedRow(const ImagePixels& p, std::int32_t r) {
+  const size_t rowBytes = static_cast<size_t>(p.bytesPerRow);
+  if (p.bytesPerRow <= 0 || p.pixels.size() < rowBytes * (static_cast<size_t>(r) + 1)) return nullptr;
+  return p.pixels.data() + rowBytes * static_cast<size_t>(r);
+}
+
 // One row entry: its length word and bytes, into buf. False at a status.
 bool readRowEntry(FileLayer& fl, std::int32_t end, std::vector<std::uint8_t>& buf,
                   std::int32_t& length) {
@@ -174,8 +211,8 @@ ImageItem* findSharedImage(FileLayer& fl, ItemStreamState& s, const ImageRecordI
         std::erase_if(candidates, [&](const std::shared_ptr<ReadImage>& c) {
           const ImagePixels& p = *c->image->pixels;
           const size_t rowBytes = static_cast<size_t>(p.bytesPerRow);
-          const std::uint8_t* have = p.pixels.data() + rowBytes * static_cast<size_t>(r);
-          if (length <= 0) return true;
+          const std::uint8_t* have = storedRow(p, r);
+          if (length <= 0 || !have) return true;
           if (unpack) {
             row.assign(rowBytes, 0);
             unpackPackBitsRow(bytes, count, rowBytes, row.data());
@@ -279,6 +316,8 @@ void readImagePixels(FileLayer& fl, ItemStreamState& s, ImageItem& item) {
         break;
       }
       if (!readRun(fl, end, length, buffer.data())) break;
+      s.imageBytesRead += 2 + length;
+      if (!takePixelBytes(fl, s, image.bytesPerRow)) break;
       if (complement)
         for (std::int32_t i = 0; i < length; ++i) buffer[i] = static_cast<std::uint8_t>(~buffer[i]);
       storeImageRow(image, r, buffer.data(), static_cast<size_t>(length));
@@ -287,15 +326,23 @@ void readImagePixels(FileLayer& fl, ItemStreamState& s, ImageItem& item) {
         break;
       }
     }
+    // Rows that ended early leave the rest of the picture zero.
+    const std::int64_t missing = fullPixelBytes(image) - static_cast<std::int64_t>(image.pixels.size());
+    if (fl.status.isBlank() && takePixelBytes(fl, s, missing)) completeImageRows(image);
   } else {
     if (skipCompressedLength(fl, end)) {
-      if (image.storedSize < 0 || !within(fl, end, image.storedSize)) {
+      if (image.storedSize < 0) {
         corrupt(fl);
       } else {
-        image.storedData.assign(static_cast<size_t>(image.storedSize), 0);
-        if (readRun(fl, end, image.storedSize, image.storedData.data())) {
+        image.storedData.clear();
+        if (appendRun(fl, end, image.storedSize, image.storedData)) {
+          s.imageBytesRead += image.storedSize;
           image.decoded = false;
           if (image.storageKind == 2) decodeStoredImage(image, fl.status);
+          if (fl.status.isBlank() && !takePixelBytes(fl, s, static_cast<std::int64_t>(image.pixels.size()))) {
+            image.pixels.clear();
+            image.decoded = false;
+          }
         }
       }
     }

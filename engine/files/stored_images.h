@@ -15,6 +15,14 @@ struct ImageItem;
 struct ImagePixels;
 struct ItemStreamState;
 
+// Pixel memory of the images read in one restore: beyond an allowance,
+// only what their stored bytes can give (packed rows unpack to at most 64
+// times their size, compressed pictures to about a thousand times), and
+// never more than the cap. Past it the file is refused with "NICODW".
+inline constexpr std::int64_t kFreePixelBytes = std::int64_t{16} << 20;
+inline constexpr std::int64_t kPixelBytesPerStoredByte = 1100;
+inline constexpr std::int64_t kMaxReadPixelBytes = std::int64_t{1} << 30;
+
 // What an image record says of its picture.
 struct ImageRecordInfo {
   std::int16_t sharedNumber = 0;
@@ -34,6 +42,8 @@ struct ImageRecordInfo {
 ImageItem* findSharedImage(FileLayer& fl, ItemStreamState& state, const ImageRecordInfo& info,
                            bool& dataConsumed);
 // Reads the block of a new image into it (rows, compressed data, palette).
+// Its pixel buffer grows with the rows read and is charged to the reading's
+// pixel memory.
 void readImagePixels(FileLayer& fl, ItemStreamState& state, ImageItem& image);
 // Passes over the block of an image record that makes no item (images
 // skipped in a file whose blocks lie in the item stream).

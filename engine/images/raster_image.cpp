@@ -24,6 +24,13 @@ uint16_t colourModelOfDepth(int32_t depthWord) {
 
 ImageItem* newRasterImage(int32_t width, int32_t height, int32_t depthWord, int32_t resolution,
                           int32_t encoding) {
+  ImageItem* item = newRasterImageHeader(width, height, depthWord, resolution, encoding);
+  if (item) completeImageRows(*item->pixels);
+  return item;
+}
+
+ImageItem* newRasterImageHeader(int32_t width, int32_t height, int32_t depthWord, int32_t resolution,
+                                int32_t encoding) {
   const int32_t bits = depthWord & 0xFF;
   if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide ||
       bits <= 0)
@@ -39,7 +46,6 @@ ImageItem* newRasterImage(int32_t width, int32_t height, int32_t depthWord, int3
   pixels->encoding = static_cast<int16_t>(encoding);
   pixels->resolution = resolution;
   pixels->bytesPerRow = bytesPerRow;
-  pixels->pixels.assign(static_cast<size_t>(bytesPerRow) * static_cast<size_t>(height), 0);
   ImageItem* item = newItemOf<ImageItem>();
   item->depth = static_cast<int16_t>(depthWord);
   item->columns = width;
@@ -61,7 +67,8 @@ std::array<std::vector<uint8_t>, kScanBufferCount>& getImageScanBuffers() {
 bool storeImageRow(ImagePixels& image, int32_t row, const uint8_t* bytes, size_t count) {
   if (row < 0 || row >= image.height || image.bytesPerRow <= 0) return false;
   const size_t rowBytes = static_cast<size_t>(image.bytesPerRow);
-  if (image.pixels.size() < rowBytes * static_cast<size_t>(image.height)) return false;
+  const size_t reach = rowBytes * (static_cast<size_t>(row) + 1);
+  if (image.pixels.size() < reach) image.pixels.resize(reach, 0);
   uint8_t* dst = image.pixels.data() + rowBytes * static_cast<size_t>(row);
   if (image.colourModel == 4) {
     std::memcpy(dst, bytes, std::min(count, rowBytes));
@@ -69,6 +76,16 @@ bool storeImageRow(ImagePixels& image, int32_t row, const uint8_t* bytes, size_t
     unpackPackBitsRow(bytes, count, rowBytes, dst);
   }
   return true;
+}
+
+int64_t fullPixelBytes(const ImagePixels& image) {
+  if (image.bytesPerRow <= 0 || image.height <= 0) return 0;
+  return static_cast<int64_t>(image.bytesPerRow) * image.height;
+}
+
+void completeImageRows(ImagePixels& image) {
+  const size_t full = static_cast<size_t>(fullPixelBytes(image));
+  if (image.pixels.size() < full) image.pixels.resize(full, 0);
 }
 
 std::shared_ptr<ImagePalette> obtainPalette(int32_t count) {

@@ -30,7 +30,10 @@ struct ImagePixels {
   int16_t encoding = 0;      // photometric: 0 sample 0 shows white; 2 after reading complemented rows
   int32_t resolution = 100;
   int32_t bytesPerRow = 0;
-  std::vector<uint8_t> pixels;  // height rows of bytesPerRow bytes, row 0 at the top
+  // height rows of bytesPerRow bytes, row 0 at the top. An image whose rows
+  // are being read holds only the rows stored so far (storeImageRow grows
+  // the buffer); completeImageRows gives it the rest as zero rows.
+  std::vector<uint8_t> pixels;
   std::shared_ptr<ImagePalette> palette;
   // How the picture is stored in a workspace file: 0 and 1 rows, 2 and more
   // compressed data (JPEG or PNG bytes, decoded on demand).
@@ -49,13 +52,24 @@ uint16_t colourModelOfDepth(int32_t depthWord);
 // than 60000, a row longer than a scan buffer, or more than 256 MiB of pixels).
 ImageItem* newRasterImage(int32_t width, int32_t height, int32_t depthWord, int32_t resolution,
                           int32_t encoding);
+// The same image without a pixel buffer yet, for a reader that stores the
+// rows one by one or decodes the picture: no memory is taken for pixels
+// that are not there.
+ImageItem* newRasterImageHeader(int32_t width, int32_t height, int32_t depthWord, int32_t resolution,
+                                int32_t encoding);
 
 // The five scan buffers shared by the image code.
 std::array<std::vector<uint8_t>, kScanBufferCount>& getImageScanBuffers();
 
 // Stores one row: colour model 4 rows are raw, the others PackBits-coded
-// and unpacked first. False (nothing stored) for a row number out of range.
+// and unpacked first. A buffer that does not reach the row yet grows to it
+// (the rows between stay zero). False (nothing stored) for a row number out
+// of range.
 bool storeImageRow(ImagePixels& image, int32_t row, const uint8_t* bytes, size_t count);
+// Gives an image whose rows ended early its missing rows, zero.
+void completeImageRows(ImagePixels& image);
+// The bytes of the full pixel buffer: height rows of bytesPerRow.
+int64_t fullPixelBytes(const ImagePixels& image);
 
 // A palette of count entries, re-using a released one of the same count.
 std::shared_ptr<ImagePalette> obtainPalette(int32_t count);

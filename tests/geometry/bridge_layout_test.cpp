@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/geometry/line_items.h"
 
 namespace engine {
@@ -106,6 +109,25 @@ TEST_F(BridgeLayoutTest, LayoutsWithoutUsableBridgesOrNicksStoreNoSet) {
   EXPECT_EQ(setLineBridges(nullptr, a), nullptr);  // no layout: bridges removed
   EXPECT_EQ(a->bridges, nullptr);
   EXPECT_EQ(a->bridgeMode, 0);
+}
+
+// Values of a damaged file: hundredths far beyond int, infinities and NaN
+// still hash into the table, and equal finite layouts share their set.
+TEST_F(BridgeLayoutTest, LayoutsOfAnySizeHashIntoTheTable) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float value : {3.0e7f, -3.0e7f, 1.0e30f, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(value);
+    const BridgeLayout l = explicitBridges({value, 10.0f}, 3.0e7f);
+    const int bucket = bridgeSetHash(l);
+    EXPECT_GE(bucket, 0);
+    EXPECT_LT(bucket, 40);
+    BridgeSet* set = setLineBridges(&l, line(100));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(bridgeSetHash(*set), bucket);
+    if (std::isfinite(value)) {
+      EXPECT_EQ(setLineBridges(&l, line(100)), set);
+    }
+  }
 }
 
 TEST_F(BridgeLayoutTest, PerWidthLayoutsAreNormalised) {

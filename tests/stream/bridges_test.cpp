@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "stream_fixture.h"
 
 #include "engine/base/bridge_codes.h"
@@ -16,7 +18,10 @@ TEST(AutoBridgeCount, CountsByLengthAndArc) {
     bool arc;
     int count;
   } cases[] = {{19.99f, false, 0}, {20.0f, false, 1},  {79.996f, false, 2}, {300.0f, false, 3},
-               {519.0f, false, 3}, {521.0f, false, 4}, {59.99f, true, 0},   {60.0f, true, 1}};
+               {519.0f, false, 3}, {521.0f, false, 4}, {59.99f, true, 0},   {60.0f, true, 1},
+               // Lengths of damaged lines: counts held at the largest, no count for NaN.
+               {1.0e30f, false, 32767}, {std::numeric_limits<float>::infinity(), false, 32767},
+               {std::numeric_limits<float>::quiet_NaN(), false, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(engine::autoBridgeCount(c.length, c.arc), c.count) << c.length << " " << c.arc;
 }

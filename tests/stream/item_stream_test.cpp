@@ -57,7 +57,10 @@ TEST_F(StreamTest, ZeroByteEndsThePageAndTheNextRecordStartsOnTheNext) {
   readWorkspace({b.section()});
   EXPECT_EQ(status(), "");
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(state->record.start % 1024, 0);  // read at offset 0 of the next page
+  // Read at offset 0 of the next page; its start is where the previous
+  // record ended, as the section table gives a section starting there.
+  EXPECT_EQ(state->record.start, state->streamStart + 9);
+  EXPECT_EQ(state->record.textEnd % 1024, 9);
 }
 
 TEST_F(StreamTest, EmptyRestOfTheLastPageEndsTheStream) {
@@ -173,6 +176,29 @@ TEST_F(StreamTest, ListedForeignRecordsAreSkippedAndCounted) {
   EXPECT_EQ(status(), "NICODW");
   EXPECT_EQ(items.size(), 1u);
   EXPECT_EQ(engine::itemStreamGlobals().lastForeignType, 121);
+}
+
+// The type table is read once per design, not once per foreign record: a
+// table larger than the page cache is fetched from the file a bounded
+// number of times however many records name it.
+TEST_F(StreamTest, TheTypeTableIsReadOnceForManyForeignRecords) {
+  std::vector<std::pair<int, int>> types(1200, {130, 0});
+  std::vector<std::string> names(1200, std::string(50, 'n'));
+  types.push_back({120, 6});
+  names.push_back("NOTES");
+  ItemStreamBuilder b;
+  for (int i = 0; i < 100; ++i) b.record(RecordBytes{}.u8(120).zeros(5));
+  b.lineTo(1, 0);
+  testkit::ContainerSpec spec;
+  spec.page1Sections.push_back(testkit::piecesSection(19, {testkit::recordTypeNames(7, types, names)}));
+  spec.designs.push_back({"", {b.section()}, {}});
+  ASSERT_TRUE(open(testkit::writeContainer(spec)));
+  readItems();
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(items.size(), 1u);
+  ASSERT_EQ(engine::itemStreamGlobals().foreignTypes.size(), 1u);
+  EXPECT_EQ(engine::itemStreamGlobals().foreignTypes[0].count, 100);
+  EXPECT_LT(stream->reads, 300);  // the table alone spans some 60 pages
 }
 
 TEST_F(StreamTest, OldestLayoutsByFormatKind) {

@@ -255,3 +255,49 @@ TEST_F(StreamTest, TheOldestImageRecordsHaveScaleOne) {
 
 }  // namespace
 }  // namespace streamtest
+
+namespace streamtest {
+namespace {
+
+// Pixel memory follows the rows a file holds: an image record may claim a
+// large picture, but the memory for it is taken only as its rows are read,
+// and a file cannot make the reader hold more than its stored bytes can
+// give.
+TEST_F(StreamTest, ImageRecordsTakePixelMemoryOnlyForTheirStoredRows) {
+  // Pictures of 240 MB each whose rows end at once: refused, where each
+  // record used to take its full size before any row was read.
+  ItemStreamBuilder b;
+  for (int i = 0; i < 2; ++i) b.imageRecord(218, grey(30000, 8000));
+  std::vector<testkit::Piece> blocks(2, testkit::imageRowsBlock({{}}));
+  readWorkspace({b.section(), testkit::piecesSection(16, blocks)});
+  EXPECT_EQ(status(), "NICODW");
+  EXPECT_LE(state->pixelBytes, engine::kFreePixelBytes);
+
+  // A small picture whose rows end early keeps the rest zero.
+  restart();
+  ItemStreamBuilder small;
+  small.imageRecord(218, grey(2, 3));
+  readWorkspace({small.section(), testkit::piecesSection(16, {testkit::imageRowsBlock({literal({7, 8}), {}})})});
+  ASSERT_EQ(status(), "");
+  EXPECT_EQ(pixelsOf(items[0]), (std::vector<std::uint8_t>{7, 8, 0, 0, 0, 0}));
+
+  // A large picture whose packed rows are all there is read whole.
+  restart();
+  const int width = 4800, height = 4000;  // 19.2 MB, past the allowance
+  std::vector<std::uint8_t> row;
+  for (int left = width; left > 0; left -= 128) {
+    row.push_back(static_cast<std::uint8_t>(257 - std::min(left, 128)));
+    row.push_back(0x5A);
+  }
+  ItemStreamBuilder large;
+  large.imageRecord(218, grey(width, height));
+  readWorkspace({large.section(), testkit::piecesSection(16, {testkit::imageRowsBlock(Rows(height, row))})});
+  ASSERT_EQ(status(), "");
+  const auto& pixels = pixelsOf(items[0]);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
+  EXPECT_EQ(pixels.back(), 0x5A);
+  EXPECT_EQ(state->pixelBytes, static_cast<std::int64_t>(width) * height);
+}
+
+}  // namespace
+}  // namespace streamtest

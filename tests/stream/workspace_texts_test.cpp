@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "stream_fixture.h"
@@ -54,7 +55,8 @@ TEST_F(CodePageTest, OlderFilesAreConvertedFromTheirCodePage) {
 
 TEST_F(CodePageTest, MissingZeroOrUnknownCodePagesFallBackToTheSystemSetting) {
   engine::setSystemCodePage(1250);
-  for (float stored : {0.0f, 12345.0f}) {
+  // Numbers past any int (and NaN) name no code page either.
+  for (float stored : {0.0f, 12345.0f, 1.0e20f, -1.0e20f, std::numeric_limits<float>::quiet_NaN()}) {
     restart();
     engine::setSystemCodePage(1250);
     settle({ItemStreamBuilder().section(), codePageVariables(stored)}, 22009);

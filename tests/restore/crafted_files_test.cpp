@@ -1,0 +1,122 @@
+// Damaged or crafted design files: the restore gives the tree the file
+// describes or refuses the file with a status, never a different tree
+// reported as success.
+#include "restore_fixture.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "testkit/scratch_folder.h"
+
+namespace restoretest {
+namespace {
+
+using testkit::DesignWriter;
+using Lines = std::vector<std::string>;
+
+std::int32_t get32(const testkit::IcodeWriter& w, std::int32_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | w.get8(at + i);
+  return static_cast<std::int32_t>(v);
+}
+
+// Rewrites the end of an entry of the main design's address table, which
+// starts where the design directory (page-1 entry 15) ends.
+std::function<void(testkit::IcodeWriter&)> mainEntryEnd(int entry, std::int32_t end) {
+  return [entry, end](testkit::IcodeWriter& w) {
+    const std::int32_t table = get32(w, testkit::kPageSize + 14 + 6);
+    for (std::int32_t at = table; w.get8(at) != 0 || w.get8(at + 1) != 0; at += 10) {
+      if (w.get8(at + 1) == entry) w.put32(at + 6, end);
+    }
+  };
+}
+
+TEST_F(RestoreTest, SectionsStartingOrEndingOnThePaddingOfAPageAreKept) {
+  DesignWriter d("T");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.items().fillTo(1020);  // the next record does not fit: the page ends in zero bytes
+  d.open("A", -1);         // starts where the padding starts
+  d.items().lineTo(2, 0);
+  d.items().fillTo(1020);
+  d.close();               // ends where the padding starts
+  d.items().lineTo(3, 0);
+  ASSERT_EQ(restore(testkit::writeDesignWorkspace(d)), "");
+  EXPECT_EQ(tree(), (Lines{"0 S T 0", "1 L 100 0,0>1,0", "1 S A 200", "2 L 200 1,0>2,0", "1 L 300 2,0>3,0"}));
+}
+
+// A section that no record of the stream starts would leave its items in
+// its parent: such a file is refused.
+TEST_F(RestoreTest, SectionsTheStreamNeverReachesAreRefused) {
+  struct Case {
+    const char* what;
+    std::string sectionName;
+    std::function<void(DesignWriter&)> spoil;
+    std::string status;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"a start where no record starts", "", [](DesignWriter& d) { d.overrideRecord(2, 2, -1, 1); }, "NICODW",
+       {}},
+      {"a start past the stream", "", [](DesignWriter& d) { d.overrideRecord(4, 2, -1, 1 << 30); }, "NICODW", {}},
+      {"inside a named section", ":A", [](DesignWriter& d) { d.overrideRecord(3, 3, -1, 1 << 30); }, "NICODW", {}},
+      {"a named section followed by its sibling", ":A", [](DesignWriter&) {}, "",
+       {"0 S A 0", "1 L 100 0,0>1,0", "1 S IN 200", "2 L 100 1,0>2,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignWriter d("T");
+    d.open("A", 100).number(100);
+    d.items().moveTo(0, 0).lineTo(1, 0);
+    d.open("IN", 200).number(100);
+    d.items().lineTo(2, 0);
+    d.close().close();
+    d.open("B", 300).number(100);
+    d.items().lineTo(3, 0);
+    d.close();
+    c.spoil(d);
+    engine::RestoreRequest request;
+    request.sectionName = c.sectionName;
+    EXPECT_EQ(restore(testkit::writeDesignWorkspace(d), request), c.status);
+    if (c.status.empty()) {
+      EXPECT_EQ(tree(), c.expected);
+    }
+  }
+}
+
+TEST_F(RestoreTest, AStreamEndingBeforeItStartsIsRefused) {
+  DesignWriter d("T");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  testkit::ContainerSpec spec;
+  spec.designs.push_back({"", d.sections(), {}});
+  spec.patch = mainEntryEnd(11, -5);
+  EXPECT_EQ(restore(testkit::writeContainer(spec)), "NICODW");
+  EXPECT_EQ(workspace.root, nullptr);
+}
+
+// A FIFO (or a device) is no design file: the page reads would wait for a
+// writer for ever. It is refused as a file that cannot be opened.
+TEST_F(RestoreTest, AFileThatIsNotARegularFileIsRefused) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-fifo-");
+  const std::string fifo = (dir / "design.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  options.fileName = fifo;
+  engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
+  EXPECT_EQ(fl.status.trimmed(), "UIFACC");
+  EXPECT_EQ(workspace.root, nullptr);
+  // A regular file is read.
+  fl.status.clear();
+  DesignWriter d("T");
+  const std::string file = (dir / "design.wsp").string();
+  ASSERT_TRUE(testkit::writeFileBytes(file, testkit::writeDesignWorkspace(d)));
+  options.fileName = file;
+  engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
+  EXPECT_EQ(fl.status.trimmed(), "");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace restoretest
