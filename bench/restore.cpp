@@ -1,10 +1,12 @@
 // Restoring a generated design of 100,000 items (lines and arcs in sections
 // of 1000) from a file into a workspace, beside a plain read of the same
-// file. Items/s and bytes/s are reported for both.
+// file. Items/s and bytes/s are reported for both, and for the restore the
+// heap bytes the restored design holds per item (bytes_per_item).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -38,7 +40,11 @@ std::int64_t fileSize() {
 
 void BM_RestoreDesign(benchmark::State& state) {
   const std::string& path = designFile();
+  double heldBytes = 0.0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
     engine::FileLayer fl;
     engine::EngineContext workspace;
     engine::constructWorkspace(&workspace);
@@ -47,10 +53,15 @@ void BM_RestoreDesign(benchmark::State& state) {
     engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
     if (!fl.status.isBlank() || !workspace.root) state.SkipWithError("restore failed");
     benchmark::DoNotOptimize(workspace.root);
+    state.PauseTiming();
+    heldBytes = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    state.ResumeTiming();
     engine::releaseWorkspace(&workspace);
   }
   state.SetItemsProcessed(state.iterations() * kItems);
   state.SetBytesProcessed(state.iterations() * fileSize());
+  // Heap bytes the restored design holds, per item.
+  state.counters["bytes_per_item"] = heldBytes / kItems;
 }
 BENCHMARK(BM_RestoreDesign)->Unit(benchmark::kMillisecond);
 
