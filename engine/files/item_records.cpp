@@ -43,29 +43,13 @@ void advanceNumber(ItemStreamState& s) {
 
 // A line with a bridge count of its own: the layout it gives (equal spacing,
 // or an end-bridge code) is stored on the line.
-BridgeSet* attachCountedBridges(ItemStreamState& s, LineItem& line, int count) {
-  const bool endCode = count > 251;  // changes the line: never shared
-  if (!endCode && count == s.countedBridgeCount && s.bridgeGap == s.countedBridgeGap) {
-    BridgeSet* set = s.countedBridges.at(0);
-    releaseBridgeSet(line.bridges);
-    retainBridgeSet(set);
-    line.bridges = set;
-    line.bridgeMode = 1;
-    return set;
-  }
+BridgeSet* attachCountedBridges(const ItemStreamState& s, LineItem& line, int count) {
   BridgeLayout layout;
   layout.mode = 1;
   layout.bridgeCount = static_cast<std::int16_t>(count);
   layout.bridgeWidth = count >= 1 ? s.bridgeGap : 0.0f;
-  if (endCode) applyEndBridgeCode(line, layout);
-  BridgeSet* set = setLineBridgesPlain(&layout, &line);
-  if (!endCode) {
-    s.countedBridges.clear();
-    s.countedBridges.append(set);
-    s.countedBridgeCount = count;
-    s.countedBridgeGap = s.bridgeGap;
-  }
-  return set;
+  if (count > 251) applyEndBridgeCode(line, layout);
+  return setLineBridgesPlain(&layout, &line);
 }
 
 void attachBridges(ItemStreamState& s, LineItem& line) {

@@ -116,11 +116,6 @@ struct ItemStreamState {
   std::int32_t imageDataEnd = 0;
   BridgeSetTable bridgeSets{kMaxBridgeSets};
   BridgeSetTable sharedBridgeSets{kMaxSharedBridgeSets};
-  // The stored set made for the last line with a bridge count of its own:
-  // lines with the same count and gap share it without building a layout.
-  BridgeSetTable countedBridges{1};
-  int countedBridgeCount = -1;  // -1: none yet
-  float countedBridgeGap = 0.0f;
 };
 
 // Engine-wide state of the item-stream reading: the record types met that

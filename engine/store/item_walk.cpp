@@ -252,6 +252,9 @@ Enter enterNode(ItemWalk* walk) {
   ItemTreeNode* node = walk->nodes[walk->top];
   if (!isRealSection(walk, node)) {
     ItemTreeNode* child = node->first;
+    // The walk is bound by memory: the second child is fetched while the
+    // first one's subtree is walked.
+    if (node->second) __builtin_prefetch(node->second);
     if (!child && node->record) return Enter::Skip;  // an empty external root
     return child && pushNode(walk, child) ? Enter::Entered : Enter::Skip;
   }
@@ -301,6 +304,7 @@ Enter enterNode(ItemWalk* walk) {
   if (limit > 0 && walk->level >= limit) return Enter::End;
   raiseWalkLevel(walk);
   walk->cursor.section = node;
+  if (node->second) __builtin_prefetch(node->second);
   pushNode(walk, node->first);
   return Enter::Entered;
 }
