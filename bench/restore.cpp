@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/design_restore.h"
+#include "engine/store/record_pool.h"
 #include "engine/store/workspace.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
@@ -33,6 +34,14 @@ const std::string& designFile() {
   return path;
 }
 
+// Heap bytes in use, blocks from the arenas and mapped ones alike, with the
+// record pools' slabs counted only while they hold records.
+double heapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd) -
+         static_cast<double>(engine::recordPoolBytes()) + static_cast<double>(engine::recordPoolBytesInUse());
+}
+
 std::int64_t fileSize() {
   std::ifstream in(designFile(), std::ios::binary | std::ios::ate);
   return static_cast<std::int64_t>(in.tellg());
@@ -43,7 +52,7 @@ void BM_RestoreDesign(benchmark::State& state) {
   double heldBytes = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    const size_t before = mallinfo2().uordblks;
+    const double before = heapBytes();
     state.ResumeTiming();
     engine::FileLayer fl;
     engine::EngineContext workspace;
@@ -54,7 +63,7 @@ void BM_RestoreDesign(benchmark::State& state) {
     if (!fl.status.isBlank() || !workspace.root) state.SkipWithError("restore failed");
     benchmark::DoNotOptimize(workspace.root);
     state.PauseTiming();
-    heldBytes = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    heldBytes = heapBytes() - before;
     state.ResumeTiming();
     engine::releaseWorkspace(&workspace);
   }

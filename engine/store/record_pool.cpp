@@ -25,10 +25,10 @@ constexpr bool kPoolRecords = true;
 
 int64_t gSlabBytes = 0;
 
-// Empty slabs kept for reuse, at most kCachedSlabs (4 MiB): building and
+// Empty slabs kept for reuse, at most kCachedSlabs (16 MiB): building and
 // releasing designs one after another then costs no heap calls or fresh
 // pages, and a released large design still gives all but these back.
-constexpr int kCachedSlabs = 64;
+constexpr int kCachedSlabs = 256;
 void* gCachedSlabs = nullptr;  // linked through their first word
 int gCachedCount = 0;
 
@@ -179,6 +179,8 @@ void freeRecord(void* record, size_t bytes) {
 }
 
 int64_t recordPoolBytes() { return gSlabBytes; }
+
+int64_t recordPoolBytesInUse() { return gSlabBytes - static_cast<int64_t>(gCachedCount) * static_cast<int64_t>(kSlabBytes); }
 
 void trimRecordPools() {
   while (void* memory = gCachedSlabs) {

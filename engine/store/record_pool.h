@@ -3,7 +3,7 @@
 // nodes. Records of one size share 64 KiB slabs; a slab hands out its slots
 // in order and takes freed ones back on its own free list, and a slab whose
 // last record is freed goes back at once (the slab being filled stays): up
-// to 4 MiB of empty slabs are kept for the next design, the rest goes to the
+// to 16 MiB of empty slabs are kept for the next design, the rest goes to the
 // heap. So a released design gives its memory back, and a design of a
 // million items costs no heap block per record.
 //
@@ -23,6 +23,8 @@ void freeRecord(void* record, size_t bytes);
 
 // Bytes the pools hold from the heap (slabs in use or kept), for measurements.
 int64_t recordPoolBytes();
+// The same without the kept empty slabs.
+int64_t recordPoolBytesInUse();
 // Gives the kept empty slabs back to the heap (engine shutdown).
 void trimRecordPools();
 
