@@ -1,14 +1,17 @@
 // Restoring a generated design of 100,000 items (lines and arcs in sections
 // of 1000) from a file into a workspace, beside a plain read of the same
-// file. Items/s and bytes/s are reported for both.
+// file. Items/s and bytes/s are reported for both, and for the restore the
+// heap bytes the restored design holds per item (bytes_per_item).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/base/record_pool.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "testkit/icode_writer.h"
@@ -31,6 +34,14 @@ const std::string& designFile() {
   return path;
 }
 
+// Heap bytes in use, blocks from the arenas and mapped ones alike, with the
+// record pools' slabs counted only while they hold records.
+double heapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd) -
+         static_cast<double>(engine::recordPoolBytes()) + static_cast<double>(engine::recordPoolBytesInUse());
+}
+
 std::int64_t fileSize() {
   std::ifstream in(designFile(), std::ios::binary | std::ios::ate);
   return static_cast<std::int64_t>(in.tellg());
@@ -38,7 +49,11 @@ std::int64_t fileSize() {
 
 void BM_RestoreDesign(benchmark::State& state) {
   const std::string& path = designFile();
+  double heldBytes = 0.0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const double before = heapBytes();
+    state.ResumeTiming();
     engine::FileLayer fl;
     engine::EngineContext workspace;
     engine::constructWorkspace(&workspace);
@@ -47,10 +62,15 @@ void BM_RestoreDesign(benchmark::State& state) {
     engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
     if (!fl.status.isBlank() || !workspace.root) state.SkipWithError("restore failed");
     benchmark::DoNotOptimize(workspace.root);
+    state.PauseTiming();
+    heldBytes = heapBytes() - before;
+    state.ResumeTiming();
     engine::releaseWorkspace(&workspace);
   }
   state.SetItemsProcessed(state.iterations() * kItems);
   state.SetBytesProcessed(state.iterations() * fileSize());
+  // Heap bytes the restored design holds, per item.
+  state.counters["bytes_per_item"] = heldBytes / kItems;
 }
 BENCHMARK(BM_RestoreDesign)->Unit(benchmark::kMillisecond);
 

@@ -26,10 +26,43 @@ Item* lineNumbered(int16_t n) {
   return line;
 }
 
-std::vector<int16_t> numbers(int count, bool shuffled) {
+enum class Order { Ascending, Shuffled, Descending, AlternatingEnds, Bisection };
+
+// count numbers spread over the whole range, in the given insertion order.
+std::vector<int16_t> numbers(int count, Order order) {
+  std::vector<int16_t> sorted;
+  for (int i = 1; i <= count; ++i) sorted.push_back(static_cast<int16_t>(i * (30000 / count)));
   std::vector<int16_t> out;
-  for (int i = 1; i <= count; ++i) out.push_back(static_cast<int16_t>(i * (30000 / count)));
-  if (shuffled) std::shuffle(out.begin(), out.end(), std::mt19937(12345));
+  switch (order) {
+    case Order::Ascending: out = sorted; break;
+    case Order::Shuffled:
+      out = sorted;
+      std::shuffle(out.begin(), out.end(), std::mt19937(12345));
+      break;
+    case Order::Descending: out.assign(sorted.rbegin(), sorted.rend()); break;
+    case Order::AlternatingEnds: {
+      // From the middle outwards: every insert is at one end or the other.
+      int low = count / 2, high = count / 2 + 1;
+      while (low >= 0 || high < count) {
+        if (low >= 0) out.push_back(sorted[static_cast<size_t>(low--)]);
+        if (high < count) out.push_back(sorted[static_cast<size_t>(high++)]);
+      }
+      break;
+    }
+    case Order::Bisection: {
+      // Midpoints of ever smaller intervals, breadth first.
+      std::vector<std::pair<int, int>> spans{{0, count - 1}};
+      for (size_t i = 0; i < spans.size(); ++i) {
+        auto [l, h] = spans[i];
+        if (l > h) continue;
+        int m = (l + h) / 2;
+        out.push_back(sorted[static_cast<size_t>(m)]);
+        spans.push_back({l, m - 1});
+        spans.push_back({m + 1, h});
+      }
+      break;
+    }
+  }
   return out;
 }
 
@@ -50,32 +83,39 @@ void fill(EngineContext& w, const std::vector<int16_t>& order) {
   for (int16_t n : order) insertItemInSection(&w, lineNumbered(n), w.root, nullptr);
 }
 
-void insert(benchmark::State& state, bool shuffled) {
+void insert(benchmark::State& state, Order orderKind) {
   const int count = static_cast<int>(state.range(0));
-  const std::vector<int16_t> order = numbers(count, shuffled);
+  const std::vector<int16_t> order = numbers(count, orderKind);
   EngineContext w;
   constructWorkspace(&w);
+  int deepest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     w.root = newNamedSectionNode("");
     state.ResumeTiming();
     fill(w, order);
     state.PauseTiming();
+    int leaves = 0;
+    double sum = 0.0;
+    depths(w.root, 0, deepest, sum, leaves);
     freeItemTree(&w.root);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
   state.SetComplexityN(count);
+  state.counters["maxDepth"] = deepest;
+  state.counters["time_per_insert"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   releaseWorkspace(&w);
 }
 
-void lookup(benchmark::State& state, bool shuffled) {
+void lookup(benchmark::State& state, Order orderKind) {
   const int count = static_cast<int>(state.range(0));
   EngineContext w;
   constructWorkspace(&w);
   w.root = newNamedSectionNode("");
-  fill(w, numbers(count, shuffled));
-  std::vector<int16_t> probes = numbers(count, true);
+  fill(w, numbers(count, orderKind));
+  std::vector<int16_t> probes = numbers(count, Order::Shuffled);
   size_t i = 0;
   for (auto _ : state) {
     ItemTreeNode* node = findItemByNumber(w.root, probes[i]);
@@ -93,15 +133,24 @@ void lookup(benchmark::State& state, bool shuffled) {
   releaseWorkspace(&w);
 }
 
-void BM_InsertAscending(benchmark::State& state) { insert(state, false); }
-void BM_InsertShuffled(benchmark::State& state) { insert(state, true); }
-void BM_LookupAfterAscending(benchmark::State& state) { lookup(state, false); }
-void BM_LookupAfterShuffled(benchmark::State& state) { lookup(state, true); }
+void BM_InsertAscending(benchmark::State& state) { insert(state, Order::Ascending); }
+void BM_InsertShuffled(benchmark::State& state) { insert(state, Order::Shuffled); }
+void BM_InsertDescending(benchmark::State& state) { insert(state, Order::Descending); }
+void BM_InsertAlternatingEnds(benchmark::State& state) { insert(state, Order::AlternatingEnds); }
+void BM_InsertBisection(benchmark::State& state) { insert(state, Order::Bisection); }
+void BM_LookupAfterAscending(benchmark::State& state) { lookup(state, Order::Ascending); }
+void BM_LookupAfterShuffled(benchmark::State& state) { lookup(state, Order::Shuffled); }
+void BM_LookupAfterAlternatingEnds(benchmark::State& state) { lookup(state, Order::AlternatingEnds); }
 
-// Whole builds: n log n; single lookups: log n.
-BENCHMARK(BM_InsertAscending)->RangeMultiplier(2)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_InsertShuffled)->RangeMultiplier(2)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_LookupAfterAscending)->RangeMultiplier(2)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oLogN);
-BENCHMARK(BM_LookupAfterShuffled)->RangeMultiplier(2)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oLogN);
+// Whole builds: n log n; single lookups: log n. time_per_insert is the time of
+// one insertion (in seconds), maxDepth the deepest leaf of the section built.
+BENCHMARK(BM_InsertAscending)->RangeMultiplier(4)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_InsertShuffled)->RangeMultiplier(4)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_InsertDescending)->Arg(1000)->Arg(30000);
+BENCHMARK(BM_InsertAlternatingEnds)->Arg(1000)->Arg(30000);
+BENCHMARK(BM_InsertBisection)->Arg(1000)->Arg(30000);
+BENCHMARK(BM_LookupAfterAscending)->RangeMultiplier(4)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oLogN);
+BENCHMARK(BM_LookupAfterShuffled)->RangeMultiplier(4)->Range(1000, 30000)->Arg(30000)->Complexity(benchmark::oLogN);
+BENCHMARK(BM_LookupAfterAlternatingEnds)->Arg(30000);
 
 }  // namespace

@@ -10,7 +10,8 @@ constexpr float kTol = 0.005f;
 }  // namespace
 
 BridgeSet* setLineBridgesPlain(const BridgeLayout* layout, Item* line) {
-  if (!layout) return setLineBridges(nullptr, line);
+  // A layout without widths of its own is stored as it is (no copy).
+  if (!layout || layout->perWidth == 0) return setLineBridges(layout, line);
   BridgeLayout plain = *layout;
   plain.perWidth = 0;
   return setLineBridges(&plain, line);

@@ -2,29 +2,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/base/bridge_set.h"
+#include "engine/base/record_pool.h"
 
 namespace engine {
 
 namespace {
 
+// Item records come from the record pools (one heap block per slab, not per
+// item) and go back to them.
+template <typename T>
+T* makeRecord() {
+  return new (allocateRecord(sizeof(T))) T;
+}
+
+template <typename T>
+void dropRecord(T* record) {
+  record->~T();
+  freeRecord(record, sizeof(T));
+}
+
 Item* allocate(ItemKind kind) {
   switch (kind) {
-    case ItemKind::End: return new Item;
-    case ItemKind::Line: return new LineItem;
-    case ItemKind::Section: return new SectionItem;
-    case ItemKind::Text: return new TextItem;
-    case ItemKind::Arrow: return new ArrowItem;
+    case ItemKind::End: return makeRecord<Item>();
+    case ItemKind::Line: return makeRecord<LineItem>();
+    case ItemKind::Section: return makeRecord<SectionItem>();
+    case ItemKind::Text: return makeRecord<TextItem>();
+    case ItemKind::Arrow: return makeRecord<ArrowItem>();
     case ItemKind::Distance:
     case ItemKind::Angle:
     case ItemKind::Radius:
-    case ItemKind::Diameter: return new DimensionItem;
-    case ItemKind::Con: return new ConItem;
-    case ItemKind::Mask: return new MaskItem;
-    case ItemKind::Bezier: return new BezierItem;
-    case ItemKind::Image: return new ImageItem;
-    case ItemKind::FileWin: return new FileWinItem;
+    case ItemKind::Diameter: return makeRecord<DimensionItem>();
+    case ItemKind::Con: return makeRecord<ConItem>();
+    case ItemKind::Mask: return makeRecord<MaskItem>();
+    case ItemKind::Bezier: return makeRecord<BezierItem>();
+    case ItemKind::Image: return makeRecord<ImageItem>();
+    case ItemKind::FileWin: return makeRecord<FileWinItem>();
   }
   return nullptr;
 }
@@ -32,7 +47,7 @@ Item* allocate(ItemKind kind) {
 // A field-for-field copy of the record (owned pointers still shared).
 template <typename T>
 Item* duplicate(const Item* item) {
-  return new T(static_cast<const T&>(*item));
+  return new (allocateRecord(sizeof(T))) T(static_cast<const T&>(*item));
 }
 
 }  // namespace
@@ -107,41 +122,41 @@ void freeItem(Item** slot) {
   Item* item = *slot;
   if (!item) return;
   switch (item->kind) {
-    case ItemKind::End: delete item; break;
+    case ItemKind::End: dropRecord(item); break;
     case ItemKind::Line: {
       auto* line = static_cast<LineItem*>(item);
       releaseBridgeSet(line->bridges);
       line->bridges = nullptr;
-      delete line;
+      dropRecord(line);
       break;
     }
-    case ItemKind::Section: delete static_cast<SectionItem*>(item); break;
+    case ItemKind::Section: dropRecord(static_cast<SectionItem*>(item)); break;
     case ItemKind::Text: {
       auto* text = static_cast<TextItem*>(item);
       freeString(&text->text);
       freeString(&text->expression);
       freeString(&text->description);
-      delete text;
+      dropRecord(text);
       break;
     }
-    case ItemKind::Arrow: delete static_cast<ArrowItem*>(item); break;
+    case ItemKind::Arrow: dropRecord(static_cast<ArrowItem*>(item)); break;
     case ItemKind::Distance:
     case ItemKind::Angle:
     case ItemKind::Radius:
-    case ItemKind::Diameter: delete static_cast<DimensionItem*>(item); break;
-    case ItemKind::Con: delete static_cast<ConItem*>(item); break;
-    case ItemKind::Mask: delete static_cast<MaskItem*>(item); break;
-    case ItemKind::Bezier: delete static_cast<BezierItem*>(item); break;
+    case ItemKind::Diameter: dropRecord(static_cast<DimensionItem*>(item)); break;
+    case ItemKind::Con: dropRecord(static_cast<ConItem*>(item)); break;
+    case ItemKind::Mask: dropRecord(static_cast<MaskItem*>(item)); break;
+    case ItemKind::Bezier: dropRecord(static_cast<BezierItem*>(item)); break;
     case ItemKind::Image: {
       auto* image = static_cast<ImageItem*>(item);
       freeString(&image->name);
-      delete image;
+      dropRecord(image);
       break;
     }
     case ItemKind::FileWin: {
       auto* window = static_cast<FileWinItem*>(item);
       freeString(&window->name);
-      delete window;
+      dropRecord(window);
       break;
     }
   }

@@ -41,6 +41,17 @@ void advanceNumber(ItemStreamState& s) {
   s.itemNumber = static_cast<std::int16_t>(s.itemNumber + 100);
 }
 
+// A line with a bridge count of its own: the layout it gives (equal spacing,
+// or an end-bridge code) is stored on the line.
+BridgeSet* attachCountedBridges(const ItemStreamState& s, LineItem& line, int count) {
+  BridgeLayout layout;
+  layout.mode = 1;
+  layout.bridgeCount = static_cast<std::int16_t>(count);
+  layout.bridgeWidth = count >= 1 ? s.bridgeGap : 0.0f;
+  if (count > 251) applyEndBridgeCode(line, layout);
+  return setLineBridgesPlain(&layout, &line);
+}
+
 void attachBridges(ItemStreamState& s, LineItem& line) {
   BridgeSet* attached = nullptr;
   if (s.bridgeSetIndex < 0) {
@@ -50,19 +61,15 @@ void attachBridges(ItemStreamState& s, LineItem& line) {
       if (!s.file.oldPlatform)
         count = autoBridgeCount(line.geometry.length, line.geometry.radius > 0.0f);
     }
-    BridgeLayout layout;
-    if (count == 0) {
-      layout.mode = 0;
-    } else if (count == -1 || count == 255) {
-      layout.mode = 4;
-      count = 0;
+    if (count == 0 || count == -1 || count == 255) {
+      // No bridges (mode 0) or corner bridges (mode 4): only the mode byte,
+      // with no layout to build.
+      releaseBridgeSet(line.bridges);
+      line.bridges = nullptr;
+      line.bridgeMode = count == 0 ? 0 : 4;
     } else {
-      layout.mode = 1;
+      attached = attachCountedBridges(s, line, count);
     }
-    layout.bridgeCount = static_cast<std::int16_t>(count);
-    layout.bridgeWidth = count >= 1 ? s.bridgeGap : 0.0f;
-    if (count > 251) applyEndBridgeCode(line, layout);
-    attached = setLineBridgesPlain(&layout, &line);
   } else if (s.bridgeSetIndex <= 9) {
     line.bridgeMode = s.bridgeSetIndex == 4 ? 4 : 0;
   } else {

@@ -1,8 +1,11 @@
 #include "engine/sections/section_tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
+#include "engine/base/record_pool.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -17,8 +20,7 @@ namespace engine {
 
 namespace {
 
-ItemTreeNode* nodePool = nullptr;
-int nodePoolCount = 0;
+int64_t nodesInUse = 0;
 SectionRecord* recordPool = nullptr;
 SectionRef* refPool = nullptr;
 
@@ -152,37 +154,26 @@ void forDirectContent(const ItemTreeNode* node, Visit visit) {
 // --- pools ---
 
 ItemTreeNode* newItemNode() {
-  ItemTreeNode* node = nodePool;
-  if (node) {
-    nodePool = node->first;
-    --nodePoolCount;
-    *node = ItemTreeNode{};
-  } else {
-    node = new ItemTreeNode;
-  }
-  return node;
+  ++nodesInUse;
+  return new (allocateRecord(sizeof(ItemTreeNode))) ItemTreeNode;
 }
 
 void freeItemNode(ItemTreeNode** slot) {
   ItemTreeNode* node = *slot;
   if (!node) return;
-  *node = ItemTreeNode{};
-  node->first = nodePool;
-  nodePool = node;
-  ++nodePoolCount;
+  --nodesInUse;
+  node->~ItemTreeNode();
+  freeRecord(node, sizeof(ItemTreeNode));
   *slot = nullptr;
 }
 
-int nodePoolSize() { return nodePoolCount; }
+int nodePoolSize() { return 0; }
 
-void freeNodePool() {
-  while (nodePool) {
-    ItemTreeNode* next = nodePool->first;
-    delete nodePool;
-    nodePool = next;
-  }
-  nodePoolCount = 0;
-}
+int64_t itemNodesInUse() { return nodesInUse; }
+
+// Freed nodes go straight back to the record pools; what is left is their
+// cache of empty slabs.
+void freeNodePool() { trimRecordPools(); }
 
 SectionRecord* newSectionRecord() {
   SectionRecord* record = recordPool;
@@ -190,7 +181,7 @@ SectionRecord* newSectionRecord() {
     recordPool = record->parentSection ? reinterpret_cast<SectionRecord*>(record->parentSection) : nullptr;
     *record = SectionRecord{};
   } else {
-    record = new SectionRecord;
+    record = new (allocateRecord(sizeof(SectionRecord))) SectionRecord;
   }
   return record;
 }
@@ -207,7 +198,8 @@ void freeSectionRecord(SectionRecord* record) {
 void freeSectionRecordPool() {
   while (recordPool) {
     SectionRecord* next = reinterpret_cast<SectionRecord*>(recordPool->parentSection);
-    delete recordPool;
+    recordPool->~SectionRecord();
+    freeRecord(recordPool, sizeof(SectionRecord));
     recordPool = next;
   }
 }
@@ -325,30 +317,136 @@ void splitItemNode(ItemTreeNode* s, int side, InsertionRecord* insertion) {
   refreshNodePath(h);
 }
 
+namespace {
+
+// A node the insertion does not descend into: a leaf, a section (its content
+// is its own tree), or a group with fewer than two children.
+bool isInsertionUnit(const ItemTreeNode* node) {
+  return node->kind == kLeafNode || node->record || !node->first || !node->second;
+}
+
+// The height a node adds to the tree holding it.
+int unitHeight(const ItemTreeNode* node) {
+  if (!node || isInsertionUnit(node)) return 0;
+  return node->height;
+}
+
+int subtreeHeight(const ItemTreeNode* node) {
+  if (!node->first) return 0;
+  int h = unitHeight(node->first);
+  if (node->second) h = std::max(h, unitHeight(node->second));
+  return std::min(h + 1, 255);
+}
+
+// All derived fields of a plain group with two children.
+void recomputeGroup(ItemTreeNode* p) {
+  ItemTreeNode* f = p->first;
+  ItemTreeNode* g = p->second;
+  p->kind = (f->kind > kGroupNode || g->kind > kGroupNode) ? kSectionNode : kGroupNode;
+  p->box = childrenBox(f, g);
+  p->noExtent = (f->noExtent || g->noExtent) ? 1 : 0;
+  p->firstNumber = f->firstNumber;
+  p->lastNumber = g->lastNumber;
+  p->height = static_cast<uint8_t>(subtreeHeight(p));
+}
+
+// x(a, y(c, d)) becomes x(y(a, c), d); y is a plain group and is recomputed.
+// x keeps its identity (it may be a section), so only its height changes.
+void rotateLeft(ItemTreeNode* x) {
+  ItemTreeNode* y = x->second;
+  ItemTreeNode* a = x->first;
+  ItemTreeNode* d = y->second;
+  y->second = y->first;
+  y->first = a;
+  a->parent = y;
+  x->first = y;
+  x->second = d;
+  d->parent = x;
+  recomputeGroup(y);
+}
+
+// x(y(a, c), d) becomes x(a, y(c, d)).
+void rotateRight(ItemTreeNode* x) {
+  ItemTreeNode* y = x->first;
+  ItemTreeNode* a = y->first;
+  ItemTreeNode* d = x->second;
+  y->first = y->second;
+  y->second = d;
+  d->parent = y;
+  x->first = a;
+  a->parent = x;
+  x->second = y;
+  recomputeGroup(y);
+}
+
+// Rotates until the heights of the node's two subtrees differ by at most one.
+// A single insertion or removal needs at most one (double) rotation; a whole
+// subtree inserted at once may need more, and the node pushed down is then
+// balanced in turn. The node's own box, kind and numbers are left to the
+// caller (its leaves are the same).
+void balanceNode(ItemTreeNode* p) {
+  for (int guard = 0; guard < 512 && p->first && p->second; ++guard) {
+    const int left = unitHeight(p->first);
+    const int right = unitHeight(p->second);
+    if (right - left > 1) {
+      ItemTreeNode* y = p->second;
+      if (unitHeight(y->first) > unitHeight(y->second)) {
+        rotateRight(y);
+        recomputeGroup(y);
+      }
+      rotateLeft(p);
+      balanceNode(p->first);
+      recomputeGroup(p->first);
+    } else if (left - right > 1) {
+      ItemTreeNode* y = p->first;
+      if (unitHeight(y->second) > unitHeight(y->first)) {
+        rotateLeft(y);
+        recomputeGroup(y);
+      }
+      rotateRight(p);
+      balanceNode(p->second);
+      recomputeGroup(p->second);
+    } else {
+      return;
+    }
+  }
+}
+
+// A new group in the unit's place holding the unit and the new node in
+// number order. Neither node changes identity.
+ItemTreeNode* pairWithNode(ItemTreeNode** slot, ItemTreeNode* n) {
+  ItemTreeNode* unit = *slot;
+  ItemTreeNode* group = newItemNode();
+  const bool before = n->lastNumber < unit->firstNumber;
+  group->first = before ? n : unit;
+  group->second = before ? unit : n;
+  group->parent = unit->parent;
+  unit->parent = group;
+  n->parent = group;
+  *slot = group;
+  recomputeGroup(group);
+  return group;
+}
+
+}  // namespace
+
 ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion) {
   ItemTreeNode* s = *slot;
   ItemTreeNode* root = insertion->root;
   ItemTreeNode* n = insertion->node;
-  const int32_t newKind = n->kind;
   const int a = n->lastNumber;
   const int d = n->firstNumber;
-  int b = s->firstNumber;
-  int c = s->lastNumber;
-  if (s == root && hasFirstChild(root)) {
-    b = root->kind == kLeafNode ? root->firstNumber : root->first->firstNumber;
-    c = root->second ? root->second->lastNumber : b;
-  }
 
-  ItemTreeNode* result = n;
   if (!hasFirstChild(s)) {
     if (s != root) {
-      splitItemNode(s, a < b ? 3 : 4, insertion);
+      splitItemNode(s, a < s->firstNumber ? 3 : 4, insertion);
       return n;
     }
     // An empty root takes the node, or a record-less group's two children.
     root->box = n->box;
     root->noExtent = n->noExtent;
     if (n->kind >= kSectionNode) root->kind = kSectionNode;
+    ItemTreeNode* result = n;
     if (n->kind == kLeafNode || n->record) {
       root->first = n;
       n->parent = root;
@@ -360,47 +458,54 @@ ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion
       freeItemNode(&insertion->node);
       result = nullptr;
     }
+    root->height = static_cast<uint8_t>(subtreeHeight(root));
     refreshNodePath(root);
     return result;
   }
-  if (!s->second) {
-    if (s == root && s->kind != kLeafNode) {
-      if (a >= b) {
-        root->second = n;
-      } else {
-        root->second = root->first;
-        root->first = n;
-      }
-      n->parent = root;
-      refreshNodePath(n);
-    } else {
-      splitItemNode(s, a < b ? 3 : 4, insertion);
-    }
+  if (s->kind == kLeafNode) {
+    // A root that is a single leaf becomes a group of two.
+    splitItemNode(s, a < s->firstNumber ? 3 : 4, insertion);
+    s->height = 1;
     return n;
   }
-
-  ItemTreeNode** next = nullptr;
-  if (a < b) {
-    if (s == root || (!s->record && (s->first->lastNumber - b) < (c - s->second->firstNumber))) next = &s->first;
-    else splitItemNode(s, 3, insertion);
-  } else if (d <= c) {
-    next = s->first->lastNumber < d ? &s->second : &s->first;
-  } else {
-    if (s == root || (!s->record && (c - s->second->firstNumber) < (s->first->lastNumber - b))) next = &s->second;
-    else splitItemNode(s, 4, insertion);
+  if (!s->second) {
+    if (a >= s->first->firstNumber) {
+      s->second = n;
+    } else {
+      s->second = s->first;
+      s->first = n;
+    }
+    n->parent = s;
+    refreshNodePath(n);
+    return n;
   }
-  if (next) result = insertIntoItemTree(next, insertion);
-  if (newKind >= kSectionNode) s->kind = s->kind == kExternalNode ? kExternalNode : kSectionNode;
-  return result;
+  // Descend by number to the unit the node goes beside: into the second
+  // subtree when the whole first one lies below the node.
+  ItemTreeNode** next = slot;
+  while (!isInsertionUnit(*next) || *next == s) {
+    ItemTreeNode* p = *next;
+    next = p->first->lastNumber < d ? &p->second : &p->first;
+  }
+  ItemTreeNode* group = pairWithNode(next, n);
+  refreshNodePath(group);
+  return n;
 }
 
 void refreshNodePath(ItemTreeNode* node) {
-  bool kindGoing = true, boxGoing = true, numbersGoing = true, extentGoing = true;
-  for (ItemTreeNode* p = node ? node->parent : nullptr; p && (kindGoing || boxGoing || numbersGoing || extentGoing);
-       p = p->parent) {
+  bool kindGoing = true, boxGoing = true, numbersGoing = true, extentGoing = true, heightGoing = true;
+  for (ItemTreeNode* p = node ? node->parent : nullptr;
+       p && (kindGoing || boxGoing || numbersGoing || extentGoing || heightGoing); p = p->parent) {
+    if (!p->first) break;
+    if (heightGoing) {
+      balanceNode(p);
+      const uint8_t height = static_cast<uint8_t>(subtreeHeight(p));
+      if (p->height == height) heightGoing = false;
+      else p->height = height;
+      // The tree above a section sees it as one unit.
+      if (p->record || p->kind == kLeafNode) heightGoing = false;
+    }
     ItemTreeNode* f = p->first;
     ItemTreeNode* g = p->second;
-    if (!f) break;
     int32_t kind;
     BoundingBox box;
     uint8_t noExtent;
@@ -517,6 +622,7 @@ void unlinkItemNode(ItemTreeNode* x) {
     *y = ItemTreeNode{};
     freeItemNode(&y);
   }
+  if (q->kind != kLeafNode) q->height = static_cast<uint8_t>(subtreeHeight(q));
   refreshNodePath(q);
   x->parent = nullptr;
   if (x->record) x->record->parentSection = nullptr;

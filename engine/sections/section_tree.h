@@ -5,12 +5,16 @@
 // its parent's tree occupying one number there (its SECTION item's). Each node
 // carries the box of everything below it and its lowest and highest item
 // number, so that window searches skip whole subtrees and a lookup by number
-// descends one path. An external section's content is the tree of another
+// descends one path. Each section's tree is kept height-balanced (heights of
+// sibling subtrees differ by at most one, restored by rotating plain groups),
+// so its depth stays below 1.45 log2(n) whatever the order of insertion and
+// removal; section nodes never move, so pointers to sections stay valid. An external section's content is the tree of another
 // workspace, referenced through a SectionRef.
 //
-// Nodes, records and references come from free lists and go back to them;
-// freeNodePool, freeSectionRecordPool and freeSectionRefPool empty the lists
-// at engine shutdown.
+// Nodes come from the record pools (record_pool.h) and go back to them when
+// freed, so a released tree returns its memory; section records and
+// references come from free lists and go back to them, and
+// freeSectionRecordPool and freeSectionRefPool empty those at engine shutdown.
 #include <array>
 #include <cstdint>
 
@@ -36,6 +40,9 @@ struct ItemTreeNode {
   BoundingBox box;
   uint8_t noExtent = 0;  // CON or MASK items below: they have no extent
   uint8_t spare = 0;
+  // Height of the subtree in its section's tree; a leaf or a section node
+  // counts as height 0 in the tree that holds it.
+  uint8_t height = 0;
   int16_t firstNumber = 0;
   int16_t lastNumber = 0;
   ItemTreeNode* parent = nullptr;
@@ -84,7 +91,9 @@ void recycleSectionRef(SectionRef* ref);
 void freeNodePool();
 void freeSectionRecordPool();
 void freeSectionRefPool();
-int nodePoolSize();
+int nodePoolSize();  // 0: freed nodes are not kept
+// Nodes taken and not yet freed, for measurements.
+int64_t itemNodesInUse();
 
 // --- making and inserting ---
 // A node for the item; a SECTION item is consumed and becomes a section node

@@ -23,7 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxWalkDepth = kWalkStackSize - 1;
 constexpr float kWindowWidening = 0.005f;
 
 std::vector<std::unique_ptr<ItemWalk>>& walkPool() {
@@ -99,7 +98,7 @@ void leaveSection(ItemWalk* walk, ItemTreeNode* node) {
   }
   if (node->record->parentSection) walk->cursor.section = node->record->parentSection;
   if (walk->level > 0) --walk->level;
-  for (int i = walk->level + 1; i < kWalkStackSize; ++i) {
+  for (size_t i = static_cast<size_t>(walk->level) + 1; i < walk->levelMarks.size(); ++i) {
     if (!walk->levelMarks[i]) break;
     walk->levelMarks[i] = 0;
   }
@@ -111,7 +110,7 @@ bool windowPasses(const ItemWalk* walk, const ItemTreeNode* node) {
   int32_t mode = walk->windowMode;
   if ((mode >= kWindowPoint && mode <= kWindowBox) || walk->reportCrossing) {
     if (!node->noExtent) return boxesOverlap(frame->windowBox, node->box);
-    bool partMarked = walk->levelMarks[walk->level < kMaxWalkDepth ? walk->level : kMaxWalkDepth] & kPartMark;
+    bool partMarked = walk->levelMarks[static_cast<size_t>(walk->level)] & kPartMark;
     return !(partMarked && boxIsVoid(node->box));
   }
   if (mode == kWindowConLine)
@@ -170,7 +169,7 @@ Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
     if (walk->externalPart > 0 && isLineKind(kind) && lineLength(item) < 0.005f) return nullptr;
   }
   bool marked = false;
-  for (int i = 1; i <= walk->level && i < kWalkStackSize; ++i)
+  for (size_t i = 1; i <= static_cast<size_t>(walk->level) && i < walk->levelMarks.size(); ++i)
     if (walk->levelMarks[i] & kClassMark) marked = true;
   if (marked) {
     if (walk->classMode > 1 && !(walk->textRule == 1 && (kind == ItemKind::Text || isDimensionKind(kind))))
@@ -229,8 +228,19 @@ Advance advanceWalk(ItemWalk* walk, bool* yieldEnd) {
   }
 }
 
+// One more section level: its marks (and the next level's) have room.
+void raiseWalkLevel(ItemWalk* walk) {
+  ++walk->level;
+  const size_t needed = static_cast<size_t>(walk->level) + 2;
+  if (walk->levelMarks.size() < needed) walk->levelMarks.resize(needed * 2, 0);
+}
+
+// The stack grows with the tree: no node is ever left out for its depth.
 bool pushNode(ItemWalk* walk, ItemTreeNode* node) {
-  if (walk->top >= kMaxWalkDepth) return false;  // deeper nodes yield nothing
+  if (static_cast<size_t>(walk->top) + 1 >= walk->nodes.size()) {
+    walk->nodes.resize(walk->nodes.size() * 2, nullptr);
+    walk->yielded.resize(walk->nodes.size(), 0);
+  }
   ++walk->top;
   walk->nodes[walk->top] = node;
   walk->yielded[walk->top] = 0;
@@ -244,6 +254,9 @@ Enter enterNode(ItemWalk* walk) {
   ItemTreeNode* node = walk->nodes[walk->top];
   if (!isRealSection(walk, node)) {
     ItemTreeNode* child = node->first;
+    // The walk is bound by memory: the second child is fetched while the
+    // first one's subtree is walked.
+    if (node->second) __builtin_prefetch(node->second);
     if (!child && node->record) return Enter::Skip;  // an empty external root
     return child && pushNode(walk, child) ? Enter::Entered : Enter::Skip;
   }
@@ -259,7 +272,6 @@ Enter enterNode(ItemWalk* walk) {
       engineStatus().statusCode.set("UWSLEV");
       return Enter::Skip;
     }
-    if (walk->top >= kMaxWalkDepth) return Enter::End;
     auto* frame = new WalkFrame;
     frame->transform = walk->frame->transform;
     frame->transformKind = walk->frame->transformKind;
@@ -285,16 +297,16 @@ Enter enterNode(ItemWalk* walk) {
     walk->cursor.workspace = content;
     walk->cursor.section = root;
     syncCursorTransform(walk);
-    ++walk->level;
+    raiseWalkLevel(walk);
     pushNode(walk, root);
     return Enter::Entered;
   }
   if (!hasFirstChild(node)) return Enter::End;
   int16_t limit = walk->frame->filter.level;
   if (limit > 0 && walk->level >= limit) return Enter::End;
-  if (walk->top >= kMaxWalkDepth) return Enter::End;
-  ++walk->level;
+  raiseWalkLevel(walk);
   walk->cursor.section = node;
+  if (node->second) __builtin_prefetch(node->second);
   pushNode(walk, node->first);
   return Enter::Entered;
 }
@@ -572,6 +584,7 @@ int walkLevelsToStart(ItemWalk* walk) {
     if (n == start) break;
   }
   walk->level = static_cast<int16_t>(count);
+  if (walk->levelMarks.size() < static_cast<size_t>(count) + 2) walk->levelMarks.resize(static_cast<size_t>(count) + 2, 0);
   return count;
 }
 

@@ -34,7 +34,9 @@ namespace engine {
 struct EngineContext;
 struct ItemTreeNode;
 
-constexpr int kWalkStackSize = 1601;  // node stack entries 1..1600 are used
+// The node stack and the level marks start with this many entries and grow
+// with the depth of the tree: a walk has no depth limit.
+constexpr int kWalkStackSize = 64;
 constexpr int kWalkLayerFlags = 251;
 
 // Bits of a level mark.
@@ -56,8 +58,8 @@ struct ItemWalk {
   bool skipClass99 = false;   // skip sections of class 99
   bool loadImages = false;
   SectionCursor cursor;
-  std::array<ItemTreeNode*, kWalkStackSize> nodes{};
-  std::array<uint8_t, kWalkStackSize> yielded{};  // a SECTION was yielded for the node
+  std::vector<ItemTreeNode*> nodes = std::vector<ItemTreeNode*>(kWalkStackSize);  // 1..top used
+  std::vector<uint8_t> yielded = std::vector<uint8_t>(kWalkStackSize);  // a SECTION was yielded for the node
   NumberRangeTable ranges;
   BoundingBox windowBox;
   BoundingBox widenedWindowBox;
@@ -75,7 +77,7 @@ struct ItemWalk {
   int16_t partLimit = 0;  // > 0: only this part (set by scans)
   std::array<int16_t, kWalkLayerFlags> layerFlags{};
   bool layersFixed = false;
-  std::array<uint8_t, kWalkStackSize> levelMarks{};
+  std::vector<uint8_t> levelMarks = std::vector<uint8_t>(kWalkStackSize);  // by level
   SectionCursor startCursor;
   Item* pending = nullptr;
   std::vector<int16_t> partItems;

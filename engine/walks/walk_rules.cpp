@@ -43,7 +43,7 @@ bool isStandardLayer(const ItemTreeNode* node) {
 }
 
 bool underMark(const ItemWalk* walk, uint8_t bit) {
-  for (int i = 1; i <= walk->level + 1 && i < kWalkStackSize; ++i)
+  for (size_t i = 1; i <= static_cast<size_t>(walk->level) + 1 && i < walk->levelMarks.size(); ++i)
     if (walk->levelMarks[i] & bit) return true;
   return false;
 }
@@ -136,7 +136,7 @@ bool walkSectionPasses(ItemWalk* walk, ItemTreeNode* node) {
   const SectionRecord* record = node->record;
   if (!record) return true;
   int inside = walk->level + 1;
-  if (inside < kWalkStackSize) walk->levelMarks[inside] = 0;
+  if (static_cast<size_t>(inside) < walk->levelMarks.size()) walk->levelMarks[static_cast<size_t>(inside)] = 0;
   const ItemFilter* filter = walk->frame ? &walk->frame->filter : nullptr;
   if (!sectionClassPasses(filter, node)) return false;
   if (!walk->partItems.empty() &&

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -278,7 +279,7 @@ TEST(SectionTree, ExternalSectionsHoldTheirWorkspace) {
   EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
 }
 
-TEST(SectionTree, SplittingASectionMovesTheCursorsWithIt) {
+TEST(SectionTree, InsertingBesideASectionKeepsItsNodeAndCursors) {
   TreeWorkspace t;
   EngineView view;
   constructEngineView(&view);
@@ -286,20 +287,98 @@ TEST(SectionTree, SplittingASectionMovesTheCursorsWithIt) {
   CurrentContextScope current(&t.workspace, &view);
   t.add(numberedLine(100));
   ItemTreeNode* sub = t.addSection("SUB", 500);
+  t.add(numberedLine(450, 5), sub);
   view.targetCursor.section = sub;
   view.sectionCursor.section = sub;
   t.workspace.savedCursor.section = sub;
-  t.add(numberedLine(900, 3));  // lands beside the empty section: it is split
-  ItemTreeNode* moved = findItemByNumber(t.root(), 500);
-  ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(nameOf(moved), "SUB       ");
-  EXPECT_NE(moved, sub);
-  EXPECT_EQ(view.targetCursor.section, moved);
-  EXPECT_EQ(view.sectionCursor.section, moved);
-  EXPECT_EQ(t.workspace.savedCursor.section, moved);
-  EXPECT_EQ(directNumbers(t.root()), (std::vector<int>{100, 500, 900}));
+  t.add(numberedLine(900, 3));  // goes beside the section: a new group takes both
+  t.add(numberedLine(700, 6));
+  EXPECT_EQ(findItemByNumber(t.root(), 500), sub);
+  EXPECT_EQ(nameOf(sub), "SUB       ");
+  EXPECT_EQ(sub->record->parentSection, t.root());
+  EXPECT_EQ(view.targetCursor.section, sub);
+  EXPECT_EQ(view.sectionCursor.section, sub);
+  EXPECT_EQ(t.workspace.savedCursor.section, sub);
+  EXPECT_EQ(directNumbers(t.root()), (std::vector<int>{100, 500, 700, 900}));
+  EXPECT_EQ(directNumbers(sub), (std::vector<int>{450}));
   checkSubtree(t.root(), t.root());
   destructEngineViewMembers(&view);
+}
+
+// Insertion orders that degenerate unbalanced search trees.
+enum class Order { Ascending, Descending, AlternatingEnds, Bisection, Shuffled };
+
+std::vector<int16_t> insertionOrder(Order order, int count) {
+  std::vector<int16_t> sorted;
+  for (int i = 1; i <= count; ++i) sorted.push_back(static_cast<int16_t>(i));
+  std::vector<int16_t> out;
+  switch (order) {
+    case Order::Ascending: return sorted;
+    case Order::Descending: return {sorted.rbegin(), sorted.rend()};
+    case Order::AlternatingEnds:
+      for (int low = count / 2, high = low + 1; low >= 0 || high < count; --low, ++high) {
+        if (low >= 0) out.push_back(sorted[size_t(low)]);
+        if (high < count) out.push_back(sorted[size_t(high)]);
+      }
+      return out;
+    case Order::Bisection: {
+      std::vector<std::pair<int, int>> spans{{0, count - 1}};
+      for (size_t i = 0; i < spans.size(); ++i) {
+        auto [l, h] = spans[i];
+        if (l > h) continue;
+        int m = (l + h) / 2;
+        out.push_back(sorted[size_t(m)]);
+        spans.push_back({l, m - 1});
+        spans.push_back({m + 1, h});
+      }
+      return out;
+    }
+    case Order::Shuffled:
+      std::shuffle(sorted.begin(), sorted.end(), std::mt19937(11));
+      return sorted;
+  }
+  return out;
+}
+
+// A height-balanced tree of n leaves is at most 1.44 log2(n + 2) deep.
+int depthBound(int n) { return static_cast<int>(1.45 * std::log2(n + 2.0)) + 1; }
+
+TEST(SectionTree, DepthStaysLogarithmicForEveryOrder) {
+  const int count = 30000;
+  for (Order order : {Order::Ascending, Order::Descending, Order::AlternatingEnds, Order::Bisection,
+                      Order::Shuffled}) {
+    SCOPED_TRACE(static_cast<int>(order));
+    TreeWorkspace t;
+    const std::vector<int16_t> numbers = insertionOrder(order, count);
+    for (int16_t n : numbers) t.add(numberedLine(n, float(n % 89)));
+    EXPECT_LE(checkSubtree(t.root(), t.root()), depthBound(count));
+    Item* items = nullptr;
+    collectItemNodes(t.root(), &items);
+    int seen = 0;
+    for (const Item* e = items; e; e = e->next) EXPECT_EQ(e->number, ++seen);
+    EXPECT_EQ(seen, count);
+    // Removing in the same order (one end at a time for the first three)
+    // keeps the bound.
+    for (size_t i = 0; i < numbers.size(); i += 3) deleteItemByNumber(t.root(), numbers[i]);
+    EXPECT_LE(checkSubtree(t.root(), t.root()), depthBound(count - count / 3));
+    for (size_t i = 0; i < numbers.size(); ++i)
+      ASSERT_EQ(findItemByNumber(t.root(), numbers[i]) != nullptr, i % 3 != 0) << numbers[i];
+  }
+}
+
+TEST(SectionTree, SectionsAmongManyItemsKeepTheirNodes) {
+  TreeWorkspace t;
+  std::vector<ItemTreeNode*> sections;
+  for (int16_t n : insertionOrder(Order::AlternatingEnds, 3000)) {
+    if (n % 100 == 0) sections.push_back(t.addSection("S", n));
+    else t.add(numberedLine(n));
+  }
+  EXPECT_LE(checkSubtree(t.root(), t.root()), depthBound(3000));
+  for (ItemTreeNode* section : sections) {
+    EXPECT_EQ(findItemByNumber(t.root(), section->firstNumber), section);
+    EXPECT_EQ(section->record->parentSection, t.root());
+  }
+  EXPECT_EQ(t.root()->kind, kSectionNode);
 }
 
 TEST(SectionTree, CopyTreeWithSectionsAndTransform) {

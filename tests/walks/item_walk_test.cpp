@@ -59,6 +59,34 @@ TEST(ItemWalk, YieldsSectionsItemsAndEndsInNumberOrder) {
   EXPECT_GE(walkPoolSize(), 1);
 }
 
+// A walk has no depth limit: sections nested far deeper than any tree
+// path of one section, each holding a line and the next section, give every
+// line and every SECTION/END pair.
+TEST(ItemWalk, DeepNestingYieldsEveryItem) {
+  testing::StatusGuard guard;
+  TreeWorkspace t;
+  const int depth = 2500;
+  ItemTreeNode* section = t.root();
+  for (int i = 0; i < depth; ++i) {
+    t.add(numberedLine(100, float(i)), section);
+    section = t.addSection("N", 200, section);
+  }
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  int lines = 0, sections = 0, ends = 0;
+  while (Item* item = nextWalkItem(&walk)) {
+    if (item->kind == ItemKind::Line) ++lines;
+    if (item->kind == ItemKind::Section) ++sections;
+    if (item->kind == ItemKind::End) ++ends;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
+  }
+  EXPECT_EQ(lines, depth);
+  EXPECT_EQ(sections, depth + 1);  // the start section and every nested one
+  EXPECT_EQ(ends, depth + 1);
+}
+
 TEST(ItemWalk, BoxWindowPrunesSubSections) {
   testing::StatusGuard guard;
   WalkTree t;

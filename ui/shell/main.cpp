@@ -2,11 +2,13 @@
 // exist, the program runs what the built engine can do from the command line:
 // it restores a native design file and prints the sections and items the
 // engine holds for it.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
@@ -42,31 +44,74 @@ std::string trimmed(const std::array<char, engine::kSectionNameLength>& name) {
   return text;
 }
 
-void printEntry(const engine::ItemTreeNode& node, int depth, int& sections, int& items) {
-  std::printf("%*s%6.2f ", depth * 2, "", node.firstNumber / 100.0);
+// The listing's output: numbers are formatted by to_chars exactly as printf's
+// %g and %6.2f would, into one buffer written in large blocks (printf's
+// formatting was most of the run time of a large design).
+class Listing {
+ public:
+  ~Listing() { flush(); }
+  Listing& text(std::string_view s) {
+    buffer_.append(s);
+    if (buffer_.size() >= kFlushBytes) flush();
+    return *this;
+  }
+  Listing& general(float value) {  // %g
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    return text(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  Listing& point(float x, float y) { return general(x).text(",").general(y); }
+  Listing& fixed2(double value, int width) {  // %*.2f
+    char digits[48];
+    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    const int length = static_cast<int>(end - digits);
+    if (length < width) buffer_.append(static_cast<size_t>(width - length), ' ');
+    return text(std::string_view(digits, static_cast<size_t>(length)));
+  }
+  Listing& integer(int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return text(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  Listing& indent(int count) {
+    buffer_.append(static_cast<size_t>(count), ' ');
+    return *this;
+  }
+  void flush() {
+    if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kFlushBytes = 1 << 16;
+  std::string buffer_;
+};
+
+void printEntry(Listing& out, const engine::ItemTreeNode& node, int depth, int& sections, int& items) {
+  out.indent(depth * 2).fixed2(node.firstNumber / 100.0, 6).text(" ");
   if (node.record) {
     ++sections;
-    std::printf("SECTION %s", platform::escapeControlChars(trimmed(node.record->name)).c_str());
-    if (node.kind == engine::kExternalNode) std::printf(" (external)");
-    std::printf("\n");
+    out.text("SECTION ").text(platform::escapeControlChars(trimmed(node.record->name)));
+    if (node.kind == engine::kExternalNode) out.text(" (external)");
+    out.text("\n");
     return;
   }
   ++items;
   const engine::Item* item = node.item;
-  std::printf("%s", kindName(item->kind));
+  out.text(kindName(item->kind));
   if (const auto* line = engine::asLine(item)) {
     const auto& g = line->geometry;
     if (g.radius < 0) {
-      std::printf(" %g,%g to %g,%g", g.start.x, g.start.y, g.end.x, g.end.y);
+      out.text(" ").point(g.start.x, g.start.y).text(" to ").point(g.end.x, g.end.y);
     } else {
-      std::printf(" arc %g,%g to %g,%g centre %g,%g radius %g", g.start.x, g.start.y, g.end.x, g.end.y,
-                  g.centre.x, g.centre.y, g.radius);
+      out.text(" arc ").point(g.start.x, g.start.y).text(" to ").point(g.end.x, g.end.y);
+      out.text(" centre ").point(g.centre.x, g.centre.y).text(" radius ").general(g.radius);
     }
   } else if (const auto* text = engine::asText(item)) {
-    std::printf(" at %g,%g \"%s\"", text->placement.position.x, text->placement.position.y,
-                platform::escapeControlChars(engine::stringToStd(text->text)).c_str());
+    out.text(" at ").point(text->placement.position.x, text->placement.position.y);
+    out.text(" \"").text(platform::escapeControlChars(engine::stringToStd(text->text))).text("\"");
   }
-  std::printf("\n");
+  out.text("\n");
 }
 
 // The message table's text for the status that refused a file, with the
@@ -96,12 +141,13 @@ int showDesign(const std::string& path) {
                  fl.status.trimmed().c_str(), refusalText(fl.status).c_str());
     result = 1;
   } else {
-    std::printf("%s\n", path.c_str());
+    Listing out;
+    out.text(path).text("\n");
     int sections = 0, items = 0;
     engine::walkSectionTree(workspace.root, [&](const engine::ItemTreeNode& node, int depth) {
-      printEntry(node, depth, sections, items);
+      printEntry(out, node, depth, sections, items);
     });
-    std::printf("%d sections, %d items\n", sections, items);
+    out.integer(sections).text(" sections, ").integer(items).text(" items\n");
   }
   engine::releaseWorkspace(&workspace);
   return result;

@@ -1,0 +1,194 @@
+#include "engine/base/record_pool.h"
+
+#include <array>
+#include <cstdlib>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kSlabBytes = 64 * 1024;
+constexpr size_t kGrain = 8;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolRecords = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolRecords = false;
+#else
+constexpr bool kPoolRecords = true;
+#endif
+#else
+constexpr bool kPoolRecords = true;
+#endif
+
+int64_t gSlabBytes = 0;
+
+// Empty slabs kept for reuse, at most kCachedSlabs (16 MiB): building and
+// releasing designs one after another then costs no heap calls or fresh
+// pages, and a released large design still gives all but these back.
+constexpr int kCachedSlabs = 256;
+void* gCachedSlabs = nullptr;  // linked through their first word
+int gCachedCount = 0;
+
+void* takeSlabMemory() {
+  if (void* memory = gCachedSlabs) {
+    gCachedSlabs = *static_cast<void**>(memory);
+    --gCachedCount;
+    return memory;
+  }
+  void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+  if (!memory) throw std::bad_alloc();
+  gSlabBytes += static_cast<int64_t>(kSlabBytes);
+  return memory;
+}
+
+void giveSlabMemory(void* memory) {
+  if (gCachedCount < kCachedSlabs) {
+    *static_cast<void**>(memory) = gCachedSlabs;
+    gCachedSlabs = memory;
+    ++gCachedCount;
+    return;
+  }
+  std::free(memory);
+  gSlabBytes -= static_cast<int64_t>(kSlabBytes);
+}
+
+}  // namespace
+
+// A slab: this header, then its slots. Freed slots are linked through their
+// first word.
+struct RecordPool::Slab {
+  RecordPool* pool = nullptr;
+  Slab* prevOpen = nullptr;
+  Slab* nextOpen = nullptr;
+  void* freeSlots = nullptr;
+  size_t used = 0;  // slots handed out so far in order
+  size_t live = 0;  // slots in use
+  bool open = false;
+
+  char* slot(size_t i, size_t bytes) { return reinterpret_cast<char*>(this) + kHeaderBytes + i * bytes; }
+  static constexpr size_t kHeaderBytes = (sizeof(RecordPool*) * 4 + sizeof(size_t) * 3 + 15) / 16 * 16;
+};
+
+RecordPool::RecordPool(size_t recordBytes)
+    : recordBytes_((recordBytes < sizeof(void*) ? sizeof(void*) : recordBytes + kGrain - 1) / kGrain * kGrain),
+      slotsPerSlab_((kSlabBytes - Slab::kHeaderBytes) / recordBytes_) {}
+
+RecordPool::~RecordPool() {
+  // Records still in use keep their slabs: only empty ones can go.
+  if (current_ && current_->live == 0) {
+    Slab* slab = current_;
+    current_ = nullptr;
+    releaseSlab(slab);
+  }
+}
+
+RecordPool::Slab* RecordPool::newSlab() {
+  void* memory = takeSlabMemory();
+  ++slabs_;
+  Slab* slab = new (memory) Slab;
+  slab->pool = this;
+  return slab;
+}
+
+void RecordPool::releaseSlab(Slab* slab) {
+  if (slab->open) unlinkOpen(slab);
+  slab->~Slab();
+  giveSlabMemory(slab);
+  --slabs_;
+}
+
+void RecordPool::linkOpen(Slab* slab) {
+  slab->open = true;
+  slab->prevOpen = nullptr;
+  slab->nextOpen = open_;
+  if (open_) open_->prevOpen = slab;
+  open_ = slab;
+}
+
+void RecordPool::unlinkOpen(Slab* slab) {
+  if (slab->prevOpen) slab->prevOpen->nextOpen = slab->nextOpen;
+  else open_ = slab->nextOpen;
+  if (slab->nextOpen) slab->nextOpen->prevOpen = slab->prevOpen;
+  slab->open = false;
+  slab->prevOpen = slab->nextOpen = nullptr;
+}
+
+void* RecordPool::allocate() {
+  Slab* slab = current_;
+  if (!slab || (!slab->freeSlots && slab->used == slotsPerSlab_)) {
+    // The current slab is full: continue in a slab with free slots, or a new one.
+    if (open_) {
+      slab = open_;
+      unlinkOpen(slab);
+    } else {
+      slab = newSlab();
+    }
+    current_ = slab;
+  }
+  ++slab->live;
+  if (void* record = slab->freeSlots) {
+    slab->freeSlots = *static_cast<void**>(record);
+    return record;
+  }
+  return slab->slot(slab->used++, recordBytes_);
+}
+
+void RecordPool::free(void* record) {
+  auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(record) & ~(uintptr_t{kSlabBytes} - 1));
+  *static_cast<void**>(record) = slab->freeSlots;
+  slab->freeSlots = record;
+  --slab->live;
+  if (slab == current_) return;
+  if (slab->live == 0) {
+    releaseSlab(slab);
+  } else if (!slab->open) {
+    linkOpen(slab);
+  }
+}
+
+namespace {
+
+constexpr size_t kClassCount = kLargestPooledRecord / kGrain;
+
+// One pool per size class, made on first use and kept to the end.
+RecordPool& poolFor(size_t bytes) {
+  static std::array<RecordPool*, kClassCount + 1> pools{};
+  const size_t index = (bytes + kGrain - 1) / kGrain;
+  RecordPool*& pool = pools[index];
+  if (!pool) pool = new RecordPool(index * kGrain);
+  return *pool;
+}
+
+}  // namespace
+
+void* allocateRecord(size_t bytes) {
+  if (!kPoolRecords || bytes > kLargestPooledRecord) return ::operator new(bytes);
+  return poolFor(bytes).allocate();
+}
+
+void freeRecord(void* record, size_t bytes) {
+  if (!record) return;
+  if (!kPoolRecords || bytes > kLargestPooledRecord) {
+    ::operator delete(record);
+    return;
+  }
+  poolFor(bytes).free(record);
+}
+
+int64_t recordPoolBytes() { return gSlabBytes; }
+
+int64_t recordPoolBytesInUse() { return gSlabBytes - static_cast<int64_t>(gCachedCount) * static_cast<int64_t>(kSlabBytes); }
+
+void trimRecordPools() {
+  while (void* memory = gCachedSlabs) {
+    gCachedSlabs = *static_cast<void**>(memory);
+    std::free(memory);
+    gSlabBytes -= static_cast<int64_t>(kSlabBytes);
+  }
+  gCachedCount = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Pools for the small records of the item store: items and section-tree
+// nodes. Records of one size share 64 KiB slabs; a slab hands out its slots
+// in order and takes freed ones back on its own free list, and a slab whose
+// last record is freed goes back at once (the slab being filled stays): up
+// to 16 MiB of empty slabs are kept for the next design, the rest goes to the
+// heap. So a released design gives its memory back, and a design of a
+// million items costs no heap block per record.
+//
+// Only sizes up to kLargestPooledRecord bytes are pooled; larger records and
+// every record of a sanitizer build (so that use after free and leaks stay
+// visible) come from the heap directly. Single-threaded, like the engine.
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+constexpr size_t kLargestPooledRecord = 1024;
+
+// Storage for one record of that size; never null. Free it with the same size.
+void* allocateRecord(size_t bytes);
+void freeRecord(void* record, size_t bytes);
+
+// Bytes the pools hold from the heap (slabs in use or kept), for measurements.
+int64_t recordPoolBytes();
+// The same without the kept empty slabs.
+int64_t recordPoolBytesInUse();
+// Gives the kept empty slabs back to the heap (engine shutdown).
+void trimRecordPools();
+
+// One size class: exposed so that the slab logic can be tested directly.
+class RecordPool {
+ public:
+  explicit RecordPool(size_t recordBytes);
+  ~RecordPool();
+  RecordPool(const RecordPool&) = delete;
+  RecordPool& operator=(const RecordPool&) = delete;
+
+  void* allocate();
+  void free(void* record);
+  int64_t slabCount() const { return slabs_; }
+
+ private:
+  struct Slab;
+  Slab* newSlab();
+  void releaseSlab(Slab* slab);
+  void linkOpen(Slab* slab);
+  void unlinkOpen(Slab* slab);
+
+  size_t recordBytes_;
+  size_t slotsPerSlab_;
+  Slab* current_ = nullptr;  // the slab being filled
+  Slab* open_ = nullptr;     // other slabs with free slots
+  int64_t slabs_ = 0;
+};
+
+}  // namespace engine
