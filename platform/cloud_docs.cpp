@@ -1,6 +1,7 @@
 #include "platform/cloud_docs.h"
 
 #include <cstring>
+#include "platform/status_codes.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ std::unique_ptr<CINetDocContext> OpenRepoDocContext(const std::string& path, boo
   if (!IsRepoPath(path)) return nullptr;
   if (g_service != nullptr) return g_service->openDocument(path, forWriting, status, keepFileName);
   // No repository to reach: reading finds no document, writing gets no file.
-  status.set(forWriting ? "UFANAM" : "UFANEX");
+  status.set(forWriting ? status::UFANAM : status::UFANEX);
   return nullptr;
 }
 

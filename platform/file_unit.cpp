@@ -6,6 +6,7 @@
 #include "pal/win_error.h"
 #include "platform/file_unit_io.h"
 #include "platform/search_path.h"
+#include "platform/status_codes.h"
 
 namespace platform {
 
@@ -89,7 +90,7 @@ int setFileUnitName(std::string_view name, FileUnit& unit, StatusWord& status) {
   unit.callbackStream = 0;
   if (name == "SCREEN:" || name == "STDOUT" || name == "TTY") {
     // The class stays as it was, so a unit never named otherwise cannot be opened.
-    status.set("UIOSCR");
+    status.set(status::UIOSCR);
     return 1;
   }
   unit.unitClass = kClassNamed;
@@ -125,7 +126,7 @@ void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& un
   status.clear();
   if (unit.callbackStream) {
     if (read && write) {
-      status.set("UFAINV");
+      status.set(status::UFAINV);
       return;
     }
     // Never marked open, so a callback stream can be opened again.
@@ -134,11 +135,11 @@ void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& un
     return;
   }
   if (unit.open) {
-    status.set("UFAOPN");
+    status.set(status::UFAOPN);
     return;
   }
   if (unit.unitClass <= 2) {
-    status.set("UIOSCR");
+    status.set(status::UIOSCR);
     return;
   }
   if (!unit.status.isBlank()) {
@@ -155,14 +156,14 @@ void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& un
 
   int mode = kUnitModeRead;
   if (read && write) {
-    status.set("UFAINV");
+    status.set(status::UFAINV);
   } else if (read) {
     if (!unit.exists) {
-      status.set("UFANEX");
+      status.set(status::UFANEX);
       setLastFileName(unit.name);
     }
   } else if (!write) {
-    status.set("UFAINV");
+    status.set(status::UFAINV);
   } else if (!unit.exists) {
     mode = kUnitModeCreate;
   } else if (append) {
@@ -170,7 +171,7 @@ void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& un
   } else if (replace) {
     mode = kUnitModeCreate;
   } else if (kind == kUnitDiskFile) {
-    status.set("UFAEXT");
+    status.set(status::UFAEXT);
   } else {
     mode = kUnitModeAppend;
   }
@@ -184,7 +185,7 @@ void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& un
       if (!unit.documentName.empty()) doc->SetCheckinComment(unit.documentName);
       handle = openOsFile(doc->GetLocalPath(), mode);
     } else {
-      unit.status.set("UFAINV");
+      unit.status.set(status::UFAINV);
     }
   } else {
     handle = openOsFile(unit.name, mode);
@@ -261,21 +262,21 @@ void osErrorToStatus(std::int64_t code, StatusWord& status, std::string_view fil
   std::int64_t magnitude = code < 0 ? -code : code;
   switch (magnitude) {
     case 2:
-      status.set("UFANEX");
+      status.set(status::UFANEX);
       setLastFileName(fileName);
       return;
-    case 5: status.set("UIFACC"); return;
-    case 39: status.set("UIFSPA"); return;
+    case 5: status.set(status::UIFACC); return;
+    case 39: status.set(status::UIFSPA); return;
     case 170:
     case 330:
-    case 1200: status.set("UPLINI"); return;
-    case 183: status.set("UFAEXT"); return;
-    case 0x2000012C: status.set("UIFEOF"); return;
-    case 0x20000134: status.set("OVRFLW"); return;
+    case 1200: status.set(status::UPLINI); return;
+    case 183: status.set(status::UFAEXT); return;
+    case 0x2000012C: status.set(status::UIFEOF); return;
+    case 0x20000134: status.set(status::OVRFLW); return;
     case 0x20000135:
-    case 0x20000136: status.set("TIMOUT"); return;
-    case 0x20000197: status.set("RPMDIN"); return;
-    case 0x20000198: status.set("RPMDOT"); return;
+    case 0x20000136: status.set(status::TIMOUT); return;
+    case 0x20000197: status.set(status::RPMDIN); return;
+    case 0x20000198: status.set(status::RPMDOT); return;
     default: break;
   }
   // "UIO" and the last three digits; the thousands digit replaces the "O" and

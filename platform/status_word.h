@@ -8,11 +8,30 @@
 
 namespace platform {
 
+// A six-letter status code known when the program is built: six capitals or
+// digits, checked by the compiler. The codes the engine and the platform set
+// are named in platform/status_codes.h (status::UITBUF ...).
+class StatusCode {
+ public:
+  explicit consteval StatusCode(const char (&code)[7]) : text_{} {
+    for (int i = 0; i < 6; ++i) {
+      const char c = code[i];
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) throw "a status code is six capitals or digits";
+      text_[static_cast<size_t>(i)] = c;
+    }
+  }
+  constexpr std::string_view view() const { return std::string_view(text_.data(), text_.size()); }
+
+ private:
+  std::array<char, 6> text_;
+};
+
 struct StatusWord {
   std::array<char, 6> text{' ', ' ', ' ', ' ', ' ', ' '};
 
   StatusWord() = default;
   StatusWord(std::string_view code) { set(code); }  // NOLINT: codes read naturally as "UFANEX"
+  StatusWord(StatusCode code) { set(code); }  // NOLINT: as above
 
   // Blank (six spaces).
   void clear() { text.fill(' '); }
@@ -21,6 +40,7 @@ struct StatusWord {
     clear();
     for (size_t i = 0; i < code.size() && i < text.size(); ++i) text[i] = code[i];
   }
+  void set(StatusCode code) { set(code.view()); }
   bool isBlank() const { return text[0] == ' '; }
   bool isWarning() const { return text[0] == 'W'; }
   // Success or a warning.
@@ -34,6 +54,7 @@ struct StatusWord {
     return s;
   }
   bool operator==(std::string_view code) const { return *this == StatusWord(code); }
+  bool operator==(StatusCode code) const { return *this == StatusWord(code); }
   bool operator==(const StatusWord& other) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/parser/chars.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/number_format.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
 
 namespace engine {
@@ -162,7 +163,7 @@ class ReportWriter {
     const size_t n = std::min(s.size(), static_cast<size_t>(room));
     if (n > 0) std::memcpy(&g_.commandLine[static_cast<size_t>(g_.lineLength) + 1], s.data(), n);
     g_.lineLength = static_cast<int16_t>(g_.lineLength + n);
-    if (n < s.size()) g_.statusCode.set("UITBUF");
+    if (n < s.size()) g_.statusCode.set(status::UITBUF);
   }
   void putNumber(float v, bool blank) { putNumberAs(v, blank, letter_, decimals_); }
   void putNumberAs(float v, bool blank, char letter, int16_t decimals) {
@@ -173,11 +174,11 @@ class ReportWriter {
   }
   void putQuoted(std::string_view s) {
     if (g_.lineLength + static_cast<int>(s.size()) - 1 > kQuotedTextRoom) {
-      g_.statusCode.set("UITBUF");
+      g_.statusCode.set(status::UITBUF);
       return;
     }
     if (!quoteTextForCommand(s, std::span<char>(g_.commandLine).subspan(1), g_.lineLength)) {
-      g_.statusCode.set("UITBUF");
+      g_.statusCode.set(status::UITBUF);
     }
   }
   // "(" section text "," item number ")": the number as typed, two decimals.

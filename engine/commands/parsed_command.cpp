@@ -12,6 +12,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/display_settings.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ constexpr float kItemHigh = 30000.1f;
 constexpr float kSmallestGap = 0.005f;
 constexpr int kLongTextLimit = 4095;
 
-bool fail(EngineGlobals& g, const char* code) {
+bool fail(EngineGlobals& g, platform::StatusCode code) {
   g.statusCode.set(code);
   return false;
 }
@@ -57,19 +58,19 @@ bool isWhole(float v, int32_t rounded) {
 template <typename Int>
 bool countRule(EngineGlobals& g, float v, Int& out) {
   out = 0;
-  if (!within(v, kCountLow, kCountHigh)) return fail(g, "UIDVAL");
+  if (!within(v, kCountLow, kCountHigh)) return fail(g, status::UIDVAL);
   const int32_t rounded = roundHalfUp(v);
-  if (!isWhole(v, rounded)) return fail(g, "UIDINT");
+  if (!isWhole(v, rounded)) return fail(g, status::UIDINT);
   out = static_cast<Int>(rounded);
   return true;
 }
 
 // The item-number test shared by the getters; v is the typed value x 100.
 bool hundredthsRule(EngineGlobals& g, float v, int16_t& out) {
-  if (!within(v, kItemLow, kItemHigh)) return fail(g, "UILINV");
+  if (!within(v, kItemLow, kItemHigh)) return fail(g, status::UILINV);
   const int32_t rounded = roundHalfUp(v);
   out = static_cast<int16_t>(rounded);
-  if (!isWhole(v, rounded)) return fail(g, "UILINV");
+  if (!isWhole(v, rounded)) return fail(g, status::UILINV);
   return true;
 }
 
@@ -85,14 +86,14 @@ std::string_view firstText(const EngineGlobals& g, int option) {
 int16_t copyBounded(EngineGlobals& g, std::string_view text, std::span<char> buffer) {
   const size_t n = std::min(text.size(), buffer.size());
   if (n > 0) std::memcpy(buffer.data(), text.data(), n);
-  if (n < text.size()) g.statusCode.set("UITBUF");
+  if (n < text.size()) g.statusCode.set(status::UITBUF);
   return static_cast<int16_t>(n);
 }
 
 bool copyWhole(EngineGlobals& g, std::string_view text, size_t limit, std::span<char> buffer,
                int16_t& length) {
   length = 0;
-  if (text.size() > limit || text.size() > buffer.size()) return fail(g, "UITBUF");
+  if (text.size() > limit || text.size() > buffer.size()) return fail(g, status::UITBUF);
   length = copyBounded(g, text, buffer);
   return true;
 }
@@ -163,7 +164,7 @@ void recordOptionParameter(EngineGlobals& g, int option) {
 
 bool pushNumber(EngineGlobals& g, float x) {
   ParsedCommand& p = g.parsed;
-  if (p.numberCount >= kNumberStackSize) return fail(g, "EXPLNG");
+  if (p.numberCount >= kNumberStackSize) return fail(g, status::EXPLNG);
   ++p.numberCount;
   p.numbers[static_cast<size_t>(p.numberCount)] = x;
   return true;
@@ -182,7 +183,7 @@ bool pushText(EngineGlobals& g, std::string_view text) {
   if (p.textCount == 0) p.textBounds[1] = 0;
   const int start = p.textBounds[static_cast<size_t>(p.textCount + 1)];
   if (p.textCount >= kTextBoundCount || text.size() > static_cast<size_t>(kParameterCharCount - start)) {
-    return fail(g, "UITBUF");
+    return fail(g, status::UITBUF);
   }
   if (!text.empty()) std::memcpy(&p.chars[static_cast<size_t>(start)], text.data(), text.size());
   ++p.textCount;
@@ -192,7 +193,7 @@ bool pushText(EngineGlobals& g, std::string_view text) {
 
 bool pushWithArgument(EngineGlobals& g, const WithArgument& name) {
   ParsedCommand& p = g.parsed;
-  if (p.withCount >= kWithArgumentCount) return fail(g, "UIVNUM");
+  if (p.withCount >= kWithArgumentCount) return fail(g, status::UIVNUM);
   p.withArguments[static_cast<size_t>(p.withCount++)] = name;
   return true;
 }
@@ -236,7 +237,7 @@ std::string_view repeatedTextAt(const EngineGlobals& g, int k) {
 
 bool getLengthValue(EngineGlobals& g, int entry, float factor, float& out) {
   out = numberAt(g, entry) * factor;
-  if (outsideLengthLimit(out)) return fail(g, "UILSIZ");
+  if (outsideLengthLimit(out)) return fail(g, status::UILSIZ);
   return true;
 }
 
@@ -248,14 +249,14 @@ bool getAngleParam(EngineGlobals& g, int option, float factor, float& out) {
   out = firstNumber(g, option) * kDegreesToRadians;
   if (std::fabs(out) <= kAngleLimit) return true;
   describeFailedParam(g, option, factor);
-  return fail(g, "UIDVAL");
+  return fail(g, status::UIDVAL);
 }
 
 bool getPointParam(EngineGlobals& g, int option, float factor, Point2D& out) {
   out = {firstNumber(g, option) * factor, firstNumber(g, option, 1) * factor};
   if (!outsideLengthLimit(out.x) && !outsideLengthLimit(out.y)) return true;
   describeFailedParam(g, option, factor);
-  return fail(g, "UILSIZ");
+  return fail(g, status::UILSIZ);
 }
 
 bool getRectangleParam(EngineGlobals& g, int option, float factor, bool order, Point2D& a, Point2D& b) {
@@ -268,7 +269,7 @@ bool getRectangleParam(EngineGlobals& g, int option, float factor, bool order, P
     return true;
   }
   describeFailedParam(g, option, factor);
-  return fail(g, "UILSIZ");
+  return fail(g, status::UILSIZ);
 }
 
 bool getRectangleAndPointParam(EngineGlobals& g, int option, float factor, Point2D& a, Point2D& b,
@@ -298,9 +299,9 @@ bool numberToSignedInt(EngineGlobals& g, int entry, int16_t& out) {
   out = 0;
   const float v = numberAt(g, entry);
   const float magnitude = std::fabs(v);
-  if (!(magnitude <= kCountHigh)) return fail(g, "UIDVAL");
+  if (!(magnitude <= kCountHigh)) return fail(g, status::UIDVAL);
   const int32_t rounded = roundHalfUp(magnitude);
-  if (!isWhole(magnitude, rounded)) return fail(g, "UIDINT");
+  if (!isWhole(magnitude, rounded)) return fail(g, status::UIDINT);
   out = static_cast<int16_t>(v < 0.0f ? -rounded : rounded);
   return true;
 }
@@ -337,10 +338,10 @@ bool getItemNumberOrZero(EngineGlobals& g, int entry, int16_t& out) {
   }
   out = 0;
   const float v = value * 100.0f;
-  if (!(v > -1.0f && std::trunc(v) <= kItemHigh)) return fail(g, "UILINV");
+  if (!(v > -1.0f && std::trunc(v) <= kItemHigh)) return fail(g, status::UILINV);
   const float rounded = std::floor(v + 0.5f);
   out = static_cast<int16_t>(rounded);
-  if (!(std::fabs(v - rounded) <= kWholeTolerance)) return fail(g, "UILINV");
+  if (!(std::fabs(v - rounded) <= kWholeTolerance)) return fail(g, status::UILINV);
   return true;
 }
 
@@ -361,10 +362,10 @@ bool getPointageParam(EngineGlobals& g, int16_t& out) {
     out = 255;
     return true;
   }
-  if (!within(v, -0.1f, 250.1f)) return fail(g, "UIDVAL");
+  if (!within(v, -0.1f, 250.1f)) return fail(g, status::UIDVAL);
   const int32_t rounded = roundHalfUp(v);
   out = static_cast<int16_t>(rounded);
-  if (!isWhole(v, rounded)) return fail(g, "UIDINT");
+  if (!isWhole(v, rounded)) return fail(g, status::UIDINT);
   return true;
 }
 
@@ -376,8 +377,8 @@ bool getJustificationOption(EngineGlobals& g, int16_t& out) {
   bool ok = true;
   int vertical = top ? 0 : bottom ? 2 : 1;
   int horizontal = left ? 0 : right ? 2 : 1;
-  if (top && bottom) ok = fail(g, "UIDSUR");
-  if (left && right) ok = fail(g, "UIDSUR");
+  if (top && bottom) ok = fail(g, status::UIDSUR);
+  if (left && right) ok = fail(g, status::UIDSUR);
   if (optionPresent(g, kOptionCenter) || vertical != 1 || horizontal != 1) {
     out = static_cast<int16_t>(vertical * 3 + horizontal);
   }
@@ -425,7 +426,7 @@ bool getLongTextParam(EngineGlobals& g, int option, std::span<char> buffer, int1
 }
 
 bool getTextParamCString(EngineGlobals& g, int option, std::span<char> buffer) {
-  if (buffer.empty()) return fail(g, "UITBUF");
+  if (buffer.empty()) return fail(g, status::UITBUF);
   const std::string_view text = firstText(g, option);
   const int16_t n = copyBounded(g, text, buffer.first(buffer.size() - 1));
   buffer[static_cast<size_t>(n)] = '\0';
@@ -434,7 +435,7 @@ bool getTextParamCString(EngineGlobals& g, int option, std::span<char> buffer) {
 
 bool getShortTextParamAsString(EngineGlobals& g, int option, std::string& out) {
   const std::string_view text = firstText(g, option);
-  if (text.size() > static_cast<size_t>(kShortTextLimit)) return fail(g, "UITBUF");
+  if (text.size() > static_cast<size_t>(kShortTextLimit)) return fail(g, status::UITBUF);
   out.assign(text);
   return true;
 }
@@ -473,7 +474,7 @@ bool getShortTextParam(EngineGlobals& g, int option, float factor, std::span<cha
   std::fill(field.begin(), field.end(), ' ');
   const std::string_view text = firstText(g, option);
   if (text.size() > static_cast<size_t>(kAlfaFieldSize)) {
-    g.statusCode.set("UIDINV");
+    g.statusCode.set(status::UIDINV);
     describeFailedParam(g, option, factor);
     return false;
   }

@@ -14,6 +14,7 @@
 #include "engine/geometry/points.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/number_format.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ void expandValueField(const EngineContext* workspace, const DimensionItem& dim, 
   std::string value;
   formatDimensionValue(workspace, dim, value);
   if (engineStatus().statusCode.isBlank() && length + value.size() > kMaxText) {
-    engineStatus().statusCode.set("UITBUF");
+    engineStatus().statusCode.set(status::UITBUF);
   } else {
     out += value;
   }
@@ -81,7 +82,7 @@ void formatDimensionValue(const EngineContext* workspace, const DimensionItem& d
   int16_t width = 0, decimals = 0;
   unpackNumberFormat(dim.format, letter, width, decimals);
   if (static_cast<size_t>(width) > kMaxWidth) {
-    engineStatus().statusCode.set("UITBUF");
+    engineStatus().statusCode.set(status::UITBUF);
     return;
   }
   const bool angle = dim.dimensionKind == kAngle;

@@ -14,6 +14,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/text_measure.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -112,7 +113,7 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
   const float a = textWidthFactor(s, dimensionHeadSizeClass(dim));
   const float arrow = 2.2f * a;   // G
   const float margin = 1.6f * a;  // H
-  auto fail = [&](const char* code) {
+  auto fail = [&](platform::StatusCode code) {
     if (!quiet) g.statusCode.set(code);
   };
 
@@ -145,7 +146,7 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
   const Point2D a2 = dim.points[1];
   const Point2D t = block.position;
   const Point2D d = angleToUnitVector(block.angle);
-  if (pointInBand(a1, t, clearW, clearH, d) || pointInBand(a2, t, clearW, clearH, d)) fail("UITOVL");
+  if (pointInBand(a1, t, clearW, clearH, d) || pointInBand(a2, t, clearW, clearH, d)) fail(status::UITOVL);
   if (!g.statusCode.isBlank()) return;
 
   Point2D u;
@@ -187,14 +188,14 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
     int meetings = 0;
     const int count = clipSegmentToBox(extension, t, w, h, d, pieces, &meetings);
     if (meetings != 1 && !rebuild && !quiet) {
-      g.statusCode.set("UITOVL");
+      g.statusCode.set(status::UITOVL);
       return;
     }
     float gap = count > 0 ? pieces[0].length : 0.0f;  // O
     if (rebuild && meetings == 0) gap = 0.0f;
     if (gap < margin) {
       if (!rebuild && !quiet)
-        g.statusCode.set("UIAOVL");
+        g.statusCode.set(status::UIAOVL);
       else
         gap = margin;
     }
@@ -237,7 +238,7 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
     return;
   }
   if (!quiet) {
-    g.statusCode.set("UITOVL");
+    g.statusCode.set(status::UITOVL);
     return;
   }
   if (dim.offsets[0] > 0.0f) dim.offsets = {margin, margin};

@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/keywords.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ char lineAt(int position) {
   return g.commandLine[static_cast<size_t>(position)];
 }
 
-void failAt(std::string_view code, int position) {
+void failAt(platform::StatusCode code, int position) {
   EngineGlobals& g = engineGlobals();
   g.statusCode.set(code);
   g.errorColumn = static_cast<int16_t>(position);
@@ -181,7 +182,7 @@ struct Parser {
         return single(kGroup);
       case ')':
         if (--depth < 0) {
-          failAt("UIDOPN", b);
+          failAt(status::UIDOPN, b);
           return nullptr;
         }
         return single(kClose);
@@ -196,7 +197,7 @@ struct Parser {
   // An operator typed where an operand belongs changes a separator's kind.
   void retypeSeparator(ExprNode* op) {
     if (current->kind != kList) {
-      failAt("UIDINV", op->end);
+      failAt(status::UIDINV, op->end);
       return;
     }
     current->kind = op->kind;
@@ -226,7 +227,7 @@ struct Parser {
     } else if (isBinaryOperator(k)) {
       retypeSeparator(t);
     } else {
-      failAt("UIDINV", t->end);
+      failAt(status::UIDINV, t->end);
     }
   }
 
@@ -234,7 +235,7 @@ struct Parser {
     ExprNode* group = current;
     while (group && group->kind != kGroup) group = group->parent;
     if (group == nullptr || group->parent == nullptr) {
-      failAt("UIDOPN", t->start);
+      failAt(status::UIDOPN, t->start);
       return;
     }
     int count = 1;
@@ -265,17 +266,17 @@ struct Parser {
   void placeWhereOperatorExpected(ExprNode* t) {
     if (t->kind == kClose) closeGroup(t);
     else if (isBinaryOperator(t->kind)) placeBinary(t);
-    else failAt("UIDINV", t->end);
+    else failAt(status::UIDINV, t->end);
   }
 
   void checkEnd() {
     if (depth > 0) {
-      failAt("UIDCLO", last);
+      failAt(status::UIDCLO, last);
       return;
     }
     const bool missing = current->arguments[0] == nullptr ||
                          (operandSlots(current->kind) == 2 && current->arguments[1] == nullptr);
-    if (missing) failAt("UIDMIS", last);
+    if (missing) failAt(status::UIDMIS, last);
   }
 };
 
@@ -363,7 +364,7 @@ bool lookupFunctionName(int start, int end, ExpressionKind& function) {
       }
     }
   }
-  failAt("UIDFUN", end);
+  failAt(status::UIDFUN, end);
   return false;
 }
 
@@ -386,7 +387,7 @@ bool findClosingQuote(int end, int& position) {
     position = p;
     return true;
   }
-  failAt("UIQMIS", end);
+  failAt(status::UIQMIS, end);
   return false;
 }
 
@@ -405,7 +406,7 @@ bool findBracketEnd(int from, int to, int& position) {
       return true;
     }
   }
-  failAt("UITCLO", to);
+  failAt(status::UITCLO, to);
   return false;
 }
 
@@ -449,7 +450,7 @@ bool parseExprTree(ExprNodePool& pool, int start, int end, ExprNode*& root) {
   int first = std::max(start, 1);
   while (first <= end && lineAt(first) == ' ') ++first;
   if (first > end) {
-    failAt("UIDMIS", start);
+    failAt(status::UIDMIS, start);
     return false;
   }
   Parser p{pool};

@@ -13,6 +13,7 @@
 #include "engine/parser/keywords.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/number_parse.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -51,11 +52,11 @@ static_assert(std::size(kSpecialValues) == 208);
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool ok() { return globals().statusCode.isBlank(); }
-void failAt(std::string_view code, int position) {
+void failAt(platform::StatusCode code, int position) {
   globals().statusCode.set(code);
   globals().errorColumn = static_cast<int16_t>(position);
 }
-void fail(std::string_view code) { globals().statusCode.set(code); }
+void fail(platform::StatusCode code) { globals().statusCode.set(code); }
 
 char lineAt(int position) {
   const EngineGlobals& g = globals();
@@ -122,7 +123,7 @@ void appendConstant(ExprCheckState& s, ExprNode& call, int value, const ExprNode
 
 bool checkArgument(ExprCheckState& s, ExprNode* a, ExpressionKind kind) {
   if (a == nullptr) {
-    fail("UIDAGN");
+    fail(status::UIDAGN);
     return false;
   }
   checkExprNode(s, *a, kind);
@@ -133,8 +134,8 @@ bool checkArgument(ExprCheckState& s, ExprNode* a, ExpressionKind kind) {
 
 void keywordArgument(ExprNode* a, KeywordList list) {
   if (a == nullptr || a->kind != kName) {
-    if (a) failAt("UIDINV", a->end);
-    else fail("UIDAGN");
+    if (a) failAt(status::UIDINV, a->end);
+    else fail(status::UIDAGN);
     return;
   }
   int value = -1;
@@ -145,8 +146,8 @@ void keywordArgument(ExprNode* a, KeywordList list) {
     return;
   }
   const bool keywordError = list == KeywordList::kSideKeywords || list == KeywordList::kFileKeywords;
-  if (keywordError) failAt("UIKNAM", a->start);
-  else failAt("UIDINV", a->end);
+  if (keywordError) failAt(status::UIKNAM, a->start);
+  else failAt(status::UIDINV, a->end);
 }
 
 void checkLetter(ExprCheckState& s, ExprNode* a, char letter, KeywordList list) {
@@ -156,7 +157,7 @@ void checkLetter(ExprCheckState& s, ExprNode* a, char letter, KeywordList list) 
 
 bool countOutside(int count, int min, int max) {
   if (count < min || (max != kUnlimitedArguments && count > max)) {
-    fail("UIDAGN");
+    fail(status::UIDAGN);
     return true;
   }
   return false;
@@ -196,7 +197,7 @@ bool parityHolds(int count, CountParity parity) {
 void checkSequence(ExprCheckState& s, ExprNode& call, const FunctionSignature& sig) {
   if (countOutside(call.argumentCount, sig.minArguments, sig.maxArguments)) return;
   if (!parityHolds(call.argumentCount, sig.parity)) {
-    fail("UIDAGN");
+    fail(status::UIDAGN);
     return;
   }
   const std::vector<ExprNode*> args = chainArguments(call);
@@ -228,7 +229,7 @@ void checkPairThen(ExprCheckState& s, ExprNode& call, const FunctionSignature& s
     flattenArguments(call);
   } else {
     ExprNode* top = call.arguments[0];
-    if (top == nullptr || top->kind != kList) return fail("UIDAGN");
+    if (top == nullptr || top->kind != kList) return fail(status::UIDAGN);
     setLink(call, 0, top->arguments[0]);
     setLink(call, 1, top->arguments[1]);
   }
@@ -267,7 +268,7 @@ void checkLibrary(ExprCheckState& s, ExprNode& call) {
     const ExpressionKind before = args[i] ? args[i]->kind : kNone;
     if (checkArgument(s, args[i], kNumber)) continue;
     const auto& status = globals().statusCode;
-    if (!(status == "UIDNUM" || status == "UIVTYP")) return;
+    if (!(status == status::UIDNUM || status == status::UIVTYP)) return;
     clearStatus(globals());
     args[i]->kind = before;
     (void)checkArgument(s, args[i], kText);
@@ -348,7 +349,7 @@ void checkPartGet(ExprCheckState& s, ExprNode& call) {
       !checkArgument(s, call.arguments[1], kByteInteger))
     return;
   const bool zero = isConstantZero(*call.arguments[1]);
-  if (zero != (call.argumentCount == 3)) return fail("UIDAGN");
+  if (zero != (call.argumentCount == 3)) return fail(status::UIDAGN);
   if (call.argumentCount == 3) (void)checkArgument(s, call.arguments[2], kText);
 }
 
@@ -380,7 +381,7 @@ void checkBoth(ExprCheckState& s, ExprNode& n, ExpressionKind kind) {
 
 void checkGroup(ExprCheckState& s, ExprNode& n, ExpressionKind expected) {
   ExprNode* child = n.arguments[0];
-  if (child == nullptr) return failAt("UIDMIS", n.end);
+  if (child == nullptr) return failAt(status::UIDMIS, n.end);
   copyExprNode(*child, n);
   n.variable = child->variable;
   adoptChildren(n);
@@ -399,7 +400,7 @@ void checkList(ExprCheckState& s, ExprNode& n, ExpressionKind expected) {
     n.kind = kCoordinate;
     checkBoth(s, n, kNumber);
   } else {
-    failAt("UIDSUR", n.end + 1);
+    failAt(status::UIDSUR, n.end + 1);
   }
 }
 
@@ -432,7 +433,7 @@ void checkFormat(ExprCheckState& s, ExprNode& n) {
     if (left->kind == kVariable || left->kind == kHashValue) left->kind = kName;
     if (!checkArgument(s, left, kText)) return;
   }
-  if (right == nullptr || right->kind != kName) return failAt("UIDINV", right ? right->end : n.end);
+  if (right == nullptr || right->kind != kName) return failAt(status::UIDINV, right ? right->end : n.end);
   right->kind = kNumberLiteral;
   right->flag = 1;
   right->integer = n.kind == kTextWid ? 1 : 0;
@@ -505,9 +506,9 @@ void classifyNumber(ExprCheckState& s, ExprNode& leaf, ExpressionKind expected) 
   // Item numbers run to 300 in whole units: 300.5 is one.
   const bool oneDecimal = std::floor(value) <= 300.0f && !backquote && significant <= 1;
   if ((expected == kLogical || expected == kByteInteger || expected == kInteger) && !whole)
-    return fail("UIDINT");
+    return fail(status::UIDINT);
   if ((expected == kItemNumber || expected == kItemReference) && !whole && !oneDecimal)
-    return fail("UILINV");
+    return fail(status::UILINV);
   if (s.lastIntegerSwitch) s.lastInteger = static_cast<int32_t>(std::fmin(std::fmax(value, -2e9f), 2e9f));
   leaf.number = value;
   leaf.kind = whole ? (value <= 255.0f ? kByteInteger : kInteger) : oneDecimal ? kItemNumber : kNumberLiteral;
@@ -517,7 +518,7 @@ void classifyHashValue(ExprCheckState& s, ExprNode& leaf, int hash) {
   const std::string_view name = commandLineSpan(globals(), hash + 1, leaf.end);
   int value = lookupSpecialValue(name);
   if (value == 0) {
-    if (!name.empty() && name.back() == '$') return failAt("UIVTYP", leaf.end);
+    if (!name.empty() && name.back() == '$') return failAt(status::UIVTYP, leaf.end);
     int32_t user = 0;
     if (!registerUserName(s, hash, leaf.end, user)) return;
     value = user;
@@ -534,7 +535,7 @@ void classifyVariable(ExprNode& leaf, int first) {
     return;
   }
   splitVariableName(leaf.start, leaf.end, leaf.variable);
-  if (ok() && leaf.variable.kind != kNumberVariable) failAt("UIVTYP", leaf.end);
+  if (ok() && leaf.variable.kind != kNumberVariable) failAt(status::UIVTYP, leaf.end);
 }
 
 void classifyNumeric(ExprCheckState& s, ExprNode& leaf, ExpressionKind expected, int first) {
@@ -558,12 +559,12 @@ void classifyText(ExprCheckState& s, ExprNode& leaf, int first) {
   if (!bracketed) {
     leaf.variable = VariableName{};
     splitVariableName(leaf.start, leaf.end, leaf.variable);
-    if (ok() && leaf.variable.kind != kTextVariable) failAt("UIVTYP", leaf.end);
+    if (ok() && leaf.variable.kind != kTextVariable) failAt(status::UIVTYP, leaf.end);
     if (ok()) {
       leaf.kind = kTextVariableLeaf;
       return;
     }
-    if (globals().statusCode == "UITNAM") return;
+    if (globals().statusCode == status::UITNAM) return;
     clearStatus(globals());
   }
   // Not a text variable: a number converted to text.
@@ -581,9 +582,9 @@ void checkSectionName(ExprNode& leaf, ExpressionKind expected) {
   for (int p = leaf.start; p <= leaf.end; ++p) {
     const char c = lineAt(p);
     if (c == ':' || c == '^') {
-      if (expected == kSectionName) return failAt("UISCOM", p);
+      if (expected == kSectionName) return failAt(status::UISCOM, p);
       const bool accepted = p == leaf.start || (length > 0 ? c == ':' : separator == '^');
-      if (!accepted) return failAt("UISNAM", p);
+      if (!accepted) return failAt(status::UISNAM, p);
       separator = c;
       length = 0;
       continue;
@@ -593,9 +594,9 @@ void checkSectionName(ExprNode& leaf, ExpressionKind expected) {
       p += 2;
       continue;
     }
-    if (++length > 10) return failAt("USNLNG", p);
+    if (++length > 10) return failAt(status::USNLNG, p);
     const bool valid = length == 1 ? isLetter(c) : isLetter(c) || isDigit(c);
-    if (!valid) return failAt("UISNAM", p);
+    if (!valid) return failAt(status::UISNAM, p);
   }
 }
 
@@ -613,12 +614,12 @@ int lookupSpecialValue(std::string_view word) {
 
 void reportKindError(ExpressionKind kind) {
   switch (kind) {
-    case kNumber: return fail("UIDNUM");
-    case 281: return fail("UIDTEX");
-    case kLogical: return fail("UIDLOG");
-    case kCoordinate: return fail("UIDCOO");
-    case kItemReference: return fail("UIDREF");
-    default: return fail("UIDINV");
+    case kNumber: return fail(status::UIDNUM);
+    case 281: return fail(status::UIDTEX);
+    case kLogical: return fail(status::UIDLOG);
+    case kCoordinate: return fail(status::UIDCOO);
+    case kItemReference: return fail(status::UIDREF);
+    default: return fail(status::UIDINV);
   }
 }
 
@@ -675,11 +676,11 @@ void classifyExprLeaf(ExprCheckState& s, ExprNode& leaf, ExpressionKind expected
     case kItemReference: return classifyNumeric(s, leaf, expected, first);
     case kFileName:
       markNameLeaf(leaf);
-      if (!leaf.flag && leaf.end - leaf.start >= 260) fail("UIFLNG");
+      if (!leaf.flag && leaf.end - leaf.start >= 260) fail(status::UIFLNG);
       return;
     case kSectionName:
     case kSectionPath: return checkSectionName(leaf, expected);
-    default: return fail("UIDINV");
+    default: return fail(status::UIDINV);
   }
 }
 
@@ -701,7 +702,7 @@ bool parseCheckedExpression(ExprCheckState& state, int start, int end, Expressio
 
 bool readIntersectionSelector(const ExprNode& argument, IntersectionSelector& selector) {
   if (argument.kind != kName) {
-    failAt("UIDINV", argument.start);
+    failAt(status::UIDINV, argument.start);
     return false;
   }
   const std::string_view word = leafText(argument);
@@ -712,7 +713,7 @@ bool readIntersectionSelector(const ExprNode& argument, IntersectionSelector& se
   else if (word.size() == 1 && word[0] >= '1' && word[0] <= '9')
     selector.index = static_cast<uint8_t>(word[0] - '0' + 5);
   else {
-    failAt("UIKNAM", argument.start);
+    failAt(status::UIKNAM, argument.start);
     return false;
   }
   return true;
@@ -728,7 +729,7 @@ bool registerUserName(ExprCheckState& s, int hashPosition, int end, int32_t& val
   clearStatus(globals());
   const int length = end - hashPosition;
   if (length < 2 || length > 10) {
-    failAt("UIDINV", end);
+    failAt(status::UIDINV, end);
     return false;
   }
   std::array<char, 10> name;
@@ -747,7 +748,7 @@ bool readColourCode(int first, int last, int32_t& code) {
   const std::string_view text = commandLineSpan(globals(), first, last);
   const size_t dot = text.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 >= text.size()) {
-    fail("UIDINV");
+    fail(status::UIDINV);
     return false;
   }
   int32_t n = 0, m = 0;
@@ -755,7 +756,7 @@ bool readColourCode(int first, int last, int32_t& code) {
   if (ok()) parseDigits(first + static_cast<int>(dot) + 1, last, m);
   if (!ok()) return false;
   if (n > 128 || m > 53) {
-    fail("UIDVAL");
+    fail(status::UIDVAL);
     return false;
   }
   code = (std::max(n, 1) + 8) + 256 * (std::max(m, 1) + 8);
@@ -766,7 +767,7 @@ bool readColourCode(int first, int last, int32_t& code) {
 bool readSpecialCode(ExprCheckState& s, int start, int end, int32_t& code, int32_t& attributeCode) {
   attributeCode = 0;
   if (lineAt(end) != '$' || end - start < 2) {
-    failAt("UIDINV", end);
+    failAt(status::UIDINV, end);
     return false;
   }
   std::string word(commandLineSpan(globals(), start + 1, end - 1));

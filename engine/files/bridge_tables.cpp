@@ -15,6 +15,7 @@
 #include "engine/files/section_bytes.h"
 #include "engine/files/workspace_file.h"
 #include "pal/native_path.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ constexpr int kEntryHead = 12;
 constexpr int kMaxWidthCount = 120;
 constexpr size_t kMaxEmbeddedName = 259;
 
-void corrupt(FileLayer& fl) { fl.status.set("NICODW"); }
+void corrupt(FileLayer& fl) { fl.status.set(status::NICODW); }
 
 std::int32_t mainDesignTable(FileLayer& fl, const WorkspaceFile& file) {
   std::int32_t start = 0, end = 0;

@@ -10,6 +10,7 @@
 #include "engine/files/text_encoding.h"
 #include "engine/files/workspace_file.h"
 #include "engine/variables/variable_name.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ void readStoredTextRecords(CodePageConverter& converter, FileLayer& fl, std::int
     if (!fitInPage(fl, kHead)) return;
     if (fl.workspace.position >= end) break;
     if (static_cast<std::int64_t>(fl.workspace.position) + kHead > end) {
-      fl.status.set("NICODW");
+      fl.status.set(status::NICODW);
       return;
     }
     const std::uint8_t* head = cursorBytes(fl);
@@ -36,7 +37,7 @@ void readStoredTextRecords(CodePageConverter& converter, FileLayer& fl, std::int
     if (length > 0) {
       if (length > kMaxStoredTextLength ||
           static_cast<std::int64_t>(fl.workspace.position) + length + 1 > end) {
-        fl.status.set("NICODW");
+        fl.status.set(status::NICODW);
         return;
       }
       text.reserve(static_cast<size_t>(length));
@@ -103,7 +104,7 @@ bool findStoredNumber(FileLayer& fl, WorkspaceFile& file, const std::int32_t* pa
         const std::int16_t members = readCursorShort(fl);
         if (members <= 0 || !fl.status.isBlank()) break;
         if (depth + 1 >= kMaxStoredVariableLevels) {
-          fl.status.set("NICODW");
+          fl.status.set(status::NICODW);
           return false;
         }
         open.push_back({members, match});
@@ -127,7 +128,7 @@ void loadStoredTexts(CodePageConverter& converter, FileLayer& fl, WorkspaceFile&
                      RestoreOptions* options) {
   const std::int32_t table = designTablePosition(fl, file, options);
   if (table == 0) {
-    if (!fl.status.isBlank() && fl.status != "NICODW") fl.status.clear();
+    if (!fl.status.isBlank() && fl.status != status::NICODW) fl.status.clear();
     return;
   }
   std::int32_t start = 0, end = 0;

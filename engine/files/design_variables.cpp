@@ -10,6 +10,7 @@
 #include "engine/files/page_cache.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_table.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ struct VariablesReader {
 
 // The variable store reports through the engine's status word; a reader
 // with a status word of its own takes the code over.
-void failStore(FileLayer& fl, const char* code) {
+void failStore(FileLayer& fl, platform::StatusCode code) {
   platform::StatusWord& engineStatus = engineGlobals().statusCode;
   if (&engineStatus != &fl.status) engineStatus.clear();
   fl.status.set(code);
@@ -58,19 +59,19 @@ std::int32_t takeCell(VariablesReader& r, std::int32_t word) {
   std::int32_t cell = 0;
   if (r.groups.empty()) {
     if (r.store.topLevelCounter >= kMemberCellStart) {
-      failStore(r.fl, "UIVNUM");
+      failStore(r.fl, status::UIVNUM);
       return 0;
     }
     cell = ++r.store.topLevelCounter;
   } else {
     cell = allocateCell(r.store);
     if (cell <= 0 || cell > kLastMemberCell) {
-      failStore(r.fl, "UIVNUM");
+      failStore(r.fl, status::UIVNUM);
       return 0;
     }
   }
   if (!ensureCellPage(r.store, cell)) {
-    failStore(r.fl, "UIVNUM");
+    failStore(r.fl, status::UIVNUM);
     return 0;
   }
   if (r.groups.empty()) {
@@ -121,7 +122,7 @@ void readGroupRecord(VariablesReader& r, std::int32_t word) {
   // Members of this group sit one level below it: at most the sixth part.
   const int memberLevel = static_cast<int>(r.groups.size()) + 2;
   if (members > 0 && memberLevel > kMaxStoredVariableLevels) {
-    r.fl.status.set("NICODW");
+    r.fl.status.set(status::NICODW);
     return;
   }
   const std::int32_t cell = takeCell(r, word);
@@ -174,7 +175,7 @@ void readWorkspaceVariables(EngineContext* workspace, FileLayer& fl, WorkspaceFi
   freeVariableTables(store, 0, store.root);
   store.topLevelCounter = kTopLevelCellStart;
   if (seekVariablesSection(fl, file, options) == 0) {
-    if (fl.status.isBlank()) fl.status.set("ATABLE");
+    if (fl.status.isBlank()) fl.status.set(status::ATABLE);
     return;
   }
   VariablesReader r{fl, file, converter, store, nullptr, {}, 0, 0, {}};

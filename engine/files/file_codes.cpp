@@ -7,6 +7,7 @@
 #include "platform/file_unit.h"
 #include "platform/os_file.h"
 #include "platform/search_path.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ void openOnChannel(FileLayer& fl, int code, FileChannel& ch) {
       if (st.isBlank()) platform::openFileUnit(true, false, false, false, *unit, st);
       fl.status = st;
     } else {
-      fl.status.set("UFCOPN");
+      fl.status.set(status::UFCOPN);
     }
     e.legacyCharset = 0;
     if (fl.status.isBlank()) {
@@ -152,7 +153,7 @@ int allocateFileCode(FileLayer& fl, const char* name, std::int32_t openState, st
   }
   if (code == 0) {
     // Every code is busy: refuse rather than take one that is in use.
-    fl.status.set("UFCFUL");
+    fl.status.set(status::UFCFUL);
     return 0;
   }
   if (code == kFileCodes) printLastCodeListing(fl, name);
@@ -233,7 +234,7 @@ void openFileCode(FileLayer& fl, int code) {
       if (bestStamp == 0) break;
     }
     if (chosen == 0) {
-      fl.status.set("UFCOPN");
+      fl.status.set(status::UFCOPN);
       return;
     }
     FileChannel& ch = fl.channels[chosen];
@@ -355,7 +356,7 @@ std::unique_ptr<PagedFileHandle> openPagedHandle(FileLayer& fl, const std::strin
     // A repository document is read or written through its local copy.
     handle->cloud = platform::OpenRepoDocContext(path, write, fl.status, false);
     if (!handle->cloud) {
-      if (fl.status.isBlank()) fl.status.set("UFANEX");
+      if (fl.status.isBlank()) fl.status.set(status::UFANEX);
       return nullptr;
     }
     osPath = handle->cloud->GetLocalPath();
@@ -370,7 +371,7 @@ std::unique_ptr<PagedFileHandle> openPagedHandle(FileLayer& fl, const std::strin
     // give no pages. Refused as a file that cannot be opened for reading,
     // like a folder.
     platform::closeOsFile(handle->osHandle);
-    fl.status.set("UIFACC");
+    fl.status.set(status::UIFACC);
     return nullptr;
   }
   handle->path = path;
@@ -402,7 +403,7 @@ void readCodePage(FileLayer& fl, int code, std::int32_t page, std::uint8_t* buff
   } else if (c != 0 && ch.unit) {
     readOsPage(fl, ch.unit->channel.handle, ch.unit->name, page, buffer);
   } else {
-    fl.status.set("UFCOPN");
+    fl.status.set(status::UFCOPN);
   }
 }
 
@@ -412,7 +413,7 @@ void writeCodePage(FileLayer& fl, int code, std::int32_t page, const std::uint8_
     writePage(fl, *fl.channels[c].handle, page, buffer);
   } else {
     // Pages are written only to raw handles; a unit is opened for reading.
-    fl.status.set("UFWOPN");
+    fl.status.set(status::UFWOPN);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/files/big_endian.h"
 #include "engine/files/page_cache.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -19,15 +20,15 @@ void lookupAddressTable(FileLayer& fl, int code, std::int32_t tablePosition, int
 
   if (page == 1) {
     if (std::memcmp(buf, kIcodeTag, kTagLength) != 0) {
-      fl.status.set("NICODE");
+      fl.status.set(status::NICODE);
     } else {
       const std::int16_t kind = getBE16(buf + kKindOffset);
       if (kind == kCurrentFormatKind) {
         fl.status.clear();
       } else if (kind < 1000 || kind >= 2000) {
-        fl.status.set("AICODE");
+        fl.status.set(status::AICODE);
       } else if (kind > kCurrentFormatKind) {
-        fl.status.set("UICODE");
+        fl.status.set(status::UICODE);
       }
       fl.codes[code].legacyCharset = kind <= kLastLegacyCharsetKind ? 1 : 0;
     }
@@ -45,7 +46,7 @@ void lookupAddressTable(FileLayer& fl, int code, std::int32_t tablePosition, int
         break;
       }
     }
-    if (!found) fl.status.set("ATABLE");
+    if (!found) fl.status.set(status::ATABLE);
   }
   if (!fl.status.isBlank()) fl.nameInError = fl.codes[code].name;
 }
@@ -111,7 +112,7 @@ void icodeLineNumber(FileLayer& fl, int code, std::int32_t programTable, std::in
   lookupAddressTable(fl, code, programTable, kEntryIcode, running, icodeEnd);
   if (!fl.status.isBlank()) return;
   lookupAddressTable(fl, code, programTable, kEntryLineNumbers, tableStart, tableEnd);
-  if (fl.status == "ATABLE") fl.status.clear();
+  if (fl.status == status::ATABLE) fl.status.clear();
   if (!fl.status.isBlank() || tableStart >= tableEnd) return;
 
   beginRecordRead(fl, code, tableStart, 2);
@@ -181,7 +182,7 @@ void readDirectoryRecords(FileLayer& fl, int code, std::int32_t start, std::int3
     const void* zero = std::memchr(buf + off, 0, kPageSize - off);
     const int nameEnd = zero ? static_cast<int>(static_cast<const std::uint8_t*>(zero) - buf) : kPageSize;
     if (nameEnd + 1 + 4 > kPageSize) {
-      fl.status.set("NICODW");
+      fl.status.set(status::NICODW);
       return;
     }
     DirectoryRecord rec;

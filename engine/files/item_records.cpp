@@ -17,6 +17,7 @@
 #include "engine/geometry/points.h"
 #include "engine/images/raster_image.h"
 #include "engine/plot/text_measure.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -170,7 +171,7 @@ DimensionItem* makeDimension(FileLayer& fl, ItemStreamState& s, const StreamReco
   expandOwnValueField(*dim, shown);
   if (wasBlank && !status.isBlank()) {
     status.clear();
-    fl.status.set("UITBUF");
+    fl.status.set(status::UITBUF);
     return dim;
   }
   measureText(nullptr, 0.0f, shown, dim->placement.size, dim->placement.width, dim->placement.height);
@@ -226,7 +227,7 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
     // The pixels take memory as they are read (readImagePixels).
     image = newRasterImageHeader(info.width, info.height, r.n[2], r.n[3], info.encoding);
     if (!image) {
-      fl.status.set("NICODW");  // a picture no image can hold
+      fl.status.set(status::NICODW);  // a picture no image can hold
       return nullptr;
     }
     image->pixels->storageKind = static_cast<std::int16_t>(info.storageKind);

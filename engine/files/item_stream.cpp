@@ -13,6 +13,7 @@
 #include "engine/files/stored_images.h"
 #include "engine/files/workspace_file.h"
 #include "engine/plot/charset.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -105,7 +106,7 @@ int minimumCountedLength(int type) {
 
 bool isForeign(int type) { return type < 205 || type == 245; }
 
-void corrupt(FileLayer& fl) { fl.status.set("NICODW"); }
+void corrupt(FileLayer& fl) { fl.status.set(status::NICODW); }
 
 // The engine's deferred status: reported after the operation.
 platform::StatusWord& deferred() { return engineStatus().pendingStatusCode; }
@@ -364,7 +365,7 @@ void applyAttributeRecord(FileLayer& fl, ItemStreamState& s, const CodePageConve
         s.itemNumber = static_cast<std::int16_t>(r.n[0]);
       } else {
         s.itemNumber = static_cast<std::int16_t>(s.previousNumber + 1);
-        if (!g.engineStarted && deferred().isBlank()) deferred().set("UILEXT");
+        if (!g.engineStarted && deferred().isBlank()) deferred().set(status::UILEXT);
       }
       break;
     case 237: s.textSize = r.f[0]; break;
@@ -442,7 +443,7 @@ void skipUnknownRecord(FileLayer& fl, ItemStreamState& s, int& type, int& length
   if (it != g.foreignTypes.end()) {
     ++it->count;
   } else if (g.foreignTypes.size() < static_cast<size_t>(kMaxForeignTypes)) {
-    deferred().set("NICODW");
+    deferred().set(status::NICODW);
     g.foreignTypes.push_back({static_cast<std::int16_t>(type), 1, s.recordTypes.name[t]});
   }
   type = 0;
@@ -470,7 +471,7 @@ bool startDesignItemStream(FileLayer& fl, WorkspaceFile& file, ItemStreamState& 
   lookupAddressTable(fl, file.fileCode, tablePosition, kEntryItemStream, stream.start, stream.end);
   if (!fl.status.isBlank()) return false;
   if (stream.end < stream.start) {  // an end before the start: not an empty stream
-    fl.status.set("NICODW");
+    fl.status.set(status::NICODW);
     return false;
   }
   SectionSpan& images = file.sections[kEntryImages];

@@ -8,6 +8,7 @@
 #include "engine/files/file_codes.h"
 #include "platform/file_unit.h"
 #include "platform/os_file.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ void finishRead(FileLayer& fl, const std::string& name, std::int64_t got, std::u
     useLastOsError(fl, name);
     got = 0;
   } else if (got < kPageSize) {
-    fl.status.set("UIFEOF");
+    fl.status.set(status::UIFEOF);
   }
   if (got < kPageSize) std::memset(buffer + got, 0, kPageSize - got);
 }
@@ -75,7 +76,7 @@ void fetchPage(FileLayer& fl, int code, std::int32_t page, std::int16_t& slot) {
   PageCache& c = fl.cache;
   if (page < 1) {
     // A position before the first page, from a damaged table: nothing to read.
-    fl.status.set("UIFEOF");
+    fl.status.set(status::UIFEOF);
     return;
   }
   std::int16_t s = c.head;
@@ -199,7 +200,7 @@ void nextRecordHeader(FileLayer& fl) {
   RecordCursor& r = fl.record;
   if (r.size <= 0 || r.size > kPageSize) {
     // A record that cannot fit in a page would never advance.
-    fl.status.set("NICODW");
+    fl.status.set(status::NICODW);
     return;
   }
   if (r.slot == 0) {
@@ -215,7 +216,7 @@ void nextRecordHeader(FileLayer& fl) {
   if (!fl.status.isBlank()) return;
   if (r.offset + r.size > kPageSize) {
     // Records never cross a page end: a table placed so is corrupt.
-    fl.status.set("NICODW");
+    fl.status.set(status::NICODW);
     return;
   }
   r.position = r.page * kPageSize + r.offset;
@@ -231,7 +232,7 @@ void nextRecordHeader(FileLayer& fl) {
 void skipRecords(FileLayer& fl, std::int32_t n) {
   RecordCursor& r = fl.record;
   if (r.size <= 0 || r.size > kPageSize || n < 1) {
-    fl.status.set("NICODW");
+    fl.status.set(status::NICODW);
     return;
   }
   const std::int32_t per = (kPageSize - r.offset) / r.size;
@@ -291,7 +292,7 @@ void advanceRecordCursor(FileLayer& fl, int n) {
   IcodeOutputCursor& o = fl.icodeOut;
   if (n < 0 || n > kPageSize) {
     // No page can hold such an item.
-    fl.status.set("EXPLNG");
+    fl.status.set(status::EXPLNG);
     return;
   }
   const IcodeOutputCursor before = o;
@@ -304,7 +305,7 @@ void advanceRecordCursor(FileLayer& fl, int n) {
   if (o.fileCode == 0) {
     std::memset(slotBuffer(fl, o.slot) + o.startOffset, 0, kPageSize - o.startOffset);
     if (o.slot >= kLastCompileSlot) {
-      fl.status.set("EXPLNG");
+      fl.status.set(status::EXPLNG);
       o = before;
       return;
     }

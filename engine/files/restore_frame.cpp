@@ -1,6 +1,7 @@
 #include "engine/files/restore_frame.h"
 
 #include "engine/files/page_cache.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ void restoreWorkspaceFile(FileLayer& fl, RestoreOptions& options, const RestoreR
     if (blank() && !request.embedFolder.empty()) steps.writeEmbeddedFiles(*file, request.embedFolder);
     if (blank()) steps.countBridgeSets(*file);
     if (blank() && request.want3D) steps.read3DPart(*file);
-    if (blank() && !steps.readEmbeddedOneUps(*file) && blank()) fl.status.set("NEMBED");
+    if (blank() && !steps.readEmbeddedOneUps(*file) && blank()) fl.status.set(status::NEMBED);
 
     bool texts = false;
     bool hasBridgeTable = false;

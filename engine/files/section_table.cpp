@@ -17,6 +17,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -279,7 +280,7 @@ void readSectionHeader(SectionItem& section, FileLayer& fl, WorkspaceFile& file,
   s.sectionCount = k;
   if (!readSectionRecord(fl, file.fileCode, r.table.start, k, rec)) return;
   if (s.depth >= kMaxSectionDepth) {
-    fl.status.set("SECERR");
+    fl.status.set(status::SECERR);
     return;
   }
   ++s.depth;
@@ -333,7 +334,7 @@ bool readNextItem(Item** out, FileLayer& fl, WorkspaceFile& file, DesignReader& 
   ItemStreamState& s = r.stream;
   while (fl.status.isBlank()) {
     if (imageReadInterrupted()) {  // the user's interrupt request
-      fl.status.set("ZZSTOP");
+      fl.status.set(status::ZZSTOP);
       break;
     }
     const std::int32_t at = s.record.start;
@@ -400,7 +401,7 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
   Item* first = nullptr;
   if (!readNextItem(&first, fl, file, r, converter) || first->kind != ItemKind::Section) {
     freeItem(&first);
-    if (fl.status.isBlank()) fl.status.set("NICODW");
+    if (fl.status.isBlank()) fl.status.set(status::NICODW);
     return nullptr;
   }
   ItemTreeNode* top = makeItemNode(workspace, first);
@@ -462,7 +463,7 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
     }
   }
   // A section the stream never reached would leave its items in its parent.
-  if (fl.status.isBlank() && sectionsLost(fl, file, r)) fl.status.set("NICODW");
+  if (fl.status.isBlank() && sectionsLost(fl, file, r)) fl.status.set(status::NICODW);
   return top;
 }
 
@@ -501,7 +502,7 @@ void readNamedSection(const std::string& path, FileLayer& fl, WorkspaceFile& fil
       }
     }
     if (!matched) {
-      fl.status.set("USNNOT");
+      fl.status.set(status::USNNOT);
       return;
     }
     if (level + 1 == names.size()) found = k;

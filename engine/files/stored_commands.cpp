@@ -11,6 +11,7 @@
 #include "engine/session/messages.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -98,7 +99,7 @@ bool placeOnMainSection(FileLayer& fl, WorkspaceFile& file, int entry) {
   const std::int32_t table = designTablePosition(fl, file, nullptr);
   if (table == 0) return false;
   lookupAddressTable(fl, file.fileCode, table, entry, span.start, span.end);
-  if (fl.status == "ATABLE") {
+  if (fl.status == status::ATABLE) {
     fl.status.clear();
     span = SectionSpan{};
   }
@@ -196,7 +197,7 @@ namespace {
 // Takes one stored text line over when it is a comment or parses (or fails
 // only for square brackets); otherwise writes the message and answers false.
 bool takeTextLine(EngineContext* workspace, EngineGlobals& g, const std::string& line, std::string& message) {
-  if (!isStoredCommentLine(line) && !parseStoredLine(g, line) && g.statusCode != "UITUSE") {
+  if (!isStoredCommentLine(line) && !parseStoredLine(g, line) && g.statusCode != status::UITUSE) {
     writeFailure(g, line, message);
     g.statusCode.clear();
     return false;
@@ -226,7 +227,7 @@ bool nextCompanionLine(platform::FileUnit& unit, std::string& line) {
   for (;;) {
     const std::int32_t n = platform::readFileUnitLineMax(unit, kMaxStoredLine, buffer);
     // The rest of an overlong line is dropped.
-    while (unit.status == "OVRFLW") {
+    while (unit.status == status::OVRFLW) {
       std::array<char, kMaxStoredLine + 1> rest{};
       platform::readFileUnitLineMax(unit, kMaxStoredLine, rest);
     }

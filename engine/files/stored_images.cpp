@@ -12,6 +12,7 @@
 #include "engine/files/section_bytes.h"
 #include "engine/images/packbits.h"
 #include "engine/images/raster_image.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ OwnedImage copyImage(const ImageItem& image) {
   return OwnedImage(static_cast<ImageItem*>(copyItem(&image)));
 }
 
-void corrupt(FileLayer& fl) { fl.status.set("NICODW"); }
+void corrupt(FileLayer& fl) { fl.status.set(status::NICODW); }
 
 // End of the bytes the image blocks may take.
 std::int32_t blockEnd(const ItemStreamState& s) {
@@ -322,7 +323,7 @@ void readImagePixels(FileLayer& fl, ItemStreamState& s, ImageItem& item) {
         for (std::int32_t i = 0; i < length; ++i) buffer[i] = static_cast<std::uint8_t>(~buffer[i]);
       storeImageRow(image, r, buffer.data(), static_cast<size_t>(length));
       if (lists().interrupt) {
-        fl.status.set("ZZSTOP");
+        fl.status.set(status::ZZSTOP);
         break;
       }
     }

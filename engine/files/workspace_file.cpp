@@ -10,6 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/plot/charset.h"
 #include "platform/file_unit.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ void setForeignKindStatus(FileLayer& fl, int kind) {
 // Records never cross a page end; one that would is corrupt.
 bool variableRecordFits(FileLayer& fl, int length) {
   if (fl.workspace.offset + length <= kPageSize) return true;
-  fl.status.set("NICODW");
+  fl.status.set(status::NICODW);
   return false;
 }
 
@@ -50,7 +51,7 @@ void openWorkspaceFile2D(FileLayer& fl, const std::string& name, bool search, Pa
   } else {
     const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
     const bool useFolders = search && platform::isSearchableName(name);
-    fl.status.set("UFANEX");
+    fl.status.set(status::UFANEX);
     platform::setLastFileName(name);
     if (!useFolders) {
       fl.status.clear();
@@ -94,7 +95,7 @@ void readWorkspaceHeader(FileLayer& fl, WorkspaceFile& file) {
   const std::uint8_t* page = slotBuffer(fl, fl.workspace.slot);
 
   if (std::memcmp(page, kIcodeTag, kTagLength) != 0) {
-    fl.status.set("UIFWSP");
+    fl.status.set(status::UIFWSP);
   } else {
     file.formatVersion = static_cast<std::uint16_t>(getBE16(page + kVersionOffset));
     if (file.formatVersion < kFirstCleanPlatformVersion && std::memcmp(page + 7, "AIX", 3) == 0) {
@@ -104,12 +105,12 @@ void readWorkspaceHeader(FileLayer& fl, WorkspaceFile& file) {
     if (file.formatKind == kCurrentFormatKind) {
       fl.status.clear();
     } else if (file.formatKind < 1000 || file.formatKind >= 2000) {
-      fl.status.set("AWSPCE");
+      fl.status.set(status::AWSPCE);
     } else if (file.formatKind > kCurrentFormatKind) {
-      fl.status.set("UWSPCE");
+      fl.status.set(status::UWSPCE);
     }
     if (fl.status.isBlank() && getBE16(page + kPage1TableOffset) != kEntryDesignDirectory) {
-      fl.status.set("UIFWSP");
+      fl.status.set(status::UIFWSP);
     }
   }
   if (!fl.status.isBlank()) {

@@ -12,6 +12,7 @@
 #include "engine/parser/keywords.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -133,7 +134,7 @@ bool isFilterOptionKeyword(const std::string& keyword) {
 bool readFilterOptions(const char* text, std::vector<FilterOption>* options, platform::StatusWord* status) {
   options->clear();
   const char* p = text ? text : "";
-  auto fail = [&](const char* code) {
+  auto fail = [&](platform::StatusCode code) {
     status->set(code);
     options->clear();
     return false;
@@ -146,10 +147,10 @@ bool readFilterOptions(const char* text, std::vector<FilterOption>* options, pla
     const bool takesText = !options->empty() && listed(kTextOptions, options->back().keyword);
     if (*p == '"') {
       const char* end = std::strchr(p + 1, '"');
-      if (!end) return fail("UIDINV");
+      if (!end) return fail(status::UIDINV);
       std::string value(p + 1, end);
-      if (!takesText) return fail("UIDSUR");
-      if (value.size() > kMaxOptionText) return fail("UIDVAL");
+      if (!takesText) return fail(status::UIDSUR);
+      if (value.size() > kMaxOptionText) return fail(status::UIDVAL);
       options->back().texts.push_back(value);
       p = end + 1;
       continue;
@@ -159,20 +160,20 @@ bool readFilterOptions(const char* text, std::vector<FilterOption>* options, pla
     std::string token(start, p);
     if (isNumberStart(token[0])) {
       float value = 0.0f;
-      if (!evaluateNumberText(token.c_str(), &value)) return fail("UIDINV");
-      if (options->empty() || takesText) return fail("UIDSUR");
+      if (!evaluateNumberText(token.c_str(), &value)) return fail(status::UIDINV);
+      if (options->empty() || takesText) return fail(status::UIDSUR);
       options->back().numbers.push_back(value);
       continue;
     }
-    if (!std::all_of(token.begin(), token.end(), isBareTextChar)) return fail("UIDINV");
+    if (!std::all_of(token.begin(), token.end(), isBareTextChar)) return fail(status::UIDINV);
     const bool word = std::all_of(token.begin(), token.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
     const int option = word && token.size() < 10 ? lookupOptionText(token.c_str()) : kNoOption;
     if (option != kNoOption && isFilterOptionKeyword(optionSpelling(option))) {
       options->push_back(FilterOption{optionSpelling(option), {}, {}});
       continue;
     }
-    if (!takesText) return fail(option == kNoOption && !word ? "UIDINV" : "UIDSUR");
-    if (token.size() > kMaxOptionText) return fail("UIDVAL");
+    if (!takesText) return fail(option == kNoOption && !word ? status::UIDINV : status::UIDSUR);
+    if (token.size() > kMaxOptionText) return fail(status::UIDVAL);
     options->back().texts.push_back(token);
   }
   return true;
@@ -283,11 +284,11 @@ bool buildItemFilterWithLevel(EngineContext* workspace, const std::vector<Filter
   if (const FilterOption* level = findOption(options, "LEVel")) {
     float value = level->numbers.empty() ? 0.0f : level->numbers.front();
     if (level->numbers.empty() || value != std::floor(value)) {
-      status->set("UIDINT");
+      status->set(status::UIDINT);
       return false;
     }
     if (value < 0.0f || value > 32767.0f) {
-      status->set("UIDVAL");
+      status->set(status::UIDVAL);
       return false;
     }
     f.level = int16_t(value);

@@ -19,6 +19,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -95,7 +96,7 @@ void collectNumberRanges(NumberRangeTable* table, int useFlag, const ItemFilter*
   if (useFlag != 1) return;
   for (const RangeNode* r = findFilterCategory(filter, kCatItems); r; r = r->nextRange) {
     if (table->count >= kMaxWalkRanges) {
-      engineStatus().statusCode.set("UIDSUR");
+      engineStatus().statusCode.set(status::UIDSUR);
       return;
     }
     table->low[size_t(table->count)] = r->low;

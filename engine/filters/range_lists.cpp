@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -109,7 +110,7 @@ RangeNode* parseRangeList(const char* text, int32_t category, platform::StatusWo
     // item.
     while (*p && *p != ',' && !isBlankByte(*p)) ++p;
     if (refused) {
-      if (status) status->set("UIDVAL");
+      if (status) status->set(status::UIDVAL);
       continue;
     }
     previousLow = low;

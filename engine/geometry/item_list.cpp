@@ -8,6 +8,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/points.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -286,7 +287,7 @@ platform::StatusWord reverseNestedItemList(Item** list, bool move, bool renumber
   // Refuse before touching anything when the nesting is deeper than handled.
   int depth = 0;
   for (const Item* e = *list; e; e = e->next) {
-    if (e->kind == ItemKind::Section && ++depth > kMaxReversedSectionDepth) return platform::StatusWord("UWSLEV");
+    if (e->kind == ItemKind::Section && ++depth > kMaxReversedSectionDepth) return platform::StatusWord(status::UWSLEV);
     if (e->kind == ItemKind::End && depth > 0) --depth;
   }
 

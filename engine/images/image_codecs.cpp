@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -183,7 +184,7 @@ bool decodeJpegBytes(const uint8_t* data, size_t size, DecodedPicture& out,
   status.clear();
   out = DecodedPicture{};
   if (data == nullptr || size == 0) {
-    status.set("JPGERR");
+    status.set(status::JPGERR);
     return false;
   }
   auto s = std::make_unique<JpegState>();
@@ -195,7 +196,7 @@ bool decodeJpegBytes(const uint8_t* data, size_t size, DecodedPicture& out,
   if (s->created) jpeg_destroy_decompress(&s->info);
   if (!ok) {
     out = DecodedPicture{};
-    status.set("JPGERR");
+    status.set(status::JPGERR);
   }
   return ok;
 }
@@ -215,7 +216,7 @@ bool decodePngBytes(const uint8_t* data, size_t size, DecodedPicture& out,
   if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
   if (!ok) {
     out = DecodedPicture{};
-    status.set("PNGERR");
+    status.set(status::PNGERR);
   }
   return ok;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/keywords.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ ProgramStatementReader programReader = nullptr;
 
 void readProgramStatement(ParserState& g, uint8_t channel) {
   if (programReader == nullptr) {
-    engineStatus().statusCode.set("UFROPN");
+    engineStatus().statusCode.set(status::UFROPN);
     return;
   }
   programReader(g, channel);
@@ -37,7 +38,7 @@ void convertAnsiLine(std::span<char> line, int16_t& length) {
   if (keep > line.size()) {
     keep = line.size();
     while (keep > 0 && platform::isUtf8Continuation(static_cast<unsigned char>(utf8[keep]))) --keep;
-    engineStatus().statusCode.set("UITBUF");
+    engineStatus().statusCode.set(status::UITBUF);
   }
   std::memcpy(line.data(), utf8.data(), keep);
   length = static_cast<int16_t>(keep);
@@ -108,7 +109,7 @@ void lookupCommandWord(ParserState& g) {
       return;
     }
   }
-  engineStatus().statusCode.set("UICNAM");
+  engineStatus().statusCode.set(status::UICNAM);
   if (pardoned(typed)) engineStatus().statusCode.text[0] = kBlank;
 }
 

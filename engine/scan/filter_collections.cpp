@@ -8,6 +8,7 @@
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ void collectSubsectionNumbers(const SectionCursor& cursor, const ItemFilter* fil
           out->low[size_t(out->count)] = out->high[size_t(out->count)] = item->number;
           ++out->count;
         } else {
-          engineStatus().statusCode.set("UIDSUR");
+          engineStatus().statusCode.set(status::UIDSUR);
           freeItem(&item);
           endItemWalk(&walk);
           return;

@@ -13,6 +13,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/walks/walk_rules.h"
 #include "engine/walks/window_tests.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ bool startNextRange(ItemScan* scan) {
   const ItemListEntry* entry = scan->criteriaEntry;
   const NumberRange* range = scan->criteriaRange;
   if (scan->mode == 3 && entry->cursor.depth > 0) {
-    engineStatus().statusCode.set("UISWRT");
+    engineStatus().statusCode.set(status::UISWRT);
     return false;
   }
   scan->workspace = cursorWorkspace(entry->cursor);
@@ -82,7 +83,7 @@ void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const 
   if (!hasWindow && mode == 1) mode = 0;
   if (!hasWindow && mode == 5) mode = 2;
   if (!cursor.section) {
-    engineStatus().statusCode.set("UFAINC");
+    engineStatus().statusCode.set(status::UFAINC);
     return;
   }
   auto* scan = new ItemScan;

@@ -7,6 +7,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -127,7 +128,7 @@ int16_t chooseStepForRoom(int a, int b, int n) {
 int16_t chooseItemNumberStep(int a, int b, int n, int wanted) {
   int room = n > 0 ? static_cast<int16_t>(b - a) / n : static_cast<int16_t>(b - a);
   if (n > 0 && room == 0) {
-    engineStatus().statusCode.set("UILSPA");
+    engineStatus().statusCode.set(status::UILSPA);
     return 0;
   }
   if (wanted > 0 && wanted < room) return static_cast<int16_t>(wanted);
@@ -167,7 +168,7 @@ void reserveViewItemNumber() {
   if (next + step >= following) {
     int room = (following - next) / 2;
     if (room == 0) {
-      g.statusCode.set("UILSPA");
+      g.statusCode.set(status::UILSPA);
       step = 0;
     } else if (!(step > 0 && step < room)) {
       step = roundStep(room);
@@ -177,7 +178,7 @@ void reserveViewItemNumber() {
     view->flags[1] = 0;
     view->viewNumberStep = kDefaultItemNumberStep;
     view->viewItemNumber = 0;
-    g.statusCode.set("WILNUM");
+    g.statusCode.set(status::WILNUM);
     return;
   }
   view->viewNumberStep = static_cast<int16_t>(step);
@@ -212,11 +213,11 @@ platform::StatusWord getViewNumbering(const NumberRequest* request, ViewNumberin
   platform::StatusWord result;
   EngineView* view = currentView();
   if (!view) {
-    result.set("UILCUR");
+    result.set(status::UILCUR);
   } else if (request) {
     ItemTreeNode* section = view->targetCursor.section;
     if (findItemByNumber(section, request->number)) {
-      result.set("UILEXT");
+      result.set(status::UILEXT);
     } else if (request->step > 0) {
       view->viewItemNumber = request->number;
       view->viewNumberStep = request->step;
@@ -230,7 +231,7 @@ platform::StatusWord getViewNumbering(const NumberRequest* request, ViewNumberin
       if (!g.statusCode.isBlank()) result = g.statusCode;
     }
   } else if (!view->flags[1] || view->viewItemNumber <= 0) {
-    result.set("UILCUR");
+    result.set(status::UILCUR);
   }
   if (view && result.isBlank()) {
     out->next = view->viewItemNumber;
@@ -256,7 +257,7 @@ void insertItemAtCursorNumbered(Item* item, const SectionCursor& cursor, int16_t
     if (s == 0) {
       s = 1;
       m = 0;
-      g.statusCode.set("WILNUM");
+      g.statusCode.set(status::WILNUM);
     }
   }
   if (g.statusCode.isBlank() && s > 0) m = m + s - m % s;

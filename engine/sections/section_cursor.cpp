@@ -9,6 +9,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -188,7 +189,7 @@ platform::StatusWord getItemByNumber(const SectionCursor& cursor, int16_t number
   *out = nullptr;
   ItemTreeNode* node = cursor.section ? findItemByNumber(cursor.section, number) : nullptr;
   if (!node) {
-    platform::StatusWord status("UILNEX");
+    platform::StatusWord status(status::UILNEX);
     engineStatus().statusCode = status;
     return status;
   }

@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/section_cursor.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -101,7 +102,7 @@ bool findChildSection(ItemTreeNode* subtree, const SectionName& name, SectionCur
   if (!match) return false;
   if (match->kind == kExternalNode && match->record->ref) {
     if (out->depth >= kMaxCursorDepth) {
-      if (status) status->set("UWSLEV");
+      if (status) status->set(status::UWSLEV);
       return false;
     }
     EngineContext* content = match->record->ref->workspace;
@@ -149,7 +150,7 @@ void resolveSectionPathTo(const char* text, int length, const SectionCursor& sta
         out->section = above;
       }
       if (!out->section) {
-        status->set("USNNOT");
+        status->set(status::USNNOT);
         return;
       }
       if (p < length && text[p] == ':') ++p;
@@ -160,7 +161,7 @@ void resolveSectionPathTo(const char* text, int length, const SectionCursor& sta
     if (text[p] == ':') {
       ++p;
       if (p >= length) {
-        status->set("UISNAM");  // the path ends in ":"
+        status->set(status::UISNAM);  // the path ends in ":"
         break;
       }
     }
@@ -170,11 +171,11 @@ void resolveSectionPathTo(const char* text, int length, const SectionCursor& sta
     while (p < length && text[p] != ':') {
       char c = text[p];
       if (!isNameCharacter(c)) {
-        status->set("UISNAM");
+        status->set(status::UISNAM);
         break;
       }
       if (count == kSectionNameLength) {
-        status->set(p == length - 1 ? "UISNAM" : "USNLNG");
+        status->set(p == length - 1 ? status::UISNAM : status::USNLNG);
         break;
       }
       name[count++] = c;
@@ -187,7 +188,7 @@ void resolveSectionPathTo(const char* text, int length, const SectionCursor& sta
       found = findChildSection(section->first, name, out, status);
       if (!found && status->isBlank()) found = findChildSection(section->second, name, out, status);
     }
-    if (!found && status->isBlank()) status->set("USNNOT");
+    if (!found && status->isBlank()) status->set(status::USNNOT);
   }
   if (status->isBlank()) updateCursorTransform(false, out);
 }
@@ -209,7 +210,7 @@ void findSectionByName(const char* text, int length, SectionCursor* out) {
 void findSectionFrom(const char* text, int length, const SectionCursor& start, SectionCursor* out) {
   resolveSectionPath(text, length, start, out);
   platform::StatusWord& status = engineStatus().statusCode;
-  if (!(status == "USNNOT") || length <= 0 || text[0] == '^' || text[0] == ':') return;
+  if (!(status == status::USNNOT) || length <= 0 || text[0] == '^' || text[0] == ':') return;
   EngineContext* workspace = currentWorkspace();
   if (workspace && start.section == workspace->currentSection.section && start.depth == workspace->currentSection.depth)
     return;
@@ -339,7 +340,7 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
   platform::StatusWord& status = engineStatus().statusCode;
   std::string text = trimmedName(*name);
   platform::StatusWord first = resolveCandidate(cursor, text);
-  if (first == "USNNOT") {
+  if (first == status::USNNOT) {
     status.clear();
     return status;
   }
@@ -355,7 +356,7 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
     candidate.resize(std::max(candidate.size(), single + 1), ' ');
     for (int i = 0; i < kNameCharacterCount; ++i) {
       candidate[single] = kNameCharacters[i];
-      if (resolveCandidate(cursor, candidate) == "USNNOT") {
+      if (resolveCandidate(cursor, candidate) == status::USNNOT) {
         std::copy(candidate.begin(), candidate.begin() + std::min<size_t>(candidate.size(), kSectionNameLength),
                   name->begin());
         status.clear();
@@ -370,14 +371,14 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
       candidate[outer] = kNameCharacters[j];
       for (int i = 0; i < kNameCharacterCount; ++i) {
         candidate[inner] = kNameCharacters[i];
-        if (resolveCandidate(cursor, candidate) == "USNNOT") {
+        if (resolveCandidate(cursor, candidate) == status::USNNOT) {
           std::copy(candidate.begin(), candidate.begin() + kSectionNameLength, name->begin());
           status.clear();
           return status;
         }
       }
     }
-    status.set("USNDEF");
+    status.set(status::USNDEF);
     return status;
   }
   if (mode == 2) {
@@ -397,10 +398,10 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
       ++value;
       std::string candidate = prefix + std::to_string(value);
       if (candidate.size() > kSectionNameLength) {
-        status.set("USNLNG");
+        status.set(status::USNLNG);
         return status;
       }
-      if (resolveCandidate(cursor, candidate) == "USNNOT") {
+      if (resolveCandidate(cursor, candidate) == status::USNNOT) {
         *name = blankName();
         std::copy(candidate.begin(), candidate.end(), name->begin());
         status.clear();
@@ -408,7 +409,7 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
       }
     }
   }
-  status.set("USNDEF");
+  status.set(status::USNDEF);
   return status;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -139,7 +140,7 @@ bool insertNumberedItems(EngineContext* workspace, Item** list, ItemTreeNode* se
   int step = chooseItemNumberStep(last, upper, count, viewItemNumberStep());
   int first = std::max(last + step, 100);
   if (step == 0 || !fits(count, first, step)) {
-    engineStatus().statusCode.set("UILSPA");
+    engineStatus().statusCode.set(status::UILSPA);
     return false;
   }
   std::vector<Item*> items = takeItems(list);
@@ -158,7 +159,7 @@ bool renumberSectionItems(EngineContext* workspace, Item** list, ItemTreeNode* s
   int count = listLength(stored) + listLength(*list);
   int step = chooseStepForRoom(100, 29900, count);
   if (step == 0 || !fits(count, 100, step)) {
-    engineStatus().statusCode.set("UILSPA");
+    engineStatus().statusCode.set(status::UILSPA);
     return false;
   }
   Item* copies = copyItemList(stored);
@@ -184,7 +185,7 @@ ItemTreeNode* buildLargeItemTree(EngineContext* workspace, Item** list) {
   if (chunks > static_cast<size_t>(kLastItemNumber)) {
     // Not even the chunks can be numbered: the items stay with the caller.
     *list = relink(items);
-    engineStatus().statusCode.set("UILSPA");
+    engineStatus().statusCode.set(status::UILSPA);
     return nullptr;
   }
   ItemTreeNode* group = newGroupNode();

@@ -5,6 +5,7 @@
 #include "engine/session/engine_state.h"
 #include "engine/variables/variable_name.h"
 #include "platform/file_unit.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ char fillCharacter(char first) {
 
 std::string composeMessageText(std::string_view code, const MessageSources& sources) {
   const std::string c = platform::StatusWord(code).str();
-  if (c == "ZMEXIT") return std::string(sources.exitText);
+  if (c == status::ZMEXIT.view()) return std::string(sources.exitText);
 
   std::string text;
   if (c.compare(0, 2, "PV") == 0) {
@@ -32,7 +33,7 @@ std::string composeMessageText(std::string_view code, const MessageSources& sour
   } else {
     text = c;
   }
-  if (c == "UFANEX" && !sources.lastFileName.empty()) {
+  if (c == status::UFANEX.view() && !sources.lastFileName.empty()) {
     text += ": ";
     text += sources.lastFileName;
     if (text.size() > kMaxMessageText) text.resize(kMaxMessageText);
@@ -50,14 +51,14 @@ void getMessageText(const EngineGlobals& g, std::string_view code, std::string& 
   const auto& exit = g.exitMessage;
   sources.exitText = std::string_view(exit.text.data(), std::clamp<int>(exit.length, 0, exit.text.size()));
   std::string lastFile;
-  if (platform::StatusWord(code) == "UFANEX") platform::getLastFileName(lastFile);
+  if (platform::StatusWord(code) == status::UFANEX) platform::getLastFileName(lastFile);
   sources.lastFileName = lastFile;
   text = composeMessageText(code, sources);
 }
 
 void getMessageTextForVariable(EngineGlobals& g, const platform::StatusWord& code, std::string& text) {
   getMessageText(g, code, text);
-  if (!(code == "UIVUND")) return;
+  if (!(code == status::UIVUND)) return;
   g.commandLine[1] = ' ';
   int16_t last = 1;
   unpackNamePart(g.lastFailingPart, 2, last, &g.commandLine[1], kCommandLineSize);

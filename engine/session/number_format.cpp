@@ -6,6 +6,7 @@
 
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -128,7 +129,7 @@ void emit(std::span<char> out, int start, int width, const std::string& text, in
   position = static_cast<int16_t>(start);
   const int pad = padding(width, text.size());
   if (start < 0 || static_cast<size_t>(start) + static_cast<size_t>(pad) + text.size() > bufferLimit(out)) {
-    engineGlobals().statusCode.set("UITBUF");
+    engineGlobals().statusCode.set(status::UITBUF);
     return;
   }
   size_t at = static_cast<size_t>(start);

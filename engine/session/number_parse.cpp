@@ -8,6 +8,7 @@
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/number_format.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -15,13 +16,13 @@ namespace {
 
 constexpr double kDecimalPlaces[10] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
 
-void fail(const char* code) { engineGlobals().statusCode.set(code); }
+void fail(platform::StatusCode code) { engineGlobals().statusCode.set(code); }
 
 // A non-empty span must lie within the command line's positions 1..4096.
 bool spanInBuffer(int first, int last) {
   if (first > last) return true;
   if (first >= 1 && last <= kCommandLineSize) return true;
-  fail("UIDINV");
+  fail(status::UIDINV);
   return false;
 }
 
@@ -46,9 +47,9 @@ void parseDigits(int first, int last, int32_t& value) {
   for (int p = first; p <= last; ++p) {
     const char c = at(p);
     if (!isDigit(c)) {
-      fail("UIDINV");
+      fail(status::UIDINV);
     } else if (value >= 214748364) {
-      fail("UIDVAL");
+      fail(status::UIDVAL);
     } else {
       value = value * 10 + (c - '0');
     }
@@ -80,7 +81,7 @@ void parseNumberText(int first, int last, float& value) {
     parseDigits(separator + 1, last, n);
     const int32_t divisor = engineDisplaySettings().twentiethsMode != 0 ? 20 : 16;
     if (n >= divisor) {
-      fail("UIDINV");
+      fail(status::UIDINV);
       g.errorColumn = static_cast<int16_t>(last);
     }
     fraction = static_cast<float>(n) / static_cast<float>(divisor);
@@ -88,7 +89,7 @@ void parseNumberText(int first, int last, float& value) {
     for (int p = separator + 1, k = 1; p <= last; ++p, ++k) {
       const char c = at(p);
       if (!isDigit(c)) {
-        fail("UIDINV");
+        fail(status::UIDINV);
         g.errorColumn = static_cast<int16_t>(p);
         continue;
       }
@@ -106,13 +107,13 @@ void parseMixedNumber(int first, int last, float& value) {
   if (!spanInBuffer(first, last)) return;
   while (first < last && at(first) == ' ') ++first;
   if (first > last) {
-    fail("UIDMIS");
+    fail(status::UIDMIS);
     return;
   }
   int slash = 0;
   for (int p = first; p <= last; ++p) {
     if (static_cast<unsigned char>(at(p)) >= 128) {
-      fail("UIDINV");
+      fail(status::UIDINV);
       return;
     }
     if (at(p) == '/') slash = p;
@@ -137,7 +138,7 @@ void parseMixedNumber(int first, int last, float& value) {
   parseNumberText(slash + 1, last, denominator);
   if (!g.statusCode.isBlank()) return;
   if (denominator <= 0.00001f) {
-    fail("UIDINV");
+    fail(status::UIDINV);
     return;
   }
   value = numerator / denominator + whole;
@@ -147,7 +148,7 @@ void parseMixedNumberFrom(std::string_view source, int first, int last, float& v
   value = 0.0f;
   if (!spanInBuffer(first, last)) return;
   if (first <= last && static_cast<size_t>(last) > source.size()) {
-    fail("UIDINV");
+    fail(status::UIDINV);
     return;
   }
   for (int p = first; p <= last; ++p)

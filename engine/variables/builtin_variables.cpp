@@ -11,6 +11,7 @@
 #include "engine/variables/part_style_size.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -210,7 +211,7 @@ int getDbRecordString(VariableWorkspace* ws, const char* member, char* out, int 
   if (engineStatus().statusCode.isBlank() && parsed.kind == kTextVariable)
     getStringVariablePath(ws, parsed, out, capacity - 1, length);
   else if (engineStatus().statusCode.isBlank())
-    engineStatus().statusCode.set("UIVTYP");
+    engineStatus().statusCode.set(status::UIVTYP);
   g.messageMuting = muting;
   if (!engineStatus().statusCode.isBlank()) {
     engineStatus().statusCode.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/variables/variable_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,7 @@ std::string_view fieldText(std::string_view field) {
 bool parseField(std::string_view field, VariableName& name) {
   const std::string_view text = fieldText(field);
   parseVariableName(text, 1, static_cast<int>(text.size()), name);
-  if (text.empty() && engineStatus().statusCode.isBlank()) engineStatus().statusCode.set("UIDMIS");
+  if (text.empty() && engineStatus().statusCode.isBlank()) engineStatus().statusCode.set(status::UIDMIS);
   return engineStatus().statusCode.isBlank();
 }
 
@@ -47,7 +48,7 @@ void walkMembers(VariableWorkspace* ws, VariableTable* table, const VariableName
     kind = variableKindOfPart(part);
     if (i + 1 == name.count) return;
     if (kind != kGroupVariable) {
-      engineStatus().statusCode.set("UIVTYP");
+      engineStatus().statusCode.set(status::UIVTYP);
       return;
     }
     table = &cell->members;
@@ -76,7 +77,7 @@ VariableCell* memberOfKind(VariableWorkspace* ws, VariableTable* table, std::str
   getMemberValue(ws, table, field, cell, kind);
   if (!engineStatus().statusCode.isBlank() || !cell) return nullptr;
   if (kind == want) return cell;
-  engineStatus().statusCode.set("UIVTYP");
+  engineStatus().statusCode.set(status::UIVTYP);
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/parser/parser_state.h"
 #include "engine/variables/option_keyword.h"
 #include "engine/variables/variable_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ bool withDottedName(std::string_view text, Work work) {
 // Refuses a name whose kind differs from the value asked for.
 bool requireKind(const VariableName& name, int32_t kind) {
   if (name.kind == kind) return true;
-  engineStatus().statusCode.set("UIVTYP");
+  engineStatus().statusCode.set(status::UIVTYP);
   return false;
 }
 
@@ -150,7 +151,7 @@ int defineVariable(VariableWorkspace* ws, std::string_view text) {
   if (engineStatus().statusCode.isBlank()) createVariablePath(ws, name);
   g.messageMuting = 0;
   if (engineStatus().statusCode.isBlank()) return 1;
-  if (engineStatus().statusCode == "UIVDEF") {
+  if (engineStatus().statusCode == status::UIVDEF) {
     engineStatus().statusCode.clear();
     return 2;
   }
@@ -210,7 +211,7 @@ void getStringVariablePath(VariableWorkspace* ws, const VariableName& name, char
                            int capacity, int16_t& length) {
   length = 0;
   if (!ws) {
-    engineStatus().statusCode.set("UWSCUR");
+    engineStatus().statusCode.set(status::UWSCUR);
     return;
   }
   VariableName used;
@@ -225,7 +226,7 @@ void getStringVariablePath(VariableWorkspace* ws, const VariableName& name, char
 void getStringVariablePathStd(VariableWorkspace* ws, const VariableName& name, std::string& out) {
   out.clear();
   if (!ws) {
-    engineStatus().statusCode.set("UWSCUR");
+    engineStatus().statusCode.set(status::UWSCUR);
     return;
   }
   VariableName used;
@@ -285,7 +286,7 @@ void appendNamePart(VariableWorkspace* ws, const VariableName& name, std::string
   setCommandLine(packed);
   out = name;
   if (name.count >= 6) {
-    engineStatus().statusCode.set("UIVLNG");
+    engineStatus().statusCode.set(status::UIVLNG);
     return;
   }
   int32_t part = 0;
@@ -326,7 +327,7 @@ void getStringVariableAt(VariableWorkspace* ws, int first, int last, char* out, 
 
 void setVariableAt(VariableWorkspace* ws, int first, int last, int createMode, float value) {
   if (isOptionKeyword(first, last)) {
-    engineStatus().statusCode.set("UIVRES");
+    engineStatus().statusCode.set(status::UIVRES);
     setErrorAtSpanEnd(last);
     return;
   }

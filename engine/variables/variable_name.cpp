@@ -7,6 +7,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ char codeCharacter(int code) {
   return '?';
 }
 
-void setError(const char* code, int position) {
+void setError(platform::StatusCode code, int position) {
   engineStatus().statusCode.set(code);
   parserState().errorColumn = static_cast<int16_t>(position);
 }
@@ -53,11 +54,11 @@ bool packPart(std::string_view text, int first, int last, int32_t& out) {
   }
   const int n = last - first + 1;
   if (n > 6) {
-    setError("UIVLNG", last);
+    setError(status::UIVLNG, last);
     return false;
   }
   if (n <= 0 || (n == 1 && hasSuffix)) {
-    setError("UIDMIS", last);
+    setError(status::UIDMIS, last);
     return false;
   }
   std::array<int, 6> slots{};
@@ -82,7 +83,7 @@ bool packPart(std::string_view text, int first, int last, int32_t& out) {
     slots[static_cast<size_t>(i)] = code;
   }
   if (bad) {
-    setError("UIVNAM", last);
+    setError(status::UIVNAM, last);
     return false;
   }
   if (hasSuffix && n < 6) {
@@ -104,7 +105,7 @@ int32_t parseName(std::string_view text, int first, int last, VariableName& out)
     ++p;
   }
   if (p > last) {
-    setError("UIDMIS", last);
+    setError(status::UIDMIS, last);
     return 0;
   }
   bool failed = false;
@@ -114,14 +115,14 @@ int32_t parseName(std::string_view text, int first, int last, VariableName& out)
       while (end < last && at(text, end) != '.') ++end;
     }
     if (out.count == 6) {
-      setError("UIVLNG", end);
+      setError(status::UIVLNG, end);
       ++out.count;
       failed = true;
       break;
     }
     const int index = out.count++;
     if (at(text, p) == '&' && (index > 0 || out.relative)) {
-      setError("UIDINV", p);
+      setError(status::UIDINV, p);
       failed = true;
       break;
     }

@@ -7,6 +7,7 @@
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
 #include "engine/variables/variable_table.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,7 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
     ProgramFrame& frame = currentFrame();
     if (frame.recordCount <= 0) {
       reportUndefinedVariable(name, 1);
-      engineStatus().statusCode.set("NOCREC");
+      engineStatus().statusCode.set(status::NOCREC);
       return s;
     }
     const int tried = mode == 0 ? std::min<int>(frame.recordCount, kMaxCurrentRecords) : 1;
@@ -154,7 +155,7 @@ void reportUndefinedVariable(const VariableName& name, int failingPart) {
     variableNameToText(shown, 10, last, parserState().commandLine.data() + 1, kCommandLineSize);
     parserState().lineLength = last;
   }
-  if (engineStatus().statusCode.isBlank()) engineStatus().statusCode.set("UIVUND");
+  if (engineStatus().statusCode.isBlank()) engineStatus().statusCode.set(status::UIVUND);
   g.lastFailingPart = name.parts[static_cast<size_t>(failingPart - 1)];
 }
 
@@ -199,7 +200,7 @@ void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
   if (!engineStatus().statusCode.isBlank() || !ws || !s.table) return;
   if (s.cell) {
     reportUndefinedVariable(name, name.count);
-    engineStatus().statusCode.set("UIVDEF");
+    engineStatus().statusCode.set(status::UIVDEF);
     return;
   }
   VariableStore& store = variableStoreOf(*ws);
@@ -209,14 +210,14 @@ void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
   } else if (name.parts[0] < 0) {
     // The top-level range ends where the member range starts.
     if (store.topLevelCounter >= kMemberCellStart) {
-      engineStatus().statusCode.set("UIVNUM");
+      engineStatus().statusCode.set(status::UIVNUM);
       return;
     }
     cell = ++store.topLevelCounter;
   } else {
     // The local range ends where the top-level range starts.
     if (store.localCounter >= kTopLevelCellStart) {
-      engineStatus().statusCode.set("UIVNUM");
+      engineStatus().statusCode.set(status::UIVNUM);
       return;
     }
     cell = ++store.localCounter;

@@ -7,6 +7,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -180,7 +181,7 @@ int32_t allocateCell(VariableStore& store) {
     return cell;
   }
   const int32_t cell = ++store.memberCounter;
-  if (cell > kLastMemberCell) engineStatus().statusCode.set("UIVNUM");
+  if (cell > kLastMemberCell) engineStatus().statusCode.set(status::UIVNUM);
   return cell;
 }
 
@@ -189,7 +190,7 @@ void pushFreeCell(VariableStore& store, int32_t cell) { store.freeCells.push_bac
 bool ensureCellPage(VariableStore& store, int32_t cell) {
   const int32_t page = cell < 0 ? -1 : pageOf(cell);
   if (!pageInRange(page)) {
-    engineStatus().statusCode.set("UIVNUM");
+    engineStatus().statusCode.set(status::UIVNUM);
     return false;
   }
   auto& slot = store.pages[static_cast<size_t>(page)];

@@ -18,6 +18,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/walks/walk_rules.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -269,7 +270,7 @@ Enter enterNode(ItemWalk* walk) {
     if (limit > 0 && walk->level >= limit) return Enter::End;
     if (walk->cursor.depth >= kMaxCursorDepth) {
       // The cursor cannot record one more external section.
-      engineStatus().statusCode.set("UWSLEV");
+      engineStatus().statusCode.set(status::UWSLEV);
       return Enter::Skip;
     }
     auto* frame = new WalkFrame;
@@ -332,7 +333,7 @@ Action evaluateNode(ItemWalk* walk, Item** result) {
       if (ref && ref->partNumber <= 0) {
         for (const WalkFrame* f = walk->frame; f && f->outer; f = f->outer) {
           if (f->workspace == ref->workspace) {
-            engineStatus().statusCode.set("RECINC");
+            engineStatus().statusCode.set(status::RECINC);
             return Action::Advance;
           }
         }
@@ -530,7 +531,7 @@ Item* nextWalkItem(ItemWalk** slot) {
       action = Action::Done;
     }
   }
-  if (workspaceGlobals().interruptRequested) engineStatus().statusCode.set("ZZSTOP");
+  if (workspaceGlobals().interruptRequested) engineStatus().statusCode.set(status::ZZSTOP);
   if (!engineStatus().statusCode.isBlank()) {
     if (result && (walk->copyMode || result->kind == ItemKind::Section || result->kind == ItemKind::End))
       freeItem(&result);

@@ -30,27 +30,10 @@ namespace engine {
 namespace {
 
 constexpr int kClassCategory = 25;
-constexpr int kLayerNumberLimit = 100;  // counts above it go to "ZNOL2"
 
 VariableStore* vars(EngineContext* workspace) { return &workspace->variables.store; }
 
 std::string nameVariable(int n) { return "O" + std::to_string(n) + "N$"; }
-
-const char* const kLayoutLayerNames[kLayoutLayerCount] = {
-    "L1",      "SHEET",   "DIE",    "STRIP", "MSTRIP",   "FSTRIP",   "GUILL",    "VARNISH",
-    "FINGERS", "RUBBER",  "RLAYOUT", "RCOVER", "BLANK",  "RULEPATH", "USER1",    "USER2",
-    "USER3",   "BLKFRAME", "BLKLTOOL", "BLKUTOOL", "BLKPUSHER", "COUNTER", "STATNUM"};
-
-// The root's entries numbered from above 0 up to limit, in number order.
-template <typename Visit>
-void forRootEntries(EngineContext* workspace, int limit, Visit visit) {
-  if (!workspace || !workspace->root) return;
-  for (int n = itemNumberAtOrAfter(workspace->root, 1); n > 0 && n <= limit;
-       n = nextItemNumber(workspace->root, n)) {
-    ItemTreeNode* node = findItemByNumber(workspace->root, int16_t(n));
-    if (node && !visit(node)) return;
-  }
-}
 
 }  // namespace
 
