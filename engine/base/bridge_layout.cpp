@@ -228,6 +228,39 @@ BridgeSet* setLineBridges(const BridgeLayout* layout, Item* item) {
   return set;
 }
 
+BridgeSet* setLineCountedBridges(int bridgeCount, float bridgeWidth, Item* item) {
+  LineItem* line = nullptr;
+  if (item) {
+    line = asLine(item);
+    if (!line) return nullptr;
+    releaseBridgeSet(line->bridges);
+    line->bridges = nullptr;
+    line->bridgeMode = 1;
+  }
+  if (bridgeCount <= 0 || bridgeWidth < kTol) return nullptr;
+  const int count = clampCount(bridgeCount, kMaxLayoutBridges);
+  const int bucket = hashOf(1, 0, count, 0, false, bridgeWidth, 0.0f, nullptr, nullptr, 0,
+                            [](bool, int) { return 0.0f; });
+  BridgeSet* set = gTable[bucket];
+  while (set && !(set->bridgeMode == 1 && set->sideCode == 0 && set->bridgeCount == count && set->nickCount == 0 &&
+                  set->nickSide == 0 && set->perWidth == 0 && near(set->bridgeWidth, bridgeWidth))) {
+    set = set->link;
+  }
+  if (!set) {
+    set = new BridgeSet;
+    set->bridgeMode = 1;
+    set->bridgeCount = static_cast<int16_t>(count);
+    set->bridgeWidth = bridgeWidth;
+    set->link = gTable[bucket];
+    gTable[bucket] = set;
+  }
+  if (line) {
+    retainBridgeSet(set);
+    line->bridges = set;
+  }
+  return set;
+}
+
 int bridgeSetHash(const BridgeLayout& l) {
   const int k = storedBridgePositions(l.mode, l.bridgeCount);
   return hashOf(l.mode, l.sideCode, l.bridgeCount, l.nickCount, l.perWidth != 0, l.bridgeWidth,

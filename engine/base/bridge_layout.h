@@ -44,6 +44,10 @@ void lineBridgeLayout(const Item* item, BridgeLayout& out);
 // to a new one. Returns the stored set, or null when the layout has no
 // usable bridges and no nicks (the line then keeps only its mode byte).
 BridgeSet* setLineBridges(const BridgeLayout* layout, Item* line);
+// setLineBridges for a layout of mode 1 with that bridge count and width and
+// nothing else (no nicks, no own widths), without building the layout: the
+// shared set is looked up by mode, count and width alone.
+BridgeSet* setLineCountedBridges(int bridgeCount, float bridgeWidth, Item* line);
 // Bucket 0..39 of a layout or stored set in the sharing table.
 int bridgeSetHash(const BridgeLayout& layout);
 int bridgeSetHash(const BridgeSet& set);

@@ -45,11 +45,14 @@ void advanceNumber(ItemStreamState& s) {
 // A line with a bridge count of its own: the layout it gives (equal spacing,
 // or an end-bridge code) is stored on the line.
 BridgeSet* attachCountedBridges(const ItemStreamState& s, LineItem& line, int count) {
+  const float width = count >= 1 ? s.bridgeGap : 0.0f;
+  // Equal spacing needs no positions: the shared set is found without a layout.
+  if (count <= 251) return setLineCountedBridges(static_cast<std::int16_t>(count), width, &line);
   BridgeLayout layout;
   layout.mode = 1;
   layout.bridgeCount = static_cast<std::int16_t>(count);
-  layout.bridgeWidth = count >= 1 ? s.bridgeGap : 0.0f;
-  if (count > 251) applyEndBridgeCode(line, layout);
+  layout.bridgeWidth = width;
+  applyEndBridgeCode(line, layout);
   return setLineBridgesPlain(&layout, &line);
 }
 

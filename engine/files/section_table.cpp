@@ -409,6 +409,14 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
   int depth = 1;
   int textLevel = 0;
   bool renumberPending = false;
+  // Items read for the current section and not yet inserted: a run of
+  // ascending numbers is built into the section's tree at once, before
+  // anything else looks at or changes the section.
+  std::vector<Item*> run;
+  auto flushRun = [&] {
+    insertItemRunInSection(workspace, run.data(), static_cast<int>(run.size()), p);
+    run.clear();
+  };
   while (depth > 0 && fl.status.isBlank()) {
     Item* item = nullptr;
     if (!readNextItem(&item, fl, file, r, converter)) break;
@@ -417,6 +425,7 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
       break;
     }
     if (SectionItem* section = asSection(item)) {
+      flushRun();
       const std::int16_t last = lastItemNumber(p);
       bool moved = false;
       if (renumberPending || findItemByNumber(p, section->number)) {
@@ -444,6 +453,7 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
       ++depth;
       renumberPending = false;
     } else if (item->kind == ItemKind::End) {
+      flushRun();
       freeItem(&item);
       if (textLevel > 0) p->box = emptyBox();
       ItemTreeNode* parent = p->record ? p->record->parentSection : nullptr;
@@ -459,9 +469,11 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
         hasTexts = true;
         textLevel = depth;
       }
-      insertItemInSection(workspace, item, p, nullptr);
+      if (!run.empty() && item->number <= run.back()->number) flushRun();
+      run.push_back(item);
     }
   }
+  flushRun();
   // A section the stream never reached would leave its items in its parent.
   if (fl.status.isBlank() && sectionsLost(fl, file, r)) fl.status.set(status::NICODW);
   return top;

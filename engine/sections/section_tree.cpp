@@ -561,6 +561,54 @@ void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* roo
   if (workspace) workspace->markerFlag = 0;
 }
 
+namespace {
+
+ItemTreeNode* makeRunLeaf(EngineContext* workspace, Item* item, const ItemTreeNode* root) {
+  const bool image = item->kind == ItemKind::Image;
+  ItemTreeNode* node = makeItemNode(workspace, item);
+  if (image && root->record && root->record->sectionClass == kClassImageFrame) node->box = root->box;
+  return node;
+}
+
+// A balanced subtree of leaves for items [lo, hi), at least two; each group
+// is taken before its children, so the nodes lie in walk order.
+ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int hi, const ItemTreeNode* root) {
+  if (hi - lo == 1) return makeRunLeaf(workspace, items[lo], root);
+  ItemTreeNode* group = newItemNode();
+  group->kind = kGroupNode;
+  const int mid = lo + (hi - lo) / 2;
+  group->first = buildRunTree(workspace, items, lo, mid, root);
+  group->second = buildRunTree(workspace, items, mid, hi, root);
+  setChildrenParent(group);
+  recomputeGroup(group);
+  return group;
+}
+
+// Whether the run can be built at once: numbers strictly ascending, above
+// everything directly in the section.
+bool runFitsAbove(Item** items, int count, const ItemTreeNode* root) {
+  if (root->kind == kLeafNode) return false;
+  for (int i = 0; i < count; ++i) {
+    if (items[i]->kind == ItemKind::Section) return false;
+    if (i > 0 && items[i]->number <= items[i - 1]->number) return false;
+  }
+  const ItemTreeNode* last = root->second ? root->second : root->first;
+  return !last || last->lastNumber < items[0]->number;
+}
+
+}  // namespace
+
+void insertItemRunInSection(EngineContext* workspace, Item** items, int count, ItemTreeNode* root) {
+  if (count <= 0) return;
+  if (count == 1 || !runFitsAbove(items, count, root)) {
+    for (int i = 0; i < count; ++i) insertItemInSection(workspace, items[i], root, nullptr);
+  } else {
+    insertItemNode(buildRunTree(workspace, items, 0, count, root), root);
+    if (workspace) workspace->markerFlag = 0;
+  }
+  std::fill_n(items, count, nullptr);
+}
+
 void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out) {
   insertItemInSection(currentWorkspace(), item, root, out);
 }

@@ -106,6 +106,12 @@ ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion
 ItemTreeNode* insertItemNode(ItemTreeNode* node, ItemTreeNode* root);
 void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* root, ItemTreeNode** out);
 void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out);
+// Inserts a run of items (none a SECTION) into the section as insertItemInSection
+// would one after another, with the same walk. When their numbers ascend and
+// lie above the section's content, the run is built at once: a balanced
+// subtree whose nodes are taken in walk order, joined to the section in one
+// step. Otherwise the items are inserted one by one. The run is emptied.
+void insertItemRunInSection(EngineContext* workspace, Item** items, int count, ItemTreeNode* root);
 // Brings the item from outer coordinates into the cursor's section (through
 // the inverse of the cursor's transform) and inserts it there.
 void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const SectionCursor& cursor, ItemTreeNode** out);

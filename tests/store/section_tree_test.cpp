@@ -366,6 +366,69 @@ TEST(SectionTree, DepthStaysLogarithmicForEveryOrder) {
   }
 }
 
+// Heights as the balancing keeps them: a plain group's is one more than its
+// higher child's (leaves and sub-sections count 0); sibling heights differ
+// by at most one.
+int checkHeights(const ItemTreeNode* node, const ItemTreeNode* section) {
+  if (!node || node->kind == kLeafNode || (node->record && node != section)) return 0;
+  if (!node->first) return 0;
+  const int f = checkHeights(node->first, section);
+  const int g = node->second ? checkHeights(node->second, section) : 0;
+  if (node->second) EXPECT_LE(std::abs(f - g), 1);
+  const int height = 1 + std::max(f, g);
+  if (node != section) EXPECT_EQ(node->height, height);
+  return height;
+}
+
+// A run built at once gives the same content, walk and invariants as the
+// same items inserted one by one, and the tree keeps balancing afterwards.
+TEST(SectionTree, RunBuiltAtOnceMatchesOneByOneInsertion) {
+  struct Case {
+    const char* name;
+    std::vector<int16_t> before;  // inserted one by one first (0: a section)
+    std::vector<int16_t> run;
+  };
+  std::vector<int16_t> ascending;
+  for (int16_t n = 1; n <= 1000; ++n) ascending.push_back(n);
+  std::vector<int16_t> above;
+  for (int16_t n = 501; n <= 1500; ++n) above.push_back(n);
+  const std::vector<Case> cases = {
+      {"empty section", {}, ascending},
+      {"single item", {}, {7}},
+      {"above a section and items", {0, 10, 20}, above},
+      {"content above the run", {250, 2500}, above},
+      {"not ascending", {}, {5, 3, 9, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeWorkspace bulk, single;
+    for (TreeWorkspace* t : {&bulk, &single}) {
+      for (int16_t n : c.before) {
+        if (n == 0) t->addSection("S", 300);
+        else t->add(numberedLine(n, float(n % 37)));
+      }
+    }
+    std::vector<Item*> run;
+    for (int16_t n : c.run) {
+      run.push_back(numberedLine(n, float(n % 37)));
+      single.add(numberedLine(n, float(n % 37)));
+    }
+    insertItemRunInSection(&bulk.workspace, run.data(), static_cast<int>(run.size()), bulk.root());
+    EXPECT_TRUE(std::all_of(run.begin(), run.end(), [](Item* e) { return e == nullptr; }));
+    EXPECT_EQ(directNumbers(bulk.root()), directNumbers(single.root()));
+    EXPECT_TRUE(boxesIdentical(bulk.root()->box, single.root()->box));
+    EXPECT_EQ(bulk.root()->kind, single.root()->kind);
+    const int count = static_cast<int>(c.before.size() + c.run.size());
+    EXPECT_LE(checkSubtree(bulk.root(), bulk.root()), depthBound(count));
+    checkHeights(bulk.root(), bulk.root());
+    // More insertions and removals keep the bound.
+    for (int16_t n = 2000; n < 2400; ++n) bulk.add(numberedLine(n));
+    for (int16_t n : c.run) deleteItemByNumber(bulk.root(), n);
+    EXPECT_LE(checkSubtree(bulk.root(), bulk.root()), depthBound(count + 400));
+    checkHeights(bulk.root(), bulk.root());
+  }
+}
+
 TEST(SectionTree, SectionsAmongManyItemsKeepTheirNodes) {
   TreeWorkspace t;
   std::vector<ItemTreeNode*> sections;
