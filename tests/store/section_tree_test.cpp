@@ -374,9 +374,13 @@ int checkHeights(const ItemTreeNode* node, const ItemTreeNode* section) {
   if (!node->first) return 0;
   const int f = checkHeights(node->first, section);
   const int g = node->second ? checkHeights(node->second, section) : 0;
-  if (node->second) EXPECT_LE(std::abs(f - g), 1);
+  if (node->second) {
+    EXPECT_LE(std::abs(f - g), 1);
+  }
   const int height = 1 + std::max(f, g);
-  if (node != section) EXPECT_EQ(node->height, height);
+  if (node != section) {
+    EXPECT_EQ(node->height, height);
+  }
   return height;
 }
 
