@@ -319,10 +319,10 @@ bool compilePathSegments(IcodeCompiler& c, int start, int end) {
     if (segment == 0) return failAt("UIDINV", a);
     const ExpressionKind first = segment <= 4 ? kCoordinate : kItemReference;
     const int values = segment <= 3 ? 1 : 2;
+    if (!emitSmallInteger(c, segment)) return false;
     for (int v = 0; v < values; ++v) {
       if (!nextValuePart(c, p, end, a, b)) return failAt("UIDMIS", end);
       if (!parseExpressionOfKind(c, a, b, v == 0 ? first : kCoordinate)) return false;
-      if (v == 0 && !emitSmallInteger(c, segment)) return false;
     }
     ++segments;
   }
