@@ -1,0 +1,520 @@
+// Argument forms: lists and ranges, section ranges, search targets, keyword
+// values, user #-names, name words, variable lists and formatted variables.
+#include "engine/expressions/argument_forms.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "engine/parser/chars.h"
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+namespace {
+
+using namespace expr;
+
+EngineGlobals& globals() { return engineGlobals(); }
+bool failAt(std::string_view code, int position) {
+  globals().statusCode.set(code);
+  globals().errorColumn = static_cast<int16_t>(position);
+  return false;
+}
+char lineAt(int p) {
+  const EngineGlobals& g = globals();
+  return p >= 1 && p <= g.lineLength ? g.commandLine[static_cast<size_t>(p)] : ' ';
+}
+std::string_view span(int start, int end) {
+  if (start < 1 || end < start) return {};
+  return commandLineSpan(globals(), start, end);
+}
+bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The next blank-separated word from the parse position; false at the line's end.
+bool nextWord(int& start, int& end) {
+  EngineGlobals& g = globals();
+  int p = g.parsePosition;
+  while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
+  if (p > g.lineLength) {
+    g.parsePosition = static_cast<int16_t>(p);
+    return false;
+  }
+  start = p;
+  while (p <= g.lineLength && !isBlank(lineAt(p))) ++p;
+  end = p - 1;
+  g.parsePosition = static_cast<int16_t>(p);
+  return true;
+}
+
+// The first keyword of `table` that the word matches, as its value, else 0.
+struct KeywordValueEntry {
+  std::string_view keyword;
+  int value;
+};
+template <size_t N>
+int matchKeyword(std::string_view word, const std::array<KeywordValueEntry, N>& table) {
+  for (const KeywordValueEntry& e : table)
+    if (matchesKeywordText(word, e.keyword)) return e.value;
+  return 0;
+}
+
+}  // namespace
+
+bool nextValuePart(const IcodeCompiler& c, int& position, int end, int& partStart, int& partEnd) {
+  while (position <= end) {
+    int q = position;
+    while (q <= end && !c.marks[static_cast<size_t>(q)]) ++q;
+    int a = position, b = q - 1;
+    position = q + 1;
+    while (a <= b && isBlank(lineAt(a))) ++a;
+    while (b >= a && (isBlank(lineAt(b)) || lineAt(b) == ',')) --b;
+    if (a <= b) {
+      partStart = a;
+      partEnd = b;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool compileValueList(IcodeCompiler& c, int start, int end, ExpressionKind kind, int& count) {
+  count = 0;
+  if (end < start) return failAt("UIDMIS", start);
+  int p = start, a = 0, b = 0;
+  while (nextValuePart(c, p, end, a, b)) {
+    if (!parseExpressionOfKind(c, a, b, kind)) return false;
+    ++count;
+  }
+  if (count == 0) return failAt("UIDMIS", start);
+  return true;
+}
+
+// ---- item lists ----
+
+bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
+  elements.clear();
+  int p = start;
+  int depth = 0;
+  while (p <= end) {
+    while (p <= end && (isBlank(lineAt(p)) || lineAt(p) == ',')) ++p;
+    if (p > end) break;
+    if (lineAt(p) == '.' && lineAt(p + 1) == '.') {  // ".." with nothing before it
+      ListElement open;
+      open.start = open.end = 0;
+      open.connection = 3;
+      elements.push_back(open);
+      p += 2;
+      continue;
+    }
+    ListElement e;
+    e.start = p;
+    while (p <= end) {
+      const char ch = lineAt(p);
+      if (ch == '(') ++depth;
+      if (ch == ')') --depth;
+      if (depth == 0 && (isBlank(ch) || ch == ',' || (ch == '.' && lineAt(p + 1) == '.'))) break;
+      ++p;
+    }
+    e.end = p - 1;
+    // How the element is joined to the next by "..".
+    int q = p;
+    while (q <= end && isBlank(lineAt(q))) ++q;
+    if (q + 1 <= end && lineAt(q) == '.' && lineAt(q + 1) == '.') {
+      const char before = lineAt(q - 1);
+      const char after = lineAt(q + 2);
+      const bool cBlank = isBlank(before), dBlank = isBlank(after) || q + 2 > end;
+      const bool cComma = before == ',', dComma = after == ',';
+      int r = q + 2;
+      while (r <= end && (isBlank(lineAt(r)) || lineAt(r) == ',')) ++r;
+      if (r > q + 2 && lineAt(r) == '.' && lineAt(r + 1) == '.') e.connection = 6;
+      else if (cBlank && dBlank) e.connection = 5;
+      else if ((cBlank && dComma) || (!cBlank && !cComma && (dBlank || dComma))) e.connection = 2;
+      else if (cComma || cBlank) e.connection = 3;
+      else e.connection = 4;
+      p = q + 2;
+    }
+    elements.push_back(e);
+    if (elements.size() > 799) return failAt("EXPLNG", e.start);
+  }
+  return true;
+}
+
+bool fixRangeList(std::vector<ListElement>& elements) {
+  std::vector<ListElement> out;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    ListElement e = elements[i];
+    if (e.start == 0) {  // ".." opening the list: the next element is an upper end alone
+      if (i + 1 < elements.size()) elements[i + 1].kind = 3;
+      continue;
+    }
+    const bool last = i + 1 >= elements.size();
+    switch (e.connection) {
+      case 2: e.kind = 2; break;  // "5.." then a separator: open upper end
+      case 3:                     // "5 ..8": the next element is an upper end alone
+        if (!last) elements[i + 1].kind = 3;
+        e.kind = e.kind == 3 ? 3 : 1;
+        break;
+      case 4:
+      case 5: e.kind = last ? 2 : 4; break;
+      default: e.kind = e.kind == 3 ? 3 : 1; break;  // a ".." that cannot stand here
+    }
+    if (e.kind == 4 && !last && (elements[i + 1].connection == 4 || elements[i + 1].connection == 5))
+      return failAt("UIRERR", elements[i + 1].start);
+    out.push_back(e);
+    if (e.kind == 4) out.push_back(elements[++i]), out.back().kind = 0;
+  }
+  elements = std::move(out);
+  return true;
+}
+
+bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
+  if (end < start) return failAt("UIDMIS", start);
+  std::vector<ListElement> elements;
+  if (!splitListElements(start, end, elements) || !fixRangeList(elements)) return false;
+  if (elements.empty()) return failAt("UIDMIS", end);
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const ListElement& e = elements[i];
+    if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
+    if (!parseExpressionOfKind(c, e.start, e.end, kind)) return false;
+    if (e.kind == 1 && !emitIcodeByte(c, icode::kListNext)) return false;
+    if (e.kind == 2 && !emitIcodeByte(c, icode::kOpenUpper)) return false;
+  }
+  return true;
+}
+
+// ---- section ranges ----
+
+bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
+  int ws = 0, we = 0;
+  const int saved = globals().parsePosition;
+  globals().parsePosition = static_cast<int16_t>(end + 1);
+  const bool word = nextWord(ws, we);
+  globals().parsePosition = static_cast<int16_t>(saved);
+  if (word && (matchesKeywordText(span(ws, we), "ALL") || matchesKeywordText(span(ws, we), "EMPTY"))) {
+    if (end >= start ? !parseExpressionOfKind(c, start, end, kSectionPath) : !emitIcodeByte(c, icode::kEmptyText))
+      return false;
+    return emitIcodeByte(c, icode::kEmptyText) && emitIcodeByte(c, icode::kEmptyText);
+  }
+  if (end < start) return failAt("UIDMIS", start);
+  int dots = 0;
+  for (int p = start; p < end; ++p)
+    if (lineAt(p) == '.' && lineAt(p + 1) == '.') {
+      dots = p;
+      break;
+    }
+  const int lowEnd = dots ? dots - 1 : end;
+  auto lastSeparator = [&](int a, int b) {
+    for (int p = b; p >= a; --p)
+      if (lineAt(p) == ':' || lineAt(p) == '^') return p;
+    return 0;
+  };
+  const int lowSep = lastSeparator(start, lowEnd);
+  if (dots) {
+    const int highSep = lastSeparator(dots + 2, end);
+    const std::string_view lowParent = lowSep ? span(start, lowSep) : std::string_view{};
+    const std::string_view highParent = highSep ? span(dots + 2, highSep) : std::string_view{};
+    if (highSep) {
+      const size_t n = std::min(lowParent.size(), highParent.size());
+      for (size_t i = 0; i < n; ++i)
+        if (lowParent[i] != highParent[i]) return failAt("UIRERR", dots + 2 + static_cast<int>(i));
+      if (lowParent.size() != highParent.size()) return failAt("UIRERR", dots + 2 + static_cast<int>(n));
+    }
+  }
+  if (lowSep ? !parseExpressionOfKind(c, start, lowSep - (lowSep > start ? 1 : 0), kSectionPath)
+             : !emitIcodeByte(c, icode::kEmptyText))
+    return false;
+  const int lowStart = lowSep ? lowSep + 1 : start;
+  if (lowEnd < lowStart ? !emitIcodeByte(c, icode::kEmptyText)
+                        : !parseExpressionOfKind(c, lowStart, lowEnd, kSectionName))
+    return false;
+  if (!dots) return true;
+  const int highSep = lastSeparator(dots + 2, end);
+  const int highStart = highSep ? highSep + 1 : dots + 2;
+  if (end < highStart) return emitIcodeByte(c, icode::kEmptyText);
+  return parseExpressionOfKind(c, highStart, end, kSectionName);
+}
+
+// ---- search targets ----
+
+bool compileSearchTargets(IcodeCompiler& c) {
+  EngineGlobals& g = globals();
+  int p = g.parsePosition;
+  bool any = false;
+  while (true) {
+    while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
+    if (p > g.lineLength) break;
+    any = true;
+    int tStart = p, tEnd = p;
+    if (lineAt(p) == '"' || lineAt(p) == '\'') {
+      if (!findClosingQuote(g.lineLength, tEnd)) return false;
+      p = tEnd + 1;
+    } else {
+      while (p <= g.lineLength && !isBlank(lineAt(p)) && lineAt(p) != ',') {
+        if (lineAt(p) == '"' || lineAt(p) == '\'') return failAt("UIDINV", p);
+        ++p;
+      }
+      tEnd = p - 1;
+    }
+    std::array<int, 4> kinds{};
+    int kindCount = 0;
+    if (lineAt(p) == ',') {
+      ++p;
+      while (p <= g.lineLength && !isBlank(lineAt(p))) {
+        const char letter = upcaseChar(lineAt(p));
+        const size_t k = std::string_view("TIWL").find(letter);
+        if (k == std::string_view::npos) return failAt("UIDINV", p);
+        for (int i = 0; i < kindCount; ++i)
+          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k)) return failAt("UIDDUP", p);
+        kinds[static_cast<size_t>(kindCount++)] = static_cast<int>(k);
+        ++p;
+      }
+      for (int i = 0; i < kindCount; ++i)
+        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1) return failAt("UIDINV", p - 1);
+    }
+    if (kindCount == 0) {
+      kinds = {1, 0, 2, 0};
+      kindCount = 3;
+    }
+    for (int i = 0; i < kindCount; ++i) {
+      const int kind = kinds[static_cast<size_t>(i)];
+      if (tStart == tEnd && lineAt(tStart) == '=') {
+        if (!emitIcodeByte(c, icode::kEmptyText)) return false;
+      } else {
+        if (kind == 3) {
+          int from = tStart;
+          for (int q = tStart; q <= tEnd; ++q)
+            if (std::string_view("/:\\]").find(lineAt(q)) != std::string_view::npos) from = q + 1;
+          for (int q = from; q <= tEnd; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(lineAt(q));
+        }
+        if (!emitQuotedLiteral(c, tStart, tEnd, false)) return false;
+      }
+      if (!emitSmallInteger(c, kind)) return false;
+    }
+  }
+  g.parsePosition = static_cast<int16_t>(p);
+  if (!any) return failAt("UIDMIS", p);
+  return true;
+}
+
+// ---- keyword values ----
+
+bool compileKeypadKey(IcodeCompiler& c, int start, int end) {
+  static constexpr std::array<KeywordValueEntry, 12> kKeys{{{"ACCept", 201}, {"CANcel", 202},
+      {"OVErview", 203}, {"NEXt", 204}, {"PREvious", 205}, {"RESet", 206}, {"REInit", 207},
+      {"ASSist", 208}, {"UP", 209}, {"DOWN", 210}, {"ENTER", 211}, {"DELETE", 212}}};
+  const int value = matchKeyword(span(start, end), kKeys);
+  if (value == 0) return failAt("UIKNAM", end);
+  return emitSmallInteger(c, value);
+}
+
+bool compilePathSegments(IcodeCompiler& c, int start, int end) {
+  static constexpr std::array<KeywordValueEntry, 6> kSegments{{{"LEFTTO", 1}, {"RIGHTTO", 2},
+      {"LINETO", 3}, {"ARCTHRO", 4}, {"FOLARC", 5}, {"FOLARCN", 6}}};
+  int p = start, a = 0, b = 0;
+  if (!nextValuePart(c, p, end, a, b)) return failAt("UIDMIS", start);
+  if (!parseExpressionOfKind(c, a, b, kCoordinate)) return false;
+  int segments = 0;
+  while (nextValuePart(c, p, end, a, b)) {
+    const int segment = matchKeyword(span(a, b), kSegments);
+    if (segment == 0) return failAt("UIDINV", a);
+    const ExpressionKind first = segment <= 4 ? kCoordinate : kItemReference;
+    const int values = segment <= 3 ? 1 : 2;
+    if (!emitSmallInteger(c, segment)) return false;
+    for (int v = 0; v < values; ++v) {
+      if (!nextValuePart(c, p, end, a, b)) return failAt("UIDMIS", end);
+      if (!parseExpressionOfKind(c, a, b, v == 0 ? first : kCoordinate)) return false;
+    }
+    ++segments;
+  }
+  if (segments == 0) return failAt("UIDMIS", end);
+  return true;
+}
+
+bool compileOptionSetting(IcodeCompiler& c) {
+  static constexpr std::array<KeywordValueEntry, 20> kSettings{{{"BRIdges", 1}, {"PLOtfit", 2},
+      {"FOLlow", 3}, {"CP", 4}, {"ORIgin", 5}, {"BEEp", 6}, {"QUIck", 7}, {"DEBug", 8}, {"MPLOT", 9},
+      {"ECHo", 10}, {"COMplement", 11}, {"SEEd", 12}, {"CURsor", 13}, {"FILL", 14}, {"BEZIER", 15},
+      {"COLORMAP", 16}, {"SKIPMAIN", 17}, {"UPFULLSEC", 18}, {"BMPGRAPH", 19}, {"NEWOLAY", 20}}};
+  static constexpr std::array<KeywordValueEntry, 2> kStates{{{"ON", 2}, {"OFF", 1}}};
+  int setting = 0, state = 0, a = 0, b = 0;
+  if (nextWord(a, b)) {
+    setting = matchKeyword(span(a, b), kSettings);
+    if (setting == 0) return failAt("UIDINV", a);
+    if (nextWord(a, b)) {
+      state = matchKeyword(span(a, b), kStates);
+      if (state == 0) return failAt("UIDINV", a);
+    }
+  }
+  return emitSmallInteger(c, setting * 4 + state);
+}
+
+bool compileDisplayMode(IcodeCompiler& c) {
+  static constexpr std::array<KeywordValueEntry, 7> kModes{{{"LBN", 1}, {"ABN", 2}, {"BW", 3},
+      {"FOLlow", 4}, {"CURsor", 5}, {"ZOOMSIZe", 6}, {"ZOOMSCAle", 7}}};
+  static constexpr int kAllowed[] = {2, 5, 5, 9, 1, 1, 1, 1};
+  int a = 0, b = 0;
+  if (!nextWord(a, b)) return failAt("UIDMIS", globals().parsePosition);
+  const int mode = matchKeyword(span(a, b), kModes);
+  if (mode == 0 && !parseExpressionOfKind(c, a, b, kFileName)) return false;
+  const int allowed = kAllowed[mode];
+  int count = 0;
+  while (nextWord(a, b)) {
+    if (++count > allowed) return failAt("UIDSUR", a);
+    if (!parseExpressionOfKind(c, a, b, kNumber)) return false;
+  }
+  return emitSmallInteger(c, mode);
+}
+
+bool readInputDevice(int& device) {
+  static constexpr std::array<KeywordValueEntry, 4> kDevices{{{"KEYboard", 1}, {"CURsor", 2},
+      {"STYlus", 3}, {"DIGitiser", 4}}};
+  int a = 0, b = 0;
+  if (!nextWord(a, b)) return failAt("UIDMIS", globals().parsePosition);
+  const int value = matchKeyword(span(a, b), kDevices);
+  if (value == 0) return failAt("UIKNAM", a - 1);
+  device = value - 1;
+  return true;
+}
+
+bool compileAxisValue(IcodeCompiler& c, int start, int end, int option, int& chosen) {
+  const char axis = upcaseChar(lineAt(start));
+  chosen = option;
+  if ((axis == 'X' || axis == 'Y') && start < end && isBlank(lineAt(start + 1))) {
+    chosen = axis == 'X' ? option : option + 1;
+    return parseExpressionOfKind(c, start + 2, end, kNumber);
+  }
+  return parseExpressionOfKind(c, start, end, kCoordinate);
+}
+
+// ---- names ----
+
+bool emitRegisteredNames(IcodeCompiler& c) {
+  const auto& names = c.check.userNames;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string_view name(names[i].data(), names[i].size());
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    if (!emitSmallInteger(c, static_cast<int32_t>(i + 1)) || !emitTextLiteral(c, name, false) ||
+        !emitIcodeByte(c, icode::kRegisterNameFirst) || !emitIcodeByte(c, icode::kRegisterNameSecond))
+      return false;
+  }
+  return true;
+}
+
+bool compileNameWord(IcodeCompiler& c) {
+  EngineGlobals& g = globals();
+  int p = g.wordStart > 0 ? g.wordStart : g.parsePosition;
+  while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
+  const int start = p;
+  while (p <= g.lineLength && !isBlank(lineAt(p)) && lineAt(p) != '=') ++p;
+  if (p > g.lineLength) return failAt("UIDMIS", g.parsePosition);
+  if (p - start >= 11) return failAt("UITBUF", start + 10);
+  if (!std::isalpha(static_cast<unsigned char>(lineAt(start)))) return failAt("UIDINV", start);
+  for (int q = start; q < p; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(lineAt(q));
+  if (!emitCodeText(c, icode::kText, span(start, p - 1))) return false;
+  while (p <= g.lineLength && (isBlank(lineAt(p)) || lineAt(p) == '=')) ++p;
+  return emitNameLiteral(c, p, p <= g.lineLength ? g.lineLength : 0, false);
+}
+
+// ---- variables ----
+
+bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, int& nameEnd, bool& computed,
+                      VariableName& name) {
+  int p = position;
+  while (p <= end && (isBlank(lineAt(p)) || lineAt(p) == ',')) ++p;
+  nameStart = p;
+  int depth = 0, open = 0, close = 0;
+  while (p <= end) {
+    const char ch = lineAt(p);
+    if (depth == 0 && (isBlank(ch) || ch == ',')) break;
+    if (ch == '(') {
+      if (depth++ == 0 && open == 0) open = p;
+    } else if (ch == ')' && --depth == 0 && close == 0) {
+      close = p;
+    }
+    ++p;
+  }
+  if (depth > 0) return failAt("UIDCLO", end);
+  position = p;
+  nameEnd = open ? open - 1 : p - 1;
+  if (nameEnd < nameStart) return failAt("UIDMIS", nameStart);
+  if (!readVariableRef(nameStart, nameEnd, computed, name)) return false;
+  if (open) {
+    if (name.kind == kGroupVariable) return failAt("UIVTYP", nameEnd);
+    return parseExpressionOfKind(c, open + 1, close - 1, name.kind == kTextVariable ? kText : kNumber);
+  }
+  if (name.kind == kGroupVariable) return true;
+  return emitIcodeByte(c, name.kind == kTextVariable ? icode::kEmptyText : icode::kOpenUpper);
+}
+
+bool compileVariableList(IcodeCompiler& c, int start, int end) {
+  int p = start;
+  while (p <= end && isBlank(lineAt(p))) ++p;
+  if (p > end) return failAt("UIDMIS", start);
+  int count = 0;
+  while (p <= end) {
+    int a = 0, b = 0;
+    bool computed = false;
+    VariableName name;
+    if (!readNextVariable(c, end, p, a, b, computed, name)) return false;
+    if (++count > 10) return failAt("UIVNUM", a);
+    if (computed ? !(compileBracketedText(c, a, b) && emitIcodeByte(c, icode::kComputedReference))
+                 : !emitVariableRef(c, icode::kVariableReference, name, a))
+      return false;
+    while (p <= end && (isBlank(lineAt(p)) || lineAt(p) == ',')) ++p;
+  }
+  return true;
+}
+
+bool compileFormattedVariable(IcodeCompiler& c, int start, int end) {
+  int colon = 0, second = 0;
+  int depth = 0;
+  for (int p = start; p <= end; ++p) {
+    if (lineAt(p) == '[') ++depth;
+    if (lineAt(p) == ']') --depth;
+    if (lineAt(p) != ':' || depth != 0) continue;
+    if (colon == 0) colon = p;
+    else if (second == 0) second = p;
+  }
+  if (!colon) return failAt("UIDMIS", end);
+  bool computed = false;
+  VariableName name;
+  if (!readVariableRef(start, colon - 1, computed, name)) return false;
+  if (name.kind == kGroupVariable) return failAt("UIVTYP", colon - 1);
+  if (computed ? !(compileBracketedText(c, start, colon - 1) && emitIcodeByte(c, icode::kComputedReference))
+               : !emitVariableRef(c, icode::kVariableReference, name, start))
+    return false;
+  FormatSpec spec;
+  int last = end;
+  char letter = second ? 'D' : 'Q';
+  if (lineAt(last) == '/') {
+    letter = 'F';
+    spec.decimals = 3;
+    --last;
+  } else if (lineAt(last) == '`') {
+    letter = '`';
+    --last;
+  }
+  const int widthEnd = second ? second - 1 : last;
+  auto field = [&](int a, int b, int& value, int& s, int& e, int limit) {
+    if (lineAt(a) == '[' && lineAt(b) == ']') {
+      s = a + 1;
+      e = b - 1;
+      return true;
+    }
+    if (b < a) return failAt("UIDMIS", a);
+    value = 0;
+    for (int p = a; p <= b; ++p) {
+      if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt("UIDINV", p);
+      value = value * 10 + (lineAt(p) - '0');
+      if (value > limit) return failAt("UIDVAL", a);
+    }
+    return true;
+  };
+  if (!field(colon + 1, widthEnd, spec.width, spec.widthStart, spec.widthEnd, 132)) return false;
+  if (spec.widthStart == 0 && spec.width < 1) return failAt("UIDVAL", colon + 1);
+  if (second && !field(second + 1, last, spec.decimals, spec.decimalsStart, spec.decimalsEnd, 6)) return false;
+  spec.letter = letter;
+  return compileFormatValue(c, spec);
+}
+
+}  // namespace engine
