@@ -8,6 +8,7 @@
 
 #include "engine/parser/chars.h"
 #include "engine/session/engine_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using namespace expr;
 
 EngineGlobals& globals() { return engineGlobals(); }
-bool failAt(std::string_view code, int position) {
+bool failAt(platform::StatusCode code, int position) {
   globals().statusCode.set(code);
   globals().errorColumn = static_cast<int16_t>(position);
   return false;
@@ -79,13 +80,13 @@ bool nextValuePart(const IcodeCompiler& c, int& position, int end, int& partStar
 
 bool compileValueList(IcodeCompiler& c, int start, int end, ExpressionKind kind, int& count) {
   count = 0;
-  if (end < start) return failAt("UIDMIS", start);
+  if (end < start) return failAt(status::UIDMIS, start);
   int p = start, a = 0, b = 0;
   while (nextValuePart(c, p, end, a, b)) {
     if (!parseExpressionOfKind(c, a, b, kind)) return false;
     ++count;
   }
-  if (count == 0) return failAt("UIDMIS", start);
+  if (count == 0) return failAt(status::UIDMIS, start);
   return true;
 }
 
@@ -134,7 +135,7 @@ bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
       p = q + 2;
     }
     elements.push_back(e);
-    if (elements.size() > 799) return failAt("EXPLNG", e.start);
+    if (elements.size() > 799) return failAt(status::EXPLNG, e.start);
   }
   return true;
 }
@@ -159,7 +160,7 @@ bool fixRangeList(std::vector<ListElement>& elements) {
       default: e.kind = e.kind == 3 ? 3 : 1; break;  // a ".." that cannot stand here
     }
     if (e.kind == 4 && !last && (elements[i + 1].connection == 4 || elements[i + 1].connection == 5))
-      return failAt("UIRERR", elements[i + 1].start);
+      return failAt(status::UIRERR, elements[i + 1].start);
     out.push_back(e);
     if (e.kind == 4) out.push_back(elements[++i]), out.back().kind = 0;
   }
@@ -168,10 +169,10 @@ bool fixRangeList(std::vector<ListElement>& elements) {
 }
 
 bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
-  if (end < start) return failAt("UIDMIS", start);
+  if (end < start) return failAt(status::UIDMIS, start);
   std::vector<ListElement> elements;
   if (!splitListElements(start, end, elements) || !fixRangeList(elements)) return false;
-  if (elements.empty()) return failAt("UIDMIS", end);
+  if (elements.empty()) return failAt(status::UIDMIS, end);
   for (size_t i = 0; i < elements.size(); ++i) {
     const ListElement& e = elements[i];
     if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
@@ -195,7 +196,7 @@ bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
       return false;
     return emitIcodeByte(c, icode::kEmptyText) && emitIcodeByte(c, icode::kEmptyText);
   }
-  if (end < start) return failAt("UIDMIS", start);
+  if (end < start) return failAt(status::UIDMIS, start);
   int dots = 0;
   for (int p = start; p < end; ++p)
     if (lineAt(p) == '.' && lineAt(p + 1) == '.') {
@@ -216,8 +217,8 @@ bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
     if (highSep) {
       const size_t n = std::min(lowParent.size(), highParent.size());
       for (size_t i = 0; i < n; ++i)
-        if (lowParent[i] != highParent[i]) return failAt("UIRERR", dots + 2 + static_cast<int>(i));
-      if (lowParent.size() != highParent.size()) return failAt("UIRERR", dots + 2 + static_cast<int>(n));
+        if (lowParent[i] != highParent[i]) return failAt(status::UIRERR, dots + 2 + static_cast<int>(i));
+      if (lowParent.size() != highParent.size()) return failAt(status::UIRERR, dots + 2 + static_cast<int>(n));
     }
   }
   if (lowSep ? !parseExpressionOfKind(c, start, lowSep - (lowSep > start ? 1 : 0), kSectionPath)
@@ -250,7 +251,7 @@ bool compileSearchTargets(IcodeCompiler& c) {
       p = tEnd + 1;
     } else {
       while (p <= g.lineLength && !isBlank(lineAt(p)) && lineAt(p) != ',') {
-        if (lineAt(p) == '"' || lineAt(p) == '\'') return failAt("UIDINV", p);
+        if (lineAt(p) == '"' || lineAt(p) == '\'') return failAt(status::UIDINV, p);
         ++p;
       }
       tEnd = p - 1;
@@ -262,14 +263,14 @@ bool compileSearchTargets(IcodeCompiler& c) {
       while (p <= g.lineLength && !isBlank(lineAt(p))) {
         const char letter = upcaseChar(lineAt(p));
         const size_t k = std::string_view("TIWL").find(letter);
-        if (k == std::string_view::npos) return failAt("UIDINV", p);
+        if (k == std::string_view::npos) return failAt(status::UIDINV, p);
         for (int i = 0; i < kindCount; ++i)
-          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k)) return failAt("UIDDUP", p);
+          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k)) return failAt(status::UIDDUP, p);
         kinds[static_cast<size_t>(kindCount++)] = static_cast<int>(k);
         ++p;
       }
       for (int i = 0; i < kindCount; ++i)
-        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1) return failAt("UIDINV", p - 1);
+        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1) return failAt(status::UIDINV, p - 1);
     }
     if (kindCount == 0) {
       kinds = {1, 0, 2, 0};
@@ -292,7 +293,7 @@ bool compileSearchTargets(IcodeCompiler& c) {
     }
   }
   g.parsePosition = static_cast<int16_t>(p);
-  if (!any) return failAt("UIDMIS", p);
+  if (!any) return failAt(status::UIDMIS, p);
   return true;
 }
 
@@ -303,7 +304,7 @@ bool compileKeypadKey(IcodeCompiler& c, int start, int end) {
       {"OVErview", 203}, {"NEXt", 204}, {"PREvious", 205}, {"RESet", 206}, {"REInit", 207},
       {"ASSist", 208}, {"UP", 209}, {"DOWN", 210}, {"ENTER", 211}, {"DELETE", 212}}};
   const int value = matchKeyword(span(start, end), kKeys);
-  if (value == 0) return failAt("UIKNAM", end);
+  if (value == 0) return failAt(status::UIKNAM, end);
   return emitSmallInteger(c, value);
 }
 
@@ -311,22 +312,22 @@ bool compilePathSegments(IcodeCompiler& c, int start, int end) {
   static constexpr std::array<KeywordValueEntry, 6> kSegments{{{"LEFTTO", 1}, {"RIGHTTO", 2},
       {"LINETO", 3}, {"ARCTHRO", 4}, {"FOLARC", 5}, {"FOLARCN", 6}}};
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAt("UIDMIS", start);
+  if (!nextValuePart(c, p, end, a, b)) return failAt(status::UIDMIS, start);
   if (!parseExpressionOfKind(c, a, b, kCoordinate)) return false;
   int segments = 0;
   while (nextValuePart(c, p, end, a, b)) {
     const int segment = matchKeyword(span(a, b), kSegments);
-    if (segment == 0) return failAt("UIDINV", a);
+    if (segment == 0) return failAt(status::UIDINV, a);
     const ExpressionKind first = segment <= 4 ? kCoordinate : kItemReference;
     const int values = segment <= 3 ? 1 : 2;
     if (!emitSmallInteger(c, segment)) return false;
     for (int v = 0; v < values; ++v) {
-      if (!nextValuePart(c, p, end, a, b)) return failAt("UIDMIS", end);
+      if (!nextValuePart(c, p, end, a, b)) return failAt(status::UIDMIS, end);
       if (!parseExpressionOfKind(c, a, b, v == 0 ? first : kCoordinate)) return false;
     }
     ++segments;
   }
-  if (segments == 0) return failAt("UIDMIS", end);
+  if (segments == 0) return failAt(status::UIDMIS, end);
   return true;
 }
 
@@ -339,10 +340,10 @@ bool compileOptionSetting(IcodeCompiler& c) {
   int setting = 0, state = 0, a = 0, b = 0;
   if (nextWord(a, b)) {
     setting = matchKeyword(span(a, b), kSettings);
-    if (setting == 0) return failAt("UIDINV", a);
+    if (setting == 0) return failAt(status::UIDINV, a);
     if (nextWord(a, b)) {
       state = matchKeyword(span(a, b), kStates);
-      if (state == 0) return failAt("UIDINV", a);
+      if (state == 0) return failAt(status::UIDINV, a);
     }
   }
   return emitSmallInteger(c, setting * 4 + state);
@@ -353,13 +354,13 @@ bool compileDisplayMode(IcodeCompiler& c) {
       {"FOLlow", 4}, {"CURsor", 5}, {"ZOOMSIZe", 6}, {"ZOOMSCAle", 7}}};
   static constexpr int kAllowed[] = {2, 5, 5, 9, 1, 1, 1, 1};
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAt("UIDMIS", globals().parsePosition);
+  if (!nextWord(a, b)) return failAt(status::UIDMIS, globals().parsePosition);
   const int mode = matchKeyword(span(a, b), kModes);
   if (mode == 0 && !parseExpressionOfKind(c, a, b, kFileName)) return false;
   const int allowed = kAllowed[mode];
   int count = 0;
   while (nextWord(a, b)) {
-    if (++count > allowed) return failAt("UIDSUR", a);
+    if (++count > allowed) return failAt(status::UIDSUR, a);
     if (!parseExpressionOfKind(c, a, b, kNumber)) return false;
   }
   return emitSmallInteger(c, mode);
@@ -369,9 +370,9 @@ bool readInputDevice(int& device) {
   static constexpr std::array<KeywordValueEntry, 4> kDevices{{{"KEYboard", 1}, {"CURsor", 2},
       {"STYlus", 3}, {"DIGitiser", 4}}};
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAt("UIDMIS", globals().parsePosition);
+  if (!nextWord(a, b)) return failAt(status::UIDMIS, globals().parsePosition);
   const int value = matchKeyword(span(a, b), kDevices);
-  if (value == 0) return failAt("UIKNAM", a - 1);
+  if (value == 0) return failAt(status::UIKNAM, a - 1);
   device = value - 1;
   return true;
 }
@@ -406,9 +407,9 @@ bool compileNameWord(IcodeCompiler& c) {
   while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
   const int start = p;
   while (p <= g.lineLength && !isBlank(lineAt(p)) && lineAt(p) != '=') ++p;
-  if (p > g.lineLength) return failAt("UIDMIS", g.parsePosition);
-  if (p - start >= 11) return failAt("UITBUF", start + 10);
-  if (!std::isalpha(static_cast<unsigned char>(lineAt(start)))) return failAt("UIDINV", start);
+  if (p > g.lineLength) return failAt(status::UIDMIS, g.parsePosition);
+  if (p - start >= 11) return failAt(status::UITBUF, start + 10);
+  if (!std::isalpha(static_cast<unsigned char>(lineAt(start)))) return failAt(status::UIDINV, start);
   for (int q = start; q < p; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(lineAt(q));
   if (!emitCodeText(c, icode::kText, span(start, p - 1))) return false;
   while (p <= g.lineLength && (isBlank(lineAt(p)) || lineAt(p) == '=')) ++p;
@@ -433,13 +434,13 @@ bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, 
     }
     ++p;
   }
-  if (depth > 0) return failAt("UIDCLO", end);
+  if (depth > 0) return failAt(status::UIDCLO, end);
   position = p;
   nameEnd = open ? open - 1 : p - 1;
-  if (nameEnd < nameStart) return failAt("UIDMIS", nameStart);
+  if (nameEnd < nameStart) return failAt(status::UIDMIS, nameStart);
   if (!readVariableRef(nameStart, nameEnd, computed, name)) return false;
   if (open) {
-    if (name.kind == kGroupVariable) return failAt("UIVTYP", nameEnd);
+    if (name.kind == kGroupVariable) return failAt(status::UIVTYP, nameEnd);
     return parseExpressionOfKind(c, open + 1, close - 1, name.kind == kTextVariable ? kText : kNumber);
   }
   if (name.kind == kGroupVariable) return true;
@@ -449,14 +450,14 @@ bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, 
 bool compileVariableList(IcodeCompiler& c, int start, int end) {
   int p = start;
   while (p <= end && isBlank(lineAt(p))) ++p;
-  if (p > end) return failAt("UIDMIS", start);
+  if (p > end) return failAt(status::UIDMIS, start);
   int count = 0;
   while (p <= end) {
     int a = 0, b = 0;
     bool computed = false;
     VariableName name;
     if (!readNextVariable(c, end, p, a, b, computed, name)) return false;
-    if (++count > 10) return failAt("UIVNUM", a);
+    if (++count > 10) return failAt(status::UIVNUM, a);
     if (computed ? !(compileBracketedText(c, a, b) && emitIcodeByte(c, icode::kComputedReference))
                  : !emitVariableRef(c, icode::kVariableReference, name, a))
       return false;
@@ -475,11 +476,11 @@ bool compileFormattedVariable(IcodeCompiler& c, int start, int end) {
     if (colon == 0) colon = p;
     else if (second == 0) second = p;
   }
-  if (!colon) return failAt("UIDMIS", end);
+  if (!colon) return failAt(status::UIDMIS, end);
   bool computed = false;
   VariableName name;
   if (!readVariableRef(start, colon - 1, computed, name)) return false;
-  if (name.kind == kGroupVariable) return failAt("UIVTYP", colon - 1);
+  if (name.kind == kGroupVariable) return failAt(status::UIVTYP, colon - 1);
   if (computed ? !(compileBracketedText(c, start, colon - 1) && emitIcodeByte(c, icode::kComputedReference))
                : !emitVariableRef(c, icode::kVariableReference, name, start))
     return false;
@@ -501,17 +502,17 @@ bool compileFormattedVariable(IcodeCompiler& c, int start, int end) {
       e = b - 1;
       return true;
     }
-    if (b < a) return failAt("UIDMIS", a);
+    if (b < a) return failAt(status::UIDMIS, a);
     value = 0;
     for (int p = a; p <= b; ++p) {
-      if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt("UIDINV", p);
+      if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt(status::UIDINV, p);
       value = value * 10 + (lineAt(p) - '0');
-      if (value > limit) return failAt("UIDVAL", a);
+      if (value > limit) return failAt(status::UIDVAL, a);
     }
     return true;
   };
   if (!field(colon + 1, widthEnd, spec.width, spec.widthStart, spec.widthEnd, 132)) return false;
-  if (spec.widthStart == 0 && spec.width < 1) return failAt("UIDVAL", colon + 1);
+  if (spec.widthStart == 0 && spec.width < 1) return failAt(status::UIDVAL, colon + 1);
   if (second && !field(second + 1, last, spec.decimals, spec.decimalsStart, spec.decimalsEnd, 6)) return false;
   spec.letter = letter;
   return compileFormatValue(c, spec);

@@ -12,6 +12,7 @@
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/number_parse.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ using namespace expr;
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool ok() { return globals().statusCode.isBlank(); }
-bool failAt(std::string_view code, int position) {
+bool failAt(platform::StatusCode code, int position) {
   globals().statusCode.set(code);
   globals().errorColumn = static_cast<int16_t>(position);
   return false;
@@ -136,7 +137,7 @@ bool emitVariableNode(IcodeCompiler& c, const ExprNode& node) {
   if (node.flag) {  // "[expression]": the bracket's content as a number
     int close = node.start;
     if (!findBracketEnd(node.start, node.end, close)) return false;
-    if (close != node.end) return failAt("UIDINV", node.end);
+    if (close != node.end) return failAt(status::UIDINV, node.end);
     return parseExpressionOfKind(c, node.start + 1, node.end - 1, kNumber);
   }
   return emitVariableRef(c, icode::kNumberVariable, node.variable, node.start);
@@ -246,7 +247,7 @@ bool emitNameLiteral(IcodeCompiler& c, int start, int end, bool upcase) {
   if (end == 0 || end < start) return emitIcodeByte(c, icode::kEmptyText);
   if (span(start, end).find('[') != std::string_view::npos) return compileBracketedText(c, start, end);
   if (upcase) upcaseSpan(start, end);
-  if (end - start + 1 > 255) return failAt("UIFLNG", start + 255);
+  if (end - start + 1 > 255) return failAt(status::UIFLNG, start + 255);
   return emitCodeText(c, icode::kText, span(start, end));
 }
 
@@ -259,7 +260,7 @@ bool emitQuotedLiteral(IcodeCompiler& c, int start, int end, bool upcase) {
     text.push_back(lineAt(p));
     if (lineAt(p) == quote && lineAt(p + 1) == quote) ++p;
   }
-  if (text.size() >= 256) return failAt("UIFLNG", start + 255);
+  if (text.size() >= 256) return failAt(status::UIFLNG, start + 255);
   if (text.empty()) return emitIcodeByte(c, icode::kEmptyText);
   if (upcase)
     for (char& ch : text) ch = upcaseChar(ch);
@@ -453,9 +454,9 @@ bool readFormatField(int start, int end, int& value, int& spanStart, int& spanEn
   }
   value = 0;
   for (int p = start; p <= end; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt("UIDINV", p);
+    if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt(status::UIDINV, p);
     value = value * 10 + (lineAt(p) - '0');
-    if (value > 100000) return failAt("UIDVAL", p);
+    if (value > 100000) return failAt(status::UIDVAL, p);
   }
   return true;
 }
@@ -486,13 +487,13 @@ bool readFormatSpec(int start, int end, bool widthOnly, FormatSpec& spec) {
     widthDot = true;
     --wEnd;
   }
-  if (wEnd < start) return failAt("UIDMIS", start);
+  if (wEnd < start) return failAt(status::UIDMIS, start);
   if (!readFormatField(start, wEnd, spec.width, spec.widthStart, spec.widthEnd)) return false;
   bool decimalsGiven = false;
   if (colon) {
     int dEnd = end;
     if (dEnd > colon + 1 && lineAt(dEnd) == '.') --dEnd;
-    if (dEnd <= colon) return failAt("UIDMIS", colon);
+    if (dEnd <= colon) return failAt(status::UIDMIS, colon);
     if (!readFormatField(colon + 1, dEnd, spec.decimals, spec.decimalsStart, spec.decimalsEnd)) return false;
     decimalsGiven = true;
   }
@@ -508,8 +509,8 @@ bool compileFormatValue(IcodeCompiler& c, const FormatSpec& spec) {
   const int letter = formatLetterCode(spec.letter);
   const bool constantWidth = spec.widthStart == 0;
   const bool constantDecimals = spec.decimalsStart == 0;
-  if (constantWidth && spec.width > 132) return failAt("UIDVAL", globals().errorColumn);
-  if (constantDecimals && spec.decimals > 7) return failAt("UIDVAL", globals().errorColumn);
+  if (constantWidth && spec.width > 132) return failAt(status::UIDVAL, globals().errorColumn);
+  if (constantDecimals && spec.decimals > 7) return failAt(status::UIDVAL, globals().errorColumn);
   if (constantWidth && constantDecimals) return emitSmallInteger(c, letter + spec.width * 16 + spec.decimals);
   if (constantWidth) {
     if (!emitSmallInteger(c, letter + spec.width * 16)) return false;

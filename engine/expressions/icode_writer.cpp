@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "engine/session/engine_globals.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
 
-void fail(std::string_view code) { engineGlobals().statusCode.set(code); }
+void fail(platform::StatusCode code) { engineGlobals().statusCode.set(code); }
 
 // Encodes a code in one or two bytes; answers the byte count.
 int encodeCode(int code, uint8_t* out) {
@@ -31,7 +32,7 @@ bool nextPage(IcodeCompiler& c) {
     current.fill(0);
   } else {
     if (w.page >= icode::kMemoryPages) {
-      fail("EXPLNG");
+      fail(status::EXPLNG);
       return false;
     }
     w.pages.emplace_back().fill(0);
