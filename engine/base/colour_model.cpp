@@ -205,11 +205,9 @@ InkPercent rgbToCmyk(int red, int green, int blue) {
   double m = a;
   InkPercent inks;
   for (int round = 0; round < 12; ++round) {
+    // Once the lightness has run up to paper, the last inks and black stand.
+    if (round > 0 && m > 0.9999) break;
     const InkPercent base = inksForHue(hue, m);
-    if (m > 0.9999) {
-      inks = base;
-      break;
-    }
     double v = m;
     for (int step = 0; step < 2; ++step) {
       const double w = 1.0 - m < 1e-5 ? 0.0 : (1.0 - v) / (1.0 - m);
