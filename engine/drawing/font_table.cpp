@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/line_types.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -76,5 +77,105 @@ const FontMetrics* getFontTable(EngineContext* workspace, int number) {
 }
 
 
+
+namespace {
+
+bool isTrueTypeSource(std::string_view source) { return source.substr(0, 3) == "TTF"; }
+
+bool fontMatches(const FontEntry& e, std::string_view source, std::string_view name) {
+  if (source.empty()) return e.name == name;
+  if (e.source != source) return false;
+  return !isTrueTypeSource(source) || e.name == name;
+}
+
+// Defines every group of a dotted name and the name itself.
+void defineWithGroups(VariableWorkspace* vars, const std::string& name) {
+  for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+    defineVariable(vars, name.substr(0, dot + 1));
+  if (name.back() != '.') defineVariable(vars, name);
+}
+
+}  // namespace
+
+void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry) {
+  if (!workspace || !engineStatus().statusCode.isBlank()) return;
+  char group[32];
+  std::snprintf(group, sizeof group, "F%d.", i % 1000);
+  VariableWorkspace* vars = &workspace->variables.store;
+  const std::string prefix = std::string("TYPES.") + group;
+  defineWithGroups(vars, prefix + "TCODE");
+  setNumberVariable(vars, prefix + "TCODE", float(entry.number));
+  setTypesMemberString(workspace, "NAME$", group, entry.name);
+  setTypesMemberString(workspace, "WNAME$", group, entry.source);
+}
+
+void setTypesMemberString(EngineContext* workspace, std::string_view member, std::string_view group,
+                          std::string_view text) {
+  if (!workspace) return;
+  VariableWorkspace* vars = &workspace->variables.store;
+  const std::string name = std::string("TYPES.").append(group).append(member);
+  defineWithGroups(vars, name);
+  setStringVariable(vars, name, text);
+}
+
+bool findOrAddFont(EngineContext* workspace, std::string_view source, std::string_view name, FontEntry*& entry) {
+  entry = nullptr;
+  if (!workspace || source == "NONE") return false;
+  ensureTypesGroup(workspace);
+  reloadFontTable(workspace);
+  std::vector<FontEntry>& fonts = workspace->fonts.entries;
+  bool added = false;
+  for (FontEntry& e : fonts) {
+    if (fontMatches(e, source, name)) {
+      entry = &e;
+      break;
+    }
+  }
+  if (!entry) {
+    FontEntry font;
+    const int position = int(fonts.size()) + 1;
+    font.number = position + 40;
+    font.source = std::string(source.substr(0, kFontSourceLength));
+    font.name = std::string(name.substr(0, kFontNameLength));
+    writeFontDefinition(workspace, position, font);
+    reloadFontTable(workspace);
+    if (fonts.size() < size_t(position)) return false;
+    entry = &fonts[size_t(position) - 1];
+    added = true;
+  }
+  getFontTable(workspace, entry->number);
+  return added;
+}
+
+const FontMetrics* fontByName(EngineContext* workspace, std::string_view source, std::string_view name,
+                              int& number) {
+  number = kFallbackFont;
+  if (name.empty()) return nullptr;
+  FontEntry* entry = nullptr;
+  findOrAddFont(workspace, source, name, entry);
+  if (!entry || !entry->metrics) return nullptr;
+  entry->metrics->number = int16_t(entry->number);
+  number = entry->number;
+  return entry->metrics;
+}
+
+std::string colourGroupName(int code) { return "C" + std::to_string(code % 1000) + "."; }
+
+void colourCmyk(EngineContext* workspace, int code, int& cyan, int& magenta, int& yellow, int& black) {
+  cyan = magenta = yellow = black = -1;
+  if (!workspace) return;
+  VariableWorkspace* vars = &workspace->variables.store;
+  const std::string group = "TYPES.C" + std::to_string(code) + ".";
+  float v[4] = {};
+  const char* members[4] = {"CYAN", "MAGNTA", "YELLOW", "BLACK"};
+  bool complete = true;
+  for (int i = 0; i < 4; ++i) complete = getNumberVariable(vars, group + members[i], v[i]) == 1 && complete;
+  engineStatus().statusCode.clear();
+  if (!complete) return;
+  cyan = int(std::lround(v[0]));
+  magenta = int(std::lround(v[1]));
+  yellow = int(std::lround(v[2]));
+  black = int(std::lround(v[3]));
+}
 
 }  // namespace engine

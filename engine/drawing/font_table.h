@@ -7,6 +7,8 @@
 // "TTF BI" for a system face). The workspace keeps the list built from those
 // groups; the metrics of each distinct font are kept once for the process and
 // never freed, so entries and callers may hold them.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/plot/font_metrics.h"
@@ -25,5 +27,33 @@ const FontMetrics* getFontTable(EngineContext* workspace, int number);
 std::vector<FontEntry> buildFontList(EngineContext* workspace);
 // Builds the workspace's font list again; the status is left blank.
 void reloadFontTable(EngineContext* workspace);
+
+// The workspace's font of that source and name, added after the last font
+// (number 40 + its position, written to "TYPES.F<i>.") when there is none;
+// its metrics are loaded. A stroke font matches by source alone, a system
+// face ("TTF ...") by source and name, and an empty source by name.
+// The source "NONE" gives no font. True when a font was added; entry points
+// into the workspace's list (valid until the list is rebuilt).
+bool findOrAddFont(EngineContext* workspace, std::string_view source, std::string_view name, FontEntry*& entry);
+// The metrics of the font of that source and name (found or added), its
+// number recorded in them; null for an empty name or a font without
+// metrics. number is the font's, or the fallback 20 without metrics.
+const FontMetrics* fontByName(EngineContext* workspace, std::string_view source, std::string_view name,
+                              int& number);
+// Writes font i's group "TYPES.F<i>." with TCODE, NAME$ and WNAME$ from the
+// entry; nothing when the status is set on entry.
+void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry);
+// Sets text member of a group under "TYPES." ("F3.", "NAME$"), creating the
+// group and member as needed.
+void setTypesMemberString(EngineContext* workspace, std::string_view member, std::string_view group,
+                          std::string_view text);
+
+// --- colours: group "TYPES.C<n>." with CYAN, MAGNTA, YELLOW, BLACK, NAME$ ---
+
+// The group name "C<n>." of a colour code, n = code % 1000.
+std::string colourGroupName(int code);
+// The four percentages of the workspace's colour "TYPES.C<code>."; all four
+// -1 when the workspace, the group or a member is missing. Status blank.
+void colourCmyk(EngineContext* workspace, int code, int& cyan, int& magenta, int& yellow, int& black);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/line_type_patterns.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -284,7 +285,9 @@ void loadLineTypeTable(EngineContext* workspace) {
     DefinitionReader d(workspace, i);
     float tcode = 0.0f;
     if (!d.number("TCODE", tcode)) continue;
-    workspace->lineTypes.insert(workspace->lineTypes.begin(), loadDefinition(d, tcode));
+    LineTypeEntry entry = loadDefinition(d, tcode);
+    if (entry.kind != LineTypeKind::Incomplete) buildLineTypePattern(workspace, i, entry);
+    workspace->lineTypes.insert(workspace->lineTypes.begin(), std::move(entry));
   }
   engineStatus().statusCode.clear();
 }

@@ -7,8 +7,8 @@
 // 40 + n. The workspace keeps the loaded entries (EngineContext::lineTypes),
 // last definition first; a lookup of a code that is not there reloads them.
 //
-// Pattern prototypes (one repeat of a patterned line as geometry) are not
-// built here yet: entries carry their measures but no prototype.
+// Each entry gets its pattern prototype (one repeat of a patterned line as
+// geometry, engine/drawing/line_type_patterns) as it loads.
 #include <cstdint>
 
 #include "engine/plot/line_type_entry.h"

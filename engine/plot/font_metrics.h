@@ -57,12 +57,32 @@ struct FontTable {
   std::vector<FontEntry> entries;
 };
 
+// One stored variable of a stroke-font file: the first part of its name and
+// its number value.
+struct StrokeFontVariable {
+  std::string name;
+  float value = 0.0f;
+};
+
+// Reads the number variables of a stroke-font file (a native workspace file)
+// in file order; false, with the reader's status, when the file cannot be
+// read. The file layer, above this folder, installs it; until then stroke
+// fonts that are not cached have no metrics.
+using StrokeFontReader = bool (*)(std::string_view fileName, std::vector<StrokeFontVariable>& out);
+void setStrokeFontReader(StrokeFontReader reader);
+
 // The metrics of a font source and name, from the process-wide cache: a
 // stroke font matches by its source alone, a system face by source and name.
-// Loading a font that is not cached needs its stroke-font file read as
-// workspace variables, or the system's faces; neither is available to the
-// engine yet, so such a font has no metrics (null, status blank).
+// A stroke font that is not cached is read from its file (a source starting
+// with a blank or control character is refused); system faces are not
+// available to the engine yet and have no metrics. Null on failure; the
+// status is blank on return.
 FontMetrics* loadFontMetrics(std::string_view source, std::string_view name);
+// Applies a stroke font's variables: FSIZE, EM, W<c>, X<c>, Y<c> for the
+// codes 32..255 and kerning pairs K<first * 256 + second>, the first 200 in
+// file order. Other names, and names with anything but digits after the
+// letter, are ignored.
+void applyStrokeFontVariables(FontMetrics& metrics, const std::vector<StrokeFontVariable>& variables);
 // Adds loaded metrics to the process-wide cache, as a loader does when it
 // succeeds: the source and name are cut to their fields and the TrueType flag
 // and style follow the source. Metrics whose font size or em is not positive

@@ -4,8 +4,34 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace engine {
+
+struct Item;
+
+// An item list owned by its holder: copies are deep, the list is freed with
+// its holder. The pattern prototype of a line type is one.
+class PatternList {
+ public:
+  PatternList() = default;
+  PatternList(const PatternList& other);
+  PatternList(PatternList&& other) noexcept : head_(other.head_) { other.head_ = nullptr; }
+  PatternList& operator=(PatternList other) noexcept {
+    std::swap(head_, other.head_);
+    return *this;
+  }
+  ~PatternList();
+  Item* head() const { return head_; }
+  // The list's first item slot, for the item-list functions that append,
+  // unlink or free.
+  Item** slot() { return &head_; }
+  bool empty() const { return head_ == nullptr; }
+  void clear();
+
+ private:
+  Item* head_ = nullptr;
+};
 
 enum class LineTypeKind : int32_t {
   Incomplete = 0,  // the members do not complete the kind they select
@@ -66,6 +92,10 @@ struct LineTypeEntry {
   std::array<int16_t, 2> valueDHalves{};
   float valueE = 0.0f;
   int16_t valueEFlag = 0;
+  // One repeat of the pattern as line and arc items in the line's own frame
+  // (x along the line from 0, the line on y = 0, positive y to the left);
+  // empty for kinds drawn without one.
+  PatternList pattern;
 };
 
 }  // namespace engine

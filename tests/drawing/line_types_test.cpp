@@ -133,7 +133,7 @@ TEST(LineTypeTable, MarkerMembersChooseTheKind) {
   EXPECT_EQ(wave->valueEFlag, 1);
   const LineTypeEntry* notch = findLineType(t.ws, 42);
   EXPECT_EQ(notch->kind, LineTypeKind::VNotch);
-  EXPECT_FLOAT_EQ(notch->valueA, 30.0f);
+  EXPECT_FLOAT_EQ(notch->valueA, -30.0f);  // the prototype keeps the sign
   EXPECT_EQ(notch->valueDHalves[1], 1);
   EXPECT_FLOAT_EQ(notch->repeatLength, 100.0f);
   const LineTypeEntry* plain = findLineType(t.ws, 43);
