@@ -36,6 +36,9 @@ struct ParserState {
   int16_t argumentStart = 0;  // first non-blank after the word; 0 = none
   int16_t parsePosition = 0;  // where argument parsing starts
   int16_t errorColumn = kNoErrorColumn;
+  // Where scanNextWord goes on (engine/parser/text_utils.h); it leaves the
+  // start of the word it found in wordStart (0 when none was left).
+  int16_t scanPosition = 0;
 
   // The text handed to the engine, split into statements at ";" and "!".
   // rawLine[0..rawLength-1] holds it (0-based, NUL after it); rawPosition and

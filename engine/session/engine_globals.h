@@ -3,7 +3,7 @@
 // command code found for it (ParserState), the parameters parsed for it
 // (ParsedCommand), the status words every engine
 // operation reports through (EngineStatus), the variable store's program
-// frames and switches (VariableGlobals), and the exit message. Each record is
+// frames and switches (VariableGlobals), the exit message and the output line. Each record is
 // declared beside the code that owns it and reached there through its own
 // accessor, so that code needs nothing of the others.
 #include <array>
@@ -12,6 +12,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/parsed_command_state.h"
+#include "engine/session/text_output.h"
 #include "engine/variables/variable_globals.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The parameters of the command being run (engine/commands/parsed_command.h).
   ParsedCommand parsed;
   ExitMessage exitMessage;
+  // The output line every text for the user goes through.
+  TextOutput output;
 };
 
 // The engine's one global block.

@@ -10,4 +10,8 @@ int engineInitialised() {
   return engineInitialisedFlag;
 }
 
+void setEngineInitialised(int started) {
+  engineInitialisedFlag = started;
+}
+
 }  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The engine's text screen: the record that menu forms, the form builder and
+// the output line share, and a double-buffered grid of character cells that
+// is redrawn row by row through the output line.
+//
+// Each row keeps what the window shows and what it should show; redrawScreen
+// sends only rows that changed and, within a row, an attribute only when it
+// changes. Rows 1..46, columns 1..90; cells beyond column 90 are dropped.
+// Rows are created on first use and live as long as the screen record.
+//
+// Headless: the cells can be read back (screenRow) by tests and by the user
+// interface. One record, textScreen(), set up when the engine starts; used
+// only by the thread that holds the engine.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/session/text_output.h"
+
+namespace engine {
+
+inline constexpr int kScreenRowCount = 46;
+inline constexpr int kScreenRowWidth = 90;
+inline constexpr int kFormLevels = 15;
+inline constexpr int kAssistRecords = 20;
+inline constexpr int kKeyNameCount = 12;
+
+// Attributes of screen cells (see the output line for the control codes).
+inline constexpr uint8_t kValueFieldAttribute = 134;  // yellow underlined
+inline constexpr uint8_t kGraphicAttribute = 149;     // part of a graphic sequence
+
+struct ScreenRow {
+  std::array<char, kScreenRowWidth> shownChars{};
+  std::array<uint8_t, kScreenRowWidth> shownAttributes{};
+  int16_t length = 0;  // columns in use
+  std::array<char, kScreenRowWidth> newChars{};
+  std::array<uint8_t, kScreenRowWidth> newAttributes{};
+  uint8_t dirty = 0;
+};
+
+// The place of a menu form on the screen; the menu form entries add the rest.
+struct MenuForm {
+  int16_t leftColumn = 0;   // text placed by a cursor address starts here plus its column
+  int16_t rightLimit = 80;  // the last column texts of the form may use
+  int16_t frameState = 0;   // 2 after the screen's contents were emptied
+};
+
+// A help (ASSIST) record: name, a blank text, a state per form level and two
+// flags that the menu statements read.
+struct AssistRecord {
+  std::array<char, 10> name{};
+  std::array<char, 10> text{};
+  std::array<int32_t, kFormLevels + 1> levelState{};
+  uint8_t firstFlag = 0;
+  uint8_t secondFlag = 0;
+};
+
+struct TextScreen {
+  int32_t screenRows = 24;
+  int32_t width = 80;
+  int16_t lineCount = 1;
+  int16_t rows = 23;
+  std::array<std::unique_ptr<ScreenRow>, kScreenRowCount> rowBuffers;  // rows 1..46 at 0..45
+  uint8_t seedMenuCursor = 0;
+  int16_t pendingChoice = 0;
+  uint8_t choiceMade = 0;
+  std::array<std::array<char, 10>, kKeyNameCount> keyNames{};  // keys 201..212
+  int16_t messageRow = 1;
+  int16_t cursorRow = 0;
+  int16_t cursorColumn = 0;
+  std::array<char, 6> exitCode{' ', ' ', ' ', ' ', ' ', ' '};
+  uint8_t screenReady = 1;
+  uint8_t menuGraphicsCursor = 0;
+  std::array<std::unique_ptr<MenuForm>, kFormLevels> forms;  // levels 1..15 at 0..14
+  int16_t formLevel = 0;
+  int32_t pendingGroupCommand = kNoCommand;
+  uint8_t pendingGroupFlag = 1;
+  int32_t entryCommand = kNoCommand;
+  uint8_t entryGroup = 0;
+  uint8_t entriesEnabled = 0;
+  int16_t groupCount = 0;
+  int32_t entryCell = 0;
+  int32_t entryValueType = 0;
+  std::array<std::unique_ptr<AssistRecord>, kAssistRecords> assistRecords;
+  // Start values that the menu statements and the front end read.
+  float menuStartValue1 = 2.0f;
+  float menuStartValue2 = 6.0f;
+  int16_t menuStartValue3 = 140;
+};
+
+// The engine's one text screen.
+TextScreen& textScreen();
+
+// Row r (1..46), or null when it has not been used.
+const ScreenRow* screenRow(const TextScreen& s, int row);
+// The form at formLevel, or null when none is open.
+MenuForm* currentForm(const TextScreen& s);
+
+// ---- cells ----
+void putCell(TextScreen& s, int column, int row, uint8_t attribute, char c);
+void fillCells(TextScreen& s, int column, int row, uint8_t attribute, char c, int count);
+void setAttributes(TextScreen& s, int column, int row, uint8_t attribute, int count);
+void clearRowFrom(TextScreen& s, int column, int row);
+void extendRow(TextScreen& s, int length, int row);
+// Stores a text with its control sequences: a leading cursor address places
+// it (the form's left column plus the given column; cursorRow and
+// cursorColumn record the place), a following 149 stores three graphic bytes,
+// and the characters are cut at the form's right edge (column 80 at most
+// when the form allows less and the row is at or below messageRow, never past
+// 90). length becomes the characters left after the control sequences; end is
+// the row and the column after the last character.
+void putText(TextScreen& s, int column, int row, uint8_t attribute, std::span<const char> text, int16_t& length,
+             ScreenCell& end);
+
+// ---- drawing ----
+void redrawScreen(TextScreen& s, TextOutput& out);
+void blankScreenRows(TextScreen& s);
+void markAllRowsDirty(TextScreen& s);
+void clearTextScreen(TextScreen& s, TextOutput& out);
+void repaintTextScreen(TextScreen& s, TextOutput& out);
+void beginScreenText(TextScreen& s, TextOutput& out);
+void beginFreeText(TextScreen& s, TextOutput& out, uint8_t firstChar);
+void clearScreenContents(TextScreen& s, TextOutput& out);
+void resetLineCountUnlessForm(TextScreen& s, TextOutput& out);
+
+// ---- life cycle ----
+void initTextScreen(TextScreen& s);
+void resetTextScreen(TextScreen& s);
+void enableMenuGraphicsCursor(TextScreen& s);
+void freeAssistRecords(TextScreen& s);
+// A new, cleared text screen.
+std::unique_ptr<TextScreen> allocateTextScreen();
+bool hasEngineWindow(const TextOutput& out);
+
+}  // namespace engine
