@@ -7,6 +7,7 @@
 
 #include "engine/session/messages.h"
 #include "engine/variables/variable_name.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ void writeTraceLine(TextOutput& out, std::span<const CallTraceLevel> levels, siz
 }  // namespace
 
 bool appendUndefinedVariableName(const EngineGlobals& g, std::span<char> text) {
-  if (!(g.statusCode == "UIVUND") || text.empty()) return true;
+  if (!(g.statusCode == status::UIVUND) || text.empty()) return true;
   constexpr int kNameBuffer = 132;
   std::array<char, kNameBuffer + 1> name{};
   int16_t last = 0;
