@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
@@ -14,6 +13,7 @@
 #include "engine/files/page_cache.h"
 #include "engine/files/section_bytes.h"
 #include "engine/files/workspace_file.h"
+#include "pal/folder_file.h"
 #include "pal/native_path.h"
 #include "platform/status_codes.h"
 
@@ -192,12 +192,15 @@ int readExternalFileList(const std::string& folder, FileLayer& fl, WorkspaceFile
     std::string name;
     convertText(converter, name, stored, 1, index, 0);
 
-    // Only a plain name joined inside the folder is written.
-    std::ofstream out;
+    // Only a plain name inside the folder is written; a link standing under
+    // the name is refused, and the old file is replaced only once the new
+    // contents are complete.
+    pal::FolderFileWrite out;
+    bool writing = false;
     if (!ec && isSafeEmbeddedName(name)) {
       const fs::path target = (root / fs::path(name)).lexically_normal();
       if (target.parent_path() == root.lexically_normal())
-        out.open(target, std::ios::binary | std::ios::trunc);
+        writing = pal::beginFolderFile(out, root.string(), name);
     }
     std::int32_t left = size;
     while (left > 0) {
@@ -206,13 +209,10 @@ int readExternalFileList(const std::string& folder, FileLayer& fl, WorkspaceFile
         if (!takeRunByte(fl, c)) return written;
         chunk[static_cast<size_t>(i)] = static_cast<char>(c);
       }
-      if (out.is_open()) out.write(chunk.data(), step);
+      if (writing) writing = pal::writeFolderFile(out, chunk.data(), static_cast<pal::DWORD>(step));
       left -= step;
     }
-    if (out.is_open()) {
-      out.close();
-      if (out) ++written;
-    }
+    if (writing && pal::commitFolderFile(out)) ++written;
   }
   return written;
 }

@@ -169,6 +169,17 @@ TEST_F(EmbeddedFilesTest, NamesThatLeadOutOfTheFolderAreNeverWritten) {
   for (const char* n : names) EXPECT_FALSE(engine::isSafeEmbeddedName(n)) << n;
 }
 
+TEST_F(EmbeddedFilesTest, ALinkInTheFolderIsNeitherFollowedNorReplaced) {
+  const auto outside = root / "outside.txt";
+  std::ofstream(outside) << "keep";
+  std::filesystem::create_symlink(outside, folder / "die.txt");
+  std::ofstream(folder / "note.dat") << "old";
+  EXPECT_EQ(writeOut({testkit::embeddedFile("die.txt", "new"), testkit::embeddedFile("note.dat", "fresh")}), 1);
+  EXPECT_EQ(contents(outside), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "die.txt"));
+  EXPECT_EQ(contents(folder / "note.dat"), "fresh");
+}
+
 TEST_F(EmbeddedFilesTest, ASizeBeyondTheSectionIsCorrupt) {
   EXPECT_EQ(writeOut({[](testkit::IcodeWriter& w) {
               w.placeRun(testkit::RecordBytes{}.text("a.txt").u8(0).i32(100000).text("short").bytes);
