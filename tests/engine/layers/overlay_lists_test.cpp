@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/context/workspace_globals.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/overlay_lists.h"
+#include "engine/layers/part_items.h"
+#include "engine/session/engine_globals.h"
+#include "tests/engine/layers/layers_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::LayerWorkspace;
+
+std::string text(LayerWorkspace& ws, const std::string& name) {
+  std::string out;
+  return getStringVariableStd(ws.variables(), name, out) ? out : "<none>";
+}
+
+std::string numbers(int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; ++i) out += (out.empty() ? "" : " ") + std::to_string(i);
+  return out;
+}
+
+// A root whose last entry is 250.00, so that lists up to 250 read whole.
+struct Lists : LayerWorkspace {
+  Lists() {
+    addLayer("END", 25000);
+    defineGroups("TYPES.I1.OV$");
+  }
+};
+
+TEST(OverlayLists, ShortListsStayWholeAndLongOnesSplit) {
+  Lists ws;
+  ws.setText("TYPES.I1.O3$", "7");
+  ASSERT_TRUE(writeOverlayList(&ws.workspace, "TYPES.I1.OV$", "1 2 3"));
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "1 2 3");
+  EXPECT_EQ(text(ws, "TYPES.I1.O3$"), "<none>");
+
+  writeOverlayList(&ws.workspace, "TYPES.I1.OV$", "1,2,150,151");
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "1,2");
+  EXPECT_EQ(text(ws, "TYPES.I1.O2$"), "150,151");
+  std::string joined;
+  ASSERT_TRUE(readOverlayList(&ws.workspace, "TYPES.I1.OV$", joined));
+  EXPECT_EQ(joined, "1,2,150,151");
+
+  writeOverlayList(&ws.workspace, "TYPES.I1.OV$", "120 5 6");
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "");
+  EXPECT_EQ(text(ws, "TYPES.I1.O2$"), "120 5 6");
+
+  writeOverlayList(&ws.workspace, "TYPES.I1.OV$", numbers(1, 85) + " 150");
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), numbers(1, 83));
+  EXPECT_EQ(text(ws, "TYPES.I1.O2$"), "84 85 150");
+  EXPECT_EQ(text(ws, "TYPES.I1.O3$"), "<none>");
+
+  // Numbers above 251 and overlong tokens are dropped on writing; entries
+  // beyond the root's last number on reading.
+  writeOverlayList(&ws.workspace, "TYPES.I1.OV$", "300 4 00000005 240");
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "4");
+  EXPECT_EQ(text(ws, "TYPES.I1.O2$"), "240");
+  ws.setText("TYPES.I1.OV$", "0 5 251");
+  ws.setText("TYPES.I1.O2$", "x");
+  readOverlayList(&ws.workspace, "TYPES.I1.OV$", joined);
+  EXPECT_EQ(joined, "0 5");
+  EXPECT_FALSE(readOverlayList(&ws.workspace, "TYPES.I9.OV$", joined));
+}
+
+// Layers 0, 1, 2 at 1.00, 2.00, 3.00; one item type listing all three.
+struct ThreeLayers : LayerWorkspace {
+  ThreeLayers() {
+    addLayer("S", 100);
+    addLayer("O1", 200);
+    add(testing::numberedLine(201), section("O1"));
+    addLayer("O2", 300);
+    setNumber("ZNOL", 2);
+    setText("O1N$", "one");
+    setText("O2N$", "two");
+    setNumber("TYPES.NITEMS", 1);
+    setText("TYPES.I1.OV$", "1 2 3");
+    workspace.overlayLocks[2] = 1;
+  }
+};
+
+TEST(LayerOrder, DeletingALayerRenumbersTheOnesAfterIt) {
+  ThreeLayers ws;
+  ASSERT_TRUE(deleteLayerAtPosition(&ws.workspace, 1));
+  EXPECT_EQ(layerCount(&ws.workspace), 1);
+  ItemTreeNode* o1 = ws.section("O1");
+  ASSERT_NE(o1, nullptr);
+  EXPECT_EQ(o1->firstNumber, 200);
+  EXPECT_TRUE(isNodeEmpty(o1));  // the former layer 2
+  EXPECT_EQ(ws.section("O2"), nullptr);
+  EXPECT_EQ(text(ws, "O1N$"), "two");
+  EXPECT_EQ(text(ws, "O2N$"), "<none>");
+  EXPECT_EQ(ws.workspace.overlayLocks[1], 1);
+  EXPECT_EQ(ws.workspace.overlayLocks[2], 0);
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "1 2");
+  EXPECT_EQ(ws.section("TEMPOV"), nullptr);
+
+  LayerWorkspace empty;
+  EXPECT_FALSE(deleteLayerAtPosition(&empty.workspace, 0));
+}
+
+TEST(LayerOrder, BringingALayerToTheFront) {
+  ThreeLayers ws;
+  bringLayerToFront(&ws.workspace, 2);
+  EXPECT_EQ(ws.section("O2")->firstNumber, 100);
+  EXPECT_EQ(ws.section("S")->firstNumber, 200);
+  EXPECT_EQ(ws.section("O1")->firstNumber, 300);
+  EXPECT_FALSE(isNodeEmpty(ws.section("O1")));
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "2 3 1");
+}
+
+TEST(PartItems, NumbersOfAPartsSections) {
+  LayerWorkspace ws;
+  ws.addLayer("S", 100);
+  for (int16_t n : {200, 500, 1200}) ws.addLayer("O", n);
+  ws.addLayer("PLAIN", 1300, 4);
+  ws.add(testing::numberedLine(1400));
+  ws.setNumber("TYPES.I1.ID", 3);
+  ws.setNumber("TYPES.I2.ID", 7);
+  ws.setText("TYPES.I2.OV$", "5 12 1");
+  std::vector<int16_t> out;
+  partItemNumbers(&ws.workspace, 7, &out);
+  EXPECT_EQ(out, (std::vector<int16_t>{100, 500, 1200}));  // S first, not twice
+  workspaceGlobals().partItemsSkipMain = 1;
+  partItemNumbers(&ws.workspace, 7, &out);
+  workspaceGlobals().partItemsSkipMain = 0;
+  EXPECT_EQ(out, (std::vector<int16_t>{500, 1200}));  // S is still left out of the list
+  // A part without a type or list: every top-level section.
+  partItemNumbers(&ws.workspace, 3, &out);
+  EXPECT_EQ(out, (std::vector<int16_t>{100, 200, 500, 1200, 1300}));
+  std::vector<int16_t> classed;
+  collectTopSectionNumbers(&ws.workspace, true, &classed);
+  EXPECT_EQ(classed, (std::vector<int16_t>{1300}));
+  EXPECT_EQ(partTypeIndex(&ws.workspace, 9), 0);
+
+  SectionCursor c;
+  setSectionCursor(&ws.workspace, ws.section("PLAIN"), &c);
+  EXPECT_FALSE(isNodeInPart(&ws.workspace, c, 7));
+  EXPECT_TRUE(isNodeInPart(&ws.workspace, c, 3));
+  EXPECT_TRUE(isNodeInPart(&ws.workspace, c, 0));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/scan/item_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_tree.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::numberedLine;
+using testing::StatusGuard;
+using testing::statusText;
+using testing::TreeWorkspace;
+using Trace = std::vector<std::string>;
+
+// "S<number>" for a SECTION, "E" for an END, the number of other items.
+Trace traceScan(ItemScan* scan) {
+  Trace out;
+  while (scan) {
+    Item* item = nullptr;
+    nextScanItem(&scan, &item);
+    if (!item) break;
+    if (item->kind == ItemKind::Section)
+      out.push_back("S" + std::to_string(item->number));
+    else if (item->kind == ItemKind::End)
+      out.push_back("E");
+    else
+      out.push_back(std::to_string(item->number));
+    freeItem(&item);
+  }
+  EXPECT_EQ(scan, nullptr);
+  return out;
+}
+
+Item* typedLine(int16_t n, int16_t type = 1) {
+  Item* line = numberedLine(n);
+  line->typeCode = type;
+  return line;
+}
+
+// Lines 1.00 to 6.00 in the root, sub-section 7.00 holding 7.01.
+struct ScanTree : TreeWorkspace {
+  ItemTreeNode* sub;
+  ScanTree() {
+    for (int16_t n = 100; n <= 600; n += 100) add(numberedLine(n, float(n) / 100));
+    sub = addSection("SUB", 700);
+    add(numberedLine(701), sub);
+  }
+  SectionCursor cursor(ItemTreeNode* section = nullptr) {
+    SectionCursor c;
+    setSectionCursor(&workspace, section ? section : root(), &c);
+    return c;
+  }
+  // One entry on the root with the ranges.
+  ItemListEntry* criteria(std::vector<std::pair<int16_t, int16_t>> ranges) {
+    ItemListEntry* entry = newItemListEntryFor(cursor(), ranges[0].first);
+    entry->ranges->last = ranges[0].second;
+    NumberRange* tail = entry->ranges;
+    for (size_t i = 1; i < ranges.size(); ++i) {
+      tail->next = newNumberRange();
+      tail = tail->next;
+      tail->first = ranges[i].first;
+      tail->last = ranges[i].second;
+    }
+    return entry;
+  }
+};
+
+ItemScan* scanOf(const SectionCursor& cursor, const ItemListEntry* criteria, int32_t mode,
+                 const ItemFilter* filter = nullptr) {
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, filter, criteria, false, identityTransform(), mode, &scan);
+  return scan;
+}
+
+TEST(ItemScan, PlainScansYieldCopiesInBrackets) {
+  StatusGuard guard;
+  TreeWorkspace empty;
+  SectionCursor emptyCursor;
+  setSectionCursor(&empty.workspace, empty.root(), &emptyCursor);
+  EXPECT_EQ(traceScan(scanOf(emptyCursor, nullptr, 0)), (Trace{"S0", "E"}));
+
+  ScanTree t;
+  EXPECT_EQ(traceScan(scanOf(t.cursor(), nullptr, 0)),
+            (Trace{"S0", "100", "200", "300", "400", "500", "600", "S700", "701", "E", "E"}));
+  // Window modes without a window are the plain modes.
+  ItemScan* scan = scanOf(t.cursor(), nullptr, 1);
+  EXPECT_EQ(scan->mode, 0);
+  endItemScan(&scan);
+  EXPECT_EQ(scan, nullptr);
+  scan = scanOf(t.cursor(), nullptr, 5);
+  EXPECT_EQ(scan->mode, 2);
+  EXPECT_EQ(traceScan(scan).size(), 11u);  // no criteria: the whole section
+}
+
+TEST(ItemScan, CriteriaRangesShareOneBracketOrGetTheirOwn) {
+  StatusGuard guard;
+  ScanTree t;
+  ItemListEntry* criteria = t.criteria({{100, 100}, {300, 400}, {600, 700}});
+  ItemScan* merged = scanOf(t.cursor(), criteria, 0);
+  EXPECT_EQ(merged->mode, 2);
+  EXPECT_EQ(traceScan(merged), (Trace{"S0", "100", "300", "400", "600", "S700", "701", "E", "E"}));
+  EXPECT_EQ(traceScan(scanOf(t.cursor(), criteria, 4)),
+            (Trace{"S0", "100", "E", "S0", "300", "400", "E", "S0", "600", "S700", "701", "E", "E"}));
+  // The scan keeps its own copy: the caller's list may go first.
+  ItemScan* scan = scanOf(t.cursor(), criteria, 4);
+  releaseItemList(&criteria);
+  EXPECT_EQ(traceScan(scan).size(), 13u);
+}
+
+TEST(ItemScan, RefusedStarts) {
+  StatusGuard guard;
+  ScanTree t;
+  SectionCursor none;
+  EXPECT_EQ(scanOf(none, nullptr, 0), nullptr);
+  EXPECT_EQ(statusText(), "UFAINC");
+  StatusGuard::clear();
+
+  // A criteria section reached through an external section is read-only for
+  // mode 3.
+  TreeWorkspace content;
+  content.add(numberedLine(100));
+  ItemTreeNode* placed = t.addSection("EXT", 800);
+  testing::makeExternal(placed, &content.workspace, testing::shift(0, 0));
+  SectionCursor inner = t.cursor();
+  inner.depth = 1;
+  inner.stack[0] = placed;
+  inner.workspace = &content.workspace;
+  inner.section = content.root();
+  ItemListEntry* criteria = newItemListEntryFor(inner, 100);
+  EXPECT_EQ(scanOf(t.cursor(), criteria, 3), nullptr);
+  EXPECT_EQ(statusText(), "UISWRT");
+  StatusGuard::clear();
+  EXPECT_EQ(traceScan(scanOf(t.cursor(), criteria, 4)), (Trace{"S0", "100", "E"}));
+  releaseItemList(&criteria);
+}
+
+TEST(ItemScan, ItemLimitEndsTheScanAfterTheCopyThatPassesIt) {
+  StatusGuard guard;
+  ScanTree t;
+  ItemScan* scan = scanOf(t.cursor(), nullptr, 0);
+  scan->itemLimit = 3;
+  EXPECT_EQ(traceScan(scan), (Trace{"S0", "100", "200", "300"}));
+}
+
+TEST(ItemScan, CreatedScansTakeTheCommandsItemList) {
+  StatusGuard guard;
+  ScanTree t;
+  setCommandItemList(t.criteria({{200, 300}}));
+  ItemScan* scan = nullptr;
+  createItemScan(t.cursor(), nullptr, false, identityTransform(), 2, &scan);
+  EXPECT_EQ(traceScan(scan), (Trace{"S0", "200", "300", "E"}));
+  createItemScan(t.cursor(), nullptr, false, identityTransform(), 0, &scan);
+  EXPECT_EQ(traceScan(scan).size(), 11u);
+  setCommandItemList(nullptr);
+}
+
+TEST(ItemScan, CollectedTreesKeepTheNesting) {
+  StatusGuard guard;
+  ScanTree t;
+  t.addSection("EMPTY", 900);
+  auto* text = newItemOf<TextItem>();
+  text->number = 1000;
+  text->placement.size = 2.0f;
+  t.add(text);
+
+  auto collect = [&](ScanCollectMode mode) {
+    ItemScan* scan = scanOf(t.cursor(), nullptr, 0);
+    ItemTreeNode* tree = nullptr;
+    EXPECT_TRUE(collectScanItems(mode, &scan, &tree));
+    EXPECT_EQ(scan, nullptr);
+    std::vector<int> numbers = testing::directNumbers(tree);
+    freeItemTree(&tree);
+    return numbers;
+  };
+  EXPECT_EQ(collect(ScanCollectMode::Everything),
+            (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 900, 1000}));
+  EXPECT_EQ(collect(ScanCollectMode::AllButConstruction),
+            (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 1000}));
+  EXPECT_EQ(collect(ScanCollectMode::LinesOnly), (std::vector<int>{100, 200, 300, 400, 500, 600, 700}));
+
+  TreeWorkspace texts;
+  auto* only = newItemOf<TextItem>();
+  only->number = 100;
+  texts.add(only);
+  SectionCursor c;
+  setSectionCursor(&texts.workspace, texts.root(), &c);
+  ItemScan* scan = scanOf(c, nullptr, 0);
+  ItemTreeNode* tree = nullptr;
+  EXPECT_FALSE(collectScanItems(ScanCollectMode::LinesOnly, &scan, &tree));
+  EXPECT_EQ(tree, nullptr);
+}
+
+TEST(ItemScan, ConstructionOutsideTheWindowIsDropped) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  t.add(numberedLine(100, 1.0f));
+  for (auto [n, y] : {std::pair{200, 5.0f}, {300, 100.0f}}) {
+    auto* con = newItemOf<ConItem>();
+    con->number = int16_t(n);
+    con->point = {0.0f, y};
+    con->vector = {1.0f, 0.0f};
+    t.add(con);
+  }
+  ItemFilter filter;
+  initItemFilter(&filter);
+  setAllFilterFlags(&filter);
+  filter.windows = newRangeNode();
+  filter.windows->category = 28;
+  filter.windows->window = {0.0f, 10.0f, 0.0f, 10.0f};
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  ItemScan* scan = nullptr;
+  startItemScan(c, &filter, nullptr, false, identityTransform(), 1, &scan);
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(scan->mode, 1);
+  EXPECT_EQ(traceScan(scan), (Trace{"S0", "100", "200", "E"}));
+  resetItemFilter(&filter);
+}
+
+TEST(ItemScan, RulePathScansOfALayout) {
+  StatusGuard guard;
+  TreeWorkspace t;
+  t.workspace.mode = 3;
+  for (auto [name, n] : {std::pair{"L1", 100}, {"X", 200}, {"DIE", 300}})
+    t.add(typedLine(int16_t(n + 1)), t.addSection(name, int16_t(n)));
+  ItemFilter filter;
+  initItemFilter(&filter);
+  ItemScan* scan = nullptr;
+  startRulePathScan(&t.workspace, "1..9", &filter, &scan);
+  EXPECT_EQ(scan->mode, 2);
+  const Trace dieSections{"S0", "S100", "101", "E", "S300", "301", "E", "E"};
+  EXPECT_EQ(traceScan(scan), dieSections);
+  ItemTreeNode* rulePath = t.addSection("RULEPATH", 400);
+  startRulePathScan(&t.workspace, "1..9", &filter, &scan);
+  EXPECT_EQ(traceScan(scan), dieSections);  // an empty RULEPATH does not count
+  t.add(typedLine(401), rulePath);
+  t.add(typedLine(402, 20), rulePath);  // not a generic type of the text
+  startRulePathScan(&t.workspace, "1..9", &filter, &scan);
+  EXPECT_EQ(traceScan(scan), (Trace{"S400", "401", "E"}));
+  resetItemFilter(&filter);
+}
+
+TEST(ItemLists, CopiesShareNoRecords) {
+  ScanTree t;
+  ItemListEntry* list = t.criteria({{100, 200}, {400, 400}});
+  appendItemListEntry(newItemListEntryFor(t.cursor(t.sub), 701), &list);
+  ItemListEntry* copy = duplicateItemList(list);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, list);
+  EXPECT_NE(copy->ranges, list->ranges);
+  EXPECT_EQ(copy->ranges->next->first, 400);
+  ASSERT_NE(copy->next, nullptr);
+  EXPECT_EQ(copy->next->cursor.section, t.sub);
+  EXPECT_EQ(copy->next->ranges->first, 701);
+  releaseItemList(&list);
+  releaseItemList(&copy);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(duplicateItemList(nullptr), nullptr);
+  releaseItemList(&copy);
+}
+
+}  // namespace
+}  // namespace engine

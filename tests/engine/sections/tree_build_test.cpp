@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/tree_build.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::numberedLine;
+using testing::TreeWorkspace;
+
+Item* lines(int n) {
+  Item* list = nullptr;
+  Item** tail = &list;
+  for (int i = 0; i < n; ++i) {
+    *tail = numberedLine(0, static_cast<float>(i));
+    tail = &(*tail)->next;
+  }
+  return list;
+}
+
+// Every leaf item number below a tree, in order, sub-sections entered.
+void leafNumbers(const ItemTreeNode* node, std::vector<int>* out) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (node->item) out->push_back(node->item->number);
+    return;
+  }
+  leafNumbers(node->first, out);
+  leafNumbers(node->second, out);
+}
+
+struct Built {
+  ItemTreeNode* tree = nullptr;
+  ~Built() { freeItemTree(&tree); }
+};
+
+TEST(TreeBuild, SizeStepNumbering) {
+  testing::StatusGuard guard;
+  TreeWorkspace w;
+  struct Case {
+    int count;
+    int16_t step;
+    int first, last;
+  };
+  // The last two would pass 300.00 in one section and are built in chunks.
+  for (Case c : {Case{299, 0, 100, 29900}, Case{300, 0, 100, 3090}, Case{2990, 0, 100, 3089},
+                 Case{301, 100, 1, 301}}) {
+    Item* list = lines(c.count);
+    Built b;
+    buildItemTreeIn(&w.workspace, &list, c.step, &b.tree);
+    EXPECT_EQ(list, nullptr);
+    std::vector<int> numbers;
+    leafNumbers(b.tree, &numbers);
+    ASSERT_EQ(static_cast<int>(numbers.size()), c.count);
+    EXPECT_EQ(numbers.front(), c.first) << c.count;
+    EXPECT_EQ(numbers.back(), c.last) << c.count;
+  }
+  Item* empty = nullptr;
+  Built none;
+  buildItemTreeIn(&w.workspace, &empty, 0, &none.tree);
+  EXPECT_EQ(none.tree, nullptr);
+}
+
+TEST(TreeBuild, LargeListsSplitIntoChunks) {
+  testing::StatusGuard guard;
+  TreeWorkspace w;
+  Item* list = lines(29900);
+  Built one;
+  one.tree = buildLargeItemTree(&w.workspace, &list);
+  EXPECT_EQ(lastItemNumber(one.tree), 29900);
+  EXPECT_EQ(itemNumberAtOrAfter(one.tree, 1), 1);
+
+  list = lines(29901);
+  Item* firstItem = list;
+  Built split;
+  split.tree = buildLargeItemTree(&w.workspace, &list);
+  EXPECT_EQ(testing::directNumbers(split.tree), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  ItemTreeNode* s1 = findItemByNumber(split.tree, 1);
+  ItemTreeNode* s11 = findItemByNumber(split.tree, 11);
+  ASSERT_TRUE(s1 && s11);
+  EXPECT_EQ(testing::nameOf(s1).substr(0, 3), "S1 ");
+  EXPECT_EQ(testing::nameOf(s11).substr(0, 3), "S11");
+  std::vector<int> numbers;
+  leafNumbers(s1, &numbers);
+  EXPECT_EQ(numbers.size(), 2990u);
+  EXPECT_EQ(numbers.back(), 3089);
+  numbers.clear();
+  leafNumbers(s11, &numbers);
+  EXPECT_EQ(numbers, (std::vector<int>{100}));
+  // The items are still linked in list order.
+  int linked = 0;
+  for (Item* i = firstItem; i; i = i->next) ++linked;
+  EXPECT_EQ(linked, 29901);
+
+  // The plain builder numbers 29,901 items up to 300.00; one more would pass
+  // the item numbers, so such a list is chunked instead.
+  list = lines(29901);
+  Built exact;
+  buildItemTreeIn(&w.workspace, &list, 0, &exact.tree);
+  EXPECT_EQ(lastItemNumber(exact.tree), 30000);
+  list = lines(29902);
+  Built over;
+  buildItemTreeIn(&w.workspace, &list, 0, &over.tree);
+  EXPECT_EQ(testing::directNumbers(over.tree).size(), 11u);
+  numbers.clear();
+  leafNumbers(over.tree, &numbers);
+  EXPECT_EQ(numbers.size(), 29902u);
+  EXPECT_LE(*std::max_element(numbers.begin(), numbers.end()), 30000);
+}
+
+TEST(TreeBuild, RunsOfAClosedPathSplitBySquareRoot) {
+  testing::StatusGuard guard;
+  TreeWorkspace w;
+  // 1,500 lines around a circle, each starting where the last ended.
+  Item* list = nullptr;
+  Item** tail = &list;
+  for (int i = 0; i < 1500; ++i) {
+    auto* line = newItemOf<LineItem>();
+    double a = 2 * M_PI * i / 1500, b = 2 * M_PI * (i + 1) / 1500;
+    line->geometry.start = {static_cast<float>(100 * std::cos(a)), static_cast<float>(100 * std::sin(a))};
+    line->geometry.end = {static_cast<float>(100 * std::cos(b)), static_cast<float>(100 * std::sin(b))};
+    *tail = line;
+    tail = &line->next;
+  }
+  Built b;
+  b.tree = buildItemTreeByRuns(&w.workspace, &list);
+  std::vector<int> sections = testing::directNumbers(b.tree);
+  ASSERT_EQ(sections.size(), 38u);
+  EXPECT_EQ(testing::nameOf(findItemByNumber(b.tree, static_cast<int16_t>(sections.back()))).substr(0, 3), "S38");
+  std::vector<int> numbers;
+  leafNumbers(b.tree, &numbers);
+  EXPECT_EQ(numbers.size(), 1500u);
+
+  // Two paths with a break: two runs, each its own sub-section.
+  Item* two = lines(1200);  // disjoint lines: breaks everywhere, runs of 100
+  Built r;
+  r.tree = buildItemTreeByRuns(&w.workspace, &two);
+  EXPECT_EQ(testing::directNumbers(r.tree).size(), 12u);
+}
+
+TEST(TreeBuild, GridPassWithoutPlacedItemsReturnsTheWholeList) {
+  TreeWorkspace w;
+  Item* list = nullptr;
+  for (int i = 0; i < 10; ++i) {
+    auto* line = newItemOf<LineItem>();
+    line->geometry.start = {0.0f, static_cast<float>(i)};
+    line->geometry.end = {100.0f, static_cast<float>(i)};
+    appendItem(&list, line);
+  }
+  Item* first = list;
+  BoundingBox box{0.0f, 100.0f, 0.0f, 10.0f};
+  Built b;
+  Item* left = gridSplitItems(&w.workspace, &list, box, 10, 1, &b.tree);
+  EXPECT_EQ(b.tree, nullptr);
+  EXPECT_EQ(left, first);
+  EXPECT_EQ(countItems(left), 10);
+  freeItemList(&left);
+
+  // Items in their cells: rows and cells become sub-sections.
+  for (int i = 0; i < 4; ++i) appendItem(&list, numberedLine(0, static_cast<float>(i * 10)));
+  BoundingBox row{0.0f, 40.0f, 0.0f, 1.0f};
+  left = gridSplitItems(&w.workspace, &list, row, 4, 1, &b.tree);
+  EXPECT_EQ(left, nullptr);
+  ASSERT_NE(b.tree, nullptr);
+  ItemTreeNode* row0 = findItemByNumber(b.tree, 100);
+  ASSERT_NE(row0, nullptr);
+  EXPECT_EQ(testing::directNumbers(row0), (std::vector<int>{100, 200, 300, 400}));
+  EXPECT_EQ(testing::nameOf(findItemByNumber(row0, 400)).substr(0, 3), "S3 ");
+}
+
+TEST(TreeBuild, SpatialTreeKeepsEveryItem) {
+  testing::StatusGuard guard;
+  TreeWorkspace w;
+  Item* list = nullptr;
+  for (int i = 0; i < 2000; ++i) appendItem(&list, numberedLine(0, static_cast<float>((i % 50) * 3)));
+  for (Item* i = list; i; i = i->next) asLine(i)->geometry.start.y = asLine(i)->geometry.end.y = 0.0f;
+  int n = 0;
+  for (Item* i = list; i; i = i->next) {
+    float y = static_cast<float>((n++ / 50) * 3);
+    asLine(i)->geometry.start.y = y;
+    asLine(i)->geometry.end.y = y + 1.0f;
+  }
+  Built b;
+  b.tree = buildSpatialItemTree(&w.workspace, &list, nullptr);
+  std::vector<int> numbers;
+  leafNumbers(b.tree, &numbers);
+  EXPECT_EQ(numbers.size(), 2000u);
+  EXPECT_EQ(list, nullptr);
+}
+
+struct AppendTest : ::testing::Test {
+  testing::StatusGuard guard;
+  TreeWorkspace t;
+  EngineView* view = newEngineView();
+  CurrentContextScope scope{&t.workspace, view};
+  ~AppendTest() override { freeEngineView(&view); }
+};
+
+TEST_F(AppendTest, AppendsAfterTheLastNumber) {
+  t.add(numberedLine(1200));
+  view->viewNumberStep = 100;
+  Item* list = lines(2);
+  EXPECT_TRUE(insertNumberedItems(&t.workspace, &list, t.root(), 30000));
+  EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{1200, 1300, 1400}));
+}
+
+TEST_F(AppendTest, NoRoomLeavesTheItemsWithTheCaller) {
+  t.add(numberedLine(29999));
+  Item* list = lines(3);
+  Item* first = list;
+  EXPECT_FALSE(insertNumberedItems(&t.workspace, &list, t.root(), 30000));
+  EXPECT_EQ(testing::statusText(), "UILSPA");
+  EXPECT_EQ(list, first);
+  EXPECT_EQ(countItems(list), 3);
+  EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{29999}));
+  freeItemList(&list);
+}
+
+TEST_F(AppendTest, RenumberSectionItems) {
+  for (int16_t n : {5, 700, 29000}) t.add(numberedLine(n));
+  Item* list = lines(2);
+  EXPECT_TRUE(renumberSectionItems(&t.workspace, &list, t.root()));
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{100, 200, 300, 400, 500}));
+
+  // More than the section can number: refused, nothing changed.
+  Item* many = lines(29850);
+  EXPECT_FALSE(renumberSectionItems(&t.workspace, &many, t.root()));
+  EXPECT_EQ(testing::statusText(), "UILSPA");
+  EXPECT_EQ(countItems(many), 29850);
+  EXPECT_EQ(testing::directNumbers(t.root()).size(), 5u);
+  freeItemList(&many);
+}
+
+}  // namespace
+}  // namespace engine

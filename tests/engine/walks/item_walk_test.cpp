@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::numberedLine;
+using testing::TreeWorkspace;
+
+// Runs a walk to its end: "S<number>" for a SECTION, "E" for an END and the
+// number of each item; copies and SECTION/END items are freed.
+std::vector<std::string> trace(ItemWalk* walk, bool copies = false, std::vector<float>* xs = nullptr) {
+  std::vector<std::string> out;
+  while (Item* item = nextWalkItem(&walk)) {
+    if (item->kind == ItemKind::Section) out.push_back("S" + std::to_string(item->number));
+    else if (item->kind == ItemKind::End) out.push_back("E");
+    else out.push_back(std::to_string(item->number));
+    if (xs && asLine(item)) xs->push_back(asLine(item)->geometry.start.x);
+    if (copies || item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
+  }
+  EXPECT_EQ(walk, nullptr);
+  return out;
+}
+
+// 1.00 and 2.00 near the origin, sub-section 3.00 far right holding 3.01.
+struct WalkTree : TreeWorkspace {
+  ItemTreeNode* sub;
+  WalkTree() {
+    add(numberedLine(100, 0.0f));
+    add(numberedLine(200, 2.0f));
+    sub = addSection("SUB", 300);
+    add(numberedLine(301, 50.0f), sub);
+  }
+  SectionCursor cursor() {
+    SectionCursor c;
+    setSectionCursor(&workspace, root(), &c);
+    return c;
+  }
+};
+
+struct Filter {
+  ItemFilter f;
+  Filter() { initItemFilter(&f); }
+  ~Filter() { resetItemFilter(&f); }
+};
+
+TEST(ItemWalk, YieldsSectionsItemsAndEndsInNumberOrder) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "E"}));
+  EXPECT_GE(walkPoolSize(), 1);
+}
+
+// A walk has no depth limit: sections nested far deeper than any tree
+// path of one section, each holding a line and the next section, give every
+// line and every SECTION/END pair.
+TEST(ItemWalk, DeepNestingYieldsEveryItem) {
+  testing::StatusGuard guard;
+  TreeWorkspace t;
+  const int depth = 2500;
+  ItemTreeNode* section = t.root();
+  for (int i = 0; i < depth; ++i) {
+    t.add(numberedLine(100, float(i)), section);
+    section = t.addSection("N", 200, section);
+  }
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  int lines = 0, sections = 0, ends = 0;
+  while (Item* item = nextWalkItem(&walk)) {
+    if (item->kind == ItemKind::Line) ++lines;
+    if (item->kind == ItemKind::Section) ++sections;
+    if (item->kind == ItemKind::End) ++ends;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
+  }
+  EXPECT_EQ(lines, depth);
+  EXPECT_EQ(sections, depth + 1);  // the start section and every nested one
+  EXPECT_EQ(ends, depth + 1);
+}
+
+TEST(ItemWalk, BoxWindowPrunesSubSections) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  auto* mask = newItemOf<MaskItem>();
+  mask->position = {2.0f, 0.5f};
+  mask->width = 8.0f;
+  mask->length = 2.0f;
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), mask, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "E"}));
+  Item* m = mask;
+  freeItem(&m);
+}
+
+TEST(ItemWalk, SegmentWindowYieldsOnlyCurves) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  auto* text = newItemOf<TextItem>();
+  text->number = 400;
+  text->placement.size = 2.0f;
+  text->placement.position = {1.0f, 0.0f};
+  t.add(text);
+  auto* con = newItemOf<ConItem>();
+  con->number = 500;
+  con->vector = {1.0f, 0.0f};
+  t.add(con);
+  // A horizontal line through everything.
+  LineItem* window = asLine(numberedLine(0, -10.0f));
+  window->geometry.start = {-10.0f, 0.5f};
+  window->geometry.end = {100.0f, 0.5f};
+  window->geometry.length = 110.0f;
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), window, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"100", "200", "301", "500"}));
+  Item* w = window;
+  freeItem(&w);
+}
+
+TEST(ItemWalk, FilterLevelStopsAtTheFirstLevel) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  Filter filter;
+  filter.f.level = 1;
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, &filter.f, false, identityTransform(), false, &walk);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "E", "E"}));
+}
+
+TEST(ItemWalk, SkippingASectionGivesItsEnd) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  std::vector<std::string> seen;
+  while (Item* item = nextWalkItem(&walk)) {
+    bool section = item->kind == ItemKind::Section;
+    seen.push_back(section ? "S" + std::to_string(item->number) : item->kind == ItemKind::End ? "E" : std::to_string(item->number));
+    if (section && item->number == 300) walkSkipCurrent(walk);
+    if (section || item->kind == ItemKind::End) freeItem(&item);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"S0", "100", "200", "S300", "E", "E"}));
+}
+
+TEST(ItemWalk, NumberRangesSelectEntriesOfTheStartSection) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  setWalkFullNumberRange(walk);
+  excludeNumberFromRanges(walk, 200);
+  EXPECT_EQ(walk->ranges.count, 2);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "S300", "301", "E", "E"}));
+
+  // Splitting and trimming the range table.
+  ItemWalk* table = newItemWalk();
+  table->ranges.count = 2;
+  table->ranges.low = {100, 500};
+  table->ranges.high = {300, 500};
+  excludeNumberFromRanges(table, 200);  // split
+  excludeNumberFromRanges(table, 100);  // low end
+  excludeNumberFromRanges(table, 500);  // a single number: removed
+  excludeNumberFromRanges(table, 900);  // absent
+  ASSERT_EQ(table->ranges.count, 2);
+  EXPECT_EQ(table->ranges.low[0], 101);
+  EXPECT_EQ(table->ranges.high[0], 199);
+  EXPECT_EQ(table->ranges.low[1], 201);
+  EXPECT_EQ(table->ranges.high[1], 300);
+  returnItemWalk(&table);
+}
+
+TEST(ItemWalk, CopiesFromExternalSectionsInOuterCoordinates) {
+  testing::StatusGuard guard;
+  TreeWorkspace content;
+  content.add(numberedLine(100, 0.0f));
+  WalkTree t;
+  ItemTreeNode* ext = t.addSection("EXT", 400);
+  testing::makeExternal(ext, &content.workspace, testing::shift(10.0f, 0.0f));
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  std::vector<float> xs;
+  EXPECT_EQ(trace(walk, true, &xs),
+            (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "S400", "100", "E", "E"}));
+  EXPECT_EQ(xs, (std::vector<float>{0.0f, 2.0f, 50.0f, 10.0f}));
+}
+
+TEST(ItemWalk, ExternalSectionIncludingAWorkspaceOnTheWalkEndsIt) {
+  testing::StatusGuard guard;
+  TreeWorkspace a, b;
+  a.add(numberedLine(100));
+  b.add(numberedLine(100));
+  testing::makeExternal(a.addSection("TOB", 200), &b.workspace, identityTransform());
+  testing::makeExternal(b.addSection("TOA", 200), &a.workspace, identityTransform());
+  TreeWorkspace top;
+  testing::makeExternal(top.addSection("TOA", 100), &a.workspace, identityTransform());
+  SectionCursor c;
+  setSectionCursor(&top.workspace, top.root(), &c);
+  ItemWalk* walk = nullptr;
+  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  trace(walk);
+  EXPECT_EQ(testing::statusText(), "RECINC");
+  deleteItemByNumber(a.root(), 200);  // break the cycle before the workspaces go
+}
+
+TEST(ItemWalk, ExternalNestingBeyondTheCursorStackIsRefused) {
+  testing::StatusGuard guard;
+  // Seventeen workspaces, each placing the next: more than a cursor holds.
+  std::vector<std::unique_ptr<TreeWorkspace>> chain;
+  for (int i = 0; i < 17; ++i) {
+    chain.push_back(std::make_unique<TreeWorkspace>());
+    chain.back()->add(numberedLine(100));
+  }
+  for (int i = 0; i + 1 < 17; ++i)
+    testing::makeExternal(chain[i]->addSection("NEXT", 200), &chain[i + 1]->workspace, testing::shift(1.0f, 0.0f));
+  SectionCursor c;
+  setSectionCursor(&chain[0]->workspace, chain[0]->root(), &c);
+  ItemWalk* walk = nullptr;
+  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  std::vector<std::string> seen = trace(walk);
+  EXPECT_EQ(testing::statusText(), "UWSLEV");
+  EXPECT_FALSE(seen.empty());
+  for (auto& w : chain) w.reset();  // each before the one it places
+}
+
+TEST(ItemWalk, WindowsAndRangesSetDuringAWalk) {
+  testing::StatusGuard guard;
+  WalkTree t;
+  ItemTreeNode* special = t.addSection("SPECIAL", 500);
+  special->record->sectionClass = 98;
+  t.add(numberedLine(501, 3.0f), special);
+
+  // Class-98 sections directly under the root leave the range table.
+  ItemWalk* walk = nullptr;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  setWalkFullNumberRange(walk);
+  excludeClass98Sections(&t.workspace, walk);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "E"}));
+
+  // A window given through a cursor shifted by (100, 0) lands on 2.00 only.
+  SectionCursor shifted = t.cursor();
+  shifted.transform = testing::shift(100.0f, 0.0f);
+  shifted.hasTransform = 1;
+  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  setCursorWalkWindow(shifted, walk, Point2D{102.5f, 0.5f}, 0.25f);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "200", "E"}));
+}
+
+// A canvas: root -> O2 -> P3 (3.01), P4 (4.01), X (9.01). A section node
+// is filled as soon as it is made: inserting its siblings may move its
+// record to another node.
+struct PartTree : TreeWorkspace {
+  PartTree() {
+    workspace.partCount = 5;
+    ItemTreeNode* o2 = addSection("O2", 200);
+    add(numberedLine(301), addSection("P3", 300, o2));
+    add(numberedLine(401), addSection("P4", 400, o2));
+    add(numberedLine(901), addSection("X", 900, o2));
+  }
+};
+
+TEST(WalkRules, OnePartSelectsItsPartSections) {
+  testing::StatusGuard guard;
+  PartTree t;
+  SectionCursor c;
+  setSectionCursor(&t.workspace, t.root(), &c);
+  ItemWalk* walk = nullptr;
+  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  setWalkPart(3, walk, false);
+  EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "S200", "S300", "301", "E", "E", "E"}));
+}
+
+TEST(WalkRules, PartNumbersOfNodes) {
+  TreeWorkspace t;
+  ItemTreeNode* o1 = t.addSection("O1", 100);
+  ItemTreeNode* p12 = t.addSection("P12", 100, o1);
+  ItemTreeNode* sub = t.addSection("SUB", 100, p12);
+  ItemTreeNode* s = t.addSection("S", 200);
+  ItemTreeNode* x = t.addSection("X", 100, s);
+  ItemTreeNode* p5 = t.addSection("P5", 100, x);
+  ItemTreeNode* l1 = t.addSection("L1", 300);
+  ItemTreeNode* leaf = t.add(numberedLine(900), sub);
+  EXPECT_EQ(partNumberOfNode(sub), 12);
+  EXPECT_EQ(partNumberOfNode(p5), 5);
+  EXPECT_EQ(partNumberOfNode(l1), -1);
+  EXPECT_EQ(partNumberOfNode(leaf), -1);
+  EXPECT_TRUE(isPartSectionNode(p12));
+  EXPECT_TRUE(isPartSectionNode(p5));  // two levels under S
+  ItemTreeNode* c7 = t.addSection("C7", 200, o1);
+  EXPECT_TRUE(isCommonSection(c7));
+  EXPECT_FALSE(isCommonSection(l1));
+}
+
+}  // namespace
+}  // namespace engine
