@@ -16,15 +16,6 @@ namespace {
 using namespace expr;
 
 EngineGlobals& globals() { return engineGlobals(); }
-bool failAt(platform::StatusCode code, int position) {
-  globals().statusCode.set(code);
-  globals().errorColumn = static_cast<int16_t>(position);
-  return false;
-}
-char lineAt(int p) {
-  const EngineGlobals& g = globals();
-  return p >= 1 && p <= g.lineLength ? g.commandLine[static_cast<size_t>(p)] : ' ';
-}
 std::string_view span(int start, int end) {
   if (start < 1 || end < start) return {};
   return commandLineSpan(globals(), start, end);
@@ -35,13 +26,13 @@ bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
 bool nextWord(int& start, int& end) {
   EngineGlobals& g = globals();
   int p = g.parsePosition;
-  while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
+  while (p <= g.lineLength && isBlank(commandLineCharAt(p))) ++p;
   if (p > g.lineLength) {
     g.parsePosition = static_cast<int16_t>(p);
     return false;
   }
   start = p;
-  while (p <= g.lineLength && !isBlank(lineAt(p))) ++p;
+  while (p <= g.lineLength && !isBlank(commandLineCharAt(p))) ++p;
   end = p - 1;
   g.parsePosition = static_cast<int16_t>(p);
   return true;
@@ -67,8 +58,8 @@ bool nextValuePart(const IcodeCompiler& c, int& position, int end, int& partStar
     while (q <= end && !c.marks[static_cast<size_t>(q)]) ++q;
     int a = position, b = q - 1;
     position = q + 1;
-    while (a <= b && isBlank(lineAt(a))) ++a;
-    while (b >= a && (isBlank(lineAt(b)) || lineAt(b) == ',')) --b;
+    while (a <= b && isBlank(commandLineCharAt(a))) ++a;
+    while (b >= a && (isBlank(commandLineCharAt(b)) || commandLineCharAt(b) == ',')) --b;
     if (a <= b) {
       partStart = a;
       partEnd = b;
@@ -80,13 +71,13 @@ bool nextValuePart(const IcodeCompiler& c, int& position, int end, int& partStar
 
 bool compileValueList(IcodeCompiler& c, int start, int end, ExpressionKind kind, int& count) {
   count = 0;
-  if (end < start) return failAt(status::UIDMIS, start);
+  if (end < start) return failAtColumn(status::UIDMIS, start);
   int p = start, a = 0, b = 0;
   while (nextValuePart(c, p, end, a, b)) {
     if (!parseExpressionOfKind(c, a, b, kind)) return false;
     ++count;
   }
-  if (count == 0) return failAt(status::UIDMIS, start);
+  if (count == 0) return failAtColumn(status::UIDMIS, start);
   return true;
 }
 
@@ -97,9 +88,9 @@ bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
   int p = start;
   int depth = 0;
   while (p <= end) {
-    while (p <= end && (isBlank(lineAt(p)) || lineAt(p) == ',')) ++p;
+    while (p <= end && (isBlank(commandLineCharAt(p)) || commandLineCharAt(p) == ',')) ++p;
     if (p > end) break;
-    if (lineAt(p) == '.' && lineAt(p + 1) == '.') {  // ".." with nothing before it
+    if (commandLineCharAt(p) == '.' && commandLineCharAt(p + 1) == '.') {  // ".." with nothing before it
       ListElement open;
       open.start = open.end = 0;
       open.connection = 3;
@@ -110,24 +101,24 @@ bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
     ListElement e;
     e.start = p;
     while (p <= end) {
-      const char ch = lineAt(p);
+      const char ch = commandLineCharAt(p);
       if (ch == '(') ++depth;
       if (ch == ')') --depth;
-      if (depth == 0 && (isBlank(ch) || ch == ',' || (ch == '.' && lineAt(p + 1) == '.'))) break;
+      if (depth == 0 && (isBlank(ch) || ch == ',' || (ch == '.' && commandLineCharAt(p + 1) == '.'))) break;
       ++p;
     }
     e.end = p - 1;
     // How the element is joined to the next by "..".
     int q = p;
-    while (q <= end && isBlank(lineAt(q))) ++q;
-    if (q + 1 <= end && lineAt(q) == '.' && lineAt(q + 1) == '.') {
-      const char before = lineAt(q - 1);
-      const char after = lineAt(q + 2);
+    while (q <= end && isBlank(commandLineCharAt(q))) ++q;
+    if (q + 1 <= end && commandLineCharAt(q) == '.' && commandLineCharAt(q + 1) == '.') {
+      const char before = commandLineCharAt(q - 1);
+      const char after = commandLineCharAt(q + 2);
       const bool cBlank = isBlank(before), dBlank = isBlank(after) || q + 2 > end;
       const bool cComma = before == ',', dComma = after == ',';
       int r = q + 2;
-      while (r <= end && (isBlank(lineAt(r)) || lineAt(r) == ',')) ++r;
-      if (r > q + 2 && lineAt(r) == '.' && lineAt(r + 1) == '.') e.connection = 6;
+      while (r <= end && (isBlank(commandLineCharAt(r)) || commandLineCharAt(r) == ',')) ++r;
+      if (r > q + 2 && commandLineCharAt(r) == '.' && commandLineCharAt(r + 1) == '.') e.connection = 6;
       else if (cBlank && dBlank) e.connection = 5;
       else if ((cBlank && dComma) || (!cBlank && !cComma && (dBlank || dComma))) e.connection = 2;
       else if (cComma || cBlank) e.connection = 3;
@@ -135,7 +126,7 @@ bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
       p = q + 2;
     }
     elements.push_back(e);
-    if (elements.size() > 799) return failAt(status::EXPLNG, e.start);
+    if (elements.size() > 799) return failAtColumn(status::EXPLNG, e.start);
   }
   return true;
 }
@@ -160,7 +151,7 @@ bool fixRangeList(std::vector<ListElement>& elements) {
       default: e.kind = e.kind == 3 ? 3 : 1; break;  // a ".." that cannot stand here
     }
     if (e.kind == 4 && !last && (elements[i + 1].connection == 4 || elements[i + 1].connection == 5))
-      return failAt(status::UIRERR, elements[i + 1].start);
+      return failAtColumn(status::UIRERR, elements[i + 1].start);
     out.push_back(e);
     if (e.kind == 4) out.push_back(elements[++i]), out.back().kind = 0;
   }
@@ -169,10 +160,10 @@ bool fixRangeList(std::vector<ListElement>& elements) {
 }
 
 bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
-  if (end < start) return failAt(status::UIDMIS, start);
+  if (end < start) return failAtColumn(status::UIDMIS, start);
   std::vector<ListElement> elements;
   if (!splitListElements(start, end, elements) || !fixRangeList(elements)) return false;
-  if (elements.empty()) return failAt(status::UIDMIS, end);
+  if (elements.empty()) return failAtColumn(status::UIDMIS, end);
   for (size_t i = 0; i < elements.size(); ++i) {
     const ListElement& e = elements[i];
     if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
@@ -196,17 +187,17 @@ bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
       return false;
     return emitIcodeByte(c, icode::kEmptyText) && emitIcodeByte(c, icode::kEmptyText);
   }
-  if (end < start) return failAt(status::UIDMIS, start);
+  if (end < start) return failAtColumn(status::UIDMIS, start);
   int dots = 0;
   for (int p = start; p < end; ++p)
-    if (lineAt(p) == '.' && lineAt(p + 1) == '.') {
+    if (commandLineCharAt(p) == '.' && commandLineCharAt(p + 1) == '.') {
       dots = p;
       break;
     }
   const int lowEnd = dots ? dots - 1 : end;
   auto lastSeparator = [&](int a, int b) {
     for (int p = b; p >= a; --p)
-      if (lineAt(p) == ':' || lineAt(p) == '^') return p;
+      if (commandLineCharAt(p) == ':' || commandLineCharAt(p) == '^') return p;
     return 0;
   };
   const int lowSep = lastSeparator(start, lowEnd);
@@ -217,8 +208,8 @@ bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
     if (highSep) {
       const size_t n = std::min(lowParent.size(), highParent.size());
       for (size_t i = 0; i < n; ++i)
-        if (lowParent[i] != highParent[i]) return failAt(status::UIRERR, dots + 2 + static_cast<int>(i));
-      if (lowParent.size() != highParent.size()) return failAt(status::UIRERR, dots + 2 + static_cast<int>(n));
+        if (lowParent[i] != highParent[i]) return failAtColumn(status::UIRERR, dots + 2 + static_cast<int>(i));
+      if (lowParent.size() != highParent.size()) return failAtColumn(status::UIRERR, dots + 2 + static_cast<int>(n));
     }
   }
   if (lowSep ? !parseExpressionOfKind(c, start, lowSep - (lowSep > start ? 1 : 0), kSectionPath)
@@ -242,35 +233,35 @@ bool compileSearchTargets(IcodeCompiler& c) {
   int p = g.parsePosition;
   bool any = false;
   while (true) {
-    while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
+    while (p <= g.lineLength && isBlank(commandLineCharAt(p))) ++p;
     if (p > g.lineLength) break;
     any = true;
     int tStart = p, tEnd = p;
-    if (lineAt(p) == '"' || lineAt(p) == '\'') {
+    if (commandLineCharAt(p) == '"' || commandLineCharAt(p) == '\'') {
       if (!findClosingQuote(g.lineLength, tEnd)) return false;
       p = tEnd + 1;
     } else {
-      while (p <= g.lineLength && !isBlank(lineAt(p)) && lineAt(p) != ',') {
-        if (lineAt(p) == '"' || lineAt(p) == '\'') return failAt(status::UIDINV, p);
+      while (p <= g.lineLength && !isBlank(commandLineCharAt(p)) && commandLineCharAt(p) != ',') {
+        if (commandLineCharAt(p) == '"' || commandLineCharAt(p) == '\'') return failAtColumn(status::UIDINV, p);
         ++p;
       }
       tEnd = p - 1;
     }
     std::array<int, 4> kinds{};
     int kindCount = 0;
-    if (lineAt(p) == ',') {
+    if (commandLineCharAt(p) == ',') {
       ++p;
-      while (p <= g.lineLength && !isBlank(lineAt(p))) {
-        const char letter = upcaseChar(lineAt(p));
+      while (p <= g.lineLength && !isBlank(commandLineCharAt(p))) {
+        const char letter = upcaseChar(commandLineCharAt(p));
         const size_t k = std::string_view("TIWL").find(letter);
-        if (k == std::string_view::npos) return failAt(status::UIDINV, p);
+        if (k == std::string_view::npos) return failAtColumn(status::UIDINV, p);
         for (int i = 0; i < kindCount; ++i)
-          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k)) return failAt(status::UIDDUP, p);
+          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k)) return failAtColumn(status::UIDDUP, p);
         kinds[static_cast<size_t>(kindCount++)] = static_cast<int>(k);
         ++p;
       }
       for (int i = 0; i < kindCount; ++i)
-        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1) return failAt(status::UIDINV, p - 1);
+        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1) return failAtColumn(status::UIDINV, p - 1);
     }
     if (kindCount == 0) {
       kinds = {1, 0, 2, 0};
@@ -278,14 +269,14 @@ bool compileSearchTargets(IcodeCompiler& c) {
     }
     for (int i = 0; i < kindCount; ++i) {
       const int kind = kinds[static_cast<size_t>(i)];
-      if (tStart == tEnd && lineAt(tStart) == '=') {
+      if (tStart == tEnd && commandLineCharAt(tStart) == '=') {
         if (!emitIcodeByte(c, icode::kEmptyText)) return false;
       } else {
         if (kind == 3) {
           int from = tStart;
           for (int q = tStart; q <= tEnd; ++q)
-            if (std::string_view("/:\\]").find(lineAt(q)) != std::string_view::npos) from = q + 1;
-          for (int q = from; q <= tEnd; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(lineAt(q));
+            if (std::string_view("/:\\]").find(commandLineCharAt(q)) != std::string_view::npos) from = q + 1;
+          for (int q = from; q <= tEnd; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(commandLineCharAt(q));
         }
         if (!emitQuotedLiteral(c, tStart, tEnd, false)) return false;
       }
@@ -293,7 +284,7 @@ bool compileSearchTargets(IcodeCompiler& c) {
     }
   }
   g.parsePosition = static_cast<int16_t>(p);
-  if (!any) return failAt(status::UIDMIS, p);
+  if (!any) return failAtColumn(status::UIDMIS, p);
   return true;
 }
 
@@ -304,7 +295,7 @@ bool compileKeypadKey(IcodeCompiler& c, int start, int end) {
       {"OVErview", 203}, {"NEXt", 204}, {"PREvious", 205}, {"RESet", 206}, {"REInit", 207},
       {"ASSist", 208}, {"UP", 209}, {"DOWN", 210}, {"ENTER", 211}, {"DELETE", 212}}};
   const int value = matchKeyword(span(start, end), kKeys);
-  if (value == 0) return failAt(status::UIKNAM, end);
+  if (value == 0) return failAtColumn(status::UIKNAM, end);
   return emitSmallInteger(c, value);
 }
 
@@ -312,22 +303,22 @@ bool compilePathSegments(IcodeCompiler& c, int start, int end) {
   static constexpr std::array<KeywordValueEntry, 6> kSegments{{{"LEFTTO", 1}, {"RIGHTTO", 2},
       {"LINETO", 3}, {"ARCTHRO", 4}, {"FOLARC", 5}, {"FOLARCN", 6}}};
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAt(status::UIDMIS, start);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
   if (!parseExpressionOfKind(c, a, b, kCoordinate)) return false;
   int segments = 0;
   while (nextValuePart(c, p, end, a, b)) {
     const int segment = matchKeyword(span(a, b), kSegments);
-    if (segment == 0) return failAt(status::UIDINV, a);
+    if (segment == 0) return failAtColumn(status::UIDINV, a);
     const ExpressionKind first = segment <= 4 ? kCoordinate : kItemReference;
     const int values = segment <= 3 ? 1 : 2;
     if (!emitSmallInteger(c, segment)) return false;
     for (int v = 0; v < values; ++v) {
-      if (!nextValuePart(c, p, end, a, b)) return failAt(status::UIDMIS, end);
+      if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, end);
       if (!parseExpressionOfKind(c, a, b, v == 0 ? first : kCoordinate)) return false;
     }
     ++segments;
   }
-  if (segments == 0) return failAt(status::UIDMIS, end);
+  if (segments == 0) return failAtColumn(status::UIDMIS, end);
   return true;
 }
 
@@ -340,10 +331,10 @@ bool compileOptionSetting(IcodeCompiler& c) {
   int setting = 0, state = 0, a = 0, b = 0;
   if (nextWord(a, b)) {
     setting = matchKeyword(span(a, b), kSettings);
-    if (setting == 0) return failAt(status::UIDINV, a);
+    if (setting == 0) return failAtColumn(status::UIDINV, a);
     if (nextWord(a, b)) {
       state = matchKeyword(span(a, b), kStates);
-      if (state == 0) return failAt(status::UIDINV, a);
+      if (state == 0) return failAtColumn(status::UIDINV, a);
     }
   }
   return emitSmallInteger(c, setting * 4 + state);
@@ -354,13 +345,13 @@ bool compileDisplayMode(IcodeCompiler& c) {
       {"FOLlow", 4}, {"CURsor", 5}, {"ZOOMSIZe", 6}, {"ZOOMSCAle", 7}}};
   static constexpr int kAllowed[] = {2, 5, 5, 9, 1, 1, 1, 1};
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAt(status::UIDMIS, globals().parsePosition);
+  if (!nextWord(a, b)) return failAtColumn(status::UIDMIS, globals().parsePosition);
   const int mode = matchKeyword(span(a, b), kModes);
   if (mode == 0 && !parseExpressionOfKind(c, a, b, kFileName)) return false;
   const int allowed = kAllowed[mode];
   int count = 0;
   while (nextWord(a, b)) {
-    if (++count > allowed) return failAt(status::UIDSUR, a);
+    if (++count > allowed) return failAtColumn(status::UIDSUR, a);
     if (!parseExpressionOfKind(c, a, b, kNumber)) return false;
   }
   return emitSmallInteger(c, mode);
@@ -370,17 +361,17 @@ bool readInputDevice(int& device) {
   static constexpr std::array<KeywordValueEntry, 4> kDevices{{{"KEYboard", 1}, {"CURsor", 2},
       {"STYlus", 3}, {"DIGitiser", 4}}};
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAt(status::UIDMIS, globals().parsePosition);
+  if (!nextWord(a, b)) return failAtColumn(status::UIDMIS, globals().parsePosition);
   const int value = matchKeyword(span(a, b), kDevices);
-  if (value == 0) return failAt(status::UIKNAM, a - 1);
+  if (value == 0) return failAtColumn(status::UIKNAM, a - 1);
   device = value - 1;
   return true;
 }
 
 bool compileAxisValue(IcodeCompiler& c, int start, int end, int option, int& chosen) {
-  const char axis = upcaseChar(lineAt(start));
+  const char axis = upcaseChar(commandLineCharAt(start));
   chosen = option;
-  if ((axis == 'X' || axis == 'Y') && start < end && isBlank(lineAt(start + 1))) {
+  if ((axis == 'X' || axis == 'Y') && start < end && isBlank(commandLineCharAt(start + 1))) {
     chosen = axis == 'X' ? option : option + 1;
     return parseExpressionOfKind(c, start + 2, end, kNumber);
   }
@@ -404,15 +395,15 @@ bool emitRegisteredNames(IcodeCompiler& c) {
 bool compileNameWord(IcodeCompiler& c) {
   EngineGlobals& g = globals();
   int p = g.wordStart > 0 ? g.wordStart : g.parsePosition;
-  while (p <= g.lineLength && isBlank(lineAt(p))) ++p;
+  while (p <= g.lineLength && isBlank(commandLineCharAt(p))) ++p;
   const int start = p;
-  while (p <= g.lineLength && !isBlank(lineAt(p)) && lineAt(p) != '=') ++p;
-  if (p > g.lineLength) return failAt(status::UIDMIS, g.parsePosition);
-  if (p - start >= 11) return failAt(status::UITBUF, start + 10);
-  if (!std::isalpha(static_cast<unsigned char>(lineAt(start)))) return failAt(status::UIDINV, start);
-  for (int q = start; q < p; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(lineAt(q));
+  while (p <= g.lineLength && !isBlank(commandLineCharAt(p)) && commandLineCharAt(p) != '=') ++p;
+  if (p > g.lineLength) return failAtColumn(status::UIDMIS, g.parsePosition);
+  if (p - start >= 11) return failAtColumn(status::UITBUF, start + 10);
+  if (!std::isalpha(static_cast<unsigned char>(commandLineCharAt(start)))) return failAtColumn(status::UIDINV, start);
+  for (int q = start; q < p; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(commandLineCharAt(q));
   if (!emitCodeText(c, icode::kText, span(start, p - 1))) return false;
-  while (p <= g.lineLength && (isBlank(lineAt(p)) || lineAt(p) == '=')) ++p;
+  while (p <= g.lineLength && (isBlank(commandLineCharAt(p)) || commandLineCharAt(p) == '=')) ++p;
   return emitNameLiteral(c, p, p <= g.lineLength ? g.lineLength : 0, false);
 }
 
@@ -421,11 +412,11 @@ bool compileNameWord(IcodeCompiler& c) {
 bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, int& nameEnd, bool& computed,
                       VariableName& name) {
   int p = position;
-  while (p <= end && (isBlank(lineAt(p)) || lineAt(p) == ',')) ++p;
+  while (p <= end && (isBlank(commandLineCharAt(p)) || commandLineCharAt(p) == ',')) ++p;
   nameStart = p;
   int depth = 0, open = 0, close = 0;
   while (p <= end) {
-    const char ch = lineAt(p);
+    const char ch = commandLineCharAt(p);
     if (depth == 0 && (isBlank(ch) || ch == ',')) break;
     if (ch == '(') {
       if (depth++ == 0 && open == 0) open = p;
@@ -434,13 +425,13 @@ bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, 
     }
     ++p;
   }
-  if (depth > 0) return failAt(status::UIDCLO, end);
+  if (depth > 0) return failAtColumn(status::UIDCLO, end);
   position = p;
   nameEnd = open ? open - 1 : p - 1;
-  if (nameEnd < nameStart) return failAt(status::UIDMIS, nameStart);
+  if (nameEnd < nameStart) return failAtColumn(status::UIDMIS, nameStart);
   if (!readVariableRef(nameStart, nameEnd, computed, name)) return false;
   if (open) {
-    if (name.kind == kGroupVariable) return failAt(status::UIVTYP, nameEnd);
+    if (name.kind == kGroupVariable) return failAtColumn(status::UIVTYP, nameEnd);
     return parseExpressionOfKind(c, open + 1, close - 1, name.kind == kTextVariable ? kText : kNumber);
   }
   if (name.kind == kGroupVariable) return true;
@@ -449,19 +440,19 @@ bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, 
 
 bool compileVariableList(IcodeCompiler& c, int start, int end) {
   int p = start;
-  while (p <= end && isBlank(lineAt(p))) ++p;
-  if (p > end) return failAt(status::UIDMIS, start);
+  while (p <= end && isBlank(commandLineCharAt(p))) ++p;
+  if (p > end) return failAtColumn(status::UIDMIS, start);
   int count = 0;
   while (p <= end) {
     int a = 0, b = 0;
     bool computed = false;
     VariableName name;
     if (!readNextVariable(c, end, p, a, b, computed, name)) return false;
-    if (++count > 10) return failAt(status::UIVNUM, a);
+    if (++count > 10) return failAtColumn(status::UIVNUM, a);
     if (computed ? !(compileBracketedText(c, a, b) && emitIcodeByte(c, icode::kComputedReference))
                  : !emitVariableRef(c, icode::kVariableReference, name, a))
       return false;
-    while (p <= end && (isBlank(lineAt(p)) || lineAt(p) == ',')) ++p;
+    while (p <= end && (isBlank(commandLineCharAt(p)) || commandLineCharAt(p) == ',')) ++p;
   }
   return true;
 }
@@ -470,49 +461,49 @@ bool compileFormattedVariable(IcodeCompiler& c, int start, int end) {
   int colon = 0, second = 0;
   int depth = 0;
   for (int p = start; p <= end; ++p) {
-    if (lineAt(p) == '[') ++depth;
-    if (lineAt(p) == ']') --depth;
-    if (lineAt(p) != ':' || depth != 0) continue;
+    if (commandLineCharAt(p) == '[') ++depth;
+    if (commandLineCharAt(p) == ']') --depth;
+    if (commandLineCharAt(p) != ':' || depth != 0) continue;
     if (colon == 0) colon = p;
     else if (second == 0) second = p;
   }
-  if (!colon) return failAt(status::UIDMIS, end);
+  if (!colon) return failAtColumn(status::UIDMIS, end);
   bool computed = false;
   VariableName name;
   if (!readVariableRef(start, colon - 1, computed, name)) return false;
-  if (name.kind == kGroupVariable) return failAt(status::UIVTYP, colon - 1);
+  if (name.kind == kGroupVariable) return failAtColumn(status::UIVTYP, colon - 1);
   if (computed ? !(compileBracketedText(c, start, colon - 1) && emitIcodeByte(c, icode::kComputedReference))
                : !emitVariableRef(c, icode::kVariableReference, name, start))
     return false;
   FormatSpec spec;
   int last = end;
   char letter = second ? 'D' : 'Q';
-  if (lineAt(last) == '/') {
+  if (commandLineCharAt(last) == '/') {
     letter = 'F';
     spec.decimals = 3;
     --last;
-  } else if (lineAt(last) == '`') {
+  } else if (commandLineCharAt(last) == '`') {
     letter = '`';
     --last;
   }
   const int widthEnd = second ? second - 1 : last;
   auto field = [&](int a, int b, int& value, int& s, int& e, int limit) {
-    if (lineAt(a) == '[' && lineAt(b) == ']') {
+    if (commandLineCharAt(a) == '[' && commandLineCharAt(b) == ']') {
       s = a + 1;
       e = b - 1;
       return true;
     }
-    if (b < a) return failAt(status::UIDMIS, a);
+    if (b < a) return failAtColumn(status::UIDMIS, a);
     value = 0;
     for (int p = a; p <= b; ++p) {
-      if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt(status::UIDINV, p);
-      value = value * 10 + (lineAt(p) - '0');
-      if (value > limit) return failAt(status::UIDVAL, a);
+      if (!std::isdigit(static_cast<unsigned char>(commandLineCharAt(p)))) return failAtColumn(status::UIDINV, p);
+      value = value * 10 + (commandLineCharAt(p) - '0');
+      if (value > limit) return failAtColumn(status::UIDVAL, a);
     }
     return true;
   };
   if (!field(colon + 1, widthEnd, spec.width, spec.widthStart, spec.widthEnd, 132)) return false;
-  if (spec.widthStart == 0 && spec.width < 1) return failAt(status::UIDVAL, colon + 1);
+  if (spec.widthStart == 0 && spec.width < 1) return failAtColumn(status::UIDVAL, colon + 1);
   if (second && !field(second + 1, last, spec.decimals, spec.decimalsStart, spec.decimalsEnd, 6)) return false;
   spec.letter = letter;
   return compileFormatValue(c, spec);

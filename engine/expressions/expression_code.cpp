@@ -21,15 +21,6 @@ using namespace expr;
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool ok() { return globals().statusCode.isBlank(); }
-bool failAt(platform::StatusCode code, int position) {
-  globals().statusCode.set(code);
-  globals().errorColumn = static_cast<int16_t>(position);
-  return false;
-}
-char lineAt(int p) {
-  const EngineGlobals& g = globals();
-  return p >= 1 && p <= g.lineLength ? g.commandLine[static_cast<size_t>(p)] : ' ';
-}
 std::string_view span(int start, int end) {
   if (start < 1 || end < start) return {};
   return commandLineSpan(globals(), start, end);
@@ -47,7 +38,7 @@ bool isNameChar(char ch) {
 // The next "[" of start..end outside quoted texts, or 0.
 int findBracketStart(int start, int end) {
   for (int p = start; p <= end; ++p) {
-    const char ch = lineAt(p);
+    const char ch = commandLineCharAt(p);
     if (ch == '"' || ch == '\'') {
       int q = p;
       if (!findClosingQuote(end, q)) {
@@ -104,12 +95,12 @@ void collectArguments(const ExprNode* n, std::vector<const ExprNode*>& out) {
 }
 
 bool emitTextNode(IcodeCompiler& c, const ExprNode& node) {
-  const char quote = lineAt(node.start);
+  const char quote = commandLineCharAt(node.start);
   std::string text;
   for (int p = node.start + 1; p < node.end; ++p) {
-    const char ch = lineAt(p);
+    const char ch = commandLineCharAt(p);
     text.push_back(ch);
-    if (ch == quote && lineAt(p + 1) == quote) ++p;
+    if (ch == quote && commandLineCharAt(p + 1) == quote) ++p;
   }
   if (text.empty()) return emitIcodeByte(c, icode::kEmptyText);
   if (text.size() > 255) return emitTextChunks(c, text);
@@ -137,7 +128,7 @@ bool emitVariableNode(IcodeCompiler& c, const ExprNode& node) {
   if (node.flag) {  // "[expression]": the bracket's content as a number
     int close = node.start;
     if (!findBracketEnd(node.start, node.end, close)) return false;
-    if (close != node.end) return failAt(status::UIDINV, node.end);
+    if (close != node.end) return failAtColumn(status::UIDINV, node.end);
     return parseExpressionOfKind(c, node.start + 1, node.end - 1, kNumber);
   }
   return emitVariableRef(c, icode::kNumberVariable, node.variable, node.start);
@@ -247,20 +238,20 @@ bool emitNameLiteral(IcodeCompiler& c, int start, int end, bool upcase) {
   if (end == 0 || end < start) return emitIcodeByte(c, icode::kEmptyText);
   if (span(start, end).find('[') != std::string_view::npos) return compileBracketedText(c, start, end);
   if (upcase) upcaseSpan(start, end);
-  if (end - start + 1 > 255) return failAt(status::UIFLNG, start + 255);
+  if (end - start + 1 > 255) return failAtColumn(status::UIFLNG, start + 255);
   return emitCodeText(c, icode::kText, span(start, end));
 }
 
 bool emitQuotedLiteral(IcodeCompiler& c, int start, int end, bool upcase) {
   if (end == 0 || end < start) return emitIcodeByte(c, icode::kEmptyText);
-  const char quote = lineAt(start);
+  const char quote = commandLineCharAt(start);
   if (quote != '"' && quote != '\'' && quote != '`') return emitNameLiteral(c, start, end, upcase);
   std::string text;
   for (int p = start + 1; p < end; ++p) {
-    text.push_back(lineAt(p));
-    if (lineAt(p) == quote && lineAt(p + 1) == quote) ++p;
+    text.push_back(commandLineCharAt(p));
+    if (commandLineCharAt(p) == quote && commandLineCharAt(p + 1) == quote) ++p;
   }
-  if (text.size() >= 256) return failAt(status::UIFLNG, start + 255);
+  if (text.size() >= 256) return failAtColumn(status::UIFLNG, start + 255);
   if (text.empty()) return emitIcodeByte(c, icode::kEmptyText);
   if (upcase)
     for (char& ch : text) ch = upcaseChar(ch);
@@ -285,7 +276,7 @@ bool compileBracketedText(IcodeCompiler& c, int start, int end) {
     bool subscript = false;
     if (open == start) {
       if (!compileBracketContent(c, open, close)) return false;
-    } else if (isNameChar(lineAt(open - 1))) {
+    } else if (isNameChar(commandLineCharAt(open - 1))) {
       const int32_t mark = absolutePosition(c.writer);
       ExprNodePool& pool = *c.check.pool;
       ExprNode* root = nullptr;
@@ -341,7 +332,7 @@ bool compileBracketContent(IcodeCompiler& c, int open, int close) {
 bool hasDotOutsideBrackets(int start, int end) {
   int depth = 0;
   for (int p = start; p < end; ++p) {
-    const char ch = lineAt(p);
+    const char ch = commandLineCharAt(p);
     if (ch == '[') ++depth;
     else if (ch == ']') --depth;
     else if (ch == '.' && depth == 0) return true;
@@ -447,16 +438,16 @@ namespace {
 // A whole number at start..end, or a bracketed span handed back for run time.
 bool readFormatField(int start, int end, int& value, int& spanStart, int& spanEnd) {
   spanStart = spanEnd = 0;
-  if (lineAt(start) == '[' && lineAt(end) == ']') {
+  if (commandLineCharAt(start) == '[' && commandLineCharAt(end) == ']') {
     spanStart = start + 1;
     spanEnd = end - 1;
     return true;
   }
   value = 0;
   for (int p = start; p <= end; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(lineAt(p)))) return failAt(status::UIDINV, p);
-    value = value * 10 + (lineAt(p) - '0');
-    if (value > 100000) return failAt(status::UIDVAL, p);
+    if (!std::isdigit(static_cast<unsigned char>(commandLineCharAt(p)))) return failAtColumn(status::UIDINV, p);
+    value = value * 10 + (commandLineCharAt(p) - '0');
+    if (value > 100000) return failAtColumn(status::UIDVAL, p);
   }
   return true;
 }
@@ -467,33 +458,33 @@ bool readFormatSpec(int start, int end, bool widthOnly, FormatSpec& spec) {
   spec = FormatSpec{};
   char letter = 'D';
   bool suffix = false;
-  if (end - start >= 1 && lineAt(end) == '/' && lineAt(end - 1) == '/') {
+  if (end - start >= 1 && commandLineCharAt(end) == '/' && commandLineCharAt(end - 1) == '/') {
     letter = 'Q';
     end -= 2;
     suffix = true;
-  } else if (lineAt(end) == '/' || lineAt(end) == '`' || (lineAt(end) == '.' && end > start)) {
-    letter = lineAt(end) == '/' ? 'F' : lineAt(end);
+  } else if (commandLineCharAt(end) == '/' || commandLineCharAt(end) == '`' || (commandLineCharAt(end) == '.' && end > start)) {
+    letter = commandLineCharAt(end) == '/' ? 'F' : commandLineCharAt(end);
     --end;
     suffix = true;
   }
   int colon = 0;
   if (!widthOnly)
     for (int p = start; p <= end; ++p)
-      if (lineAt(p) == ':') colon = p;
+      if (commandLineCharAt(p) == ':') colon = p;
   const int widthEnd = colon ? colon - 1 : end;
   bool widthDot = false;
   int wEnd = widthEnd;
-  if (wEnd > start && lineAt(wEnd) == '.' && lineAt(start) != '[') {
+  if (wEnd > start && commandLineCharAt(wEnd) == '.' && commandLineCharAt(start) != '[') {
     widthDot = true;
     --wEnd;
   }
-  if (wEnd < start) return failAt(status::UIDMIS, start);
+  if (wEnd < start) return failAtColumn(status::UIDMIS, start);
   if (!readFormatField(start, wEnd, spec.width, spec.widthStart, spec.widthEnd)) return false;
   bool decimalsGiven = false;
   if (colon) {
     int dEnd = end;
-    if (dEnd > colon + 1 && lineAt(dEnd) == '.') --dEnd;
-    if (dEnd <= colon) return failAt(status::UIDMIS, colon);
+    if (dEnd > colon + 1 && commandLineCharAt(dEnd) == '.') --dEnd;
+    if (dEnd <= colon) return failAtColumn(status::UIDMIS, colon);
     if (!readFormatField(colon + 1, dEnd, spec.decimals, spec.decimalsStart, spec.decimalsEnd)) return false;
     decimalsGiven = true;
   }
@@ -509,8 +500,8 @@ bool compileFormatValue(IcodeCompiler& c, const FormatSpec& spec) {
   const int letter = formatLetterCode(spec.letter);
   const bool constantWidth = spec.widthStart == 0;
   const bool constantDecimals = spec.decimalsStart == 0;
-  if (constantWidth && spec.width > 132) return failAt(status::UIDVAL, globals().errorColumn);
-  if (constantDecimals && spec.decimals > 7) return failAt(status::UIDVAL, globals().errorColumn);
+  if (constantWidth && spec.width > 132) return failAtColumn(status::UIDVAL, globals().errorColumn);
+  if (constantDecimals && spec.decimals > 7) return failAtColumn(status::UIDVAL, globals().errorColumn);
   if (constantWidth && constantDecimals) return emitSmallInteger(c, letter + spec.width * 16 + spec.decimals);
   if (constantWidth) {
     if (!emitSmallInteger(c, letter + spec.width * 16)) return false;

@@ -23,17 +23,14 @@ constexpr bool isDigitAscii(char c) { return c >= '0' && c <= '9'; }
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool isHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
+void failAt(platform::StatusCode code, int position) { failAtColumn(code, position); }
+
 char lineAt(int position) {
   const EngineGlobals& g = engineGlobals();
   if (position < 1 || position > g.lineLength) return '\0';
   return g.commandLine[static_cast<size_t>(position)];
 }
 
-void failAt(platform::StatusCode code, int position) {
-  EngineGlobals& g = engineGlobals();
-  g.statusCode.set(code);
-  g.errorColumn = static_cast<int16_t>(position);
-}
 
 bool statusBlank() { return engineGlobals().statusCode.isBlank(); }
 

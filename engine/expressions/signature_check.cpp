@@ -52,11 +52,9 @@ static_assert(std::size(kSpecialValues) == 208);
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool ok() { return globals().statusCode.isBlank(); }
-void failAt(platform::StatusCode code, int position) {
-  globals().statusCode.set(code);
-  globals().errorColumn = static_cast<int16_t>(position);
-}
 void fail(platform::StatusCode code) { globals().statusCode.set(code); }
+
+void failAt(platform::StatusCode code, int position) { failAtColumn(code, position); }
 
 char lineAt(int position) {
   const EngineGlobals& g = globals();

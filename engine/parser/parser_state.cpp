@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/base/engine_status.h"
+
 namespace engine {
 
 void setCommandLine(std::string_view text) {
@@ -30,6 +32,17 @@ void restoreCommandLineText() {
   ParserState& g = parserState();
   g.commandLine = g.savedCommandLine;
   g.lineLength = g.savedLineLength;
+}
+
+bool failAtColumn(platform::StatusCode code, int position) {
+  engineStatus().statusCode.set(code);
+  parserState().errorColumn = static_cast<int16_t>(position);
+  return false;
+}
+
+char commandLineCharAt(int position) {
+  const ParserState& g = parserState();
+  return position >= 1 && position <= g.lineLength ? g.commandLine[static_cast<size_t>(position)] : ' ';
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/status_word.h"
+
 namespace engine {
 
 // The code of a parsed command: 0..390 a command verb (its number in the
@@ -66,5 +68,11 @@ std::string_view commandLineSpan(const ParserState& g, int first, int last);
 // puts it back.
 void setCommandLineText(std::string_view text);
 void restoreCommandLineText();
+
+// Sets the status and puts the error column at the position; answers false.
+bool failAtColumn(platform::StatusCode code, int position);
+// The character at a 1-based position of the command line; a blank outside
+// the statement.
+char commandLineCharAt(int position);
 
 }  // namespace engine
