@@ -199,9 +199,9 @@ TEST(TreeBuild, SpatialTreeKeepsEveryItem) {
 struct AppendTest : ::testing::Test {
   testing::StatusGuard guard;
   TreeWorkspace t;
-  EngineView* view = newEngineView();
+  EngineViewPtr ownedView{newEngineView()};
+  EngineView* view = ownedView.get();
   CurrentContextScope scope{&t.workspace, view};
-  ~AppendTest() override { freeEngineView(&view); }
 };
 
 TEST_F(AppendTest, AppendsAfterTheLastNumber) {
