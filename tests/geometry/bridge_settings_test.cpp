@@ -48,13 +48,12 @@ TEST(BridgeSettings, WidthsByLengthSteps) {
 class AutoBridgeTest : public ::testing::Test {
  protected:
   AutoBridgeTest() {
-    constructWorkspace(&workspace_);
     workspace_.bridgeSettings.autoOn[0] = 1;
     workspace_.bridgeSettings.widths = {2, 0, 0, 0, 0};
   }
   ~AutoBridgeTest() override {
     items_.clear();
-    releaseWorkspace(&workspace_);
+    ownedWorkspace_.reset();  // before the bridge-set table
     clearBridgeSetTable();
   }
   LineItem* line(float length, int16_t lineType = 1) {
@@ -64,7 +63,8 @@ class AutoBridgeTest : public ::testing::Test {
     return l;
   }
   int bridges(const LineItem* l) const { return l->bridges ? l->bridges->bridgeCount : 0; }
-  EngineContext workspace_;
+  WorkspacePtr ownedWorkspace_ = makeWorkspace();
+  EngineContext& workspace_ = *ownedWorkspace_;
   std::vector<ItemPtr> items_;
 };
 
