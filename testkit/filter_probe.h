@@ -1,7 +1,7 @@
 #pragma once
-// Item filters in tests: a filter that owns its lists for its lifetime, and
-// reading filters back (the ranges of a chain or a category, the order of a
-// filter's categories) as plain values to compare.
+// Reading item filters back in tests (the ranges of a chain or a category,
+// the order of a filter's categories) as plain values to compare. Tests own
+// their filters through engine::ItemFilterPtr.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -9,13 +9,6 @@
 #include "engine/base/item_filter.h"
 
 namespace testkit {
-
-struct ScopedFilter : engine::ItemFilter {
-  ScopedFilter() { engine::initItemFilter(this); }
-  ~ScopedFilter() { engine::resetItemFilter(this); }
-  ScopedFilter(const ScopedFilter&) = delete;
-  ScopedFilter& operator=(const ScopedFilter&) = delete;
-};
 
 using RangePairs = std::vector<std::pair<int, int>>;
 

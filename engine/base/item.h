@@ -265,6 +265,14 @@ Item* copyItem(const Item* item);
 // Frees the item and what it owns and nulls the pointer; null is ignored, so
 // a second release through the same pointer is harmless.
 void freeItem(Item** item);
+// Owning handle of one item (not of the list it may head): freeItem when it
+// goes. ItemPtrOf<LineItem> holds a typed record and converts to ItemPtr.
+struct ItemDeleter {
+  void operator()(Item* item) const { freeItem(&item); }
+};
+using ItemPtr = std::unique_ptr<Item, ItemDeleter>;
+template <typename T>
+using ItemPtrOf = std::unique_ptr<T, ItemDeleter>;
 // A new SECTION item: number 0, class 0, ten blanks, empty box, no margin.
 SectionItem* newSectionItem();
 // As newSectionItem with the number and the first ten characters of name

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/item.h"
+#include "engine/base/owned_record.h"
 
 namespace engine {
 
@@ -85,7 +86,7 @@ int rangeNodePoolSize() { return rangePoolSize; }
 void setAllFilterFlags(ItemFilter* filter) { setFlags(filter, 1); }
 
 void initItemFilter(ItemFilter* filter) {
-  *filter = ItemFilter{};
+  resetRecord(filter);
   setAllFilterFlags(filter);
 }
 
@@ -98,14 +99,39 @@ void resetItemFilter(ItemFilter* filter) {
   filter->classMode = 0;
 }
 
+void shareItemFilter(const ItemFilter& source, ItemFilter* destination) {
+  // A field added to ItemFilter is copied here too; then update the size.
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+  static_assert(sizeof(ItemFilter) == 40, "copy the new ItemFilter field in shareItemFilter");
+#endif
+  if (&source == destination) return;
+  copyFilterFlags(destination, source);
+  destination->categories = source.categories;
+  destination->windows = source.windows;
+  destination->level = source.level;
+  destination->classMode = source.classMode;
+  destination->partMode = source.partMode;
+}
+
 ItemFilter* copyItemFilter(const ItemFilter* source, ItemFilter* destination) {
   if (!source || source == destination) return destination;
   freeRangeList(&destination->categories);
   freeRangeList(&destination->windows);
-  *destination = *source;
+  shareItemFilter(*source, destination);
   destination->categories = copyRangeList(source->categories);
   destination->windows = copyRangeList(source->windows);
   return destination;
+}
+
+void ItemFilterDeleter::operator()(ItemFilter* filter) const {
+  resetItemFilter(filter);
+  delete filter;
+}
+
+ItemFilterPtr newItemFilter() {
+  ItemFilterPtr filter(new ItemFilter);
+  initItemFilter(filter.get());
+  return filter;
 }
 
 bool filterAcceptsAll(const ItemFilter* filter) {

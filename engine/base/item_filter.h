@@ -5,6 +5,7 @@
 // releaseRangeNodePool at engine shutdown.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 
@@ -68,7 +69,11 @@ struct RangeNode {
   std::array<float, 4> window{};
 };
 
+// Owns its two range lists: not copyable (copyItemFilter makes a deep copy).
 struct ItemFilter {
+  ItemFilter() = default;
+  ItemFilter(const ItemFilter&) = delete;
+  ItemFilter& operator=(const ItemFilter&) = delete;
   uint8_t straightLines = 0;
   uint8_t arcs = 0;
   uint8_t beziers = 0;
@@ -117,9 +122,24 @@ void copyFilterFlags(ItemFilter* destination, const ItemFilter& source);
 void initItemFilter(ItemFilter* filter);
 // All flags set, both lists freed, level and classMode 0; partMode kept.
 void resetItemFilter(ItemFilter* filter);
+// Flags, level, classMode, partMode and the source's own lists, not copies:
+// the two filters then share the lists and only one of them may free them.
+void shareItemFilter(const ItemFilter& source, ItemFilter* destination);
 // Flags, deep copies of both lists, level, classMode and partMode; a null
 // source leaves the destination. The destination's old lists are freed.
 ItemFilter* copyItemFilter(const ItemFilter* source, ItemFilter* destination);
+// Owning handles: a heap filter released with resetItemFilter and freed, and
+// a whole range list returned to the pool with freeRangeList.
+struct ItemFilterDeleter {
+  void operator()(ItemFilter* filter) const;
+};
+using ItemFilterPtr = std::unique_ptr<ItemFilter, ItemFilterDeleter>;
+// A new all-pass filter (initItemFilter).
+ItemFilterPtr newItemFilter();
+struct RangeListDeleter {
+  void operator()(RangeNode* list) const { freeRangeList(&list); }
+};
+using RangeListPtr = std::unique_ptr<RangeNode, RangeListDeleter>;
 // True for null or for a filter whose eleven kind flags are all set.
 bool filterAcceptsAll(const ItemFilter* filter);
 

@@ -1,5 +1,6 @@
 #include "engine/context/view.h"
 
+#include "engine/base/owned_record.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -69,7 +70,7 @@ void resetEngineView(EngineView* view) {
   view->inverseTransform = Transform2D{};
   view->transform = Transform2D{};
   view->transformsSet = 0;
-  view->filter = ItemFilter{};
+  resetRecord(&view->filter);
   view->filterAux = nullptr;
   view->filterCount = 0;
   resetDisplaySettings(&view->display1);
@@ -148,16 +149,34 @@ void clearViewOutput(EngineView* view) {
 
 void copyEngineView(EngineView* destination, const EngineView& source) {
   if (destination == &source) return;
-  PlotContext* plot = destination->plot;
-  Item* queued = destination->queuedItems;
-  Item* markers = destination->markerItems;
-  ItemFilter filter = destination->filter;
-  *destination = source;
-  destination->plot = plot;
-  destination->queuedItems = queued;
-  destination->markerItems = markers;
-  destination->filter = filter;
+  // Every field but the owned plot context and item lists; a field added to
+  // EngineView is copied (or kept) here too, then the size is updated.
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+  static_assert(sizeof(EngineView) == 4016, "copy the new EngineView field in copyEngineView");
+#endif
+  destination->flags = source.flags;
+  destination->active = source.active;
+  destination->sectionCursor = source.sectionCursor;
+  destination->inverseTransform = source.inverseTransform;
+  destination->transform = source.transform;
+  destination->transformsSet = source.transformsSet;
   copyItemFilter(&source.filter, &destination->filter);
+  destination->filterAux = source.filterAux;
+  destination->filterCount = source.filterCount;
+  destination->display1 = source.display1;
+  destination->display2 = source.display2;
+  destination->farValue = source.farValue;
+  destination->viewItemNumber = source.viewItemNumber;
+  destination->viewNumberStep = source.viewNumberStep;
+  destination->numberingList = source.numberingList;
+  destination->numberingAngle = source.numberingAngle;
+  destination->targetCursor = source.targetCursor;
+  destination->readableTexts = source.readableTexts;
+  destination->name = source.name;
+  destination->viewSetting = source.viewSetting;
+  destination->viewFlag = source.viewFlag;
+  destination->viewWord = source.viewWord;
+  destination->scale = source.scale;
 }
 
 void cloneEngineView(EngineView* source, EngineView* destination) {

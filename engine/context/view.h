@@ -5,6 +5,7 @@
 // workspace around each engine call.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/item.h"
@@ -40,7 +41,12 @@ struct DisplaySettings {
   std::array<int16_t, 3> trailingFields{};
 };
 
+// Owns its plot context, item lists and filter: not copyable; copyEngineView
+// and cloneEngineView make the copies there are.
 struct EngineView {
+  EngineView() = default;
+  EngineView(const EngineView&) = delete;
+  EngineView& operator=(const EngineView&) = delete;
   std::array<uint8_t, 7> flags{0, 0, 0, 1, 0, 1, 0};
   uint8_t active = 1;
   PlotContext* plot = nullptr;  // owned
@@ -83,6 +89,11 @@ void constructEngineView(EngineView* view);
 EngineView* newEngineView();
 // Clears the view's output and frees the record.
 void freeEngineView(EngineView** view);
+// Owning handle of a heap view: freeEngineView when it goes.
+struct EngineViewDeleter {
+  void operator()(EngineView* view) const { freeEngineView(&view); }
+};
+using EngineViewPtr = std::unique_ptr<EngineView, EngineViewDeleter>;
 // Every member to its empty state (step 0, number 0, no section).
 void resetEngineView(EngineView* view);
 // resetEngineView, then the start values (step 100, filter all-pass, scale 1).

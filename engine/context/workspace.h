@@ -8,6 +8,7 @@
 // before the workspace is emptied (initWorkspace) or destroyed.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,11 @@ struct SnapSettings {
 
 // What a canvas (multi-part) workspace keeps of one part slot 0..250; slot 0
 // belongs to no part. The accessors are in engine/canvas/parts_table.
+// The outline is owned: not copyable (cloneWorkspace copies the rest).
 struct PartEntry {
+  PartEntry() = default;
+  PartEntry(const PartEntry&) = delete;
+  PartEntry& operator=(const PartEntry&) = delete;
   BoundingBox box;        // cached box of the part
   uint8_t boxStale = 1;   // box to be recomputed and redrawn
   Item* outline = nullptr;  // the part's outline; owned by the workspace for parts 1..250
@@ -77,18 +82,10 @@ struct PartNumberRange {
   int16_t high = 0;
 };
 
-// The workspace's variable store. A copy of a workspace starts with no
+// The workspace's variable store. A clone of a workspace starts with no
 // variables of its own; the store is never shared.
 struct WorkspaceVariables {
   VariableStore store;
-  WorkspaceVariables() = default;
-  WorkspaceVariables(const WorkspaceVariables&) {}
-  WorkspaceVariables& operator=(const WorkspaceVariables&) {
-    initVariableStore(store);
-    return *this;
-  }
-  WorkspaceVariables(WorkspaceVariables&&) = default;
-  WorkspaceVariables& operator=(WorkspaceVariables&&) = default;
 };
 
 // One entry of a workspace's line-type table: a workspace with the line type
@@ -114,7 +111,12 @@ struct StoredCommandLine {
 // section reference goes).
 constexpr int16_t kExternalWorkspaceKind = 2;
 
+// Owns its tree, part outlines, sub-workspaces, filter lists and variables:
+// not copyable; cloneWorkspace makes the one copy there is.
 struct EngineContext {
+  EngineContext() = default;
+  EngineContext(const EngineContext&) = delete;
+  EngineContext& operator=(const EngineContext&) = delete;
   int16_t status = 0;
   float tolerance = 0.005f;
   int16_t word = 0;
@@ -202,5 +204,13 @@ void setWorkspaceFileName(EngineContext* workspace, const char* fileName);
 // A new heap workspace, constructed; freed with freeWorkspaceRecord.
 EngineContext* newWorkspace();
 void freeWorkspaceRecord(EngineContext** workspace);
+// Owning handle of a heap workspace: releaseWorkspace, then
+// freeWorkspaceRecord, when it goes.
+struct WorkspaceDeleter {
+  void operator()(EngineContext* workspace) const;
+};
+using WorkspacePtr = std::unique_ptr<EngineContext, WorkspaceDeleter>;
+// newWorkspace in a handle.
+WorkspacePtr makeWorkspace();
 
 }  // namespace engine

@@ -207,7 +207,7 @@ void excludeLinType104(ItemFilter* filter) {
 }
 
 void filterViewWithoutLines(const ItemFilter* filter, ItemFilter* out) {
-  *out = *filter;  // the lists are shared
+  shareItemFilter(*filter, out);  // the lists are shared
   out->straightLines = out->arcs = out->beziers = out->construction = 0;
   out->fileWindows = 1;
 }

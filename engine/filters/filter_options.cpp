@@ -180,11 +180,9 @@ bool readFilterOptions(const char* text, std::vector<FilterOption>* options, pla
 }
 
 ItemFilter& commandItemFilter() {
-  static ItemFilter filter = [] {
-    ItemFilter f;
-    initItemFilter(&f);
-    return f;
-  }();
+  static ItemFilter filter;
+  static const bool initialised = (initItemFilter(&filter), true);
+  (void)initialised;
   return filter;
 }
 

@@ -4,6 +4,7 @@
 // the address of its head. "Lines" here are LINE and BEZIER items. A flat list
 // can carry nesting: a SECTION item opens a level, the matching END closes it.
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/item.h"
 #include "platform/status_word.h"
@@ -40,6 +41,11 @@ Item* copyItemsOfType(int16_t typeCode, const Item* list);
 
 // --- freeing ---
 void freeItemList(Item** list);
+// Owning handle of a whole list: freeItemList when it goes.
+struct ItemListDeleter {
+  void operator()(Item* list) const { freeItemList(&list); }
+};
+using ItemListPtr = std::unique_ptr<Item, ItemListDeleter>;
 // Unlinks and frees an element of the list; *element becomes null.
 void deleteItem(Item** list, Item** element);
 void deleteFirstItem(Item** list);

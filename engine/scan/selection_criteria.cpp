@@ -3,7 +3,9 @@
 namespace engine {
 
 void copySelectionCriteria(const SelectionCriteria& source, SelectionCriteria* destination) {
-  *destination = source;
+  if (&source == destination) return;
+  shareItemFilter(source.filter, &destination->filter);
+  destination->items = source.items;
 }
 
 }  // namespace engine

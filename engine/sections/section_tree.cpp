@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/owned_record.h"
 #include "engine/base/record_pool.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -61,6 +62,26 @@ void redirectCursors(ItemTreeNode* from, ItemTreeNode* to) {
 void adoptSection(ItemTreeNode* from, ItemTreeNode* to) {
   redirectCursors(from, to);
   forSectionsDirectlyBelow(to, [&](ItemTreeNode* section) { section->record->parentSection = to; });
+}
+
+// Everything of the node but its parent link moves to the node that takes its
+// place; the node itself is left as it was (the caller clears and frees it).
+// A field added to ItemTreeNode moves here too; then update the size.
+void takeNodeContents(ItemTreeNode* to, const ItemTreeNode& from) {
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+  static_assert(sizeof(ItemTreeNode) == 72, "move the new ItemTreeNode field in takeNodeContents");
+#endif
+  to->kind = from.kind;
+  to->box = from.box;
+  to->noExtent = from.noExtent;
+  to->spare = from.spare;
+  to->height = from.height;
+  to->firstNumber = from.firstNumber;
+  to->lastNumber = from.lastNumber;
+  to->first = from.first;
+  to->second = from.second;
+  to->item = from.item;
+  to->record = from.record;
 }
 
 void setChildrenParent(ItemTreeNode* node) {
@@ -179,7 +200,7 @@ SectionRecord* newSectionRecord() {
   SectionRecord* record = recordPool;
   if (record) {
     recordPool = record->parentSection ? reinterpret_cast<SectionRecord*>(record->parentSection) : nullptr;
-    *record = SectionRecord{};
+    resetRecord(record);
   } else {
     record = new (allocateRecord(sizeof(SectionRecord))) SectionRecord;
   }
@@ -189,7 +210,7 @@ SectionRecord* newSectionRecord() {
 void freeSectionRecord(SectionRecord* record) {
   if (!record) return;
   if (record->ref) freeSectionRef(record->ref);
-  *record = SectionRecord{};
+  resetRecord(record);
   // The pool links records through parentSection.
   record->parentSection = reinterpret_cast<ItemTreeNode*>(recordPool);
   recordPool = record;
@@ -208,7 +229,7 @@ SectionRef* newSectionRef() {
   SectionRef* ref = refPool;
   if (ref) {
     refPool = ref->poolNext;
-    *ref = SectionRef{};
+    resetRecord(ref);
   } else {
     ref = new SectionRef;
   }
@@ -217,7 +238,7 @@ SectionRef* newSectionRef() {
 
 void recycleSectionRef(SectionRef* ref) {
   if (!ref) return;
-  *ref = SectionRef{};
+  resetRecord(ref);
   ref->poolNext = refPool;
   refPool = ref;
 }
@@ -289,7 +310,7 @@ ItemTreeNode* newItemLeaf(Item* item) { return makeItemNode(currentWorkspace(), 
 void splitItemNode(ItemTreeNode* s, int side, InsertionRecord* insertion) {
   ItemTreeNode* n = insertion->node;
   ItemTreeNode* h = newItemNode();
-  *h = *s;
+  takeNodeContents(h, *s);
   if (side == 3) {
     s->first = n;
     s->second = h;
@@ -662,12 +683,10 @@ void unlinkItemNode(ItemTreeNode* x) {
       freeItemNode(&y);
     }
   } else {
-    ItemTreeNode* keepParent = q->parent;
-    *q = *y;
-    q->parent = keepParent;
+    takeNodeContents(q, *y);
     setChildrenParent(q);
     if (q->record) adoptSection(y, q);
-    *y = ItemTreeNode{};
+    resetRecord(y);
     freeItemNode(&y);
   }
   if (q->kind != kLeafNode) q->height = static_cast<uint8_t>(subtreeHeight(q));

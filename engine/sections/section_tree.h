@@ -17,6 +17,7 @@
 // freeSectionRecordPool and freeSectionRefPool empty those at engine shutdown.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
@@ -35,7 +36,11 @@ enum NodeKind : int32_t {
   kExternalNode = 3,  // external section (record with a SectionRef)
 };
 
+// Owns its children, item and record: not copyable.
 struct ItemTreeNode {
+  ItemTreeNode() = default;
+  ItemTreeNode(const ItemTreeNode&) = delete;
+  ItemTreeNode& operator=(const ItemTreeNode&) = delete;
   int32_t kind = kLeafNode;
   BoundingBox box;
   uint8_t noExtent = 0;  // CON or MASK items below: they have no extent
@@ -52,7 +57,11 @@ struct ItemTreeNode {
   SectionRecord* record = nullptr;  // section nodes (kinds 2 and 3)
 };
 
+// Holds a use of its workspace: not copyable.
 struct SectionRef {
+  SectionRef() = default;
+  SectionRef(const SectionRef&) = delete;
+  SectionRef& operator=(const SectionRef&) = delete;
   Transform2D placement;  // external content in this section's coordinates
   EngineContext* workspace = nullptr;  // whose root section is the content
   int16_t partNumber = 0;  // > 0: part n of the same workspace
@@ -63,7 +72,11 @@ struct SectionRef {
 constexpr int16_t kClassBoxedByFirst = 991;  // a group of it and a leaf takes its box
 constexpr int16_t kClassImageFrame = 992;    // images inserted into it take its box
 
+// Owns its reference: not copyable.
 struct SectionRecord {
+  SectionRecord() = default;
+  SectionRecord(const SectionRecord&) = delete;
+  SectionRecord& operator=(const SectionRecord&) = delete;
   std::array<char, kSectionNameLength> name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   int16_t sectionClass = 0;
   int16_t marginMode = 0;
@@ -137,6 +150,11 @@ void clearItemNode(ItemTreeNode* node);
 void freeItemNode(ItemTreeNode** slot);
 // Frees the subtree with its records, references and items; nulls the slot.
 void freeItemTree(ItemTreeNode** slot);
+// Owning handle of a detached subtree: freeItemTree when it goes.
+struct ItemTreeDeleter {
+  void operator()(ItemTreeNode* tree) const { freeItemTree(&tree); }
+};
+using ItemTreePtr = std::unique_ptr<ItemTreeNode, ItemTreeDeleter>;
 // As freeItemTree, leaving the items to the caller.
 void releaseItemTree(ItemTreeNode** slot);
 

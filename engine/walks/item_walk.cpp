@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/owned_record.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -363,7 +364,7 @@ ItemWalk* newItemWalk() {
   if (!pool.empty()) {
     walk = std::move(pool.back());
     pool.pop_back();
-    *walk = ItemWalk{};
+    resetRecord(walk.get());
   } else {
     walk = std::make_unique<ItemWalk>();
   }

@@ -43,7 +43,11 @@ constexpr int kWalkLayerFlags = 251;
 constexpr uint8_t kClassMark = 1;
 constexpr uint8_t kPartMark = 2;
 
+// Owns its frames and pending item: not copyable.
 struct ItemWalk {
+  ItemWalk() = default;
+  ItemWalk(const ItemWalk&) = delete;
+  ItemWalk& operator=(const ItemWalk&) = delete;
   int16_t level = 0;
   int32_t windowMode = kWindowNone;
   bool firstStep = false;

@@ -289,7 +289,7 @@ void rebaseWalkProbe(WalkFrame* frame, int32_t windowMode, int32_t categoryScali
       initItemFilter(&rescaled);
       transformItemFilter(&frame->filter, t, &rescaled);
       resetItemFilter(&frame->filter);
-      frame->filter = rescaled;
+      shareItemFilter(rescaled, &frame->filter);  // the lists move to the frame
     }
   } else {
     frame->rescaled = 0;

@@ -1,5 +1,6 @@
 #include "engine/context/workspace.h"
 
+#include "engine/base/owned_record.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
@@ -25,7 +26,7 @@ void constructWorkspace(EngineContext* workspace) {
 
 void initWorkspace(EngineContext* workspace) {
   // Start values are the record's member initialisers.
-  *workspace = EngineContext{};
+  resetRecord(workspace);
   initFrontEndRecord(&workspace->frontEndState);
   initItemFilter(&workspace->filter);
   assignWorkspaceSerial(workspace);
@@ -88,5 +89,12 @@ void freeWorkspaceRecord(EngineContext** workspace) {
   delete *workspace;
   *workspace = nullptr;
 }
+
+void WorkspaceDeleter::operator()(EngineContext* workspace) const {
+  releaseWorkspace(workspace);
+  freeWorkspaceRecord(&workspace);
+}
+
+WorkspacePtr makeWorkspace() { return WorkspacePtr(newWorkspace()); }
 
 }  // namespace engine

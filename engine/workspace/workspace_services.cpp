@@ -83,22 +83,91 @@ void releaseWorkspaceData(EngineContext* workspace) {
 
 void clearWorkspaceMarks(EngineContext* workspace) { workspace->outlineState = kOutlineStateCleared; }
 
-void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
-  if (!source || source == destination) return;
-  ItemFilter filter{};
-  copyItemFilter(&source->filter, &filter);
-  resetItemFilter(&destination->filter);
-  *destination = *source;
-  destination->filter = filter;
-  // The destination's contents start empty: it shares nothing it would free.
-  destination->root = nullptr;
+namespace {
+// A part slot's settings; the outline stays with the source.
+void clonePartEntry(const PartEntry& source, PartEntry* destination) {
+  destination->box = source.box;
+  destination->boxStale = source.boxStale;
+  destination->outline = nullptr;
+  destination->outlineBox = source.outlineBox;
+  destination->outlineStale = source.outlineStale;
+  destination->deletedCache = source.deletedCache;
+  destination->typeCache = source.typeCache;
+}
+
+// The owned members, and those that point into the source's own tree or
+// chain, start empty in the clone: it shares nothing it would free.
+void startCloneContentsEmpty(EngineContext* destination) {
+  destination->currentSection = SectionCursor{};
+  destination->savedCursor = SectionCursor{};
+  initVariableStore(destination->variables.store);
   destination->nextWorkspace = nullptr;
   destination->parentWorkspace = nullptr;
   destination->useCount = 0;
+  destination->root = nullptr;
   destination->scratch.clear();
-  for (PartEntry& part : destination->parts) part.outline = nullptr;
-  destination->currentSection = SectionCursor{};
-  destination->savedCursor = SectionCursor{};
+}
+
+void cloneParts(const EngineContext& source, EngineContext* destination) {
+  destination->partCount = source.partCount;
+  destination->currentPartNumber = source.currentPartNumber;
+  destination->isolateCurrentPart = source.isolateCurrentPart;
+  destination->selectedPart = source.selectedPart;
+  destination->selectionMode = source.selectionMode;
+  for (int part = 0; part < kPartSlots; ++part) clonePartEntry(source.parts[part], &destination->parts[part]);
+  destination->staleOutlineCount = source.staleOutlineCount;
+  destination->modificationTime = source.modificationTime;
+  destination->activeParts = source.activeParts;
+}
+
+void cloneDimensionSettings(const EngineContext& source, EngineContext* destination) {
+  destination->extensionGap = source.extensionGap;
+  destination->extensionLength = source.extensionLength;
+  destination->fixedExtensionSearch = source.fixedExtensionSearch;
+  destination->tolerancePrefix = source.tolerancePrefix;
+  destination->toleranceSeparator = source.toleranceSeparator;
+}
+}  // namespace
+
+void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
+  if (!source || source == destination) return;
+  // Every field of EngineContext is copied or started empty here. A field
+  // added to the record belongs in one of the two; then update the size.
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+  static_assert(sizeof(EngineContext) == 48424, "copy the new EngineContext field in cloneWorkspace");
+#endif
+  startCloneContentsEmpty(destination);
+  destination->status = source->status;
+  destination->tolerance = source->tolerance;
+  destination->word = source->word;
+  destination->unitFactor = source->unitFactor;
+  destination->sectionSetting = source->sectionSetting;
+  destination->snap = source->snap;
+  copyItemFilter(&source->filter, &destination->filter);
+  destination->selectionIndex = source->selectionIndex;
+  destination->frontEndState = source->frontEndState;
+  destination->textDefaults = source->textDefaults;
+  destination->arrowDefaults = source->arrowDefaults;
+  destination->serial = source->serial;
+  cloneParts(*source, destination);
+  destination->textUnit = source->textUnit;
+  destination->mode = source->mode;
+  destination->outlineState = source->outlineState;
+  destination->fileTitle = source->fileTitle;
+  destination->filePath = source->filePath;
+  destination->kind = source->kind;
+  destination->markerFlag = source->markerFlag;
+  destination->overlayLocks = source->overlayLocks;
+  destination->currentLayer = source->currentLayer;
+  destination->bridgeSettings = source->bridgeSettings;
+  destination->lineTypeWorkspaces = source->lineTypeWorkspaces;
+  destination->lineTypes = source->lineTypes;
+  cloneDimensionSettings(*source, destination);
+  destination->fonts = source->fonts;
+  destination->storedCommands = source->storedCommands;
+  destination->storedCommandGroups = source->storedCommandGroups;
+  destination->storedTextLines = source->storedTextLines;
+  destination->rebuilding = source->rebuilding;
 }
 
 }  // namespace engine

@@ -14,15 +14,15 @@ namespace {
 class BridgeLayoutTest : public ::testing::Test {
  protected:
   ~BridgeLayoutTest() override {
-    for (Item*& item : items_) freeItem(&item);
+    items_.clear();  // before the table the lines' bridge sets are in
     clearBridgeSetTable();
   }
   LineItem* line(float length) {
     LineItem* l = makeLine({0, 0}, {length, 0});
-    items_.push_back(l);
+    items_.emplace_back(l);
     return l;
   }
-  std::vector<Item*> items_;
+  std::vector<ItemPtr> items_;
 };
 
 BridgeLayout explicitBridges(std::initializer_list<float> positions, float width = 2.0f) {
@@ -56,9 +56,7 @@ TEST_F(BridgeLayoutTest, EqualLayoutsShareOneCountedSet) {
   LineItem* c = line(100);
   EXPECT_NE(setLineBridges(&apart, c), set);
 
-  Item* first = a;
-  freeItem(&first);
-  items_[0] = nullptr;
+  items_[0].reset();  // frees a
   EXPECT_EQ(set->refCount, 1);
   LineItem* d = line(100);
   EXPECT_EQ(setLineBridges(&layout, d), set);  // still found in the table

@@ -48,24 +48,24 @@ TEST(BridgeSettings, WidthsByLengthSteps) {
 class AutoBridgeTest : public ::testing::Test {
  protected:
   AutoBridgeTest() {
-    constructWorkspace(&workspace_);
     workspace_.bridgeSettings.autoOn[0] = 1;
     workspace_.bridgeSettings.widths = {2, 0, 0, 0, 0};
   }
   ~AutoBridgeTest() override {
-    for (Item*& item : items_) freeItem(&item);
-    releaseWorkspace(&workspace_);
+    items_.clear();
+    ownedWorkspace_.reset();  // before the bridge-set table
     clearBridgeSetTable();
   }
   LineItem* line(float length, int16_t lineType = 1) {
     LineItem* l = makeLine({0, 0}, {length, 0});
     l->typeCode = lineType;
-    items_.push_back(l);
+    items_.emplace_back(l);
     return l;
   }
   int bridges(const LineItem* l) const { return l->bridges ? l->bridges->bridgeCount : 0; }
-  EngineContext workspace_;
-  std::vector<Item*> items_;
+  WorkspacePtr ownedWorkspace_ = makeWorkspace();
+  EngineContext& workspace_ = *ownedWorkspace_;
+  std::vector<ItemPtr> items_;
 };
 
 TEST_F(AutoBridgeTest, CountTablesForCuttingLinesOnly) {

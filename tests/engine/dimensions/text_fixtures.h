@@ -10,14 +10,8 @@
 namespace engine::testing_text {
 
 struct Workspace {
-  EngineContext ws;
-  Workspace() { constructWorkspace(&ws); }
-  ~Workspace() {
-    releaseWorkspace(&ws);
-    destructWorkspaceMembers(&ws);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
+  WorkspacePtr owned = makeWorkspace();
+  EngineContext& ws = *owned;
 
   // Font group i: "TYPES.F<i>." with its number, name and source.
   void addFont(int i, int number, const std::string& name, const std::string& source) {

@@ -45,11 +45,8 @@ TEST(BuiltinLineTypes, BevelCodesAndBaseTypes) {
 
 // A workspace whose "TYPES" definitions a test writes member by member.
 struct TypesWorkspace {
-  EngineContext* ws = newWorkspace();
-  ~TypesWorkspace() {
-    releaseWorkspace(ws);
-    freeWorkspaceRecord(&ws);
-  }
+  WorkspacePtr owned = makeWorkspace();
+  EngineContext* ws = owned.get();
   void count(int n) { testkit::setLineTypeCount(ws, n); }
   void set(int n, const std::string& name, float value) {
     ASSERT_TRUE(testkit::setLineTypeMember(ws, n, name, value));

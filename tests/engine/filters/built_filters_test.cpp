@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-using Filter = testkit::ScopedFilter;
 using testkit::rangesOf;
 using testkit::categoryOrder;
 
@@ -28,44 +27,44 @@ bool lineKindsOnly(const ItemFilter& f) {
 
 
 TEST(BuiltFilters, ClassAndTypeFilters) {
-  Filter f;
-  f.level = 4;
-  f.partMode = 1;
-  f.windows = newRangeNode();
-  initRangeFilter(nullptr, nullptr, &f);
-  EXPECT_TRUE(lineKindsOnly(f));
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatClasses}));
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
-  EXPECT_EQ(f.classMode, 2);
-  EXPECT_EQ(f.level, 0);
-  EXPECT_EQ(f.partMode, 0);
-  EXPECT_EQ(f.windows, nullptr);
+  ItemFilterPtr f = newItemFilter();
+  f->level = 4;
+  f->partMode = 1;
+  f->windows = newRangeNode();
+  initRangeFilter(nullptr, nullptr, f.get());
+  EXPECT_TRUE(lineKindsOnly(*f));
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatClasses}));
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
+  EXPECT_EQ(f->classMode, 2);
+  EXPECT_EQ(f->level, 0);
+  EXPECT_EQ(f->partMode, 0);
+  EXPECT_EQ(f->windows, nullptr);
 
-  initTypeRangeFilter(kCuttingClasses, kCuttingLineTypes, &f);
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatClasses, kCatTypes}));
-  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
-  EXPECT_EQ(f.classMode, 0);
+  initTypeRangeFilter(kCuttingClasses, kCuttingLineTypes, f.get());
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatClasses, kCatTypes}));
+  EXPECT_EQ(rangesOf(*f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
+  EXPECT_EQ(f->classMode, 0);
 
-  makeGenTypeFilter(2, true, &f);
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatGenTypes, kCatClasses}));
-  EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 2}, {99, 99}, {223, 224}}));
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 899}, {1000, 32767}}));
-  makeGenTypeFilter(5, false, &f);
-  EXPECT_EQ(rangesOf(f, kCatGenTypes), (Ranges{{1, 5}}));
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
+  makeGenTypeFilter(2, true, f.get());
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatGenTypes, kCatClasses}));
+  EXPECT_EQ(rangesOf(*f, kCatGenTypes), (Ranges{{1, 2}, {99, 99}, {223, 224}}));
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 2}, {100, 899}, {1000, 32767}}));
+  makeGenTypeFilter(5, false, f.get());
+  EXPECT_EQ(rangesOf(*f, kCatGenTypes), (Ranges{{1, 5}}));
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
 
-  makeCuttingTypeFilter(nullptr, &f);
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
-  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
+  makeCuttingTypeFilter(nullptr, f.get());
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
+  EXPECT_EQ(rangesOf(*f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}}));
 
-  makeLineTypeSpanFilter(true, &f);
-  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{103, 104}}));
-  EXPECT_EQ(f.classMode, 2);
+  makeLineTypeSpanFilter(true, f.get());
+  EXPECT_EQ(rangesOf(*f, kCatTypes), (Ranges{{103, 104}}));
+  EXPECT_EQ(f->classMode, 2);
 
-  initNoConstructionFilter(&f);
-  EXPECT_FALSE(f.construction || f.masks);
-  EXPECT_TRUE(f.texts && f.fileWindows && f.graphics);
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 10}, {12, 12}, {14, 98}, {100, 32767}}));
+  initNoConstructionFilter(f.get());
+  EXPECT_FALSE(f->construction || f->masks);
+  EXPECT_TRUE(f->texts && f->fileWindows && f->graphics);
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 10}, {12, 12}, {14, 98}, {100, 32767}}));
 }
 
 TEST(BuiltFilters, LineTypeClassFilters) {
@@ -77,16 +76,16 @@ TEST(BuiltFilters, LineTypeClassFilters) {
             " 1..9  12..13  15..16  18..19  41..79  93..94  96..96  170..187  191..202  216..218  220..224  "
             "227..238"
             "  251..256  261..261  267..270");
-  Filter f;
-  f.level = 3;
-  filterFromLineTypes(true, &f);
-  EXPECT_TRUE(lineKindsOnly(f));
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatClasses, kCatGenTypes}));
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
-  EXPECT_EQ(rangesOf(f, kCatGenTypes).size(), 15u);
-  EXPECT_EQ(rangesOf(f, kCatGenTypes)[7], (std::pair<int, int>{170, 187}));
-  EXPECT_EQ(f.classMode, 2);
-  EXPECT_EQ(f.level, 0);
+  ItemFilterPtr f = newItemFilter();
+  f->level = 3;
+  filterFromLineTypes(true, f.get());
+  EXPECT_TRUE(lineKindsOnly(*f));
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 2}, {1000, 32767}}));
+  EXPECT_EQ(rangesOf(*f, kCatGenTypes).size(), 15u);
+  EXPECT_EQ(rangesOf(*f, kCatGenTypes)[7], (std::pair<int, int>{170, 187}));
+  EXPECT_EQ(f->classMode, 2);
+  EXPECT_EQ(f->level, 0);
 }
 
 TEST(BuiltFilters, CuttingTypesTakeTheWorkspacesCuttingLineTypes) {
@@ -100,76 +99,76 @@ TEST(BuiltFilters, CuttingTypesTakeTheWorkspacesCuttingLineTypes) {
   };
   for (const auto& [n, members] : definitions)
     for (auto [member, value] : members) testkit::setLineTypeMember(ws, n, member, value);
-  Filter f;
-  makeCuttingTypeFilter(ws, &f);
-  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}, {43, 43}, {41, 41}}));
+  ItemFilterPtr f = newItemFilter();
+  makeCuttingTypeFilter(ws, f.get());
+  EXPECT_EQ(rangesOf(*f, kCatTypes), (Ranges{{1, 1}, {99, 99}, {268, 268}, {270, 270}, {43, 43}, {41, 41}}));
   releaseWorkspace(ws);
   freeWorkspaceRecord(&ws);
 }
 
 TEST(BuiltFilters, RuleFiltersKeepTheItemNumbers) {
-  Filter f;
-  f.categories = parseRangeList("300..500", kCatItems);
-  f.categories->nextCategory = parseRangeList("4", kCatTypes);
-  makeRuleFilterKeepingItems(&f);
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
-  EXPECT_EQ(rangesOf(f, kCatItems), (Ranges{{300, 500}}));
-  EXPECT_EQ(rangesOf(f, kCatGenTypes),
+  ItemFilterPtr f = newItemFilter();
+  f->categories = parseRangeList("300..500", kCatItems);
+  f->categories->nextCategory = parseRangeList("4", kCatTypes);
+  makeRuleFilterKeepingItems(f.get());
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(rangesOf(*f, kCatItems), (Ranges{{300, 500}}));
+  EXPECT_EQ(rangesOf(*f, kCatGenTypes),
             (Ranges{{1, 9}, {13, 13}, {15, 15}, {16, 16}, {223, 224}, {251, 256}, {261, 261}, {267, 270}}));
 
-  Filter rule;
-  addRuleClassCategory(&f, &rule);
-  EXPECT_EQ(categoryOrder(rule), (std::vector<int>{kCatClasses, kCatItems, kCatClasses, kCatGenTypes}));
-  EXPECT_EQ(rangesOf(rule, kCatClasses), (Ranges{{0, 98}, {100, 899}, {1000, 32767}}));
-  addRuleClassCategory(&rule, &rule);  // source and destination the same
-  EXPECT_EQ(categoryOrder(rule).size(), 5u);
+  ItemFilterPtr rule = newItemFilter();
+  addRuleClassCategory(f.get(), rule.get());
+  EXPECT_EQ(categoryOrder(*rule), (std::vector<int>{kCatClasses, kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_EQ(rangesOf(*rule, kCatClasses), (Ranges{{0, 98}, {100, 899}, {1000, 32767}}));
+  addRuleClassCategory(rule.get(), rule.get());  // source and destination the same
+  EXPECT_EQ(categoryOrder(*rule).size(), 5u);
 
-  Filter standard;
-  addStandardClassCategory(&standard);
-  addDefaultClassCategory(&standard);
-  EXPECT_EQ(rangesOf(standard, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
-  EXPECT_EQ(standard.categories->nextCategory->nextRange->high, 10);  // 0..2, 5..10, ...
+  ItemFilterPtr standard = newItemFilter();
+  addStandardClassCategory(standard.get());
+  addDefaultClassCategory(standard.get());
+  EXPECT_EQ(rangesOf(*standard, kCatClasses), (Ranges{{0, 2}, {100, 32767}}));
+  EXPECT_EQ(standard->categories->nextCategory->nextRange->high, 10);  // 0..2, 5..10, ...
 }
 
 TEST(BuiltFilters, LineWorkAndMeasureTypes) {
-  Filter f;
-  f.texts = 1;
-  f.partMode = 1;
-  f.categories = parseRangeList("1..3", kCatTypes);
-  restrictToLineWork(&f);
-  EXPECT_TRUE(lineKindsOnly(f));
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatTypes, kCatClasses}));
-  EXPECT_EQ(rangesOf(f, kCatTypes), (Ranges{{1, 3}, {99, 99}}));
-  EXPECT_EQ(rangesOf(f, kCatClasses), (Ranges{{0, 0}, {1000, 32767}}));
-  EXPECT_EQ(f.partMode, 0);
+  ItemFilterPtr f = newItemFilter();
+  f->texts = 1;
+  f->partMode = 1;
+  f->categories = parseRangeList("1..3", kCatTypes);
+  restrictToLineWork(f.get());
+  EXPECT_TRUE(lineKindsOnly(*f));
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatTypes, kCatClasses}));
+  EXPECT_EQ(rangesOf(*f, kCatTypes), (Ranges{{1, 3}, {99, 99}}));
+  EXPECT_EQ(rangesOf(*f, kCatClasses), (Ranges{{0, 0}, {1000, 32767}}));
+  EXPECT_EQ(f->partMode, 0);
 
-  Filter measure;
-  restrictToMeasureTypes(&measure, 0);
+  ItemFilterPtr measure = newItemFilter();
+  restrictToMeasureTypes(measure.get(), 0);
   // 180 and 181 are still held by 85..182.
-  EXPECT_EQ(rangesOf(measure, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
-  Filter measure2;
-  measure2.categories = parseRangeList("7", kCatTypes);
-  restrictToMeasureTypes(&measure2, 2);
-  EXPECT_EQ(rangesOf(measure2, kCatTypes), (Ranges{{7, 7}, {180, 180}, {181, 181}}));
-  Filter measure1;
-  restrictToMeasureTypes(&measure1, 1);
-  EXPECT_EQ(rangesOf(measure1, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
-  Filter measure3;
-  restrictToMeasureTypes(&measure3, 3);
-  EXPECT_EQ(rangesOf(measure3, kCatTypes),
+  EXPECT_EQ(rangesOf(*measure, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
+  ItemFilterPtr measure2 = newItemFilter();
+  measure2->categories = parseRangeList("7", kCatTypes);
+  restrictToMeasureTypes(measure2.get(), 2);
+  EXPECT_EQ(rangesOf(*measure2, kCatTypes), (Ranges{{7, 7}, {180, 180}, {181, 181}}));
+  ItemFilterPtr measure1 = newItemFilter();
+  restrictToMeasureTypes(measure1.get(), 1);
+  EXPECT_EQ(rangesOf(*measure1, kCatTypes), (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}}));
+  ItemFilterPtr measure3 = newItemFilter();
+  restrictToMeasureTypes(measure3.get(), 3);
+  EXPECT_EQ(rangesOf(*measure3, kCatTypes),
             (Ranges{{1, 83}, {85, 182}, {195, 32767}, {184, 184}, {185, 185}}));
 
-  Filter special;
-  excludeSpecialLineTypes(&special);
-  EXPECT_EQ(rangesOf(special, kCatTypes), (Ranges{{0, 176}, {180, 183}, {186, 32767}}));
+  ItemFilterPtr special = newItemFilter();
+  excludeSpecialLineTypes(special.get());
+  EXPECT_EQ(rangesOf(*special, kCatTypes), (Ranges{{0, 176}, {180, 183}, {186, 32767}}));
 
-  Filter lin;
-  excludeLinType104(&lin);
-  EXPECT_EQ(rangesOf(lin, kCatLinType), (Ranges{{0, 103}, {105, 32767}}));
-  Filter lin2;
-  lin2.categories = parseRangeList("1..2", kCatLinType);
-  excludeLinType104(&lin2);
-  EXPECT_EQ(rangesOf(lin2, kCatLinType), (Ranges{{1, 2}}));
+  ItemFilterPtr lin = newItemFilter();
+  excludeLinType104(lin.get());
+  EXPECT_EQ(rangesOf(*lin, kCatLinType), (Ranges{{0, 103}, {105, 32767}}));
+  ItemFilterPtr lin2 = newItemFilter();
+  lin2->categories = parseRangeList("1..2", kCatLinType);
+  excludeLinType104(lin2.get());
+  EXPECT_EQ(rangesOf(*lin2, kCatLinType), (Ranges{{1, 2}}));
 }
 
 TEST(BuiltFilters, ViewFilters) {
@@ -177,10 +176,10 @@ TEST(BuiltFilters, ViewFilters) {
   initItemFilter(&view.filter);
   view.filter.categories = parseRangeList("700", kCatItems);
   CurrentContextScope scope(nullptr, &view);
-  Filter f;
-  initViewRangeFilter(nullptr, "1..3", &f);
-  EXPECT_EQ(categoryOrder(f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
-  EXPECT_NE(findFilterCategory(&f, kCatItems), view.filter.categories);
+  ItemFilterPtr f = newItemFilter();
+  initViewRangeFilter(nullptr, "1..3", f.get());
+  EXPECT_EQ(categoryOrder(*f), (std::vector<int>{kCatItems, kCatClasses, kCatGenTypes}));
+  EXPECT_NE(findFilterCategory(f.get(), kCatItems), view.filter.categories);
 
   ItemFilter shown;
   filterViewWithoutLines(&view.filter, &shown);

@@ -8,31 +8,27 @@ namespace {
 
 RangeNode* category(int32_t c, int16_t low, int16_t high) { return newCategoryRange(c, low, high); }
 
-struct Filter {
-  ItemFilter f;
-  Filter() { initItemFilter(&f); }
-  ~Filter() { resetItemFilter(&f); }
-  RangeNode* add(RangeNode* node) {
-    RangeNode** slot = &f.categories;
-    while (*slot) slot = &(*slot)->nextCategory;
-    *slot = node;
-    return node;
-  }
-};
+// Links a category chain at the end of the filter's first list.
+RangeNode* addCategory(const ItemFilterPtr& filter, RangeNode* node) {
+  RangeNode** slot = &filter->categories;
+  while (*slot) slot = &(*slot)->nextCategory;
+  *slot = node;
+  return node;
+}
 
 TEST(FilterRanges, ItemRangesAndAppending) {
-  Filter filter;
-  EXPECT_TRUE(numberInItemRanges(&filter.f, 12345));  // no item category: everything
-  appendCategoryRange(kCatItems, 1, 2, &filter.f);  // no such category: nothing
-  EXPECT_EQ(filter.f.categories, nullptr);
+  ItemFilterPtr filter = newItemFilter();
+  EXPECT_TRUE(numberInItemRanges(filter.get(), 12345));  // no item category: everything
+  appendCategoryRange(kCatItems, 1, 2, filter.get());  // no such category: nothing
+  EXPECT_EQ(filter->categories, nullptr);
 
-  RangeNode* items = filter.add(category(kCatItems, 100, 200));
-  appendCategoryRange(kCatItems, 500, 500, &filter.f);
+  RangeNode* items = addCategory(filter, category(kCatItems, 100, 200));
+  appendCategoryRange(kCatItems, 500, 500, filter.get());
   ASSERT_NE(items->nextRange, nullptr);
   EXPECT_EQ(items->nextRange->low, 500);
   EXPECT_EQ(items->nextRange->category, kCatItems);
   for (auto [n, in] : {std::pair{99, false}, {100, true}, {200, true}, {300, false}, {500, true}})
-    EXPECT_EQ(numberInItemRanges(&filter.f, n), in) << n;
+    EXPECT_EQ(numberInItemRanges(filter.get(), n), in) << n;
 }
 
 TEST(FilterRanges, SectionClassUsesTheLastClassCategory) {
@@ -40,15 +36,15 @@ TEST(FilterRanges, SectionClassUsesTheLastClassCategory) {
   testing::TreeWorkspace t;
   ItemTreeNode* s = t.addSection("A", 100);
   s->record->sectionClass = 7;
-  Filter filter;
-  EXPECT_TRUE(sectionClassPasses(&filter.f, s));
-  filter.add(category(kCatClasses, 7, 7));
-  EXPECT_TRUE(sectionClassPasses(&filter.f, s));
-  filter.add(category(kCatClasses, 1, 2));
-  EXPECT_FALSE(sectionClassPasses(&filter.f, s));
+  ItemFilterPtr filter = newItemFilter();
+  EXPECT_TRUE(sectionClassPasses(filter.get(), s));
+  addCategory(filter, category(kCatClasses, 7, 7));
+  EXPECT_TRUE(sectionClassPasses(filter.get(), s));
+  addCategory(filter, category(kCatClasses, 1, 2));
+  EXPECT_FALSE(sectionClassPasses(filter.get(), s));
   // External sections always pass.
   testing::makeExternal(s, &content.workspace, identityTransform());
-  EXPECT_TRUE(sectionClassPasses(&filter.f, s));
+  EXPECT_TRUE(sectionClassPasses(filter.get(), s));
 }
 
 TEST(FilterRanges, NodeNumberListAppliesDirectlyUnderTopSections) {

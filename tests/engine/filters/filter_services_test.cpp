@@ -12,29 +12,28 @@
 namespace engine {
 namespace {
 
-using Filter = testkit::ScopedFilter;
 
 
 TEST(NumberRanges, TheWalkTableTakesCategoryEightUpToItsSize) {
-  Filter f;
-  f.categories = parseRangeList("100..200,500", kCatItems);
+  ItemFilterPtr f = newItemFilter();
+  f->categories = parseRangeList("100..200,500", kCatItems);
   NumberRangeTable table;
-  collectNumberRanges(&table, 1, &f);
+  collectNumberRanges(&table, 1, f.get());
   ASSERT_EQ(table.count, 2);
   EXPECT_EQ(table.low[0], 100);
   EXPECT_EQ(table.high[0], 200);
   EXPECT_EQ(table.low[1], 500);
   EXPECT_EQ(table.high[1], 500);
-  collectNumberRanges(&table, 0, &f);
+  collectNumberRanges(&table, 0, f.get());
   EXPECT_EQ(table.count, 0);
 
   // A list longer than the table fills it and stops with a status.
   std::string text;
   for (int i = 1; i <= kMaxWalkRanges + 5; ++i) text += std::to_string(i) + ",";
-  Filter many;
-  many.categories = parseRangeList(text.c_str(), kCatItems);
+  ItemFilterPtr many = newItemFilter();
+  many->categories = parseRangeList(text.c_str(), kCatItems);
   clearStatus(engineGlobals());
-  collectNumberRanges(&table, 1, &many);
+  collectNumberRanges(&table, 1, many.get());
   EXPECT_EQ(table.count, kMaxWalkRanges);
   EXPECT_EQ(table.high[kMaxWalkRanges - 1], kMaxWalkRanges);
   EXPECT_EQ(engineGlobals().statusCode.trimmed(), "UIDSUR");
@@ -42,7 +41,7 @@ TEST(NumberRanges, TheWalkTableTakesCategoryEightUpToItsSize) {
 }
 
 TEST(FilterFrames, MeasuredRangesFollowTheTransform) {
-  Filter f;
+  ItemFilterPtr f = newItemFilter();
   RangeNode* orient = newRangeNode();
   orient->category = kCatOrients;
   orient->lowReal = 0.0f;
@@ -52,29 +51,29 @@ TEST(FilterFrames, MeasuredRangesFollowTheTransform) {
   size->lowReal = 2.0f;
   size->highReal = 4.0f;
   size->nextCategory = orient;
-  f.categories = size;
-  f.windows = newRangeNode();
-  f.windows->category = kCatWindow;
-  f.level = 2;
+  f->categories = size;
+  f->windows = newRangeNode();
+  f->windows->category = kCatWindow;
+  f->level = 2;
 
-  Filter out;
+  ItemFilterPtr out = newItemFilter();
   const Transform2D mirror{50, 50, -2, 0, 0, 2};  // mirror in x, scale 2, moved
-  transformItemFilter(&f, mirror, &out);
-  EXPECT_EQ(out.level, 2);
-  EXPECT_EQ(out.windows, nullptr);
-  const RangeNode* s = findFilterCategory(&out, kCatSizes);
+  transformItemFilter(f.get(), mirror, out.get());
+  EXPECT_EQ(out->level, 2);
+  EXPECT_EQ(out->windows, nullptr);
+  const RangeNode* s = findFilterCategory(out.get(), kCatSizes);
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->lowReal, 4.0f);
   EXPECT_FLOAT_EQ(s->highReal, 8.0f);
-  const RangeNode* o = findFilterCategory(&out, kCatOrients);
+  const RangeNode* o = findFilterCategory(out.get(), kCatOrients);
   ASSERT_NE(o, nullptr);
   EXPECT_NEAR(o->lowReal, 3.1415927f - 1.0f, 1e-5);  // a' - w .. a' with a' = pi
   EXPECT_NEAR(o->highReal, 3.1415927f, 1e-5);
 
-  transformItemFilter(&f, identityTransform(), &out);
-  EXPECT_NE(out.windows, nullptr);
-  EXPECT_NE(out.windows, f.windows);
-  EXPECT_FLOAT_EQ(findFilterCategory(&out, kCatSizes)->highReal, 4.0f);
+  transformItemFilter(f.get(), identityTransform(), out.get());
+  EXPECT_NE(out->windows, nullptr);
+  EXPECT_NE(out->windows, f->windows);
+  EXPECT_FLOAT_EQ(findFilterCategory(out.get(), kCatSizes)->highReal, 4.0f);
 }
 
 }  // namespace

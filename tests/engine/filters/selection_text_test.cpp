@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-using Filter = testkit::ScopedFilter;
 using testkit::categoryOrder;
 
 
@@ -80,20 +79,20 @@ TEST(FilterOptions, OptionsBuildTheCommandFilter) {
 TEST(SelectionText, TypeTextsSelectGenericTypes) {
   EngineContext workspace;
   clearStatus(engineGlobals());
-  Filter out;
-  ASSERT_EQ(filterFromSelectionText(&workspace, "TYPE 5 5", &out), 1);
-  EXPECT_EQ(categoryOrder(out), (std::vector<int>{kCatGenTypes}));
-  EXPECT_EQ(findFilterCategory(&out, kCatGenTypes)->low, 5);
-  ASSERT_EQ(filterFromSelectionText(&workspace, "typ 1 3", &out), 1);
-  EXPECT_EQ(categoryOrder(out), (std::vector<int>{kCatGenTypes}));
-  ASSERT_EQ(filterFromSelectionText(&workspace, "TYPES 4 4", &out), 1);
-  EXPECT_EQ(categoryOrder(out), (std::vector<int>{kCatTypes}));
-  ASSERT_EQ(filterFromSelectionText(&workspace, "TEXTS CLASSES 0 2", &out), 1);
-  EXPECT_TRUE(out.texts);
-  EXPECT_FALSE(out.straightLines);
+  ItemFilterPtr out = newItemFilter();
+  ASSERT_EQ(filterFromSelectionText(&workspace, "TYPE 5 5", out.get()), 1);
+  EXPECT_EQ(categoryOrder(*out), (std::vector<int>{kCatGenTypes}));
+  EXPECT_EQ(findFilterCategory(out.get(), kCatGenTypes)->low, 5);
+  ASSERT_EQ(filterFromSelectionText(&workspace, "typ 1 3", out.get()), 1);
+  EXPECT_EQ(categoryOrder(*out), (std::vector<int>{kCatGenTypes}));
+  ASSERT_EQ(filterFromSelectionText(&workspace, "TYPES 4 4", out.get()), 1);
+  EXPECT_EQ(categoryOrder(*out), (std::vector<int>{kCatTypes}));
+  ASSERT_EQ(filterFromSelectionText(&workspace, "TEXTS CLASSES 0 2", out.get()), 1);
+  EXPECT_TRUE(out->texts);
+  EXPECT_FALSE(out->straightLines);
   // The out filter owns its lists: the command filter was reset.
   EXPECT_EQ(commandItemFilter().categories, nullptr);
-  EXPECT_NE(out.categories, nullptr);
+  EXPECT_NE(out->categories, nullptr);
 }
 
 TEST(SelectionText, TheTextCanOnlySupplyFilterOptions) {
@@ -114,14 +113,14 @@ TEST(SelectionText, TheTextCanOnlySupplyFilterOptions) {
   };
   for (const Case& c : refused) {
     clearStatus(engineGlobals());
-    Filter out;
-    EXPECT_EQ(filterFromSelectionText(&workspace, c.text, &out), 0) << c.text;
+    ItemFilterPtr out = newItemFilter();
+    EXPECT_EQ(filterFromSelectionText(&workspace, c.text, out.get()), 0) << c.text;
     EXPECT_EQ(engineGlobals().statusCode.trimmed(), c.status) << c.text;
-    EXPECT_EQ(out.categories, nullptr);
+    EXPECT_EQ(out->categories, nullptr);
   }
   clearStatus(engineGlobals());
-  Filter out;
-  EXPECT_EQ(filterFromSelectionText(&workspace, ("SNAMES \"" + std::string(260, 'N') + "\"").c_str(), &out), 0);
+  ItemFilterPtr out = newItemFilter();
+  EXPECT_EQ(filterFromSelectionText(&workspace, ("SNAMES \"" + std::string(260, 'N') + "\"").c_str(), out.get()), 0);
   EXPECT_EQ(engineGlobals().statusCode.trimmed(), "UIDVAL");
   clearStatus(engineGlobals());
 }

@@ -18,7 +18,6 @@ using testkit::rangesOf;
 
 using Ranges = testkit::RangePairs;
 using testing::LayerWorkspace;
-using testing::ScopedFilter;
 
 // Root: S (1.00, holding U), O2 (2.00), O1 (5.00); two layers.
 struct Layers : LayerWorkspace {
@@ -172,10 +171,10 @@ TEST(LayerTable, FillAndStoreTheTable) {
   Layers ws;
   ws.setNumber("ZNOL", 3);  // layer 3 is missing: the count is repaired
   ws.setText("O2N$", std::string(200, 'n'));
-  ScopedFilter view;
-  view.categories = parseRangeList("200", kCatItems);
+  ItemFilterPtr view = newItemFilter();
+  view->categories = parseRangeList("200", kCatItems);
   LayerTable table;
-  fillLayerTable(&ws.workspace, &view, &table);
+  fillLayerTable(&ws.workspace, view.get(), &table);
   EXPECT_EQ(table.count, 2);
   EXPECT_EQ(layerCount(&ws.workspace), 2);
   EXPECT_EQ(table.names[0], "S");
@@ -188,31 +187,31 @@ TEST(LayerTable, FillAndStoreTheTable) {
   EXPECT_EQ(none.shown[2], 0);  // without a filter nothing is shown
 
   table.shown[0] = 1;
-  storeLayerTable(&ws.workspace, table, &view, true);
-  EXPECT_EQ(rangesOf(view, kCatItems), (Ranges{{10, 20}, {100, 100}, {200, 200}}));
+  storeLayerTable(&ws.workspace, table, view.get(), true);
+  EXPECT_EQ(rangesOf(*view, kCatItems), (Ranges{{10, 20}, {100, 100}, {200, 200}}));
   // Hiding every layer hides them all rather than dropping the selection.
   table.shown.fill(0);
-  storeLayerTable(&ws.workspace, table, &view, false);
-  EXPECT_EQ(rangesOf(view, kCatItems), (Ranges{{0, 0}}));
+  storeLayerTable(&ws.workspace, table, view.get(), false);
+  EXPECT_EQ(rangesOf(*view, kCatItems), (Ranges{{0, 0}}));
 
   ws.workspace.mode = 3;  // sheet layouts keep no layer table
   LayerTable untouched;
   untouched.count = 9;
-  fillLayerTable(&ws.workspace, &view, &untouched);
+  fillLayerTable(&ws.workspace, view.get(), &untouched);
   EXPECT_EQ(untouched.count, 9);
 }
 
 TEST(LayerTable, ClassFlagsAndFilters) {
-  ScopedFilter f;
+  ItemFilterPtr f = newItemFilter();
   uint8_t flags[25] = {};
   flags[0] = flags[1] = flags[2] = flags[6] = flags[24] = 1;
-  classFilterFromFlags(&f, flags, 25);
-  EXPECT_EQ(rangesOf(f, 25), (Ranges{{0, 0}, {100, 32767}, {1, 3}, {7, 7}, {25, 25}}));
+  classFilterFromFlags(f.get(), flags, 25);
+  EXPECT_EQ(rangesOf(*f, 25), (Ranges{{0, 0}, {100, 32767}, {1, 3}, {7, 7}, {25, 25}}));
   uint8_t back[25] = {};
-  classFlagsFromFilter(&f, back, 25);
+  classFlagsFromFilter(f.get(), back, 25);
   EXPECT_EQ(std::vector<uint8_t>(back, back + 25), std::vector<uint8_t>(flags, flags + 25));
-  ScopedFilter all;
-  classFlagsFromFilter(&all, back, 25);
+  ItemFilterPtr all = newItemFilter();
+  classFlagsFromFilter(all.get(), back, 25);
   EXPECT_EQ(back[10], 1);
 }
 

@@ -34,6 +34,5 @@ struct LayerWorkspace : TreeWorkspace {
   }
 };
 
-using ScopedFilter = testkit::ScopedFilter;
 
 }  // namespace engine::testing

@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-using Filter = testkit::ScopedFilter;
 using testkit::rangesOf;
 
 using Ranges = testkit::RangePairs;
@@ -38,30 +37,30 @@ TEST(PartLocks, LockedOverlaysLeaveTheItemNumbers) {
   LayeredWorkspace ws;
   EXPECT_EQ(layerCount(&ws.workspace), 2);
 
-  Filter unlocked;
-  applyPartLocksToFilter(&unlocked);  // nothing locked: unchanged
-  EXPECT_EQ(unlocked.categories, nullptr);
+  ItemFilterPtr unlocked = newItemFilter();
+  applyPartLocksToFilter(unlocked.get());  // nothing locked: unchanged
+  EXPECT_EQ(unlocked->categories, nullptr);
 
   ws.workspace.overlayLocks[1] = 1;
-  Filter f;
-  applyPartLocksToFilter(&f);
-  EXPECT_EQ(rangesOf(f, kCatItems), (Ranges{{100, 100}, {300, 300}, {10, 20}}));
+  ItemFilterPtr f = newItemFilter();
+  applyPartLocksToFilter(f.get());
+  EXPECT_EQ(rangesOf(*f, kCatItems), (Ranges{{100, 100}, {300, 300}, {10, 20}}));
 
   // Slots come from the filter's own numbers, at most slot 100.
-  Filter ranged;
-  ranged.categories = parseRangeList("250..20000", kCatItems);
-  ranged.categories->nextCategory = parseRangeList("1", kCatTypes);
-  applyPartLocksToFilter(&ranged);
-  EXPECT_EQ(rangesOf(ranged, kCatItems), (Ranges{{300, 300}}));  // another category: no place-holder
-  Filter wide;
-  wide.categories = parseRangeList("150..20000", kCatItems);
-  applyPartLocksToFilter(&wide);
-  EXPECT_EQ(rangesOf(wide, kCatItems), (Ranges{{100, 100}, {300, 300}, {10, 20}}));
+  ItemFilterPtr ranged = newItemFilter();
+  ranged->categories = parseRangeList("250..20000", kCatItems);
+  ranged->categories->nextCategory = parseRangeList("1", kCatTypes);
+  applyPartLocksToFilter(ranged.get());
+  EXPECT_EQ(rangesOf(*ranged, kCatItems), (Ranges{{300, 300}}));  // another category: no place-holder
+  ItemFilterPtr wide = newItemFilter();
+  wide->categories = parseRangeList("150..20000", kCatItems);
+  applyPartLocksToFilter(wide.get());
+  EXPECT_EQ(rangesOf(*wide, kCatItems), (Ranges{{100, 100}, {300, 300}, {10, 20}}));
 
   ws.workspace.overlayLocks[0] = ws.workspace.overlayLocks[2] = 1;
-  Filter all;
-  applyPartLocksToFilter(&all);
-  EXPECT_EQ(rangesOf(all, kCatItems), (Ranges{{0, 0}, {10, 20}}));
+  ItemFilterPtr all = newItemFilter();
+  applyPartLocksToFilter(all.get());
+  EXPECT_EQ(rangesOf(*all, kCatItems), (Ranges{{0, 0}, {10, 20}}));
 
   // A canvas whose parts lock other overlays only asks the walk to test them.
   ws.workspace.mode = 1;
@@ -70,43 +69,43 @@ TEST(PartLocks, LockedOverlaysLeaveTheItemNumbers) {
   for (const char* group : {"STDR.", "STDR.P1.", "STDR.P2."}) ASSERT_NE(defineVariable(variables, group), 0);
   ASSERT_EQ(setNumberVariable(variables, "STDR.P1.READO", 1), 1);  // part 1 locks all: as the workspace now
   ASSERT_EQ(setStringVariable(variables, "STDR.P2.OVSLK$", "0 1"), 1);
-  Filter canvas;
-  canvas.partMode = 3;
-  applyPartLocksToFilter(&canvas);
-  EXPECT_EQ(canvas.partMode, 1);
-  EXPECT_EQ(canvas.categories, nullptr);
+  ItemFilterPtr canvas = newItemFilter();
+  canvas->partMode = 3;
+  applyPartLocksToFilter(canvas.get());
+  EXPECT_EQ(canvas->partMode, 1);
+  EXPECT_EQ(canvas->categories, nullptr);
   setPartDeleted(&ws.workspace, 2, true);  // a deleted part does not count
-  applyPartLocksToFilter(&canvas);
-  EXPECT_EQ(canvas.partMode, 0);
-  EXPECT_EQ(rangesOf(canvas, kCatItems), (Ranges{{0, 0}, {10, 20}}));
+  applyPartLocksToFilter(canvas.get());
+  EXPECT_EQ(canvas->partMode, 0);
+  EXPECT_EQ(rangesOf(*canvas, kCatItems), (Ranges{{0, 0}, {10, 20}}));
   std::array<uint8_t, 251> locks{};
   EXPECT_FALSE(getPartOverlayLocks(&ws.workspace, 0, &locks));
   ASSERT_TRUE(getPartOverlayLocks(&ws.workspace, 2, &locks));
   EXPECT_TRUE(locks[0] && locks[1] && !locks[2]);
 
   ws.workspace.mode = 2;
-  Filter other;
-  applyPartLocksToFilter(&other);
-  EXPECT_EQ(other.categories, nullptr);
+  ItemFilterPtr other = newItemFilter();
+  applyPartLocksToFilter(other.get());
+  EXPECT_EQ(other->categories, nullptr);
 }
 
 TEST(PartLocks, LayerNumbersAndSectionNames) {
   LayeredWorkspace ws;
   const int16_t numbers[] = {0, 1, 2};
-  Filter f;
-  f.categories = parseRangeList("1..2,7", kCatItems);
-  setLayerNumberCategory(&ws.workspace, numbers, &f);
-  EXPECT_EQ(rangesOf(f, kCatItems), (Ranges{{10, 20}, {200, 200}, {300, 300}}));
-  Filter none;
-  setLayerNumberCategory(&ws.workspace, numbers, &none);
-  EXPECT_EQ(rangesOf(none, kCatItems), (Ranges{{10, 20}, {100, 100}, {200, 200}, {300, 300}}));
+  ItemFilterPtr f = newItemFilter();
+  f->categories = parseRangeList("1..2,7", kCatItems);
+  setLayerNumberCategory(&ws.workspace, numbers, f.get());
+  EXPECT_EQ(rangesOf(*f, kCatItems), (Ranges{{10, 20}, {200, 200}, {300, 300}}));
+  ItemFilterPtr none = newItemFilter();
+  setLayerNumberCategory(&ws.workspace, numbers, none.get());
+  EXPECT_EQ(rangesOf(*none, kCatItems), (Ranges{{10, 20}, {100, 100}, {200, 200}, {300, 300}}));
 
-  Filter named;
-  EXPECT_TRUE(filterSelectsSectionNamed(&ws.workspace, &named, "O2"));
-  named.categories = parseRangeList("0..250", kCatItems);
-  EXPECT_TRUE(filterSelectsSectionNamed(&ws.workspace, &named, "O1"));   // 200 is reached from 0
-  EXPECT_FALSE(filterSelectsSectionNamed(&ws.workspace, &named, "O2"));  // 300 is beyond 250
-  EXPECT_FALSE(filterSelectsSectionNamed(&ws.workspace, &named, "S "));
+  ItemFilterPtr named = newItemFilter();
+  EXPECT_TRUE(filterSelectsSectionNamed(&ws.workspace, named.get(), "O2"));
+  named->categories = parseRangeList("0..250", kCatItems);
+  EXPECT_TRUE(filterSelectsSectionNamed(&ws.workspace, named.get(), "O1"));   // 200 is reached from 0
+  EXPECT_FALSE(filterSelectsSectionNamed(&ws.workspace, named.get(), "O2"));  // 300 is beyond 250
+  EXPECT_FALSE(filterSelectsSectionNamed(&ws.workspace, named.get(), "S "));
 }
 
 TEST(PartLocks, WalkSectionTables) {

@@ -115,6 +115,7 @@ TEST(ItemScan, CriteriaRangesShareOneBracketOrGetTheirOwn) {
 
 TEST(ItemScan, RefusedStarts) {
   StatusGuard guard;
+  TreeWorkspace content;  // outlives the tree that shows it
   ScanTree t;
   SectionCursor none;
   EXPECT_EQ(scanOf(none, nullptr, 0), nullptr);
@@ -123,7 +124,6 @@ TEST(ItemScan, RefusedStarts) {
 
   // A criteria section reached through an external section is read-only for
   // mode 3.
-  TreeWorkspace content;
   content.add(numberedLine(100));
   ItemTreeNode* placed = t.addSection("EXT", 800);
   testing::makeExternal(placed, &content.workspace, testing::shift(0, 0));

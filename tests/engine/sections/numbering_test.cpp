@@ -77,13 +77,13 @@ TEST(ItemNumbering, ListStepBoundaries) {
 struct ViewNumberingTest : ::testing::Test {
   testing::StatusGuard guard;
   TreeWorkspace t;
-  EngineView* view = newEngineView();
+  EngineViewPtr ownedView{newEngineView()};
+  EngineView* view = ownedView.get();
   CurrentContextScope scope{&t.workspace, view};
   ViewNumberingTest() {
     view->targetCursor.workspace = &t.workspace;
     view->targetCursor.section = t.root();
   }
-  ~ViewNumberingTest() override { freeEngineView(&view); }
 };
 
 TEST_F(ViewNumberingTest, ReserveNarrowsTheStepBeforeAUsedNumber) {

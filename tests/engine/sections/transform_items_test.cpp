@@ -38,21 +38,21 @@ Transform2D quarterTurn() {
 class TransformItemsTest : public ::testing::Test {
  protected:
   ~TransformItemsTest() override {
-    for (Item*& item : items_) freeItem(&item);
+    items_.clear();  // before the table the lines' bridge sets are in
     clearBridgeSetTable();
   }
   template <typename T>
   T* make(ItemKind kind = T::kKind) {
     T* item = newItemOf<T>(kind);
-    items_.push_back(item);
+    items_.emplace_back(item);
     return item;
   }
   LineItem* line(Point2D p, Point2D q) {
     LineItem* l = makeLine(p, q);
-    items_.push_back(l);
+    items_.emplace_back(l);
     return l;
   }
-  std::vector<Item*> items_;
+  std::vector<ItemPtr> items_;
 };
 
 TEST_F(TransformItemsTest, MirroredArcsAndArrowsBendToTheOtherSide) {

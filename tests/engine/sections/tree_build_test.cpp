@@ -37,10 +37,12 @@ void leafNumbers(const ItemTreeNode* node, std::vector<int>* out) {
   leafNumbers(node->second, out);
 }
 
-struct Built {
+// The tree buildItemTreeIn makes of the list, owned.
+ItemTreePtr builtIn(EngineContext* workspace, Item** list, int16_t step) {
   ItemTreeNode* tree = nullptr;
-  ~Built() { freeItemTree(&tree); }
-};
+  buildItemTreeIn(workspace, list, step, &tree);
+  return ItemTreePtr(tree);
+}
 
 TEST(TreeBuild, SizeStepNumbering) {
   testing::StatusGuard guard;
@@ -54,37 +56,33 @@ TEST(TreeBuild, SizeStepNumbering) {
   for (Case c : {Case{299, 0, 100, 29900}, Case{300, 0, 100, 3090}, Case{2990, 0, 100, 3089},
                  Case{301, 100, 1, 301}}) {
     Item* list = lines(c.count);
-    Built b;
-    buildItemTreeIn(&w.workspace, &list, c.step, &b.tree);
+    ItemTreePtr b = builtIn(&w.workspace, &list, c.step);
     EXPECT_EQ(list, nullptr);
     std::vector<int> numbers;
-    leafNumbers(b.tree, &numbers);
+    leafNumbers(b.get(), &numbers);
     ASSERT_EQ(static_cast<int>(numbers.size()), c.count);
     EXPECT_EQ(numbers.front(), c.first) << c.count;
     EXPECT_EQ(numbers.back(), c.last) << c.count;
   }
   Item* empty = nullptr;
-  Built none;
-  buildItemTreeIn(&w.workspace, &empty, 0, &none.tree);
-  EXPECT_EQ(none.tree, nullptr);
+  ItemTreePtr none = builtIn(&w.workspace, &empty, 0);
+  EXPECT_EQ(none.get(), nullptr);
 }
 
 TEST(TreeBuild, LargeListsSplitIntoChunks) {
   testing::StatusGuard guard;
   TreeWorkspace w;
   Item* list = lines(29900);
-  Built one;
-  one.tree = buildLargeItemTree(&w.workspace, &list);
-  EXPECT_EQ(lastItemNumber(one.tree), 29900);
-  EXPECT_EQ(itemNumberAtOrAfter(one.tree, 1), 1);
+  ItemTreePtr one{buildLargeItemTree(&w.workspace, &list)};
+  EXPECT_EQ(lastItemNumber(one.get()), 29900);
+  EXPECT_EQ(itemNumberAtOrAfter(one.get(), 1), 1);
 
   list = lines(29901);
   Item* firstItem = list;
-  Built split;
-  split.tree = buildLargeItemTree(&w.workspace, &list);
-  EXPECT_EQ(testing::directNumbers(split.tree), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  ItemTreeNode* s1 = findItemByNumber(split.tree, 1);
-  ItemTreeNode* s11 = findItemByNumber(split.tree, 11);
+  ItemTreePtr split{buildLargeItemTree(&w.workspace, &list)};
+  EXPECT_EQ(testing::directNumbers(split.get()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  ItemTreeNode* s1 = findItemByNumber(split.get(), 1);
+  ItemTreeNode* s11 = findItemByNumber(split.get(), 11);
   ASSERT_TRUE(s1 && s11);
   EXPECT_EQ(testing::nameOf(s1).substr(0, 3), "S1 ");
   EXPECT_EQ(testing::nameOf(s11).substr(0, 3), "S11");
@@ -103,15 +101,13 @@ TEST(TreeBuild, LargeListsSplitIntoChunks) {
   // The plain builder numbers 29,901 items up to 300.00; one more would pass
   // the item numbers, so such a list is chunked instead.
   list = lines(29901);
-  Built exact;
-  buildItemTreeIn(&w.workspace, &list, 0, &exact.tree);
-  EXPECT_EQ(lastItemNumber(exact.tree), 30000);
+  ItemTreePtr exact = builtIn(&w.workspace, &list, 0);
+  EXPECT_EQ(lastItemNumber(exact.get()), 30000);
   list = lines(29902);
-  Built over;
-  buildItemTreeIn(&w.workspace, &list, 0, &over.tree);
-  EXPECT_EQ(testing::directNumbers(over.tree).size(), 11u);
+  ItemTreePtr over = builtIn(&w.workspace, &list, 0);
+  EXPECT_EQ(testing::directNumbers(over.get()).size(), 11u);
   numbers.clear();
-  leafNumbers(over.tree, &numbers);
+  leafNumbers(over.get(), &numbers);
   EXPECT_EQ(numbers.size(), 29902u);
   EXPECT_LE(*std::max_element(numbers.begin(), numbers.end()), 30000);
 }
@@ -130,20 +126,18 @@ TEST(TreeBuild, RunsOfAClosedPathSplitBySquareRoot) {
     *tail = line;
     tail = &line->next;
   }
-  Built b;
-  b.tree = buildItemTreeByRuns(&w.workspace, &list);
-  std::vector<int> sections = testing::directNumbers(b.tree);
+  ItemTreePtr b{buildItemTreeByRuns(&w.workspace, &list)};
+  std::vector<int> sections = testing::directNumbers(b.get());
   ASSERT_EQ(sections.size(), 38u);
-  EXPECT_EQ(testing::nameOf(findItemByNumber(b.tree, static_cast<int16_t>(sections.back()))).substr(0, 3), "S38");
+  EXPECT_EQ(testing::nameOf(findItemByNumber(b.get(), static_cast<int16_t>(sections.back()))).substr(0, 3), "S38");
   std::vector<int> numbers;
-  leafNumbers(b.tree, &numbers);
+  leafNumbers(b.get(), &numbers);
   EXPECT_EQ(numbers.size(), 1500u);
 
   // Two paths with a break: two runs, each its own sub-section.
   Item* two = lines(1200);  // disjoint lines: breaks everywhere, runs of 100
-  Built r;
-  r.tree = buildItemTreeByRuns(&w.workspace, &two);
-  EXPECT_EQ(testing::directNumbers(r.tree).size(), 12u);
+  ItemTreePtr r{buildItemTreeByRuns(&w.workspace, &two)};
+  EXPECT_EQ(testing::directNumbers(r.get()).size(), 12u);
 }
 
 TEST(TreeBuild, GridPassWithoutPlacedItemsReturnsTheWholeList) {
@@ -157,9 +151,9 @@ TEST(TreeBuild, GridPassWithoutPlacedItemsReturnsTheWholeList) {
   }
   Item* first = list;
   BoundingBox box{0.0f, 100.0f, 0.0f, 10.0f};
-  Built b;
-  Item* left = gridSplitItems(&w.workspace, &list, box, 10, 1, &b.tree);
-  EXPECT_EQ(b.tree, nullptr);
+  ItemTreeNode* grid = nullptr;
+  Item* left = gridSplitItems(&w.workspace, &list, box, 10, 1, &grid);
+  EXPECT_EQ(grid, nullptr);
   EXPECT_EQ(left, first);
   EXPECT_EQ(countItems(left), 10);
   freeItemList(&left);
@@ -167,10 +161,11 @@ TEST(TreeBuild, GridPassWithoutPlacedItemsReturnsTheWholeList) {
   // Items in their cells: rows and cells become sub-sections.
   for (int i = 0; i < 4; ++i) appendItem(&list, numberedLine(0, static_cast<float>(i * 10)));
   BoundingBox row{0.0f, 40.0f, 0.0f, 1.0f};
-  left = gridSplitItems(&w.workspace, &list, row, 4, 1, &b.tree);
+  left = gridSplitItems(&w.workspace, &list, row, 4, 1, &grid);
+  ItemTreePtr b{grid};
   EXPECT_EQ(left, nullptr);
-  ASSERT_NE(b.tree, nullptr);
-  ItemTreeNode* row0 = findItemByNumber(b.tree, 100);
+  ASSERT_NE(b.get(), nullptr);
+  ItemTreeNode* row0 = findItemByNumber(b.get(), 100);
   ASSERT_NE(row0, nullptr);
   EXPECT_EQ(testing::directNumbers(row0), (std::vector<int>{100, 200, 300, 400}));
   EXPECT_EQ(testing::nameOf(findItemByNumber(row0, 400)).substr(0, 3), "S3 ");
@@ -188,10 +183,9 @@ TEST(TreeBuild, SpatialTreeKeepsEveryItem) {
     asLine(i)->geometry.start.y = y;
     asLine(i)->geometry.end.y = y + 1.0f;
   }
-  Built b;
-  b.tree = buildSpatialItemTree(&w.workspace, &list, nullptr);
+  ItemTreePtr b{buildSpatialItemTree(&w.workspace, &list, nullptr)};
   std::vector<int> numbers;
-  leafNumbers(b.tree, &numbers);
+  leafNumbers(b.get(), &numbers);
   EXPECT_EQ(numbers.size(), 2000u);
   EXPECT_EQ(list, nullptr);
 }
@@ -199,9 +193,9 @@ TEST(TreeBuild, SpatialTreeKeepsEveryItem) {
 struct AppendTest : ::testing::Test {
   testing::StatusGuard guard;
   TreeWorkspace t;
-  EngineView* view = newEngineView();
+  EngineViewPtr ownedView{newEngineView()};
+  EngineView* view = ownedView.get();
   CurrentContextScope scope{&t.workspace, view};
-  ~AppendTest() override { freeEngineView(&view); }
 };
 
 TEST_F(AppendTest, AppendsAfterTheLastNumber) {

@@ -22,14 +22,13 @@ inline Item* numberedLine(int16_t n, float x = 0.0f) {
 
 // A workspace with an empty root section of its own.
 struct TreeWorkspace {
-  EngineContext workspace;
+  WorkspacePtr owned = makeWorkspace();
+  EngineContext& workspace = *owned;
   TreeWorkspace() {
-    constructWorkspace(&workspace);
     workspace.root = newNamedSectionNode("");
     workspace.currentSection.workspace = &workspace;
     workspace.currentSection.section = workspace.root;
   }
-  ~TreeWorkspace() { releaseWorkspace(&workspace); }
   ItemTreeNode* root() const { return workspace.root; }
   ItemTreeNode* add(Item* item, ItemTreeNode* section = nullptr) {
     ItemTreeNode* node = nullptr;

@@ -44,12 +44,6 @@ struct WalkTree : TreeWorkspace {
   }
 };
 
-struct Filter {
-  ItemFilter f;
-  Filter() { initItemFilter(&f); }
-  ~Filter() { resetItemFilter(&f); }
-};
-
 TEST(ItemWalk, YieldsSectionsItemsAndEndsInNumberOrder) {
   testing::StatusGuard guard;
   WalkTree t;
@@ -128,10 +122,10 @@ TEST(ItemWalk, SegmentWindowYieldsOnlyCurves) {
 TEST(ItemWalk, FilterLevelStopsAtTheFirstLevel) {
   testing::StatusGuard guard;
   WalkTree t;
-  Filter filter;
-  filter.f.level = 1;
+  ItemFilterPtr filter = newItemFilter();
+  filter->level = 1;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, &filter.f, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, 0.005f, filter.get(), false, identityTransform(), false, &walk);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "E", "E"}));
 }
 

@@ -21,8 +21,11 @@ Item* typedLine(int16_t number, int16_t lineType, float x) {
 // Root: a type-5 line; section A: type-5 and type-1 lines, a text and
 // section B holding a type-5 quarter-circle Bezier; external section X (in A)
 // shows a workspace with a type-5 line, shifted by 100.
-struct Design : TreeWorkspace {
+// The shown workspace outlives the design's tree that refers to it.
+struct ExternalContent {
   TreeWorkspace content;
+};
+struct Design : ExternalContent, TreeWorkspace {
   Design() {
     add(typedLine(100, 5, 0));
     ItemTreeNode* a = addSection("A", 200);

@@ -26,7 +26,6 @@ using testkit::chainRanges;
 using Ranges = testkit::RangePairs;
 using testing::LayerWorkspace;
 using testing::numberedLine;
-using testing::ScopedFilter;
 
 // The numbers of the items a walk yields, with "S<n>" for sections; SECTION
 // and END items are freed.
@@ -111,9 +110,9 @@ TEST(WalkLayerSet, FromTheSelectionVariableOrTheLayers) {
 TEST(WalkLayerSet, FilterTakesInTheSelectedLayerSections) {
   testing::StatusGuard guard;
   LayerWalk ws;
-  ScopedFilter filter;
-  filter.categories = parseRangeList("200", kCatItems);  // O1 only
-  ItemWalk* walk = ws.start(&filter);
+  ItemFilterPtr filter = newItemFilter();
+  filter->categories = parseRangeList("200", kCatItems);  // O1 only
+  ItemWalk* walk = ws.start(filter.get());
   ws.setText("STDR.LAYSL$", "1 3 9");
   loadWalkLayerSet(&ws.workspace, walk);
   Ranges items;

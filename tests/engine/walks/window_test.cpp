@@ -15,11 +15,6 @@ namespace {
 
 SegmentGeom straight(Point2D a, Point2D b) { return straightSegment(a, b); }
 
-struct Owned {
-  Item* item;
-  explicit Owned(Item* i) : item(i) {}
-  ~Owned() { freeItem(&item); }
-};
 
 TEST(WindowTests, StraightLinesAgainstABox) {
   const BoundingBox box{0, 10, 0, 10};
@@ -46,7 +41,7 @@ TEST(WindowTests, StraightLinesAgainstABox) {
   // A window that only touches a line's end point still hits it.
   auto* line = newItemOf<LineItem>();
   line->geometry = straight({-5, 5}, {0, 5});
-  Owned owned(line);
+  ItemPtr owned(line);
   EXPECT_TRUE(itemTouchesBox(line, BoundingBox{0, 10, 0, 10}));
   EXPECT_FALSE(itemTouchesBox(line, BoundingBox{0.02f, 10, 0, 10}));
 }
@@ -118,7 +113,7 @@ TEST(WindowTests, OtherKindsByTheirBoxes) {
   auto* text = newItemOf<TextItem>();
   text->justification = 6;
   text->placement = TextPlacement{2.0f, 0, 0, Point2D{0, 0}, 10.0f, 2.0f};
-  Owned ownedText(text);
+  ItemPtr ownedText(text);
   // A window must reach more than a quarter of the size (0.5) into the box.
   EXPECT_FALSE(itemTouchesBox(text, BoundingBox{9.6f, 20, 0, 2}));
   EXPECT_TRUE(itemTouchesBox(text, BoundingBox{9.4f, 20, 0, 2}));
@@ -126,11 +121,11 @@ TEST(WindowTests, OtherKindsByTheirBoxes) {
   auto* window = newItemOf<FileWinItem>();
   window->start = {0, 0};
   window->end = {10, 10};
-  Owned ownedWindow(window);
+  ItemPtr ownedWindow(window);
   EXPECT_FALSE(itemTouchesBox(window, BoundingBox{0, 10, 0, 10}));
 
   auto* mask = newItemOf<MaskItem>();
-  Owned ownedMask(mask);
+  ItemPtr ownedMask(mask);
   EXPECT_FALSE(itemTouchesBox(mask, BoundingBox{-10, 10, -10, 10}));
 
   auto* curve = newItemOf<BezierItem>();
@@ -138,7 +133,7 @@ TEST(WindowTests, OtherKindsByTheirBoxes) {
   curve->control1 = {0, 10};
   curve->control2 = {10, 10};
   curve->end = {10, 0};
-  Owned ownedCurve(curve);
+  ItemPtr ownedCurve(curve);
   EXPECT_TRUE(itemTouchesBox(curve, BoundingBox{4, 6, 7, 8}));    // the top of the curve at 7.5
   EXPECT_FALSE(itemTouchesBox(curve, BoundingBox{4, 6, 7.6f, 9}));
   EXPECT_FALSE(itemTouchesBox(curve, BoundingBox{4, 6, 2, 5}));   // under the curve

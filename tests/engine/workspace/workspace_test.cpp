@@ -164,26 +164,156 @@ TEST(Workspace, SubWorkspaceChain) {
   EXPECT_EQ(top.nextWorkspace, nullptr);
 }
 
-TEST(Workspace, CloneCopiesSettingsNotContents) {
-  EngineContext source;
-  constructWorkspace(&source);
-  source.unitFactor = 25.4f;
-  source.textDefaults.size = 4.0f;
-  source.root = newNamedSectionNode("");
-  source.parts[1].outline = twoLines();
-  source.partCount = 1;
-  ASSERT_EQ(setStringVariable(&source.variables.store, "BOARD$", "E-FLUTE"), 1);
-  EngineContext copy;
-  constructWorkspace(&copy);
-  cloneWorkspace(&source, &copy);
-  EXPECT_FALSE(isVariableDefined(&copy.variables.store, "BOARD$"));  // not shared
-  EXPECT_TRUE(isVariableDefined(&source.variables.store, "BOARD$"));
-  EXPECT_FLOAT_EQ(copy.unitFactor, 25.4f);
-  EXPECT_FLOAT_EQ(copy.textDefaults.size, 4.0f);
-  EXPECT_EQ(copy.root, nullptr);
-  EXPECT_EQ(copy.parts[1].outline, nullptr);
-  releaseWorkspace(&source);
-  releaseWorkspace(&copy);
+// A source with every setting away from its start value and every owned
+// member holding something.
+void fillEveryField(EngineContext* w, EngineContext* sub) {
+  w->status = 7;
+  w->tolerance = 0.25f;
+  w->word = 3;
+  w->unitFactor = 25.4f;
+  w->root = newNamedSectionNode("");
+  w->currentSection.workspace = w;
+  w->currentSection.section = w->root;
+  w->savedCursor.section = w->root;
+  w->sectionSetting = 42;
+  ASSERT_EQ(setStringVariable(&w->variables.store, "BOARD$", "E-FLUTE"), 1);
+  w->snap.midPoints = 1;
+  w->filter.texts = 0;
+  setFilterCategoryValue(kCatLinType, 5, &w->filter);
+  w->filter.windows = newCategoryRange(kCatWindow, 0, 0);
+  w->filter.level = 2;
+  w->selectionIndex = 9;
+  w->frontEndState.text = "front";
+  w->textDefaults.size = 4.0f;
+  w->arrowDefaults.type = 7;
+  w->serial = 1234;
+  w->partCount = 2;
+  w->currentPartNumber = 2;
+  w->isolateCurrentPart = 1;
+  w->selectedPart = 1;
+  w->selectionMode = 4;
+  w->parts[1].outline = twoLines();
+  w->parts[1].boxStale = 0;
+  w->parts[1].outlineStale = 2;
+  w->parts[1].deletedCache = 1;
+  w->parts[1].typeCache = 3;
+  w->parts[1].box = BoundingBox{1, 2, 3, 4};
+  w->staleOutlineCount = 5;
+  w->modificationTime = 86400;
+  w->activeParts = std::vector<PartNumberRange>{{1, 2}};
+  w->textUnit = 2.0f;
+  w->mode = 6;
+  w->outlineState = 1;
+  w->nextWorkspace = sub;
+  w->fileTitle = "box.xrq";
+  w->filePath = "C:\\d\\box.xrq";
+  w->kind = 1;
+  w->useCount = 3;
+  w->markerFlag = 1;
+  w->scratch.assign(16, 1);
+  w->overlayLocks[4] = 1;
+  w->currentLayer = 8;
+  w->bridgeSettings.autoMode = 1;
+  w->lineTypeWorkspaces.push_back({sub, 3});
+  w->lineTypes.push_back(LineTypeEntry{});
+  w->lineTypes.back().name = "CREASE";
+  w->extensionGap = 1.5f;
+  w->extensionLength = 20.0f;
+  w->fixedExtensionSearch = 1;
+  w->tolerancePrefix = "+";
+  w->toleranceSeparator = "/";
+  w->fonts.built = true;
+  w->storedCommands.push_back({"LINE 0,0 10,0", 12, 1, 1});
+  w->storedCommandGroups = 1;
+  w->storedTextLines.push_back("; built");
+  w->rebuilding = 1;
+}
+
+// The clone has every setting of the source and none of its owned members:
+// no tree, cursors into it, part outlines, chain, uses, scratch or
+// variables, and range lists of its own.
+TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
+  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr sub = makeWorkspace();
+  fillEveryField(source.get(), sub.get());
+  WorkspacePtr copy = makeWorkspace();
+  cloneWorkspace(source.get(), copy.get());
+  // The sub-workspace has a handle of its own: out of the source's chain.
+  source->nextWorkspace = nullptr;
+  const EngineContext& c = *copy;
+
+  EXPECT_EQ(c.status, 7);
+  EXPECT_FLOAT_EQ(c.tolerance, 0.25f);
+  EXPECT_EQ(c.word, 3);
+  EXPECT_FLOAT_EQ(c.unitFactor, 25.4f);
+  EXPECT_EQ(c.sectionSetting, 42);
+  EXPECT_EQ(c.snap.midPoints, 1);
+  EXPECT_EQ(c.filter.texts, 0);
+  EXPECT_EQ(c.filter.level, 2);
+  EXPECT_EQ(c.selectionIndex, 9);
+  EXPECT_EQ(c.frontEndState.text, "front");
+  EXPECT_FLOAT_EQ(c.textDefaults.size, 4.0f);
+  EXPECT_EQ(c.arrowDefaults.type, 7);
+  EXPECT_EQ(c.serial, 1234);
+  EXPECT_EQ(c.partCount, 2);
+  EXPECT_EQ(c.currentPartNumber, 2);
+  EXPECT_EQ(c.isolateCurrentPart, 1);
+  EXPECT_EQ(c.selectedPart, 1);
+  EXPECT_EQ(c.selectionMode, 4);
+  EXPECT_EQ(c.parts[1].boxStale, 0);
+  EXPECT_EQ(c.parts[1].outlineStale, 2);
+  EXPECT_EQ(c.parts[1].deletedCache, 1);
+  EXPECT_EQ(c.parts[1].typeCache, 3);
+  EXPECT_FLOAT_EQ(c.parts[1].box.xmax, 2.0f);
+  EXPECT_EQ(c.staleOutlineCount, 5);
+  EXPECT_EQ(c.modificationTime, 86400);
+  ASSERT_TRUE(c.activeParts.has_value());
+  EXPECT_EQ(c.activeParts->size(), 1u);
+  EXPECT_FLOAT_EQ(c.textUnit, 2.0f);
+  EXPECT_EQ(c.mode, 6);
+  EXPECT_EQ(c.outlineState, 1);
+  EXPECT_EQ(c.fileTitle, "box.xrq");
+  EXPECT_EQ(c.filePath, source->filePath);
+  EXPECT_EQ(c.kind, 1);
+  EXPECT_EQ(c.markerFlag, 1);
+  EXPECT_EQ(c.overlayLocks[4], 1);
+  EXPECT_EQ(c.currentLayer, 8);
+  EXPECT_EQ(c.bridgeSettings.autoMode, 1);
+  ASSERT_EQ(c.lineTypeWorkspaces.size(), 1u);  // goes with the clone
+  EXPECT_EQ(c.lineTypeWorkspaces[0].workspace, sub.get());
+  ASSERT_EQ(c.lineTypes.size(), 1u);
+  EXPECT_EQ(c.lineTypes[0].name, "CREASE");
+  EXPECT_FLOAT_EQ(c.extensionGap, 1.5f);
+  EXPECT_FLOAT_EQ(c.extensionLength, 20.0f);
+  EXPECT_EQ(c.fixedExtensionSearch, 1);
+  EXPECT_EQ(c.tolerancePrefix, "+");
+  EXPECT_EQ(c.toleranceSeparator, "/");
+  EXPECT_TRUE(c.fonts.built);
+  ASSERT_EQ(c.storedCommands.size(), 1u);
+  EXPECT_EQ(c.storedCommands[0].text, "LINE 0,0 10,0");
+  EXPECT_EQ(c.storedCommandGroups, 1);
+  EXPECT_EQ(c.storedTextLines, std::vector<std::string>{"; built"});
+  EXPECT_EQ(c.rebuilding, 1);
+
+  // The range lists are copies: equal values, nodes of its own.
+  ASSERT_NE(findFilterCategory(&c.filter, kCatLinType), nullptr);
+  EXPECT_NE(c.filter.categories, source->filter.categories);
+  EXPECT_EQ(findFilterCategory(&c.filter, kCatLinType)->low, 5);
+  ASSERT_NE(c.filter.windows, nullptr);
+  EXPECT_NE(c.filter.windows, source->filter.windows);
+
+  // None of the owned members, nor anything pointing into them.
+  EXPECT_EQ(c.root, nullptr);
+  EXPECT_EQ(c.currentSection.section, nullptr);
+  EXPECT_EQ(c.currentSection.workspace, nullptr);
+  EXPECT_EQ(c.savedCursor.section, nullptr);
+  EXPECT_FALSE(isVariableDefined(&copy->variables.store, "BOARD$"));
+  EXPECT_TRUE(isVariableDefined(&source->variables.store, "BOARD$"));
+  for (const PartEntry& part : c.parts) EXPECT_EQ(part.outline, nullptr);
+  EXPECT_EQ(c.nextWorkspace, nullptr);
+  EXPECT_EQ(c.parentWorkspace, nullptr);
+  EXPECT_EQ(c.useCount, 0);
+  EXPECT_TRUE(c.scratch.empty());
 }
 
 }  // namespace
