@@ -46,20 +46,6 @@ struct TextDefaults {
   int16_t font = 0;  // 20 when none is chosen
 };
 
-struct ArrowDefaults {
-  int32_t type = 34;
-  float width = 5.08f;
-  float length = 5.08f;
-};
-
-struct SnapSettings {
-  uint8_t endPoints = 1;
-  uint8_t midPoints = 0;
-  uint8_t divisionPoints = 0;
-  uint8_t offset = 0;
-  float offsetDistance = 1.0f;
-};
-
 // What a canvas (multi-part) workspace keeps of one part slot 0..250; slot 0
 // belongs to no part. The accessors are in engine/canvas/parts_table.
 // The outline is owned: not copyable (cloneWorkspace copies the rest).
@@ -119,18 +105,13 @@ struct EngineContext {
   EngineContext& operator=(const EngineContext&) = delete;
   int16_t status = 0;
   float tolerance = 0.005f;
-  int16_t word = 0;
   float unitFactor = 1.0f;  // lengths are shown divided by it
   SectionCursor currentSection;  // the section commands work in
   SectionCursor savedCursor{};   // cleared only
-  int16_t sectionSetting = 100;
   WorkspaceVariables variables;
-  SnapSettings snap;
   ItemFilter filter;  // all-pass
-  int32_t selectionIndex = 0;
   FrontEndRecord frontEndState;
   TextDefaults textDefaults;
-  ArrowDefaults arrowDefaults;
   int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
   // The parts of a canvas (engine/canvas/parts_table).
   int32_t partCount = 0;          // part slots in use, "STDR.NPARTS"; at most 250
@@ -139,8 +120,6 @@ struct EngineContext {
   int16_t selectedPart = -1;      // chosen by the user interface; -1: none
   int16_t selectionMode = 0;
   std::array<PartEntry, kPartSlots> parts{};
-  int32_t staleOutlineCount = 0;
-  int64_t modificationTime = 0;  // last change outside any part, seconds since 1970
   // The active part set; absent: every part is active.
   std::optional<std::vector<PartNumberRange>> activeParts;
   float textUnit = 1.0f;

@@ -115,8 +115,6 @@ void cloneParts(const EngineContext& source, EngineContext* destination) {
   destination->selectedPart = source.selectedPart;
   destination->selectionMode = source.selectionMode;
   for (int part = 0; part < kPartSlots; ++part) clonePartEntry(source.parts[part], &destination->parts[part]);
-  destination->staleOutlineCount = source.staleOutlineCount;
-  destination->modificationTime = source.modificationTime;
   destination->activeParts = source.activeParts;
 }
 
@@ -134,20 +132,15 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48424, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 48368, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
   destination->tolerance = source->tolerance;
-  destination->word = source->word;
   destination->unitFactor = source->unitFactor;
-  destination->sectionSetting = source->sectionSetting;
-  destination->snap = source->snap;
   copyItemFilter(&source->filter, &destination->filter);
-  destination->selectionIndex = source->selectionIndex;
   destination->frontEndState = source->frontEndState;
   destination->textDefaults = source->textDefaults;
-  destination->arrowDefaults = source->arrowDefaults;
   destination->serial = source->serial;
   cloneParts(*source, destination);
   destination->textUnit = source->textUnit;

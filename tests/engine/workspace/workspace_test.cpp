@@ -25,10 +25,6 @@ TEST(Workspace, StartValues) {
   EXPECT_FLOAT_EQ(a.tolerance, 0.005f);
   EXPECT_FLOAT_EQ(a.unitFactor, 1.0f);
   EXPECT_EQ(a.currentSection.section, nullptr);
-  EXPECT_EQ(a.sectionSetting, 100);
-  EXPECT_EQ(a.snap.endPoints, 1);
-  EXPECT_EQ(a.snap.midPoints + a.snap.divisionPoints + a.snap.offset, 0);
-  EXPECT_FLOAT_EQ(a.snap.offsetDistance, 1.0f);
   EXPECT_TRUE(filterAcceptsAll(&a.filter));
   EXPECT_EQ(a.filter.categories, nullptr);
   const TextDefaults& t = a.textDefaults;
@@ -43,16 +39,11 @@ TEST(Workspace, StartValues) {
   EXPECT_EQ(t.lineType, 1);
   EXPECT_EQ(t.pointage, 2);
   EXPECT_EQ(t.font, 0);
-  EXPECT_EQ(a.arrowDefaults.type, 34);
-  EXPECT_FLOAT_EQ(a.arrowDefaults.width, 5.08f);
-  EXPECT_FLOAT_EQ(a.arrowDefaults.length, 5.08f);
   EXPECT_EQ(a.partCount, 0);
   EXPECT_EQ(a.isolateCurrentPart, 0);
   EXPECT_EQ(a.selectedPart, -1);
   EXPECT_EQ(a.currentPartNumber, 0);
   EXPECT_EQ(a.selectionMode, 0);
-  EXPECT_EQ(a.staleOutlineCount, 0);
-  EXPECT_EQ(a.modificationTime, 0);
   EXPECT_FALSE(a.activeParts.has_value());
   for (const PartEntry& part : a.parts) {
     ASSERT_TRUE(boxIsVoid(part.box));
@@ -169,23 +160,18 @@ TEST(Workspace, SubWorkspaceChain) {
 void fillEveryField(EngineContext* w, EngineContext* sub) {
   w->status = 7;
   w->tolerance = 0.25f;
-  w->word = 3;
   w->unitFactor = 25.4f;
   w->root = newNamedSectionNode("");
   w->currentSection.workspace = w;
   w->currentSection.section = w->root;
   w->savedCursor.section = w->root;
-  w->sectionSetting = 42;
   ASSERT_EQ(setStringVariable(&w->variables.store, "BOARD$", "E-FLUTE"), 1);
-  w->snap.midPoints = 1;
   w->filter.texts = 0;
   setFilterCategoryValue(kCatLinType, 5, &w->filter);
   w->filter.windows = newCategoryRange(kCatWindow, 0, 0);
   w->filter.level = 2;
-  w->selectionIndex = 9;
   w->frontEndState.text = "front";
   w->textDefaults.size = 4.0f;
-  w->arrowDefaults.type = 7;
   w->serial = 1234;
   w->partCount = 2;
   w->currentPartNumber = 2;
@@ -198,8 +184,6 @@ void fillEveryField(EngineContext* w, EngineContext* sub) {
   w->parts[1].deletedCache = 1;
   w->parts[1].typeCache = 3;
   w->parts[1].box = BoundingBox{1, 2, 3, 4};
-  w->staleOutlineCount = 5;
-  w->modificationTime = 86400;
   w->activeParts = std::vector<PartNumberRange>{{1, 2}};
   w->textUnit = 2.0f;
   w->mode = 6;
@@ -244,16 +228,11 @@ TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
 
   EXPECT_EQ(c.status, 7);
   EXPECT_FLOAT_EQ(c.tolerance, 0.25f);
-  EXPECT_EQ(c.word, 3);
   EXPECT_FLOAT_EQ(c.unitFactor, 25.4f);
-  EXPECT_EQ(c.sectionSetting, 42);
-  EXPECT_EQ(c.snap.midPoints, 1);
   EXPECT_EQ(c.filter.texts, 0);
   EXPECT_EQ(c.filter.level, 2);
-  EXPECT_EQ(c.selectionIndex, 9);
   EXPECT_EQ(c.frontEndState.text, "front");
   EXPECT_FLOAT_EQ(c.textDefaults.size, 4.0f);
-  EXPECT_EQ(c.arrowDefaults.type, 7);
   EXPECT_EQ(c.serial, 1234);
   EXPECT_EQ(c.partCount, 2);
   EXPECT_EQ(c.currentPartNumber, 2);
@@ -265,8 +244,6 @@ TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
   EXPECT_EQ(c.parts[1].deletedCache, 1);
   EXPECT_EQ(c.parts[1].typeCache, 3);
   EXPECT_FLOAT_EQ(c.parts[1].box.xmax, 2.0f);
-  EXPECT_EQ(c.staleOutlineCount, 5);
-  EXPECT_EQ(c.modificationTime, 86400);
   ASSERT_TRUE(c.activeParts.has_value());
   EXPECT_EQ(c.activeParts->size(), 1u);
   EXPECT_FLOAT_EQ(c.textUnit, 2.0f);
