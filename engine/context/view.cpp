@@ -71,11 +71,8 @@ void resetEngineView(EngineView* view) {
   view->transform = Transform2D{};
   view->transformsSet = 0;
   resetRecord(&view->filter);
-  view->filterAux = nullptr;
-  view->filterCount = 0;
   resetDisplaySettings(&view->display1);
   resetDisplaySettings(&view->display2);
-  view->farValue = 0.0f;
   view->viewItemNumber = 0;
   view->viewNumberStep = 0;
   view->numberingList = nullptr;
@@ -83,9 +80,6 @@ void resetEngineView(EngineView* view) {
   view->targetCursor = SectionCursor{};
   view->readableTexts = 0;
   view->name.clear();
-  view->viewSetting = 0;
-  view->viewFlag = 0;
-  view->viewWord = 0;
   view->scale = 0.0f;
 }
 
@@ -96,11 +90,8 @@ void initEngineView(EngineView* view) {
   view->active = 1;
   view->viewItemNumber = 0;
   view->viewNumberStep = 100;
-  view->farValue = 1e11f;
   view->targetCursor = SectionCursor{};
   initItemFilter(&view->filter);
-  view->viewSetting = 100;
-  view->viewFlag = 1;
   view->scale = 1.0f;
   setCurrentView(nullptr);
 }
@@ -117,8 +108,6 @@ int attachViewToWorkspace(EngineContext* workspace, EngineView* view, bool reset
   view->transform = identityTransform();
   view->transformsSet = 1;
   if (resetFilter) resetItemFilter(&view->filter);
-  view->filterAux = nullptr;
-  view->filterCount = 0;
   // A fresh plot context on the same surface.
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
   deletePlotDevice(&view->plot);
@@ -126,8 +115,6 @@ int attachViewToWorkspace(EngineContext* workspace, EngineView* view, bool reset
   view->plot->mode = 0;
   view->plot->transform = identityTransform();
   view->plot->clip.fill(0.0f);
-  view->plot->stateFlagA = 1;
-  view->plot->stateFlagB = 1;
   view->plot->state.fill(0);
   uint8_t hasParts = workspace->partCount > 0 ? 1 : 0;
   view->display1.flags[0] = hasParts;
@@ -152,7 +139,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4016, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 3992, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -161,11 +148,8 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->transform = source.transform;
   destination->transformsSet = source.transformsSet;
   copyItemFilter(&source.filter, &destination->filter);
-  destination->filterAux = source.filterAux;
-  destination->filterCount = source.filterCount;
   destination->display1 = source.display1;
   destination->display2 = source.display2;
-  destination->farValue = source.farValue;
   destination->viewItemNumber = source.viewItemNumber;
   destination->viewNumberStep = source.viewNumberStep;
   destination->numberingList = source.numberingList;
@@ -173,16 +157,12 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->targetCursor = source.targetCursor;
   destination->readableTexts = source.readableTexts;
   destination->name = source.name;
-  destination->viewSetting = source.viewSetting;
-  destination->viewFlag = source.viewFlag;
-  destination->viewWord = source.viewWord;
   destination->scale = source.scale;
 }
 
 void cloneEngineView(EngineView* source, EngineView* destination) {
   if (source == destination) return;
   copyEngineView(destination, *source);
-  destination->filterAux = nullptr;
   // The queued output moves to the clone.
   freeItemList(&destination->queuedItems);
   destination->queuedItems = source->queuedItems;

@@ -59,11 +59,8 @@ struct EngineView {
   Transform2D transform{};
   uint8_t transformsSet = 0;  // 1 after attaching
   ItemFilter filter;          // the view's selection filter
-  void* filterAux = nullptr;
-  int32_t filterCount = 0;
   DisplaySettings display1;
   DisplaySettings display2;
-  float farValue = 1e11f;
   int16_t viewItemNumber = 0;   // number of the next new item, hundredths
   int16_t viewNumberStep = 100;  // added after each new item
   Item* numberingList = nullptr;  // set with the numbering; not owned
@@ -71,9 +68,6 @@ struct EngineView {
   SectionCursor targetCursor;    // the section new items go into
   uint8_t readableTexts = 0;     // turn transformed texts back to reading direction
   std::string name;
-  int16_t viewSetting = 100;
-  uint8_t viewFlag = 1;
-  int16_t viewWord = 0;
   float scale = 1.0f;
 };
 

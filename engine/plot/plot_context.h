@@ -43,8 +43,6 @@ struct PlotContext {
   int32_t mode = 0;  // the first field
   Transform2D transform = identityTransform();
   std::array<float, 4> clip{};
-  uint8_t stateFlagA = 1;
-  uint8_t stateFlagB = 1;
   std::array<int32_t, 4> state{};
   std::array<char, 260> name{};
   PlotSettings settings;

@@ -24,10 +24,7 @@ TEST(EngineView, ResetAndStartValues) {
   EXPECT_EQ(view->viewNumberStep, 100);
   EXPECT_EQ(view->flags, (std::array<uint8_t, 7>{0, 0, 0, 1, 0, 1, 0}));
   EXPECT_EQ(view->active, 1);
-  EXPECT_FLOAT_EQ(view->farValue, 1e11f);
   EXPECT_FLOAT_EQ(view->scale, 1.0f);
-  EXPECT_EQ(view->viewSetting, 100);
-  EXPECT_EQ(view->viewFlag, 1);
   EXPECT_TRUE(filterAcceptsAll(&view->filter));
   EXPECT_EQ(view->plot, nullptr);
   EXPECT_EQ(currentView(), nullptr);
