@@ -71,8 +71,10 @@ bool readWord(FileLayer& fl, std::int32_t end, std::int32_t& value) {
   return true;
 }
 
-// n bytes of a run that may cross page ends.
-bool readRun(FileLayer& fl, std::int32_t end, std::int32_t n, std::uint8_t* out) {
+// n bytes of a run that may cross page ends, handed to take(bytes, count,
+// done) page piece by page piece.
+template <typename Take>
+bool takeRun(FileLayer& fl, std::int32_t end, std::int32_t n, Take take) {
   if (!within(fl, end, n)) return corrupt(fl), false;
   std::int32_t done = 0;
   while (done < n) {
@@ -81,29 +83,26 @@ bool readRun(FileLayer& fl, std::int32_t end, std::int32_t n, std::uint8_t* out)
       if (!fl.status.isBlank()) return false;
     }
     const int step = std::min<std::int32_t>(n - done, bytesLeftInPage(fl));
-    std::memcpy(out + done, cursorBytes(fl), static_cast<size_t>(step));
+    take(cursorBytes(fl), step, done);
     advanceCursor(fl, step);
     done += step;
   }
   return true;
 }
 
+// n bytes of a run into out.
+bool readRun(FileLayer& fl, std::int32_t end, std::int32_t n, std::uint8_t* out) {
+  return takeRun(fl, end, n, [out](const std::uint8_t* bytes, int step, std::int32_t done) {
+    std::memcpy(out + done, bytes, static_cast<size_t>(step));
+  });
+}
+
 // n bytes of a run appended to out as they are read: the memory grows only
 // with the bytes the file holds, whatever size the record claims.
 bool appendRun(FileLayer& fl, std::int32_t end, std::int32_t n, std::vector<std::uint8_t>& out) {
-  if (!within(fl, end, n)) return corrupt(fl), false;
-  std::int32_t done = 0;
-  while (done < n) {
-    if (fl.workspace.offset >= kPageSize) {
-      nextWorkspacePage(fl);
-      if (!fl.status.isBlank()) return false;
-    }
-    const int step = std::min<std::int32_t>(n - done, bytesLeftInPage(fl));
-    out.insert(out.end(), cursorBytes(fl), cursorBytes(fl) + step);
-    advanceCursor(fl, step);
-    done += step;
-  }
-  return true;
+  return takeRun(fl, end, n, [&out](const std::uint8_t* bytes, int step, std::int32_t) {
+    out.insert(out.end(), bytes, bytes + step);
+  });
 }
 
 // Takes n bytes of pixel memory for the images of the reading. They may
