@@ -193,15 +193,26 @@ void lineBridgeLayout(const Item* item, BridgeLayout& out) {
   out.bridgeWidth = out.nickWidth = 0.0f;
 }
 
+namespace {
+
+// The line whose bridges are about to be replaced, its old set released and
+// its bridge mode set; null without an item. False when the item is not a line.
+bool detachLineBridges(Item* item, uint8_t mode, LineItem*& line) {
+  line = nullptr;
+  if (!item) return true;
+  line = asLine(item);
+  if (!line) return false;
+  releaseBridgeSet(line->bridges);
+  line->bridges = nullptr;
+  line->bridgeMode = mode;
+  return true;
+}
+
+}  // namespace
+
 BridgeSet* setLineBridges(const BridgeLayout* layout, Item* item) {
   LineItem* line = nullptr;
-  if (item) {
-    line = asLine(item);
-    if (!line) return nullptr;
-    releaseBridgeSet(line->bridges);
-    line->bridges = nullptr;
-    line->bridgeMode = layout ? static_cast<uint8_t>(layout->mode) : 0;
-  }
+  if (!detachLineBridges(item, layout ? static_cast<uint8_t>(layout->mode) : 0, line)) return nullptr;
   if (!layout) return nullptr;
   const bool usableBridges = layout->mode > 0 && layout->mode < 4 && layout->bridgeCount > 0 &&
                              layout->bridgeWidth >= kTol;
@@ -230,13 +241,7 @@ BridgeSet* setLineBridges(const BridgeLayout* layout, Item* item) {
 
 BridgeSet* setLineCountedBridges(int bridgeCount, float bridgeWidth, Item* item) {
   LineItem* line = nullptr;
-  if (item) {
-    line = asLine(item);
-    if (!line) return nullptr;
-    releaseBridgeSet(line->bridges);
-    line->bridges = nullptr;
-    line->bridgeMode = 1;
-  }
+  if (!detachLineBridges(item, 1, line)) return nullptr;
   if (bridgeCount <= 0 || bridgeWidth < kTol) return nullptr;
   const int count = clampCount(bridgeCount, kMaxLayoutBridges);
   const int bucket = hashOf(1, 0, count, 0, false, bridgeWidth, 0.0f, nullptr, nullptr, 0,
