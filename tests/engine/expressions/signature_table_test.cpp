@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-// The rows of the signature table as the specification text gives them.
+// The rows of the signature table written out as text, one rule per row.
 struct SignatureRow {
   const char* form;
   const char* functions;
