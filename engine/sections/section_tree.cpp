@@ -188,8 +188,6 @@ void freeItemNode(ItemTreeNode** slot) {
   *slot = nullptr;
 }
 
-int nodePoolSize() { return 0; }
-
 int64_t itemNodesInUse() { return nodesInUse; }
 
 // Freed nodes go straight back to the record pools; what is left is their

@@ -8,8 +8,9 @@
 // descends one path. Each section's tree is kept height-balanced (heights of
 // sibling subtrees differ by at most one, restored by rotating plain groups),
 // so its depth stays below 1.45 log2(n) whatever the order of insertion and
-// removal; section nodes never move, so pointers to sections stay valid. An external section's content is the tree of another
-// workspace, referenced through a SectionRef.
+// removal; section nodes never move, so pointers to sections stay valid.
+// An external section's content is the tree of another workspace,
+// referenced through a SectionRef.
 //
 // Nodes come from the record pools (record_pool.h) and go back to them when
 // freed, so a released tree returns its memory; section records and
@@ -104,7 +105,6 @@ void recycleSectionRef(SectionRef* ref);
 void freeNodePool();
 void freeSectionRecordPool();
 void freeSectionRefPool();
-int nodePoolSize();  // 0: freed nodes are not kept
 // Nodes taken and not yet freed, for measurements.
 int64_t itemNodesInUse();
 
