@@ -198,6 +198,12 @@ int linkedSectionClass(const SectionCursor& cursor) {
   return top && top->record ? top->record->sectionClass : 0;
 }
 
+std::string layerName(EngineContext* workspace, int n) {
+  std::string name;
+  getStringVariableStd(vars(workspace), nameVariable(n), name);
+  return name;
+}
+
 bool layerNameExists(EngineContext* workspace, const std::string& name) {
   if (!workspace || name.empty()) return false;
   const int count = layerCount(workspace);

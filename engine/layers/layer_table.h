@@ -73,6 +73,8 @@ int layerNumberOfNode(ItemTreeNode* node);
 void cursorToLinkedSection(const SectionCursor& cursor, SectionCursor* out);
 // That section's class; 0 at the root.
 int linkedSectionClass(const SectionCursor& cursor);
+// The name text of layer n ("O<n>N$"); empty when it has none.
+std::string layerName(EngineContext* workspace, int n);
 // Whether some "O<i>N$" of layers 1..count equals the name, case-insensitively.
 bool layerNameExists(EngineContext* workspace, const std::string& name);
 // Drops a "(<digits>)" suffix and makes the name "<name> (2)", "(3)" ... the

@@ -20,7 +20,6 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
 #include "platform/strings.h"
@@ -30,10 +29,6 @@ namespace engine {
 namespace {
 
 constexpr int kClassCategory = 25;
-
-VariableStore* vars(EngineContext* workspace) { return &workspace->variables.store; }
-
-std::string nameVariable(int n) { return "O" + std::to_string(n) + "N$"; }
 
 }  // namespace
 
@@ -93,8 +88,7 @@ void fillLayerTable(EngineContext* workspace, const ItemFilter* filter, LayerTab
   table->shown[0] = filter && filterSelectsSectionNamed(workspace, filter, "S") ? 1 : 0;
   int count = layerCount(workspace);
   for (int i = 1; i <= count; ++i) {
-    std::string name;
-    getStringVariableStd(vars(workspace), nameVariable(i), name);
+    std::string name = layerName(workspace, i);
     if (name.size() > kLayerNameSize - 1) name.resize(kLayerNameSize - 1);
     table->names[size_t(i)] = name;
     ItemTreeNode* section = findLayerSection(workspace, i);
