@@ -179,7 +179,6 @@ void resolveDimensionFormat(const EngineContext* workspace, char& letter, int16_
 float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap, int flip,
                         bool keepFirst, bool keepSecond) {
   constexpr float kMismatch = -0.000001f;
-  constexpr int32_t kClassCategory = 25;
   if (!workspace) return kMismatch;
   // At the root the dimension classes stay out of the search.
   ItemFilter filter;
@@ -188,11 +187,11 @@ float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap,
   if (atRoot) {
     const EngineView* view = currentView();
     if (!engineInitialised())
-      excludeFilterValue(kClassCategory, 999, &filter);
-    else if (view && findFilterCategory(&view->filter, kClassCategory))
-      copyFilterCategory(&view->filter, kClassCategory, &filter);
+      excludeFilterValue(kCatClasses, 999, &filter);
+    else if (view && findFilterCategory(&view->filter, kCatClasses))
+      copyFilterCategory(&view->filter, kCatClasses, &filter);
     else
-      excludeFilterValue(kClassCategory, 99, &filter);
+      excludeFilterValue(kCatClasses, 99, &filter);
   }
   const float size = dim.placement.size;
   const float half = size * 0.5f;

@@ -25,7 +25,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kClassCategory = 25;
 constexpr int kLayerNumberLimit = 100;  // counts above it go to "ZNOL2"
 
 VariableStore* vars(EngineContext* workspace) { return &workspace->variables.store; }

@@ -26,12 +26,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr int kClassCategory = 25;
-
-}  // namespace
-
 // --- what a layer holds ---
 
 namespace {
@@ -153,10 +147,10 @@ void showSectionInViewFilter(EngineContext* /*workspace*/, EngineView* view, Ite
 }
 
 void classFilterFromFlags(ItemFilter* filter, const uint8_t* flags, int n) {
-  removeFilterCategory(filter, kClassCategory);
+  removeFilterCategory(filter, kCatClasses);
   RangeNode* first = nullptr;
   auto append = [&](int low, int high) {
-    appendToRangeChain(&first, newCategoryRange(kClassCategory, int16_t(low), int16_t(high)));
+    appendToRangeChain(&first, newCategoryRange(kCatClasses, int16_t(low), int16_t(high)));
   };
   append(0, 0);
   append(100, 32767);
@@ -176,7 +170,7 @@ void classFilterFromFlags(ItemFilter* filter, const uint8_t* flags, int n) {
 }
 
 void classFlagsFromFilter(const ItemFilter* filter, uint8_t* flags, int n) {
-  const RangeNode* classes = findFilterCategory(filter, kClassCategory);
+  const RangeNode* classes = findFilterCategory(filter, kCatClasses);
   for (int i = 0; i < n; ++i) flags[i] = !classes || rangeChainHolds(classes, i + 1) ? 1 : 0;
 }
 
