@@ -1,12 +1,18 @@
 # Helpers shared by the folders' CMakeLists.
 
 # zoreza_library(<target> DIR <folder> [DEPS <libs>...])
-# One static library from every .cpp below <folder>. Public include root is the
-# source tree, so headers are included as "engine/base/item.h".
+# One static library from every .cpp below <folder>, except the subfolders
+# that are targets of their own (they hold a CMakeLists.txt). Public include
+# root is the source tree, so headers are included as "engine/base/item.h".
 function(zoreza_library target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/qt[^/]*/")
+  file(GLOB_RECURSE own_targets CONFIGURE_DEPENDS ${ARG_DIR}/*/CMakeLists.txt)
+  foreach(own ${own_targets})
+    get_filename_component(own_dir ${own} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
