@@ -1,5 +1,5 @@
 // Restoring a generated design of 100,000 items (lines and arcs in sections
-// of 1000) from a file into a workspace, beside a plain read of the same
+// of 250) from a file into a workspace, beside a plain read of the same
 // file. Items/s and bytes/s are reported for both, and for the restore the
 // heap bytes the restored design holds per item (bytes_per_item).
 #include <benchmark/benchmark.h>

@@ -28,6 +28,8 @@ std::vector<std::uint8_t> writeSampleCarton() {
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {
+  // Numbers step by 1.00 from 1.00, so a section holds at most 300 items.
+  constexpr int kGeneratedSectionItems = 250;
   DesignWriter d("GENERATED");
   int section = 0;
   for (int done = 0; done < items;) {
@@ -35,7 +37,7 @@ std::vector<std::uint8_t> writeGeneratedDesign(int items) {
     d.open("S" + std::to_string(section), section * 100);
     d.number(100);
     d.items().moveTo(0, static_cast<float>(section));
-    for (int i = 0; i < 1000 && done < items; ++i, ++done) {
+    for (int i = 0; i < kGeneratedSectionItems && done < items; ++i, ++done) {
       const float x = static_cast<float>(i);
       if (i % 4 == 3) {
         d.items().arc(x, static_cast<float>(section) + 1.0f, 1.0f);

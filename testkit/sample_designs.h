@@ -11,8 +11,8 @@ namespace testkit {
 // panel section, and texts.
 std::vector<std::uint8_t> writeSampleCarton();
 
-// A design of `items` lines and arcs in sections of 1000 items each below
-// the top section.
+// A design of `items` lines and arcs in sections of 250 items each below
+// the top section (numbered 1.00 to 250.00: a section holds at most 300).
 std::vector<std::uint8_t> writeGeneratedDesign(int items);
 
 }  // namespace testkit

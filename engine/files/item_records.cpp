@@ -37,9 +37,11 @@ bool isAttributeRecord(int type) {
   }
 }
 
+// Numbers past the last one stay past it (their items are dropped), instead
+// of wrapping round the 16-bit field into numbers the section already holds.
 void advanceNumber(ItemStreamState& s) {
   s.previousNumber = s.itemNumber;
-  s.itemNumber = static_cast<std::int16_t>(s.itemNumber + 100);
+  s.itemNumber = static_cast<std::int16_t>(std::min(s.itemNumber + 100, 32767));
 }
 
 // A line with a bridge count of its own: the layout it gives (equal spacing,

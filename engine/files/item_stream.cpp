@@ -364,7 +364,7 @@ void applyAttributeRecord(FileLayer& fl, ItemStreamState& s, const CodePageConve
       if (r.n[0] > s.previousNumber) {
         s.itemNumber = static_cast<std::int16_t>(r.n[0]);
       } else {
-        s.itemNumber = static_cast<std::int16_t>(s.previousNumber + 1);
+        s.itemNumber = static_cast<std::int16_t>(std::min(s.previousNumber + 1, 32767));
         if (!g.engineStarted && deferred().isBlank()) deferred().set(status::UILEXT);
       }
       break;

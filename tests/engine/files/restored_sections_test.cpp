@@ -104,6 +104,13 @@ TEST_F(RestoreTest, InsertionKeepsNumbersAndNamesUnique) {
          d.open("S", -1).close();
        },
        {"0 S T 0", "1 L 100 0,0>1,0", "1 L 200 1,0>2,0", "1 S S 300"}},
+      {"numbers counted on past the last one never wrap round into the section again",
+       [](DesignWriter& d) {
+         d.number(29900);
+         d.items().moveTo(0, 0);
+         for (int i = 1; i <= 700; ++i) d.items().lineTo(static_cast<float>(i), 0);  // 299.00, 300.00, then none
+       },
+       {"0 S T 0", "1 L 29900 0,0>1,0", "1 L 30000 1,0>2,0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
