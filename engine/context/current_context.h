@@ -1,16 +1,46 @@
 #pragma once
-// The current-context registers: the workspace and output object that engine
-// operations work on, set together around each engine call.
+// The current-context registers: the workspace, its 3D scene (the fold state)
+// and the output object that engine operations work on, set together around
+// each engine call; and the context stack, through which an entry called
+// while another pair is current makes its own pair current and puts the
+// outer one back afterwards.
+//
+// The registers are plain process-wide state, valid only for the thread
+// inside the engine (under the engine lock). Between engine calls they are
+// empty.
 
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct Scene3D;
 
 EngineContext* currentWorkspace();
+Scene3D* currentFoldState();
 EngineView* currentView();
+
+// Each sets its register alone; the fold state is not derived.
 void setCurrentWorkspace(EngineContext* workspace);
+void setCurrentFoldState(Scene3D* scene);
 void setCurrentView(EngineView* view);
+
+// Sets workspace and view, and the fold state from the workspace's scene
+// (null without a workspace); two nulls clear all three. Returns the new
+// fold state.
+Scene3D* setCurrentContext(EngineContext* workspace, EngineView* view);
+
+// Saves the current workspace and view on the stack, makes the given pair
+// current and derives the fold state. The stack has no fixed depth.
+void pushCurrentContext(EngineContext* workspace, EngineView* view);
+// Restores the pair of the matching push; on an empty stack only the fold
+// state is derived again from the current workspace.
+void popCurrentContext();
+// Pairs saved on the stack (for tests and checks).
+int currentContextDepth();
+
+// The unit scale of the current workspace: 1 for a metric design, 25.4 for
+// an inch design; 25.4 when no workspace is current.
+float currentUnitScale();
 
 // Sets both registers for its lifetime and restores the previous ones after.
 class CurrentContextScope {

@@ -26,6 +26,7 @@
 namespace engine {
 
 struct ItemTreeNode;
+struct Scene3D;  // the 3D scene of a folded design or 3D file
 
 constexpr int kMaxParts = 250;
 constexpr int kPartSlots = kMaxParts + 1;  // part indexes 0..250
@@ -113,6 +114,7 @@ struct EngineContext {
   FrontEndRecord frontEndState;
   TextDefaults textDefaults;
   int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
+  Scene3D* scene3d = nullptr;  // the workspace's 3D scene; none for a 2D design
   // The parts of a canvas (engine/canvas/parts_table).
   int32_t partCount = 0;          // part slots in use, "STDR.NPARTS"; at most 250
   int32_t currentPartNumber = 0;  // cached "STDR.IPART"

@@ -162,11 +162,6 @@ bool evaluateNumberText(const char* text, float* value) {
   return true;
 }
 
-float currentUnitScale() {
-  EngineContext* workspace = currentWorkspace();
-  return workspace ? workspace->unitFactor : 1.0f;
-}
-
 bool parseMeasureRange(const char* text, float* low, float* high, int* form) {
   if (!text) return false;
   std::string lower;

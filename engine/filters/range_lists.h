@@ -44,7 +44,5 @@ bool isValidRangeText(const char* text, bool digitsOnly);
 // and exponent, blanks around) evaluate; anything else returns false with
 // the status word left blank.
 bool evaluateNumberText(const char* text, float* value);
-// The unit scale of the current workspace; 1.0 when there is none.
-float currentUnitScale();
 
 }  // namespace engine

@@ -105,6 +105,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->parentWorkspace = nullptr;
   destination->useCount = 0;
   destination->root = nullptr;
+  destination->scene3d = nullptr;  // the scene stays with its workspace
   destination->scratch.clear();
 }
 
@@ -132,7 +133,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48368, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 48376, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;

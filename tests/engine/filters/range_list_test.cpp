@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/item_filter.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
 #include "engine/session/engine_globals.h"
 #include "testkit/filter_probe.h"
@@ -94,6 +96,9 @@ TEST(RangeListText, MeasuredRangesHaveFormsAndTolerances) {
   EXPECT_FALSE(parseMeasureRange("x..3", &low, &high, &form));
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
 
+  // Lengths are scaled by the current workspace's unit scale: 1 for metric.
+  EngineContext metric;
+  CurrentContextScope context(&metric, nullptr);
   ASSERT_TRUE(parseScaledRange("10", true, &low, &high));
   EXPECT_FLOAT_EQ(low, 10.0f - 0.012954f);
   EXPECT_FLOAT_EQ(high, 10.0f + 0.012954f);

@@ -1,0 +1,73 @@
+#include "engine/context/current_context.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+
+namespace engine {
+
+// The 3D engine gives the scene its contents; here only its address counts.
+struct Scene3D {
+  int id = 0;
+};
+
+namespace {
+
+class CurrentContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setCurrentContext(nullptr, nullptr);
+    a.scene3d = &sceneA;
+  }
+  void TearDown() override {
+    while (currentContextDepth() > 0) popCurrentContext();
+    setCurrentContext(nullptr, nullptr);
+  }
+  void expectCurrent(EngineContext* workspace, EngineView* view, Scene3D* scene) {
+    EXPECT_EQ(currentWorkspace(), workspace);
+    EXPECT_EQ(currentView(), view);
+    EXPECT_EQ(currentFoldState(), scene);
+  }
+  Scene3D sceneA{1}, sceneB{2};
+  EngineContext a, b;
+  EngineView v, w;
+};
+
+TEST_F(CurrentContextTest, PushesAndPopsRestoreTheOuterPairAndDeriveTheFoldState) {
+  pushCurrentContext(&a, &v);
+  expectCurrent(&a, &v, &sceneA);
+  pushCurrentContext(&b, &w);
+  expectCurrent(&b, &w, nullptr);  // b has no scene
+  popCurrentContext();
+  expectCurrent(&a, &v, &sceneA);
+  popCurrentContext();
+  expectCurrent(nullptr, nullptr, nullptr);
+  EXPECT_EQ(currentContextDepth(), 0);
+}
+
+TEST_F(CurrentContextTest, PopOnAnEmptyStackOnlyRefreshesTheFoldState) {
+  setCurrentContext(&a, &v);
+  a.scene3d = &sceneB;  // the scene changed behind the cached register
+  EXPECT_EQ(currentFoldState(), &sceneA);
+  popCurrentContext();
+  expectCurrent(&a, &v, &sceneB);
+}
+
+TEST_F(CurrentContextTest, SingleSettersLeaveTheOtherRegistersAlone) {
+  setCurrentContext(&a, &v);
+  setCurrentWorkspace(&b);
+  expectCurrent(&b, &v, &sceneA);  // not derived
+  EXPECT_EQ(setCurrentContext(nullptr, nullptr), nullptr);
+  expectCurrent(nullptr, nullptr, nullptr);
+}
+
+TEST_F(CurrentContextTest, UnitScaleIsTheWorkspacesOrInchesWithoutOne) {
+  EXPECT_FLOAT_EQ(currentUnitScale(), 25.4f);
+  a.unitFactor = 1.0f;
+  setCurrentContext(&a, nullptr);
+  EXPECT_FLOAT_EQ(currentUnitScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
