@@ -133,6 +133,7 @@ void parseOnce(IcodeCompiler& c, int& misplaced) {
   OptionOccurrences occ;
   occ.groups = commandGroupSet(g.commandCode);
   int current = option::kLeadingArgument;
+  int keywordStart = 0, keywordEnd = 0;  // the keyword of the current option
   int p = g.parsePosition;
   misplaced = 0;
   while (p <= length) {
@@ -140,8 +141,7 @@ void parseOnce(IcodeCompiler& c, int& misplaced) {
     if (!scanStretch(occ, current, p, s)) return;
     int option = current;
     if (current == option::kLeadingArgument) g.parsePosition = static_cast<int16_t>(s.valueStart);
-    if (!compileOptionOccurrence(c, option, s.keyword, s.valueStart, s.valueEnd, s.keywordStart, s.keywordEnd,
-                                 occ)) {
+    if (!compileOptionOccurrence(c, option, s.keyword, s.valueStart, s.valueEnd, keywordStart, keywordEnd, occ)) {
       misplaced = s.misplaced;
       if (misplaced != 0 && g.statusCode.str() != "UIKDUP") failAtColumn(status::UIKCON, misplaced);
       return;
@@ -149,12 +149,16 @@ void parseOnce(IcodeCompiler& c, int& misplaced) {
     if (s.keyword == option::kLeadingArgument) break;
     noteAcceptedOption(occ.groups, s.keyword);
     current = s.keyword;
+    keywordStart = s.keywordStart;
+    keywordEnd = s.keywordEnd;
     p = s.keywordEnd + 1;
     if (p > length) {
       // A keyword at the very end: its value is empty.
       int last = current;
-      if (!compileOptionOccurrence(c, last, option::kLeadingArgument, p, length, s.keywordStart, s.keywordEnd, occ))
+      if (!compileOptionOccurrence(c, last, option::kLeadingArgument, p, length, keywordStart, keywordEnd, occ)) {
+        misplaced = 0;
         return;
+      }
     }
   }
   if (!occ.leadingCompiled) {

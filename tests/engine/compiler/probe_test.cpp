@@ -5,9 +5,7 @@
 #include "engine/session/engine_globals.h"
 namespace engine {
 TEST(Probe, Lines) {
-  const char* lines[] = {"TSIZE 5", "TRA 5 BY X 10", "TRA 5 BY 3,4", "TRA 5 BY 3,4 BY 1", "RADIUS 5", "RADIUS 5 TO 3,4",
-   "ZOOM 1,2 3,4", "SET A=1", "SET B$='x'", "TSIZE", "LISt", "FROM 1,2 TO 3,4", "JOURNAL OFF", "UNITS MM", "ITEM LAST",
-   "PRINT 'a", "TSIZE (1", "TSIZE 1)", "OPTION FOLLOW ON", "TRA 5 PROCESS FILL", "IF A", "DIC YES", "TEXT 'abc' AT 1,2", "CUT 1 2 3"};
+  const char* lines[] = {"PRINT #ABC$", "TSIZE 5 FROM 1,2", "FROM 1,2 TO 3,4 TO 5,6", "TRA 5 BY 3,4 BY 1,2", "PRINT 'it''s'", "TSIZE 1`2", "RADIUS", "DIAMETER 5 AT 3,4", "TEXT 'a' POS 1,2", "SECTION A FILL", "EXIT", "SAVE FILE", "DICTIONARY"};
   for (const char* l : lines) {
     std::vector<uint8_t> out;
     engineGlobals().statusCode.clear();
