@@ -7,9 +7,13 @@
 
 namespace status {
 
+inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
+inline constexpr platform::StatusCode AENDME{"AENDME"};
+inline constexpr platform::StatusCode AERLEV{"AERLEV"};
 inline constexpr platform::StatusCode AICODE{"AICODE"};
 inline constexpr platform::StatusCode ATABLE{"ATABLE"};
 inline constexpr platform::StatusCode AWSPCE{"AWSPCE"};
+inline constexpr platform::StatusCode CICODE{"CICODE"};
 inline constexpr platform::StatusCode EXPLNG{"EXPLNG"};
 inline constexpr platform::StatusCode JPGERR{"JPGERR"};
 inline constexpr platform::StatusCode NEMBED{"NEMBED"};
@@ -36,6 +40,7 @@ inline constexpr platform::StatusCode UFWOPN{"UFWOPN"};
 inline constexpr platform::StatusCode UIAOVL{"UIAOVL"};
 inline constexpr platform::StatusCode UICNAM{"UICNAM"};
 inline constexpr platform::StatusCode UICODE{"UICODE"};
+inline constexpr platform::StatusCode UICSYS{"UICSYS"};
 inline constexpr platform::StatusCode UIDAGN{"UIDAGN"};
 inline constexpr platform::StatusCode UIDCLO{"UIDCLO"};
 inline constexpr platform::StatusCode UIDCOO{"UIDCOO"};
@@ -64,6 +69,7 @@ inline constexpr platform::StatusCode UILNEX{"UILNEX"};
 inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};
 inline constexpr platform::StatusCode UILSPA{"UILSPA"};
 inline constexpr platform::StatusCode UIOSCR{"UIOSCR"};
+inline constexpr platform::StatusCode UIPUND{"UIPUND"};
 inline constexpr platform::StatusCode UIQMIS{"UIQMIS"};
 inline constexpr platform::StatusCode UIRERR{"UIRERR"};
 inline constexpr platform::StatusCode UISCOM{"UISCOM"};
@@ -81,6 +87,7 @@ inline constexpr platform::StatusCode UIVNUM{"UIVNUM"};
 inline constexpr platform::StatusCode UIVRES{"UIVRES"};
 inline constexpr platform::StatusCode UIVTYP{"UIVTYP"};
 inline constexpr platform::StatusCode UIVUND{"UIVUND"};
+inline constexpr platform::StatusCode ULBMIS{"ULBMIS"};
 inline constexpr platform::StatusCode UPLINI{"UPLINI"};
 inline constexpr platform::StatusCode USNDEF{"USNDEF"};
 inline constexpr platform::StatusCode USNLNG{"USNLNG"};
