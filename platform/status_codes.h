@@ -7,9 +7,13 @@
 
 namespace status {
 
+inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
+inline constexpr platform::StatusCode AENDME{"AENDME"};
+inline constexpr platform::StatusCode AERLEV{"AERLEV"};
 inline constexpr platform::StatusCode AICODE{"AICODE"};
 inline constexpr platform::StatusCode ATABLE{"ATABLE"};
 inline constexpr platform::StatusCode AWSPCE{"AWSPCE"};
+inline constexpr platform::StatusCode CICODE{"CICODE"};
 inline constexpr platform::StatusCode EXPLNG{"EXPLNG"};
 inline constexpr platform::StatusCode JPGERR{"JPGERR"};
 inline constexpr platform::StatusCode NEMBED{"NEMBED"};
@@ -68,6 +72,7 @@ inline constexpr platform::StatusCode UILNEX{"UILNEX"};
 inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};
 inline constexpr platform::StatusCode UILSPA{"UILSPA"};
 inline constexpr platform::StatusCode UIOSCR{"UIOSCR"};
+inline constexpr platform::StatusCode UIPUND{"UIPUND"};
 inline constexpr platform::StatusCode UIQMIS{"UIQMIS"};
 inline constexpr platform::StatusCode UIRERR{"UIRERR"};
 inline constexpr platform::StatusCode UISCOM{"UISCOM"};
@@ -85,6 +90,7 @@ inline constexpr platform::StatusCode UIVNUM{"UIVNUM"};
 inline constexpr platform::StatusCode UIVRES{"UIVRES"};
 inline constexpr platform::StatusCode UIVTYP{"UIVTYP"};
 inline constexpr platform::StatusCode UIVUND{"UIVUND"};
+inline constexpr platform::StatusCode ULBMIS{"ULBMIS"};
 inline constexpr platform::StatusCode UPLINI{"UPLINI"};
 inline constexpr platform::StatusCode USNDEF{"USNDEF"};
 inline constexpr platform::StatusCode USNLNG{"USNLNG"};
