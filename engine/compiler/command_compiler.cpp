@@ -286,22 +286,20 @@ bool compileLineOfKind(IcodeCompiler& c, ExpressionKind kind, bool computedAllow
   return parseExpressionOfKind(c, 1, length, kInteger);
 }
 
-bool compileCommandText(IcodeCompiler& c, std::string_view text, std::vector<uint8_t>& out, ExpressionKind kind) {
+namespace {
+
+// Compiles the line in the buffer into a page of its own, so that the code
+// starts at offset 0, and puts the program's pages back afterwards whatever
+// happens. Code longer than one page is refused rather than cut.
+bool compileToBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed, std::vector<uint8_t>& out) {
   EngineGlobals& g = globals();
   out.clear();
-  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize);
-  setCommandLine(text);
-  if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1);
-  // The code is compiled into a page of its own so that it starts at offset 0,
-  // and the program's pages are put back afterwards whatever happens.
   IcodeWriter saved = std::move(c.writer);
   c.writer = IcodeWriter{};
   c.writer.pages.resize(1);
-  if (kind == kCommandLineKind) {
-    c.check.userNames.clear();
-  }
+  if (kind == kCommandLineKind) c.check.userNames.clear();
   bool computed = false;
-  bool done = compileLineOfKind(c, kind, false, computed);
+  bool done = compileLineOfKind(c, kind, computedAllowed, computed);
   if (done && c.writer.page > 1) done = failAtColumn(status::EXPLNG, g.lineLength);
   if (done) out.assign(c.writer.pages[0].begin(), c.writer.pages[0].begin() + c.writer.position);
   c.writer = std::move(saved);
@@ -312,6 +310,21 @@ bool compileCommandText(IcodeCompiler& c, std::string_view text, std::vector<uin
   out.push_back(static_cast<uint8_t>(icode::kEnd));
   if (out.size() < static_cast<size_t>(kMinimumCompiledBytes)) out.resize(kMinimumCompiledBytes, 0);
   return true;
+}
+
+}  // namespace
+
+bool compileCommandText(IcodeCompiler& c, std::string_view text, std::vector<uint8_t>& out, ExpressionKind kind) {
+  EngineGlobals& g = globals();
+  out.clear();
+  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize);
+  setCommandLine(text);
+  if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1);
+  return compileToBytes(c, kind, false, out);
+}
+
+bool compileStatementBytes(IcodeCompiler& c, std::vector<uint8_t>& out) {
+  return compileToBytes(c, kCommandLineKind, true, out);
 }
 
 }  // namespace engine

@@ -53,6 +53,10 @@ inline constexpr int kMinimumCompiledBytes = 80;
 [[nodiscard]] bool compileCommandText(IcodeCompiler& c, std::string_view text, std::vector<uint8_t>& out,
                                       ExpressionKind kind);
 
+// The statement in the command-line buffer compiled as compileCommandText
+// does, except that a line holding "[" is compiled as a computed line.
+[[nodiscard]] bool compileStatementBytes(IcodeCompiler& c, std::vector<uint8_t>& out);
+
 // Compiles the line in the buffer as a command (kind 316) or an expression of
 // the kind. With `computedAllowed`, a line holding "[" outside quotes is
 // compiled as a computed text closed by code 5 (command), 4 (logical) or 3
