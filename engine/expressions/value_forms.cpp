@@ -323,17 +323,54 @@ std::string optionFormFor(int option, CommandCode command) {
   return others.empty() ? "none" : std::string(others);
 }
 
-std::string_view leadingArgumentForm(CommandCode command) {
+namespace {
+
+// The row of the command and whether its name is marked "(non-empty)".
+const LeadingFormRow* leadingRow(CommandCode command, bool& nonEmpty) {
   const std::string name = command == kImpliedDrawCommand ? std::string("the implied drawing command")
                                                           : commandName(command);
+  nonEmpty = true;  // the default form
   for (const LeadingFormRow& row : kLeadingForms) {
     std::string_view list = row.commands;
     if (const size_t stop = list.find(". "); stop != std::string_view::npos) list = list.substr(0, stop);
-    for (std::string_view group : splitCell(list))
-      if (namesCommand(group, name) || (command == kImpliedDrawCommand && group.find(name) != std::string_view::npos))
-        return row.form;
+    for (std::string_view group : splitCell(list)) {
+      if (command == kImpliedDrawCommand && group.find(name) != std::string_view::npos) {
+        nonEmpty = false;
+        return &row;
+      }
+      if (!namesCommand(group, name)) continue;
+      nonEmpty = group.rfind("(non-empty) ", 0) == 0;
+      // A name of a "(non-empty)" group, or one followed by the mark itself.
+      size_t from = 0;
+      while (from <= group.size()) {
+        size_t comma = group.find(',', from);
+        if (comma == std::string_view::npos) comma = group.size();
+        std::string_view word = trim(group.substr(from, comma - from));
+        if (word.rfind("(non-empty) ", 0) == 0) word.remove_prefix(12);
+        if (word.substr(0, word.find(' ')) == name) {
+          nonEmpty = nonEmpty || word.find("(non-empty)") != std::string_view::npos;
+          break;
+        }
+        from = comma + 1;
+      }
+      return &row;
+    }
   }
-  return "(non-empty) list(reference)";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view leadingArgumentForm(CommandCode command) {
+  bool nonEmpty = false;
+  const LeadingFormRow* row = leadingRow(command, nonEmpty);
+  return row ? row->form : std::string_view("(non-empty) list(reference)");
+}
+
+bool leadingArgumentMayBeEmpty(CommandCode command) {
+  bool nonEmpty = false;
+  leadingRow(command, nonEmpty);
+  return nonEmpty;
 }
 
 }  // namespace engine

@@ -20,5 +20,8 @@ std::string optionFormFor(int option, CommandCode command);
 // The form of a command's leading argument; the default "(non-empty)
 // list(reference)" for a command the table does not list.
 std::string_view leadingArgumentForm(CommandCode command);
+// Whether the table marks the command's leading argument "(non-empty)": an
+// empty leading argument then compiles nothing and is accepted.
+bool leadingArgumentMayBeEmpty(CommandCode command);
 
 }  // namespace engine

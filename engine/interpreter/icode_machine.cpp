@@ -1,0 +1,285 @@
+// The main loop of the I-code machine: finding the page of each instruction,
+// decoding its opcode and length, handing it to its group, and the statement
+// skip after a failure.
+#include "engine/interpreter/icode_machine.h"
+
+#include <cstring>
+
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/expressions/opcode_tables.h"
+#include "engine/files/big_endian.h"
+#include "engine/files/icode_container.h"
+#include "engine/files/page_cache.h"
+#include "engine/interpreter/icode_run.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+// Length of the instruction whose first byte is b, from the byte after it
+// (the length byte of the counted forms); 0 for a byte that starts none.
+int instructionLength(int b, int next) {
+  if (b <= 129) return 1;
+  if (b <= 134) return 2;
+  if (b <= 149) return 3;
+  if (b <= 160) return 5;
+  if (b == 161) return 7;
+  if (b <= 174) return 2 + next;
+  if (b <= 220) return 2 + (next <= 128 ? next : next - 128);
+  if (b <= 225) return 2;
+  return 0;
+}
+
+// The buffer of the page holding the position; null with the status when
+// there is none. A program page is fetched again only when the page changed
+// or its slot went to another page.
+const uint8_t* pageOf(IcodeRun& r, int32_t page) {
+  if (page < 1) {
+    failRun(r, status::CICODE);
+    return nullptr;
+  }
+  if (isSnippet(r)) {
+    if (page > kLastCompileSlot - r.firstSlot + 1) {
+      failRun(r, status::CICODE);
+      return nullptr;
+    }
+    r.slot = static_cast<int16_t>(r.firstSlot + page - 1);
+  } else {
+    const PageSlot* s = r.slot > 0 ? &r.fl.cache.slots[static_cast<size_t>(r.slot)] : nullptr;
+    if (page != r.page || !s || s->fileCode != r.fileCode || s->page != page) {
+      fetchPage(r.fl, r.fileCode, page, r.slot);
+      if (!takeFileStatus(r)) return nullptr;
+    }
+  }
+  r.page = page;
+  return slotBuffer(r.fl, r.slot);
+}
+
+// Decodes the instruction at the position: its code (extended codes joined),
+// operands and length. -1 with the status when it cannot be decoded.
+int decode(IcodeRun& r) {
+  if (r.position < 0) return failRun(r, status::CICODE), -1;
+  const int offset = r.position % kPageSize;
+  const uint8_t* buf = pageOf(r, r.position / kPageSize);
+  if (!buf) return -1;
+  const int b = buf[offset];
+  const int next = offset + 1 < kPageSize ? buf[offset + 1] : 0;
+  r.length = instructionLength(b, next);
+  if (r.length == 0 || offset + r.length > kPageSize) return failRun(r, status::CICODE), -1;
+  if (b >= 221) {
+    r.operands = buf + offset + 2;
+    r.operandCount = 0;
+    return (b - 220) * 256 + next;
+  }
+  r.operands = buf + offset + 1;
+  r.operandCount = r.length - 1;
+  return b;
+}
+
+bool pushConstant(IcodeRun& r, int code) {
+  switch (code) {
+    case 9: return pushNumberValue(r, 0.0f);
+    case 10: return pushNumberValue(r, 1.0f);
+    case 11: return pushNumberValue(r, 2.0f);
+    case 12: return pushNumberValue(r, 1e11f);
+    case 132: return pushNumberValue(r, static_cast<float>(r.operands[0]));
+    case 143: return pushNumberValue(r, static_cast<float>(getBE16(r.operands)) / 100.0f);
+    case 144: return pushNumberValue(r, static_cast<float>(getBE16(r.operands)));
+    default: return pushNumberValue(r, getBE32Float(r.operands));  // 160
+  }
+}
+
+void duplicateTopNumber(IcodeRun& r) {
+  float x = 0.0f;
+  if (popNumber(r, x) && pushNumberValue(r, x)) (void)pushNumberValue(r, x);
+}
+
+// Opcode 15: the stack grows by one entry, then the code is refused.
+void corruptPush(IcodeRun& r) {
+  ParsedCommand& p = r.g.parsed;
+  if (p.numberCount < kNumberStackSize) p.numbers[static_cast<size_t>(++p.numberCount)] = 0.0f;
+  failRun(r, status::CICODE);
+}
+
+void builtinFunction(IcodeRun& r, int code) {
+  const int16_t function = icode::functionOfOpcode(code);
+  if (function == icode::kNoCode) return (void)failRun(r, status::CICODE);
+  if (!icodeServices().evalBuiltinFunction) return (void)failRun(r, status::UICSYS);
+  icodeServices().evalBuiltinFunction(r.g, function);
+}
+
+void bindOption(IcodeRun& r, int code) {
+  const int16_t option = icode::optionOfOpcode(code);
+  if (option == icode::kNoCode) return (void)failRun(r, status::CICODE);
+  recordOptionParameter(r.g, option);
+}
+
+// Opcodes 130 and 131: the sheet, blank and system values are not built;
+// selectors 201..255 of 131 push a system-variable text constant.
+void systemValue(IcodeRun& r, int code) {
+  const int selector = r.operands[0];
+  if (code == 130 || selector <= 200) return (void)failRun(r, status::UICSYS);
+  const SystemVariableLevels& s = r.g.interpreter.systemVariables;
+  const int level = s.systemVariableLevel;
+  const int base = level >= 0 && level <= kMaxSystemVariableLevels
+                       ? s.systemVariableTextBase[static_cast<size_t>(level)]
+                       : 0;
+  const int k = selector + base;
+  if (k < 1 || k > static_cast<int>(s.systemVariableTexts.size())) return (void)failRun(r, status::CICODE);
+  (void)pushTextValue(r, s.systemVariableTexts[static_cast<size_t>(k - 1)]);
+}
+
+bool isCommandCode(int code) { return (code >= 100 && code <= 128) || (code >= 700 && code <= 1057); }
+
+bool inRange(int code, int low, int high) { return code >= low && code <= high; }
+
+void runOneByteCode(IcodeRun& r, int code) {
+  if (code == 0) return;
+  if (code == 1) {
+    r.stop = true;
+  } else if (code == 2 || code == 6 || inRange(code, 150, 153) || code == 161) {
+    runControlInstruction(r, code);
+  } else if (inRange(code, 3, 5) || inRange(code, 168, 170) || code == 172) {
+    runTextInstruction(r, code);
+  } else if (code == 7 || code == 8 || inRange(code, 56, 59) || inRange(code, 135, 142) ||
+             inRange(code, 154, 159) || code == 171 || inRange(code, 173, 179)) {
+    runVariableInstruction(r, code);
+  } else if (inRange(code, 9, 12) || code == 132 || code == 143 || code == 144 || code == 160) {
+    (void)pushConstant(r, code);
+  } else if (code == 13) {
+    duplicateTopNumber(r);
+  } else if (code == 14) {
+    (void)pushTextValue(r, {});
+  } else if (code == 15) {
+    corruptPush(r);
+  } else if (inRange(code, 16, 52)) {
+    builtinFunction(r, code);
+  } else if (inRange(code, 60, 94)) {
+    bindOption(r, code);
+  } else if (inRange(code, 100, 128)) {
+    runCommandInstruction(r, code);
+  } else if (code == 130 || code == 131) {
+    systemValue(r, code);
+  } else {
+    failRun(r, status::CICODE);
+  }
+}
+
+void runExtendedCode(IcodeRun& r, int code) {
+  if (code == 256) {
+    runTextInstruction(r, code);
+  } else if (code == 257) {
+    runControlInstruction(r, code);
+  } else if (inRange(code, 259, 499) || inRange(code, 1300, 1355)) {
+    builtinFunction(r, code);
+  } else if (inRange(code, 500, 696) || inRange(code, 1100, 1163)) {
+    bindOption(r, code);
+  } else if (inRange(code, 700, 1057)) {
+    runCommandInstruction(r, code);
+  } else {
+    failRun(r, status::CICODE);
+  }
+}
+
+// Whether the statement skip stops after passing this code.
+bool endsSkippedStatement(int code) {
+  return isCommandCode(code) || code == 1 || code == 5 || code == 137 || code == 138 ||
+         code == 141 || code == 142 || code == 157 || code == 158 || inRange(code, 150, 153);
+}
+
+// Moves the position past the rest of the failed statement without running
+// it; commandCode names the command the statement would have run.
+void skipStatement(IcodeRun& r) {
+  const platform::StatusWord saved = r.g.statusCode;
+  const CommandCode savedCommand = r.g.commandCode;
+  clearStatus(r.g);
+  r.g.commandCode = kNoCommand;
+  while (true) {
+    const int code = decode(r);
+    if (code < 0) break;
+    r.position += r.length;
+    if (!endsSkippedStatement(code)) continue;
+    if (isCommandCode(code)) {
+      const int16_t command = icode::commandOfOpcode(code);
+      r.g.commandCode = command == icode::kNoCode ? kNoCommand : command;
+    }
+    if (code == 5) r.g.commandCode = savedCommand;
+    break;
+  }
+  r.g.statusCode = saved;
+}
+
+// Whether the run is a program file of the current execution level, whose
+// statement skip the caller counts on.
+bool runsLevelProgram(const IcodeRun& r) {
+  if (r.fileCode <= 0 || r.tablePosition <= 0) return false;
+  const CallLevels& c = r.g.interpreter.calls;
+  if (c.executionLevel < 0 || c.executionLevel > kMaxExecutionLevel) return false;
+  const LevelRecord& level = c.levelRecords[static_cast<size_t>(c.executionLevel)];
+  return level.fileCode == r.fileCode && level.codeStart == r.tablePosition;
+}
+
+// Position 0: the start of the program's code (entry 1 of its address table).
+bool startProgram(IcodeRun& r) {
+  if (r.position != 0) return true;
+  if (isSnippet(r)) {
+    r.position = kSnippetStart;
+    return true;
+  }
+  int32_t start = 0, end = 0;
+  lookupAddressTable(r.fl, r.fileCode, r.tablePosition, 1, start, end);
+  if (!takeFileStatus(r)) return false;
+  r.position = start;
+  return true;
+}
+
+}  // namespace
+
+IcodeServices& icodeServices() {
+  static IcodeServices services;
+  return services;
+}
+
+void programOfRun(const IcodeRun& r, int& fileCode, int32_t& tablePosition) {
+  fileCode = r.fileCode;
+  tablePosition = r.tablePosition;
+  if (!isSnippet(r) && fileCode > 0) return;
+  const CallLevels& c = r.g.interpreter.calls;
+  fileCode = 0;
+  tablePosition = 0;
+  if (c.executionLevel < 0 || c.executionLevel > kMaxExecutionLevel) return;
+  const LevelRecord& level = c.levelRecords[static_cast<size_t>(c.executionLevel)];
+  fileCode = level.fileCode;
+  tablePosition = level.codeStart;
+}
+
+EngineContext* runWorkspace(IcodeRun& r) {
+  EngineContext* ws = currentWorkspace();
+  if (!ws) failRun(r, status::UWSCUR);
+  return ws;
+}
+
+void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePosition,
+              int32_t& position, int16_t slot) {
+  IcodeRun r{g, fl, fileCode, tablePosition, position, slot > 0 ? slot : int16_t{0}};
+  int failedCode = -1;
+  if (statusBlank(r) && startProgram(r)) {
+    while (!r.stop && statusBlank(r)) {
+      failedCode = decode(r);
+      if (failedCode < 0) break;
+      g.interpreter.currentOpcode = static_cast<int16_t>(failedCode);
+      if (failedCode < 256) runOneByteCode(r, failedCode);
+      else runExtendedCode(r, failedCode);
+      r.position += r.length;
+    }
+  }
+  if (statusBlank(r)) return;
+  if (runsLevelProgram(r) && failedCode != 5) skipStatement(r);
+}
+
+void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t slot) {
+  runIcode(engineGlobals(), engineFiles(), fileCode, tablePosition, position, slot);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// The I-code machine: runs compiled code, a statement at a time. It pushes
+// values on the evaluation stacks (the parsed-command record), binds them to
+// the options of the command that follows, performs assignments, copies and
+// DEFine, registers RECover codes, opens TRY blocks, jumps, and stops at the
+// next command instruction with commandCode set and the command's parameters
+// bound; the caller (the dispatcher) runs the command and calls again for the
+// next statement. END stops it with currentOpcode 1.
+//
+// Code comes from one of two places:
+//  - a program file: fileCode and tablePosition name the program (its address
+//    table); pages are read through the page cache; slot is 0 or less;
+//  - a snippet in the page buffers: slot > 0 is the buffer of position 1024
+//    (page 1), slot + 1 that of 2048, and so on; fileCode and tablePosition
+//    are 0, and labels and variable names come from the program of the
+//    current execution level.
+// A position is page * 1024 + offset (pages from 1); 0 starts a program at the
+// start of its code. On return the position is that of the instruction after
+// the last one run; after a failure in a program file of the current level it
+// is past the failing statement, and commandCode names the command that
+// statement would have run (392 when none).
+//
+// Everything the machine keeps lives in the global block; the machine holds
+// nothing of its own between calls. The caller holds the engine lock and
+// clears the command state (clearCommandState) before a new statement.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/files/file_layer.h"
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+
+// currentOpcode values the callers test.
+inline constexpr int16_t kOpcodeEnded = 1;          // the code reached END
+inline constexpr int16_t kOpcodeNestedCommand = 5;  // a nested command text stopped on a command
+// Where a snippet's code starts.
+inline constexpr int32_t kSnippetStart = 1024;
+// Kinds of text compiled while the machine runs.
+inline constexpr int kCommandTextKind = 316;     // a whole command line
+inline constexpr int kTextExpressionKind = 345;  // a text expression
+inline constexpr int kKeypadExpressionKind = 348;
+
+// Runs from position until a command instruction, END or a failure.
+void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePosition,
+              int32_t& position, int16_t slot);
+// The same on the engine's global block and file layer.
+void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t slot);
+
+// The position of a label in a program's label table; 0 when the table does
+// not hold it or a page cannot be read.
+int32_t findLabel(FileLayer& fl, int label, int fileCode, int32_t tablePosition);
+
+// A computed jump or GOTo: the label is x + 0.5 truncated. "UIDVAL" when x,
+// taken as an unsigned whole number, exceeds 32767.1 (negative values
+// included); "ULBMIS" when the program of fileCode and tablePosition (0, 0:
+// of the current execution level) has no such label; else position becomes
+// the label's position and the answer is true.
+[[nodiscard]] bool jumpToComputedLabel(EngineGlobals& g, FileLayer& fl, float x, int fileCode,
+                                       int32_t tablePosition, int32_t& position);
+
+// Closes every control level above the current execution level's control
+// base whose range no longer holds the position (start < position < end
+// keeps a level): restores the RECover codes, and for a TRY the workspace's
+// rebuild flag.
+void unwindControlLevels(EngineGlobals& g, int32_t position);
+
+// Services that lie above the machine, installed by the code that provides
+// them. An instruction that needs one that is not installed fails with
+// "UICSYS" (not available in this edition).
+struct IcodeServices {
+  // Compiles a text as a command line (kind 316) or an expression of the kind
+  // and runs it through a nested runIcode on the scratch pages, restoring the
+  // scratch position afterwards; leaves currentOpcode, commandCode and the
+  // status as the nested run left them.
+  void (*compileAndRunText)(EngineGlobals& g, std::string_view text, int kind) = nullptr;
+  // Runs a built-in function on the evaluation stacks.
+  void (*evalBuiltinFunction)(EngineGlobals& g, int functionCode) = nullptr;
+  // Asked at every jump; may set the stop request (the user's interrupt).
+  void (*pollInterrupt)() = nullptr;
+};
+IcodeServices& icodeServices();
+
+}  // namespace engine

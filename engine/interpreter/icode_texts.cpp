@@ -1,0 +1,89 @@
+// Text constants, the file context of variable access, and texts run as
+// command lines or expressions.
+#include <string>
+
+#include "engine/commands/parsed_command.h"
+#include "engine/files/text_encoding.h"
+#include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/icode_run.h"
+#include "engine/plot/charset.h"
+#include "platform/status_codes.h"
+#include "platform/strings.h"
+
+namespace engine {
+namespace {
+
+inline constexpr int kLastPoolPosition = 4095;
+
+// The characters of a counted operand as the engine keeps them: a program
+// file of the legacy character set is first translated, then a text that is
+// not UTF-8 is taken as the system code page.
+std::string operandText(IcodeRun& r) {
+  const int n = r.operands[0];
+  std::string text(reinterpret_cast<const char*>(r.operands + 1), static_cast<size_t>(n));
+  if (!isSnippet(r) && r.fileCode > 0 && r.fileCode <= kFileCodes &&
+      r.fl.codes[static_cast<size_t>(r.fileCode)].legacyCharset) {
+    std::string converted(text.size(), '\0');
+    convertLegacyCharset(text.data(), text.size(), converted.data());
+    text.swap(converted);
+  }
+  if (!platform::isValidUtf8Chars(text.data(), text.size())) text = codePageBytesToUtf8(text, 0);
+  return text;
+}
+
+// Where the next text would start in the pool.
+int poolEnd(const EngineGlobals& g) {
+  const ParsedCommand& p = g.parsed;
+  return p.textCount == 0 ? 0 : p.textBounds[static_cast<size_t>(p.textCount + 1)];
+}
+
+void textConstant(IcodeRun& r, int code) {
+  if (poolEnd(r.g) + r.operands[0] > kLastPoolPosition) return (void)failRun(r, status::UITBUF);
+  const std::string text = operandText(r);
+  if (poolEnd(r.g) + static_cast<int>(text.size()) > kLastPoolPosition) {
+    return (void)failRun(r, status::UITBUF);
+  }
+  if (code != 168) return (void)pushTextValue(r, text);
+  std::string_view top;
+  if (!topText(r, top)) return;
+  (void)replaceTopText(r, std::string(top) + text);
+}
+
+}  // namespace
+
+void executeTopText(IcodeRun& r, int kind, bool reset) {
+  std::string text;
+  if (!popText(r, text)) return;
+  if (text.size() >= static_cast<size_t>(kCommandLineSize)) return (void)failRun(r, status::UITBUF);
+  if (text.empty()) return;
+  setCommandLine(text);
+  if (reset) clearCommandState(r.g);
+  if (!icodeServices().compileAndRunText) {
+    failRun(r, status::UICSYS);
+  } else {
+    icodeServices().compileAndRunText(r.g, text, kind);
+    if (r.g.interpreter.currentOpcode == kOpcodeEnded) {
+      r.g.interpreter.currentOpcode = 0;
+      r.g.commandCode = kNoCommand;
+      r.stop = false;
+    } else {
+      r.g.interpreter.currentOpcode = kOpcodeNestedCommand;
+      r.stop = true;
+    }
+  }
+  if (!statusBlank(r)) r.stop = true;
+  if (kind != kCommandTextKind) r.stop = false;
+}
+
+void runTextInstruction(IcodeRun& r, int code) {
+  switch (code) {
+    case 3: return executeTopText(r, kTextExpressionKind, false);
+    case 4: return executeTopText(r, kKeypadExpressionKind, false);
+    case 5: return executeTopText(r, kCommandTextKind, false);
+    case 172: r.g.interpreter.fileContextName = operandText(r); return;
+    case 256: r.g.interpreter.fileContextName.clear(); return;
+    default: return textConstant(r, code);  // 168..170
+  }
+}
+
+}  // namespace engine

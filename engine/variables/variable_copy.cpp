@@ -1,0 +1,119 @@
+#include "engine/variables/variable_copy.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+// A value read out of the store, with a group's members below it.
+struct CopiedValue {
+  int32_t key = 0;  // packed part (magnitude) of a member
+  int32_t kind = kNumberVariable;
+  float number = 0.0f;
+  std::string text;
+  std::vector<CopiedValue> members;
+};
+
+bool statusBlank() { return engineStatus().statusCode.isBlank(); }
+
+void readMembers(const VariableStore& store, const VariableTable& table, CopiedValue& out) {
+  for (const VariableTableBlock* b = table.first(); b; b = b->next.get()) {
+    for (int i = 0; i < b->count; ++i) {
+      CopiedValue member;
+      member.key = b->keys[static_cast<size_t>(i)];
+      member.kind = variableKindOfPart(member.key);
+      if (const VariableCell* cell = cellAt(store, b->cells[static_cast<size_t>(i)])) {
+        member.number = cell->number;
+        member.text = cell->text;
+        if (member.kind == kGroupVariable) readMembers(store, cell->members, member);
+      }
+      out.members.push_back(std::move(member));
+    }
+  }
+}
+
+// Reads the source; false with the status when it cannot be read.
+bool readSource(VariableWorkspace* ws, const VariableName& name, CopiedValue& out) {
+  out.kind = name.kind;
+  if (name.kind == kNumberVariable) {
+    getNumberVariablePath(ws, name, out.number);
+  } else if (name.kind == kTextVariable) {
+    getStringVariablePathStd(ws, name, out.text);
+  } else {
+    VariableTable* table = nullptr;
+    findVariableTable(ws, name, table);
+    if (statusBlank() && table && ws) readMembers(variableStoreOf(*ws), *table, out);
+  }
+  return statusBlank();
+}
+
+void writeValue(VariableWorkspace* ws, const VariableName& name, const CopiedValue& value,
+                int createMode);
+
+void writeGroup(VariableWorkspace* ws, const VariableName& name, const CopiedValue& value,
+                int createMode) {
+  VariableTable* table = nullptr;
+  findVariableEntry(ws, name, table);
+  if (!table) {
+    clearStatus(engineStatus());
+    createVariablePath(ws, name);
+  }
+  if (!statusBlank()) return;
+  if (!value.members.empty() && name.count >= 6) {
+    engineStatus().statusCode.set(status::UIVLNG);
+    return;
+  }
+  for (const CopiedValue& member : value.members) {
+    VariableName child = name;
+    child.parts[static_cast<size_t>(name.count)] = -member.key;
+    child.count = static_cast<int16_t>(name.count + 1);
+    child.relative = name.relative;
+    child.kind = member.kind;
+    writeValue(ws, child, member, createMode);
+    if (!statusBlank()) return;
+  }
+}
+
+void writeValue(VariableWorkspace* ws, const VariableName& name, const CopiedValue& value,
+                int createMode) {
+  if (value.kind == kNumberVariable) {
+    setNumberVariablePath(ws, name, createMode, value.number);
+  } else if (value.kind == kTextVariable) {
+    setStringVariablePath(ws, name, createMode, value.text.data(), static_cast<int>(value.text.size()));
+  } else {
+    writeGroup(ws, name, value, createMode);
+  }
+}
+
+void copyBetween(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source,
+                 int createMode, const VariableName& target) {
+  if (!from || !to) {
+    engineStatus().statusCode.set(status::UWSCUR);
+    return;
+  }
+  if (source.kind != target.kind) {
+    engineStatus().statusCode.set(status::UIVTYP);
+    return;
+  }
+  CopiedValue value;
+  if (readSource(from, source, value)) writeValue(to, target, value, createMode);
+}
+
+}  // namespace
+
+void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
+                      const VariableName& target) {
+  copyBetween(ws, ws, source, createMode, target);
+}
+
+void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
+                                   const VariableName& source, const VariableName& target) {
+  copyBetween(from, to, source, 0, target);
+}
+
+}  // namespace engine

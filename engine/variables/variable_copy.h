@@ -1,0 +1,20 @@
+#pragma once
+// Copying a variable, or a whole group with everything below it, to another
+// name, in one workspace or from one workspace into another. The source is
+// read completely before anything is written, so a group may be copied into
+// one of its own members. Source and target must be of the same kind (number,
+// text or group): "UIVTYP" otherwise; "UIVUND" when the source is missing;
+// the failures of the store's writers (a missing parent group, a full cell
+// range) pass through.
+#include "engine/variables/variable_name.h"
+#include "engine/variables/variable_table.h"
+
+namespace engine {
+
+// createMode is the define flag of the writes (1: DSET, 0: SET).
+void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
+                      const VariableName& target);
+void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
+                                   const VariableName& source, const VariableName& target);
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+// The command-line compiler: the I-code of whole lines, byte for byte, the
+// errors it reports with their columns, and compileCommandText's output.
+#include "engine/compiler/command_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/parser/keywords.h"
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One code as the writer encodes it.
+Bytes op(int code) {
+  if (code <= 220) return {static_cast<uint8_t>(code)};
+  return {static_cast<uint8_t>(220 + code / 256), static_cast<uint8_t>(code % 256)};
+}
+Bytes command(const char* word) { return op(icode::commandOpcode(lookupCommandVerb(word))); }
+Bytes text(int code, std::string_view s) {
+  Bytes out{static_cast<uint8_t>(code), static_cast<uint8_t>(s.size())};
+  out.insert(out.end(), s.begin(), s.end());
+  return out;
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+struct CompilerFixture : ::testing::Test {
+  IcodeCompiler& c = icodeCompiler();
+  Bytes out;
+  void SetUp() override {
+    resetIcodeCompiler(c);
+    engineGlobals().statusCode.clear();
+  }
+  void TearDown() override { engineGlobals().statusCode.clear(); }
+  std::string compile(std::string_view line, ExpressionKind kind = kCommandLineKind) {
+    engineGlobals().statusCode.clear();
+    engineGlobals().errorColumn = kNoErrorColumn;
+    (void)compileCommandText(c, line, out, kind);
+    const auto& s = engineGlobals().statusCode;
+    return s.isBlank() ? std::string() : s.trimmed();
+  }
+  // The code without the end code and the zero fill.
+  Bytes code() const {
+    size_t n = out.size();
+    while (n > 0 && out[n - 1] == 0) --n;
+    EXPECT_GT(n, 0u);
+    EXPECT_EQ(out[n - 1], icode::kEnd);
+    return Bytes(out.begin(), out.begin() + static_cast<long>(n) - 1);
+  }
+};
+
+TEST_F(CompilerFixture, LinesCompileToTheirCode) {
+  const Bytes leadingFive = {14, 132, 5, 13};  // item list "5": no section, item 5, list end
+  struct Case {
+    const char* line;
+    Bytes expected;
+  } cases[] = {
+      {"TSIZE 5", cat({{132, 5}, command("TSIZE")})},
+      // BY X 10 becomes BYX; BY 3,4 stays BY with a coordinate.
+      {"TRA 5 BY X 10", cat({leadingFive, {9, 61, 132, 10}, op(67), command("TRANSFORM")})},
+      {"TRA 5 BY 3,4", cat({leadingFive, {9, 61, 132, 3, 132, 4}, op(66), command("TRANSFORM")})},
+      // A line opening with a drawing option is the implied drawing command.
+      {"FROM 1,2 TO 3,4", cat({{10, 11}, op(75), {132, 3, 132, 4}, op(87), op(128)})},
+      {"ITEM LAST", cat({{9}, command("ITEM")})},
+      {"UNITS MM", cat({{11}, command("UNITS")})},
+      {"DIC YES", cat({{10}, op(829)})},  // the form writes the command code itself
+      {"JOURNAL OFF", cat({op(543), command("JOURNAL")})},
+      {"OPTION FOLLOW ON", cat({{132, 14}, command("OPTION")})},
+      {"PRINT 'it''s'", cat({text(169, "it's"), command("PRINT")})},
+      // After PROcess, FILL is a value and not the FILL keyword.
+      {"TRA 5 PROCESS FILL", cat({leadingFive, {9, 61}, text(169, "FILL"), op(557), command("TRANSFORM")})},
+      // A registered #-name: the line is compiled again after its registration.
+      {"PRINT #ABC$", cat({{10}, text(169, "ABC$"), op(833), op(834), {131, 201}, command("PRINT")})},
+      {"SET A=1", cat({{10, 157}, {251, 164, 179, 73}})},  // SET has no command code
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(compile(k.line), "") << k.line;
+    EXPECT_EQ(code(), k.expected) << k.line;
+  }
+}
+
+TEST_F(CompilerFixture, ErrorsWithTheirColumns) {
+  struct Case {
+    const char* line;
+    const char* status;
+    int column;
+  } cases[] = {
+      {"TSIZE", "UIDMIS", 6},               // a required leading argument
+      {"TSIZE 'a", "UIQMIS", 8},            // unclosed quote, at the last column
+      {"TSIZE 1)", "UIDOPN", 8},
+      {"TRA 5 BY 3,4 BY 1,2", "UIKDUP", 14},  // at the repeated keyword
+      {"SECTION A FILL", "UIKCON", 11},     // a keyword the command does not take
+      {"ARROW 5", "UIKNAM", 7},             // a command without a leading argument
+      {"CUT 1 2 3", "UIDSUR", 7},
+      {"IF A", "UITUSE", 4},                // block statements are not compiled
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(compile(k.line), k.status) << k.line;
+    EXPECT_EQ(engineGlobals().errorColumn, k.column) << k.line;
+    EXPECT_TRUE(out.empty()) << k.line;
+  }
+}
+
+TEST_F(CompilerFixture, RadiusThatDoesNotFitIsTheImpliedDrawingCommand) {
+  EXPECT_EQ(compile("RADIUS 5 TO 3,4"), "");
+  EXPECT_EQ(engineGlobals().commandCode, kImpliedDrawCommand);
+  EXPECT_EQ(code(), cat({{132, 5}, op(83), {132, 3, 132, 4}, op(87), op(128)}));
+}
+
+TEST_F(CompilerFixture, CompiledTextIsPaddedAndLeavesTheProgramPagesAlone) {
+  ASSERT_TRUE(emitIcodeByte(c, 42));
+  const int32_t before = absolutePosition(c.writer);
+  EXPECT_EQ(compile("TSIZE 5"), "");
+  EXPECT_EQ(out.size(), 80u);
+  EXPECT_EQ(absolutePosition(c.writer), before);
+  EXPECT_EQ(icodeBytesSince(c, icode::kPageBytes), Bytes{42});
+}
+
+TEST_F(CompilerFixture, TextsThatCannotBeCompiledAreRefusedWhole) {
+  EXPECT_EQ(compile("PRINT A[1]"), "UITUSE");
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(compile("TSIZE 5" + std::string(kCommandLineSize, ' ')), "UITBUF");
+  EXPECT_TRUE(out.empty());
+  // Code longer than a page is refused rather than cut at the page end.
+  EXPECT_EQ(compile("PRINT '" + std::string(1500, 'x') + "'"), "EXPLNG");
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(CompilerFixture, ExpressionKinds) {
+  EXPECT_EQ(compile("1+2", 350), "");
+  EXPECT_EQ(code(), (Bytes{10, 11, 29}));
+  EXPECT_EQ(compile("1=1", 348), "");
+  EXPECT_EQ(code(), (Bytes{10, 10, 20}));
+}
+
+TEST_F(CompilerFixture, EveryCommandWordEndsWithAStatusOrCode) {
+  const char* tails[] = {"", " 1", " 1,2 3,4", " X 'a' (3) BY 2 TO 1,1 FILL", " ,,) '"};
+  for (CommandCode code = 0; code < kCommandVerbCount; ++code) {
+    std::string word(commandKeywords()[static_cast<size_t>(code)].text, 10);
+    word.erase(word.find_last_not_of(' ') + 1);
+    for (const char* tail : tails) {
+      const std::string status = compile(word + tail);
+      if (status.empty()) EXPECT_GE(out.size(), 80u) << word << tail;
+      else EXPECT_TRUE(out.empty()) << word << tail;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine
