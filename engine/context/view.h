@@ -69,6 +69,9 @@ struct EngineView {
   uint8_t readableTexts = 0;     // turn transformed texts back to reading direction
   std::string name;
   float scale = 1.0f;
+  // While a command runs in this view: the user-interface record that started
+  // it (a prompt or a pick calls back into it); null otherwise. Not owned.
+  void* ownerCommand = nullptr;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -92,18 +92,11 @@ void executeParsedCommand(char& result) {
 
 void executeCommandText(std::string_view text) {
   EngineGlobals& g = engineGlobals();
-  if (text.size() > static_cast<size_t>(kCommandLineSize)) {
-    g.statusCode.set(status::UITBUF);
-    return;
-  }
+  if (!setRawLine(g, text)) return;
   const int16_t level = g.interpreter.calls.executionLevel;
   g.interpreter.calls.executionLevel = 0;
   clearCommandState(g);
   char result = ' ';
-  g.rawPosition = 0;
-  std::memcpy(g.rawLine.data(), text.data(), text.size());
-  g.rawLine[text.size()] = '\0';
-  g.rawLength = static_cast<int16_t>(text.size());
   executeParsedCommand(result);
   g.interpreter.calls.executionLevel = level;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/engine_status.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -12,6 +13,15 @@ void setCommandLine(std::string_view text) {
   const size_t n = std::min(text.size(), static_cast<size_t>(kCommandLineSize));
   std::copy_n(text.data(), n, g.commandLine.data() + 1);
   g.lineLength = static_cast<int16_t>(n);
+}
+
+bool setRawLine(ParserState& g, std::string_view text) {
+  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, 0);
+  std::copy_n(text.data(), text.size(), g.rawLine.data());
+  g.rawLine[text.size()] = '\0';
+  g.rawLength = static_cast<int16_t>(text.size());
+  g.rawPosition = 0;
+  return true;
 }
 
 std::string_view commandLineSpan(const ParserState& g, int first, int last) {

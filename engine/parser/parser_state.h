@@ -62,6 +62,10 @@ ParserState& parserState();
 
 // Replaces the statement in the command line (cut at the buffer's size).
 void setCommandLine(std::string_view text);
+// Hands a line of command text to the statement reader, which takes its
+// statements from the start; a text longer than the buffer is refused with
+// "UITBUF" (nothing is copied).
+[[nodiscard]] bool setRawLine(ParserState& g, std::string_view text);
 // The command line at positions first..last.
 std::string_view commandLineSpan(const ParserState& g, int first, int last);
 // Puts the command line aside and the text in its place; restoreCommandLineText

@@ -33,6 +33,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   TextOutput output;
   // Control levels, call levels and registers of the I-code machine.
   InterpreterState interpreter;
+  // The engine's version number, major * 100 + minor, set from the version
+  // text at start-up.
+  int16_t engineVersionNumber = 184;
 };
 
 // The engine's one global block.

@@ -8,6 +8,7 @@
 
 #include "pal/module_file.h"
 #include "platform/strings.h"
+#include "testkit/scoped_env.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -55,28 +56,7 @@ TEST(ProgramFolders, ResourceFolderOverride) {
   EXPECT_EQ(resourceFolder(), before);
 }
 
-// Sets an environment variable for the life of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  std::string old_;
-};
+using testkit::ScopedEnv;
 
 TEST(ProgramFolders, UserFoldersLieUnderTheRoamingApplicationData) {
   fs::path roaming = fs::temp_directory_path() / ("zoreza-roaming-" + std::to_string(std::random_device{}())) / "config";

@@ -1,0 +1,155 @@
+#include "engine/frontend/engine_start.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/colour_model.h"
+#include "engine/commands/option_groups.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/diemaking/builtin_names.h"
+#include "engine/drawing/line_types.h"
+#include "engine/files/item_stream.h"
+#include "engine/filters/filter_options.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/geometry/transform.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/session/text_output.h"
+#include "pal/display.h"
+#include "pal/message_box.h"
+#include "platform/search_path.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+
+namespace engine {
+
+namespace {
+
+std::string& versionText() {
+  static std::string text = "26.07";
+  return text;
+}
+
+constexpr const char* kNoGuiRoot =
+    "The environment variable GUIROOTDIR is not defined.  Define it in the registry under "
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Trevan\\Zoreza.";
+constexpr const char* kNoDibMessage =
+    "Trevalnix will not work properly\non this system since it does\nnot support DIB's or Pixmaps";
+constexpr const char* kFewColoursMessage = "Trevalnix requires the default monitor to support more than 256 colors";
+
+// The console interrupt asks the running command to stop: the next command
+// step answers "ZZSTOP". The handler installs itself again, as the signal
+// may reset it.
+extern "C" void onInterrupt(int) {
+  std::signal(SIGINT, onInterrupt);
+  workspaceGlobals().interruptRequested = 1;
+}
+
+// Leading decimal digits of the text as a number (0 without any).
+double leadingNumber(std::string_view text) {
+  double value = 0.0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10.0 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+const std::string& engineVersionText() { return versionText(); }
+
+void setEngineVersionText(const char* text) {
+  if (text) versionText() = text;
+}
+
+int16_t versionNumberFromText(std::string_view text) {
+  const size_t first = text.find('.');
+  const size_t last = text.rfind('.');
+  if (first != last) text = text.substr(0, last);
+  float minor = 0.0f;
+  if (const size_t dot = text.find('.'); dot != std::string_view::npos) {
+    minor = static_cast<float>(leadingNumber(text.substr(dot + 1)));
+    text = text.substr(0, dot);
+  }
+  const float number = static_cast<float>(leadingNumber(text)) * 100.0f + minor;
+  return number > 0.0f && number < 32767.0f ? static_cast<int16_t>(number) : 0;
+}
+
+int16_t engineVersionNumber() { return engineGlobals().engineVersionNumber; }
+
+std::string displayCapabilitiesMessage() {
+  const pal::DisplayCaps caps = pal::displayCaps();
+  std::string message;
+  constexpr int32_t kBitmapCaps = pal::RC_DI_BITMAP | pal::RC_DIBTODEV;
+  if ((caps.rasterCaps & kBitmapCaps) != kBitmapCaps) message = kNoDibMessage;
+  if (caps.bitsPerPixel <= 8) message = kFewColoursMessage;
+  return message;
+}
+
+void initEngine() {
+  setEngineInitialised(1);
+  EngineGlobals& g = engineGlobals();
+  if (const int16_t number = versionNumberFromText(versionText()); number != 0) g.engineVersionNumber = number;
+  initLineTypeClasses();
+  initIdentityTransform();
+  initBuiltinNames();
+  initInkPrimaries();
+  buildOptionGroupSets();
+  resetReaderGlobals();
+}
+
+void resetEngineState() {
+  EngineGlobals& g = engineGlobals();
+  g.commandCode = kNoCommand;
+  clearCommandState(g);
+  resetCommandFilterState();
+}
+
+bool startEngine(std::string& message) {
+  message.clear();
+  initEngine();
+  std::signal(SIGINT, onInterrupt);
+  platform::setConfigKey(platform::kProgramKey);
+  platform::buildSearchPath("");
+  if (platform::configValue("GUIROOTDIR").empty()) {
+    message = kNoGuiRoot;
+    return false;
+  }
+  resetEngineState();
+  message = displayCapabilitiesMessage();
+  setCommandLine("EXE INITFILE");
+  return message.empty();
+}
+
+void stopEngine() {
+  std::signal(SIGINT, SIG_DFL);
+  flushTextOutput(textOutput());
+}
+
+int engineStart(const char* versionText) {
+  setEngineVersionText(versionText);
+  std::string message;
+  const bool started = startEngine(message);
+  if (!message.empty()) showEngineMessage(message);
+  return started ? engineRunStartupCommand() : 0;
+}
+
+void engineShutdown() { stopEngine(); }
+
+void showEngineMessage(std::string_view utf8Text) {
+  pal::showMessageBox(nullptr, platform::utf8StringToWide(std::string(utf8Text)), u"Trevalnix Message", pal::MB_ICONINFORMATION);
+}
+
+std::string formatStringWithName(const char* pattern, const char* text) {
+  const int length = std::snprintf(nullptr, 0, pattern, text);
+  if (length < 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  std::snprintf(buffer.data(), buffer.size(), pattern, text);
+  return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+}  // namespace engine
