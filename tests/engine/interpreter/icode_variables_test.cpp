@@ -2,6 +2,7 @@
 // slots, names given as texts, copies, and text constants.
 #include "machine_fixture.h"
 
+#include "engine/context/workspace_services.h"
 #include "engine/variables/variable_globals.h"
 
 namespace engine::testing {
@@ -295,6 +296,35 @@ TEST_F(MachineTest, AnEmptyCommandTextDoesNothing) {
   runSnippet();
   EXPECT_EQ(status(), "");
   EXPECT_EQ(numberTop(), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
+  EngineContext* other = getWorkspaceForFile(ws.get(), "OTHER.XRQ");
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(setNumberVariable(&other->variables.store, "A", 5.0f), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, "B"), 1);
+  raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});
+  name(178, {"B"});
+  name(178, {"A"});
+  op(7);
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(variable("B"), 5.0f);
+
+  reset();  // with the define flag the source is always the file on disk
+  raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});
+  name(178, {"B"});
+  name(178, {"A"});
+  op(8);
+  runSnippet();
+  EXPECT_EQ(status(), "UICSYS");
 }
 
 }  // namespace
