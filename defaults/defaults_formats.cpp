@@ -79,7 +79,7 @@ std::int32_t writePackage(CDefaultContainer& container, const WText& path, const
   if (xmlTemp.empty()) return kLoadNotDone;
   std::string zipTemp;
   if (file.writeTo(xmlTemp))
-    zipTemp = writeSingleEntryZip(platform::wstringToUtf8(stripExtension(fileNamePart(path))) + ".xml", xmlTemp);
+    zipTemp = writeSingleEntryZip(platform::wstringToUtf8(stripExtension(lastPathPart(path))) + ".xml", xmlTemp);
   removeFile(xmlTemp);
   if (zipTemp.empty() || !moveFileReplacing(zipTemp, nativeDefaultsPath(path))) {
     removeFile(zipTemp);

@@ -501,7 +501,8 @@ class CTrevalnixUserDefaults : public CDefaultSet {
  public:
   CTrevalnixUserDefaults() : CDefaultSet(nullptr, {}) {}
   bool IsVersionedRoot() const override { return true; }
-  void GetSavedVersion(WText& out) const override { out = lastSavedVersion; }
+  // The highest version that saved the file last loaded.
+  void GetSavedVersion(WText& out) const override { out = highestSavedVersion; }
   void SetSavedVersions(const WText& highest, const WText& last) override {
     highestSavedVersion = highest;
     lastSavedVersion = last;

@@ -42,12 +42,35 @@ class SampleGroup : public defaults::CDefaultData {
   defaults::CStringArrayDefault* list;
 };
 
+// A table whose items hold a text and a number, and whose folders are tables
+// of the same kind.
+class BoxItem : public defaults::CTableData {
+ public:
+  BoxItem(defaults::CDefaultContainer* table, const WText& name) : CTableData(table, name) {
+    board = &Add<defaults::CTextDefault>(u"Board", u"E-flute");
+    depth = &Add<defaults::CLengthDefault>(u"Depth", 1.0f);
+  }
+  defaults::CTextDefault* board;
+  defaults::CLengthDefault* depth;
+};
+
+class BoxTable : public defaults::CTableDefaults {
+ public:
+  using CTableDefaults::CTableDefaults;
+  std::unique_ptr<defaults::CTableDefaults> CreateSubTable(const WText& name) override {
+    return std::make_unique<BoxTable>(this, name);
+  }
+  std::unique_ptr<defaults::CDefaultContainer> CreateItem(const WText& name) override {
+    return std::make_unique<BoxItem>(this, name);
+  }
+};
+
 // Root "UserDefaults" > group "Options" (> group "Inner"), table "Styles".
 struct SampleTree {
   SampleTree() {
     options = &root.Add<SampleGroup>();
     inner = &options->Add<SampleGroup>(u"Inner");
-    styles = &root.Add<defaults::CTableDefaults>(u"Styles");
+    styles = &root.Add<BoxTable>(u"Styles");
   }
   void setAllInUse() {
     root.inUse = true;
@@ -58,7 +81,7 @@ struct SampleTree {
   defaults::CTrevalnixUserDefaults root;
   SampleGroup* options;
   SampleGroup* inner;
-  defaults::CTableDefaults* styles;
+  BoxTable* styles;
 };
 
 class ScratchTest : public ::testing::Test {
@@ -77,7 +100,10 @@ class ScratchTest : public ::testing::Test {
     std::ofstream(script) << "import json, os, zipfile\nimport xml.etree.ElementTree as ET\nfolder = "
                           << "r'" << dir.string() << "'\n"
                           << body;
-    ASSERT_EQ(pal::runProcess({"python3", script.string()}), 0) << body;
+    // Errors go to standard output, which the failure message shows.
+    std::string output;
+    const std::string run = "import sys\nsys.stderr = sys.stdout\nexec(open(sys.argv[1]).read())\n";
+    ASSERT_EQ(pal::runProcess({"python3", "-c", run, script.string()}, &output), 0) << output;
   }
   fs::path dir;
 };
