@@ -298,6 +298,9 @@ bool CTableDefaults::WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* par
 // ---- whole files and JSON -----------------------------------------------------------
 
 std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path) {
+  // Repository documents are written through the repository client, which
+  // this build does not have.
+  if (isRepoPath(path)) return kLoadNotDone;
   const WText rootName = isParameterSetContent(container) ? u"PARAMETERS" : u"DEFAULTS";
   return isZipPath(path) ? writePackage(container, path, rootName) : writeText(container, path, rootName);
 }

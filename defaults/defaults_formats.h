@@ -16,7 +16,8 @@
 
 namespace defaults {
 
-// 0 written, 13 not written.
+// 0 written, 13 not written (also for a repository path: the repository
+// client is not part of this build).
 std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path);
 
 // The release text written as the last saved version.
