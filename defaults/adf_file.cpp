@@ -46,18 +46,18 @@ std::vector<WText> splitLines(const WText& text) {
 
 // Builds the section index of lines after the first one.
 void indexSections(AdfContent& content) {
-  std::vector<AdfSection*> open{&content.top};
+  std::vector<std::size_t> open;
   bool valueState = false;
   for (std::size_t i = 1; i < content.lines.size(); ++i) {
     const WText& line = content.lines[i];
     if (line == u"_") {
-      if (open.size() > 1) open.pop_back();
+      if (!open.empty()) open.pop_back();
       valueState = false;
     } else if (valueState) {
       if (line.empty()) valueState = false;
     } else if (!line.empty()) {
-      open.back()->sections.push_back(AdfSection{line, i + 1, {}});
-      open.push_back(&open.back()->sections.back());
+      content.sections.push_back(AdfSection{line, i + 1, open.empty() ? kTopSection : open.back()});
+      open.push_back(content.sections.size() - 1);
       valueState = true;
     }
   }
@@ -130,39 +130,41 @@ bool CDefaultsADFFile::ReadLine(WText& line) {
 
 bool CDefaultsADFFile::SeekSection(const WText& path) {
   if (!content_) return false;
-  const AdfSection* current = &content_->top;
   if (path.empty()) return true;
+  std::size_t current = kTopSection;
   std::size_t from = 0;
-  while (from <= path.size()) {
+  for (;;) {
     std::size_t cut = path.find(u'\\', from);
-    WText part = lowerText(path.substr(from, cut == WText::npos ? WText::npos : cut - from));
-    const AdfSection* found = nullptr;
-    for (const auto& section : current->sections) {
-      if (lowerText(section.name) == part) {
-        found = &section;
-        break;
-      }
+    const WText part = lowerText(path.substr(from, cut == WText::npos ? WText::npos : cut - from));
+    std::size_t found = kTopSection;
+    for (std::size_t i = 0; i < content_->sections.size() && found == kTopSection; ++i) {
+      const AdfSection& section = content_->sections[i];
+      if (section.enclosing == current && lowerText(section.name) == part) found = i;
     }
     // A missing part fails the seek: reading on from the section above would
     // read another section's lines into this node.
-    if (!found) return false;
+    if (found == kTopSection) return false;
     current = found;
-    position_ = found->start;
-    if (cut == WText::npos) break;
+    position_ = content_->sections[found].start;
+    if (cut == WText::npos) return true;
     from = cut + 1;
   }
-  return true;
 }
 
 bool CDefaultsADFFile::SkipSection() {
+  // Counts the sections still open instead of recursing into nested ones.
+  std::size_t open = 1;
   bool valueState = true;
   WText line;
   while (ReadLine(line)) {
-    if (line == u"_") return true;
-    if (valueState) {
+    if (line == u"_") {
+      if (--open == 0) return true;
+      valueState = false;
+    } else if (valueState) {
       if (line.empty()) valueState = false;
     } else if (!line.empty()) {
-      if (!SkipSection()) return false;
+      ++open;
+      valueState = true;
     }
   }
   return false;

@@ -22,15 +22,20 @@
 
 namespace defaults {
 
+// The sections of a file, flat: each names its enclosing section by index
+// (kTopSection for the sections at the top). Kept flat so that deeply nested
+// input costs no recursion.
+inline constexpr std::size_t kTopSection = static_cast<std::size_t>(-1);
+
 struct AdfSection {
-  WText name;            // the header line ("#" kept)
-  std::size_t start = 0; // index of the line after the header
-  std::vector<AdfSection> sections;
+  WText name;              // the header line ("#" kept)
+  std::size_t start = 0;   // index of the line after the header
+  std::size_t enclosing = kTopSection;
 };
 
 struct AdfContent {
   std::vector<WText> lines;
-  AdfSection top;  // the sections of the file, below the first line
+  std::vector<AdfSection> sections;  // in file order
 };
 
 class CDefaultsADFFile {

@@ -59,6 +59,27 @@ void lockDown(DOMConfiguration* config, CountingErrorHandler* handler) {
   config->setParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true);
 }
 
+// Whether elements nest deeper than the readers and the serialiser (which
+// recurse) can take; walked without recursion.
+bool nestsTooDeep(const DOMDocument* document) {
+  int depth = 0;
+  const DOMNode* node = document->getFirstChild();
+  while (node) {
+    if (const DOMNode* child = node->getFirstChild()) {
+      if (++depth > kMaxXmlDepth) return true;
+      node = child;
+      continue;
+    }
+    while (node && !node->getNextSibling()) {
+      node = node->getParentNode();
+      --depth;
+      if (node == document) return false;
+    }
+    if (node) node = node->getNextSibling();
+  }
+  return false;
+}
+
 XmlDocument parseBuffer(const char* data, std::size_t size, int* errorCount) {
   DOMImplementationLS* ls = implementation();
   if (!ls) return nullptr;
@@ -70,7 +91,7 @@ XmlDocument parseBuffer(const char* data, std::size_t size, int* errorCount) {
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(data), size, "defaults", false);
     Wrapper4InputSource input(&source, false);
     document = parser->parse(&input);
-    if (document && handler.errors != 0) {
+    if (document && (handler.errors != 0 || nestsTooDeep(document))) {
       document->release();
       document = nullptr;
     }

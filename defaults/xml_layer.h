@@ -6,6 +6,7 @@
 // Parsing is locked down for files from outside: a document type declaration
 // is refused (so no DTD, no entity declarations and no external entities are
 // ever read), no schema is loaded and nothing is validated or fetched.
+// A document whose elements nest deeper than kMaxXmlDepth is refused as well.
 // Documents are owned by shared pointers that release them.
 #include <xercesc/dom/DOM.hpp>
 
@@ -18,6 +19,8 @@ using WText = std::u16string;
 using XmlDocument = std::shared_ptr<XERCES_CPP_NAMESPACE::DOMDocument>;
 using XERCES_CPP_NAMESPACE::DOMElement;
 using XERCES_CPP_NAMESPACE::DOMNode;
+
+inline constexpr int kMaxXmlDepth = 256;
 
 // Starts the XML library once for the process.
 void xmlInitialize();

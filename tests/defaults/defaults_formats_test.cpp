@@ -317,13 +317,27 @@ for signature, offset in ((b'PK\x03\x04', 6), (b'PK\x01\x02', 8)):
     data[at + offset] |= 1
 open(os.path.join(folder, 'locked.zip'), 'wb').write(bytes(data))
 open(os.path.join(folder, 'notzip.zip'), 'wb').write(b'DEFAULTS\n')
+package('deep.zip', '<DEFAULTS><DFOLDER Name="UserDefaults"><DFOLDER Name="Options">' +
+        '<DFOLDER Name="x">' * 300 + '</DFOLDER>' * 300 + '</DFOLDER></DFOLDER></DEFAULTS>')
 )");
   for (const char* name : {"entity.zip", "broken.zip", "other.zip", "empty.zip", "huge.zip", "locked.zip",
-                           "notzip.zip", "missing.zip"}) {
+                           "notzip.zip", "missing.zip", "deep.zip"}) {
     SampleTree tree;
     EXPECT_EQ(tree.root.LoadFile(path(name)), 13) << name;
     EXPECT_EQ(tree.options->text->valueText, u"Box") << name;
   }
+}
+
+TEST_F(DefaultsFormats, DeeplyNestedUnknownSectionsAreSkipped) {
+  std::string text = "DEFAULTS\nUserDefaults\n\nUnknown\n\n";
+  for (int i = 0; i < 200000; ++i) text += "x\n\n";
+  for (int i = 0; i < 200001; ++i) text += "_\n";
+  text += "Options\nTitle=After\n\n_\n_\n";
+  writeFile("deep.adf", text);
+  SampleTree tree;
+  EXPECT_EQ(tree.root.LoadFile(path("deep.adf")), 0);
+  EXPECT_EQ(tree.options->text->valueText, u"After");
+  EXPECT_TRUE(tree.root.loaded);
 }
 
 TEST(DefaultsJson, NodeDescriptions) {
