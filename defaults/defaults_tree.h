@@ -1,0 +1,518 @@
+#pragma once
+// The defaults tree: every user and shared setting of the system in one tree
+// of typed nodes. Inner nodes are containers (folders of groups, settings
+// groups, tables of named items, table items, parameter sets); leaves are
+// typed values (numbers, texts, file paths, string lists) that keep their
+// current value beside their default.
+//
+// Ownership: a container owns its children (a vector of unique pointers, in
+// the order they were added) and a parameter set also owns its content group;
+// the root owns the whole tree. Parents are plain back pointers. Build a tree
+// with CDefaultContainer::Add, which constructs a node with its parent and
+// appends it.
+//
+// Class tree:
+//   CDefault
+//     CCADDefault (typed value)
+//       CNumDefault: CBooleanDefault, CIntegerDefault (CRadioButtonDefault),
+//                    CFloatDefault (CLengthDefault (CInchAreaDefault))
+//       CTextDefault: CFileDefault, CRegKeyDefault, CTransTextDefault
+//       CStringArrayDefault
+//     CDefaultContainer
+//       CDefaultSet (folder; CTrevalnixUserDefaults, the root, is one)
+//       CDefaultData (settings group): CDefaultParameterSets,
+//                    CTableData (table item): CParameterSetTableData
+//       CTableDefaults (table)
+//
+// Texts are UTF-16 (WText). Statuses of loading: 0 done, 2 the defaults file
+// could not be located, 13 not done. Nothing here throws but the resolution of
+// the defaults files' paths (CDefaultsException), which Load catches.
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "defaults/defaults_strings.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+namespace defaults {
+
+using DOMElement = XERCES_CPP_NAMESPACE::DOMElement;
+using Json = nlohmann::ordered_json;
+
+class CDefaultContainer;
+class CDefaultsADFFile;
+class CDefaultsXMLFile;
+class CDefaultsXMLSaveFile;
+class CTableDefaults;
+class CParameterSetTableData;
+
+// Origin kinds: where a node's values come from.
+enum OriginKind : std::int32_t {
+  kOriginNotLoaded = 0,
+  kOriginShared = 1,
+  kOriginUser = 2,
+  kOriginExample = 3,
+  kOriginUserFile = 4,
+  kOriginParameterSet = 5,
+  kOriginSharedThenUser = 6,  // also "any origin" for FindChild
+  kOriginRefused = 7,
+  kOriginPackage = 8,
+  kOriginUserThenShared = 9,
+};
+
+// Answers of CopyFrom.
+enum CopyStatus : int {
+  kCopyNothing = 0,
+  kCopyValue = 1,
+  kCopyContainer = 6,
+  kCopyRefused = 7,
+};
+
+// Load statuses.
+inline constexpr std::int32_t kLoadDone = 0;
+inline constexpr std::int32_t kLoadNoFile = 2;
+inline constexpr std::int32_t kLoadNotDone = 13;
+
+// Yes/No questions of the tree operations (confirmation before overwriting or
+// deleting). The application installs the handler that shows the task-modal
+// box; without one every question is answered No, which leaves the tree as it
+// was.
+using QuestionHandler = std::function<bool(const WText& text, const WText& caption)>;
+void setQuestionHandler(QuestionHandler handler);
+bool askYesNo(const WText& text);
+
+// ---------------------------------------------------------------------------
+class CDefault {
+ public:
+  CDefault() = default;
+  explicit CDefault(CDefaultContainer* parent) : parent(parent) {}
+  CDefault(const CDefault&) = delete;
+  CDefault& operator=(const CDefault&) = delete;
+  virtual ~CDefault() = default;
+
+  virtual bool IsTableItem() const { return false; }
+  virtual int CopyFrom(CDefault& source, bool confirm, bool markChanged);
+  virtual bool IsWithin(const CDefault* node) const;
+  virtual std::int32_t Load(std::int32_t originKind, int flag);
+  virtual void SetValueText(const WText& text);
+  virtual bool ReadADF(CDefaultsADFFile& reader);
+  virtual bool ReadXML(CDefaultsXMLFile& file, const DOMElement* element);
+  virtual bool ClearInUse();
+  virtual WText GetPath();
+  virtual void ClearPathCache() {}
+  virtual bool RenameItem(const WText& newName);
+  virtual void MarkChangedIfInUse() {}
+  virtual void ClearChanged() {}
+  virtual void SetInUse() {}
+  virtual void InheritOrigin() {}
+  virtual WText GetName() const { return key; }
+  virtual std::int32_t GetLabelId() const { return labelId; }
+  virtual CDefault* FindChild(const WText& name, std::int32_t originKind);
+  virtual WText LookupParentPath() const;
+  virtual const std::string& GetLegacyName() const { return legacyName; }
+
+  // The path followed by "@" for a node of the user's defaults.
+  WText GetStoragePath();
+
+  std::int32_t labelId = 0;
+  WText displayName;
+  bool inUse = false;
+  CDefaultContainer* parent = nullptr;
+  WText key;
+  std::string legacyName;
+  std::int32_t originKind = kOriginNotLoaded;
+  WText cachedPath;
+};
+
+// The display name; an empty one is filled from the label's string first.
+WText GetDisplayText(CDefault& node);
+// The topmost container above node (node itself without a parent).
+CDefault& GetRoot(CDefault& node);
+// Whether ancestor is node or one of node's ancestors.
+bool IsWithin(const CDefault& node, const CDefault* ancestor);
+std::int32_t rootOriginKind(CDefault& node);
+
+// ---------------------------------------------------------------------------
+// Typed values.
+enum class ValueFamily { Number, Text, List };
+
+class CCADDefault : public CDefault {
+ public:
+  CCADDefault(CDefaultContainer* parent, const WText& key, std::string legacyName, std::int32_t labelId);
+
+  virtual ValueFamily Family() const = 0;
+  virtual void AssignValue(const CCADDefault& source) = 0;
+  // The value as stored text. writtenFile is the file being written (file
+  // paths match their extension to it); empty for the JSON form.
+  virtual WText GetValueText(const WText& writtenFile) const = 0;
+  // Whether the value text can be stored in the text form without changing
+  // other lines (a line break would start a new line).
+  virtual bool CanStoreInText() const;
+  // Whether the value text reads back as the same value in every form.
+  virtual bool CanStoreValue() const { return true; }
+  bool WriteXML(CDefaultsXMLSaveFile& file, DOMElement* parentElement);
+  bool WriteADF(CDefaultsADFFile& writer);
+  void WriteJSON(Json& object) const;
+  virtual bool IsEqual(const CCADDefault& other) const = 0;
+  virtual bool IsDefault() const = 0;
+  virtual void AddSearchKeywords(std::vector<WText>& list);
+
+  int CopyFrom(CDefault& source, bool confirm, bool markChanged) override;
+  WText GetPath() override;
+
+  WText valueText;
+  std::uint32_t valueWord = 0;
+  WText defaultText;
+  std::uint32_t defaultWord = 0;
+  std::vector<WText> stringList;
+  WText fileKey;
+  void* editorControl = nullptr;
+};
+
+// Parses a stored number: 1 to 8 hexadecimal digits (either case) that make up
+// the whole text. Anything else (signs, blanks, a "0x" prefix, more digits) is
+// refused.
+bool parseHexWord(const WText& text, std::uint32_t& word);
+WText formatHexWord(std::uint32_t word);
+
+class CNumDefault : public CCADDefault {
+ public:
+  CNumDefault(CDefaultContainer* parent, const WText& key, std::uint32_t defaultWord, std::string legacyName,
+              std::int32_t labelId);
+  ValueFamily Family() const override { return ValueFamily::Number; }
+  void AssignValue(const CCADDefault& source) override { valueWord = source.valueWord; }
+  WText GetValueText(const WText&) const override { return formatHexWord(valueWord); }
+  void SetValueText(const WText& text) override;
+  bool IsEqual(const CCADDefault& other) const override;
+  bool IsDefault() const override { return valueWord == defaultWord; }
+  virtual float GetFloat() const;
+  virtual void SetFloat(float value);
+};
+
+class CBooleanDefault : public CNumDefault {
+ public:
+  CBooleanDefault(CDefaultContainer* parent, const WText& key, bool defaultValue, std::string legacyName = {},
+                  std::int32_t labelId = 0);
+  bool IsDefault() const override { return (valueWord & 0xFF) == (defaultWord & 0xFF); }
+  bool GetBool() const { return (valueWord & 0xFF) != 0; }
+};
+
+class CIntegerDefault : public CNumDefault {
+ public:
+  CIntegerDefault(CDefaultContainer* parent, const WText& key, std::int32_t defaultValue, std::string legacyName = {},
+                  std::int32_t labelId = 0);
+  std::int32_t GetInt() const { return static_cast<std::int32_t>(valueWord); }
+};
+
+class CRadioButtonDefault : public CIntegerDefault {
+ public:
+  using CIntegerDefault::CIntegerDefault;
+};
+
+class CFloatDefault : public CNumDefault {
+ public:
+  CFloatDefault(CDefaultContainer* parent, const WText& key, float defaultValue, std::string legacyName = {},
+                std::int32_t labelId = 0);
+};
+
+class CLengthDefault : public CFloatDefault {
+ public:
+  using CFloatDefault::CFloatDefault;
+};
+
+class CInchAreaDefault : public CLengthDefault {
+ public:
+  using CLengthDefault::CLengthDefault;
+};
+
+class CTextDefault : public CCADDefault {
+ public:
+  CTextDefault(CDefaultContainer* parent, const WText& key, const WText& defaultText, std::string legacyName = {},
+               std::int32_t labelId = 0);
+  ValueFamily Family() const override { return ValueFamily::Text; }
+  void AssignValue(const CCADDefault& source) override { valueText = source.valueText; }
+  WText GetValueText(const WText&) const override { return valueText; }
+  void SetValueText(const WText& text) override;
+  bool IsEqual(const CCADDefault& other) const override;
+  bool IsDefault() const override;
+  void AddSearchKeywords(std::vector<WText>& list) override;
+};
+
+class CFileDefault : public CTextDefault {
+ public:
+  CFileDefault(CDefaultContainer* parent, const WText& key, const WText& defaultPath, std::string legacyName = {},
+               std::int32_t labelId = 0, bool flag = false);
+  WText GetValueText(const WText& writtenFile) const override;
+  bool flag = false;
+};
+
+class CRegKeyDefault : public CTextDefault {
+ public:
+  using CTextDefault::CTextDefault;
+};
+
+class CTransTextDefault : public CTextDefault {
+ public:
+  using CTextDefault::CTextDefault;
+};
+
+class CStringArrayDefault : public CCADDefault {
+ public:
+  CStringArrayDefault(CDefaultContainer* parent, const WText& key, std::vector<WText> items,
+                      std::string legacyName = {}, std::int32_t labelId = 0);
+  ValueFamily Family() const override { return ValueFamily::List; }
+  void AssignValue(const CCADDefault& source) override { stringList = source.stringList; }
+  // Every item followed by ";".
+  WText GetValueText(const WText&) const override;
+  void SetValueText(const WText& text) override;
+  bool CanStoreInText() const override;
+  // An item holding ";" would come back as two items.
+  bool CanStoreValue() const override;
+  bool IsEqual(const CCADDefault& other) const override;
+  bool IsDefault() const override { return stringList.empty(); }
+  void AddSearchKeywords(std::vector<WText>& list) override;
+};
+
+// ---------------------------------------------------------------------------
+class CDefaultContainer : public CDefault {
+ public:
+  CDefaultContainer(CDefaultContainer* parent, const WText& key, std::string legacyName = {});
+
+  // Constructs a child with this container as parent and appends it.
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    auto node = std::make_unique<T>(this, std::forward<Args>(args)...);
+    T& ref = *node;
+    children.push_back(std::move(node));
+    return ref;
+  }
+  // Appends a node built elsewhere (its parent must be this container).
+  CDefault& Append(std::unique_ptr<CDefault> node);
+  // Takes a child out of the list; null when it is not a child.
+  std::unique_ptr<CDefault> Detach(CDefault* child);
+
+  // CDefault
+  int CopyFrom(CDefault& source, bool confirm, bool markChanged) override;
+  std::int32_t Load(std::int32_t originKind, int flag) override;
+  bool ReadADF(CDefaultsADFFile& reader) override;
+  bool ReadXML(CDefaultsXMLFile& file, const DOMElement* element) override;
+  bool ClearInUse() override;
+  WText GetPath() override;
+  void ClearPathCache() override;
+  void MarkChangedIfInUse() override;
+  void ClearChanged() override;
+  void SetInUse() override;
+  void InheritOrigin() override;
+  CDefault* FindChild(const WText& name, std::int32_t originKind) override;
+
+  // Operations containers add.
+  virtual bool RemoveFromParent() { return false; }
+  // Writers of the text and XML forms; false when a value cannot be stored.
+  virtual bool WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind);
+  virtual bool WriteADF(CDefaultsADFFile& writer);
+  virtual void BeforeRead() {}
+  virtual void AfterRead() {}
+  virtual bool NeedsPostReadFixup() const { return false; }
+  virtual void PostReadFixup() {}
+  virtual CDefaultContainer* FindByGroupId(std::int32_t id);
+  virtual bool IsVersionedRoot() const { return false; }
+  virtual void GetSavedVersion(WText&) const {}
+  virtual void SetSavedVersions(const WText&, const WText&) {}
+  virtual CDefaultContainer* FindByPath(const WText& path);
+  virtual CDefaultContainer* FindByDisplayName(const WText& name);
+  virtual CDefault* FindTableItem(const WText& name);
+  virtual CDefault* FindCalcExpression(const WText&) { return nullptr; }
+  virtual CDefault* FindStyle(const WText&) { return nullptr; }
+  virtual std::unique_ptr<CTableDefaults> CreateSubTable(const WText&);
+  virtual CTableDefaults* AddSubTable(const WText&) { return nullptr; }
+  virtual std::unique_ptr<CDefaultContainer> CreateItem(const WText&);
+  virtual CDefaultContainer* AddItem(const WText&) { return nullptr; }
+  virtual void UpdateParentInUse();
+  virtual void SetChanged(bool flag);
+  virtual std::int32_t LoadFile(const WText& path);
+  virtual bool IsParameterSetContent() const { return false; }
+  virtual CParameterSetTableData* GetParameterSet();
+  virtual int GetContentImage(bool nodeInUse) const { return nodeInUse ? 2 : 3; }
+  virtual void LoadInheritedValues();
+  virtual bool IsPackageEntry() const { return false; }
+  virtual std::string GetNodeType() const { return "CAD:CADDefaults"; }
+  virtual std::string GetNodeJSON();
+  virtual WText MakeCopyName();
+  virtual bool Rename(const WText& newName);
+  virtual std::int32_t GetGroupId() const { return 0; }
+  virtual std::int32_t GetDeleteQuestionId() const { return 0; }
+  virtual void ReadFromApplication();
+  virtual void ApplyToApplication();
+  virtual void CollectFiles(std::vector<WText>&) {}
+  virtual void CollectAllFiles(std::vector<WText>& list);
+  // Asks GetDeleteQuestionId and deletes on Yes. The answer says what became
+  // of the node, so that the editor can update its tree item: kept (No, or a
+  // group whose user settings were cleared) or removed (the node may be gone).
+  enum class DeleteResult { Kept, Cleared, Removed };
+  virtual DeleteResult DeleteWithConfirm();
+
+  // The container's own file (Load for kinds other than 1, 2 and 8).
+  WText filePath;
+  bool changed = false;
+  bool loaded = false;
+  std::vector<std::unique_ptr<CDefault>> children;
+  bool builtIn = false;
+  std::vector<WText> preservedElements;
+
+ protected:
+  // Reads the text form's value lines and child sections (header read).
+  bool ReadADFBody(CDefaultsADFFile& reader);
+  bool ReadXMLValues(CDefaultsXMLFile& file, const DOMElement* element);
+  bool WriteADFValues(CDefaultsADFFile& writer);
+  bool WriteADFChildren(CDefaultsADFFile& writer);
+  virtual WText ADFHeader() { return GetName(); }
+  virtual const char16_t* XMLElementName() const { return u"DFOLDER"; }
+  void MarkRead();
+  int CopyChildren(CDefaultContainer& source, bool confirm, bool markChanged);
+  std::int32_t LoadKind(std::int32_t kind, int flag);
+};
+
+// A value child by its file key (exact), or null.
+CCADDefault* findValueByKey(CDefaultContainer& container, const WText& key);
+// The node at path, walked from node with FindChild (any origin).
+CDefault* FindAtPath(CDefault& node, const WText& path);
+// This container or the first one below it of exactly node's class.
+CDefaultContainer* FindNodeOfSameClass(CDefaultContainer& container, const CDefault& node);
+// Fills the process-wide label-path index from a subtree.
+void IndexLabelPaths(CDefaultContainer& container);
+void clearLabelPathIndex();
+
+class CDefaultSet : public CDefaultContainer {
+ public:
+  using CDefaultContainer::CDefaultContainer;
+  int CopyFrom(CDefault& source, bool confirm, bool markChanged) override;
+  std::int32_t GetDeleteQuestionId() const override { return kStrDeleteWithContents; }
+  DeleteResult DeleteWithConfirm() override;
+};
+
+class CDefaultData : public CDefaultContainer {
+ public:
+  using CDefaultContainer::CDefaultContainer;
+  int CopyFrom(CDefault& source, bool confirm, bool markChanged) override;
+  std::int32_t GetDeleteQuestionId() const override { return kStrDeleteUserSettings; }
+  DeleteResult DeleteWithConfirm() override;
+
+ protected:
+  virtual std::int32_t OverwriteQuestionId() const { return kStrOverwriteGroup; }
+};
+
+class CDefaultParameterSets : public CDefaultData {
+ public:
+  using CDefaultData::CDefaultData;
+};
+
+class CTableData : public CDefaultData {
+ public:
+  CTableData(CDefaultContainer* parentTable, const WText& name);
+  bool IsTableItem() const override { return true; }
+  bool IsWithin(const CDefault*) const override { return false; }
+  bool ClearInUse() override { return false; }
+  bool RenameItem(const WText& newName) override { return Rename(newName); }
+  bool RemoveFromParent() override;
+  CDefault* FindTableItem(const WText& name) override;
+  std::int32_t GetDeleteQuestionId() const override { return kStrDeleteWithContents; }
+  DeleteResult DeleteWithConfirm() override;
+  virtual void UpdateFileName() {}
+  virtual void AfterNamed() {}
+  virtual WText GetFileExtension() const { return u".zip"; }
+
+  std::string nodeId;
+
+ protected:
+  WText ADFHeader() override { return u"#" + GetName(); }
+  const char16_t* XMLElementName() const override { return u"DTABLEITEM"; }
+  std::int32_t OverwriteQuestionId() const override { return kStrOverwriteItem; }
+};
+
+class CTableDefaults : public CDefaultContainer {
+ public:
+  CTableDefaults(CDefaultContainer* parent, const WText& key);
+
+  int CopyFrom(CDefault& source, bool confirm, bool markChanged) override;
+  bool ReadADF(CDefaultsADFFile& reader) override;
+  bool ReadXML(CDefaultsXMLFile& file, const DOMElement* element) override;
+  bool IsWithin(const CDefault*) const override { return false; }
+  bool ClearInUse() override { return false; }
+  bool RenameItem(const WText& newName) override { return Rename(newName); }
+  bool RemoveFromParent() override;
+  bool WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind) override;
+  CDefault* FindTableItem(const WText& name) override;
+  std::unique_ptr<CTableDefaults> CreateSubTable(const WText& name) override;
+  CTableDefaults* AddSubTable(const WText& name) override;
+  std::unique_ptr<CDefaultContainer> CreateItem(const WText& name) override;
+  CDefaultContainer* AddItem(const WText& name) override;
+  bool Rename(const WText& newName) override;
+  std::int32_t GetDeleteQuestionId() const override { return kStrDeleteWithContents; }
+  DeleteResult DeleteWithConfirm() override;
+
+  virtual WText GetPackageFolder() const { return {}; }
+  WText MakeNewItemName(bool isItem);
+  WText MakeUniqueName(const WText& name);
+  // The number of children that are table items.
+  int CountItems() const;
+  // Appends every table item of this table and of its sub-tables.
+  void CollectItems(std::vector<CDefaultContainer*>& list);
+
+ protected:
+  const char16_t* XMLElementName() const override { return u"DTABLE"; }
+};
+
+class CParameterSetTableData : public CTableData {
+ public:
+  CParameterSetTableData(CTableDefaults* ownerTable, const WText& name);
+
+  int CopyFrom(CDefault& source, bool confirm, bool markChanged) override;
+  bool ClearInUse() override;
+  void MarkChangedIfInUse() override;
+  void ClearChanged() override;
+  void SetInUse() override;
+  void SetChanged(bool flag) override;
+  void UpdateParentInUse() override;
+  CParameterSetTableData* GetParameterSet() override { return this; }
+  std::int32_t Load(std::int32_t originKind, int flag) override;
+  std::string GetNodeJSON() override;
+  // The typed value children's members, written into object.
+  void WriteJSONValues(Json& object) const;
+
+  // The text and the setting that hold the set's file name.
+  virtual WText GetPathNameText() const = 0;
+  virtual CTextDefault* GetPathNameSetting() = 0;
+  virtual void AfterSetLoaded() {}
+
+  std::unique_ptr<CDefaultContainer> content;
+  CTableDefaults* ownerTable = nullptr;
+};
+
+// The root of the user defaults; it keeps the versions of the last save.
+class CTrevalnixUserDefaults : public CDefaultSet {
+ public:
+  CTrevalnixUserDefaults() : CDefaultSet(nullptr, {}) {}
+  bool IsVersionedRoot() const override { return true; }
+  // The highest version that saved the file last loaded.
+  void GetSavedVersion(WText& out) const override { out = highestSavedVersion; }
+  void SetSavedVersions(const WText& highest, const WText& last) override {
+    highestSavedVersion = highest;
+    lastSavedVersion = last;
+  }
+  // The catalogue names the root; until it is built the root answers this
+  // name, so that its groups' paths and sections begin with it.
+  WText GetName() const override { return u"UserDefaults"; }
+
+  WText highestSavedVersion;
+  WText lastSavedVersion;
+};
+
+}  // namespace defaults

@@ -1,0 +1,167 @@
+#include "defaults/zip_files.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+namespace defaults {
+
+namespace {
+
+constexpr int kCopyPiece = 5000;
+constexpr unsigned long kVersionMadeBy = 0x0A2D;
+constexpr unsigned long kUtf8NameFlag = 0x0800;
+constexpr unsigned long kEncryptedFlag = 0x0001;
+constexpr unsigned long kWindowsArchiveAttribute = 0x20;
+
+std::string hexNumber(std::uint64_t n) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < 10; ++i, n >>= 4) out.insert(out.begin(), digits[n & 15]);
+  return out;
+}
+
+bool copyCurrentEntry(unzFile archive, std::FILE* out) {
+  std::vector<char> piece(kCopyPiece);
+  std::uint64_t total = 0;
+  for (;;) {
+    int n = unzReadCurrentFile(archive, piece.data(), kCopyPiece);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    total += static_cast<std::uint64_t>(n);
+    if (total > kMaxZipEntrySize) return false;
+    if (std::fwrite(piece.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) return false;
+  }
+}
+
+// Opens the first entry when it may be read.
+bool openFirstEntry(unzFile archive) {
+  if (unzGoToFirstFile(archive) != UNZ_OK) return false;
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  if (info.flag & kEncryptedFlag) return false;
+  if (info.uncompressed_size > kMaxZipEntrySize) return false;
+  return unzOpenCurrentFile(archive) == UNZ_OK;
+}
+
+tm_zip zipTimeOf(const std::string& path) {
+  tm_zip out{};
+  std::error_code ec;
+  auto written = std::filesystem::last_write_time(path, ec);
+  // The file clock's distance from now, carried over to the system clock.
+  std::time_t seconds =
+      ec ? std::time(nullptr)
+         : std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+               std::chrono::system_clock::now() + (written - std::filesystem::file_time_type::clock::now())));
+  std::tm local{};
+  if (std::tm* t = std::localtime(&seconds)) local = *t;
+  out.tm_sec = static_cast<uInt>(local.tm_sec);
+  out.tm_min = static_cast<uInt>(local.tm_min);
+  out.tm_hour = static_cast<uInt>(local.tm_hour);
+  out.tm_mday = static_cast<uInt>(local.tm_mday);
+  out.tm_mon = static_cast<uInt>(local.tm_mon);
+  out.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  return out;
+}
+
+bool addEntry(zipFile archive, const std::string& entryName, const std::string& filePath) {
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) return false;
+  zip_fileinfo info{};
+  info.tmz_date = zipTimeOf(filePath);
+  info.external_fa = kWindowsArchiveAttribute;
+  if (zipOpenNewFileInZip4_64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                              kVersionMadeBy, kUtf8NameFlag, 0) != ZIP_OK)
+    return false;
+  std::vector<char> piece(kCopyPiece);
+  bool ok = true;
+  while (ok && in) {
+    in.read(piece.data(), kCopyPiece);
+    auto n = static_cast<unsigned>(in.gcount());
+    if (n > 0) ok = zipWriteInFileInZip(archive, piece.data(), n) == ZIP_OK;
+  }
+  ok = ok && !in.bad();
+  return zipCloseFileInZip(archive) == ZIP_OK && ok;
+}
+
+}  // namespace
+
+std::string makeTempFileName(const std::string& extension) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) return {};
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = (folder / ("TMP" + hexNumber(random()) + extension)).string();
+    // "x": created here, never an existing file or link.
+    if (std::FILE* file = std::fopen(name.c_str(), "wbx")) {
+      std::fclose(file);
+      return name;
+    }
+  }
+  return {};
+}
+
+void removeFile(const std::string& nativePath) {
+  std::error_code ec;
+  std::filesystem::remove(nativePath, ec);
+}
+
+bool moveFileReplacing(const std::string& source, const std::string& target) {
+  std::error_code ec;
+  std::filesystem::path temp = target;
+  temp += ".part";
+  if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec)) {
+    removeFile(temp.string());
+    return false;
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    removeFile(temp.string());
+    return false;
+  }
+  removeFile(source);
+  return true;
+}
+
+std::string extractFirstZipEntry(const std::string& archivePath, const std::string& extension) {
+  unzFile archive = unzOpen64(archivePath.c_str());
+  if (!archive) return {};
+  std::string temp;
+  if (openFirstEntry(archive)) {
+    temp = makeTempFileName(extension);
+    std::FILE* out = temp.empty() ? nullptr : std::fopen(temp.c_str(), "wb");
+    bool copied = out && copyCurrentEntry(archive, out);
+    if (out && std::fclose(out) != 0) copied = false;
+    if (unzCloseCurrentFile(archive) != UNZ_OK) copied = false;  // also the CRC check
+    if (!copied && !temp.empty()) {
+      removeFile(temp);
+      temp.clear();
+    }
+  }
+  unzClose(archive);
+  return temp;
+}
+
+std::string writeSingleEntryZip(const std::string& entryName, const std::string& filePath) {
+  std::string temp = makeTempFileName(".zip");
+  if (temp.empty()) return {};
+  zipFile archive = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
+  bool ok = archive && addEntry(archive, entryName, filePath);
+  if (archive && zipClose(archive, nullptr) != ZIP_OK) ok = false;
+  if (!ok) {
+    removeFile(temp);
+    return {};
+  }
+  return temp;
+}
+
+}  // namespace defaults

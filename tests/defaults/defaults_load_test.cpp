@@ -1,0 +1,208 @@
+// Loading the defaults by origin kind: the registry's file names, the
+// combined kinds, the caches, error texts and label paths.
+#include <gtest/gtest.h>
+
+#include "defaults/defaults_formats.h"
+#include "defaults/defaults_services.h"
+#include "defaults/defaults_tree.h"
+#include "defaults_fixture.h"
+#include "pal/registry.h"
+#include "platform/settings.h"
+
+namespace defaults_test {
+namespace {
+
+using namespace defaults;
+
+class DefaultsLoad : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    fs::create_directories(dir / "install");
+    pal::setRegistryFiles((dir / "user.json").string(), (dir / "install/machine.json").string(),
+                          (dir / "machine.json").string());
+    resetResolvedDefaultsPaths();
+    clearLabelPathIndex();
+  }
+  void TearDown() override {
+    resetResolvedDefaultsPaths();
+    clearLabelPathIndex();
+    ScratchTest::TearDown();
+  }
+
+ public:
+  void setValue(const char16_t* name, const WText& text) {
+    pal::HKEY key = nullptr;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key), 0);
+    WText value = text;
+    ASSERT_EQ(platform::regStringValue(value, name, key, true), 0);
+    pal::RegCloseKey(key);
+  }
+
+ protected:
+  // Shared and user files with a title each and a table item each.
+  void writeSharedAndUser(const char* shared, const char* user) {
+    writeFile(shared, "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Shared\nGutter=3f000000\n\n_\n"
+                      "Styles\n\n#Std\nBoard=Shared\n\n_\n_\n_\n");
+    writeFile(user, "DEFAULTS\nUserDefaults\n\nOptions\nTitle=User\n\n_\n"
+                    "Styles\n\n#Std\nBoard=User\n\n_\n_\n_\n");
+    setValue(u"SYSTEMDFLT", path(shared));
+    setValue(u"USERDFLT", path(user));
+  }
+};
+
+TEST_F(DefaultsLoad, SharedThenUserLaysTheUsersValuesOverTheShared) {
+  writeSharedAndUser("shared.adf", "user.adf");
+  SampleTree tree;
+  EXPECT_EQ(tree.root.Load(kOriginSharedThenUser, 0), 0);
+  EXPECT_EQ(tree.root.originKind, kOriginUser);
+  EXPECT_EQ(tree.options->text->valueText, u"User");
+  EXPECT_EQ(tree.options->text->originKind, kOriginUser);
+  EXPECT_EQ(tree.options->length->GetFloat(), 0.5f);
+  EXPECT_EQ(tree.options->length->originKind, kOriginShared);
+  ASSERT_EQ(tree.styles->children.size(), 2u) << "table items of both files stay side by side";
+  EXPECT_EQ(tree.styles->children[0]->originKind, kOriginShared);
+  EXPECT_EQ(tree.styles->children[1]->originKind, kOriginUser);
+  EXPECT_EQ(static_cast<BoxItem*>(tree.styles->children[1].get())->board->valueText, u"User");
+  EXPECT_TRUE(tree.root.inUse && tree.root.loaded);
+  EXPECT_EQ(tree.root.FindByPath(u"UserDefaults\\Styles\\Std"), tree.styles->children[0].get());
+}
+
+TEST_F(DefaultsLoad, UserThenSharedEndsWithTheShared) {
+  writeSharedAndUser("shared9.adf", "user9.adf");
+  SampleTree tree;
+  EXPECT_EQ(tree.root.Load(kOriginUserThenShared, 0), 0);
+  EXPECT_EQ(tree.root.originKind, kOriginShared);
+  EXPECT_EQ(tree.options->text->valueText, u"Shared");
+}
+
+TEST_F(DefaultsLoad, AMissingUserFileLeavesTheSharedValues) {
+  writeFile("only-shared.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Shared\n\n_\n_\n");
+  setValue(u"SYSTEMDFLT", path("only-shared.adf"));
+  setValue(u"USERDFLT", path("absent.adf"));
+  setDefaultsErrorMessage(u"before");
+  SampleTree tree;
+  EXPECT_EQ(tree.root.Load(kOriginSharedThenUser, 0), 0);
+  EXPECT_EQ(tree.options->text->valueText, u"Shared");
+  EXPECT_EQ(tree.root.originKind, kOriginUser);
+  EXPECT_EQ(lastDefaultsErrorText(), u"before") << "an unreadable user file leaves no message";
+  EXPECT_EQ(tree.root.Load(kOriginUser, 0), 13);
+}
+
+TEST_F(DefaultsLoad, AMissingSharedFileLeavesItsMessage) {
+  setValue(u"SYSTEMDFLT", path("nowhere.zip"));
+  SampleTree tree;
+  EXPECT_EQ(tree.options->Load(kOriginShared, 0), 13);
+  EXPECT_EQ(lastDefaultsErrorText(), u"Unable to restore defaults from file " + path("nowhere.zip") +
+                                         u"(UserDefaults\\Options). Verify that the pathname is correct.");
+  EXPECT_TRUE(tree.options->inUse && tree.options->loaded);
+}
+
+TEST_F(DefaultsLoad, RefusedKindReadsNothing) {
+  writeSharedAndUser("shared7.adf", "user7.adf");
+  SampleTree tree;
+  EXPECT_EQ(tree.root.Load(kOriginRefused, 0), 13);
+  EXPECT_TRUE(tree.root.loaded);
+  EXPECT_FALSE(tree.root.inUse);
+  EXPECT_EQ(tree.options->text->valueText, u"Box");
+}
+
+TEST_F(DefaultsLoad, RegistryFaultsAnswerTwoUntilTheValueIsThere) {
+  SampleTree tree;
+  tree.root.inUse = true;
+  EXPECT_EQ(tree.root.Load(kOriginUser, 0), 2) << "no key";
+  EXPECT_FALSE(tree.root.inUse);
+  setValue(u"SYSTEMDFLT", u"");
+  EXPECT_EQ(tree.root.Load(kOriginUser, 0), 2) << "no value";
+  EXPECT_EQ(tree.root.Load(kOriginShared, 0), 2) << "an empty value";
+
+  writeFile("late.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Late\n\n_\n_\n");
+  setValue(u"USERDFLT", path("late.adf"));
+  EXPECT_EQ(tree.root.Load(kOriginUser, 0), 0) << "a failed lookup is tried again";
+  EXPECT_EQ(tree.options->text->valueText, u"Late");
+}
+
+TEST_F(DefaultsLoad, ResolvingThrowsTheFrameworksMessages) {
+  struct Case {
+    std::int32_t kind;
+    void (*prepare)(DefaultsLoad&);
+    std::int32_t id;
+    const char16_t* argument;
+  } cases[] = {
+      {kOriginShared, [](DefaultsLoad&) {}, kStrCannotOpenKey, u"Software\\Trevan\\Zoreza"},
+      {kOriginShared, [](DefaultsLoad& t) { t.setValue(u"USERDFLT", u"x.adf"); }, kStrSharedValueNotSet,
+       u"Software\\Trevan\\Zoreza\\SYSTEMDFLT"},
+      {kOriginUser, [](DefaultsLoad& t) { t.setValue(u"USERDFLT", u""); }, kStrUserValueEmpty,
+       u"Software\\Trevan\\Zoreza\\USERDFLT"},
+  };
+  for (const Case& c : cases) {
+    c.prepare(*this);
+    try {
+      resolveDefaultsFile(c.kind);
+      ADD_FAILURE() << c.id;
+    } catch (const CDefaultsException& e) {
+      EXPECT_EQ(e.messageId(), c.id);
+      EXPECT_EQ(e.argument(), c.argument);
+    }
+  }
+  CDefaultsException notSet(kStrSharedValueNotSet, u"K\\SYSTEMDFLT");
+  EXPECT_EQ(notSet.text().substr(0, 44), u"Registry value K\\SYSTEMDFLT is not set.The v");
+  EXPECT_EQ(resolveDefaultsFile(kOriginPackage), u"") << "no repository connection";
+}
+
+TEST_F(DefaultsLoad, OwnFileKindsAndThePackage) {
+  SampleTree tree;
+  EXPECT_EQ(tree.root.Load(kOriginExample, 0), 13) << "no own file";
+  EXPECT_EQ(tree.root.Load(kOriginPackage, 0), 13) << "no repository";
+  writeFile("own.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Own\n\n_\n_\n");
+  tree.root.filePath = path("own.adf");
+  EXPECT_EQ(tree.root.Load(kOriginUserFile, 0), 0);
+  EXPECT_EQ(tree.options->text->valueText, u"Own");
+  EXPECT_EQ(tree.options->originKind, kOriginUserFile);
+}
+
+TEST_F(DefaultsLoad, AFileIsReadFromDiskOnce) {
+  writeFile("once.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=First\n\n_\n_\n");
+  SampleTree first;
+  first.root.LoadFile(path("once.adf"));
+  writeFile("once.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Second\n\n_\n_\n");
+  SampleTree second;
+  second.root.LoadFile(path("ONCE.adf"));
+  EXPECT_EQ(second.options->text->valueText, u"First") << "the cache is searched without regard to case";
+
+  SampleTree saved;
+  saved.setAllInUse();
+  saved.options->text->valueText = u"Saved";
+  ASSERT_EQ(writeDefaultsFile(saved.root, path("once.adf")), 0);
+  SampleTree third;
+  third.root.LoadFile(path("once.adf"));
+  EXPECT_EQ(third.options->text->valueText, u"Saved") << "a save refreshes the cache";
+}
+
+TEST_F(DefaultsLoad, AMissingSectionKeepsTheBuiltInValues) {
+  writeFile("nosection.adf", "DEFAULTS\nUserDefaults\n\nOther\nTitle=No\n\n_\n_\n");
+  SampleTree tree;
+  EXPECT_EQ(tree.options->LoadFile(path("nosection.adf")), 0);
+  EXPECT_EQ(tree.options->text->valueText, u"Box");
+}
+
+TEST_F(DefaultsLoad, AGroupBuiltOnItsOwnFindsItsSectionByLabel) {
+  struct Labelled : SampleGroup {
+    explicit Labelled(CDefaultContainer* parent) : SampleGroup(parent, u"Labelled") {}
+    std::int32_t GetLabelId() const override { return 4242; }
+  };
+  SampleTree tree;
+  tree.root.Add<Labelled>();
+  writeFile("label.adf", "DEFAULTS\nUserDefaults\n\nLabelled\nTitle=Found\n\n_\n_\n");
+  Labelled alone(nullptr);
+  EXPECT_EQ(alone.GetPath(), u"Labelled");
+  alone.ClearPathCache();
+  IndexLabelPaths(tree.root);
+  EXPECT_EQ(alone.GetPath(), u"UserDefaults\\Labelled");
+  alone.filePath = path("label.adf");
+  EXPECT_EQ(alone.Load(kOriginExample, 0), 0);
+  EXPECT_EQ(alone.text->valueText, u"Found");
+}
+
+}  // namespace
+}  // namespace defaults_test
