@@ -30,6 +30,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   ExitMessage exitMessage;
   // The output line every text for the user goes through.
   TextOutput output;
+  // The kind of device the running plot draws on; positive for a plotter,
+  // which draws unfilled arrowhead sides in one direction.
+  int32_t plotTargetKind = 0;
 };
 
 // The engine's one global block.
