@@ -39,17 +39,32 @@ bool withinPiece(const SegmentGeom& s, Point2D p, float tolerance) {
   return d <= span + slack || d >= 2.0 * kPi - slack;
 }
 
-int lineLine(const SegmentGeom& a, const SegmentGeom& b, Point2D out[2]) {
+// Collinear pieces: overlapping (-1), meeting at one end (1) or apart (0).
+int collinearLines(const SegmentGeom& a, const SegmentGeom& b, double ux, double uy, double len,
+                   float tolerance, Point2D out[2]) {
+  const auto at = [&](Point2D p) { return (double(p.x) - a.start.x) * ux + (double(p.y) - a.start.y) * uy; };
+  const double b0 = std::min(at(b.start), at(b.end));
+  const double b1 = std::max(at(b.start), at(b.end));
+  const double low = std::max(0.0, b0), high = std::min(len, b1);
+  if (high - low > tolerance) return -1;
+  if (high - low < -tolerance) return 0;
+  const double mid = 0.5 * (low + high);
+  out[0] = {float(a.start.x + mid * ux), float(a.start.y + mid * uy)};
+  return 1;
+}
+
+int lineLine(const SegmentGeom& a, const SegmentGeom& b, float tolerance, Point2D out[2]) {
   const double rx = double(a.end.x) - a.start.x, ry = double(a.end.y) - a.start.y;
   const double sx = double(b.end.x) - b.start.x, sy = double(b.end.y) - b.start.y;
   const double qx = double(b.start.x) - a.start.x, qy = double(b.start.y) - a.start.y;
   const double cross = rx * sy - ry * sx;
-  const double lengths = std::hypot(rx, ry) * std::hypot(sx, sy);
+  const double la = std::hypot(rx, ry);
+  const double lengths = la * std::hypot(sx, sy);
   if (lengths <= 0.0) return 0;
   if (std::fabs(cross) <= 1e-9 * lengths) {
-    // Parallel: overlapping when b's start lies on a's line.
-    const double off = std::fabs(qx * ry - qy * rx) / std::hypot(rx, ry);
-    return off <= 0.005 ? -1 : 0;
+    // Parallel: on one line when b's start lies on a's line.
+    const double off = std::fabs(qx * ry - qy * rx) / la;
+    return off <= tolerance ? collinearLines(a, b, rx / la, ry / la, la, tolerance, out) : 0;
   }
   const double t = (qx * sy - qy * sx) / cross;
   out[0] = {float(a.start.x + t * rx), float(a.start.y + t * ry)};
@@ -182,7 +197,7 @@ int intersectSegmentsBounded(const SegmentGeom& a, const SegmentGeom& b, float t
   Point2D hits[2];
   int n = 0;
   if (straight(a) && straight(b)) {
-    n = lineLine(a, b, hits);
+    n = lineLine(a, b, tolerance, hits);
     if (n < 0) return -1;
   } else if (straight(a)) {
     n = lineCircle(a, b.centre, b.radius, hits, tolerance);

@@ -23,7 +23,8 @@ void refitArc(SegmentGeom& s);
 void normaliseSegment(SegmentGeom& s);
 // Crossings of the two segments within the bounds of both (tolerance along
 // each added at the ends): count 0, 1 or 2 and the points; -1 for straight
-// segments lying on one line and overlapping.
+// segments lying on one line and overlapping by more than the tolerance
+// (straight segments on one line that only meet give that one point).
 int intersectSegmentsBounded(const SegmentGeom& a, const SegmentGeom& b, float tolerance,
                              Point2D out[2]);
 
