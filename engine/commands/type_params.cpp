@@ -142,7 +142,7 @@ int findOrAddColour(EngineContext* workspace, float cyan, float magenta, float y
   wanted.inks = {cyan, magenta, yellow, black};
   entries.push_back(wanted);
   std::vector<int> map;
-  const int count = mergeColourList(workspace, nullptr, entries, k, k + 1, map);
+  const int count = mergeColourList(workspace, {}, entries, k, k + 1, map);
   const int index = map[0];
   // A colour appended to a full table was not written: it names nothing.
   if (index < 0 || (index >= k && count >= kMaxColours)) return 0;

@@ -36,18 +36,19 @@ bool sameColour(const InkPercent& a, const InkPercent& b, const ColourTolerance&
   return true;
 }
 
-bool colourClassUsed(ItemTreeNode* tree, int sectionClass) {
+bool hasName(const MergeColourEntry& e) { return !e.name.empty() && e.name[0] != '\0' && e.name[0] != ' '; }
+
+}  // namespace
+
+bool treeUsesSectionClass(ItemTreeNode* tree, int sectionClass) {
+  if (!tree) return false;
   const bool rootIs = (tree->kind == kSectionNode || tree->kind == kExternalNode) && tree->record &&
                       tree->record->sectionClass == sectionClass;
   return rootIs || sectionClassUsed(tree, int16_t(sectionClass));
 }
 
-bool hasName(const MergeColourEntry& e) { return !e.name.empty() && e.name[0] != '\0' && e.name[0] != ' '; }
-
-}  // namespace
-
-int mergeColourList(EngineContext* destination, ItemTreeNode* tree, std::vector<MergeColourEntry>& entries,
-                    int first, int end, std::vector<int>& map) {
+int mergeColourList(EngineContext* destination, const std::function<bool(int)>& classUsed,
+                    std::vector<MergeColourEntry>& entries, int first, int end, std::vector<int>& map) {
   const ColourTolerance tolerance = toleranceFor(end);
   map.assign(size_t(end - first), -1);
   int count = first;
@@ -61,7 +62,7 @@ int mergeColourList(EngineContext* destination, ItemTreeNode* tree, std::vector<
       map[size_t(j - first)] = match;
       continue;
     }
-    if (tree && !colourClassUsed(tree, (j - first + 1) % 1000 + 1000)) continue;
+    if (classUsed && !classUsed((j - first + 1) % 1000 + 1000)) continue;
     if (count != j) entries[size_t(count)] = entries[size_t(j)];
     map[size_t(j - first)] = count++;
   }

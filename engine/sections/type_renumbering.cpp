@@ -40,16 +40,18 @@ bool sectionClassUsed(ItemTreeNode* root, int16_t sectionClass) {
   return found;
 }
 
+void remapTextFont(std::span<const int16_t> map, Item& item) {
+  if (item.kind != ItemKind::Text && !isDimensionKind(item.kind)) return;
+  const int f = item.typeCode;
+  if (f >= 1 && f <= 79) {
+    if (size_t(f) < map.size() && map[size_t(f)] != kNoTypeMapping) item.typeCode = int16_t(map[size_t(f)] + 1000);
+  } else if (f > 999) {
+    item.typeCode = int16_t(f - 1000);
+  }
+}
+
 void remapTextFonts(std::span<const int16_t> map, ItemTreeNode* root) {
-  forEachTreeItem(root, [&](Item& item) {
-    if (item.kind != ItemKind::Text && !isDimensionKind(item.kind)) return;
-    const int f = item.typeCode;
-    if (f >= 1 && f <= 79) {
-      if (size_t(f) < map.size() && map[size_t(f)] != kNoTypeMapping) item.typeCode = int16_t(map[size_t(f)] + 1000);
-    } else if (f > 999) {
-      item.typeCode = int16_t(f - 1000);
-    }
-  });
+  forEachTreeItem(root, [&](Item& item) { remapTextFont(map, item); });
 }
 
 }  // namespace engine

@@ -30,5 +30,7 @@ bool sectionClassUsed(ItemTreeNode* root, int16_t sectionClass);
 // unless map[f] is 32767 (or f is outside the map); a font above 999 becomes
 // f - 1000; others stay. Two calls move every font once.
 void remapTextFonts(std::span<const int16_t> map, ItemTreeNode* root);
+// The same step for one item.
+void remapTextFont(std::span<const int16_t> map, Item& item);
 
 }  // namespace engine
