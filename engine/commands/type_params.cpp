@@ -102,7 +102,8 @@ const FontMetrics* applyFontStyle(EngineContext* workspace, const FontMetrics* m
     return nullptr;
   }
   const FontEntry* entry = fontEntryOf(workspace, fontNumber);
-  if (!metrics || !entry || entry->source.compare(0, 3, "TTF") != 0) return metrics;
+  if (!entry) return nullptr;
+  if (entry->source.compare(0, 3, "TTF") != 0) return metrics;
   const std::string source = styleSource(std::string(word));
   if (source.empty() || source == entry->source) return metrics;
   const std::string name = entry->name;  // the list is rebuilt by the lookup
