@@ -11,6 +11,8 @@
 #include "engine/drawing/colour_table.h"
 #include "engine/drawing/font_table.h"
 #include "engine/plot/font_metrics.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/line_type_defs.h"
 
@@ -166,6 +168,33 @@ TEST_F(LineTypeCodes, SolidBaseOfANickFreeWave) {
   EXPECT_EQ(itemSolidBaseLineType(ws, &line), 1) << "no nicks: a plain cut";
   line.typeCode = 42;
   EXPECT_EQ(itemSolidBaseLineType(ws, &line), 3);
+}
+
+TEST_F(LineTypeCodes, EndLandJustShortOfItsLand) {
+  testkit::setLineTypeCount(ws, 1);
+  testkit::setLineTypeMember(ws, 1, "TCODE", 41);
+  testkit::setLineTypeMember(ws, 1, "GENTP", 5);
+  testkit::setLineTypeText(ws, 1, "NAME$", "Perf 10/2");
+  testkit::setLineTypeMember(ws, 1, "CUT", 10);
+  testkit::setLineTypeMember(ws, 1, "GAP", 2);
+  testkit::setLineTypeMember(ws, 1, "LAND", 1);
+  ws->root = newNamedSectionNode("");
+  const auto addLine = [&](int16_t number, float length) {
+    auto* line = newItemOf<LineItem>();
+    line->number = number;
+    line->typeCode = 41;
+    line->geometry.end = {length, 0.0f};
+    line->geometry.length = length;
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(ws, line, ws->root, &node);
+  };
+  addLine(100, 30.0f);  // end land 4
+  std::string name = "old";
+  EXPECT_FALSE(findLineTypeWithMatchingEndLand(ws, name));
+  EXPECT_TRUE(name.empty());
+  addLine(200, 23.996f);  // end land 0.998
+  EXPECT_TRUE(findLineTypeWithMatchingEndLand(ws, name));
+  EXPECT_EQ(name, "Perf 10/2");
 }
 
 TEST(FindPredecessor, ListOperations) {

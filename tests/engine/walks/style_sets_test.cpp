@@ -10,11 +10,14 @@
 namespace engine {
 namespace {
 
-// A set owned by the test, freed afterwards.
+// A set owned by the test, freed afterwards with the pooled rules.
 struct OwnedSet {
   StyleSet* set;
   explicit OwnedSet(StyleSet* s) : set(s) {}
-  ~OwnedSet() { freeStyleSet(&set); }
+  ~OwnedSet() {
+    freeStyleSet(&set);
+    freeStyleRulePool();
+  }
 };
 
 LineItem lineOfType(int16_t code, int16_t pointage = 0) {
