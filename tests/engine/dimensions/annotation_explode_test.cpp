@@ -103,6 +103,22 @@ TEST(ExplodeArrow, CurvedSidesOfAWideHeadStayOnTheirCircles) {
   EXPECT_NEAR(asLine(items[2])->geometry.start.x, -2.2f, 1e-4);
 }
 
+TEST(ExplodeArrow, FilledCurvedHeadHasABluntTip) {
+  Exploded e;
+  makeArrowHead({0, 0}, {1, 0}, 2.0f, 8, true, false, 0.0f, 3, &e.list);
+  const auto items = elements(e.list);
+  ASSERT_EQ(items.size(), 4u);  // first side, blunt tip, second side, base
+  const SegmentGeom& tip = asLine(items[1])->geometry;
+  EXPECT_LT(tip.radius, 0.0f);
+  // Half-width 0.25 * 0.08 * size across the tip.
+  EXPECT_NEAR(tip.start.y, -0.04f, 1e-5);
+  EXPECT_NEAR(tip.end.y, 0.04f, 1e-5);
+  for (Item* piece : items) EXPECT_EQ(piece->pen, kFilledHeadPen);
+  Exploded outline;
+  makeArrowHead({0, 0}, {1, 0}, 2.0f, 8, false, false, 0.0f, 3, &outline.list);
+  EXPECT_EQ(elements(outline.list).size(), 3u) << "not filled: no blunt tip";
+}
+
 TEST(ExplodeArrow, PlotterDrawsUnfilledSidesOneWay) {
   engineGlobals().plotTargetKind = 1;
   Exploded e;
