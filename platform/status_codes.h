@@ -54,6 +54,7 @@ inline constexpr platform::StatusCode UIDMIS{"UIDMIS"};
 inline constexpr platform::StatusCode UIDNUM{"UIDNUM"};
 inline constexpr platform::StatusCode UIDOPN{"UIDOPN"};
 inline constexpr platform::StatusCode UIDREF{"UIDREF"};
+inline constexpr platform::StatusCode UIDSTY{"UIDSTY"};
 inline constexpr platform::StatusCode UIDSUR{"UIDSUR"};
 inline constexpr platform::StatusCode UIDTEX{"UIDTEX"};
 inline constexpr platform::StatusCode UIDVAL{"UIDVAL"};

@@ -54,6 +54,9 @@ struct Item {
   ItemKind kind = ItemKind::End;
   int16_t number = 0;    // hundredths; 1..30000, 30001 none; END items carry 0
   int16_t typeCode = 0;  // line type, font, section class or type by kind
+  // Pen of a piece made for output: 0 plain line, 1 side or base of an
+  // arrowhead drawn as outline, 2 of a filled arrowhead.
+  int16_t pen = 0;
 };
 
 // Size, angle, slant, position and extent of a laid-out text; held by texts
@@ -212,6 +215,11 @@ struct SectionItem : Item {
   std::array<char, kSectionFileNameLength> fileName{};  // external sections, NUL terminated
   Transform2D placement;
   int16_t partNumber = 0;  // external: > 0 a part of the same workspace
+  // Fill and stroke groups made for output (class 1000 + colour): 10 filled,
+  // 5 arrowhead outlines stroked, 1 lines stroked, 11 and 15 filled and
+  // stroked, 20 outline piece; the stroke width of the stroked modes.
+  int16_t fillMode = 0;
+  float strokeWidth = 0.0f;
 };
 
 // Kind tests.

@@ -36,6 +36,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The engine's version number, major * 100 + minor, set from the version
   // text at start-up.
   int16_t engineVersionNumber = 184;
+  // The kind of device the running plot draws on; positive for a plotter,
+  // which draws unfilled arrowhead sides in one direction.
+  int32_t plotTargetKind = 0;
 };
 
 // The engine's one global block.

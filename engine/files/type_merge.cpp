@@ -1,0 +1,318 @@
+#include "engine/files/type_merge.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/colour_table.h"
+#include "engine/drawing/font_table.h"
+#include "engine/drawing/line_types.h"
+#include "engine/drawing/type_compare.h"
+#include "engine/files/codepage.h"
+#include "engine/files/design_variables.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/settings_upgrade.h"
+#include "engine/files/workspace_file.h"
+#include "engine/sections/colour_merge.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/type_renumbering.h"
+#include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFontMapSize = 272;
+constexpr int kFirstUserCode = 40;
+constexpr int kUserCodeLimit = 80;  // codes and font numbers stop below it
+constexpr float kSame = 0.005f;
+
+// The moved items, as a tree or as a list: what merging reads and renumbers.
+struct MergeTarget {
+  std::function<void(const std::function<void(Item&)>&)> forEachItem;
+  std::function<bool(int)> classUsed;
+  std::function<void(int16_t, int16_t)> remapClass;
+};
+
+MergeTarget treeTarget(ItemTreeNode* tree) {
+  return {[tree](const std::function<void(Item&)>& visit) { forEachTreeItem(tree, visit); },
+          [tree](int cls) { return treeUsesSectionClass(tree, cls); },
+          [tree](int16_t from, int16_t to) { remapSectionClass(tree, from, to); }};
+}
+
+MergeTarget listTarget(Item* list) {
+  const auto each = [list](const std::function<void(Item&)>& visit) {
+    for (Item* item = list; item; item = item->next) visit(*item);
+  };
+  return {each,
+          [list](int cls) {
+            for (Item* item = list; item; item = item->next)
+              if (item->kind == ItemKind::Section && item->typeCode == cls) return true;
+            return false;
+          },
+          [list](int16_t from, int16_t to) {
+            for (Item* item = list; item; item = item->next)
+              if (item->kind == ItemKind::Section && item->typeCode == from) item->typeCode = to;
+          }};
+}
+
+std::string definitionName(int n) { return "TYPES." + lineTypeGroupName(n); }
+
+bool blank() { return engineStatus().statusCode.isBlank(); }
+
+// --- colours ---
+
+void mergeColours(EngineContext* source, EngineContext* destination, const MergeTarget& target) {
+  ensureTypesGroup(destination);
+  std::vector<MergeColourEntry> entries;
+  const int k = readColourEntries(destination, entries);
+  const int n = readColourEntries(source, entries);
+  if (n <= 0) return;
+  std::vector<int> map;
+  mergeColourList(destination, target.classUsed, entries, k, k + n, map);
+  for (int i = 1; i <= n; ++i)
+    if (map[size_t(i - 1)] >= 0) target.remapClass(int16_t(1000 + i), int16_t(3001 + map[size_t(i - 1)]));
+  for (int i = 1; i <= n; ++i)
+    if (map[size_t(i - 1)] >= 0) target.remapClass(int16_t(3001 + map[size_t(i - 1)]), int16_t(1001 + map[size_t(i - 1)]));
+}
+
+// --- fonts ---
+
+bool fontUsed(const MergeTarget& target, int font) {
+  bool used = false;
+  target.forEachItem([&](Item& item) {
+    if ((item.kind == ItemKind::Text || isDimensionKind(item.kind)) && item.typeCode == font) used = true;
+  });
+  return used;
+}
+
+void mergeFonts(EngineContext* source, EngineContext* destination, const MergeTarget& target) {
+  reloadFontTable(destination);
+  const std::vector<FontEntry> existing = destination->fonts.entries;
+  int h = kFirstUserCode;
+  for (const FontEntry& e : existing) h = std::max(h, int(e.number));
+  std::array<int16_t, kFontMapSize> map;
+  map.fill(kNoTypeMapping);
+  std::vector<FontEntry> added;
+  for (const FontEntry& font : buildFontList(source)) {
+    if (font.number < 0 || font.number >= kFontMapSize) continue;
+    const auto match = std::find_if(existing.begin(), existing.end(), [&](const FontEntry& e) {
+      return e.name == font.name && e.source == font.source;
+    });
+    if (match != existing.end()) {
+      map[size_t(font.number)] = int16_t(match->number);
+    } else if (fontUsed(target, font.number)) {
+      map[size_t(font.number)] = int16_t(++h);
+      FontEntry kept = font;
+      kept.number = h;
+      kept.metricsState = 0;
+      kept.metrics = nullptr;
+      added.push_back(kept);
+    } else {
+      map[size_t(font.number)] = 41;
+    }
+  }
+  if (h >= kUserCodeLimit) return;  // too many fonts: nothing added or renumbered
+  int next = int(existing.size());
+  for (const FontEntry& font : added) writeFontDefinition(destination, ++next, font);
+  if (!added.empty()) reloadFontTable(destination);
+  for (int pass = 0; pass < 2; ++pass) target.forEachItem([&](Item& item) { remapTextFont(map, item); });
+}
+
+// --- line types ---
+
+bool lineTypeUsedByLine(const MergeTarget& target, int code) {
+  bool used = false;
+  target.forEachItem([&](Item& item) {
+    if (item.kind == ItemKind::Line && item.typeCode == code) used = true;
+  });
+  return used;
+}
+
+void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirror, const MergeTarget& target) {
+  std::array<int16_t, kUserCodeLimit> map;
+  map.fill(kNoTypeMapping);
+  VariableWorkspace* vars = &destination->variables.store;
+  float storedCount = 0.0f;
+  getNumberVariable(vars, "TYPES.NTYPE", storedCount);
+  int d = 0;
+  int c = kFirstUserCode;
+  for (LineTypeMembers m; readLineTypeMembers(destination, d + 1, m); ++d) c = std::max(c, int(m.tcode));
+  std::vector<int> addedGroups;
+  bool readAny = false;
+  bool overflow = false;
+  LineTypeMembers m;
+  for (int n = 1; !overflow && readLineTypeMembers(source, n, m); ++n) {
+    readAny = true;
+    if (mirror && (m.gentp == 13 || m.gentp == 1)) m.width = -m.width;
+    const bool mappable = m.tcode >= kFirstUserCode && m.tcode < kUserCodeLimit;
+    LineTypeMembers match;
+    if (findEqualLineType(destination, m, match)) {
+      if (mappable) map[size_t(m.tcode)] = match.tcode;
+      continue;
+    }
+    if (!mappable || !lineTypeUsedByLine(target, m.tcode)) continue;
+    if (++c >= kUserCodeLimit) {
+      overflow = true;
+      break;
+    }
+    copyLineTypeDefinition(source, destination, n, d + 1, int16_t(c), m.width);
+    addedGroups.push_back(d + 1);
+    map[size_t(m.tcode)] = int16_t(c);
+    ++d;
+  }
+  if (overflow) {
+    for (int group : addedGroups) deleteVariable(vars, definitionName(group));
+    setNumberVariable(vars, "TYPES.NTYPE", storedCount);
+    return;
+  }
+  if (!readAny) return;
+  target.forEachItem([&](Item& item) {
+    if (!isLineKind(item.kind) || item.typeCode < 41 || item.typeCode > 79) return;
+    if (map[size_t(item.typeCode)] != kNoTypeMapping) item.typeCode = map[size_t(item.typeCode)];
+  });
+  setNumberVariable(vars, "TYPES.NTYPE", float(d));
+}
+
+void rebuildCachedTables(EngineContext* workspace) {
+  freeTypeTables(workspace);
+  loadLineTypeTable(workspace);
+  reloadFontTable(workspace);
+  nameUserLineTypes(workspace, false);
+}
+
+void mergeInto(EngineContext* source, int mode, EngineContext* destination, const MergeTarget& target) {
+  if (!destination) return;
+  const bool mirror = mode == kMergeMirrored ||
+                      (mode == 0 && !source && optionPresent(engineGlobals(), kOptionNegate));
+  mergeColours(source, destination, target);
+  if (blank()) mergeFonts(source, destination, target);
+  if (blank()) mergeLineTypes(source, destination, mirror, target);
+  rebuildCachedTables(destination);
+}
+
+// Copies every number and text member of the source group into the
+// destination group (nested groups are not part of a definition).
+void copyGroupMembers(EngineContext* source, const std::string& from, EngineContext* destination,
+                      const std::string& to) {
+  VariableWorkspace* src = &source->variables.store;
+  VariableWorkspace* dst = &destination->variables.store;
+  const VariableCell* group = lookupVariableByText(src, from);
+  engineStatus().statusCode.clear();
+  if (!group) return;
+  for (const VariableTableBlock* block = group->members.first(); block; block = block->next.get()) {
+    for (int i = 0; i < block->count; ++i) {
+      const int32_t key = block->keys[size_t(i)];
+      char text[16] = {};
+      int16_t last = 0;
+      unpackNamePart(-std::abs(key), 1, last, text, int(sizeof text) - 1);
+      const std::string member(text, size_t(std::max<int16_t>(last, 0)));
+      const VariableCell* cell = cellAt(*src, block->cells[size_t(i)]);
+      if (!cell) continue;
+      const int32_t kind = variableKindOfPart(key);
+      if (kind == kGroupVariable) continue;
+      defineVariable(dst, to + member);
+      if (kind == kTextVariable)
+        setStringVariable(dst, to + member, cell->text);
+      else
+        setNumberVariable(dst, to + member, cell->number);
+    }
+  }
+}
+
+}  // namespace
+
+bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out) {
+  out = LineTypeMembers{};
+  if (!workspace) return false;
+  VariableWorkspace* vars = &workspace->variables.store;
+  const std::string group = definitionName(n);
+  if (!isVariableDefined(vars, group)) return false;
+  const auto number = [&](const char* member, float& value) {
+    return getNumberVariable(vars, group + member, value) == 1;
+  };
+  float gentp = 0.0f, tcode = 0.0f;
+  bool complete = number("GENTP", gentp) && number("TCODE", tcode) &&
+                  getStringVariableStd(vars, group + "NAME$", out.name) == 1;
+  out.gentp = int16_t(std::lround(gentp));
+  out.tcode = int16_t(std::lround(tcode));
+  const int base = out.gentp;
+  if (complete && base != 1 && base != 12 && base != 13 && base < 90) {
+    complete = number("CUT", out.cut) && number("GAP", out.gap);
+    number("LAND", out.land);  // optional
+  } else if (complete) {
+    complete = number("WIDTH", out.width);
+  }
+  if (!complete) out.width = out.cut = out.gap = 0.0f;
+  engineStatus().statusCode.clear();
+  return true;
+}
+
+bool findEqualLineType(EngineContext* destination, const LineTypeMembers& members, LineTypeMembers& match) {
+  for (int n = 1; readLineTypeMembers(destination, n, match); ++n) {
+    if (match.gentp != members.gentp || match.name != members.name) continue;
+    const int base = members.gentp;
+    if (base == 13 || base == 1) {
+      if (std::fabs(match.width - members.width) <= kSame) return true;
+      continue;
+    }
+    if (std::fabs(match.cut - members.cut) > kSame || std::fabs(match.gap - members.gap) > kSame) continue;
+    if (base == 5 && std::fabs(match.land - members.land) > kSame) continue;
+    return true;
+  }
+  return false;
+}
+
+void copyLineTypeDefinition(EngineContext* source, EngineContext* destination, int sourceN, int n,
+                            int16_t code, float width) {
+  ensureTypesGroup(destination);
+  VariableWorkspace* vars = &destination->variables.store;
+  const std::string group = definitionName(n);
+  defineVariable(vars, group);
+  copyGroupMembers(source, definitionName(sourceN), destination, group);
+  defineVariable(vars, group + "TCODE");
+  setNumberVariable(vars, group + "TCODE", float(code));
+  defineVariable(vars, group + "WIDTH");
+  setNumberVariable(vars, group + "WIDTH", width);
+}
+
+void mergeTypeTables(EngineContext* source, int mode, const SectionCursor& destination) {
+  mergeInto(source, mode, destination.workspace, treeTarget(destination.section));
+}
+
+void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, int mode, Item** list) {
+  if (source == destination || !list || !*list) return;
+  mergeInto(source, mode, destination, listTarget(*list));
+}
+
+bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination) {
+  WorkspacePtr temporary = makeWorkspace();
+  RestoreOptions options;
+  options.fileName = fileName;
+  platform::SearchPathEntry found;
+  std::unique_ptr<WorkspaceFile> file;
+  openWorkspaceFile2D(fl, fileName, true, nullptr, found, file, true);
+  if (!file) return false;
+  CodePageConverter converter;
+  initCodePageConverter(converter);
+  readWorkspaceCodePage(converter, fl, *file, &options);
+  if (fl.status.isBlank()) readWorkspaceVariables(temporary.get(), fl, *file, &options, converter);
+  closeWorkspaceFile(fl, file);
+  if (!fl.status.isBlank()) return false;
+  mergeTypeTables(temporary.get(), 0, destination);
+  return true;
+}
+
+void reloadTypeTables(EngineContext* workspace) {
+  if (workspace) rebuildCachedTables(workspace);
+}
+
+}  // namespace engine

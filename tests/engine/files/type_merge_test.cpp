@@ -1,0 +1,237 @@
+// Moving items between workspaces carries their colours, fonts and line
+// types over and renumbers them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/colour_table.h"
+#include "engine/drawing/font_table.h"
+#include "engine/drawing/line_types.h"
+#include "engine/files/type_merge.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "files_fixture.h"
+#include "testkit/design_writer.h"
+#include "testkit/line_type_defs.h"
+
+namespace engine {
+namespace {
+
+// A workspace with a root section for the moved items.
+struct Destination {
+  WorkspacePtr owned = makeWorkspace();
+  EngineContext* ws = owned.get();
+  Destination() {
+    ws->root = newNamedSectionNode("");
+    ws->currentSection.workspace = ws;
+    ws->currentSection.section = ws->root;
+  }
+  ItemTreeNode* add(Item* item, ItemTreeNode* section = nullptr) {
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(ws, item, section ? section : ws->root, &node);
+    return node;
+  }
+  ItemTreeNode* colourGroup(int16_t number, int16_t sectionClass) {
+    ItemTreeNode* node = add(newNamedSectionItem("G", number));
+    node->record->sectionClass = sectionClass;
+    return node;
+  }
+  void merge(EngineContext* source, int mode = 0) { mergeTypeTables(source, mode, ws->currentSection); }
+  float number(const std::string& name) {
+    float v = -1.0f;
+    getNumberVariable(&ws->variables.store, name, v);
+    return v;
+  }
+};
+
+Item* lineOfType(int16_t number, int16_t code, ItemKind kind = ItemKind::Line) {
+  Item* item = nullptr;
+  newItem(&item, int32_t(kind));
+  item->number = number;
+  item->typeCode = code;
+  return item;
+}
+
+void cutAndGapType(EngineContext* ws, int n, int code, const std::string& name, float cut, float gap) {
+  testkit::setLineTypeMember(ws, n, "TCODE", float(code));
+  testkit::setLineTypeMember(ws, n, "GENTP", 5);
+  testkit::setLineTypeText(ws, n, "NAME$", name);
+  testkit::setLineTypeMember(ws, n, "CUT", cut);
+  testkit::setLineTypeMember(ws, n, "GAP", gap);
+  testkit::setLineTypeMember(ws, n, "LAND", 1);
+}
+
+void colours(EngineContext* ws, int first, int count) {
+  for (int n = first; n < first + count; ++n)
+    storeColourVariables(ws, n, {"", {double(n), double(2 * n % 100), double(100 - n), 0}});
+}
+
+TEST(TypeMerge, EqualColourRenumbersItsGroups) {
+  Destination d;
+  colours(d.ws, 1, 38);
+  WorkspacePtr source = makeWorkspace();
+  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}});
+  InkPercent five;
+  ASSERT_TRUE(getCmykColour(d.ws, 5, five));
+  storeColourVariables(source.get(), 2, {"", five});
+  ItemTreeNode* two = d.colourGroup(100, 1002);
+  ItemTreeNode* one = d.colourGroup(200, 1001);
+  d.merge(source.get());
+  EXPECT_EQ(two->record->sectionClass, 1005);
+  EXPECT_EQ(one->record->sectionClass, 1039) << "added after the 38 colours";
+  InkPercent added;
+  EXPECT_TRUE(getCmykColour(d.ws, 39, added));
+  EXPECT_FALSE(getCmykColour(d.ws, 40, added));
+}
+
+TEST(TypeMerge, UnusedColourIsLeftBehind) {
+  Destination d;
+  colours(d.ws, 1, 2);
+  WorkspacePtr source = makeWorkspace();
+  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}});
+  d.merge(source.get());
+  InkPercent inks;
+  EXPECT_FALSE(getCmykColour(d.ws, 3, inks));
+}
+
+TEST(TypeMerge, LineTypesSharedAddedOrLeft) {
+  Destination d;
+  testkit::setLineTypeCount(d.ws, 1);
+  cutAndGapType(d.ws, 1, 41, "Perf", 6, 2);
+  WorkspacePtr source = makeWorkspace();
+  testkit::setLineTypeCount(source.get(), 3);
+  cutAndGapType(source.get(), 1, 41, "Other", 3, 3);  // used by a LINE: added
+  cutAndGapType(source.get(), 2, 42, "Perf", 6, 2);   // equal: shared
+  cutAndGapType(source.get(), 3, 43, "Curve", 1, 1);  // used by a BEZIER only
+  Item* added = lineOfType(100, 41);
+  Item* shared = lineOfType(200, 42);
+  Item* curve = lineOfType(300, 43, ItemKind::Bezier);
+  d.add(added);
+  d.add(shared);
+  d.add(curve);
+  d.merge(source.get());
+  EXPECT_EQ(added->typeCode, 42) << "the next free code";
+  EXPECT_EQ(shared->typeCode, 41);
+  EXPECT_EQ(curve->typeCode, 43) << "not carried over, keeps its code";
+  EXPECT_EQ(d.number("TYPES.NTYPE"), 2.0f);
+  EXPECT_EQ(d.number("TYPES.TP2.TCODE"), 42.0f);
+  EXPECT_EQ(d.number("TYPES.TP2.CUT"), 3.0f) << "every member is copied";
+  const LineTypeEntry* entry = findLineType(d.ws, 42);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->name, "Other");
+}
+
+TEST(TypeMerge, MirroredSideBevelWidth) {
+  Destination d;
+  WorkspacePtr source = makeWorkspace();
+  testkit::setLineTypeCount(source.get(), 1);
+  testkit::setLineTypeMember(source.get(), 1, "TCODE", 41);
+  testkit::setLineTypeMember(source.get(), 1, "GENTP", 13);
+  testkit::setLineTypeText(source.get(), 1, "NAME$", "Bevel");
+  testkit::setLineTypeMember(source.get(), 1, "WIDTH", 2.5f);
+  d.add(lineOfType(100, 41));
+  d.merge(source.get(), kMergeMirrored);
+  EXPECT_EQ(d.number("TYPES.TP1.WIDTH"), -2.5f);
+}
+
+TEST(TypeMerge, FullDestinationAddsNothing) {
+  Destination d;
+  testkit::setLineTypeCount(d.ws, 39);
+  for (int n = 1; n <= 39; ++n) cutAndGapType(d.ws, n, 40 + n, "T" + std::to_string(n), float(n), 1);
+  WorkspacePtr source = makeWorkspace();
+  testkit::setLineTypeCount(source.get(), 1);
+  cutAndGapType(source.get(), 1, 41, "New", 50, 5);
+  Item* line = lineOfType(100, 41);
+  d.add(line);
+  d.merge(source.get());
+  EXPECT_EQ(d.number("TYPES.NTYPE"), 39.0f);
+  EXPECT_FALSE(isVariableDefined(&d.ws->variables.store, "TYPES.TP40."));
+  EXPECT_EQ(line->typeCode, 41) << "items keep their source codes";
+}
+
+TEST(TypeMerge, UsedFontIsAddedAndTextsRenumbered) {
+  Destination d;
+  writeFontDefinition(d.ws, 1, {"Sans", "TTF R", 41});
+  WorkspacePtr source = makeWorkspace();
+  writeFontDefinition(source.get(), 1, {"Serif", "TTF I", 41});
+  writeFontDefinition(source.get(), 2, {"Sans", "TTF R", 42});
+  writeFontDefinition(source.get(), 3, {"Mono", "TTF R", 43});  // no text uses it
+  Item* serif = nullptr;
+  newItem(&serif, 3);
+  serif->number = 100;
+  serif->typeCode = 41;
+  Item* sans = nullptr;
+  newItem(&sans, 5);  // a dimension's text font
+  sans->number = 200;
+  sans->typeCode = 42;
+  d.add(serif);
+  d.add(sans);
+  d.merge(source.get());
+  EXPECT_EQ(serif->typeCode, 42);
+  EXPECT_EQ(sans->typeCode, 41);
+  const std::vector<FontEntry> fonts = buildFontList(d.ws);
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[1].name, "Serif");
+  EXPECT_EQ(fonts[1].number, 42);
+}
+
+TEST(TypeMerge, ListOfItemsBoundForTheDestination) {
+  Destination d;
+  WorkspacePtr source = makeWorkspace();
+  storeColourVariables(source.get(), 1, {"Red", {0, 100, 100, 0}});
+  colours(d.ws, 1, 3);
+  SectionItem* group = newSectionItem();
+  group->typeCode = 1001;
+  Item* end = nullptr;
+  newItem(&end, 0);
+  group->next = end;
+  Item* list = group;
+  mergeTypeTablesForList(source.get(), d.ws, 0, &list);
+  EXPECT_EQ(group->typeCode, 1004);
+  EXPECT_EQ(list, group);
+  freeItem(&end);
+  Item* g = group;
+  freeItem(&g);
+}
+
+TEST(TypeMerge, ReloadShowsAChangedName) {
+  Destination d;
+  testkit::setLineTypeCount(d.ws, 3);
+  for (int n = 1; n <= 3; ++n) cutAndGapType(d.ws, n, 40 + n, "T" + std::to_string(n), float(n), 1);
+  ASSERT_NE(findLineType(d.ws, 43), nullptr);
+  setStringVariable(&d.ws->variables.store, "TYPES.TP3.NAME$", "Renamed");
+  reloadTypeTables(d.ws);
+  EXPECT_EQ(findLineType(d.ws, 43)->name, "Renamed");
+}
+
+class TypeMergeFile : public filestest::FilesTest {};
+
+TEST_F(TypeMergeFile, ColoursOfADesignFile) {
+  testkit::DesignWriter design("TOP");
+  design.items().moveTo(0, 0).lineTo(1, 0);
+  using testkit::groupVariable;
+  using testkit::numberVariable;
+  const std::string name = writeFile(
+      "colours.xrq",
+      testkit::writeDesignWorkspace(
+          design, {testkit::variablesSection({groupVariable(
+                      "TYPES.", {groupVariable("C1.", {numberVariable("CYAN", 10), numberVariable("MAGNTA", 20),
+                                                        numberVariable("YELLOW", 30), numberVariable("BLACK", 0)})})})}));
+  Destination d;
+  d.colourGroup(100, 1001);
+  EXPECT_TRUE(mergeTypeTablesFromFile(*fl, name, d.ws->currentSection));
+  InkPercent inks;
+  ASSERT_TRUE(getCmykColour(d.ws, 1, inks));
+  EXPECT_DOUBLE_EQ(inks.magenta, 20.0);
+
+  EXPECT_FALSE(mergeTypeTablesFromFile(*fl, path("missing.xrq"), d.ws->currentSection));
+  EXPECT_EQ(fl->status, "UFANEX");
+  fl->status.clear();
+  EXPECT_FALSE(getCmykColour(d.ws, 2, inks));
+}
+
+}  // namespace
+}  // namespace engine
