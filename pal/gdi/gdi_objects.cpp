@@ -45,10 +45,4 @@ HBITMAP CreateBitmap32(LONG width, LONG height) {
   return bitmap;
 }
 
-BOOL DeleteObject(HGDIOBJ& object) {
-  if (!object) return FALSE;
-  object.reset();
-  return TRUE;
-}
-
 }  // namespace pal

@@ -142,6 +142,11 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont);
 HBITMAP CreateBitmap32(LONG width, LONG height);
 // Lets go of the caller's reference; the object lives on while a device
 // context still has it selected. FALSE for a null handle.
-BOOL DeleteObject(HGDIOBJ& object);
+template <class T>
+BOOL DeleteObject(std::shared_ptr<T>& object) {
+  if (!object) return FALSE;
+  object.reset();
+  return TRUE;
+}
 
 }  // namespace pal
