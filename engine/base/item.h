@@ -212,6 +212,9 @@ struct SectionItem : Item {
   std::array<char, kSectionFileNameLength> fileName{};  // external sections, NUL terminated
   Transform2D placement;
   int16_t partNumber = 0;  // external: > 0 a part of the same workspace
+  // Line type of a fill area or fill piece (1000..1999; typeCode holds the
+  // class: 10 or more for the area, 20 for a piece); 0 otherwise.
+  int16_t lineType = 0;
 };
 
 // Kind tests.
