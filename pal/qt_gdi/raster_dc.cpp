@@ -1,6 +1,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -315,6 +316,8 @@ COLORREF RasterDc::GetPixel(int x, int y) const {
 
 BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   if (!text || count < 0) return FALSE;
+  // Qt finds fonts only inside a GUI application; without one no text.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return FALSE;
   QFont font;
   if (state_->font) {
     const LOGFONTW& lf = state_->font->logFont;

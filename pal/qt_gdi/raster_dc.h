@@ -55,6 +55,7 @@ class RasterDc : public Dc {
                     const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) override;
   COLORREF SetPixel(int x, int y, COLORREF colour) override;
   COLORREF GetPixel(int x, int y) const override;
+  // Needs a QGuiApplication (Qt's fonts); FALSE without one.
   BOOL TextOutW(int x, int y, const char16_t* text, int count) override;
   int GetDeviceCaps(int index) const override;
   BOOL GdiFlush() override;

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QtGlobal>
 
 namespace {
 
 using namespace pal;
+
+// Headless: Qt's offscreen platform unless the caller chose another.
+const bool kOffscreen = [] {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return true;
+}();
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
@@ -62,6 +69,13 @@ TEST(RasterDc, DibRowsKeepTheirColoursAndStayOnTheImage) {
   EXPECT_EQ(dc.GetPixel(2, 1), RGB(0, 255, 0));
   EXPECT_EQ(dc.GetPixel(3, 1), RGB(0, 0, 255));
   EXPECT_EQ(dc.GetPixel(0, 1), kWhite);
+}
+
+TEST(RasterDc, TextWithoutAGuiApplicationDrawsNothing) {
+  (void)kOffscreen;
+  RasterDc dc(10, 10);
+  EXPECT_EQ(dc.TextOutW(0, 0, u"A", 1), FALSE);
+  EXPECT_EQ(dc.GetPixel(1, 1), kWhite);
 }
 
 }  // namespace
