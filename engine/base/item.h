@@ -220,6 +220,9 @@ struct SectionItem : Item {
   // stroked, 20 outline piece; the stroke width of the stroked modes.
   int16_t fillMode = 0;
   float strokeWidth = 0.0f;
+  // Line type of a fill area or fill piece (1000..1999; typeCode holds the
+  // class: 10 or more for the area, 20 for a piece); 0 otherwise.
+  int16_t lineType = 0;
 };
 
 // Kind tests.

@@ -1,3 +1,4 @@
+#include "engine/plot/plot_globals.h"
 #include "engine/dimensions/annotation_explode.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ void makeArrowHead(Point2D tip, Point2D direction, float size, int16_t style, bo
   const SegmentGeom joint = straightSegment(first.end, second.start);
   const SegmentGeom closing = straightSegment(second.end, first.start);
   // A plotter draws both unfilled sides running the same way round the tip.
-  if (engineGlobals().plotTargetKind > 0 && !fill && width < 0.005f)
+  if (plotGlobals().plotTargetKind > 0 && !fill && width < 0.005f)
     reverseSegment(firstSide ? first : second);
   appendItem(out, newPiece(first, lineType, pen));
   if (blunt) appendItem(out, newPiece(joint, lineType, pen));

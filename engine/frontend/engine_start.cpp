@@ -14,6 +14,7 @@
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
+#include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/context/workspace_globals.h"
@@ -48,35 +49,12 @@ extern "C" void onInterrupt(int) {
   workspaceGlobals().interruptRequested = 1;
 }
 
-// Leading decimal digits of the text as a number (0 without any).
-double leadingNumber(std::string_view text) {
-  double value = 0.0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10.0 + (c - '0');
-  }
-  return value;
-}
-
 }  // namespace
 
 const std::string& engineVersionText() { return versionText(); }
 
 void setEngineVersionText(const char* text) {
   if (text) versionText() = text;
-}
-
-int16_t versionNumberFromText(std::string_view text) {
-  const size_t first = text.find('.');
-  const size_t last = text.rfind('.');
-  if (first != last) text = text.substr(0, last);
-  float minor = 0.0f;
-  if (const size_t dot = text.find('.'); dot != std::string_view::npos) {
-    minor = static_cast<float>(leadingNumber(text.substr(dot + 1)));
-    text = text.substr(0, dot);
-  }
-  const float number = static_cast<float>(leadingNumber(text)) * 100.0f + minor;
-  return number > 0.0f && number < 32767.0f ? static_cast<int16_t>(number) : 0;
 }
 
 int16_t engineVersionNumber() { return engineGlobals().engineVersionNumber; }
@@ -93,7 +71,7 @@ std::string displayCapabilitiesMessage() {
 void initEngine() {
   setEngineInitialised(1);
   EngineGlobals& g = engineGlobals();
-  if (const int16_t number = versionNumberFromText(versionText()); number != 0) g.engineVersionNumber = number;
+  g.engineVersionNumber = programVersionFromText(versionText(), g.engineVersionNumber);
   initLineTypeClasses();
   initIdentityTransform();
   initBuiltinNames();

@@ -15,11 +15,8 @@ namespace engine {
 const std::string& engineVersionText();
 void setEngineVersionText(const char* text);
 
-// The version text as a number: major * 100 + minor ("26.07" and "26.07.3"
-// give 2607, "26" 2600), or 0 when it falls outside 1..32766, in which case
-// the engine keeps the number it had (184 when the global block is made).
-int16_t versionNumberFromText(std::string_view text);
-// The version number the engine reports.
+// The version number the engine reports: the version text as a number
+// (programVersionFromText), 184 until the engine starts.
 int16_t engineVersionNumber();
 
 // The display test: empty when the screen draws device-independent bitmaps

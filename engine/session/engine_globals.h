@@ -12,6 +12,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/interpreter_state.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/session/parsed_command_state.h"
 #include "engine/session/text_output.h"
 #include "engine/variables/variable_globals.h"
@@ -36,9 +37,8 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The engine's version number, major * 100 + minor, set from the version
   // text at start-up.
   int16_t engineVersionNumber = 184;
-  // The kind of device the running plot draws on; positive for a plotter,
-  // which draws unfilled arrowhead sides in one direction.
-  int32_t plotTargetKind = 0;
+  // The state of plotting (engine/plot/plot_globals.h).
+  PlotGlobals plot;
 };
 
 // The engine's one global block.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/plot/plot_globals.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/geometry/item_list.h"
 #include "engine/session/engine_globals.h"
@@ -120,10 +121,10 @@ TEST(ExplodeArrow, FilledCurvedHeadHasABluntTip) {
 }
 
 TEST(ExplodeArrow, PlotterDrawsUnfilledSidesOneWay) {
-  engineGlobals().plotTargetKind = 1;
+  plotGlobals().plotTargetKind = 1;
   Exploded e;
   makeArrowHead({0, 0}, {1, 0}, 2.0f, 3, false, false, 0.0f, 3, &e.list);
-  engineGlobals().plotTargetKind = 0;
+  plotGlobals().plotTargetKind = 0;
   const auto items = elements(e.list);
   ASSERT_EQ(items.size(), 3u);
   // Both sides now run toward the tip.

@@ -16,20 +16,6 @@
 namespace engine {
 namespace {
 
-TEST(EngineVersion, TextsBecomeMajorTimesHundredPlusMinor) {
-  const struct {
-    const char* text;
-    int16_t number;  // 0: nothing stored
-  } cases[] = {
-      {"26.07", 2607}, {"26.7", 2607},  {"26.10", 2610}, {"26.07.3", 2607},
-      {"26", 2600},    {"abc", 0},      {"400", 0},  // 40000 is out of range
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(versionNumberFromText(c.text), c.number);
-  }
-}
-
 TEST(EngineVersion, ANullTextKeepsTheVersionText) {
   EXPECT_EQ(engineVersionText(), "26.07");
   setEngineVersionText(nullptr);
