@@ -557,6 +557,7 @@ void endItemWalk(ItemWalk** slot) {
     freeFrame(&frame);
   }
   freeItemList(&walk->pending);
+  walk->patternChain.pending.reset();
   walk->top = 0;
   returnItemWalk(slot);
 }
