@@ -25,6 +25,7 @@ constexpr int kOutputTools = 104;    // expanded, then sorted and typed for tool
 
 struct PatternChain {
   ItemListPtr pending;                 // the chain collected so far
+  Item* tail = nullptr;                // its last item (not owned)
   EngineContext* workspace = nullptr;  // where the chain was started
   float phase = 0.0f;                  // where the pattern stands at the next item's start
   int16_t patternLevel = 0;            // 2 or more keeps kinds 1..9 unexpanded

@@ -124,6 +124,8 @@ void stepChain(EngineContext* workspace, PatternChain& chain, const LineTypeEntr
   bool first = true;
   Item* item = *chainList;
   *chainList = nullptr;
+  Item* tail = nullptr;
+  lastItem(*out, &tail);
   while (item) {
     Item* next = item->next;
     item->next = nullptr;
@@ -132,7 +134,10 @@ void stepChain(EngineContext* workspace, PatternChain& chain, const LineTypeEntr
       expandPatternOnItem(workspace, chain, e, mode, first, next == nullptr, lands, &slot, next);
       first = false;
     }
-    appendItemChain(slot, out);
+    if (slot) {
+      (tail ? tail->next : *out) = slot;
+      for (tail = slot; tail->next;) tail = tail->next;
+    }
     item = next;
   }
 }
@@ -142,6 +147,7 @@ void stepChain(EngineContext* workspace, PatternChain& chain, const LineTypeEntr
 void flushPatternChainPieces(EngineContext* workspace, PatternChain& chain, std::string_view sectionPath, int mode,
                              Item** out) {
   Item* list = chain.pending.release();
+  chain.tail = nullptr;
   if (!list) return;
   approximateBeziers(workspace, &list);
   chain.phase = 0.0f;

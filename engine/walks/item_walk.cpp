@@ -558,6 +558,7 @@ void endItemWalk(ItemWalk** slot) {
   }
   freeItemList(&walk->pending);
   walk->patternChain.pending.reset();
+  walk->patternChain.tail = nullptr;
   walk->top = 0;
   returnItemWalk(slot);
 }

@@ -248,9 +248,12 @@ void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode,
         } else {
           *itemSlot = nullptr;
           chain.workspace = const_cast<EngineContext*>(here);
-          Item* pending = chain.pending.release();
-          appendItem(&pending, item);
-          chain.pending.reset(pending);
+          item->next = nullptr;
+          if (chain.tail)
+            chain.tail->next = item;
+          else
+            chain.pending.reset(item);
+          chain.tail = item;
         }
         prependList(flushed, itemSlot);
         return;
@@ -287,7 +290,7 @@ long expandWalkInto(EngineContext* workspace, ItemWalk** walkSlot, int mode, Pie
     expandPatternedLineType(workspace, walk, mode, false, &slot, &changed, 0, nullptr);
     // A bevel item is replaced by a copy: the item itself is then neither
     // in the slot nor in the chain.
-    if (!listContains(item, slot) && !listContains(item, walk->patternChain.pending.get())) freeItem(&item);
+    if (walk->patternChain.tail != item && !listContains(item, slot)) freeItem(&item);
     drawList(slot);
   }
   if (*walkSlot) {
