@@ -271,6 +271,36 @@ void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode,
   prependList(flushed, itemSlot);
 }
 
+void expandPatternedForWorkspace(EngineContext* workspace, Item** list) {
+  ItemWalk* walk = startWorkspaceWalk(workspace, identityTransform());
+  walk->cursor.section = nullptr;  // the list is not in a section: no third lines to look for
+  Item* result = nullptr;
+  Item* tail = nullptr;
+  auto take = [&](Item* pieces) {
+    if (!pieces) return;
+    (tail ? tail->next : result) = pieces;
+    for (tail = pieces; tail->next;) tail = tail->next;
+  };
+  Item* item = *list;
+  *list = nullptr;
+  while (item) {
+    Item* next = item->next;
+    item->next = nullptr;
+    Item* slot = item;
+    bool changed = false;
+    expandPatternedLineType(workspace, walk, kOutputExpand, false, &slot, &changed, 0, nullptr);
+    if (walk->patternChain.tail != item && !listContains(item, slot)) freeItem(&item);
+    take(slot);
+    item = next;
+  }
+  Item* last = nullptr;
+  bool changed = false;
+  expandPatternedLineType(workspace, walk, kOutputExpand, false, &last, &changed, 0, nullptr);
+  take(last);
+  endItemWalk(&walk);
+  *list = result;
+}
+
 long expandWalkInto(EngineContext* workspace, ItemWalk** walkSlot, int mode, PieceSink& sink) {
   ItemWalk* walk = *walkSlot;
   if (!walk) return 0;

@@ -43,6 +43,11 @@ void flushPatternChain(EngineContext* workspace, ItemWalk* walk, int mode, Item*
 // a third line meets the joint at an angle.
 bool patternChainBreaks(ItemWalk* walk, const Item* item);
 
+// Every item of the list through expandPatternedLineType in mode 101 on a
+// walk record over the workspace, then one final call that flushes the last
+// chain: the list is replaced by the expanded pieces in order.
+void expandPatternedForWorkspace(EngineContext* workspace, Item** list);
+
 // Where the pieces of a walk go: the drawing surface of a plot or a list.
 class PieceSink {
  public:

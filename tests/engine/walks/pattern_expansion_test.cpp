@@ -229,3 +229,27 @@ TEST(PatternExpansion, UnflushedChainGoesWithTheWalk) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, WholeListExpandsAndFlushes) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  Item* list = copyItem(t.line({0, 0}, {50, 0}));
+  appendItem(&list, copyItem(t.line({50, 0}, {100, 0})));
+  LineItem* bevel = t.line({0, 5}, {1, 5}, 268);
+  bevel->pointage = 124;  // angle 0: kept as it is
+  appendItem(&list, copyItem(bevel));
+  expandPatternedForWorkspace(&t.workspace, &list);
+  RecordingSink sink;
+  for (const Item* p = list; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&list);
+  EXPECT_EQ(texts(sink.drawn),
+            (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:30,0-40,0", "1:45,0-50,0", "1:50,0-55,0",
+                                      "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0", "268:0,5-1,5"}));
+}
+
+}  // namespace
+}  // namespace engine
