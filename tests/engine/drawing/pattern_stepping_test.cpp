@@ -143,3 +143,54 @@ TEST(PatternStepping, ChainWithoutEntryIsDropped) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PatternFlush, WholeChainKinds) {
+  struct Case {
+    const char* what;
+    const char* marker;
+    int mode;
+    std::vector<testing::Piece> want;
+  };
+  const Case cases[] = {
+      {"tear tape: the chain as type 260", "TEARTP", kOutputExpand, {{0, 0, 30, 0, 260}}},
+      {"edge band: a type-261 copy, then the chain as a cut", "EDGEBD", kOutputExpand,
+       {{0, 0, 30, 0, 261}, {0, 0, 30, 0, 1}}},
+      {"side bevel: the offset line, then the chain as a cut", "SIDBEV", kOutputExpand,
+       {{0, 2, 30, 2, 19}, {0, 0, 30, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeWorkspace t;
+    t.set("GENTP", 1.0f);
+    t.set(c.marker, 1.0f);
+    t.set("WIDTH", 2.0f);
+    t.entry();
+    PatternChain chain;
+    chain.pending.reset(lineOf({0, 0}, {30, 0}));
+    Item* out = nullptr;
+    flushPatternChainPieces(t.ws, chain, "", c.mode, &out);
+    ItemListPtr owned(out);
+    expectPieces(out, c.want);
+  }
+}
+
+TEST(PatternFlush, MirroredWalkTurnsTheOffsetSide) {
+  TypeWorkspace t;
+  t.set("GENTP", 1.0f);
+  t.set("SIDBEV", 1.0f);
+  t.set("WIDTH", 2.0f);
+  t.entry();
+  PatternChain chain;
+  chain.mirrored = true;
+  chain.pending.reset(lineOf({0, 0}, {30, 0}));
+  Item* out = nullptr;
+  flushPatternChainPieces(t.ws, chain, "", kOutputExpand, &out);
+  ItemListPtr owned(out);
+  expectPieces(out, {{0, -2, 30, -2, 19}, {0, 0, 30, 0, 1}});
+}
+
+}  // namespace
+}  // namespace engine
