@@ -17,11 +17,29 @@ namespace {
 
 int landEndOf(const LineTypeEntry& e) { return e.valueCHalves[1]; }
 
+// The value moved by whole periods (up: step > 0, down: step < 0) while the
+// condition holds. Whole runs of periods are jumped at once, so that a tiny
+// period against a long line cannot keep the loop going.
+template <typename Holds>
+double stepByPeriods(double value, double step, Holds holds) {
+  if (step == 0.0) return value;
+  for (int guard = 0; guard < 64 && holds(value); ++guard) {
+    double next = value + step;
+    for (double jump = step; holds(value + jump * 2.0) && value + jump * 2.0 != value + jump;) {
+      jump *= 2.0;
+      next = value + jump;
+    }
+    if (next == value) break;
+    value = next;
+  }
+  return value;
+}
+
 // Land phase A, and for a negative land the raised start x.
 double landPhase(double land, double period, double gap, double& raised) {
   if (land >= 0.0) return land;
   double x = land;
-  while (period > 0.0 && x < 0.005 - period) x += period;
+  if (period > 0.0) x = stepByPeriods(x, period, [&](double v) { return v < 0.005 - period; });
   raised = x;
   return gap - x - period;
 }
@@ -51,7 +69,7 @@ PatternLands chainLands(const LineTypeEntry& entry, float scale, float chainLeng
     E = A;
   } else if (landEnd == 2 && P > 0.0) {
     double r = L - std::trunc(L / P) * P - A;
-    while (r < 0.0) r += P;
+    r = stepByPeriods(r, P, [](double v) { return v < 0.0; });
     S = G + r;
     if (S >= P) S -= P;
     E = A;
@@ -64,7 +82,7 @@ PatternLands chainLands(const LineTypeEntry& entry, float scale, float chainLeng
   }
   if (!cutAndGap) S = P - G + S;
   double ph = S;
-  while (P > 0.0 && ph > 0.0) ph -= P;
+  if (P > 0.0) ph = stepByPeriods(ph, -P, [](double v) { return v > 0.0; });
   phase = float(ph);
   lands.landEnd = landEnd;
   lands.land = float(Ls);

@@ -18,6 +18,8 @@ namespace {
 
 constexpr float kAcrossReach = 60.0f;  // half length of a bridge's test line
 constexpr float kScallopSlot = 0.7112f;
+constexpr float kMaxPeriodsPerItem = 1e6f;
+constexpr int16_t kNoBaseType = 32767;
 
 bool isCutType(int16_t type) { return type == 1 || type == 4 || type == 7 || type == 9; }
 
@@ -129,10 +131,8 @@ void trimStart(const SegmentGeom& item, float reach, Item** list) {
       moveStart(*p, item.start);
       return;
     }
-    if (!pointsCoincide(p->geometry.start, item.start)) {
-      moveStart(*p, item.start);
-      continue;
-    }
+    // A piece that does not reach far enough would be moved to the start
+    // and then dropped: it is dropped at once.
     deleteFirstItem(list);
     if (LineItem* q = asLine(*list)) moveStart(*q, item.start);
   }
@@ -147,10 +147,6 @@ void trimEnd(const SegmentGeom& item, float reach, Item** list) {
     if (isCutType(p->typeCode) && item.length - alongItem(item, p->geometry.start) >= reach - kPointTolerance) {
       moveEnd(*p, item.end);
       return;
-    }
-    if (!pointsCoincide(p->geometry.end, item.end)) {
-      moveEnd(*p, item.end);
-      continue;
     }
     deleteLastItem(list);
     lastItem(*list, &last);
@@ -187,6 +183,14 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
   if (extendedPatternKind(kindOf(entry)) && period < extent) phase = period - extent;
   if (period <= 0.0f) return;
   const float length = item.geometry.length;
+  if (length / period > kMaxPeriodsPerItem) {
+    // Far more periods than any tool can cut: the item is drawn whole in the
+    // base type rather than as millions of pieces.
+    LineItem* whole = linePieceOf(item, item.geometry);
+    if (entry.baseType != kNoBaseType) whole->typeCode = entry.baseType;
+    appendItem(out, whole);
+    return;
+  }
   const float split = (lands.landEnd == 2 && entry.kind != LineTypeKind::Composite)
                           ? std::max(0.0f, lands.startLand - entry.valueB * s)
                           : 0.0f;
@@ -221,10 +225,13 @@ void stepPatternAlongItem(const PatternChain& chain, const LineTypeEntry& entry,
       break;
     }
     layPeriod(prototype.get(), pos, length, partial, placer);
+    if (pos + period <= pos) break;  // a period too small to move on at this distance
     pos += period;
   }
   float f = pos - length - period;
+  if (f - period > -extent) f -= std::floor((f + extent) / period) * period;
   while (f - period > -extent) f -= period;
+  while (f <= -extent) f += period;
   phase = f;
   const float reach = std::fabs(lands.land);
   if (trimAtStart) trimStart(item.geometry, reach, &pieces);

@@ -194,3 +194,24 @@ TEST(PatternFlush, MirroredWalkTurnsTheOffsetSide) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A period far below the point tolerance on a long line neither hangs nor
+// loses the line: it is drawn whole in the base type.
+TEST(PatternStepping, TinyPeriodOnALongLineEnds) {
+  TypeWorkspace t;
+  t.cutAndGap(1e-4f, 1e-4f, -5e5f, 2);
+  LineItem* line = lineOf({0, 0}, {2e5f, 0});
+  PatternChain chain;
+  chain.pending.reset(line);
+  Item* out = nullptr;
+  t.entry();
+  flushPatternChainPieces(t.ws, chain, "", kOutputExpand, &out);
+  ItemListPtr owned(out);
+  expectPieces(out, {{0, 0, 2e5f, 0, 1}});
+}
+
+}  // namespace
+}  // namespace engine
