@@ -557,6 +557,8 @@ void endItemWalk(ItemWalk** slot) {
     freeFrame(&frame);
   }
   freeItemList(&walk->pending);
+  walk->patternChain.pending.reset();
+  walk->patternChain.tail = nullptr;
   walk->top = 0;
   returnItemWalk(slot);
 }

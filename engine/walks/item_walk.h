@@ -25,6 +25,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
+#include "engine/drawing/pattern_chain.h"
 #include "engine/filters/filter_services.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/window_tests.h"
@@ -94,6 +95,9 @@ struct ItemWalk {
   int16_t keepAlive = 0;
   bool ended = false;
   int32_t copyCount = 0;
+  // The patterned line types' pending chain and its switches; the last code,
+  // start, end and end tangent of the chain are the lastLine fields above.
+  PatternChain patternChain;
 };
 
 // --- pool ---

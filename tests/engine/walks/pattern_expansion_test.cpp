@@ -1,0 +1,255 @@
+#include "engine/walks/pattern_expansion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/drawing/line_types.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
+#include "testkit/line_type_defs.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+// A workspace with items in its root section and one user line type (41).
+struct PatternTree : testing::TreeWorkspace {
+  int16_t next = 100;
+  PatternTree() {
+    testkit::setLineTypeCount(&workspace, 1);
+    set("TCODE", 41.0f);
+  }
+  void set(const std::string& name, float value) {
+    ASSERT_TRUE(testkit::setLineTypeMember(&workspace, 1, name, value));
+  }
+  void cutAndGap(float cut, float gap, int landEnd) {
+    set("GENTP", 1.0f);
+    ASSERT_TRUE(testkit::setLineTypeText(&workspace, 1, "NAME$", "Perf"));
+    set("CUT", cut);
+    set("GAP", gap);
+    set("LAND", 0.0f);
+    set("LANEND", float(landEnd));
+    set("GAPTP", 0.0f);
+    loadLineTypeTable(&workspace);
+  }
+  void sideBevel(float width) {
+    set("GENTP", 1.0f);
+    set("SIDBEV", 1.0f);
+    set("WIDTH", width);
+    set("BURNTP", 2.0f);
+    loadLineTypeTable(&workspace);
+  }
+  LineItem* line(Point2D a, Point2D b, int16_t type = 41) {
+    auto* l = newItemOf<LineItem>();
+    l->number = next;
+    next = int16_t(next + 100);
+    l->typeCode = type;
+    l->geometry = straightSegment(a, b);
+    add(l);
+    return l;
+  }
+  ItemWalk* walk() {
+    SectionCursor cursor;
+    setSectionCursor(&workspace, root(), &cursor);
+    ItemWalk* w = nullptr;
+    startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), true, &w);
+    return w;
+  }
+};
+
+struct Drawn {
+  int type;
+  Point2D start, end;
+};
+
+class RecordingSink : public PieceSink {
+ public:
+  void drawPiece(const Item& piece) override {
+    if (const LineItem* l = asLine(&piece)) drawn.push_back({l->typeCode, l->geometry.start, l->geometry.end});
+  }
+  std::vector<Drawn> drawn;
+};
+
+std::vector<Drawn> runWalk(PatternTree& t, int mode) {
+  ItemWalk* walk = t.walk();
+  RecordingSink sink;
+  expandWalkInto(&t.workspace, &walk, mode, sink);
+  EXPECT_EQ(walk, nullptr);
+  return sink.drawn;
+}
+
+// The drawn pieces as "type:x1,y1-x2,y2" with whole or half units.
+std::vector<std::string> texts(const std::vector<Drawn>& drawn) {
+  std::vector<std::string> out;
+  auto num = [](float v) {
+    const float r = std::round(v * 2.0f) / 2.0f;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", r == 0.0f ? 0.0f : r);
+    return std::string(buf);
+  };
+  for (const Drawn& d : drawn)
+    out.push_back(std::to_string(d.type) + ":" + num(d.start.x) + "," + num(d.start.y) + "-" + num(d.end.x) + "," +
+                  num(d.end.y));
+  return out;
+}
+
+TEST(PatternExpansion, ModesOnOneItem) {
+  testing::StatusGuard guard;
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<std::string> atOnce;  // the slot after the item's call
+    std::vector<std::string> atEnd;   // the slot after the final call
+  };
+  const Case cases[] = {
+      {"resolve: the base type", kOutputResolve, {"1:0,0-30,0"}, {}},
+      {"keep: the user code", kOutputKeep, {"41:0,0-30,0"}, {}},
+      {"burn: a cut-and-gap item at once as its base type", kOutputBurn, {"1:0,0-30,0"}, {}},
+      {"expand: taken into the chain, flushed at the end", kOutputExpand, {}, {"1:0,0-10,0", "1:15,0-25,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    ItemWalk* walk = startWorkspaceWalk(&t.workspace, identityTransform());
+    ItemPtrOf<LineItem> item(static_cast<LineItem*>(copyItem(t.line({0, 0}, {30, 0}))));
+    Item* slot = item.get();
+    bool changed = false;
+    expandPatternedLineType(&t.workspace, walk, c.mode, false, &slot, &changed, 0, nullptr);
+    EXPECT_EQ(changed, c.mode != kOutputKeep);
+    RecordingSink sink;
+    for (const Item* p = slot; p; p = p->next) sink.drawPiece(*p);
+    EXPECT_EQ(texts(sink.drawn), c.atOnce);
+    if (!slot) item.release();  // the chain holds it now
+    Item* last = nullptr;
+    expandPatternedLineType(&t.workspace, walk, c.mode, false, &last, &changed, 0, nullptr);
+    RecordingSink end;
+    for (const Item* p = last; p; p = p->next) end.drawPiece(*p);
+    freeItemList(&last);
+    EXPECT_EQ(texts(end.drawn), c.atEnd);
+    endItemWalk(&walk);
+  }
+}
+
+TEST(PatternExpansion, SideBevelInBurnModeComesOutAtTheFlush) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.sideBevel(2.0f);
+  t.line({0, 0}, {30, 0});
+  EXPECT_EQ(texts(runWalk(t, kOutputBurn)), (std::vector<std::string>{"19:0,2-30,2", "1:0,0-30,0"}));
+}
+
+TEST(PatternExpansion, CollinearItemsRunAsOnePattern) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  t.line({0, 0}, {50, 0});
+  t.line({50, 0}, {100, 0});
+  EXPECT_EQ(texts(runWalk(t, kOutputExpand)),
+            (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:30,0-40,0", "1:45,0-50,0", "1:50,0-55,0",
+                                      "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0"}));
+}
+
+TEST(PatternExpansion, ThirdLineAtTheJointMakesTwoPatterns) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  t.line({0, 0}, {50, 0});
+  t.line({50, 0}, {100, 0});
+  t.line({50, 0}, {50, 20}, 1);
+  EXPECT_EQ(texts(runWalk(t, kOutputExpand)),
+            (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:30,0-40,0", "1:45,0-50,0", "1:50,0-60,0",
+                                      "1:65,0-75,0", "1:80,0-90,0", "1:95,0-100,0", "1:50,0-50,20"}));
+}
+
+TEST(PatternExpansion, CornerAngleDecidesTheChain) {
+  testing::StatusGuard guard;
+  for (float degrees : {15.0f, 20.0f}) {
+    SCOPED_TRACE(degrees);
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    t.line({0, 0}, {50, 0});
+    const float a = degrees * float(M_PI) / 180.0f;
+    t.line({50, 0}, {50 + 50 * std::cos(a), 50 * std::sin(a)});
+    const std::vector<Drawn> drawn = runWalk(t, kOutputExpand);
+    ASSERT_GE(drawn.size(), 5u);
+    // The first piece of the second item: 5 long when the period goes on.
+    EXPECT_NEAR(pointDistance(drawn[4].start, drawn[4].end), degrees < 18.0f ? 5.0f : 10.0f, 1e-3);
+  }
+}
+
+TEST(PatternExpansion, BevelItemGetsItsOffsetLine) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  defineVariable(&t.workspace.variables.store, "CAL");
+  ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, "CAL", 1.0f), 1);
+  t.line({0, 0}, {30, 0}, 268)->pointage = 124 + 60;  // 30 degrees
+  const std::vector<Drawn> drawn = runWalk(t, kOutputExpand);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].type, 1);
+  EXPECT_EQ(drawn[1].type, 19);
+  EXPECT_NEAR(std::fabs(drawn[1].start.y), std::tan(float(M_PI) / 6.0f), 1e-4);
+}
+
+TEST(PatternExpansion, FlushIntoPutsPiecesInFront) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  ItemWalk* walk = startWorkspaceWalk(&t.workspace, identityTransform());
+  Item* slot = copyItem(t.line({0, 0}, {30, 0}));
+  bool changed = false;
+  expandPatternedLineType(&t.workspace, walk, kOutputExpand, false, &slot, &changed, 0, nullptr);
+  ASSERT_EQ(slot, nullptr);
+  Item* list = copyItem(t.line({0, 5}, {1, 5}, 1));
+  flushPatternChainInto(walk, &list, 0, nullptr);
+  RecordingSink sink;
+  for (const Item* p = list; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&list);
+  EXPECT_EQ(texts(sink.drawn), (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:0,5-1,5"}));
+  endItemWalk(&walk);
+}
+
+TEST(PatternExpansion, UnflushedChainGoesWithTheWalk) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  ItemWalk* walk = startWorkspaceWalk(&t.workspace, identityTransform());
+  Item* slot = copyItem(t.line({0, 0}, {30, 0}));
+  bool changed = false;
+  expandPatternedLineType(&t.workspace, walk, kOutputExpand, false, &slot, &changed, 0, nullptr);
+  EXPECT_NE(walk->patternChain.pending, nullptr);
+  endItemWalk(&walk);  // the sanitizer build reports a leak otherwise
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, WholeListExpandsAndFlushes) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  Item* list = copyItem(t.line({0, 0}, {50, 0}));
+  appendItem(&list, copyItem(t.line({50, 0}, {100, 0})));
+  LineItem* bevel = t.line({0, 5}, {1, 5}, 268);
+  bevel->pointage = 124;  // angle 0: kept as it is
+  appendItem(&list, copyItem(bevel));
+  expandPatternedForWorkspace(&t.workspace, &list);
+  RecordingSink sink;
+  for (const Item* p = list; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&list);
+  EXPECT_EQ(texts(sink.drawn),
+            (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:30,0-40,0", "1:45,0-50,0", "1:50,0-55,0",
+                                      "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0", "268:0,5-1,5"}));
+}
+
+}  // namespace
+}  // namespace engine
