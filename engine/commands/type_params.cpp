@@ -196,11 +196,6 @@ int16_t itemSolidBaseLineType(EngineContext* workspace, const Item* item) {
   return baseLineType(workspace, code);
 }
 
-bool isReservedLineType(int16_t code) {
-  static constexpr int16_t kReserved[] = {2, 5, 6, 15, 223, 224, 253, 254, 255};
-  return std::find(std::begin(kReserved), std::end(kReserved), code) != std::end(kReserved);
-}
-
 bool findLineTypeWithMatchingEndLand(EngineContext* workspace, std::string& name) {
   name.clear();
   if (!workspace) return false;

@@ -59,8 +59,6 @@ int16_t itemBaseLineType(EngineContext* workspace, const Item* item);
 // As itemBaseLineType, with waves and zigzags that leave no nicks (NICKW
 // below 0.005, not partly cut) counted as plain cuts (1).
 int16_t itemSolidBaseLineType(EngineContext* workspace, const Item* item);
-// Whether the code is reserved: 2, 5, 6, 15, 223, 224, 253, 254, 255.
-bool isReservedLineType(int16_t code);
 // The first cut-and-gap type (LANEND 0, LAND above 0) of which a LINE item
 // numbered 1.00..251.00 at the workspace's top ends with a land just short
 // of its LAND (by at most 0.005): true with its name; false with an empty one.

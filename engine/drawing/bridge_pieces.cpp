@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/drawing/type_compare.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/box_clip.h"
 #include "engine/geometry/bridge_gaps.h"
@@ -24,17 +25,6 @@ constexpr int16_t kGapItemTypeShift = 20000;
 constexpr int16_t kCornerPunchTypeShift = 10000;
 
 bool punching() { return parserState().commandCode == kPunchCommand; }
-
-// Line types whose bridges at a line's ends count as end bridges: crease and
-// reserved rule codes.
-bool reservedForBridges(int code) {
-  switch (code) {
-    case 2: case 5: case 6: case 15: case 223: case 224: case 253: case 254: case 255:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Outline measures of one notch: outer width, depth and inner half offset.
 struct Notch {
@@ -292,7 +282,7 @@ bool cutBridgeGaps(EngineContext* workspace, const LineTypeEntry* entry, float x
         const LineTypeEntry* e = entry && entry->code == base ? entry : findLineType(workspace, base);
         if (e) base = e->baseType;
       }
-      const bool reserved = reservedForBridges(baseLineType(base));
+      const bool reserved = isReservedLineType(static_cast<int16_t>(baseLineType(base)));
       const float length = line->geometry.length;
       for (int i = 1; i <= layout.bridgeCount; ++i) {
         const float c = bridgeCentre(layout, i, length);

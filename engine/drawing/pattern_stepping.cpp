@@ -164,7 +164,7 @@ void layPeriod(const Item* prototype, float pos, float length, bool partial, Pla
       placer.place(piece->geometry, pos, piece->typeCode);
       continue;
     }
-    ItemListPtr clipped(clipItemToBox(*piece, box));
+    ItemListPtr clipped(clipLineToBox(*piece, box));
     for (const Item* c = clipped.get(); c; c = c->next) {
       const SegmentGeom& g = asLine(c)->geometry;
       if (g.length > kPointTolerance && g.length <= piece->geometry.length + kPointTolerance)

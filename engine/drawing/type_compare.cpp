@@ -1,5 +1,7 @@
 #include "engine/drawing/type_compare.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/drawing/line_types.h"
@@ -106,5 +108,10 @@ bool linesTouchWithin(const LineItem& a, const LineItem& b, float distance) {
 }
 
 std::string lineTypeGroupName(int n) { return "TP" + std::to_string(n) + "."; }
+
+bool isReservedLineType(int16_t code) {
+  static constexpr int16_t kReserved[] = {2, 5, 6, 15, 223, 224, 253, 254, 255};
+  return std::find(std::begin(kReserved), std::end(kReserved), code) != std::end(kReserved);
+}
 
 }  // namespace engine

@@ -12,6 +12,10 @@ namespace engine {
 
 struct EngineContext;
 
+// Whether the code is reserved: 2, 5, 6, 15, 223, 224, 253, 254, 255 (crease
+// and reserved rule codes; their bridges at a line's ends are end bridges).
+bool isReservedLineType(int16_t code);
+
 // Whether the two entries define the same pattern (every measure within
 // 0.005): same kind and base type, then per kind the measures that shape the
 // pattern. Composite, tack-bridge, side-bevel and plain entries never match.

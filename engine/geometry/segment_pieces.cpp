@@ -143,7 +143,7 @@ LineItem* linePieceOf(const LineItem& source, const SegmentGeom& geometry) {
   return piece;
 }
 
-Item* clipItemToBox(const LineItem& item, const BoundingBox& box) {
+Item* clipLineToBox(const LineItem& item, const BoundingBox& box) {
   const SegmentGeom& s = item.geometry;
   std::vector<float> cuts{0.0f, s.length};
   crossings(s, box.xmin, true, cuts);

@@ -31,7 +31,7 @@ LineItem* linePieceOf(const LineItem& source, const SegmentGeom& geometry);
 
 // The parts of a line or arc item inside the box, as copies of the item in
 // order along it (null when none).
-Item* clipItemToBox(const LineItem& item, const BoundingBox& box);
+Item* clipLineToBox(const LineItem& item, const BoundingBox& box);
 
 // Offsets the lines and arcs of the list sideways by the distance (positive
 // to the left); consecutive straight pieces are met at the crossing of their

@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/commands/type_params.h"
+#include "engine/drawing/type_compare.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/colour_table.h"
