@@ -4,9 +4,11 @@ namespace testkit {
 
 RecordingSurfaceScope::RecordingSurfaceScope() {
   previous_ = engine::setScreenPlotFactory([this]() -> engine::ScreenPlotRef {
-    auto surface = std::make_shared<RecordingSurface>();
-    made.push_back(surface);
-    return surface;
+    RecordingSurface made_now;
+    made_now.dc = std::make_shared<pal::RecordingDc>();
+    made_now.surface = std::make_shared<engine::CScreenPlot>(made_now.dc.get());
+    made.push_back(made_now);
+    return made_now.surface;
   });
 }
 

@@ -1,19 +1,21 @@
 #pragma once
-// A drawing surface for tests: it records the calls made on it. A scope
-// installs a factory so that every surface the engine makes is a recording
-// one, and keeps the surfaces made for inspection.
+// Drawing surfaces for tests: while a scope lives, every surface the engine
+// makes (newScreenPlot) draws on a recording device context of its own, and
+// the scope keeps each surface with its device context for inspection.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/plot/plot_context.h"
+#include "pal/gdi/recording_dc.h"
 
 namespace testkit {
 
-class RecordingSurface : public engine::CScreenPlot {
- public:
-  void releaseDevice() override { calls.push_back("releaseDevice"); }
-  std::vector<std::string> calls;
+// A surface with the recording device context it draws on.
+struct RecordingSurface {
+  std::shared_ptr<pal::RecordingDc> dc;
+  engine::ScreenPlotRef surface;
+  const std::vector<std::string>& calls() const { return dc->calls; }
 };
 
 class RecordingSurfaceScope {
@@ -24,7 +26,7 @@ class RecordingSurfaceScope {
   RecordingSurfaceScope& operator=(const RecordingSurfaceScope&) = delete;
 
   // Every surface made while the scope lives, in order.
-  std::vector<std::shared_ptr<RecordingSurface>> made;
+  std::vector<RecordingSurface> made;
 
  private:
   engine::ScreenPlotFactory previous_;

@@ -21,11 +21,12 @@ std::string_view commandLineSpan(const ParserState& g, int first, int last) {
   return std::string_view(g.commandLine.data() + first, static_cast<size_t>(last - first + 1));
 }
 
-void setCommandLineText(std::string_view text) {
+int16_t setCommandLineText(std::string_view text) {
   ParserState& g = parserState();
   g.savedCommandLine = g.commandLine;
   g.savedLineLength = g.lineLength;
   setCommandLine(text);
+  return g.lineLength;
 }
 
 void restoreCommandLineText() {

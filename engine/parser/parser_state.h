@@ -64,9 +64,10 @@ ParserState& parserState();
 void setCommandLine(std::string_view text);
 // The command line at positions first..last.
 std::string_view commandLineSpan(const ParserState& g, int first, int last);
-// Puts the command line aside and the text in its place; restoreCommandLineText
-// puts it back.
-void setCommandLineText(std::string_view text);
+// Puts the command line aside and the text in its place (cut at the buffer's
+// 4096 characters); answers the length put in. restoreCommandLineText puts the
+// line back. One line is kept, not a stack: calls come in pairs.
+int16_t setCommandLineText(std::string_view text);
 void restoreCommandLineText();
 
 // Sets the status and puts the error column at the position; answers false.

@@ -32,8 +32,7 @@ void deletePlotDevice(PlotContext** plot) {
 }
 
 void drawQueuedItems(const ScreenPlotRef& surface, EngineView* /*view*/) {
-  // Queued output is drawn by the design plotting; the device is released here.
-  if (surface) surface->releaseDevice();
+  if (surface) surface->Flush();
 }
 
 }  // namespace engine

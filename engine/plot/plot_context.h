@@ -9,24 +9,16 @@
 #include <memory>
 
 #include "engine/base/transform2d.h"
+#include "engine/plot/screen_plot.h"
 
 namespace engine {
 
 struct EngineView;
 
-// The screen drawing surface. Until the design plotting exists this base
-// surface draws nothing; test surfaces derive from it and record the calls.
-class CScreenPlot {
- public:
-  virtual ~CScreenPlot() = default;
-  // Ends a run of drawing on the device (after queued output was drawn).
-  virtual void releaseDevice() {}
-};
-
-using ScreenPlotRef = std::shared_ptr<CScreenPlot>;
 using ScreenPlotFactory = std::function<ScreenPlotRef()>;
 
-// A new surface from the installed factory (a plain CScreenPlot by default).
+// A new surface from the installed factory (by default one with no device
+// context, which the owner sets).
 ScreenPlotRef newScreenPlot();
 // Installs the factory that newScreenPlot uses; an empty one restores the
 // default. Returns the previous factory.
@@ -53,8 +45,8 @@ struct PlotContext {
 PlotContext* newPlotContext(ScreenPlotRef surface = nullptr);
 // Drops the context's surface reference and frees it; the pointer becomes null.
 void deletePlotDevice(PlotContext** plot);
-// Draws what is still queued for the view on the surface and releases the
-// device.
+// Draws what is still queued for the view on the surface (the pending
+// polyline) and releases the device.
 void drawQueuedItems(const ScreenPlotRef& surface, EngineView* view);
 
 }  // namespace engine

@@ -10,5 +10,6 @@ EngineGlobals& engineGlobals() {
 EngineStatus& engineStatus() { return engineGlobals(); }
 ParserState& parserState() { return engineGlobals(); }
 VariableGlobals& variableGlobals() { return engineGlobals(); }
+PlotGlobals& plotGlobals() { return engineGlobals().plot; }
 
 }  // namespace engine

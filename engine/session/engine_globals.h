@@ -11,6 +11,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/session/parsed_command_state.h"
 #include "engine/session/text_output.h"
 #include "engine/variables/variable_globals.h"
@@ -30,6 +31,8 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   ExitMessage exitMessage;
   // The output line every text for the user goes through.
   TextOutput output;
+  // The state of plotting (engine/plot/plot_globals.h).
+  PlotGlobals plot;
 };
 
 // The engine's one global block.

@@ -76,12 +76,14 @@ TEST(EngineView, AttachKeepsSurfaceAndClearReleasesIt) {
   appendItem(&view.queuedItems, newItemOf<LineItem>());
   appendItem(&view.markerItems, newItemOf<LineItem>());
   view.targetCursor.section = workspace.root;
+  surface->AddSegment(1, 2, 3, 4);  // a polyline still pending on the surface
   clearViewOutput(&view);
   EXPECT_EQ(view.plot, nullptr);
   EXPECT_EQ(view.queuedItems, nullptr);
   EXPECT_EQ(view.markerItems, nullptr);
   EXPECT_EQ(view.targetCursor.section, nullptr);
-  EXPECT_EQ(surfaces.made[0]->calls, (std::vector<std::string>{"releaseDevice"}));
+  // Clearing the output draws what was pending before the device goes.
+  EXPECT_EQ(surfaces.made[0].calls(), (std::vector<std::string>{"Polyline 1,2 3,4", "GdiFlush"}));
   surface.reset();
   EXPECT_EQ(held.use_count(), 2);  // what the test holds and the scope's list
 

@@ -56,6 +56,18 @@ TEST(Boxes, EmptyAndDegenerateBoxes) {
   expectBox(out, 0.25f, 0.75f, 0.25f, 0.75f);
 }
 
+TEST(Boxes, UnionTakesTheOuterValuesWithNoTestForEmptiness) {
+  const BoundingBox box{1, 4, 2, 5};
+  BoundingBox target = box;
+  unionBox(emptyBox(), &target);  // the empty box changes nothing
+  EXPECT_TRUE(boxesIdentical(target, box));
+  target = emptyBox();
+  unionBox(box, &target);  // the empty box takes the other's values
+  EXPECT_TRUE(boxesIdentical(target, box));
+  unionBox(BoundingBox{10, 12, -3, -1}, &target);  // apart: the box spanning both
+  expectBox(target, 1, 12, -3, 5);
+}
+
 TEST(Boxes, ComparingAndOverlapping) {
   const BoundingBox a{0, 1, 0, 1};
   EXPECT_TRUE(boxesEqual(a, BoundingBox{0.004f, 1, 0, 1}));

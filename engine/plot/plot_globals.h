@@ -1,0 +1,61 @@
+#pragma once
+// The plotting share of the engine's global block: the target of the current
+// plot, the pen-width scale of large raster images, the switches that the
+// plot commands, the item plotter and the screen surface read, the metafile
+// size of a picture plot, the area still to be repainted, and the display
+// options of canvas parts that the user interface pushes in.
+//
+// plotGlobals() reaches it from code that needs nothing else of the block.
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "pal/win_types.h"
+
+namespace engine {
+
+// Targets of a plot (plotDevice).
+inline constexpr int32_t kPlotDeviceDriver = 0;
+inline constexpr int32_t kPlotDeviceScreen = 1;
+inline constexpr int32_t kPlotDeviceMetafile = 2;
+inline constexpr int32_t kPlotDeviceBitmap = 3;
+inline constexpr int32_t kPlotDeviceJpeg = 4;
+inline constexpr int32_t kPlotDevicePng = 5;
+inline constexpr int32_t kPlotDeviceTiff = 6;
+
+// How canvas parts are framed and filled.
+struct PartsDisplayOptions {
+  pal::COLORREF frameColour = 0xFF9933;
+  pal::COLORREF secondColour = 0x808080;
+  pal::COLORREF thirdColour = 0xFFFFFF;
+  pal::COLORREF fillColour = 0xFAF0F0;
+  int16_t frameKind = 1;  // 1 corner marks, 2 full frames
+  int16_t fillMode = 1;   // 1 each part filled, 2 the visible area filled first
+  uint8_t currentPartMarks = 1;  // corner marks of the current part with fill mode 0
+};
+
+struct PlotGlobals {
+  int32_t plotDevice = kPlotDeviceDriver;
+  int16_t plotDeviceOption = 0;  // JPEG quality of the current plot
+  // Scale of pen widths on large raster images; 0 = none (widths / 0.29).
+  float rasterLineScale = 0.0f;
+  uint8_t printerPlot = 0;
+  // While set, the screen surface ignores pen colour requests.
+  uint8_t penColourLocked = 0;
+  uint8_t tileOption = 0;
+  uint8_t lockedDraw = 0;
+  double metafileUnitsPerMm = 0.0;
+  int32_t metafileHeight = 0;
+  int32_t metafileWidth = 0;
+  // The area recorded as changed and still to be repainted; none while
+  // redrawPending is 0 (or its xmin is at 1e10 or more).
+  BoundingBox redrawBox{0.0f, 0.0f, 0.0f, 0.0f};
+  uint8_t redrawPending = 0;
+  PartsDisplayOptions partsDisplayOptions;
+};
+
+// The plotting record of the engine's global block. Declared here and
+// defined with the block (engine/session/engine_globals.cpp), which stands
+// above this folder.
+PlotGlobals& plotGlobals();
+
+}  // namespace engine

@@ -1,0 +1,480 @@
+// The screen drawing surface: pens, dashes, polyline batching, fills, XOR
+// feedback, point marks and raster rows over a device context.
+#include "engine/plot/screen_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/colour_model.h"
+#include "engine/plot/plot_globals.h"
+
+namespace engine {
+
+using pal::COLORREF;
+using pal::POINT;
+
+const std::vector<int32_t>& dashPatternLengths(int pattern) {
+  static const std::array<std::vector<int32_t>, 4> patterns{
+      std::vector<int32_t>{6, 6}, std::vector<int32_t>{10, 3, 3, 3}, std::vector<int32_t>{3, 3},
+      std::vector<int32_t>{3, 9}};
+  return patterns[static_cast<size_t>(std::clamp(pattern, 1, 4) - 1)];
+}
+
+namespace {
+
+// The entry of the pattern in which the phase falls, and what is left of it.
+void dashEntryAt(const std::vector<int32_t>& lengths, int32_t phase, int* entry, int32_t* rest) {
+  int32_t sum = 0;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    sum += lengths[i];
+    if (phase < sum) {
+      *entry = static_cast<int>(i);
+      *rest = sum - phase;
+      return;
+    }
+  }
+  *entry = 0;
+  *rest = lengths[0];
+}
+
+}  // namespace
+
+int splitDashedSegment(int x1, int y1, int x2, int y2, int pattern, int originX, int originY, int room,
+                       std::vector<DashPiece>& out) {
+  const bool steep = std::abs(x1 - x2) < std::abs(y1 - y2);
+  // Work along the major axis: (major, minor).
+  int64_t a0 = steep ? y1 : x1, b0 = steep ? x1 : y1;
+  int64_t a1 = steep ? y2 : x2, b1 = steep ? x2 : y2;
+  if (a1 < a0) {
+    std::swap(a0, a1);
+    std::swap(b0, b1);
+  }
+  const std::vector<int32_t>& lengths = dashPatternLengths(pattern);
+  const int64_t entries = static_cast<int64_t>(lengths.size());
+  int64_t period = 0;
+  for (int32_t length : lengths) period += length;
+  const int64_t major = a1 - a0;
+  if (room < entries * (major / period + 1) + 2) return 0;
+
+  const int64_t origin = steep ? originY : originX;
+  const int32_t phase = static_cast<int32_t>(((a0 - origin) % period + period) % period);
+  int entry = 0;
+  int32_t rest = 0;
+  dashEntryAt(lengths, phase, &entry, &rest);
+  const double slope = major == 0 ? 0.0 : static_cast<double>(b1 - b0) / static_cast<double>(major);
+  auto piece = [&](int64_t m, bool draw) {
+    const double offset = static_cast<double>(m - a0) * slope + (slope > 0 ? 0.5 : -0.5);
+    const int64_t minor = b0 + static_cast<int64_t>(std::trunc(offset));
+    const POINT p = steep ? POINT{static_cast<int32_t>(minor), static_cast<int32_t>(m)}
+                          : POINT{static_cast<int32_t>(m), static_cast<int32_t>(minor)};
+    out.push_back(DashPiece{p, draw});
+  };
+  const size_t before = out.size();
+  out.push_back(DashPiece{steep ? POINT{static_cast<int32_t>(b0), static_cast<int32_t>(a0)}
+                                : POINT{static_cast<int32_t>(a0), static_cast<int32_t>(b0)},
+                          false});
+  int64_t m = a0;
+  for (int64_t j = 1;; ++j) {
+    const bool draw = (j + entry) % 2 == 1;
+    m = std::min(a1, m + rest);
+    piece(m, draw);
+    rest = lengths[static_cast<size_t>((j + entry) % entries)];
+    if (m >= a1) break;
+  }
+  return static_cast<int>(out.size() - before);
+}
+
+COLORREF screenBackground() { return displayBackground().background; }
+
+ScreenPlotRef& engineScreenPlot() {
+  static ScreenPlotRef surface;
+  return surface;
+}
+
+bool hasEngineWindow() { return engineScreenPlot() && engineScreenPlot()->window != nullptr; }
+
+CScreenPlot::CScreenPlot() { points.reserve(kPolylineBatch + 2); }
+
+CScreenPlot::CScreenPlot(pal::Dc* dc) : CScreenPlot() { deviceContext = dc; }
+
+// --- pens and colours ---
+
+void CScreenPlot::SelectSolidBrush(pal::Dc* dc, COLORREF colour) {
+  brushColour = colour;
+  if (!dc) return;
+  brush = pal::CreateSolidBrush(colour);
+  dc->SelectObject(brush);  // the displaced brush is let go
+  dc->SetBkMode(pal::TRANSPARENT);
+  dc->SetBkColor(colour);
+}
+
+void CScreenPlot::SelectPen(pal::Dc* dc, COLORREF colour) {
+  brushColour = colour;
+  if (penWidth < 1) penWidth = 1;
+  if (!dc) return;
+  const pal::LOGBRUSH solid{pal::BS_SOLID, colour, 0};
+  pen = pal::ExtCreatePen(penStyle, static_cast<pal::DWORD>(penWidth), &solid, 0, nullptr);
+  dc->SelectObject(pen);
+}
+
+void CScreenPlot::SelectPenColourNumber(pal::Dc* dc, int n) { SelectPen(dc, colourCubeEntry(n)); }
+
+void CScreenPlot::SetPenColour(COLORREF rgb) {
+  if (pointCount > 0 && fillState < kCollectingFill) FlushPolyline();
+  if (fillState == kPlainLines) {
+    currentPenWidth = penWidth = requestedWidth;
+    penStyle = kGeometricMitreFlat;
+  }
+  SelectPen(deviceContext, rgb);
+}
+
+int32_t CScreenPlot::colourNumberOfSlot(int n) const {
+  const int slot = n >= 27 ? n - 27 : n;
+  if (slot <= 1 && plotGlobals().plotDevice >= kPlotDeviceMetafile) {
+    // Pictures draw slot 0 white and slot 1 black whatever the screen uses.
+    return slot == 0 ? kColourWhite : kColourBlack;
+  }
+  const int number = cubeEntryOfSubset(penSubsetIndex(slot));
+  return number < 0 ? kColourBlack : number;
+}
+
+COLORREF CScreenPlot::currentColour() const {
+  return colourNumber >= 0 ? colourCubeEntry(colourNumber) : brushColour;
+}
+
+void CScreenPlot::SetColourSlot(int n) {
+  const int32_t number = colourNumberOfSlot(n);
+  if (number == colourNumber) return;
+  colourNumber = number;
+  SetPenColour(colourCubeEntry(colourNumber));
+}
+
+void CScreenPlot::SetItemColour(int n) {
+  if (plotGlobals().penColourLocked) return;
+  if (fillState == kPlainLines && n == colourRequest) return;
+  colourRequest = n;
+  SetColourSlot(n);
+}
+
+void CScreenPlot::InvalidateColour() { colourNumber = colourRequest = -1; }
+
+void CScreenPlot::InvalidatePenCache() {
+  colourNumber = colourRequest = currentPenWidth = -1;
+  plotGlobals().penColourLocked = 0;
+}
+
+int32_t CScreenPlot::SetLineWidth(float widthMm) {
+  const float scale = plotGlobals().rasterLineScale;
+  const double scaled = scale > 0.0f ? static_cast<double>(widthMm * scale) : static_cast<double>(widthMm);
+  const int32_t pixels = std::max(1, static_cast<int32_t>(std::trunc(scaled / kScreenPixelMm + 0.5)));
+  requestedWidth = pixels;
+  if (pointCount > 0 && fillState < kCollectingFill && pixels != currentPenWidth) {
+    FlushPolyline();
+    currentPenWidth = penWidth = pixels;
+    SelectPen(deviceContext, brushColour);
+  }
+  return pixels;
+}
+
+void CScreenPlot::switchToSolid() {
+  if (pointCount > 0) FlushPolyline();
+  dashPattern = 0;
+  penStyle = kGeometricMitreFlat;
+  SelectPen(deviceContext, currentColour());
+}
+
+void CScreenPlot::SetDashPattern(int n) {
+  if (n == dashPattern || fillState != kPlainLines) return;
+  if (pointCount > 0) FlushPolyline();
+  dashPattern = static_cast<int16_t>(n);
+  penStyle = kGeometricMitreFlat;
+  SelectPen(deviceContext, currentColour());
+}
+
+void CScreenPlot::SetGeometricPen(int join, int end, int width) {
+  if (pointCount > 0) FlushPolyline();
+  if (dashPattern != 0 && fillState == kPlainLines) switchToSolid();
+  penWidth = std::max(width, 1);
+  pal::DWORD style = pal::PS_GEOMETRIC;
+  if (join == 0) style |= pal::PS_JOIN_MITER;
+  if (join == 2) style |= pal::PS_JOIN_BEVEL;
+  if (end == 0) style |= pal::PS_ENDCAP_FLAT;
+  if (end == 2) style |= pal::PS_ENDCAP_SQUARE;
+  penStyle = style;
+  SelectPen(deviceContext, brushColour);
+  fillState = kWidePen;
+}
+
+void CScreenPlot::ResetLineStyle() {
+  if (pointCount > 0) FlushPolyline();
+  dashPattern = -1;
+  fillState = kPlainLines;
+  penStyle = pal::PS_SOLID;
+  penWidth = 1;
+  currentPenWidth = 1;
+}
+
+void CScreenPlot::SetDrawMode(int mode) {
+  if (mode == drawMode) return;
+  if (pointCount > 0) FlushPolyline();
+  drawMode = static_cast<int16_t>(mode);
+  if (deviceContext) deviceContext->SetROP2((mode & 0xFFFF) != 0 ? pal::R2_XORPEN : pal::R2_COPYPEN);
+}
+
+void CScreenPlot::BeginRubberBand() {
+  if (pointCount > 0) FlushPolyline();
+  penStyle = pal::PS_SOLID;
+  const COLORREF background = screenBackground();
+  rubberBandColour = background == 0 ? colourCubeEntry(kColourGreen) : background;
+  if (dashPattern != 0 && fillState == kPlainLines) {
+    penStyle = kGeometricMitreFlat;
+    SelectPen(deviceContext, currentColour());
+    return;
+  }
+  SelectPen(deviceContext, rubberBandColour);
+}
+
+void CScreenPlot::SelectXorPen() {
+  if (deviceContext) deviceContext->SetROP2(pal::R2_XORPEN);
+  SelectPen(deviceContext, rubberBandColour);
+}
+
+COLORREF CScreenPlot::contrastColour(int n) const {
+  const COLORREF background = screenBackground();
+  return background == 0 ? colourCubeEntry(n) : background;
+}
+
+// --- lines ---
+
+void CScreenPlot::appendPoint(int32_t x, int32_t y) {
+  if (pointCount >= kPolylineBatch + 2) return;  // never beyond the record's room
+  points.resize(static_cast<size_t>(pointCount) + 1);
+  points[static_cast<size_t>(pointCount)] = POINT{x, y};
+  ++pointCount;
+}
+
+void CScreenPlot::AddSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const bool joins = x1 == lastX && y1 == lastY;
+  if (fillState < kCollectingFill) {
+    if (pointCount > 0 && (!joins || pointCount >= kPolylineBatch)) FlushPolyline();
+    if (pointCount == 0) appendPoint(x1, y1);
+  } else {
+    if (pointCount >= kPolylineBatch) return;  // the outline is cut here
+    // An outline's first start is not kept: its last segment ends there.
+    if (pointCount > 0 && !joins) appendPoint(x1, y1);
+  }
+  if (x2 != x1 || y2 != y1) appendPoint(x2, y2);
+  lastX = x2;
+  lastY = y2;
+}
+
+void CScreenPlot::FlushPolyline() {
+  if (pointCount == 1) {
+    // A lone point shows as one pixel.
+    const POINT p = points[0];
+    points.resize(2);
+    points[0] = POINT{p.x + 1, p.y};
+    points[1] = p;
+    pointCount = 2;
+  }
+  if (deviceContext && pointCount > 0) DrawPolyline(deviceContext, points.data(), pointCount);
+  pointCount = 0;
+  points.clear();
+  if (deviceContext) deviceContext->GdiFlush();
+}
+
+void CScreenPlot::Flush() {
+  if (pointCount > 0) FlushPolyline();
+}
+
+void CScreenPlot::DrawPolyline(pal::Dc* dc, const POINT* list, int count) {
+  if (!dc || !list) return;
+  if (dashPattern == 0) {
+    dc->Polyline(list, count);
+    return;
+  }
+  if (count < 2) return;
+  const int pattern = std::clamp<int>(dashPattern, 1, 4);
+  std::vector<DashPiece> pieces;
+  pieces.reserve(kDashPieceBuffer);
+  auto drawPieces = [&]() {
+    for (const DashPiece& piece : pieces) {
+      if (piece.draw) {
+        dc->LineTo(piece.point.x, piece.point.y);
+      } else {
+        dc->MoveToEx(piece.point.x, piece.point.y, nullptr);
+      }
+    }
+    pieces.clear();
+  };
+  for (int i = 0; i + 1 < count; ++i) {
+    const int room = kDashPieceBuffer - static_cast<int>(pieces.size());
+    splitDashedSegment(list[i].x, list[i].y, list[i + 1].x, list[i + 1].y, pattern, dashOriginX, dashOriginY, room,
+                       pieces);
+    if (static_cast<int>(pieces.size()) >= kDashPieceFlushAt) drawPieces();
+  }
+  drawPieces();
+}
+
+// --- fills ---
+
+void CScreenPlot::BeginFill() {
+  if (pointCount > 0) FlushPolyline();
+  fillState = kCollectingFill;
+}
+
+void CScreenPlot::EndFill() {
+  if (pointCount > 1 && deviceContext) {
+    SelectSolidBrush(deviceContext, brushColour);
+    pal::Dc& dc = *deviceContext;
+    dc.BeginPath();
+    dc.MoveToEx(points[0].x, points[0].y, nullptr);
+    for (int32_t i = 1; i < pointCount; ++i) dc.LineTo(points[static_cast<size_t>(i)].x, points[static_cast<size_t>(i)].y);
+    dc.CloseFigure();
+    dc.EndPath();
+    dc.FillPath();
+  }
+  fillState = kPlainLines;
+  pointCount = 0;
+  points.clear();
+}
+
+void CScreenPlot::FillBackgroundRect(int x1, int y1, int x2, int y2) {
+  if (pointCount > 0) FlushPolyline();
+  SelectSolidBrush(deviceContext, screenBackground());
+  if (!deviceContext) return;
+  const int width = std::max(1, x2 - x1);
+  const int height = std::max(1, y2 - y1);
+  deviceContext->FillRect(pal::RECT{x1, y1, x1 + width, y1 + height}, brush);
+}
+
+void CScreenPlot::FillRectColour(COLORREF colour, int left, int top, int right, int bottom) {
+  const COLORREF previous = brushColour;
+  SelectSolidBrush(deviceContext, colour);
+  if (deviceContext) deviceContext->FillRect(pal::RECT{left, top, right, bottom}, brush);
+  SelectSolidBrush(deviceContext, previous);
+}
+
+void CScreenPlot::FillFromOrigin(COLORREF colour, int right, int bottom) {
+  FillRectColour(colour, 0, 0, right, bottom);
+}
+
+void CScreenPlot::FillSquare(int x, int y, int half) {
+  if (pointCount > 0) FlushPolyline();
+  SelectSolidBrush(deviceContext, currentColour());
+  if (deviceContext) deviceContext->FillRect(pal::RECT{x - half, y - half, x + half, y + half}, brush);
+  SelectSolidBrush(deviceContext, screenBackground());
+}
+
+// --- window ---
+
+void CScreenPlot::UpdateClientSize() {
+  if (!window || !deviceContext) return;
+  // The device context of a window covers its client area.
+  clientWidth = deviceContext->GetDeviceCaps(pal::HORZRES) + 1;
+  clientHeight = deviceContext->GetDeviceCaps(pal::VERTRES) + 1;
+}
+
+void CScreenPlot::forgetPenState() { colourNumber = colourRequest = currentPenWidth = -1; }
+
+void CScreenPlot::fillClient(COLORREF colour) {
+  if (!deviceContext) return;
+  const pal::RECT client{0, 0, deviceContext->GetDeviceCaps(pal::HORZRES), deviceContext->GetDeviceCaps(pal::VERTRES)};
+  deviceContext->FillRect(client, pal::CreateSolidBrush(colour));
+  deviceContext->GdiFlush();
+}
+
+void CScreenPlot::ClearWindow(COLORREF colour) {
+  fillClient(colour);
+  forgetPenState();
+}
+
+void CScreenPlot::ClearToBackground() {
+  if (engineInitialised() && !hasEngineWindow()) return;
+  SelectSolidBrush(deviceContext, screenBackground());
+  fillClient(screenBackground());
+  forgetPenState();
+}
+
+// --- marks and raster ---
+
+namespace {
+
+void markPolyline(pal::Dc& dc, std::initializer_list<POINT> list) {
+  dc.Polyline(list.begin(), static_cast<int>(list.size()));
+}
+
+void markLine(pal::Dc& dc, int x1, int y1, int x2, int y2) {
+  dc.MoveToEx(x1, y1, nullptr);
+  dc.LineTo(x2, y2);
+}
+
+void drawMarkSymbol(pal::Dc& dc, int x, int y, int kind) {
+  if (kind == 3) {
+    markPolyline(dc, {{x, y + 3}, {x - 3, y}, {x, y - 3}, {x + 3, y}, {x, y + 3}});
+    markPolyline(dc, {{x, y + 2}, {x - 2, y}, {x, y - 2}, {x + 2, y}, {x, y + 2}});
+  } else if (kind == 14) {
+    markLine(dc, x, y + 3, x, y - 4);
+    markLine(dc, x - 3, y, x + 4, y);
+  } else if (kind == 15) {
+    markLine(dc, x - 2, y + 2, x + 3, y - 3);
+    markLine(dc, x - 2, y - 2, x + 3, y + 3);
+    markLine(dc, x - 3, y + 2, x + 2, y - 3);
+    markLine(dc, x - 3, y - 2, x + 2, y + 3);
+  } else if ((kind >= 10 && kind <= 13) || (kind >= 18 && kind <= 26)) {
+    markPolyline(dc, {{x - 2, y - 2}, {x + 2, y - 2}, {x + 2, y + 2}, {x - 2, y + 2}, {x - 2, y - 2}});
+  } else if (kind == 1 || kind == 2 || kind == 16 || kind == 17 || kind == 27) {
+    dc.Rectangle(x - 2, y - 2, x + 2, y + 2);
+  }
+}
+
+bool markKindDraws(int kind) {
+  return kind == 3 || kind == 14 || kind == 15 || (kind >= 10 && kind <= 13) || (kind >= 16 && kind <= 27) ||
+         kind == 1 || kind == 2;
+}
+
+}  // namespace
+
+void CScreenPlot::DrawPointMark(int x, int y, int kind) {
+  if (pointCount > 0) FlushPolyline();
+  if (!deviceContext || !markKindDraws(kind)) return;
+  const COLORREF colour = colourNumberOfSlot(1) == kColourWhite ? colourCubeEntry(kColourWhite) : 0;
+  pal::HBRUSH markBrush = pal::CreateSolidBrush(colour);
+  pal::HPEN markPen = pal::CreatePen(static_cast<int>(pal::PS_SOLID), 1, colour);
+  if (!markBrush || !markPen) return;
+  pal::Dc& dc = *deviceContext;
+  pal::HGDIOBJ previousBrush = dc.SelectObject(markBrush);
+  pal::HGDIOBJ previousPen = dc.SelectObject(markPen);
+  drawMarkSymbol(dc, x, y, kind);
+  dc.SelectObject(previousBrush);
+  dc.SelectObject(previousPen);
+}
+
+void CScreenPlot::DrawRasterRow(int y, int x, const uint8_t* rgb, int count) {
+  if (!deviceContext || !rgb || count <= 0) return;
+  // The row goes out in pieces of the row buffer's size, so a longer row is
+  // drawn whole without overrunning it; pieces beyond the device are skipped.
+  const int deviceWidth = deviceContext->GetDeviceCaps(pal::HORZRES);
+  std::vector<uint8_t> row(static_cast<size_t>(kRasterRowBytes));
+  for (int done = 0; done < count; done += kRasterRowPixels) {
+    const int left = x + done;
+    if (deviceWidth > 0 && left >= deviceWidth) break;
+    const int pixels = std::min(kRasterRowPixels, count - done);
+    for (int i = 0; i < pixels; ++i) {
+      const uint8_t* source = rgb + static_cast<size_t>(done + i) * 3;
+      uint8_t* target = row.data() + static_cast<size_t>(i) * 3;
+      target[0] = source[2];
+      target[1] = source[1];
+      target[2] = source[0];
+    }
+    pal::BITMAPINFO info;
+    info.bmiHeader.biWidth = pixels;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biBitCount = 24;
+    deviceContext->SetDIBitsToDevice(left, y, static_cast<pal::DWORD>(pixels), 1, 0, 0, 0, 1, row.data(), &info,
+                                     pal::DIB_RGB_COLORS);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// The device context: the one drawing interface of the platform layer. The
+// engine and the user interface draw through a pal::Dc and never see what is
+// behind it: a raster image (pal/qt_gdi RasterDc), a printer or a metafile,
+// or a RecordingDc in tests.
+//
+// The calls keep the Windows names and meanings:
+// - Coordinates are device pixels, y growing downwards.
+// - One pen, one brush, one font and one bitmap are selected at a time;
+//   SelectObject answers the object it displaced (of the same kind), which
+//   the caller deletes or puts back.
+// - Lines are drawn with the selected pen under the raster operation
+//   (R2_COPYPEN or R2_XORPEN); LineTo and Polyline leave out the last pixel.
+// - Paths collect MoveToEx and LineTo between BeginPath and EndPath;
+//   FillPath fills them with the selected brush (alternate filling) without
+//   stroking them, and forgets them.
+// - Results follow Windows: TRUE / nonzero on success.
+//
+// A Dc belongs to whoever made it; drawing code borrows it.
+#include "pal/gdi/gdi_objects.h"
+#include "pal/win_types.h"
+
+namespace pal {
+
+// Raster operations (SetROP2).
+inline constexpr int R2_BLACK = 1;
+inline constexpr int R2_NOT = 6;
+inline constexpr int R2_XORPEN = 7;
+inline constexpr int R2_COPYPEN = 13;
+inline constexpr int R2_WHITE = 16;
+
+// Background modes (SetBkMode).
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+
+// Text alignment flags (SetTextAlign).
+inline constexpr UINT TA_LEFT = 0;
+inline constexpr UINT TA_TOP = 0;
+inline constexpr UINT TA_BASELINE = 24;
+
+// Block transfer raster operations (BitBlt).
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr DWORD SRCINVERT = 0x00660046;
+
+// Device capabilities (GetDeviceCaps).
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+class Dc {
+ public:
+  virtual ~Dc() = default;
+
+  // --- objects and modes ---
+  // Selects a pen, brush, font or bitmap; answers the displaced object of
+  // that kind (null when none was selected, or when obj is null: nothing
+  // changes then).
+  virtual HGDIOBJ SelectObject(HGDIOBJ obj) = 0;
+  virtual int SetROP2(int mode) = 0;  // answers the previous mode
+  virtual int GetROP2() const = 0;
+  virtual int SetBkMode(int mode) = 0;
+  virtual COLORREF SetBkColor(COLORREF colour) = 0;
+  virtual COLORREF SetTextColor(COLORREF colour) = 0;
+  virtual UINT SetTextAlign(UINT align) = 0;
+
+  // --- lines ---
+  virtual BOOL MoveToEx(int x, int y, POINT* previous) = 0;
+  virtual BOOL LineTo(int x, int y) = 0;
+  virtual BOOL Polyline(const POINT* points, int count) = 0;
+
+  // --- areas ---
+  virtual BOOL BeginPath() = 0;
+  virtual BOOL EndPath() = 0;
+  virtual BOOL CloseFigure() = 0;
+  virtual BOOL FillPath() = 0;
+  virtual BOOL StrokePath() = 0;
+  virtual BOOL StrokeAndFillPath() = 0;
+  // Fills left..right-1, top..bottom-1 with the brush (not the selected one).
+  virtual int FillRect(const RECT& rect, const HBRUSH& brush) = 0;
+  // Outline with the pen, inside with the brush; right and bottom excluded.
+  virtual BOOL Rectangle(int left, int top, int right, int bottom) = 0;
+  virtual BOOL Polygon(const POINT* points, int count) = 0;
+
+  // --- pixels and bitmaps ---
+  // Draws rows of a BI_RGB bitmap (24 or 32 bits) with its top-left pixel
+  // at (x, y): lines startScan..startScan+lines-1 of the source, counted
+  // from its bottom row; answers the rows drawn.
+  virtual int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
+                                UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) = 0;
+  // Scales a BI_RGB bitmap's area onto the device area; answers the rows.
+  virtual int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                            const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) = 0;
+  virtual COLORREF SetPixel(int x, int y, COLORREF colour) = 0;
+  // CLR_INVALID outside the device or where the device keeps no pixels.
+  virtual COLORREF GetPixel(int x, int y) const = 0;
+
+  // --- text (one line, the selected font) ---
+  virtual BOOL TextOutW(int x, int y, const char16_t* text, int count) = 0;
+
+  // --- device ---
+  virtual int GetDeviceCaps(int index) const = 0;
+  // Draws what is queued; answers TRUE.
+  virtual BOOL GdiFlush() = 0;
+};
+
+}  // namespace pal

@@ -1,0 +1,78 @@
+#pragma once
+// A device context that draws nothing and records every call as one line of
+// text, for tests of drawing code ("Polyline 0,0 5,0", "SetROP2 7", ...).
+// It keeps the selected objects and modes as a real device context does, so
+// SelectObject answers the displaced object; GetPixel answers CLR_INVALID.
+#include <string>
+#include <vector>
+
+#include "pal/gdi/dc.h"
+
+namespace pal {
+
+class RecordingDc : public Dc {
+ public:
+  explicit RecordingDc(int width = 640, int height = 480);
+
+  // The calls in order; `clear` forgets them (the selected state stays).
+  std::vector<std::string> calls;
+  void clear() { calls.clear(); }
+  // How many recorded calls begin with the text.
+  int count(const std::string& prefix) const;
+
+  const HPEN& pen() const { return pen_; }
+  const HBRUSH& brush() const { return brush_; }
+  const HFONT& font() const { return font_; }
+  COLORREF bkColor() const { return bkColor_; }
+  int bkMode() const { return bkMode_; }
+
+  HGDIOBJ SelectObject(HGDIOBJ obj) override;
+  int SetROP2(int mode) override;
+  int GetROP2() const override { return rop_; }
+  int SetBkMode(int mode) override;
+  COLORREF SetBkColor(COLORREF colour) override;
+  COLORREF SetTextColor(COLORREF colour) override;
+  UINT SetTextAlign(UINT align) override;
+  BOOL MoveToEx(int x, int y, POINT* previous) override;
+  BOOL LineTo(int x, int y) override;
+  BOOL Polyline(const POINT* points, int count) override;
+  BOOL BeginPath() override;
+  BOOL EndPath() override;
+  BOOL CloseFigure() override;
+  BOOL FillPath() override;
+  BOOL StrokePath() override;
+  BOOL StrokeAndFillPath() override;
+  int FillRect(const RECT& rect, const HBRUSH& brush) override;
+  BOOL Rectangle(int left, int top, int right, int bottom) override;
+  BOOL Polygon(const POINT* points, int count) override;
+  int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan, UINT lines,
+                        const void* bits, const BITMAPINFO* info, UINT usage) override;
+  int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                    const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) override;
+  COLORREF SetPixel(int x, int y, COLORREF colour) override;
+  COLORREF GetPixel(int, int) const override { return CLR_INVALID; }
+  BOOL TextOutW(int x, int y, const char16_t* text, int count) override;
+  int GetDeviceCaps(int index) const override;
+  BOOL GdiFlush() override;
+
+ private:
+  void record(std::string line) { calls.push_back(std::move(line)); }
+  int width_;
+  int height_;
+  HPEN pen_;
+  HBRUSH brush_;
+  HFONT font_;
+  HBITMAP bitmap_;
+  int rop_ = R2_COPYPEN;
+  int bkMode_ = OPAQUE;
+  COLORREF bkColor_ = 0xFFFFFF;
+  COLORREF textColor_ = 0;
+  UINT textAlign_ = 0;
+  POINT position_;
+  bool inPath_ = false;
+};
+
+// "pen style=0x12200 width=3 colour=0x00ff00", "brush colour=0xffffff".
+std::string describeObject(const HGDIOBJ& obj);
+
+}  // namespace pal
