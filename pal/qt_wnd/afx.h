@@ -5,6 +5,7 @@
 //   class CQNView : public CView, public CCadView
 // No Qt type appears in these headers.
 #include "pal/clock.h"
+#include "pal/gdi/dc.h"
 #include "pal/qt_wnd/app.h"
 #include "pal/qt_wnd/bars.h"
 #include "pal/qt_wnd/cmdtarget.h"

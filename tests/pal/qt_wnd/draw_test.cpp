@@ -1,0 +1,53 @@
+// A view draws through the platform's device context.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "test_classes.h"
+
+namespace wnd_test {
+namespace {
+
+class BoxView : public CView {
+  DECLARE_DYNCREATE(BoxView)
+ public:
+  static int prepared;
+  void OnPrepareDC(CDC* pDC, void* info) override {
+    ++prepared;
+    CView::OnPrepareDC(pDC, info);
+  }
+  // A red square at (10, 10)-(30, 30) on the white background.
+  void OnDraw(CDC* pDC) override {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    pDC->FillRect(CRect(10, 10, 30, 30), red);
+    DeleteObject(red);
+  }
+};
+int BoxView::prepared = 0;
+IMPLEMENT_DYNCREATE(BoxView, CView)
+
+using Draw = Fixture;
+
+TEST_F(Draw, AViewsOnDrawReachesTheScreenThroughARasterDeviceContext) {
+  auto* boxes = new CMultiDocTemplate(301, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
+  app->AddDocTemplate(boxes);
+  CDocument* doc = boxes->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CView* view = doc->views().at(0);
+  view->GetParentFrame()->MoveWindow(0, 0, 200, 200);
+  pal_test::pump();
+  auto* widget = static_cast<QWidget*>(view->nativeWidget());
+  ASSERT_NE(widget, nullptr);
+  BoxView::prepared = 0;
+  QImage shot = widget->grab().toImage();
+  EXPECT_GE(BoxView::prepared, 1);
+  ASSERT_GE(shot.width(), 40);
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 255, 255));
+  EXPECT_EQ(shot.pixelColor(30, 30), QColor(255, 255, 255)) << "the fill leaves out the right and bottom edges";
+}
+
+}  // namespace
+}  // namespace wnd_test
