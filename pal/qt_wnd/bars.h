@@ -48,6 +48,8 @@ class CBasePane : public CWnd {
   // Runs the command updates of the pane's elements through the target's routing.
   virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) { (void)pTarget; (void)bDisableIfNoHndler; }
   CFrameWnd* ownerFrame() const { return owner_; }
+  // Bars make their own Qt widget once the window exists.
+  void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override { (void)cs; (void)parent; }
   void setDock(UINT dockBar) { dockBar_ = dockBar; floating_ = FALSE; }
 
  protected:
