@@ -47,7 +47,7 @@ struct WndImpl {
 // Forwards a widget's events to its window as messages.
 void forwardResize(CWnd* wnd, QWidget* w);
 void forwardMove(CWnd* wnd, QWidget* w);
-void forwardPaint(CWnd* wnd);
+void forwardPaint(CWnd* wnd, const QRect& rect);
 void forwardClose(CWnd* wnd);
 void forwardFocusIn(CWnd* wnd);
 void forwardKey(QKeyEvent* e, bool down);
@@ -80,7 +80,7 @@ class Forwarding : public Base, public ForwarderBase {
   }
   void paintEvent(QPaintEvent* e) override {
     if (wnd_) {
-      forwardPaint(wnd_);
+      forwardPaint(wnd_, e->rect());
     } else {
       Base::paintEvent(e);
     }
@@ -122,5 +122,7 @@ class Forwarding : public Base, public ForwarderBase {
 void retireWidget(QWidget* w);
 // The painter's target during a paint event (the widget being painted).
 QWidget* currentPaintWidget();
+// The part of it that waits to be painted (empty outside a paint).
+QRect currentPaintRect();
 
 }  // namespace pal

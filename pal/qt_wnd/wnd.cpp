@@ -624,14 +624,19 @@ void forwardMove(CWnd* wnd, QWidget* w) {
 
 namespace {
 QWidget* g_paintWidget = nullptr;
-}
+QRect g_paintRect;
+}  // namespace
 QWidget* currentPaintWidget() { return g_paintWidget; }
+QRect currentPaintRect() { return g_paintWidget ? g_paintRect : QRect(); }
 
-void forwardPaint(CWnd* wnd) {
+void forwardPaint(CWnd* wnd, const QRect& rect) {
   QWidget* saved = g_paintWidget;
+  QRect savedRect = g_paintRect;
   g_paintWidget = wnd->impl() ? wnd->impl()->widget.data() : nullptr;
+  g_paintRect = rect;
   wnd->SendMessage(WM_PAINT);
   g_paintWidget = saved;
+  g_paintRect = savedRect;
 }
 
 void forwardClose(CWnd* wnd) { wnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE); }

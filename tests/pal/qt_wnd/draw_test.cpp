@@ -18,13 +18,27 @@ class BoxView : public CView {
     ++prepared;
     CView::OnPrepareDC(pDC, info);
   }
-  // A red square at (10, 10)-(30, 30) on the white background.
+  // A red square at (10, 10)-(30, 30) on the background.
   void OnDraw(CDC* pDC) override {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     pDC->FillRect(CRect(10, 10, 30, 30), red);
     DeleteObject(red);
   }
+  // The background is blue when asked for, else the platform's white.
+  static bool blue;
+  BOOL OnEraseBkgnd(CDC* pDC) {
+    if (!blue) return CView::OnEraseBkgnd(pDC);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    pDC->FillRect(CRect(0, 0, 5000, 5000), brush);
+    DeleteObject(brush);
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
 };
+bool BoxView::blue = false;
+BEGIN_MESSAGE_MAP(BoxView, CView)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
 int BoxView::prepared = 0;
 IMPLEMENT_DYNCREATE(BoxView, CView)
 
@@ -47,6 +61,12 @@ TEST_F(Draw, AViewsOnDrawReachesTheScreenThroughARasterDeviceContext) {
   EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
   EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 255, 255));
   EXPECT_EQ(shot.pixelColor(30, 30), QColor(255, 255, 255)) << "the fill leaves out the right and bottom edges";
+  // WM_ERASEBKGND paints the background before OnDraw.
+  BoxView::blue = true;
+  shot = widget->grab().toImage();
+  BoxView::blue = false;
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 0, 255));
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
 }
 
 }  // namespace
