@@ -2,9 +2,11 @@
 
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_wnd/app.h"
 #include "pal/qt_wnd/bars.h"
 #include "pal/qt_wnd/docview.h"
@@ -103,6 +105,36 @@ void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame) {
     target->addAction(action);
   }
 }
+
+// Lets an MDI frame paint its area's background and hear of its size changes.
+class MdiAreaHooks : public QObject {
+ public:
+  MdiAreaHooks(HWND frame, QObject* parent) : QObject(parent), frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* frame = dynamic_cast<CMDIFrameWndEx*>(CWnd::FromHandle(frame_));
+    auto* viewport = qobject_cast<QWidget*>(watched);
+    if (frame == nullptr || viewport == nullptr) return false;
+    if (event->type() == QEvent::Paint) {
+      RasterDc dc(std::max(viewport->width(), 1), std::max(viewport->height(), 1));
+      if (!frame->OnEraseMDIClientBackground(&dc)) return false;
+      QPainter painter(viewport);
+      painter.drawImage(0, 0, dc.image());
+      return true;
+    }
+    if (event->type() == QEvent::Resize) {
+      auto* resize = static_cast<QResizeEvent*>(event);
+      QSize was = resize->oldSize().isValid() ? resize->oldSize() : QSize(0, 0);
+      frame->OnSizeMDIClient(CRect(0, 0, was.width(), was.height()),
+                             CRect(0, 0, resize->size().width(), resize->size().height()));
+    }
+    return false;
+  }
+
+ private:
+  HWND frame_;
+};
 
 }  // namespace
 
@@ -400,6 +432,7 @@ void CMDIFrameWnd::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   m_impl->client = area->viewport();
   m_impl->mdiArea = area;
   HWND hwnd = m_hWnd;
+  area->viewport()->installEventFilter(new MdiAreaHooks(hwnd, area));
   QObject::connect(area, &QMdiArea::subWindowActivated, area, [hwnd](QMdiSubWindow* sub) {
     auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(hwnd));
     if (frame == nullptr || sub == nullptr) return;

@@ -145,6 +145,18 @@ class CMDIFrameWndEx : public CMDIFrameWnd {
   void DockPane(CBasePane* pBar, UINT nDockBarID = 0, const RECT* lpRect = nullptr);
   void ShowPane(CBasePane* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
 
+  // The MDI area's background: TRUE when the frame painted it into the
+  // device context (of the area's size), FALSE for the platform's own.
+  virtual BOOL OnEraseMDIClientBackground(CDC* pDC) {
+    (void)pDC;
+    return FALSE;
+  }
+  // The MDI area changed size.
+  virtual void OnSizeMDIClient(const CRect& rectOld, const CRect& rectNew) {
+    (void)rectOld;
+    (void)rectNew;
+  }
+
  private:
   bool tabs_ = false;
   CMDITabInfo tabInfo_;

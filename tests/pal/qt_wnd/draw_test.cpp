@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMdiArea>
 #include <QPixmap>
 #include <QWidget>
 
@@ -67,6 +68,38 @@ TEST_F(Draw, AViewsOnDrawReachesTheScreenThroughARasterDeviceContext) {
   BoxView::blue = false;
   EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 0, 255));
   EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace wnd_test
+
+namespace wnd_test {
+namespace {
+
+class GreyFrame : public CMDIFrameWndEx {
+ public:
+  CRect lastSize;
+  BOOL OnEraseMDIClientBackground(CDC* pDC) override {
+    HBRUSH grey = CreateSolidBrush(RGB(242, 242, 242));
+    pDC->FillRect(CRect(0, 0, 4000, 4000), grey);
+    DeleteObject(grey);
+    return TRUE;
+  }
+  void OnSizeMDIClient(const CRect&, const CRect& rectNew) override { lastSize = rectNew; }
+};
+
+TEST_F(Draw, TheMainFramePaintsItsMdiAreaAndHearsItsSize) {
+  auto* grey = new GreyFrame;
+  ASSERT_TRUE(grey->LoadFrame(101, WS_OVERLAPPEDWINDOW));
+  grey->MoveWindow(0, 0, 400, 300);
+  grey->ShowWindow(SW_SHOW);
+  pal_test::pump();
+  auto* area = static_cast<QWidget*>(grey->nativeWidget())->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  QImage shot = area->viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(242, 242, 242));
+  EXPECT_EQ(grey->lastSize.Width(), area->viewport()->width());
+  grey->DestroyWindow();
 }
 
 }  // namespace
