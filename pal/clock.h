@@ -8,6 +8,13 @@ namespace pal {
 // the Windows tick count. Never goes backwards between wraps.
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
+// The multimedia timer's milliseconds: the same clock as GetTickCount.
+DWORD timeGetTime();
+
+// Replaces the clock behind GetTickCount, GetTickCount64 and timeGetTime (a
+// test clock drives timers this way); null puts the system clock back.
+using TickSource = ULONGLONG (*)();
+void setTickSource(TickSource source);
 
 // Suspends the calling thread for at least ms milliseconds; 0 yields.
 void Sleep(DWORD ms);

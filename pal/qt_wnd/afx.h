@@ -1,0 +1,24 @@
+#pragma once
+// The window framework under the names the user interface uses: include this
+// one header in ui/ code. It brings the framework's classes, macros and
+// constants into scope, so that a view reads
+//   class CQNView : public CView, public CCadView
+// No Qt type appears in these headers.
+#include "pal/clock.h"
+#include "pal/gdi/dc.h"
+#include "pal/qt_wnd/app.h"
+#include "pal/qt_wnd/bars.h"
+#include "pal/qt_wnd/cmdtarget.h"
+#include "pal/qt_wnd/cobject.h"
+#include "pal/qt_wnd/dialog.h"
+#include "pal/qt_wnd/docview.h"
+#include "pal/qt_wnd/frame.h"
+#include "pal/qt_wnd/menu.h"
+#include "pal/qt_wnd/modal.h"
+#include "pal/qt_wnd/paint_dc.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/qt_wnd/win_defs.h"
+#include "pal/qt_wnd/wnd.h"
+#include "pal/win_types.h"
+
+using namespace pal;  // NOLINT: the purpose of this header

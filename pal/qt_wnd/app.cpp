@@ -1,0 +1,186 @@
+#include "pal/qt_wnd/app.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "pal/qt_wnd/docview.h"
+#include "pal/qt_wnd/loop.h"
+#include "pal/qt_wnd/modal.h"
+#include "pal/qt_wnd/qt_impl.h"
+#include "pal/qt_wnd/resource_table.h"
+
+namespace pal {
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
+
+namespace {
+CWinApp* g_app = nullptr;
+ModalHandler& modalHandler() {
+  static ModalHandler handler;
+  return handler;
+}
+int g_waitCursor = 0;
+}  // namespace
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
+
+CWinApp::CWinApp(const char* lpszAppName) {
+  g_app = this;
+  if (lpszAppName != nullptr) m_pszAppName = lpszAppName;
+}
+
+CWinApp::~CWinApp() {
+  if (m_pMainWnd != nullptr && IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
+  templates_.clear();
+  if (g_app == this) g_app = nullptr;
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run() {
+  ensureGuiApplication();
+  if (m_pMainWnd != nullptr) QApplication::exec();
+  return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(long lCount) {
+  if (lCount == 0) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
+      if (IsWindow(frame->m_hWnd)) frame->OnIdleUpdateCmdUI();
+    }
+  }
+  return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  CWnd* main = m_pMainWnd;
+  for (CWnd* w = CWnd::FromHandle(pMsg->hwnd); w != nullptr; w = w->GetParent()) {
+    if (w->PreTranslateMessage(pMsg)) return TRUE;
+    if (w == main) return FALSE;
+  }
+  // A window outside the main window's tree (a dialog): the main window still gets its turn.
+  return main != nullptr && IsWindow(main->m_hWnd) && main->PreTranslateMessage(pMsg);
+}
+
+void CWinApp::SetRegistryKey(const std::string& key) {
+  m_pszRegistryKey = key;
+  m_pszProfileName = m_pszAppName;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { templates_.emplace_back(pTemplate); }
+
+CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
+  // Without document strings to match extensions, the first template opens it.
+  return templates_.empty() ? nullptr : templates_.front()->OpenDocumentFile(lpszFileName);
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path) {
+  std::erase(recent_, path);
+  recent_.insert(recent_.begin(), path);
+  if (recent_.size() > maxRecent_) recent_.resize(maxRecent_);
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+  for (auto& t : templates_) t->CloseAllDocuments(bEndSession);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CCmdTarget::BeginWaitCursor() {
+  if (g_waitCursor++ == 0 && haveGuiApplication()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CCmdTarget::EndWaitCursor() {
+  if (g_waitCursor > 0 && --g_waitCursor == 0 && haveGuiApplication()) QApplication::restoreOverrideCursor();
+}
+
+// ---- modal loops ----
+
+ModalHandler setModalHandler(ModalHandler handler) {
+  ModalHandler old = std::move(modalHandler());
+  modalHandler() = std::move(handler);
+  return old;
+}
+
+namespace {
+
+INT_PTR platformMessageBox(const ModalRequest& r) {
+  ensureGuiApplication();
+  QMessageBox box;
+  box.setText(QString::fromStdString(r.text));
+  box.setWindowTitle(QString::fromStdString(r.caption));
+  UINT icon = r.type & 0xF0;
+  box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
+              : icon == MB_ICONWARNING ? QMessageBox::Warning
+              : icon == MB_ICONQUESTION ? QMessageBox::Question
+              : icon == MB_ICONINFORMATION ? QMessageBox::Information
+                                           : QMessageBox::NoIcon);
+  struct B { QMessageBox::StandardButton button; int code; };
+  std::vector<B> buttons;
+  switch (r.type & 0x0F) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+      buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+      break;
+    case MB_YESNOCANCEL:
+      buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+      break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+  }
+  QMessageBox::StandardButtons set;
+  for (const B& b : buttons) set |= b.button;
+  box.setStandardButtons(set);
+  int answer = box.exec();
+  for (const B& b : buttons) {
+    if (answer == b.button) return b.code;
+  }
+  return (r.type & 0x0F) == MB_YESNO ? IDNO : IDCANCEL;
+}
+
+}  // namespace
+
+INT_PTR runPlatformDialogLoop(CDialog* dialog);
+
+INT_PTR runModal(ModalRequest& request) {
+  if (modalHandler()) return modalHandler()(request);
+  switch (request.kind) {
+    case ModalKind::MessageBox: return platformMessageBox(request);
+    case ModalKind::Dialog: return runPlatformDialogLoop(request.dialog);
+    default: return IDCANCEL;
+  }
+}
+
+int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, UINT uType) {
+  ModalRequest request;
+  request.kind = ModalKind::MessageBox;
+  request.text = text;
+  request.caption = caption;
+  request.type = uType;
+  CWnd* owner = CWnd::FromHandle(hWnd);
+  bool disabled = owner != nullptr && owner->IsWindowEnabled();
+  if (disabled) owner->EnableWindow(FALSE);
+  int result = static_cast<int>(runModal(request));
+  if (disabled && IsWindow(hWnd)) owner->EnableWindow(TRUE);
+  return result;
+}
+
+int AfxMessageBox(const std::string& text, UINT nType, UINT) {
+  CWnd* main = AfxGetMainWnd();
+  std::string caption = AfxGetApp() ? AfxGetApp()->m_pszAppName : std::string();
+  return MessageBox(main ? main->m_hWnd : nullptr, text, caption, nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+  std::string text;
+  if (!LoadStringResource(nIDPrompt, text)) text = "#" + std::to_string(nIDPrompt);
+  return AfxMessageBox(text, nType, nIDHelp);
+}
+
+}  // namespace pal

@@ -1,0 +1,89 @@
+#pragma once
+// The application object and the message loop. One CWinApp exists at a time
+// (AfxGetApp); it owns the document templates and the main window pointer.
+// Run() drives the Qt loop, in which posted messages, timers and idle work
+// are processed; tests drive the same steps with pump() instead.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pal/qt_wnd/wnd.h"
+
+namespace pal {
+
+class CDocTemplate;
+class CDocument;
+
+class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
+ public:
+  explicit CWinApp(const char* lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  CWnd* m_pMainWnd = nullptr;
+  std::string m_pszAppName;
+  std::string m_pszRegistryKey;
+  std::string m_pszProfileName;
+  std::vector<std::string> m_argv;
+
+  virtual BOOL InitInstance() { return TRUE; }
+  virtual int ExitInstance();
+  virtual int Run();
+  // Idle work: count 0 updates the command states of the main window's bars.
+  virtual BOOL OnIdle(long lCount);
+  // Walks from the message's window up to the main window, letting each
+  // window pre-translate the message (accelerators, dialog keys).
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+
+  void SetRegistryKey(const std::string& key);
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  int GetDocTemplateCount() const { return static_cast<int>(templates_.size()); }
+  CDocTemplate* GetDocTemplate(int i) const { return templates_.at(static_cast<size_t>(i)).get(); }
+  virtual CDocument* OpenDocumentFile(const char* lpszFileName);
+  virtual void AddToRecentFileList(const std::string& path);
+  const std::vector<std::string>& recentFiles() const { return recent_; }
+  void LoadStdProfileSettings(UINT nMaxMRU = 4) { maxRecent_ = nMaxMRU; }
+  // Closes every document of every template (the main frame's close).
+  BOOL SaveAllModified() { return TRUE; }
+  void CloseAllDocuments(BOOL bEndSession);
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ private:
+  std::vector<std::unique_ptr<CDocTemplate>> templates_;
+  std::vector<std::string> recent_;
+  UINT maxRecent_ = 4;
+};
+
+class CWinAppEx : public CWinApp {
+  DECLARE_DYNAMIC(CWinAppEx)
+ public:
+  explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE) : CWinApp(nullptr) { (void)bResourceSmartUpdate; }
+  BOOL InitKeyboardManager() { return TRUE; }
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// Message box owned by the main window (when there is one).
+int AfxMessageBox(const std::string& text, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, UINT uType);
+
+// ---- the loop's building blocks ----
+
+// Pre-translates and dispatches one message (input from the translator,
+// posted messages from the queue). Key messages go through the application's
+// PreTranslateMessage first; a key-down that gives a character is followed
+// by WM_CHAR.
+void processMessage(MSG& msg);
+// Runs posted messages, due timers, Qt's events and idle work until nothing
+// is left. Answers the number of messages and timers processed.
+int pumpMessages();
+// Number of messages waiting in the posted queue.
+size_t postedMessageCount();
+// True while the window framework's Qt application exists.
+bool haveGuiApplication();
+
+}  // namespace pal

@@ -1,0 +1,432 @@
+#include "pal/qt_wnd/bars.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <memory>
+
+#include "pal/qt_wnd/loop.h"
+#include "pal/qt_wnd/qt_impl.h"
+#include "pal/qt_wnd/resource_table.h"
+
+namespace pal {
+
+IMPLEMENT_DYNAMIC(CBasePane, CWnd)
+IMPLEMENT_DYNAMIC(CPane, CBasePane)
+IMPLEMENT_DYNAMIC(CMFCToolBar, CPane)
+IMPLEMENT_DYNAMIC(CMFCMenuBar, CMFCToolBar)
+IMPLEMENT_DYNAMIC(CMFCStatusBar, CPane)
+IMPLEMENT_DYNAMIC(CDockablePane, CPane)
+IMPLEMENT_DYNCREATE(CMFCVisualManager, CObject)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerWindows7, CMFCVisualManager)
+
+BOOL CMFCMenuBar::s_bForceMenuFocus = TRUE;
+
+void buildQtMenuBar(QMenuBar* bar, HMENU hMenu, CFrameWnd* frame);
+
+namespace {
+
+QMainWindow* mainWindowOf(CFrameWnd* frame) {
+  return frame && frame->impl() ? qobject_cast<QMainWindow*>(frame->impl()->widget.data()) : nullptr;
+}
+
+Qt::ToolBarArea toolBarArea(DWORD style) {
+  if (style & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+  if (style & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+  if (style & CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
+  return Qt::TopToolBarArea;
+}
+
+UINT dockBarOf(DWORD style) {
+  if (style & CBRS_ALIGN_LEFT) return AFX_IDW_DOCKBAR_LEFT;
+  if (style & CBRS_ALIGN_RIGHT) return AFX_IDW_DOCKBAR_RIGHT;
+  if (style & CBRS_ALIGN_BOTTOM) return AFX_IDW_DOCKBAR_BOTTOM;
+  return AFX_IDW_DOCKBAR_TOP;
+}
+
+std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+// The Qt widget kinds of the bars, forwarding their window's messages.
+class ToolBarWidget : public Forwarding<QToolBar> {
+ public:
+  using Forwarding<QToolBar>::Forwarding;
+};
+
+std::unique_ptr<CMFCVisualManager>& visualManager() {
+  static std::unique_ptr<CMFCVisualManager> manager;
+  return manager;
+}
+
+}  // namespace
+
+// ---- CBasePane ----
+
+CBasePane::~CBasePane() {
+  if (owner_ != nullptr) owner_->removePane(this);
+}
+
+void CBasePane::attachToFrame(CWnd* parent) {
+  owner_ = dynamic_cast<CFrameWnd*>(parent);
+  if (owner_ == nullptr && parent != nullptr) owner_ = parent->GetParentFrame();
+  if (owner_ != nullptr) owner_->addPane(this);
+}
+
+void CBasePane::ShowPane(BOOL bShow, BOOL, BOOL bActivate) {
+  ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+  if (bShow && bActivate) SetFocus();
+}
+
+BOOL CBasePane::FloatPane(const CRect& rectFloat, BOOL bShow) {
+  if (!m_impl || !m_impl->widget) return FALSE;
+  floating_ = TRUE;
+  QWidget* w = m_impl->widget;
+  if (auto* tb = qobject_cast<QToolBar*>(w)) {
+    // A tool bar floats as its own window.
+    tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  } else if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+    dock->setFloating(true);
+  }
+  w->setGeometry(rectFloat.left, rectFloat.top, std::max<LONG>(rectFloat.Width(), 1), std::max<LONG>(rectFloat.Height(), 1));
+  if (bShow) {
+    w->show();
+  } else {
+    w->hide();
+  }
+  return TRUE;
+}
+
+BOOL CBasePane::LoadState(const char*, int, UINT) { return FALSE; }
+BOOL CBasePane::SaveState(const char*, int, UINT) { return FALSE; }
+
+// ---- CMFCToolBar ----
+
+BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect, UINT nID) {
+  (void)dwCtrlStyle;
+  paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
+  dockBar_ = dockBarOf(dwStyle);
+  if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
+  auto* bar = new ToolBarWidget(this);
+  m_impl->widget = bar;
+  m_impl->client = bar;
+  if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
+    main->addToolBar(toolBarArea(dwStyle), bar);
+  }
+  bar->setVisible((dwStyle & WS_VISIBLE) != 0);
+  attachToFrame(pParentWnd);
+  return TRUE;
+}
+
+BOOL CMFCToolBar::LoadToolBar(UINT uiResID) {
+  auto& bars = resourceTable().toolbars;
+  auto it = bars.find(uiResID);
+  if (it == bars.end()) return FALSE;
+  return SetButtons(it->second);
+}
+
+BOOL CMFCToolBar::SetButtons(const std::vector<UINT>& ids) {
+  buttons_.clear();
+  for (UINT id : ids) buttons_.push_back(Button{id, 0});
+  syncButtons();
+  return TRUE;
+}
+
+UINT CMFCToolBar::GetItemID(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].id : 0;
+}
+
+int CMFCToolBar::CommandToIndex(UINT nIDFind) const {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i].id == nIDFind) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+UINT CMFCToolBar::GetButtonStyle(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].style : 0;
+}
+
+BOOL CMFCToolBar::RemoveButton(int iIndex) {
+  if (iIndex < 0 || static_cast<size_t>(iIndex) >= buttons_.size()) return FALSE;
+  buttons_.erase(buttons_.begin() + iIndex);
+  syncButtons();
+  return TRUE;
+}
+
+void CMFCToolBar::syncButtons() {
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar == nullptr) return;
+  bar->clear();
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const Button& b = buttons_[i];
+    if (b.id == ID_SEPARATOR) {
+      bar->addSeparator();
+      continue;
+    }
+    std::string text;
+    if (!LoadStringResource(b.id, text)) text = std::to_string(b.id);
+    size_t nl = text.find('\n');
+    QAction* action = bar->addAction(QString::fromStdString(nl == std::string::npos ? text : text.substr(nl + 1)));
+    action->setEnabled(!(b.style & TBBS_DISABLED));
+    action->setCheckable((b.style & TBBS_CHECKED) != 0);
+    action->setChecked((b.style & TBBS_CHECKED) != 0);
+    int index = static_cast<int>(i);
+    HWND hwnd = m_hWnd;
+    QObject::connect(action, &QAction::triggered, action, [hwnd, index] {
+      if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(index);
+    });
+  }
+}
+
+void CMFCToolBar::clickButton(int nIndex) {
+  UINT id = GetItemID(nIndex);
+  if (id == 0 || (GetButtonStyle(nIndex) & TBBS_DISABLED)) return;
+  CWnd* target = owner_ ? static_cast<CWnd*>(owner_) : GetParent();
+  if (target != nullptr) target->PostMessage(WM_COMMAND, id, 0);
+}
+
+void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+  bool changed = false;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    Button& b = buttons_[i];
+    if (b.id == ID_SEPARATOR) continue;
+    CCmdUI ui;
+    ui.m_nID = b.id;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.m_nIndexMax = static_cast<UINT>(buttons_.size());
+    ui.m_pOther = this;
+    ui.enabled = !(b.style & TBBS_DISABLED);
+    ui.check = (b.style & TBBS_CHECKED) ? 1 : 0;
+    ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    UINT style = (ui.enabled ? 0 : TBBS_DISABLED) | (ui.check ? TBBS_CHECKED : 0);
+    changed = changed || style != b.style;
+    b.style = style;
+  }
+  if (changed) syncButtons();
+}
+
+void CMFCToolBar::AdjustLayout() {
+  if (m_impl && m_impl->widget) m_impl->widget->adjustSize();
+}
+
+void CMFCToolBar::AdjustSizeImmediate(BOOL bRecalcLayout) {
+  AdjustLayout();
+  if (bRecalcLayout && owner_ != nullptr) owner_->RecalcLayout();
+}
+
+CSize CMFCToolBar::CalcFixedLayout(BOOL, BOOL) {
+  if (!m_impl || !m_impl->widget) return {};
+  QSize s = m_impl->widget->sizeHint();
+  return {s.width(), s.height()};
+}
+
+// ---- CMFCMenuBar ----
+
+BOOL CMFCMenuBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+  paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
+  if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
+  auto* bar = new Forwarding<QMenuBar>(this);
+  m_impl->widget = bar;
+  m_impl->client = bar;
+  auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd);
+  if (QMainWindow* main = mainWindowOf(frame)) main->setMenuBar(bar);
+  attachToFrame(pParentWnd);
+  CreateFromMenu(frame && frame->GetMenu() ? frame->GetMenu()->m_hMenu : nullptr);
+  bar->setVisible((dwStyle & WS_VISIBLE) != 0);
+  return TRUE;
+}
+
+void CMFCMenuBar::CreateFromMenu(HMENU hMenu, BOOL, BOOL) {
+  menu_ = hMenu;
+  auto* bar = m_impl ? qobject_cast<QMenuBar*>(m_impl->widget.data()) : nullptr;
+  if (bar != nullptr && owner_ != nullptr) buildQtMenuBar(bar, hMenu, owner_);
+}
+
+// ---- CMFCStatusBar ----
+
+BOOL CMFCStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+  paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
+  dockBar_ = AFX_IDW_DOCKBAR_BOTTOM;
+  if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
+  auto* bar = new Forwarding<QStatusBar>(this);
+  m_impl->widget = bar;
+  m_impl->client = bar;
+  if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) main->setStatusBar(bar);
+  bar->setVisible((dwStyle & WS_VISIBLE) != 0);
+  attachToFrame(pParentWnd);
+  return TRUE;
+}
+
+int CMFCStatusBar::textWidth(const std::string& text) const {
+  QWidget* w = m_impl ? m_impl->widget.data() : nullptr;
+  QFontMetrics metrics(w ? w->font() : QFont());
+  return metrics.horizontalAdvance(QString::fromStdString(text));
+}
+
+BOOL CMFCStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+  auto* bar = m_impl ? qobject_cast<QStatusBar*>(m_impl->widget.data()) : nullptr;
+  if (bar == nullptr || nIDCount < 0) return FALSE;
+  for (QLabel* label : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    bar->removeWidget(label);
+    delete label;
+  }
+  panes_.clear();
+  for (int i = 0; i < nIDCount; ++i) {
+    Pane pane;
+    pane.id = lpIDArray[i];
+    if (pane.id == ID_SEPARATOR) {
+      pane.style = SBPS_STRETCH;
+    } else {
+      // An indicator's first text and width come from its string.
+      if (!LoadStringResource(pane.id, pane.text)) return FALSE;
+      pane.text = firstLine(pane.text);
+      pane.width = textWidth(pane.text);
+    }
+    panes_.push_back(pane);
+    auto* label = new QLabel(bar);
+    label->setObjectName(QString::number(i));
+    if (pane.style & SBPS_STRETCH) {
+      bar->addWidget(label, 1);
+    } else {
+      bar->addPermanentWidget(label);
+    }
+    syncPane(i);
+  }
+  return TRUE;
+}
+
+void CMFCStatusBar::syncPane(int i) {
+  auto* bar = m_impl ? qobject_cast<QStatusBar*>(m_impl->widget.data()) : nullptr;
+  if (bar == nullptr) return;
+  auto* label = bar->findChild<QLabel*>(QString::number(i), Qt::FindDirectChildrenOnly);
+  if (label == nullptr) return;
+  const Pane& pane = panes_[static_cast<size_t>(i)];
+  label->setText((pane.style & SBPS_DISABLED) ? QString() : QString::fromStdString(pane.text));
+  if (!(pane.style & SBPS_STRETCH)) label->setFixedWidth(pane.width);
+}
+
+int CMFCStatusBar::CommandToIndex(UINT nIDFind) const {
+  for (size_t i = 0; i < panes_.size(); ++i) {
+    if (panes_[i].id == nIDFind) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+UINT CMFCStatusBar::GetItemID(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < panes_.size() ? panes_[static_cast<size_t>(nIndex)].id : 0;
+}
+
+BOOL CMFCStatusBar::SetPaneText(int nIndex, const std::string& text, BOOL) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= panes_.size()) return FALSE;
+  panes_[static_cast<size_t>(nIndex)].text = text;
+  syncPane(nIndex);
+  return TRUE;
+}
+
+std::string CMFCStatusBar::GetPaneText(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < panes_.size() ? panes_[static_cast<size_t>(nIndex)].text
+                                                                      : std::string();
+}
+
+void CMFCStatusBar::SetPaneWidth(int nIndex, int cx) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= panes_.size()) return;
+  panes_[static_cast<size_t>(nIndex)].width = cx;
+  syncPane(nIndex);
+}
+
+int CMFCStatusBar::GetPaneWidth(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < panes_.size() ? panes_[static_cast<size_t>(nIndex)].width : 0;
+}
+
+void CMFCStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= panes_.size()) return;
+  panes_[static_cast<size_t>(nIndex)].id = nID;
+  panes_[static_cast<size_t>(nIndex)].style = nStyle;
+  panes_[static_cast<size_t>(nIndex)].width = cxWidth;
+  syncPane(nIndex);
+}
+
+void CMFCStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const {
+  nID = GetItemID(nIndex);
+  nStyle = GetPaneStyle(nIndex);
+  cxWidth = GetPaneWidth(nIndex);
+}
+
+UINT CMFCStatusBar::GetPaneStyle(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < panes_.size() ? panes_[static_cast<size_t>(nIndex)].style : 0;
+}
+
+void CMFCStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= panes_.size()) return;
+  panes_[static_cast<size_t>(nIndex)].style = nStyle;
+  syncPane(nIndex);
+}
+
+void CMFCStatusBar::InvalidatePaneContent(int nIndex) { syncPane(nIndex); }
+
+// Indicator panes take the state of their update handlers: a disabled pane
+// shows no text.
+void CMFCStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+  for (size_t i = 0; i < panes_.size(); ++i) {
+    Pane& pane = panes_[i];
+    if (pane.id == ID_SEPARATOR) continue;
+    CCmdUI ui;
+    ui.m_nID = pane.id;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.m_nIndexMax = static_cast<UINT>(panes_.size());
+    ui.m_pOther = this;
+    ui.enabled = !(pane.style & SBPS_DISABLED);
+    ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    pane.style = ui.enabled ? (pane.style & ~SBPS_DISABLED) : (pane.style | SBPS_DISABLED);
+    if (ui.textSet) pane.text = ui.text;
+    syncPane(static_cast<int>(i));
+  }
+}
+
+// ---- CDockablePane ----
+
+void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
+  (void)parent;
+  auto* dock = new Forwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
+  auto* client = new QWidget(dock);
+  dock->setWidget(client);
+  dock->setObjectName(QString::number(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(cs.hMenu))));
+  m_impl->widget = dock;
+  m_impl->client = client;
+}
+
+BOOL CDockablePane::Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL, UINT nID,
+                           DWORD dwStyle, DWORD, DWORD dwControlBarStyle) {
+  paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
+  dockBar_ = dockBarOf(dwStyle);
+  if (!CWnd::CreateEx(0, nullptr, caption.c_str(), dwStyle & ~WS_VISIBLE, rect, pParentWnd, nID)) return FALSE;
+  auto* dock = qobject_cast<QDockWidget*>(m_impl->widget.data());
+  QDockWidget::DockWidgetFeatures features;
+  if (dwControlBarStyle & AFX_CBRS_FLOAT) features |= QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable;
+  if (dwControlBarStyle & AFX_CBRS_CLOSE) features |= QDockWidget::DockWidgetClosable;
+  dock->setFeatures(features);
+  if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
+    main->addDockWidget(static_cast<Qt::DockWidgetArea>(static_cast<int>(toolBarArea(dwStyle))), dock);
+  }
+  dock->setVisible((dwStyle & WS_VISIBLE) != 0);
+  attachToFrame(pParentWnd);
+  return TRUE;
+}
+
+// ---- visual manager ----
+
+void CMFCVisualManager::SetDefaultManager(const CRuntimeClass* pRTI) {
+  auto* manager = dynamic_cast<CMFCVisualManager*>(pRTI ? pRTI->CreateObject() : nullptr);
+  visualManager().reset(manager);
+}
+
+CMFCVisualManager* CMFCVisualManager::GetInstance() {
+  if (!visualManager()) visualManager() = std::make_unique<CMFCVisualManager>();
+  return visualManager().get();
+}
+
+}  // namespace pal

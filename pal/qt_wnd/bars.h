@@ -1,0 +1,188 @@
+#pragma once
+// Bars and panes of a frame: the toolbar, the menu bar, the status bar and
+// dockable panes, with the visual manager that frames install. Each bar keeps
+// its own elements and their command states; the frame's idle work runs the
+// command updates of every bar through the frame's routing. Qt lays them out
+// (tool bars and dock widgets of the main window); the physical docking rows
+// of the class library are not reproduced.
+#include <string>
+#include <vector>
+
+#include "pal/qt_wnd/frame.h"
+
+namespace pal {
+
+inline constexpr UINT TBBS_CHECKED = 0x0001;
+inline constexpr UINT TBBS_DISABLED = 0x0004;
+inline constexpr UINT SBPS_NORMAL = 0x0000;
+inline constexpr UINT SBPS_DISABLED = 0x04000000;
+inline constexpr UINT SBPS_STRETCH = 0x08000000;
+inline constexpr DWORD AFX_CBRS_REGULAR_TABS = 0x0200;
+inline constexpr DWORD AFX_CBRS_FLOAT = 0x0001;
+inline constexpr DWORD AFX_CBRS_CLOSE = 0x0002;
+inline constexpr DWORD AFX_CBRS_RESIZE = 0x0004;
+inline constexpr DWORD AFX_CBRS_AUTOHIDE = 0x0008;
+inline constexpr DWORD AFX_DEFAULT_DOCKING_PANE_STYLE = AFX_CBRS_FLOAT | AFX_CBRS_CLOSE | AFX_CBRS_RESIZE | AFX_CBRS_AUTOHIDE;
+
+class CBasePane : public CWnd {
+  DECLARE_DYNAMIC(CBasePane)
+ public:
+  ~CBasePane() override;
+  BOOL IsVisible() const { return IsWindowVisible(); }
+  virtual void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate);
+  DWORD GetPaneStyle() const { return paneStyle_; }
+  void SetPaneStyle(DWORD dwStyle) { paneStyle_ = dwStyle; }
+  void EnableDocking(DWORD dwAlignment) { dockAlignment_ = dwAlignment; }
+  DWORD dockAlignment() const { return dockAlignment_; }
+  BOOL IsFloating() const { return floating_; }
+  BOOL IsDocked() const { return !floating_; }
+  // Undocks the pane to the rectangle (screen coordinates); shows it only when asked.
+  virtual BOOL FloatPane(const CRect& rectFloat, BOOL bShow = FALSE);
+  // The dock bar id the pane is docked at (AFX_IDW_DOCKBAR_...), 0 when floating.
+  UINT dockBarId() const { return floating_ ? 0 : dockBar_; }
+  BOOL IsRestoredFromRegistry() const { return restored_; }
+  void SetRestoredFromRegistry(BOOL b) { restored_ = b; }
+  // Saved pane state: no saved state store exists yet, so loading finds nothing.
+  virtual BOOL LoadState(const char* lpszProfileName = nullptr, int nIndex = -1, UINT uiID = (UINT)-1);
+  virtual BOOL SaveState(const char* lpszProfileName = nullptr, int nIndex = -1, UINT uiID = (UINT)-1);
+  // Runs the command updates of the pane's elements through the target's routing.
+  virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) { (void)pTarget; (void)bDisableIfNoHndler; }
+  CFrameWnd* ownerFrame() const { return owner_; }
+  // Bars make their own Qt widget once the window exists.
+  void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override { (void)cs; (void)parent; }
+  void setDock(UINT dockBar) { dockBar_ = dockBar; floating_ = FALSE; }
+
+ protected:
+  // Registers the created pane with its frame.
+  void attachToFrame(CWnd* parent);
+  CFrameWnd* owner_ = nullptr;
+  DWORD paneStyle_ = 0;
+  DWORD dockAlignment_ = 0;
+  UINT dockBar_ = AFX_IDW_DOCKBAR_TOP;
+  BOOL floating_ = FALSE;
+  BOOL restored_ = FALSE;
+  friend class CFrameWnd;
+};
+
+class CPane : public CBasePane {
+  DECLARE_DYNAMIC(CPane)
+};
+
+class CMFCToolBar : public CPane {
+  DECLARE_DYNAMIC(CMFCToolBar)
+ public:
+  BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE,
+                CRect rcBorders = CRect(1, 1, 1, 1), UINT nID = 0xE800);
+  // Buttons from the toolbar resource of that id; false when there is none.
+  virtual BOOL LoadToolBar(UINT uiResID);
+  BOOL SetButtons(const std::vector<UINT>& ids);
+  int GetCount() const { return static_cast<int>(buttons_.size()); }
+  UINT GetItemID(int nIndex) const;
+  int CommandToIndex(UINT nIDFind) const;
+  UINT GetButtonStyle(int nIndex) const;
+  BOOL RemoveButton(int iIndex);
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+  // Presses a button: the command goes to the owner frame.
+  void clickButton(int nIndex);
+  virtual void AdjustLayout();
+  void AdjustSizeImmediate(BOOL bRecalcLayout = TRUE);
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+
+ private:
+  struct Button {
+    UINT id = 0;
+    UINT style = 0;
+  };
+  void syncButtons();
+  std::vector<Button> buttons_;
+};
+
+class CMFCMenuBar : public CMFCToolBar {
+  DECLARE_DYNAMIC(CMFCMenuBar)
+ public:
+  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE, UINT nID = 0xE80A);
+  // Shows the menu (the frame's menu when none is given) in the bar.
+  void CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu = FALSE, BOOL bForceUpdate = FALSE);
+  HMENU GetHMenu() const { return menu_; }
+  static void SetRecentlyUsedMenus(BOOL) {}
+  static BOOL s_bForceMenuFocus;  // whether popup menus take the focus
+
+ private:
+  HMENU menu_ = nullptr;
+};
+
+class CMFCStatusBar : public CPane {
+  DECLARE_DYNAMIC(CMFCStatusBar)
+ public:
+  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+  // One pane per id; a pane's first text (and width) is its id's string, pane
+  // id 0 (ID_SEPARATOR) is the stretching message pane.
+  BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+  int GetCount() const { return static_cast<int>(panes_.size()); }
+  int CommandToIndex(UINT nIDFind) const;
+  UINT GetItemID(int nIndex) const;
+  BOOL SetPaneText(int nIndex, const std::string& text, BOOL bUpdate = TRUE);
+  std::string GetPaneText(int nIndex) const;
+  void SetPaneWidth(int nIndex, int cx);
+  int GetPaneWidth(int nIndex) const;
+  void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+  void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
+  UINT GetPaneStyle(int nIndex) const;
+  void SetPaneStyle(int nIndex, UINT nStyle);
+  void InvalidatePaneContent(int nIndex);
+  // Pixel width of a text in the bar's font.
+  int textWidth(const std::string& text) const;
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+ private:
+  struct Pane {
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    std::string text;
+  };
+  void syncPane(int i);
+  std::vector<Pane> panes_;
+};
+
+class CDockablePane : public CPane {
+  DECLARE_DYNAMIC(CDockablePane)
+ public:
+  BOOL Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
+              DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
+              DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
+  void SetMinSize(const CSize& size) { minSize_ = size; }
+  CSize GetMinSize() const { return minSize_; }
+  void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
+
+ private:
+  CSize minSize_;
+};
+
+// The visual manager: the frame installs one by run-time class; bars ask it
+// for their colours. Qt's style paints the bars themselves.
+class CMFCBaseTabCtrl;
+class CMFCToolBarButton;
+class CMFCVisualManager : public CObject {
+  DECLARE_DYNCREATE(CMFCVisualManager)
+ public:
+  static void SetDefaultManager(const CRuntimeClass* pRTI);
+  static CMFCVisualManager* GetInstance();
+  virtual void OnUpdateSystemColors() {}
+  virtual void OnFillBarBackground(CDC* pDC, CBasePane* pBar, CRect rectClient, CRect rectClip, BOOL bNCArea = FALSE) {
+    (void)pDC; (void)pBar; (void)rectClient; (void)rectClip; (void)bNCArea;
+  }
+  virtual void OnFillButtonInterior(CDC* pDC, CMFCToolBarButton* pButton, CRect rect, int state) {
+    (void)pDC; (void)pButton; (void)rect; (void)state;
+  }
+  virtual void OnDrawTabContent(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActive, const CMFCBaseTabCtrl* pTabWnd,
+                                COLORREF clrText) {
+    (void)pDC; (void)rectTab; (void)iTab; (void)bIsActive; (void)pTabWnd; (void)clrText;
+  }
+};
+
+class CMFCVisualManagerWindows7 : public CMFCVisualManager {
+  DECLARE_DYNCREATE(CMFCVisualManagerWindows7)
+};
+
+}  // namespace pal

@@ -1,0 +1,128 @@
+#pragma once
+// The Qt side of a window (private to the window framework): the widget of a
+// CWnd and the event forwarding that turns Qt events into the window's
+// messages. Nothing outside pal/qt_wnd includes this header.
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <QWidget>
+#include <string>
+
+#include "pal/qt_wnd/menu.h"
+#include "pal/qt_wnd/wnd.h"
+
+namespace pal {
+
+struct WndImpl {
+  explicit WndImpl(CWnd* o) : owner(o) {}
+  CWnd* owner;
+  QPointer<QWidget> widget;      // the window's widget
+  QPointer<QWidget> client;      // where child windows go
+  QPointer<QMdiSubWindow> sub;   // the MDI child's container
+  QPointer<QMdiArea> mdiArea;    // the MDI frame's area
+  CWnd* parent = nullptr;
+  DWORD style = 0;
+  UINT id = 0;
+  std::string text;
+  HMENU menu = nullptr;          // the frame's menu (owned by menuOwner)
+  std::unique_ptr<CMenu> menuOwner;
+  int scrollMin[2] = {0, 0};
+  int scrollMax[2] = {0, 0};
+  int scrollPos[2] = {0, 0};
+  QEventLoop* modalLoop = nullptr;
+  bool destroying = false;
+  bool inPaint = false;
+  QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
+};
+
+// Forwards a widget's events to its window as messages.
+void forwardResize(CWnd* wnd, QWidget* w);
+void forwardMove(CWnd* wnd, QWidget* w);
+void forwardPaint(CWnd* wnd, const QRect& rect);
+void forwardClose(CWnd* wnd);
+void forwardFocusIn(CWnd* wnd);
+void forwardKey(QKeyEvent* e, bool down);
+void forwardMouse(CWnd* wnd, UINT message, QMouseEvent* e);
+void forwardWheel(CWnd* wnd, QWheelEvent* e);
+void forwardActivate(CWnd* wnd);
+
+class ForwarderBase {
+ public:
+  virtual ~ForwarderBase() = default;
+  virtual void detach() = 0;
+};
+
+template <class Base>
+class Forwarding : public Base, public ForwarderBase {
+ public:
+  template <class... A>
+  explicit Forwarding(CWnd* wnd, A&&... args) : Base(std::forward<A>(args)...), wnd_(wnd) {}
+  void detach() override { wnd_ = nullptr; }
+  CWnd* wnd() const { return wnd_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    Base::resizeEvent(e);
+    if (wnd_) forwardResize(wnd_, this);
+  }
+  void moveEvent(QMoveEvent* e) override {
+    Base::moveEvent(e);
+    if (wnd_) forwardMove(wnd_, this);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (wnd_) {
+      forwardPaint(wnd_, e->rect());
+    } else {
+      Base::paintEvent(e);
+    }
+  }
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (wnd_) forwardClose(wnd_);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    Base::focusInEvent(e);
+    if (wnd_) forwardFocusIn(wnd_);
+  }
+  void keyPressEvent(QKeyEvent* e) override { forwardKey(e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { forwardKey(e, false); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (wnd_) forwardMouse(wnd_, e->button() == Qt::RightButton ? WM_RBUTTONDOWN
+                                 : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN, e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (wnd_) forwardMouse(wnd_, e->button() == Qt::RightButton ? WM_RBUTTONUP
+                                 : e->button() == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP, e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (wnd_) forwardMouse(wnd_, WM_MOUSEMOVE, e);
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (wnd_) forwardWheel(wnd_, e);
+  }
+  bool event(QEvent* e) override {
+    if (wnd_ && e->type() == QEvent::WindowActivate) forwardActivate(wnd_);
+    return Base::event(e);
+  }
+
+ private:
+  CWnd* wnd_;
+};
+
+// Stops forwarding and lets Qt delete the widget later.
+void retireWidget(QWidget* w);
+// The painter's target during a paint event (the widget being painted).
+QWidget* currentPaintWidget();
+// The part of it that waits to be painted (empty outside a paint).
+QRect currentPaintRect();
+
+}  // namespace pal

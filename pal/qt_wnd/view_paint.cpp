@@ -1,0 +1,41 @@
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "pal/qt_wnd/docview.h"
+#include "pal/qt_wnd/paint_dc.h"
+#include "pal/qt_wnd/qt_impl.h"
+
+namespace pal {
+
+namespace {
+CRect clientRect(CWnd* wnd) {
+  CRect rc;
+  if (wnd != nullptr) wnd->GetClientRect(&rc);
+  return rc;
+}
+}  // namespace
+
+CPaintDC::CPaintDC(CWnd* pWnd)
+    : RasterDc(std::max<LONG>(clientRect(pWnd).Width(), 1), std::max<LONG>(clientRect(pWnd).Height(), 1)),
+      wnd_(pWnd) {
+  QRect update = currentPaintRect();
+  m_ps.rcPaint = update.isEmpty() ? clientRect(pWnd)
+                                  : CRect(update.left(), update.top(), update.right() + 1, update.bottom() + 1);
+  m_ps.fErase = pWnd != nullptr && !pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<Dc*>(this)));
+}
+
+CPaintDC::~CPaintDC() {
+  QWidget* w = wnd_ && wnd_->impl() ? wnd_->impl()->widget.data() : nullptr;
+  if (w == nullptr || currentPaintWidget() != w) return;
+  QPainter painter(w);
+  painter.drawImage(0, 0, image());
+}
+
+// The view's paint: OnPrepareDC and OnDraw on the paint context.
+void CView::paintWindow() {
+  CPaintDC dc(this);
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
+}
+
+}  // namespace pal

@@ -1,0 +1,106 @@
+// A view draws through the platform's device context.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QWidget>
+
+#include "test_classes.h"
+
+namespace wnd_test {
+namespace {
+
+class BoxView : public CView {
+  DECLARE_DYNCREATE(BoxView)
+ public:
+  static int prepared;
+  void OnPrepareDC(CDC* pDC, void* info) override {
+    ++prepared;
+    CView::OnPrepareDC(pDC, info);
+  }
+  // A red square at (10, 10)-(30, 30) on the background.
+  void OnDraw(CDC* pDC) override {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    pDC->FillRect(CRect(10, 10, 30, 30), red);
+    DeleteObject(red);
+  }
+  // The background is blue when asked for, else the platform's white.
+  static bool blue;
+  BOOL OnEraseBkgnd(CDC* pDC) {
+    if (!blue) return CView::OnEraseBkgnd(pDC);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    pDC->FillRect(CRect(0, 0, 5000, 5000), brush);
+    DeleteObject(brush);
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+bool BoxView::blue = false;
+BEGIN_MESSAGE_MAP(BoxView, CView)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+int BoxView::prepared = 0;
+IMPLEMENT_DYNCREATE(BoxView, CView)
+
+using Draw = Fixture;
+
+TEST_F(Draw, AViewsOnDrawReachesTheScreenThroughARasterDeviceContext) {
+  auto* boxes = new CMultiDocTemplate(301, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
+  app->AddDocTemplate(boxes);
+  CDocument* doc = boxes->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CView* view = doc->views().at(0);
+  view->GetParentFrame()->MoveWindow(0, 0, 200, 200);
+  pal_test::pump();
+  auto* widget = static_cast<QWidget*>(view->nativeWidget());
+  ASSERT_NE(widget, nullptr);
+  BoxView::prepared = 0;
+  QImage shot = widget->grab().toImage();
+  EXPECT_GE(BoxView::prepared, 1);
+  ASSERT_GE(shot.width(), 40);
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 255, 255));
+  EXPECT_EQ(shot.pixelColor(30, 30), QColor(255, 255, 255)) << "the fill leaves out the right and bottom edges";
+  // WM_ERASEBKGND paints the background before OnDraw.
+  BoxView::blue = true;
+  shot = widget->grab().toImage();
+  BoxView::blue = false;
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 0, 255));
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace wnd_test
+
+namespace wnd_test {
+namespace {
+
+class GreyFrame : public CMDIFrameWndEx {
+ public:
+  CRect lastSize;
+  BOOL OnEraseMDIClientBackground(CDC* pDC) override {
+    HBRUSH grey = CreateSolidBrush(RGB(242, 242, 242));
+    pDC->FillRect(CRect(0, 0, 4000, 4000), grey);
+    DeleteObject(grey);
+    return TRUE;
+  }
+  void OnSizeMDIClient(const CRect&, const CRect& rectNew) override { lastSize = rectNew; }
+};
+
+TEST_F(Draw, TheMainFramePaintsItsMdiAreaAndHearsItsSize) {
+  auto* grey = new GreyFrame;
+  ASSERT_TRUE(grey->LoadFrame(101, WS_OVERLAPPEDWINDOW));
+  grey->MoveWindow(0, 0, 400, 300);
+  grey->ShowWindow(SW_SHOW);
+  pal_test::pump();
+  auto* area = static_cast<QWidget*>(grey->nativeWidget())->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  QImage shot = area->viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(242, 242, 242));
+  EXPECT_EQ(grey->lastSize.Width(), area->viewport()->width());
+  grey->DestroyWindow();
+}
+
+}  // namespace
+}  // namespace wnd_test
