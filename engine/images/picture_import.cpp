@@ -71,7 +71,8 @@ int imageFileKind(const std::string& name) {
   auto has = [&upper](const char* text) { return upper.find(text) != std::string::npos; };
   if (has(".TIF")) return kPictureTiff;
   if (has(".PNG")) return kPicturePng;
-  if (has(".JPG")) return kPictureJpeg;
+  // ".JPG" is not contained in ".JPEG": both name a JPEG.
+  if (has(".JPG") || has(".JPEG")) return kPictureJpeg;
   if (has(".PDF") || has(".AI")) return kPictureVector;
   if (has(".BMP")) return kPictureBmp;
   if (has(".DIB")) return kPictureDib;

@@ -36,8 +36,8 @@ inline constexpr int kImportNoBitmap = 5;
 inline constexpr int kImportNotPicture = 14;
 
 // The kind of a file name: an upper-case copy (at most 4,095 bytes) is tested
-// for containing ".TIF", ".PNG", ".JPG", ".PDF" or ".AI", ".BMP", ".DIB", in
-// this order; the first hit decides.
+// for containing ".TIF", ".PNG", ".JPG" or ".JPEG", ".PDF" or ".AI", ".BMP",
+// ".DIB", in this order; the first hit decides.
 int imageFileKind(const std::string& name);
 
 // A bitmap's rows as they lie in the DIB: bottom row first.
