@@ -11,6 +11,7 @@
 
 // After the project headers: the JPEG library defines TRUE and FALSE as macros.
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace engine {
@@ -29,7 +30,12 @@ void jpegFail(j_common_ptr info) {
   std::longjmp(err->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings are not printed. Data that end before the picture does fail the
+// decoding: the library would otherwise make up every missing row, and a few
+// bytes could claim a picture of any size.
+void jpegQuiet(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+}
 void jpegNoOutput(j_common_ptr) {}
 
 // A four-component pixel to RGB through the engine's colour model: the

@@ -203,6 +203,13 @@ bool encodePngRows(std::vector<uint8_t>& sink, const PngHeader& h, size_t rowByt
   return ok;
 }
 
+// Whether the bits per pixel are those of the colour model, so that rows
+// hold what the encoder is told they hold.
+bool modelMatchesBits(const ImagePixels& p) {
+  static constexpr int16_t kBits[] = {1, 2, 4, 8, 24, 4, 8};
+  return p.colourModel <= 6 && p.bitsPerPixel == kBits[p.colourModel];
+}
+
 size_t alignedStride(int32_t width, int32_t bits) {
   return static_cast<size_t>((static_cast<int64_t>(width) * bits + 31) / 32 * 4);
 }
@@ -238,7 +245,7 @@ bool encodeJpegImage(std::vector<uint8_t>& sink, ImageItem& image, int quality, 
   platform::StatusWord ignored;
   loadImagePixels(image, ignored);
   const ImagePixels* p = image.pixels.get();
-  if (!p || (p->colourModel != 3 && p->colourModel != 4) || fullPixelBytes(*p) == 0 ||
+  if (!p || (p->colourModel != 3 && p->colourModel != 4) || !modelMatchesBits(*p) || fullPixelBytes(*p) == 0 ||
       static_cast<int64_t>(p->pixels.size()) < fullPixelBytes(*p)) {
     status.set(status::JPGERR);
     return false;
@@ -261,7 +268,8 @@ bool encodePngImage(std::vector<uint8_t>& sink, ImageItem& image, platform::Stat
   loadImagePixels(image, ignored);
   const ImagePixels* p = image.pixels.get();
   PngHeader h;
-  bool usable = p && fullPixelBytes(*p) > 0 && static_cast<int64_t>(p->pixels.size()) >= fullPixelBytes(*p);
+  bool usable = p && modelMatchesBits(*p) && fullPixelBytes(*p) > 0 &&
+                static_cast<int64_t>(p->pixels.size()) >= fullPixelBytes(*p);
   if (usable) {
     h.width = p->width;
     h.height = p->height;

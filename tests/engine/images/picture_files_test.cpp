@@ -192,6 +192,13 @@ TEST_F(PictureFiles, AFailedSaveReportsItAndLeavesNoFile) {
   EXPECT_FALSE(engine::saveImageFile(*broken, path("broken.png"), ""));
   EXPECT_FALSE(std::filesystem::exists(dir / "broken.png"));
 
+  // Rows whose bits are not their colour model's (12 bits, model 4) are not encoded.
+  Image odd(engine::newRasterImage(2, 2, 12, 100, 2));
+  odd->pixels->pixelsValid = true;
+  EXPECT_FALSE(engine::saveImageFile(*odd, path("odd.png"), ""));
+  EXPECT_FALSE(engine::saveImageFile(*odd, path("odd.jpg"), ""));
+  EXPECT_FALSE(std::filesystem::exists(dir / "odd.png"));
+
   // A repository document that cannot be opened: nothing written locally.
   EXPECT_FALSE(engine::saveImageFile(*rgb, "eri://store/box.png", "note"));
 }
