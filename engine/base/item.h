@@ -178,12 +178,20 @@ struct ImageItem : Item {
   int32_t resolutionY = 0;
   std::array<Point2D, 4> corners{};
   ChainedString name = nullptr;
+  // The picture data, shared by the items that show the same picture; while
+  // it stands in the image registry it is the registry's entry
+  // (engine/images/image_registry.h). A copy of the item shares it.
   std::shared_ptr<ImagePixels> pixels;
   // Placement settings kept from stored designs.
   float scaleValue = 1.0f;
   int16_t mode = 0;
-  std::array<float, 2> imageSize{};
-  std::array<float, 4> crop{};
+  // Width and height (design units) of the scene a rendered picture shows,
+  // and the part of it the pixels show (left, right, bottom, top); 0 when
+  // unknown. Cropping narrows the window.
+  std::array<float, 2> sourceSize{};
+  std::array<float, 4> sourceWindow{};
+  float toneFactor = 1.0f;  // multiplier of the grey lookup step
+  int16_t origin = 0;       // 1: name is the file the pixels came from
 };
 
 struct FileWinItem : Item {

@@ -235,7 +235,7 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
       fl.status.set(status::NICODW);  // a picture no image can hold
       return nullptr;
     }
-    image->pixels->storageKind = static_cast<std::int16_t>(info.storageKind);
+    image->pixels->storedKind = static_cast<std::int16_t>(info.storageKind);
     image->pixels->storedSize = info.storedSize;
   }
   image->placement = Transform2D{r.f[4], r.f[5], r.f[0], r.f[1], r.f[2], r.f[3]};
@@ -253,12 +253,12 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
     for (int i = 0; i < 4; ++i) image->corners[i] = Point2D{r.f[6 + 2 * i], r.f[7 + 2 * i]};
   }
   image->mode = static_cast<std::int16_t>(s.imageMode == 0 && info.storageKind == 2 ? 3 : s.imageMode);
-  image->imageSize = s.imageSize;
+  image->sourceSize = s.imageSize;
   if (s.imageCropSet) {
-    image->crop = s.imageCrop;
+    image->sourceWindow = s.imageCrop;
     s.imageCropSet = 0;
   } else {
-    image->crop = {0.0f, s.imageSize[0], 0.0f, s.imageSize[1]};
+    image->sourceWindow = {0.0f, s.imageSize[0], 0.0f, s.imageSize[1]};
   }
   freeString(&image->name);
   packStdString(s.imageName, &image->name);

@@ -146,8 +146,8 @@ std::string nameOf(const ImageItem& image) { return stringToStd(image.name); }
 bool sameRecord(const ImageItem& c, const ImageRecordInfo& info) {
   const ImagePixels* p = c.pixels.get();
   return p && p->height == info.height && p->width == info.width &&
-         p->bitsPerPixel == info.bitsPerPixel && p->encoding == info.encoding &&
-         p->storageKind == info.storageKind && p->storedSize == info.storedSize &&
+         p->bitsPerPixel == info.bitsPerPixel && p->photometric == info.encoding &&
+         p->storedKind == info.storageKind && p->storedSize == info.storedSize &&
          nameOf(c) == info.name;
 }
 
@@ -286,7 +286,7 @@ void readImagePalette(FileLayer& fl, ItemStreamState& s, ImagePixels& image) {
   if (s.file.formatKind >= 1005 && !readWord(fl, end, count)) return;
   if (count < 0 || static_cast<std::int64_t>(count) * 6 > end - fl.workspace.position)
     return corrupt(fl);
-  auto palette = obtainPalette(count);
+  auto palette = takePalette(count);
   for (auto& entry : palette->entries) {
     for (auto& value : entry) {
       std::int32_t v = 0;
@@ -303,10 +303,10 @@ void readImagePixels(FileLayer& fl, ItemStreamState& s, ImageItem& item) {
   const bool sectioned = s.file.formatKind >= 1003;
   if (sectioned && !seekCursor(fl, s.imageDataPosition)) return;
   const std::int32_t end = blockEnd(s);
-  if (image.storageKind < 2) {
+  if (image.storedKind < 2) {
     auto& buffer = getImageScanBuffers()[0];
-    const bool complement = image.colourModel == 4 && image.encoding == 0;
-    if (complement) image.encoding = 2;
+    const bool complement = image.colourModel == 4 && image.photometric == 0;
+    if (complement) image.photometric = 2;
     for (std::int32_t r = 0; r < image.height; ++r) {
       std::int32_t length = 0;
       if (!readWord(fl, end, length)) break;
@@ -337,17 +337,17 @@ void readImagePixels(FileLayer& fl, ItemStreamState& s, ImageItem& item) {
         image.storedData.clear();
         if (appendRun(fl, end, image.storedSize, image.storedData)) {
           s.imageBytesRead += image.storedSize;
-          image.decoded = false;
-          if (image.storageKind == 2) decodeStoredImage(image, fl.status);
+          image.pixelsValid = false;
+          if (image.storedKind == 2) decodeStoredImage(image, fl.status);
           if (fl.status.isBlank() && !takePixelBytes(fl, s, static_cast<std::int64_t>(image.pixels.size()))) {
             image.pixels.clear();
-            image.decoded = false;
+            image.pixelsValid = false;
           }
         }
       }
     }
   }
-  if (fl.status.isBlank() && image.storageKind == 0) readImagePalette(fl, s, image);
+  if (fl.status.isBlank() && image.storedKind == 0) readImagePalette(fl, s, image);
   if (sectioned) {
     s.imageDataPosition = fl.workspace.position;
     if (fl.status.isBlank()) restoreCursor(fl, saved);

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <memory>
 
-#include <jpeglib.h>
-#include <png.h>
+#include "engine/base/colour_model.h"
 #include "platform/status_codes.h"
 
-namespace engine {
+// After the project headers: the JPEG library defines TRUE and FALSE as macros.
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
 
-int32_t imageBytesPerRow(int32_t width, int32_t bitsPerPixel) {
-  return static_cast<int32_t>((static_cast<int64_t>(bitsPerPixel) * width + 7) / 8);
-}
+namespace engine {
 
 namespace {
 
@@ -30,19 +30,23 @@ void jpegFail(j_common_ptr info) {
   std::longjmp(err->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings are not printed. Data that end before the picture does fail the
+// decoding: the library would otherwise make up every missing row, and a few
+// bytes could claim a picture of any size.
+void jpegQuiet(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+}
 void jpegNoOutput(j_common_ptr) {}
 
-// Percentages of cyan, magenta, yellow and black to RGB.
+// A four-component pixel to RGB through the engine's colour model: the
+// decoder delivers the inks stored inverted, as percentages (255 - b) / 2.55.
 void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb) {
-  // The decoder delivers the four components stored inverted.
-  const double c = (255 - cmyk[0]) / 255.0;
-  const double m = (255 - cmyk[1]) / 255.0;
-  const double y = (255 - cmyk[2]) / 255.0;
-  const double k = (255 - cmyk[3]) / 255.0;
-  rgb[0] = static_cast<uint8_t>(255.0 * (1 - c) * (1 - k) + 0.5);
-  rgb[1] = static_cast<uint8_t>(255.0 * (1 - m) * (1 - k) + 0.5);
-  rgb[2] = static_cast<uint8_t>(255.0 * (1 - y) * (1 - k) + 0.5);
+  const InkPercent inks{(255 - cmyk[0]) / 2.55, (255 - cmyk[1]) / 2.55, (255 - cmyk[2]) / 2.55,
+                        (255 - cmyk[3]) / 2.55};
+  const COLORREF colour = cmykToColorref(inks);
+  rgb[0] = static_cast<uint8_t>(colour & 0xFF);
+  rgb[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
+  rgb[2] = static_cast<uint8_t>((colour >> 16) & 0xFF);
 }
 
 struct JpegState {
@@ -62,9 +66,9 @@ bool runJpeg(JpegState& s, const uint8_t* data, size_t size, DecodedPicture& out
   const int comps = s.info.output_components;
   const int32_t w = static_cast<int32_t>(s.info.output_width);
   const int32_t h = static_cast<int32_t>(s.info.output_height);
-  if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return false;
   if (comps != 1 && comps != 3 && comps != 4) return false;
-  if (static_cast<int64_t>(w) * h * comps > kMaxImageBytes) return false;
+  // Refused before any row is read: the picture must fit the row buffers.
+  if (!imageSizeUsable(w, h, comps == 1 ? 8 : 24)) return false;
   out.width = w;
   out.height = h;
   out.bitsPerPixel = comps == 1 ? 8 : 24;
@@ -127,7 +131,6 @@ bool runPng(PngState& s, PngSource& src, DecodedPicture& out) {
 
   const int32_t w = static_cast<int32_t>(png_get_image_width(s.png, s.info));
   const int32_t h = static_cast<int32_t>(png_get_image_height(s.png, s.info));
-  if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return false;
   const int type = png_get_color_type(s.png, s.info);
   const int bits = png_get_bit_depth(s.png, s.info);
   uint16_t model;
@@ -156,6 +159,8 @@ bool runPng(PngState& s, PngSource& src, DecodedPicture& out) {
   } else {
     return false;
   }
+  // Refused before any row is read: the picture must fit the row buffers.
+  if (!imageSizeUsable(w, h, bpp)) return false;
   const size_t rowBytes = png_get_rowbytes(s.png, s.info);
   if (static_cast<int64_t>(rowBytes) * h > kMaxImageBytes) return false;
   s.buffer.assign(rowBytes * static_cast<size_t>(h), 0);

@@ -13,6 +13,7 @@
 #include "engine/filters/item_attributes.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
+#include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "engine/layers/part_items.h"
 #include "engine/sections/boxes.h"

@@ -55,7 +55,7 @@ TEST_F(StreamTest, EqualImagesShareOnePictureAndTheirBlocksArePassedOver) {
   EXPECT_EQ(state->imageCount, 3);
   EXPECT_EQ(engine::matchedImageCount(), 1u);
   // Without a crop record the crop spans the image size.
-  EXPECT_EQ(first.crop, (std::array<float, 4>{0, 20, 0, 10}));
+  EXPECT_EQ(first.sourceWindow, (std::array<float, 4>{0, 20, 0, 10}));
   EXPECT_TRUE(first.name != nullptr);
 }
 
@@ -84,7 +84,7 @@ TEST_F(StreamTest, ColourRowsStoredComplementedAreInvertedOnReading) {
   ASSERT_EQ(status(), "");
   ASSERT_EQ(items.size(), 1u);
   const auto& p = *item<engine::ImageItem>(0).pixels;
-  EXPECT_EQ(p.encoding, 2);
+  EXPECT_EQ(p.photometric, 2);
   EXPECT_EQ(p.colourModel, 4);
   EXPECT_EQ(p.pixels, (std::vector<std::uint8_t>{0xFF, 0xF0, 0x00, 0xFE, 0xFD, 0xFC}));
 }
@@ -190,7 +190,7 @@ TEST_F(StreamTest, CompressedImageDataIsKeptAndDecoded) {
   auto& image = item<engine::ImageItem>(0);
   EXPECT_EQ(image.mode, 3);  // compressed data without a mode of its own
   EXPECT_EQ(image.pixels->storedData, png);
-  EXPECT_TRUE(image.pixels->decoded);
+  EXPECT_TRUE(image.pixels->pixelsValid);
   EXPECT_EQ(image.pixels->pixels, (std::vector<std::uint8_t>{7, 8, 9, 7, 8, 9}));
   EXPECT_EQ(item<engine::ImageItem>(1).pixels, image.pixels);  // equal bytes: one picture
 }

@@ -214,7 +214,7 @@ TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
   auto* image = newItemOf<ImageItem>();
   image->number = 100;
   image->pixels = std::make_shared<ImagePixels>();
-  image->pixels->storageKind = 2;
+  image->pixels->storedKind = 2;
   image->pixels->storedData = {1, 2, 3, 4};
   ws.add(image);
   SectionCursor c;
@@ -223,7 +223,7 @@ TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
   startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
   w->loadImages = true;
   EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "100"}));
-  EXPECT_FALSE(image->pixels->decoded);
+  EXPECT_FALSE(image->pixels->pixelsValid);
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
 }
 

@@ -1,0 +1,147 @@
+// The off-screen picture: its rows, finishing modes and the saving of
+// images into the document repository.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/images/raster_image.h"
+#include "engine/plot/offscreen_image.h"
+#include "platform/cloud_docs.h"
+#include "testkit/scratch_folder.h"
+
+namespace {
+
+using engine::ImageItem;
+
+struct ItemFree {
+  void operator()(ImageItem* image) const {
+    engine::Item* p = image;
+    engine::freeItem(&p);
+  }
+};
+using Image = std::unique_ptr<ImageItem, ItemFree>;
+
+struct Lines : engine::TextLineSink {
+  std::vector<std::string> lines;
+  void writeLine(std::string_view line) override { lines.emplace_back(line); }
+};
+
+TEST(OffscreenImage, RowsAreAlignedOnTheSurfaceAndTightInTheImage) {
+  engine::OffscreenImageTarget target;
+  auto surface = engine::createOffscreenSurface(3, 2, 0, target, 0x00030201);
+  ASSERT_TRUE(surface);
+  EXPECT_TRUE(target.bitmap);
+  EXPECT_EQ(surface->stride(), 12u);
+  EXPECT_EQ(surface->bits().size(), 24u);
+  EXPECT_EQ(surface->bits()[0], 3);  // blue first, as a bitmap stores it
+  surface->bits()[12] = 9;           // row 1, first pixel's blue
+  Image image(engine::renderToRasterImage(surface, target));
+  EXPECT_EQ(surface, nullptr);  // released
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels->bytesPerRow, 9);
+  EXPECT_EQ(image->pixels->colourModel, 4);
+  EXPECT_EQ(image->resolutionX, 100);
+  EXPECT_EQ(std::vector<uint8_t>(image->pixels->pixels.begin(), image->pixels->pixels.begin() + 3),
+            (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(image->pixels->pixels[11], 9);  // red, green, blue
+
+  // Rows reversed when the 3D renderer drew.
+  surface = engine::createOffscreenSurface(1, 2, 0, target, 0);
+  surface->bits()[0] = 7;
+  target.flipRows = true;
+  Image flipped(engine::renderToRasterImage(surface, target));
+  EXPECT_EQ(flipped->pixels->pixels, (std::vector<uint8_t>{0, 0, 0, 0, 0, 7}));
+}
+
+TEST(OffscreenImage, HexLinesGiveInvertedColours) {
+  const struct { uint32_t colour; int width; std::vector<std::string> lines; } cases[] = {
+      {0x00FFFFFF, 1, {"%00000000"}},
+      {0x00000000, 1, {"%ffffff00"}},
+      {0x00FFFFFF, 8, {"%" + std::string(60, '0'), "%" + std::string(4, '0')}},
+  };
+  for (const auto& c : cases) {
+    engine::OffscreenImageTarget target;
+    auto surface = engine::createOffscreenSurface(c.width, 1, engine::kFinishHexLines, target, c.colour);
+    Lines out;
+    target.textFile = &out;
+    EXPECT_EQ(engine::renderToRasterImage(surface, target), nullptr);
+    EXPECT_EQ(out.lines, c.lines);
+  }
+}
+
+TEST(OffscreenImage, ModesThatMakeNoPictureAndSurfacesThatCannotBeMade) {
+  engine::OffscreenImageTarget target;
+  auto kept = engine::createOffscreenSurface(2, 2, engine::kFinishKeepBitmap, target, 0x00FFFFFF);
+  std::vector<uint8_t> bitmap;
+  EXPECT_EQ(engine::renderToRasterImage(kept, target, &bitmap), nullptr);
+  EXPECT_EQ(bitmap.size(), 16u);
+  auto discarded = engine::createOffscreenSurface(2, 2, engine::kFinishDiscard, target, 0);
+  EXPECT_EQ(engine::renderToRasterImage(discarded, target), nullptr);
+
+  engine::engineStatus().statusCode.clear();
+  EXPECT_EQ(engine::createOffscreenSurface(0, 5, 5, target, 0), nullptr);
+  EXPECT_FALSE(target.bitmap);
+  EXPECT_EQ(engine::engineStatus().statusCode.str(), "UPLINI");
+  engine::engineStatus().statusCode.clear();
+}
+
+// A repository that maps documents to files of a scratch folder and
+// records the check-ins.
+class FakeRepository : public platform::RepoDocService {
+ public:
+  struct Context : platform::CINetDocContext {
+    FakeRepository* repo = nullptr;
+    std::string local;
+    bool commit = true;
+    bool Exists() override { return true; }
+    void SetCheckinComment(const std::string& text) override { repo->comment = text; }
+    void SetNodeJson(const std::string&) override {}
+    void SetCommitOnClose(bool on) override { commit = on; }
+    bool Close(platform::StatusWord&) override {
+      if (commit) repo->checkins += 1;
+      return commit;
+    }
+    std::string GetPath() const override { return local; }
+    std::string GetLocalPath() const override { return local; }
+    bool Open(bool, platform::StatusWord&) override { return true; }
+  };
+  bool documentExists(const std::string&) override { return true; }
+  std::unique_ptr<platform::CINetDocContext> openDocument(const std::string& path, bool, platform::StatusWord&,
+                                                          bool) override {
+    auto c = std::make_unique<Context>();
+    c->repo = this;
+    c->local = localFolder + "/" + path.substr(path.rfind('/') + 1);
+    return c;
+  }
+  std::string localFolder;
+  std::string comment;
+  int checkins = 0;
+};
+
+TEST(OffscreenImage, SavingIntoTheRepositoryChecksInTheWrittenFile) {
+  const auto dir = testkit::testScratchFolder("zoreza-repo-");
+  FakeRepository repo;
+  repo.localFolder = dir.string();
+  platform::setRepoDocService(&repo);
+  Image image(engine::newRasterImage(2, 2, 8, 100, 2));
+  image->pixels->pixelsValid = true;
+  EXPECT_TRUE(engine::saveImageFile(*image, "eri://store/box.png", ""));
+  EXPECT_EQ(repo.comment, "Checkin from Trevalnix");
+  EXPECT_EQ(repo.checkins, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "box.png"));
+
+  // A local copy that cannot be written is never uploaded.
+  repo.localFolder = (dir / "missing").string();
+  EXPECT_FALSE(engine::saveImageFile(*image, "eri://store/box.png", "mine"));
+  EXPECT_EQ(repo.comment, "mine");
+  EXPECT_EQ(repo.checkins, 1);
+  platform::setRepoDocService(nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
