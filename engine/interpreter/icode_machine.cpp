@@ -17,20 +17,6 @@
 namespace engine {
 namespace {
 
-// Length of the instruction whose first byte is b, from the byte after it
-// (the length byte of the counted forms); 0 for a byte that starts none.
-int instructionLength(int b, int next) {
-  if (b <= 129) return 1;
-  if (b <= 134) return 2;
-  if (b <= 149) return 3;
-  if (b <= 160) return 5;
-  if (b == 161) return 7;
-  if (b <= 174) return 2 + next;
-  if (b <= 220) return 2 + (next <= 128 ? next : next - 128);
-  if (b <= 225) return 2;
-  return 0;
-}
-
 // The buffer of the page holding the position; null with the status when
 // there is none. A program page is fetched again only when the page changed
 // or its slot went to another page.
@@ -65,7 +51,7 @@ int decode(IcodeRun& r) {
   if (!buf) return -1;
   const int b = buf[offset];
   const int next = offset + 1 < kPageSize ? buf[offset + 1] : 0;
-  r.length = instructionLength(b, next);
+  r.length = icodeOperandLength(r.fl, ItemLengthMode::Icode, r.slot, offset + 1);
   if (r.length == 0 || offset + r.length > kPageSize) return failRun(r, status::CICODE), -1;
   if (b >= 221) {
     r.operands = buf + offset + 2;

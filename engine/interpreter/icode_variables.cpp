@@ -65,10 +65,12 @@ VariableCell* existingCell(IcodeRun& r, VariableWorkspace* ws, const VariableNam
   return statusBlank(r) ? cellAt(variableStoreOf(*ws), cell) : nullptr;
 }
 
-// Pops the value of the name's kind into the variable: created when missing
-// (createMode is the define flag), or with scoped only an existing one.
+// Pops the value of the name's kind into the variable. createMode is the
+// define flag: with it a missing variable is created, without it a missing
+// one is undefined. With scoped only an existing variable found by its scope
+// is written, and nothing is traced.
 void storeVariable(IcodeRun& r, VariableWorkspace* ws, const VariableName& name, int createMode,
-                   bool scoped) {
+                   bool scoped, int traceType) {
   if (name.kind == kGroupVariable) return (void)failRun(r, status::UIVTYP);
   float x = 0.0f;
   std::string text;
@@ -82,7 +84,7 @@ void storeVariable(IcodeRun& r, VariableWorkspace* ws, const VariableName& name,
   }
   if (name.kind == kNumberVariable) setNumberVariablePath(ws, name, createMode, x);
   else setStringVariablePath(ws, name, createMode, text.data(), static_cast<int>(text.size()));
-  if (statusBlank(r)) traceAssignment(ws, name, createMode ? kTraceDset : kTraceSet);
+  if (statusBlank(r)) traceAssignment(ws, name, traceType);
 }
 
 void packedVariable(IcodeRun& r, int code) {
@@ -98,7 +100,7 @@ void packedVariable(IcodeRun& r, int code) {
   if (code == 156) return pushVariable(r, ws, name, kTextVariable);
   const int32_t kind = code == 157 ? kNumberVariable : kTextVariable;
   if (name.kind != kind) return (void)failRun(r, status::UIVTYP);
-  storeVariable(r, ws, name, 0, false);
+  storeVariable(r, ws, name, 1, false, kTraceSet);
 }
 
 // The name of an instruction of several parts; false with "CICODE" when its
@@ -123,7 +125,8 @@ void namedVariable(IcodeRun& r, int code) {
   VariableWorkspace* ws = variablesOf(r);
   if (!ws) return;
   if (code == 175) return pushVariable(r, ws, name, name.kind);
-  storeVariable(r, ws, name, code == 177 ? 1 : 0, code == 179);
+  const int createMode = code == 177 ? 1 : 0;
+  storeVariable(r, ws, name, createMode, code == 179, createMode ? kTraceDset : kTraceSet);
 }
 
 // --- frame slots --------------------------------------------------------------
