@@ -415,6 +415,8 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
   if (startsWith(form, "the special forms")) {
     if (isCommand("OPTION")) return compileOptionSetting(c);
     if (isCommand("SEARCH")) return compileSearchTargets(c);
+    if (isCommand("DSETCOORD") || isCommand("SETCOORD"))
+      return compileCoordinateStore(c, start, end, isCommand("DSETCOORD"));
     return notAvailable(start);
   }
   if (startsWith(form, "coordinates(2); a single")) return compileCoordinates(c, start, end, 2, "accepted too");

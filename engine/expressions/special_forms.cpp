@@ -354,6 +354,29 @@ bool compileMixedList(IcodeCompiler& c, int start, int end, ExpressionKind kind,
   return true;
 }
 
+bool compileCoordinateStore(IcodeCompiler& c, int start, int end, bool dset) {
+  int p = start, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  if (!wordIn(p, end, a1, b1) || !wordIn(p, end, a2, b2)) return failAtColumn(status::UIDMIS, end + 1);
+  while (p <= end && isBlank(commandLineCharAt(p))) ++p;
+  if (p > end) return failAtColumn(status::UIDMIS, end + 1);
+  const char first = commandLineCharAt(a1);
+  const bool global = dset || (first != '&' && first != '.' && !hasDotOutsideBrackets(a1, b1));
+  const bool localTable = c.localTableActive;
+  if (dset) c.localTableActive = false;
+  auto store = [&](int a, int b) {
+    bool computed = false;
+    VariableName name;
+    if (!readVariableRef(a, b, computed, name)) return false;
+    if (computed)
+      return compileBracketedText(c, a, b) &&
+             emitIcodeByte(c, global ? icode::kStoreComputedText : icode::kStoreComputedNumber);
+    return emitVariableRef(c, global ? icode::kGroupStore : icode::kStoreNumber, name, a);
+  };
+  const bool done = parseExpressionOfKind(c, p, end, kCoordinate) && store(a2, b2) && store(a1, b1);
+  c.localTableActive = localTable;
+  return done;
+}
+
 bool compileCommandNameList(IcodeCompiler& c, int start, int end) {
   int p = start, a = 0, b = 0;
   while (wordIn(p, end, a, b)) {

@@ -71,6 +71,10 @@ namespace engine {
 // TRACe and JOUrnal: ALL, IL, EXCept or command words, from the parse position.
 [[nodiscard]] bool compileCommandNameList(IcodeCompiler& c, int start, int end);
 
+// DSETCoord and SETCoord: two target variables, then a coordinate whose two
+// values are stored into them (the second target first).
+[[nodiscard]] bool compileCoordinateStore(IcodeCompiler& c, int start, int end, bool dset);
+
 // Leading arguments read word by word.
 [[nodiscard]] bool compileDictionaryWords(IcodeCompiler& c, int start, int end);
 [[nodiscard]] bool compileJournalWords(IcodeCompiler& c, int start, int end);

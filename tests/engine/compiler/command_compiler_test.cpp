@@ -80,6 +80,9 @@ TEST_F(CompilerFixture, LinesCompileToTheirCode) {
       // A registered #-name: the line is compiled again after its registration.
       {"PRINT #ABC$", cat({{10}, text(169, "ABC$"), op(833), op(834), {131, 201}, command("PRINT")})},
       {"SET A=1", cat({{10, 157}, {251, 164, 179, 73}})},  // SET has no command code
+      // A "(non-empty)" leading argument may be left out; ZOOm takes one or two points.
+      {"ZOOM", command("ZOOM")},
+      {"ZOOM 1,2", cat({{10, 11}, command("ZOOM")})},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(compile(k.line), "") << k.line;
@@ -101,12 +104,23 @@ TEST_F(CompilerFixture, ErrorsWithTheirColumns) {
       {"ARROW 5", "UIKNAM", 7},             // a command without a leading argument
       {"CUT 1 2 3", "UIDSUR", 7},
       {"IF A", "UITUSE", 4},                // block statements are not compiled
+      {"ZOOM 1,2 3,4 5,6", "UIDSUR", 17},
+      {"DSETCOORD A", "UIDMIS", 12},        // two targets and a coordinate
   };
   for (const Case& k : cases) {
     EXPECT_EQ(compile(k.line), k.status) << k.line;
     EXPECT_EQ(engineGlobals().errorColumn, k.column) << k.line;
     EXPECT_TRUE(out.empty()) << k.line;
   }
+}
+
+TEST_F(CompilerFixture, CoordinateStoresTheSecondTargetFirst) {
+  EXPECT_EQ(compile("DSETCOORD A B 1,2"), "");
+  const Bytes bytes = code();
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes[0], 10);
+  EXPECT_EQ(bytes[1], 11);
+  EXPECT_EQ(bytes[2], icode::kGroupStore);  // DSETCoord stores as a workspace variable
 }
 
 TEST_F(CompilerFixture, RadiusThatDoesNotFitIsTheImpliedDrawingCommand) {
