@@ -25,27 +25,13 @@ namespace engine {
 
 namespace {
 
-struct ItemFree {
-  void operator()(ImageItem* image) const {
-    Item* p = image;
-    freeItem(&p);
-  }
-};
-using OwnedImage = std::unique_ptr<ImageItem, ItemFree>;
+using OwnedImage = ItemPtrOf<ImageItem>;
 
 // Moves a decoded picture into an image's data; the picture's size must be
 // the image's.
 bool takePicture(DecodedPicture& pic, ImagePixels& p) {
   if (pic.width != p.width || pic.height != p.height) return false;
-  p.bitsPerPixel = pic.bitsPerPixel;
-  p.colourModel = pic.colourModel;
-  p.bytesPerRow = pic.bytesPerRow;
-  p.pixels = std::move(pic.pixels);
-  if (!pic.palette.empty()) {
-    p.palette = takePalette(static_cast<int32_t>(pic.palette.size()));
-    p.palette->entries = std::move(pic.palette);
-  }
-  p.pixelsValid = true;
+  adoptDecodedPixels(pic, p);
   return true;
 }
 

@@ -388,9 +388,13 @@ void decodeStoredImage(ImagePixels& image, platform::StatusWord& status) {
   }
   image.width = pic.width;
   image.height = pic.height;
+  image.photometric = pic.photometric;
+  adoptDecodedPixels(pic, image);
+}
+
+void adoptDecodedPixels(DecodedPicture& pic, ImagePixels& image) {
   image.bitsPerPixel = pic.bitsPerPixel;
   image.colourModel = pic.colourModel;
-  image.photometric = pic.photometric;
   image.bytesPerRow = pic.bytesPerRow;
   image.pixels = std::move(pic.pixels);
   if (!pic.palette.empty()) {

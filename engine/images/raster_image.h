@@ -166,6 +166,11 @@ void freeImageData(ImagePixels& image);
 // picture of another size than a picture that has one.
 void decodeStoredImage(ImagePixels& image, platform::StatusWord& status);
 
+// Moves a decoded picture's rows, depth, colour model and palette into the
+// image's data and marks them valid; size and photometric are the caller's.
+struct DecodedPicture;
+void adoptDecodedPixels(DecodedPicture& pic, ImagePixels& image);
+
 // The four corners of an image from its placement, size and resolution:
 // bottom-left, bottom-right, top-left, top-right.
 void computeImageCorners(ImageItem& image);

@@ -14,20 +14,14 @@
 #include "platform/status_codes.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
+#include "tests/engine/images/released_image.h"
 
 namespace {
 
 using engine::ImageItem;
 using engine::ImagePixels;
 
-struct ItemFree {
-  void operator()(ImageItem* image) const {
-    engine::releaseImageReference(*image);
-    engine::Item* p = image;
-    engine::freeItem(&p);
-  }
-};
-using Image = std::unique_ptr<ImageItem, ItemFree>;
+using Image = imagetest::ReleasedImage;
 
 class PictureFiles : public ::testing::Test {
  protected:

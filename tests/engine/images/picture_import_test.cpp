@@ -14,19 +14,13 @@
 #include "engine/images/raster_image.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
+#include "tests/engine/images/released_image.h"
 
 namespace {
 
 using engine::ImageItem;
 
-struct ItemFree {
-  void operator()(ImageItem* image) const {
-    engine::releaseImageReference(*image);
-    engine::Item* p = image;
-    engine::freeItem(&p);
-  }
-};
-using Image = std::unique_ptr<ImageItem, ItemFree>;
+using Image = imagetest::ReleasedImage;
 
 TEST(PictureKind, NamesAreTestedForContainmentInOrder) {
   const struct { const char* name; int kind; } cases[] = {

@@ -12,13 +12,7 @@ namespace {
 
 using engine::ImageItem;
 
-struct ItemFree {
-  void operator()(ImageItem* image) const {
-    engine::Item* p = image;
-    engine::freeItem(&p);
-  }
-};
-using Image = std::unique_ptr<ImageItem, ItemFree>;
+using Image = engine::ItemPtrOf<ImageItem>;
 
 TEST(RasterImage, NewImageHasZeroedRowsAndItsColourModel) {
   Image image(engine::newRasterImage(10, 3, 1, 100, 0));

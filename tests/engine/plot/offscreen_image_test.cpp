@@ -18,13 +18,7 @@ namespace {
 
 using engine::ImageItem;
 
-struct ItemFree {
-  void operator()(ImageItem* image) const {
-    engine::Item* p = image;
-    engine::freeItem(&p);
-  }
-};
-using Image = std::unique_ptr<ImageItem, ItemFree>;
+using Image = engine::ItemPtrOf<ImageItem>;
 
 struct Lines : engine::TextLineSink {
   std::vector<std::string> lines;
