@@ -41,14 +41,6 @@ float runWidth(const FontMetrics* font, float spacing, std::string_view run, flo
   return textWidthInFont(*font, spacing, bytes, scale);
 }
 
-size_t findLineBreak(std::string_view text, size_t from) {
-  for (size_t i = from; i + 4 <= text.size(); ++i)
-    if (text[i] == '{' && std::toupper(static_cast<unsigned char>(text[i + 1])) == 'N' &&
-        std::toupper(static_cast<unsigned char>(text[i + 2])) == 'L' && text[i + 3] == '}')
-      return i;
-  return std::string_view::npos;
-}
-
 void emitTextPiece(std::string_view piece, float advance, float raise, float scale, float extraSlant,
                    const TextLineContext& line) {
   if (piece.empty()) return;

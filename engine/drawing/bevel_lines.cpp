@@ -38,17 +38,6 @@ Item* offsetCopy(EngineContext* workspace, const Item* list, int16_t type, float
 
 }  // namespace
 
-float boardCaliper(EngineContext* workspace, int board) {
-  if (!workspace) return 0.0f;
-  char name[40];
-  if (board > 0)
-    std::snprintf(name, sizeof name, "DB%d.BOARD.CAL", board);
-  else
-    std::snprintf(name, sizeof name, "CAL");
-  float caliper = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, caliper) != 1) return 0.0f;
-  return caliper;
-}
 
 void reverseItemList(Item** list) {
   Item* reversed = nullptr;

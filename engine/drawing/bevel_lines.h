@@ -6,6 +6,7 @@
 // the offset the angle gives for the board's calliper. Offset lines of bevels
 // and of V-notch and RECOMP types are finished here: typed by the loop they
 // lie on and extended at their end by half the offset.
+#include "engine/drawing/line_type_patterns.h"
 #include "engine/base/item.h"
 #include "engine/drawing/pattern_chain.h"
 
@@ -18,10 +19,6 @@ constexpr int16_t kBevelOffsetType = 19;
 constexpr int16_t kRecompOffsetType = 206;
 constexpr int16_t kOuterLoopOffsetType = 300;
 constexpr int16_t kInnerLoopOffsetType = 301;
-
-// The calliper of design record `board` ("DB<board>.BOARD.CAL"), or of the
-// current design ("CAL") for 0 and below; 0 when missing.
-float boardCaliper(EngineContext* workspace, int board);
 
 // Changes the type of the bevel item list to its base line and returns its
 // new offset lines (null when the offset is 0: the list then keeps its bevel

@@ -488,16 +488,22 @@ void buildLineTypePattern(EngineContext* workspace, int n, LineTypeEntry& e) {
   }
 }
 
-void applyBoardCaliper(EngineContext* workspace, int board, LineTypeEntry& e) {
-  if (!workspace) return;
-  VariableWorkspace* vars = &workspace->variables.store;
+float boardCaliper(EngineContext* workspace, int board) {
+  if (!workspace) return 0.0f;
   char name[40];
   if (board > 0)
     std::snprintf(name, sizeof name, "DB%d.BOARD.CAL", board);
   else
     std::snprintf(name, sizeof name, "CAL");
   float caliper = 0.0f;
-  if (getNumberVariable(vars, name, caliper) != 1 || !(caliper > 0.0f)) return;
+  if (getNumberVariable(&workspace->variables.store, name, caliper) != 1) return 0.0f;
+  return caliper;
+}
+
+void applyBoardCaliper(EngineContext* workspace, int board, LineTypeEntry& e) {
+  const float caliper = boardCaliper(workspace, board);
+  if (!(caliper > 0.0f)) return;
+  VariableWorkspace* vars = &workspace->variables.store;
   const float t = caliper * workspaceUnitScale(*vars);
   float d = 0.0f;
   if (e.kind == LineTypeKind::VNotch) {

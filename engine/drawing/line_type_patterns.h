@@ -25,6 +25,9 @@ void buildLineTypePattern(EngineContext* workspace, int n, LineTypeEntry& entry)
 // index board ("DB<board>.BOARD.CAL" for an index above 0, else "CAL"),
 // moving the prototype's piece to it. Nothing changes when the calliper is
 // missing or not positive.
+// The calliper of design record `board` ("DB<board>.BOARD.CAL"), or of the
+// current design ("CAL") for 0 and below; 0 when missing.
+float boardCaliper(EngineContext* workspace, int board);
 void applyBoardCaliper(EngineContext* workspace, int board, LineTypeEntry& entry);
 
 // The entry of the code (as findLineType); for a canvas and a V-notch or

@@ -31,14 +31,6 @@ float kerning(const FontMetrics& font, unsigned char first, unsigned char second
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Where the next "{NL}" (any case) starts, or npos.
-size_t findLineBreak(std::string_view text, size_t from) {
-  for (size_t i = from; i + 4 <= text.size(); ++i)
-    if (text[i] == '{' && std::toupper(static_cast<unsigned char>(text[i + 1])) == 'N' &&
-        std::toupper(static_cast<unsigned char>(text[i + 2])) == 'L' && text[i + 3] == '}')
-      return i;
-  return std::string_view::npos;
-}
 
 // The width of plain text at size 1: in the font, or one unit per character.
 float plainWidth(const FontMetrics* font, float spacing, std::string_view text) {
@@ -156,6 +148,14 @@ void measureText(const FontMetrics* font, float spacing, std::string_view text, 
 void applyTextExpand(TextPlacement& block, float expand) {
   if (expand == 1.0f) return;
   block.width = (block.width - kFontAllowance * block.size) * expand + kFontAllowance * block.size;
+}
+
+size_t findLineBreak(std::string_view text, size_t from) {
+  for (size_t i = from; i + 4 <= text.size(); ++i)
+    if (text[i] == '{' && std::toupper(static_cast<unsigned char>(text[i + 1])) == 'N' &&
+        std::toupper(static_cast<unsigned char>(text[i + 2])) == 'L' && text[i + 3] == '}')
+      return i;
+  return std::string_view::npos;
 }
 
 }  // namespace engine

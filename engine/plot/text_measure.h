@@ -42,4 +42,7 @@ void measureText(const FontMetrics* font, float spacing, std::string_view text, 
 // width = (width - 0.53 size) * e + 0.53 size.
 void applyTextExpand(TextPlacement& block, float expand);
 
+// Where the next "{NL}" line break (any case) starts, from `from`, or npos.
+size_t findLineBreak(std::string_view text, size_t from);
+
 }  // namespace engine
