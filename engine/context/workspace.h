@@ -94,6 +94,22 @@ struct StoredCommandLine {
   int32_t group = 0;        // its undo group, from 1; 0 before the first group
 };
 
+// What loading a file left in a workspace (engine/workspace/workspace_load).
+struct WorkspaceLoadState {
+  // 1 native workspace, 2 old-format workspace, 3 EPSF, 4 DXF, 5 DDES,
+  // 6 the older product format, 7 HPGL, 10 ELCEDE, 11 DDES3, 14 DWG/DXF.
+  int16_t fileKind = 0;
+  int16_t formatKind = 0;       // the file header's format level
+  uint16_t formatVersion = 0;   // and version
+  uint8_t hasDesign = 0;        // the root section is set
+  uint8_t foldState = 0;        // 2 after the folded section was read
+  uint8_t rerunPending = 0;     // stored commands to be run again after loading
+  int16_t loadCount = 0;        // times the file was read into this workspace
+  int16_t loadOrder = 0;        // scratch: position in an include list
+  int16_t addedByInclude = 0;   // workspaces its reading added to the chain
+  SectionCursor baseSection;    // the section a reset returns to
+};
+
 // A workspace kind: opened for external sections (destroyed when its last
 // section reference goes).
 constexpr int16_t kExternalWorkspaceKind = 2;
@@ -166,6 +182,7 @@ struct EngineContext {
   // Set while the design is rebuilt by the program that generates it: text
   // placement then works round what does not fit instead of failing.
   uint8_t rebuilding = 0;
+  WorkspaceLoadState load;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -74,6 +74,8 @@ void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
   runCompiled(g, code);
 }
 
+void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCompiled(g, code); }
+
 void installStatementServices() { icodeServices().compileAndRunText = &compileAndRunText; }
 
 void executeParsedCommand(char& result) {

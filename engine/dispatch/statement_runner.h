@@ -9,6 +9,7 @@
 // running programs, block statements and macro calls are left to the
 // interpreter loop that reads program files.
 #include <string_view>
+#include <vector>
 
 #include "engine/session/engine_globals.h"
 
@@ -28,6 +29,10 @@ void executeCommandText(std::string_view text);
 // command code or its end. Installed as the machine's service for texts that
 // are compiled while it runs.
 void compileAndRunText(EngineGlobals& g, std::string_view text, int kind);
+
+// Runs compiled code (at most one page) from a scratch page with the I-code
+// machine, up to its command code or its end.
+void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code);
 
 // Installs compileAndRunText into the I-code machine's services.
 void installStatementServices();

@@ -11,6 +11,8 @@ namespace {
 inline constexpr int kFunctionCount = 340;
 inline constexpr int kOptionCount = 296;
 inline constexpr int kCommandCount = 392;
+inline constexpr int kCenterOptionOpcode = 69;
+inline constexpr int16_t kCenterOption = 28;
 
 struct OpcodeInverses {
   std::array<int16_t, kOpcodeCount> functions;
@@ -33,6 +35,8 @@ OpcodeInverses buildInverses() {
   OpcodeInverses t{};
   invert(t.functions, 0, kFunctionCount, 1);
   invert(t.options, kOptionEntryBase, kOptionCount, 1);
+  // CENter and CENtre share opcode 69; I-code written with it means CENter.
+  t.options[kCenterOptionOpcode] = kCenterOption;
   invert(t.commands, kCommandEntryBase, kCommandCount, 3);
   return t;
 }

@@ -4,7 +4,8 @@
 // once, on first use, by walking each table in increasing code order, so that
 // where two codes share an opcode the later code wins (opcode 38 runs
 // function 49, not 48). Entries without an opcode are skipped, and so are
-// commands whose opcode would be 2 or less.
+// commands whose opcode would be 2 or less. One tie is fixed the other way:
+// option opcode 69 reads back as CENter (28), not CENtre (29).
 #include <cstdint>
 
 namespace engine::icode {

@@ -9,6 +9,7 @@
 #include "engine/commands/option_groups.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/diemaking/builtin_names.h"
+#include "engine/files/interpreter_reset.h"
 #include "engine/drawing/line_types.h"
 #include "engine/files/item_stream.h"
 #include "engine/filters/filter_options.h"
@@ -97,6 +98,7 @@ bool startEngine(std::string& message) {
     message = kNoGuiRoot;
     return false;
   }
+  resetInterpreterTables();
   resetEngineState();
   message = displayCapabilitiesMessage();
   setCommandLine("EXE INITFILE");

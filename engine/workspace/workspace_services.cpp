@@ -133,7 +133,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48376, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 48560, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -162,6 +162,10 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->storedCommandGroups = source->storedCommandGroups;
   destination->storedTextLines = source->storedTextLines;
   destination->rebuilding = source->rebuilding;
+  // What the file was; the clone's tree starts empty, so it holds no design.
+  destination->load = source->load;
+  destination->load.hasDesign = 0;
+  destination->load.baseSection = SectionCursor{};
 }
 
 }  // namespace engine

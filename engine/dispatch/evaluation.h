@@ -1,0 +1,66 @@
+#pragma once
+// Evaluating a command-language expression without running a statement: the
+// user interface's value fields and keypad, built-in functions and commands
+// that evaluate stored expressions, and small compiled snippets. Each entry
+// puts the text into the command line, compiles and runs it as an expression
+// of one kind and hands back the value, or the message of the error; the
+// status is always blank afterwards, so an evaluation never leaves an error
+// for the next statement.
+//
+// The snapshot holds the evaluation state a program waiting in the middle of
+// a statement depends on; the locked entries save it before they evaluate
+// and put it back afterwards.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+
+inline constexpr int kNumberExpressionKind = 350;
+inline constexpr int kLogicalExpressionKind = 348;
+inline constexpr int kTextValueKind = 345;
+
+// The answer of evalKeypadText after an error.
+inline constexpr int kKeypadError = 2;
+
+// The number, or 0 with the error's message (empty on success).
+float evalNumberExpression(std::string_view text, std::string& message);
+// 0 with the text in result, or 1 with the error's message.
+int evalStringExpression(std::string_view text, std::string& result, std::string& message);
+// The logical value as a whole number (truncated toward zero), or 2 with
+// the error's message.
+int evalKeypadText(std::string_view text, std::string& message);
+// Runs compiled I-code bytes; the first number-stack entry afterwards, 0 for
+// length 0. Code that does not fit one I-code page is refused with "UITBUF"
+// (in message form: the answer 0) and never run past the page.
+float runIcodeSnippet(const std::uint8_t* bytes, std::size_t length);
+
+// The evaluation state of the global block.
+struct EvalSnapshot {
+  int16_t numberCount = 0;
+  int16_t numberMark = 0;
+  int16_t textMark = 0;
+  std::array<float, kNumberStackSize + 1> numbers{};
+  int16_t textCount = 0;
+  std::array<char, kParameterCharCount> chars{};
+  std::array<int16_t, kTextBoundCount + 2> textBounds{};
+  int16_t referenceCount = 0;
+  std::array<VariableName, kMaxNameSlots> references{};
+  int16_t programLevel = 0;
+  int16_t currentOpcode = 0;
+  OptionPresentSet present;
+  CommandCode commandCode = kNoCommand;
+  int16_t lineLength = 0;
+  std::array<char, kCommandLineSize + 1> line{};
+};
+
+// Counts 0, areas cleared, command code 392.
+void initEvalSnapshot(EvalSnapshot& snapshot);
+void saveEvalState(EvalSnapshot& snapshot);
+void restoreEvalState(const EvalSnapshot& snapshot);
+
+}  // namespace engine

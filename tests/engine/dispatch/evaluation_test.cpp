@@ -1,0 +1,109 @@
+// Expression entry points: a value or the error's message, a blank status
+// afterwards, and a snapshot that keeps a waiting program's state.
+#include "engine/dispatch/evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/commands/parsed_command.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/files/file_layer.h"
+#include "engine/session/messages.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+struct EvaluationFixture : ::testing::Test {
+  void SetUp() override {
+    installStatementServices();
+    engineGlobals().statusCode.clear();
+    engineGlobals().pendingStatusCode.clear();
+  }
+  void TearDown() override { engineGlobals().statusCode.clear(); }
+};
+
+// The expressions here need no built-in function: those are installed by
+// the layer above, and their own tests cover them.
+TEST_F(EvaluationFixture, NumberExpression) {
+  std::string message = "old";
+  EXPECT_FLOAT_EQ(evalNumberExpression("7", message), 7.0f);
+  EXPECT_EQ(message, "");
+  EXPECT_FLOAT_EQ(evalNumberExpression("(2.5)", message), 2.5f);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+}
+
+TEST_F(EvaluationFixture, ErrorGivesItsMessageAndABlankStatus) {
+  std::string message;
+  EXPECT_FLOAT_EQ(evalNumberExpression("1,,", message), 0.0f);
+  EXPECT_NE(message, "");
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+  EXPECT_EQ(evalKeypadText("1,,", message), kKeypadError);
+  EXPECT_NE(message, "");
+  std::string result = "old";
+  EXPECT_EQ(evalStringExpression("1,,", result, message), 1);
+  EXPECT_EQ(result, "");
+  EXPECT_NE(message, "");
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+}
+
+TEST_F(EvaluationFixture, KeypadAndTextForms) {
+  std::string message;
+  EXPECT_EQ(evalKeypadText("1", message), 1);
+  EXPECT_EQ(message, "");
+  std::string result;
+  EXPECT_EQ(evalStringExpression("\"ABCD\"", result, message), 0);
+  EXPECT_EQ(result, "ABCD");
+  EXPECT_EQ(message, "");
+}
+
+TEST_F(EvaluationFixture, OverlongInputIsRefusedWithoutRunning) {
+  std::string message;
+  std::string expected;
+  getMessageText(engineGlobals(), std::string_view("UITBUF"), expected);
+  const std::string text(kCommandLineSize, '1');
+  EXPECT_FLOAT_EQ(evalNumberExpression(text, message), 0.0f);
+  EXPECT_EQ(message, expected);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+  std::string result;
+  EXPECT_EQ(evalStringExpression(text, result, message), 1);
+  EXPECT_EQ(evalKeypadText(text, message), kKeypadError);
+  // A snippet longer than a page never runs past it.
+  const std::vector<std::uint8_t> big(kPageSize + 1, 0);
+  EXPECT_FLOAT_EQ(runIcodeSnippet(big.data(), big.size()), 0.0f);
+  EXPECT_EQ(engineGlobals().statusCode, status::UITBUF);
+  engineGlobals().statusCode.clear();
+  EXPECT_FLOAT_EQ(runIcodeSnippet(nullptr, 0), 0.0f);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+}
+
+TEST_F(EvaluationFixture, SnapshotKeepsAWaitingStatement) {
+  EngineGlobals& g = engineGlobals();
+  clearCommandState(g);
+  ASSERT_TRUE(pushNumber(g, 42.0f));
+  g.commandCode = 17;
+  g.parsed.present.set(5);
+  const std::string line = "MOVE BY 1,2";
+  g.lineLength = static_cast<int16_t>(line.size());
+  std::copy(line.begin(), line.end(), g.commandLine.begin() + 1);
+  EvalSnapshot snapshot;
+  initEvalSnapshot(snapshot);
+  EXPECT_EQ(snapshot.commandCode, kNoCommand);
+  saveEvalState(snapshot);
+  std::string message;
+  EXPECT_FLOAT_EQ(evalNumberExpression("2.5", message), 2.5f);
+  EXPECT_EQ(g.parsed.numberCount, 1);
+  restoreEvalState(snapshot);
+  EXPECT_EQ(g.parsed.numberCount, 1);
+  EXPECT_FLOAT_EQ(g.parsed.numbers[1], 42.0f);
+  EXPECT_EQ(g.commandCode, 17);
+  EXPECT_TRUE(g.parsed.present.test(5));
+  EXPECT_EQ(std::string(g.commandLine.data() + 1, static_cast<std::size_t>(g.lineLength)), line);
+  clearCommandState(g);
+  g.commandCode = kNoCommand;
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,233 @@
+// Loading a file as a design: the reader chosen by the file, the steps after
+// the read, the codes a failed open is told as, and that nothing a file
+// holds ever runs while it loads.
+#include "engine/workspace/workspace_load.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/file_text_guard.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/files/file_layer.h"
+#include "engine/parser/keywords.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
+#include "platform/status_codes.h"
+#include "testkit/design_writer.h"
+#include "testkit/memory_stream.h"
+#include "testkit/scratch_folder.h"
+
+namespace {
+
+using engine::engineStatus;
+
+class WorkspaceLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::resetReaderGlobals();
+    engineStatus().statusCode.clear();
+    engineStatus().pendingStatusCode.clear();
+    engine::constructWorkspace(&workspace);
+  }
+  void TearDown() override {
+    engine::releaseWorkspace(&workspace);
+    engine::resetReaderGlobals();
+    engineStatus().statusCode.clear();
+    engineStatus().pendingStatusCode.clear();
+  }
+
+  static testkit::DesignWriter oneLine() {
+    testkit::DesignWriter d("TOP");
+    d.number(100);
+    d.items().moveTo(0, 0).lineTo(1, 0);
+    return d;
+  }
+
+  // Loads the bytes as "design.xrq" into the workspace; the status.
+  std::string load(std::vector<std::uint8_t> bytes, bool storedCommands = false) {
+    testkit::ReadOnlyPageStream stream(std::move(bytes));
+    engine::WorkspaceLoadRequest request;
+    request.fileName = "design.xrq";
+    request.stream = &stream;
+    request.runStoredCommands = storedCommands;
+    loaded = engine::loadWorkspaceFile(&workspace, request, result);
+    return engineStatus().statusCode.trimmed();
+  }
+
+  engine::EngineContext workspace;
+  engine::WorkspaceLoadResult result;
+  engine::EngineContext* loaded = nullptr;
+};
+
+TEST_F(WorkspaceLoadTest, NativeFileBecomesTheWorkspaceDesign) {
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine())), "");
+  EXPECT_EQ(loaded, &workspace);
+  ASSERT_NE(workspace.root, nullptr);
+  EXPECT_EQ(workspace.load.fileKind, 1);
+  EXPECT_EQ(workspace.load.hasDesign, 1);
+  EXPECT_EQ(workspace.load.loadCount, 1);
+  EXPECT_EQ(workspace.currentSection.section, workspace.root);
+  EXPECT_EQ(workspace.load.baseSection.section, workspace.root);
+  EXPECT_EQ(workspace.fileTitle, "design.xrq");
+  EXPECT_EQ(result.resultCode, 0);
+}
+
+TEST_F(WorkspaceLoadTest, UnitVariableSetsFactorAndTolerance) {
+  struct Case {
+    std::vector<testkit::SectionSpec> more;
+    float factor;
+    float tolerance;
+  };
+  const std::vector<Case> cases = {
+      {{testkit::variablesSection({testkit::textVariable("UNI$", "INCH")})}, 25.4f, 0.005f / 25.4f},
+      {{testkit::variablesSection({testkit::textVariable("UNI$", "MM")})}, 1.0f, 0.005f},
+      // The steps give a design without "UNI$" the metric factors.
+      {{}, 1.0f, 0.005f},
+  };
+  for (const Case& c : cases) {
+    workspace.unitFactor = 7.0f;
+    ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), c.more)), "");
+    EXPECT_FLOAT_EQ(workspace.unitFactor, c.factor);
+    EXPECT_FLOAT_EQ(workspace.tolerance, c.tolerance);
+  }
+}
+
+// Opening a design must never run anything on this computer: a stored
+// command line that would start a process is kept as text and nothing starts.
+TEST_F(WorkspaceLoadTest, StoredDoCommandIsKeptAndStartsNothing) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-load-");
+  const std::filesystem::path marker = dir / "ran";
+  const std::string command = "DO \"touch " + marker.string() + "\"";
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(
+                     oneLine(), {testkit::storedCommandsSection({{1, command}, {1, "DO touch " + marker.string()}}),
+                                 testkit::storedTextSection({command})}),
+                 true),
+            "");
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  std::vector<std::string> kept;
+  for (const auto& line : workspace.storedCommands) kept.push_back(line.text);
+  EXPECT_FALSE(kept.empty());
+  for (const auto& text : kept) EXPECT_EQ(text.rfind("DO", 0), 0u) << text;
+  EXPECT_EQ(workspace.load.rerunPending, 1);
+  EXPECT_TRUE(engine::processStartAllowed());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(WorkspaceLoadTest, ProcessStartsAreRefusedWhileFileTextCanRun) {
+  EXPECT_TRUE(engine::checkProcessStartAllowed(engineStatus()));
+  {
+    engine::FileTextScope outer;
+    engine::FileTextScope inner;
+    EXPECT_FALSE(engine::checkProcessStartAllowed(engineStatus()));
+    EXPECT_EQ(engineStatus().statusCode, status::UICLNK);
+  }
+  engineStatus().statusCode.clear();
+  EXPECT_TRUE(engine::checkProcessStartAllowed(engineStatus()));
+}
+
+TEST_F(WorkspaceLoadTest, StoredTextFileSetsRerunAndANewLoadDropsIt) {
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::storedTextSection({"MOVE"})}), true), "");
+  EXPECT_EQ(workspace.load.rerunPending, 1);
+  EXPECT_EQ(result.resultCode, 0);
+  // Without the stored commands asked for, nothing is read, and nothing of
+  // the previous design is kept or pending.
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::storedTextSection({"MOVE"})}), false), "");
+  EXPECT_EQ(workspace.load.rerunPending, 0);
+  EXPECT_TRUE(workspace.storedTextLines.empty());
+}
+
+TEST_F(WorkspaceLoadTest, FailedTextSectionLineGivesResultFiveAndBlankStatus) {
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::storedTextSection({"NOSUCHCMD 1"})}), true), "");
+  EXPECT_EQ(result.resultCode, engine::kLoadTextSectionFailed);
+  EXPECT_NE(result.messageText.find("NOSUCHCMD 1"), std::string::npos);
+  EXPECT_EQ(workspace.load.rerunPending, 0);
+}
+
+TEST_F(WorkspaceLoadTest, OpenFailuresAreMappedToWhatTheCallerIsTold) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"UIFWSP", "AWSPCE"}, {"FTYPE2", "AWSPCE"}, {"FTYPE3", "DRISYS"}, {"FTYPE4", "DRISYS"},
+      {"FTYPE5", "DRISYS"}, {"FTYPE6", "DRISYS"}, {"FTYPE7", "DRISYS"}, {"FTYPE8", "DRISYS"},
+      {"FTYPEA", "DRISYS"}, {"FTYPEB", "DRISYS"}, {"FTYPED", "DRISYS"}, {"FTYPEC", "DRISYS"},
+      {"FTYPEE", "FTYPEE"}, {"UFANEX", "UFANEX"}, {"NICODE", "NICODE"},
+  };
+  for (const auto& [from, to] : cases) {
+    engineStatus().statusCode.set(from);
+    engine::mapOpenFailure();
+    EXPECT_EQ(engineStatus().statusCode.trimmed(), to) << from;
+  }
+}
+
+TEST_F(WorkspaceLoadTest, CorruptFileIsRefusedAndLeavesNoDesign) {
+  std::vector<std::uint8_t> bytes(3000, 0xA5);
+  EXPECT_NE(load(std::move(bytes)), "");
+  EXPECT_EQ(loaded, nullptr);
+  EXPECT_EQ(workspace.root, nullptr);
+  EXPECT_EQ(workspace.load.hasDesign, 0);
+}
+
+TEST_F(WorkspaceLoadTest, MissingFileInTheChainIsFreedAndAnswersNull) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-load-");
+  const std::string missing = (dir / "nothere.xrq").string();
+  engine::WorkspaceLoadRequest request;
+  request.fileName = missing;
+  request.kind = engine::kLoadIntoChain;
+  EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), nullptr);
+  EXPECT_EQ(engineStatus().statusCode, status::UFANEX);
+  EXPECT_EQ(workspace.nextWorkspace, nullptr);
+  engineStatus().statusCode.clear();
+  EXPECT_EQ(engine::openRelatedWorkspace(&workspace, missing, false), nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(workspace.nextWorkspace, nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(WorkspaceLoadTest, ForeignThreeDNamesHaveNoReaderHere) {
+  EXPECT_TRUE(engine::isForeign3DFileName("C:\\parts\\box.STP"));
+  EXPECT_TRUE(engine::isForeign3DFileName("box.catpart"));
+  EXPECT_FALSE(engine::isForeign3DFileName("box.xrq"));
+  EXPECT_FALSE(engine::isForeign3DFileName("dir.stp/box"));
+  engine::WorkspaceLoadRequest request;
+  request.fileName = "box.wrl";
+  EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), nullptr);
+  EXPECT_EQ(engineStatus().statusCode, status::DRISYS);
+}
+
+TEST(RestoredMessage, TextsByFileKind) {
+  EXPECT_EQ(engine::restoredMessage(1, 0), " Workspace restored.");
+  EXPECT_EQ(engine::restoredMessage(1, 1), "Workspace restored with 1 embedded oneup");
+  EXPECT_EQ(engine::restoredMessage(1, 3), "Workspace restored with 3 embedded oneups");
+  EXPECT_EQ(engine::restoredMessage(2, 0), "  Old format workspace restored.");
+  EXPECT_EQ(engine::restoredMessage(3, 0), "  EPSF file restored.");
+  EXPECT_EQ(engine::restoredMessage(4, 0), "  DXF file restored.");
+  EXPECT_EQ(engine::restoredMessage(5, 0), "  DDES file restored.");
+  EXPECT_EQ(engine::restoredMessage(6, 0), "  TREVAN file restored.");
+  EXPECT_EQ(engine::restoredMessage(7, 0), "  HPGL file restored.");
+  EXPECT_EQ(engine::restoredMessage(10, 0), "  ELCEDE file restored.");
+  EXPECT_EQ(engine::restoredMessage(11, 0), "  DDES3 file restored.");
+  EXPECT_EQ(engine::restoredMessage(14, 0), "  DWG/DXF file restored.");
+  EXPECT_EQ(engine::restoredMessage(8, 0), "");
+  EXPECT_EQ(engine::restoredMessage(12, 0), "");
+}
+
+TEST(EndOfFileStatus, MovesToPending) {
+  engineStatus().statusCode.set(status::UIFEOF);
+  engine::moveEndOfFileStatus();
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(engineStatus().pendingStatusCode, status::UIFEOF);
+  engineStatus().pendingStatusCode.clear();
+  engineStatus().statusCode.set(status::UFANEX);
+  engine::moveEndOfFileStatus();
+  EXPECT_EQ(engineStatus().statusCode, status::UFANEX);
+  EXPECT_TRUE(engineStatus().pendingStatusCode.isBlank());
+  engineStatus().statusCode.clear();
+  int code = 7;
+  EXPECT_EQ(engine::setIntToOne(&code), &code);
+  EXPECT_EQ(code, 1);
+}
+
+}  // namespace
