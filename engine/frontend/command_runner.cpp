@@ -103,6 +103,8 @@ void takeEngineErrorCode() {
 
 const StatusBuffer& engineLastErrorCode() { return lastError(); }
 
+void clearEngineLastError() { lastError()[0] = ' '; }
+
 int engineRunStartupCommand() {
   EngineContext workspace;
   constructWorkspace(&workspace);

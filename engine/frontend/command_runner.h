@@ -29,6 +29,8 @@ int engineRunCommand(EngineContext* workspace, EngineView* view, void* owner, st
 void takeEngineErrorCode();
 // The last-error buffer.
 const StatusBuffer& engineLastErrorCode();
+// Blanks its first letter: the call's code counts as success.
+void clearEngineLastError();
 
 // Runs "EXE TRVNIXSTARTUP" on a temporary workspace and view; 1 when it ran
 // without error.

@@ -1,7 +1,8 @@
 // The program's entry point. Until the application shell and its windows
 // exist, the program runs what the built engine can do from the command line:
-// it restores a native design file and prints the sections and items the
-// engine holds for it.
+// it starts the engine, loads a native design file through the engine's load
+// entry and prints the sections and items the engine holds for it.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,10 +14,15 @@
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/frontend/engine_start.h"
+#include "engine/frontend/load_entry.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/messages.h"
 #include "engine/variables/builtin_variables.h"
+#include "engine/workspace/workspace_load.h"
 #include "platform/file_unit.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
 
 namespace {
@@ -126,19 +132,25 @@ std::string refusalText(const platform::StatusWord& status) {
   return platform::escapeControlChars(text);
 }
 
+// Loads the design through the engine's load entry, as a document open does,
+// and lists what the engine holds for it.
 int showDesign(const std::string& path) {
   engine::EngineContext workspace;
   engine::constructWorkspace(&workspace);
-  engine::FileLayer& fl = engine::engineFiles();
-  engine::RestoreOptions options;
+  engine::initWorkspace(&workspace);
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
-  options.fileName = error ? path : full.string();
-  engine::restoreDesign(fl, &workspace, options, engine::RestoreRequest{});
+  engine::LoadEntryOutcome outcome;
+  const int loaded = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace,
+                                                     engine::WorkspaceLoadRequest{}, outcome);
   int result = 0;
-  if (!fl.status.isBlank() || !workspace.root) {
+  if (loaded == 0 || !workspace.root) {
+    const engine::StatusBuffer& code = engine::engineLastErrorCode();
+    platform::StatusWord status;
+    std::copy(code.begin(), code.end(), status.text.begin());
+    if (status.isBlank()) status.set(status::NICODW);
     std::fprintf(stderr, "Zoreza: %s: not restored (status %s: %s)\n", platform::escapeControlChars(path).c_str(),
-                 fl.status.trimmed().c_str(), refusalText(fl.status).c_str());
+                 status.trimmed().c_str(), refusalText(status).c_str());
     result = 1;
   } else {
     Listing out;
@@ -172,5 +184,12 @@ int main(int argc, char** argv) {
     named = true;
   }
   engine::installBuiltinVariables();
-  return showDesign(design);
+  std::string message;
+  if (!engine::startEngine(message)) {
+    std::fprintf(stderr, "Zoreza: the engine did not start: %s\n", message.c_str());
+    return 1;
+  }
+  const int result = showDesign(design);
+  engine::engineShutdown();
+  return result;
 }
