@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/builtins/builtin_evaluator.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace_globals.h"
@@ -74,7 +75,10 @@ void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
   runCompiled(g, code);
 }
 
-void installStatementServices() { icodeServices().compileAndRunText = &compileAndRunText; }
+void installStatementServices() {
+  icodeServices().compileAndRunText = &compileAndRunText;
+  installBuiltinEvaluator();
+}
 
 void executeParsedCommand(char& result) {
   EngineGlobals& g = engineGlobals();

@@ -29,7 +29,8 @@ void executeCommandText(std::string_view text);
 // are compiled while it runs.
 void compileAndRunText(EngineGlobals& g, std::string_view text, int kind);
 
-// Installs compileAndRunText into the I-code machine's services.
+// Installs compileAndRunText and the built-in function evaluator into the
+// I-code machine's services.
 void installStatementServices();
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/diemaking/builtin_names.h"
 #include "engine/drawing/line_types.h"
+#include "engine/dispatch/statement_runner.h"
 #include "engine/files/item_stream.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
@@ -78,6 +79,7 @@ void initEngine() {
   initInkPrimaries();
   buildOptionGroupSets();
   resetReaderGlobals();
+  installStatementServices();
 }
 
 void resetEngineState() {
