@@ -116,7 +116,10 @@ void executeParsedCommand(char& result) {
     // otherwise it is reported and every program level ends.
     if (!catchInTextFile(g)) {
       reportCommandError(g, result);
+      const platform::StatusWord error = g.statusCode;
+      g.statusCode.clear();
       unwindCallLevels(g, true, false, true);
+      g.statusCode = error;
     }
   } else if (!commandSucceeded(g)) {
     reportCommandError(g, result);

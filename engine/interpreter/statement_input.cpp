@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/parser/statement.h"
@@ -91,15 +92,16 @@ bool pushBlock(EngineGlobals& g) {
   return true;
 }
 
-// Evaluates a text as a number expression and pops the value.
-bool evaluateNumber(EngineGlobals& g, std::string_view text, float& value) {
+// Evaluates a text as an expression of the kind (a number or a condition)
+// and pops the value.
+bool evaluateNumber(EngineGlobals& g, std::string_view text, int kind, float& value) {
   const std::string copy(text);
   if (icodeServices().compileAndRunText == nullptr) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
   const int16_t before = g.parsed.numberCount;
-  icodeServices().compileAndRunText(g, copy, kKeypadExpressionKind);
+  icodeServices().compileAndRunText(g, copy, kind);
   if (!g.statusCode.isBlank()) return false;
   if (g.parsed.numberCount <= before) {
     g.statusCode.set(status::UIDMIS);
@@ -145,7 +147,7 @@ void gotoStatement(EngineGlobals& g) {
   const std::string_view text = argumentText(g);
   if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
   float value = 0.0f;
-  if (!evaluateNumber(g, text, value)) return;
+  if (!evaluateNumber(g, text, expr::kNumber, value)) return;
   g.parsed.numberCount = 0;
   // Truncated and taken as unsigned, so negative values are refused too.
   const auto whole = static_cast<uint32_t>(static_cast<int64_t>(value));
@@ -180,7 +182,7 @@ void ifStatement(EngineGlobals& g) {
   const std::string_view text = argumentText(g);
   if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
   float value = 0.0f;
-  if (!evaluateNumber(g, text, value)) return;
+  if (!evaluateNumber(g, text, expr::kLogical, value)) return;
   if (value == 0.0f) skipState(g) = kSkipToElse;
 }
 

@@ -63,5 +63,197 @@ TEST_F(ProgramTest, AFileRunsToItsEndAndTheLevelEnds) {
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
 }
 
+TEST_F(ProgramTest, IfElseAndNestedSkippedBlocks) {
+  const std::string path = file("if.cmd", {
+      "SET A=0; SET B=0; SET C=0",
+      "IF 1<0",
+      "  SET A=1",
+      "  IF 1",          // skipped whole: its ENDIF does not end the outer skipping
+      "    SET A=2",
+      "  ENDIF",
+      "  SET A=3",
+      "ELSE",
+      "  SET B=1",
+      "  IF 0",
+      "    SET C=1",
+      "  ELSE",
+      "    SET C=2",
+      "  ENDIF",
+      "ENDIF",
+      "IF 2>1",
+      "  SET D=1",
+      "ELSE",
+      "  SET D=2",
+      "ENDIF",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 0);
+  EXPECT_FLOAT_EQ(number("B"), 1);
+  EXPECT_FLOAT_EQ(number("C"), 2);
+  EXPECT_FLOAT_EQ(number("D"), 1);
+}
+
+TEST_F(ProgramTest, LoopWithABackwardGotoReopensTheBlocksOnTheWay) {
+  const std::string path = file("loop.cmd", {
+      "SET N=0; SET S=0",
+      "IF 1",
+      "LABEL 10",
+      "  SET N=N+1; SET S=S+N",
+      "  IF N<5",
+      "    GOTO 10",
+      "  ENDIF",
+      "ENDIF",   // the IF around the label is open again after each jump
+      "SET DONE=1",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("N"), 5);
+  EXPECT_FLOAT_EQ(number("S"), 15);
+  EXPECT_FLOAT_EQ(number("DONE"), 1);
+  EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+}
+
+TEST_F(ProgramTest, ForwardGotoSkipsEvenBadLinesAndRoundsItsLabel) {
+  const std::string path = file("forward.cmd", {
+      "SET A=1",
+      "GOTO 2.5",
+      "SET A=2",
+      "NOSUCHCOMMAND 1 2 3",
+      "LABEL 3",
+      "SET B=A",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 1);
+  EXPECT_FLOAT_EQ(number("B"), 1);
+}
+
+TEST_F(ProgramTest, GotoAndLabelRefuseBadNumbers) {
+  for (const char* line : {"GOTO -1", "GOTO 40000", "LABEL 32768"}) {
+    const std::string path = file("bad.cmd", {line, "SET X=1"});
+    EXPECT_EQ(run("EXE '" + path + "'"), "UIDVAL") << line;
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0) << line;
+  }
+  const std::string path = file("missing.cmd", {"GOTO", "SET X=1"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "UIDMIS");
+}
+
+TEST_F(ProgramTest, TryCatchesRegisteredCodesOnly) {
+  const std::string path = file("try.cmd", {
+      "SET R=0; SET AFTER=0",
+      "TRY UIDVAL",
+      "  GOTO -1",
+      "  SET R=1",
+      "RECOVER",
+      "  SET R=2",
+      "ENDTRY",
+      "TRY",
+      "  SET R=R+10",
+      "RECOVER",
+      "  SET R=100",
+      "ENDTRY",
+      "SET AFTER=1",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("R"), 12);
+  EXPECT_FLOAT_EQ(number("AFTER"), 1);
+
+  const std::string other = file("uncaught.cmd", {"TRY UILNEX", "GOTO -1", "RECOVER", "ENDTRY", "SET Z=1"});
+  EXPECT_EQ(run("EXE '" + other + "'"), "UIDVAL");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(ProgramTest, MisplacedBlockEndsAndTypedBlockStatements) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"ELSE"}, "AENDIF"},  // no block: the error of the block it would close
+      {{"TRY", "ELSE"}, "AAELSE"},
+      {{"ENDIF"}, "AENDIF"},
+      {{"TRY", "ENDIF"}, "AENDIF"},
+      {{"IF 1", "ENDTRY"}, "AENDTR"},
+      {{"RECOVER"}, "AENDTR"},
+      {{"IF 1", "RECOVER"}, "ARECOV"},
+      {{"IF 1", "ENDIF 3"}, "UIDSUR"},
+      {{"IF"}, "UIDMIS"},
+      {{"TRY UIDVALX"}, "UIEINV"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("blocks.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines.back();
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+  }
+  for (const char* typed : {"IF 1", "GOTO 1", "LABEL 1", "RETURN", "ENDIF"}) {
+    EXPECT_EQ(run(typed), "UMCINP") << typed;
+  }
+}
+
+TEST_F(ProgramTest, NestedCallsReturnToTheirCallers) {
+  const std::string inner = file("inner.cmd", {"SET DEPTH=DEPTH+1", "SET SEEN=SEEN+10", "RETURN", "SET SEEN=999"});
+  const std::string outer = file("outer.cmd", {"SET DEPTH=0; SET SEEN=0", "EXE '" + inner + "'",
+                                               "SET SEEN=SEEN+1", "EXE '" + inner + "'; SET SEEN=SEEN+1"});
+  EXPECT_EQ(run("EXE '" + outer + "'"), "");
+  EXPECT_FLOAT_EQ(number("DEPTH"), 2);
+  EXPECT_FLOAT_EQ(number("SEEN"), 22);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(ProgramTest, MissingProgramsAndTheLevelLimit) {
+  EXPECT_EQ(run("EXE '" + (folder / "none.cmd").string() + "'"), "UFANEX");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+
+  // A program that calls itself: the push from level 39 fails (levels 1..39
+  // run), the error ends every level.
+  const std::string self = (folder / "self.cmd").string();
+  file("self.cmd", {"SET CALLS=CALLS+1", "EXE '" + self + "'"});
+  EXPECT_EQ(run("SET CALLS=0"), "");
+  EXPECT_EQ(run("EXE '" + self + "'"), "AEXLEV");
+  EXPECT_FLOAT_EQ(number("CALLS"), 39);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+// A command that unwinds every level with the unclosed check, as a stop in
+// the middle of a program does; it notes what the unwinding reported.
+struct Unwound {
+  std::string status;
+};
+Unwound& unwound() {
+  static Unwound u;
+  return u;
+}
+void unwindHere(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  unwindCallLevels(g, true, true, false);
+  unwound() = {g.statusCode.trimmed()};
+  g.statusCode.clear();
+}
+
+TEST_F(ProgramTest, UnwindingWithTheUnclosedCheckReportsTheOpenBlock) {
+  installCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"SET A=1", "IF 1", "TSIZE 5"}, "AMENDI"},
+      {{"TRY", "TSIZE 5"}, "AMENDT"},
+      {{"SET A=1", "GOTO 7", "TSIZE 5", "LABEL 7", "TSIZE 5"}, ""},  // skipped up to the label
+  };
+  for (const Case& c : cases) {
+    unwound() = {};
+    const std::string path = file("open.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), "");
+    EXPECT_EQ(unwound().status, c.status) << c.lines[1];
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    g.interpreter.control = ControlStack{};
+  }
+}
+
+TEST_F(ProgramTest, AMissingLabelEndsTheFileWithoutError) {
+  const std::string path = file("nolabel.cmd", {"SET A=1", "GOTO 7", "SET A=2"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 1);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
 }  // namespace
 }  // namespace engine
