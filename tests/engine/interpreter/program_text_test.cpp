@@ -255,5 +255,22 @@ TEST_F(ProgramTest, AMissingLabelEndsTheFileWithoutError) {
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
 }
 
+TEST_F(ProgramTest, BuiltinsRunInProgramsAndUnbuiltOnesAreNotAvailable) {
+  const std::string path = file("calc.cmd", {"SET A=7/2; SET B=(A>3)+(A=3.5)*10; SET C=-A"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 3.5f);
+  EXPECT_FLOAT_EQ(number("B"), 11);
+  EXPECT_FLOAT_EQ(number("C"), -3.5f);
+  EXPECT_EQ(run("SET D=1/0"), "UIDIVZ");
+  EXPECT_EQ(run("SET D=SQRT(4)"), "UICSYS");
+}
+
+TEST_F(ProgramTest, AnActionBlockReadInSequenceIsNotRun) {
+  const std::string path = file("action.cmd", {"SET A=1", "ACTION", "SET A=2", "ENDACTION", "SET B=A"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("B"), 1);
+  EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+}
+
 }  // namespace
 }  // namespace engine
