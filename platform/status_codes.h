@@ -7,10 +7,20 @@
 
 namespace status {
 
+inline constexpr platform::StatusCode AAELSE{"AAELSE"};
+inline constexpr platform::StatusCode ABFORM{"ABFORM"};
 inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
+inline constexpr platform::StatusCode AENDIF{"AENDIF"};
 inline constexpr platform::StatusCode AENDME{"AENDME"};
+inline constexpr platform::StatusCode AENDTR{"AENDTR"};
 inline constexpr platform::StatusCode AERLEV{"AERLEV"};
+inline constexpr platform::StatusCode AEXLEV{"AEXLEV"};
 inline constexpr platform::StatusCode AICODE{"AICODE"};
+inline constexpr platform::StatusCode ALBLEV{"ALBLEV"};
+inline constexpr platform::StatusCode AMENDI{"AMENDI"};
+inline constexpr platform::StatusCode AMENDT{"AMENDT"};
+inline constexpr platform::StatusCode AMTITL{"AMTITL"};
+inline constexpr platform::StatusCode ARECOV{"ARECOV"};
 inline constexpr platform::StatusCode ATABLE{"ATABLE"};
 inline constexpr platform::StatusCode AWSPCE{"AWSPCE"};
 inline constexpr platform::StatusCode CICODE{"CICODE"};
@@ -51,6 +61,7 @@ inline constexpr platform::StatusCode UIDDUP{"UIDDUP"};
 inline constexpr platform::StatusCode UIDFUN{"UIDFUN"};
 inline constexpr platform::StatusCode UIDINT{"UIDINT"};
 inline constexpr platform::StatusCode UIDINV{"UIDINV"};
+inline constexpr platform::StatusCode UIDIVZ{"UIDIVZ"};
 inline constexpr platform::StatusCode UIDLOG{"UIDLOG"};
 inline constexpr platform::StatusCode UIDMIS{"UIDMIS"};
 inline constexpr platform::StatusCode UIDNUM{"UIDNUM"};
@@ -60,6 +71,7 @@ inline constexpr platform::StatusCode UIDSTY{"UIDSTY"};
 inline constexpr platform::StatusCode UIDSUR{"UIDSUR"};
 inline constexpr platform::StatusCode UIDTEX{"UIDTEX"};
 inline constexpr platform::StatusCode UIDVAL{"UIDVAL"};
+inline constexpr platform::StatusCode UIEINV{"UIEINV"};
 inline constexpr platform::StatusCode UIFACC{"UIFACC"};
 inline constexpr platform::StatusCode UIFEOF{"UIFEOF"};
 inline constexpr platform::StatusCode UIFLNG{"UIFLNG"};
@@ -94,6 +106,7 @@ inline constexpr platform::StatusCode UIVRES{"UIVRES"};
 inline constexpr platform::StatusCode UIVTYP{"UIVTYP"};
 inline constexpr platform::StatusCode UIVUND{"UIVUND"};
 inline constexpr platform::StatusCode ULBMIS{"ULBMIS"};
+inline constexpr platform::StatusCode UMCINP{"UMCINP"};
 inline constexpr platform::StatusCode UPLINI{"UPLINI"};
 inline constexpr platform::StatusCode USNDEF{"USNDEF"};
 inline constexpr platform::StatusCode USNLNG{"USNLNG"};

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/builtins/builtin_evaluator.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/files/file_layer.h"
+#include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
 #include "engine/session/message_output.h"
 #include "platform/status_codes.h"
@@ -48,6 +51,8 @@ void fetchStatement(EngineGlobals& g) {
   readNextStatement(g, 0);
   g.interpreter.currentOpcode = kOpcodeEnded;
   if (!g.statusCode.isBlank() || g.wordLength <= 0) return;
+  // Block statements belong to command-text files.
+  if (isBlockStatement(g.commandCode)) return (void)g.statusCode.set(status::UMCINP);
   g.parsed.commandText.assign(commandLineSpan(g, 1, g.lineLength));
   std::vector<uint8_t> code;
   if (!compileStatementBytes(icodeCompiler(), code)) return;
@@ -76,11 +81,31 @@ void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
 
 void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCompiled(g, code); }
 
-void installStatementServices() { icodeServices().compileAndRunText = &compileAndRunText; }
+// EXEcute name: runs the command file of that name as a new level; the
+// command runner then takes its statements until it ends.
+void executeProgram(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+  if (slot.textCount <= 0) return (void)g.statusCode.set(status::UIDMIS);
+  std::string name(textAt(g, slot.firstText));
+  (void)pushCallLevel(g, kCallExecute, name, 0);
+}
+
+void installStatementServices() {
+  icodeServices().compileAndRunText = &compileAndRunText;
+  installBuiltinEvaluator();
+  installProgramTextReader();
+  installCommandHandler(kCmdExecute, &executeProgram);
+}
 
 void executeParsedCommand(char& result) {
   EngineGlobals& g = engineGlobals();
-  fetchStatement(g);
+  if (g.interpreter.calls.executionLevel == 0) {
+    fetchStatement(g);
+  } else {
+    bool ready = false;
+    nextStatement(g, ready);
+  }
   WorkspaceGlobals& session = workspaceGlobals();
   if (session.interruptRequested) {
     g.statusCode.set(status::ZZSTOP);
@@ -88,7 +113,19 @@ void executeParsedCommand(char& result) {
   } else if (g.statusCode.isBlank() && g.interpreter.currentOpcode != kOpcodeEnded) {
     dispatchCommand();
   }
-  if (!commandSucceeded(g)) reportCommandError(g, result);
+  if (!g.statusCode.isBlank() && g.interpreter.calls.executionLevel > 0 && !g.statusCode.isWarning()) {
+    // An error in a running program: a TRY of its text file may catch it;
+    // otherwise it is reported and every program level ends.
+    if (!catchInTextFile(g)) {
+      reportCommandError(g, result);
+      const platform::StatusWord error = g.statusCode;
+      g.statusCode.clear();
+      unwindCallLevels(g, true, false, true);
+      g.statusCode = error;
+    }
+  } else if (!commandSucceeded(g)) {
+    reportCommandError(g, result);
+  }
   clearCommandState(g);
 }
 

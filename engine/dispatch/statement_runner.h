@@ -34,7 +34,8 @@ void compileAndRunText(EngineGlobals& g, std::string_view text, int kind);
 // machine, up to its command code or its end.
 void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code);
 
-// Installs compileAndRunText into the I-code machine's services.
+// Installs compileAndRunText and the built-in function evaluator into the
+// I-code machine's services.
 void installStatementServices();
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/diemaking/builtin_names.h"
 #include "engine/files/interpreter_reset.h"
 #include "engine/drawing/line_types.h"
+#include "engine/dispatch/statement_runner.h"
 #include "engine/files/item_stream.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
@@ -79,6 +80,7 @@ void initEngine() {
   initInkPrimaries();
   buildOptionGroupSets();
   resetReaderGlobals();
+  installStatementServices();
 }
 
 void resetEngineState() {

@@ -32,6 +32,7 @@ inline constexpr int kMaxErrorCodes = 50;
 inline constexpr int kMaxExecutionLevel = 40;
 inline constexpr int kMaxNameSlots = 200;
 inline constexpr int kMaxSystemVariableLevels = 10;
+inline constexpr int kMaxLabels = 200;
 inline constexpr int kSystemVariableNamesPerLevel = 10;
 inline constexpr int kSystemVariableNameLength = 10;
 
@@ -62,20 +63,72 @@ struct ControlStack {
   std::array<std::array<char, 6>, kMaxErrorCodes + 1> errorCodes{};  // index 0 unused
   int16_t errorCodeCount = 0;
   int16_t labelCount = 0;  // labels of command-text files defined so far
+  // Labels of command-text files, entries 1..labelCount: number and line.
+  std::array<int16_t, kMaxLabels + 1> labels{};
+  std::array<int16_t, kMaxLabels + 1> labelLines{};
+  // The skip state of the running text file (0 statements execute, 1 skip to
+  // ELSe/ENDIf/RECover, 2 skip a whole block, 3 re-read up to a label behind,
+  // 4 search a label ahead), the label a GOTo looks for, and the line of the
+  // label returned to (state 3) or of the jump (state 4).
+  int32_t labelSearchState = 0;
+  int16_t labelSearchLabel = 0;
+  int16_t labelSearchLine = 0;
 };
+
+// How a level was entered.
+inline constexpr int32_t kCallExecute = 0;     // EXEcute: a program found by name
+inline constexpr int32_t kCallLibrary = 1;     // library calls of the built-ins
+inline constexpr int32_t kCallRead = 2;        // REAd: its variables go to the caller
+inline constexpr int32_t kCallMenuProgram = 3; // the program behind a menu button
+inline constexpr int32_t kCallAction = 4;      // code of the caller's own file
+inline constexpr int32_t kCallGosub = 5;       // a local subroutine
+inline constexpr int32_t kCallCompiledText = 6;  // compiled command text; stored as 4
 
 // One execution level: a running program or command-text file.
 struct LevelRecord {
+  std::string name;          // the program the level runs (traces print it)
+  int32_t callType = 0;
   uint8_t fileCode = 0;      // 0 = none
   int16_t controlBase = 0;   // controlLevelCount when the level began
+  int16_t labelBase = 0;     // labelCount when the level began
+  int16_t errorCodeBase = 0; // errorCodeCount when the level began
+  int32_t firstCell = 0;     // the workspace's next free cell at entry
   int32_t cellTop = 0;       // cell number the level's local slots count from
-  int32_t codeStart = 0;     // address-table position of a compiled program
-  int32_t position = 0;      // program position of the next statement
+  int16_t argumentCount = 0;
+  int32_t codeStart = 0;     // address-table position of a compiled program; a text
+                             // file's start position (line * 256 + column)
+  int16_t placementDepth = 0;
+  int16_t inputLevelValue = 0;
+  uint8_t keepVariables = 0;
+  // Compiled program: the I-code position of the next statement. Text file:
+  // the current line in the high 16 bits, the column in the low 16 bits.
+  int32_t position = 0;
 };
+
+// A command-text file a level runs: its lines, read once when it is opened,
+// and the place of the statement reader in them.
+struct ProgramText {
+  std::string name;
+  std::vector<std::string> lines;
+  int32_t linesRead = 0;     // lines taken so far; the current line is linesRead
+  std::string current;       // the current line, tabs made blanks
+  int16_t rawPosition = 0;   // the statement reader's place in the current line
+  int16_t statementStart = 0;
+  int16_t users = 0;         // levels that run it
+};
+// Text programs have file codes of their own, above the engine's file codes.
+inline constexpr int kFirstTextProgramCode = 200;
+inline constexpr int kTextProgramCount = kMaxExecutionLevel + 1;
 
 struct CallLevels {
   std::array<LevelRecord, kMaxExecutionLevel + 1> levelRecords{};  // levels 0..40
   int16_t executionLevel = 0;  // 0 = typed input
+  int16_t inputLevel = 0;      // the level whose statements take user input
+  int16_t lowestProgramLevel = 0;
+  // Where the current statement is: its line in the running text file and
+  // its column.
+  int16_t errorLine = 0;
+  std::array<ProgramText, kTextProgramCount> programTexts{};
   // Arguments a call passes to the called program that it has not defined.
   int16_t undefinedParameterCount = 0;
 };

@@ -102,7 +102,7 @@ TEST_F(RunnerFixture, InterruptStopsTheStatementBeforeItsHandler) {
 
 TEST_F(RunnerFixture, EmptyStatementSucceedsAndBlockStatementsAreRefused) {
   EXPECT_EQ(run(""), "");
-  EXPECT_EQ(run("IF 1"), "UITUSE");
+  EXPECT_EQ(run("IF 1"), "UMCINP");  // only valid in a command file
 }
 
 TEST_F(RunnerFixture, TextLongerThanTheLineBufferIsRefused) {

@@ -1,0 +1,225 @@
+// The built-in function evaluator and the operators of the language.
+#include "engine/builtins/builtin_evaluator.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/interpreter/icode_machine.h"
+#include "engine/parser/keywords.h"
+#include "engine/session/display_settings.h"
+#include "engine/session/number_format.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+// Comparisons of the language use this absolute tolerance.
+constexpr float kCompareTolerance = 0.0001f;
+
+std::array<BuiltinFunction, kBuiltinCodeCount>& members() {
+  static std::array<BuiltinFunction, kBuiltinCodeCount> table{};
+  return table;
+}
+
+float& top(EngineGlobals& g, int below = 0) {
+  return g.parsed.numbers[static_cast<size_t>(g.parsed.numberCount - below)];
+}
+
+// The stacks hold fewer arguments than the code asks for: only a corrupt
+// program gets here.
+bool haveArguments(EngineGlobals& g, int numbers, int texts) {
+  if (g.parsed.numberCount >= numbers && g.parsed.textCount >= texts) return true;
+  g.statusCode.set(status::CICODE);
+  return false;
+}
+
+int roundedWhole(float x) { return static_cast<int>(std::floor(static_cast<double>(x) + 0.5)); }
+
+// Two-number operators: b is popped, the result goes into a's slot.
+void binary(EngineGlobals& g, int code) {
+  if (!haveArguments(g, 2, 0)) return;
+  const float b = top(g);
+  float& a = top(g, 1);
+  --g.parsed.numberCount;
+  switch (code) {
+    case kOpAdd: a = a + b; break;
+    case kOpSub: a = a - b; break;
+    case kOpMul: a = a * b; break;
+    case kOpDiv:
+      // The quotient may not exceed 10^10 in magnitude; b = 0 included.
+      if (std::fabs(static_cast<double>(a)) >= std::fabs(static_cast<double>(b)) * 1e10) {
+        g.statusCode.set(status::UIDIVZ);
+      } else {
+        a = a / b;
+      }
+      break;
+    case kOpOr: if (a != 0.0f || b != 0.0f) a = 1.0f; break;
+    case kOpAnd: if (b == 0.0f) a = 0.0f; break;  // a stays when both are true
+    case kOpEq: a = std::fabs(static_cast<double>(a - b)) < kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpNe: a = std::fabs(static_cast<double>(a - b)) >= kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpLt: a = a < b - kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpLe: a = a <= b + kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpGt: a = a > b + kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpGe: a = a >= b - kCompareTolerance ? 1.0f : 0.0f; break;
+    default: break;
+  }
+}
+
+void unary(EngineGlobals& g, int code) {
+  if (!haveArguments(g, 1, 0)) return;
+  float& a = top(g);
+  if (code == kOpUsub) a = -a;
+  if (code == kOpNot) a = a == 0.0f ? 1.0f : 0.0f;
+}
+
+// The two top texts lie back to back: joining only moves a boundary.
+void joinTexts(EngineGlobals& g) {
+  if (!haveArguments(g, 0, 2)) return;
+  ParsedCommand& p = g.parsed;
+  p.textBounds[static_cast<size_t>(p.textCount)] = p.textBounds[static_cast<size_t>(p.textCount + 1)];
+  --p.textCount;
+}
+
+// Extends the top text by the characters given; "UITBUF" past the pool.
+void appendToTopText(EngineGlobals& g, std::string_view more) {
+  ParsedCommand& p = g.parsed;
+  int16_t& end = p.textBounds[static_cast<size_t>(p.textCount + 1)];
+  if (static_cast<size_t>(end) + more.size() > static_cast<size_t>(kParameterCharCount)) {
+    g.statusCode.set(status::UITBUF);
+    return;
+  }
+  std::memcpy(&p.chars[static_cast<size_t>(end)], more.data(), more.size());
+  end = static_cast<int16_t>(end + more.size());
+}
+
+// The top text followed by the decimal digits of the popped whole number.
+void concatInteger(EngineGlobals& g) {
+  if (!haveArguments(g, 1, 1)) return;
+  const float n = top(g);
+  --g.parsed.numberCount;
+  // Truncated and taken as unsigned: negative values become huge.
+  const auto k = static_cast<uint32_t>(static_cast<int64_t>(n));
+  if (static_cast<double>(k) > 99999.4) return (void)g.statusCode.set(status::UIDVAL);
+  const double r = std::floor(static_cast<double>(n) + 0.5);
+  const double d = std::fabs(static_cast<double>(n) - r);
+  if (d > 0.01 && (n < 100.0f || d > 0.1)) return (void)g.statusCode.set(status::UIDINT);
+  appendToTopText(g, std::to_string(static_cast<long>(r)));
+}
+
+// Formats the top number, pushes the text, then pops the number.
+void pushFormatted(EngineGlobals& g, char letter, int width, int decimals) {
+  const std::string text = formattedNumber(static_cast<double>(top(g)), letter, width, decimals);
+  if (text.empty()) {
+    if (g.statusCode.isBlank()) g.statusCode.set(status::UITBUF);
+    return;
+  }
+  if (!pushText(g, text)) return;
+  --g.parsed.numberCount;
+}
+
+void textValue(EngineGlobals& g) {
+  if (!haveArguments(g, 2, 0)) return;
+  const int f = roundedWhole(top(g));
+  --g.parsed.numberCount;
+  char letter = 'D';
+  int16_t width = 0;
+  int16_t decimals = 0;
+  unpackNumberFormat(static_cast<NumberFormatCode>(f), letter, width, decimals);
+  pushFormatted(g, letter, width, decimals);
+}
+
+void textValueDefault(EngineGlobals& g) {
+  if (!haveArguments(g, 1, 0)) return;
+  const EngineDisplaySettings& s = engineDisplaySettings();
+  const bool inch = currentWorkspace() != nullptr && currentUnitScale() > 10.0f;
+  pushFormatted(g, inch ? s.inchFormatLetter : s.metricFormatLetter, 1,
+                inch ? s.inchDecimals : s.metricDecimals);
+}
+
+// The top text right-aligned in, or cut to, the width of the popped format.
+void textWidth(EngineGlobals& g) {
+  if (!haveArguments(g, 1, 1)) return;
+  const int f = roundedWhole(top(g));
+  --g.parsed.numberCount;
+  char letter = 'D';
+  int16_t width = 0;
+  int16_t decimals = 0;
+  unpackNumberFormat(static_cast<NumberFormatCode>(f), letter, width, decimals);
+  ParsedCommand& p = g.parsed;
+  const int start = p.textBounds[static_cast<size_t>(p.textCount)];
+  int16_t& end = p.textBounds[static_cast<size_t>(p.textCount + 1)];
+  const int length = end - start;
+  if (width <= length) {
+    end = static_cast<int16_t>(start + width);
+    return;
+  }
+  if (start + width > kParameterCharCount) return (void)g.statusCode.set(status::UITBUF);
+  const int shift = width - length;
+  std::memmove(&p.chars[static_cast<size_t>(start + shift)], &p.chars[static_cast<size_t>(start)],
+               static_cast<size_t>(length));
+  std::memset(&p.chars[static_cast<size_t>(start)], ' ', static_cast<size_t>(shift));
+  end = static_cast<int16_t>(start + width);
+}
+
+void evalOperator(EngineGlobals& g, int code) {
+  switch (code) {
+    case kOpTconcat: return joinTexts(g);
+    case kOpNot:
+    case kOpUsub: return unary(g, code);
+    case kOpUadd: return;  // the compiler emits nothing for a unary plus
+    case kOpTextval1: return textValueDefault(g);
+    case kOpTextval: return textValue(g);
+    case kOpTextwid: return textWidth(g);
+    case kOpConcatint: return concatInteger(g);
+    case kOpTextiref: return (void)g.statusCode.set(status::UICSYS);  // item references not built
+    default: return binary(g, code);
+  }
+}
+
+// Codes that have no behaviour: a corrupt program, or functions with an
+// opcode but no work. Stacks and status stay as they are.
+bool doesNothing(int code) {
+  static const std::array<int, 6> quiet{builtinCodeOf("COOrd"),     builtinCodeOf("STRing"),
+                                        builtinCodeOf("COSTC"),     builtinCodeOf("COSTC1000"),
+                                        builtinCodeOf("TEXT2Coord"), builtinCodeOf("TEXTCoord")};
+  if (code >= kFunctionCount && code < kFirstOperatorCode) return true;
+  for (int q : quiet) {
+    if (q == code) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int builtinCodeOf(std::string_view keyword) {
+  const auto table = functionKeywords();
+  for (size_t i = 0; i < table.size(); ++i) {
+    std::string_view text(table[i].text, 10);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text == keyword) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void evalBuiltinFunction(EngineGlobals& g, int functionCode) {
+  if (functionCode < 0 || functionCode >= kBuiltinCodeCount) return (void)g.statusCode.set(status::CICODE);
+  if (functionCode >= kFirstOperatorCode) return evalOperator(g, functionCode);
+  if (doesNothing(functionCode)) return;
+  const BuiltinFunction member = members()[static_cast<size_t>(functionCode)];
+  if (member == nullptr) return (void)g.statusCode.set(status::UICSYS);
+  member(g, functionCode);
+}
+
+void installBuiltinFunction(int functionCode, BuiltinFunction member) {
+  if (functionCode < 0 || functionCode >= kFirstOperatorCode) return;
+  members()[static_cast<size_t>(functionCode)] = member;
+}
+
+void installBuiltinEvaluator() { icodeServices().evalBuiltinFunction = &evalBuiltinFunction; }
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The built-in function evaluator: one dispatch over the 340 function codes
+// of the command language. The I-code machine maps a function opcode to its
+// code and calls evalBuiltinFunction, which takes the arguments off the
+// evaluation stacks, computes, and leaves the result there, or a six-letter
+// status on failure.
+//
+// Function codes: 0..315 the named functions in keyword order, 316..318 empty,
+// 319..339 the operators TCONcat, OR, AND, NOT, EQ, NE, LT, LE, GT, GE,
+// TEXTVAL1, TEXTVAL, TEXTWID, ADD, SUB, MULt, DIV, UADD, USUB, TEXTIREF,
+// CONCATINT.
+//
+// This edition evaluates the operators; every other function belongs to a
+// family that installs its members here (installBuiltinFunction). A function
+// whose family is not installed answers "UICSYS" and leaves the stacks as
+// they are: no made-up value is ever pushed.
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+
+inline constexpr int kBuiltinCodeCount = 340;
+inline constexpr int kFirstOperatorCode = 319;
+// Operator codes, in their order.
+enum BuiltinOperator : int {
+  kOpTconcat = 319, kOpOr, kOpAnd, kOpNot, kOpEq, kOpNe, kOpLt, kOpLe, kOpGt, kOpGe,
+  kOpTextval1, kOpTextval, kOpTextwid, kOpAdd, kOpSub, kOpMul, kOpDiv, kOpUadd, kOpUsub,
+  kOpTextiref, kOpConcatint
+};
+
+using BuiltinFunction = void (*)(EngineGlobals& g, int functionCode);
+
+// Evaluates one function on the current stacks. Codes outside 0..339 are a
+// corrupt program ("CICODE").
+void evalBuiltinFunction(EngineGlobals& g, int functionCode);
+// Installs the member that evaluates a function code (families do this when
+// they are built); null takes it out again.
+void installBuiltinFunction(int functionCode, BuiltinFunction member);
+// The code of a named function for its keyword as written ("CENtre"), or -1.
+int builtinCodeOf(std::string_view keyword);
+
+// Installs evalBuiltinFunction into the I-code machine's services.
+void installBuiltinEvaluator();
+
+}  // namespace engine

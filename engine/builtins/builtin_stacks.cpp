@@ -1,0 +1,117 @@
+// Shared stack operations of the built-in functions.
+#include "engine/builtins/builtin_stacks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+std::string_view topText(const EngineGlobals& g) { return textAt(g, g.parsed.textCount); }
+
+void upperCase(std::string& text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+std::string copyTopText(EngineGlobals& g) {
+  const std::string_view text = topText(g);
+  if (text.size() >= static_cast<size_t>(kBuiltinTextLimit)) {
+    g.statusCode.set(status::UITBUF);
+    return {};
+  }
+  return std::string(text);
+}
+
+std::string copyTopTextUpper(EngineGlobals& g) {
+  std::string text = copyTopText(g);
+  upperCase(text);
+  return text;
+}
+
+bool popTextC(EngineGlobals& g, bool upper, std::string& out) {
+  if (g.parsed.textCount <= 0) return false;
+  out.assign(topText(g));
+  --g.parsed.textCount;
+  if (upper) upperCase(out);
+  return true;
+}
+
+bool pushBuiltinText(EngineGlobals& g, const char* text, int length) {
+  if (length <= 0 || text == nullptr) return pushText(g, std::string_view());
+  return pushText(g, std::string_view(text, static_cast<size_t>(length)));
+}
+
+bool popBox(EngineGlobals& g, BoundingBox& box) {
+  ParsedCommand& p = g.parsed;
+  if (p.numberCount < 4) return false;
+  const auto at = [&](int k) { return p.numbers[static_cast<size_t>(p.numberCount - k)]; };
+  box.xmin = at(3);
+  box.ymin = at(2);
+  box.xmax = at(1);
+  box.ymax = at(0);
+  p.numberCount = static_cast<int16_t>(p.numberCount - 4);
+  return true;
+}
+
+bool itemNumberOfReference(EngineGlobals& g, float value, bool allowZero, int16_t& out) {
+  const double h = static_cast<double>(value) * 100.0;
+  const double low = allowZero ? -0.1 : 0.9;
+  const double r = std::floor(h + 0.5);
+  if (h < low || h > 30000.1 || std::fabs(h - r) > 0.02) {
+    g.statusCode.set(status::UILINV);
+    return false;
+  }
+  out = static_cast<int16_t>(r);
+  return true;
+}
+
+bool popItemReference(EngineGlobals& g, std::string& path, int16_t& number) {
+  ParsedCommand& p = g.parsed;
+  if (p.textCount <= 0 || p.numberCount <= 0) {
+    g.statusCode.set(status::CICODE);
+    return false;
+  }
+  path.assign(topText(g));
+  --p.textCount;
+  const float value = p.numbers[static_cast<size_t>(p.numberCount--)];
+  if (!itemNumberOfReference(g, value, false, number)) return false;
+  if (currentWorkspace() == nullptr) {
+    g.statusCode.set(status::UWSCUR);
+    return false;
+  }
+  return true;
+}
+
+void saveEvaluationStacks(const EngineGlobals& g, SavedEvaluationStacks& out) {
+  const ParsedCommand& p = g.parsed;
+  out.numberCount = p.numberCount;
+  out.numberMark = p.numberMark;
+  std::copy_n(p.numbers.begin(), p.numberCount + 1, out.numbers.begin());
+  out.textCount = p.textCount;
+  std::copy_n(p.textBounds.begin(), p.textCount + 2, out.textBounds.begin());
+  out.poolLength = p.textCount > 0 ? p.textBounds[static_cast<size_t>(p.textCount + 1)] : 0;
+  std::copy_n(p.chars.begin(), out.poolLength, out.chars.begin());
+  out.nameSlotCount = g.interpreter.names.nameSlotCount;
+  std::copy_n(g.interpreter.names.nameSlots.begin(), out.nameSlotCount, out.nameSlots.begin());
+}
+
+void restoreEvaluationStacks(EngineGlobals& g, const SavedEvaluationStacks& saved) {
+  ParsedCommand& p = g.parsed;
+  p.numberCount = saved.numberCount;
+  p.numberMark = saved.numberMark;
+  std::copy_n(saved.numbers.begin(), saved.numberCount + 1, p.numbers.begin());
+  p.textCount = saved.textCount;
+  std::copy_n(saved.textBounds.begin(), saved.textCount + 2, p.textBounds.begin());
+  std::copy_n(saved.chars.begin(), saved.poolLength, p.chars.begin());
+  g.interpreter.names.nameSlotCount = saved.nameSlotCount;
+  std::copy_n(saved.nameSlots.begin(), saved.nameSlotCount, g.interpreter.names.nameSlots.begin());
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The shared stack operations of the built-in functions: popping and pushing
+// texts, boxes and item references on the evaluation stacks of the I-code
+// machine (the parsed-command record), and putting the stacks back after a
+// built-in has lent them to a service that compiles and runs code of its own.
+//
+// Texts of the stack lie back to back in the 4,096-character pool; popping a
+// text only lowers the text count, so its characters stay readable until the
+// next push. Arguments are popped last-written first.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base/bounding_box.h"
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+
+inline constexpr int kBuiltinTextLimit = 4096;
+
+// The top text, not popped. A text of 4,096 characters or more sets "UITBUF"
+// and gives an empty text; so does an empty stack.
+std::string copyTopText(EngineGlobals& g);
+// The same, upper-cased (ASCII letters).
+std::string copyTopTextUpper(EngineGlobals& g);
+// Pops the top text, upper-cased when the flag is set; false (nothing popped)
+// when the stack holds no text.
+[[nodiscard]] bool popTextC(EngineGlobals& g, bool upper, std::string& out);
+// Pushes a text; an empty text for a length of 0 or less. "UITBUF" when the
+// pool or the text table is full (nothing pushed).
+[[nodiscard]] bool pushBuiltinText(EngineGlobals& g, const char* text, int length);
+// Pops x1, y1, x2, y2 (y2 on top) into xmin = x1, ymin = y1, xmax = x2,
+// ymax = y2, without ordering them. False (nothing popped) with fewer than
+// four numbers.
+[[nodiscard]] bool popBox(EngineGlobals& g, BoundingBox& box);
+
+// The item number of an item reference: value x 100 within 0.02 of a whole
+// number r in 1..30000 (0..30000 when zero is allowed); "UILINV" otherwise.
+[[nodiscard]] bool itemNumberOfReference(EngineGlobals& g, float value, bool allowZero, int16_t& out);
+// Pops an item reference: the section path text, then the item number. The
+// number is checked ("UILINV"); the item is then looked up in the current
+// workspace: "UWSCUR" without one. On success path and number are given.
+[[nodiscard]] bool popItemReference(EngineGlobals& g, std::string& path, int16_t& number);
+
+// A copy of the evaluation stacks, their marks and the statement's collected
+// names, taken before a built-in hands text to a service that runs code on
+// the same stacks.
+struct SavedEvaluationStacks {
+  std::array<float, kNumberStackSize + 1> numbers{};
+  int16_t numberCount = 0;
+  int16_t numberMark = 0;
+  std::array<int16_t, kTextBoundCount + 2> textBounds{};
+  std::array<char, kParameterCharCount> chars{};
+  int16_t textCount = 0;
+  int16_t poolLength = 0;
+  std::array<VariableName, kMaxNameSlots> nameSlots{};
+  int16_t nameSlotCount = 0;
+};
+void saveEvaluationStacks(const EngineGlobals& g, SavedEvaluationStacks& out);
+// Puts the stacks back exactly as they were saved.
+void restoreEvaluationStacks(EngineGlobals& g, const SavedEvaluationStacks& saved);
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Call levels of the interpreter: every running program occupies one
+// execution level (0 is typed input, 40 the deepest). A call pushes a level
+// (finding and opening the program, or inheriting the caller's context for
+// code that runs in the caller's file), its end pops it and resumes the
+// caller, and an error or a stop unwinds levels.
+//
+// This edition runs command-text files by name; a compiled program file
+// found by name answers "UICSYS". The program's lines are read once when it
+// is opened; each level keeps its own reader place (the level's text program
+// code), so a caller resumes where it stopped. Placements of EXEcute are not
+// built: only the identity placement is accepted.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+
+LevelRecord& runningLevel(EngineGlobals& g);
+// The command-text file a level runs, or null when it runs none.
+ProgramText* levelProgramText(EngineGlobals& g, int level);
+
+// Starts a program as a new level. type is one of kCallExecute ..
+// kCallCompiledText; name is the program (for type 4 it becomes the caller's
+// name); position is where code in the caller's file starts (line * 256 +
+// column; negative: an action of one line). On failure the status is set and
+// the running level is unchanged: "AEXLEV" when the running level is 39 (40
+// while a REAd level is running) or deeper, "UFANEX" when no file is found.
+[[nodiscard]] bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t position);
+// Ends the running level and resumes its caller.
+void popCallLevel(EngineGlobals& g, bool report);
+// Pops levels after an error or a stop: one level, or with repeat every level
+// while the status stays blank. With checkUnclosed, a text file with open
+// blocks reports "AMENDT" (TRY or RECover open), "AMENDI" (IF or ELSe) or
+// "AENDME" (any other), and a forward label search still pending "ULBMIS",
+// with errorLine at the block or the jump.
+void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool closeMenu);
+// Positions the running level's text file so that line n is the current
+// line (n = 0: before the first) and the reader continues at column k.
+void repositionTextFile(EngineGlobals& g, int line, int column);
+
+// Installs the statement reader of command-text files into the parser.
+void installProgramTextReader();
+
+}  // namespace engine

@@ -1,0 +1,438 @@
+// Statement input and the interpreted block statements of command-text files.
+#include "engine/interpreter/statement_input.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/expressions/expression_tree.h"
+#include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/icode_machine.h"
+#include "engine/parser/statement.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr int32_t kExecute = 0;        // statements execute
+constexpr int32_t kSkipToElse = 1;     // skip to ELSe/ENDIf/RECover
+constexpr int32_t kSkipBlock = 2;      // skip a whole block
+constexpr int32_t kRereadToLabel = 3;  // re-read up to a label behind
+constexpr int32_t kSearchLabel = 4;    // search a label ahead
+constexpr int32_t kTryInRecover = 299;
+
+ControlStack& control(EngineGlobals& g) { return g.interpreter.control; }
+int32_t& skipState(EngineGlobals& g) { return g.interpreter.control.labelSearchState; }
+
+std::string_view argumentText(const EngineGlobals& g) {
+  if (g.argumentStart <= 0 || g.argumentStart > g.lineLength) return {};
+  return std::string_view(&g.commandLine[static_cast<size_t>(g.argumentStart)],
+                          static_cast<size_t>(g.lineLength - g.argumentStart + 1));
+}
+
+bool levelHasBlock(EngineGlobals& g) { return control(g).controlLevelCount > runningLevel(g).controlBase; }
+ControlLevel& innermost(EngineGlobals& g) {
+  return control(g).controlLevels[static_cast<size_t>(control(g).controlLevelCount)];
+}
+
+void blockEndError(EngineGlobals& g, CommandCode code) {
+  switch (code) {
+    case kCmdElse: g.statusCode.set(status::AAELSE); break;
+    case kCmdEndIf:
+    case kCmdIf: g.statusCode.set(status::AENDIF); break;
+    case kCmdEndTry:
+    case kCmdTry: g.statusCode.set(status::AENDTR); break;
+    case kCmdRecover: g.statusCode.set(status::ARECOV); break;
+    default: g.statusCode.set(status::AMTITL); break;
+  }
+}
+
+// Checks that the innermost block of the level has the expected kind; on
+// success restores the label count and refuses text after the statement.
+bool closeBlock(EngineGlobals& g, int32_t expected) {
+  if (!levelHasBlock(g)) {
+    blockEndError(g, expected == kTryInRecover ? kCmdRecover : expected);
+    return false;
+  }
+  ControlLevel& block = innermost(g);
+  const bool matches = block.kind == expected || (expected == kCmdAction && block.kind == kCmdPreaction);
+  if (!matches) {
+    blockEndError(g, g.commandCode);
+    return false;
+  }
+  control(g).labelCount = block.savedLabelCount;
+  if (g.argumentStart > 0) {
+    g.errorColumn = g.argumentStart;
+    g.statusCode.set(status::UIDSUR);
+    return false;
+  }
+  return true;
+}
+
+void popBlock(EngineGlobals& g) {
+  if (control(g).controlLevelCount > 0) --control(g).controlLevelCount;
+}
+
+bool pushBlock(EngineGlobals& g) {
+  ControlStack& k = control(g);
+  if (k.controlLevelCount >= kMaxControlLevels) {
+    g.statusCode.set(status::ACTLEV);
+    return false;
+  }
+  ControlLevel& block = k.controlLevels[static_cast<size_t>(++k.controlLevelCount)];
+  block = ControlLevel{};
+  block.kind = g.commandCode;
+  block.savedErrorCodeCount = k.errorCodeCount;
+  block.savedLabelCount = k.labelCount;
+  block.state = skipState(g) == kRereadToLabel ? kExecute : skipState(g);
+  block.line = g.interpreter.calls.errorLine;
+  if (skipState(g) == kSearchLabel) skipState(g) = kSkipBlock;
+  return true;
+}
+
+// Evaluates a text as an expression of the kind (a number or a condition)
+// and pops the value.
+bool evaluateNumber(EngineGlobals& g, std::string_view text, int kind, float& value) {
+  const std::string copy(text);
+  if (icodeServices().compileAndRunText == nullptr) {
+    g.statusCode.set(status::UICSYS);
+    return false;
+  }
+  const int16_t before = g.parsed.numberCount;
+  icodeServices().compileAndRunText(g, copy, kind);
+  if (!g.statusCode.isBlank()) return false;
+  if (g.parsed.numberCount <= before) {
+    g.statusCode.set(status::UIDMIS);
+    return false;
+  }
+  value = g.parsed.numbers[static_cast<size_t>(g.parsed.numberCount)];
+  g.parsed.numberCount = before;
+  return true;
+}
+
+void defineLabel(EngineGlobals& g) {
+  const std::string_view text = argumentText(g);
+  if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
+  size_t end = 0;
+  long n = 0;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
+    n = std::min(n * 10 + (text[end] - '0'), 100000L);
+    ++end;
+  }
+  if (end == 0) return (void)g.statusCode.set(status::UIDMIS);
+  while (end < text.size() && text[end] == ' ') ++end;
+  if (end < text.size()) return (void)g.statusCode.set(status::UIDSUR);
+  if (n >= 32768) return (void)g.statusCode.set(status::UIDVAL);
+  ControlStack& k = control(g);
+  if (k.labelCount >= kMaxLabels) return (void)g.statusCode.set(status::ALBLEV);
+  ++k.labelCount;
+  k.labels[static_cast<size_t>(k.labelCount)] = static_cast<int16_t>(n);
+  k.labelLines[static_cast<size_t>(k.labelCount)] = g.interpreter.calls.errorLine;
+}
+
+void labelStatement(EngineGlobals& g) {
+  const int32_t state = skipState(g);
+  if (state != kExecute && state != kRereadToLabel && state != kSearchLabel) return;
+  defineLabel(g);
+  if (!g.statusCode.isBlank() || (state != kRereadToLabel && state != kSearchLabel)) return;
+  const ControlStack& k = control(g);
+  if (k.labels[static_cast<size_t>(k.labelCount)] != k.labelSearchLabel) return;
+  if (state == kSearchLabel || g.interpreter.calls.errorLine == k.labelSearchLine) skipState(g) = kExecute;
+}
+
+void gotoStatement(EngineGlobals& g) {
+  if (skipState(g) != kExecute) return;
+  const std::string_view text = argumentText(g);
+  if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
+  float value = 0.0f;
+  if (!evaluateNumber(g, text, expr::kNumber, value)) return;
+  g.parsed.numberCount = 0;
+  // Truncated and taken as unsigned, so negative values are refused too.
+  const auto whole = static_cast<uint32_t>(static_cast<int64_t>(value));
+  if (static_cast<double>(whole) > 32767.1) return (void)g.statusCode.set(status::UIDVAL);
+  ControlStack& k = control(g);
+  k.labelSearchLabel = static_cast<int16_t>(std::floor(static_cast<double>(value) + 0.5));
+  LevelRecord& level = runningLevel(g);
+  for (int i = level.labelBase + 1; i <= k.labelCount; ++i) {
+    if (k.labels[static_cast<size_t>(i)] != k.labelSearchLabel) continue;
+    k.controlLevelCount = level.controlBase;
+    k.labelCount = level.labelBase;
+    k.errorCodeCount = level.errorCodeBase;
+    k.labelSearchLine = k.labelLines[static_cast<size_t>(i)];
+    skipState(g) = kRereadToLabel;
+    if (level.callType < kCallAction) {
+      repositionTextFile(g, 0, 0);
+    } else {
+      repositionTextFile(g, level.codeStart / 256, 255);
+    }
+    return;
+  }
+  k.labelSearchLine = g.interpreter.calls.errorLine;
+  skipState(g) = kSearchLabel;
+}
+
+void ifStatement(EngineGlobals& g) {
+  if (!pushBlock(g)) return;
+  if (skipState(g) != kExecute) {
+    if (skipState(g) != kRereadToLabel) skipState(g) = kSkipBlock;
+    return;
+  }
+  const std::string_view text = argumentText(g);
+  if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
+  float value = 0.0f;
+  if (!evaluateNumber(g, text, expr::kLogical, value)) return;
+  if (value == 0.0f) skipState(g) = kSkipToElse;
+}
+
+// The second half of ELSe and RECover: which part runs next.
+void switchPart(EngineGlobals& g, bool recover) {
+  ControlLevel& block = innermost(g);
+  control(g).errorCodeCount = block.savedErrorCodeCount;
+  int32_t& state = skipState(g);
+  if (state == kSkipToElse) {
+    state = kExecute;
+    (void)recover;  // the workspace's rebuild flag is not kept by this edition
+  } else if (state == kExecute) {
+    state = kSkipBlock;
+  } else if (state == kSearchLabel) {
+    block.state = kSearchLabel;
+    state = kSkipBlock;
+  }
+}
+
+void elseStatement(EngineGlobals& g) {
+  if (!closeBlock(g, kCmdIf)) return;
+  switchPart(g, false);
+}
+
+void recoverStatement(EngineGlobals& g) {
+  const bool ok = closeBlock(g, kCmdTry);
+  // Marked also when the check failed, so that the TRY no longer catches.
+  if (levelHasBlock(g)) innermost(g).kind = kTryInRecover;
+  if (ok) switchPart(g, true);
+}
+
+// ENDIf and the ends of ACTion, ASSist, MINIt and DEFSUBrout blocks.
+void endBlock(EngineGlobals& g, int32_t expected, bool& ready) {
+  if (!closeBlock(g, expected)) {
+    if (g.commandCode == kCmdEndIf || levelHasBlock(g)) return;
+    // The end of an action or subroutine called as a level.
+    g.statusCode.clear();
+    ready = true;
+    popCallLevel(g, true);
+    return;
+  }
+  if (skipState(g) != kRereadToLabel && skipState(g) != kSearchLabel) skipState(g) = innermost(g).state;
+  popBlock(g);
+}
+
+void endTryStatement(EngineGlobals& g) {
+  if (!closeBlock(g, kTryInRecover)) {
+    g.statusCode.clear();
+    if (!closeBlock(g, kCmdTry)) return;
+  }
+  if (skipState(g) != kRereadToLabel && skipState(g) != kSearchLabel) skipState(g) = innermost(g).state;
+  control(g).errorCodeCount = innermost(g).savedErrorCodeCount;
+  popBlock(g);
+}
+
+void tryStatement(EngineGlobals& g) {
+  if (!pushBlock(g)) return;
+  if (skipState(g) != kExecute && skipState(g) != kRereadToLabel) {
+    skipState(g) = kSkipBlock;
+    return;
+  }
+  ControlStack& k = control(g);
+  const std::string_view text = argumentText(g);
+  size_t i = 0;
+  while (i < text.size() && g.statusCode.isBlank()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && text[end] != ' ') ++end;
+    const std::string_view word = text.substr(i, end - i);
+    i = end;
+    if (word.size() != 6) {
+      g.statusCode.set(status::UIEINV);
+    } else if (k.errorCodeCount >= kMaxErrorCodes) {
+      g.statusCode.set(status::AERLEV);
+    } else {
+      auto& code = k.errorCodes[static_cast<size_t>(++k.errorCodeCount)];
+      for (size_t j = 0; j < 6; ++j) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(word[j])));
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '?') g.statusCode.set(status::UIEINV);
+        code[j] = c;
+      }
+    }
+  }
+  if (!g.statusCode.isBlank()) popBlock(g);
+}
+
+// ACTion, ASSist, DEFSUBrout, MINIt, PREACTION: a block read in sequence is
+// not executed (a menu runs it later); with an argument the statement is a
+// command of its own.
+void blockBegin(EngineGlobals& g, bool& ready) {
+  if (!argumentText(g).empty()) {
+    if (skipState(g) == kExecute) g.statusCode.set(status::UICSYS);  // menus are not built
+    return;
+  }
+  if (!pushBlock(g)) return;
+  if (skipState(g) != kExecute) {
+    if (skipState(g) != kRereadToLabel) skipState(g) = kSkipBlock;
+    return;
+  }
+  ready = true;
+  skipState(g) = kSkipToElse;
+}
+
+void menuStatement(EngineGlobals& g) {
+  if (skipState(g) == kExecute) return (void)g.statusCode.set(status::UICSYS);  // menus are not built
+  if (g.commandCode == kCmdMenuTitle) {
+    if (pushBlock(g) && skipState(g) != kRereadToLabel) skipState(g) = kSkipBlock;
+  } else if (levelHasBlock(g)) {
+    skipState(g) = innermost(g).state;
+    popBlock(g);
+  }
+}
+
+void blockStatement(EngineGlobals& g, bool& ready) {
+  switch (g.commandCode) {
+    case kCmdIf: return ifStatement(g);
+    case kCmdElse: return elseStatement(g);
+    case kCmdRecover: return recoverStatement(g);
+    case kCmdEndIf: return endBlock(g, kCmdIf, ready);
+    case kCmdEndAction: return endBlock(g, kCmdAction, ready);
+    case kCmdEndAssist: return endBlock(g, kCmdAssist, ready);
+    case kCmdEndInit: return endBlock(g, kCmdMinit, ready);
+    case kCmdEndSubroutine: return endBlock(g, kCmdDefineSubroutine, ready);
+    case kCmdEndTry: return endTryStatement(g);
+    case kCmdTry: return tryStatement(g);
+    case kCmdMenuTitle:
+    case kCmdEndMenu: return menuStatement(g);
+    default: return blockBegin(g, ready);
+  }
+}
+
+// A level ends: its statement is marked ready and the caller resumes.
+void endLevel(EngineGlobals& g, bool& ready) {
+  ready = true;
+  popCallLevel(g, true);
+  g.interpreter.currentOpcode = kOpcodeEnded;
+}
+
+void compiledStatement(EngineGlobals& g, bool& ready) {
+  LevelRecord& level = runningLevel(g);
+  runIcode(level.fileCode, level.codeStart, level.position, 0);
+  if (g.interpreter.currentOpcode == kOpcodeEnded) endLevel(g, ready);
+}
+
+// Runs one non-block line of a text file or of typed input.
+void commandStatement(EngineGlobals& g) {
+  const std::string text(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
+  g.parsed.commandText = text;
+  if (icodeServices().compileAndRunText == nullptr) return (void)g.statusCode.set(status::UICSYS);
+  g.interpreter.currentOpcode = 0;
+  icodeServices().compileAndRunText(g, text, kCommandTextKind);
+}
+
+}  // namespace
+
+bool isBlockStatement(CommandCode code) {
+  switch (code) {
+    case kCmdAction: case kCmdAssist: case kCmdDefineSubroutine: case kCmdElse: case kCmdEndAction:
+    case kCmdEndAssist: case kCmdEndIf: case kCmdEndInit: case kCmdEndMenu: case kCmdEndSubroutine:
+    case kCmdEndTry: case kCmdGoto: case kCmdIf: case kCmdLabel: case kCmdMinit: case kCmdMenuTitle:
+    case kCmdPreaction: case kCmdRecover: case kCmdReturn: case kCmdTry:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void nextStatement(EngineGlobals& g, bool& ready) {
+  ready = false;
+  g.interpreter.currentOpcode = 0;
+  const int level = g.interpreter.calls.executionLevel;
+  ProgramText* text = levelProgramText(g, level);
+  if (level > 0 && text == nullptr) {
+    if (runningLevel(g).fileCode != 0) return compiledStatement(g, ready);
+    return endLevel(g, ready);  // no code of its own left to run
+  }
+  const uint8_t channel = level > 0 ? runningLevel(g).fileCode : 0;
+  while (true) {
+    readNextStatement(g, channel);
+    if (level > 0 && g.statusCode == status::UIFEOF) {
+      g.statusCode.clear();
+      return endLevel(g, ready);
+    }
+    if (!g.statusCode.isBlank() && level > 0 && skipState(g) != kExecute) {
+      g.statusCode.clear();  // a skipped line's own errors do not count
+      continue;
+    }
+    if (!g.statusCode.isBlank()) return;
+    if (g.wordLength <= 0) {  // typed input holds no further statement
+      g.interpreter.currentOpcode = kOpcodeEnded;
+      return;
+    }
+    LevelRecord& running = runningLevel(g);
+    running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
+    if (isBlockStatement(g.commandCode)) {
+      g.interpreter.currentOpcode = kOpcodeEnded;
+      if (level == 0) return (void)g.statusCode.set(status::UMCINP);
+      if (g.commandCode == kCmdLabel) {
+        labelStatement(g);
+      } else if (g.commandCode == kCmdGoto) {
+        gotoStatement(g);
+      } else if (g.commandCode == kCmdReturn) {
+        if (skipState(g) == kExecute) return endLevel(g, ready);
+      } else {
+        blockStatement(g, ready);
+      }
+      if (!g.statusCode.isBlank() || ready) return;
+      continue;
+    }
+    if (skipState(g) != kExecute) continue;
+    commandStatement(g);
+    if (!g.statusCode.isBlank()) return;
+    if (g.interpreter.currentOpcode != kOpcodeEnded) return;  // a command to dispatch
+    if (level == 0) return;
+  }
+}
+
+bool catchInTextFile(EngineGlobals& g) {
+  const int level = g.interpreter.calls.executionLevel;
+  if (level <= 0 || levelProgramText(g, level) == nullptr) return false;
+  const platform::StatusWord code = g.statusCode;
+  if (code.isBlank() || code.text[0] == 'A' || (code.text[0] == 'Z' && code.text[1] == 'Z') ||
+      code == status::ZMEXIT) {
+    return false;
+  }
+  ControlStack& k = control(g);
+  for (int i = k.controlLevelCount; i > runningLevel(g).controlBase; --i) {
+    const ControlLevel& block = k.controlLevels[static_cast<size_t>(i)];
+    if (block.kind != kCmdTry) continue;
+    bool caught = k.errorCodeCount == block.savedErrorCodeCount;  // no codes: every error
+    for (int e = block.savedErrorCodeCount + 1; e <= k.errorCodeCount && !caught; ++e) {
+      const auto& want = k.errorCodes[static_cast<size_t>(e)];
+      bool same = true;
+      for (size_t j = 0; j < 6; ++j) same = same && (want[j] == '?' || want[j] == code.text[j]);
+      caught = same;
+    }
+    if (!caught) return false;
+    // Blocks opened inside the TRY are skipped to their ends, which then
+    // leave the skipping to go on up to the RECover.
+    for (int j = i + 1; j <= k.controlLevelCount; ++j) {
+      k.controlLevels[static_cast<size_t>(j)].state = j == i + 1 ? kSkipToElse : kSkipBlock;
+    }
+    g.statusCode.clear();
+    skipState(g) = i == k.controlLevelCount ? kSkipToElse : kSkipBlock;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+// Command-text programs run by EXEcute: call levels, statement input and the
+// block statements of text files, checked through the variables they set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/interpreter/call_levels.h"
+#include "engine/variables/variable_access.h"
+#include "testkit/command_file.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+struct ProgramTest : ::testing::Test {
+  EngineGlobals& g = engineGlobals();
+  WorkspacePtr ws = makeWorkspace();
+  std::filesystem::path folder = testkit::testScratchFolder("programs");
+
+  ProgramTest() {
+    clearCommandHandlers();
+    installStatementServices();
+    g.statusCode.clear();
+    g.pendingStatusCode.clear();
+    g.interpreter = InterpreterState{};
+  }
+  ~ProgramTest() override {
+    clearCommandHandlers();
+    g.interpreter = InterpreterState{};
+    g.statusCode.clear();
+    g.pendingStatusCode.clear();
+    std::filesystem::remove_all(folder);
+  }
+  std::string file(const std::string& name, const std::vector<std::string>& lines) {
+    return testkit::writeCommandFile(folder, name, lines);
+  }
+  // Runs a typed line; the status code of the call ("" on success).
+  std::string run(const std::string& text) {
+    StatusBuffer status;
+    runEngineCommand(ws.get(), nullptr, nullptr, text, status);
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? "" : code;
+  }
+  float number(std::string_view name) {
+    float x = -999.0f;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    return x;
+  }
+};
+
+TEST_F(ProgramTest, AFileRunsToItsEndAndTheLevelEnds) {
+  const std::string path = file("simple.cmd", {"SET A=2", "SET B=A*3; SET C=B+1 ! comment"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 2);
+  EXPECT_FLOAT_EQ(number("B"), 6);
+  EXPECT_FLOAT_EQ(number("C"), 7);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(ProgramTest, IfElseAndNestedSkippedBlocks) {
+  const std::string path = file("if.cmd", {
+      "SET A=0; SET B=0; SET C=0",
+      "IF 1<0",
+      "  SET A=1",
+      "  IF 1",          // skipped whole: its ENDIF does not end the outer skipping
+      "    SET A=2",
+      "  ENDIF",
+      "  SET A=3",
+      "ELSE",
+      "  SET B=1",
+      "  IF 0",
+      "    SET C=1",
+      "  ELSE",
+      "    SET C=2",
+      "  ENDIF",
+      "ENDIF",
+      "IF 2>1",
+      "  SET D=1",
+      "ELSE",
+      "  SET D=2",
+      "ENDIF",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 0);
+  EXPECT_FLOAT_EQ(number("B"), 1);
+  EXPECT_FLOAT_EQ(number("C"), 2);
+  EXPECT_FLOAT_EQ(number("D"), 1);
+}
+
+TEST_F(ProgramTest, LoopWithABackwardGotoReopensTheBlocksOnTheWay) {
+  const std::string path = file("loop.cmd", {
+      "SET N=0; SET S=0",
+      "IF 1",
+      "LABEL 10",
+      "  SET N=N+1; SET S=S+N",
+      "  IF N<5",
+      "    GOTO 10",
+      "  ENDIF",
+      "ENDIF",   // the IF around the label is open again after each jump
+      "SET DONE=1",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("N"), 5);
+  EXPECT_FLOAT_EQ(number("S"), 15);
+  EXPECT_FLOAT_EQ(number("DONE"), 1);
+  EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+}
+
+TEST_F(ProgramTest, ForwardGotoSkipsEvenBadLinesAndRoundsItsLabel) {
+  const std::string path = file("forward.cmd", {
+      "SET A=1",
+      "GOTO 2.5",
+      "SET A=2",
+      "NOSUCHCOMMAND 1 2 3",
+      "LABEL 3",
+      "SET B=A",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 1);
+  EXPECT_FLOAT_EQ(number("B"), 1);
+}
+
+TEST_F(ProgramTest, GotoAndLabelRefuseBadNumbers) {
+  for (const char* line : {"GOTO -1", "GOTO 40000", "LABEL 32768"}) {
+    const std::string path = file("bad.cmd", {line, "SET X=1"});
+    EXPECT_EQ(run("EXE '" + path + "'"), "UIDVAL") << line;
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0) << line;
+  }
+  const std::string path = file("missing.cmd", {"GOTO", "SET X=1"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "UIDMIS");
+}
+
+TEST_F(ProgramTest, TryCatchesRegisteredCodesOnly) {
+  const std::string path = file("try.cmd", {
+      "SET R=0; SET AFTER=0",
+      "TRY UIDVAL",
+      "  GOTO -1",
+      "  SET R=1",
+      "RECOVER",
+      "  SET R=2",
+      "ENDTRY",
+      "TRY",
+      "  SET R=R+10",
+      "RECOVER",
+      "  SET R=100",
+      "ENDTRY",
+      "SET AFTER=1",
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("R"), 12);
+  EXPECT_FLOAT_EQ(number("AFTER"), 1);
+
+  const std::string other = file("uncaught.cmd", {"TRY UILNEX", "GOTO -1", "RECOVER", "ENDTRY", "SET Z=1"});
+  EXPECT_EQ(run("EXE '" + other + "'"), "UIDVAL");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(ProgramTest, MisplacedBlockEndsAndTypedBlockStatements) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"ELSE"}, "AENDIF"},  // no block: the error of the block it would close
+      {{"TRY", "ELSE"}, "AAELSE"},
+      {{"ENDIF"}, "AENDIF"},
+      {{"TRY", "ENDIF"}, "AENDIF"},
+      {{"IF 1", "ENDTRY"}, "AENDTR"},
+      {{"RECOVER"}, "AENDTR"},
+      {{"IF 1", "RECOVER"}, "ARECOV"},
+      {{"IF 1", "ENDIF 3"}, "UIDSUR"},
+      {{"IF"}, "UIDMIS"},
+      {{"TRY UIDVALX"}, "UIEINV"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("blocks.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines.back();
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+  }
+  for (const char* typed : {"IF 1", "GOTO 1", "LABEL 1", "RETURN", "ENDIF"}) {
+    EXPECT_EQ(run(typed), "UMCINP") << typed;
+  }
+}
+
+TEST_F(ProgramTest, NestedCallsReturnToTheirCallers) {
+  const std::string inner = file("inner.cmd", {"SET DEPTH=DEPTH+1", "SET SEEN=SEEN+10", "RETURN", "SET SEEN=999"});
+  const std::string outer = file("outer.cmd", {"SET DEPTH=0; SET SEEN=0", "EXE '" + inner + "'",
+                                               "SET SEEN=SEEN+1", "EXE '" + inner + "'; SET SEEN=SEEN+1"});
+  EXPECT_EQ(run("EXE '" + outer + "'"), "");
+  EXPECT_FLOAT_EQ(number("DEPTH"), 2);
+  EXPECT_FLOAT_EQ(number("SEEN"), 22);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(ProgramTest, MissingProgramsAndTheLevelLimit) {
+  EXPECT_EQ(run("EXE '" + (folder / "none.cmd").string() + "'"), "UFANEX");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+
+  // A program that calls itself: the push from level 39 fails (levels 1..39
+  // run), the error ends every level.
+  const std::string self = (folder / "self.cmd").string();
+  file("self.cmd", {"SET CALLS=CALLS+1", "EXE '" + self + "'"});
+  EXPECT_EQ(run("SET CALLS=0"), "");
+  EXPECT_EQ(run("EXE '" + self + "'"), "AEXLEV");
+  EXPECT_FLOAT_EQ(number("CALLS"), 39);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+// A command that unwinds every level with the unclosed check, as a stop in
+// the middle of a program does; it notes what the unwinding reported.
+struct Unwound {
+  std::string status;
+};
+Unwound& unwound() {
+  static Unwound u;
+  return u;
+}
+void unwindHere(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  unwindCallLevels(g, true, true, false);
+  unwound() = {g.statusCode.trimmed()};
+  g.statusCode.clear();
+}
+
+TEST_F(ProgramTest, UnwindingWithTheUnclosedCheckReportsTheOpenBlock) {
+  installCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"SET A=1", "IF 1", "TSIZE 5"}, "AMENDI"},
+      {{"TRY", "TSIZE 5"}, "AMENDT"},
+      {{"SET A=1", "GOTO 7", "TSIZE 5", "LABEL 7", "TSIZE 5"}, ""},  // skipped up to the label
+  };
+  for (const Case& c : cases) {
+    unwound() = {};
+    const std::string path = file("open.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), "");
+    EXPECT_EQ(unwound().status, c.status) << c.lines[1];
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    g.interpreter.control = ControlStack{};
+  }
+}
+
+TEST_F(ProgramTest, AMissingLabelEndsTheFileWithoutError) {
+  const std::string path = file("nolabel.cmd", {"SET A=1", "GOTO 7", "SET A=2"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 1);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(ProgramTest, BuiltinsRunInProgramsAndUnbuiltOnesAreNotAvailable) {
+  const std::string path = file("calc.cmd", {"SET A=7/2; SET B=(A>3)+(A=3.5)*10; SET C=-A"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 3.5f);
+  EXPECT_FLOAT_EQ(number("B"), 11);
+  EXPECT_FLOAT_EQ(number("C"), -3.5f);
+  EXPECT_EQ(run("SET D=1/0"), "UIDIVZ");
+  EXPECT_EQ(run("SET D=SQRT(4)"), "UICSYS");
+}
+
+TEST_F(ProgramTest, AnActionBlockReadInSequenceIsNotRun) {
+  const std::string path = file("action.cmd", {"SET A=1", "ACTION", "SET A=2", "ENDACTION", "SET B=A"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("B"), 1);
+  EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+}
+
+}  // namespace
+}  // namespace engine
