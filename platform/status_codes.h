@@ -8,6 +8,8 @@
 namespace status {
 
 inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
+inline constexpr platform::StatusCode ADVINV{"ADVINV"};
+inline constexpr platform::StatusCode ADVPLT{"ADVPLT"};
 inline constexpr platform::StatusCode AENDME{"AENDME"};
 inline constexpr platform::StatusCode AERLEV{"AERLEV"};
 inline constexpr platform::StatusCode AICODE{"AICODE"};
@@ -27,6 +29,7 @@ inline constexpr platform::StatusCode RPMDIN{"RPMDIN"};
 inline constexpr platform::StatusCode RPMDOT{"RPMDOT"};
 inline constexpr platform::StatusCode SECERR{"SECERR"};
 inline constexpr platform::StatusCode TIMOUT{"TIMOUT"};
+inline constexpr platform::StatusCode UDVNAM{"UDVNAM"};
 inline constexpr platform::StatusCode UFAEXT{"UFAEXT"};
 inline constexpr platform::StatusCode UFAINC{"UFAINC"};
 inline constexpr platform::StatusCode UFAINV{"UFAINV"};
