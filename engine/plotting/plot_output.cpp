@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
+#include "engine/geometry/segment_pieces.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
@@ -25,19 +26,10 @@ Point2D applyTransform(const Transform2D& t, Point2D p) {
   return Point2D{t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
 }
 
-// Unit tangent (direction of travel) at distance x along the segment.
 Point2D tangentAt(const SegmentGeom& s, float x) {
-  if (isStraight(s)) {
-    const float dx = s.end.x - s.start.x;
-    const float dy = s.end.y - s.start.y;
-    const float len = std::hypot(dx, dy);
-    if (len <= 0.0f) return Point2D{1.0f, 0.0f};
-    return Point2D{dx / len, dy / len};
-  }
-  const double sign = s.sweep < 0.0f ? -1.0 : 1.0;
-  const double a0 = std::atan2(s.start.y - s.centre.y, s.start.x - s.centre.x);
-  const double a = a0 + sign * x / s.radius;
-  return Point2D{static_cast<float>(-sign * std::sin(a)), static_cast<float>(sign * std::cos(a))};
+  Point2D u;
+  tangentAtDistance(s, x, u);
+  return u;
 }
 
 Point2D pointAt(const SegmentGeom& s, float x) {
@@ -129,22 +121,6 @@ CompositePattern softwareStylePattern(int32_t digit) {
     case 3: return {0.0f, 1.1f, 1.1f, DashDrawing::Plain, PatternSymbol::None};
     default: return {0.0f, 0.0f, 12.0f, DashDrawing::Solid, PatternSymbol::None};
   }
-}
-
-SegmentGeom segmentPiece(const SegmentGeom& s, float a, float b) {
-  if (isStraight(s)) return straightSegment(pointAt(s, a), pointAt(s, b));
-  SegmentGeom piece = s;
-  const double sign = s.sweep < 0.0f ? -1.0 : 1.0;
-  const double a0 = std::atan2(s.start.y - s.centre.y, s.start.x - s.centre.x);
-  const double t0 = a0 + sign * a / s.radius;
-  const double t1 = a0 + sign * b / s.radius;
-  piece.start = Point2D{static_cast<float>(s.centre.x + s.radius * std::cos(t0)),
-                        static_cast<float>(s.centre.y + s.radius * std::sin(t0))};
-  piece.end = Point2D{static_cast<float>(s.centre.x + s.radius * std::cos(t1)),
-                      static_cast<float>(s.centre.y + s.radius * std::sin(t1))};
-  piece.sweep = static_cast<float>(t1 - t0);
-  piece.length = std::fabs(piece.sweep * s.radius);
-  return piece;
 }
 
 void dashPartPieces(const SegmentGeom& s, float a, float b, int32_t dashKind, int32_t pen, const SegmentSink& out) {

@@ -18,6 +18,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/segment_pieces.h"
 
 namespace engine {
 
@@ -63,9 +64,6 @@ CompositePattern softwareStylePattern(int32_t digit);
 // Receives the pieces of a styled line: a segment and its pen value.
 using SegmentSink = std::function<void(const SegmentGeom&, int32_t pen)>;
 
-// The part of the segment from distance a to distance b along it (on the
-// arc for arcs: same centre and radius).
-SegmentGeom segmentPiece(const SegmentGeom& segment, float a, float b);
 // The dash part from a to b drawn by dash kind H (0 or 3 one piece, 1 short
 // dashes of 4, others long-short), each piece handed to out.
 void dashPartPieces(const SegmentGeom& segment, float a, float b, int32_t dashKind, int32_t pen,
