@@ -23,7 +23,16 @@
 namespace engine {
 
 struct EngineView;
+struct Item;
 struct PlotContext;
+
+// What the item walk hands down for clipping: an optional closed clip
+// outline (a list of lines, arcs and Bezier curves, not owned) and whether
+// clipping is active.
+struct ClipRecord {
+  const Item* outline = nullptr;
+  bool active = false;
+};
 
 // Device modes of a plot context.
 inline constexpr int32_t kDeviceModeScreen = 0;
