@@ -8,8 +8,9 @@
 namespace status {
 
 inline constexpr platform::StatusCode AAELSE{"AAELSE"};
-inline constexpr platform::StatusCode ABFORM{"ABFORM"};
 inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
+inline constexpr platform::StatusCode ADVINV{"ADVINV"};
+inline constexpr platform::StatusCode ADVPLT{"ADVPLT"};
 inline constexpr platform::StatusCode AENDIF{"AENDIF"};
 inline constexpr platform::StatusCode AENDME{"AENDME"};
 inline constexpr platform::StatusCode AENDTR{"AENDTR"};
@@ -38,6 +39,7 @@ inline constexpr platform::StatusCode RPMDIN{"RPMDIN"};
 inline constexpr platform::StatusCode RPMDOT{"RPMDOT"};
 inline constexpr platform::StatusCode SECERR{"SECERR"};
 inline constexpr platform::StatusCode TIMOUT{"TIMOUT"};
+inline constexpr platform::StatusCode UDVNAM{"UDVNAM"};
 inline constexpr platform::StatusCode UFAEXT{"UFAEXT"};
 inline constexpr platform::StatusCode UFAINC{"UFAINC"};
 inline constexpr platform::StatusCode UFAINV{"UFAINV"};

@@ -139,7 +139,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4000, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4032, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -158,6 +158,10 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->readableTexts = source.readableTexts;
   destination->name = source.name;
   destination->scale = source.scale;
+  destination->displayWidth = source.displayWidth;
+  destination->displayHeight = source.displayHeight;
+  destination->xorDrawing = source.xorDrawing;
+  destination->windowBox = source.windowBox;
   // ownerCommand stays: it belongs to the command running in that view.
 }
 

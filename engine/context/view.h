@@ -72,6 +72,12 @@ struct EngineView {
   // While a command runs in this view: the user-interface record that started
   // it (a prompt or a pick calls back into it); null otherwise. Not owned.
   void* ownerCommand = nullptr;
+  // The drawing area of the view's surface in pixels, and whether the view
+  // draws in XOR mode (a negative pen then keeps its colour).
+  int32_t displayWidth = 0;
+  int32_t displayHeight = 0;
+  uint8_t xorDrawing = 0;
+  BoundingBox windowBox{};  // the plot-space box the view shows
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/transform2d.h"
+#include "engine/plot/plot_driver.h"
 #include "engine/plot/screen_plot.h"
 
 namespace engine {
@@ -39,6 +41,13 @@ struct PlotContext {
   std::array<char, 260> name{};
   PlotSettings settings;
   ScreenPlotRef surface;
+  // Output state of the plot-context operations (engine/plotting).
+  uint8_t eraseMode = 0;           // draw in the background
+  uint8_t windowWalk = 1;          // clip output to clipBox on driver devices
+  uint8_t softwareLineStyles = 0;  // dash digits drawn as segments (SOFTSTYLE)
+  BoundingBox viewBox{};
+  BoundingBox clipBox{};
+  PlotDriverRef driver;  // the driver of device mode 2 and 3
 };
 
 // A new context drawing on the surface (a new surface when none is given).

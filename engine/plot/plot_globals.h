@@ -54,6 +54,9 @@ struct PlotGlobals {
   BoundingBox redrawBox{0.0f, 0.0f, 0.0f, 0.0f};
   uint8_t redrawPending = 0;
   PartsDisplayOptions partsDisplayOptions;
+  // With penColourLocked: lines, Beziers and texts use this colour number
+  // (pen value number x 10, no pattern) while it is above 0.
+  int16_t lockedColourNumber = 0;
 };
 
 // The plotting record of the engine's global block. Declared here and

@@ -296,10 +296,23 @@ int RasterDc::StretchDIBits(int x, int y, int width, int height, int xSrc, int y
     const BYTE* row = base + static_cast<std::size_t>(h.biHeight > 0 ? rows - 1 - r : r) * rowBytes;
     for (int c = 0; c < h.biWidth; ++c) source.setPixel(c, r, toQColor(dibPixel(row, c, h.biBitCount)).rgb());
   }
+  // As on GDI, a negative destination width or height mirrors the picture.
+  QImage part = source.copy(QRect(xSrc, ySrc, srcWidth, srcHeight));
+  if (width < 0 || height < 0) {
+    part = part.mirrored(width < 0, height < 0);
+    if (width < 0) {
+      x += width;
+      width = -width;
+    }
+    if (height < 0) {
+      y += height;
+      height = -height;
+    }
+  }
   QPainter painter(&state_->image);
   painter.setCompositionMode(rop == SRCINVERT ? QPainter::RasterOp_SourceXorDestination
                                               : QPainter::CompositionMode_Source);
-  painter.drawImage(QRect(x, y, width, height), source, QRect(xSrc, ySrc, srcWidth, srcHeight));
+  painter.drawImage(QRect(x, y, width, height), part);
   return srcHeight;
 }
 

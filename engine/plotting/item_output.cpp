@@ -1,0 +1,194 @@
+#include "engine/plotting/item_output.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/chained_string.h"
+#include "engine/base/colour_model.h"
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/dimensions/annotation_explode.h"
+#include "engine/geometry/segments.h"
+#include "engine/drawing/colour_table.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plotting/raster_plot.h"
+#include "engine/sections/fill_clip.h"
+
+namespace engine {
+
+namespace {
+
+// Draws each line of a list (cut to the clip box) and frees the list.
+void drawClippedLine(EngineView* view, PlotContext* plot, const LineItem& line, int32_t pen) {
+  Item* pieces = nullptr;
+  clipItemToBox(line, plot->clipBox, &pieces);
+  while (pieces) {
+    Item* next = pieces->next;
+    pieces->next = nullptr;
+    if (pieces->kind == ItemKind::Line) drawLineBuffered(view, plot, static_cast<LineItem*>(pieces)->geometry, pen);
+    freeItem(&pieces);
+    pieces = next;
+  }
+}
+
+// A construction line as a segment reaching across the box, or its circle.
+SegmentGeom constructionSegment(const ConItem& con, const BoundingBox& box) {
+  const float reach = std::fabs(box.xmax - box.xmin) + std::fabs(box.ymax - box.ymin) +
+                      std::fabs(con.point.x - box.xmin) + std::fabs(con.point.y - box.ymin) + 1.0f;
+  if (con.form == 0) {
+    return straightSegment(Point2D{con.point.x - reach * con.vector.x, con.point.y - reach * con.vector.y},
+                           Point2D{con.point.x + reach * con.vector.x, con.point.y + reach * con.vector.y});
+  }
+  SegmentGeom circle;
+  circle.radius = std::hypot(con.vector.x, con.vector.y);
+  circle.centre = con.point;
+  circle.start = circle.end = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
+  circle.sweep = static_cast<float>(con.form == 2 ? -2.0 * M_PI : 2.0 * M_PI);
+  circle.length = static_cast<float>(2.0 * M_PI * circle.radius);
+  return circle;
+}
+
+void closeFillState(PlotContext* plot, int state) {
+  if (state == 1 || state == 2) endStyledStroke(plot);
+  if (state == 3) endAreaFill(plot);
+}
+
+void openFillState(PlotContext* plot, int state, float fillNumber) {
+  if (state == 3) beginAreaFill(plot);
+  if (state == 1 || state == 2) beginStyledStroke(plot, 0, 0, fillNumber);
+}
+
+// A text piece: on a driver through its text operation; the screen surface
+// takes texts through its own text output.
+void drawTextPiece(PlotContext* plot, const TextItem& text, int32_t pen) {
+  if (plot->mode != kDeviceModeDriver || !plot->driver) return;
+  const Point2D anchor = textAnchor(plot, text.placement.position, text.placement.size, text.placement.angle);
+  const PenSelection sel = selectPen(pen);
+  const Transform2D& t = plot->transform;
+  const float x = t.a * anchor.x + t.b * anchor.y + t.ox;
+  const float y = t.c * anchor.x + t.d * anchor.y + t.oy;
+  const std::string body = stringToStd(text.text);
+  plot->driver->DrawText(body, x, y, text.placement.size * (t.a + t.d) / 2.0f, text.placement.angle,
+                         text.placement.slant, sel.pen, engineStatus().statusCode);
+}
+
+void drawAnnotation(EngineContext* workspace, EngineView* view, PlotContext* plot, bool clipFlag, Item* item,
+                    int32_t pen) {
+  const bool fillStates = plot->mode == kDeviceModeScreen ||
+                          (plot->mode == kDeviceModeDriver && plot->driver && plot->driver->GetIntParameter(1001) != 0);
+  float fillNumber = 0.0f;
+  if (item->kind == ItemKind::Arrow) fillNumber = static_cast<ArrowItem*>(item)->head;
+  if (item->kind >= ItemKind::Distance && item->kind <= ItemKind::Diameter) {
+    fillNumber = static_cast<DimensionItem*>(item)->head;
+  }
+  Item* pieces = nullptr;
+  if (fillStates) {
+    explodeItemForPlot(workspace, view, item, kExplodePlain, 0, &pieces);
+  } else {
+    explodeItem(workspace, view, false, item, &pieces);
+  }
+  int state = 0;
+  while (pieces) {
+    Item* piece = pieces;
+    pieces = piece->next;
+    piece->next = nullptr;
+    int next = 0;
+    if (fillStates && piece->kind == ItemKind::Line) next = piece->pen >= 2 ? 3 : piece->pen + 1;
+    if (next != state) {
+      closeFillState(plot, state);
+      openFillState(plot, next, fillNumber);
+      state = next;
+    }
+    if (piece->kind == ItemKind::Text) {
+      drawTextPiece(plot, *static_cast<TextItem*>(piece), pen);
+    } else if (piece->kind == ItemKind::Line) {
+      const auto* line = static_cast<LineItem*>(piece);
+      if (clipFlag) {
+        drawClippedLine(view, plot, *line, pen);
+      } else {
+        drawLineBuffered(view, plot, line->geometry, pen);
+      }
+    } else if (piece->kind == ItemKind::Bezier) {
+      const auto* b = static_cast<BezierItem*>(piece);
+      drawBezierSegments(view, plot, {b->start, b->control1, b->control2, b->end}, pen);
+    }
+    freeItem(&piece);
+  }
+  closeFillState(plot, state);
+}
+
+}  // namespace
+
+Point2D textAnchor(const PlotContext* plot, Point2D position, float size, float angle) {
+  const bool screen = plot->mode == kDeviceModeScreen;
+  const float k1 = screen ? 0.4f : 0.5f;
+  const float k2 = screen ? 0.38f : 0.45f;
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  return Point2D{position.x + size * (k1 * c - k2 * s), position.y + size * (k1 * s + k2 * c)};
+}
+
+int64_t drawItemByKind(EngineContext* workspace, EngineView* view, PlotContext* plot, const ClipRecord& clip,
+                       bool clipFlag, Item* item, int32_t pen, const SectionCursor* /*cursor*/) {
+  if (!item) return 0;
+  const auto kind = static_cast<int32_t>(item->kind);
+  if (kind < 0 || kind >= kItemKindCount) return kind;
+  switch (item->kind) {
+    case ItemKind::Line: {
+      const auto* line = static_cast<LineItem*>(item);
+      if (clipFlag) {
+        drawClippedLine(view, plot, *line, pen);
+      } else {
+        drawLineBuffered(view, plot, line->geometry, pen);
+      }
+      break;
+    }
+    case ItemKind::Text:
+    case ItemKind::Arrow:
+    case ItemKind::Distance:
+    case ItemKind::Angle:
+    case ItemKind::Radius:
+    case ItemKind::Diameter:
+      drawAnnotation(workspace, view, plot, clipFlag, item, pen);
+      return 0;  // the explosion took the item
+    case ItemKind::Con:
+      if (clipFlag || plot->windowWalk) {
+        ItemPtrOf<LineItem> line(newItemOf<LineItem>());
+        line->geometry = constructionSegment(*static_cast<ConItem*>(item), plot->clipBox);
+        drawClippedLine(view, plot, *line, pen);
+      }
+      break;
+    case ItemKind::Bezier: {
+      const auto* b = static_cast<BezierItem*>(item);
+      drawBezierSegments(view, plot, {b->start, b->control1, b->control2, b->end}, pen);
+      break;
+    }
+    case ItemKind::Image:
+      drawImageItem(workspace, view, plot, clip, *static_cast<ImageItem*>(item));
+      break;
+    default:  // END, SECTION, MASK, and file windows, whose frames are drawn by the view markers
+      break;
+  }
+  freeItem(&item);
+  return 0;
+}
+
+int16_t setItemColour(EngineContext* workspace, PlotContext* plot, int32_t colour) {
+  plotGlobals().penColourLocked = 1;
+  if (!plot) return 0;
+  const int32_t number = colour % 1000;
+  InkPercent inks;
+  getCmykColour(workspace, number, inks);
+  if (plot->mode == kDeviceModeScreen) {
+    const pal::COLORREF rgb = cmykToColorref(inks);
+    resetPlotColour(plot);
+    plot->surface->SetPenColour(rgb);
+  } else {
+    setPlotColourCmyk(plot, static_cast<float>(inks.cyan), static_cast<float>(inks.magenta),
+                      static_cast<float>(inks.yellow), static_cast<float>(inks.black));
+  }
+  return static_cast<int16_t>(number);
+}
+
+}  // namespace engine

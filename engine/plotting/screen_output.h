@@ -1,0 +1,48 @@
+#pragma once
+// The engine's plot geometry on the screen surface (CScreenPlot): plot
+// millimetres mapped to device pixels for each kind of plot output, pen
+// values turned into the surface's colour, mode, dash pattern and width,
+// lines and arcs (arcs as chains of short segments) and filled boxes. Also
+// opens and closes plot devices: the plot context of a plot in one of its
+// device modes.
+//
+// A pen value p: |p| div 10 is the colour slot, |p| mod 10 the dash pattern;
+// a negative value draws in slot 0, the background, unless the view draws in
+// XOR mode. Slots 27..99 are drawn with a 3-pixel pen.
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
+#include "engine/plot/screen_plot.h"
+
+namespace engine {
+
+struct EngineView;
+struct PlotContext;
+
+// The pixel of a plot point for the running plot's device (plotDevice).
+pal::POINT mapPlotPoint(const EngineView* view, Point2D point);
+// Fills a plot-space box with an RGB colour.
+void fillPlotBox(CScreenPlot& surface, const EngineView* view, const BoundingBox& box, pal::COLORREF colour);
+// Prepares the surface for a pen value (styleKept 0: dash pattern and pen
+// width follow the pen too).
+void setScreenPen(CScreenPlot& surface, const EngineView* view, int32_t styleKept, int32_t pen);
+// Number of pieces an arc is drawn with on the surface.
+int32_t screenArcPieces(float radius, float sweep);
+void drawSegmentOnSurface(CScreenPlot& surface, const EngineView* view, const SegmentGeom& segment, int32_t pen);
+void addLineOnSurface(CScreenPlot& surface, const EngineView* view, Point2D start, Point2D end);
+void clearViewSurface(CScreenPlot& surface);
+
+// A new plot context for device mode 0 on the surface (a new surface when
+// none is given) with the view's box, or "ADVINV" for another mode; "UDVNAM"
+// for modes 2 and 3 while no plot driver answers to the name. The view box
+// ends up in design space. Null and the status on failure.
+[[nodiscard]] bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, PlotContext** out,
+                                  int32_t* flag, ScreenPlotRef surface);
+// Ends a plot: driver devices end their plot and the context is deleted; a
+// screen context is deleted only after a bitmap output (it stays with its
+// owner otherwise).
+void closePlotDevice(PlotContext** plot);
+
+}  // namespace engine
