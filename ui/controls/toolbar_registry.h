@@ -205,7 +205,7 @@ void PlaceToolbarFromBarInfo(CTrevalnixToolBar* toolbar, const ClassicBarInfo& i
                              CToolbarDockHost* host, bool topDockedFirst);
 
 // The visual manager the main frame installs: it paints as the platform's
-// own, and lays out tab content by the rules of TabContentLayout.
+// own, and lays out tab content with LayoutTabContent (tab_content.h).
 class CTrevalnixVisualManager : public CMFCVisualManagerWindows7 {
   DECLARE_DYNCREATE(CTrevalnixVisualManager)
 };
