@@ -27,6 +27,12 @@ struct ResourceTable {
 
 ResourceTable& resourceTable();
 
+// Copies the strings, menus, accelerator tables and toolbar button lists of
+// the resource chain (the program's own resources, then the linked resource
+// libraries) into the table; an id already in the table keeps its entry.
+// The program calls it once the resource library has loaded.
+void loadResourceTableFromChain();
+
 // The string resource, or false when it does not exist.
 bool LoadStringResource(UINT nID, std::string& text);
 

@@ -156,6 +156,12 @@ inline constexpr UINT RDW_ERASE = 0x0004;
 inline constexpr UINT RDW_ALLCHILDREN = 0x0080;
 inline constexpr UINT RDW_UPDATENOW = 0x0100;
 inline constexpr UINT RDW_FRAME = 0x0400;
+// Text drawing flags.
+inline constexpr UINT DT_CENTER = 0x0001;
+inline constexpr UINT DT_VCENTER = 0x0004;
+inline constexpr UINT DT_SINGLELINE = 0x0020;
+inline constexpr UINT DT_NOPREFIX = 0x0800;
+inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // Scroll requests and bars.
 inline constexpr UINT SB_HORZ = 0;

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the English resource tree (en/bitmap, en/png,
+en/icon, en/cursor) as small RGBA PNG files. Run it again after changing a
+toolbar's buttons: each numbered toolbar's strip holds one 24 x 24 face per
+button, in button order."""
+import os
+import re
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TREE = os.path.join(HERE, "en")
+
+
+def write_png(path, w, h, pixels):
+    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [0] * (w * h * 4)
+
+    def put(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = (y * self.w + x) * 4
+            self.px[i:i + 4] = [c[0], c[1], c[2], 255]
+
+    def rect(self, x0, y0, x1, y1, c, fill=True):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                if fill or x in (x0, x1 - 1) or y in (y0, y1 - 1):
+                    self.put(x, y, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(cy - r, cy + r + 1):
+            for x in range(cx - r, cx + r + 1):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    self.put(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.put(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def triangle(self, x0, y0, size, c):
+        for y in range(size):
+            for x in range(x0 + size // 2 - y // 2, x0 + size // 2 + y // 2 + 1):
+                self.put(x, y0 + y, c)
+
+
+def colour(n):
+    return ((n * 97) % 200 + 30, (n * 57) % 200 + 30, (n * 31) % 200 + 30)
+
+
+def face(cv, ox, oy, size, n):
+    """One picture for number n: a shape chosen by the number, in its colour."""
+    c = colour(n)
+    dark = (40, 40, 40)
+    m = size // 6
+    kind = n % 5
+    if kind == 0:
+        cv.rect(ox + m, oy + m, ox + size - m, oy + size - m, c)
+        cv.rect(ox + m, oy + m, ox + size - m, oy + size - m, dark, fill=False)
+    elif kind == 1:
+        cv.disc(ox + size // 2, oy + size // 2, size // 2 - m, c)
+    elif kind == 2:
+        cv.triangle(ox + m, oy + m, size - 2 * m, c)
+    elif kind == 3:
+        for d in range(-1, 2):
+            cv.line(ox + m, oy + size - m + d, ox + size - m, oy + m + d, c)
+        cv.rect(ox + m, oy + m, ox + size - m, oy + size - m, dark, fill=False)
+    else:
+        cv.rect(ox + m, oy + size // 2 - 2, ox + size - m, oy + size // 2 + 2, c)
+        cv.rect(ox + size // 2 - 2, oy + m, ox + size // 2 + 2, oy + size - m, c)
+
+
+def toolbars():
+    """Numbered toolbars of the scripts with their button counts and sizes."""
+    out = {}
+    for name in os.listdir(TREE):
+        if not name.endswith(".rc"):
+            continue
+        text = open(os.path.join(TREE, name), encoding="utf-8").read()
+        for m in re.finditer(r"^(\d+) TOOLBAR (\d+), (\d+)\s*BEGIN(.*?)^END", text, re.S | re.M):
+            buttons = [int(b) for b in re.findall(r"BUTTON (\d+)", m.group(4))]
+            out[int(m.group(1))] = (int(m.group(2)), int(m.group(3)), buttons)
+    return out
+
+
+def main():
+    for sub in ("bitmap", "png", "icon", "cursor"):
+        os.makedirs(os.path.join(TREE, sub), exist_ok=True)
+    for bar, (w, h, buttons) in toolbars().items():
+        cv = Canvas(w * len(buttons), h)
+        for i, cmd in enumerate(buttons):
+            face(cv, i * w, 0, w, cmd)
+        write_png(os.path.join(TREE, "bitmap", f"{bar}.png"), cv.w, cv.h, cv.px)
+    for name, n in (("IDB_IC_CCE2", 2), ("IDB_IC_CCE3", 3)):
+        cv = Canvas(16, 16)
+        face(cv, 0, 0, 16, n)
+        write_png(os.path.join(TREE, "bitmap", f"{name}.png"), 16, 16, cv.px)
+    for n in list(range(7958, 7966)) + [12774, 12775, 12776, 27175]:
+        cv = Canvas(24, 24)
+        face(cv, 0, 0, 24, n)
+        write_png(os.path.join(TREE, "png", f"{n}.png"), 24, 24, cv.px)
+    for n in (112, 152, 12678, 12680, 12681):
+        cv = Canvas(32, 32)
+        cv.rect(2, 2, 30, 30, (250, 250, 250))
+        cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
+        face(cv, 6, 6, 20, n)
+        write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
+    # Cursors: a cross hair with the hot spot in the middle.
+    for n in (146,):
+        cv = Canvas(32, 32)
+        cv.line(16, 2, 16, 30, (0, 0, 0))
+        cv.line(2, 16, 30, 16, (0, 0, 0))
+        write_png(os.path.join(TREE, "cursor", f"{n}.png"), 32, 32, cv.px)
+
+
+if __name__ == "__main__":
+    main()

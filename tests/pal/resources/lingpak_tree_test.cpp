@@ -1,0 +1,228 @@
+// The English resource tree: the structures and ids every copy of the
+// resource library shares (not the wording).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "pal/resources/resource_blob.h"
+
+namespace pal::res {
+namespace {
+
+const ResourceModule& tree() {
+  static ResourceModule m = [] {
+    ResourceModule mod;
+    std::string error;
+    EXPECT_TRUE(readResourceTree(ZOREZA_LINGPAK_TREE, mod, error)) << error;
+    return mod;
+  }();
+  return m;
+}
+
+constexpr BYTE V = ACC_VIRTKEY | ACC_NOINVERT;
+using Accel = std::vector<std::tuple<BYTE, WORD, WORD>>;  // flags (without the end mark), key, command
+
+Accel table(UINT id) {
+  Accel out;
+  auto it = tree().accelerators.find(id);
+  if (it == tree().accelerators.end()) return out;
+  for (const auto& e : it->second) out.emplace_back(static_cast<BYTE>(e.flags & ~ACC_END), e.key, e.cmd);
+  return out;
+}
+
+const Accel kMain = {
+    {V | ACC_CONTROL, 'V', 57637}, {V | ACC_ALT, 'Z', 57644},   {V | ACC_CONTROL, 'Z', 57643},
+    {V | ACC_CONTROL, '3', 26104}, {V | ACC_CONTROL, 'N', 26102}, {V | ACC_CONTROL, 'O', 57601},
+    {V | ACC_CONTROL, '2', 26103}, {V, 0x75, 57680},              {V | ACC_SHIFT, 0x75, 57681},
+    {V | ACC_ALT, 0x0D, 26065},    {V | ACC_SHIFT, 0x20, 27091},  {V, 0x1B, 25670}};
+
+TEST(LingpakTree, AcceleratorTablesInFull) {
+  EXPECT_EQ(tree().accelerators.size(), 5u);
+  EXPECT_EQ(table(110), kMain);
+  EXPECT_EQ(table(112), kMain);
+  Accel with = kMain;
+  with.insert(with.begin() + 6, {V | ACC_CONTROL, 'B', 28189});
+  EXPECT_EQ(table(111), with);
+  EXPECT_EQ(table(465), (Accel{{V | ACC_CONTROL, 'C', 3012}, {V | ACC_CONTROL, 'D', 3010},
+                               {V | ACC_CONTROL, 'F', 3009}, {V | ACC_CONTROL, 'V', 3013},
+                               {V, 0x2E, 3011}, {V, 0x20, 3015}, {V | ACC_CONTROL, 'X', 3011}}));
+  EXPECT_EQ(table(12572), (Accel{{V | ACC_CONTROL, 'F', 29782}, {V | ACC_CONTROL, 'A', 29783}}));
+  for (const auto& [id, entries] : tree().accelerators)
+    for (size_t i = 0; i < entries.size(); ++i)
+      EXPECT_EQ((entries[i].flags & ACC_END) != 0, i + 1 == entries.size()) << id << " entry " << i;
+}
+
+TEST(LingpakTree, VersionBlockInFull) {
+  const VersionBlock& v = tree().version;
+  ASSERT_TRUE(v.present);
+  const WORD version[4] = {26, 7, 0, 4092};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(v.fileVersion[i], version[i]);
+    EXPECT_EQ(v.productVersion[i], version[i]);
+  }
+  EXPECT_EQ(v.fileFlagsMask, 0x3Fu);
+  EXPECT_EQ(v.fileFlags, 0u);
+  EXPECT_EQ(v.fileOS, 4u);
+  EXPECT_EQ(v.fileType, 1u);
+  EXPECT_EQ(v.fileSubtype, 0u);
+  EXPECT_EQ(v.blockName, "040E04B0");
+  EXPECT_EQ(v.translationLanguage, 0x040E);
+  EXPECT_EQ(v.translationCodePage, 0x04B0);
+  std::map<std::string, std::string> values(v.values.begin(), v.values.end());
+  EXPECT_EQ(values["Comments"], "Resource Library for Trevalnix");
+  EXPECT_EQ(values["FileDescription"], "Trevalnix Resource Library");
+  EXPECT_EQ(values["FileVersion"], "26, 07, 0, 4092 \n");
+  EXPECT_EQ(values["ProductVersion"], "26, 07, 0, 4092 \n");
+  EXPECT_EQ(values["InternalName"], "GUI");
+  EXPECT_EQ(values["OriginalFilename"], "Lingpak.dll");
+  EXPECT_EQ(values["ProductName"], "Trevalnix Resource Library");
+  EXPECT_FALSE(values["CompanyName"].empty());
+  EXPECT_FALSE(values["LegalCopyright"].empty());
+}
+
+std::vector<std::string> fields(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  std::string f;
+  while (std::getline(in, f, '\n')) out.push_back(f);
+  if (!s.empty() && s.back() == '\n') out.emplace_back();
+  return out;
+}
+
+TEST(LingpakTree, FixedStringsAndTemplateStrings) {
+  const auto& s = tree().strings;
+  for (UINT id : {110u, 111u, 112u, 57344u, 57345u, 57346u}) EXPECT_FALSE(s.at(id).empty()) << id;
+  for (UINT id = 59136; id <= 59141; ++id) EXPECT_TRUE(s.count(id)) << id;
+  EXPECT_EQ(s.at(22888), "4092");
+  EXPECT_EQ(s.at(22907), "26.07");
+  struct Template {
+    UINT id;
+    const char* ext;
+    const char* type;
+  };
+  for (const Template& t : {Template{12680, ".X3Q", "Trevan.3d"}, Template{12678, ".XRQ", "Trevalnix.Design"},
+                            Template{152, ".XCQ", "Trevalnix.Canvas"}, Template{12681, ".MFG", "Manufacturing.Document"},
+                            Template{12682, ".CTL", "CounterLayout.Document"}}) {
+    auto f = fields(s.at(t.id));
+    ASSERT_EQ(f.size(), 7u) << t.id;
+    EXPECT_EQ(f[4], t.ext) << t.id;
+    EXPECT_EQ(f[5], t.type) << t.id;
+  }
+  // Every string sits in one of the bands the numbering gives.
+  for (const auto& [id, text] : s) {
+    bool inBand = (id >= 100 && id < 15000) || (id >= 18000 && id < 30000) || (id >= 32000 && id <= 32300) ||
+                  (id >= 57344 && id <= 61203);
+    EXPECT_TRUE(inBand) << id;
+  }
+}
+
+struct BarShape {
+  UINT id;
+  size_t entries;
+  size_t separators;
+};
+
+TEST(LingpakTree, ToolbarsAndTheirStrips) {
+  for (const BarShape& b : {BarShape{12576, 19, 5}, BarShape{25410, 35, 6}, BarShape{25451, 37, 7}}) {
+    const ToolbarResource& bar = tree().toolbars.at(b.id);
+    EXPECT_EQ(bar.version, 1);
+    EXPECT_EQ(bar.items.size(), b.entries) << b.id;
+    EXPECT_EQ(static_cast<size_t>(std::count(bar.items.begin(), bar.items.end(), 0)), b.separators) << b.id;
+  }
+  for (UINT id : {25410u, 25451u}) {
+    const auto& items = tree().toolbars.at(id).items;
+    EXPECT_EQ(std::vector<WORD>(items.begin(), items.begin() + 4), (std::vector<WORD>{57601, 19383, 28189, 57603}));
+  }
+  const ToolbarResource& wf = tree().namedToolbars.at("ID_TB_3D_WF");
+  EXPECT_EQ(wf.items.size(), 14u);
+  EXPECT_EQ(std::count(wf.items.begin(), wf.items.end(), 0), 0);
+  EXPECT_FALSE(tree().namedBitmaps.count("ID_TB_3D_WF"));
+  for (const auto& [id, bar] : tree().toolbars) {
+    // The strip of the same number: one face per button, read from the PNG header.
+    const Bytes& png = tree().bitmaps.at(id);
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    size_t buttons = bar.items.size() - std::count(bar.items.begin(), bar.items.end(), 0);
+    EXPECT_EQ(static_cast<size_t>(be32(16)), buttons * bar.width) << id;
+    EXPECT_EQ(be32(20), bar.height) << id;
+    EXPECT_TRUE(tree().strings.count(id)) << "title of toolbar " << id;
+    for (WORD cmd : bar.items) {
+      if (cmd == 0) continue;
+      auto it = tree().strings.find(cmd);
+      ASSERT_NE(it, tree().strings.end()) << "command " << cmd;
+      EXPECT_NE(it->second.find('\n'), std::string::npos) << "tooltip of command " << cmd;
+    }
+  }
+}
+
+void commandsOf(const std::vector<MenuNode>& menu, std::set<UINT>& out) {
+  for (const auto& n : menu) {
+    if (!n.popup.empty()) commandsOf(n.popup, out);
+    else if (n.id) out.insert(n.id);
+  }
+}
+
+TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
+  struct Shape {
+    UINT id;
+    size_t top;
+  };
+  for (const Shape& m : {Shape{112, 2}, Shape{12678, 6}, Shape{12680, 8}, Shape{152, 6}, Shape{471, 1}})
+    EXPECT_EQ(tree().menus.at(m.id).size(), m.top) << m.id;
+  EXPECT_EQ(menuCommandCount(tree().menus.at(112)), 6);
+  EXPECT_EQ(menuCommandCount(tree().menus.at(471)), 7);
+  for (const auto& [id, menu] : tree().menus) {
+    std::set<UINT> cmds;
+    commandsOf(menu, cmds);
+    for (UINT c : cmds) EXPECT_TRUE(tree().strings.count(c)) << "menu " << id << " command " << c;
+  }
+  // The registered templates each have a menu, a template string and an icon.
+  for (UINT id : {112u, 12678u, 12680u, 152u}) EXPECT_TRUE(tree().icons.count(id)) << id;
+  EXPECT_FALSE(tree().icons.count(121));  // the program's own icon
+}
+
+TEST(LingpakTree, NumericComboListsOfDialogs) {
+  struct List {
+    UINT dialog;
+    WORD control;
+    std::vector<std::string> items;
+  };
+  const List lists[] = {
+      {675, 3884, {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"}},
+      {675, 3885, {"5", "6", "7", "8"}},
+      {675, 3894, {"1", "1.5", "2"}},
+      {754, 4870, {"0", "1", "2", "3", "4", "5", "6"}},
+      {841, 5396, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
+      {12112, 5865, {"60", "70", "80", "90", "100", "110", "120", "130", "140"}},
+      {57702, 57701, {"1", "2", "3", "4", "12", "24", "48"}},
+  };
+  for (const List& l : lists) {
+    std::vector<std::string> got;
+    for (const auto& r : tree().dlgInit.at(l.dialog))
+      if (r.control == l.control && r.message == DLGINIT_ADDSTRING) got.push_back(r.data);
+    EXPECT_EQ(got, l.items) << l.dialog << "/" << l.control;
+  }
+  for (const auto& [id, records] : tree().dlgInit) {
+    ASSERT_TRUE(tree().dialogs.count(id)) << "dialog of init data " << id;
+    for (const auto& r : records) {
+      const auto& controls = tree().dialogs.at(id).controls;
+      EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const DialogControl& c) { return c.id == r.control; }))
+          << id << "/" << r.control;
+    }
+  }
+  EXPECT_EQ(tree().dialogs.at(675).controls.size(), 12u);
+}
+
+TEST(LingpakTree, PicturesByNumber) {
+  for (UINT id : {7958u, 7959u, 7960u, 7961u, 7962u, 7963u, 7964u, 7965u, 12774u, 12775u, 12776u, 27175u})
+    EXPECT_TRUE(tree().pngs.count(id)) << id;
+  EXPECT_EQ(tree().pngs.size(), 12u);
+  EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE2"));
+  EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE3"));
+  EXPECT_TRUE(tree().cursors.count(146));
+}
+
+}  // namespace
+}  // namespace pal::res
