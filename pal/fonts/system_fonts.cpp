@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -32,10 +33,25 @@ FT_Library library() {
   return lib;
 }
 
-// The process's own fontconfig configuration, kept for its whole life.
-FcConfig* fontConfig() {
-  static FcConfig* config = FcInitLoadConfigAndFonts();
+// The process's own fontconfig configuration (not the library's default one,
+// which other users of fontconfig in the process may hold), destroyed at exit.
+FcConfig*& configSlot() {
+  static FcConfig* config = nullptr;
   return config;
+}
+
+FcConfig* fontConfig() {
+  static const bool loaded = [] {
+    configSlot() = FcInitLoadConfigAndFonts();
+    if (configSlot())
+      std::atexit([] {
+        FcConfigDestroy(configSlot());
+        configSlot() = nullptr;
+      });
+    return true;
+  }();
+  (void)loaded;
+  return configSlot();
 }
 
 bool fontconfigReady() { return fontConfig() != nullptr; }
