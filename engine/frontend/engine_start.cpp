@@ -11,6 +11,7 @@
 #include "engine/diemaking/builtin_names.h"
 #include "engine/drawing/line_types.h"
 #include "engine/files/item_stream.h"
+#include "engine/files/stroke_font_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
@@ -78,6 +79,7 @@ void initEngine() {
   initInkPrimaries();
   buildOptionGroupSets();
   resetReaderGlobals();
+  installStrokeFontReader();
 }
 
 void resetEngineState() {
