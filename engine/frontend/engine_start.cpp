@@ -13,6 +13,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/item_stream.h"
+#include "engine/files/stroke_font_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
@@ -81,6 +82,7 @@ void initEngine() {
   buildOptionGroupSets();
   resetReaderGlobals();
   installStatementServices();
+  installStrokeFontReader();
 }
 
 void resetEngineState() {

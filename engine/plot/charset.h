@@ -9,4 +9,11 @@ namespace engine {
 // and output may be the same buffer.
 void convertLegacyCharset(const char* text, std::size_t length, char* out);
 
+// Maps each byte from code page 1252 to the engine's character set (bytes
+// without a counterpart become "*"); input and output may be the same buffer.
+void toEngineCharset(const char* text, std::size_t length, char* out);
+// The engine character of one UTF-16 character: its code page 1252 byte
+// ("*" when it has none) mapped with toEngineCharset.
+char toEngineChar(char16_t c);
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/plot/truetype_fonts.h"
 
 namespace engine {
 
@@ -43,7 +44,11 @@ FontMetrics* loadFontMetrics(std::string_view source, std::string_view name) {
     if (!m.isTrueType || (trueType && m.name == name)) return &m;
   }
   FontMetrics* loaded = nullptr;
-  if (!trueType && !source.empty() && static_cast<unsigned char>(source[0]) > ' ' && strokeFontReader()) {
+  if (trueType && trueTypeStyleOf(source) != 0) {
+    bool ok = false;
+    FontMetrics metrics = makeTrueTypeMetrics(source, name, ok);
+    if (ok) loaded = addFontMetrics(std::move(metrics));
+  } else if (!trueType && !source.empty() && static_cast<unsigned char>(source[0]) > ' ' && strokeFontReader()) {
     std::vector<StrokeFontVariable> variables;
     if (strokeFontReader()(source, variables)) {
       FontMetrics metrics;

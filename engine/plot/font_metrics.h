@@ -74,9 +74,10 @@ void setStrokeFontReader(StrokeFontReader reader);
 // The metrics of a font source and name, from the process-wide cache: a
 // stroke font matches by its source alone, a system face by source and name.
 // A stroke font that is not cached is read from its file (a source starting
-// with a blank or control character is refused); system faces are not
-// available to the engine yet and have no metrics. Null on failure; the
-// status is blank on return.
+// with a blank or control character is refused); a system face ("TTF R",
+// "TTF I", "TTF B", "TTF BI") is filled from the installed face, or the
+// default face when that one is not installed. Null on failure; the status
+// is blank on return.
 FontMetrics* loadFontMetrics(std::string_view source, std::string_view name);
 // Applies a stroke font's variables: FSIZE, EM, W<c>, X<c>, Y<c> for the
 // codes 32..255 and kerning pairs K<first * 256 + second>, the first 200 in

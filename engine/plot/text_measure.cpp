@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/plot/truetype_fonts.h"
 #include "platform/strings.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ float plainWidth(const FontMetrics* font, float spacing, std::string_view text) 
 float textWidthInFont(const FontMetrics& font, float spacing, std::string_view text, float size) {
   if (text.empty()) return 0.0f;
   if (text.size() > static_cast<size_t>(kMaxMeasuredText)) text = text.substr(0, kMaxMeasuredText);
+  if (font.isTrueType) return trueTypeTextWidth(font, spacing, text, size);
   const float k = size / font.fontSize;
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   float units = characterWidth(font, byte(text.size() - 1));

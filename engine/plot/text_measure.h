@@ -16,9 +16,10 @@ namespace engine {
 // Longest text measured at once, in characters.
 inline constexpr int kMaxMeasuredText = 4095;
 
-// Width of text (code page 1252 bytes) in a stroke font at a size, with the
-// spacing added between characters: advances with kerning in font units
-// scaled by size / font size. 0 for an empty text.
+// Width of text (code page 1252 bytes) in a font at a size, with the spacing
+// added between characters: for a stroke font advances with kerning in font
+// units scaled by size / font size, for a TrueType record the face's own
+// advances and kerning at an em of size. 0 for an empty text.
 float textWidthInFont(const FontMetrics& font, float spacing, std::string_view text, float size);
 
 // The symbol width of a one-character code (the text between the braces);

@@ -43,10 +43,14 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr DWORD SRCINVERT = 0x00660046;
 
 // Device capabilities (GetDeviceCaps).
+inline constexpr int HORZSIZE = 4;  // millimetres
+inline constexpr int VERTSIZE = 6;
 inline constexpr int HORZRES = 8;
 inline constexpr int VERTRES = 10;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int RC_BITBLT = 1;
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 

@@ -69,10 +69,11 @@ TEST(FontTable, FindOrAddMatchesBySourceOrFace) {
   EXPECT_FALSE(findOrAddFont(t.ws, "HELVET.FT", "Other", entry));
   EXPECT_EQ(entry->number, 41);
   EXPECT_EQ(entry->name, "Helvetica");
-  // System faces match by face name too; they have no metrics here.
+  // System faces match by face name too; a face not installed takes the
+  // default face's metrics.
   EXPECT_TRUE(findOrAddFont(t.ws, "TTF B", "Face One", entry));
   EXPECT_EQ(entry->number, 42);
-  EXPECT_EQ(entry->metricsState, 1);
+  EXPECT_EQ(entry->metricsState, 2);
   EXPECT_TRUE(findOrAddFont(t.ws, "TTF B", "Face Two", entry));
   EXPECT_EQ(entry->number, 43);
   EXPECT_FALSE(findOrAddFont(t.ws, "TTF B", "Face One", entry));

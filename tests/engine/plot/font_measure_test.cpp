@@ -36,9 +36,12 @@ TEST(FontTable, FontsAreFoundByNumberWithTheirCachedMetrics) {
   ASSERT_EQ(w.ws.fonts.entries.size(), 2u);
   EXPECT_EQ(w.ws.fonts.entries[0].metricsState, 2);
   EXPECT_EQ(w.ws.fonts.entries[1].name, "Arial");
-  // A system face that is not cached has no metrics: the entry remembers it.
-  EXPECT_EQ(getFontTable(&w.ws, 42), nullptr);
-  EXPECT_EQ(w.ws.fonts.entries[1].metricsState, 1);
+  // A system face is filled from the installed face.
+  const FontMetrics* arial = getFontTable(&w.ws, 42);
+  ASSERT_NE(arial, nullptr);
+  EXPECT_TRUE(arial->isTrueType);
+  EXPECT_EQ(arial->trueTypeStyle, 3);
+  EXPECT_EQ(w.ws.fonts.entries[1].metricsState, 2);
   EXPECT_EQ(getFontTable(&w.ws, 44), nullptr);
   EXPECT_EQ(getFontTable(nullptr, 41), nullptr);
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
@@ -53,7 +56,12 @@ TEST(FontTable, SystemFacesMatchByNameAndStrokeFontsBySourceAlone) {
   EXPECT_TRUE(serif->isTrueType);
   EXPECT_EQ(serif->trueTypeStyle, 2);
   EXPECT_EQ(loadFontMetrics("TTF I", "Serif Face"), serif);
-  EXPECT_EQ(loadFontMetrics("TTF I", "Other Face"), nullptr);
+  // Another face is a record of its own (from the default face when it is
+  // not installed).
+  const FontMetrics* other = loadFontMetrics("TTF I", "Other Face");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, serif);
+  EXPECT_EQ(other->name, "Other Face");
   const FontMetrics* stroke = addFontMetrics(halfWidthFont("STROKE.FT"));
   EXPECT_EQ(loadFontMetrics("STROKE.FT", "any name"), stroke);
 

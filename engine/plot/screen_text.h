@@ -1,0 +1,56 @@
+#pragma once
+// Text on the drawing surface (CScreenPlot): a TrueType face chosen for the
+// next text (setSurfaceTextFont), then drawn at a baseline point in device
+// pixels (drawSurfaceText), either whole or character by character with the
+// face's own advances when the text is spaced; texts without a TrueType
+// font use a plain screen font.
+//
+// Faces come from the system's fonts (pal/fonts): a face that is not
+// installed is replaced by the default face, so the surface never draws with
+// an unset font. The surface's fields font, widthFactor, characterSpacing,
+// textAngle, baselineShiftX/Y and keepTextColour hold the choice.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/plot/screen_plot.h"
+
+namespace engine {
+
+// The values of a text's font record that the surface reads.
+struct SurfaceTextFont {
+  float height = 0.0f;      // millimetres
+  float angle = 0.0f;       // radians
+  float spacing = 0.0f;     // spacing factor
+  float widthRatio = 1.0f;  // width expansion
+};
+
+// What the surface reads and sets of the view a text is drawn for.
+struct SurfaceTextView {
+  int16_t textFontFlag = 0;   // 1 after setSurfaceTextFont, back to 0 after each text
+  uint8_t labelDrawing = 0;   // item labels are being drawn
+  // The pen of a text item (line type 20) in the view's plot-style table;
+  // -1 when the view has no table.
+  int32_t textPen = -1;
+};
+
+// The character set of the system's ANSI code page: 128 for 932, 177 for
+// 1255, 178 for 1256, else 1.
+int textCharacterSet(unsigned codePage);
+
+// Chooses the face (UTF-8 name, at most 31 characters kept) and style
+// (2 italic, 3 bold, 4 bold italic, other regular) of the next text;
+// view is the current view (may be null).
+void setSurfaceTextFont(CScreenPlot& surface, const SurfaceTextFont& record, std::string_view faceName, int style,
+                        uint8_t keepColour, SurfaceTextView* view);
+
+// Draws UTF-8 text with its baseline point at pixel (x, y); height in
+// thousandths of a pixel (below 1000 nothing is drawn). Mode 2 draws plainly
+// (no spacing, colour, background or alignment changes); 0 and 1 are the
+// normal modes, 1 asking for an italic screen font.
+void drawSurfaceText(CScreenPlot& surface, SurfaceTextView* view, int x, int y, int height, std::string_view text,
+                     int mode);
+
+// The plain screen font of a kind (0..4), pixel size and italic switch.
+pal::HFONT createScreenTextFont(int kind, int size, bool italic);
+
+}  // namespace engine

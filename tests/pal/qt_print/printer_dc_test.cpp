@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pal/printing.h"
+#include "pal/qt_print/printer_dc.h"
+#include "testkit/scratch_folder.h"
+
+namespace pal {
+namespace {
+
+// Headless: Qt's offscreen platform unless the caller chose another.
+QGuiApplication& app() {
+  static int argc = 1;
+  static char name[] = "test_pal_qt_print";
+  static char* argv[] = {name, nullptr};
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication application(argc, argv);
+  return application;
+}
+
+class PrinterDcTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    folder = testkit::testScratchFolder("zoreza-printer-dc-");
+  }
+  void TearDown() override {
+    setPrintBackend(nullptr);
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder;
+};
+
+// One page with lines, a filled path, a raster row and text.
+void drawPage(PrinterDc& dc) {
+  dc.SelectObject(CreatePen(PS_SOLID, 12, RGB(0, 0, 0)));
+  dc.MoveToEx(100, 100, nullptr);
+  dc.LineTo(2000, 1500);
+  dc.SelectObject(CreateSolidBrush(RGB(255, 0, 0)));
+  dc.BeginPath();
+  dc.MoveToEx(300, 300, nullptr);
+  dc.LineTo(900, 300);
+  dc.LineTo(600, 900);
+  dc.CloseFigure();
+  dc.EndPath();
+  dc.StrokeAndFillPath();
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const BYTE row[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+  EXPECT_EQ(dc.StretchDIBits(100, 2000, 400, 10, 0, 0, 2, 1, row, &info, 0, SRCCOPY), 1);
+  LOGFONTW lf{};
+  lf.lfHeight = 120;
+  const std::u16string face = u"Liberation Sans";
+  std::copy(face.begin(), face.end(), lf.lfFaceName.begin());
+  dc.SelectObject(CreateFontIndirectW(&lf));
+  dc.SetTextAlign(TA_BASELINE);
+  const std::u16string text = u"Trevalnix Plot";
+  EXPECT_TRUE(dc.TextOutW(200, 3000, text.data(), static_cast<int>(text.size())));
+}
+
+TEST_F(PrinterDcTest, PagesBecomeAPdfOfThePageSize) {
+  const std::string path = (folder / "plot.pdf").string();
+  PrinterDc dc(path, 600, 210.0, 297.0);
+  // The device in pixels and millimetres, as the printer driver asks for it.
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4961);
+  EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 7016);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 210);
+  EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 297);
+  EXPECT_EQ(dc.GetDeviceCaps(RASTERCAPS) & RC_BITBLT, RC_BITBLT);
+  EXPECT_EQ(dc.GetPixel(10, 10), CLR_INVALID);
+
+  EXPECT_EQ(dc.StartPage(), 0);  // no document yet
+  ASSERT_GT(dc.StartDoc("Trevalnix Plot"), 0);
+  EXPECT_EQ(dc.StartDoc("again"), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  drawPage(dc);
+  ASSERT_GT(dc.EndPage(), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  dc.MoveToEx(0, 0, nullptr);
+  dc.LineTo(100, 100);
+  ASSERT_GT(dc.EndPage(), 0);
+  ASSERT_GT(dc.EndDoc(), 0);
+  EXPECT_EQ(dc.pagesDone(), 2);
+
+  const std::string pdf = testkit::readWholeFile(path);
+  ASSERT_GT(pdf.size(), 500u);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+  // A4 in points: 595.3 × 841.9.
+  EXPECT_NE(pdf.find("/MediaBox [0 0 595"), std::string::npos);
+}
+
+TEST_F(PrinterDcTest, FinishedPdfGoesToThePrinterThroughTheSpooler) {
+  auto sink = std::make_shared<FileSinkPrintBackend>((folder / "spool").string(),
+                                                     std::vector<PrinterInfo>{{"", "Plotter", ""}});
+  std::filesystem::create_directories(folder / "spool");
+  setPrintBackend(sink);
+  const std::string path = (folder / "job.pdf").string();
+  {
+    PrinterDc dc(path, 300, 100.0, 50.0);
+    ASSERT_GT(dc.StartDoc("Trevalnix Plot"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    drawPage(dc);
+    ASSERT_GT(dc.EndDoc(), 0);
+  }
+  ASSERT_TRUE(spoolPdf("Plotter", "Trevalnix Plot", path));
+  const auto jobs = sink->jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].job.printer, "Plotter");
+  EXPECT_EQ(jobs[0].job.documentName, "Trevalnix Plot");
+  EXPECT_EQ(testkit::readWholeFile(jobs[0].job.spoolFile), testkit::readWholeFile(path));
+
+  // No such printer, or no such file: nothing is sent.
+  EXPECT_FALSE(spoolPdf("Nowhere", "Trevalnix Plot", path));
+  EXPECT_FALSE(spoolPdf("Plotter", "Trevalnix Plot", (folder / "missing.pdf").string()));
+  EXPECT_EQ(sink->jobs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pal
