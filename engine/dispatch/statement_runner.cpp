@@ -10,6 +10,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/files/file_layer.h"
+#include "engine/files/program_reader.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/parser/statement.h"
 #include "engine/session/message_output.h"
@@ -74,7 +75,10 @@ void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
   runCompiled(g, code);
 }
 
-void installStatementServices() { icodeServices().compileAndRunText = &compileAndRunText; }
+void installStatementServices() {
+  icodeServices().compileAndRunText = &compileAndRunText;
+  installProgramStatementReader();
+}
 
 void executeParsedCommand(char& result) {
   EngineGlobals& g = engineGlobals();
