@@ -21,6 +21,11 @@ class ProgramReader : public filestest::FilesTest {
     engineStatus() = EngineStatus{};
     layer = std::make_unique<FileLayer>(engineStatus().statusCode);
   }
+  void TearDown() override {
+    layer.reset();
+    engineStatus() = EngineStatus{};  // the engine's status word is shared with later tests
+    FilesTest::TearDown();
+  }
   // Writes the text as a program file and opens it on a code.
   int open(const std::string& text) {
     const std::string p = path("PROG.TXT");
