@@ -251,6 +251,10 @@ void openFileCode(FileLayer& fl, int code) {
     }
     ch.fileCode = static_cast<std::uint8_t>(code);
     e.channel = static_cast<std::uint8_t>(chosen);
+    // A file newly on the channel is read from its first line.
+    ch.lineNumber = 0;
+    ch.linesRead = 0;
+    ch.lineLength = 0;
   }
   ++fl.stampCounter;
   fl.channels[chosen].stamp = fl.stampCounter;

@@ -169,6 +169,7 @@ struct FileLayer {
   std::array<FileChannel, kChannels + 1> channels{};  // index 0 unused
   std::int32_t stampCounter = 0;
   std::string nameInError;  // name of the file whose table lookup failed
+  std::uint8_t failingFileCode = 0;  // the code whose statement reading last failed
 
   // The workspace file being read.
   std::uint8_t workspaceCode = 0;

@@ -49,6 +49,8 @@ struct ParserState {
   int16_t rawLength = 0;
   int16_t rawPosition = 0;     // separator that ended the last statement; 4095 after a comment
   int16_t statementStart = 0;  // first position of the current statement
+  // The number of the program-file line that begins the current statement.
+  int32_t currentLineNumber = 0;
 
   CommandCode commandCode = kNoCommand;
 

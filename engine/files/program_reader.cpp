@@ -1,0 +1,141 @@
+#include "engine/files/program_reader.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+
+#include "engine/base/engine_status.h"
+#include "engine/files/file_codes.h"
+#include "engine/parser/statement.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
+#include "platform/file_unit.h"
+#include "platform/file_unit_io.h"
+#include "platform/status_codes.h"
+#include "platform/strings.h"
+
+namespace engine {
+
+namespace {
+
+// A control byte: bits 5 and 6 both clear (0-31, 128-159), or 127 or 255.
+// Bytes 128-159 of a line that is valid UTF-8 are parts of its characters,
+// not control bytes.
+bool isControlByte(unsigned char c, bool utf8Line) {
+  if (c == 127 || c == 255) return true;
+  if ((c & 0x60) != 0) return false;
+  return c < 128 || !utf8Line;
+}
+
+// Appends the bytes of one physical line to the channel's buffer.
+void appendLine(platform::StatusWord& st, FileChannel& ch, std::span<const char> line) {
+  int step = 1;
+  if (!line.empty()) {
+    step = std::mblen(line.data(), std::min<size_t>(line.size(), MB_CUR_MAX));
+    std::mblen(nullptr, 0);
+  }
+  const bool utf8Line = platform::isValidUtf8Chars(line.data(), line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (step <= 1) {
+      if (c == '\t') c = ' ';
+      if (isControlByte(static_cast<unsigned char>(c), utf8Line)) st.set(status::INVCHR);
+    }
+    if (ch.lineLength >= kJoinedLineLimit) {
+      st.set(status::UITBUF);
+      continue;
+    }
+    ch.lineBuffer[static_cast<size_t>(ch.lineLength++)] = c;
+  }
+}
+
+// Reads one physical line of the unit: its length, or -1 with the status
+// set (the end of the file included).
+int readPhysicalLine(platform::StatusWord& st, platform::FileUnit& unit, platform::LineField& field) {
+  if (unit.atEnd) {
+    st.set(status::UIFEOF);
+    return -1;
+  }
+  int16_t length = 0;
+  platform::readFileUnitLine(unit, field, length);
+  if (unit.errorState == platform::kUnitLineTooLong) {
+    st.set(status::UITBUF);
+    return -1;
+  }
+  if (unit.errorState != platform::kUnitOk) {
+    st = unit.status;
+    if (st.isBlank()) st.set(status::UFROPN);
+    return -1;
+  }
+  if (unit.atEnd && length == 0) {
+    st.set(status::UIFEOF);
+    return -1;
+  }
+  return length;
+}
+
+platform::FileUnit* channelUnit(FileLayer& fl, int channel) {
+  if (channel < 1 || channel > kChannels) return nullptr;
+  return fl.channels[static_cast<size_t>(channel)].unit.get();
+}
+
+void programReader(ParserState& g, uint8_t fileCode) { readFileStatement(engineFiles(), g, fileCode); }
+
+}  // namespace
+
+void storeReadLine(FileLayer& fl, int channel, std::span<const char> line) {
+  if (channel < 1 || channel > kChannels) return;
+  FileChannel& ch = fl.channels[static_cast<size_t>(channel)];
+  ch.lineLength = 0;
+  int step = line.empty() ? 1 : std::mblen(line.data(), std::min<size_t>(line.size(), MB_CUR_MAX));
+  std::mblen(nullptr, 0);
+  appendLine(fl.status, ch, line);
+  platform::LineField field;
+  while (fl.status.isBlank() && step <= 1 && ch.lineLength > 0 &&
+         ch.lineBuffer[static_cast<size_t>(ch.lineLength - 1)] == '&') {
+    ++ch.linesRead;
+    --ch.lineLength;
+    platform::FileUnit* unit = channelUnit(fl, channel);
+    if (unit == nullptr) {
+      writeLine(engineGlobals().output, "Internal error READCONTBUF");
+      fl.status.set(status::UFROPN);
+      return;
+    }
+    const int n = readPhysicalLine(fl.status, *unit, field);
+    if (n < 0) return;
+    appendLine(fl.status, ch, std::span<const char>(field.data(), static_cast<size_t>(n)));
+  }
+}
+
+void readFileStatement(FileLayer& fl, ParserState& g, int fileCode) {
+  if (fileCode < 1 || fileCode > kFileCodes) {
+    fl.status.set(status::UFROPN);
+    return;
+  }
+  openFileCode(fl, fileCode);
+  const int channel = fl.codes[static_cast<size_t>(fileCode)].channel;
+  platform::FileUnit* unit = fl.status.isBlank() ? channelUnit(fl, channel) : nullptr;
+  if (fl.status.isBlank() && unit == nullptr) fl.status.set(status::UFROPN);
+  if (fl.status.isBlank()) {
+    FileChannel& ch = fl.channels[static_cast<size_t>(channel)];
+    platform::LineField field;
+    while (fl.status.isBlank() && g.rawPosition >= ch.lineLength) {
+      g.rawPosition = 0;
+      ++ch.linesRead;
+      ch.lineNumber = ch.linesRead;
+      g.currentLineNumber = ch.linesRead;
+      ch.lineLength = 0;
+      const int n = readPhysicalLine(fl.status, *unit, field);
+      if (n > 0) storeReadLine(fl, channel, std::span<const char>(field.data(), static_cast<size_t>(n)));
+    }
+    if (fl.status.isBlank()) {
+      // The splitter reports through the engine's status word.
+      takeNextStatement(g, std::span<char>(ch.lineBuffer.data(), ch.lineBuffer.size()), ch.lineLength);
+    }
+  }
+  if (!fl.status.isBlank()) fl.failingFileCode = static_cast<std::uint8_t>(fileCode);
+}
+
+void installProgramStatementReader() { setProgramStatementReader(&programReader); }
+
+}  // namespace engine

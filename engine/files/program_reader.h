@@ -1,0 +1,35 @@
+#pragma once
+// The statement reader of command-language program files. A program file is
+// read line by line into the line buffer of the channel its file code is open
+// on: tabs read as blanks, control bytes are reported, a line ending in "&"
+// is joined with the next, and the joined line is split into statements by
+// takeNextStatement, which copies each into the command line in turn.
+#include <cstdint>
+#include <span>
+
+#include "engine/files/file_layer.h"
+#include "engine/parser/parser_state.h"
+
+namespace engine {
+
+// Longest joined line of a channel.
+inline constexpr int kJoinedLineLimit = 4095;
+
+// Puts the next statement of the program file behind the code into
+// commandLine and lineLength; empty physical lines are skipped. Leaves
+// "UIFEOF" at the end of the file, "UITBUF" for a line too long, "INVCHR" for
+// a control byte, or the file unit's own status; any failure is noted in
+// failingFileCode.
+void readFileStatement(FileLayer& fl, ParserState& g, int fileCode);
+
+// Stores a physical line just read in the channel's buffer (tabs to blanks,
+// "INVCHR" for control bytes, stored all the same) and joins the lines that
+// follow while the buffer ends in "&" (the "&" dropped). Bytes beyond 4095
+// are dropped with "UITBUF".
+void storeReadLine(FileLayer& fl, int channel, std::span<const char> line);
+
+// Makes the statement reader read program files through the engine's file
+// layer.
+void installProgramStatementReader();
+
+}  // namespace engine
