@@ -21,6 +21,9 @@ constexpr std::size_t kReportBytes = 16384;  // 30 frames of long symbol names s
 constexpr std::size_t kSymbolChars = 2000;
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
+// The handlers in place before ours, for faults outside any guard.
+struct sigaction previousActions[sizeof kFaultSignals / sizeof kFaultSignals[0]];
+
 char versionText[kVersionChars + 1] = "";
 char buildText[kVersionChars + 1] = "";
 
@@ -273,11 +276,17 @@ void handleFault(int signal, siginfo_t* info, void* context) {
         ::close(fd);
       }
     }
+  } else {
+    // Not ours: the handler that was there before gets the signal.
+    for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i)
+      if (kFaultSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
   }
   errno = savedErrno;
-  // The handler was reset on entry (SA_RESETHAND): the signal raised again
-  // ends the process with its default action once this handler returns.
-  ::raise(signal);
+  // Our handler was reset on entry (SA_RESETHAND). A fault of the processor
+  // happens again when the handler returns; a sent signal is raised again.
+  // Either then ends the process with its default action, or goes to the
+  // handler that was there before.
+  if (!info || info->si_code <= 0) ::raise(signal);
 }
 
 void installFaultHandlers() {
@@ -292,7 +301,8 @@ void installFaultHandlers() {
     action.sa_sigaction = handleFault;
     action.sa_flags = SA_SIGINFO | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i)
+      sigaction(kFaultSignals[i], &action, &previousActions[i]);
   });
 }
 
