@@ -21,6 +21,9 @@ struct WorkspaceGlobals {
   uint8_t interruptRequested = 0;
   // The item numbers of a part leave out the main design's section "S".
   uint8_t partItemsSkipMain = 0;
+  // The design is shown with its x and y axes swapped: the grain direction
+  // reads the other way (1 while swapped).
+  uint8_t swappedAxes = 0;
   // Automatic bridging that new workspaces start with.
   BridgeSettings bridgeDefaults;
 };

@@ -22,9 +22,11 @@ void assignWorkspaceSerial(EngineContext* workspace);
 void appendWorkspaceToChain(EngineContext* workspace, EngineContext** chain);
 // The workspace of that file title in the chain of the top workspace (the
 // given one's parent, or itself), compared without regard to case; else a new
-// workspace with that title, opened for external sections, appended there.
+// workspace with that title, opened for external sections, appended there
+// (without a workspace: a new one on no chain).
 EngineContext* getWorkspaceForFile(EngineContext* workspace, const char* fileName);
-// The chained workspace whose file title is the name (case ignored), or null.
+// The workspace of the chain, from its head (the top workspace) on, whose
+// file title is the name's (case ignored), or null; null without a workspace.
 EngineContext* findWorkspaceByName(EngineContext* workspace, const char* name);
 // Unlinks a sub-workspace from its top workspace's chain, releases its
 // contents and frees it.

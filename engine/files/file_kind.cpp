@@ -2,11 +2,17 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/status_codes.h"
+
 #include "engine/files/big_endian.h"
+#include "engine/files/file_codes.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/page_cache.h"
 #include "engine/files/hpgl_scanner.h"
 #include "engine/plot/hpgl_mnemonics.h"
 
@@ -147,6 +153,77 @@ int detectFileKind(std::uint8_t* buffer, bool dwgReader) {
   if (!text.empty() && isHpgl(text)) return 7;
 
   if (startsWith(text, "AC10") || startsWith(text, "AutoCAD Binary DXF")) return 14;
+  return 0;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int detectFileKindOfFile(FileLayer& fl, const std::string& name, bool dwgReader) {
+  std::unique_ptr<PagedFileHandle> handle = openPagedHandle(fl, name, false, 0, nullptr);
+  if (!handle) return 0;
+  PageBuffer page{};
+  readPage(fl, *handle, 1, page.data());
+  if (fl.status == status::UIFEOF) fl.status.clear();
+  const bool read = fl.status.isBlank();
+  closePagedHandle(fl, handle);
+  return read ? detectFileKind(page.data(), dwgReader) : 0;
+}
+
+namespace {
+
+struct Foreign3DKind {
+  int kind;
+  const char* extension;
+};
+
+// In the order they are compared.
+constexpr Foreign3DKind kForeign3DKinds[] = {
+    {31, ".WRL"},     {32, ".MSH"},        {39, ".sat"},     {39, ".asat"},      {39, ".sab"},
+    {39, ".asab"},    {40, ".stp"},        {40, ".step"},    {41, ".igs"},       {41, ".iges"},
+    {42, ".MODEL"},   {42, ".EXP"},        {42, ".session"}, {43, ".CATPart"},   {43, ".CATProduct"},
+    {44, ".prt"},     {44, ".asm"},        {46, ".sldprt"},  {46, ".sldasm"},    {59, ".dae"},
+    {60, ".zae"},     {61, ".obj"},        {61, ".eoc"},     {63, ".xcgm"},      {64, ".x_t"},
+    {64, ".xmt_txt"}, {64, ".x_b"},        {64, ".xmt_bin"}, {65, ".ipt"},       {65, ".iam"},
+    {67, ".stl"},     {68, ".jt"},         {79, ".gltf"},    {79, ".glb"},
+};
+
+constexpr std::size_t kUpperNameLimit = 4096;
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// From the last "." on, unless that "." is the name's first character. A
+// byte of a UTF-8 sequence is never ".", so a byte walk finds the same dot.
+std::string_view extensionOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return name.substr(dot);
+}
+
+}  // namespace
+
+int foreign3DFileKind(const char* name) {
+  if (!name) return 0;
+  const std::string_view whole(name);
+  const std::string_view extension = extensionOf(whole);
+  if (extension.empty()) return 0;
+  for (const Foreign3DKind& entry : kForeign3DKinds)
+    if (sameIgnoringCase(extension, entry.extension)) return entry.kind;
+
+  // Numbered versions: BOX.ASM.12, lid.prt.3.
+  std::string upperName(whole.substr(0, kUpperNameLimit));
+  for (char& c : upperName) c = upper(c);
+  const std::string extensionText(extension);
+  if (upperName.find(".ASM" + extensionText) != std::string::npos) return 44;
+  if (upperName.find(".PRT" + extensionText) != std::string::npos) return 44;
   return 0;
 }
 

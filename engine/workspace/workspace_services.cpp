@@ -46,18 +46,21 @@ void appendWorkspaceToChain(EngineContext* workspace, EngineContext** chain) {
 EngineContext* findWorkspaceByName(EngineContext* workspace, const char* name) {
   if (!workspace) return nullptr;
   std::string title = titleOf(name);
-  for (EngineContext* sub = topOf(workspace)->nextWorkspace; sub; sub = sub->nextWorkspace)
-    if (sameTitle(sub->fileTitle, title)) return sub;
+  // The chain starts at its head, the top workspace itself.
+  for (EngineContext* link = topOf(workspace); link; link = link->nextWorkspace)
+    if (sameTitle(link->fileTitle, title)) return link;
   return nullptr;
 }
 
 EngineContext* getWorkspaceForFile(EngineContext* workspace, const char* fileName) {
   if (EngineContext* found = findWorkspaceByName(workspace, fileName)) return found;
-  EngineContext* top = topOf(workspace);
   EngineContext* sub = newWorkspace();
   sub->fileTitle = titleOf(fileName);
-  sub->parentWorkspace = top;
   sub->kind = kExternalWorkspaceKind;
+  // Without a workspace there is no chain: the new one stands alone.
+  if (!workspace) return sub;
+  EngineContext* top = topOf(workspace);
+  sub->parentWorkspace = top;
   appendWorkspaceToChain(sub, &top->nextWorkspace);
   return sub;
 }
