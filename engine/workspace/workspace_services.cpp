@@ -162,6 +162,8 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->storedCommandGroups = source->storedCommandGroups;
   destination->storedTextLines = source->storedTextLines;
   destination->rebuilding = source->rebuilding;
+  destination->relaxed = source->relaxed;
+  destination->noBevelOffsets = source->noBevelOffsets;
 }
 
 }  // namespace engine
