@@ -4,10 +4,16 @@
 // through the front end's runner.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry_commands/implied_drawing.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -49,6 +55,27 @@ class DrawingFixture : public ::testing::Test {
     StatusBuffer status;
     runEngineCommand(&workspace, view.get(), nullptr, text, status);
     std::string code(status.data(), status.size());
+    return code[0] == ' ' ? std::string() : code;
+  }
+  // Runs the drawing handler on a parsed state built option by option, for
+  // values the command-line compiler does not carry yet (negative literals,
+  // the three values of a circle option).
+  using Option = std::pair<int, std::vector<float>>;
+  std::string runParsed(std::initializer_list<Option> options) {
+    EngineGlobals& g = engineGlobals();
+    clearCommandState(g);
+    g.statusCode.clear();
+    for (const auto& [option, numbers] : options) {
+      for (float x : numbers) EXPECT_TRUE(pushNumber(g, x));
+      recordOptionParameter(g, option);
+    }
+    {
+      CurrentContextScope scope(&workspace, view.get());
+      runImpliedDrawing();
+    }
+    std::string code(g.statusCode.text.data(), g.statusCode.text.size());
+    clearCommandState(g);
+    g.statusCode.clear();
     return code[0] == ' ' ? std::string() : code;
   }
   const LineItem* lineAt(int number, ItemTreeNode* section = nullptr) {

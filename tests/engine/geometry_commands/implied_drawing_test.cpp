@@ -123,7 +123,8 @@ TEST_F(DrawingTest, ReverseDrawsTheLineTheOtherWay) {
 }
 
 TEST_F(DrawingTest, FromACircleGivenByCentreStoresTheCircleAndATangentLine) {
-  ASSERT_EQ(run("FCC 0,0,-5 TO 20,0"), "");
+  view->currentPoint = Point2D{};
+  ASSERT_EQ(runParsed({{kOptionFcc, {0, 0, -5}}, {kOptionTo, {20, 0}}}), "");
   const LineItem* circle = lineAt(100);
   const LineItem* line = lineAt(200);
   ASSERT_NE(circle, nullptr);
@@ -169,7 +170,7 @@ TEST_F(DrawingTest, CircleItemsMustBeArcs) {
 TEST_F(DrawingTest, ARoomCheckGuardsTheItemsOfAConstruction) {
   storeArc(101, Point2D{5, 0}, Point2D{-5, 0}, 5.0f, 3.14159265f);
   view->viewItemNumber = 100;
-  EXPECT_EQ(run("FCC 0,0,5 TO 20,0"), "UILSPA");  // two items, one hundredth of room
+  EXPECT_EQ(runParsed({{kOptionFcc, {0, 0, 5}}, {kOptionTo, {20, 0}}}), "UILSPA");  // two items, one hundredth of room
   EXPECT_EQ(lineAt(100), nullptr);
 }
 
