@@ -347,6 +347,200 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
   if (!replaceItem(item, condition.circleSection)) freeItem(&item);
 }
 
+// ---------------------------------------------------------------- target lines
+
+namespace {
+
+float cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
+float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
+Point2D along(Point2D o, Point2D d, float t) { return Point2D{o.x + t * d.x, o.y + t * d.y}; }
+
+// A target as geometry: a straight piece or an arc (a full circle for a
+// construction circle), and whether it counts as extended already.
+struct Target {
+  SegmentGeom geometry;
+  bool extended = false;
+};
+
+bool readTarget(int option, Target* target) {
+  EngineGlobals& g = globals();
+  EngineView* view = currentView();
+  const ParameterSlot& slot = parameterSlot(g, option);
+  SectionCursor cursor = view->targetCursor;
+  int16_t number = 0;
+  if (slot.numberCount == 0) {
+    setStatus(status::UILNEX);
+    return false;
+  }
+  if (!getItemNumber(g, slot.firstNumber, number)) return false;
+  if (slot.textCount > 0) {
+    findSectionParam(g, slot.firstText, &cursor);
+    if (!statusBlank()) return false;
+  }
+  Item* item = nullptr;
+  if (!getItemByNumber(cursor, number, &item).isBlank() || !item) {
+    setStatus(status::UILNEX);
+    return false;
+  }
+  bool ok = true;
+  if (const LineItem* line = asLine(item)) {
+    target->geometry = line->geometry;
+  } else if (const ConItem* con = asCon(item)) {
+    target->extended = true;
+    if (con->form == 0) {
+      target->geometry.radius = -1.0f;
+      target->geometry.start = con->point;
+      target->geometry.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      target->geometry.length = 100.0f;
+    } else {
+      target->geometry.centre = con->point;
+      target->geometry.radius = std::hypot(con->vector.x, con->vector.y);
+      target->geometry.start = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      target->geometry.end = target->geometry.start;
+      target->geometry.sweep = con->form == 1 ? kTwoPi : -kTwoPi;
+      target->geometry.length = kTwoPi * target->geometry.radius;
+    }
+  } else {
+    setStatus(status::UILDAT);
+    ok = false;
+  }
+  freeItem(&item);
+  return ok;
+}
+
+// Whether a point of the target's circle lies on the arc as drawn.
+bool onArc(const SegmentGeom& arc, Point2D p) {
+  if (std::fabs(arc.sweep) >= kTwoPi - 1e-4f) return true;
+  const float a0 = std::atan2(arc.start.y - arc.centre.y, arc.start.x - arc.centre.x);
+  float a = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x) - a0;
+  const float slack = arc.radius > 0.0f ? kTolerance / arc.radius : 0.0f;
+  if (arc.sweep >= 0.0f) {
+    while (a < -slack) a += kTwoPi;
+    while (a > kTwoPi - slack) a -= kTwoPi;
+    return a <= arc.sweep + slack;
+  }
+  while (a > slack) a -= kTwoPi;
+  while (a < -kTwoPi + slack) a += kTwoPi;
+  return a >= arc.sweep - slack;
+}
+
+// Crossings of the drawing line (origin o, unit direction d) with the
+// target, as parameters along d in ascending order; count 0, 1 or 2.
+int crossTarget(Point2D o, Point2D d, const Target& target, bool extended, float out[2]) {
+  const SegmentGeom& t = target.geometry;
+  int count = 0;
+  if (t.radius < 0.0f) {
+    const Point2D v = minus(t.end, t.start);
+    const float denominator = cross(d, v);
+    const float length = std::hypot(v.x, v.y);
+    if (length < kTolerance || std::fabs(denominator) < 1e-6f * length) return 0;
+    const float param = cross(minus(t.start, o), v) / denominator;
+    const Point2D p = along(o, d, param);
+    const float u = dot(minus(p, t.start), v) / (length * length);
+    const float slack = kTolerance / length;
+    if (extended || (u >= -slack && u <= 1.0f + slack)) out[count++] = param;
+    return count;
+  }
+  const float tc = dot(minus(t.centre, o), d);
+  const Point2D foot = along(o, d, tc);
+  const float h = std::hypot(t.centre.x - foot.x, t.centre.y - foot.y);
+  if (h > t.radius + kTolerance) return 0;
+  float candidates[2];
+  int found = 0;
+  if (std::fabs(h - t.radius) <= kTolerance) {
+    candidates[found++] = tc;
+  } else {
+    const float w = std::sqrt(std::max(0.0f, t.radius * t.radius - h * h));
+    candidates[found++] = tc - w;
+    candidates[found++] = tc + w;
+  }
+  for (int i = 0; i < found; ++i)
+    if (extended || onArc(t, along(o, d, candidates[i]))) out[count++] = candidates[i];
+  return count;
+}
+
+}  // namespace
+
+bool chooseTargetIntersection(int count, const float params[2], bool haveAngle, float* chosen) {
+  if (count <= 0) {
+    setStatus(status::UILCON);
+    return false;
+  }
+  if (count == 1) {
+    *chosen = params[0];
+    return true;
+  }
+  const float first = params[0];
+  const float second = params[1];
+  if (!haveAngle) {
+    *chosen = std::fabs(second) < std::fabs(first) ? second : first;
+  } else if (first < -kTolerance) {
+    *chosen = second >= -kTolerance ? second : std::max(first, second);
+  } else if (second < -kTolerance) {
+    *chosen = first;
+  } else if (std::fabs(first) <= kTolerance) {
+    *chosen = second;
+  } else {
+    *chosen = std::min(first, second);
+  }
+  return true;
+}
+
+void endOnTargetLine(TargetLineState* state) {
+  PointCondition& start = *state->start;
+  PointCondition& end = *state->end;
+  if (!state->haveAngle && end.known != 1 && end.known != 2) {
+    setStatus(status::UILUND);
+    return;
+  }
+  if (has(kOptionToLineOff)) {
+    // The offset of the target needs the offset services of the curve
+    // kernel, which this edition does not have yet.
+    setStatus(status::UICSYS);
+    return;
+  }
+  if (has(kOptionLeft) || has(kOptionRight)) {
+    setStatus(status::UICSYS);  // the side choice belongs to the same services
+    return;
+  }
+  if (start.known != 3) {
+    setStatus(status::UILUND);
+    return;
+  }
+  Target target;
+  if (!readTarget(kOptionToLine, &target)) return;
+  Point2D origin = start.point;
+  Point2D direction{1.0f, 0.0f};
+  if (state->haveAngle) {
+    float a = state->angle + (has(kOptionNear) ? kPi : 0.0f);
+    direction = Point2D{std::cos(a), std::sin(a)};
+  } else if (end.known == 1) {
+    origin = Point2D{end.point.x, start.point.y};
+    direction = Point2D{0.0f, 1.0f};
+  } else {
+    origin = Point2D{start.point.x, end.point.y};
+    direction = Point2D{1.0f, 0.0f};
+  }
+  EngineContext* workspace = currentWorkspace();
+  const bool relaxed = has(kOptionRelax) || (workspace && workspace->relaxed);
+  float param = 0.0f;
+  if (relaxed && target.geometry.length < kTolerance) {
+    param = dot(minus(target.geometry.start, origin), direction);
+  } else {
+    float params[2];
+    int count = crossTarget(origin, direction, target, target.extended, params);
+    if (!chooseTargetIntersection(count, params, state->haveAngle, &param)) {
+      engineStatus().statusCode.clear();
+      count = crossTarget(origin, direction, target, true, params);
+      if (!chooseTargetIntersection(count, params, state->haveAngle, &param)) return;
+    }
+  }
+  end.point = along(origin, direction, param);
+  end.known = 3;
+  end.onCircle = false;
+}
+
 // ---------------------------------------------------------------- the line
 
 namespace {
@@ -456,10 +650,10 @@ void buildStraightLine() {
   }
   if (has(kOptionFinish)) count = static_cast<int16_t>(count + 10);
   if (has(kOptionToLine) || has(kOptionToLineOff)) {
-    // Ending on a target line needs the intersection services of the curve
-    // kernel, which this edition does not have yet.
-    setStatus(status::UICSYS);
-    return;
+    TargetLineState state{&start, &end, haveAngle, angle};
+    endOnTargetLine(&state);
+    if (!statusBlank()) return;
+    ++count;
   }
   if (count > 2) {
     setStatus(status::UILDEF);

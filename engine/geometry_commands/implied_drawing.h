@@ -80,6 +80,22 @@ void readCircleItem(int option, PointCondition* condition);
 void tangentBetweenConditions(PointCondition* start, PointCondition* end);
 void finishCircleCondition(const PointCondition& condition, bool isStart);
 
+// The line under construction as TOLine sees it.
+struct TargetLineState {
+  PointCondition* start = nullptr;
+  PointCondition* end = nullptr;
+  bool haveAngle = false;
+  float angle = 0.0f;  // radians
+};
+// TOLine: the end becomes the crossing of the drawing line (from the start
+// along AT, or the vertical or horizontal line through the one known end
+// coordinate) with the target item, as drawn, else extended. TOLINEOFF and a
+// side chosen by LEFt or RIGht answer "UICSYS" in this edition.
+void endOnTargetLine(TargetLineState* state);
+// Picks one of the crossings (parameters along the drawing line, ascending);
+// "UILCON" when there is none.
+[[nodiscard]] bool chooseTargetIntersection(int count, const float params[2], bool haveAngle, float* chosen);
+
 // Arc fields: sweep 0 when the ends coincide (a full turn in the sense with
 // the full-circle flag), else the angle round the centre in the sense given
 // (-1 clockwise, +1 counterclockwise, 0 the shorter way).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
@@ -18,6 +19,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -286,6 +288,47 @@ int16_t newGroupNumber(const EngineContext* workspace, bool construction, int la
   return static_cast<int16_t>(result);
 }
 
+namespace {
+
+// On a canvas of several parts a reference into a part ("<layer>:P<n>...")
+// makes the part's section in the layer section when it is missing, after a
+// "U1" group. False when the layer section does not exist.
+bool ensureReferencedPart(EngineContext* workspace, const std::string& text) {
+  if (text.size() < 2 || text[0] != ':') return true;
+  std::string layer;
+  if (text[1] == 'S') {
+    layer = ":S:U";
+  } else {
+    size_t k = 2;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    layer = text.substr(0, k);
+  }
+  if (text.compare(0, layer.size(), layer) != 0) return true;
+  ItemTreeNode* layerNode = lookupSection(workspace, workspace->root, layer.c_str());
+  if (!layerNode) return false;
+  size_t at = layer.size();
+  if (at + 1 >= text.size() || text[at] != ':' || text[at + 1] != 'P') return true;
+  int part = 0;
+  size_t k = at + 2;
+  for (; k < text.size() && text[k] >= '0' && text[k] <= '9' && part < 100000; ++k) part = part * 10 + (text[k] - '0');
+  if (part == 0 || (k < text.size() && text[k] != ':')) return true;
+  std::array<char, 10> partName;
+  formatGroupName(part, 'P', &partName);
+  if (childSectionNamed(layerNode, partName)) return true;
+  std::array<char, 10> u1;
+  formatGroupName(1, 'U', &u1);
+  int number = itemNumberAtOrBefore(layerNode, 29800) + 10;
+  if (number < kUserLow) number = kUserLow;
+  if (!childSectionNamed(layerNode, u1)) {
+    defineEmptyGroup(u1, number, layerNode);
+    number += 10;
+  }
+  if (number <= 30000 && itemNumberAtOrAfter(layerNode, number) != number) defineEmptyGroup(partName, number, layerNode);
+  return true;
+}
+
+}  // namespace
+
 ItemRefKind resolveItemRefParam(EngineContext* workspace, SectionCursor* cursor, int16_t* number) {
   EngineGlobals& g = engineGlobals();
   *number = kNoItemNumber;
@@ -298,6 +341,7 @@ ItemRefKind resolveItemRefParam(EngineContext* workspace, SectionCursor* cursor,
     setStatus(status::UWSCUR);
     return kind;
   }
+  if (workspace->mode == 1 && !ensureReferencedPart(workspace, text)) return kItemRefUnresolved;
   if (kind == kItemRefUserGroup || kind == kItemRefConstructionGroup) {
     SectionCursor parent;
     resolveSectionPath(path.empty() ? ":" : path.c_str(), path.empty() ? 1 : static_cast<int>(path.size()),
@@ -455,6 +499,13 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
   GroupChoice choice;
   platform::StatusWord& status = engineStatus().statusCode;
   if (!chooseGroupForNewItemInPart(cursor, construction, part, &choice, &status)) return false;
+  if (path != ":" && !choice.partName.empty()) {
+    char name[40];
+    char now[24];
+    std::snprintf(name, sizeof name, "STDR.P%d.TIME$", part < 0 ? currentPartIndex(workspace) : part);
+    std::snprintf(now, sizeof now, "%lld", static_cast<long long>(std::time(nullptr)));
+    setStringVariable(&workspace->variables.store, name, now);
+  }
   char text[4200];
   if (path == ":") {
     std::snprintf(text, sizeof text, "(:%c%d,%d)", choice.letter, choice.groupNumber, choice.itemNumber / 100);

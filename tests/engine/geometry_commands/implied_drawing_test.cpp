@@ -192,5 +192,55 @@ TEST_F(DrawingTest, BridgesOfANewLine) {
   EXPECT_EQ(run("TO 300,0 WIDTH 0.001"), "UIDINV");
 }
 
+TEST_F(DrawingTest, ToLineEndsOnTheTargetAsDrawnOrExtended) {
+  ASSERT_EQ(run("FROM 10,0 TO 10,2"), "");  // item 1: a short vertical line at x = 10
+  ASSERT_EQ(run("FROM 0,0 AT 45 TOLINE 1"), "");  // crosses its extension at 10,10
+  EXPECT_NEAR(lineAt(200)->geometry.end.x, 10.0f, 1e-3);
+  EXPECT_NEAR(lineAt(200)->geometry.end.y, 10.0f, 1e-3);
+  ASSERT_EQ(run("FROM 0,7 TO 1,7"), "");  // item 3: horizontal at y = 7
+  ASSERT_EQ(run("FROM 0,0 TOX 5 TOLINE 3"), "");
+  EXPECT_NEAR(lineAt(400)->geometry.end.x, 5.0f, 1e-3);
+  EXPECT_NEAR(lineAt(400)->geometry.end.y, 7.0f, 1e-3);
+  EXPECT_EQ(run("FROM 0,0 TO 5,5 TOLINE 1"), "UILUND");  // no direction
+  EXPECT_EQ(run("FROM 0,0 AT 90 TOLINE 3 LENGTH 2"), "UILLDF");
+  EXPECT_EQ(run("FROM 0,20 AT 90 TOLINE 3"), "");  // behind the start: still the one crossing
+  EXPECT_NEAR(lineAt(500)->geometry.end.y, 7.0f, 1e-3);
+}
+
+TEST_F(DrawingTest, ToLineOnACircleTakesTheNearerCrossingAhead) {
+  storeArc(100, Point2D{25, 0}, Point2D{25, 0}, 5.0f, 2.0f * 3.14159265f);
+  const_cast<LineItem*>(lineAt(100))->geometry.centre = Point2D{20, 0};
+  view->viewItemNumber = 200;
+  ASSERT_EQ(run("FROM 0,0 AT 0 TOLINE 1"), "");
+  EXPECT_NEAR(lineAt(200)->geometry.end.x, 15.0f, 1e-3);
+  EXPECT_EQ(run("FROM 0,0 AT 90 TOLINE 1"), "UILCON");  // misses the circle
+  ASSERT_EQ(run("FROM 40,0 AT 0 TOLINE 1"), "");  // both behind: the larger parameter
+  EXPECT_NEAR(lineAt(300)->geometry.end.x, 25.0f, 1e-3);
+}
+
+TEST(TargetCrossings, ChoiceAmongTwo) {
+  const struct {
+    float first, second;
+    bool angle;
+    float chosen;
+  } cases[] = {
+      {-3, 4, false, -3}, {-5, 4, false, 4},  // without AT: the smaller in size
+      {-3, 4, true, 4},   {-5, -2, true, -2},  // AT, first behind
+      {2, -1, true, 2},                       // AT, first ahead, second behind
+      {0.001f, 6, true, 6}, {3, 6, true, 3},  // AT, both ahead
+  };
+  for (const auto& c : cases) {
+    float params[2] = {c.first, c.second};
+    float chosen = 0;
+    EXPECT_TRUE(chooseTargetIntersection(2, params, c.angle, &chosen));
+    EXPECT_FLOAT_EQ(chosen, c.chosen) << c.first << " " << c.second << " " << c.angle;
+  }
+  engineGlobals().statusCode.clear();
+  float chosen = 0;
+  EXPECT_FALSE(chooseTargetIntersection(0, nullptr, true, &chosen));
+  EXPECT_EQ(engineGlobals().statusCode, "UILCON");
+  engineGlobals().statusCode.clear();
+}
+
 }  // namespace
 }  // namespace engine
