@@ -288,6 +288,16 @@ LineItem* storeWithAttributes(LineFields* fields, bool bridges) {
   EngineContext* workspace = currentWorkspace();
   applyLineAttributes(workspace, fields);
   if (!statusBlank()) return nullptr;
+  // A bridge width that will be refused refuses the line before it is stored,
+  // so that a failed command leaves nothing behind.
+  if (bridges && has(kOptionWidth)) {
+    float width = 0.0f;
+    if (!getLengthParam(globals(), kOptionWidth, workspace ? workspace->unitFactor : 1.0f, width)) return nullptr;
+    if (width < kTolerance) {
+      setStatus(status::UIDINV);
+      return nullptr;
+    }
+  }
   LineItem* line = storeLineItem(fields);
   if (!line) return nullptr;
   if (bridges) applyNewLineBridges(workspace, line);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/bridge_set.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -190,6 +191,20 @@ TEST_F(DrawingTest, BridgesOfANewLine) {
   ASSERT_EQ(run("TO 200,0 BRIDGE 0 WIDTH 2"), "");
   EXPECT_EQ(lineAt(200)->bridges, nullptr);  // BRIdge 0 gives none even with WIDth
   EXPECT_EQ(run("TO 300,0 WIDTH 0.001"), "UIDINV");
+  EXPECT_EQ(lineAt(300), nullptr);
+  ASSERT_NE(lineAt(100)->bridges, nullptr);
+  EXPECT_EQ(lineAt(100)->bridges->bridgeCount, 3);
+  EXPECT_FLOAT_EQ(lineAt(100)->bridges->bridgeWidth, 2.0f);
+}
+
+TEST_F(DrawingTest, ANegativeBridgeCountIsALeastCount) {
+  // Up to 10 long: no bridge; up to 1000: one.
+  workspace.bridgeSettings.lineCounts = {10.0f, 1000.0f, 0.0f, 0.0f, 0.0f};
+  ASSERT_EQ(runParsed({{kOptionTo, {100, 0}}, {kOptionBridge, {-2}}, {kOptionWidth, {1}}}), "");
+  ASSERT_NE(lineAt(100)->bridges, nullptr);
+  EXPECT_EQ(lineAt(100)->bridges->bridgeCount, 2);
+  ASSERT_EQ(runParsed({{kOptionTo, {200, 0}}, {kOptionBridge, {-1}}, {kOptionWidth, {1}}}), "");
+  EXPECT_EQ(lineAt(200)->bridges->bridgeCount, 1);
 }
 
 TEST_F(DrawingTest, ToLineEndsOnTheTargetAsDrawnOrExtended) {

@@ -72,6 +72,25 @@ TEST_F(FrameTest, ItemRefIntoAUserGroupMakesTheGroupAndMovesTheView) {
   EXPECT_EQ(view->viewItemNumber, 600);
 }
 
+TEST_F(FrameTest, AReferenceIntoAMissingPartMakesThePartOnACanvas) {
+  workspace.mode = 1;
+  ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace.root);
+  ItemTreeNode* u = defineSection(newNamedSectionNode(""), "U", 100, s);
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(run("TO 1,1 ITEMREF (:S:U:P2:U1,1)"), "");
+  ItemTreeNode* u1 = lookupSection(&workspace, workspace.root, ":S:U:U1");
+  ItemTreeNode* part = lookupSection(&workspace, workspace.root, ":S:U:P2");
+  ASSERT_NE(u1, nullptr);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(u1->firstNumber, 15000);
+  EXPECT_EQ(part->firstNumber, 15010);  // 0.10 after U1
+  ItemTreeNode* group = lookupSection(&workspace, workspace.root, ":S:U:P2:U1");
+  ASSERT_NE(group, nullptr);
+  EXPECT_NE(lineAt(100, group), nullptr);
+  // Without the layer section the reference does not resolve.
+  EXPECT_EQ(run("TO 2,2 ITEMREF (:O3:P2:U1,1)"), "USNNOT");
+}
+
 TEST(ItemRefText, KindsOfTheLastComponent) {
   const std::tuple<const char*, ItemRefKind, const char*> cases[] = {
       {":A:U12", kItemRefUserGroup, ":A"},
