@@ -78,6 +78,10 @@ void resetEngineView(EngineView* view) {
   view->numberingList = nullptr;
   view->numberingAngle = 0.0f;
   view->targetCursor = SectionCursor{};
+  view->currentPoint = Point2D{};
+  view->currentAngle = 0.0f;
+  view->currentDistance = 0.0f;
+  view->defaultNumberStep = 0;
   view->readableTexts = 0;
   view->name.clear();
   view->scale = 0.0f;
@@ -90,6 +94,7 @@ void initEngineView(EngineView* view) {
   view->active = 1;
   view->viewItemNumber = 0;
   view->viewNumberStep = 100;
+  view->defaultNumberStep = 100;
   view->targetCursor = SectionCursor{};
   initItemFilter(&view->filter);
   view->scale = 1.0f;
@@ -139,7 +144,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4032, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4048, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -155,6 +160,10 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->numberingList = source.numberingList;
   destination->numberingAngle = source.numberingAngle;
   destination->targetCursor = source.targetCursor;
+  destination->currentPoint = source.currentPoint;
+  destination->currentAngle = source.currentAngle;
+  destination->currentDistance = source.currentDistance;
+  destination->defaultNumberStep = source.defaultNumberStep;
   destination->readableTexts = source.readableTexts;
   destination->name = source.name;
   destination->scale = source.scale;

@@ -66,6 +66,13 @@ struct EngineView {
   Item* numberingList = nullptr;  // set with the numbering; not owned
   float numberingAngle = 0.0f;
   SectionCursor targetCursor;    // the section new items go into
+  // Where drawing goes on: the end point of the last line made, the direction
+  // there (radians) and the length of the last move; flags[1] marks that
+  // viewItemNumber is valid.
+  Point2D currentPoint;
+  float currentAngle = 0.0f;
+  float currentDistance = 0.0f;
+  int16_t defaultNumberStep = 100;  // what the step falls back to when numbering runs out
   uint8_t readableTexts = 0;     // turn transformed texts back to reading direction
   std::string name;
   float scale = 1.0f;

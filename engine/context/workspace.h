@@ -183,6 +183,11 @@ struct EngineContext {
   // placement then works round what does not fit instead of failing.
   uint8_t rebuilding = 0;
   WorkspaceLoadState load;
+  // Drawing commands accept degenerate input as if RELAX were given.
+  uint8_t relaxed = 0;
+  // Cleared when a line of a bevel type is drawn: the design may now need
+  // bevel offsets.
+  uint8_t noBevelOffsets = 0;
 };
 
 // Constructs the members that need it and initialises the workspace.

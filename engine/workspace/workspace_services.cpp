@@ -136,7 +136,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48560, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 48568, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -169,6 +169,8 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->load = source->load;
   destination->load.hasDesign = 0;
   destination->load.baseSection = SectionCursor{};
+  destination->relaxed = source->relaxed;
+  destination->noBevelOffsets = source->noBevelOffsets;
 }
 
 }  // namespace engine

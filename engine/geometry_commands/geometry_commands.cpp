@@ -1,0 +1,17 @@
+#include "engine/geometry_commands/geometry_commands.h"
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/geometry_commands/implied_drawing.h"
+
+namespace engine {
+namespace {
+
+void impliedDrawingHandler(const CommandCall&) { runImpliedDrawing(); }
+
+}  // namespace
+
+void installGeometryCommandHandlers() {
+  installCommandHandler(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
+}
+
+}  // namespace engine

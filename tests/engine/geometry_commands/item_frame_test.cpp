@@ -1,0 +1,195 @@
+// The frame of new items: ITEm and ITEMREF places, the numbering the view
+// keeps after a store, user groups, references written as command text,
+// numbered groups and part-name suffixes.
+#include "engine/geometry_commands/item_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drawing_fixture.h"
+#include "engine/context/current_context.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
+
+namespace engine {
+namespace {
+
+using FrameTest = DrawingFixture;
+
+std::string nameOf(const ItemTreeNode* node) {
+  return node && node->record ? std::string(node->record->name.data(), 10) : std::string("<none>");
+}
+
+TEST_F(FrameTest, ItemGivesTheNumberAndOptionallyTheStep) {
+  ASSERT_EQ(run("TO 1,0 ITEM 12.5"), "");
+  EXPECT_NE(lineAt(1250), nullptr);
+  EXPECT_EQ(view->viewItemNumber, 1300);
+  EXPECT_EQ(runParsed({{kOptionTo, {2, 0}}, {kOptionItem, {12.505f}}}), "UILINV");
+  EXPECT_EQ(run("TO 2,0 ITEM 12.5"), "UILEXT");
+  ASSERT_EQ(run("TO 3,0 ITEM 20,0.1"), "");
+  EXPECT_NE(lineAt(2000), nullptr);
+  EXPECT_EQ(view->viewNumberStep, 10);
+  EXPECT_EQ(view->viewItemNumber, 2010);
+}
+
+TEST_F(FrameTest, TheStepNarrowsBeforeTheNextUsedNumber) {
+  storeArc(530, Point2D{1, 0}, Point2D{-1, 0}, 1.0f, 3.14159265f);
+  view->viewItemNumber = 500;
+  ASSERT_EQ(run("TO 1,1"), "");
+  EXPECT_NE(lineAt(500), nullptr);
+  EXPECT_EQ(view->viewNumberStep, 10);
+  EXPECT_EQ(view->viewItemNumber, 510);
+}
+
+TEST_F(FrameTest, NoRoomAfterTheItemWarnsAndEndsTheNumbering) {
+  storeArc(501, Point2D{1, 0}, Point2D{-1, 0}, 1.0f, 3.14159265f);
+  view->viewItemNumber = 500;
+  // A warning: the item stays stored (the runner reports it as success).
+  EXPECT_EQ(runParsed({{kOptionTo, {1, 1}}}), "WILNUM");
+  EXPECT_NE(lineAt(500), nullptr);
+  EXPECT_EQ(view->flags[1], 0);
+  EXPECT_EQ(view->viewNumberStep, 100);
+  EXPECT_EQ(view->viewItemNumber, 0);
+  EXPECT_EQ(run("TO 2,2"), "UILCUR");
+}
+
+TEST_F(FrameTest, ItemRefIntoAUserGroupMakesTheGroupAndMovesTheView) {
+  insertItemInSection(&workspace, newNamedSectionItem("A", 100), workspace.root, nullptr);
+  ASSERT_EQ(run("TO 1,2 ITEMREF (:A:U1,5)"), "");
+  ItemTreeNode* a = lookupSection(&workspace, workspace.root, ":A");
+  ASSERT_NE(a, nullptr);
+  ItemTreeNode* u1 = lookupSection(&workspace, workspace.root, ":A:U1");
+  ASSERT_NE(u1, nullptr);
+  EXPECT_EQ(u1->firstNumber, 15000);  // user groups start at 150.00
+  EXPECT_NE(lineAt(500, u1), nullptr);
+  EXPECT_EQ(view->targetCursor.section, u1);
+  EXPECT_EQ(view->viewItemNumber, 600);
+  // A plain section name stores there and leaves the view alone.
+  ASSERT_EQ(run("TO 3,3 ITEMREF (:A,7)"), "");
+  EXPECT_NE(lineAt(700, a), nullptr);
+  EXPECT_EQ(view->targetCursor.section, u1);
+  EXPECT_EQ(view->viewItemNumber, 600);
+}
+
+TEST_F(FrameTest, AReferenceIntoAMissingPartMakesThePartOnACanvas) {
+  workspace.mode = 1;
+  ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace.root);
+  ItemTreeNode* u = defineSection(newNamedSectionNode(""), "U", 100, s);
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(run("TO 1,1 ITEMREF (:S:U:P2:U1,1)"), "");
+  ItemTreeNode* u1 = lookupSection(&workspace, workspace.root, ":S:U:U1");
+  ItemTreeNode* part = lookupSection(&workspace, workspace.root, ":S:U:P2");
+  ASSERT_NE(u1, nullptr);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(u1->firstNumber, 15000);
+  EXPECT_EQ(part->firstNumber, 15010);  // 0.10 after U1
+  ItemTreeNode* group = lookupSection(&workspace, workspace.root, ":S:U:P2:U1");
+  ASSERT_NE(group, nullptr);
+  EXPECT_NE(lineAt(100, group), nullptr);
+  // Without the layer section the reference does not resolve.
+  EXPECT_EQ(run("TO 2,2 ITEMREF (:O3:P2:U1,1)"), "USNNOT");
+}
+
+TEST(ItemRefText, KindsOfTheLastComponent) {
+  const std::tuple<const char*, ItemRefKind, const char*> cases[] = {
+      {":A:U12", kItemRefUserGroup, ":A"},
+      {":A:C3", kItemRefConstructionGroup, ":A"},
+      {":A:X3", kItemRefOther, ":A"},
+      {":A:U2000", kItemRefOther, ":A"},
+      {":A:U0", kItemRefOther, ":A"},
+      {":A:UX", kItemRefOther, ":A"},
+      {":U1", kItemRefOther, ""},  // the only ":" is the first character
+      {"NOCOLON", kItemRefOther, ""},
+  };
+  for (const auto& [text, kind, path] : cases) {
+    std::string p;
+    std::array<char, 10> last;
+    EXPECT_EQ(parseItemRefText(text, &p, &last), kind) << text;
+    EXPECT_EQ(p, path) << text;
+  }
+}
+
+TEST(GroupNumbers, NewGroupNumberAfterTheLastNumber) {
+  EXPECT_EQ(newGroupNumber(nullptr, false, 0), 15000);
+  EXPECT_EQ(newGroupNumber(nullptr, false, 15000), 15100);
+  EXPECT_EQ(newGroupNumber(nullptr, false, 15050), 15100);  // rounded down to whole
+  EXPECT_EQ(newGroupNumber(nullptr, true, 0), 100);
+  EXPECT_EQ(newGroupNumber(nullptr, true, 350), 400);
+  EngineContext canvas;
+  canvas.partCount = 2;
+  EXPECT_EQ(newGroupNumber(&canvas, false, 15000), 15010);
+}
+
+TEST_F(FrameTest, ReferencesNameTheGroupForTheNextItem) {
+  std::string text;
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    ASSERT_TRUE(formatCurrentItemReference(-1, 0, false, &text));
+  }
+  EXPECT_EQ(text, "(:U1,1)");  // the root alone: the short form
+  // A full user group: the reference names the next group.
+  ItemTreeNode* a = defineSection(newNamedSectionNode(""), "A", 100, workspace.root);
+  ItemTreeNode* u1 = defineSection(newNamedSectionNode(""), "U1", 15000, a);
+  storeArc(29500, Point2D{1, 0}, Point2D{-1, 0}, 1.0f, 1.0f);
+  ItemTreeNode* stored = findItemByNumber(workspace.root, 29500);
+  ASSERT_NE(stored, nullptr);
+  unlinkItemNode(stored);
+  insertItemNode(stored, u1);
+  setSectionCursor(&workspace, u1, &view->targetCursor);
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    ASSERT_TRUE(formatCurrentItemReference(-1, 0, false, &text));
+  }
+  EXPECT_EQ(text, "(:A:U2,1)");  // the group in the path is cut off, U1 is full
+  // A section name holding reference characters is refused, not pasted.
+  ItemTreeNode* bad = defineSection(newNamedSectionNode(""), "B(1,", 200, workspace.root);
+  ASSERT_NE(bad, nullptr);
+  setSectionCursor(&workspace, bad, &view->targetCursor);
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    engineGlobals().statusCode.clear();
+    EXPECT_FALSE(formatCurrentItemReference(-1, 0, false, &text));
+    EXPECT_EQ(engineGlobals().statusCode, "UISNAM");
+    engineGlobals().statusCode.clear();
+  }
+}
+
+TEST_F(FrameTest, NumberedGroupTakesThePrefixAndWholeNumber) {
+  view->viewItemNumber = 1200;
+  ItemTreeNode* group = nullptr;
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    group = createNumberedSection("HAT");
+  }
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(nameOf(group), "HAT12     ");
+  EXPECT_EQ(group->firstNumber, 1200);
+  EXPECT_EQ(view->viewItemNumber, 1300);
+}
+
+TEST(PartSuffix, ReplacesOrAppendsWithinTenCharacters) {
+  auto named = [](const char* text) {
+    std::array<char, 10> name;
+    name.fill(' ');
+    for (int i = 0; text[i] && i < 10; ++i) name[static_cast<size_t>(i)] = text[i];
+    return name;
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"BOXP12", "BOXP3     "}, {"BOX", "BOXP3     "}, {"BOXP", "BOXP3     "}, {"ABCDEFGHP1", "ABCDEFGHP3"}};
+  for (const auto& [before, after] : cases) {
+    auto name = named(before);
+    EXPECT_TRUE(setPartSuffix(3, &name)) << before;
+    EXPECT_EQ(std::string(name.data(), 10), after) << before;
+  }
+  // No room for the suffix: refused, the name as it was.
+  engineGlobals().statusCode.clear();
+  auto full = named("ABCDEFGHIJ");
+  EXPECT_FALSE(setPartSuffix(3, &full));
+  EXPECT_EQ(std::string(full.data(), 10), "ABCDEFGHIJ");
+  EXPECT_EQ(engineGlobals().statusCode, "USNLNG");
+  engineGlobals().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace engine
