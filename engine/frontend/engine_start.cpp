@@ -16,6 +16,7 @@
 #include "engine/files/stroke_font_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/geometry_commands/geometry_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
@@ -82,6 +83,7 @@ void initEngine() {
   buildOptionGroupSets();
   resetReaderGlobals();
   installStatementServices();
+  installGeometryCommandHandlers();
   installStrokeFontReader();
 }
 

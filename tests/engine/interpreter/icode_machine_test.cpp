@@ -57,7 +57,7 @@ TEST_F(MachineTest, ZeroBytesAtAPageEndRunOnInTheNextSlot) {
 
 TEST_F(MachineTest, ValuesBindToTheOptionsThatFollowThemAndTheRestToTheLeadingArgument) {
   number(5);
-  op(69);  // CENtre (option 29 wins over CENter)
+  op(69);  // CENter: the opcode CENter and CENtre share reads back as 28
   number(7);
   number(8);
   text("t");
@@ -66,9 +66,9 @@ TEST_F(MachineTest, ValuesBindToTheOptionsThatFollowThemAndTheRestToTheLeadingAr
   op(10);
   EXPECT_EQ(runSnippet(), command + 1);
   EXPECT_EQ(g.commandCode, 287);
-  ASSERT_TRUE(optionPresent(g, 29));
-  EXPECT_FALSE(optionPresent(g, 28));
-  EXPECT_EQ(parameterSlot(g, 29).numberCount, 1);
+  ASSERT_TRUE(optionPresent(g, 28));
+  EXPECT_FALSE(optionPresent(g, 29));
+  EXPECT_EQ(parameterSlot(g, 28).numberCount, 1);
   ASSERT_TRUE(optionPresent(g, kLeadingArgument));
   const ParameterSlot& rest = parameterSlot(g, kLeadingArgument);
   EXPECT_EQ(rest.firstNumber, 2);
