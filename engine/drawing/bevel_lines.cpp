@@ -10,7 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/variables/variable_access.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/drawing/bridge_pieces.h"
+#include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 
 namespace engine {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
-#include "engine/drawing/bridge_pieces.h"
+#include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 
 namespace engine {

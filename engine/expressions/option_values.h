@@ -7,7 +7,7 @@
 // the separator marks that the line compiler set, and report through the
 // status word and error column. A form that this edition does not compile
 // answers "UICSYS" at the value: the line is refused, never half compiled.
-#include "engine/expressions/special_forms.h"
+#include "engine/expressions/compound_forms.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"

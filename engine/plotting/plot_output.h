@@ -18,7 +18,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/transform2d.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/drawing/bridge_pieces.h"
+#include "engine/drawing/bridge_cuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/parser/parser_state.h"
 

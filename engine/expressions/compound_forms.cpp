@@ -1,5 +1,5 @@
 // Value forms that split a value at the separator marks or read it by words.
-#include "engine/expressions/special_forms.h"
+#include "engine/expressions/compound_forms.h"
 
 #include <cctype>
 #include <string>

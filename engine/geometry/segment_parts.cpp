@@ -1,4 +1,4 @@
-#include "engine/geometry/segment_pieces.h"
+#include "engine/geometry/segment_parts.h"
 
 #include <algorithm>
 #include <cmath>

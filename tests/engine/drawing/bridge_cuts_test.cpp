@@ -1,4 +1,4 @@
-#include "engine/drawing/bridge_pieces.h"
+#include "engine/drawing/bridge_cuts.h"
 
 #include <gtest/gtest.h>
 
