@@ -122,14 +122,19 @@ void pushFormatted(EngineGlobals& g, char letter, int width, int decimals) {
   --g.parsed.numberCount;
 }
 
-void textValue(EngineGlobals& g) {
-  if (!haveArguments(g, 2, 0)) return;
+// Takes the packed number format off the number stack.
+void popNumberFormat(EngineGlobals& g, char& letter, int16_t& width, int16_t& decimals) {
   const int f = roundedWhole(top(g));
   --g.parsed.numberCount;
+  unpackNumberFormat(static_cast<NumberFormatCode>(f), letter, width, decimals);
+}
+
+void textValue(EngineGlobals& g) {
+  if (!haveArguments(g, 2, 0)) return;
   char letter = 'D';
   int16_t width = 0;
   int16_t decimals = 0;
-  unpackNumberFormat(static_cast<NumberFormatCode>(f), letter, width, decimals);
+  popNumberFormat(g, letter, width, decimals);
   pushFormatted(g, letter, width, decimals);
 }
 
@@ -144,12 +149,10 @@ void textValueDefault(EngineGlobals& g) {
 // The top text right-aligned in, or cut to, the width of the popped format.
 void textWidth(EngineGlobals& g) {
   if (!haveArguments(g, 1, 1)) return;
-  const int f = roundedWhole(top(g));
-  --g.parsed.numberCount;
   char letter = 'D';
   int16_t width = 0;
   int16_t decimals = 0;
-  unpackNumberFormat(static_cast<NumberFormatCode>(f), letter, width, decimals);
+  popNumberFormat(g, letter, width, decimals);
   ParsedCommand& p = g.parsed;
   const int start = p.textBounds[static_cast<size_t>(p.textCount)];
   int16_t& end = p.textBounds[static_cast<size_t>(p.textCount + 1)];
