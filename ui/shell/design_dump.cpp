@@ -1,0 +1,169 @@
+// Lists what the engine holds for a native design: it loads the file through
+// the engine's load entry, as a document open does, and prints the sections
+// and items in number order.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/files/design_restore.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/frontend/load_entry.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/messages.h"
+#include "engine/workspace/workspace_load.h"
+#include "ui/shell/modes.h"
+#include "platform/file_unit.h"
+#include "platform/status_codes.h"
+#include "platform/strings.h"
+
+namespace {
+
+const char* kindName(engine::ItemKind kind) {
+  static const char* const names[] = {"END",   "LINE",     "SECTION", "TEXT",   "ARROW",
+                                      "DISTANCE", "ANGLE", "RADIUS",  "DIAMETER", "CON",
+                                      "MASK",  "BEZIER",   "IMAGE",   "FILEWIN"};
+  const int k = static_cast<int>(kind);
+  return k >= 0 && k < engine::kItemKindCount ? names[k] : "?";
+}
+
+std::string trimmed(const std::array<char, engine::kSectionNameLength>& name) {
+  std::string text(name.begin(), name.end());
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The listing's output: numbers are formatted by to_chars exactly as printf's
+// %g and %6.2f would, into one buffer written in large blocks (printf's
+// formatting was most of the run time of a large design).
+class Listing {
+ public:
+  ~Listing() { flush(); }
+  Listing& text(std::string_view s) {
+    buffer_.append(s);
+    if (buffer_.size() >= kFlushBytes) flush();
+    return *this;
+  }
+  Listing& general(float value) {  // %g
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    return text(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  Listing& point(float x, float y) { return general(x).text(",").general(y); }
+  Listing& fixed2(double value, int width) {  // %*.2f
+    char digits[48];
+    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    const int length = static_cast<int>(end - digits);
+    if (length < width) buffer_.append(static_cast<size_t>(width - length), ' ');
+    return text(std::string_view(digits, static_cast<size_t>(length)));
+  }
+  Listing& integer(int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return text(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  Listing& indent(int count) {
+    buffer_.append(static_cast<size_t>(count), ' ');
+    return *this;
+  }
+  void flush() {
+    if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kFlushBytes = 1 << 16;
+  std::string buffer_;
+};
+
+void printEntry(Listing& out, const engine::ItemTreeNode& node, int depth, int& sections, int& items) {
+  out.indent(depth * 2).fixed2(node.firstNumber / 100.0, 6).text(" ");
+  if (node.record) {
+    ++sections;
+    out.text("SECTION ").text(platform::escapeControlChars(trimmed(node.record->name)));
+    if (node.kind == engine::kExternalNode) out.text(" (external)");
+    out.text("\n");
+    return;
+  }
+  ++items;
+  const engine::Item* item = node.item;
+  out.text(kindName(item->kind));
+  if (const auto* line = engine::asLine(item)) {
+    const auto& g = line->geometry;
+    if (g.radius < 0) {
+      out.text(" ").point(g.start.x, g.start.y).text(" to ").point(g.end.x, g.end.y);
+    } else {
+      out.text(" arc ").point(g.start.x, g.start.y).text(" to ").point(g.end.x, g.end.y);
+      out.text(" centre ").point(g.centre.x, g.centre.y).text(" radius ").general(g.radius);
+    }
+  } else if (const auto* text = engine::asText(item)) {
+    out.text(" at ").point(text->placement.position.x, text->placement.position.y);
+    out.text(" \"").text(platform::escapeControlChars(engine::stringToStd(text->text))).text("\"");
+  }
+  out.text("\n");
+}
+
+// The message table's text for the status that refused a file, with the
+// file's name for the codes that name it.
+std::string refusalText(const platform::StatusWord& status) {
+  std::string lastFile;
+  platform::getLastFileName(lastFile);
+  engine::MessageSources sources;
+  sources.lastFileName = lastFile;
+  std::string text = engine::composeMessageText(std::string_view(status.text.data(), status.text.size()), sources);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return platform::escapeControlChars(text);
+}
+
+// Loads the design through the engine's load entry, as a document open does,
+// and lists what the engine holds for it.
+int showDesign(const std::string& path) {
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  engine::initWorkspace(&workspace);
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  engine::LoadEntryOutcome outcome;
+  const int loaded = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace,
+                                                     engine::WorkspaceLoadRequest{}, outcome);
+  int result = 0;
+  if (loaded == 0 || !workspace.root) {
+    const engine::StatusBuffer& code = engine::engineLastErrorCode();
+    platform::StatusWord status;
+    std::copy(code.begin(), code.end(), status.text.begin());
+    if (status.isBlank()) status.set(status::NICODW);
+    std::fprintf(stderr, "Zoreza: %s: not restored (status %s: %s)\n", platform::escapeControlChars(path).c_str(),
+                 status.trimmed().c_str(), refusalText(status).c_str());
+    result = 1;
+  } else {
+    Listing out;
+    out.text(path).text("\n");
+    int sections = 0, items = 0;
+    engine::walkSectionTree(workspace.root, [&](const engine::ItemTreeNode& node, int depth) {
+      printEntry(out, node, depth, sections, items);
+    });
+    out.integer(sections).text(" sections, ").integer(items).text(" items\n");
+  }
+  engine::releaseWorkspace(&workspace);
+  return result;
+}
+
+}  // namespace
+
+namespace shell {
+
+int dumpDesign(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1) {
+    std::fprintf(stderr, "Zoreza: --dump takes one design file\n");
+    return 2;
+  }
+  return showDesign(arguments.empty() ? std::string(ZOREZA_SAMPLE_FILE) : arguments[0]);
+}
+
+}  // namespace shell

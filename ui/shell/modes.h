@@ -1,0 +1,15 @@
+// The program's run modes. Each mode takes the arguments that follow its
+// option and answers the process's exit code; the engine is started before
+// a mode runs and shut down after it returns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// --dump [DESIGN]: restores a native design (the bundled sample when none is
+// named) and prints its sections and items.
+int dumpDesign(const std::vector<std::string>& arguments);
+
+}  // namespace shell
