@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "pal/gdi/dc.h"
+#include "pal/qt_gdi/painter_dc.h"
 
 class QImage;
 
 namespace pal {
 
-class RasterDc : public Dc {
+class RasterDc : public PainterDc {
  public:
   // An image of the size (each side at least 1), filled with the colour.
   RasterDc(int width, int height, COLORREF fill = 0xFFFFFF);
@@ -30,25 +30,7 @@ class RasterDc : public Dc {
   // Writes the image as a PNG file; false when it cannot be written.
   bool savePng(const std::string& path) const;
 
-  HGDIOBJ SelectObject(HGDIOBJ obj) override;
-  int SetROP2(int mode) override;
-  int GetROP2() const override;
-  int SetBkMode(int mode) override;
-  COLORREF SetBkColor(COLORREF colour) override;
-  COLORREF SetTextColor(COLORREF colour) override;
-  UINT SetTextAlign(UINT align) override;
-  BOOL MoveToEx(int x, int y, POINT* previous) override;
-  BOOL LineTo(int x, int y) override;
-  BOOL Polyline(const POINT* points, int count) override;
-  BOOL BeginPath() override;
-  BOOL EndPath() override;
-  BOOL CloseFigure() override;
-  BOOL FillPath() override;
-  BOOL StrokePath() override;
-  BOOL StrokeAndFillPath() override;
   int FillRect(const RECT& rect, const HBRUSH& brush) override;
-  BOOL Rectangle(int left, int top, int right, int bottom) override;
-  BOOL Polygon(const POINT* points, int count) override;
   int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan, UINT lines,
                         const void* bits, const BITMAPINFO* info, UINT usage) override;
   int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
@@ -58,9 +40,9 @@ class RasterDc : public Dc {
   // Needs a QGuiApplication (Qt's fonts); FALSE without one.
   BOOL TextOutW(int x, int y, const char16_t* text, int count) override;
   int GetDeviceCaps(int index) const override;
-  BOOL GdiFlush() override;
 
  private:
+  QPainter* painterFor(QPainter& scratch) override;
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 
 #include <algorithm>
@@ -15,54 +14,9 @@
 #include <vector>
 
 #include "pal/printing.h"
+#include "pal/qt_gdi/painter_state.h"
 
 namespace pal {
-
-namespace {
-
-QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-Qt::PenCapStyle capOf(DWORD style) {
-  switch (style & PS_ENDCAP_MASK) {
-    case PS_ENDCAP_SQUARE: return Qt::SquareCap;
-    case PS_ENDCAP_FLAT: return Qt::FlatCap;
-    default: return Qt::RoundCap;
-  }
-}
-
-Qt::PenJoinStyle joinOf(DWORD style) {
-  switch (style & PS_JOIN_MASK) {
-    case PS_JOIN_MITER: return Qt::MiterJoin;
-    case PS_JOIN_BEVEL: return Qt::BevelJoin;
-    default: return Qt::RoundJoin;
-  }
-}
-
-bool usableDib(const void* bits, const BITMAPINFO* info) {
-  if (!bits || !info) return false;
-  const BITMAPINFOHEADER& h = info->bmiHeader;
-  return h.biCompression == BI_RGB && (h.biBitCount == 24 || h.biBitCount == 32) && h.biWidth > 0 &&
-         h.biHeight != 0;
-}
-
-// The whole DIB as an image, top row first.
-QImage dibImage(const void* bits, const BITMAPINFO* info) {
-  const BITMAPINFOHEADER& h = info->bmiHeader;
-  const int rows = h.biHeight > 0 ? h.biHeight : -h.biHeight;
-  const std::size_t rowBytes = dibRowBytes(h.biWidth, h.biBitCount);
-  QImage image(h.biWidth, rows, QImage::Format_RGB32);
-  const auto* base = static_cast<const BYTE*>(bits);
-  for (int r = 0; r < rows; ++r) {
-    const BYTE* row = base + static_cast<std::size_t>(h.biHeight > 0 ? rows - 1 - r : r) * rowBytes;
-    for (int c = 0; c < h.biWidth; ++c) {
-      const BYTE* p = row + static_cast<std::size_t>(c) * (h.biBitCount / 8);
-      image.setPixel(c, r, qRgb(p[2], p[1], p[0]));
-    }
-  }
-  return image;
-}
-
-}  // namespace
 
 struct PrinterDc::State {
   std::string pdfPath;
@@ -75,51 +29,14 @@ struct PrinterDc::State {
   bool inPage = false;
   bool pageOpenedOnce = false;  // the first page is the one begin() opens
   int pages = 0;
-  HPEN pen;
-  HBRUSH brush;
-  HFONT font;
-  HBITMAP bitmap;
-  int rop = R2_COPYPEN;
-  int bkMode = OPAQUE;
-  COLORREF bkColor = 0xFFFFFF;
-  COLORREF textColor = 0;
-  UINT textAlign = 0;
-  POINT position;
-  bool inPath = false;
-  QPainterPath path;
 
   bool drawing() const { return inPage && painter.isActive(); }
   int pixelsX() const { return static_cast<int>(std::lround(widthMm / 25.4 * dpi)); }
   int pixelsY() const { return static_cast<int>(std::lround(heightMm / 25.4 * dpi)); }
-
-  QPen qpen() const {
-    if (!pen || (pen->style & PS_STYLE_MASK) == PS_NULL) return QPen(Qt::NoPen);
-    const bool geometric = (pen->style & PS_TYPE_MASK) == PS_GEOMETRIC && pen->width > 1;
-    QPen q(toQColor(pen->colour));
-    q.setWidth(geometric ? pen->width : 1);
-    q.setCapStyle(geometric ? capOf(pen->style) : Qt::FlatCap);
-    q.setJoinStyle(geometric ? joinOf(pen->style) : Qt::MiterJoin);
-    if ((pen->style & PS_STYLE_MASK) == PS_DASH) q.setStyle(Qt::DashLine);
-    if ((pen->style & PS_STYLE_MASK) == PS_DOT) q.setStyle(Qt::DotLine);
-    return q;
-  }
-  QBrush qbrush() const {
-    if (!brush || brush->style == BS_NULL) return QBrush(Qt::NoBrush);
-    return QBrush(toQColor(brush->colour));
-  }
-  void drawPath(bool stroke, bool fill) {
-    if (drawing()) {
-      QPainterPath p = path;
-      p.setFillRule(Qt::OddEvenFill);
-      if (fill) painter.fillPath(p, qbrush());
-      if (stroke) painter.strokePath(p, qpen());
-    }
-    path = QPainterPath();
-  }
 };
 
 PrinterDc::PrinterDc(std::string pdfPath, int dotsPerInch, double widthMm, double heightMm)
-    : state_(std::make_unique<State>()) {
+    : PainterDc(1), state_(std::make_unique<State>()) {
   State& s = *state_;
   s.pdfPath = std::move(pdfPath);
   s.dpi = std::max(dotsPerInch, 72);
@@ -131,8 +48,6 @@ PrinterDc::PrinterDc(std::string pdfPath, int dotsPerInch, double widthMm, doubl
   s.printer.setFullPage(true);
   s.printer.setPageLayout(QPageLayout(QPageSize(QSizeF(s.widthMm, s.heightMm), QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  s.pen = CreatePen(PS_SOLID, 1, 0);
-  s.brush = CreateSolidBrush(0xFFFFFF);
 }
 
 PrinterDc::~PrinterDc() {
@@ -183,108 +98,14 @@ int PrinterDc::EndDoc() {
   return s.painter.end() ? 1 : 0;
 }
 
-HGDIOBJ PrinterDc::SelectObject(HGDIOBJ obj) {
-  if (!obj) return nullptr;
-  State& s = *state_;
-  switch (obj->kind) {
-    case GdiObjectKind::Pen: return std::exchange(s.pen, std::static_pointer_cast<GdiPen>(obj));
-    case GdiObjectKind::Brush: return std::exchange(s.brush, std::static_pointer_cast<GdiBrush>(obj));
-    case GdiObjectKind::Font: return std::exchange(s.font, std::static_pointer_cast<GdiFont>(obj));
-    case GdiObjectKind::Bitmap: return std::exchange(s.bitmap, std::static_pointer_cast<GdiBitmap>(obj));
-  }
-  return nullptr;
-}
-
-int PrinterDc::SetROP2(int mode) { return std::exchange(state_->rop, mode); }
-int PrinterDc::GetROP2() const { return state_->rop; }
-int PrinterDc::SetBkMode(int mode) { return std::exchange(state_->bkMode, mode); }
-COLORREF PrinterDc::SetBkColor(COLORREF colour) { return std::exchange(state_->bkColor, colour); }
-COLORREF PrinterDc::SetTextColor(COLORREF colour) { return std::exchange(state_->textColor, colour); }
-UINT PrinterDc::SetTextAlign(UINT align) { return std::exchange(state_->textAlign, align); }
-
-BOOL PrinterDc::MoveToEx(int x, int y, POINT* previous) {
-  State& s = *state_;
-  if (previous) *previous = s.position;
-  s.position = {x, y};
-  if (s.inPath) s.path.moveTo(x, y);
-  return TRUE;
-}
-
-BOOL PrinterDc::LineTo(int x, int y) {
-  State& s = *state_;
-  if (s.inPath) {
-    if (s.path.elementCount() == 0) s.path.moveTo(s.position.x, s.position.y);
-    s.path.lineTo(x, y);
-  } else if (s.drawing()) {
-    s.painter.setPen(s.qpen());
-    s.painter.drawLine(s.position.x, s.position.y, x, y);
-  }
-  s.position = {x, y};
-  return TRUE;
-}
-
-BOOL PrinterDc::Polyline(const POINT* points, int count) {
-  if (!points || count < 2) return FALSE;
-  const POINT keep = state_->position;
-  MoveToEx(points[0].x, points[0].y, nullptr);
-  for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
-  state_->position = keep;  // Polyline leaves the current position alone
-  return TRUE;
-}
-
-BOOL PrinterDc::BeginPath() {
-  state_->inPath = true;
-  state_->path = QPainterPath();
-  return TRUE;
-}
-BOOL PrinterDc::EndPath() {
-  state_->inPath = false;
-  return TRUE;
-}
-BOOL PrinterDc::CloseFigure() {
-  if (state_->inPath) state_->path.closeSubpath();
-  return TRUE;
-}
-BOOL PrinterDc::FillPath() {
-  state_->drawPath(false, true);
-  return TRUE;
-}
-BOOL PrinterDc::StrokePath() {
-  state_->drawPath(true, false);
-  return TRUE;
-}
-BOOL PrinterDc::StrokeAndFillPath() {
-  state_->drawPath(true, true);
-  return TRUE;
-}
+// The page's painter while a page is open; PDF has no raster operations.
+QPainter* PrinterDc::painterFor(QPainter&) { return state_->drawing() ? &state_->painter : nullptr; }
 
 int PrinterDc::FillRect(const RECT& rect, const HBRUSH& brush) {
   State& s = *state_;
   if (!s.drawing() || !brush) return 0;
   s.painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), toQColor(brush->colour));
   return 1;
-}
-
-BOOL PrinterDc::Rectangle(int left, int top, int right, int bottom) {
-  State& s = *state_;
-  if (!s.drawing()) return TRUE;
-  s.painter.setPen(s.qpen());
-  s.painter.setBrush(s.qbrush());
-  s.painter.drawRect(left, top, right - left - 1, bottom - top - 1);
-  return TRUE;
-}
-
-BOOL PrinterDc::Polygon(const POINT* points, int count) {
-  State& s = *state_;
-  if (!points || count < 2) return FALSE;
-  if (!s.drawing()) return TRUE;
-  std::vector<QPoint> q;
-  q.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) q.emplace_back(points[i].x, points[i].y);
-  s.painter.setPen(s.qpen());
-  s.painter.setBrush(s.qbrush());
-  s.painter.drawPolygon(q.data(), count, Qt::OddEvenFill);
-  return TRUE;
 }
 
 int PrinterDc::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
@@ -323,28 +144,18 @@ BOOL PrinterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   State& s = *state_;
   if (!text || count <= 0) return FALSE;
   if (!s.drawing()) return TRUE;
-  QFont font;
-  double angle = 0.0;
-  if (s.font) {
-    const LOGFONTW& lf = s.font->logFont;
-    int faceLength = 0;
-    while (faceLength < LF_FACESIZE && lf.lfFaceName[static_cast<size_t>(faceLength)]) ++faceLength;
-    if (faceLength > 0) font.setFamily(QString::fromUtf16(lf.lfFaceName.data(), faceLength));
-    if (lf.lfHeight != 0) font.setPixelSize(std::max(1, static_cast<int>(std::abs(lf.lfHeight))));
-    font.setItalic(lf.lfItalic != 0);
-    if (lf.lfWeight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(static_cast<int>(lf.lfWeight), 1, 1000)));
-    angle = lf.lfEscapement / 10.0;
-  }
+  const QFont font = fontOf(painterState().font);
+  const double angle = painterState().font ? painterState().font->logFont.lfEscapement / 10.0 : 0.0;
   s.painter.save();
   s.painter.setFont(font);
-  s.painter.setPen(toQColor(s.textColor));
+  s.painter.setPen(toQColor(painterState().textColor));
   s.painter.translate(x, y);
   s.painter.rotate(-angle);  // escapement is anticlockwise, device y downwards
   const QString string = QString::fromUtf16(text, count);
-  const int baseline = (s.textAlign & TA_BASELINE) == TA_BASELINE ? 0 : s.painter.fontMetrics().ascent();
-  if (s.bkMode == OPAQUE) {
+  const int baseline = (painterState().textAlign & TA_BASELINE) == TA_BASELINE ? 0 : s.painter.fontMetrics().ascent();
+  if (painterState().bkMode == OPAQUE) {
     const QFontMetrics m = s.painter.fontMetrics();
-    s.painter.fillRect(QRect(0, baseline - m.ascent(), m.horizontalAdvance(string), m.height()), toQColor(s.bkColor));
+    s.painter.fillRect(QRect(0, baseline - m.ascent(), m.horizontalAdvance(string), m.height()), toQColor(painterState().bkColor));
   }
   s.painter.drawText(0, baseline, string);
   s.painter.restore();
@@ -364,8 +175,6 @@ int PrinterDc::GetDeviceCaps(int index) const {
     default: return 0;
   }
 }
-
-BOOL PrinterDc::GdiFlush() { return TRUE; }
 
 bool spoolPdf(std::string_view printer, std::string_view docName, const std::string& pdfPath) {
   std::ifstream in(pdfPath, std::ios::binary);

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "pal/gdi/dc.h"
+#include "pal/qt_gdi/painter_dc.h"
 
 namespace pal {
 
-class PrinterDc : public Dc {
+class PrinterDc : public PainterDc {
  public:
   // A page of widthMm × heightMm at dotsPerInch, written to pdfPath.
   PrinterDc(std::string pdfPath, int dotsPerInch = 600, double widthMm = 210.0, double heightMm = 297.0);
@@ -34,25 +34,7 @@ class PrinterDc : public Dc {
   int EndDoc();
   int pagesDone() const;
 
-  HGDIOBJ SelectObject(HGDIOBJ obj) override;
-  int SetROP2(int mode) override;
-  int GetROP2() const override;
-  int SetBkMode(int mode) override;
-  COLORREF SetBkColor(COLORREF colour) override;
-  COLORREF SetTextColor(COLORREF colour) override;
-  UINT SetTextAlign(UINT align) override;
-  BOOL MoveToEx(int x, int y, POINT* previous) override;
-  BOOL LineTo(int x, int y) override;
-  BOOL Polyline(const POINT* points, int count) override;
-  BOOL BeginPath() override;
-  BOOL EndPath() override;
-  BOOL CloseFigure() override;
-  BOOL FillPath() override;
-  BOOL StrokePath() override;
-  BOOL StrokeAndFillPath() override;
   int FillRect(const RECT& rect, const HBRUSH& brush) override;
-  BOOL Rectangle(int left, int top, int right, int bottom) override;
-  BOOL Polygon(const POINT* points, int count) override;
   int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan, UINT lines,
                         const void* bits, const BITMAPINFO* info, UINT usage) override;
   int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
@@ -62,9 +44,9 @@ class PrinterDc : public Dc {
   BOOL TextOutW(int x, int y, const char16_t* text, int count) override;
   // HORZRES, VERTRES, LOGPIXELSX/Y, HORZSIZE, VERTSIZE (mm), RASTERCAPS.
   int GetDeviceCaps(int index) const override;
-  BOOL GdiFlush() override;
 
  private:
+  QPainter* painterFor(QPainter& scratch) override;
   struct State;
   std::unique_ptr<State> state_;
 };

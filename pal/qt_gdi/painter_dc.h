@@ -1,0 +1,68 @@
+#pragma once
+// The part of a device context that every QPainter back end shares: the
+// selected pen, brush, font and bitmap, the raster operation, text colours
+// and alignment, the current position and the path being built, and the
+// line, path, rectangle and polygon calls drawn from them. A back end says
+// where its painter draws (an image, a printer page) and supplies the calls
+// that depend on the target: rectangles filled with a given brush, device
+// independent bitmaps, pixels, text and the device's capabilities.
+//
+// The header shows no Qt type other than a declaration of QPainter.
+#include <memory>
+
+#include "pal/gdi/dc.h"
+
+class QPainter;
+
+namespace pal {
+
+struct PainterState;  // pal/qt_gdi/painter_state.h
+
+class PainterDc : public Dc {
+ public:
+  ~PainterDc() override;
+  PainterDc(const PainterDc&) = delete;
+  PainterDc& operator=(const PainterDc&) = delete;
+
+  HGDIOBJ SelectObject(HGDIOBJ obj) override;
+  int SetROP2(int mode) override;
+  int GetROP2() const override;
+  int SetBkMode(int mode) override;
+  COLORREF SetBkColor(COLORREF colour) override;
+  COLORREF SetTextColor(COLORREF colour) override;
+  UINT SetTextAlign(UINT align) override;
+  // Outside a path, LineTo draws from the current position; inside one it
+  // adds to the path. Polyline leaves the current position where it was.
+  BOOL MoveToEx(int x, int y, POINT* previous) override;
+  BOOL LineTo(int x, int y) override;
+  BOOL Polyline(const POINT* points, int count) override;
+  // A path is closed by EndPath before it is filled or stroked; filling or
+  // stroking uses it up. Fills use the alternate (even-odd) rule.
+  BOOL BeginPath() override;
+  BOOL EndPath() override;
+  BOOL CloseFigure() override;
+  BOOL FillPath() override;
+  BOOL StrokePath() override;
+  BOOL StrokeAndFillPath() override;
+  // Filled with the brush, outlined with the pen, right and bottom edges
+  // left out as on GDI.
+  BOOL Rectangle(int left, int top, int right, int bottom) override;
+  BOOL Polygon(const POINT* points, int count) override;
+  BOOL GdiFlush() override;
+
+ protected:
+  // thinPenWidth is the Qt width of a one-pixel cosmetic pen (0 on a
+  // raster, where Qt's cosmetic line matches GDI's pixels).
+  explicit PainterDc(int thinPenWidth);
+  PainterState& painterState() const { return *painterState_; }
+  // The painter to draw with, ready with the raster operation in force,
+  // or null when nothing may be drawn now. scratch is a painter the back
+  // end may begin on its target for the one call.
+  virtual QPainter* painterFor(QPainter& scratch) = 0;
+
+ private:
+  void drawPath(bool stroke, bool fill);
+  std::unique_ptr<PainterState> painterState_;
+};
+
+}  // namespace pal
