@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -265,9 +266,60 @@ void convertTackSettings(EngineContext* workspace) {
   engineGlobals().statusCode.clear();
 }
 
-void nameUserLineTypes(EngineContext* workspace, bool /*dropUnused*/) {
+void compactUserLineTypes(EngineContext* workspace) {
+  int count = 0;
+  if (!userTypeCount(workspace, count) || !workspace->root) return;
+  // The line and curve items of the sections outside classes 1001..1999.
+  std::vector<Item*> users;
+  int skipBelow = -1;  // depth of a skipped section while inside it
+  walkSectionTree(workspace->root, [&](const ItemTreeNode& node, int depth) {
+    if (skipBelow >= 0) {
+      if (depth > skipBelow) return;
+      skipBelow = -1;
+    }
+    if (node.record) {
+      const int sectionClass = node.record->sectionClass;
+      if (sectionClass > 1000 && sectionClass < 2000) skipBelow = depth;
+      return;
+    }
+    if ((asLine(node.item) || asBezier(node.item)) && node.item->typeCode >= kFirstUserCode &&
+        node.item->typeCode <= kLastUserCode)
+      users.push_back(node.item);
+  });
+  std::array<int, kLastUserCode + 1> newCode{};
+  for (const Item* item : users) newCode[static_cast<size_t>(item->typeCode)] = 1;
+  int used = 0;
+  bool moved = false;
+  for (int code = kFirstUserCode; code <= kLastUserCode; ++code) {
+    if (!newCode[static_cast<size_t>(code)]) continue;
+    newCode[static_cast<size_t>(code)] = kFirstUserCode + used++;
+    moved = moved || newCode[static_cast<size_t>(code)] != code;
+  }
+  if (!moved && used >= count) return;
+  for (Item* item : users) item->typeCode = static_cast<std::int16_t>(newCode[static_cast<size_t>(item->typeCode)]);
+  // Group new - 40 receives the old group of the old code. Codes only move
+  // down and are taken in ascending order, so a group is copied before a
+  // later move writes over it.
+  for (int code = kFirstUserCode; code <= kLastUserCode; ++code) {
+    const int to = newCode[static_cast<size_t>(code)];
+    if (to == 0 || to == code) continue;
+    copyGroup(workspace, typeGroup(code - 40), typeGroup(to - 40));
+    setNumber(workspace, typeGroup(to - 40) + "TCODE", static_cast<float>(to));
+  }
+  for (int k = used + 1; k <= count; ++k) deleteVariable(variablesOf(workspace), typeGroup(k));
+  setNumber(workspace, "TYPES.NTYPE", static_cast<float>(used));
+  workspace->lineTypes.clear();
+  engineGlobals().statusCode.clear();
+}
+
+void nameUserLineTypes(EngineContext* workspace, bool dropUnused) {
   int count = 0;
   if (!userTypeCount(workspace, count)) return;
+  if (dropUnused && (workspace->mode == 3 || lookupSection(workspace, workspace->root, "L1"))) {
+    compactUserLineTypes(workspace);
+    engineGlobals().statusCode.clear();
+    if (!userTypeCount(workspace, count)) return;
+  }
   std::vector<std::string> names(static_cast<size_t>(count) + 1);
   for (int k = 1; k <= count; ++k) getStringVariableStd(variablesOf(workspace), typeGroup(k) + "NAME$", names[static_cast<size_t>(k)]);
   auto taken = [&](const std::string& text) { return std::find(names.begin() + 1, names.end(), text) != names.end(); };

@@ -37,9 +37,16 @@ int applyUserLineTypes(EngineContext* workspace);
 // those; nothing in mode 4 or when "TACK." is already defined.
 void convertTackSettings(EngineContext* workspace);
 
+// Keeps only the user line types that line and curve items use (sections of
+// classes 1001..1999 not counted), renumbered from 41 in the order of their
+// old codes: the items, the "TYPES.TP<k>." groups and "TYPES.NTYPE" are
+// rewritten. Nothing changes when no code moves and every type is used.
+void compactUserLineTypes(EngineContext* workspace);
+
 // Renames user line types that share a name with a later one to
-// "Copy<n> of <name>". The flag asks for unused types to be dropped first,
-// which this edition does not do yet (they are kept).
+// "Copy<n> of <name>". With dropUnused, when the design has a section "L1"
+// or the workspace is in mode 3, unused types are dropped first
+// (compactUserLineTypes).
 void nameUserLineTypes(EngineContext* workspace, bool dropUnused);
 
 }  // namespace engine

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace.h"
+#include "engine/expressions/icode_writer.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/section_bytes.h"
+#include "engine/parser/keywords.h"
 #include "engine/parser/statement.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
@@ -49,14 +52,13 @@ class SavedCommandLine {
   CommandCode commandCode_;
 };
 
-// Parses a line in the command-line buffer as far as the statement parser
-// goes: its command word. The parse's status stays in the engine's word.
+// Parses a line in the command-line buffer as a command is compiled: its
+// command word, then its arguments; the I-code made is dropped. The parse's
+// status stays in the engine's word.
 bool parseStoredLine(EngineGlobals& g, std::string_view text) {
   g.statusCode.clear();
-  setCommandLine(text);
-  scanCommandWord(g);
-  lookupCommandWord(g);
-  return g.statusCode.isBlank();
+  std::vector<uint8_t> code;
+  return compileCommandText(icodeCompiler(), text, code, kCommandLineKind) && g.statusCode.isBlank();
 }
 
 // "<message of the status> - \"<line>\"".
@@ -122,6 +124,40 @@ void trimEndImport(CommandCode code, std::string& text) {
 
 }  // namespace
 
+bool recoverCommandLine(EngineGlobals& g, std::string& line) {
+  while (g.statusCode == status::UIKNAM || g.statusCode == status::UIDSUR) {
+    if (g.errorColumn == kNoErrorColumn) return false;
+    const size_t size = line.size();
+    // The end of the word at the error position less two (columns count from 1).
+    size_t at = static_cast<size_t>(std::max(0, g.errorColumn - 3));
+    if (at >= size) return false;
+    while (at < size && line[at] != ' ') ++at;
+    // Skip whole words, a quoted text counting as one, up to an option keyword.
+    size_t next = at;
+    size_t cut = at;
+    while (true) {
+      while (next < size && line[next] == ' ') ++next;
+      if (next >= size) break;
+      size_t end = next;
+      if (line[next] == '"' || line[next] == '\'') {
+        const char quote = line[next];
+        end = line.find(quote, next + 1);
+        end = end == std::string::npos ? size : end + 1;
+      } else {
+        while (end < size && line[end] != ' ') ++end;
+      }
+      if (lookupOptionText(line.substr(next, end - next).c_str()) != kNoOption) break;
+      next = end;
+      cut = end;
+    }
+    if (cut == at) return false;  // nothing to skip
+    line.erase(at, cut - at);
+    g.statusCode.clear();
+    parseStoredLine(g, line);
+  }
+  return g.statusCode.isBlank();
+}
+
 int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file, std::string& message,
                        const CodePageConverter& converter) {
   message.clear();
@@ -143,10 +179,12 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
     std::string text;
     convertText(converter, text, stored, kStoredCommandTextKind, fl.workspace.position, 0);
     if (!parseStoredLine(g, text)) {
-      if (result == kStoredCommandsRead) writeFailure(g, text, message);
-      result = kStoredCommandDropped;
+      const bool first = result == kStoredCommandsRead;
+      if (first) writeFailure(g, text, message);
+      const bool mended = recoverCommandLine(g, text);
       g.statusCode.clear();
-      continue;
+      if (first) result = mended ? kStoredCommandMended : kStoredCommandDropped;
+      if (!mended) continue;
     }
     trimEndImport(g.commandCode, text);
     recordStoredCommand(workspace, kind, std::move(text), g.commandCode);

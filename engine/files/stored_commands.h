@@ -20,11 +20,13 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineGlobals;
 
 // Results of readStoredCommands.
 inline constexpr int kNoStoredCommands = 0;
 inline constexpr int kStoredCommandsRead = 1;
 inline constexpr int kStoredCommandDropped = 2;  // a line failed to parse
+inline constexpr int kStoredCommandMended = 3;   // the first failing line was mended
 // Results of readWorkspaceTextFile.
 inline constexpr int kNoTextFile = 0;
 inline constexpr int kTextFileFromSection = 1;
@@ -39,8 +41,10 @@ inline constexpr int kMaxStoredLine = 4095;
 // stored commands, replacing them: kind 1 and 3 lines start a new undo
 // group, kind 4 one only when there is none yet, kind 2 marks the current
 // group (starting one when there is none), other kinds join the current
-// group. A line that fails to parse is dropped; the first failure writes
-// message ("<message text> - \"<line>\"") and gives kStoredCommandDropped.
+// group. Each line is parsed as a command is compiled, and the code made is
+// dropped. A line that fails is mended when recoverCommandLine can, else
+// dropped; the first failure writes message ("<message text> - \"<line>\"",
+// the line as stored) and gives kStoredCommandMended or kStoredCommandDropped.
 // A missing section is an empty one. Page errors stay in the status.
 [[nodiscard]] int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file,
                                      std::string& message, const CodePageConverter& converter);
@@ -57,6 +61,12 @@ inline constexpr int kMaxStoredLine = 4095;
 // Whether a workspace file name ends with the native design extension
 // ".XRQ" or ".MFG" (either case).
 bool hasNativeExtension(std::string_view name);
+// Mends a line that failed with "UIKNAM" or "UIDSUR": from the end of the
+// word at the error column less two, the words up to the next option keyword
+// (a quoted text counting as one word) are cut and the line parsed again,
+// for as long as it fails so and something is cut. True when it parses.
+[[nodiscard]] bool recoverCommandLine(EngineGlobals& g, std::string& line);
+
 // Whether the first character other than blanks and control characters is "!".
 bool isStoredCommentLine(std::string_view line);
 // The command lines of one line of a companion text file: split at ";"

@@ -185,5 +185,35 @@ TEST_F(SettingsUpgradeTest, EqualNamesGetCopyNamesFromTheLaterToTheEarlier) {
   EXPECT_EQ(text("TYPES.TP5.NAME$"), "");
 }
 
+TEST_F(SettingsUpgradeTest, CompactingKeepsTheUsedTypesRenumberedFrom41) {
+  std::vector<StoredVariable> types;
+  for (int k = 1; k <= 7; ++k)
+    types.push_back(lineType(k, {numberVariable("TCODE", static_cast<float>(40 + k)),
+                                 textVariable("NAME$", "T" + std::to_string(40 + k))}));
+  ASSERT_EQ(restoreTypes(types, {47, 41, 12, 43, 47}), "");
+  engine::compactUserLineTypes(&workspace);
+  EXPECT_EQ(number("TYPES.NTYPE"), 3.0f);
+  EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{43, -1}, {41, -1}, {12, -1}, {42, -1}, {43, -1}}));
+  EXPECT_EQ(text("TYPES.TP1.NAME$"), "T41");
+  EXPECT_EQ(text("TYPES.TP2.NAME$"), "T43");
+  EXPECT_EQ(number("TYPES.TP2.TCODE"), 42.0f);
+  EXPECT_EQ(text("TYPES.TP3.NAME$"), "T47");
+  EXPECT_EQ(number("TYPES.TP3.TCODE"), 43.0f);
+  EXPECT_FALSE(engine::isVariableDefined(store(), "TYPES.TP4."));
+
+  // Compacting again changes nothing; naming drops unused types only with
+  // the flag and an "L1" section or mode 3.
+  engine::compactUserLineTypes(&workspace);
+  EXPECT_EQ(number("TYPES.NTYPE"), 3.0f);
+  ASSERT_EQ(restoreTypes(types, {45}), "");
+  engine::nameUserLineTypes(&workspace, true);
+  EXPECT_EQ(number("TYPES.NTYPE"), 7.0f);
+  workspace.mode = 3;
+  engine::nameUserLineTypes(&workspace, true);
+  EXPECT_EQ(number("TYPES.NTYPE"), 1.0f);
+  EXPECT_EQ(text("TYPES.TP1.NAME$"), "T45");
+  EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{41, -1}}));
+}
+
 }  // namespace
 }  // namespace restoretest

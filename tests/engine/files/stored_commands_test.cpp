@@ -72,6 +72,34 @@ TEST_F(StoredCommandsTest, FailingLineIsDroppedAndTheFirstIsReported) {
   EXPECT_EQ(commandTexts(), (Lines{"MOVE", "ENDIMP X"}));
 }
 
+TEST_F(StoredCommandsTest, LinesAreParsedWholeAndMendedWhereWordsCanBeCut) {
+  struct Case {
+    const char* stored;
+    int result;
+    const char* message;
+    const char* kept;  // "" when the line is dropped
+  };
+  const Case cases[] = {
+      // A word that is no keyword before a valid option is cut.
+      {"MOVE FOO FROM 0,0", engine::kStoredCommandMended, "Expected a keyword - \"MOVE FOO FROM 0,0\"",
+       "MOVE FROM 0,0"},
+      {"MOVE FROM 0,0 FOO TO 1,1", engine::kStoredCommandMended,
+       "Surplus data on command line - \"MOVE FROM 0,0 FOO TO 1,1\"", "MOVE FROM 0,0 TO 1,1"},
+      // A quoted text counts as one word.
+      {"MOVE FROM 0,0 \"a b\" TO 1,1", engine::kStoredCommandMended,
+       "Surplus data on command line - \"MOVE FROM 0,0 \"a b\" TO 1,1\"", "MOVE FROM 0,0 TO 1,1"},
+      {"NOSUCHCMD FROM 0,0", engine::kStoredCommandDropped, "Expected a command name - \"NOSUCHCMD FROM 0,0\"", ""},
+      {"PRINT 'a;b'", engine::kStoredCommandsRead, "", "PRINT 'a;b'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_EQ(restoreWith({testkit::storedCommandsSection({{1, c.stored}})}), "");
+    EXPECT_EQ(steps->storedCommandsResult, c.result);
+    EXPECT_EQ(steps->storedCommandsMessage, c.message);
+    EXPECT_EQ(commandTexts(), *c.kept ? Lines{c.kept} : Lines{});
+  }
+}
+
 TEST_F(StoredCommandsTest, MissingOrEmptySectionsReadNothing) {
   ASSERT_EQ(restoreWith({}), "");
   EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
@@ -91,11 +119,11 @@ TEST_F(StoredCommandsTest, TextSectionKeepsCommentsAndStopsAtAFailingLine) {
 
 TEST_F(StoredCommandsTest, CompanionFileBesideAWorkspaceWithoutExtension) {
   const std::string name = (testkit::testScratchFolder("stored-") / "box").string();
-  std::ofstream(name + ".$") << "MOVE FROM 0,0 &\nTO 1,1\nMOVE; COPY 'a;b'\n! note; kept whole\n";
+  std::ofstream(name + ".$") << "MOVE FROM 0,0 &\nTO 1,1\nMOVE; PRINT 'a;b'\n! note; kept whole\n";
   ASSERT_EQ(restoreWith({}, name), "");
   EXPECT_EQ(steps->textFileResult, engine::kTextFileFromCompanion);
   EXPECT_EQ(workspace.storedTextLines,
-            (Lines{"MOVE FROM 0,0 TO 1,1", "MOVE", " COPY 'a;b'", "! note; kept whole"}));
+            (Lines{"MOVE FROM 0,0 TO 1,1", "MOVE", " PRINT 'a;b'", "! note; kept whole"}));
 
   // The same design named with the native extension looks for no companion.
   std::filesystem::copy_file(name + ".$", name + ".XRQ.$");
