@@ -55,10 +55,18 @@ class SavedCommandLine {
 // Parses a line in the command-line buffer as a command is compiled: its
 // command word, then its arguments; the I-code made is dropped. The parse's
 // status stays in the engine's word.
+// A form the compiler of this edition cannot judge ("UICSYS") leaves the
+// line as its command word found it, so that no stored line is lost to it.
 bool parseStoredLine(EngineGlobals& g, std::string_view text) {
   g.statusCode.clear();
   std::vector<uint8_t> code;
-  return compileCommandText(icodeCompiler(), text, code, kCommandLineKind) && g.statusCode.isBlank();
+  if (compileCommandText(icodeCompiler(), text, code, kCommandLineKind) && g.statusCode.isBlank()) return true;
+  if (g.statusCode != status::UICSYS) return false;
+  g.statusCode.clear();
+  setCommandLine(text);
+  scanCommandWord(g);
+  lookupCommandWord(g);
+  return g.statusCode.isBlank();
 }
 
 // "<message of the status> - \"<line>\"".

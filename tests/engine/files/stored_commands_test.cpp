@@ -90,6 +90,7 @@ TEST_F(StoredCommandsTest, LinesAreParsedWholeAndMendedWhereWordsCanBeCut) {
        "Surplus data on command line - \"MOVE FROM 0,0 \"a b\" TO 1,1\"", "MOVE FROM 0,0 TO 1,1"},
       {"NOSUCHCMD FROM 0,0", engine::kStoredCommandDropped, "Expected a command name - \"NOSUCHCMD FROM 0,0\"", ""},
       {"PRINT 'a;b'", engine::kStoredCommandsRead, "", "PRINT 'a;b'"},
+      {"MOVE FROM 0,0 TO", engine::kStoredCommandDropped, "Missing data - \"MOVE FROM 0,0 TO\"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
