@@ -173,7 +173,11 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
   workspace->storedCommandGroups = 0;
   if (!placeOnMainSection(fl, file, kEntryCommands)) return kNoStoredCommands;
   const SectionSpan span = file.sections[kEntryCommands];
-  if (span.empty()) return kNoStoredCommands;
+  if (span.empty()) {
+    // A design stored without command lines still holds a design.
+    workspace->load.hasDesign = 1;
+    return kNoStoredCommands;
+  }
   if (!seekCursor(fl, span.start)) return kNoStoredCommands;
 
   EngineGlobals& g = engineGlobals();

@@ -105,9 +105,11 @@ TEST_F(StoredCommandsTest, MissingOrEmptySectionsReadNothing) {
   ASSERT_EQ(restoreWith({}), "");
   EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
   EXPECT_EQ(steps->textFileResult, engine::kNoTextFile);
+  workspace.load.hasDesign = 0;
   ASSERT_EQ(restoreWith({testkit::emptySection(17), testkit::emptySection(20)}), "");
   EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
   EXPECT_TRUE(workspace.storedCommands.empty());
+  EXPECT_EQ(workspace.load.hasDesign, 1);  // an empty section still marks the design held
 }
 
 TEST_F(StoredCommandsTest, TextSectionKeepsCommentsAndStopsAtAFailingLine) {
