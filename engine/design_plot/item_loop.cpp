@@ -252,7 +252,11 @@ void otherSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionIte
 void colourSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionItem& section) {
   if (!s.drawFillGroups) return;
   const bool fillShown = s.settings ? s.settings->showFills != 0 : true;
-  const int16_t mode = !section.external && fillShown ? section.fillMode : 0;
+  // A group made for output carries its paint code and stroke width in its
+  // own fields; a stored group in its margin mode and margin.
+  const int16_t paint = section.fillMode != 0 ? section.fillMode : section.marginMode;
+  const float width = section.fillMode != 0 ? section.strokeWidth : section.margin;
+  const int16_t mode = !section.external && fillShown ? paint : 0;
   if (mode == 20) {
     if (state.groupMode != 0) {
       flushKeptSegments(s);
@@ -264,7 +268,7 @@ void colourSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionIt
     openGroup(s, state, mode);
     if (mode % 10 >= 1) {
       state.strokeColour = section.typeCode;
-      state.strokeWidth = section.strokeWidth;
+      state.strokeWidth = width;
     }
   }
   const int16_t colour = static_cast<int16_t>(section.typeCode % 1000);
@@ -343,7 +347,7 @@ void drawChannelLine(const PlotLoopSetup& s, const SegmentGeom& geometry, int32_
 void drawCounterChain(const PlotLoopSetup& s, PlotLoopState& state) {
   if (!state.counterChain) return;
   if (!state.counterWidthsRead) {
-    state.counterWidths = counterChannelWidths(s.workspace, walkScale(s.walk));
+    state.counterWidths = counterChannelWidths(s.workspace, state.walkScale);
     state.counterWidthsRead = true;
   }
   Item* chain = state.counterChain;
@@ -357,7 +361,7 @@ void drawCounterChain(const PlotLoopSetup& s, PlotLoopState& state) {
     offsetPath(width / 2, true, &left);
     offsetPath(-width / 2, true, &right);
     outline = left;
-    appendItem(&outline, right);
+    appendItemChain(right, &outline);
     freeItemList(&chain);
   } else {
     outline = chain;
@@ -369,6 +373,7 @@ void drawCounterChain(const PlotLoopSetup& s, PlotLoopState& state) {
 
 void counterLine(const PlotLoopSetup& s, PlotLoopState& state, Item* item) {
   flushPending(s, state);
+  if (s.walk && !state.counterWidthsRead) state.walkScale = walkScale(s.walk);
   if (continuesChain(state, item)) {
     appendItem(&state.counterChain, item);
     return;

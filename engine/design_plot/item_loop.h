@@ -78,6 +78,7 @@ struct PlotLoopState {
   Item* counterChain = nullptr;
   bool counterWidthsRead = false;
   std::array<float, 10> counterWidths{};  // line types 100..109
+  float walkScale = 1.0f;  // of the walk at the first counter line (the walk may end before its chain is drawn)
   bool hasEndMark = false;
   Point2D endPoint;
   float endAngle = 0.0f;

@@ -13,6 +13,7 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/scan/item_scan.h"
+#include "engine/sections/boxes.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"
 
@@ -110,6 +111,13 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   initItemFilter(&filter);
   if (r.filter) copyItemFilter(r.filter, &filter);
   if (!r.windowed) freeRangeList(&filter.windows);
+  // The walk takes its window in the coordinates it yields (the plot's).
+  if (RangeNode* window = filter.windows) {
+    BoundingBox placed;
+    transformBox(r.placement, BoundingBox{window->window[0], window->window[1], window->window[2], window->window[3]},
+                 &placed);
+    window->window = {placed.xmin, placed.xmax, placed.ymin, placed.ymax};
+  }
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
   settleOutputKind(plot);
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;

@@ -58,7 +58,7 @@ int fail(platform::StatusCode code) {
 int32_t drawPicture(EngineContext* workspace, EngineView* view, pal::Dc* dc, const DesignPictureRequest& r,
                     Transform2D* placement) {
   BoundingBox box = r.box;
-  if (boxIsVoid(box)) plotExtentsBox(workspace->currentSection, nullptr, false, identityTransform(), &box);
+  if (boxIsVoid(box)) plotExtentsBox(workspace->currentSection, &view->filter, true, identityTransform(), &box);
   *placement = fitDesignToPicture(box, r.width, r.height, r.margin);
   view->displayWidth = r.width;
   view->displayHeight = r.height;
