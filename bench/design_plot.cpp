@@ -1,7 +1,7 @@
-// Drawing a generated design of 200,000 lines and arcs (sections of 250)
-// into a 1920 x 1080 image through the front end's plotting entry: items
-// drawn per second for repeated pictures, and the time of the first
-// complete picture from the design file (load, fit and draw).
+// Drawing a generated design of 200,000 lines and arcs (sections of 250 in
+// groups of 100) into a 1920 x 1080 image through the front end's plotting
+// entry: items drawn per second for repeated pictures, and the time of the
+// first complete picture from the design file (load, fit and draw).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,7 +25,7 @@ constexpr int kHeight = 1080;
 const std::string& designFile() {
   static const std::string path = [] {
     std::string p = "/tmp/zoreza-bench-plot-" + std::to_string(getpid()) + ".xrq";
-    testkit::writeFileBytes(p, testkit::writeGeneratedDesign(kItems));
+    testkit::writeFileBytes(p, testkit::writeGroupedDesign(kItems));
     static struct Remover {
       std::string path;
       ~Remover() { std::remove(path.c_str()); }
