@@ -137,7 +137,10 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
     return 0;
   }
   if (r.partOnly && workspace) setScanPart(scan, static_cast<int16_t>(workspace->currentPartNumber));
-  if (scan->walk) scan->walk->reportCrossing = r.windowed;
+  if (scan->walk) {
+    scan->walk->reportCrossing = r.windowed;
+    if (scan->walk->classMode == 0) scan->walk->classMode = 1;  // images pass whatever the filter says
+  }
   plotGlobals().printerPlot = printerDevice(plot) ? 1 : 0;
   if (r.settings) r.settings->specialScan = 0;  // the scan runs over plain lists only
   setup.cutEveryItem = turned;

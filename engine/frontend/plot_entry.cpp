@@ -6,6 +6,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -112,6 +113,7 @@ int enginePlotDesignPicture(EngineContext* workspace, EngineView* view, pal::Dc*
   }
   CurrentContextScope scope(workspace, view);
   PictureGlobalsScope pictureGlobals;
+  clearCommandState(engineGlobals());  // no option of an earlier command applies to the picture
   Transform2D placement;
   const int32_t visited = drawPicture(workspace, view, dc, request, &placement);
   if (outcome) {
