@@ -50,4 +50,31 @@ std::vector<std::uint8_t> writeGeneratedDesign(int items) {
   return writeDesignWorkspace(d);
 }
 
+std::vector<std::uint8_t> writeGroupedDesign(int items) {
+  constexpr int kSectionItems = 250;
+  constexpr int kGroupSections = 100;
+  DesignWriter d("GROUPED");
+  int row = 0;
+  for (int done = 0, group = 1; done < items; ++group) {
+    d.open("G" + std::to_string(group), group * 100);
+    for (int section = 1; section <= kGroupSections && done < items; ++section, ++row) {
+      d.open("S" + std::to_string(section), section * 100);
+      d.number(100);
+      const float y = static_cast<float>(row);
+      d.items().moveTo(0, y);
+      for (int i = 0; i < kSectionItems && done < items; ++i, ++done) {
+        const float x = static_cast<float>(i);
+        if (i % 4 == 3) {
+          d.items().arc(x, y + 0.5f, 1.0f);
+        } else {
+          d.items().lineTo(x + 1.0f, y);
+        }
+      }
+      d.close();
+    }
+    d.close();
+  }
+  return writeDesignWorkspace(d);
+}
+
 }  // namespace testkit

@@ -15,4 +15,9 @@ std::vector<std::uint8_t> writeSampleCarton();
 // the top section (numbered 1.00 to 250.00: a section holds at most 300).
 std::vector<std::uint8_t> writeGeneratedDesign(int items);
 
+// A design of `items` lines and arcs in sections of 250 items, 100 sections
+// to a group below the top section, so that every number stays below
+// 300.00 however many items there are (at most 7,500,000).
+std::vector<std::uint8_t> writeGroupedDesign(int items);
+
 }  // namespace testkit

@@ -25,6 +25,7 @@ void resetDisplaySettings(DisplaySettings* settings) {
   settings->wideValues.fill(0);
   settings->trailingValue = 0;
   settings->trailingFields.fill(0);
+  static_cast<ViewDisplayOptions&>(*settings) = ViewDisplayOptions{};
 }
 
 void releaseDisplaySettings(DisplaySettings* settings) {
@@ -33,6 +34,10 @@ void releaseDisplaySettings(DisplaySettings* settings) {
 }
 
 void copyTextStyle(const DisplaySettings& source, DisplaySettings* destination) {
+  if (&source != destination) *destination = source;
+}
+
+void copyDisplaySettings(DisplaySettings* destination, const DisplaySettings& source) {
   if (&source != destination) *destination = source;
 }
 
@@ -144,7 +149,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4048, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4176, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

@@ -27,8 +27,54 @@ struct DisplayStyleEntry {
   void* pointer = nullptr;
 };
 
+struct StyleSet;
+
+// The display options a view is drawn with (the display toggles of the
+// user interface and the plot commands set them): which overlays and marks
+// the item plotter adds, the plot-style table, and what a plot writes back.
+struct ViewDisplayOptions {
+  uint8_t showBridges = 0;
+  uint8_t showLabels = 0;
+  uint8_t labelWithPath = 0;
+  uint8_t showOriginMark = 0;
+  uint8_t showViewOrigin = 0;
+  uint8_t showDirection = 0;
+  uint8_t showArcCentres = 0;
+  uint8_t showEndPoints = 0;
+  uint8_t showCentrePoints = 0;
+  uint8_t showMidPoints = 0;
+  uint8_t showCounterChannels = 0;
+  uint8_t useStyleTable = 0;
+  uint8_t bridgeFillLow = 0;
+  uint8_t bridgeFillHigh = 0;
+  uint8_t showStripping = 0;
+  uint8_t showDie = 0;
+  uint8_t showRulePath = 0;
+  uint8_t showRubberBefore = 0;
+  uint8_t showRubberAfter = 0;
+  uint8_t showGridNumbers = 0;
+  uint8_t showLineMarks = 0;
+  uint8_t showFills = 1;  // the fill display: colour sections fill and stroke
+  uint8_t annotationRegionValid = 0;
+  float gridNumberSize = 0.0f;
+  int16_t lineTypeOutputMode = 0;  // 0 plain; 101..103 composite line types expanded
+  int16_t sectionNameMode = 0;     // 0 none, 1 file names, 2 item names
+  float sectionNameSize = 0.0f;
+  float sectionNameSlant = 0.0f;
+  StyleSet* plotStyles = nullptr;  // not owned; null: the view's own
+  // Written by a plot.
+  Point2D lastOriginPoint;
+  float lastOriginAngle = 0.0f;
+  uint8_t specialScan = 0;
+  uint8_t placementTurned = 0;
+  uint8_t viewOverlayShown = 0;
+  int16_t partFrameMode = 0;
+  uint8_t partFrameStyle = 0;
+  uint8_t partFrameLabel = 0;
+};
+
 // Text and display settings, held twice by a view.
-struct DisplaySettings {
+struct DisplaySettings : ViewDisplayOptions {
   std::array<char, 23> fontName{};
   std::array<float, 4> sizes{};
   std::array<uint8_t, 4> flags{};  // [0] and [1]: the workspace has parts
@@ -93,6 +139,9 @@ void resetDisplaySettings(DisplaySettings* settings);
 void releaseDisplaySettings(DisplaySettings* settings);
 // Copies one record's settings into another.
 void copyTextStyle(const DisplaySettings& source, DisplaySettings* destination);
+// Copies one record into another field by field: flags, values, name text
+// and the twenty style entries.
+void copyDisplaySettings(DisplaySettings* destination, const DisplaySettings& source);
 
 void constructEngineView(EngineView* view);
 // A new heap view, constructed; freed with freeEngineView.

@@ -22,6 +22,7 @@ struct RunMode {
 // One row per mode; the first row is the default.
 constexpr RunMode kModes[] = {
     {"--dump", "[DESIGN]", "restore a native design and print its sections and items", shell::dumpDesign},
+    {"--plot", "[DESIGN] [OUT.png]", "draw a native design into a PNG picture", shell::plotDesign},
 };
 
 void printUsage() {

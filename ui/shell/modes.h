@@ -12,4 +12,10 @@ namespace shell {
 // named) and prints its sections and items.
 int dumpDesign(const std::vector<std::string>& arguments);
 
+// --plot [DESIGN] [OUT.png]: draws a native design (the bundled sample when
+// none is named) with the engine's plotter into a PNG file (the design's
+// name with ".png", in the working folder, when none is named) and prints
+// where it wrote it.
+int plotDesign(const std::vector<std::string>& arguments);
+
 }  // namespace shell

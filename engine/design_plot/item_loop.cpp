@@ -1,0 +1,483 @@
+#include "engine/design_plot/item_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segment_parts.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plotting/item_output.h"
+#include "engine/plotting/styled_items.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/style_sets.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kJoinTolerance = 0.005f;
+constexpr float kRunawayExtent = 1e8f;
+constexpr int32_t kSimplifiedPen = 7;
+constexpr int32_t kStrokePen = 5;
+
+bool isLineLike(const Item* item) { return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier; }
+bool simplified() { return plotGlobals().lockedDraw != 0; }
+bool onDriver() { return plotGlobals().plotDevice == kPlotDeviceDriver; }
+int16_t walkLevel(const PlotLoopSetup& s) { return s.walk ? s.walk->level : 0; }
+
+void flushPending(const PlotLoopSetup& s, PlotLoopState& state) {
+  drawStyledItem(s.workspace, s.view, s.plot, state.clip, false, s.patternWalk, nullptr, s.plotStyles,
+                 s.lineTypeOutputMode, s.collector);
+}
+
+void flushKeptSegments(const PlotLoopSetup& s) {
+  if (s.plot && s.plot->mode == kDeviceModeScreen && s.plot->surface) s.plot->surface->FlushPolyline();
+}
+
+
+void drawWithPen(const PlotLoopSetup& s, PlotLoopState& state, Item* item, int32_t pen) {
+  if (drawItemByKind(s.workspace, s.view, s.plot, state.clip, false, item, pen,
+                     s.walk ? &s.walk->cursor : nullptr) != 0)
+    freeItem(&item);
+}
+
+// Draws every item of the list with the pen (the list is consumed); the
+// line-type-99 lines are skipped when skip99 is set.
+void drawListWithPen(const PlotLoopSetup& s, PlotLoopState& state, Item** list, int32_t pen, bool skip99) {
+  while (*list) {
+    Item* item = *list;
+    *list = item->next;
+    item->next = nullptr;
+    if (skip99 && item->kind == ItemKind::Line && item->typeCode == 99) {
+      freeItem(&item);
+      continue;
+    }
+    drawWithPen(s, state, item, pen);
+  }
+}
+
+// Removes the items the predicate picks.
+template <typename Pred>
+void dropItems(Item** list, Pred pick) {
+  for (Item** link = list; *link;) {
+    if (pick(*link)) {
+      Item* gone = *link;
+      *link = gone->next;
+      gone->next = nullptr;
+      freeItem(&gone);
+    } else {
+      link = &(*link)->next;
+    }
+  }
+}
+
+bool fillListRunaway(const Item* list) {
+  for (const Item* i = list; i; i = i->next) {
+    if (const LineItem* line = asLine(i)) {
+      const SegmentGeom& g = line->geometry;
+      for (float x : {g.start.x, g.end.x, g.radius > 0 ? g.centre.x - g.radius : g.start.x,
+                      g.radius > 0 ? g.centre.x + g.radius : g.end.x})
+        if (x < -kRunawayExtent || x > kRunawayExtent) return true;
+    } else if (const BezierItem* b = asBezier(i)) {
+      for (float x : {b->start.x, b->control1.x, b->control2.x, b->end.x})
+        if (x < -kRunawayExtent || x > kRunawayExtent) return true;
+    }
+  }
+  return false;
+}
+
+bool colourInForce() { return plotGlobals().penColourLocked != 0; }
+
+void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
+  if (fillListRunaway(state.fillList)) {
+    freeItemList(&state.fillList);
+    return;
+  }
+  dropItems(&state.fillList, [](const Item* i) {
+    const LineItem* line = asLine(i);
+    return line && std::fabs(line->geometry.length) < kJoinTolerance;
+  });
+  bool drawable = false;
+  for (const Item* i = state.fillList; i; i = i->next)
+    if (!(i->kind == ItemKind::Line && i->typeCode == 99)) drawable = true;
+  if (!drawable) {
+    freeItemList(&state.fillList);
+    return;
+  }
+  if (simplified()) {
+    drawListWithPen(s, state, &state.fillList, kSimplifiedPen, true);
+    return;
+  }
+  beginAreaFill(s.plot);
+  int16_t colour = state.groupColour;
+  if (colour == 0 && colourInForce() && onDriver()) colour = state.lastFillColour;
+  if (colour >= 1) {
+    state.lastFillColour = colour;
+    if (!colourInForce() || onDriver()) setItemColour(s.workspace, s.plot, colour);
+  }
+  int32_t pen = 1;
+  if (!colourInForce()) {
+    LineItem fillType;
+    fillType.kind = ItemKind::Line;
+    fillType.typeCode = 20;
+    pen = itemStylePen(&fillType, s.walk, s.plotStyles);
+  }
+  drawListWithPen(s, state, &state.fillList, pen, false);
+  endAreaFill(s.plot);
+}
+
+void drawStrokeList(const PlotLoopSetup& s, PlotLoopState& state) {
+  dropItems(&state.strokeList, [](const Item* i) { return i->kind == ItemKind::Line && i->typeCode == 215; });
+  if (!state.strokeList) return;
+  if (simplified()) {
+    drawListWithPen(s, state, &state.strokeList, kSimplifiedPen, false);
+    return;
+  }
+  if (state.groupMode == 10) {
+    freeItemList(&state.strokeList);
+    return;
+  }
+  const int32_t style = state.groupMode % 10;
+  const int32_t join = style >= 1 ? (style - 1) % 3 : 0;
+  const int32_t cap = style >= 1 ? (style - 1) / 3 : 0;
+  beginStyledStroke(s.plot, join, cap, state.strokeWidth);
+  if (state.strokeColour % 1000 >= 1) setItemColour(s.workspace, s.plot, state.strokeColour);
+  const int32_t pen = colourInForce() ? kStrokePen : itemStylePen(state.strokeList, s.walk, s.plotStyles);
+  drawListWithPen(s, state, &state.strokeList, pen, false);
+  endStyledStroke(s.plot);
+}
+
+void drawGroupLists(const PlotLoopSetup& s, PlotLoopState& state) {
+  drawFillList(s, state);
+  drawStrokeList(s, state);
+}
+
+void openGroup(const PlotLoopSetup& s, PlotLoopState& state, int16_t mode) {
+  state.groupMode = mode;
+  state.groupStart = static_cast<int16_t>(walkLevel(s) + 1);
+  freeItemList(&state.fillList);
+  freeItemList(&state.strokeList);
+}
+
+// --- END items ---
+
+void closeGroup(const PlotLoopSetup& s, PlotLoopState& state) {
+  flushKeptSegments(s);
+  const bool clipsApply = !simplified();
+  if (state.groupColour == kClipOutlineColour && clipsApply) {
+    for (Item* i = state.fillList; i; i = i->next) {
+      i->typeCode = 14;
+      i->pen = 0;
+    }
+    freeItemList(&state.clipOutline);
+    state.clipOutline = state.fillList;
+    state.fillList = nullptr;
+    state.clip.outline = state.clipOutline;
+    state.clip.active = true;
+    state.groupColour = kClipInForceColour;
+    state.groupMode = 0;
+    state.groupStart = static_cast<int16_t>(state.groupStart - 1);  // until the enclosing section ends
+    plotGlobals().penColourLocked = 0;
+    return;
+  }
+  if (state.groupColour == kClipInForceColour && clipsApply) {
+    state.clip = ClipRecord{};
+    freeItemList(&state.clipOutline);
+    state.groupColour = 0;
+  } else {
+    drawGroupLists(s, state);
+  }
+  freeItemList(&state.fillList);
+  freeItemList(&state.strokeList);
+  state.groupMode = 0;
+  state.groupStart = 0;
+}
+
+void endItem(const PlotLoopSetup& s, PlotLoopState& state) {
+  flushPending(s, state);
+  const int16_t level = walkLevel(s);
+  if (state.groupStart != 0 && level < state.groupStart) closeGroup(s, state);
+  if (state.groupMode == 0 && state.colourLevel != 0 && level <= state.colourLevel) {
+    if (plotGlobals().penColourLocked) resetPlotColour(s.plot);
+    plotGlobals().penColourLocked = 0;
+    state.groupColour = 0;
+    state.colourLevel = 0;
+  }
+  if (level < 2) state.rubberState = 0;
+}
+
+// --- SECTION items ---
+
+bool nameIs(const SectionItem& section, const char* name) {
+  const size_t n = std::strlen(name);
+  if (std::memcmp(section.name.data(), name, n) != 0) return false;
+  for (size_t i = n; i < section.name.size(); ++i)
+    if (section.name[i] != ' ' && section.name[i] != '\0') return false;
+  return true;
+}
+
+bool nameBegins(const SectionItem& section, const char* prefix) {
+  return std::memcmp(section.name.data(), prefix, std::strlen(prefix)) == 0;
+}
+
+void rubberSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionItem& section) {
+  const int16_t level = walkLevel(s);
+  if (level == 1) {
+    static const char* const names[] = {"RUBBER", "RLAYOUT", "RCOVER"};
+    for (int16_t k = 0; k < 3; ++k)
+      if (nameIs(section, names[k]) && s.rubberLayerShown[static_cast<size_t>(k)])
+        state.rubberState = static_cast<int16_t>(k + 1);
+    return;
+  }
+  const bool drawnBefore = (state.rubberState == 1 && nameBegins(section, "RT")) ||
+                           (state.rubberState == 3 && nameBegins(section, "COVER"));
+  if (drawnBefore && s.walk) walkSkipCurrent(s.walk);
+}
+
+void otherSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionItem& section) {
+  if (section.typeCode == kClipOutlineColour && state.groupColour != kClipOutlineColour) {
+    openGroup(s, state, 10);
+    state.groupColour = kClipOutlineColour;
+    return;
+  }
+  if (s.rubberDrawn != 0 && walkLevel(s) < 3) rubberSection(s, state, section);
+}
+
+void colourSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionItem& section) {
+  if (!s.drawFillGroups) return;
+  const bool fillShown = s.settings ? s.settings->showFills != 0 : true;
+  // A group made for output carries its paint code and stroke width in its
+  // own fields; a stored group in its margin mode and margin.
+  const int16_t paint = section.fillMode != 0 ? section.fillMode : section.marginMode;
+  const float width = section.fillMode != 0 ? section.strokeWidth : section.margin;
+  const int16_t mode = !section.external && fillShown ? paint : 0;
+  if (mode == 20) {
+    if (state.groupMode != 0) {
+      flushKeptSegments(s);
+      drawGroupLists(s, state);
+      freeItemList(&state.fillList);
+      freeItemList(&state.strokeList);
+    }
+  } else if (mode >= 1 && state.groupMode == 0) {
+    openGroup(s, state, mode);
+    if (mode % 10 >= 1) {
+      state.strokeColour = section.typeCode;
+      state.strokeWidth = width;
+    }
+  }
+  const int16_t colour = static_cast<int16_t>(section.typeCode % 1000);
+  if (colour < 1) return;
+  state.groupColour = colour;
+  const int16_t level = state.colourLevel != 0 ? state.colourLevel : walkLevel(s);
+  if (state.groupMode == 0 && !simplified()) {
+    flushPending(s, state);
+    setItemColour(s.workspace, s.plot, colour);
+  }
+  state.colourLevel = level;
+}
+
+void sectionItem(const PlotLoopSetup& s, PlotLoopState& state, const SectionItem& section) {
+  if (section.typeCode >= 1000 && section.typeCode <= 1999) {
+    colourSection(s, state, section);
+  } else {
+    otherSection(s, state, section);
+  }
+}
+
+// --- groups and counter channels ---
+
+// Items met while a group is open; true when the item was taken.
+bool collectIntoGroup(PlotLoopState& state, Item* item) {
+  if (!isLineLike(item)) return false;
+  if (item->typeCode == 98) {
+    freeItem(&item);
+    return true;
+  }
+  if (state.groupMode >= 10) {
+    if (state.groupMode != 10 && item->typeCode != 99) appendItem(&state.strokeList, copyItem(item));
+    appendItem(&state.fillList, item);
+    return true;
+  }
+  if (item->typeCode == 99) {
+    freeItem(&item);
+  } else {
+    appendItem(&state.strokeList, item);
+  }
+  return true;
+}
+
+Point2D startOf(const Item* item) {
+  if (const LineItem* line = asLine(item)) return line->geometry.start;
+  return asBezier(item)->start;
+}
+
+Point2D endOf(const Item* item) {
+  if (const LineItem* line = asLine(item)) return line->geometry.end;
+  return asBezier(item)->end;
+}
+
+bool continuesChain(const PlotLoopState& state, const Item* item) {
+  const Item* last = state.counterChain;
+  if (!last) return false;
+  while (last->next) last = last->next;
+  const Point2D a = endOf(last);
+  const Point2D b = startOf(item);
+  return last->typeCode == item->typeCode && std::fabs(a.x - b.x) <= kJoinTolerance &&
+         std::fabs(a.y - b.y) <= kJoinTolerance;
+}
+
+void drawChannelLine(const PlotLoopSetup& s, const SegmentGeom& geometry, int32_t pen) {
+  EngineStatus& g = engineStatus();
+  if (s.plot->windowWalk) {
+    drawSegmentClipped(s.view, s.plot, geometry, pen);
+  } else {
+    drawLineBuffered(s.view, s.plot, geometry, pen);
+  }
+  deferStatus(g);
+}
+
+// The chain as its channel outline (or as it is when the channel has no
+// width), drawn as plain lines with the chain's pen.
+void drawCounterChain(const PlotLoopSetup& s, PlotLoopState& state) {
+  if (!state.counterChain) return;
+  if (!state.counterWidthsRead) {
+    state.counterWidths = counterChannelWidths(s.workspace, state.walkScale);
+    state.counterWidthsRead = true;
+  }
+  Item* chain = state.counterChain;
+  state.counterChain = nullptr;
+  const int32_t pen = itemStylePen(chain, s.walk, s.plotStyles);
+  const float width = state.counterWidths[static_cast<size_t>(chain->typeCode - 100)];
+  Item* outline = nullptr;
+  if (width > kJoinTolerance) {
+    Item* left = copyItemList(chain);
+    Item* right = copyItemList(chain);
+    offsetPath(width / 2, true, &left);
+    offsetPath(-width / 2, true, &right);
+    outline = left;
+    appendItemChain(right, &outline);
+    freeItemList(&chain);
+  } else {
+    outline = chain;
+  }
+  for (Item* i = outline; i; i = i->next)
+    if (const LineItem* line = asLine(i)) drawChannelLine(s, line->geometry, pen);
+  freeItemList(&outline);
+}
+
+void counterLine(const PlotLoopSetup& s, PlotLoopState& state, Item* item) {
+  flushPending(s, state);
+  if (s.walk && !state.counterWidthsRead) state.walkScale = walkScale(s.walk);
+  if (continuesChain(state, item)) {
+    appendItem(&state.counterChain, item);
+    return;
+  }
+  drawCounterChain(s, state);
+  item->next = nullptr;
+  state.counterChain = item;
+}
+
+void rememberEnd(PlotLoopState& state, const Item* item) {
+  state.hasEndMark = true;
+  if (const LineItem* line = asLine(item)) {
+    const SegmentGeom& g = line->geometry;
+    state.endPoint = g.end;
+    if (g.radius <= 0.0f) {
+      state.endAngle = std::atan2(g.end.y - g.start.y, g.end.x - g.start.x);
+    } else {
+      const float turn = g.sweep >= 0 ? 1.0f : -1.0f;
+      state.endAngle = std::atan2(turn * (g.end.x - g.centre.x), -turn * (g.end.y - g.centre.y));
+    }
+  } else if (const BezierItem* b = asBezier(item)) {
+    state.endPoint = b->end;
+    state.endAngle = std::atan2(b->end.y - b->control2.y, b->end.x - b->control2.x);
+  }
+}
+
+bool clipFlagFor(const PlotLoopSetup& s) {
+  if (s.cutEveryItem) return true;
+  if (onDriver()) return false;
+  return s.walk && s.walk->crossesWindow;
+}
+
+}  // namespace
+
+PlotLoopState::~PlotLoopState() { releasePlotLoop(*this); }
+
+void plotLoopItem(const PlotLoopSetup& s, PlotLoopState& state, Item* item) {
+  if (!item) return;
+  ++state.visited;
+  const bool clipFlag = clipFlagFor(s);
+  if (item->kind == ItemKind::End) {
+    endItem(s, state);
+    freeItem(&item);
+    return;
+  }
+  if (SectionItem* section = asSection(item)) {
+    sectionItem(s, state, *section);
+    freeItem(&item);
+    return;
+  }
+  if (state.groupMode != 0 && collectIntoGroup(state, item)) return;
+  const bool showCounters = s.settings && s.settings->showCounterChannels;
+  if (showCounters && isLineLike(item) && item->typeCode >= 100 && item->typeCode <= 109) {
+    counterLine(s, state, item);
+    return;
+  }
+  if (s.endMark && isLineLike(item)) rememberEnd(state, item);
+  const int64_t unknown = drawStyledItem(s.workspace, s.view, s.plot, state.clip, clipFlag, s.patternWalk, item,
+                                         s.plotStyles, s.lineTypeOutputMode, s.collector);
+  if (unknown != 0) freeItem(&item);
+}
+
+void finishPlotLoop(const PlotLoopSetup& s, PlotLoopState& state) {
+  flushPending(s, state);
+  drawCounterChain(s, state);
+}
+
+void releasePlotLoop(PlotLoopState& state) {
+  freeItemList(&state.fillList);
+  freeItemList(&state.strokeList);
+  freeItemList(&state.clipOutline);
+  freeItemList(&state.counterChain);
+  state.clip = ClipRecord{};
+}
+
+std::array<float, 10> counterChannelWidths(EngineContext* workspace, float walkScale) {
+  std::array<float, 10> widths{};
+  if (!workspace) return widths;
+  VariableWorkspace* vars = &workspace->variables.store;
+  const float u = workspace->unitFactor;
+  auto number = [vars](const char* name) {
+    float value = 0.0f;
+    getNumberVariable(vars, name, value);
+    return value;
+  };
+  const auto degrees = [](float d) { return static_cast<float>(d * M_PI / 180.0); };
+  if (isVariableDefined(vars, "CNTP.MAXCD")) {
+    const float crease = number("CRECHD") * u;
+    const float wg = number("CHWWG") * u - 2 * crease * std::tan(degrees(number("CNTP.TAWG")));
+    const float xg = number("CHWXG") * u - 2 * crease * std::tan(degrees(number("CNTP.TAXG")));
+    widths[0] = widths[5] = wg * walkScale;
+    widths[1] = widths[6] = xg * walkScale;
+    widths[3] = 2 * number("CHGT") * u * std::tan(degrees(number("CNTP.TAP")) / 2) * walkScale;
+    widths[4] = std::min(2 * number("CHAMFD") * u * std::tan(degrees(number("CNTP.TAC")) / 2), number("CNTP.MAXCD")) *
+                walkScale;
+    return widths;
+  }
+  // The older set: the tool widths of the counter tools are not known to
+  // this edition, so those channels are drawn as their centre lines.
+  widths[2] = number("TW3") * walkScale * u;
+  widths[3] = number("TW4") * walkScale * u;
+  widths[4] = number("TW5") * walkScale * u;
+  clearStatus(engineStatus());
+  return widths;
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/design_plot/item_plotter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/design_plot/item_loop.h"
+#include "engine/filters/filter_queries.h"
+#include "engine/parser/parser_state.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/boxes.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/style_sets.h"
+
+namespace engine {
+
+namespace {
+
+// Size of the end-mark arrow, in plot millimetres.
+constexpr float kEndMarkSize = 3.0f;
+
+// The output kind of a driver or screen plot follows the device mode;
+// picture kinds stay.
+void settleOutputKind(const PlotContext* plot) {
+  PlotGlobals& g = plotGlobals();
+  if (g.plotDevice < kPlotDeviceMetafile)
+    g.plotDevice = plot->mode == kDeviceModeScreen ? kPlotDeviceScreen : kPlotDeviceDriver;
+}
+
+// A turn that is not a multiple of 90 degrees.
+bool placementTurns(const Transform2D& t) {
+  const float a = std::fabs(t.a), b = std::fabs(t.b);
+  if (a + b <= 0.0f) return false;
+  return a / (a + b) > 1e-5f && b / (a + b) > 1e-5f;
+}
+
+bool fillGroupsDrawn(const PlotContext* plot) {
+  if (plotGlobals().plotDevice != kPlotDeviceDriver) return true;
+  return plot->mode == kDeviceModeDriver && plot->driver && plot->driver->GetIntParameter(1001) != 0;
+}
+
+bool printerDevice(const PlotContext* plot) {
+  return plot->mode == kDeviceModeDriver && std::strncmp(plot->name.data(), "PRTMAN", 6) == 0;
+}
+
+StyleSet* plotStylesOf(const DisplaySettings* settings) {
+  if (settings && settings->plotStyles) return settings->plotStyles;
+  return applicationStyleSelection().set;
+}
+
+// Puts the plot's global switches back however the plot ends.
+class PlotScope {
+ public:
+  PlotScope(EngineView* view, PlotContext* plot) : view_(view), plot_(plot), viewBox_(plot->viewBox) {}
+  ~PlotScope() {
+    if (view_) view_->display1.viewOverlayShown = 0;
+    plotGlobals().printerPlot = 0;
+    plot_->viewBox = viewBox_;
+  }
+  PlotScope(const PlotScope&) = delete;
+  PlotScope& operator=(const PlotScope&) = delete;
+
+ private:
+  EngineView* view_;
+  PlotContext* plot_;
+  BoundingBox viewBox_;
+};
+
+void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
+               PlotLoopSetup* setup) {
+  setup->workspace = workspace;
+  setup->view = view;
+  setup->plot = plot;
+  setup->settings = r.settings;
+  setup->plotStyles = plotStylesOf(r.settings);
+  setup->lineTypeOutputMode = r.lineTypeOutputMode;
+  setup->collector = r.collector;
+  setup->drawFillGroups = fillGroupsDrawn(plot);
+  setup->endMark = r.endMark;
+  const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
+  const bool simplified = plotGlobals().lockedDraw != 0;
+  if (onScreen && !r.secondPass && !simplified) {
+    setup->rubberLayerShown = {isNamedSectionShown(workspace, view, "RUBBER"),
+                               isNamedSectionShown(workspace, view, "RLAYOUT"),
+                               isNamedSectionShown(workspace, view, "RCOVER")};
+  }
+}
+
+void runLoop(PlotLoopSetup& setup, PlotLoopState& state, ItemScan** scan) {
+  while (*scan) {
+    Item* item = nullptr;
+    nextScanItem(scan, &item);
+    if (!item) break;
+    setup.walk = *scan ? (*scan)->walk : nullptr;
+    plotLoopItem(setup, state, item);
+  }
+  setup.walk = nullptr;
+}
+
+}  // namespace
+
+int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
+  EngineStatus& status = engineStatus();
+  PlotScope scope(view, plot);
+  ItemFilter filter;
+  initItemFilter(&filter);
+  if (r.filter) copyItemFilter(r.filter, &filter);
+  if (!r.windowed) freeRangeList(&filter.windows);
+  // The walk takes its window in the coordinates it yields (the plot's).
+  if (RangeNode* window = filter.windows) {
+    BoundingBox placed;
+    transformBox(r.placement, BoundingBox{window->window[0], window->window[1], window->window[2], window->window[3]},
+                 &placed);
+    window->window = {placed.xmin, placed.xmax, placed.ymin, placed.ymax};
+  }
+  if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
+  settleOutputKind(plot);
+  const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
+  if (onScreen && view && r.settings && r.settings != &view->display1) copyDisplaySettings(&view->display1, *r.settings);
+  if (parserState().commandCode == kSaveCommandCode) parserState().commandCode = kPlotCommandCode;
+
+  PlotLoopSetup setup;
+  setUpLoop(workspace, view, plot, r, &setup);
+  const bool turned = placementTurns(r.placement);
+  if (r.settings) r.settings->placementTurned = turned ? 1 : 0;
+
+  ItemScan* scan = nullptr;
+  startItemScan(*r.cursor, &filter, r.itemList, true, r.placement, r.scanMode, &scan);
+  resetItemFilter(&filter);
+  if (!scan) {
+    clearStatus(status);
+    return 0;
+  }
+  if (r.partOnly && workspace) setScanPart(scan, static_cast<int16_t>(workspace->currentPartNumber));
+  if (scan->walk) {
+    scan->walk->reportCrossing = r.windowed;
+    if (scan->walk->classMode == 0) scan->walk->classMode = 1;  // images pass whatever the filter says
+  }
+  plotGlobals().printerPlot = printerDevice(plot) ? 1 : 0;
+  if (r.settings) r.settings->specialScan = 0;  // the scan runs over plain lists only
+  setup.cutEveryItem = turned;
+
+  // Patterned line types are expanded on a walk record of the plot's own, so
+  // that what its chain holds back outlives the scan's walks.
+  ItemWalk* patterns = workspace ? startWorkspaceWalk(workspace, identityTransform()) : nullptr;
+  if (patterns) patterns->cursor.section = nullptr;  // pieces are not looked up in a section
+  setup.patternWalk = patterns;
+  PlotLoopState state;
+  runLoop(setup, state, &scan);
+  const int32_t visited = state.visited;
+  if (status.statusCode.isBlank()) finishPlotLoop(setup, state);
+  endItemScan(&scan);
+  endItemWalk(&patterns);
+  setup.patternWalk = nullptr;
+  releasePlotLoop(state);
+  if (status.statusCode.isBlank() && r.endMark && state.hasEndMark)
+    drawPlotSymbol(view, plot, 1, state.endPoint, state.endAngle, identityTransform(), kEndMarkSize);
+  if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();
+  if (onScreen) deferStatus(status);
+  return visited;
+}
+
+}  // namespace engine

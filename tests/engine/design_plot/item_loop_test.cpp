@@ -1,0 +1,228 @@
+// The item loop fed by hand, item by item at the walk levels a scan would
+// give: groups collect and draw their lists by paint code, clip outlines
+// live from the end of their group to the end of the enclosing section,
+// rubber sections drawn by an overlay are skipped, counter lines join into
+// channels, and the channel widths come from the workspace's variables.
+#include "engine/design_plot/item_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
+#include "pal/gdi/recording_dc.h"
+#include "tests/engine/sections/tree_fixture.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+Item* lineOf(int16_t type, Point2D a, Point2D b) {
+  auto* l = newItemOf<LineItem>();
+  l->typeCode = type;
+  l->geometry.start = a;
+  l->geometry.end = b;
+  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+  return l;
+}
+
+Item* sectionOf(const char* name, int16_t sectionClass, int16_t paint = 0, float width = 0.0f) {
+  auto* s = newItemOf<SectionItem>();
+  std::memcpy(s->name.data(), name, std::min(std::strlen(name), s->name.size()));
+  s->typeCode = sectionClass;
+  s->marginMode = paint;
+  s->margin = width;
+  return s;
+}
+
+Item* endItem() { return newItemOf<Item>(ItemKind::End); }
+
+class ItemLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = plotGlobals();
+    plotGlobals() = PlotGlobals{};
+    plotGlobals().plotDevice = kPlotDeviceScreen;
+    initEngineView(view.get());
+    view->displayHeight = 400;
+    plot.reset(newPlotContext(std::make_shared<CScreenPlot>(&dc)));
+    plot->clipBox = plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
+    walk = newItemWalk();
+    setup.workspace = &t.workspace;
+    setup.view = view.get();
+    setup.plot = plot.get();
+    setup.walk = walk;
+    setup.settings = &view->display1;
+    setup.drawFillGroups = true;
+  }
+  void TearDown() override {
+    releasePlotLoop(state);
+    endItemWalk(&walk);
+    plotGlobals() = saved;
+  }
+  // One item at a walk level.
+  void feed(int16_t level, Item* item) {
+    walk->level = level;
+    walk->enterNext = item->kind == ItemKind::Section;
+    walk->skipCurrent = false;
+    plotLoopItem(setup, state, item);
+    plot->surface->Flush();
+  }
+  bool penSelected(const std::string& description) const {
+    for (const std::string& call : dc.calls)
+      if (call.find("SelectObject pen " + description) == 0) return true;
+    return false;
+  }
+  testing::StatusGuard guard;
+  PlotGlobals saved;
+  testing::TreeWorkspace t;
+  EngineViewPtr view{newEngineView()};
+  pal::RecordingDc dc{400, 400};
+  std::unique_ptr<PlotContext> plot;
+  ItemWalk* walk = nullptr;
+  PlotLoopSetup setup;
+  PlotLoopState state;
+};
+
+
+TEST_F(ItemLoop, GroupsDrawTheirListsByPaintCode) {
+  struct Case {
+    const char* what;
+    int16_t paint;
+    bool filled;
+    const char* strokePen;  // the styled stroke's pen, or null for none
+  };
+  const Case cases[] = {
+      {"10: the fill only", 10, true, nullptr},
+      {"11: fill, and a stroke with flat ends and mitred joins", 11, true, "style=0x012200 width=10"},
+      {"5: the stroke only, round ends and round joins", 5, false, "style=0x010000 width=10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dc.clear();
+    feed(1, sectionOf("G", 1000, c.paint, 2.9f));
+    EXPECT_EQ(state.groupMode, c.paint);
+    for (auto [a, b] : {std::pair<Point2D, Point2D>{{10, 10}, {90, 10}}, {{90, 10}, {90, 90}}, {{90, 90}, {10, 10}}})
+      feed(2, lineOf(1, a, b));
+    EXPECT_EQ(dc.count("Polyline"), 0) << "collected, not drawn yet";
+    feed(1, endItem());
+    EXPECT_EQ(state.groupMode, 0);
+    EXPECT_EQ(dc.count("FillPath") > 0, c.filled);
+    EXPECT_EQ(penSelected("style=0x010000"), c.paint == 5);
+    if (c.strokePen) EXPECT_TRUE(penSelected(c.strokePen));
+    EXPECT_EQ(dc.count("Polyline") > 0, c.strokePen != nullptr);
+  }
+}
+
+TEST_F(ItemLoop, GroupLinesOfTypesNinetyEightAndNinetyNine) {
+  feed(1, sectionOf("G", 1000, 11));
+  feed(2, lineOf(98, {0, 0}, {10, 0}));   // never drawn
+  feed(2, lineOf(99, {0, 0}, {10, 10}));  // outlines the fill, not stroked
+  feed(2, lineOf(1, {10, 10}, {0, 0}));
+  EXPECT_EQ(countItems(state.fillList), 2);
+  EXPECT_EQ(countItems(state.strokeList), 1);
+  feed(1, endItem());
+  releasePlotLoop(state);
+  feed(1, sectionOf("H", 1000, 5));
+  feed(2, lineOf(99, {0, 0}, {10, 10}));
+  feed(2, lineOf(2, {0, 0}, {10, 10}));
+  EXPECT_EQ(countItems(state.fillList), 0);
+  EXPECT_EQ(countItems(state.strokeList), 1);
+}
+
+TEST_F(ItemLoop, AClipOutlineHoldsUntilItsEnclosingSectionEnds) {
+  feed(1, sectionOf("OUTER", 0));
+  feed(2, sectionOf("CLIP", kClipOutlineColour));
+  feed(3, lineOf(3, {0, 0}, {50, 0}));
+  feed(3, lineOf(3, {50, 0}, {0, 50}));
+  EXPECT_FALSE(state.clip.active);
+  EXPECT_EQ(dc.count("Polyline"), 0) << "the clip group draws nothing itself";
+  feed(2, endItem());
+  ASSERT_TRUE(state.clip.active);
+  ASSERT_NE(state.clip.outline, nullptr);
+  EXPECT_EQ(state.clip.outline->typeCode, 14);
+  EXPECT_EQ(state.groupColour, kClipInForceColour);
+  feed(2, lineOf(1, {0, 0}, {10, 0}));  // drawn as usual beside the clip
+  EXPECT_TRUE(state.clip.active);
+  feed(1, endItem());  // the enclosing section ends
+  EXPECT_FALSE(state.clip.active);
+  EXPECT_EQ(state.clipOutline, nullptr);
+  EXPECT_EQ(state.groupColour, 0);
+}
+
+TEST_F(ItemLoop, RubberDrawnBeforeTheWalkIsNotWalkedAgain) {
+  setup.rubberDrawn = kRubberDrawnRubber;
+  setup.rubberLayerShown = {true, false, false};
+  feed(1, sectionOf("RUBBER", 0));
+  EXPECT_EQ(state.rubberState, 1);
+  feed(2, sectionOf("RT1", 0));
+  EXPECT_TRUE(walk->skipCurrent);
+  feed(2, sectionOf("OTHER", 0));
+  EXPECT_FALSE(walk->skipCurrent);
+  feed(1, endItem());
+  EXPECT_EQ(state.rubberState, 0);
+
+  setup.rubberDrawn = 0;  // no overlay drew it: the section is walked
+  feed(1, sectionOf("RUBBER", 0));
+  feed(2, sectionOf("RT1", 0));
+  EXPECT_FALSE(walk->skipCurrent);
+}
+
+TEST_F(ItemLoop, CounterLinesJoinWithinTheTolerance) {
+  view->display1.showCounterChannels = 1;
+  feed(1, lineOf(102, {0, 0}, {10, 0}));
+  feed(1, lineOf(102, {10.004f, 0}, {20, 0}));  // meets the chain's end
+  EXPECT_EQ(countItems(state.counterChain), 2);
+  feed(1, lineOf(103, {20, 0}, {30, 0}));  // another type starts a chain
+  EXPECT_EQ(countItems(state.counterChain), 1);
+  feed(1, lineOf(103, {30.01f, 0}, {40, 0}));  // a gap of 0.01
+  EXPECT_EQ(countItems(state.counterChain), 1);
+  EXPECT_GT(dc.count("Polyline"), 0) << "finished chains are drawn";
+  dc.clear();
+  finishPlotLoop(setup, state);
+  EXPECT_EQ(state.counterChain, nullptr);
+  plot->surface->Flush();
+  EXPECT_GT(dc.count("Polyline"), 0);
+}
+
+TEST_F(ItemLoop, ChannelWidthsComeFromTheWorkspacesVariables) {
+  VariableWorkspace* vars = &t.workspace.variables.store;
+  auto set = [vars](const std::string& name, float value) {
+    if (const size_t dot = name.find('.'); dot != std::string::npos) defineVariable(vars, name.substr(0, dot + 1));
+    defineVariable(vars, name);
+    setNumberVariable(vars, name, value);
+  };
+  set("TW3", 2.0f);  // the older set
+  std::array<float, 10> w = counterChannelWidths(&t.workspace, 3.0f);
+  EXPECT_FLOAT_EQ(w[2], 6.0f);
+  EXPECT_FLOAT_EQ(w[3], 0.0f);  // "TW4" is missing: 0 and no error
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+
+  set("CNTP.MAXCD", 1.5f);  // the newer set
+  set("CHAMFD", 100.0f);
+  set("CNTP.TAC", 90.0f);
+  set("CHGT", 2.0f);
+  set("CNTP.TAP", 90.0f);
+  set("CHWWG", 3.0f);
+  set("CRECHD", 0.5f);
+  set("CNTP.TAWG", 45.0f);
+  w = counterChannelWidths(&t.workspace, 2.0f);
+  EXPECT_FLOAT_EQ(w[4], 3.0f);            // capped at "CNTP.MAXCD" times the walk scale
+  EXPECT_NEAR(w[3], 8.0f, 1e-4);          // 2 * 2 * tan(45 degrees) * 2
+  EXPECT_NEAR(w[0], 4.0f, 1e-4);          // (3 - 2 * 0.5 * tan(45 degrees)) * 2
+  EXPECT_FLOAT_EQ(w[0], w[5]);
+  EXPECT_FLOAT_EQ(w[2], 0.0f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,267 @@
+// The view plot and the item plotter around the item loop: the window node
+// of the filter, the windowed walk, the global switches a plot leaves, the
+// ITEMREF list, error routing by output, marks, and plot extents.
+#include "engine/design_plot/view_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/design_plot/item_plotter.h"
+#include "engine/parser/parser_state.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plotting/plot_output.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/session/engine_globals.h"
+#include "pal/gdi/recording_dc.h"
+#include "platform/status_codes.h"
+#include "tests/engine/sections/tree_fixture.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::StatusGuard;
+using testing::TreeWorkspace;
+
+// A straight line item from a to b.
+Item* line(int16_t n, Point2D a, Point2D b) {
+  auto* l = newItemOf<LineItem>();
+  l->number = n;
+  l->geometry.start = a;
+  l->geometry.end = b;
+  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+  return l;
+}
+
+class ViewPlot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = plotGlobals();
+    plotGlobals() = PlotGlobals{};
+    clearCommandState(engineGlobals());
+    initEngineView(view.get());
+    view->displayWidth = view->displayHeight = 100;
+    plot.reset(newPlotContext(std::make_shared<CScreenPlot>(&dc)));
+    plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
+    initItemFilter(&filter);
+    t.add(line(100, {10, 10}, {90, 10}));
+    t.add(line(200, {10, 90}, {90, 90}));
+  }
+  void TearDown() override {
+    resetItemFilter(&filter);
+    clearCommandState(engineGlobals());
+    plotGlobals() = saved;
+    optimisedPlot() = 0;
+  }
+  ViewPlotRequest request(bool commandMode = true) {
+    ViewPlotRequest r;
+    r.cursor = &t.workspace.currentSection;
+    r.filter = &filter;
+    r.commandMode = commandMode;
+    r.settings = &view->display1;
+    return r;
+  }
+  BoundingBox window() const {
+    const auto& w = filter.windows->window;
+    return BoundingBox{w[0], w[1], w[2], w[3]};
+  }
+  StatusGuard guard;
+  PlotGlobals saved;
+  TreeWorkspace t;
+  EngineViewPtr view{newEngineView()};
+  pal::RecordingDc dc{100, 100};
+  std::unique_ptr<PlotContext> plot;
+  ItemFilter filter;
+};
+
+void expectBox(const BoundingBox& box, float xmin, float xmax, float ymin, float ymax) {
+  EXPECT_FLOAT_EQ(box.xmin, xmin);
+  EXPECT_FLOAT_EQ(box.xmax, xmax);
+  EXPECT_FLOAT_EQ(box.ymin, ymin);
+  EXPECT_FLOAT_EQ(box.ymax, ymax);
+}
+
+TEST_F(ViewPlot, APictureNarrowsTheWindowNodeWhileTheScreenReplacesIt) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  ViewPlotRequest r = request();
+  r.placement.ox = 0.0f;
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), r), 4);  // the root's SECTION and END, two lines
+  ASSERT_NE(filter.windows, nullptr);
+  EXPECT_EQ(filter.windows->category, kCatWindow);
+  expectBox(window(), 0, 100, 0, 100);
+  plot->viewBox = BoundingBox{50.0f, 150.0f, -20.0f, 60.0f};
+  plotViewContents(view.get(), plot.get(), r);
+  expectBox(window(), 50, 100, 0, 60);  // the intersection of both windows
+
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  plot->viewBox = BoundingBox{-10.0f, 30.0f, -20.0f, 20.0f};
+  plotViewContents(view.get(), plot.get(), request(false));
+  expectBox(window(), -10, 30, -20, 20);  // replaced on the screen
+  EXPECT_TRUE(filter.windows->nextRange == nullptr);
+}
+
+TEST_F(ViewPlot, TheWindowIsInSectionCoordinatesAndTheClipBoxStaysTheDevices) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  ViewPlotRequest r = request();
+  r.placement = Transform2D{10.0f, 0.0f, 2.0f, 0.0f, 0.0f, 2.0f};  // x2, shifted by 10
+  plotViewContents(view.get(), plot.get(), r);
+  expectBox(window(), -5, 45, 0, 50);
+  expectBox(plot->clipBox, 0, 100, 0, 100);
+  expectBox(plot->viewBox, 0, 100, 0, 100);
+}
+
+TEST_F(ViewPlot, WithTilesTheCallersClipBoxStaysAndTheWalkIsWindowed) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  plotGlobals().tileOption = 1;
+  plot->viewBox = BoundingBox{0.0f, 50.0f, 0.0f, 50.0f};
+  RangeNode* node = newRangeNode();
+  node->category = kCatWindow;
+  node->window = {0.0f, 20.0f, 0.0f, 20.0f};
+  filter.windows = node;
+  // Only what meets the window is walked: the line at y = 90 is not.
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), request()), 3);
+  expectBox(plot->clipBox, 0.0f, 20.005f, 0.0f, 20.005f);  // narrowed by the window, widened by 0.005
+}
+
+TEST_F(ViewPlot, ADesignReachingFarBeyondTheViewIsWalkedThroughTheWindow) {
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  t.add(line(300, {5000, 50}, {5100, 50}));
+  refreshWorkspaceBoxes(&t.workspace);
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), request(false)), 4);  // the far line is not visited
+  plot->viewBox = BoundingBox{0.0f, 1000.0f, 0.0f, 1000.0f};                 // within eight view widths
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), request(false)), 5);
+}
+
+TEST_F(ViewPlot, OptimisedPlottingEndsWithADevicePlot) {
+  plotGlobals().plotDevice = kPlotDeviceDriver;
+  plot->mode = kDeviceModeDriver;  // no driver answers: nothing is drawn
+  recordOptionParameter(engineGlobals(), kOptionOptional);
+  optimisedPlot() = 1;
+  plotViewContents(view.get(), plot.get(), request());
+  EXPECT_EQ(optimisedPlot(), 0);
+  EXPECT_EQ(plotGlobals().penColourLocked, 0);
+}
+
+TEST_F(ViewPlot, TheItemRefListIsReleasedInCommandModeEvenWhenNothingIsDrawn) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  ItemListEntry* list = newItemListEntryFor(t.workspace.currentSection, 100);
+  ViewPlotRequest r = request();
+  r.itemList = &list;
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), r), 3);  // only the listed line, in its section bracket
+  EXPECT_EQ(list, nullptr);
+
+  list = newItemListEntryFor(t.workspace.currentSection, 100);
+  engineStatus().statusCode.set(status::UPLINI);
+  dc.clear();
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), r), 0);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UPLINI");  // the status on entry stays
+  EXPECT_EQ(dc.count("Polyline"), 0);
+}
+
+TEST_F(ViewPlot, OriginMarksAreDrawnUnlessTheCommandUpdatesOrTheFilterSaysNone) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  view->display1.showOriginMark = 1;
+  ViewPlotRequest r = request();
+  r.cursor = nullptr;  // no section: only marks are drawn
+  r.placement.ox = r.placement.oy = 50.0f;
+  plotViewContents(view.get(), plot.get(), r);
+  const int drawn = dc.count("Polyline");
+  EXPECT_GE(drawn, 2);  // two circles
+  dc.clear();
+  recordOptionParameter(engineGlobals(), kOptionUpdate);
+  plotViewContents(view.get(), plot.get(), r);
+  EXPECT_EQ(dc.count("Polyline"), 0);
+  clearCommandState(engineGlobals());
+  filter.classMode = 1;
+  plotViewContents(view.get(), plot.get(), r);
+  EXPECT_EQ(dc.count("Polyline"), 0);
+}
+
+TEST_F(ViewPlot, AScreenPlotMovesAWalkErrorAsideAndAPictureKeepsIt) {
+  // An external section that shows its own workspace again: the walk stops
+  // with "RECINC" when it meets it inside itself.
+  ItemTreeNode* self = t.addSection("SELF", 300);
+  testing::makeExternal(self, &t.workspace, identityTransform());
+  ItemPlotRequest r;
+  r.cursor = &t.workspace.currentSection;
+  r.settings = &view->display1;
+
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(engineStatus().pendingStatusCode.trimmed(), "RECINC");
+
+  StatusGuard::clear();
+  plotGlobals().plotDevice = kPlotDevicePng;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "RECINC");
+  EXPECT_TRUE(engineStatus().pendingStatusCode.isBlank());
+  // The section is an ordinary one again before the workspace goes.
+  freeSectionRef(self->record->ref);
+  self->record->ref = nullptr;
+  self->kind = kSectionNode;
+  --t.workspace.useCount;
+}
+
+TEST_F(ViewPlot, APlotDuringSaveRunsAsPlot) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  parserState().commandCode = kSaveCommandCode;
+  plotViewContents(view.get(), plot.get(), request());
+  EXPECT_EQ(parserState().commandCode, kPlotCommandCode);
+  parserState().commandCode = kNoCommand;
+}
+
+TEST_F(ViewPlot, AScanThatCannotStartDrawsNothingAndLeavesNoStatus) {
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  SectionCursor nowhere;
+  ItemPlotRequest r;
+  r.cursor = &nowhere;
+  EXPECT_EQ(plotItems(&t.workspace, view.get(), plot.get(), r), 0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_TRUE(engineStatus().pendingStatusCode.isBlank());
+}
+
+TEST_F(ViewPlot, PlotExtentsComeFromTheItemsOrTheStoredBox) {
+  TreeWorkspace marks;
+  auto* con = newItemOf<ConItem>();
+  con->number = 100;
+  con->point = {500, 500};
+  con->vector = {1, 0};
+  marks.add(con);
+  auto* mask = newItemOf<MaskItem>();
+  mask->number = 200;
+  marks.add(mask);
+  BoundingBox box{1, 2, 3, 4};
+  plotExtentsBox(marks.workspace.currentSection, nullptr, true, identityTransform(), &box);
+  EXPECT_TRUE(boxIsVoid(box));  // nothing with an extent: the empty box, still empty
+
+  Transform2D twice = identityTransform();
+  twice.a = twice.d = 2.0f;
+  plotExtentsBox(t.workspace.currentSection, nullptr, true, twice, &box);
+  expectBox(box, 20, 180, 20, 180);
+
+  ItemTreeNode* clip = t.addSection("CLIP", 300);
+  clip->record->sectionClass = 992;
+  t.add(line(100, {-40, -40}, {-30, -30}), clip);
+  refreshWorkspaceBoxes(&t.workspace);
+  plotExtentsBox(t.workspace.currentSection, nullptr, true, identityTransform(), &box);
+  expectBox(box, -40, 90, -40, 90);  // the clip group adds its own box
+
+  plotExtentsBox(t.workspace.currentSection, nullptr, false, twice, &box);
+  expectBox(box, -80, 180, -80, 180);  // the stored box of the section
+}
+
+}  // namespace
+}  // namespace engine
