@@ -119,7 +119,9 @@ TEST_F(ItemLoop, GroupsDrawTheirListsByPaintCode) {
     EXPECT_EQ(state.groupMode, 0);
     EXPECT_EQ(dc.count("FillPath") > 0, c.filled);
     EXPECT_EQ(penSelected("style=0x010000"), c.paint == 5);
-    if (c.strokePen) EXPECT_TRUE(penSelected(c.strokePen));
+    if (c.strokePen) {
+      EXPECT_TRUE(penSelected(c.strokePen));
+    }
     EXPECT_EQ(dc.count("Polyline") > 0, c.strokePen != nullptr);
   }
 }
