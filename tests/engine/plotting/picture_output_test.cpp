@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
+#include "engine/context/view.h"
 #include "engine/geometry/segments.h"
 #include "engine/images/bmp_rle4.h"
 #include "engine/images/raster_image.h"
@@ -213,6 +215,13 @@ void drawSample(PlotContext* plot, const Transform2D& placement, const BoundingB
   s.Flush();
   const Point2D low = placed(placement, Point2D{design.xmin, design.ymin});
   fillPlotBox(s, nullptr, BoundingBox{low.x + 10, low.x + 30, low.y + 10, low.y + 20}, pal::RGB(0, 0, 255));
+  // A filled triangle as fill areas draw it: a path filled without outline.
+  s.SetPenColour(pal::RGB(0, 255, 0));
+  s.BeginFill();
+  addLineOnSurface(s, nullptr, Point2D{low.x + 100, low.y + 10}, Point2D{low.x + 140, low.y + 10});
+  addLineOnSurface(s, nullptr, Point2D{low.x + 140, low.y + 10}, Point2D{low.x + 120, low.y + 50});
+  addLineOnSurface(s, nullptr, Point2D{low.x + 120, low.y + 50}, Point2D{low.x + 100, low.y + 10});
+  s.EndFill();
   const pal::POINT at = mapPlotPoint(nullptr, Point2D{low.x + 40, low.y + 40});
   const std::u16string text = u"Zoreza";
   s.deviceContext->TextOutW(at.x, at.y, text.data(), static_cast<int>(text.size()));
@@ -220,6 +229,10 @@ void drawSample(PlotContext* plot, const Transform2D& placement, const BoundingB
 
 TEST_F(PictureOutput, MetafileFileReadBackByAnIndependentReader) {
   const fs::path file = folder / "plot.wmf";
+  EngineView view;
+  PlotContext* ownPlot = newPlotContext();
+  view.plot = ownPlot;
+  setCurrentView(&view);
   ScreenPlotRef entrySurface = plot->surface;
   const BoundingBox design{50.0f, 250.0f, 30.0f, 130.0f};
   PictureRequest request;
@@ -230,11 +243,15 @@ TEST_F(PictureOutput, MetafileFileReadBackByAnIndependentReader) {
   plotToPicture(plot, SectionCursor{}, request, placement, [&](PlotContext* p, Transform2D& t) {
     drawn = true;
     EXPECT_NE(p->surface, entrySurface) << "the plot draws on the metafile device";
+    EXPECT_EQ(view.plot, p) << "the plot context is the view's while it plots";
     drawSample(p, t, design);
   });
   EXPECT_TRUE(drawn);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(plot->surface, entrySurface) << "the plot context gets its surface back";
+  EXPECT_EQ(view.plot, ownPlot) << "the view gets its plot context back";
+  setCurrentView(nullptr);
+  deletePlotDevice(&view.plot);
 
   const std::string bytes = testkit::readWholeFile(file);
   ASSERT_GT(bytes.size(), 22u + 18u);
@@ -265,6 +282,35 @@ TEST_F(PictureOutput, MetafileFileReadBackByAnIndependentReader) {
   EXPECT_NEAR(svgNumber(svg, "rect", "y") + svgNumber(svg, "rect", "height"), line[0].y - 10 * scale, 0.5);
   EXPECT_NE(svgAttribute(svg, "rect", "style").find("fill:blue"), std::string::npos) << svg;
   EXPECT_NE(svg.find(">Zoreza</text>"), std::string::npos) << svg;
+  const size_t triangle = svg.find("fill:lime");
+  ASSERT_NE(triangle, std::string::npos) << svg;
+  EXPECT_NE(svg.rfind("stroke:none", svg.find("/>", triangle)), std::string::npos) << "filled without outline";
+}
+
+// Metafiles of any size are written whole: the file is the placeable header
+// and every byte of the metafile, whose header counts them.
+TEST_F(PictureOutput, LongMetafileWrittenWhole) {
+  const fs::path file = folder / "long.wmf";
+  setImageOutputPath(file.string());
+  PictureRequest request;
+  request.window = BoundingBox{0, 300, 0, 300};
+  Transform2D placement = identityTransform();
+  plotToPicture(plot, SectionCursor{}, request, placement, [&](PlotContext* p, Transform2D&) {
+    for (int i = 0; i < 3000; ++i) {
+      // Alternate colours so that no two lines share a polyline; each
+      // change of pen replaces the metafile object of the last one.
+      p->surface->SetPenColour(i % 2 ? pal::RGB(255, 0, 0) : pal::RGB(0, 0, 255));
+      addLineOnSurface(*p->surface, nullptr, Point2D{i * 0.1f, 0}, Point2D{i * 0.1f, 300});
+    }
+    p->surface->Flush();
+  });
+  ASSERT_TRUE(engineStatus().statusCode.isBlank());
+  const std::string bytes = testkit::readWholeFile(file);
+  ASSERT_GT(bytes.size(), 22u + 16384u * 3);
+  EXPECT_EQ(u32(bytes, 22 + 6) * 2, bytes.size() - 22);
+  EXPECT_LE(u16(bytes, 22 + 10), 4u) << "the object table stays small";
+  EXPECT_EQ(u16(bytes, bytes.size() - 2), 0u) << "the end record closes the metafile";
+  EXPECT_EQ(u32(bytes, bytes.size() - 6), 3u);
 }
 
 // A plot wider than 327 mm at 100 units per millimetre would leave the
