@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/plot/truetype_fonts.h"
+
 namespace engine {
 
 namespace {
@@ -34,7 +36,13 @@ void addBytes(std::vector<uint16_t>& words, const uint8_t* bytes, size_t n) {
     words.push_back(static_cast<uint16_t>(bytes[i] | (i + 1 < n ? bytes[i + 1] << 8 : 0)));
 }
 
-uint8_t narrowChar(char16_t c) { return c < 256 ? static_cast<uint8_t>(c) : static_cast<uint8_t>('?'); }
+// The code page 1252 byte of a character, '?' when it has none.
+uint8_t narrowChar(char16_t c) {
+  if (c < 128) return static_cast<uint8_t>(c);
+  for (int b = 128; b < 256; ++b)
+    if (cp1252ToWide(static_cast<unsigned char>(b)) == c) return static_cast<uint8_t>(b);
+  return static_cast<uint8_t>('?');
+}
 
 // The pen record's words: style (the 16 bits that carry the style, end cap
 // and join), width (cosmetic pens 0: one device pixel), 0, colour.

@@ -11,8 +11,8 @@
 // box fits). Pens, brushes and fonts become metafile objects when selected;
 // the displaced object is deleted from the metafile at once, so the object
 // table stays small. Paths are collected and written as polygons (fills),
-// polylines (strokes) or both. Text is written as 8-bit text (characters
-// above 255 as '?').
+// polylines (strokes) or both. Text is written in code page 1252 (characters
+// it lacks as '?').
 //
 // Order of use: draw, then close() once, which answers the metafile's bytes;
 // the device records nothing after that.

@@ -59,8 +59,8 @@ void writeMetafilePicture(MetafilePlot& metafile, const BoundingBox& widened) {
   (void)writeMetafileFile(bytes, widened);
 }
 
-void plotIntoBitmap(PlotContext* plot, const PictureRequest& request, Transform2D& placement,
-                    const PlotViewStep& plotView) {
+void plotIntoBitmap(PlotContext* plot, const ScreenPlotRef& entrySurface, const PictureRequest& request,
+                    Transform2D& placement, const PlotViewStep& plotView) {
   if (request.output) setImageOutputPath(*request.output);
   const bool keepInMemory = imageOutputPath().empty();
   BitmapDc memory;
@@ -75,6 +75,8 @@ void plotIntoBitmap(PlotContext* plot, const PictureRequest& request, Transform2
   surface->Flush();
   (void)writeBmpFile(*bitmap, imageOutputPath(), keepInMemory);
   memory.SelectObject(previous);
+  // The surface on the memory device goes before the device does.
+  plot->surface = entrySurface;
 }
 
 }  // namespace
@@ -178,7 +180,7 @@ void plotToPicture(PlotContext* plot, const SectionCursor& cursor, const Picture
   PictureRestore restore{plot, plot->surface, view, view ? view->plot : nullptr};
   if (view) view->plot = plot;
   if (request.bitmap) {
-    plotIntoBitmap(plot, request, placement, plotView);
+    plotIntoBitmap(plot, restore.surface, request, placement, plotView);
     return;
   }
   MetafilePlotRef metafile;

@@ -94,7 +94,8 @@ using PlotViewStep = std::function<void(PlotContext* plot, Transform2D& placemen
 
 // Plots the cursor's section through the plot context and writes the
 // picture the device (plotGlobals().plotDevice) and the request ask for: a
-// metafile for device 2, a BMP with BITMAP. The plot context is made the
+// metafile for device 2, a BMP with BITMAP (which plots into the bitmap only:
+// its plot command sets device 3). The plot context is made the
 // current view's for the plot; both the view's plot context and the plot
 // context's surface are put back on every path. Failures stay in the engine
 // status word.

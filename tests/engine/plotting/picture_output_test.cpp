@@ -54,14 +54,15 @@ std::string runCommand(const std::string& command) {
   return text;
 }
 
-// The SVG that wmf2svg makes of a metafile file.
-std::string metafileAsSvg(const fs::path& file) {
+// The SVG that wmf2svg makes of a metafile file (bitmaps inline with
+// `options` "--inline").
+std::string metafileAsSvg(const fs::path& file, const std::string& options = "") {
   if (!fs::exists(kWmf2Svg)) {
     ADD_FAILURE() << "wmf2svg is missing: install libwmf-bin and fonts-urw-base35 (scripts/install-deps)";
     return {};
   }
   const fs::path svg = file.string() + ".svg";
-  runCommand(std::string(kWmf2Svg) + " -o '" + svg.string() + "' '" + file.string() + "' 2>&1");
+  runCommand(std::string(kWmf2Svg) + " " + options + " -o '" + svg.string() + "' '" + file.string() + "' 2>&1");
   return testkit::readWholeFile(svg);
 }
 
@@ -311,6 +312,24 @@ TEST_F(PictureOutput, LongMetafileWrittenWhole) {
   EXPECT_LE(u16(bytes, 22 + 10), 4u) << "the object table stays small";
   EXPECT_EQ(u16(bytes, bytes.size() - 2), 0u) << "the end record closes the metafile";
   EXPECT_EQ(u32(bytes, bytes.size() - 6), 3u);
+}
+
+// Raster rows of image items become bitmap records the reader shows.
+TEST_F(PictureOutput, RasterRowsBecomeBitmaps) {
+  const fs::path file = folder / "image.wmf";
+  setImageOutputPath(file.string());
+  PictureRequest request;
+  request.window = BoundingBox{0, 20, 0, 10};
+  Transform2D placement = identityTransform();
+  plotToPicture(plot, SectionCursor{}, request, placement, [&](PlotContext* p, Transform2D&) {
+    const uint8_t rgb[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    for (int y = 100; y < 110; ++y) p->surface->DrawRasterRow(y, 100, rgb, 4);
+  });
+  ASSERT_TRUE(engineStatus().statusCode.isBlank());
+  const std::string svg = metafileAsSvg(file, "--inline");
+  size_t images = 0;
+  for (size_t at = svg.find("<image"); at != std::string::npos; at = svg.find("<image", at + 1)) ++images;
+  EXPECT_EQ(images, 10u) << svg.substr(0, 2000);
 }
 
 // A plot wider than 327 mm at 100 units per millimetre would leave the
