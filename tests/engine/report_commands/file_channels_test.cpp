@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/commands/param_report.h"
+#include "engine/variables/variable_access.h"
 #include "report_fixture.h"
 #include "platform/status_codes.h"
 #include "testkit/scratch_folder.h"
@@ -138,6 +139,47 @@ TEST_F(FileChannels, TheListingRedirectionSendsTheTextOutputToAFile) {
   EXPECT_EQ(window.text, "to the window\n");
   EXPECT_EQ(g.output.outputRedirected, 0);
   EXPECT_EQ(g.channels.listingUnit, nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+namespace engine {
+namespace {
+
+class FreeChannels : public ReportFixture {
+ protected:
+  float number(std::string_view name) {
+    float value = -1.0f;
+    getNumberVariable(&workspace.variables.store, name, value);
+    return value;
+  }
+};
+
+TEST_F(FreeChannels, FileHandsOutTheLowestFreeChannelAndStoresItsNumber) {
+  const auto folder = testkit::testScratchFolder("channels-");
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+  // The statement's variable is put where the compiler collects it: the
+  // compiler does not carry FILe's variable form for OPEn yet.
+  const auto open = [&](const std::string& name) {
+    VariableName ch;
+    parseVariableName("CH", 1, 2, ch);
+    engineGlobals().interpreter.names.nameSlots[0] = ch;
+    engineGlobals().interpreter.names.nameSlotCount = 1;
+    return runParsed("OPEn", {{kOptionFile, {}, {}}, {kOptionOutput, {}, {(folder / name).string()}}});
+  };
+  ASSERT_EQ(open("a.txt"), "");
+  EXPECT_EQ(number("CH"), 3.0f);
+  ASSERT_EQ(open("b.txt"), "");
+  EXPECT_EQ(number("CH"), 4.0f);
+  EXPECT_EQ(run("PUT 'to four' FILe 4"), "");
+  EXPECT_EQ(run("CLOse OUTput FILe 3"), "");
+  ASSERT_EQ(open("c.txt"), "");
+  EXPECT_EQ(number("CH"), 3.0f);
+  for (int k = 5; k <= 8; ++k) ASSERT_EQ(open("d" + std::to_string(k)), "");
+  EXPECT_EQ(open("full.txt"), "UFCFUL");
+  EXPECT_FALSE(std::filesystem::exists(folder / "full.txt"));
+  EXPECT_EQ(run("CLOse OUTput FILe 4"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "b.txt"), "to four\r\n");
 }
 
 }  // namespace
