@@ -22,6 +22,7 @@ struct RunMode {
 // One row per mode; the first row is the default.
 constexpr RunMode kModes[] = {
     {"--dump", "[DESIGN]", "restore a native design and print its sections and items", shell::dumpDesign},
+    {"--list", "[DESIGN]", "restore a native design and print the item listing report of LISt", shell::listDesign},
 };
 
 void printUsage() {

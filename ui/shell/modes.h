@@ -12,4 +12,8 @@ namespace shell {
 // named) and prints its sections and items.
 int dumpDesign(const std::vector<std::string>& arguments);
 
+// --list [DESIGN]: restores a native design (the bundled sample when none is
+// named) and prints the item listing report of LISt over all its levels.
+int listDesign(const std::vector<std::string>& arguments);
+
 }  // namespace shell
