@@ -1,5 +1,6 @@
 // LISt: options, target section, the output file and the report itself.
 #include "engine/report_commands/list_command.h"
+#include "engine/report_commands/target_section.h"
 
 #include <string>
 
@@ -13,11 +14,9 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/scan/item_scan.h"
-#include "engine/sections/section_names.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_screen.h"
-#include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -29,46 +28,6 @@ constexpr int16_t kListDefaultLevel = 1;
 constexpr int32_t kCriteriaMode = 2;
 
 bool blank(const EngineGlobals& g) { return g.statusCode.isBlank(); }
-
-// The design of FILe, read into a workspace of its own for the command.
-WorkspacePtr loadListedDesign(const std::string& fileName) {
-  WorkspacePtr workspace(newWorkspace());
-  initWorkspace(workspace.get());
-  WorkspaceLoadRequest request;
-  request.fileName = fileName;
-  WorkspaceLoadResult result;
-  if (loadWorkspaceFile(workspace.get(), request, result) == nullptr || !workspace->root) {
-    if (engineGlobals().statusCode.isBlank()) engineGlobals().statusCode.set(status::UFANEX);
-    workspace.reset();
-  }
-  return workspace;
-}
-
-// The section listed: in FILe's design its root (or the SECtion path from
-// there); else the SECtion path, or the current section.
-bool resolveTarget(EngineGlobals& g, EngineContext* fileWorkspace, SectionCursor& target) {
-  std::string sectionText;
-  const bool hasSection = optionPresent(g, kOptionSection);
-  if (hasSection) getTextParamAsString(g, kOptionSection, sectionText);
-  if (fileWorkspace) {
-    SectionCursor root;
-    setSectionCursor(fileWorkspace, fileWorkspace->root, &root);
-    if (!hasSection || sectionText.empty()) {
-      target = root;
-    } else {
-      findSectionFrom(sectionText.data(), static_cast<int>(sectionText.size()), root, &target);
-    }
-  } else if (hasSection) {
-    findSectionByName(sectionText.data(), static_cast<int>(sectionText.size()), &target);
-  } else if (EngineView* view = currentView(); view && view->targetCursor.section) {
-    target = view->targetCursor;
-  } else if (EngineContext* workspace = currentWorkspace()) {
-    target = workspace->currentSection;
-    if (!target.section) setSectionCursor(workspace, workspace->root, &target);
-  }
-  if (blank(g) && !target.section) g.statusCode.set(status::UFAINC);
-  return blank(g);
-}
 
 void setUpState(EngineGlobals& g, EngineContext* workspace, ListingState& state) {
   state.coordinateForm = optionPresent(g, kOptionCoord);
@@ -84,10 +43,10 @@ void setUpState(EngineGlobals& g, EngineContext* workspace, ListingState& state)
 }
 
 // Steps 4 and 5: the scan over the target and the rows.
-void listTarget(EngineGlobals& g, EngineContext* fileWorkspace, const Transform2D& placement,
+void listTarget(EngineGlobals& g, WorkspacePtr& fileWorkspace, const Transform2D& placement,
                 ListingState& state) {
   SectionCursor target;
-  if (!resolveTarget(g, fileWorkspace, target)) return;
+  if (!getTargetSection(g, fileWorkspace, target)) return;
   createItemScan(target, &commandItemFilter(), true, placement, kCriteriaMode, &state.scan);
   if (!blank(g) || state.scan == nullptr) return;
   writeItemListing(g.output, state);
@@ -123,9 +82,8 @@ void listItemsReport(const CommandCall& call) {
   if (blank(g)) {
     setUpState(g, workspace, state);
     writeNewLine(g.output);
-    if (!state.fileText.empty()) fileWorkspace = loadListedDesign(state.fileText);
+    listTarget(g, fileWorkspace, placement, state);
   }
-  if (blank(g)) listTarget(g, fileWorkspace.get(), placement, state);
   endItemScan(&state.scan);
   if (redirected) closeReportFile(g);
   if (g.statusCode == status::ZZSTOP) g.statusCode.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/report_commands/channel_commands.h"
+#include "engine/report_commands/length_command.h"
 #include "engine/report_commands/list_command.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void installReportCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("GET")), &getCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PUT")), &putCommand);
   installCommandHandler(handlerSlot(commandCodeOf("LISt")), &listItemsReport);
+  installCommandHandler(handlerSlot(commandCodeOf("LENgth")), &measureItemsCommand);
 }
 
 }  // namespace engine
