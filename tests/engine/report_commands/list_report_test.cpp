@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
@@ -13,6 +16,9 @@
 #include "engine/session/number_format.h"
 #include "engine/session/text_screen.h"
 #include "report_fixture.h"
+#include "engine/session/display_settings.h"
+#include "platform/status_codes.h"
+#include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -289,6 +295,68 @@ TEST_F(ListReport, DirectionMarks) {
                         {{1, 1}, '/'}, {{-1, -1}, '/'}, {{1, -1}, '\\'}, {{-1, 1}, '\\'},
                         {{1, 0.37f}, '>'}, {{0.37f, 1}, '^'}, {{1, 0.39f}, '/'}};
   for (const Case& c : cases) EXPECT_EQ(directionMark({0, 0}, c.to), c.mark) << c.to.x << "," << c.to.y;
+}
+
+TEST_F(ListReport, FileListsAnotherDesignAndNamesItInTheContentsLines) {
+  const auto folder = testkit::testScratchFolder("list-");
+  testkit::DesignWriter design("T");
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(10, 0);
+  design.open("S", 500);
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(0, 10);
+  design.close();
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(design);
+  const std::string file = (folder / "other.xrq").string();
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  const std::string listing = listed("LISt LEVel 2 FILe " + quoteCommandText(file));
+  EXPECT_NE(listing.find("Contents of : in file " + file + " :-\nLINE"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Contents of :S in file " + file + " :-\n"), std::string::npos) << listing;
+  // With SECtion the contents lines start from the text given. (Run from
+  // the parsed form: the compiler refuses LISt's SECtion text for now.)
+  window.text.clear();
+  EXPECT_EQ(runParsed("LISt", {{107, {}, {file}}, {225, {}, {":S"}}}), "");
+  const std::string part = window.text;
+  EXPECT_NE(part.find("Contents of :S in file " + file + " :-\n"), std::string::npos) << part;
+  EXPECT_EQ(part.find("10.00 >"), std::string::npos) << part;
+  EXPECT_EQ(run("LISt FILe " + quoteCommandText((folder / "missing.xrq").string())), "UFANEX");
+}
+
+TEST_F(ListReport, FormatChangesTheLengthsOfOneListingOnly) {
+  line(1, {0, 0}, {10, 0});
+  const EngineDisplaySettings before = engineDisplaySettings();
+  const int code = packNumberFormat('D', 1, 3);
+  const std::string listing = listed("LISt FORmat " + std::to_string(code));
+  EXPECT_NE(listing.find(" 10.000 >"), std::string::npos) << listing;
+  EXPECT_EQ(engineDisplaySettings().metricDecimals, before.metricDecimals);
+  EXPECT_EQ(engineDisplaySettings().metricFormatLetter, before.metricFormatLetter);
+  EXPECT_EQ(run("LISt FORmat 40000"), "UIDVAL");
+  EXPECT_EQ(engineDisplaySettings().metricDecimals, before.metricDecimals);
+}
+
+TEST_F(ListReport, PositionOptionsPlaceTheListedItems) {
+  line(1, {0, 0}, {10, 0});
+  const std::string listing = listed("LISt COOrd BY 5,7");
+  EXPECT_NE(listing.find("  1.00     5.00     7.00    15.00     7.00    10.00 >"), std::string::npos) << listing;
+}
+
+// A reader of the text output that asks to stop after the first line.
+class StoppingWindow : public RecordingWindow {
+ public:
+  void showBytes(std::span<const char> bytes) override {
+    RecordingWindow::showBytes(bytes);
+    if (text.find("LINE") != std::string::npos) engineGlobals().statusCode.set(status::ZZSTOP);
+  }
+};
+
+TEST_F(ListReport, StoppingTheOutputEndsTheListingWithABlankStatus) {
+  for (int k = 1; k <= 5; ++k) line(k, {0, 0}, {static_cast<float>(k), 0});
+  StoppingWindow stopping;
+  engineGlobals().output.window = &stopping;
+  EXPECT_EQ(run("LISt"), "");
+  engineGlobals().output.window = &window;
+  EXPECT_EQ(stopping.text.find("5.00"), std::string::npos) << stopping.text;
 }
 
 }  // namespace
