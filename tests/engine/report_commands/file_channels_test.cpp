@@ -95,6 +95,21 @@ TEST_F(FileChannels, ChannelRulesAndTheirCodes) {
   EXPECT_EQ(testkit::readWholeFile(folder / "one.txt"), "");
 }
 
+TEST_F(FileChannels, TracedOpensNameTheFileAndTheChannelOrTheError) {
+  EngineGlobals& g = engineGlobals();
+  g.interpreter.trace.traceCommands = 1;
+  g.interpreter.trace.tracedCommands.set(254);
+  const std::string file = path("traced.txt");
+  window.text.clear();
+  EXPECT_EQ(run("OPEn OUTput " + quoted(file)), "");
+  EXPECT_EQ(run("OPEn GET " + quoted(path("none.txt"))), "UFANEX");
+  g.interpreter.trace.traceCommands = 0;
+  g.interpreter.trace.tracedCommands.reset();
+  EXPECT_NE(window.text.find("Open out " + file + " channel 2\n"), std::string::npos) << window.text;
+  EXPECT_NE(window.text.find("Open input " + path("none.txt") + " channel error\n"), std::string::npos)
+      << window.text;
+}
+
 TEST_F(FileChannels, TabsBecomeBlanksAndOtherControlCharactersAreRefused) {
   writeFile("in.txt", "a\tb\r\nform\ffeed\r\n");
   ASSERT_EQ(run("OPEn GET " + quoted(path("in.txt"))), "");
