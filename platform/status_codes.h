@@ -80,6 +80,7 @@ inline constexpr platform::StatusCode UIEINV{"UIEINV"};
 inline constexpr platform::StatusCode UIFACC{"UIFACC"};
 inline constexpr platform::StatusCode UIFEOF{"UIFEOF"};
 inline constexpr platform::StatusCode UIFLNG{"UIFLNG"};
+inline constexpr platform::StatusCode UIFOPN{"UIFOPN"};
 inline constexpr platform::StatusCode UIFSPA{"UIFSPA"};
 inline constexpr platform::StatusCode UIFWRT{"UIFWRT"};
 inline constexpr platform::StatusCode UIFWSP{"UIFWSP"};

@@ -16,7 +16,9 @@
 #include "engine/files/stroke_font_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/commands/file_channels.h"
 #include "engine/geometry_commands/geometry_commands.h"
+#include "engine/report_commands/report_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
@@ -84,6 +86,7 @@ void initEngine() {
   resetReaderGlobals();
   installStatementServices();
   installGeometryCommandHandlers();
+  installReportCommandHandlers();
   installStrokeFontReader();
 }
 
@@ -114,6 +117,7 @@ bool startEngine(std::string& message) {
 void stopEngine() {
   std::signal(SIGINT, SIG_DFL);
   flushTextOutput(textOutput());
+  closeAllChannels(engineGlobals());
 }
 
 int engineStart(const char* versionText) {

@@ -11,6 +11,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
+#include "engine/session/channel_table.h"
 #include "engine/session/interpreter_state.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/session/parsed_command_state.h"
@@ -39,6 +40,8 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   int16_t engineVersionNumber = 184;
   // The state of plotting (engine/plot/plot_globals.h).
   PlotGlobals plot;
+  // The interpreter's file channels and the line last read from one.
+  InterpreterChannels channels;
 };
 
 // The engine's one global block.

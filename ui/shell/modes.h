@@ -17,5 +17,8 @@ int dumpDesign(const std::vector<std::string>& arguments);
 // name with ".png", in the working folder, when none is named) and prints
 // where it wrote it.
 int plotDesign(const std::vector<std::string>& arguments);
+// --list [DESIGN]: restores a native design (the bundled sample when none is
+// named) and prints the item listing report of LISt over all its levels.
+int listDesign(const std::vector<std::string>& arguments);
 
 }  // namespace shell

@@ -1,0 +1,70 @@
+// LENgth: options, target section and the result.
+#include "engine/report_commands/length_command.h"
+
+#include <cmath>
+
+#include "engine/commands/command_filter.h"
+#include "engine/commands/item_measure.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/filter_options.h"
+#include "engine/report_commands/target_section.h"
+#include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr int kOptionLn = 157;
+constexpr int kOptionVariable = 285;
+constexpr int kOptionWindow = 291;
+// Selections of tooling processes.
+constexpr int kOptionPipe = 198;
+constexpr int kOptionProcess = 207;
+constexpr int kOptionStretch = 243;
+constexpr int16_t kLengthDefaultLevel = 0;
+
+void storeResult(EngineGlobals& g, EngineContext* workspace, float result) {
+  if (workspace == nullptr || g.interpreter.names.nameSlotCount < 1) {
+    g.statusCode.set(status::UIDMIS);
+    return;
+  }
+  setNumberVariablePath(&workspace->variables.store, g.interpreter.names.nameSlots[0], 1, result);
+}
+
+void printResult(EngineGlobals& g, bool countMode, float result, float unitFactor) {
+  writeNewLine(g.output);
+  writeText(g.output, countMode ? "Number of items =" : "Total length =");
+  writeValueOrBig(g.output, result, unitFactor);
+  writeNewLine(g.output);
+}
+
+}  // namespace
+
+void measureItemsCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
+  const float unitFactor = workspace ? workspace->unitFactor : 1.0f;
+  MeasureOptions options;
+  options.countMode = optionPresent(g, kOptionLn);
+  options.noCache = optionPresent(g, kOptionWindow);
+  // The tooling-process selections are not built in this edition.
+  if (optionPresent(g, kOptionPipe) || optionPresent(g, kOptionProcess) || optionPresent(g, kOptionStretch))
+    g.statusCode.set(status::UICSYS);
+  WorkspacePtr fileWorkspace;
+  SectionCursor target;
+  float total = 0.0f;
+  if (g.statusCode.isBlank() && buildItemFilterWithLevel(g, workspace, kLengthDefaultLevel) &&
+      getTargetSection(g, fileWorkspace, target))
+    measureSectionItems(target, identityTransform(), &commandItemFilter(), options, total);
+  if (g.statusCode.isBlank()) {
+    const float result = options.countMode ? std::trunc(total + 0.5f) : total / unitFactor;
+    if (optionPresent(g, kOptionVariable)) storeResult(g, workspace, result);
+    else printResult(g, options.countMode, result, unitFactor);
+  }
+  resetCommandFilterState();
+}
+
+}  // namespace engine

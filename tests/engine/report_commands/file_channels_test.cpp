@@ -1,0 +1,201 @@
+// The interpreter's file channels: OPEn, PUT, GET, CLOse and the listing
+// redirection, through files in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/commands/param_report.h"
+#include "engine/variables/variable_access.h"
+#include "report_fixture.h"
+#include "platform/status_codes.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+class FileChannels : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    folder = testkit::testScratchFolder("channels-");
+  }
+  std::string path(const std::string& name) const { return (folder / name).string(); }
+  static std::string quoted(const std::string& text) { return quoteCommandText(text); }
+  void writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  // GET's statement is run from its parsed form: the compiler does not carry
+  // GET's leading-argument forms yet.
+  std::string get(std::initializer_list<Option> options = {}) { return runParsed("GET", options); }
+  std::filesystem::path folder;
+};
+
+TEST_F(FileChannels, LinesPutOnAnOutputChannelReadBackThroughAnInputChannel) {
+  const std::string file = path("out.txt");
+  ASSERT_EQ(run("OPEn OUTput " + quoted(file)), "");
+  EXPECT_EQ(run("PUT 'first line'"), "");
+  EXPECT_EQ(run("PUT ''"), "");
+  EXPECT_EQ(run("PUT 'third'"), "");
+  ASSERT_EQ(run("CLOse OUTput"), "");
+  EXPECT_EQ(testkit::readWholeFile(file), "first line\r\n\r\nthird\r\n");
+
+  ASSERT_EQ(run("OPEn GET " + quoted(file)), "");
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(channelLine(), "first line");
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(channelLine(), "");
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(channelLine(), "third");
+  EXPECT_EQ(get(), "UIFEOF");
+  EXPECT_EQ(run("CLOse GET"), "");
+  EXPECT_EQ(get(), "UFROPN");
+}
+
+TEST_F(FileChannels, NamesAreTakenLiterallyWithoutShellOrExpansion) {
+  // Characters a shell would act on are part of the file's name and nothing
+  // more: no command runs, no variable or pattern is expanded.
+  const std::string names[] = {"a;touch pwned", "$(touch pwned)", "`touch pwned`", "*.txt", "~user",
+                               "$HOME", "a b|c&d>e"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(run("OPEn OUTput " + quoted(path(name))), "");
+    EXPECT_EQ(run("PUT 'x'"), "");
+    ASSERT_EQ(run("CLOse OUTput"), "");
+    EXPECT_EQ(testkit::readWholeFile(folder / name), "x\r\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(FileChannels, AppendAddsToAnExistingFileAndOutputRefusesToReplaceIt) {
+  writeFile("log.txt", "old\r\n");
+  EXPECT_EQ(run("OPEn OUTput " + quoted(path("log.txt"))), "UFAEXT");
+  ASSERT_EQ(run("OPEn APPend " + quoted(path("log.txt"))), "");
+  EXPECT_EQ(run("PUT 'new'"), "");
+  ASSERT_EQ(run("CLOse APPend"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "log.txt"), "old\r\nnew\r\n");
+}
+
+TEST_F(FileChannels, ChannelRulesAndTheirCodes) {
+  EXPECT_EQ(run("PUT 'x'"), "UFWOPN");
+  EXPECT_EQ(get(), "UFROPN");
+  EXPECT_EQ(run("OPEn GET " + quoted(path("missing.txt"))), "UFANEX");
+  EXPECT_EQ(engineGlobals().channels.states[1], kChannelClosed);
+  EXPECT_EQ(engineGlobals().channels.units[1], nullptr);
+  ASSERT_EQ(run("OPEn OUTput " + quoted(path("one.txt"))), "");
+  EXPECT_EQ(run("OPEn OUTput " + quoted(path("two.txt"))), "UIFOPN");
+  EXPECT_EQ(run("OPEn OUTput 'a' APPend 'b'"), "UIKCON");
+  EXPECT_EQ(run("PUT 'x' FILe 9"), "UIDVAL");
+  EXPECT_EQ(run("PUT 'x' FILe 1"), "UFWOPN");
+  EXPECT_EQ(run("PUT 'nothing' FILe 0"), "");
+  EXPECT_EQ(get({{kOptionFile, {2.0f}, {}}}), "UFROPN");
+  ASSERT_EQ(run("CLOse OUTput"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "one.txt"), "");
+}
+
+TEST_F(FileChannels, TracedOpensNameTheFileAndTheChannelOrTheError) {
+  EngineGlobals& g = engineGlobals();
+  g.interpreter.trace.traceCommands = 1;
+  g.interpreter.trace.tracedCommands.set(254);
+  const std::string file = path("traced.txt");
+  window.text.clear();
+  EXPECT_EQ(run("OPEn OUTput " + quoted(file)), "");
+  EXPECT_EQ(run("OPEn GET " + quoted(path("none.txt"))), "UFANEX");
+  g.interpreter.trace.traceCommands = 0;
+  g.interpreter.trace.tracedCommands.reset();
+  EXPECT_NE(window.text.find("Open out " + file + " channel 2\n"), std::string::npos) << window.text;
+  EXPECT_NE(window.text.find("Open input " + path("none.txt") + " channel error\n"), std::string::npos)
+      << window.text;
+}
+
+TEST_F(FileChannels, TabsBecomeBlanksAndOtherControlCharactersAreRefused) {
+  writeFile("in.txt", "a\tb\r\nform\ffeed\r\n");
+  ASSERT_EQ(run("OPEn GET " + quoted(path("in.txt"))), "");
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(channelLine(), "a b");
+  EXPECT_EQ(get(), "INVCHR");
+  EXPECT_EQ(channelLine(), "form\ffeed");
+}
+
+TEST_F(FileChannels, CharacterModeStopsAtTheLineEndAndAtTheEndOfTheFile) {
+  writeFile("in.txt", "AB\nC\xe9");
+  ASSERT_EQ(run("OPEn GET " + quoted(path("in.txt"))), "");
+  EXPECT_EQ(get({{kOptionDn, {}, {}}}), "");
+  EXPECT_EQ(channelLine(), "AB");
+  EXPECT_EQ(engineGlobals().channels.channelLineTerminator, '\n');
+  EXPECT_EQ(get({{kOptionDn, {}, {}}}), "");
+  EXPECT_EQ(channelLine(), "C\xe9");
+  EXPECT_EQ(engineGlobals().channels.channelLineTerminator, -1);
+  EXPECT_EQ(get({{kOptionDn, {}, {}}}), "UIFEOF");
+}
+
+TEST_F(FileChannels, ALineOf4096CharactersIsTooLongToWrite) {
+  EngineGlobals& g = engineGlobals();
+  ASSERT_EQ(run("OPEn OUTput " + quoted(path("long.txt"))), "");
+  g.statusCode.clear();
+  EXPECT_FALSE(writeChannelLine(g, std::string(4096, 'x')));
+  EXPECT_TRUE(g.statusCode == status::UITBUF);
+  g.statusCode.clear();
+  EXPECT_TRUE(writeChannelLine(g, std::string(4095, 'y')));
+  ASSERT_EQ(run("CLOse OUTput"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "long.txt"), std::string(4095, 'y') + "\r\n");
+}
+
+TEST_F(FileChannels, TheListingRedirectionSendsTheTextOutputToAFile) {
+  EngineGlobals& g = engineGlobals();
+  ASSERT_TRUE(openListingRedirection(g, path("listing.txt"), false));
+  writeLine(g.output, "to the file");
+  closeListingRedirection(g);
+  writeLine(g.output, "to the window");
+  flushTextOutput(g.output);
+  EXPECT_EQ(testkit::readWholeFile(folder / "listing.txt"), "to the file\r\n");
+  EXPECT_EQ(window.text, "to the window\n");
+  EXPECT_EQ(g.output.outputRedirected, 0);
+  EXPECT_EQ(g.channels.listingUnit, nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+namespace engine {
+namespace {
+
+class FreeChannels : public ReportFixture {
+ protected:
+  float number(std::string_view name) {
+    float value = -1.0f;
+    getNumberVariable(&workspace.variables.store, name, value);
+    return value;
+  }
+};
+
+TEST_F(FreeChannels, FileHandsOutTheLowestFreeChannelAndStoresItsNumber) {
+  const auto folder = testkit::testScratchFolder("channels-");
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+  // The statement's variable is put where the compiler collects it: the
+  // compiler does not carry FILe's variable form for OPEn yet.
+  const auto open = [&](const std::string& name) {
+    VariableName ch;
+    parseVariableName("CH", 1, 2, ch);
+    engineGlobals().interpreter.names.nameSlots[0] = ch;
+    engineGlobals().interpreter.names.nameSlotCount = 1;
+    return runParsed("OPEn", {{kOptionFile, {}, {}}, {kOptionOutput, {}, {(folder / name).string()}}});
+  };
+  ASSERT_EQ(open("a.txt"), "");
+  EXPECT_EQ(number("CH"), 3.0f);
+  ASSERT_EQ(open("b.txt"), "");
+  EXPECT_EQ(number("CH"), 4.0f);
+  EXPECT_EQ(run("PUT 'to four' FILe 4"), "");
+  EXPECT_EQ(run("CLOse OUTput FILe 3"), "");
+  ASSERT_EQ(open("c.txt"), "");
+  EXPECT_EQ(number("CH"), 3.0f);
+  for (int k = 5; k <= 8; ++k) ASSERT_EQ(open("d" + std::to_string(k)), "");
+  EXPECT_EQ(open("full.txt"), "UFCFUL");
+  EXPECT_FALSE(std::filesystem::exists(folder / "full.txt"));
+  EXPECT_EQ(run("CLOse OUTput FILe 4"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "b.txt"), "to four\r\n");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,146 @@
+// LENgth: totals and counts of a section's items, printed or stored, and the
+// designs it measures through external sections.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+#include <fstream>
+#include <string>
+
+#include "engine/base/chained_string.h"
+#include "engine/commands/item_measure.h"
+#include "engine/commands/param_report.h"
+#include "engine/variables/variable_access.h"
+#include "report_fixture.h"
+#include "testkit/design_writer.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+class LengthReport : public ReportFixture {
+ protected:
+  void line(int number, Point2D start, Point2D end) {
+    LineItem* item = newItemOf<LineItem>();
+    item->number = static_cast<int16_t>(number * 100);
+    item->geometry.start = start;
+    item->geometry.end = end;
+    item->geometry.length = std::hypot(end.x - start.x, end.y - start.y);
+    insertItemInSection(&workspace, item, workspace.root, nullptr);
+  }
+  void text(int number) {
+    TextItem* item = newItemOf<TextItem>();
+    item->number = static_cast<int16_t>(number * 100);
+    packString("T", 1, &item->text);
+    insertItemInSection(&workspace, item, workspace.root, nullptr);
+  }
+  std::string printed(std::string_view command) {
+    window.text.clear();
+    EXPECT_EQ(run(command), "");
+    return window.text;
+  }
+};
+
+TEST_F(LengthReport, TotalsLinesAndCountsItems) {
+  EXPECT_EQ(printed("LENgth"), "\nTotal length = 0\n");
+  line(1, {0, 0}, {3, 4});
+  line(2, {0, 0}, {0, 2.5f});
+  line(3, {0, 0}, {1, 0});
+  text(4);
+  EXPECT_EQ(printed("LENgth"), "\nTotal length = 8.5\n");
+  EXPECT_EQ(printed("LENgth LN"), "\nNumber of items = 4\n");
+  // An inch design shows its lengths divided by its unit factor.
+  workspace.unitFactor = 25.4f;
+  EXPECT_EQ(printed("LENgth"), "\nTotal length = 0.335\n");
+}
+
+TEST_F(LengthReport, VariableStoresTheResultAndPrintsNothing) {
+  line(1, {0, 0}, {3, 4});
+  VariableName total;
+  parseVariableName("TOTAL", 1, 5, total);
+  EngineGlobals& g = engineGlobals();
+  g.interpreter.names.nameSlots[0] = total;
+  g.interpreter.names.nameSlotCount = 1;
+  window.text.clear();
+  // The compiler does not carry VARiable's name form yet: the statement is
+  // run from its parsed form.
+  EXPECT_EQ(runParsed("LENgth", {{285, {}, {}}}), "");
+  EXPECT_EQ(window.text, "");
+  float value = 0.0f;
+  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);
+  EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+TEST_F(LengthReport, ProcessSelectionsAreNotAvailable) {
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UICSYS");
+}
+
+// A part design with one line of length 10, placed by a main design several
+// times.
+class ExternalLengths : public LengthReport {
+ protected:
+  void SetUp() override {
+    LengthReport::SetUp();
+    folder = testkit::testScratchFolder("length-");
+    testkit::DesignWriter part("P");
+    part.items().moveTo(0, 0).lineTo(10, 0);
+    write("part.xrq", testkit::writeDesignWorkspace(part));
+  }
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+  }
+  // External sections placing the part in the fixture's workspace; the
+  // part's design is opened for them.
+  void placeParts(const std::vector<std::array<float, 6>>& placements) {
+    int number = 100;
+    for (const auto& p : placements) {
+      SectionItem* section = newNamedSectionItem("PART", static_cast<int16_t>(number));
+      section->external = 1;
+      const std::string file = (folder / "part.xrq").string();
+      std::copy(file.begin(), file.end(), section->fileName.begin());
+      section->placement = Transform2D{p[0], p[1], p[2], p[3], p[4], p[5]};
+      ItemTreeNode* node = nullptr;
+      insertItemInSection(&workspace, section, workspace.root, &node);
+      ASSERT_TRUE(node && node->record && node->record->ref && node->record->ref->workspace);
+      fillPart(node->record->ref->workspace);
+      number += 100;
+    }
+  }
+  // The part's content: one line of length 10 (given here, as restoring an
+  // external design is not this test's business).
+  static void fillPart(EngineContext* part) {
+    if (part->root) return;
+    part->root = newNamedSectionNode("");
+    LineItem* item = newItemOf<LineItem>();
+    item->number = 100;
+    item->geometry.end = {10, 0};
+    item->geometry.length = 10.0f;
+    insertItemInSection(part, item, part->root, nullptr);
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(ExternalLengths, EveryPlacementCountsWhetherMeasuredOrTakenFromTheFirst) {
+  // Quarter turns at scales 1 and 2: the later placements take the first
+  // one's total times their relative scale.
+  placeParts({{0, 0, 1, 0, 0, 1}, {50, 0, 0, -1, 1, 0}, {0, 50, -2, 0, 0, -2}, {50, 50, 0, 1, -1, 0}});
+  EXPECT_EQ(printed("LENgth"), "\nTotal length = 50\n");
+  EXPECT_EQ(printed("LENgth LN"), "\nNumber of items = 4\n");
+  // Without the cache (as with WINdow) every placement is walked, to the
+  // same total.
+  SectionCursor root;
+  setSectionCursor(&workspace, workspace.root, &root);
+  float walked = 0.0f;
+  measureSectionItems(root, identityTransform(), nullptr, MeasureOptions{false, true}, walked);
+  EXPECT_FLOAT_EQ(walked, 50.0f);
+  // At 45 degrees the part is measured again.
+  const float h = std::sqrt(0.5f);
+  placeParts({{0, 200, h, -h, h, h}});
+  EXPECT_EQ(printed("LENgth"), "\nTotal length = 60\n");
+}
+
+}  // namespace
+}  // namespace engine
