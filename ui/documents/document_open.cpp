@@ -62,7 +62,7 @@ FileProbe probeFile(const std::string& path) {
 std::string typeStringOf(UINT docStringId) {
   std::string text = loadString(docStringId);
   size_t start = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const size_t end = text.find('\n', start);
     if (end == std::string::npos) return std::string();
     start = end + 1;
@@ -220,7 +220,7 @@ bool OpenRecentFile(CWinApp& app, RecentFileList& list, UINT id, CDocument*& ope
   if (!CheckHandleQuota()) return true;
   std::string path;
   if (id < kFirstRecentFileCommand || !list.Take(id - kFirstRecentFileCommand, path)) return false;
-  opened = app.OpenDocumentFile(path.c_str());
+  opened = OpenDocument(app, path);
   return true;
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/commands/param_report.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/load_entry.h"
@@ -80,7 +79,7 @@ std::string withoutTrailingSeparator(std::string folder) {
 CQNDoc::CQNDoc() {
   engine::constructWorkspace(&workspace);
   engine::initWorkspace(&workspace);
-  standalone = AfxGetApp() == nullptr;
+  standalone = GetApplication() == nullptr;
   ownedHandler = std::make_unique<CMfcMessageHandler>();
   messageHandler = ownedHandler.get();
   settleTempFolder();
@@ -167,14 +166,19 @@ BOOL CQNDoc::OnOpenDocument(const char* lpszPathName) {
   lastLoadStatus_.clear();
   if (BeforeOpen(path) == 0) return FALSE;
   if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
-  // The file name goes into the command through the one quoting helper, so
-  // whatever it holds reads back as that name.
-  const std::string name = path.empty() ? std::string("embedded") : engine::quoteCommandText(GetFileNamePart(path));
   if (workspace.root == nullptr) {
     report(loadString(23671), 0);
     return FALSE;
   }
-  RunDocumentCommand("restore " + name + " update", nullptr);
+  // The file name goes into the command through the one quoting helper, so
+  // whatever it holds reads back as that name; a name it cannot quote is
+  // refused with the command error box, and the command does not run.
+  std::string name = "embedded";
+  if (path.empty() || QuoteNameForCommand(GetFileNamePart(path), name)) {
+    RunDocumentCommand("restore " + name + " update", nullptr);
+  } else {
+    ShowEngineError(loadString(21660) + "restore", true);
+  }
   return AfterLoad(path) != 0;
 }
 
@@ -188,6 +192,8 @@ void CQNDoc::Serialize(CArchive& ar) {
   CFile* file = ar.GetFile();
   const std::string path = file->GetFilePath();
   lastLoadStatus_.clear();
+  // An empty file leaves the workspace empty; the open then says so.
+  if (file->GetLength() == 0) return;
   const int foreign = engine::engineForeign3DKind(path);
   bool known = true;
   if (foreign != 0) {
@@ -246,7 +252,7 @@ void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t sa
       char version[32];
       std::snprintf(version, sizeof version, "%.2f", savedVersion / 100.0);
       std::string text = loadString(23662) + "\n" +
-                         formatString1(formatString1(loadString(23666), loadString(22907)), version);
+                         formatString1(formatString1(loadString(23666), loadString(22907)), version, "%2");
       text = text + "\n" + formatString1(loadString(23674), std::to_string(instruction)) + ":" + loadString(23673);
       report(text, 1);
     }

@@ -108,10 +108,9 @@ std::string MakeRevisionName(std::string_view name, int revision) {
   return std::string(name) + RevisionSuffix(revision, false);
 }
 
-std::string ParseRevisionName(std::string_view path, bool skipFileRead, int& revision, int& noSuffix,
-                              bool upperCaseNames) {
+std::string ParseRevisionName(std::string_view path, bool skipFileRead, int& revision, int& noSuffix) {
   std::string name = GetFileNamePart(path);
-  if (upperCaseNames) name = upper(name);
+  if (UppercaseDocNames() != 0) name = upper(name);
   revision = 0;
   noSuffix = 0;
   for (std::string_view ext : {kDesignExtension, kCanvasExtension, kMfgExtension}) {

@@ -38,8 +38,8 @@ std::string MakeRevisionName(std::string_view name, int revision);
 // The file name of the path split into name without suffix and revision;
 // noSuffix is 1 when a design name carried none (the revision then comes
 // from the file's "DBREC.REV" unless skipFileRead).
-std::string ParseRevisionName(std::string_view path, bool skipFileRead, int& revision, int& noSuffix,
-                              bool upperCaseNames = false);
+// The name is upper-cased when the application's document names are.
+std::string ParseRevisionName(std::string_view path, bool skipFileRead, int& revision, int& noSuffix);
 // Removes a revision suffix (or a trailing legacy revision letter).
 std::string StripRevisionName(std::string_view name, int revision, char letter, bool manufacturing,
                               int& outRevision, int& recognised);
