@@ -188,6 +188,7 @@ CDocument* OpenDocument(CWinApp& app, const std::string& path) {
   CDocument* doc = chosen->OpenDocumentFile(path.c_str(), TRUE);
   if (doc == nullptr) return nullptr;
   if (auto* qn = dynamic_cast<CQNDoc*>(doc); qn != nullptr && qn->fileType == 0) qn->readOnly = 1;
+  if (auto* design = dynamic_cast<CDesDoc*>(doc)) design->CheckGrainAndSide(false, false);
   return doc;
 }
 

@@ -312,6 +312,68 @@ void CQNDoc::InitToolSettings() {
   }
 }
 
+// ---- grain and side ----
+
+namespace {
+
+// The defaults a design's grain and side are held against. The parameter
+// sets are not part of this edition: these are the values that apply when
+// their groups cannot be read (outside, no action, warnings on, grain 1).
+struct GrainSideDefaults {
+  int side = -1;
+  int sideAction = 0;
+  bool sideWarning = true;
+  int grain = 1;
+  int grainAction = 0;
+  bool grainWarning = true;
+};
+
+std::string directionText(int grain) { return loadString(grain == 2 ? 21564 : 21565); }
+std::string sideText(int side) { return loadString(side == -1 ? 21536 : 21535); }
+
+std::string format3(pal::UINT id, const std::string& a, const std::string& b, const std::string& c) {
+  return formatString1(formatString1(formatString1(loadString(id), a), b, "%2"), c, "%3");
+}
+
+}  // namespace
+
+CQNDoc::GrainSideDecision CQNDoc::CheckGrainAndSide(bool quiet, bool useDesignParameterSet) {
+  (void)useDesignParameterSet;  // one set of defaults in this edition
+  const GrainSideDefaults defaults;
+  float value = 0.0f;
+  if (!engine::engineGetNumberVariable(&workspace, "SIDE", value)) {
+    engine::engineSetNumberVariable(&workspace, "SIDE", static_cast<float>(defaults.side));
+  }
+  if (!engine::engineGetNumberVariable(&workspace, "GRAIN", value)) {
+    engine::engineSetNumberVariable(&workspace, "GRAIN", static_cast<float>(defaults.grain));
+  }
+  const int side = engine::engineDesignSide(&workspace);
+  const int grain = engine::engineDesignGrain(&workspace);
+  GrainSideDecision decision;
+  std::string title;
+  std::string parts;
+  if (grain != defaults.grain) {
+    if (defaults.grainWarning) {
+      parts = format3(23207, directionText(grain), directionText(defaults.grain),
+                      loadString(defaults.grainAction == 1 ? 23205 : 23206));
+      title = loadString(23212);
+    }
+    decision.rotate = defaults.grainAction > 0;
+  }
+  if (side != defaults.side) {
+    if (defaults.sideWarning) {
+      const std::string part = format3(23209, sideText(side), sideText(defaults.side),
+                                       loadString(defaults.sideAction == 1 ? 23208 : 23206));
+      parts = parts.empty() ? part : parts + "\n\n\n" + part;
+      title = title.empty() ? loadString(23213) : title + ", " + loadString(23213);
+    }
+    decision.flip = defaults.sideAction > 0;
+  }
+  if (!parts.empty()) decision.message = title + " " + loadString(22101) + ": " + parts;
+  if (!decision.message.empty() && !quiet) report(decision.message, 1);
+  return decision;
+}
+
 // ---- the embedded-file folder ----
 
 std::string CQNDoc::SelectEmbeddedFolder(const std::string& requested) {

@@ -110,6 +110,14 @@ class CQNDoc : public CDocument {
   void SetEmbeddedFolderOnSearchPath(bool on);
   void SyncCurrentLayerAndItemType();
   void InitToolSettings();
+  // Compares the design's grain and side with the defaults, warns (unless
+  // quiet) and answers whether the design is to be turned and flipped.
+  struct GrainSideDecision {
+    bool rotate = false;
+    bool flip = false;
+    std::string message;  // the warning shown, empty when none
+  };
+  GrainSideDecision CheckGrainAndSide(bool quiet, bool useDesignParameterSet);
 
   // The reports' target; the document owns its default handler.
   void SetMessageHandler(CMessageHandler* handler) { messageHandler = handler ? handler : ownedHandler.get(); }

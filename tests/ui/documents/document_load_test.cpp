@@ -187,5 +187,142 @@ TEST_F(DocumentLoadTest, TheDocumentDefaults) {
   EXPECT_TRUE(replacement.empty());
 }
 
+// The notice and failure reports of a load, reached without an engine that
+// leaves them.
+struct ReportingDoc : CDesDoc {
+  using CQNDoc::failLoad;
+  using CQNDoc::showLoadNotice;
+};
+
+TEST_F(DocumentLoadTest, LoadNoticesAreShownAsWarnings) {
+  auto& strings = pal::resourceTable().strings;
+  strings[26855] = "Missing: %1";
+  strings[18263] = "Widths: %1";
+  strings[23719] = "Log file imported";
+  strings[26856] = "Old report";
+  strings[23669] = "Document version warning";
+  struct Case {
+    int kind;
+    int answer;
+    const char* notice;
+    const char* shown;  // null: nothing
+  };
+  const Case cases[] = {
+      {8, 1, "A.XRQ\tB.XRQ", "Missing: A.XRQ\tB.XRQ"},
+      {12, 1, "3", "Widths: 3"},
+      {4, 1, "", "Log file imported"},
+      {7, 1, "", "Old report"},
+      {5, 1, "", nullptr},
+      {0, 1, "", nullptr},
+      {0, 2, "", "Document version warning:"},
+      {5, 1, "line 3", "Document version warning:line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ReportingDoc doc;
+    doc.SetMessageHandler(&handler);
+    handler.messages.clear();
+    doc.loadNoticeKind = c.kind;
+    doc.showLoadNotice(c.answer, c.notice);
+    if (c.shown == nullptr) {
+      EXPECT_TRUE(handler.messages.empty());
+    } else {
+      ASSERT_EQ(handler.messages.size(), 1u);
+      EXPECT_EQ(handler.messages[0], std::make_pair(std::string(c.shown), 1));
+    }
+  }
+}
+
+TEST_F(DocumentLoadTest, NamedLoadFailuresShowTheirMessageAndEndQuietly) {
+  auto& strings = pal::resourceTable().strings;
+  strings[23662] = "Damaged document";
+  strings[23673] = "Damaged file";
+  strings[23666] = "This is %1, the file is %2";
+  strings[22907] = "26.07";
+  strings[23674] = "Code %1";
+  strings[18533] = "Newer 3D file";
+  struct Case {
+    const char* status;
+    int16_t version;
+    const char* shown;
+    int severity;
+  };
+  const Case cases[] = {
+      {"NICODW", 0, "Damaged document:Damaged file", 1},
+      {"NICODW", 2607, "Damaged document\nThis is 26.07, the file is 26.07\nCode 77:Damaged file", 1},
+      {"CICODE", 0, "Damaged file", 0},
+      {"UWSPCE", 0, "Newer 3D file", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ReportingDoc doc;
+    doc.SetMessageHandler(&handler);
+    handler.messages.clear();
+    bool userException = false;
+    try {
+      doc.failLoad(c.status, 77, c.version);
+    } catch (CException* e) {
+      userException = e->IsKindOf(RUNTIME_CLASS(CUserException));
+      delete e;
+    }
+    EXPECT_TRUE(userException);
+    ASSERT_EQ(handler.messages.size(), 1u);
+    EXPECT_EQ(handler.messages[0], std::make_pair(std::string(c.shown), c.severity));
+  }
+  ReportingDoc doc;
+  doc.SetMessageHandler(&handler);
+  handler.messages.clear();
+  try {
+    doc.failLoad("UIFEOF", 0, 0);
+  } catch (CException* e) {
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CArchiveException)));  // reported by the framework
+    delete e;
+  }
+  EXPECT_TRUE(handler.messages.empty());
+}
+
+TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
+  auto& strings = pal::resourceTable().strings;
+  strings[21535] = "inside";
+  strings[21536] = "outside";
+  strings[21564] = "horizontal";
+  strings[21565] = "vertical";
+  strings[22101] = "warning";
+  strings[23206] = "unchanged";
+  strings[23207] = "grain %1 not %2, %3";
+  strings[23209] = "side %1 not %2, %3";
+  strings[23212] = "Grain";
+  strings[23213] = "Side";
+  struct Case {
+    const char* name;
+    std::vector<testkit::StoredVariable> variables;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"as the defaults", {}, ""},
+      {"inside", {testkit::numberVariable("SIDE", 1)}, "Side warning: side inside not outside, unchanged"},
+      {"grain 2 inside",
+       {testkit::numberVariable("GRAIN", 2), testkit::numberVariable("SIDE", 1)},
+       "Grain, Side warning: grain horizontal not vertical, unchanged\n\n\nside inside not outside, unchanged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile("GRAIN.XRQ", designWithVariables(c.variables));
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    handler.messages.clear();
+    const auto decision = doc->CheckGrainAndSide(false, false);
+    EXPECT_EQ(decision.message, c.message);
+    EXPECT_FALSE(decision.rotate);
+    EXPECT_FALSE(decision.flip);
+    EXPECT_EQ(handler.messages.size(), decision.message.empty() ? 0u : 1u);
+    float side = 0;
+    EXPECT_TRUE(engine::engineGetNumberVariable(&doc->workspace, "SIDE", side));  // set when missing
+    handler.messages.clear();
+    doc->CheckGrainAndSide(true, false);
+    EXPECT_TRUE(handler.messages.empty());
+  }
+}
+
 }  // namespace
 }  // namespace docs_test
