@@ -1,5 +1,7 @@
 #include "ui/documents/file_types.h"
 
+#include <cctype>
+
 #include "ui/documents/doc_support.h"
 
 namespace documents {
@@ -60,6 +62,40 @@ void AppendAllFilesFilter(std::string& filter, int& count, CFileextList& codes) 
   filter += '\0';
   ++count;
   codes.push_back(kAllFilesCode);
+}
+
+std::string ProposedSaveName(const std::string& name, zfileextcode initialCode, bool haveDefaultExtension,
+                             bool upperCase) {
+  std::string out = name;
+  const size_t dot = out.rfind('.');
+  if (dot != std::string::npos) {
+    const std::string extension = out.substr(dot);
+    bool removed = false;
+    for (zfileextcode code = 0; code <= 21 && !removed; ++code) {
+      if (loadString(GetFileTypeStringId(code, false)) == extension) {
+        out.resize(dot);
+        removed = true;
+      }
+    }
+    std::string upper = out;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* versioned : {".ASM", ".PRT"}) {
+      const std::string tail = versioned + upper.substr(dot);
+      if (!removed && upper.size() >= tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0) {
+        out.resize(out.size() - tail.size());
+        removed = true;
+      }
+    }
+  }
+  if (!haveDefaultExtension) {
+    std::string pattern = loadString(GetFileTypeStringId(initialCode, false));
+    pattern.erase(0, pattern.find_first_not_of("*."));
+    if (!pattern.empty() && pattern.find_first_not_of("*.") != std::string::npos) out += "." + pattern;
+  }
+  if (upperCase) {
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
 }
 
 }  // namespace documents

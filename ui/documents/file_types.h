@@ -27,4 +27,13 @@ void AppendFileTypeFilter(std::string& filter, int& count, CFileextList& codes, 
 // Appends string 61442 (all files) with "*.*" as code 1.
 void AppendAllFilesFilter(std::string& filter, int& count, CFileextList& codes);
 
+// The name a save prompt proposes. An extension (from the last ".") equal,
+// with case, to the pattern string of one of the codes 0..21 is removed; a
+// versioned part or assembly name (".ASM" or ".PRT" and then that extension,
+// in capitals) loses both. Without a default extension the pattern of the
+// initial code, without its leading "*" and ".", is appended after a ".";
+// with upperCase the name goes into capitals.
+std::string ProposedSaveName(const std::string& name, zfileextcode initialCode, bool haveDefaultExtension,
+                             bool upperCase);
+
 }  // namespace documents

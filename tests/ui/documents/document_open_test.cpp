@@ -178,6 +178,22 @@ TEST_F(FilterTest, EntriesArePairsOfDescriptionAndStarredPattern) {
   EXPECT_EQ(codes, (CFileextList{16, 6, 32, 23, 1}));
 }
 
+TEST_F(FilterTest, ASaveNameLosesAMatchingExtensionWithCaseAndGetsTheInitialTypes) {
+  auto& strings = pal::resourceTable().strings;
+  strings[21538] = ".DXF";
+  strings[22298] = ".XRQ";
+  const std::pair<const char*, const char*> table[] = {
+      {"BOX.DXF", "BOX.DXF"},
+      {"BOX.dxf", "BOX.dxf.DXF"},  // the comparison keeps case
+      {"BOX.XRQ", "BOX.DXF"},
+      {"PART.prt.3", "PART.DXF"},  // a versioned part name
+      {"BOX", "BOX.DXF"},
+  };
+  for (const auto& [name, proposed] : table) EXPECT_EQ(ProposedSaveName(name, 7, false, false), proposed) << name;
+  EXPECT_EQ(ProposedSaveName("box.dxf", 7, true, false), "box.dxf");
+  EXPECT_EQ(ProposedSaveName("box.DXF", 7, true, true), "BOX");
+}
+
 TEST(FileTypes, StringIdsOfTheCodes) {
   EXPECT_EQ(GetFileTypeStringId(1, true), 0u);
   EXPECT_EQ(GetFileTypeStringId(7, true), 21542u);
