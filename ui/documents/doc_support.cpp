@@ -16,4 +16,20 @@ std::string formatString1(std::string_view pattern, std::string_view argument, s
   return out;
 }
 
+DocumentContext GetDocumentContext(const std::string& path) {
+  DocumentContext context;
+  if (!platform::IsRepoPath(path)) {
+    context.found = true;
+    context.localPath = path;
+    return context;
+  }
+  platform::StatusWord status;
+  context.repository = platform::OpenRepoDocContext(path, false, status, false);
+  if (context.repository) {
+    context.found = true;
+    context.localPath = context.repository->GetLocalPath();
+  }
+  return context;
+}
+
 }  // namespace documents

@@ -180,7 +180,9 @@ CDocument* OpenDocument(CWinApp& app, const std::string& path) {
   int confidence = noAttempt;
   CDocTemplate* chosen = nullptr;
   if (CDocument* open = FindOpenDocumentOrTemplate(app, path, confidence, chosen)) return open;
-  if (chosen == nullptr || confidence == yesAttemptForeign) chosen = MatchTemplateByContent(app, path);
+  const DocumentContext context = GetDocumentContext(path);
+  if (!context.found) return nullptr;
+  if (chosen == nullptr || confidence == yesAttemptForeign) chosen = MatchTemplateByContent(app, context.localPath);
   if (chosen == nullptr) {
     AppMessageBox(formatString1(loadString(29803), path), MB_OK | MB_ICONEXCLAMATION);
     return nullptr;

@@ -165,7 +165,11 @@ BOOL CQNDoc::OnOpenDocument(const char* lpszPathName) {
   const std::string path = lpszPathName ? lpszPathName : "";
   lastLoadStatus_.clear();
   if (BeforeOpen(path) == 0) return FALSE;
-  if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
+  // A repository document is read from its local copy; the context is
+  // released when the open ends.
+  const DocumentContext context = GetDocumentContext(path);
+  const std::string& localPath = context.found ? context.localPath : path;
+  if (!CDocument::OnOpenDocument(localPath.c_str())) return FALSE;
   if (workspace.root == nullptr) {
     report(loadString(23671), 0);
     return FALSE;

@@ -123,6 +123,11 @@ TEST_F(DocumentOpenTest, AFileNoTemplateFitsShowsTheOpenFailure) {
   EXPECT_EQ(script.pending(), 0u);
 }
 
+TEST_F(DocumentOpenTest, ARepositoryDocumentWithoutARepositoryOpensNothingSilently) {
+  EXPECT_EQ(OpenDocument(*app, "eri://store/designs/BOX.XRQ"), nullptr);  // no modal expected
+  EXPECT_TRUE(templateAt(1)->documents().empty());
+}
+
 TEST(RecentFiles, NewestFirstWithoutDuplicatesAndBounded) {
   RecentFileList list(3);
   list.Add("/d/A.XRQ");
