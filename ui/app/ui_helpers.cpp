@@ -12,7 +12,7 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/native_path.h"
-#include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
 #include "platform/status_codes.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/qn_app.h"
@@ -39,9 +39,9 @@ CQNApp* GetApplication() { return dynamic_cast<CQNApp*>(AfxGetApp()); }
 // ---- texts and messages ----
 
 std::string LoadResourceString(UINT id) {
-  std::string text;
-  if (id == 0 || !LoadStringResource(id, text)) return {};
-  return text;
+  if (id == 0) return {};
+  const std::string* text = pal::res::findString(id);
+  return text == nullptr ? std::string() : *text;
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags, CWnd* owner) {
