@@ -65,6 +65,17 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
                                                     "services stop", "watchdog stop", "framework exit"}));
 }
 
+TEST_F(AppStart, ClosingTheMainWindowEndsTheLoopAndExits) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  app.m_pMainWnd->PostMessage(WM_CLOSE);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_EQ(app.Steps().back(), "framework exit");
+}
+
 TEST_F(AppStart, TheTemplateRegistrarRunsDuringTheStart) {
   CQNApp app;
   prepare(app);
