@@ -8,6 +8,8 @@
 #include <fstream>
 #include <numbers>
 
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/resources/lingpak_loader.h"
 #include "testkit/scratch_folder.h"
@@ -207,6 +209,91 @@ TEST_F(TargetFile, ARelativePathBecomesAbsoluteWithoutChangingTheCurrentFolder) 
   std::string name;
   ASSERT_TRUE(PrepareTargetFile("relative-target.xrq", name, false));
   EXPECT_EQ(name, cwd + "/relative-target.xrq");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiHelpers, PreviewAndFileKinds) {
+  EXPECT_EQ(PreviewRunsInline("C:\\a\\b.Pdf"), 3);
+  EXPECT_EQ(PreviewRunsInline("drawing.ai"), 3);
+  EXPECT_EQ(PreviewRunsInline("box.xrq"), 1);
+  EXPECT_EQ(PreviewRunsInline("scene.zae"), 1);
+  EXPECT_EQ(PreviewRunsInline("part.STEP"), 0);
+  int kind = 0;
+  EXPECT_TRUE(FileKindFromName("gear.prt.12", kind));
+  EXPECT_EQ(kind, 44);
+  EXPECT_FALSE(FileKindFromName("box.xrq", kind));
+  EXPECT_EQ(kind, 0);
+}
+
+TEST(UiHelpers, KeepRectInWorkAreaMakesOneCorrection) {
+  const RECT work{0, 0, 1000, 800};
+  RECT low{900, 700, 1100, 900};  // too low and too far right: only moves up
+  EXPECT_FALSE(KeepRectInWorkArea(work, low));
+  EXPECT_EQ(low.top, 600);
+  EXPECT_EQ(low.bottom, 800);
+  EXPECT_EQ(low.right, 1100);
+  EXPECT_FALSE(KeepRectInWorkArea(work, low));  // then left
+  EXPECT_EQ(low.right, 1000);
+  EXPECT_TRUE(KeepRectInWorkArea(work, low));
+  RECT high{10, -50, 110, 50};
+  EXPECT_FALSE(KeepRectInWorkArea(work, high));
+  EXPECT_EQ(high.top, 0);
+  RECT left{-30, 10, 70, 110};
+  EXPECT_FALSE(KeepRectInWorkArea(work, left));
+  EXPECT_EQ(left.left, 0);
+}
+
+class WorkspaceVariables : public ::testing::Test {
+ protected:
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+};
+
+TEST_F(WorkspaceVariables, CurrentLayerWithinTheAllowedRange) {
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "ZNOL", 3));
+  float value = -1;
+  SetCurrentLayer(workspace.get(), 5);  // count + 2 in an ordinary design
+  EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "CUROL", value));
+  SetCurrentLayer(workspace.get(), -1);
+  EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "CUROL", value));
+  SetCurrentLayer(workspace.get(), 4);  // count + 1
+  ASSERT_TRUE(engine::engineGetNumberVariable(workspace.get(), "CUROL", value));
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(workspace->currentLayer, 4);
+  workspace->mode = 3;  // a sheet layout allows count + 23
+  SetCurrentLayer(workspace.get(), 26);
+  EXPECT_EQ(workspace->currentLayer, 26);
+  SetCurrentLayer(workspace.get(), 27);
+  EXPECT_EQ(workspace->currentLayer, 26);
+}
+
+TEST_F(WorkspaceVariables, LayerNamesAndTackSettings) {
+  std::string name = "Cut";
+  ASSERT_TRUE(LayerNameVariable(workspace.get(), 2, name));
+  std::string back;
+  ASSERT_TRUE(LayerNameVariable(workspace.get(), 2, back));
+  EXPECT_EQ(back, "Cut");
+
+  TackBridgeSettings read;
+  read.type = 99;
+  EXPECT_FALSE(TackBridgeVariables(workspace.get(), read, 1));  // none yet: start values
+  EXPECT_EQ(read.type, 3);
+  EXPECT_FLOAT_EQ(read.distance, 254.0f);
+  TackBridgeSettings stored{100.0f, 2.0f, 1, 4};
+  ASSERT_TRUE(TackBridgeVariables(workspace.get(), stored, 0));
+  ASSERT_TRUE(TackBridgeVariables(workspace.get(), read, 1));
+  EXPECT_FLOAT_EQ(read.distance, 100.0f);
+  EXPECT_EQ(read.side, 1);
+  EXPECT_EQ(read.type, 4);
+  EXPECT_FALSE(TackBridgeVariables(nullptr, read, 1));
+
+  ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), "NICK."));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "NICK.SIZE", 1));
+  ClearNickVariables(workspace.get());
+  float value = 0;
+  EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "NICK.SIZE", value));
 }
 
 }  // namespace
