@@ -218,3 +218,64 @@ TEST(AppPlacements, StartValuesAndTheLoadRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every modal request of a test, answered with IDOK.
+class RecordedBoxes {
+ public:
+  RecordedBoxes() {
+    previous_ = pal::setModalHandler([this](pal::ModalRequest& r) {
+      requests.push_back(r);
+      return static_cast<pal::INT_PTR>(IDOK);
+    });
+  }
+  ~RecordedBoxes() { pal::setModalHandler(std::move(previous_)); }
+  std::vector<pal::ModalRequest> requests;
+
+ private:
+  pal::ModalHandler previous_;
+};
+
+TEST_F(AppStart, MessagesCarryTheProductTitleAndTheSeverityIcon) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  {
+    RecordedBoxes boxes;
+    EXPECT_EQ(AppMessageBox("Hello", MB_OK), IDOK);
+    app.GetMessageHandler(true)->ShowMessage("bad", 0, nullptr);
+    app.GetMessageHandler(true)->ShowMessage("careful", 1, nullptr);
+    app.GetMessageHandler(true)->ShowMessage("note", 7, nullptr);
+    ASSERT_EQ(boxes.requests.size(), 4u);
+    EXPECT_EQ(boxes.requests[0].caption, "Ovra Trevalnix");
+    EXPECT_EQ(boxes.requests[1].type & 0xF0, MB_ICONERROR);
+    EXPECT_EQ(boxes.requests[2].type & 0xF0, MB_ICONWARNING);
+    EXPECT_EQ(boxes.requests[3].type & 0xF0, MB_ICONINFORMATION);
+  }
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AFailedCommandIsReportedUnlessTheCallerTakesTheFlag) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  {
+    RecordedBoxes boxes;
+    int flag = -1;
+    EXPECT_FALSE(RunEngineCommandText(nullptr, nullptr, "NOSUCHWORD 1", &flag));
+    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_FALSE(RunEngineCommandText(nullptr, nullptr, "NOSUCHWORD 1"));
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    const std::string& text = boxes.requests[0].text;
+    EXPECT_EQ(text.rfind("Command error:Command:NOSUCHWORD 1\n\nError:", 0), 0u) << text;
+    EXPECT_NE(text.find("( UICNAM )"), std::string::npos) << text;
+    EXPECT_EQ(boxes.requests[0].type & 0xF0, MB_ICONERROR);
+    EXPECT_TRUE(RunEngineCommandText(nullptr, nullptr, "DEFINE ZZAPP", &flag));
+    EXPECT_EQ(flag, 0);
+  }
+  app.ExitInstance();
+}
+
+}  // namespace
