@@ -31,6 +31,25 @@ void engineSetNumberFormat(float unitFactor, int decimals, char format);
 // characters including the terminator.
 void engineSetDefaultFonts(std::string_view face, std::string_view fontWorkspace);
 
+struct EngineContext;
+
+// Workspace variables by dotted name, under the engine lock; false for a null
+// workspace or a name of the wrong kind.
+[[nodiscard]] bool engineGetNumberVariable(EngineContext* workspace, std::string_view name, float& value);
+[[nodiscard]] bool engineSetNumberVariable(EngineContext* workspace, std::string_view name, float value);
+[[nodiscard]] bool engineGetStringVariable(EngineContext* workspace, std::string_view name, std::string& text);
+[[nodiscard]] bool engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text);
+[[nodiscard]] bool engineDefineVariable(EngineContext* workspace, std::string_view name);
+bool engineDeleteVariable(EngineContext* workspace, std::string_view name);
+// The workspace's layer count: "ZNOL2", else "ZNOL", at most 250.
+int engineLayerCount(EngineContext* workspace);
+
+// A file along the engine's search path entries of one kind (0 general
+// files, 2 pictures); true with the full path.
+[[nodiscard]] bool engineFindFile(std::string_view name, int kind, std::string& path);
+// The foreign 3D model kind of a file name by its extension (case ignored); 0 for none.
+int engineForeign3DKind(std::string_view fileName);
+
 // Puts the code into the last-error buffer, as a failed call would, so that
 // the user interface reports a refusal of its own the same way.
 void engineSetLastError(platform::StatusCode code);

@@ -9,12 +9,14 @@
 #include "engine/variables/builtin_variables.h"
 #include "pal/file_api.h"
 #include "pal/module_file.h"
+#include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "pal/resources/lingpak_loader.h"
 #include "platform/program_folders.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 
@@ -110,7 +112,10 @@ CQNApp::CQNApp() {
   }
 }
 
-CQNApp::~CQNApp() { stopWatchdog(); }
+CQNApp::~CQNApp() {
+  stopWatchdog();
+  removeLowerMessageBoxes();
+}
 
 // ---- start-up ----
 
@@ -119,7 +124,10 @@ bool CQNApp::loadResourceLibrary() {
       m_resourceLibraryFolder.empty() ? folderOf(pal::moduleFileName()) : m_resourceLibraryFolder;
   const std::string code = platform::wstringToUtf8(platform::readLanguageCode());
   const pal::res::LingpakLoad load = pal::res::loadResourceLibrary(folder, code);
-  if (load.loaded) return true;
+  if (load.loaded) {
+    pal::loadResourceTableFromChain();  // the frame's menus, accelerators and strings
+    return true;
+  }
   MessageBox(nullptr, pal::res::lingpakFailureMessage(load), "Trevalnix", MB_OK | MB_ICONERROR);
   return false;
 }
@@ -147,6 +155,12 @@ BOOL CQNApp::InitInstance() {
   if (m_showRevision) m_pszAppName = BuildRevisionTitle();
   m_oleLaunch = m_start.oleLaunch;
   m_regServer = m_start.regServer;
+
+  // Message boxes of the code below the window layer (the engine's among
+  // them) show as the application's boxes.
+  installLowerMessageBoxes([](const std::string& text, const std::string& caption, unsigned type) {
+    return MessageBox(nullptr, text, caption, type);
+  });
 
   BeginWaitCursor();
   const std::string version = LoadResourceString(kVersionText);
@@ -324,6 +338,7 @@ int CQNApp::ExitInstance() {
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
   }
+  removeLowerMessageBoxes();
   step("framework exit");
   return CWinAppEx::ExitInstance();
 }

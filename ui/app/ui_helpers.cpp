@@ -9,10 +9,11 @@
 #include <numbers>
 
 #include "engine/commands/param_report.h"
+#include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/native_path.h"
-#include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
 #include "platform/status_codes.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/qn_app.h"
@@ -39,9 +40,9 @@ CQNApp* GetApplication() { return dynamic_cast<CQNApp*>(AfxGetApp()); }
 // ---- texts and messages ----
 
 std::string LoadResourceString(UINT id) {
-  std::string text;
-  if (id == 0 || !LoadStringResource(id, text)) return {};
-  return text;
+  if (id == 0) return {};
+  const std::string* text = pal::res::findString(id);
+  return text == nullptr ? std::string() : *text;
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags, CWnd* owner) {
@@ -463,4 +464,97 @@ CCoord CCoord::FromDirectionNearest(const CCoord& point, double angle, double di
   const CCoord forward{point.x + distance * std::cos(angle), point.y + distance * std::sin(angle)};
   const CCoord backward{point.x - distance * std::cos(angle), point.y - distance * std::sin(angle)};
   return Distance(forward, reference) < Distance(backward, reference) ? forward : backward;
+}
+
+std::string FormatSize(const CCoord& size) { return FormatLength(size.x, -1) + " x " + FormatLength(size.y, -1); }
+
+bool KeepRectInWorkArea(const RECT& work, RECT& rect) {
+  if (rect.bottom > work.bottom) {
+    const LONG up = rect.bottom - work.bottom;
+    rect.top -= up;
+    rect.bottom -= up;
+    return false;
+  }
+  if (rect.top >= work.top && rect.left >= work.left && rect.right <= work.right) return true;
+  if (rect.top < work.top) {
+    const LONG down = work.top - rect.top;
+    rect.top += down;
+    rect.bottom += down;
+  } else if (rect.right > work.right) {
+    const LONG left = rect.right - work.right;
+    rect.left -= left;
+    rect.right -= left;
+  } else {
+    const LONG right = work.left - rect.left;
+    rect.left += right;
+    rect.right += right;
+  }
+  return false;
+}
+
+// ---- engine files ----
+
+bool FindEngineFile(std::string_view name, std::string& path) {
+  path = std::string(name);
+  std::string found;
+  if (engine::engineFindFile(name, 0, found)) path = found;
+  return true;
+}
+
+bool FileKindFromName(std::string_view path, int& kind) {
+  kind = engine::engineForeign3DKind(path);
+  return kind != 0;
+}
+
+int PreviewRunsInline(std::string_view path) {
+  std::string extension = GetFileExtension(path);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (extension == "PDF" || extension == "AI") return 3;
+  const int kind = engine::engineForeign3DKind(path);
+  return kind == 0 || kind == 60 ? 1 : 0;
+}
+
+// ---- workspace variables ----
+
+bool LayerNameVariable(engine::EngineContext* workspace, int layer, std::string& text) {
+  const std::string name = "O" + std::to_string(layer) + "N$";
+  if (text.empty()) return engine::engineGetStringVariable(workspace, name, text);
+  return engine::engineSetStringVariable(workspace, name, text);
+}
+
+void SetCurrentLayer(engine::EngineContext* workspace, int n) {
+  if (workspace == nullptr) return;
+  const int count = engine::engineLayerCount(workspace);
+  const int mode = workspace->mode;
+  const int limit = mode == 3 || mode == 6 ? std::min(123, count + 23) : std::min(249, count + 1);
+  if (n < 0 || n > limit) return;
+  if (engine::engineSetNumberVariable(workspace, "CUROL", static_cast<float>(n)))
+    workspace->currentLayer = static_cast<int16_t>(n);
+}
+
+void ClearNickVariables(engine::EngineContext* workspace) {
+  for (const char* name : {"NICK.SIZE", "NICK.OFFSET", "NICK.SPACE", "NICK.NUM", "NICK.PLACE"})
+    engine::engineDeleteVariable(workspace, name);
+}
+
+bool TackBridgeVariables(engine::EngineContext* workspace, TackBridgeSettings& settings, int direction) {
+  if (workspace == nullptr) return false;
+  if (direction == 0) {
+    (void)engine::engineDefineVariable(workspace, "TACK.");
+    return engine::engineSetNumberVariable(workspace, "TACK.TKDIS", settings.distance) &&
+           engine::engineSetNumberVariable(workspace, "TACK.TWID", settings.width) &&
+           engine::engineSetNumberVariable(workspace, "TACK.TYPE", static_cast<float>(settings.type)) &&
+           engine::engineSetNumberVariable(workspace, "TACK.SIDE", static_cast<float>(settings.side));
+  }
+  settings = TackBridgeSettings{};
+  float value = 0;
+  if (!engine::engineGetNumberVariable(workspace, "TACK.TKDIS", value)) return false;
+  settings.distance = value;
+  if (!engine::engineGetNumberVariable(workspace, "TACK.TWID", value)) return false;
+  settings.width = value;
+  if (!engine::engineGetNumberVariable(workspace, "TACK.TYPE", value)) return false;
+  settings.type = static_cast<int>(value);
+  if (!engine::engineGetNumberVariable(workspace, "TACK.SIDE", value)) return false;
+  settings.side = static_cast<int>(value);
+  return true;
 }

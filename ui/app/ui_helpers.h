@@ -136,6 +136,38 @@ bool IsWebAddress(std::string_view path);
 // delete, with the code in the last-error buffer.
 [[nodiscard]] bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExisting);
 
+// The path is the name, or the full path found along the engine's general
+// search path.
+bool FindEngineFile(std::string_view name, std::string& path);
+// The foreign 3D model kind of the path by its extension; true when it is one.
+bool FileKindFromName(std::string_view path, int& kind);
+// 3 for a PDF or AI file; else 1 for a path that is no foreign 3D model or a
+// zipped COLLADA one (kind 60), else 0.
+int PreviewRunsInline(std::string_view path);
+
+// ---- workspace variables of layers, bridges and tacks ----
+
+// With an empty text reads the layer's name variable "O<n>N$" into it, else
+// stores the text there; true on success.
+bool LayerNameVariable(engine::EngineContext* workspace, int layer, std::string& text);
+// Makes n the current layer ("CUROL") when it lies within the workspace's
+// allowed layers (modes 3 and 6: up to min(123, count + 23); others: up to
+// min(249, count + 1)); anything else changes nothing.
+void SetCurrentLayer(engine::EngineContext* workspace, int n);
+// Deletes "NICK.SIZE", "NICK.OFFSET", "NICK.SPACE", "NICK.NUM" and "NICK.PLACE".
+void ClearNickVariables(engine::EngineContext* workspace);
+// The tack bridge settings mirrored in the "TACK." variables.
+struct TackBridgeSettings {
+  float distance = 254.0f;
+  float width = 1.190625f;
+  int side = 0;
+  int type = 3;
+};
+// kStore (0) writes the record into the variables; kFill (1) puts the start
+// values into the record, then reads the four variables, stopping with false
+// at the first missing one. False for a null workspace.
+bool TackBridgeVariables(engine::EngineContext* workspace, TackBridgeSettings& settings, int direction);
+
 // ---- geometry ----
 
 struct CCoord {
@@ -152,3 +184,10 @@ bool AnglesEqual(double a, double b);
 double MirrorAngle(double angle);
 bool IsAngledLineType(int lineType);
 bool IsEvenAngledLineType(int lineType);
+// FormatLength of x, " x ", FormatLength of y, in the current units.
+std::string FormatSize(const CCoord& size);
+// Moves a rectangle (left, top, right, bottom) back into a work area; only
+// one correction per call: a rectangle below the bottom moves up (false);
+// one within the area answers true; else one above the top moves down, one
+// beyond the right moves left, or it moves right (false).
+bool KeepRectInWorkArea(const RECT& workArea, RECT& rect);
