@@ -1,5 +1,7 @@
 #include "engine/frontend/document_entries.h"
 
+#include "engine/frontend/app_entries.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "engine/files/file_kind.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
-#include "engine/variables/variable_access.h"
 #include "platform/search_path.h"
 
 namespace engine {
@@ -38,41 +39,10 @@ std::string folderEntry(std::string_view folder) {
 
 }  // namespace
 
-bool engineGetStringVariableStd(EngineContext* workspace, std::string_view name, std::string& out) {
-  out.clear();
-  if (workspace == nullptr) return false;
-  WorkspaceCall call(workspace);
-  return getStringVariableStd(&workspace->variables.store, name, out) == 1;
-}
-
-int engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text) {
-  if (workspace == nullptr) return 0;
-  WorkspaceCall call(workspace);
-  return setStringVariable(&workspace->variables.store, name, text);
-}
-
-bool engineGetNumberVariable(EngineContext* workspace, std::string_view name, float& value) {
-  value = 0.0f;
-  if (workspace == nullptr) return false;
-  WorkspaceCall call(workspace);
-  return getNumberVariable(&workspace->variables.store, name, value) == 1;
-}
-
-int engineSetNumberVariable(EngineContext* workspace, std::string_view name, float value) {
-  if (workspace == nullptr) return 0;
-  WorkspaceCall call(workspace);
-  return setNumberVariable(&workspace->variables.store, name, value);
-}
-
 int engineDetectFileKind(const std::uint8_t* bytes, std::size_t count) {
   std::array<std::uint8_t, kFileKindBytes> buffer{};
   std::copy_n(bytes, std::min(count, buffer.size()), buffer.begin());
   return detectFileKind(buffer.data());
-}
-
-int engineForeign3DKind(std::string_view fileName) {
-  const std::string name(fileName);
-  return foreign3DFileKind(name.c_str());
 }
 
 void engineAddSearchFolder(std::string_view folder, int list) {
@@ -127,8 +97,7 @@ int engineDesignGrain(EngineContext* workspace) {
 
 int engineDesignSide(EngineContext* workspace) {
   float side = 0.0f;
-  engineGetNumberVariable(workspace, "SIDE", side);
-  return side < 0.0f ? -1 : 1;
+  return engineGetNumberVariable(workspace, "SIDE", side) && side < 0.0f ? -1 : 1;
 }
 
 }  // namespace engine

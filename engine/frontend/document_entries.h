@@ -1,10 +1,9 @@
 #pragma once
-// The front end's entries for documents: reading and setting a document
-// workspace's variables by name, the file-kind test of a file's first bytes,
-// the foreign 3D kind of a name, the engine's search-path lists, message
-// texts of status codes, and releasing a document's workspace. Each takes the
-// engine lock itself; the variable entries make the workspace current for
-// the call and leave no current context behind.
+// The front end's entries for documents: the file-kind test of a file's
+// first bytes, the engine's search-path lists, message texts of status
+// codes, releasing a document's workspace, and a design's grain and side.
+// Each takes the engine lock itself. Variables by name are the application's
+// entries (app_entries), which the documents use too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,20 +13,9 @@ namespace engine {
 
 struct EngineContext;
 
-// True and the text when the text variable exists.
-bool engineGetStringVariableStd(EngineContext* workspace, std::string_view name, std::string& out);
-// 1 written, 0 refused.
-int engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text);
-// True and the value when the number variable exists.
-bool engineGetNumberVariable(EngineContext* workspace, std::string_view name, float& value);
-// 1 written, 0 refused.
-int engineSetNumberVariable(EngineContext* workspace, std::string_view name, float value);
-
 // The file kind of a file's first bytes (a shorter start is padded with
 // zeros): 1 native workspace, 0 unknown, 2..14 the foreign formats.
 int engineDetectFileKind(const std::uint8_t* bytes, std::size_t count);
-// The foreign 3D model kind of a file name by its extension; 0 for none.
-int engineForeign3DKind(std::string_view fileName);
 
 // Adds the folder to search-path list 0..2 unless it is on it already;
 // removes it from the list when present.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
@@ -276,8 +277,8 @@ void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t sa
 int CQNDoc::AfterLoad(const std::string& path) {
   std::string units;
   double factor = kInchFactor;
-  if (!engine::engineGetStringVariableStd(&workspace, "UNI$", units)) {
-    engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= 0.005 ? "M" : "I");
+  if (!engine::engineGetStringVariable(&workspace, "UNI$", units)) {
+    (void)engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= 0.005 ? "M" : "I");
   } else {
     factor = (units == "I" || units == "i") ? kInchFactor : 1.0;
   }
@@ -292,15 +293,13 @@ int CQNDoc::AfterLoad(const std::string& path) {
 // The current layer from "CUROL", kept inside the design's layer count.
 void CQNDoc::SyncCurrentLayerAndItemType() {
   float layer = 0.0f;
-  engine::engineGetNumberVariable(&workspace, "CUROL", layer);
+  if (!engine::engineGetNumberVariable(&workspace, "CUROL", layer)) layer = 0.0f;
   int current = static_cast<int>(layer);
   if (isDesignDocument()) {
-    float count = 0.0f;
-    if (!engine::engineGetNumberVariable(&workspace, "ZNOL2", count)) engine::engineGetNumberVariable(&workspace, "ZNOL", count);
-    const int layers = std::min(static_cast<int>(count), 250);
+    const int layers = engine::engineLayerCount(&workspace);
     if (current < 0 || current > layers) {
       current = 0;
-      engine::engineSetNumberVariable(&workspace, "CUROL", 0.0f);
+      (void)engine::engineSetNumberVariable(&workspace, "CUROL", 0.0f);
     }
   }
   workspace.currentLayer = static_cast<int16_t>(current);
@@ -346,10 +345,10 @@ CQNDoc::GrainSideDecision CQNDoc::CheckGrainAndSide(bool quiet, bool useDesignPa
   const GrainSideDefaults defaults;
   float value = 0.0f;
   if (!engine::engineGetNumberVariable(&workspace, "SIDE", value)) {
-    engine::engineSetNumberVariable(&workspace, "SIDE", static_cast<float>(defaults.side));
+    (void)engine::engineSetNumberVariable(&workspace, "SIDE", static_cast<float>(defaults.side));
   }
   if (!engine::engineGetNumberVariable(&workspace, "GRAIN", value)) {
-    engine::engineSetNumberVariable(&workspace, "GRAIN", static_cast<float>(defaults.grain));
+    (void)engine::engineSetNumberVariable(&workspace, "GRAIN", static_cast<float>(defaults.grain));
   }
   const int side = engine::engineDesignSide(&workspace);
   const int grain = engine::engineDesignGrain(&workspace);
@@ -425,7 +424,7 @@ std::string CQNDoc::kindExtension() {
   float parts = 0.0f;
   std::string canvas;
   const bool partsLayout = engine::engineGetNumberVariable(&workspace, "STDR.NPARTS", parts) && parts > 0 &&
-                           !engine::engineGetStringVariableStd(&workspace, "STDR.CANV$", canvas);
+                           !engine::engineGetStringVariable(&workspace, "STDR.CANV$", canvas);
   return std::string(partsLayout ? kCanvasExtension : kDesignExtension);
 }
 
@@ -459,15 +458,15 @@ std::string CQNDoc::nativeDisplayName(const std::string& fileName) {
   for (const char* name : kInfo) {
     std::string text;
     float number = 0.0f;
-    const bool present = name[std::strlen(name) - 1] == '$' ? engine::engineGetStringVariableStd(&workspace, name, text)
+    const bool present = name[std::strlen(name) - 1] == '$' ? engine::engineGetStringVariable(&workspace, name, text)
                                                             : engine::engineGetNumberVariable(&workspace, name, number);
     complete = complete && present;
   }
   float rev = 0.0f;
   std::string letter;
-  if (complete) {
-    engine::engineGetNumberVariable(&workspace, "REV", rev);
-    engine::engineGetStringVariableStd(&workspace, "LPRVC$", letter);
+  if (complete && !(engine::engineGetNumberVariable(&workspace, "REV", rev) &&
+                    engine::engineGetStringVariable(&workspace, "LPRVC$", letter))) {
+    rev = 0.0f;
   }
   int revision = 0;
   int recognised = 0;

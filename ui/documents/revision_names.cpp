@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"

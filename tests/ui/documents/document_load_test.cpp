@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "fixture.h"
 #include "pal/qt_test/modal_script.h"
@@ -65,7 +66,7 @@ TEST_F(DocumentLoadTest, UnitsFollowTheDesignsUnitsVariable) {
     EXPECT_FLOAT_EQ(doc->GetUnitFactor(), c.factor);
     EXPECT_FLOAT_EQ(doc->workspace.tolerance, 0.005f / c.factor);
     std::string units;
-    EXPECT_TRUE(engine::engineGetStringVariableStd(&doc->workspace, "UNI$", units));
+    EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "UNI$", units));
     EXPECT_EQ(units, c.unitsAfter);
   }
 }
@@ -195,7 +196,7 @@ struct ReportingDoc : CDesDoc {
 };
 
 TEST_F(DocumentLoadTest, LoadNoticesAreShownAsWarnings) {
-  auto& strings = pal::resourceTable().strings;
+  StringTable strings;
   strings[26855] = "Missing: %1";
   strings[18263] = "Widths: %1";
   strings[23719] = "Log file imported";
@@ -234,7 +235,7 @@ TEST_F(DocumentLoadTest, LoadNoticesAreShownAsWarnings) {
 }
 
 TEST_F(DocumentLoadTest, NamedLoadFailuresShowTheirMessageAndEndQuietly) {
-  auto& strings = pal::resourceTable().strings;
+  StringTable strings;
   strings[23662] = "Damaged document";
   strings[23673] = "Damaged file";
   strings[23666] = "This is %1, the file is %2";
@@ -282,7 +283,7 @@ TEST_F(DocumentLoadTest, NamedLoadFailuresShowTheirMessageAndEndQuietly) {
 }
 
 TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
-  auto& strings = pal::resourceTable().strings;
+  StringTable strings;
   strings[21535] = "inside";
   strings[21536] = "outside";
   strings[21564] = "horizontal";

@@ -159,7 +159,7 @@ TEST_F(DocumentOpenTest, ARecentFileThatIsGoneLeavesTheList) {
 struct FilterTest : DocumentsTest {};
 
 TEST_F(FilterTest, EntriesArePairsOfDescriptionAndStarredPattern) {
-  auto& strings = pal::resourceTable().strings;
+  StringTable strings;
   strings[22297] = "Design (*.XRQ)";
   strings[22298] = ".XRQ";
   strings[20207] = "Illustrator";
@@ -184,7 +184,7 @@ TEST_F(FilterTest, EntriesArePairsOfDescriptionAndStarredPattern) {
 }
 
 TEST_F(FilterTest, ASaveNameLosesAMatchingExtensionWithCaseAndGetsTheInitialTypes) {
-  auto& strings = pal::resourceTable().strings;
+  StringTable strings;
   strings[21538] = ".DXF";
   strings[22298] = ".XRQ";
   const std::pair<const char*, const char*> table[] = {

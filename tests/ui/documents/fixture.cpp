@@ -4,11 +4,18 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
+#include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
 
 namespace docs_test {
+
+StringTable::Entry& StringTable::Entry::operator=(const std::string& text) {
+  pal::resourceTable().strings[id] = text;
+  pal::res::resourceChain().program.strings[id] = text;
+  return *this;
+}
 
 std::vector<std::string>& seenCommands() {
   static std::vector<std::string> lines;
@@ -25,7 +32,7 @@ void recordCommand(const engine::CommandCall&) {
 }
 
 void setStrings() {
-  auto& strings = pal::resourceTable().strings;
+  StringTable strings;
   strings[112] = "Ovra Trevalnix";
   strings[12680] = "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document";
   strings[12678] = "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document";

@@ -22,6 +22,16 @@ class RecordingHandler : public CMessageHandler {
   std::vector<std::pair<std::string, int>> messages;
 };
 
+// Strings by id for the documents and the framework alike:
+//   StringTable strings; strings[29803] = "...";
+struct StringTable {
+  struct Entry {
+    UINT id;
+    Entry& operator=(const std::string& text);
+  };
+  Entry operator[](UINT id) { return Entry{id}; }
+};
+
 // The command lines the recording handlers saw, in order.
 std::vector<std::string>& seenCommands();
 
