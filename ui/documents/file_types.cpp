@@ -55,8 +55,11 @@ void AppendFileTypeFilter(std::string& filter, int& count, CFileextList& codes, 
   codes.push_back(code);
 }
 
+// String 61442 is the window framework's own "all files" text, which the
+// resource library does not carry.
 void AppendAllFilesFilter(std::string& filter, int& count, CFileextList& codes) {
-  filter += loadString(61442);
+  const std::string allFiles = loadString(61442);
+  filter += allFiles.empty() ? std::string("All Files (*.*)") : allFiles;
   filter += '\0';
   filter += "*.*";
   filter += '\0';
