@@ -12,6 +12,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "engine/session/number_format.h"
+#include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
 #include "platform/search_path.h"
 
@@ -115,6 +116,24 @@ bool engineDeleteVariable(EngineContext* workspace, std::string_view name) {
 int engineLayerCount(EngineContext* workspace) {
   EngineLockGuard lock(engineLock());
   return layerCount(workspace);
+}
+
+int engineStdMenuCount(EngineContext* workspace) {
+  if (workspace == nullptr) return 0;
+  EngineLockGuard lock(engineLock());
+  return stdMenuCount(variablesOf(workspace));
+}
+
+int engineStdMenuVariableCount(EngineContext* workspace, int menu) {
+  if (workspace == nullptr) return 0;
+  EngineLockGuard lock(engineLock());
+  return stdMenuVariableCount(variablesOf(workspace), menu);
+}
+
+bool engineGetStdMenuVariableName(EngineContext* workspace, int menu, int variable, std::string& name) {
+  if (workspace == nullptr) return false;
+  EngineLockGuard lock(engineLock());
+  return getStdMenuVariableName(variablesOf(workspace), menu, variable, name);
 }
 
 bool engineFindFile(std::string_view name, int kind, std::string& path) {

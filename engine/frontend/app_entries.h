@@ -44,6 +44,11 @@ bool engineDeleteVariable(EngineContext* workspace, std::string_view name);
 // The workspace's layer count: "ZNOL2", else "ZNOL", at most 250.
 int engineLayerCount(EngineContext* workspace);
 
+// The standard-design parameter menus of a workspace (numbered from 1).
+int engineStdMenuCount(EngineContext* workspace);
+int engineStdMenuVariableCount(EngineContext* workspace, int menu);
+[[nodiscard]] bool engineGetStdMenuVariableName(EngineContext* workspace, int menu, int variable, std::string& name);
+
 // A file along the engine's search path entries of one kind (0 general
 // files, 2 pictures); true with the full path.
 [[nodiscard]] bool engineFindFile(std::string_view name, int kind, std::string& path);

@@ -18,6 +18,7 @@
 #include "platform/strings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
 
 IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
@@ -200,7 +201,8 @@ BOOL CQNApp::InitInstance() {
   }
 
   step("services");
-  m_tracker.Start(true, m_start.batch, version, LoadResourceString(kBuildText));
+  // Usage analytics stays off: the services do not start and nothing is sent.
+  StartApplicationServices(true, m_start.batch, version, LoadResourceString(kBuildText));
 
   step("main frame");
   auto* frame = new CMainFrame(m_showRevision);
@@ -330,7 +332,7 @@ int CQNApp::ExitInstance() {
     engine::engineShutdown();
   }
   step("services stop");
-  m_tracker.Stop();
+  StopApplicationServices();
   step("watchdog stop");
   stopWatchdog();
   // A batch start's frame has no window to delete it.

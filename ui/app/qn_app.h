@@ -44,17 +44,6 @@ struct PlacementSlot {
 };
 inline constexpr int kPlacementStoreSize = 111;
 
-// Usage analytics: a null tracker. Nothing is recorded or sent anywhere until
-// usage tracking has its own implementation.
-class CUsageTracker {
- public:
-  void Start(bool logAnonymously, bool batchRun, const std::string& version, const std::string& build) {
-    (void)logAnonymously, (void)batchRun, (void)version, (void)build;
-  }
-  void Stop() {}
-  bool Sends() const { return false; }
-};
-
 class CQNApp : public CWinAppEx, public CCadApp {
   DECLARE_DYNAMIC(CQNApp)
  public:
@@ -93,12 +82,15 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // Folder of the resource libraries (the program's folder unless set).
   std::string m_resourceLibraryFolder;
 
+  // GDI and USER object quotas of a process: 10000 unless the registry says otherwise.
+  uint32_t GdiQuota() const { return m_gdiQuota; }
+  uint32_t UserQuota() const { return m_userQuota; }
+  bool EngineStarted() const { return m_engineStarted; }
   bool StartupComplete() const { return m_startupComplete; }
   bool MainFrameCreated() const { return m_mainFrameCreated; }
   bool RevisionShown() const { return m_showRevision; }
   uint8_t HangFlag() const { return m_hangFlag.load(); }
   bool WatchdogRunning() const { return m_watchdog.joinable(); }
-  const CUsageTracker& Tracker() const { return m_tracker; }
   // The steps start-up and shutdown ran, in order (for tests and logs).
   const std::vector<std::string>& Steps() const { return m_steps; }
 
@@ -137,7 +129,6 @@ class CQNApp : public CWinAppEx, public CCadApp {
   uint32_t m_userQuota = 10000;
   std::string m_initialFileFolder;
   TemplateRegistrar m_registerTemplates;
-  CUsageTracker m_tracker;
   bool m_engineStarted = false;
   std::vector<std::string> m_steps;
 

@@ -26,7 +26,8 @@ constexpr double kPi = std::numbers::pi;
 
 bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
 
-// Whether the last error buffer should show the code of a refusal.
+// A refusal of the helpers, reported like a failed engine call: the code
+// goes into the last-error buffer that ShowEngineError reads.
 void refuse(platform::StatusCode code) { engine::engineSetLastError(code); }
 
 }  // namespace
@@ -385,7 +386,11 @@ bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExis
   name = native;
   if (!deleteExisting) return true;
   struct stat st {};
-  if (lstat(native.c_str(), &st) != 0) return errno == ENOENT ? true : (refuse(status::UIFACC), false);
+  if (lstat(native.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // nothing there to delete
+    refuse(status::UIFACC);
+    return false;
+  }
   if (!S_ISREG(st.st_mode)) {
     refuse(status::UIFACC);
     return false;
@@ -556,5 +561,52 @@ bool TackBridgeVariables(engine::EngineContext* workspace, TackBridgeSettings& s
   settings.type = static_cast<int>(value);
   if (!engine::engineGetNumberVariable(workspace, "TACK.SIDE", value)) return false;
   settings.side = static_cast<int>(value);
+  return true;
+}
+
+bool FindStdMenuVariable(engine::EngineContext* workspace, std::string_view name, int& menu, int& entry) {
+  menu = 0;
+  entry = 0;
+  std::string wanted(name);
+  for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const int menus = engine::engineStdMenuCount(workspace);
+  for (int i = 1; i <= menus; ++i) {
+    const int entries = engine::engineStdMenuVariableCount(workspace, i);
+    for (int j = 1; j <= entries; ++j) {
+      std::string variable;
+      if (engine::engineGetStdMenuVariableName(workspace, i, j, variable) && variable == wanted) {
+        menu = i;
+        entry = j;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void ClearSpecialLayerChecks(LayerChecks& table, int chosen) {
+  auto classOf = [&](int layer) {
+    return layer >= 0 && static_cast<size_t>(layer) < table.classes.size() ? table.classes[static_cast<size_t>(layer)]
+                                                                           : -1;
+  };
+  const int chosenClass = classOf(chosen);
+  if (chosenClass == 11 || chosenClass == 13) return;
+  for (int layer = 0; layer <= table.count && static_cast<size_t>(layer) < table.checks.size(); ++layer) {
+    const int c = classOf(layer);
+    if (c == 11 || c == 13) table.checks[static_cast<size_t>(layer)] = 0;
+  }
+}
+
+// ---- bitmaps ----
+
+bool ReplaceBitmapColour(const pal::HBITMAP& bitmap, COLORREF from, COLORREF to) {
+  if (!bitmap) return false;
+  auto pixelOf = [](COLORREF c) {
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+  };
+  const uint32_t source = pixelOf(from);
+  const uint32_t target = pixelOf(to);
+  for (uint32_t& pixel : bitmap->pixels)
+    if ((pixel & 0xFFFFFFu) == source) pixel = (pixel & 0xFF000000u) | target;
   return true;
 }

@@ -13,6 +13,7 @@
 //     file, and a symbolic link is never followed;
 //   - engine command text built from a name goes through QuoteNameForCommand
 //     (the one quoting helper), which refuses what cannot be quoted.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +146,13 @@ bool FileKindFromName(std::string_view path, int& kind);
 // zipped COLLADA one (kind 60), else 0.
 int PreviewRunsInline(std::string_view path);
 
+// ---- bitmaps ----
+
+// Replaces every pixel of one colour by another in a bitmap (the bitmaps of
+// this platform hold 32-bit pixels; the colours compare on red, green and
+// blue). False for a null bitmap.
+bool ReplaceBitmapColour(const pal::HBITMAP& bitmap, COLORREF from, COLORREF to);
+
 // ---- workspace variables of layers, bridges and tacks ----
 
 // With an empty text reads the layer's name variable "O<n>N$" into it, else
@@ -167,6 +175,20 @@ struct TackBridgeSettings {
 // values into the record, then reads the four variables, stopping with false
 // at the first missing one. False for a null workspace.
 bool TackBridgeVariables(engine::EngineContext* workspace, TackBridgeSettings& settings, int direction);
+
+// Finds a variable of the standard-design parameter menus by name (upper-
+// cased, compared exactly): true with the menu and entry (from 1); both outs
+// 0 when none has it.
+bool FindStdMenuVariable(engine::EngineContext* workspace, std::string_view name, int& menu, int& entry);
+// When the chosen layer's class is neither 11 (diagram) nor 13 (output
+// layer), clears the check of every layer of class 11 or 13. The table holds
+// a class and a check per layer, layers 0 to count.
+struct LayerChecks {
+  int count = 0;
+  std::vector<int> classes;
+  std::vector<uint8_t> checks;
+};
+void ClearSpecialLayerChecks(LayerChecks& table, int chosen);
 
 // ---- geometry ----
 

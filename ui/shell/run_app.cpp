@@ -4,6 +4,7 @@
 // exits in order.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ int runApplication(const std::vector<std::string>& arguments) {
   // A failed start has shown its message; its exit still runs.
   if (!app.InitInstance()) {
     app.ExitInstance();
+    std::fprintf(stderr, "Zoreza: the application did not start\n");
     return 1;
   }
   return app.Run();

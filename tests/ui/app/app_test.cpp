@@ -15,6 +15,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/usage_tracking.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_NE(app.GetWorkspace(), nullptr);
   EXPECT_NE(app.GetPlotContext(), nullptr);
   EXPECT_EQ(app.GetBackgroundColor(), RGB(255, 255, 255));
-  EXPECT_FALSE(app.Tracker().Sends());
+  EXPECT_FALSE(ApplicationServicesRunning());
+  TrackEvent("Start", {{"ec_s@Version", "26.07"}});
+  EXPECT_EQ(TrackedEventCount(), 0);
 
   app.ExitInstance();
   EXPECT_FALSE(app.WatchdogRunning());

@@ -297,3 +297,47 @@ TEST_F(WorkspaceVariables, LayerNamesAndTackSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorkspaceVariables, StandardMenuVariablesByName) {
+  int menu = -1, entry = -1;
+  EXPECT_FALSE(FindStdMenuVariable(workspace.get(), "len", menu, entry));
+  EXPECT_EQ(menu, 0);
+  EXPECT_EQ(entry, 0);
+  ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), "STDV."));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.NMEN", 2));
+  for (const char* group : {"STDV.M1.", "STDV.M1.V1.", "STDV.M2.", "STDV.M2.V1.", "STDV.M2.V2."})
+    ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), group)) << group;
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.M1.NVAR", 1));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.M2.NVAR", 2));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M1.V1.VAR$", "WID"));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M2.V1.VAR$", "DEP"));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M2.V2.VAR$", "LEN"));
+  EXPECT_TRUE(FindStdMenuVariable(workspace.get(), "len", menu, entry));
+  EXPECT_EQ(menu, 2);
+  EXPECT_EQ(entry, 2);
+}
+
+TEST(UiHelpers, SpecialLayerChecksClearUnlessChosen) {
+  LayerChecks table{3, {0, 11, 13, 5}, {1, 1, 1, 1}};
+  ClearSpecialLayerChecks(table, 1);  // a diagram layer chosen: nothing changes
+  EXPECT_EQ(table.checks, (std::vector<uint8_t>{1, 1, 1, 1}));
+  ClearSpecialLayerChecks(table, 3);
+  EXPECT_EQ(table.checks, (std::vector<uint8_t>{1, 0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiHelpers, ReplaceBitmapColourChangesOnlyThatColour) {
+  pal::HBITMAP bitmap = pal::CreateBitmap32(2, 2);
+  ASSERT_TRUE(bitmap);
+  bitmap->pixels = {0x00C0C0C0u, 0x00FF0000u, 0x00C0C0C0u, 0x00000000u};
+  EXPECT_TRUE(ReplaceBitmapColour(bitmap, RGB(192, 192, 192), RGB(0, 0, 255)));
+  EXPECT_EQ(bitmap->pixels, (std::vector<uint32_t>{0x000000FFu, 0x00FF0000u, 0x000000FFu, 0x00000000u}));
+  EXPECT_FALSE(ReplaceBitmapColour(nullptr, RGB(0, 0, 0), RGB(1, 1, 1)));
+}
+
+}  // namespace
