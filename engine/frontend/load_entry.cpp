@@ -39,6 +39,8 @@ int engineLoadWorkspaceFile(int loadMode, std::string_view fileName, std::string
   request.kind = loadMode == 1 ? kLoadWithoutCursor : kLoadIntoWorkspace;
   WorkspaceLoadResult result;
   loadWorkspaceFile(workspace, request, result);
+  out.noticeKind = result.resultCode;
+  out.noticeText = result.messageText;
   clearCommandState(g);
   if (g.statusCode.isBlank() && g.pendingStatusCode == status::NICODW) {
     // The reader keeps no list of the records it passed over yet: the

@@ -4,6 +4,7 @@
 // interface reads it.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -27,6 +28,10 @@ struct LoadEntryOutcome {
   // "NICODW", "UWSPCE" or "CICODE" with a terminator when the load failed so;
   // empty otherwise.
   std::array<char, 7> errorCode{};
+  // The notice the load left (the load's result code, 0 none) and its text,
+  // such as the names of included files that could not be read.
+  int noticeKind = 0;
+  std::string noticeText;
 };
 
 // Loads the file into the workspace: 1 success, 2 success with a damage list

@@ -271,8 +271,15 @@ namespace {
 struct AccelTable {
   std::vector<ACCEL> entries;
 };
+// Tables loaded from resources stay for the life of the process, as
+// resource accelerators do; the set frees what is left when the process ends.
+struct AccelTableSet : std::set<AccelTable*> {
+  ~AccelTableSet() {
+    for (AccelTable* table : *this) delete table;
+  }
+};
 std::set<AccelTable*>& accelTables() {
-  static std::set<AccelTable*> tables;
+  static AccelTableSet tables;
   return tables;
 }
 std::map<UINT, HACCEL>& loadedAccelerators() {

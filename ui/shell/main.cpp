@@ -1,6 +1,6 @@
 // The program's entry point: it picks a run mode from the first option,
-// starts the engine, runs the mode and shuts the engine down. Without an
-// option the design listing runs.
+// starts the engine (unless the mode starts it itself), runs the mode and
+// shuts the engine down. Without an option the application runs.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,10 +17,12 @@ struct RunMode {
   const char* arguments;
   const char* summary;
   int (*run)(const std::vector<std::string>& arguments);
+  bool startsEngine = false;  // the mode starts and shuts down the engine itself
 };
 
 // One row per mode; the first row is the default.
 constexpr RunMode kModes[] = {
+    {"--app", "[FILE...]", "open the application's main window (and the first FILE)", shell::runApplication, true},
     {"--dump", "[DESIGN]", "restore a native design and print its sections and items", shell::dumpDesign},
     {"--plot", "[DESIGN] [OUT.png]", "draw a native design into a PNG picture", shell::plotDesign},
     {"--list", "[DESIGN]", "restore a native design and print the item listing report of LISt", shell::listDesign},
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
       printUsage();
       return 2;
     }
+  if (mode->startsEngine) return mode->run(arguments);
   engine::installBuiltinVariables();
   std::string message;
   if (!engine::startEngine(message)) {

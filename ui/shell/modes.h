@@ -1,12 +1,17 @@
 // The program's run modes. Each mode takes the arguments that follow its
-// option and answers the process's exit code; the engine is started before
-// a mode runs and shut down after it returns.
+// option and answers the process's exit code; unless the mode starts the
+// engine itself, the engine is started before it runs and shut down after it
+// returns.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace shell {
+
+// --app [FILE...]: the application: its main window, opening the first file
+// when one is named. Starts and shuts down the engine itself.
+int runApplication(const std::vector<std::string>& arguments);
 
 // --dump [DESIGN]: restores a native design (the bundled sample when none is
 // named) and prints its sections and items.

@@ -1,0 +1,62 @@
+#pragma once
+// Front-end entries of the application object and the shared user-interface
+// helpers: the version and build texts, the message of a failed call, the
+// number formatter, and a refusal the user interface reports like an engine
+// failure. Each takes the engine lock itself where it touches engine state.
+#include <string>
+#include <string_view>
+
+#include "platform/status_codes.h"
+
+namespace engine {
+
+// Copies the version and build texts into the engine, at most 9 characters
+// each; a null text leaves its field unchanged.
+void engineSetVersionTexts(const char* versionText, const char* buildText);
+const std::string& engineVersionTextField();
+const std::string& engineBuildTextField();
+
+// The English message of a six-letter code, then " ( ", the code and " )".
+std::string engineLastErrorMessage(std::string_view code);
+
+// The value in the engine's number formatter: the format character, the
+// decimals, right-aligned in the field width; limit is the finest fraction
+// step. Empty when the text does not fit.
+std::string engineFormatNumber(double value, char format, int decimals, int width, double limit);
+
+// The engine's default number format of a unit system: factor 25.4 the inch
+// format, any other the metric format.
+void engineSetNumberFormat(float unitFactor, int decimals, char format);
+// The engine's default text font: face and font workspace, cut to 51 and 20
+// characters including the terminator.
+void engineSetDefaultFonts(std::string_view face, std::string_view fontWorkspace);
+
+struct EngineContext;
+
+// Workspace variables by dotted name, under the engine lock; false for a null
+// workspace or a name of the wrong kind.
+[[nodiscard]] bool engineGetNumberVariable(EngineContext* workspace, std::string_view name, float& value);
+[[nodiscard]] bool engineSetNumberVariable(EngineContext* workspace, std::string_view name, float value);
+[[nodiscard]] bool engineGetStringVariable(EngineContext* workspace, std::string_view name, std::string& text);
+[[nodiscard]] bool engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text);
+[[nodiscard]] bool engineDefineVariable(EngineContext* workspace, std::string_view name);
+bool engineDeleteVariable(EngineContext* workspace, std::string_view name);
+// The workspace's layer count: "ZNOL2", else "ZNOL", at most 250.
+int engineLayerCount(EngineContext* workspace);
+
+// The standard-design parameter menus of a workspace (numbered from 1).
+int engineStdMenuCount(EngineContext* workspace);
+int engineStdMenuVariableCount(EngineContext* workspace, int menu);
+[[nodiscard]] bool engineGetStdMenuVariableName(EngineContext* workspace, int menu, int variable, std::string& name);
+
+// A file along the engine's search path entries of one kind (0 general
+// files, 2 pictures); true with the full path.
+[[nodiscard]] bool engineFindFile(std::string_view name, int kind, std::string& path);
+// The foreign 3D model kind of a file name by its extension (case ignored); 0 for none.
+int engineForeign3DKind(std::string_view fileName);
+
+// Puts the code into the last-error buffer, as a failed call would, so that
+// the user interface reports a refusal of its own the same way.
+void engineSetLastError(platform::StatusCode code);
+
+}  // namespace engine

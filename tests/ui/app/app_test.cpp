@@ -1,0 +1,284 @@
+// The application object: start-up and exit in order on Qt's offscreen
+// platform, the failure exits with their messages, the revision setting, the
+// placement store and the hang watchdog.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
+#include "pal/qt_test/test_clock.h"
+#include "pal/registry.h"
+#include "testkit/scoped_env.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/app/qn_app.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/app/usage_tracking.h"
+
+namespace {
+
+// A start in a scratch installation: its own registry files and engine root.
+class AppStart : public pal_test::App {
+ protected:
+  std::string folder = testkit::testScratchFolder("zrz-app-").string();
+  testkit::ScopedEnv config{"XDG_CONFIG_HOME", folder.c_str()};
+  testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
+  testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
+  testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
+
+  void SetUp() override {
+    pal_test::App::SetUp();
+    std::ofstream(folder + "/TRVNIXSTARTUP") << "";  // the installation's start-up program
+    pal::setRegistryFiles(folder + "/registry-user.json", folder + "/registry-machine.json",
+                          folder + "/registry-overlay.json");
+  }
+
+  static void prepare(CQNApp& app) { app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR; }
+};
+
+TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_EQ(GetApplication(), &app);
+  ASSERT_EQ(GetCadApp(), static_cast<CCadApp*>(&app));
+  ASSERT_TRUE(app.InitInstance());
+  pal_test::pump();
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_TRUE(IsWindow(app.m_pMainWnd->m_hWnd));
+  EXPECT_TRUE(app.m_pMainWnd->IsWindowVisible());
+  EXPECT_NE(dynamic_cast<CMainFrame*>(app.m_pMainWnd), nullptr);
+  EXPECT_TRUE(app.StartupComplete());
+  EXPECT_TRUE(app.MainFrameCreated());
+  EXPECT_TRUE(app.WatchdogRunning());
+  EXPECT_EQ(app.m_pszRegistryKey, "Trevan");
+  EXPECT_EQ(app.m_pszProfileName, "Trevan Zoreza");
+  EXPECT_NE(app.GetWorkspace(), nullptr);
+  EXPECT_NE(app.GetPlotContext(), nullptr);
+  EXPECT_EQ(app.GetBackgroundColor(), RGB(255, 255, 255));
+  EXPECT_FALSE(ApplicationServicesRunning());
+  TrackEvent("Start", {{"ec_s@Version", "26.07"}});
+  EXPECT_EQ(TrackedEventCount(), 0);
+
+  app.ExitInstance();
+  EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "engine", "templates", "services",
+                                                    "main frame", "defaults", "watchdog", "engine shutdown",
+                                                    "services stop", "watchdog stop", "framework exit"}));
+}
+
+TEST_F(AppStart, ClosingTheMainWindowEndsTheLoopAndExits) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  app.m_pMainWnd->PostMessage(WM_CLOSE);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_EQ(app.Steps().back(), "framework exit");
+}
+
+TEST_F(AppStart, TheTemplateRegistrarRunsDuringTheStart) {
+  CQNApp app;
+  prepare(app);
+  int calls = 0;
+  app.SetTemplateRegistrar([&](CQNApp& a) {
+    EXPECT_EQ(&a, &app);
+    EXPECT_FALSE(a.MainFrameCreated());
+    ++calls;
+  });
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(calls, 1);
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, WithoutTheResourceLibraryTheStartEndsWithItsMessage) {
+  CQNApp app;
+  app.m_resourceLibraryFolder = folder;  // no library here
+  pal_test::ModalScript script;
+  script.expectMessageBox("Unable to load the language library (libLingpak_en.so, GetLastError=126). Please repair "
+                          "your Trevalnix installation.",
+                          IDOK);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  app.ExitInstance();
+  EXPECT_EQ(app.Steps().back(), "framework exit");
+  for (const std::string& s : app.Steps()) EXPECT_NE(s, "engine shutdown");
+}
+
+TEST_F(AppStart, AFailedEngineStartShowsTheEngineErrorAndEnds) {
+  testkit::ScopedEnv noRoot("GUIROOTDIR", nullptr);
+  CQNApp app;
+  prepare(app);
+  pal_test::ModalScript script;
+  script.expectMessageBox("GUIROOTDIR is not defined", IDOK);  // the engine's own start message
+  script.expectMessageBox("Command error:", IDOK);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_FALSE(app.MainFrameCreated());
+  app.ExitInstance();
+  for (const std::string& s : app.Steps()) EXPECT_NE(s, "engine shutdown");
+}
+
+TEST_F(AppStart, RegisterServerEndsWithoutEngineWindowOrSettings) {
+  CQNApp app;
+  prepare(app);
+  app.m_start.regServer = true;
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  app.ExitInstance();
+  EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "templates", "services stop",
+                                                    "watchdog stop", "framework exit"}));
+}
+
+TEST_F(AppStart, ShowRevisionIsStoredAndReadByLaterStarts) {
+  bool value = true;
+  EXPECT_TRUE(RevisionInTitleSetting(false, value) || !value);
+  EXPECT_FALSE(value);
+  {
+    CQNApp app;
+    prepare(app);
+    app.m_start.showRevision = true;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.RevisionShown());
+    EXPECT_EQ(app.m_pszAppName, "Ovra Trevalnix 26.07 Build 4092");
+    app.ExitInstance();
+  }
+  {
+    CQNApp app;
+    prepare(app);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.RevisionShown());
+    app.ExitInstance();
+  }
+  value = false;
+  ASSERT_TRUE(RevisionInTitleSetting(true, value));
+  {
+    CQNApp app;
+    prepare(app);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_FALSE(app.RevisionShown());
+    app.ExitInstance();
+  }
+}
+
+TEST_F(AppStart, AStartWithAFileThatCannotOpenEnds) {
+  CQNApp app;
+  prepare(app);
+  app.m_start.files = {folder + "/missing.xrq"};
+  EXPECT_FALSE(app.InitInstance());  // no document template opens it
+  EXPECT_FALSE(app.StartupComplete());
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, TheWatchdogFlagsAHungWindowAndStopsAtExit) {
+  pal_test::TestClock clock(100000);
+  CQNApp app;
+  prepare(app);
+  app.m_watchdogPeriod = std::chrono::milliseconds(5);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.HangFlag(), 0);
+  // The user-interface thread stops answering: its heartbeat grows old.
+  clock.advance(CQNApp::kHungAfterMs + 1);
+  for (int i = 0; i < 2000 && app.HangFlag() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(app.HangFlag(), 1);
+  const auto before = std::chrono::steady_clock::now();
+  app.ExitInstance();
+  EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+  EXPECT_EQ(app.HangFlag(), 1);  // never reset
+}
+
+TEST(AppPlacements, StartValuesAndTheLoadRule) {
+  CQNApp app;
+  const auto& store = app.PlacementStore();
+  EXPECT_EQ(store[0], -1);
+  EXPECT_EQ(store[20], 0);   // NewBoardPos
+  EXPECT_EQ(store[73], 0);   // DefDlgPos
+  EXPECT_EQ(store[110], -1);
+  auto copy = store;
+  const PlacementSlot& open = PlacementSlots()[0];
+  LoadPlacementSlot(copy, open, {" 10 ", "+5", "1 2", "-7", "99"});
+  EXPECT_EQ(copy[0], 10);
+  EXPECT_EQ(copy[1], -1);
+  EXPECT_EQ(copy[2], -1);
+  EXPECT_EQ(copy[3], -7);
+  EXPECT_EQ(copy[4], -1);  // the fifth text is beyond the slot
+  const PlacementSlot* debug = nullptr;
+  for (const PlacementSlot& s : PlacementSlots())
+    if (std::string_view(s.name) == "DebugViewDlgPos") debug = &s;
+  ASSERT_NE(debug, nullptr);
+  LoadPlacementSlot(copy, *debug, {"1", "2", "3", "4", "5", "6", "7"});
+  EXPECT_EQ(copy[93], 5);
+  EXPECT_EQ(copy[94], -1);  // the next slot is untouched
+  EXPECT_EQ(SavePlacementSlot(copy, open), (std::vector<std::string>{"10", "-1", "-1", "-7"}));
+  EXPECT_TRUE(SavePlacementSlot(copy, PlacementSlots()[1]).empty());  // ExportPartsPos
+  app.SetFileDlgPreviewRect(1, 2, 3, 4);
+  int l = 0, t = 0, w = 0, h = 0;
+  app.GetFileDlgPreviewRect(l, t, w, h);
+  EXPECT_EQ(store[77], 1);
+  EXPECT_EQ(h, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Every modal request of a test, answered with IDOK.
+class RecordedBoxes {
+ public:
+  RecordedBoxes() {
+    previous_ = pal::setModalHandler([this](pal::ModalRequest& r) {
+      requests.push_back(r);
+      return static_cast<pal::INT_PTR>(IDOK);
+    });
+  }
+  ~RecordedBoxes() { pal::setModalHandler(std::move(previous_)); }
+  std::vector<pal::ModalRequest> requests;
+
+ private:
+  pal::ModalHandler previous_;
+};
+
+TEST_F(AppStart, MessagesCarryTheProductTitleAndTheSeverityIcon) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  {
+    RecordedBoxes boxes;
+    EXPECT_EQ(AppMessageBox("Hello", MB_OK), IDOK);
+    app.GetMessageHandler(true)->ShowMessage("bad", 0, nullptr);
+    app.GetMessageHandler(true)->ShowMessage("careful", 1, nullptr);
+    app.GetMessageHandler(true)->ShowMessage("note", 7, nullptr);
+    ASSERT_EQ(boxes.requests.size(), 4u);
+    EXPECT_EQ(boxes.requests[0].caption, "Ovra Trevalnix");
+    EXPECT_EQ(boxes.requests[1].type & 0xF0, MB_ICONERROR);
+    EXPECT_EQ(boxes.requests[2].type & 0xF0, MB_ICONWARNING);
+    EXPECT_EQ(boxes.requests[3].type & 0xF0, MB_ICONINFORMATION);
+  }
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AFailedCommandIsReportedUnlessTheCallerTakesTheFlag) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  {
+    RecordedBoxes boxes;
+    int flag = -1;
+    EXPECT_FALSE(RunEngineCommandText(nullptr, nullptr, "NOSUCHWORD 1", &flag));
+    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_FALSE(RunEngineCommandText(nullptr, nullptr, "NOSUCHWORD 1"));
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    const std::string& text = boxes.requests[0].text;
+    EXPECT_EQ(text.rfind("Command error:Command:NOSUCHWORD 1\n\nError:", 0), 0u) << text;
+    EXPECT_NE(text.find("( UICNAM )"), std::string::npos) << text;
+    EXPECT_EQ(boxes.requests[0].type & 0xF0, MB_ICONERROR);
+    EXPECT_TRUE(RunEngineCommandText(nullptr, nullptr, "DEFINE ZZAPP", &flag));
+    EXPECT_EQ(flag, 0);
+  }
+  app.ExitInstance();
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The application services base: number formats, the pick prompt, the
+// settings exchanges with their raised minimums and the bridging defaults.
+#include <gtest/gtest.h>
+
+#include "pal/resources/lingpak_loader.h"
+#include "ui/app/qn_app.h"
+#include "ui/app/ui_helpers.h"
+
+namespace {
+
+class CadApp : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  CQNApp app;  // the application object, not started
+};
+
+TEST_F(CadApp, NumberFormatByUnitSystem) {
+  UnitsFormat units;
+  units.metric = {2, 0, 'D'};
+  units.inch = {4, 0, 'F'};
+  app.ExchangeUnitsFormat(units, kStore);
+  EXPECT_EQ(app.GetNumberFormat(-1), app.GetNumberFormat(0));
+  EXPECT_EQ(app.GetNumberFormat(-1)->decimals, 2);
+  EXPECT_FALSE(app.IsInchUnits());
+  for (float factor : {25.4f, 1.0001f}) {
+    units.unitFactor = factor;
+    app.ExchangeUnitsFormat(units, kStore);
+    EXPECT_EQ(app.GetNumberFormat(-1), app.GetNumberFormat(1));
+    EXPECT_TRUE(app.IsInchUnits());
+  }
+  EXPECT_DOUBLE_EQ(SmallestStep(), 0.0001);
+  EXPECT_EQ(FormatLength(2.5, 0), "2.50");
+}
+
+TEST_F(CadApp, PickPromptNamesTheTargetsInTableOrder) {
+  app.SetPickTargets(0);
+  EXPECT_EQ(app.BuildPickPrompt(), "");
+  app.SetPickTargets(0x8000 | 0x40);
+  EXPECT_EQ(app.BuildPickPrompt(), "Select line, dimension");
+  // A coordinate is named only while the snap flags hold bit 1.
+  app.SetPickTargets(0x100);
+  app.SetSnapFlags(0);
+  EXPECT_EQ(app.BuildPickPrompt(), "Select ");
+  app.SetSnapFlags(1);
+  EXPECT_EQ(app.BuildPickPrompt(), "Select coordinate");
+  app.SetPickTargets(0x10000);  // bits above 0x8000 stay in the value, unnamed
+  EXPECT_EQ(app.GetPickTargets(), 0x10000);
+  EXPECT_EQ(app.BuildPickPrompt(), "Select ");
+}
+
+TEST_F(CadApp, FillsRaiseTinyValues) {
+  DimensionTextStyle style;
+  style.textHeight = 0.04f;
+  app.ExchangeDimensionTextStyle(style, kStore, nullptr);
+  DimensionTextStyle back;
+  app.ExchangeDimensionTextStyle(back, kFill, nullptr);
+  EXPECT_FLOAT_EQ(back.textHeight, 5.08f);
+  EXPECT_FLOAT_EQ(app.NewDimensionTextStyle(nullptr)->textHeight, 5.08f);
+
+  TextSettings text;
+  text.scale = 0.00001f;
+  app.ExchangeTextDefaults(text, kStore, nullptr);
+  TextSettings textBack;
+  app.ExchangeTextDefaults(textBack, kFill, nullptr);
+  EXPECT_FLOAT_EQ(textBack.scale, 1.0f);
+
+  DimensionSettings dimension;
+  app.ExchangeDimensionDefaults(dimension, kStore, nullptr);
+  app.ExchangeDimensionDefaults(dimension, kFill, nullptr);
+  EXPECT_FLOAT_EQ(dimension.widthSD, 0.508f);
+}
+
+TEST_F(CadApp, LabelAndMateTakeTheTextFontWhenTheirsIsEmpty) {
+  TextSettings text;
+  std::snprintf(text.fontName.data(), text.fontName.size(), "Arial");
+  std::snprintf(text.fontWorkspace.data(), text.fontWorkspace.size(), "FONTS");
+  app.ExchangeTextDefaults(text, kStore, nullptr);
+  LineTypeLabelSettings label;
+  app.ExchangeLineTypeLabelDefaults(label, kStore, nullptr);
+  app.ExchangeLineTypeLabelDefaults(label, kFill, nullptr);
+  EXPECT_STREQ(label.fontName.data(), "Arial");
+  EXPECT_STREQ(label.fontWorkspace.data(), "FONTS");
+  MateSettings mate;
+  app.ExchangeMateDefaults(mate, kStore, nullptr);
+  app.ExchangeMateDefaults(mate, kFill, nullptr);
+  EXPECT_STREQ(mate.fontName.data(), "Arial");
+}
+
+TEST_F(CadApp, JpegQualityIsTheEngineSettingNotTheBlock) {
+  const int before = app.GetDrawingDefaults().jpegQuality;
+  int quality = 55;
+  app.ExchangeJpegQuality(quality, kStore);
+  int back = 0;
+  app.ExchangeJpegQuality(back, kFill);
+  EXPECT_EQ(back, 55);
+  EXPECT_EQ(app.GetDrawingDefaults().jpegQuality, before);
+  quality = 80;
+  app.ExchangeJpegQuality(quality, kStore);
+}
+
+TEST_F(CadApp, BridgingDefaultsAndSnapSwitches) {
+  BridgingSettings record;
+  uint8_t on = 0;
+  EXPECT_EQ(app.ResetBridgingDefaults(), 0);
+  app.ExchangeBridgingSettings(record, on, kFill, nullptr);
+  EXPECT_EQ(on, 1);
+  EXPECT_FLOAT_EQ(record.lengths[0], 1.190625f);
+  EXPECT_FLOAT_EQ(record.lengths[8], 19.05f);
+  EXPECT_FLOAT_EQ(record.moreLengths[2], 304.8f);
+  EXPECT_FLOAT_EQ(record.moreLengths[5], 63.5f);
+
+  app.SetSnapSwitches(1);
+  EXPECT_EQ(app.GetSnapSwitches(), 0x101);
+  EXPECT_TRUE(app.SnapSwitchesBothOn());
+  app.GetSnapSettings().draftAssist = 0;
+  EXPECT_EQ(app.GetSnapSwitches(), 1);
+  EXPECT_FALSE(app.SnapSwitchesBothOn());
+}
+
+TEST_F(CadApp, OneMessageHandlerAndTheUppercaseFlag) {
+  EXPECT_EQ(app.GetMessageHandler(true), app.GetMessageHandler(false));
+  EXPECT_EQ(UppercaseDocNames(), 1);
+  app.SetUppercaseDocNames(0);
+  EXPECT_EQ(UppercaseDocNames(), 0);
+  EXPECT_EQ(app.LoadLineTypeNames(), 1);
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 41), "");
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The shared helpers: texts, paths, numbers, the quoting of names for command
+// text and the preparation of target files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/command_runner.h"
+#include "pal/resources/lingpak_loader.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/ui_helpers.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::string lastErrorCode() {
+  const auto& code = engine::engineLastErrorCode();
+  return std::string(code.data(), code.size());
+}
+
+TEST(UiHelpers, ParseIntAtLeastAcceptsOnlyASignAndDigits) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long long value;  // expected when ok; else the untouched start value 77
+  } cases[] = {
+      {"  42 ", true, 42}, {"-17", true, -17}, {"-", true, 0},   {"+5", false, 77}, {"4 2", false, 77},
+      {"12a", false, 77},  {"", false, 77},    {"   ", false, 77}, {"a1", false, 77},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    long long value = 77;
+    EXPECT_EQ(ParseIntAtLeast(c.text, -2147483647LL, value), c.ok);
+    EXPECT_EQ(value, c.value);
+  }
+  long long value = 0;
+  EXPECT_FALSE(ParseIntAtLeast("-5", 0, value));  // read, but below the minimum
+  EXPECT_EQ(value, -5);
+}
+
+TEST(UiHelpers, QuoteTextDoublesTheQuoteCharacter) {
+  EXPECT_EQ(QuoteText("", '"'), "");
+  EXPECT_EQ(QuoteText("abc", '"'), "\"abc\"");
+  EXPECT_EQ(QuoteText("a\"b", '"'), "\"a\"\"b\"");
+  EXPECT_EQ(QuoteText("it's", '\''), "'it''s'");
+}
+
+TEST(UiHelpers, QuoteFileNameQuotesOnlyNamesThatNeedIt) {
+  EXPECT_EQ(QuoteFileName("C:\\Designs\\box one.xrq"), "\"box one.xrq\"");
+  EXPECT_EQ(QuoteFileName("C:\\Designs\\box.xrq"), "box.xrq");
+  EXPECT_EQ(QuoteFileName("/tmp/a;b.xrq"), "\"a;b.xrq\"");
+  EXPECT_EQ(QuoteFileName("/tmp/a\"b c.xrq"), "\"a\"\"b c.xrq\"");
+}
+
+TEST(UiHelpers, QuoteNameForCommandQuotesOrRefusesWithAStatus) {
+  std::string quoted;
+  ASSERT_TRUE(QuoteNameForCommand("box; DELete ALL", quoted));
+  EXPECT_EQ(quoted, "\"box; DELete ALL\"");
+  ASSERT_TRUE(QuoteNameForCommand("say \"hi\"", quoted));
+  EXPECT_EQ(quoted.front(), '\'');  // a double quote inside: the single-quoted form
+  for (const std::string& bad : {std::string("a\nDELete ALL"), std::string("a\rb"), std::string("a\0b", 3)}) {
+    quoted = "kept";
+    engine::clearEngineLastError();
+    EXPECT_FALSE(QuoteNameForCommand(bad, quoted));
+    EXPECT_EQ(quoted, "kept");
+    EXPECT_EQ(lastErrorCode(), "UFANAM");
+  }
+}
+
+TEST(UiHelpers, PathParts) {
+  struct Case {
+    const char* path;
+    const char* directory;
+    const char* name;
+    const char* base;
+    const char* extension;
+  } cases[] = {
+      {"C:\\Ovra\\box.v2.xrq", "C:\\Ovra\\", "box.v2.xrq", "box.v2", "xrq"},
+      {"/home/u/box", "/home/u/", "box", "box", ""},
+      {"C:", "C:", "", "", ""},
+      {"box.xrq", ".\\", "box.xrq", "box", "xrq"},
+      {".hidden", ".\\", ".hidden", ".hidden", "hidden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(GetPathDirectory(c.path), c.directory);
+    EXPECT_EQ(GetFileNamePart(c.path), c.name);
+    EXPECT_EQ(GetFileBaseName(c.path), c.base);
+    EXPECT_EQ(GetFileExtension(c.path), c.extension);
+  }
+  EXPECT_EQ(GetPathDirectory("box.xrq", true), "");
+  // A path that begins with an at sign is split at the colon first.
+  EXPECT_EQ(GetFileNamePart("@repo:folder/box.xrq"), "folder/box.xrq");
+  EXPECT_EQ(StripTrailingSeparators("C:\\a\\/\\"), "C:\\a");
+}
+
+TEST(UiHelpers, WordsAndCharacters) {
+  EXPECT_EQ(GetWord("   one   two_words  three", 2, false), "two_words");
+  EXPECT_EQ(GetWord("   one   two_words  three", 2, true), "two words");
+  EXPECT_EQ(GetNthWord("   one   two_words  three", 2), "two_words");
+  EXPECT_EQ(GetWord("one", 2, false), "");
+  EXPECT_EQ(GetWord("one", 0, false), "");
+  std::string text = "&File &Open";
+  EXPECT_EQ(RemoveChar(text, '&'), 2);
+  EXPECT_EQ(text, "File Open");
+  EXPECT_EQ(FirstLine("a\nb"), "a");
+  EXPECT_TRUE(IsBlank(" \t\n"));
+  EXPECT_TRUE(IsBlank(""));
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  CopyToBuffer("abcdef", 4, buffer);
+  EXPECT_STREQ(buffer, "abc");
+  CopyToBuffer("abc", 0, buffer);  // no room: untouched
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(AnchorText(4), " CENTER ");
+  EXPECT_EQ(AnchorText(42), " BOTTOM RIGHT ");
+  EXPECT_EQ(LayerClassList().back(), -1);
+}
+
+TEST(UiHelpers, NumbersInTheEngineFormatter) {
+  EXPECT_EQ(FormatNumberAuto(999.9, 1.5), "1.500");
+  EXPECT_EQ(FormatNumberAuto(1000, 1.5), "1.50");
+  EXPECT_EQ(FormatNumberAuto(-3, 1.5), "1.500000");
+  EXPECT_EQ(FormatLengthExpression(25.4, 25.4), "1.0000*#I");
+  EXPECT_EQ(FormatLengthExpression(12.5, 1.0), "12.50000*#M");
+  // Outside the application.
+  EXPECT_EQ(FormatLength(1.0, -1), "");
+  EXPECT_DOUBLE_EQ(SmallestStep(), 0.001);
+  EXPECT_EQ(GetCadApp(), nullptr);
+  EXPECT_EQ(GetApplication(), nullptr);
+}
+
+TEST(UiHelpers, AnglesAndIntersections) {
+  EXPECT_DOUBLE_EQ(DirectionAngle({0, 0}, {0, -1}), 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(DirectionAngle({0, 0}, {-1, 0}), kPi);
+  EXPECT_NEAR(DirectionAngle({0, 0}, {1, 1}), kPi / 4, 1e-12);
+  int parallel = 0;
+  const CCoord a{1, 2};
+  const CCoord r = CCoord::FromLineIntersection(a, 0, {5, 5}, kPi, parallel);
+  EXPECT_EQ(parallel, 1);
+  EXPECT_EQ(r.x, 1);
+  EXPECT_EQ(r.y, 2);
+  parallel = 0;
+  const CCoord cross = CCoord::FromLineIntersection({0, 0}, kPi / 4, {2, 0}, 3 * kPi / 4, parallel);
+  EXPECT_EQ(parallel, 0);
+  EXPECT_NEAR(cross.x, 1, 1e-9);
+  EXPECT_NEAR(cross.y, 1, 1e-9);
+  const CCoord foot = CCoord::FromProjection({3, 7}, {0, 1}, 0);
+  EXPECT_EQ(foot.x, 3);
+  EXPECT_EQ(foot.y, 1);
+  EXPECT_TRUE(AnglesEqual(0, 2 * kPi - 1e-6));
+  EXPECT_EQ(MirrorAngle(1e-7), 0);
+}
+
+// ---- target files ----
+
+class TargetFile : public ::testing::Test {
+ protected:
+  std::filesystem::path folder = testkit::testScratchFolder("zrz-target-");
+  std::string cwd = std::filesystem::current_path().string();
+  void TearDown() override { EXPECT_EQ(std::filesystem::current_path().string(), cwd); }
+  void write(const std::filesystem::path& p) { std::ofstream(p) << "data"; }
+};
+
+TEST_F(TargetFile, AWebAddressIsUsedUnchanged) {
+  std::string name;
+  ASSERT_TRUE(PrepareTargetFile("HTTPS://example.org/box.xrq", name, true));
+  EXPECT_EQ(name, "HTTPS://example.org/box.xrq");
+}
+
+TEST_F(TargetFile, ARegularFileIsDeletedOnlyWhenAsked) {
+  const auto file = folder / "box.xrq";
+  write(file);
+  std::string name;
+  ASSERT_TRUE(PrepareTargetFile(file.string(), name, false));
+  EXPECT_EQ(name, file.string());
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(PrepareTargetFile(file.string(), name, true));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // A file that is not there needs no deleting.
+  EXPECT_TRUE(PrepareTargetFile(file.string(), name, true));
+}
+
+TEST_F(TargetFile, ALinkOrAFolderIsNeverDeletedNorFollowed) {
+  const auto target = folder / "precious.xrq";
+  write(target);
+  const auto link = folder / "link.xrq";
+  std::filesystem::create_symlink(target, link);
+  const auto sub = folder / "sub.xrq";
+  std::filesystem::create_directory(sub);
+  std::string name;
+  for (const auto& p : {link, sub}) {
+    SCOPED_TRACE(p.string());
+    engine::clearEngineLastError();
+    EXPECT_FALSE(PrepareTargetFile(p.string(), name, true));
+    EXPECT_EQ(lastErrorCode(), "UIFACC");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_TRUE(std::filesystem::is_directory(sub));
+}
+
+TEST_F(TargetFile, ARelativePathBecomesAbsoluteWithoutChangingTheCurrentFolder) {
+  std::string name;
+  ASSERT_TRUE(PrepareTargetFile("relative-target.xrq", name, false));
+  EXPECT_EQ(name, cwd + "/relative-target.xrq");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiHelpers, PreviewAndFileKinds) {
+  EXPECT_EQ(PreviewRunsInline("C:\\a\\b.Pdf"), 3);
+  EXPECT_EQ(PreviewRunsInline("drawing.ai"), 3);
+  EXPECT_EQ(PreviewRunsInline("box.xrq"), 1);
+  EXPECT_EQ(PreviewRunsInline("scene.zae"), 1);
+  EXPECT_EQ(PreviewRunsInline("part.STEP"), 0);
+  int kind = 0;
+  EXPECT_TRUE(FileKindFromName("gear.prt.12", kind));
+  EXPECT_EQ(kind, 44);
+  EXPECT_FALSE(FileKindFromName("box.xrq", kind));
+  EXPECT_EQ(kind, 0);
+}
+
+TEST(UiHelpers, KeepRectInWorkAreaMakesOneCorrection) {
+  const RECT work{0, 0, 1000, 800};
+  RECT low{900, 700, 1100, 900};  // too low and too far right: only moves up
+  EXPECT_FALSE(KeepRectInWorkArea(work, low));
+  EXPECT_EQ(low.top, 600);
+  EXPECT_EQ(low.bottom, 800);
+  EXPECT_EQ(low.right, 1100);
+  EXPECT_FALSE(KeepRectInWorkArea(work, low));  // then left
+  EXPECT_EQ(low.right, 1000);
+  EXPECT_TRUE(KeepRectInWorkArea(work, low));
+  RECT high{10, -50, 110, 50};
+  EXPECT_FALSE(KeepRectInWorkArea(work, high));
+  EXPECT_EQ(high.top, 0);
+  RECT left{-30, 10, 70, 110};
+  EXPECT_FALSE(KeepRectInWorkArea(work, left));
+  EXPECT_EQ(left.left, 0);
+}
+
+class WorkspaceVariables : public ::testing::Test {
+ protected:
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+};
+
+TEST_F(WorkspaceVariables, CurrentLayerWithinTheAllowedRange) {
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "ZNOL", 3));
+  float value = -1;
+  SetCurrentLayer(workspace.get(), 5);  // count + 2 in an ordinary design
+  EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "CUROL", value));
+  SetCurrentLayer(workspace.get(), -1);
+  EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "CUROL", value));
+  SetCurrentLayer(workspace.get(), 4);  // count + 1
+  ASSERT_TRUE(engine::engineGetNumberVariable(workspace.get(), "CUROL", value));
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(workspace->currentLayer, 4);
+  workspace->mode = 3;  // a sheet layout allows count + 23
+  SetCurrentLayer(workspace.get(), 26);
+  EXPECT_EQ(workspace->currentLayer, 26);
+  SetCurrentLayer(workspace.get(), 27);
+  EXPECT_EQ(workspace->currentLayer, 26);
+}
+
+TEST_F(WorkspaceVariables, LayerNamesAndTackSettings) {
+  std::string name = "Cut";
+  ASSERT_TRUE(LayerNameVariable(workspace.get(), 2, name));
+  std::string back;
+  ASSERT_TRUE(LayerNameVariable(workspace.get(), 2, back));
+  EXPECT_EQ(back, "Cut");
+
+  TackBridgeSettings read;
+  read.type = 99;
+  EXPECT_FALSE(TackBridgeVariables(workspace.get(), read, 1));  // none yet: start values
+  EXPECT_EQ(read.type, 3);
+  EXPECT_FLOAT_EQ(read.distance, 254.0f);
+  TackBridgeSettings stored{100.0f, 2.0f, 1, 4};
+  ASSERT_TRUE(TackBridgeVariables(workspace.get(), stored, 0));
+  ASSERT_TRUE(TackBridgeVariables(workspace.get(), read, 1));
+  EXPECT_FLOAT_EQ(read.distance, 100.0f);
+  EXPECT_EQ(read.side, 1);
+  EXPECT_EQ(read.type, 4);
+  EXPECT_FALSE(TackBridgeVariables(nullptr, read, 1));
+
+  ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), "NICK."));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "NICK.SIZE", 1));
+  ClearNickVariables(workspace.get());
+  float value = 0;
+  EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "NICK.SIZE", value));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkspaceVariables, StandardMenuVariablesByName) {
+  int menu = -1, entry = -1;
+  EXPECT_FALSE(FindStdMenuVariable(workspace.get(), "len", menu, entry));
+  EXPECT_EQ(menu, 0);
+  EXPECT_EQ(entry, 0);
+  ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), "STDV."));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.NMEN", 2));
+  for (const char* group : {"STDV.M1.", "STDV.M1.V1.", "STDV.M2.", "STDV.M2.V1.", "STDV.M2.V2."})
+    ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), group)) << group;
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.M1.NVAR", 1));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.M2.NVAR", 2));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M1.V1.VAR$", "WID"));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M2.V1.VAR$", "DEP"));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M2.V2.VAR$", "LEN"));
+  EXPECT_TRUE(FindStdMenuVariable(workspace.get(), "len", menu, entry));
+  EXPECT_EQ(menu, 2);
+  EXPECT_EQ(entry, 2);
+}
+
+TEST(UiHelpers, SpecialLayerChecksClearUnlessChosen) {
+  LayerChecks table{3, {0, 11, 13, 5}, {1, 1, 1, 1}};
+  ClearSpecialLayerChecks(table, 1);  // a diagram layer chosen: nothing changes
+  EXPECT_EQ(table.checks, (std::vector<uint8_t>{1, 1, 1, 1}));
+  ClearSpecialLayerChecks(table, 3);
+  EXPECT_EQ(table.checks, (std::vector<uint8_t>{1, 0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiHelpers, ReplaceBitmapColourChangesOnlyThatColour) {
+  pal::HBITMAP bitmap = pal::CreateBitmap32(2, 2);
+  ASSERT_TRUE(bitmap);
+  bitmap->pixels = {0x00C0C0C0u, 0x00FF0000u, 0x00C0C0C0u, 0x00000000u};
+  EXPECT_TRUE(ReplaceBitmapColour(bitmap, RGB(192, 192, 192), RGB(0, 0, 255)));
+  EXPECT_EQ(bitmap->pixels, (std::vector<uint32_t>{0x000000FFu, 0x00FF0000u, 0x000000FFu, 0x00000000u}));
+  EXPECT_FALSE(ReplaceBitmapColour(nullptr, RGB(0, 0, 0), RGB(1, 1, 1)));
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// Opening files through the document classes: a good design gives a document
+// whose workspace holds it, a damaged or refused file the message and no
+// document.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "fixture.h"
+#include "pal/qt_test/modal_script.h"
+#include "testkit/icode_writer.h"
+#include "testkit/sample_designs.h"
+#include "ui/documents/des_doc.h"
+
+namespace docs_test {
+namespace {
+
+using documents::CDesDoc;
+
+struct DocumentLoadTest : DocumentsTest {
+  // A design document reporting into the recorder.
+  std::unique_ptr<CDesDoc> newDoc() {
+    auto doc = std::make_unique<CDesDoc>();
+    doc->SetMessageHandler(&handler);
+    doc->localTempFolder = folder.string();
+    return doc;
+  }
+  RecordingHandler handler;
+};
+
+TEST_F(DocumentLoadTest, AGoodDesignLoadsIntoTheWorkspaceAndRunsRestoreWithTheQuotedName) {
+  const std::string path = writeFile("MY \"BOX\".XRQ", testkit::writeSampleCarton());
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  EXPECT_NE(doc->workspace.root, nullptr);
+  EXPECT_TRUE(handler.messages.empty());
+  EXPECT_EQ(doc->fileType, 0);  // native
+  EXPECT_EQ(doc->GetWorkspaceMode(), documents::kDesignWorkspaceMode);
+  // The name reaches the engine as one literal.
+  ASSERT_EQ(seenCommands().size(), 2u);
+  EXPECT_EQ(seenCommands()[0], "restore 'MY \"BOX\".XRQ' update");
+  EXPECT_EQ(seenCommands()[1], "EXE DESIMPCHECK");
+  EXPECT_EQ(doc->workspace.filePath, path);
+}
+
+TEST_F(DocumentLoadTest, UnitsFollowTheDesignsUnitsVariable) {
+  struct Case {
+    const char* name;
+    std::vector<testkit::StoredVariable> variables;
+    float factor;
+    const char* unitsAfter;
+  };
+  const Case cases[] = {
+      {"inch", {testkit::textVariable("UNI$", "I")}, 25.4f, "I"},
+      {"lower-case inch", {testkit::textVariable("UNI$", "i")}, 25.4f, "i"},
+      {"metric", {testkit::textVariable("UNI$", "M")}, 1.0f, "M"},
+      {"anything else is metric", {testkit::textVariable("UNI$", "X")}, 1.0f, "X"},
+      {"no units: the built-in inch, written back", {}, 25.4f, "I"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile("UNITS.XRQ", designWithVariables(c.variables));
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    EXPECT_FLOAT_EQ(doc->GetUnitFactor(), c.factor);
+    EXPECT_FLOAT_EQ(doc->workspace.tolerance, 0.005f / c.factor);
+    std::string units;
+    EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "UNI$", units));
+    EXPECT_EQ(units, c.unitsAfter);
+  }
+}
+
+TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayersBecomesZero) {
+  const std::string path = writeFile("LAYER.XRQ", designWithVariables({testkit::numberVariable("ZNOL", 3),
+                                                                       testkit::numberVariable("CUROL", 7)}));
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  EXPECT_EQ(doc->GetCurrentLayer(), 0);
+  float layer = -1;
+  EXPECT_TRUE(engine::engineGetNumberVariable(&doc->workspace, "CUROL", layer));
+  EXPECT_EQ(layer, 0.0f);
+
+  const std::string kept = writeFile("LAYER2.XRQ", designWithVariables({testkit::numberVariable("ZNOL", 3),
+                                                                        testkit::numberVariable("CUROL", 2)}));
+  auto second = newDoc();
+  ASSERT_TRUE(second->OnOpenDocument(kept.c_str()));
+  EXPECT_EQ(second->GetCurrentLayer(), 2);
+}
+
+TEST_F(DocumentLoadTest, ADamagedDesignGivesTheOpenFailureWithTheEnginesMessageAndNoContents) {
+  std::vector<std::uint8_t> bytes = testkit::writeSampleCarton();
+  bytes.resize(bytes.size() / 2);
+  const std::string path = writeFile("HALF.XRQ", bytes);
+  auto doc = newDoc();
+  EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+  ASSERT_EQ(handler.messages.size(), 1u);
+  EXPECT_EQ(handler.messages[0].second, 0);
+  const std::string& text = handler.messages[0].first;
+  EXPECT_NE(text.find("The document " + path + " could not be opened."), std::string::npos) << text;
+  EXPECT_EQ(doc->lastLoadStatus(), "UIFEOF");
+  EXPECT_NE(text.find(engine::engineMessageTextForCode("UIFEOF")), std::string::npos) << text;
+  EXPECT_EQ(doc->workspace.root, nullptr);
+  EXPECT_TRUE(seenCommands().empty());  // nothing runs on a failed load
+}
+
+TEST_F(DocumentLoadTest, RefusedAndUnknownFilesFailWithTheOpenFailure) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"PLAIN.DXF", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n"},
+      {"MODEL.STL", "solid x\nendsolid x\n"},
+      {"NOTES.XRQ", std::string(40, '\x01')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handler.messages.clear();
+    const std::string path = writeFile(c.name, std::vector<std::uint8_t>(c.content.begin(), c.content.end()));
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+    ASSERT_EQ(handler.messages.size(), 1u);
+    EXPECT_NE(handler.messages[0].first.find("could not be opened"), std::string::npos);
+    EXPECT_EQ(doc->workspace.root, nullptr);
+  }
+}
+
+TEST_F(DocumentLoadTest, AnEmptyFileSaysSoAndDoesNotOpen) {
+  const std::string path = writeFile("EMPTY.XRQ", {});
+  auto doc = newDoc();
+  EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+  ASSERT_EQ(handler.messages.size(), 1u);
+  EXPECT_EQ(handler.messages[0], std::make_pair(std::string("A file of size zero cannot be opened."), 0));
+}
+
+TEST_F(DocumentLoadTest, AMissingFileShowsTheOpenFailureInAMessageBox) {
+  pal_test::ModalScript script;
+  script.expectMessageBox("could not be opened", IDOK);
+  CDesDoc doc;
+  EXPECT_FALSE(doc.OnOpenDocument((folder / "NONE.XRQ").string().c_str()));
+  EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(DocumentLoadTest, NewDocumentsAndSavesAreRefusedAndTheSaveCommandsAreInert) {
+  CDesDoc doc;
+  EXPECT_FALSE(doc.OnNewDocument());
+  EXPECT_FALSE(doc.OnSaveDocument((folder / "OUT.XRQ").string().c_str()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "OUT.XRQ"));
+  for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_COPY_AS}) {
+    EXPECT_TRUE(doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+  }
+  CCmdUI update;
+  update.m_nID = ID_FILE_SAVE_COPY_AS;
+  EXPECT_TRUE(update.DoUpdate(&doc, TRUE));
+  EXPECT_TRUE(update.enabled);
+}
+
+TEST_F(DocumentLoadTest, DetectedKindsGiveTheirFileTypeCodes) {
+  CDesDoc doc;
+  const std::pair<int, int> table[] = {{1, 0},   {2, 10},  {3, 5},   {4, 7},   {5, 2},   {6, 3},   {7, 20},
+                                       {8, 14},  {9, 21},  {10, 28}, {11, 36}, {12, 55}, {13, 33}, {14, 62}};
+  for (const auto& [kind, code] : table) {
+    doc.fileType = -7;
+    EXPECT_EQ(doc.SetFileTypeFromKind(kind), 1) << kind;
+    EXPECT_EQ(doc.fileType, code) << kind;
+  }
+  doc.fileType = 9;
+  EXPECT_EQ(doc.SetFileTypeFromKind(0), 0);
+  EXPECT_EQ(doc.SetFileTypeFromKind(15), 0);
+  EXPECT_EQ(doc.fileType, 9);
+}
+
+TEST_F(DocumentLoadTest, TheDocumentDefaults) {
+  CDesDoc doc;
+  EXPECT_EQ(doc.GetDesignAngleByIndex(0), 45.0f);
+  EXPECT_EQ(doc.GetDesignAngleByIndex(1), 45.0f);
+  const documents::CFRect margins = doc.GetDisplayMargins();
+  EXPECT_EQ(margins.left, 10.0f);
+  EXPECT_EQ(margins.bottom, 10.0f);
+  EXPECT_EQ(doc.toolSettings.firstMarker, -1.0f);
+  EXPECT_EQ(doc.toolSettings.stripGridSpacing, 60.0f);
+  EXPECT_EQ(doc.toolSettings.viewIndex, -1);
+  EXPECT_NE(doc.GetPlotContext(), nullptr);
+  EXPECT_EQ(doc.GetPlotContext(), doc.GetPlotContext());
+  std::string replacement = "x";
+  EXPECT_EQ(doc.ReviewOpenedFile("A.XRQ", replacement, 0), 1);
+  EXPECT_TRUE(replacement.empty());
+}
+
+// The notice and failure reports of a load, reached without an engine that
+// leaves them.
+struct ReportingDoc : CDesDoc {
+  using CQNDoc::failLoad;
+  using CQNDoc::showLoadNotice;
+};
+
+TEST_F(DocumentLoadTest, LoadNoticesAreShownAsWarnings) {
+  StringTable strings;
+  strings[26855] = "Missing: %1";
+  strings[18263] = "Widths: %1";
+  strings[23719] = "Log file imported";
+  strings[26856] = "Old report";
+  strings[23669] = "Document version warning";
+  struct Case {
+    int kind;
+    int answer;
+    const char* notice;
+    const char* shown;  // null: nothing
+  };
+  const Case cases[] = {
+      {8, 1, "A.XRQ\tB.XRQ", "Missing: A.XRQ\tB.XRQ"},
+      {12, 1, "3", "Widths: 3"},
+      {4, 1, "", "Log file imported"},
+      {7, 1, "", "Old report"},
+      {5, 1, "", nullptr},
+      {0, 1, "", nullptr},
+      {0, 2, "", "Document version warning:"},
+      {5, 1, "line 3", "Document version warning:line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ReportingDoc doc;
+    doc.SetMessageHandler(&handler);
+    handler.messages.clear();
+    doc.loadNoticeKind = c.kind;
+    doc.showLoadNotice(c.answer, c.notice);
+    if (c.shown == nullptr) {
+      EXPECT_TRUE(handler.messages.empty());
+    } else {
+      ASSERT_EQ(handler.messages.size(), 1u);
+      EXPECT_EQ(handler.messages[0], std::make_pair(std::string(c.shown), 1));
+    }
+  }
+}
+
+TEST_F(DocumentLoadTest, NamedLoadFailuresShowTheirMessageAndEndQuietly) {
+  StringTable strings;
+  strings[23662] = "Damaged document";
+  strings[23673] = "Damaged file";
+  strings[23666] = "This is %1, the file is %2";
+  strings[22907] = "26.07";
+  strings[23674] = "Code %1";
+  strings[18533] = "Newer 3D file";
+  struct Case {
+    const char* status;
+    int16_t version;
+    const char* shown;
+    int severity;
+  };
+  const Case cases[] = {
+      {"NICODW", 0, "Damaged document:Damaged file", 1},
+      {"NICODW", 2607, "Damaged document\nThis is 26.07, the file is 26.07\nCode 77:Damaged file", 1},
+      {"CICODE", 0, "Damaged file", 0},
+      {"UWSPCE", 0, "Newer 3D file", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ReportingDoc doc;
+    doc.SetMessageHandler(&handler);
+    handler.messages.clear();
+    bool userException = false;
+    try {
+      doc.failLoad(c.status, 77, c.version);
+    } catch (CException* e) {
+      userException = e->IsKindOf(RUNTIME_CLASS(CUserException));
+      delete e;
+    }
+    EXPECT_TRUE(userException);
+    ASSERT_EQ(handler.messages.size(), 1u);
+    EXPECT_EQ(handler.messages[0], std::make_pair(std::string(c.shown), c.severity));
+  }
+  ReportingDoc doc;
+  doc.SetMessageHandler(&handler);
+  handler.messages.clear();
+  try {
+    doc.failLoad("UIFEOF", 0, 0);
+  } catch (CException* e) {
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CArchiveException)));  // reported by the framework
+    delete e;
+  }
+  EXPECT_TRUE(handler.messages.empty());
+}
+
+TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
+  StringTable strings;
+  strings[21535] = "inside";
+  strings[21536] = "outside";
+  strings[21564] = "horizontal";
+  strings[21565] = "vertical";
+  strings[22101] = "warning";
+  strings[23206] = "unchanged";
+  strings[23207] = "grain %1 not %2, %3";
+  strings[23209] = "side %1 not %2, %3";
+  strings[23212] = "Grain";
+  strings[23213] = "Side";
+  struct Case {
+    const char* name;
+    std::vector<testkit::StoredVariable> variables;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"as the defaults", {}, ""},
+      {"inside", {testkit::numberVariable("SIDE", 1)}, "Side warning: side inside not outside, unchanged"},
+      {"grain 2 inside",
+       {testkit::numberVariable("GRAIN", 2), testkit::numberVariable("SIDE", 1)},
+       "Grain, Side warning: grain horizontal not vertical, unchanged\n\n\nside inside not outside, unchanged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile("GRAIN.XRQ", designWithVariables(c.variables));
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    handler.messages.clear();
+    const auto decision = doc->CheckGrainAndSide(false, false);
+    EXPECT_EQ(decision.message, c.message);
+    EXPECT_FALSE(decision.rotate);
+    EXPECT_FALSE(decision.flip);
+    EXPECT_EQ(handler.messages.size(), decision.message.empty() ? 0u : 1u);
+    float side = 0;
+    EXPECT_TRUE(engine::engineGetNumberVariable(&doc->workspace, "SIDE", side));  // set when missing
+    handler.messages.clear();
+    doc->CheckGrainAndSide(true, false);
+    EXPECT_TRUE(handler.messages.empty());
+  }
+}
+
+}  // namespace
+}  // namespace docs_test

@@ -1,0 +1,317 @@
+#include "ui/app/cad_app.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/images/image_registry.h"
+#include "ui/app/ui_helpers.h"
+
+namespace {
+
+template <typename T>
+void exchange(T& record, T& own, int direction) {
+  if (direction == kFill) record = own;
+  else own = record;
+}
+
+// A raised minimum after a fill: values whose hundredfold is below 0.005.
+void raiseTiny(float& value, float replacement) {
+  if (value * 100 < 0.005f) value = replacement;
+}
+
+template <size_t N>
+void copyText(std::array<char, N>& to, const char* from, size_t limit) {
+  to.fill('\0');
+  std::strncpy(to.data(), from, std::min(N, limit) - 1);
+}
+
+}  // namespace
+
+// ---- message handler ----
+
+int CMfcMessageHandler::ShowMessage(const std::string& text, int severity, CWnd* owner) {
+  const UINT icon = severity == 0 ? MB_ICONERROR : severity == 1 ? MB_ICONWARNING : MB_ICONINFORMATION;
+  return AppMessageBox(text, MB_OK | icon, owner);
+}
+
+// ---- the base ----
+
+CCadApp::CCadApp() {
+  handler1_ = new CMfcMessageHandler;
+  handler2_ = handler1_;
+}
+
+CCadApp::~CCadApp() {
+  delete handler1_;
+  if (view_ != nullptr) engine::freeEngineView(&view_);
+  if (workspace_ != nullptr) {
+    engine::releaseWorkspace(workspace_);
+    engine::freeWorkspaceRecord(&workspace_);
+  }
+}
+
+void CCadApp::ExchangeAuxSettings(std::array<int32_t, 14>& record, int direction) { exchange(record, aux_, direction); }
+
+void CCadApp::ExchangeGeometryPair(int32_t& type, float& pointage, int direction) {
+  exchange(type, geometryType_, direction);
+  exchange(pointage, geometryPointage_, direction);
+}
+
+void CCadApp::ExchangeDieFixSettings(DieFixSettings& record, int direction) { exchange(record, dieFix_, direction); }
+
+void CCadApp::ExchangeUnitsFormat(UnitsFormat& record, int direction) { exchange(record, units_, direction); }
+
+void CCadApp::ExchangeOverrunSettings(OverrunSettings& record, int direction) {
+  exchange(record, overrun_, direction);
+}
+
+void CCadApp::ExchangeSnapSettings(SnapSettings& record, int direction) { exchange(record, snap_, direction); }
+
+void CCadApp::ExchangeCloseUpSettings(CloseUpSettings& record, int direction) {
+  exchange(record, closeUp_, direction);
+}
+
+void CCadApp::ExchangeNudgeSettings(NudgeSettings& record, int direction) { exchange(record, nudge_, direction); }
+
+void CCadApp::ExchangeToolLayerSettings(ToolLayerSettings& record, int direction) {
+  exchange(record, toolLayer_, direction);
+}
+
+std::string CCadApp::BuildPickPrompt() {
+  if (pickTargets_ == 0) return {};
+  struct Kind {
+    int bits;
+    UINT text;
+  };
+  static const Kind kKinds[] = {{0x8000, 22001}, {0x4000, 22002}, {0x2000, 22003}, {0x1000, 22004},
+                                {0x800, 22005},  {0x80, 22008},   {0x40, 22009},   {0x20, 22010},
+                                {0x10, 22011},   {0x8, 22012},    {0x4, 22013},    {0x2, 22014},
+                                {0x600, 22006},  {0x100, 22007}};
+  std::string prompt = LoadResourceString(22015);
+  bool named = false;
+  for (const Kind& k : kKinds) {
+    if ((pickTargets_ & k.bits) == 0) continue;
+    if (k.bits == 0x100 && (snapFlags_ & 1) == 0) continue;
+    prompt += LoadResourceString(k.text) + ", ";
+    named = true;
+  }
+  if (named) prompt.resize(prompt.size() - 2);
+  return prompt;
+}
+
+int CCadApp::GetSnapSwitches() { return (snap_.draftAssist ? 0x100 : 0) + (snap_.autoHorizVert ? 1 : 0); }
+
+void CCadApp::SetSnapSwitches(int value) {
+  snap_.draftAssist = value;
+  snap_.autoHorizVert = value;
+}
+
+bool CCadApp::SnapSwitchesBothOn() { return snap_.draftAssist != 0 && snap_.autoHorizVert != 0; }
+
+void CCadApp::FillDrawingDefaultsFromView(DrawingDefaultsBlock& block, CCadView* view) {
+  ExchangeArrowDefaults(block.arrow, kFill, view);
+  ExchangeDetailDefaults(block.detail, kFill, view);
+  ExchangeDimensionDefaults(block.dimension, kFill, view);
+  ExchangeGeometryDefaults(block.geometryWord, kFill, view);
+  ExchangeHatchDefaults(block.hatch, kFill, view);
+  ExchangeTextDefaults(block.text, kFill, view);
+  ExchangeGraphicsDefaults(block.graphics, kFill, view);
+  ExchangeJpegQuality(block.jpegQuality, kFill);
+  ExchangeLineTypeLabelDefaults(block.label, kFill, view);
+  ExchangeMateDefaults(block.mate, kFill, view);
+}
+
+// The drawing-settings exchanges. A live view's workspace holds no settings
+// records of its own in this edition, so every exchange works on the
+// application's copy; LiveView decides which views count.
+
+void CCadApp::ExchangeTextDefaults(TextSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  if (direction == kFill) {
+    record = drawing_.text;
+    raiseTiny(record.scale, 1.0f);
+    return;
+  }
+  drawing_.text = record;
+  engine::engineSetDefaultFonts(record.fontName.data(), record.fontWorkspace.data());
+}
+
+void CCadApp::ExchangeGeometryDefaults(uint32_t& word, int direction, CCadView* view) {
+  (void)LiveView(view);
+  exchange(word, drawing_.geometryWord, direction);
+}
+
+void CCadApp::ExchangeHatchDefaults(HatchSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  exchange(record, drawing_.hatch, direction);
+}
+
+void CCadApp::ExchangeDimensionDefaults(DimensionSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  exchange(record, drawing_.dimension, direction);
+  if (direction == kFill && record.widthSD * 100 < 0.005f) record.widthSD = 0.508f;
+}
+
+void CCadApp::ExchangeGraphicsDefaults(GraphicsSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  exchange(record, drawing_.graphics, direction);
+}
+
+void CCadApp::ExchangeJpegQuality(int& quality, int direction) {
+  // Engine-wide: the application keeps no copy.
+  if (direction == kFill) quality = engine::storedJpegQuality();
+  else engine::setStoredJpegQuality(quality);
+}
+
+void CCadApp::ExchangeArrowDefaults(ArrowSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  exchange(record, drawing_.arrow, direction);
+}
+
+void CCadApp::ExchangeDetailDefaults(DetailSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  exchange(record, drawing_.detail, direction);
+}
+
+void CCadApp::ExchangeBridgingSettings(BridgingSettings& record, uint8_t& bridgingSwitch, int direction,
+                                       CCadView* view) {
+  (void)LiveView(view);
+  if (direction == kFill) {
+    record = bridging_;
+    bridgingSwitch = bridgingSwitch_;
+    return;
+  }
+  bridging_ = record;
+  bridgingSwitch_ = bridgingSwitch;
+}
+
+void CCadApp::ExchangeDimensionTextStyle(DimensionTextStyle& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  if (direction == kFill) {
+    // Without a view only the five text fields come from the application's copy.
+    record.fontName = dimTextStyle_.fontName;
+    record.fontWorkspace = dimTextStyle_.fontWorkspace;
+    record.textHeight = dimTextStyle_.textHeight;
+    record.formatType = dimTextStyle_.formatType;
+    record.decimals = dimTextStyle_.decimals;
+    if (record.textHeight < 0.05f) record.textHeight = 5.08f;
+    return;
+  }
+  dimTextStyle_.fontName = record.fontName;
+  dimTextStyle_.fontWorkspace = record.fontWorkspace;
+  dimTextStyle_.textHeight = record.textHeight;
+  dimTextStyle_.formatType = record.formatType;
+  dimTextStyle_.decimals = record.decimals;
+}
+
+void CCadApp::ExchangeDimension3DStyle(std::array<int16_t, 5>& values, int direction) {
+  exchange(values, dimTextStyle_.dimension3D, direction);
+}
+
+void CCadApp::ExchangeLineTypeLabelDefaults(LineTypeLabelSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  if (direction == kFill) {
+    record = drawing_.label;
+    raiseTiny(record.scale, 1.0f);
+    return;
+  }
+  if (record.fontName[0] == '\0') {
+    copyText(record.fontName, drawing_.text.fontName.data(), 51);
+    copyText(record.fontWorkspace, drawing_.text.fontWorkspace.data(), 20);
+  }
+  drawing_.label = record;
+}
+
+void CCadApp::ExchangeMateDefaults(MateSettings& record, int direction, CCadView* view) {
+  (void)LiveView(view);
+  if (direction == kFill) {
+    record = drawing_.mate;
+    return;
+  }
+  if (record.fontName[0] == '\0') copyText(record.fontName, drawing_.text.fontName.data(), 51);
+  drawing_.mate = record;
+}
+
+std::unique_ptr<DimensionTextStyle> CCadApp::NewDimensionTextStyle(CCadView* view) {
+  auto record = std::make_unique<DimensionTextStyle>();
+  ExchangeDimensionTextStyle(*record, kFill, view);
+  return record;
+}
+
+void CCadApp::LoadStartupDefaults() {
+  ResetBridgingDefaults();
+  ApplyRuleLabelDefaults();
+  units_ = UnitsFormat{};
+  units_.metric = NumberFormat{2, 0, 'D'};
+  units_.inch = NumberFormat{4, 0, 'F'};
+  PushNumberFormats();
+  LoadLineTypeNames();
+}
+
+// The rule-label group of the defaults tree has no stored form yet: the
+// engine keeps its own start values.
+void CCadApp::ApplyRuleLabelDefaults() {}
+
+int CCadApp::ResetBridgingDefaults() {
+  bridgingSwitch_ = 1;
+  bridging_.lengths = {1.190625f, 1.5875f, 3.175f, 4.7625f, 0, 0, 3.175f, 12.7f, 19.05f, 0};
+  bridging_.moreLengths = {19.05f, 82.55f, 304.8f, 0, 0, 63.5f, 0, 0, 0, 0};
+  return 0;
+}
+
+engine::EngineContext* CCadApp::GetWorkspace() {
+  if (workspace_ == nullptr) workspace_ = engine::newWorkspace();
+  return workspace_;
+}
+
+engine::EngineView* CCadApp::GetPlotContext() {
+  if (view_ == nullptr) {
+    view_ = engine::newEngineView();
+    if (view_ != nullptr) engine::initEngineView(view_);
+  }
+  return view_;
+}
+
+NumberFormat* CCadApp::GetNumberFormat(int system) {
+  if (system == -1) system = units_.unitFactor == 1.0f ? 0 : 1;
+  return system == 0 ? &units_.metric : &units_.inch;
+}
+
+void CCadApp::PushNumberFormats() {
+  engine::engineSetNumberFormat(25.4f, units_.inch.decimals, units_.inch.format);
+  engine::engineSetNumberFormat(1.0f, units_.metric.decimals, units_.metric.format);
+}
+
+int CCadApp::LoadLineTypeNames() {
+  if (!lineTypeTexts_.empty() && !lineTypeNumbers_.empty()) return 1;
+  for (UINT id = 32000; id < 32300; ++id) {
+    std::string text = LoadResourceString(id);
+    if (text.empty()) continue;
+    lineTypeTexts_.push_back(std::move(text));
+    lineTypeNumbers_.push_back(static_cast<int>(id) - 32000);
+  }
+  return 1;
+}
+
+std::string CCadApp::GetLineTypeName(engine::EngineContext* workspace, CCadView* view, int type) {
+  (void)view;
+  (void)workspace;
+  LoadLineTypeNames();
+  // User line types (40 to 80) are named by the workspace; the engine keeps
+  // no names of a workspace's own types in this edition.
+  if (type >= 40 && type <= 80) return {};
+  if (lineTypeTexts_.empty()) return std::to_string(type);
+  if (type == 300) return LoadResourceString(21536) + " " + LoadResourceString(21955);
+  if (type == 301) return LoadResourceString(21535) + " " + LoadResourceString(21955);
+  for (size_t i = 0; i < lineTypeNumbers_.size() && i < lineTypeTexts_.size(); ++i)
+    if (lineTypeNumbers_[i] == type) return lineTypeTexts_[i];
+  return {};
+}
+
+int UppercaseDocNames() {
+  CCadApp* app = GetCadApp();
+  return app == nullptr ? 1 : app->GetUppercaseDocNames();
+}

@@ -1,0 +1,346 @@
+#include "ui/app/qn_app.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/engine_start.h"
+#include "engine/variables/builtin_variables.h"
+#include "pal/file_api.h"
+#include "pal/module_file.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/win_error.h"
+#include "pal/resources/lingpak_loader.h"
+#include "platform/program_folders.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+#include "ui/app/lower_message_boxes.h"
+#include "ui/app/main_frame.h"
+#include "ui/app/usage_tracking.h"
+#include "ui/app/ui_helpers.h"
+
+IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
+
+namespace {
+
+constexpr UINT kMainFrameResource = 112;
+constexpr UINT kVersionText = 22907;
+constexpr UINT kBuildText = 22888;
+constexpr UINT_PTR kHeartbeatTimer = 0x4851;  // the main window's heartbeat timer
+
+void heartbeatTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (CQNApp* app = GetApplication()) app->Heartbeat();
+}
+
+// The user's locale for time, character classes and collation.
+void setUserLocaleCategories() {
+  std::setlocale(LC_TIME, "");
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_COLLATE, "");
+}
+
+std::string folderOf(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+}  // namespace
+
+const std::vector<PlacementSlot>& PlacementSlots() {
+  static const std::vector<PlacementSlot> slots = {
+      {"OpenDlgPos", 0, 4},           {"ExportPartsPos", 4, 4},        {"UpdateBoardPos", 8, 4},
+      {"CanvasSyncPos", 12, 4},       {"SelectHardwarePos", 16, 4},    {"NewBoardPos", 20, 4},
+      {"Export3DRenameDlg", 24, 4},   {"ExportPartsGridPos", 28, 10},  {"PartsPickerGridPos", 38, 3},
+      {"Export3DRenameGrid", 41, 2},  {"ImportFileAsPartPos", 43, 6},  {"CanvasBoardInfoPos", 49, 6},
+      {"PreflightSettingsPos", 55, 4}, {"SlotterScorerSettingsPos", 59, 4}, {"VariablesDlgPos", 63, 7},
+      {"UpdateBoardGridPos", 70, 3},  {"DefDlgPos", 73, 4},            {"DocPlotPos", 77, 4},
+      {"OpenProjPos", 81, 8},         {"DebugViewDlgPos", 89, 5},      {"SelAnnotationDlgPos", 94, 5},
+      {"COutputsPlotDlgPos", 99, 2},  {"COutputsSampDlgPos", 101, 2},
+  };
+  return slots;
+}
+
+void LoadPlacementSlot(std::array<int32_t, kPlacementStoreSize>& store, const PlacementSlot& slot,
+                       const std::vector<std::string>& texts) {
+  for (int i = 0; i < slot.count && i < static_cast<int>(texts.size()); ++i) {
+    long long value = -1;
+    const bool ok = ParseIntAtLeast(texts[static_cast<size_t>(i)], -2147483647LL, value) && value <= 2147483647LL;
+    store[static_cast<size_t>(slot.first + i)] = ok ? static_cast<int32_t>(value) : -1;
+  }
+}
+
+std::vector<std::string> SavePlacementSlot(const std::array<int32_t, kPlacementStoreSize>& store,
+                                           const PlacementSlot& slot) {
+  std::vector<std::string> texts;
+  // The export-parts dialog's position is not kept between runs.
+  if (std::string_view(slot.name) == "ExportPartsPos") return texts;
+  for (int i = 0; i < slot.count; ++i) texts.push_back(std::to_string(store[static_cast<size_t>(slot.first + i)]));
+  return texts;
+}
+
+bool RevisionInTitleSetting(bool write, bool& value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Trevalnix", KEY_ALL_ACCESS, &key) != pal::ERROR_SUCCESS)
+    return false;
+  bool ok = false;
+  if (write) {
+    std::u16string text = value ? u"1" : u"0";
+    ok = platform::regStringValue(text, u"SHOWREVINTITLE", key, true) == pal::ERROR_SUCCESS;
+  } else {
+    value = false;
+    std::u16string text;
+    ok = platform::regStringValue(text, u"SHOWREVINTITLE", key, false) == pal::ERROR_SUCCESS;
+    value = ok && !text.empty() && text != u"0";
+  }
+  RegCloseKey(key);
+  return ok;
+}
+
+// ---- construction ----
+
+CQNApp::CQNApp() {
+  m_placements.fill(-1);
+  for (int i = 20; i < 24; ++i) m_placements[static_cast<size_t>(i)] = 0;  // NewBoardPos
+  for (int i = 73; i < 77; ++i) m_placements[static_cast<size_t>(i)] = 0;  // DefDlgPos
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows", 0, KEY_READ,
+                   &key) == pal::ERROR_SUCCESS) {
+    (void)platform::regDwordValue(m_gdiQuota, u"GDIProcessHandleQuota", key, false);
+    (void)platform::regDwordValue(m_userQuota, u"USERProcessHandleQuota", key, false);
+    RegCloseKey(key);
+  }
+}
+
+CQNApp::~CQNApp() {
+  stopWatchdog();
+  removeLowerMessageBoxes();
+}
+
+// ---- start-up ----
+
+bool CQNApp::loadResourceLibrary() {
+  const std::string folder =
+      m_resourceLibraryFolder.empty() ? folderOf(pal::moduleFileName()) : m_resourceLibraryFolder;
+  const std::string code = platform::wstringToUtf8(platform::readLanguageCode());
+  const pal::res::LingpakLoad load = pal::res::loadResourceLibrary(folder, code);
+  if (load.loaded) {
+    pal::loadResourceTableFromChain();  // the frame's menus, accelerators and strings
+    return true;
+  }
+  MessageBox(nullptr, pal::res::lingpakFailureMessage(load), "Trevalnix", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+BOOL CQNApp::InitInstance() {
+  step("framework");
+  CWinAppEx::InitInstance();
+  SetRegistryKey("Trevan");
+  m_pszProfileName = "Trevan Zoreza";
+  setUserLocaleCategories();
+  InitKeyboardManager();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+  step("resources");
+  if (!loadResourceLibrary()) return FALSE;
+
+  // Revision in the title: the switch stores it, otherwise the stored value counts.
+  if (m_start.showRevision) {
+    bool on = true;
+    (void)RevisionInTitleSetting(true, on);
+    m_showRevision = true;
+  } else {
+    (void)RevisionInTitleSetting(false, m_showRevision);
+  }
+  if (m_showRevision) m_pszAppName = BuildRevisionTitle();
+  m_oleLaunch = m_start.oleLaunch;
+  m_regServer = m_start.regServer;
+
+  // Message boxes of the code below the window layer (the engine's among
+  // them) show as the application's boxes.
+  installLowerMessageBoxes([](const std::string& text, const std::string& caption, unsigned type) {
+    return MessageBox(nullptr, text, caption, type);
+  });
+
+  BeginWaitCursor();
+  const std::string version = LoadResourceString(kVersionText);
+  if (!m_regServer) {
+    step("engine");
+    engine::installBuiltinVariables();
+    if (engine::engineStart(version.c_str()) == 0) {
+      EndWaitCursor();
+      ShowEngineError(std::string(), true);
+      return FALSE;
+    }
+    m_engineStarted = true;
+    engine::engineSetVersionTexts(version.c_str(), LoadResourceString(kBuildText).c_str());
+  }
+  // Numbers and money in "C", the rest in the user's locale.
+  std::setlocale(LC_ALL, "C");
+  setUserLocaleCategories();
+  m_initialFileFolder = pal::GetCurrentDirectory();
+
+  step("templates");
+  if (m_registerTemplates) m_registerTemplates(*this);
+  if (m_regServer) {
+    // Nothing to register on this platform: the start ends here.
+    EndWaitCursor();
+    return FALSE;
+  }
+
+  // A "Resources" folder inside the program's folder becomes the resource folder.
+  const std::u16string programFolder = platform::modulePath();
+  if (platform::resourceFolder() == programFolder) {
+    std::u16string resources = programFolder;
+    if (!resources.empty() && resources.back() != u'/' && resources.back() != u'\\') resources += u'/';
+    resources += u"Resources";
+    const DWORD attributes = pal::GetFileAttributes(platform::wstringToUtf8(resources));
+    if (attributes != pal::INVALID_FILE_ATTRIBUTES && (attributes & pal::FILE_ATTRIBUTE_DIRECTORY) != 0)
+      platform::setResourceFolder(resources);
+  }
+
+  step("services");
+  // Usage analytics stays off: the services do not start and nothing is sent.
+  StartApplicationServices(true, m_start.batch, version, LoadResourceString(kBuildText));
+
+  step("main frame");
+  auto* frame = new CMainFrame(m_showRevision);
+  if (!m_start.batch && !frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+    delete frame;
+    EndWaitCursor();
+    return FALSE;
+  }
+  m_pMainWnd = frame;
+  m_mainFrameCreated = true;
+
+  (void)GetWorkspace();
+  (void)GetPlotContext();
+  SetSnapFlags(0);
+  SetPickTargets(0);
+
+  step("defaults");
+  LoadStartupDefaults();
+  // The screen-colour group has no stored form yet: its fallback colour.
+  m_backgroundColour = RGB(255, 255, 255);
+
+  if (m_oleLaunch) {
+    EndWaitCursor();
+    return TRUE;
+  }
+
+  if (!m_start.batch) {
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+  }
+  if (!m_start.files.empty()) {
+    step("open");
+    if (OpenDocumentFile(m_start.files.front().c_str()) == nullptr) {
+      EndWaitCursor();
+      return FALSE;
+    }
+  }
+  if (!m_start.batch) frame->SetFocus();
+  EndWaitCursor();
+
+  m_startupComplete = true;
+  step("watchdog");
+  Heartbeat();
+  if (!m_start.batch) frame->SetTimer(kHeartbeatTimer, 1000, &heartbeatTimer);
+  startWatchdog();
+  return TRUE;
+}
+
+void CQNApp::LoadStartupDefaults() {
+  CCadApp::LoadStartupDefaults();
+  LoadStdProfileSettings(4);
+  m_promptForLayer = 0;
+  m_copyDistributeLayers = 1;
+  m_useCreaseType = 0;
+  m_creaseType = 2;
+  m_mouseButtonOptions.fill(0);
+}
+
+CCadView* CQNApp::LiveView(CCadView* view) {
+  // No view class of this edition keeps settings in its workspace yet.
+  (void)view;
+  return nullptr;
+}
+
+BOOL CQNApp::OnIdle(long lCount) {
+  Heartbeat();
+  return CWinAppEx::OnIdle(lCount);
+}
+
+// ---- placements ----
+
+void CQNApp::GetFileDlgPlacement(int& x, int& y, int& width, int& height) const {
+  x = m_placements[0], y = m_placements[1], width = m_placements[2], height = m_placements[3];
+}
+
+void CQNApp::SetFileDlgPlacement(int x, int y, int width, int height) {
+  m_placements[0] = x, m_placements[1] = y, m_placements[2] = width, m_placements[3] = height;
+}
+
+void CQNApp::GetFileDlgPreviewRect(int& left, int& top, int& width, int& height) const {
+  left = m_placements[77], top = m_placements[78], width = m_placements[79], height = m_placements[80];
+}
+
+void CQNApp::SetFileDlgPreviewRect(int left, int top, int width, int height) {
+  m_placements[77] = left, m_placements[78] = top, m_placements[79] = width, m_placements[80] = height;
+}
+
+// ---- the watchdog ----
+
+void CQNApp::Heartbeat() { m_heartbeat.store(GetTickCount64()); }
+
+bool CQNApp::MainWindowHung() const {
+  const uint64_t last = m_heartbeat.load();
+  const uint64_t now = GetTickCount64();
+  return last != 0 && now > last && now - last > kHungAfterMs;
+}
+
+void CQNApp::startWatchdog() {
+  {
+    std::lock_guard<std::mutex> lock(m_watchdogMutex);
+    m_watchdogStop = false;
+  }
+  m_watchdog = std::thread([this] {
+    std::unique_lock<std::mutex> lock(m_watchdogMutex);
+    while (!m_watchdogStop) {
+      if (MainWindowHung()) m_hangFlag.store(1);
+      m_watchdogWake.wait_for(lock, m_watchdogPeriod, [this] { return m_watchdogStop; });
+    }
+  });
+}
+
+void CQNApp::stopWatchdog() {
+  if (!m_watchdog.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(m_watchdogMutex);
+    m_watchdogStop = true;
+  }
+  m_watchdogWake.notify_all();
+  m_watchdog.join();
+}
+
+// ---- shutdown ----
+
+int CQNApp::ExitInstance() {
+  if (m_mainFrameCreated && !m_regServer) {
+    step("engine shutdown");
+    engine::engineShutdown();
+  }
+  step("services stop");
+  StopApplicationServices();
+  step("watchdog stop");
+  stopWatchdog();
+  // A batch start's frame has no window to delete it.
+  if (m_pMainWnd != nullptr && !IsWindow(m_pMainWnd->m_hWnd)) {
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+  }
+  removeLowerMessageBoxes();
+  step("framework exit");
+  return CWinAppEx::ExitInstance();
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The application object: the one CQNApp of the program. InitInstance brings
+// the program up in a fixed order (resource library, start options, engine
+// through its front end, document templates, main frame, the application's
+// workspace, start-up defaults), the framework's loop runs, and ExitInstance
+// takes it down (engine, settings, services, watchdog). A failed start shows
+// its message and answers FALSE; ExitInstance still runs after it.
+//
+// Threads: the hang watchdog runs from the end of a normal start until
+// ExitInstance. It only reads the main window's heartbeat and sets the hang
+// flag; ExitInstance stops it cooperatively (a stop flag, then a join).
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pal/qt_wnd/afx.h"
+#include "ui/app/cad_app.h"
+
+class CQNApp;
+
+// What the command line asks of the start. The command-line reader fills it
+// before InitInstance; tests set it directly.
+struct AppStartOptions {
+  std::vector<std::string> files;  // the first one is opened after the window shows
+  bool showRevision = false;       // "showrev"
+  bool regServer = false;          // "REGSERVER": a documented no-op exit
+  bool oleLaunch = false;          // embedding or automation
+  bool batch = false;              // any batch switch: the main frame has no window
+  bool basicOpenGL = false;        // "basicopengl"
+};
+
+// The slots of the dialog-placement store: first index and count per dialog.
+struct PlacementSlot {
+  const char* name;
+  int first;
+  int count;
+};
+inline constexpr int kPlacementStoreSize = 111;
+
+class CQNApp : public CWinAppEx, public CCadApp {
+  DECLARE_DYNAMIC(CQNApp)
+ public:
+  CQNApp();
+  ~CQNApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  BOOL OnIdle(long lCount) override;
+
+  // MAppCls
+  void BeginWaitCursor() override { CWinAppEx::BeginWaitCursor(); }
+  void EndWaitCursor() override { CWinAppEx::EndWaitCursor(); }
+  CWnd* GetMainFrame() override { return m_pMainWnd; }
+
+  // The CCadApp part, then the application's own start-up values.
+  void LoadStartupDefaults() override;
+
+  COLORREF GetBackgroundColor() const { return m_backgroundColour; }
+  void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
+  void GetFileDlgPlacement(int& x, int& y, int& width, int& height) const;
+  void SetFileDlgPlacement(int x, int y, int width, int height);
+  void GetFileDlgPreviewRect(int& left, int& top, int& width, int& height) const;
+  void SetFileDlgPreviewRect(int left, int top, int width, int height);
+  // The placement store (111 integers, -1 = no saved value).
+  std::array<int32_t, kPlacementStoreSize>& PlacementStore() { return m_placements; }
+  // The file dialogs' first folder: the current folder at start-up.
+  const std::string& InitialFileFolder() const { return m_initialFileFolder; }
+
+  // Registers the document templates with the application during start-up;
+  // set by the shell (the document layer lies above this one).
+  using TemplateRegistrar = std::function<void(CQNApp&)>;
+  void SetTemplateRegistrar(TemplateRegistrar registrar) { m_registerTemplates = std::move(registrar); }
+
+  AppStartOptions m_start;
+  // Folder of the resource libraries (the program's folder unless set).
+  std::string m_resourceLibraryFolder;
+
+  // GDI and USER object quotas of a process: 10000 unless the registry says otherwise.
+  uint32_t GdiQuota() const { return m_gdiQuota; }
+  uint32_t UserQuota() const { return m_userQuota; }
+  bool EngineStarted() const { return m_engineStarted; }
+  bool StartupComplete() const { return m_startupComplete; }
+  bool MainFrameCreated() const { return m_mainFrameCreated; }
+  bool RevisionShown() const { return m_showRevision; }
+  uint8_t HangFlag() const { return m_hangFlag.load(); }
+  bool WatchdogRunning() const { return m_watchdog.joinable(); }
+  // The steps start-up and shutdown ran, in order (for tests and logs).
+  const std::vector<std::string>& Steps() const { return m_steps; }
+
+  // The main window's heartbeat: the tick of the user-interface thread's
+  // last turn of the loop. The watchdog calls the window hung when it is
+  // more than kHungAfterMs old.
+  static constexpr uint64_t kHungAfterMs = 5000;
+  void Heartbeat();
+  bool MainWindowHung() const;
+  // The watchdog's period (1000 ms); tests shorten it.
+  std::chrono::milliseconds m_watchdogPeriod{1000};
+
+ protected:
+  CCadView* LiveView(CCadView* view) override;
+
+ private:
+  bool loadResourceLibrary();
+  void startWatchdog();
+  void stopWatchdog();
+  void step(const char* name) { m_steps.emplace_back(name); }
+
+  int m_useCreaseType = 0;
+  int m_creaseType = 2;
+  std::array<int, 11> m_mouseButtonOptions{};
+  bool m_startupComplete = false;
+  std::string m_queuedDdeCommand;
+  std::array<int32_t, kPlacementStoreSize> m_placements{};
+  bool m_oleLaunch = false;
+  bool m_regServer = false;
+  bool m_mainFrameCreated = false;
+  bool m_showRevision = false;
+  int m_promptForLayer = 0;
+  int m_copyDistributeLayers = 1;
+  COLORREF m_backgroundColour = 0;
+  uint32_t m_gdiQuota = 10000;
+  uint32_t m_userQuota = 10000;
+  std::string m_initialFileFolder;
+  TemplateRegistrar m_registerTemplates;
+  bool m_engineStarted = false;
+  std::vector<std::string> m_steps;
+
+  // The watchdog and what it shares with the user-interface thread.
+  std::thread m_watchdog;
+  std::mutex m_watchdogMutex;
+  std::condition_variable m_watchdogWake;
+  bool m_watchdogStop = false;
+  std::atomic<uint8_t> m_hangFlag{0};
+  std::atomic<uint64_t> m_heartbeat{0};
+};
+
+// The placement slots loaded from and saved to the defaults, in store order.
+const std::vector<PlacementSlot>& PlacementSlots();
+
+// Fills a slot from its stored texts: each text trimmed must be an optional
+// minus sign and digits, else that integer becomes -1; texts beyond the
+// slot's count are ignored.
+void LoadPlacementSlot(std::array<int32_t, kPlacementStoreSize>& store, const PlacementSlot& slot,
+                       const std::vector<std::string>& texts);
+// The texts a slot is saved as ("%d" each); ExportPartsPos is saved empty.
+std::vector<std::string> SavePlacementSlot(const std::array<int32_t, kPlacementStoreSize>& store,
+                                           const PlacementSlot& slot);
+
+// "SHOWREVINTITLE" under HKEY_LOCAL_MACHINE\Software\Trevan\Trevalnix: with
+// write, stores "1" or "0" from value; else reads it into value (absent,
+// empty or "0" gives false). Answers whether the value could be used.
+bool RevisionInTitleSetting(bool write, bool& value);

@@ -1,0 +1,23 @@
+#include "ui/app/usage_tracking.h"
+
+namespace {
+bool g_running = false;
+int g_events = 0;
+}  // namespace
+
+void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,
+                              const std::string& build) {
+  (void)logAnonymously, (void)batchRun, (void)version, (void)build;
+  g_running = false;  // tracking is off in this edition
+}
+
+void StopApplicationServices() { g_running = false; }
+
+bool ApplicationServicesRunning() { return g_running; }
+
+void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs) {
+  (void)name, (void)pairs;
+  if (g_running) ++g_events;
+}
+
+int TrackedEventCount() { return g_events; }

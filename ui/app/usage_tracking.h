@@ -1,0 +1,23 @@
+#pragma once
+// Usage tracking of the user interface, switched off: the application
+// services never start, so no event is recorded and nothing is sent
+// anywhere. The calls keep their places in the start-up and shutdown order
+// and in the callers, ready for the tracking's own implementation.
+#include <string>
+#include <vector>
+
+struct NameValuePair {
+  std::string name;   // "ec_s@..." for a text, "ec_i@..." for an integer
+  std::string value;
+};
+
+// Starts the application services: with tracking off they stay stopped.
+void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,
+                              const std::string& build);
+void StopApplicationServices();
+// Always false while tracking is off: events are recorded only while the services run.
+bool ApplicationServicesRunning();
+// Records nothing while the services are stopped.
+void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs);
+// The number of events recorded since start (0 while tracking is off).
+int TrackedEventCount();

@@ -1,0 +1,231 @@
+#include "ui/documents/document_open.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "engine/frontend/load_entry.h"
+#include "engine/workspace/workspace_load.h"
+#include "ui/documents/des_doc.h"
+#include "ui/documents/doc_support.h"
+
+namespace documents {
+
+IMPLEMENT_DYNAMIC(CTrvxMultiDocTemplate, CMultiDocTemplate)
+
+namespace {
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool samePath(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+std::vector<CDocTemplate*> templatesOf(CWinApp& app) {
+  std::vector<CDocTemplate*> list;
+  for (int i = 0; i < app.GetDocTemplateCount(); ++i) list.push_back(app.GetDocTemplate(i));
+  return list;
+}
+
+// The detector's kind of the file's first 1500 bytes; 0 when unreadable.
+int fileKindOfPath(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes(1500, 0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return in.gcount() > 0 ? engine::engineDetectFileKind(bytes.data(), static_cast<size_t>(in.gcount())) : 0;
+}
+
+// What a load of the file shows: whether it loads, and which of the
+// variables that tell the kinds apart it holds.
+struct FileProbe {
+  bool loads = false;
+  bool folded = false;   // "FOLD.NBASES": a 3D scene
+  bool layout = false;   // "LAY.N1UPS": a manufacturing layout
+};
+FileProbe probeFile(const std::string& path) {
+  FileProbe probe;
+  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::LoadEntryOutcome outcome;
+  probe.loads = engine::engineLoadWorkspaceFile(1, path, "", workspace.get(), engine::WorkspaceLoadRequest{}, outcome) != 0 &&
+                workspace->root != nullptr;
+  float value = 0.0f;
+  probe.folded = engine::engineGetNumberVariable(workspace.get(), "FOLD.NBASES", value);
+  probe.layout = engine::engineGetNumberVariable(workspace.get(), "LAY.N1UPS", value);
+  return probe;
+}
+
+std::string typeStringOf(UINT docStringId) {
+  std::string text = loadString(docStringId);
+  size_t start = 0;
+  for (int i = 0; i < 5; ++i) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) return std::string();
+    start = end + 1;
+  }
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+}  // namespace
+
+bool CTrvxMultiDocTemplate::GetDocString(std::string& text, int field) const {
+  const std::string all = loadString(m_nIDResource);
+  size_t start = 0;
+  for (int i = 0; i < field; ++i) {
+    const size_t end = all.find('\n', start);
+    if (end == std::string::npos) {
+      text.clear();
+      return false;
+    }
+    start = end + 1;
+  }
+  text = all.substr(start, all.find('\n', start) - start);
+  return !text.empty();
+}
+
+Confidence CTrvxMultiDocTemplate::MatchDocType(const std::string& path, CDocument*& rpDocMatch) const {
+  rpDocMatch = nullptr;
+  for (CDocument* doc : documents()) {
+    if (!doc->GetPathName().empty() && samePath(doc->GetPathName(), path)) {
+      rpDocMatch = doc;
+      return yesAlreadyOpen;
+    }
+  }
+  std::string extension;
+  if (GetDocString(extension, 4)) {
+    const std::string name = GetFileNamePart(path);
+    if (name.size() > extension.size() && samePath(name.substr(name.size() - extension.size()), extension)) {
+      return yesAttemptNative;
+    }
+  }
+  return yesAttemptForeign;
+}
+
+void RegisterDocumentTemplates(CWinApp& app, const TemplateClasses& classes) {
+  app.AddDocTemplate(new CTrvxMultiDocTemplate(k3DTemplateId, classes.doc3D, classes.frame, classes.view3D));
+  app.AddDocTemplate(
+      new CTrvxMultiDocTemplate(kDesignTemplateId, RUNTIME_CLASS(CDesDoc), classes.frame, classes.designView));
+  app.AddDocTemplate(new CTrvxMultiDocTemplate(kCanvasTemplateId, classes.canvasDoc, classes.frame, classes.canvasView));
+}
+
+CDocument* FindOpenDocumentOrTemplate(CWinApp& app, const std::string& path, int& confidence,
+                                      CDocTemplate*& bestTemplate) {
+  confidence = noAttempt;
+  bestTemplate = nullptr;
+  CDocument* open = nullptr;
+  for (CDocTemplate* candidate : templatesOf(app)) {
+    auto* trvx = dynamic_cast<CTrvxMultiDocTemplate*>(candidate);
+    if (trvx == nullptr) continue;
+    CDocument* match = nullptr;
+    const Confidence found = trvx->MatchDocType(path, match);
+    if (found > confidence) {
+      confidence = found;
+      bestTemplate = candidate;
+      open = match;
+    }
+    if (found == yesAlreadyOpen) break;
+  }
+  if (confidence != yesAlreadyOpen || open == nullptr) return nullptr;
+  if (!open->views().empty()) {
+    CFrameWnd* frame = open->views().front()->GetParentFrame();
+    if (frame != nullptr) {
+      frame->ActivateFrame(-1);
+      CWnd* main = app.GetMainWnd();
+      if (main != nullptr && main != frame) {
+        if (auto* mainFrame = dynamic_cast<CFrameWnd*>(main)) mainFrame->ActivateFrame(-1);
+      }
+    }
+  }
+  return open;
+}
+
+CDocTemplate* FindTemplateByTypeString(CWinApp* app, const std::string& text) {
+  if (app == nullptr) return nullptr;
+  CDocTemplate* last = nullptr;
+  for (CDocTemplate* candidate : templatesOf(*app)) {
+    last = candidate;
+    const std::string id = typeStringOf(candidate->GetResourceId());
+    if (!id.empty() && text.find(id) != std::string::npos) return candidate;
+  }
+  return last;
+}
+
+// The preview control and the engine's template-type library are not part of
+// this edition: the content match goes by the foreign 3D extension, the
+// detector, and what the file holds when the engine loads it.
+CDocTemplate* MatchTemplateByContent(CWinApp& app, const std::string& path) {
+  UINT chosen = 0;
+  if (engine::engineForeign3DKind(path) != 0) {
+    chosen = k3DTemplateId;
+  } else if (fileKindOfPath(path) == 12) {
+    chosen = kDesignTemplateId;
+  } else {
+    const FileProbe probe = probeFile(path);
+    if (probe.folded) {
+      chosen = k3DTemplateId;
+    } else if (probe.layout) {
+      AfxMessageBox(loadString(1722));
+    } else if (probe.loads) {
+      chosen = kDesignTemplateId;
+    }
+  }
+  return chosen == 0 ? nullptr : FindTemplateByTypeString(&app, typeStringOf(chosen));
+}
+
+CDocument* OpenDocument(CWinApp& app, const std::string& path) {
+  int confidence = noAttempt;
+  CDocTemplate* chosen = nullptr;
+  if (CDocument* open = FindOpenDocumentOrTemplate(app, path, confidence, chosen)) return open;
+  const DocumentContext context = GetDocumentContext(path);
+  if (!context.found) return nullptr;
+  if (chosen == nullptr || confidence == yesAttemptForeign) chosen = MatchTemplateByContent(app, context.localPath);
+  if (chosen == nullptr) {
+    AppMessageBox(formatString1(loadString(29803), path), MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  CDocument* doc = chosen->OpenDocumentFile(path.c_str(), TRUE);
+  if (doc == nullptr) return nullptr;
+  if (auto* qn = dynamic_cast<CQNDoc*>(doc); qn != nullptr && qn->fileType == 0) qn->readOnly = 1;
+  if (auto* design = dynamic_cast<CDesDoc*>(doc)) design->CheckGrainAndSide(false, false);
+  return doc;
+}
+
+bool CheckHandleQuota() { return true; }
+
+void RecentFileList::Add(const std::string& path) {
+  if (size_ == 0 || path.empty()) return;
+  const size_t limit = std::min(entries_.size(), size_ - 1);
+  size_t at = limit;
+  for (size_t i = 0; i < limit; ++i) {
+    if (samePath(entries_[i], path)) {
+      at = i;
+      break;
+    }
+  }
+  if (at < entries_.size()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  entries_.insert(entries_.begin(), path);
+  if (entries_.size() > size_) entries_.resize(size_);
+}
+
+bool RecentFileList::Take(size_t index, std::string& path) {
+  if (index >= entries_.size()) return false;
+  path = entries_[index];
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+bool OpenRecentFile(CWinApp& app, RecentFileList& list, UINT id, CDocument*& opened) {
+  opened = nullptr;
+  if (!CheckHandleQuota()) return true;
+  std::string path;
+  if (id < kFirstRecentFileCommand || !list.Take(id - kFirstRecentFileCommand, path)) return false;
+  opened = OpenDocument(app, path);
+  return true;
+}
+
+}  // namespace documents

@@ -1,0 +1,521 @@
+#include "ui/documents/qn_doc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/frontend/command_runner.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "engine/frontend/load_entry.h"
+#include "engine/workspace/workspace_load.h"
+#include "pal/file_api.h"
+#include "ui/documents/revision_names.h"
+
+namespace documents {
+
+IMPLEMENT_DYNCREATE(CQNDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CQNDoc, CDocument)
+  ON_COMMAND(ID_FILE_SAVE, &CQNDoc::OnFileSave)
+  ON_COMMAND(ID_FILE_SAVE_AS, &CQNDoc::OnFileSave)
+  ON_COMMAND(ID_FILE_SAVE_COPY_AS, &CQNDoc::OnFileSave)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_COPY_AS, &CQNDoc::OnUpdateFileSave)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The detector's results and the file type codes they give; -1 unknown.
+int fileTypeOfKind(int kind) {
+  static constexpr int kCodes[] = {-1, 0, 10, 5, 7, 2, 3, 20, 14, 21, 28, 36, 55, 33, 62};
+  return kind >= 1 && kind <= 14 ? kCodes[kind] : -1;
+}
+
+// File types this road does not load.
+bool refusedFileType(int type) {
+  static constexpr int kRefused[] = {2, 7, 14, 20, 31, 39, 40, 41, 42, 43, 44, 46, 59, 60, 61, 62, 63, 67, 68};
+  for (int refused : kRefused) {
+    if (type == refused) return true;
+  }
+  return false;
+}
+
+// Notice kinds 8..12 and the strings their texts are formatted into.
+pal::UINT noticeStringOfKind(int kind) {
+  switch (kind) {
+    case 8: return 26855;
+    case 9: return 26857;
+    case 10: return 18261;
+    case 11: return 18262;
+    case 12: return 18263;
+    default: return 0;
+  }
+}
+
+constexpr double kInchFactor = 25.4;  // the built-in units setting
+constexpr int kEmbeddedFolderLimit = 99999;
+
+bool startsWithWebScheme(std::string_view path) {
+  auto prefixed = [&](std::string_view scheme) {
+    if (path.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(path[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  return prefixed("http://") || prefixed("https://");
+}
+
+std::string withoutTrailingSeparator(std::string folder) {
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+CQNDoc::CQNDoc() {
+  engine::constructWorkspace(&workspace);
+  engine::initWorkspace(&workspace);
+  standalone = GetApplication() == nullptr;
+  ownedHandler = std::make_unique<CMfcMessageHandler>();
+  messageHandler = ownedHandler.get();
+  settleTempFolder();
+  InitToolSettings();
+}
+
+CQNDoc::~CQNDoc() {
+  ReleaseEmbeddedFolder();
+  if (workspace.mode == kForeignContentsMode) engine::initWorkspace(&workspace);
+  engine::engineReleaseDocumentWorkspace(&workspace);
+  plotContext.reset();
+  engine::destructWorkspaceMembers(&workspace);
+}
+
+// The system's temporary folder: embedded files never go anywhere else.
+bool CQNDoc::settleTempFolder() {
+  localTempFolder = withoutTrailingSeparator(pal::GetTempPath());
+  if (localTempFolder.size() > 256) localTempFolder.clear();
+  return !localTempFolder.empty();
+}
+
+void CQNDoc::report(const std::string& text, int severity) {
+  if (messageHandler != nullptr) messageHandler->ShowMessage(text, severity, nullptr);
+}
+
+engine::EngineView* CQNDoc::GetPlotContext() {
+  if (!plotContext) {
+    plotContext.reset(engine::newEngineView());
+    engine::initEngineView(plotContext.get());
+    engine::attachViewToWorkspace(&workspace, plotContext.get(), true);
+  }
+  return plotContext.get();
+}
+
+bool CQNDoc::RunDocumentCommand(const std::string& text, int* errorFlag) {
+  return RunEngineCommandText(&workspace, GetPlotContext(), text, errorFlag);
+}
+
+void CQNDoc::NotifyChanged(CView* sender, LPARAM hint) {
+  (void)sender;
+  UpdateAllViews(nullptr, 0, reinterpret_cast<CObject*>(hint));
+  SetModifiedFlag(TRUE);
+}
+
+int CQNDoc::IsDesignReversed() { return engine::engineDesignSide(&workspace) < 0 ? 1 : 0; }
+int CQNDoc::IsGrainHorizontal() { return engine::engineDesignGrain(&workspace) == 2 ? 1 : 0; }
+
+int CQNDoc::SetFileTypeFromKind(int kind) {
+  const int type = fileTypeOfKind(kind);
+  if (type < 0) return 0;
+  fileType = type;
+  return 1;
+}
+
+int CQNDoc::DetectFileType(CFile& file) {
+  std::vector<std::uint8_t> bytes(1500, 0);
+  file.SeekToBegin();
+  const UINT read = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  file.SeekToBegin();
+  return SetFileTypeFromKind(engine::engineDetectFileKind(bytes.data(), read));
+}
+
+void CQNDoc::SetModifiedFlag(BOOL bModified) { CDocument::SetModifiedFlag(bModified); }
+BOOL CQNDoc::OnNewDocument() { return FALSE; }
+BOOL CQNDoc::OnSaveDocument(const char*) { return FALSE; }
+
+void CQNDoc::SetPathName(const char* lpszPathName, BOOL bAddToMRU) {
+  std::string path = lpszPathName ? lpszPathName : "";
+  const bool web = startsWithWebScheme(path);
+  if (!web && !path.empty()) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (!error) path = full.lexically_normal().string();
+  }
+  m_strPathName = path;
+  m_bEmbedded = FALSE;
+  std::string title = GetFileNamePart(path);
+  if (!title.empty() && title.size() <= 256) SetTitle(title);
+  if (bAddToMRU && !web && !path.empty() && AfxGetApp() != nullptr) AfxGetApp()->AddToRecentFileList(path);
+}
+
+BOOL CQNDoc::OnOpenDocument(const char* lpszPathName) {
+  const std::string path = lpszPathName ? lpszPathName : "";
+  lastLoadStatus_.clear();
+  if (BeforeOpen(path) == 0) return FALSE;
+  // A repository document is read from its local copy; the context is
+  // released when the open ends.
+  const DocumentContext context = GetDocumentContext(path);
+  const std::string& localPath = context.found ? context.localPath : path;
+  if (!CDocument::OnOpenDocument(localPath.c_str())) return FALSE;
+  if (workspace.root == nullptr) {
+    report(loadString(23671), 0);
+    return FALSE;
+  }
+  // The file name goes into the command through the one quoting helper, so
+  // whatever it holds reads back as that name; a name it cannot quote is
+  // refused with the command error box, and the command does not run.
+  std::string name = "embedded";
+  if (path.empty() || QuoteNameForCommand(GetFileNamePart(path), name)) {
+    RunDocumentCommand("restore " + name + " update", nullptr);
+  } else {
+    ShowEngineError(loadString(21660) + "restore", true);
+  }
+  return AfterLoad(path) != 0;
+}
+
+void CQNDoc::Serialize(CArchive& ar) {
+  if (!ar.IsLoading()) {
+    // Never reached: nothing is saved in this edition.
+    SaveForeignFormat();
+    return;
+  }
+  if (isDesignDocument()) SelectEmbeddedFolder("");
+  CFile* file = ar.GetFile();
+  const std::string path = file->GetFilePath();
+  lastLoadStatus_.clear();
+  // An empty file leaves the workspace empty; the open then says so.
+  if (file->GetLength() == 0) return;
+  const int foreign = engine::engineForeign3DKind(path);
+  bool known = true;
+  if (foreign != 0) {
+    fileType = foreign == 32 ? 31 : foreign;
+  } else {
+    known = DetectFileType(*file) != 0;
+  }
+  if (!known || refusedFileType(fileType)) failLoad("", 0, 0);
+  engine::WorkspaceLoadRequest request;
+  request.externalFolder = embeddedFolder;
+  engine::LoadEntryOutcome outcome;
+  const int answer = engine::engineLoadWorkspaceFile(1, path, path, &workspace, request, outcome);
+  if (answer != 0 && isDesignDocument() && !embeddedFolder.empty()) {
+    if (madeFolder.path.empty() || !pal::privateFolderHasEntries(madeFolder)) {
+      ReleaseEmbeddedFolder();
+    } else {
+      SetEmbeddedFolderOnSearchPath(true);
+    }
+  }
+  if (!GetPathName().empty()) fileType = storeFileType;
+  if (answer == 0) {
+    const engine::StatusBuffer& last = engine::engineLastErrorCode();
+    const std::string status = outcome.errorCode[0] != '\0' ? std::string(outcome.errorCode.data(), 6)
+                                                            : std::string(last.data(), last.size());
+    failLoad(status, outcome.diagnostics[0], outcome.diagnostics[1]);
+  }
+  loadNoticeKind = outcome.noticeKind;
+  showLoadNotice(answer, outcome.noticeText);
+}
+
+// The notices of a successful load, as warnings.
+void CQNDoc::showLoadNotice(int answer, const std::string& notice) {
+  if (const pal::UINT id = noticeStringOfKind(loadNoticeKind)) {
+    report(formatString1(loadString(id), notice), 1);
+    return;
+  }
+  if (notice.empty() && answer == 1) {
+    if (loadNoticeKind == 4) report(loadString(23719), 1);
+    if (loadNoticeKind == 7) report(loadString(26856), 1);
+    return;
+  }
+  // The version-warning sheet is not part of this edition: its general page
+  // is the document version warning with the notice text.
+  report(loadString(23669) + ":" + notice, 1);
+}
+
+// A failed load: the message for the status, then an exception that ends the
+// open. The named codes are shown here (a user exception: the framework shows
+// nothing more); any other status goes to the framework's report.
+void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t savedVersion) {
+  lastLoadStatus_ = status;
+  if (status == "NICODW") {
+    if (savedVersion < 1) {
+      report(loadString(23662) + ":" + loadString(23673), 1);
+    } else {
+      char version[32];
+      std::snprintf(version, sizeof version, "%.2f", savedVersion / 100.0);
+      std::string text = loadString(23662) + "\n" +
+                         formatString1(formatString1(loadString(23666), loadString(22907)), version, "%2");
+      text = text + "\n" + formatString1(loadString(23674), std::to_string(instruction)) + ":" + loadString(23673);
+      report(text, 1);
+    }
+    AfxThrowUserException();
+  }
+  if (status == "CICODE") {
+    report(loadString(23673), 0);
+    AfxThrowUserException();
+  }
+  if (status == "UWSPCE") {
+    report(loadString(18533), 0);
+    AfxThrowUserException();
+  }
+  AfxThrowArchiveException(CArchiveException::genericException);
+}
+
+int CQNDoc::AfterLoad(const std::string& path) {
+  std::string units;
+  double factor = kInchFactor;
+  if (!engine::engineGetStringVariable(&workspace, "UNI$", units)) {
+    (void)engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= 0.005 ? "M" : "I");
+  } else {
+    factor = (units == "I" || units == "i") ? kInchFactor : 1.0;
+  }
+  workspace.unitFactor = static_cast<float>(factor);
+  workspace.tolerance = static_cast<float>(0.005 / factor);
+  SyncCurrentLayerAndItemType();
+  InitToolSettings();
+  engine::engineSetWorkspaceFileName(&workspace, path);
+  return 1;
+}
+
+// The current layer from "CUROL", kept inside the design's layer count.
+void CQNDoc::SyncCurrentLayerAndItemType() {
+  float layer = 0.0f;
+  if (!engine::engineGetNumberVariable(&workspace, "CUROL", layer)) layer = 0.0f;
+  int current = static_cast<int>(layer);
+  if (isDesignDocument()) {
+    const int layers = engine::engineLayerCount(&workspace);
+    if (current < 0 || current > layers) {
+      current = 0;
+      (void)engine::engineSetNumberVariable(&workspace, "CUROL", 0.0f);
+    }
+  }
+  workspace.currentLayer = static_cast<int16_t>(current);
+}
+
+// The start-up defaults are not read in this edition: the settings take the
+// values the document gives when those defaults cannot be loaded.
+void CQNDoc::InitToolSettings() {
+  toolSettings = DocumentToolSettings{};
+  float spacing = 0.0f;
+  if (workspace.root != nullptr && engine::engineGetNumberVariable(&workspace, "STRIP.GRID.SSX", spacing)) {
+    toolSettings.stripGridSpacing = spacing * workspace.unitFactor;
+  }
+}
+
+// ---- grain and side ----
+
+namespace {
+
+// The defaults a design's grain and side are held against. The parameter
+// sets are not part of this edition: these are the values that apply when
+// their groups cannot be read (outside, no action, warnings on, grain 1).
+struct GrainSideDefaults {
+  int side = -1;
+  int sideAction = 0;
+  bool sideWarning = true;
+  int grain = 1;
+  int grainAction = 0;
+  bool grainWarning = true;
+};
+
+std::string directionText(int grain) { return loadString(grain == 2 ? 21564 : 21565); }
+std::string sideText(int side) { return loadString(side == -1 ? 21536 : 21535); }
+
+std::string format3(pal::UINT id, const std::string& a, const std::string& b, const std::string& c) {
+  return formatString1(formatString1(formatString1(loadString(id), a), b, "%2"), c, "%3");
+}
+
+}  // namespace
+
+CQNDoc::GrainSideDecision CQNDoc::CheckGrainAndSide(bool quiet, bool useDesignParameterSet) {
+  (void)useDesignParameterSet;  // one set of defaults in this edition
+  const GrainSideDefaults defaults;
+  float value = 0.0f;
+  if (!engine::engineGetNumberVariable(&workspace, "SIDE", value)) {
+    (void)engine::engineSetNumberVariable(&workspace, "SIDE", static_cast<float>(defaults.side));
+  }
+  if (!engine::engineGetNumberVariable(&workspace, "GRAIN", value)) {
+    (void)engine::engineSetNumberVariable(&workspace, "GRAIN", static_cast<float>(defaults.grain));
+  }
+  const int side = engine::engineDesignSide(&workspace);
+  const int grain = engine::engineDesignGrain(&workspace);
+  GrainSideDecision decision;
+  std::string title;
+  std::string parts;
+  if (grain != defaults.grain) {
+    if (defaults.grainWarning) {
+      parts = format3(23207, directionText(grain), directionText(defaults.grain),
+                      loadString(defaults.grainAction == 1 ? 23205 : 23206));
+      title = loadString(23212);
+    }
+    decision.rotate = defaults.grainAction > 0;
+  }
+  if (side != defaults.side) {
+    if (defaults.sideWarning) {
+      const std::string part = format3(23209, sideText(side), sideText(defaults.side),
+                                       loadString(defaults.sideAction == 1 ? 23208 : 23206));
+      parts = parts.empty() ? part : parts + "\n\n\n" + part;
+      title = title.empty() ? loadString(23213) : title + ", " + loadString(23213);
+    }
+    decision.flip = defaults.sideAction > 0;
+  }
+  if (!parts.empty()) decision.message = title + " " + loadString(22101) + ": " + parts;
+  if (!decision.message.empty() && !quiet) report(decision.message, 1);
+  return decision;
+}
+
+// ---- the embedded-file folder ----
+
+std::string CQNDoc::SelectEmbeddedFolder(const std::string& requested) {
+  ReleaseEmbeddedFolder();
+  if (!requested.empty()) {
+    embeddedFolder = requested;
+  } else if (!localTempFolder.empty()) {
+    // Making a folder is atomic: of two documents or programs asking at the
+    // same moment, each gets a different number.
+    for (int i = 1; i <= kEmbeddedFolderLimit; ++i) {
+      char leaf[16];
+      std::snprintf(leaf, sizeof leaf, "EMB%05d", i);
+      if (pal::createPrivateFolder(localTempFolder + "/" + leaf, madeFolder)) {
+        embeddedFolder = madeFolder.path;
+        break;
+      }
+    }
+  }
+  if (!embeddedFolder.empty()) SetEmbeddedFolderOnSearchPath(true);
+  return embeddedFolder;
+}
+
+void CQNDoc::ReleaseEmbeddedFolder() {
+  if (embeddedFolder.empty()) return;
+  SetEmbeddedFolderOnSearchPath(false);
+  if (!madeFolder.path.empty() && madeFolder.path == embeddedFolder) pal::removePrivateFolder(madeFolder);
+  madeFolder = pal::PrivateFolder{};
+  embeddedFolder.clear();
+}
+
+void CQNDoc::SetEmbeddedFolderOnSearchPath(bool on) {
+  for (int list = 0; list <= 2; ++list) {
+    if (on) {
+      engine::engineAddSearchFolder(embeddedFolder, list);
+    } else {
+      engine::engineRemoveSearchFolder(embeddedFolder, list);
+    }
+  }
+}
+
+// ---- names ----
+
+std::string CQNDoc::kindExtension() {
+  if (is3DDocument()) return std::string(k3DExtension);
+  float parts = 0.0f;
+  std::string canvas;
+  const bool partsLayout = engine::engineGetNumberVariable(&workspace, "STDR.NPARTS", parts) && parts > 0 &&
+                           !engine::engineGetStringVariable(&workspace, "STDR.CANV$", canvas);
+  return std::string(partsLayout ? kCanvasExtension : kDesignExtension);
+}
+
+// The short title. Each cut that would leave nothing is not made, so the
+// short title is never empty while the title is not.
+std::string CQNDoc::shortTitle() {
+  std::string title = GetTitle();
+  auto keep = [&title](std::string cut) {
+    if (!cut.empty()) title = std::move(cut);
+  };
+  if (workspace.mode == kForeignContentsMode) {
+    const size_t colon = title.find(':');
+    if (colon != std::string::npos) keep(title.substr(colon + 1));
+  }
+  keep(title.substr(0, title.find('\\')));
+  const size_t at = title.rfind('@');
+  if (at != std::string::npos) keep(title.substr(0, at));
+  const size_t dash = title.rfind('-');
+  if (dash != std::string::npos) keep(title.substr(0, dash == 0 ? 0 : dash - 1));
+  std::string base;
+  if (StripDesignExtension(title, base)) keep(base);
+  if (title.empty()) title = GetFileNamePart(GetPathName());
+  return title;
+}
+
+// A native design's file name with its revision in today's form.
+std::string CQNDoc::nativeDisplayName(const std::string& fileName) {
+  static constexpr const char* kInfo[] = {"NAME$", "PATH$", "OPATH$", "REV", "LPRVC$", "DESC$", "SDSC1$",
+                                          "SDSC2$", "SDSC3$", "AUTHR$", "RVSUM$", "RVDAT$", "SVDAT$"};
+  bool complete = true;
+  for (const char* name : kInfo) {
+    std::string text;
+    float number = 0.0f;
+    const bool present = name[std::strlen(name) - 1] == '$' ? engine::engineGetStringVariable(&workspace, name, text)
+                                                            : engine::engineGetNumberVariable(&workspace, name, number);
+    complete = complete && present;
+  }
+  float rev = 0.0f;
+  std::string letter;
+  if (complete && !(engine::engineGetNumberVariable(&workspace, "REV", rev) &&
+                    engine::engineGetStringVariable(&workspace, "LPRVC$", letter))) {
+    rev = 0.0f;
+  }
+  int revision = 0;
+  int recognised = 0;
+  std::string name = StripRevisionName(fileName, static_cast<int>(rev), letter.empty() ? '\0' : letter[0], false,
+                                       revision, recognised);
+  if (recognised) return fileName;
+  if (revision > 0) name = MakeRevisionName(name, revision);
+  std::string base;
+  if (StripDesignExtension(name, base)) name = base;
+  return name + kindExtension();
+}
+
+std::string CQNDoc::GetDisplayName(int type) {
+  if (type == 1) return shortTitle();
+  const std::string& path = GetPathName();
+  if (type == 3) {
+    const std::string folder = GetPathDirectory(path, true);
+    return path.empty() || folder.empty() ? GetTitle() : GetTitle() + " " + withoutTrailingSeparator(folder);
+  }
+  std::string name;
+  if (path.empty()) {
+    const bool foreign = workspace.mode == kForeignContentsMode;
+    name = foreign ? GetFileNamePart(workspace.filePath) : GetTitle();
+    if (!foreign) {
+      const size_t dash = name.rfind('-');
+      std::string base;
+      if (dash != std::string::npos) {
+        name = name.substr(0, dash == 0 ? 0 : dash - 1);
+      } else if (StripDesignExtension(name, base)) {
+        name = base;
+      }
+      name += kindExtension();
+    }
+  } else if (fileType == 21) {
+    int revision = 0;
+    int noSuffix = 0;
+    const std::string parsed = ParseRevisionName(path, false, revision, noSuffix);
+    name = MakeRevisionName(parsed, revision);
+  } else if (fileType == 0) {
+    name = nativeDisplayName(GetFileNamePart(path));
+  } else {
+    name = GetFileNamePart(path);
+  }
+  if (type == 2) {
+    std::string base;
+    if (StripDesignExtension(name, base)) name = base;
+    if (is3DDocument() && Strip3DModelExtension(name, base)) name = base;
+  }
+  return name;
+}
+
+}  // namespace documents

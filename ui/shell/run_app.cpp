@@ -1,0 +1,48 @@
+// --app [FILE...]: the application. Its start-up loads the resource library,
+// starts the engine through the front end and opens the main window; the
+// framework's loop runs until the main window closes, then the application
+// exits in order.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pal/module_file.h"
+#include "ui/app/qn_app.h"
+#include "ui/shell/modes.h"
+
+namespace shell {
+
+namespace {
+
+// The resource libraries sit beside the program in an installation; a
+// development build keeps them in its own folder.
+std::string resourceLibraryFolder() {
+  std::string folder = pal::moduleFileName();
+  folder = folder.substr(0, folder.rfind('/'));
+  struct stat st {};
+  if (stat((folder + "/libLingpak.so").c_str(), &st) == 0) return folder;
+#ifdef ZOREZA_LINGPAK_DIR
+  return ZOREZA_LINGPAK_DIR;
+#else
+  return folder;
+#endif
+}
+
+}  // namespace
+
+int runApplication(const std::vector<std::string>& arguments) {
+  CQNApp app;
+  app.m_start.files = arguments;
+  app.m_resourceLibraryFolder = resourceLibraryFolder();
+  // A failed start has shown its message; its exit still runs.
+  if (!app.InitInstance()) {
+    app.ExitInstance();
+    std::fprintf(stderr, "Zoreza: the application did not start\n");
+    return 1;
+  }
+  return app.Run();
+}
+
+}  // namespace shell
