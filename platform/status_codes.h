@@ -103,6 +103,7 @@ inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};
 inline constexpr platform::StatusCode UILSPA{"UILSPA"};
 inline constexpr platform::StatusCode UILUND{"UILUND"};
 inline constexpr platform::StatusCode UIOSCR{"UIOSCR"};
+inline constexpr platform::StatusCode UIPNOC{"UIPNOC"};
 inline constexpr platform::StatusCode UIPUND{"UIPUND"};
 inline constexpr platform::StatusCode UIQMIS{"UIQMIS"};
 inline constexpr platform::StatusCode UIRERR{"UIRERR"};

@@ -2,6 +2,7 @@
 #include "engine/base/workshop_rounding.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -31,6 +32,16 @@ float roundToWorkshopMillimetres(float inches) {
   else if (a > 0.35f) r = toSteps(a, 2.0f, 0.5f);
   else r = std::trunc(a * 10.0f + 0.5f) / 10.0f;
   return withSign(r, inches);
+}
+
+std::string lengthExpressionText(float length, float designSize, float unitScale) {
+  char text[64];
+  const double x = length;
+  const double d = static_cast<double>(unitScale) * static_cast<double>(designSize);
+  if (d > 0.0) std::snprintf(text, sizeof text, "%7.5f*#MSIZE", x / d);
+  else if (unitScale != 1.0f) std::snprintf(text, sizeof text, "%6.4f*#I", x / static_cast<double>(unitScale));
+  else std::snprintf(text, sizeof text, "%4.2f*#M", x);
+  return text;
 }
 
 }  // namespace engine

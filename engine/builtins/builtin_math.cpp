@@ -150,7 +150,7 @@ void stepTable(EngineGlobals& g, int code) {
   static const int kStepI = builtinCodeOf("STEPI");
   static const int kStepM = builtinCodeOf("STEPM");
   const bool haveWorkspace = currentWorkspace() != nullptr;
-  const float scale = currentUnitScale();
+  const float scale = builtinUnitScale();
   const bool toMillimetres = code == kStepI && haveWorkspace && scale <= 1.0f;
   const bool toInches = code == kStepM && haveWorkspace && scale > 1.0f;
   const auto value = [&](int i) {
@@ -281,14 +281,14 @@ void unitChoice(EngineGlobals& g, int) {
   if (!haveArguments(g, 2, 0)) return;
   const float b = numberSlot(g);
   --g.parsed.numberCount;
-  if (currentUnitScale() > 1.0f) numberSlot(g) = b;
+  if (builtinUnitScale() > 1.0f) numberSlot(g) = b;
 }
 
 void textUnitChoice(EngineGlobals& g, int) {
   if (!haveArguments(g, 0, 2)) return;
   const std::string b(textAt(g, g.parsed.textCount));
   --g.parsed.textCount;
-  if (currentUnitScale() > 1.0f) replaceTopText(g, b);
+  if (builtinUnitScale() > 1.0f) replaceTopText(g, b);
 }
 
 // INCH and MM convert only with a current workspace of the other unit.
@@ -296,7 +296,7 @@ void workshopUnits(EngineGlobals& g, int code) {
   if (!haveArguments(g, 1, 0)) return;
   if (currentWorkspace() == nullptr) return;
   float& x = numberSlot(g);
-  const float scale = currentUnitScale();
+  const float scale = builtinUnitScale();
   static const int kInch = builtinCodeOf("INCH");
   if (code == kInch) {
     if (scale < 10.0f) x = roundToWorkshopMillimetres(x);

@@ -76,7 +76,7 @@ void unitFactorValue(EngineGlobals& g, int code) {
     case 4: factor = 25.4; break;
     default: break;
   }
-  double f = static_cast<double>(currentUnitScale()) / factor;
+  double f = static_cast<double>(builtinUnitScale()) / factor;
   if (code == kArea) f *= f;
   float& value = numberSlot(g);
   value = static_cast<float>(static_cast<double>(value) * f);
@@ -208,7 +208,7 @@ void lengthOffsetPoint(EngineGlobals& g, int) {
   if (!haveArguments(g, 4, 0)) return;
   const int axis = roundedWhole(numberSlot(g));
   const int side = roundedWhole(numberSlot(g, 1));
-  const float scale = currentUnitScale();
+  const float scale = builtinUnitScale();
   float* slots = &numberSlot(g, 3);
   const float length = slots[0] * scale;
   float o = slots[1] * scale;
@@ -236,7 +236,7 @@ void lengthOffsetPoint(EngineGlobals& g, int) {
 void overrunPoint(EngineGlobals& g, int) {
   if (!haveArguments(g, 6, 0)) return;
   float* s = &numberSlot(g, 5);
-  const float scale = currentUnitScale();
+  const float scale = builtinUnitScale();
   const int mode = roundedWhole(s[5]);
   const float x1 = s[0] * scale, y1 = s[1] * scale, x2 = s[2] * scale, y2 = s[3] * scale;
   float d = s[4] * scale;

@@ -33,13 +33,12 @@ void caseValue(EngineGlobals& g, int) {
 // div 2 conditions and k + 1 texts are taken. With no condition holding the
 // last text reached is chosen: text k + 1 for an odd n, text k for an even n.
 void caseText(EngineGlobals& g, int) {
-  int n = 0;
-  if (!popArgumentCount(g, n)) return;
+  if (!haveArguments(g, 1, 0)) return;
+  const int n = roundedWhole(numberSlot(g));
+  if (n < 0) return (void)g.statusCode.set(status::UIDVAL);
   const int k = n / 2;
-  if (g.parsed.numberCount < k || g.parsed.textCount < k + 1) {
-    ++g.parsed.numberCount;  // the count stays as it was found
-    return (void)g.statusCode.set(status::CICODE);
-  }
+  if (g.parsed.numberCount - 1 < k || g.parsed.textCount < k + 1) return (void)g.statusCode.set(status::CICODE);
+  --g.parsed.numberCount;
   const float* conditions = &numberSlot(g, k - 1);
   g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - k);
   const int first = g.parsed.textCount - k;

@@ -115,6 +115,8 @@ void restoreEvaluationStacks(EngineGlobals& g, const SavedEvaluationStacks& save
   std::copy_n(saved.nameSlots.begin(), saved.nameSlotCount, g.interpreter.names.nameSlots.begin());
 }
 
+float builtinUnitScale() { return currentWorkspace() != nullptr ? currentUnitScale() : 1.0f; }
+
 int roundedWhole(float x) { return truncatedWhole(std::floor(static_cast<double>(x) + 0.5)); }
 
 int truncatedWhole(double x) {

@@ -84,6 +84,8 @@ int truncatedWhole(double x);
 // k began. Characters past the pool are dropped with "UITBUF"; the text still
 // becomes the top.
 void replaceTextsFrom(EngineGlobals& g, int k, std::string_view text);
+// The unit scale of the current workspace; 1 without one.
+float builtinUnitScale();
 // Replaces the top text.
 inline void replaceTopText(EngineGlobals& g, std::string_view text) { replaceTextsFrom(g, g.parsed.textCount, text); }
 
