@@ -96,6 +96,49 @@ TEST_F(FamilyTest, Selections) {
                        });
 }
 
+TEST_F(FamilyTest, OperatorEdges) {
+  struct Case {
+    int code;
+    float a, b, result;
+  };
+  const Case cases[] = {
+      {kOpEq, 0.00009f, 0, 1}, {kOpEq, 0.0001f, 0, 0},  {kOpLe, 1, 1.00009f, 1},  {kOpLt, 1, 1.00005f, 0},
+      {kOpDiv, 1e-12f, 1, 1e-12f}, {kOpAnd, 2, 3, 2}, {kOpOr, 0, 0, 0},          {kOpOr, -1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    clearCommandState(g);
+    ASSERT_TRUE(pushNumber(g, c.a));
+    ASSERT_TRUE(pushNumber(g, c.b));
+    evalBuiltinFunction(g, c.code);
+    EXPECT_TRUE(g.statusCode.isBlank());
+    EXPECT_FLOAT_EQ(numberAt(g, 1), c.result) << c.code << " " << c.a << " " << c.b;
+  }
+  struct Digits {
+    float n;
+    const char* text;
+    const char* code;
+  };
+  for (Digits d : {Digits{7, "A7", ""}, Digits{99.995f, "A100", ""}, Digits{100.05f, "A100", ""},
+                   Digits{3.02f, "A", "UIDINT"}, Digits{-1, "A", "UIDVAL"}, Digits{1e30f, "A", "UIDVAL"},
+                   Digits{-1e30f, "A", "UIDVAL"}}) {
+    g.statusCode.clear();
+    clearCommandState(g);
+    ASSERT_TRUE(pushText(g, "A"));
+    ASSERT_TRUE(pushNumber(g, d.n));
+    evalBuiltinFunction(g, kOpConcatint);
+    EXPECT_EQ(g.statusCode.isBlank() ? "" : g.statusCode.trimmed(), d.code) << d.n;
+    EXPECT_EQ(textAt(g, 1), d.text) << d.n;
+    EXPECT_EQ(g.parsed.numberCount, 0);
+  }
+  g.statusCode.clear();
+  clearCommandState(g);
+  ASSERT_TRUE(pushText(g, "ABC"));
+  ASSERT_TRUE(pushNumber(g, static_cast<float>(packNumberFormat('D', 5, 0))));
+  evalBuiltinFunction(g, kOpTextwid);
+  EXPECT_EQ(textAt(g, 1), "  ABC");
+  clearCommandState(g);
+}
+
 // Even counts (a last value without condition is missing) come only from the
 // stacks: the compiler passes an odd count.
 TEST_F(FamilyTest, SelectionsWithAnEvenCount) {
