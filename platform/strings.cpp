@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <charconv>
@@ -801,6 +802,28 @@ bool upperCaseInPlace(char* text, std::size_t capacity) {
   if (upper.size() + 1 > capacity) return false;
   std::memcpy(text, upper.c_str(), upper.size() + 1);
   return true;
+}
+
+void upperCaseKeepingLength(char* text, std::size_t length) {
+  if (!text) return;
+  std::size_t i = 0;
+  while (i < length) {
+    UChar32 c = 0;
+    int32_t next = static_cast<int32_t>(i);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text), next, static_cast<int32_t>(length), c);
+    const std::size_t n = static_cast<std::size_t>(next) - i;
+    if (c >= 0) {
+      const UChar32 upper = u_toupper(c);
+      if (upper != c && static_cast<std::size_t>(U8_LENGTH(upper)) == n) {
+        int32_t at = 0;
+        uint8_t bytes[4];
+        UBool bad = false;
+        U8_APPEND(bytes, at, 4, upper, bad);
+        if (!bad) std::memcpy(text + i, bytes, n);
+      }
+    }
+    i += n;
+  }
 }
 
 int compareUtf8NoCase(const char* a, const char* b) { return collate(a, b, icu::Collator::SECONDARY); }

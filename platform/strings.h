@@ -135,6 +135,10 @@ void upperCaseInPlace(std::string& text);
 // Upper-cases a text in a buffer of capacity bytes (terminator included);
 // false, with the text unchanged, when the result would not fit.
 bool upperCaseInPlace(char* text, std::size_t capacity);
+// Simple (one-to-one) upper-casing of a UTF-8 text that keeps its byte
+// length: a character whose upper-case form is encoded in another number of
+// bytes, and every byte that is not part of valid UTF-8, stays as it is.
+void upperCaseKeepingLength(char* text, std::size_t length);
 // Linguistic comparison of two UTF-8 texts without regard to case, by the
 // rules of the user's default locale: -1 less, 0 equal, 1 greater, -2 when
 // the comparison could not be made.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/builtins/builtin_families.h"
+#include "engine/builtins/builtin_stacks.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/interpreter/icode_machine.h"
@@ -26,19 +28,7 @@ std::array<BuiltinFunction, kBuiltinCodeCount>& members() {
   return table;
 }
 
-float& top(EngineGlobals& g, int below = 0) {
-  return g.parsed.numbers[static_cast<size_t>(g.parsed.numberCount - below)];
-}
-
-// The stacks hold fewer arguments than the code asks for: only a corrupt
-// program gets here.
-bool haveArguments(EngineGlobals& g, int numbers, int texts) {
-  if (g.parsed.numberCount >= numbers && g.parsed.textCount >= texts) return true;
-  g.statusCode.set(status::CICODE);
-  return false;
-}
-
-int roundedWhole(float x) { return static_cast<int>(std::floor(static_cast<double>(x) + 0.5)); }
+float& top(EngineGlobals& g, int below = 0) { return numberSlot(g, below); }
 
 // Two-number operators: b is popped, the result goes into a's slot.
 void binary(EngineGlobals& g, int code) {
@@ -103,7 +93,9 @@ void concatInteger(EngineGlobals& g) {
   const float n = top(g);
   --g.parsed.numberCount;
   // Truncated and taken as unsigned: negative values become huge.
-  const auto k = static_cast<uint32_t>(static_cast<int64_t>(n));
+  const double whole = std::trunc(static_cast<double>(n));
+  if (!(whole >= -4294967296.0 && whole < 4294967296.0)) return (void)g.statusCode.set(status::UIDVAL);
+  const auto k = static_cast<uint32_t>(static_cast<int64_t>(whole));
   if (static_cast<double>(k) > 99999.4) return (void)g.statusCode.set(status::UIDVAL);
   const double r = std::floor(static_cast<double>(n) + 0.5);
   const double d = std::fabs(static_cast<double>(n) - r);
@@ -223,6 +215,14 @@ void installBuiltinFunction(int functionCode, BuiltinFunction member) {
   members()[static_cast<size_t>(functionCode)] = member;
 }
 
-void installBuiltinEvaluator() { icodeServices().evalBuiltinFunction = &evalBuiltinFunction; }
+void installBuiltinEvaluator() {
+  installSelectionFunctions();
+  installMathFunctions();
+  installNumericTableFunctions();
+  installKeywordFunctions();
+  installCaseWordFunctions();
+  installTextFunctions();
+  icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
+}
 
 }  // namespace engine

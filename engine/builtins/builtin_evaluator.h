@@ -10,7 +10,7 @@
 // TEXTVAL1, TEXTVAL, TEXTWID, ADD, SUB, MULt, DIV, UADD, USUB, TEXTIREF,
 // CONCATINT.
 //
-// This edition evaluates the operators; every other function belongs to a
+// The operators are evaluated here; every other function belongs to a
 // family that installs its members here (installBuiltinFunction). A function
 // whose family is not installed answers "UICSYS" and leaves the stacks as
 // they are: no made-up value is ever pushed.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -112,6 +113,52 @@ void restoreEvaluationStacks(EngineGlobals& g, const SavedEvaluationStacks& save
   std::copy_n(saved.chars.begin(), saved.poolLength, p.chars.begin());
   g.interpreter.names.nameSlotCount = saved.nameSlotCount;
   std::copy_n(saved.nameSlots.begin(), saved.nameSlotCount, g.interpreter.names.nameSlots.begin());
+}
+
+float builtinUnitScale() { return currentWorkspace() != nullptr ? currentUnitScale() : 1.0f; }
+
+int roundedWhole(float x) { return truncatedWhole(std::floor(static_cast<double>(x) + 0.5)); }
+
+int truncatedWhole(double x) {
+  if (!(x == x)) return 0;
+  if (x >= 2147483647.0) return 2147483647;
+  if (x <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(x);
+}
+
+bool haveArguments(EngineGlobals& g, int numbers, int texts) {
+  if (g.parsed.numberCount >= numbers && g.parsed.textCount >= texts) return true;
+  g.statusCode.set(status::CICODE);
+  return false;
+}
+
+bool popArgumentCount(EngineGlobals& g, int& n, int extra) {
+  if (!haveArguments(g, 1, 0)) return false;
+  n = roundedWhole(numberSlot(g));
+  if (n < 0) {
+    g.statusCode.set(status::UIDVAL);
+    return false;
+  }
+  if (static_cast<int64_t>(n) + extra > g.parsed.numberCount - 1) {
+    g.statusCode.set(status::CICODE);
+    return false;
+  }
+  --g.parsed.numberCount;
+  return true;
+}
+
+void replaceTextsFrom(EngineGlobals& g, int k, std::string_view text) {
+  ParsedCommand& p = g.parsed;
+  if (k < 1 || k > p.textCount) return;
+  const int start = p.textBounds[static_cast<size_t>(k)];
+  const size_t room = static_cast<size_t>(kParameterCharCount - start);
+  if (text.size() > room) {
+    g.statusCode.set(status::UITBUF);
+    text = text.substr(0, room);
+  }
+  if (!text.empty()) std::memmove(&p.chars[static_cast<size_t>(start)], text.data(), text.size());
+  p.textCount = static_cast<int16_t>(k);
+  p.textBounds[static_cast<size_t>(k + 1)] = static_cast<int16_t>(start + text.size());
 }
 
 }  // namespace engine

@@ -61,4 +61,32 @@ void saveEvaluationStacks(const EngineGlobals& g, SavedEvaluationStacks& out);
 // Puts the stacks back exactly as they were saved.
 void restoreEvaluationStacks(EngineGlobals& g, const SavedEvaluationStacks& saved);
 
+// ---- helpers of the function families ----
+
+// Number-stack entry `below` places under the top (0 is the top).
+inline float& numberSlot(EngineGlobals& g, int below = 0) {
+  return g.parsed.numbers[static_cast<size_t>(g.parsed.numberCount - below)];
+}
+// floor(x + 0.5) as a whole number, held within the 32-bit range (NaN gives 0).
+int roundedWhole(float x);
+// x truncated toward zero, held within the 32-bit range (NaN gives 0).
+int truncatedWhole(double x);
+// Whether the stacks hold the arguments a function takes; a corrupt program
+// gets "CICODE" otherwise.
+[[nodiscard]] bool haveArguments(EngineGlobals& g, int numbers, int texts);
+// Pops the argument count the compiler pushes on top of a function with a
+// variable number of arguments, rounded, and checks that `perCount` numbers
+// per counted argument plus `extra` numbers lie below it. A negative count is
+// refused with "UIDVAL"; more than the stack holds is a corrupt program
+// ("CICODE"). On failure nothing is popped.
+[[nodiscard]] bool popArgumentCount(EngineGlobals& g, int& n, int extra = 0);
+// Replaces the texts from text k up to the top by one text written where text
+// k began. Characters past the pool are dropped with "UITBUF"; the text still
+// becomes the top.
+void replaceTextsFrom(EngineGlobals& g, int k, std::string_view text);
+// The unit scale of the current workspace; 1 without one.
+float builtinUnitScale();
+// Replaces the top text.
+inline void replaceTopText(EngineGlobals& g, std::string_view text) { replaceTextsFrom(g, g.parsed.textCount, text); }
+
 }  // namespace engine

@@ -242,6 +242,17 @@ TEST(Utf8, TruncationKeepsWholeCharacters) {
   EXPECT_STREQ(buf, "keep");
 }
 
+TEST(CaseMapping, SimpleUpperCasingKeepsTheLength) {
+  // The sharp s stays (its upper form is two letters), the dotless i stays
+  // (its upper form is one byte shorter), bytes of no valid UTF-8 stay.
+  std::string s = "stra\xC3\x9F" "e \xC3\xA9 \xC4\xB1 \xFF" "a";
+  upperCaseKeepingLength(s.data(), s.size());
+  EXPECT_EQ(s, "STRA\xC3\x9F" "E \xC3\x89 \xC4\xB1 \xFF" "A");
+  std::string cut = "a\xC3";  // a sequence cut short at the end
+  upperCaseKeepingLength(cut.data(), cut.size());
+  EXPECT_EQ(cut, "A\xC3");
+}
+
 TEST(CaseMapping, UpperCasingAndLinguisticCompare) {
   EXPECT_EQ(toUpperUtf8("straße é"), "STRASSE É");
   EXPECT_EQ(toUpperUtf8(nullptr), "");

@@ -128,7 +128,7 @@ TEST_F(BuiltinTest, FormattingOperators) {
 
 TEST_F(BuiltinTest, FunctionsWithoutTheirFamilyAnswerUicsysAndLeaveTheStacks) {
   numbers({0.5f});
-  evalBuiltinFunction(g, builtinCodeOf("ARCCos"));
+  evalBuiltinFunction(g, builtinCodeOf("XORD"));
   EXPECT_EQ(status(), "UICSYS");
   EXPECT_EQ(g.parsed.numberCount, 1);
   EXPECT_FLOAT_EQ(topNumber(), 0.5f);
