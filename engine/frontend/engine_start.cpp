@@ -17,6 +17,7 @@
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry_commands/geometry_commands.h"
+#include "engine/item_commands/item_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
@@ -84,6 +85,7 @@ void initEngine() {
   resetReaderGlobals();
   installStatementServices();
   installGeometryCommandHandlers();
+  installItemCommandHandlers();
   installStrokeFontReader();
 }
 

@@ -1,0 +1,13 @@
+#include "engine/item_commands/item_commands.h"
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/item_commands/delete_commands.h"
+
+namespace engine {
+
+void installItemCommandHandlers() {
+  installCommandHandler(handlerSlot(commandCodeOf("DL")), &deleteCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
+}
+
+}  // namespace engine
