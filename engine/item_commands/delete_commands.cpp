@@ -269,17 +269,19 @@ void deleteSectionRun(EngineGlobals& g, const SectionCursor& base, std::string_v
     g.statusCode.set(status::UIRERR);
     return;
   }
-  std::vector<ItemTreeNode*> taken;
+  // Numbers, not nodes: removing one section may move the nodes of its
+  // neighbours in the parent's tree.
+  std::vector<int16_t> taken;
   bool running = false;
   for (ItemTreeNode* node : sections) {
     if (!running) running = all || empty || node == a || a == base.section;
     if (!running) continue;
     if (!empty || sectionIsEmpty(node)) {
-      if (!ask || confirmDeletion(node)) taken.push_back(node);
+      if (!ask || confirmDeletion(node)) taken.push_back(node->firstNumber);
     }
     if (!empty && node == b) break;
   }
-  for (ItemTreeNode* node : taken) removeSection(node);
+  for (int16_t number : taken) deleteItemByNumber(base.section, number);
 }
 
 }  // namespace
