@@ -10,6 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
+#include "engine/parser/keywords.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
@@ -28,7 +29,7 @@ constexpr int16_t kFirstSectionItemNumber = 100;
 
 bool hasOption(const EngineGlobals& g, const char* spelling) {
   const int option = optionKeywordNumber(spelling);
-  return option >= 0 && optionPresent(g, option);
+  return option >= 0 && option != kNoOption && optionPresent(g, option);
 }
 
 // The items queued while the scan is inside one section; deleted when the
