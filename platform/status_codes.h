@@ -9,6 +9,7 @@ namespace status {
 
 inline constexpr platform::StatusCode AAELSE{"AAELSE"};
 inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
+inline constexpr platform::StatusCode ADVERS{"ADVERS"};
 inline constexpr platform::StatusCode ADVINV{"ADVINV"};
 inline constexpr platform::StatusCode ADVPLT{"ADVPLT"};
 inline constexpr platform::StatusCode AENDIF{"AENDIF"};
