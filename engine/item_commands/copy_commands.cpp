@@ -427,14 +427,12 @@ void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& 
       view->viewItemNumber = static_cast<int16_t>(reversedRepeat ? mirrorBase - entry.relative : run.base + entry.relative);
     if (isEnd) {
       if (levels.size() > 1 && level >= 2) {
-        LevelState closed = levels.back();
         levels.pop_back();
         if (!run.keepNumbers) {
           view->viewItemNumber = levels.back().next;
           view->viewNumberStep = levels.back().step;
           advanceNextItemNumber(view, levels.back().cursor.section);
         }
-        (void)closed;
       }
       --level;
       continue;
@@ -581,7 +579,6 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   const Point2D target = has(g, "POSition") ? run.placement.target : run.placement.from;
   for (int k = 1; k <= run.repeats && g.statusCode.isBlank(); ++k) {
     const int16_t savedStep = view->viewNumberStep;
-    const int16_t levelOne = view->viewItemNumber;
     Transform2D p = t;
     if (!run.distorting) {
       if (fromOrPosition) {
@@ -599,13 +596,9 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
       advanceNextItemNumber(view, run.target.section);
       run.base = view->viewItemNumber;
     } else if (run.kind == RunKind::Duplicate) {
-      (void)levelOne;
       view->viewNumberStep = savedStep;
     }
     if (!run.distorting) t = compose(run.increment, t);
-  }
-  if (run.kind == RunKind::Transform && g.statusCode.isBlank() && run.itemsCopied == 0 && run.counted == 0) {
-    // Nothing selected: nothing was replaced either.
   }
   run.collected.release();
   run.reversed.release();
