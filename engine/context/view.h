@@ -12,6 +12,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/cursor.h"
+#include "engine/context/view_marks.h"
 #include "engine/plot/plot_context.h"
 
 namespace engine {
@@ -131,6 +132,7 @@ struct EngineView {
   int32_t displayHeight = 0;
   uint8_t xorDrawing = 0;
   BoundingBox windowBox{};  // the plot-space box the view shows
+  ViewPlotState plotState;  // the position marker and what the view plotted
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -18,6 +18,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
+#include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
 #include "engine/plot/font_metrics.h"
 #include "engine/plot/line_type_entry.h"
@@ -150,6 +151,7 @@ struct EngineContext {
   int16_t kind = 0;       // kExternalWorkspaceKind for sub-workspaces of external sections
   int16_t useCount = 0;   // section references using this workspace
   uint8_t markerFlag = 0;  // set when a temporary marker item is added
+  WorkspaceMarks markState;  // point marks and whether the view plotted it
   ItemTreeNode* root = nullptr;  // the section tree holding the items
   std::vector<uint8_t> scratch;  // a working block freed at release
   // Overlay-lock flags, one per overlay 0..250.

@@ -18,6 +18,7 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/commands/file_channels.h"
 #include "engine/geometry_commands/geometry_commands.h"
+#include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
@@ -87,6 +88,7 @@ void initEngine() {
   installStatementServices();
   installGeometryCommandHandlers();
   installReportCommandHandlers();
+  installItemCommandHandlers();
   installStrokeFontReader();
 }
 

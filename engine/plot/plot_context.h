@@ -45,8 +45,10 @@ struct PlotContext {
   uint8_t eraseMode = 0;           // draw in the background
   uint8_t windowWalk = 1;          // clip output to clipBox on driver devices
   uint8_t softwareLineStyles = 0;  // dash digits drawn as segments (SOFTSTYLE)
-  BoundingBox viewBox{};
+  BoundingBox viewBox{};  // void: the context has no view box
   BoundingBox clipBox{};
+  uint8_t active = 1;          // 0: plot symbols take their fixed size
+  uint8_t complementMode = 0;  // symbols drawn inverting what is below
   PlotDriverRef driver;  // the driver of device mode 2 and 3
 };
 

@@ -103,6 +103,7 @@ struct LevelRecord {
   // Compiled program: the I-code position of the next statement. Text file:
   // the current line in the high 16 bits, the column in the low 16 bits.
   int32_t position = 0;
+  uint8_t inputSource = 0;   // 0 keyboard; 1 and 2 picks from the plot
 };
 
 // A command-text file a level runs: its lines, read once when it is opened,

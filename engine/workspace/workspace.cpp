@@ -38,6 +38,7 @@ void releaseWorkspace(EngineContext* workspace) {
   if (workspace->root) freeItemTree(&workspace->root);
   releaseVariableStore(workspace->variables.store);
   resetItemFilter(&workspace->filter);
+  workspace->markState = WorkspaceMarks{};
 
   // A top workspace releases its sub-workspaces, then destroys them.
   if (!workspace->parentWorkspace) {

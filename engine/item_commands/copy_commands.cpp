@@ -1,0 +1,776 @@
+#include "engine/item_commands/copy_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/transform2d.h"
+#include "engine/commands/command_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/commands/placement.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/filter_options.h"
+#include "engine/parser/keywords.h"
+#include "engine/geometry/line_bridges.h"
+#include "engine/geometry/transform.h"
+#include "engine/geometry_commands/item_frame.h"
+#include "engine/item_commands/command_selection.h"
+#include "engine/item_commands/item_reports.h"
+#include "engine/item_commands/item_sequences.h"
+#include "engine/scan/item_scan.h"
+#include "engine/scan/scan_filter_nodes.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "engine/session/engine_globals.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr int kLevelSlots = 54;
+constexpr int16_t kFirstSectionItemNumber = 100;
+
+bool has(const EngineGlobals& g, const char* spelling) {
+  const int option = optionKeywordNumber(spelling);
+  return option >= 0 && option != kNoOption && optionPresent(g, option);
+}
+
+enum class RunKind { Plain, Duplicate, Transform };
+
+// One run of the copy engine.
+struct CopyRun {
+  RunKind kind = RunKind::Plain;
+  bool wrap = false;
+  bool repeat = false;
+  bool reverse = false;
+  bool restricted = false;
+  bool keepNumbers = false;
+  bool distorting = false;
+  bool offset = false;
+  float offsetDistance = 0.0f;
+  int references = 0;
+  int16_t repeats = 1;
+  int16_t startNext = 0;
+  int16_t startStep = 0;
+  int16_t limit = kNoItemNumber;
+  int16_t base = 0;
+  int16_t rangeFirst = 0, rangeLast = 0;
+  bool followsRange = false;
+  int counted = 0;
+  int16_t keepBase = -1;
+  int16_t lastRelative = 0;
+  int maxLevel = 0;
+  int itemsCopied = 0;
+  int sectionsCopied = 0;
+  SectionCursor holder;  // the section that received the group (wrap)
+  ItemTreeNode* group = nullptr;
+  SectionCursor target;
+  int targetDepth = 0;
+  bool targetWasEmpty = false;
+  Placement placement;
+  Transform2D increment;
+  CollectedSequence collected;
+  CollectedSequence reversed;
+};
+
+// The view's next item number moved on by its step: when that reaches the
+// next existing number the step narrows to fit before it; without room
+// numbering stops ("WILNUM"). The next number becomes the next multiple of
+// the step above it.
+void advanceNextItemNumber(EngineView* view, const ItemTreeNode* section) {
+  EngineGlobals& g = engineGlobals();
+  const int next = view->viewItemNumber;
+  int step = view->viewNumberStep;
+  const int following = nextItemNumber(section, next);
+  if (next + step >= following) step = chooseItemNumberStep(next, following, 2, step);
+  if (step <= 0) {
+    view->flags[1] = 0;
+    view->viewNumberStep = view->defaultNumberStep;
+    view->viewItemNumber = 0;
+    if (g.statusCode.isBlank()) g.statusCode.set(status::WILNUM);
+    return;
+  }
+  view->viewNumberStep = static_cast<int16_t>(step);
+  const int moved = (next / step + 1) * step;
+  view->viewItemNumber = static_cast<int16_t>(std::min(moved, int(kNoItemNumber)));
+}
+
+Point2D apply(const Transform2D& t, Point2D p) {
+  return Point2D{t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
+}
+
+// t2 after t1.
+Transform2D compose(const Transform2D& t2, const Transform2D& t1) {
+  Transform2D r;
+  r.a = t2.a * t1.a + t2.b * t1.c;
+  r.b = t2.a * t1.b + t2.b * t1.d;
+  r.c = t2.c * t1.a + t2.d * t1.c;
+  r.d = t2.c * t1.b + t2.d * t1.d;
+  r.ox = t2.a * t1.ox + t2.b * t1.oy + t2.ox;
+  r.oy = t2.c * t1.ox + t2.d * t1.oy + t2.oy;
+  return r;
+}
+
+bool isDistorting(const Transform2D& t) {
+  const float diagonal = std::fabs(t.a) + std::fabs(t.d);
+  const float cross = std::fabs(t.b) + std::fabs(t.c);
+  const float total = diagonal + cross;
+  return total > 0.0f && std::fabs(std::fabs(t.a) - std::fabs(t.d)) / total > 0.00001f;
+}
+
+// Set-up: options, filter, selection, numbering checks and the group.
+bool setUp(const CommandCall& call, CopyRun& run) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  EngineView* view = call.view;
+  run.reverse = has(g, "REVerse");
+  if (has(g, "PIPe") && has(g, "PROcess")) {
+    g.statusCode.set(status::UIKDUP);
+    return false;
+  }
+  // The generating stages of the scan for these are not part of this
+  // edition: refuse rather than copy something else.
+  if (has(g, "FILe") || has(g, "PIPe") || has(g, "PROcess") || call.command == commandCodeOf("DIMension")) {
+    g.statusCode.set(status::UICSYS);
+    return false;
+  }
+  if (!view || !workspace) {
+    g.statusCode.set(status::UWSCUR);
+    return false;
+  }
+  run.startNext = view->viewItemNumber;
+  run.startStep = view->viewNumberStep;
+  const int16_t defaultLevel = call.command == commandCodeOf("COPy") ? 1 : 0;
+  if (!buildItemFilterWithLevel(g, workspace, defaultLevel)) return false;
+  const SelectionDescription selection = describeItemSelection(g);
+  run.restricted = selection.restricted;
+  run.references = selection.references;
+  const float unitScale = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  if (has(g, "OFFset")) {
+    run.offset = true;
+    if (!getLengthParam(g, optionKeywordNumber("OFFset"), unitScale, run.offsetDistance)) return false;
+  }
+  {
+    CurrentContextScope scope(workspace, view);
+    if (!checkCurrentItemNumber()) return false;
+  }
+  run.limit = itemNumberAtOrAfter(view->targetCursor.section, view->viewItemNumber);
+  if (run.wrap) {
+    copySectionCursor(view->targetCursor, &run.holder);
+    ItemTreeNode* group = nullptr;
+    {
+      CurrentContextScope scope(workspace, view);
+      group = createNumberedSection(run.repeat ? "CT" : "C");
+    }
+    if (!group) return false;
+    run.group = group;
+    run.holder.section = group->record ? group->record->parentSection : run.holder.section;
+    copySectionCursor(run.holder, &view->targetCursor);
+    view->targetCursor.section = group;
+    view->viewItemNumber = kFirstSectionItemNumber;
+  }
+  copySectionCursor(view->targetCursor, &run.target);
+  run.targetDepth = sectionLevel(run.target);
+  run.targetWasEmpty = lastItemNumber(run.target.section) == 0;
+  return true;
+}
+
+// The range a transform run replaces; false with the status set.
+bool transformRange(EngineGlobals& g, EngineView* view, CopyRun& run) {
+  std::vector<LeadingReference> refs;
+  if (!leadingReferences(g, refs)) return false;
+  if (run.references > 1 || run.restricted) {
+    g.statusCode.set(status::UITLIM);
+    return false;
+  }
+  if (!refs.empty() && !textAt(g, refs[0].pathText).empty()) {
+    g.statusCode.set(status::UITLIM);
+    return false;
+  }
+  if (view->viewItemNumber == 0) {
+    g.statusCode.set(status::UIDPOS);
+    return false;
+  }
+  if (has(g, "SECtion")) {
+    g.statusCode.set(status::UIKCON);
+    return false;
+  }
+  const ItemTreeNode* section = run.target.section;
+  const int16_t firstItem = itemNumberAtOrAfter(section, 1);
+  const int16_t lastItem = lastItemNumber(section);
+  if (refs.empty()) {
+    run.rangeFirst = firstItem;
+    run.rangeLast = lastItem;
+  } else {
+    run.rangeFirst = refs[0].first == 0 ? firstItem : refs[0].first;
+    run.rangeLast = refs[0].last >= kNoItemNumber ? lastItem : refs[0].last;
+  }
+  run.followsRange = nextItemNumber(section, run.rangeLast) < kNoItemNumber;
+  return true;
+}
+
+// The placement T, its repeat increment R and the distorting flag.
+bool placement(EngineGlobals& g, const CommandCall& call, CopyRun& run) {
+  const float unitScale = call.workspace->unitFactor > 0.0f ? call.workspace->unitFactor : 1.0f;
+  if (!getPositionArgs(g, unitScale, run.placement)) return false;
+  Transform2D& t = run.placement.transform;
+  run.distorting = isDistorting(t);
+  if (run.distorting) {
+    if (has(g, "POSition")) {
+      const Point2D moved = apply(t, run.placement.from);
+      t.ox += run.placement.target.x - moved.x;
+      t.oy += run.placement.target.y - moved.y;
+    }
+    if (run.repeats > 1) {
+      g.statusCode.set(status::UIKCON);
+      return false;
+    }
+    return true;
+  }
+  t.ox -= run.placement.offset.x;
+  t.oy -= run.placement.offset.y;
+  const float scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+  Transform2D r = t;
+  if (scale > 0.0f) {
+    r.a /= scale;
+    r.b /= scale;
+    r.c /= scale;
+    r.d /= scale;
+  }
+  const Point2D pivot = run.placement.base;
+  const Point2D moved = apply(r, pivot);
+  r.ox += pivot.x - moved.x;
+  r.oy += pivot.y - moved.y;
+  run.increment = r;
+  return true;
+}
+
+// Moves a line or arc sideways by the distance (to its left for a positive
+// distance): the offset stage of "KERf".
+void offsetItem(Item* item, float distance) {
+  LineItem* line = asLine(item);
+  if (!line || distance == 0.0f) return;
+  SegmentGeom& s = line->geometry;
+  if (s.radius <= 0.0f) {
+    const float dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
+    const float length = std::hypot(dx, dy);
+    if (length <= 0.0f) return;
+    const Point2D normal{-dy / length * distance, dx / length * distance};
+    s.start = Point2D{s.start.x + normal.x, s.start.y + normal.y};
+    s.end = Point2D{s.end.x + normal.x, s.end.y + normal.y};
+    return;
+  }
+  // An arc counter-clockwise (positive sweep) has its centre on its left.
+  const float change = s.sweep >= 0.0f ? -distance : distance;
+  const float radius = s.radius + change;
+  if (radius <= 0.0f) return;
+  auto moveOut = [&](Point2D& p) {
+    const float dx = p.x - s.centre.x, dy = p.y - s.centre.y;
+    const float r = std::hypot(dx, dy);
+    if (r > 0.0f) p = Point2D{s.centre.x + dx / r * radius, s.centre.y + dy / r * radius};
+  };
+  moveOut(s.start);
+  moveOut(s.end);
+  s.radius = radius;
+  s.length = std::fabs(s.sweep) * radius;
+}
+
+// Collects the scan's entries into the sequence; counts them and notes the
+// relative numbers of a keep-numbers run.
+void collect(EngineGlobals& g, CopyRun& run) {
+  SectionCursor source;
+  copySectionCursor(run.target, &source);
+  if (run.wrap) copySectionCursor(run.holder, &source);
+  if (has(g, "SECtion")) {
+    findSectionParam(g, parameterSlot(g, optionKeywordNumber("SECtion")).firstText, &source);
+    if (!g.statusCode.isBlank()) return;
+  }
+  ItemListEntry* criteria = nullptr;
+  if (!leadingItemList(g, source, &criteria)) return;
+  if (run.wrap && run.group) {
+    // The group must not be copied into itself.
+    const int16_t groupNumber = run.group->firstNumber;
+    for (ItemListEntry* e = criteria; e; e = e->next) {
+      if (e->cursor.section != run.holder.section) continue;
+      for (NumberRange* r = e->ranges; r; r = r->next)
+        if (r->last >= groupNumber) r->last = previousItemNumber(run.holder.section, groupNumber);
+    }
+  }
+  // Offset (KERf) is the one generating stage built: its node carries the
+  // distance, applied to each line as it is collected.
+  ScanFilterNode* stages = nullptr;
+  if (run.offset) {
+    newScanFilterNode(&stages);
+    stages->kind = -11;
+    stages->distance = run.offsetDistance;
+  }
+  const int mode = has(g, "COOrd") ? 5 : 2;
+  const Transform2D scanTransform = run.distorting ? run.placement.transform : identityTransform();
+  ItemScan* scan = nullptr;
+  startItemScan(source, &commandItemFilter(), criteria, true, scanTransform, mode, &scan);
+  releaseItemList(&criteria);
+  int level = 0;
+  bool first = true;
+  while (scan && g.statusCode.isBlank()) {
+    Item* item = nullptr;
+    nextScanItem(&scan, &item);
+    if (!item) break;
+    if (first && item->kind != ItemKind::Section) level = 1;  // no bracket: top level at once
+    first = false;
+    if (item->kind == ItemKind::End && level == 0) {
+      freeItem(&item);
+      level = 1;
+      continue;
+    }
+    const bool isSection = item->kind == ItemKind::Section;
+    const bool isEnd = item->kind == ItemKind::End;
+    const bool topLevel = level == 1;
+    if (!isEnd && level >= 1) {
+      if (run.kind == RunKind::Duplicate ? topLevel : !isSection) ++run.counted;
+      if (run.keepNumbers && topLevel) {
+        if (run.keepBase < 0) run.keepBase = item->number;
+        run.lastRelative = static_cast<int16_t>(item->number - run.keepBase);
+      }
+    }
+    if (SectionItem* section = asSection(item)) {
+      if (section->external) {
+        const bool keepReference = run.kind == RunKind::Duplicate && !run.restricted && !run.offset;
+        if (keepReference) {
+          if (scan && scan->walk) walkSkipCurrent(scan->walk);
+        } else {
+          section->external = 0;
+          section->fileName.fill('\0');
+        }
+      }
+    }
+    if (stages && stages->kind == -11) offsetItem(item, stages->distance);
+      CollectedEntry entry;
+    entry.item = item;
+    entry.level = level;
+    entry.relative = run.keepNumbers && topLevel && !isEnd ? static_cast<int16_t>(item->number - run.keepBase) : 0;
+    run.collected.entries.push_back(entry);
+    if (isSection) ++level;
+    if (isEnd) --level;
+    run.maxLevel = std::max(run.maxLevel, level);
+  }
+  endItemScan(&scan);
+  releaseToFreeList(&stages);
+  if (!g.statusCode.isBlank()) return;
+  if (run.counted == 0 && run.kind != RunKind::Transform) g.statusCode.set(status::WILNON);
+  else if (run.maxLevel + run.targetDepth > kLevelSlots) g.statusCode.set(status::UWSLEV);
+}
+
+// Numbering mode: keep-numbers when it fits, else a step that fits.
+void chooseNumbering(CopyRun& run, EngineView* view) {
+  EngineGlobals& g = engineGlobals();
+  if (run.restricted) run.collected.dropEmptySections();
+  if (run.reverse) run.reversed = run.collected.reversedCopy();
+  const int n = run.repeats;
+  if (run.keepNumbers) {
+    if (run.targetWasEmpty) view->viewItemNumber = run.keepBase;
+    run.base = view->viewItemNumber;
+    const int step = view->viewNumberStep;
+    if (view->viewItemNumber + (step + run.lastRelative) * n - step >= run.limit) {
+      run.keepNumbers = false;
+      view->viewNumberStep =
+          chooseItemNumberStep(view->viewItemNumber, run.limit, n * run.counted, view->viewNumberStep);
+    }
+    return;
+  }
+  if (run.kind == RunKind::Transform) {
+    view->viewItemNumber = run.rangeFirst;
+    run.base = run.rangeFirst;
+    run.limit = itemNumberAtOrAfter(run.target.section, run.rangeFirst);
+    while (run.limit <= run.rangeLast) run.limit = nextItemNumber(run.target.section, run.limit);
+  } else {
+    run.base = view->viewItemNumber;
+  }
+  if (view->viewItemNumber + view->viewNumberStep * n * run.counted >= run.limit)
+    view->viewNumberStep =
+        chooseItemNumberStep(view->viewItemNumber, run.limit, n * run.counted, view->viewNumberStep);
+  (void)g;
+}
+
+// Per-level numbering of a duplicate run: the next number and step of each
+// reproduced section left behind while its sub-sections are filled.
+struct LevelState {
+  SectionCursor cursor;
+  int16_t next = 0;
+  int16_t step = 0;
+  bool received = false;
+  bool external = false;
+};
+
+// One repeat: copies of the sequence placed by p.
+void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& sequence, const Transform2D& p,
+                bool reversedRepeat) {
+  EngineGlobals& g = engineGlobals();
+  EngineView* view = call.view;
+  const bool duplicate = run.kind == RunKind::Duplicate;
+  const int16_t mirrorBase = static_cast<int16_t>(run.base + run.lastRelative);
+  std::vector<LevelState> levels(1);
+  copySectionCursor(run.target, &levels[0].cursor);
+  int level = 0;
+  for (const CollectedEntry& entry : sequence.entries) {
+    if (!g.statusCode.isBlank()) break;
+    const Item* source = entry.item;
+    const bool isSection = source->kind == ItemKind::Section;
+    const bool isEnd = source->kind == ItemKind::End;
+    if (!duplicate && (isSection || isEnd)) continue;
+    if (run.keepNumbers && !isEnd && entry.level == 1)
+      view->viewItemNumber = static_cast<int16_t>(reversedRepeat ? mirrorBase - entry.relative : run.base + entry.relative);
+    if (isEnd) {
+      if (levels.size() > 1 && level >= 2) {
+        levels.pop_back();
+        if (!run.keepNumbers) {
+          view->viewItemNumber = levels.back().next;
+          view->viewNumberStep = levels.back().step;
+          advanceNextItemNumber(view, levels.back().cursor.section);
+        }
+      }
+      --level;
+      continue;
+    }
+    if (isSection && level == 0) {  // the bracket standing for the source section itself
+      ++level;
+      continue;
+    }
+    Item* copy = copyItem(source);
+    LevelState& here = levels.back();
+    const bool keepOwn = run.keepNumbers && level > 1;
+    if (!keepOwn) copy->number = view->viewItemNumber;
+    if (!run.distorting) transformItem(p, copy);
+    if (isSection) {
+      ++run.sectionsCopied;
+      SectionItem* section = asSection(copy);
+      SectionName name = section->name;
+      (void)uniqueSectionName(1, here.cursor, &name);
+      if (!g.statusCode.isBlank()) {
+        freeItem(&copy);
+        break;
+      }
+      section->name = name;
+    } else {
+      ++run.itemsCopied;
+    }
+    // A number already taken goes after the last item of the section.
+    const int16_t last = lastItemNumber(here.cursor.section);
+    if (findItemByNumber(here.cursor.section, copy->number)) {
+      copy->number = static_cast<int16_t>(last + 1);
+      view->viewItemNumber = copy->number;
+    } else if (!run.keepNumbers && last == 0 && copy->number > 10000 && level > 1) {
+      copy->number = kFirstSectionItemNumber;
+      view->viewItemNumber = kFirstSectionItemNumber;
+    }
+    here.received = true;
+    ItemTreeNode* node = nullptr;
+    const bool external = isSection && asSection(copy)->external;
+    insertItemAtCursor(copy, here.cursor, &node);
+    if (isSection && node) {
+      // Numbering goes on inside the new section from its first number.
+      here.next = view->viewItemNumber;
+      here.step = view->viewNumberStep;
+      LevelState inner;
+      copySectionCursor(here.cursor, &inner.cursor);
+      inner.cursor.section = node;
+      inner.external = external;
+      levels.push_back(inner);
+      ++level;
+      if (!run.keepNumbers) {
+        view->viewItemNumber = kFirstSectionItemNumber;
+        view->viewNumberStep = view->defaultNumberStep;
+      }
+      continue;
+    }
+    if (!run.keepNumbers) advanceNextItemNumber(view, here.cursor.section);
+  }
+}
+
+// Deletes the source items of a transform run before their copies come.
+void deleteTransformRange(CopyRun& run) {
+  ItemTreeNode* section = run.target.section;
+  std::vector<int16_t> numbers;
+  for (int16_t n = itemNumberAtOrAfter(section, run.rangeFirst); n <= run.rangeLast && n < kNoItemNumber;
+       n = nextItemNumber(section, n))
+    numbers.push_back(n);
+  for (int16_t n : numbers) deleteItemByNumber(section, n);
+}
+
+void finish(const CommandCall& call, CopyRun& run) {
+  EngineGlobals& g = engineGlobals();
+  EngineView* view = call.view;
+  if (g.statusCode == status::WILNUM || g.statusCode == status::UILSPA) {
+    g.statusCode.set(status::UILFUL);
+    if (view) view->viewNumberStep = run.startStep;
+  }
+  if (!g.statusCode.isBlank() || !view) return;
+  if (run.wrap) copySectionCursor(run.holder, &view->targetCursor);
+  const bool copied = run.itemsCopied + run.sectionsCopied > 0;
+  if (!copied && run.kind != RunKind::Transform) view->viewItemNumber = run.base;
+  if (run.kind == RunKind::Transform && view->viewItemNumber <= run.startNext) {
+    view->viewItemNumber = run.base;
+    view->viewNumberStep = run.startStep;
+  }
+  if ((run.limit >= kNoItemNumber || run.wrap) && copied && run.startStep > 0) {
+    const int last = lastItemNumber(view->targetCursor.section);
+    view->viewItemNumber = static_cast<int16_t>(std::min((last / run.startStep + 1) * run.startStep, 30000));
+    view->viewNumberStep = run.startStep;
+  }
+  if (g.interpreter.calls.inputLevel == 0 && g.interpreter.calls.executionLevel == 0) {
+    const bool dimension = call.command == commandCodeOf("DIMension");
+    if (run.itemsCopied > 0)
+      writeCountLine(run.itemsCopied, dimension ? " dimension" : " item", dimension ? " created." : " copied.");
+    if (run.sectionsCopied > 0) writeCountLine(run.sectionsCopied, " section", " copied.");
+    if (!copied) {
+      TextOutput& out = g.output;
+      writeText(out, "Warning: no items found");
+      writeNewLine(out);
+    }
+  }
+  if (!run.wrap && run.kind != RunKind::Transform && !has(g, "CP") && view->viewItemNumber > 0) {
+    // The current position follows the last copy.
+    const int16_t last = previousItemNumber(view->targetCursor.section, view->viewItemNumber);
+    Item* item = nullptr;
+    if (last > 0) (void)getItemByNumber(view->targetCursor, last, &item);
+    g.statusCode.clear();
+    if (const LineItem* line = asLine(item)) view->currentPoint = line->geometry.end;
+    freeItem(&item);
+  }
+}
+
+}  // namespace
+
+void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
+  EngineGlobals& g = engineGlobals();
+  CopyRun run;
+  run.wrap = wrap;
+  run.repeat = repeat;
+  if (call.command == commandCodeOf("TRAnsform")) run.kind = RunKind::Transform;
+  else if (call.command == commandCodeOf("DUPlicate")) run.kind = RunKind::Duplicate;
+  EngineView* view = call.view;
+  SectionCursor before;
+  if (view) copySectionCursor(view->targetCursor, &before);
+  bool ok = setUp(call, run);
+  if (ok && run.kind == RunKind::Transform) ok = transformRange(g, view, run);
+  if (ok) {
+    if (run.offset) run.restricted = true;
+    if (repeat) {
+      int16_t n = 0;
+      ok = getCountParam(g, optionKeywordNumber("TIMes"), n);
+      run.repeats = n;
+    }
+  }
+  if (ok) ok = placement(g, call, run);
+  if (ok) {
+    run.keepNumbers = run.kind == RunKind::Duplicate && !run.restricted && !has(g, "STRetch") && !run.offset &&
+                      run.references <= 1;
+    collect(g, run);
+  }
+  if (g.statusCode.isBlank()) chooseNumbering(run, view);
+  if (g.statusCode.isBlank() && run.kind == RunKind::Transform) deleteTransformRange(run);
+  Transform2D t = run.placement.transform;
+  const bool fromOrPosition = has(g, "FROm") || has(g, "POSition");
+  const Point2D target = has(g, "POSition") ? run.placement.target : run.placement.from;
+  for (int k = 1; k <= run.repeats && g.statusCode.isBlank(); ++k) {
+    const int16_t savedStep = view->viewNumberStep;
+    Transform2D p = t;
+    if (!run.distorting) {
+      if (fromOrPosition) {
+        const Point2D moved = apply(t, run.placement.from);
+        p.ox += target.x - moved.x;
+        p.oy += target.y - moved.y;
+      }
+      p.ox += k * run.placement.offset.x;
+      p.oy += k * run.placement.offset.y;
+    }
+    const bool reversedRepeat = run.reverse && k % 2 == 1;
+    copyRepeat(call, run, reversedRepeat ? run.reversed : run.collected, p, reversedRepeat);
+    if (run.keepNumbers) {
+      if (reversedRepeat) view->viewItemNumber = static_cast<int16_t>(run.base + run.lastRelative);
+      advanceNextItemNumber(view, run.target.section);
+      run.base = view->viewItemNumber;
+    } else if (run.kind == RunKind::Duplicate) {
+      view->viewNumberStep = savedStep;
+    }
+    if (!run.distorting) t = compose(run.increment, t);
+  }
+  run.collected.release();
+  run.reversed.release();
+  finish(call, run);
+  if (!g.statusCode.isBlank() && run.wrap && view) copySectionCursor(before, &view->targetCursor);
+  resetCommandFilterState();
+}
+
+void copyCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  const bool times = has(g, "TIMes");
+  const bool itemRef = has(g, "ITEMREF");
+  const bool listCopy = has(g, "GROUP") || has(g, "REGROUP") || has(g, "FONt") || has(g, "STROKE") ||
+                        has(g, "CONVLP5") || has(g, "CONVQN5") || itemRef;
+  if (!times && listCopy) {
+    const float unitScale =
+        call.workspace && call.workspace->unitFactor > 0.0f ? call.workspace->unitFactor : 1.0f;
+    Transform2D placementTransform = identityTransform();
+    if (getPlacementPoint(g, unitScale, placementTransform) && g.statusCode.isBlank())
+      copyItemListsIntoSection(call, itemRef, nullptr, placementTransform);
+    resetCommandFilterState();
+    return;
+  }
+  copyItemsCommand(call, itemRef, times);
+}
+
+void transformCommand(const CommandCall& call) { copyItemsCommand(call, false, false); }
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The copies of one item reference: subtrees in number order.
+using ListCopy = std::vector<ItemTreeNode*>;
+
+void freeListCopies(std::vector<ListCopy>& lists) {
+  for (ListCopy& list : lists)
+    for (ItemTreeNode*& node : list) freeItemTree(&node);
+  lists.clear();
+}
+
+// Copies of the entries of each reference, placed by the transform;
+// section copies of class 1..99 become class 0.
+void readItemLists(const ItemListEntry* references, const Transform2D& placement, std::vector<ListCopy>& out) {
+  for (const ItemListEntry* e = references; e; e = e->next) {
+    ItemTreeNode* section = e->cursor.section;
+    for (const NumberRange* r = e->ranges; r; r = r->next) {
+      ListCopy list;
+      for (int16_t n = itemNumberAtOrAfter(section, std::max<int>(r->first, 1)); n <= r->last && n < kNoItemNumber;
+           n = nextItemNumber(section, n)) {
+        const ItemTreeNode* node = findItemByNumber(section, n);
+        if (!node) continue;
+        ItemTreeNode* copy = copyItemTree(node, &placement);
+        // The copy takes the number of the entry it was made from.
+        copy->firstNumber = n;
+        copy->lastNumber = n;
+        if (copy->item) copy->item->number = n;
+        if (copy->record && copy->record->sectionClass >= 1 && copy->record->sectionClass <= 99)
+          copy->record->sectionClass = 0;
+        list.push_back(copy);
+      }
+      if (!list.empty()) out.push_back(std::move(list));
+    }
+  }
+}
+
+void deleteReferencedItems(const ItemListEntry* references) {
+  for (const ItemListEntry* e = references; e; e = e->next) {
+    ItemTreeNode* section = e->cursor.section;
+    for (const NumberRange* r = e->ranges; r; r = r->next) {
+      std::vector<int16_t> numbers;
+      for (int16_t n = itemNumberAtOrAfter(section, std::max<int>(r->first, 1)); n <= r->last && n < kNoItemNumber;
+           n = nextItemNumber(section, n))
+        numbers.push_back(n);
+      for (int16_t n : numbers) deleteItemByNumber(section, n);
+    }
+  }
+}
+
+void insertList(ListCopy& list, ItemTreeNode* section) {
+  for (ItemTreeNode*& node : list) {
+    insertItemNode(node, section);
+    node = nullptr;
+  }
+}
+
+}  // namespace
+
+void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* source,
+                              const Transform2D& placement) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  EngineView* view = call.view;
+  // The conversions of the list copy and copies of a whole given section are
+  // not part of this edition yet.
+  if (!wrap || source || has(g, "FONt") || has(g, "STROKE") || has(g, "CONVLP5") || has(g, "CONVQN5") || has(g, "REGROUP") ||
+      has(g, "FILe")) {
+    g.statusCode.set(status::UICSYS);
+    return;
+  }
+  if (!workspace || !view || !workspace->root) {
+    g.statusCode.set(status::UWSCUR);
+    return;
+  }
+  const bool duplicate = call.command == commandCodeOf("DUPlicate");
+  const bool grouping = call.command == commandCodeOf("GROUP");
+  ItemListEntry* references = nullptr;
+  if (!leadingItemList(g, view->targetCursor, &references)) return;
+  std::vector<ListCopy> lists;
+  readItemLists(references, placement, lists);
+  if (lists.empty()) {
+    releaseItemList(&references);
+    g.statusCode.set(status::WILNON);
+    return;
+  }
+  // "COPy" and "GROUP" move the items into the group.
+  if (!duplicate) deleteReferencedItems(references);
+  releaseItemList(&references);
+  ItemTreeNode* group = nullptr;
+  {
+    CurrentContextScope scope(workspace, view);
+    group = createNumberedSection(grouping ? "G" : "C");
+  }
+  if (!group) {
+    freeListCopies(lists);
+    return;
+  }
+  if (grouping && group->record) group->record->sectionClass = 1000;
+  if (lists.size() < 2) {
+    insertList(lists[0], group);
+  } else {
+    const int16_t step = chooseItemNumberStep(100, 29900, static_cast<int>(lists.size()), view->viewNumberStep);
+    if (!g.statusCode.isBlank()) {
+      freeListCopies(lists);
+      return;
+    }
+    for (size_t i = 0; i < lists.size(); ++i) {
+      const std::string name = "I" + std::to_string(i + 1);
+      ItemTreeNode* wrapper =
+          defineSection(newNamedSectionNode(""), name.c_str(), static_cast<int16_t>((i + 1) * step), group);
+      insertList(lists[i], wrapper);
+    }
+  }
+  freeListCopies(lists);
+  // The section that holds the group becomes current again; numbering goes
+  // on after its last item.
+  ItemTreeNode* holder = group->record ? group->record->parentSection : nullptr;
+  if (holder && view->targetCursor.depth == 0) view->targetCursor.section = holder;
+  const int next = lastItemNumber(view->targetCursor.section) + view->viewNumberStep;
+  view->viewItemNumber = static_cast<int16_t>(std::min(next, 30000));
+  view->flags[1] = 1;
+}
+
+void groupCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  // Plain grouping and chaining belong to the group operations, which this
+  // edition does not have yet.
+  if (!has(g, "ITEMREF") || has(g, "SC")) {
+    g.statusCode.set(status::UICSYS);
+    return;
+  }
+  const float unitScale = call.workspace && call.workspace->unitFactor > 0.0f ? call.workspace->unitFactor : 1.0f;
+  Transform2D placementTransform = identityTransform();
+  if (!getPlacementPoint(g, unitScale, placementTransform)) return;
+  copyItemListsIntoSection(call, true, nullptr, placementTransform);
+  if (!g.statusCode.isBlank() || !has(g, "CLAss") || !call.view) return;
+  int16_t sectionClass = 0;
+  if (!getCountParam(g, optionKeywordNumber("CLAss"), sectionClass)) return;
+  const ItemTreeNode* holder = call.view->targetCursor.section;
+  ItemTreeNode* group = findItemByNumber(const_cast<ItemTreeNode*>(holder), lastItemNumber(holder));
+  if (group && group->record) group->record->sectionClass = sectionClass;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/item_commands/item_commands.h"
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/item_commands/copy_commands.h"
+#include "engine/item_commands/delete_commands.h"
+
+namespace engine {
+
+void installItemCommandHandlers() {
+  installCommandHandler(handlerSlot(commandCodeOf("DL")), &deleteCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("COPy")), &copyCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
+}
+
+}  // namespace engine

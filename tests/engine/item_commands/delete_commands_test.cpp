@@ -1,0 +1,157 @@
+// Deleting items and sections through command text on a written design.
+#include "engine/item_commands/delete_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/commands/command_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "item_fixture.h"
+
+namespace engine {
+namespace {
+
+using DeleteTest = ItemCommandTest;
+
+TEST_F(DeleteTest, SampleLoads) {
+  load(sample());
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 1000, 1100, 1200}));
+  ASSERT_NE(child("A"), nullptr);
+  EXPECT_EQ(numbers(child("A")), (std::vector<int>{100, 200}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(DeleteTest, DlOfARangeRenumbersInsteadOfReporting) {
+  load(sample());
+  ASSERT_EQ(run("DL 3..5"), "");
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 600, 700, 800, 1000, 1100, 1200}));
+  EXPECT_EQ(window.shown.find("deleted"), std::string::npos);
+  // The next item goes into the gap, with room for two before 6.00.
+  EXPECT_EQ(view->viewItemNumber, 300);
+  EXPECT_EQ(view->viewNumberStep, 100);
+  EXPECT_EQ(view->flags[1], 1);
+  // The position is the end of item 2.00.
+  EXPECT_FLOAT_EQ(view->currentPoint.x, 2.0f);
+  EXPECT_FLOAT_EQ(view->currentPoint.y, 1.0f);
+  EXPECT_EQ(window.shown, "  Current position: 2, 1\n");
+}
+
+TEST_F(DeleteTest, DeleteWritesTheCount) {
+  load(sample());
+  ASSERT_EQ(run("DELETE 4"), "");
+  EXPECT_EQ(window.shown, "  1 item deleted.\n");
+  ASSERT_EQ(run("DELETE 1,7..8"), "");
+  EXPECT_EQ(window.shown, "  3 items deleted.\n");
+  EXPECT_EQ(numbers(top()), (std::vector<int>{200, 300, 500, 600, 1000, 1100, 1200}));
+  // Items of a sub-section named by its path.
+  ASSERT_EQ(run("DELETEH (A,2)"), "");
+  EXPECT_EQ(numbers(child("A")), (std::vector<int>{100}));
+}
+
+TEST_F(DeleteTest, DlWithoutSelectionIsRefusedAndDeletesNothing) {
+  load(sample());
+  EXPECT_EQ(run("DL"), "UIKMSL");
+  EXPECT_EQ(numbers(top()).size(), 11u);
+  EXPECT_EQ(run("DELETE EMBED 'x.xrq'"), "UICSYS");
+  EXPECT_EQ(numbers(top()).size(), 11u);
+}
+
+TEST_F(DeleteTest, DlAllEmptiesTheSectionsItemsButKeepsSections) {
+  load(sample());
+  ASSERT_EQ(run("DELETE ALL"), "");
+  EXPECT_EQ(numbers(top()), (std::vector<int>{1000, 1100, 1200}));
+  EXPECT_TRUE(numbers(child("A")).empty());
+  EXPECT_EQ(window.shown, "  12 items deleted.\n");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// "DS" is run on a parsed state: its texts (base path, one or two names)
+// and its options, as the I-code of the command leaves them.
+class DeleteSectionTest : public ItemCommandTest {
+ protected:
+  std::string runDs(std::vector<std::string> texts, std::vector<const char*> options = {}) {
+    EngineGlobals& g = engineGlobals();
+    clearCommandState(g);
+    g.statusCode.clear();
+    window.shown.clear();
+    for (const std::string& t : texts) EXPECT_TRUE(pushText(g, t));
+    recordOptionParameter(g, 295);
+    for (const char* o : options) recordOptionParameter(g, optionKeywordNumber(o));
+    g.commandCode = commandCodeOf("DS");
+    {
+      CurrentContextScope scope(&workspace, view.get());
+      dispatchCommand();
+    }
+    std::string code = g.statusCode.trimmed();
+    clearCommandState(g);
+    g.statusCode.clear();
+    return code;
+  }
+};
+
+TEST_F(DeleteSectionTest, OneNameRemovesTheSectionWithItsItems) {
+  load(sample());
+  ASSERT_EQ(runDs({"", "B"}), "");
+  EXPECT_EQ(child("B"), nullptr);
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 1000, 1200}));
+  EXPECT_EQ(runDs({"", "NOSUCH"}).empty(), false);
+  EXPECT_EQ(runDs({"", "LONGERTHANTEN"}), "USNLNG");
+}
+
+TEST_F(DeleteSectionTest, TheCurrentSectionOrOneAboveItCannotGo) {
+  load(sample());
+  ItemTreeNode* a = child("A");
+  view->targetCursor.section = a;
+  EXPECT_EQ(runDs({"", "A"}), "UISABV");
+  EXPECT_NE(child("A", workspace.currentSection.section), nullptr);
+}
+
+TEST_F(DeleteSectionTest, ARunIsAskedForSectionBySectionWhenTypedIn) {
+  load(sample());
+  window.keys = "yx ";  // A yes; B: a stray key, then a blank (no); C: Enter (no)
+  ASSERT_EQ(runDs({"", "A", "C"}), "");
+  EXPECT_EQ(child("A"), nullptr);
+  EXPECT_NE(child("B"), nullptr);
+  EXPECT_NE(child("C"), nullptr);
+  EXPECT_EQ(window.shown,
+            "Section A Delete this section (Y/N) ? y\n"
+            "Section B Delete this section (Y/N) ?   Hit \"Y\" or \"N\". \n"
+            "Section C Delete this section (Y/N) ? \n");
+}
+
+TEST_F(DeleteSectionTest, ARunInAProgramTakesEverySectionWithoutAsking) {
+  load(sample());
+  engineGlobals().interpreter.calls.executionLevel = 1;
+  const std::string status = runDs({"", "B", "C"});
+  engineGlobals().interpreter.calls.executionLevel = 0;
+  ASSERT_EQ(status, "");
+  EXPECT_NE(child("A"), nullptr);
+  EXPECT_EQ(child("B"), nullptr);
+  EXPECT_EQ(child("C"), nullptr);
+  EXPECT_TRUE(window.shown.empty());
+  // A second name that does not follow the first.
+  load(sample());
+  EXPECT_EQ(runDs({"", "C", "A"}), "UIRERR");
+}
+
+TEST_F(DeleteSectionTest, WithoutAWindowNothingBlocksAndTheAnswerIsNo) {
+  load(sample());
+  engineGlobals().output.window = nullptr;
+  ASSERT_EQ(runDs({"", "A", "C"}), "");
+  engineGlobals().output.window = &window;
+  EXPECT_NE(child("A"), nullptr);
+  EXPECT_NE(child("C"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
