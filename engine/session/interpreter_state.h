@@ -152,10 +152,53 @@ struct StatementNames {
   int16_t nameSlotCount = 0;
 };
 
-// Commands traced while traceCommands is on.
+// The interpreter's trace switches, set by the trace options of the option
+// command and cleared together by stopTracing: commands (those in
+// tracedCommands), assignments (limited by the blank-separated patterns when
+// they are not empty), a prompt after each traced line, and errors.
 struct TraceSwitches {
   uint8_t traceCommands = 0;
+  uint8_t traceAssignments = 0;
+  uint8_t tracePrompt = 0;
+  uint8_t traceErrors = 0;
   std::bitset<kNoCommand + 1> tracedCommands;
+  std::string traceVariablePatterns;
+  // The output state that switching to the trace channel replaced.
+  void* savedOutputChannel = nullptr;  // a platform::FileUnit
+  uint8_t savedOutputRedirected = 0;
+};
+
+// What the statement completion keeps about errors: the last error a block
+// caught, where the last reported error happened, and the state of a menu's
+// MTRY.
+struct ErrorRecovery {
+  std::array<char, 6> deferredErrorStatus{' ', ' ', ' ', ' ', ' ', ' '};
+  // The error a menu's ACTion caught, for the form to show.
+  std::array<char, 6> menuErrorField{' ', ' ', ' ', ' ', ' ', ' '};
+  int16_t menuTryLevel = 0;  // controlLevelCount when MTRY ran
+  int32_t errorFileCode = 0;
+  std::string errorFileName;
+  int32_t errorCodeStart = 0;  // compiled program: the level's codeStart, else 0
+  int32_t errorPosition = 0;   // compiled program: the level's position
+  int32_t errorTextLine = 0;   // text file: the failing line
+  // A file name a file operation left for display after the error message.
+  std::string pendingFileName;
+};
+
+// A macro of MACro: a ten-character blank-padded upper-case name and its text.
+struct MacroDefinition {
+  std::array<char, 10> name{};
+  std::string text;
+};
+
+// The scratch I-code pages that compiled texts run from: the page-buffer slot
+// to fill next, the bytes used in the slot being filled (0: no compilation is
+// running) and the program position after the code of the running texts.
+// Nested compilations take the following slots and give them back on return.
+struct ScratchPages {
+  int16_t scratchLevel = 52;  // the first compile slot of the file layer
+  int16_t scratchWritePos = 0;
+  int32_t scratchEnd = 1024;
 };
 
 struct InterpreterState {
@@ -164,6 +207,10 @@ struct InterpreterState {
   SystemVariableLevels systemVariables;
   StatementNames names;
   TraceSwitches trace;
+  ErrorRecovery recovery;
+  ScratchPages scratch;
+  // Macros in the order defined; the first of a name is the one used.
+  std::vector<MacroDefinition> macroList;
   // The opcode (or extended code) of the instruction being run; 1 after END,
   // 5 after a nested command text stopped on a command.
   int16_t currentOpcode = 0;

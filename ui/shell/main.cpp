@@ -22,6 +22,7 @@ struct RunMode {
 // One row per mode; the first row is the default.
 constexpr RunMode kModes[] = {
     {"--dump", "[DESIGN]", "restore a native design and print its sections and items", shell::dumpDesign},
+    {"--run", "PROGRAM", "run a command-text program file and print its output", shell::runProgram},
 };
 
 void printUsage() {

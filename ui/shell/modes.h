@@ -12,4 +12,8 @@ namespace shell {
 // named) and prints its sections and items.
 int dumpDesign(const std::vector<std::string>& arguments);
 
+// --run PROGRAM: runs a command-text program file headless; its output is
+// printed, and an error exits with 1 after the status code and message.
+int runProgram(const std::vector<std::string>& arguments);
+
 }  // namespace shell
