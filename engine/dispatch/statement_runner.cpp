@@ -152,18 +152,21 @@ void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCo
 
 // EXEcute name: runs the command file of that name as a new level; the
 // command runner then takes its statements until it ends.
-void executeProgram(const CommandCall&) {
+void executeProgram(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
   if (slot.textCount <= 0) return (void)g.statusCode.set(status::UIDMIS);
   std::string name(textAt(g, slot.firstText));
-  (void)pushCallLevel(g, kCallExecute, name, 0);
+  // GOSUB shares the handler: it runs a local subroutine of the program.
+  const int32_t type = call.command == kCmdGosub ? kCallGosub : kCallExecute;
+  (void)pushCallLevel(g, type, name, 0);
 }
 
 void installStatementServices() {
   icodeServices().compileAndRunText = &compileAndRunText;
   installBuiltinEvaluator();
   installProgramTextReader();
+  installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);
 }
 
@@ -204,7 +207,9 @@ void executeCommandText(std::string_view text) {
   g.interpreter.calls.executionLevel = 0;
   clearCommandState(g);
   char result = ' ';
-  executeParsedCommand(result);
+  platform::StatusWord code;
+  executeParsedCommand(result, &code);
+  if (result != ' ' && result != 'W') g.statusCode = code;
   g.interpreter.calls.executionLevel = level;
 }
 

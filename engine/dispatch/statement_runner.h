@@ -25,7 +25,9 @@ namespace engine {
 void executeParsedCommand(char& result, platform::StatusWord* reported = nullptr);
 
 // Runs one statement given as text at level 0 (the program level is put back
-// afterwards). A text longer than the line buffer is refused with "UITBUF".
+// afterwards); the code of an error that ended it is left in the status word
+// after its report. A text longer than the line buffer is refused with
+// "UITBUF".
 void executeCommandText(std::string_view text);
 
 // Kinds of text compileAndRunText compiles (besides the command line 316,
@@ -35,6 +37,7 @@ inline constexpr int kPointExpressionKind = 349;
 // at once rather than late.
 inline constexpr CommandCode kCmdDirectory = 84;
 inline constexpr CommandCode kCmdDo = 87;
+inline constexpr CommandCode kCmdGosub = 138;
 inline constexpr CommandCode kCmdSearch = 330;
 
 // Compiles the text in the command-line buffer as the kind into the next

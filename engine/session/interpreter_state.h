@@ -19,11 +19,13 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_name.h"
+#include "engine/variables/variable_table.h"
 
 namespace engine {
 
@@ -120,6 +122,24 @@ struct ProgramText {
 inline constexpr int kFirstTextProgramCode = 200;
 inline constexpr int kTextProgramCount = kMaxExecutionLevel + 1;
 
+// What a level running a compiled program owns of variables: its table of
+// program variables (a sorted chain of blocks), the cells of its arguments
+// and externals (up to 8 blocks of 128), the current-record count, and its
+// local subroutines (in reverse order of the program's table).
+inline constexpr int kExternalBlockSize = 128;
+inline constexpr int kMaxExternalBlocks = 8;
+using ExternalBlock = std::array<int32_t, kExternalBlockSize>;
+struct LocalSubroutine {
+  std::string name;  // up to 259 characters
+  int32_t address = 0;
+};
+struct LevelVariables {
+  VariableTable variables;
+  std::array<std::unique_ptr<ExternalBlock>, kMaxExternalBlocks> externalBlocks{};
+  int16_t recordCount = 0;
+  std::vector<LocalSubroutine> subroutines;
+};
+
 struct CallLevels {
   std::array<LevelRecord, kMaxExecutionLevel + 1> levelRecords{};  // levels 0..40
   int16_t executionLevel = 0;  // 0 = typed input
@@ -131,6 +151,14 @@ struct CallLevels {
   std::array<ProgramText, kTextProgramCount> programTexts{};
   // Arguments a call passes to the called program that it has not defined.
   int16_t undefinedParameterCount = 0;
+  // The argument list of the call being made (see engine/interpreter/program_variables.h).
+  std::vector<VariableName> arguments;
+  // Program variables per level, and external blocks given back for reuse.
+  std::array<LevelVariables, kMaxExecutionLevel + 1> levelVariables{};
+  std::vector<std::unique_ptr<ExternalBlock>> freeExternalBlocks;
+  // The number of local variables and externals of the program being started.
+  int16_t localVariableCount = 0;
+  int16_t externalCount = 0;
 };
 
 // The system-variable definition levels of QNVAREXE: per level ten names of
