@@ -59,7 +59,9 @@ ProgramRunResult runProgramFile(const std::string& path, std::FILE* output) {
     g.output.window = savedWindow;
     if (!ok) {
       result.status.assign(status.data(), status.size());
-      getMessageText(g, std::string_view(status.data(), status.size()), result.message);
+      // For "UIVUND" the message names the undefined variable.
+      getMessageTextForVariable(g, platform::StatusWord(std::string_view(status.data(), status.size())),
+                                result.message);
     }
   }
   view.reset();
