@@ -72,6 +72,20 @@ void fetchStatement(EngineGlobals& g) {
   if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
 }
 
+// With command tracing on, a traced command is echoed on the alternate
+// channel in its normalised form before it runs.
+void traceCommandEcho(EngineGlobals& g) {
+  const TraceSwitches& t = g.interpreter.trace;
+  if (!t.traceCommands || g.commandCode < 0 || g.commandCode > kNoCommand) return;
+  if (!t.tracedCommands.test(static_cast<size_t>(g.commandCode))) return;
+  const std::string echo = buildCommandEcho(g);
+  switchOutputChannel(g);
+  writeStdString(g.output, echo);
+  writeNewLine(g.output);
+  restoreOutputChannel(g);
+  if (t.tracePrompt) showTracePrompt(g);
+}
+
 }  // namespace
 
 void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) {
@@ -183,6 +197,7 @@ void executeParsedCommand(char& result, platform::StatusWord* reported) {
     g.statusCode.set(status::ZZSTOP);
     session.interruptRequested = 0;
   } else if (g.statusCode.isBlank() && g.interpreter.currentOpcode != kOpcodeEnded) {
+    traceCommandEcho(g);
     dispatchCommand();
   }
   if (!commandSucceeded(g)) {

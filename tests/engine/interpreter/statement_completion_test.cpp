@@ -311,6 +311,29 @@ TEST_F(CompletionTest, AssignmentsAndStatementsAreTraced) {
   EXPECT_FALSE(isAssignmentTraced(g, name));
 }
 
+TEST_F(CompletionTest, ATracedCommandIsEchoedBeforeItRuns) {
+  g.interpreter.trace.traceCommands = 1;
+  g.interpreter.trace.tracedCommands.set(static_cast<size_t>(commandCodeOf("TSIZE")));
+  EXPECT_EQ(run("tsize 5"), "");
+  EXPECT_NE(window.all().find("TSIZE"), std::string::npos) << window.all();
+  EXPECT_NE(window.all().find("5"), std::string::npos) << window.all();
+}
+
+TEST_F(CompletionTest, AMenuBlockWithoutAFormIsReportedAndPassed) {
+  CallLevels& c = g.interpreter.calls;
+  ControlStack& k = g.interpreter.control;
+  c.executionLevel = 1;
+  c.levelRecords[1].fileCode = 7;
+  k.controlLevelCount = 2;
+  k.controlLevels[1] = ControlLevel{kControlTry, 0, 10, 90, 0, 0, 0, 0};
+  k.controlLevels[2] = ControlLevel{kControlMenu, 0, 20, 80, 0, 0, 0, 0};
+  g.statusCode.set("UIDVAL");
+  EXPECT_TRUE(recoverError(g, 1));  // the TRY outside the menu catches
+  flushTextOutput(g.output);
+  EXPECT_NE(window.all().find("**Menu recovery error"), std::string::npos) << window.all();
+  c.executionLevel = 0;
+}
+
 TEST_F(CompletionTest, TheCommandEchoAbbreviatesTheVerbAndListsTheOptions) {
   g.statusCode.clear();
   g.commandCode = commandCodeOf("DEFSUBrout");
