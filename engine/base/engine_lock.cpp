@@ -7,4 +7,12 @@ std::recursive_mutex& engineLock() {
   return lock;
 }
 
+std::recursive_mutex& engineMutex() { return engineLock(); }
+
+EngineLockHolder lockEngine() { return EngineLockHolder(engineLock()); }
+
+void unlockEngine(EngineLockHolder& holder) {
+  if (holder.owns_lock()) holder.unlock();
+}
+
 }  // namespace engine

@@ -327,4 +327,12 @@ bool compileStatementBytes(IcodeCompiler& c, std::vector<uint8_t>& out) {
   return compileToBytes(c, kCommandLineKind, true, out);
 }
 
+bool compileLineBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed, std::vector<uint8_t>& out,
+                      bool& computed) {
+  // A computed line is a text constant closed by code 5, 4, or 3 and 46,
+  // then the end code.
+  computed = computedAllowed && holdsBracket(globals().lineLength);
+  return compileToBytes(c, kind, computedAllowed, out);
+}
+
 }  // namespace engine

@@ -57,6 +57,12 @@ inline constexpr int kMinimumCompiledBytes = 80;
 // does, except that a line holding "[" is compiled as a computed line.
 [[nodiscard]] bool compileStatementBytes(IcodeCompiler& c, std::vector<uint8_t>& out);
 
+// The line in the buffer compiled as compileCommandText does, for the kind;
+// with `computedAllowed` a line holding "[" outside quotes is compiled as a
+// computed text, and `computed` tells that this happened.
+[[nodiscard]] bool compileLineBytes(IcodeCompiler& c, ExpressionKind kind, bool computedAllowed,
+                                    std::vector<uint8_t>& out, bool& computed);
+
 // Compiles the line in the buffer as a command (kind 316) or an expression of
 // the kind. With `computedAllowed`, a line holding "[" outside quotes is
 // compiled as a computed text closed by code 5 (command), 4 (logical) or 3

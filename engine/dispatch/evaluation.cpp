@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "engine/base/engine_lock.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/compiler/command_compiler.h"
+#include "engine/context/current_context.h"
 
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_layer.h"
@@ -40,7 +46,76 @@ bool evaluate(EngineGlobals& g, std::string_view text, int kind, std::string& me
 
 float firstNumber(const EngineGlobals& g) { return g.parsed.numberCount >= 1 ? g.parsed.numbers[1] : 0.0f; }
 
+// Text entry 1 of the evaluation stacks, empty when there is none.
+std::string firstText(const EngineGlobals& g) {
+  const ParsedCommand& p = g.parsed;
+  if (p.textCount < 1) return {};
+  const int from = p.textBounds[1];
+  const int to = p.textBounds[2];
+  if (from < 0 || to < from || to > kParameterCharCount) return {};
+  return std::string(p.chars.data() + from, static_cast<size_t>(to - from));
+}
+
+// The one body of the locked entries: a number expression (kind 350) into
+// number, or a text expression (kind 345) into text.
+int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text, int kind, bool preserve,
+                   float* number, std::string* textOut) {
+  EngineLockHolder lock = lockEngine();
+  EngineGlobals& g = engineGlobals();
+  if (number != nullptr) *number = 0.0f;
+  if (textOut != nullptr) textOut->clear();
+  pushCurrentContext(workspace, view);
+  std::unique_ptr<EvalSnapshot> snapshot;
+  if (preserve) {
+    snapshot = std::make_unique<EvalSnapshot>();
+    initEvalSnapshot(*snapshot);
+    saveEvalState(*snapshot);
+  }
+  g.statusCode.clear();
+  clearCommandState(g);
+  const std::string_view source = text != nullptr ? std::string_view(text) : std::string_view();
+  std::vector<uint8_t> code;
+  bool ok = compileCommandText(icodeCompiler(), source, code, kind);
+  if (ok) {
+    runCompiledCode(g, code);
+    ok = g.statusCode.isBlank();
+  }
+  if (ok && number != nullptr) *number = firstNumber(g);
+  if (ok && textOut != nullptr) *textOut = firstText(g);
+  if (preserve) restoreEvalState(*snapshot);
+  popCurrentContext();
+  if (!ok) {
+    clearStatus(g);
+    const size_t n = std::min(source.size(), static_cast<size_t>(kCommandLineSize));
+    std::copy_n(source.data(), n, g.rawLine.data());
+    g.rawLine[n] = '\0';
+    g.rawLength = static_cast<int16_t>(n);
+  }
+  unlockEngine(lock);
+  return ok ? 1 : 0;
+}
+
 }  // namespace
+
+int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out) {
+  return evaluateLocked(workspace, view, text, kNumberExpressionKind, false, &out, nullptr);
+}
+
+int evalNumberPreserving(EngineContext* workspace, EngineView* view, const char* text, float& out) {
+  return evaluateLocked(workspace, view, text, kNumberExpressionKind, true, &out, nullptr);
+}
+
+int evalTextLocked(EngineContext* workspace, EngineView* view, const char* text, std::string& out) {
+  out.clear();
+  if (text == nullptr || *text == '\0') return 1;
+  return evaluateLocked(workspace, view, text, kTextValueKind, false, nullptr, &out);
+}
+
+int evalTextPreserving(EngineContext* workspace, EngineView* view, const char* text, std::string& out) {
+  out.clear();
+  if (text == nullptr || *text == '\0') return 1;
+  return evaluateLocked(workspace, view, text, kTextValueKind, true, nullptr, &out);
+}
 
 float evalNumberExpression(std::string_view text, std::string& message) {
   EngineGlobals& g = engineGlobals();

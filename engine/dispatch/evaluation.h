@@ -58,6 +58,26 @@ struct EvalSnapshot {
   std::array<char, kCommandLineSize + 1> line{};
 };
 
+// --- locked evaluation entries -----------------------------------------------
+// For engine operations that evaluate a stored expression on another
+// workspace or view in the middle of a command. Each takes the engine lock
+// (again, when the caller holds it), makes the workspace and view current,
+// compiles and runs the text, and puts the current context back. On failure
+// the answer is 0, the status word is left blank and the text is put into the
+// input text (rawLine) so that a later error report names it. The preserving
+// variants also leave the evaluation stacks, the parameter table, the option
+// set, the collected names, commandCode, currentOpcode, the execution level
+// and the command line exactly as they found them.
+struct EngineContext;
+struct EngineView;
+// 1 and the value of a number expression, or 0 with out 0.
+int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out);
+int evalNumberPreserving(EngineContext* workspace, EngineView* view, const char* text, float& out);
+// 1 and the value of a text expression, or 0 with out empty. A null or empty
+// text answers 1 and an empty text at once, without taking the lock.
+int evalTextLocked(EngineContext* workspace, EngineView* view, const char* text, std::string& out);
+int evalTextPreserving(EngineContext* workspace, EngineView* view, const char* text, std::string& out);
+
 // Counts 0, areas cleared, command code 392.
 void initEvalSnapshot(EvalSnapshot& snapshot);
 void saveEvalState(EvalSnapshot& snapshot);

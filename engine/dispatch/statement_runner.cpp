@@ -2,6 +2,8 @@
 #include "engine/dispatch/statement_runner.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/statement_completion.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
 #include "engine/session/message_output.h"
@@ -21,28 +24,37 @@
 namespace engine {
 namespace {
 
-// The next free scratch page for compiled texts; nested texts take the next.
-int& scratchSlot() {
-  static int slot = kFirstCompileSlot;
-  return slot;
-}
-
-// Compiles the command line in the buffer (or the text) and runs its code.
-void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code) {
-  int& slot = scratchSlot();
-  if (slot > kLastCompileSlot) {
+// Runs compiled code from the next scratch page; nested texts take the
+// pages after it. The scratch state is given back by the caller.
+void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code, int32_t& position) {
+  ScratchPages& scratch = g.interpreter.scratch;
+  const int slot = scratch.scratchLevel;
+  if (slot < kFirstCompileSlot || slot > kLastCompileSlot) {
     g.statusCode.set(status::EXPLNG);
     return;
   }
   FileLayer& files = engineFiles();
   PageBuffer& page = files.buffers[static_cast<size_t>(slot)];
   page.fill(0);
-  std::copy_n(code.begin(), std::min(code.size(), page.size()), page.begin());
-  const int16_t mine = static_cast<int16_t>(slot++);
-  int32_t position = 0;
+  const size_t used = std::min(code.size(), page.size());
+  std::copy_n(code.begin(), used, page.begin());
+  scratch.scratchLevel = static_cast<int16_t>(slot + 1);
+  scratch.scratchWritePos = static_cast<int16_t>(used);
+  scratch.scratchEnd = (slot - kFirstCompileSlot + 1) * kPageSize + static_cast<int32_t>(used);
+  position = 0;
   g.interpreter.currentOpcode = 0;
-  runIcode(g, files, 0, 0, position, mine);
-  --slot;
+  runIcode(g, files, 0, 0, position, static_cast<int16_t>(slot));
+}
+
+void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code) {
+  const ScratchPages saved = g.interpreter.scratch;
+  int32_t position = 0;
+  runCompiled(g, code, position);
+  g.interpreter.scratch = saved;
+}
+
+bool isMacroDelimiter(char c) {
+  return std::strchr(" ;,=><+-*/'\"():", c) != nullptr && c != '\0';
 }
 
 // Takes the next statement of rawLine, compiles it and runs it up to its
@@ -51,27 +63,54 @@ void fetchStatement(EngineGlobals& g) {
   readNextStatement(g, 0);
   g.interpreter.currentOpcode = kOpcodeEnded;
   if (!g.statusCode.isBlank() || g.wordLength <= 0) return;
+  if (!g.interpreter.macroList.empty()) expandCommandMacros(g);
   // Block statements belong to command-text files.
   if (isBlockStatement(g.commandCode)) return (void)g.statusCode.set(status::UMCINP);
   g.parsed.commandText.assign(commandLineSpan(g, 1, g.lineLength));
-  std::vector<uint8_t> code;
-  if (!compileStatementBytes(icodeCompiler(), code)) return;
-  runCompiled(g, code);
+  uint8_t stop = 0;
+  compileAndRunText(g, kCommandTextKind, true, stop);
+  if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
 }
 
-// Reports a failed or warned statement: the message line, then the code's
-// first letter for the caller; a warning is cleared after its message.
-void reportCommandError(EngineGlobals& g, char& result) {
-  const platform::StatusWord code = g.statusCode.isBlank() ? g.pendingStatusCode : g.statusCode;
-  if (code.text[0] != 'Z') writeMessage(g, g.output, code);
-  result = code.text[0];
-  if (code.isWarning()) {
-    clearStatus(g);
-    g.pendingStatusCode.text[0] = ' ';
-  }
+// With command tracing on, a traced command is echoed on the alternate
+// channel in its normalised form before it runs.
+void traceCommandEcho(EngineGlobals& g) {
+  const TraceSwitches& t = g.interpreter.trace;
+  if (!t.traceCommands || g.commandCode < 0 || g.commandCode > kNoCommand) return;
+  if (!t.tracedCommands.test(static_cast<size_t>(g.commandCode))) return;
+  const std::string echo = buildCommandEcho(g);
+  switchOutputChannel(g);
+  writeStdString(g.output, echo);
+  writeNewLine(g.output);
+  restoreOutputChannel(g);
+  if (t.tracePrompt) showTracePrompt(g);
 }
 
 }  // namespace
+
+void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) {
+  ScratchPages& scratch = g.interpreter.scratch;
+  const ScratchPages saved = scratch;
+  const CommandCode command = g.commandCode;
+  if ((command == kCmdDo || command == kCmdDirectory || command == kCmdSearch) && scratch.scratchWritePos > 0) {
+    lateEvaluation = false;  // inside another compilation: substituted now
+  }
+  stop = 1;
+  bool computed = false;
+  std::vector<uint8_t> code;
+  const bool compiled = compileLineBytes(icodeCompiler(), kind, lateEvaluation, code, computed);
+  if (kind != kCommandTextKind && !computed) stop = 0;
+  if (compiled) {
+    int32_t position = 0;
+    runCompiled(g, code, position);
+    if (!computed && g.interpreter.currentOpcode == kOpcodeEnded) {
+      // The machine passed the end code: the whole text ran.
+      g.interpreter.currentOpcode = 0;
+      stop = 0;
+    }
+  }
+  scratch = saved;
+}
 
 void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
   std::vector<uint8_t> code;
@@ -79,26 +118,73 @@ void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
   runCompiled(g, code);
 }
 
+void expandCommandMacros(EngineGlobals& g) {
+  const std::vector<MacroDefinition>& macros = g.interpreter.macroList;
+  int i = 1;
+  while (i + 2 < g.lineLength) {
+    const auto at = [&](int k) { return g.commandLine[static_cast<size_t>(k)]; };
+    const bool starts = (i == 1 || isMacroDelimiter(at(i - 1))) && (at(i) == 'M' || at(i) == 'm') &&
+                        (at(i + 1) == 'A' || at(i + 1) == 'a') && (at(i + 2) == 'C' || at(i + 2) == 'c');
+    if (!starts) {
+      ++i;
+      continue;
+    }
+    int end = i + 3;
+    while (end <= g.lineLength && !isMacroDelimiter(at(end))) ++end;
+    const int length = end - (i + 3);
+    const MacroDefinition* found = nullptr;
+    if (length >= 1 && length <= 10) {
+      std::array<char, 10> name;
+      name.fill(' ');
+      for (int k = 0; k < length; ++k) name[static_cast<size_t>(k)] = static_cast<char>(std::toupper(static_cast<unsigned char>(at(i + 3 + k))));
+      for (const MacroDefinition& m : macros) {
+        if (m.name == name) {
+          found = &m;
+          break;
+        }
+      }
+    }
+    if (found == nullptr) {
+      ++i;
+      continue;
+    }
+    const int removed = end - i;
+    const int n = static_cast<int>(found->text.size());
+    if (g.lineLength - removed + n > kCommandLineSize - 1) return;  // too long: the rest stays unexpanded
+    std::string line(&g.commandLine[1], static_cast<size_t>(g.lineLength));
+    line.replace(static_cast<size_t>(i - 1), static_cast<size_t>(removed), found->text);
+    std::copy(line.begin(), line.end(), g.commandLine.begin() + 1);
+    g.lineLength = static_cast<int16_t>(line.size());
+    g.commandLine[static_cast<size_t>(g.lineLength) + 1] = '\0';
+    i += n;  // the inserted text is not expanded again
+    scanCommandWord(g);
+    lookupCommandWord(g);
+  }
+}
+
 void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCompiled(g, code); }
 
 // EXEcute name: runs the command file of that name as a new level; the
 // command runner then takes its statements until it ends.
-void executeProgram(const CommandCall&) {
+void executeProgram(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
   if (slot.textCount <= 0) return (void)g.statusCode.set(status::UIDMIS);
   std::string name(textAt(g, slot.firstText));
-  (void)pushCallLevel(g, kCallExecute, name, 0);
+  // GOSUB shares the handler: it runs a local subroutine of the program.
+  const int32_t type = call.command == kCmdGosub ? kCallGosub : kCallExecute;
+  (void)pushCallLevel(g, type, name, 0);
 }
 
 void installStatementServices() {
   icodeServices().compileAndRunText = &compileAndRunText;
   installBuiltinEvaluator();
   installProgramTextReader();
+  installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);
 }
 
-void executeParsedCommand(char& result) {
+void executeParsedCommand(char& result, platform::StatusWord* reported) {
   EngineGlobals& g = engineGlobals();
   if (g.interpreter.calls.executionLevel == 0) {
     fetchStatement(g);
@@ -111,20 +197,20 @@ void executeParsedCommand(char& result) {
     g.statusCode.set(status::ZZSTOP);
     session.interruptRequested = 0;
   } else if (g.statusCode.isBlank() && g.interpreter.currentOpcode != kOpcodeEnded) {
+    traceCommandEcho(g);
     dispatchCommand();
   }
-  if (!g.statusCode.isBlank() && g.interpreter.calls.executionLevel > 0 && !g.statusCode.isWarning()) {
-    // An error in a running program: a TRY of its text file may catch it;
-    // otherwise it is reported and every program level ends.
-    if (!catchInTextFile(g)) {
-      reportCommandError(g, result);
-      const platform::StatusWord error = g.statusCode;
-      g.statusCode.clear();
-      unwindCallLevels(g, true, false, true);
-      g.statusCode = error;
+  if (!commandSucceeded(g)) {
+    // Warnings, skipped dimension errors, errors a block catches and errors
+    // that end the programs: the statement completion decides and reports.
+    const platform::StatusWord code = g.statusCode.isBlank() ? g.pendingStatusCode : g.statusCode;
+    switch (finishStatement(g, g.errorColumn, nullptr, false)) {
+      case StatementOutcome::kWarning: result = 'W'; break;
+      case StatementOutcome::kLeft:
+      case StatementOutcome::kReported: result = code.text[0]; break;
+      default: break;
     }
-  } else if (!commandSucceeded(g)) {
-    reportCommandError(g, result);
+    if (reported != nullptr && result != ' ') *reported = code;
   }
   clearCommandState(g);
 }
@@ -136,7 +222,9 @@ void executeCommandText(std::string_view text) {
   g.interpreter.calls.executionLevel = 0;
   clearCommandState(g);
   char result = ' ';
-  executeParsedCommand(result);
+  platform::StatusWord code;
+  executeParsedCommand(result, &code);
+  if (result != ' ' && result != 'W') g.statusCode = code;
   g.interpreter.calls.executionLevel = level;
 }
 

@@ -62,9 +62,10 @@ int runEngineCommand(EngineContext* workspace, EngineView* view, void* owner, st
     do {
       status[0] = ' ';
       char result = ' ';
-      executeParsedCommand(result);
+      platform::StatusWord code;
+      executeParsedCommand(result, &code);
       if (result != ' ') {
-        copyCode(g.statusCode.isBlank() ? g.pendingStatusCode : g.statusCode, status);
+        copyCode(code, status);
         status[0] = result;
       }
     } while (g.interpreter.calls.executionLevel > depth);

@@ -7,6 +7,7 @@
 
 #include "engine/context/workspace.h"
 #include "engine/context/current_context.h"
+#include "engine/interpreter/program_variables.h"
 #include "engine/parser/statement.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
@@ -158,7 +159,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t po
     g.parsed.textCount = 0;
     code = 0;
   } else if (type == kCallGosub) {
-    g.statusCode.set(status::UICSYS);  // local subroutines of compiled programs are not run here
+    // A local subroutine of the caller's compiled program; a text file has none.
+    int32_t address = 0;
+    if (findLocalSubroutine(g, L, name, address)) position = address;
   } else if (!openProgramText(g, name, L + 1, code)) {
     if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
   }
@@ -187,7 +190,11 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t po
   next.placementDepth = caller.placementDepth;
   next.position = 0;
   const bool inherits = type >= kCallAction;
-  if (inherits) {
+  if (type == kCallGosub) {
+    next.codeStart = caller.codeStart;
+    next.cellTop = caller.cellTop;
+    next.position = position;
+  } else if (inherits) {
     next.codeStart = position;
     next.cellTop = caller.cellTop;
     if (type == kCallAction && code != 0) {
@@ -231,6 +238,10 @@ void popCallLevel(EngineGlobals& g, bool report) {
   k.labelCount = ending.labelBase;
   k.errorCodeCount = std::min(k.errorCodeCount, ending.errorCodeBase);
   LevelRecord& caller = c.levelRecords[static_cast<size_t>(E - 1)];
+  // A compiled program's variables, externals and subroutines are given back.
+  if (ending.fileCode != 0 && programTextOfCode(g, ending.fileCode) == nullptr) {
+    if (EngineContext* ws = currentWorkspace()) releaseLevelVariables(g, ws->variables.store, E);
+  }
   if (ending.callType == kCallAction || ending.callType == kCallGosub) {
     caller.cellTop = ending.cellTop;
   }

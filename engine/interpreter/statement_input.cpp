@@ -403,36 +403,4 @@ void nextStatement(EngineGlobals& g, bool& ready) {
   }
 }
 
-bool catchInTextFile(EngineGlobals& g) {
-  const int level = g.interpreter.calls.executionLevel;
-  if (level <= 0 || levelProgramText(g, level) == nullptr) return false;
-  const platform::StatusWord code = g.statusCode;
-  if (code.isBlank() || code.text[0] == 'A' || (code.text[0] == 'Z' && code.text[1] == 'Z') ||
-      code == status::ZMEXIT) {
-    return false;
-  }
-  ControlStack& k = control(g);
-  for (int i = k.controlLevelCount; i > runningLevel(g).controlBase; --i) {
-    const ControlLevel& block = k.controlLevels[static_cast<size_t>(i)];
-    if (block.kind != kCmdTry) continue;
-    bool caught = k.errorCodeCount == block.savedErrorCodeCount;  // no codes: every error
-    for (int e = block.savedErrorCodeCount + 1; e <= k.errorCodeCount && !caught; ++e) {
-      const auto& want = k.errorCodes[static_cast<size_t>(e)];
-      bool same = true;
-      for (size_t j = 0; j < 6; ++j) same = same && (want[j] == '?' || want[j] == code.text[j]);
-      caught = same;
-    }
-    if (!caught) return false;
-    // Blocks opened inside the TRY are skipped to their ends, which then
-    // leave the skipping to go on up to the RECover.
-    for (int j = i + 1; j <= k.controlLevelCount; ++j) {
-      k.controlLevels[static_cast<size_t>(j)].state = j == i + 1 ? kSkipToElse : kSkipBlock;
-    }
-    g.statusCode.clear();
-    skipState(g) = i == k.controlLevelCount ? kSkipToElse : kSkipBlock;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace engine

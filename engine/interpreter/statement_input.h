@@ -45,10 +45,4 @@ bool isBlockStatement(CommandCode code);
 // handled and the caller is to finish it at once.
 void nextStatement(EngineGlobals& g, bool& ready);
 
-// After a statement of a text file failed: when the innermost TRY block of
-// the level registered the code (or none at all), the error is caught: the
-// status is cleared and the statements are skipped up to its RECover. "A"
-// codes and the "ZZ" stops are never caught. True when caught.
-[[nodiscard]] bool catchInTextFile(EngineGlobals& g);
-
 }  // namespace engine

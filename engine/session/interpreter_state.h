@@ -19,11 +19,13 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_name.h"
+#include "engine/variables/variable_table.h"
 
 namespace engine {
 
@@ -121,6 +123,24 @@ struct ProgramText {
 inline constexpr int kFirstTextProgramCode = 200;
 inline constexpr int kTextProgramCount = kMaxExecutionLevel + 1;
 
+// What a level running a compiled program owns of variables: its table of
+// program variables (a sorted chain of blocks), the cells of its arguments
+// and externals (up to 8 blocks of 128), the current-record count, and its
+// local subroutines (in reverse order of the program's table).
+inline constexpr int kExternalBlockSize = 128;
+inline constexpr int kMaxExternalBlocks = 8;
+using ExternalBlock = std::array<int32_t, kExternalBlockSize>;
+struct LocalSubroutine {
+  std::string name;  // up to 259 characters
+  int32_t address = 0;
+};
+struct LevelVariables {
+  VariableTable variables;
+  std::array<std::unique_ptr<ExternalBlock>, kMaxExternalBlocks> externalBlocks{};
+  int16_t recordCount = 0;
+  std::vector<LocalSubroutine> subroutines;
+};
+
 struct CallLevels {
   std::array<LevelRecord, kMaxExecutionLevel + 1> levelRecords{};  // levels 0..40
   int16_t executionLevel = 0;  // 0 = typed input
@@ -132,6 +152,14 @@ struct CallLevels {
   std::array<ProgramText, kTextProgramCount> programTexts{};
   // Arguments a call passes to the called program that it has not defined.
   int16_t undefinedParameterCount = 0;
+  // The argument list of the call being made (see engine/interpreter/program_variables.h).
+  std::vector<VariableName> arguments;
+  // Program variables per level, and external blocks given back for reuse.
+  std::array<LevelVariables, kMaxExecutionLevel + 1> levelVariables{};
+  std::vector<std::unique_ptr<ExternalBlock>> freeExternalBlocks;
+  // The number of local variables and externals of the program being started.
+  int16_t localVariableCount = 0;
+  int16_t externalCount = 0;
 };
 
 // The system-variable definition levels of QNVAREXE: per level ten names of
@@ -153,10 +181,53 @@ struct StatementNames {
   int16_t nameSlotCount = 0;
 };
 
-// Commands traced while traceCommands is on.
+// The interpreter's trace switches, set by the trace options of the option
+// command and cleared together by stopTracing: commands (those in
+// tracedCommands), assignments (limited by the blank-separated patterns when
+// they are not empty), a prompt after each traced line, and errors.
 struct TraceSwitches {
   uint8_t traceCommands = 0;
+  uint8_t traceAssignments = 0;
+  uint8_t tracePrompt = 0;
+  uint8_t traceErrors = 0;
   std::bitset<kNoCommand + 1> tracedCommands;
+  std::string traceVariablePatterns;
+  // The output state that switching to the trace channel replaced.
+  void* savedOutputChannel = nullptr;  // a platform::FileUnit
+  uint8_t savedOutputRedirected = 0;
+};
+
+// What the statement completion keeps about errors: the last error a block
+// caught, where the last reported error happened, and the state of a menu's
+// MTRY.
+struct ErrorRecovery {
+  std::array<char, 6> deferredErrorStatus{' ', ' ', ' ', ' ', ' ', ' '};
+  // The error a menu's ACTion caught, for the form to show.
+  std::array<char, 6> menuErrorField{' ', ' ', ' ', ' ', ' ', ' '};
+  int16_t menuTryLevel = 0;  // controlLevelCount when MTRY ran
+  int32_t errorFileCode = 0;
+  std::string errorFileName;
+  int32_t errorCodeStart = 0;  // compiled program: the level's codeStart, else 0
+  int32_t errorPosition = 0;   // compiled program: the level's position
+  int32_t errorTextLine = 0;   // text file: the failing line
+  // A file name a file operation left for display after the error message.
+  std::string pendingFileName;
+};
+
+// A macro of MACro: a ten-character blank-padded upper-case name and its text.
+struct MacroDefinition {
+  std::array<char, 10> name{};
+  std::string text;
+};
+
+// The scratch I-code pages that compiled texts run from: the page-buffer slot
+// to fill next, the bytes used in the slot being filled (0: no compilation is
+// running) and the program position after the code of the running texts.
+// Nested compilations take the following slots and give them back on return.
+struct ScratchPages {
+  int16_t scratchLevel = 52;  // the first compile slot of the file layer
+  int16_t scratchWritePos = 0;
+  int32_t scratchEnd = 1024;
 };
 
 struct InterpreterState {
@@ -165,6 +236,10 @@ struct InterpreterState {
   SystemVariableLevels systemVariables;
   StatementNames names;
   TraceSwitches trace;
+  ErrorRecovery recovery;
+  ScratchPages scratch;
+  // Macros in the order defined; the first of a name is the one used.
+  std::vector<MacroDefinition> macroList;
   // The opcode (or extended code) of the instruction being run; 1 after END,
   // 5 after a nested command text stopped on a command.
   int16_t currentOpcode = 0;

@@ -74,6 +74,9 @@ struct TextScreen {
   uint8_t menuGraphicsCursor = 0;
   std::array<std::unique_ptr<MenuForm>, kFormLevels> forms;  // levels 1..15 at 0..14
   int16_t formLevel = 0;
+  // Keeps the open form shown after the statement; cleared by every failed
+  // statement but one that ends with "ZZEXIT".
+  uint8_t keepFormFlag = 0;
   int32_t pendingGroupCommand = kNoCommand;
   uint8_t pendingGroupFlag = 1;
   int32_t entryCommand = kNoCommand;

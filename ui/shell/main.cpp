@@ -26,6 +26,7 @@ constexpr RunMode kModes[] = {
     {"--dump", "[DESIGN]", "restore a native design and print its sections and items", shell::dumpDesign},
     {"--plot", "[DESIGN] [OUT.png]", "draw a native design into a PNG picture", shell::plotDesign},
     {"--list", "[DESIGN]", "restore a native design and print the item listing report of LISt", shell::listDesign},
+    {"--run", "PROGRAM", "run a command-text program file and print its output", shell::runProgram},
 };
 
 void printUsage() {

@@ -25,5 +25,8 @@ int plotDesign(const std::vector<std::string>& arguments);
 // --list [DESIGN]: restores a native design (the bundled sample when none is
 // named) and prints the item listing report of LISt over all its levels.
 int listDesign(const std::vector<std::string>& arguments);
+// --run PROGRAM: runs a command-text program file headless; its output is
+// printed, and an error exits with 1 after the status code and message.
+int runProgram(const std::vector<std::string>& arguments);
 
 }  // namespace shell

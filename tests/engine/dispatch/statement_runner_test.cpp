@@ -74,9 +74,12 @@ TEST_F(RunnerFixture, FailuresAreReportedAndTheStateIsClearedAfterwards) {
   const std::string line = "TSIZE 5";
   std::copy(line.begin(), line.end(), engineGlobals().rawLine.begin());
   engineGlobals().rawLength = static_cast<int16_t>(line.size());
-  executeParsedCommand(result);
+  platform::StatusWord reported;
+  executeParsedCommand(result, &reported);
   EXPECT_EQ(result, 'U');
-  EXPECT_EQ(engineGlobals().statusCode.trimmed(), "UIDVAL");
+  EXPECT_EQ(reported.trimmed(), "UIDVAL");
+  // The statement completion reported the error and blanked the status.
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
   EXPECT_FALSE(engineGlobals().parsed.present.any());
 }
 

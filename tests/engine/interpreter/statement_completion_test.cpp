@@ -1,0 +1,350 @@
+// The statement completion: warnings, skipped dimension errors, errors caught
+// by TRY and ACTion blocks, the programs left by the exit codes and the
+// reports of errors that end them; the trace lines and the command echo.
+#include "engine/interpreter/statement_completion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/interpreter/call_levels.h"
+#include "engine/variables/variable_access.h"
+#include "engine/variables/variable_globals.h"
+#include "platform/status_codes.h"
+#include "testkit/command_file.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+// The text window of the tests: lines as they are shown, control codes dropped.
+class LineWindow final : public TextWindow {
+ public:
+  std::vector<std::string> lines{""};
+  void showBytes(std::span<const char> bytes) override {
+    for (const char c : bytes) {
+      if (static_cast<uint8_t>(c) == kEndOfLineCode) {
+        lines.emplace_back();
+      } else if (isPrintableByte(static_cast<uint8_t>(c))) {
+        lines.back() += c;
+      }
+    }
+  }
+  void drawPending() override {}
+  uint8_t waitForKey() override { return kEndOfLineCode; }
+  void clear() override {}
+  std::string all() const {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  }
+};
+
+// The status the failing commands leave: TSIZE sets the code of the next
+// entry of this list each time it runs; DIStance sets distanceCode.
+std::vector<std::string>& codes() {
+  static std::vector<std::string> list;
+  return list;
+}
+std::string& distanceCode() {
+  static std::string code;
+  return code;
+}
+void failing(const CommandCall&) {
+  if (codes().empty()) return;
+  engineGlobals().statusCode.set(codes().front());
+  codes().erase(codes().begin());
+}
+void distance(const CommandCall&) { engineGlobals().statusCode.set(distanceCode()); }
+
+struct CompletionTest : ::testing::Test {
+  EngineGlobals& g = engineGlobals();
+  WorkspacePtr ws = makeWorkspace();
+  std::filesystem::path folder = testkit::testScratchFolder("completion");
+  LineWindow window;
+  TextWindow* savedWindow = g.output.window;
+
+  CompletionTest() {
+    clearCommandHandlers();
+    installStatementServices();
+    installCommandHandler(commandCodeOf("TSIZE"), &failing);
+    installCommandHandler(handlerSlot(kCmdDistance), &distance);
+    g.statusCode.clear();
+    g.pendingStatusCode.clear();
+    g.interpreter = InterpreterState{};
+    g.output.window = &window;
+    codes().clear();
+    distanceCode() = "UIDZER";
+  }
+  ~CompletionTest() override {
+    flushTextOutput(g.output);
+    g.output.window = savedWindow;
+    clearCommandHandlers();
+    g.interpreter = InterpreterState{};
+    g.statusCode.clear();
+    g.pendingStatusCode.clear();
+    std::filesystem::remove_all(folder);
+  }
+  std::string file(const std::string& name, const std::vector<std::string>& lines) {
+    return testkit::writeCommandFile(folder, name, lines);
+  }
+  std::string run(const std::string& text) {
+    StatusBuffer status;
+    runEngineCommand(ws.get(), nullptr, nullptr, text, status);
+    flushTextOutput(g.output);
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? "" : code;
+  }
+  std::string runFile(const std::vector<std::string>& lines) { return run("EXE '" + file("p.cmd", lines) + "'"); }
+  float number(std::string_view name) {
+    float x = -999.0f;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    return x;
+  }
+};
+
+TEST_F(CompletionTest, TryBlocksCatchByTheirPatterns) {
+  struct Case {
+    std::string registered;
+    std::string error;
+    bool caught;
+  };
+  const std::vector<Case> cases = {
+      {"UIL???", "UILNEX", true},  {"UIL???", "UIDZER", false}, {"", "UILNEX", true},
+      {"", "UIDZER", true},        {"", "ZZSTOP", false},       {"", "ZZEXIT", false},
+      {"UIDZER UILNEX", "UILNEX", true}, {"", "AENDIF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.registered + " / " + c.error);
+    codes() = {c.error};
+    const std::string status =
+        runFile({"SET R=0", "TRY " + c.registered, "TSIZE 1", "SET R=1", "RECOVER", "SET R=2", "ENDTRY", "SET E=1"});
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    if (c.caught) {
+      EXPECT_EQ(status, "");
+      EXPECT_FLOAT_EQ(number("R"), 2);
+      EXPECT_FLOAT_EQ(number("E"), 1);
+      EXPECT_EQ(std::string(g.interpreter.recovery.deferredErrorStatus.data(), 6), c.error);
+    } else {
+      EXPECT_EQ(status, c.error);
+      EXPECT_FLOAT_EQ(number("R"), 0);
+    }
+  }
+}
+
+TEST_F(CompletionTest, AnOuterTryConsidersOnlyItsOwnCodes) {
+  codes() = {"UIDZER"};
+  // The inner TRY registered UIDZER's pattern but the outer one did not: the
+  // inner one catches. Then an error that only the outer one names.
+  EXPECT_EQ(runFile({"SET R=0", "TRY UILNEX", "  TRY UID???", "    TSIZE 1", "  RECOVER", "    SET R=1", "  ENDTRY",
+                     "RECOVER", "  SET R=2", "ENDTRY"}),
+            "");
+  EXPECT_FLOAT_EQ(number("R"), 1);
+  codes() = {"UILNEX"};
+  EXPECT_EQ(runFile({"SET R=0", "TRY UILNEX", "  TRY UID???", "    TSIZE 1", "    SET R=5", "  RECOVER",
+                     "    SET R=1", "  ENDTRY", "RECOVER", "  SET R=2", "ENDTRY"}),
+            "");
+  EXPECT_FLOAT_EQ(number("R"), 2);
+}
+
+TEST_F(CompletionTest, AnErrorInACalledProgramIsCaughtByItsCaller) {
+  const std::string inner = file("inner.cmd", {"TSIZE 1", "SET X=1"});
+  codes() = {"UIDVAL"};
+  EXPECT_EQ(runFile({"SET R=0", "TRY", "EXE '" + inner + "'", "RECOVER", "SET R=2", "ENDTRY"}), "");
+  EXPECT_FLOAT_EQ(number("R"), 2);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  float x = 0.0f;
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, "X", x), 0);  // the rest of the callee did not run
+}
+
+TEST_F(CompletionTest, AnUncaughtErrorIsReportedWithTheCallTrace) {
+  const std::string inner = file("inner.cmd", {"SET A=1", "TSIZE 1"});
+  codes() = {"UIDVAL"};
+  EXPECT_EQ(runFile({"EXE '" + inner + "'", "SET NOTREACHED=1"}), "UIDVAL");
+  const std::string out = window.all();
+  EXPECT_NE(out.find("Error in line"), std::string::npos) << out;
+  EXPECT_NE(out.find("inner.cmd"), std::string::npos) << out;
+  EXPECT_NE(out.find("Called from line"), std::string::npos) << out;
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_EQ(g.interpreter.recovery.errorTextLine, 2);
+  EXPECT_TRUE(g.statusCode.isBlank());
+}
+
+TEST_F(CompletionTest, WarningsAreSuccessAndWrittenOnlyAtTypedInput) {
+  codes() = {"WNONUM"};
+  EXPECT_EQ(run("TSIZE 1"), "");
+  EXPECT_EQ(window.lines.size(), 2u) << window.all();  // the warning's message line
+  window.lines = {""};
+  codes() = {"WNONUM"};
+  EXPECT_EQ(runFile({"TSIZE 1", "SET AFTER=1"}), "");
+  EXPECT_FLOAT_EQ(number("AFTER"), 1);
+  EXPECT_EQ(window.all(), "\n");  // dropped silently inside a program
+}
+
+TEST_F(CompletionTest, DimensionErrorsAreSkippedInProgramsUnlessATryNamesCodes) {
+  EXPECT_EQ(runFile({"DISTANCE 1", "SET AFTER=1"}), "");
+  EXPECT_FLOAT_EQ(number("AFTER"), 1);
+  // A TRY that registered codes of its own takes the error instead.
+  EXPECT_EQ(runFile({"SET R=0", "TRY UIDZER", "DISTANCE 1", "RECOVER", "SET R=2", "ENDTRY"}), "");
+  EXPECT_FLOAT_EQ(number("R"), 2);
+  // Not one of the dimension errors: reported.
+  distanceCode() = "UIDVAL";
+  EXPECT_EQ(runFile({"DISTANCE 1"}), "UIDVAL");
+}
+
+TEST_F(CompletionTest, TheDimensionRuleAtTypedInputNeedsARebuild) {
+  g.commandCode = kCmdDistance;
+  setCurrentWorkspace(ws.get());
+  EXPECT_FALSE(isDimensionErrorSkipped(g, status::UIDZER));
+  ws->rebuilding = 1;
+  EXPECT_TRUE(isDimensionErrorSkipped(g, status::UIDZER));
+  EXPECT_TRUE(isDimensionErrorSkipped(g, status::UILNEX));
+  EXPECT_FALSE(isDimensionErrorSkipped(g, status::UIDVAL));
+  setCurrentWorkspace(nullptr);
+}
+
+TEST_F(CompletionTest, ExitCodesLeaveTheProgramsWithoutAReport) {
+  const std::string inner = file("inner.cmd", {"TSIZE 1", "SET X=1"});
+  codes() = {"ZZEXIT"};
+  EXPECT_EQ(runFile({"TRY", "EXE '" + inner + "'", "RECOVER", "ENDTRY", "SET Y=1"}), "ZZEXIT");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_EQ(window.all(), "\n");
+  codes() = {"ZMEXIT"};
+  g.exitMessage.length = 0;
+  EXPECT_EQ(runFile({"EXE '" + inner + "'"}), "ZMEXIT");
+  EXPECT_EQ(window.lines.size(), 2u) << window.all();  // its message, no call trace
+}
+
+TEST_F(CompletionTest, ACompiledProgramsTryResumesAtItsEndAndIsClosed) {
+  // A level running compiled code (a file code without a text) with a TRY
+  // block and its registered code.
+  CallLevels& c = g.interpreter.calls;
+  ControlStack& k = g.interpreter.control;
+  c.executionLevel = 1;
+  LevelRecord& level = c.levelRecords[1];
+  level.fileCode = 7;
+  level.controlBase = 0;
+  k.controlLevelCount = 2;
+  k.controlLevels[1] = ControlLevel{kControlTry, 0, 100, 2400, 0, 0, 1, 0};
+  k.controlLevels[2] = ControlLevel{148, 0, 200, 300, 1, 0, 0, 0};  // an IF inside: never catches
+  k.errorCodeCount = 1;
+  k.errorCodes[1] = {'U', 'I', 'D', '?', '?', '?'};
+  setCurrentWorkspace(ws.get());
+  ws->rebuilding = 0;
+  g.statusCode.set("UIDVAL");
+  ASSERT_TRUE(recoverError(g, 1));
+  EXPECT_TRUE(g.statusCode.isBlank());
+  EXPECT_EQ(level.position, 2400);
+  EXPECT_EQ(k.controlLevelCount, 0);
+  EXPECT_EQ(k.errorCodeCount, 0);
+  EXPECT_EQ(ws->rebuilding, 1);  // restored from the block
+  // Block-structure errors are never caught.
+  k.controlLevelCount = 1;
+  g.statusCode.set("AENDTR");
+  EXPECT_FALSE(recoverError(g, 1));
+  EXPECT_EQ(g.statusCode.trimmed(), "AENDTR");
+  setCurrentWorkspace(nullptr);
+  c.executionLevel = 0;
+}
+
+TEST_F(CompletionTest, AnActionBlockCatchesEverythingButAStop) {
+  CallLevels& c = g.interpreter.calls;
+  ControlStack& k = g.interpreter.control;
+  c.executionLevel = 1;
+  c.levelRecords[1].fileCode = 7;
+  for (const char* code : {"ZZEXIT", "UIDVAL", "ZZSTOP"}) {
+    SCOPED_TRACE(code);
+    k.controlLevelCount = 1;
+    k.errorCodeCount = 2;
+    k.controlLevels[1] = ControlLevel{kControlAction, 0, 0, 0, 1, 0, 0, 0};
+    g.statusCode.set(code);
+    const bool caught = recoverError(g, 1);
+    EXPECT_EQ(caught, std::string(code) != "ZZSTOP");
+    if (caught) {
+      EXPECT_EQ(std::string(g.interpreter.recovery.menuErrorField.data(), 6), code);
+      EXPECT_EQ(k.errorCodeCount, 1);
+      EXPECT_EQ(k.controlLevels[1].kind, kControlShownMenu);
+    }
+  }
+  c.executionLevel = 0;
+}
+
+TEST_F(CompletionTest, TraceErrorsNamesTheUndefinedVariable) {
+  g.interpreter.trace.traceErrors = 1;
+  EXPECT_EQ(run("SET Q=A.B+1"), "UIVUND");
+  const std::string out = window.all();
+  // A does not exist, so it is the part reported.
+  EXPECT_NE(out.find("TRACE variable A. undefined"), std::string::npos) << out;
+  window.lines = {""};
+  codes() = {"UIDVAL"};
+  EXPECT_EQ(run("TSIZE 1"), "UIDVAL");
+  EXPECT_NE(window.all().find("TRACE error UIDVAL"), std::string::npos) << window.all();
+}
+
+TEST_F(CompletionTest, AssignmentsAndStatementsAreTraced) {
+  g.interpreter.trace.traceAssignments = 1;
+  variableGlobals().assignmentTrace = 1;
+  installAssignmentTrace();
+  EXPECT_EQ(run("SET A=2.5"), "");
+  EXPECT_EQ(run("SET T$='x'"), "");
+  variableGlobals().assignmentTrace = 0;
+  const std::string out = window.all();
+  EXPECT_NE(out.find("SET A= 2.5\n"), std::string::npos) << out;  // the default number format
+  EXPECT_NE(out.find("SET T$=\"x\"\n"), std::string::npos) << out;
+  // Patterns limit what is traced.
+  g.interpreter.trace.traceVariablePatterns = "B?  C*";
+  VariableName name;
+  parseVariableName("BX", 1, 2, name);
+  EXPECT_TRUE(isAssignmentTraced(g, name));
+  parseVariableName("CLONG", 1, 5, name);
+  EXPECT_TRUE(isAssignmentTraced(g, name));
+  parseVariableName("A", 1, 1, name);
+  ASSERT_TRUE(g.statusCode.isBlank());
+  EXPECT_FALSE(isAssignmentTraced(g, name));
+  stopTracing(g);
+  EXPECT_FALSE(isAssignmentTraced(g, name));
+}
+
+TEST_F(CompletionTest, ATracedCommandIsEchoedBeforeItRuns) {
+  g.interpreter.trace.traceCommands = 1;
+  g.interpreter.trace.tracedCommands.set(static_cast<size_t>(commandCodeOf("TSIZE")));
+  EXPECT_EQ(run("tsize 5"), "");
+  EXPECT_NE(window.all().find("TSIZE"), std::string::npos) << window.all();
+  EXPECT_NE(window.all().find("5"), std::string::npos) << window.all();
+}
+
+TEST_F(CompletionTest, AMenuBlockWithoutAFormIsReportedAndPassed) {
+  CallLevels& c = g.interpreter.calls;
+  ControlStack& k = g.interpreter.control;
+  c.executionLevel = 1;
+  c.levelRecords[1].fileCode = 7;
+  k.controlLevelCount = 2;
+  k.controlLevels[1] = ControlLevel{kControlTry, 0, 10, 90, 0, 0, 0, 0};
+  k.controlLevels[2] = ControlLevel{kControlMenu, 0, 20, 80, 0, 0, 0, 0};
+  g.statusCode.set("UIDVAL");
+  EXPECT_TRUE(recoverError(g, 1));  // the TRY outside the menu catches
+  flushTextOutput(g.output);
+  EXPECT_NE(window.all().find("**Menu recovery error"), std::string::npos) << window.all();
+  c.executionLevel = 0;
+}
+
+TEST_F(CompletionTest, TheCommandEchoAbbreviatesTheVerbAndListsTheOptions) {
+  g.statusCode.clear();
+  g.commandCode = commandCodeOf("DEFSUBrout");
+  g.parsed.present.reset();
+  EXPECT_EQ(buildCommandEcho(g), "DEFSUB");
+  g.commandCode = commandCodeOf("ACTion");
+  EXPECT_EQ(buildCommandEcho(g), "ACTION");
+  g.commandCode = commandCodeOf("COPy");
+  EXPECT_EQ(buildCommandEcho(g), "COPY");
+  g.commandCode = kNoCommand;
+}
+
+}  // namespace
+}  // namespace engine
