@@ -1,27 +1,19 @@
 // Lists what the engine holds for a native design: it loads the file through
 // the engine's load entry, as a document open does, and prints the sections
 // and items in number order.
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/load_entry.h"
 #include "engine/sections/section_tree.h"
-#include "engine/session/messages.h"
-#include "engine/workspace/workspace_load.h"
-#include "ui/shell/modes.h"
-#include "platform/file_unit.h"
-#include "platform/status_codes.h"
 #include "platform/strings.h"
+#include "ui/shell/design_load.h"
+#include "ui/shell/modes.h"
 
 namespace {
 
@@ -109,49 +101,19 @@ void printEntry(Listing& out, const engine::ItemTreeNode& node, int depth, int& 
   out.text("\n");
 }
 
-// The message table's text for the status that refused a file, with the
-// file's name for the codes that name it.
-std::string refusalText(const platform::StatusWord& status) {
-  std::string lastFile;
-  platform::getLastFileName(lastFile);
-  engine::MessageSources sources;
-  sources.lastFileName = lastFile;
-  std::string text = engine::composeMessageText(std::string_view(status.text.data(), status.text.size()), sources);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return platform::escapeControlChars(text);
-}
-
 // Loads the design through the engine's load entry, as a document open does,
 // and lists what the engine holds for it.
 int showDesign(const std::string& path) {
-  engine::EngineContext workspace;
-  engine::constructWorkspace(&workspace);
-  engine::initWorkspace(&workspace);
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  engine::LoadEntryOutcome outcome;
-  const int loaded = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace,
-                                                     engine::WorkspaceLoadRequest{}, outcome);
-  int result = 0;
-  if (loaded == 0 || !workspace.root) {
-    const engine::StatusBuffer& code = engine::engineLastErrorCode();
-    platform::StatusWord status;
-    std::copy(code.begin(), code.end(), status.text.begin());
-    if (status.isBlank()) status.set(status::NICODW);
-    std::fprintf(stderr, "Zoreza: %s: not restored (status %s: %s)\n", platform::escapeControlChars(path).c_str(),
-                 status.trimmed().c_str(), refusalText(status).c_str());
-    result = 1;
-  } else {
-    Listing out;
-    out.text(path).text("\n");
-    int sections = 0, items = 0;
-    engine::walkSectionTree(workspace.root, [&](const engine::ItemTreeNode& node, int depth) {
-      printEntry(out, node, depth, sections, items);
-    });
-    out.integer(sections).text(" sections, ").integer(items).text(" items\n");
-  }
-  engine::releaseWorkspace(&workspace);
-  return result;
+  shell::LoadedDesign design(path);
+  if (!design.loaded()) return 1;
+  Listing out;
+  out.text(path).text("\n");
+  int sections = 0, items = 0;
+  engine::walkSectionTree(design.workspace().root, [&](const engine::ItemTreeNode& node, int depth) {
+    printEntry(out, node, depth, sections, items);
+  });
+  out.integer(sections).text(" sections, ").integer(items).text(" items\n");
+  return 0;
 }
 
 }  // namespace

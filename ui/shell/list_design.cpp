@@ -2,24 +2,18 @@
 // through the engine's load entry, as a document open does, and runs the
 // listing over every level of the design, with the engine's text output
 // going to standard output.
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <span>
 #include <string>
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/command_runner.h"
-#include "engine/frontend/load_entry.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/session/messages.h"
 #include "engine/session/text_output.h"
-#include "engine/workspace/workspace_load.h"
-#include "platform/file_unit.h"
-#include "platform/status_codes.h"
 #include "platform/strings.h"
+#include "ui/shell/design_load.h"
 #include "ui/shell/modes.h"
 
 namespace {
@@ -57,50 +51,21 @@ class WindowScope {
   engine::TextWindow* saved_;
 };
 
-std::string statusText(const engine::StatusBuffer& code) {
-  platform::StatusWord status;
-  std::copy(code.begin(), code.end(), status.text.begin());
-  std::string lastFile;
-  platform::getLastFileName(lastFile);
-  engine::MessageSources sources;
-  sources.lastFileName = lastFile;
-  std::string text = engine::composeMessageText(std::string_view(status.text.data(), status.text.size()), sources);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return status.trimmed() + ": " + platform::escapeControlChars(text);
-}
-
 int listDesignFile(const std::string& path) {
-  engine::EngineContext workspace;
-  engine::constructWorkspace(&workspace);
-  engine::initWorkspace(&workspace);
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  engine::LoadEntryOutcome outcome;
-  const int loaded = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace,
-                                                     engine::WorkspaceLoadRequest{}, outcome);
-  int result = 0;
-  if (loaded == 0 || !workspace.root) {
-    engine::StatusBuffer code = engine::engineLastErrorCode();
-    if (code[0] == ' ') std::copy_n(status::NICODW.view().begin(), code.size(), code.begin());
-    std::fprintf(stderr, "Zoreza: %s: not restored (status %s)\n", platform::escapeControlChars(path).c_str(),
-                 statusText(code).c_str());
-    result = 1;
-  } else {
-    engine::EngineViewPtr view(engine::newEngineView());
-    engine::setSectionCursor(&workspace, workspace.root, &view->targetCursor);
-    StandardOutputWindow window;
-    WindowScope scope(&window);
-    engine::StatusBuffer status;
-    // Level 0: the items of every level of the design.
-    engine::runEngineCommand(&workspace, view.get(), nullptr, "LISt LEVel 0", status);
-    if (status[0] != ' ') {
-      std::fprintf(stderr, "Zoreza: %s: not listed (status %s)\n", platform::escapeControlChars(path).c_str(),
-                   statusText(status).c_str());
-      result = 1;
-    }
-  }
-  engine::releaseWorkspace(&workspace);
-  return result;
+  shell::LoadedDesign design(path);
+  if (!design.loaded()) return 1;
+  engine::EngineContext& workspace = design.workspace();
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::setSectionCursor(&workspace, workspace.root, &view->targetCursor);
+  StandardOutputWindow window;
+  WindowScope scope(&window);
+  engine::StatusBuffer status;
+  // Level 0: the items of every level of the design.
+  engine::runEngineCommand(&workspace, view.get(), nullptr, "LISt LEVel 0", status);
+  if (status[0] == ' ') return 0;
+  std::fprintf(stderr, "Zoreza: %s: not listed (status %s)\n", platform::escapeControlChars(path).c_str(),
+               shell::statusText(status).c_str());
+  return 1;
 }
 
 }  // namespace

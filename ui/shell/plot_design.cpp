@@ -2,20 +2,15 @@
 // file is loaded through the engine's load entry, as a document open does,
 // and its current section drawn through the front end's plotting entry onto
 // an image in memory, which is then written out.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/context/workspace.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/load_entry.h"
 #include "engine/frontend/plot_entry.h"
-#include "engine/workspace/workspace_load.h"
 #include "pal/qt_gdi/raster_dc.h"
-#include "platform/status_codes.h"
 #include "platform/strings.h"
+#include "ui/shell/design_load.h"
 #include "ui/shell/modes.h"
 
 namespace {
@@ -23,13 +18,6 @@ namespace {
 constexpr int kPictureWidth = 1600;
 constexpr int kPictureHeight = 1200;
 constexpr pal::COLORREF kPaper = 0xFFFFFF;
-
-std::string lastErrorText() {
-  const engine::StatusBuffer& code = engine::engineLastErrorCode();
-  std::string text(code.begin(), code.end());
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text.empty() ? std::string(status::NICODW.view()) : text;
-}
 
 // design.xrq -> design.png beside it.
 std::string defaultOutput(const std::string& design) {
@@ -39,39 +27,26 @@ std::string defaultOutput(const std::string& design) {
 }
 
 int plotToFile(const std::string& design, const std::string& output) {
-  engine::EngineContext workspace;
-  engine::constructWorkspace(&workspace);
-  engine::initWorkspace(&workspace);
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(design, error);
-  engine::LoadEntryOutcome loaded;
-  int result = 0;
+  shell::LoadedDesign loaded(design);
+  if (!loaded.loaded()) return 1;
   const std::string shown = platform::escapeControlChars(design);
-  if (engine::engineLoadWorkspaceFile(0, error ? design : full.string(), "", &workspace,
-                                      engine::WorkspaceLoadRequest{}, loaded) == 0 || !workspace.root) {
-    std::fprintf(stderr, "Zoreza: %s: not restored (status %s)\n", shown.c_str(), lastErrorText().c_str());
-    result = 1;
-  } else {
-    pal::RasterDc dc(kPictureWidth, kPictureHeight, kPaper);
-    engine::DesignPictureRequest request;
-    request.width = kPictureWidth;
-    request.height = kPictureHeight;
-    request.margin = 24.0f;
-    engine::DesignPictureOutcome outcome;
-    if (engine::enginePlotDesignPicture(&workspace, nullptr, &dc, request, &outcome) == 0) {
-      std::fprintf(stderr, "Zoreza: %s: not drawn (status %s)\n", shown.c_str(), lastErrorText().c_str());
-      result = 1;
-    } else if (!dc.savePng(output)) {
-      std::fprintf(stderr, "Zoreza: %s: the picture could not be written\n",
-                   platform::escapeControlChars(output).c_str());
-      result = 1;
-    } else {
-      std::printf("%s: %d items drawn, %d x %d picture written to %s\n", shown.c_str(), outcome.itemsVisited,
-                  kPictureWidth, kPictureHeight, platform::escapeControlChars(output).c_str());
-    }
+  pal::RasterDc dc(kPictureWidth, kPictureHeight, kPaper);
+  engine::DesignPictureRequest request;
+  request.width = kPictureWidth;
+  request.height = kPictureHeight;
+  request.margin = 24.0f;
+  engine::DesignPictureOutcome outcome;
+  if (engine::enginePlotDesignPicture(&loaded.workspace(), nullptr, &dc, request, &outcome) == 0) {
+    std::fprintf(stderr, "Zoreza: %s: not drawn (status %s)\n", shown.c_str(), shell::lastErrorText().c_str());
+    return 1;
   }
-  engine::releaseWorkspace(&workspace);
-  return result;
+  if (!dc.savePng(output)) {
+    std::fprintf(stderr, "Zoreza: %s: the picture could not be written\n", platform::escapeControlChars(output).c_str());
+    return 1;
+  }
+  std::printf("%s: %d items drawn, %d x %d picture written to %s\n", shown.c_str(), outcome.itemsVisited,
+              kPictureWidth, kPictureHeight, platform::escapeControlChars(output).c_str());
+  return 0;
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "ui/shell/design_load.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/frontend/load_entry.h"
+#include "engine/session/messages.h"
+#include "engine/workspace/workspace_load.h"
+#include "platform/file_unit.h"
+#include "platform/status_codes.h"
+#include "platform/strings.h"
+
+namespace shell {
+
+std::string statusText(const engine::StatusBuffer& code) {
+  platform::StatusWord status;
+  std::copy(code.begin(), code.end(), status.text.begin());
+  std::string lastFile;
+  platform::getLastFileName(lastFile);
+  engine::MessageSources sources;
+  sources.lastFileName = lastFile;
+  std::string text = engine::composeMessageText(std::string_view(status.text.data(), status.text.size()), sources);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return status.trimmed() + ": " + platform::escapeControlChars(text);
+}
+
+std::string lastErrorText() {
+  engine::StatusBuffer code = engine::engineLastErrorCode();
+  if (code[0] == ' ') std::copy_n(status::NICODW.view().begin(), code.size(), code.begin());
+  return statusText(code);
+}
+
+LoadedDesign::LoadedDesign(const std::string& path) {
+  engine::constructWorkspace(&workspace_);
+  engine::initWorkspace(&workspace_);
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  engine::LoadEntryOutcome outcome;
+  loaded_ = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace_,
+                                            engine::WorkspaceLoadRequest{}, outcome) != 0 &&
+            workspace_.root;
+  if (!loaded_)
+    std::fprintf(stderr, "Zoreza: %s: not restored (status %s)\n", platform::escapeControlChars(path).c_str(),
+                 lastErrorText().c_str());
+}
+
+LoadedDesign::~LoadedDesign() { engine::releaseWorkspace(&workspace_); }
+
+}  // namespace shell
