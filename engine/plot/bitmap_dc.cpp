@@ -22,46 +22,20 @@ COLORREF colourOf(uint32_t p) { return pixelOf(p); }
 
 }  // namespace
 
-BitmapDc::BitmapDc()
-    : pen_(pal::CreatePen(static_cast<int>(pal::PS_SOLID), 1, 0)), brush_(pal::CreateSolidBrush(0xFFFFFF)) {}
-
-pal::HGDIOBJ BitmapDc::SelectObject(pal::HGDIOBJ obj) {
-  if (!obj) return nullptr;
-  pal::HGDIOBJ previous;
-  switch (obj->kind) {
-    case pal::GdiObjectKind::Pen:
-      previous = pen_;
-      pen_ = std::static_pointer_cast<pal::GdiPen>(obj);
-      break;
-    case pal::GdiObjectKind::Brush:
-      previous = brush_;
-      brush_ = std::static_pointer_cast<pal::GdiBrush>(obj);
-      break;
-    case pal::GdiObjectKind::Font:
-      previous = font_;
-      font_ = std::static_pointer_cast<pal::GdiFont>(obj);
-      break;
-    case pal::GdiObjectKind::Bitmap:
-      previous = bitmap_;
-      bitmap_ = std::static_pointer_cast<pal::GdiBitmap>(obj);
-      break;
-  }
-  return previous;
+bool BitmapDc::penDraws() const {
+  const pal::HPEN& pen = selection().pen;
+  return pen && (pen->style & pal::PS_STYLE_MASK) != pal::PS_NULL;
+}
+bool BitmapDc::brushFills() const {
+  const pal::HBRUSH& brush = selection().brush;
+  return brush && brush->style != pal::BS_NULL;
 }
 
-int BitmapDc::SetROP2(int mode) { return std::exchange(rop_, mode); }
-int BitmapDc::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
-COLORREF BitmapDc::SetBkColor(COLORREF colour) { return std::exchange(bkColor_, colour); }
-COLORREF BitmapDc::SetTextColor(COLORREF colour) { return std::exchange(textColor_, colour); }
-pal::UINT BitmapDc::SetTextAlign(pal::UINT align) { return std::exchange(textAlign_, align); }
-
-bool BitmapDc::penDraws() const { return pen_ && (pen_->style & pal::PS_STYLE_MASK) != pal::PS_NULL; }
-bool BitmapDc::brushFills() const { return brush_ && brush_->style != pal::BS_NULL; }
-
 void BitmapDc::plot(int x, int y, COLORREF colour) {
-  if (!bitmap_ || x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return;
-  uint32_t& p = bitmap_->pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap_->width) + static_cast<size_t>(x)];
-  switch (rop_) {
+  const pal::HBITMAP& bitmap = selection().bitmap;
+  if (!bitmap || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return;
+  uint32_t& p = bitmap->pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap->width) + static_cast<size_t>(x)];
+  switch (selection().rop) {
     case pal::R2_BLACK: p = 0; break;
     case pal::R2_WHITE: p = 0xFFFFFF; break;
     case pal::R2_NOT: p = ~p & 0xFFFFFF; break;
@@ -72,10 +46,10 @@ void BitmapDc::plot(int x, int y, COLORREF colour) {
 
 // A pen of width w covers a w x w square around the point.
 void BitmapDc::stamp(int x, int y) {
-  const int w = std::max<int>(1, (pen_->style & pal::PS_TYPE_MASK) == pal::PS_GEOMETRIC ? pen_->width : 1);
+  const int w = std::max<int>(1, (selection().pen->style & pal::PS_TYPE_MASK) == pal::PS_GEOMETRIC ? selection().pen->width : 1);
   const int from = -(w - 1) / 2;
   for (int dy = from; dy < from + w; ++dy)
-    for (int dx = from; dx < from + w; ++dx) plot(x + dx, y + dy, pen_->colour);
+    for (int dx = from; dx < from + w; ++dx) plot(x + dx, y + dy, selection().pen->colour);
 }
 
 void BitmapDc::line(POINT a, POINT b) {
@@ -117,7 +91,7 @@ pal::BOOL BitmapDc::LineTo(int x, int y) {
     line(position_, to);
   }
   position_ = to;
-  return bitmap_ ? pal::TRUE : pal::FALSE;
+  return selection().bitmap ? pal::TRUE : pal::FALSE;
 }
 
 pal::BOOL BitmapDc::Polyline(const POINT* points, int count) {
@@ -127,7 +101,7 @@ pal::BOOL BitmapDc::Polyline(const POINT* points, int count) {
     return pal::TRUE;
   }
   for (int i = 0; i + 1 < count; ++i) line(points[i], points[i + 1]);
-  return bitmap_ ? pal::TRUE : pal::FALSE;
+  return selection().bitmap ? pal::TRUE : pal::FALSE;
 }
 
 pal::BOOL BitmapDc::BeginPath() {
@@ -152,8 +126,8 @@ pal::BOOL BitmapDc::CloseFigure() {
 // Alternate filling: a pixel is inside when the row through its centre
 // crosses the outlines an odd number of times left of it.
 void BitmapDc::fillFigures(const std::vector<std::vector<POINT>>& figures, COLORREF colour) {
-  if (!bitmap_) return;
-  for (int y = 0; y < bitmap_->height; ++y) {
+  if (!selection().bitmap) return;
+  for (int y = 0; y < selection().bitmap->height; ++y) {
     const double cy = y + 0.5;
     std::vector<double> crossings;
     for (const auto& f : figures) {
@@ -168,20 +142,20 @@ void BitmapDc::fillFigures(const std::vector<std::vector<POINT>>& figures, COLOR
     for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
       const int from = static_cast<int>(std::ceil(crossings[i] - 0.5));
       const int to = static_cast<int>(std::ceil(crossings[i + 1] - 0.5));
-      for (int x = std::max(from, 0); x < std::min(to, bitmap_->width); ++x) plot(x, y, colour);
+      for (int x = std::max(from, 0); x < std::min(to, selection().bitmap->width); ++x) plot(x, y, colour);
     }
   }
 }
 
 pal::BOOL BitmapDc::FillPath() {
-  if (inPath_ || !bitmap_) return pal::FALSE;
-  if (brushFills()) fillFigures(figures_, brush_->colour);
+  if (inPath_ || !selection().bitmap) return pal::FALSE;
+  if (brushFills()) fillFigures(figures_, selection().brush->colour);
   figures_.clear();
   return pal::TRUE;
 }
 
 pal::BOOL BitmapDc::StrokePath() {
-  if (inPath_ || !bitmap_) return pal::FALSE;
+  if (inPath_ || !selection().bitmap) return pal::FALSE;
   for (const auto& f : figures_)
     for (size_t i = 0; i + 1 < f.size(); ++i) line(f[i], f[i + 1]);
   figures_.clear();
@@ -189,8 +163,8 @@ pal::BOOL BitmapDc::StrokePath() {
 }
 
 pal::BOOL BitmapDc::StrokeAndFillPath() {
-  if (inPath_ || !bitmap_) return pal::FALSE;
-  if (brushFills()) fillFigures(figures_, brush_->colour);
+  if (inPath_ || !selection().bitmap) return pal::FALSE;
+  if (brushFills()) fillFigures(figures_, selection().brush->colour);
   for (const auto& f : figures_) {
     for (size_t i = 0; i + 1 < f.size(); ++i) line(f[i], f[i + 1]);
     if (f.size() > 2) line(f.back(), f.front());
@@ -200,11 +174,11 @@ pal::BOOL BitmapDc::StrokeAndFillPath() {
 }
 
 int BitmapDc::FillRect(const pal::RECT& r, const pal::HBRUSH& brush) {
-  if (!brush || !bitmap_) return 0;
-  const int saved = std::exchange(rop_, pal::R2_COPYPEN);
+  if (!brush || !selection().bitmap) return 0;
+  const int saved = SetROP2(pal::R2_COPYPEN);
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x) plot(x, y, brush->colour);
-  rop_ = saved;
+  SetROP2(saved);
   return 1;
 }
 
@@ -212,16 +186,16 @@ pal::BOOL BitmapDc::Rectangle(int left, int top, int right, int bottom) {
   const POINT corners[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
   if (brushFills()) {
     for (int y = top + 1; y < bottom - 1; ++y)
-      for (int x = left + 1; x < right - 1; ++x) plot(x, y, brush_->colour);
+      for (int x = left + 1; x < right - 1; ++x) plot(x, y, selection().brush->colour);
   }
   for (int i = 0; i < 4; ++i) line(corners[i], corners[(i + 1) % 4]);
-  return bitmap_ ? pal::TRUE : pal::FALSE;
+  return selection().bitmap ? pal::TRUE : pal::FALSE;
 }
 
 pal::BOOL BitmapDc::Polygon(const POINT* points, int count) {
-  if (!points || count < 2 || !bitmap_) return pal::FALSE;
+  if (!points || count < 2 || !selection().bitmap) return pal::FALSE;
   const std::vector<std::vector<POINT>> figure{std::vector<POINT>(points, points + count)};
-  if (brushFills()) fillFigures(figure, brush_->colour);
+  if (brushFills()) fillFigures(figure, selection().brush->colour);
   for (int i = 0; i < count; ++i) line(points[i], points[(i + 1) % count]);
   return pal::TRUE;
 }
@@ -237,14 +211,14 @@ int BitmapDc::SetDIBitsToDevice(int x, int y, pal::DWORD width, pal::DWORD heigh
 
 int BitmapDc::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                             const void* bits, const pal::BITMAPINFO* info, pal::UINT, pal::DWORD rop) {
-  if (!bits || !info || !bitmap_ || width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
+  if (!bits || !info || !selection().bitmap || width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
   const pal::BITMAPINFOHEADER& h = info->bmiHeader;
   const size_t rowBytes = pal::dibRowBytes(h.biWidth, h.biBitCount);
   const int rows = std::abs(h.biHeight);
   if (rowBytes == 0 || h.biCompression != pal::BI_RGB || rows == 0) return 0;
   const auto* source = static_cast<const uint8_t*>(bits);
   const int bytes = h.biBitCount / 8;
-  const int saved = std::exchange(rop_, rop == pal::SRCINVERT ? pal::R2_XORPEN : pal::R2_COPYPEN);
+  const int saved = SetROP2(rop == pal::SRCINVERT ? pal::R2_XORPEN : pal::R2_COPYPEN);
   for (int j = 0; j < std::abs(height); ++j) {
     const int sy = ySrc + static_cast<int>(static_cast<int64_t>(j) * srcHeight / std::abs(height));
     if (sy < 0 || sy >= rows) continue;
@@ -256,28 +230,29 @@ int BitmapDc::StretchDIBits(int x, int y, int width, int height, int xSrc, int y
       plot(width > 0 ? x + i : x - i, height > 0 ? y + j : y - j, pal::RGB(p[2], p[1], p[0]));
     }
   }
-  rop_ = saved;
+  SetROP2(saved);
   return rows;
 }
 
 COLORREF BitmapDc::SetPixel(int x, int y, COLORREF colour) {
   if (GetPixel(x, y) == pal::CLR_INVALID) return pal::CLR_INVALID;
-  const int saved = std::exchange(rop_, pal::R2_COPYPEN);
+  const int saved = SetROP2(pal::R2_COPYPEN);
   plot(x, y, colour);
-  rop_ = saved;
+  SetROP2(saved);
   return colour;
 }
 
 COLORREF BitmapDc::GetPixel(int x, int y) const {
-  if (!bitmap_ || x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return pal::CLR_INVALID;
-  return colourOf(bitmap_->pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap_->width) + static_cast<size_t>(x)]);
+  const pal::HBITMAP& bitmap = selection().bitmap;
+  if (!bitmap || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return pal::CLR_INVALID;
+  return colourOf(bitmap->pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap->width) + static_cast<size_t>(x)]);
 }
 
 pal::BOOL BitmapDc::TextOutW(int, int, const char16_t*, int) { return pal::FALSE; }
 
 int BitmapDc::GetDeviceCaps(int index) const {
-  const int w = bitmap_ ? bitmap_->width : 0;
-  const int h = bitmap_ ? bitmap_->height : 0;
+  const int w = selection().bitmap ? selection().bitmap->width : 0;
+  const int h = selection().bitmap ? selection().bitmap->height : 0;
   switch (index) {
     case pal::HORZRES: return w;
     case pal::VERTRES: return h;

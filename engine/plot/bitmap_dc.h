@@ -10,21 +10,12 @@
 // reference while it is selected. Without a bitmap nothing is drawn.
 #include <vector>
 
-#include "pal/gdi/dc.h"
+#include "pal/gdi/selection_dc.h"
 
 namespace engine {
 
-class BitmapDc : public pal::Dc {
+class BitmapDc : public pal::SelectionDc {
  public:
-  BitmapDc();
-
-  pal::HGDIOBJ SelectObject(pal::HGDIOBJ obj) override;
-  int SetROP2(int mode) override;
-  int GetROP2() const override { return rop_; }
-  int SetBkMode(int mode) override;
-  pal::COLORREF SetBkColor(pal::COLORREF colour) override;
-  pal::COLORREF SetTextColor(pal::COLORREF colour) override;
-  pal::UINT SetTextAlign(pal::UINT align) override;
   pal::BOOL MoveToEx(int x, int y, pal::POINT* previous) override;
   pal::BOOL LineTo(int x, int y) override;
   pal::BOOL Polyline(const pal::POINT* points, int count) override;
@@ -55,15 +46,6 @@ class BitmapDc : public pal::Dc {
   bool penDraws() const;
   bool brushFills() const;
 
-  pal::HPEN pen_;
-  pal::HBRUSH brush_;
-  pal::HFONT font_;
-  pal::HBITMAP bitmap_;
-  int rop_ = pal::R2_COPYPEN;
-  int bkMode_ = pal::OPAQUE;
-  pal::COLORREF bkColor_ = 0xFFFFFF;
-  pal::COLORREF textColor_ = 0;
-  pal::UINT textAlign_ = 0;
   pal::POINT position_;
   bool inPath_ = false;
   std::vector<std::vector<pal::POINT>> figures_;

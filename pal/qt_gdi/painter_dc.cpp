@@ -1,6 +1,8 @@
 #include "pal/qt_gdi/painter_dc.h"
 
+#include <QBrush>
 #include <QPainter>
+#include <QPen>
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
@@ -75,7 +77,9 @@ QFont fontOf(const HFONT& handle) {
   return font;
 }
 
-QPen PainterState::qpen() const {
+QPen PainterDc::qpen() const {
+  const HPEN& pen = selection().pen;
+  const int thinPenWidth = painterState_->thinPenWidth;
   if (!pen || (pen->style & PS_STYLE_MASK) == PS_NULL) return QPen(Qt::NoPen);
   const bool geometric = (pen->style & PS_TYPE_MASK) == PS_GEOMETRIC && pen->width > 1;
   QPen q(toQColor(pen->colour));
@@ -88,7 +92,8 @@ QPen PainterState::qpen() const {
   return q;
 }
 
-QBrush PainterState::qbrush() const {
+QBrush PainterDc::qbrush() const {
+  const HBRUSH& brush = selection().brush;
   if (!brush || brush->style == BS_NULL) return QBrush(Qt::NoBrush);
   return QBrush(toQColor(brush->colour));
 }
@@ -98,25 +103,6 @@ PainterDc::PainterDc(int thinPenWidth) : painterState_(std::make_unique<PainterS
 }
 
 PainterDc::~PainterDc() = default;
-
-HGDIOBJ PainterDc::SelectObject(HGDIOBJ obj) {
-  if (!obj) return nullptr;
-  PainterState& s = *painterState_;
-  switch (obj->kind) {
-    case GdiObjectKind::Pen: return std::exchange(s.pen, std::static_pointer_cast<GdiPen>(obj));
-    case GdiObjectKind::Brush: return std::exchange(s.brush, std::static_pointer_cast<GdiBrush>(obj));
-    case GdiObjectKind::Font: return std::exchange(s.font, std::static_pointer_cast<GdiFont>(obj));
-    case GdiObjectKind::Bitmap: return std::exchange(s.bitmap, std::static_pointer_cast<GdiBitmap>(obj));
-  }
-  return nullptr;
-}
-
-int PainterDc::SetROP2(int mode) { return std::exchange(painterState_->rop, mode); }
-int PainterDc::GetROP2() const { return painterState_->rop; }
-int PainterDc::SetBkMode(int mode) { return std::exchange(painterState_->bkMode, mode); }
-COLORREF PainterDc::SetBkColor(COLORREF colour) { return std::exchange(painterState_->bkColor, colour); }
-COLORREF PainterDc::SetTextColor(COLORREF colour) { return std::exchange(painterState_->textColor, colour); }
-UINT PainterDc::SetTextAlign(UINT align) { return std::exchange(painterState_->textAlign, align); }
 
 BOOL PainterDc::MoveToEx(int x, int y, POINT* previous) {
   PainterState& s = *painterState_;
@@ -134,7 +120,7 @@ BOOL PainterDc::LineTo(int x, int y) {
   } else {
     QPainter scratch;
     if (QPainter* painter = painterFor(scratch)) {
-      painter->setPen(s.qpen());
+      painter->setPen(qpen());
       painter->drawLine(s.position.x, s.position.y, x, y);
     }
   }
@@ -146,7 +132,7 @@ BOOL PainterDc::Polyline(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
   QPainter scratch;
   if (QPainter* painter = painterFor(scratch)) {
-    painter->setPen(painterState_->qpen());
+    painter->setPen(qpen());
     painter->drawPolyline(polygonOf(points, count));
   }
   return TRUE;
@@ -176,8 +162,8 @@ void PainterDc::drawPath(bool stroke, bool fill) {
   if (QPainter* painter = painterFor(scratch)) {
     QPainterPath p = s.path;
     p.setFillRule(Qt::OddEvenFill);
-    if (fill) painter->fillPath(p, s.qbrush());
-    if (stroke) painter->strokePath(p, s.qpen());
+    if (fill) painter->fillPath(p, qbrush());
+    if (stroke) painter->strokePath(p, qpen());
   }
   s.path = QPainterPath();
 }
@@ -206,8 +192,8 @@ BOOL PainterDc::Rectangle(int left, int top, int right, int bottom) {
   if (right - left < 1 || bottom - top < 1) return TRUE;
   QPainter scratch;
   if (QPainter* painter = painterFor(scratch)) {
-    painter->fillRect(QRect(left, top, right - left, bottom - top), painterState_->qbrush());
-    painter->setPen(painterState_->qpen());
+    painter->fillRect(QRect(left, top, right - left, bottom - top), qbrush());
+    painter->setPen(qpen());
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
   }
@@ -218,8 +204,8 @@ BOOL PainterDc::Polygon(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
   QPainter scratch;
   if (QPainter* painter = painterFor(scratch)) {
-    painter->setPen(painterState_->qpen());
-    painter->setBrush(painterState_->qbrush());
+    painter->setPen(qpen());
+    painter->setBrush(qbrush());
     painter->drawPolygon(polygonOf(points, count), Qt::OddEvenFill);
   }
   return TRUE;

@@ -1,8 +1,7 @@
 #pragma once
 // The part of a device context that every QPainter back end shares: the
-// selected pen, brush, font and bitmap, the raster operation, text colours
-// and alignment, the current position and the path being built, and the
-// line, path, rectangle and polygon calls drawn from them. A back end says
+// current position and the path being built, and the line, path, rectangle
+// and polygon calls drawn with what is selected (SelectionDc). A back end says
 // where its painter draws (an image, a printer page) and supplies the calls
 // that depend on the target: rectangles filled with a given brush, device
 // independent bitmaps, pixels, text and the device's capabilities.
@@ -10,27 +9,22 @@
 // The header shows no Qt type other than a declaration of QPainter.
 #include <memory>
 
-#include "pal/gdi/dc.h"
+#include "pal/gdi/selection_dc.h"
 
+class QBrush;
 class QPainter;
+class QPen;
 
 namespace pal {
 
 struct PainterState;  // pal/qt_gdi/painter_state.h
 
-class PainterDc : public Dc {
+class PainterDc : public SelectionDc {
  public:
   ~PainterDc() override;
   PainterDc(const PainterDc&) = delete;
   PainterDc& operator=(const PainterDc&) = delete;
 
-  HGDIOBJ SelectObject(HGDIOBJ obj) override;
-  int SetROP2(int mode) override;
-  int GetROP2() const override;
-  int SetBkMode(int mode) override;
-  COLORREF SetBkColor(COLORREF colour) override;
-  COLORREF SetTextColor(COLORREF colour) override;
-  UINT SetTextAlign(UINT align) override;
   // Outside a path, LineTo draws from the current position; inside one it
   // adds to the path. Polyline leaves the current position where it was.
   BOOL MoveToEx(int x, int y, POINT* previous) override;
@@ -55,6 +49,9 @@ class PainterDc : public Dc {
   // raster, where Qt's cosmetic line matches GDI's pixels).
   explicit PainterDc(int thinPenWidth);
   PainterState& painterState() const { return *painterState_; }
+  // The selected pen and brush as Qt's.
+  QPen qpen() const;
+  QBrush qbrush() const;
   // The painter to draw with, ready with the raster operation in force,
   // or null when nothing may be drawn now. scratch is a painter the back
   // end may begin on its target for the one call.

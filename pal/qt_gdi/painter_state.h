@@ -1,13 +1,11 @@
 #pragma once
-// The Qt side of PainterDc, for the pal/qt* back ends only: the selection
-// state and the conversions from GDI objects to Qt's pens, brushes, fonts
-// and images.
-#include <QBrush>
+// The Qt side of PainterDc, for the pal/qt* back ends only: the position
+// and path state and the conversions from GDI objects to Qt's fonts and
+// images.
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
-#include <QPen>
 
 #include "pal/gdi/dc.h"
 
@@ -23,22 +21,10 @@ QImage dibImage(const void* bits, const BITMAPINFO* info);
 QFont fontOf(const HFONT& font);
 
 struct PainterState {
-  HPEN pen = CreatePen(PS_SOLID, 1, 0);
-  HBRUSH brush = CreateSolidBrush(0xFFFFFF);
-  HFONT font;
-  HBITMAP bitmap;
-  int rop = R2_COPYPEN;
-  int bkMode = OPAQUE;
-  COLORREF bkColor = 0xFFFFFF;
-  COLORREF textColor = 0;
-  UINT textAlign = 0;
   POINT position;
   bool inPath = false;
   QPainterPath path;
   int thinPenWidth = 0;
-
-  QPen qpen() const;
-  QBrush qbrush() const;
 };
 
 }  // namespace pal

@@ -52,7 +52,7 @@ bool RasterDc::savePng(const std::string& path) const {
 QPainter* RasterDc::painterFor(QPainter& scratch) {
   scratch.begin(&state_->image);
   scratch.setRenderHint(QPainter::Antialiasing, false);
-  scratch.setCompositionMode(compositionOf(painterState().rop));
+  scratch.setCompositionMode(compositionOf(selection().rop));
   return &scratch;
 }
 
@@ -129,14 +129,14 @@ BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   if (!text || count < 0) return FALSE;
   // Qt finds fonts only inside a GUI application; without one no text.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return FALSE;
-  QFont font = fontOf(painterState().font);
+  QFont font = fontOf(selection().font);
   font.setStyleStrategy(QFont::NoAntialias);
   QPainter painter;
   painterFor(painter);
   painter.setFont(font);
-  painter.setPen(toQColor(painterState().textColor));
+  painter.setPen(toQColor(selection().textColor));
   const QString string = QString::fromUtf16(text, count);
-  const int baseline = (painterState().textAlign & TA_BASELINE) == TA_BASELINE ? y : y + painter.fontMetrics().ascent();
+  const int baseline = (selection().textAlign & TA_BASELINE) == TA_BASELINE ? y : y + painter.fontMetrics().ascent();
   painter.drawText(x, baseline, string);
   return TRUE;
 }

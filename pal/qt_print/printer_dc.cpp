@@ -144,18 +144,18 @@ BOOL PrinterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   State& s = *state_;
   if (!text || count <= 0) return FALSE;
   if (!s.drawing()) return TRUE;
-  const QFont font = fontOf(painterState().font);
-  const double angle = painterState().font ? painterState().font->logFont.lfEscapement / 10.0 : 0.0;
+  const QFont font = fontOf(selection().font);
+  const double angle = selection().font ? selection().font->logFont.lfEscapement / 10.0 : 0.0;
   s.painter.save();
   s.painter.setFont(font);
-  s.painter.setPen(toQColor(painterState().textColor));
+  s.painter.setPen(toQColor(selection().textColor));
   s.painter.translate(x, y);
   s.painter.rotate(-angle);  // escapement is anticlockwise, device y downwards
   const QString string = QString::fromUtf16(text, count);
-  const int baseline = (painterState().textAlign & TA_BASELINE) == TA_BASELINE ? 0 : s.painter.fontMetrics().ascent();
-  if (painterState().bkMode == OPAQUE) {
+  const int baseline = (selection().textAlign & TA_BASELINE) == TA_BASELINE ? 0 : s.painter.fontMetrics().ascent();
+  if (selection().bkMode == OPAQUE) {
     const QFontMetrics m = s.painter.fontMetrics();
-    s.painter.fillRect(QRect(0, baseline - m.ascent(), m.horizontalAdvance(string), m.height()), toQColor(painterState().bkColor));
+    s.painter.fillRect(QRect(0, baseline - m.ascent(), m.horizontalAdvance(string), m.height()), toQColor(selection().bkColor));
   }
   s.painter.drawText(0, baseline, string);
   s.painter.restore();
