@@ -1,4 +1,4 @@
-// --app [FILE...]: the application. Its start-up loads the resource library,
+// --app [FILE...]: the application (the sample design when no file is named). Its start-up loads the resource library,
 // starts the engine through the front end and opens the main window; the
 // framework's loop runs until the main window closes, then the application
 // exits in order.
@@ -10,6 +10,9 @@
 
 #include "pal/module_file.h"
 #include "ui/app/qn_app.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/document_open.h"
+#include "ui/views/qn_view.h"
 #include "ui/shell/modes.h"
 
 namespace shell {
@@ -30,11 +33,23 @@ std::string resourceLibraryFolder() {
 #endif
 }
 
+// The document kinds of this edition: designs in the common view inside the
+// document child frame.
+void registerTemplates(CQNApp& app) {
+  documents::TemplateClasses classes;
+  classes.frame = RUNTIME_CLASS(CChildFrame);
+  classes.designView = RUNTIME_CLASS(views::CQNView);
+  documents::RegisterDocumentTemplates(app, classes);
+}
+
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
   CQNApp app;
   app.m_start.files = arguments;
+  // Without a file the bundled sample design is shown.
+  if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
+  app.SetTemplateRegistrar(&registerTemplates);
   app.m_resourceLibraryFolder = resourceLibraryFolder();
   // A failed start has shown its message; its exit still runs.
   if (!app.InitInstance()) {
