@@ -42,10 +42,19 @@ void registerTemplates(CQNApp& app) {
   documents::RegisterDocumentTemplates(app, classes);
 }
 
+// The application with the documents' open path: every open chooses its
+// template by the file's name and content.
+class ShellApp : public CQNApp {
+ public:
+  CDocument* OpenDocumentFile(const char* lpszFileName) override {
+    return lpszFileName == nullptr ? nullptr : documents::OpenDocument(*this, lpszFileName);
+  }
+};
+
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
-  CQNApp app;
+  ShellApp app;
   app.m_start.files = arguments;
   // Without a file the bundled sample design is shown.
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
