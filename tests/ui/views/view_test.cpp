@@ -51,6 +51,8 @@ struct ViewTest : pal_test::App {
   void SetUp() override {
     pal_test::App::SetUp();
     setString(112, "Ovra Trevalnix");
+    setString(26112, "          ");
+    setString(26126, " ");
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
     setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(152, "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document");
