@@ -47,6 +47,67 @@ bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& 
   return flags[static_cast<size_t>(layer)] != 0;
 }
 
+int ScrollRequestPosition(UINT code, int position, int thumb, int minimum, int maximum) {
+  const int range = maximum - minimum;
+  int next = position;
+  switch (code) {
+    case SB_LINEUP: next = position - range / 100; break;
+    case SB_LINEDOWN: next = position + range / 100; break;
+    case SB_PAGEUP: next = position - range / 10; break;
+    case SB_PAGEDOWN: next = position + range / 10; break;
+    case SB_THUMBTRACK: next = thumb; break;
+    case SB_TOP: next = minimum; break;
+    case SB_BOTTOM: next = maximum; break;
+    default: break;
+  }
+  return std::clamp(next, minimum, std::max(minimum, maximum));
+}
+
+bool ComputeScrollBars(const CRect& client, double designWidth, double designHeight, double left, double top,
+                       ScrollBars& bars) {
+  const int h = static_cast<int>(client.Width() * 0.8);
+  const int v = static_cast<int>(client.Height() * 0.8);
+  ScrollBars next;
+  next.hMin = -h;
+  next.hMax = h + static_cast<int>(std::lround(designWidth)) + client.left - client.right;
+  next.vMin = -v;
+  next.vMax = v + static_cast<int>(std::lround(designHeight)) + client.top - client.bottom;
+  next.hPos = static_cast<int>(std::lround(-left));
+  next.vPos = static_cast<int>(std::lround(-top));
+  if (next.hPos < next.hMin || next.hPos > next.hMax || next.vPos < next.vMin || next.vPos > next.vMax) return false;
+  bars = next;
+  return true;
+}
+
+int SetViewValue(CCadApp& app, int id, float value) {
+  CloseUpSettings& c = app.GetCloseUpSettings();
+  SnapSettings& s = app.GetSnapSettings();
+  switch (id) {
+    case 21608: c.height = value; return 1;
+    case 21609: c.width = value; return 1;
+    case 21610: c.scale = value; return 1;
+    case 27087: c.height2 = value; return 1;
+    case 27088: c.width2 = value; return 1;
+    case 27089: c.scale2 = value; return 1;
+    case 27877: c.scrollWheelZoomPercent = value; return 1;
+    case 22882: c.rectScale = value; return 1;
+    case 27090: c.keepCloseUps = static_cast<int>(value); return 1;
+    case 27884: c.moveCenter = static_cast<int>(value); return 1;
+    case 27886: c.viewStackSize = std::trunc(value); return 1;
+    case 22039: s.snapTolerance = static_cast<int>(value); return 1;
+    case 22040: s.angleMain = value; return 1;
+    case 22041: s.angleZoom = value; return 1;
+    case 22042: s.lengthMainMM = value; return 1;
+    case 22043: s.lengthZoomMM = value; return 1;
+    case 22145: s.lengthMainInch = value; return 1;
+    case 22146: s.lengthZoomInch = value; return 1;
+    case 22044: s.angleRefAllAxes = static_cast<int>(value); return 1;
+    case 22045: s.useSnap = static_cast<int>(value); return 1;
+    case 21487: return 1;  // the default number of decimals stays 2
+    default: return 0;
+  }
+}
+
 IMPLEMENT_DYNCREATE(CQNView, CView)
 
 BEGIN_MESSAGE_MAP(CQNView, CView)

@@ -19,6 +19,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "pal/qt_wnd/afx.h"
+#include "ui/app/cad_app.h"
 
 namespace documents {
 class CQNDoc;
@@ -50,6 +51,29 @@ double WheelZoomFactor(float percent, int delta);
 // (rounded); a layer outside the table counts as layer 0, so the table is
 // never read past its end.
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer);
+
+// The new position of a scroll bar for a request (SB_ codes): line steps move
+// by range / 100, page steps by range / 10 (range = maximum - minimum, whole
+// pixels), SB_THUMBTRACK goes to the thumb, top and bottom go to the range's
+// ends, any other request keeps the position; the result stays in the range.
+int ScrollRequestPosition(UINT code, int position, int thumb, int minimum, int maximum);
+
+// The scroll bars of a view whose design is designWidth x designHeight pixels
+// with its top-left corner at (left, top) in client pixels: the positions are
+// -left and -top; each range reaches 80 % of the client size beyond the
+// design on either side. False (bars left as they are) when a position lies
+// outside its range.
+struct ScrollBars {
+  int hMin = 0, hMax = 0, vMin = 0, vMax = 0;
+  int hPos = 0, vPos = 0;
+};
+[[nodiscard]] bool ComputeScrollBars(const CRect& client, double designWidth, double designHeight, double left,
+                                     double top, ScrollBars& bars);
+
+// Writes a view setting by its string id into the application's view-tool
+// and snap settings; 1 when the id is one of them, 0 otherwise. 21487 (the
+// default number of decimals, fixed at 2) answers 1 and writes nothing.
+int SetViewValue(CCadApp& app, int id, float value);
 
 class CQNView : public CView {
   DECLARE_DYNCREATE(CQNView)

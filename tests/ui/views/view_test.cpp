@@ -18,6 +18,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
@@ -229,6 +230,63 @@ TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
   view->SetCurrentToolId(0);
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 5.0f));
   EXPECT_EQ(view->FilterInput(), 0);
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+TEST(ViewScrolling, StepsAreHundredthsAndTenthsOfTheRangeAndStopAtTheEnds) {
+  struct Case {
+    UINT code;
+    int position;
+    int expected;
+  };
+  // Range -50 .. 200: 250 pixels.
+  const Case cases[] = {
+      {SB_LINEDOWN, 0, 2},       {SB_LINEUP, 0, -2},     {SB_PAGEDOWN, 0, 25},   {SB_PAGEUP, 0, -25},
+      {SB_LINEUP, -49, -50},     {SB_PAGEDOWN, 190, 200}, {SB_TOP, 7, -50},       {SB_BOTTOM, 7, 200},
+      {SB_THUMBTRACK, 7, 120},   {SB_THUMBPOSITION, 7, 7}, {SB_ENDSCROLL, 7, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(views::ScrollRequestPosition(c.code, c.position, 120, -50, 200), c.expected) << c.code;
+  EXPECT_EQ(views::ScrollRequestPosition(SB_THUMBTRACK, 0, 999, -50, 200), 200);
+}
+
+TEST(ViewScrolling, RangesReachFourFifthsOfTheWindowBeyondTheDesign) {
+  views::ScrollBars bars;
+  ASSERT_TRUE(views::ComputeScrollBars(CRect(0, 0, 500, 400), 1000.4, 300.6, -100, 20, bars));
+  EXPECT_EQ(bars.hMin, -400);
+  EXPECT_EQ(bars.hMax, 400 + 1000 - 500);
+  EXPECT_EQ(bars.vMin, -320);
+  EXPECT_EQ(bars.vMax, 320 + 301 - 400);
+  EXPECT_EQ(bars.hPos, 100);
+  EXPECT_EQ(bars.vPos, -20);
+  // A position outside its range leaves the bars as they were.
+  views::ScrollBars kept = bars;
+  EXPECT_FALSE(views::ComputeScrollBars(CRect(0, 0, 500, 400), 1000, 300, 2000, 20, kept));
+  EXPECT_EQ(kept.hMax, bars.hMax);
+}
+
+struct ViewSettingsTest : pal_test::App {};
+
+TEST_F(ViewSettingsTest, SetViewValueWritesTheSettingsByTheirIds) {
+  CQNApp app;
+  EXPECT_EQ(views::SetViewValue(app, 27090, 0.7f), 1);
+  EXPECT_EQ(app.GetCloseUpSettings().keepCloseUps, 0);
+  EXPECT_EQ(views::SetViewValue(app, 27886, 7.9f), 1);
+  EXPECT_FLOAT_EQ(app.GetCloseUpSettings().viewStackSize, 7.0f);
+  EXPECT_EQ(views::SetViewValue(app, 22882, 1.5f), 1);
+  EXPECT_FLOAT_EQ(app.GetCloseUpSettings().rectScale, 1.5f);
+  EXPECT_EQ(views::SetViewValue(app, 22039, 6.6f), 1);
+  EXPECT_EQ(app.GetSnapSettings().snapTolerance, 6);
+  const CloseUpSettings before = app.GetCloseUpSettings();
+  EXPECT_EQ(views::SetViewValue(app, 21487, 5.0f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 12345, 5.0f), 0);
+  EXPECT_EQ(app.GetCloseUpSettings().viewStackSize, before.viewStackSize);
+  EXPECT_EQ(app.GetCloseUpSettings().rectScale, before.rectScale);
 }
 
 }  // namespace
