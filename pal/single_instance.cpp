@@ -15,7 +15,10 @@ namespace pal {
 
 namespace {
 
+// How long the server waits for a request's bytes, and a later start for the
+// running program's answer (which comes from its user-interface thread).
 constexpr int kReadTimeoutMs = 1000;
+constexpr int kAnswerTimeoutMs = 5000;
 
 // A folder of this user that no one else may enter, and not a link.
 bool privateFolder(const std::string& folder) {
@@ -32,11 +35,11 @@ bool makeAddress(const std::string& path, sockaddr_un& address) {
 }
 
 // Reads exactly n bytes unless the peer stops, sends more, or the time runs out.
-bool readExactly(int fd, char* buffer, size_t n) {
+bool readExactly(int fd, char* buffer, size_t n, int timeoutMs = kReadTimeoutMs) {
   size_t got = 0;
   while (got < n) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kReadTimeoutMs) <= 0) return false;
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
     const ssize_t r = ::recv(fd, buffer + got, n - got, 0);
     if (r <= 0) return false;
     got += static_cast<size_t>(r);
@@ -157,7 +160,7 @@ bool sendOpenRequest(const std::string& socketPath, const std::vector<char>& req
   const int fd = connectTo(socketPath);
   if (fd < 0) return false;
   char reply[sizeof(int32_t)];
-  const bool ok = writeAll(fd, request.data(), request.size()) && readExactly(fd, reply, sizeof reply);
+  const bool ok = writeAll(fd, request.data(), request.size()) && readExactly(fd, reply, sizeof reply, kAnswerTimeoutMs);
   ::close(fd);
   if (ok) std::memcpy(&answer, reply, sizeof answer);
   return ok;

@@ -55,7 +55,8 @@ class SingleInstanceServer {
   std::string path_;
 };
 
-// Sends the request to a running program; true with its answer when one took it.
+// Sends the request to a running program; true with its answer when one took
+// it (within 5 seconds; the program serves requests once its start is done).
 [[nodiscard]] bool sendOpenRequest(const std::string& socketPath, const std::vector<char>& request, int32_t& answer);
 
 }  // namespace pal
