@@ -1,15 +1,73 @@
 #pragma once
 // The main frame of the application: the multiple-document frame that holds
-// the documents' child frames. It is loaded from resource 112 (title, menu,
-// accelerators) and knows whether the title shows the revision.
+// the documents' child frames, loaded from resource 112 (title, menu,
+// accelerators). It carries the status bar, sets its title (with the revision
+// when asked), hands the active view and the status text to views and tools
+// through its outer-frame interface, and opens files that another process of
+// the program asks it to open (the copy-data open request).
+#include <cstdint>
+#include <string>
+
 #include "pal/qt_wnd/afx.h"
 
-class CMainFrame : public CMDIFrameWndEx {
+// The main frame's services to views and tools.
+class COuterFrame {
+ public:
+  virtual ~COuterFrame() = default;
+  // Pane 0: the message pane. Any other pane gets the text, and pane 1 is
+  // then sized to that text's width plus 6 pixels.
+  virtual void SetStatusText(const std::string& text, int pane) = 0;
+  // The active view of the active child frame, null when none. (The view
+  // classes lie above this layer: callers test for their own view class.)
+  virtual CView* GetActiveCadView() = 0;
+  // The fifth operation: does nothing.
+  virtual void ReservedOuterOperation() {}
+};
+
+// The copy-data open request another process sends to the main window: data
+// kind 2013, exactly 264 bytes: a 32-bit integer (the answer), then a 260-byte
+// path ended by a NUL inside those 260 bytes.
+inline constexpr ULONG_PTR kOpenRequestKind = 2013;
+inline constexpr DWORD kOpenRequestSize = 264;
+inline constexpr size_t kOpenRequestPathBytes = 260;
+struct OpenRequest {
+  int32_t answer = 0;
+  std::string path;
+};
+// Reads the request; false for anything that is not exactly such a request
+// (wrong kind or size, no data, no NUL inside the path field, empty path).
+[[nodiscard]] bool ParseOpenRequest(const COPYDATASTRUCT* data, OpenRequest& request);
+
+// The main window's class name and status-bar ids.
+inline constexpr const char* kMainWindowClass = "Trevalnix_Application_Class";
+inline constexpr UINT kStatusBarId = 950;
+inline constexpr UINT kStatusPaneId = 26112;
+inline constexpr UINT kRepoUserPaneId = 26126;
+
+class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   DECLARE_DYNAMIC(CMainFrame)
  public:
   explicit CMainFrame(bool showRevision = false) : showRevision_(showRevision) {}
   bool ShowsRevision() const { return showRevision_; }
 
+  // COuterFrame
+  void SetStatusText(const std::string& text, int pane) override;
+  CView* GetActiveCadView() override;
+
+  CWnd* GetMessageBar() override { return &statusBar_; }
+  CMFCStatusBar& StatusBar() { return statusBar_; }
+
+  // The copy-data open request: opens the path through the application and
+  // answers the request's integer; any other copy data answers 0, and so does
+  // every request while the frame is disabled (a modal dialog is open).
+  LRESULT OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(CREATESTRUCT* cs);
+  DECLARE_MESSAGE_MAP()
+
  private:
   bool showRevision_;
+  CMFCStatusBar statusBar_;
 };

@@ -207,7 +207,7 @@ BOOL CQNApp::InitInstance() {
   step("main frame");
   auto* frame = new CMainFrame(m_showRevision);
   if (!m_start.batch && !frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
-    delete frame;
+    // A frame whose creation failed has already deleted itself (PostNcDestroy).
     EndWaitCursor();
     return FALSE;
   }

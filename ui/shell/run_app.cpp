@@ -1,15 +1,20 @@
-// --app [FILE...]: the application. Its start-up loads the resource library,
+// --app [FILE...]: the application (the sample design when no file is named). Its start-up loads the resource library,
 // starts the engine through the front end and opens the main window; the
 // framework's loop runs until the main window closes, then the application
 // exits in order.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pal/module_file.h"
+#include "pal/single_instance.h"
 #include "ui/app/qn_app.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/document_open.h"
+#include "ui/views/qn_view.h"
 #include "ui/shell/modes.h"
 
 namespace shell {
@@ -30,11 +35,67 @@ std::string resourceLibraryFolder() {
 #endif
 }
 
+// The document kinds of this edition: designs in the common view inside the
+// document child frame.
+void registerTemplates(CQNApp& app) {
+  documents::TemplateClasses classes;
+  classes.frame = RUNTIME_CLASS(CChildFrame);
+  classes.designView = RUNTIME_CLASS(views::CQNView);
+  documents::RegisterDocumentTemplates(app, classes);
+}
+
+// The application with the documents' open path: every open chooses its
+// template by the file's name and content.
+class ShellApp : public CQNApp {
+ public:
+  CDocument* OpenDocumentFile(const char* lpszFileName) override {
+    return lpszFileName == nullptr ? nullptr : documents::OpenDocument(*this, lpszFileName);
+  }
+};
+
+// The hand-over of files from later starts: polled by a timer of the main window.
+constexpr UINT_PTR kHandOverTimer = 0x4f50;
+pal::SingleInstanceServer* g_handOver = nullptr;
+
+std::string handOverSocket() {
+  const std::string folder = pal::singleInstanceFolder();
+  return folder.empty() ? std::string() : folder + "/Zoreza.open";
+}
+
+void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
+  CWnd* main = AfxGetMainWnd();
+  if (g_handOver == nullptr || main == nullptr) return;
+  g_handOver->poll([main](const std::vector<char>& payload) -> int32_t {
+    COPYDATASTRUCT data;
+    data.dwData = pal::kOpenRequestWireKind;
+    data.cbData = static_cast<DWORD>(payload.size());
+    data.lpData = const_cast<char*>(payload.data());
+    return static_cast<int32_t>(main->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+  });
+}
+
+// A file named on the command line goes to a running program when one
+// answers; true when it took it.
+bool handedOver(const std::vector<std::string>& files, const std::string& socket) {
+  if (files.empty() || socket.empty()) return false;
+  // The running program has its own working folder: the path goes whole.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(files.front(), error);
+  const std::vector<char> request = pal::encodeOpenRequest(error ? files.front() : full.string(), 1);
+  int32_t answer = 0;
+  return !request.empty() && pal::sendOpenRequest(socket, request, answer);
+}
+
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
-  CQNApp app;
+  const std::string socket = handOverSocket();
+  if (handedOver(arguments, socket)) return 0;
+  ShellApp app;
   app.m_start.files = arguments;
+  // Without a file the bundled sample design is shown.
+  if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
+  app.SetTemplateRegistrar(&registerTemplates);
   app.m_resourceLibraryFolder = resourceLibraryFolder();
   // A failed start has shown its message; its exit still runs.
   if (!app.InitInstance()) {
@@ -42,7 +103,14 @@ int runApplication(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "Zoreza: the application did not start\n");
     return 1;
   }
-  return app.Run();
+  pal::SingleInstanceServer server;
+  if (!socket.empty() && server.listen(socket) && app.m_pMainWnd != nullptr) {
+    g_handOver = &server;
+    app.m_pMainWnd->SetTimer(kHandOverTimer, 250, &handOverTimer);
+  }
+  const int result = app.Run();
+  g_handOver = nullptr;
+  return result;
 }
 
 }  // namespace shell

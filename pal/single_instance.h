@@ -1,0 +1,62 @@
+#pragma once
+// The single-instance hand-over: a second start of the program passes the
+// file it was asked to open to the running one, which opens it in its main
+// window. The channel is a local (Unix-domain) socket in a folder that only
+// this user can reach (the session's runtime folder, or a private folder of
+// the user's own below the temporary folder); the server also checks that
+// every peer runs as this user.
+//
+// A request is exactly kOpenRequestWireSize bytes: the data kind (32-bit,
+// 2013), then the 264 bytes of the copy-data open request (a 32-bit integer
+// and a 260-byte path ended by a NUL). Anything else is dropped unanswered.
+// The answer is the 32-bit integer the running program returns.
+//
+// Threads: everything runs on the caller's thread; the server never blocks
+// for longer than its read time-out per connection.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pal {
+
+inline constexpr uint32_t kOpenRequestWireKind = 2013;
+inline constexpr size_t kOpenRequestPayload = 264;
+inline constexpr size_t kOpenRequestWireSize = 4 + kOpenRequestPayload;
+
+// The folder for the socket: $XDG_RUNTIME_DIR when it is a real folder of
+// this user that no one else may enter, else /tmp/zoreza-<uid> made (or found)
+// with the same properties. Empty when neither can be had.
+std::string singleInstanceFolder();
+
+// The request bytes for a path; empty when the path does not fit (259 bytes
+// at most) or is empty.
+std::vector<char> encodeOpenRequest(const std::string& path, int32_t tag);
+
+class SingleInstanceServer {
+ public:
+  SingleInstanceServer() = default;
+  ~SingleInstanceServer();
+  SingleInstanceServer(const SingleInstanceServer&) = delete;
+  SingleInstanceServer& operator=(const SingleInstanceServer&) = delete;
+
+  // Listens on the socket path; false when another program answers there,
+  // when the path is taken by something that is not this user's socket, or
+  // when the socket cannot be made.
+  [[nodiscard]] bool listen(const std::string& socketPath);
+  // Takes the waiting connections: each exact request from a peer of this
+  // user goes to `deliver` (with the 264 bytes after the kind), whose answer
+  // is sent back. Answers how many requests were delivered.
+  int poll(const std::function<int32_t(const std::vector<char>&)>& deliver);
+  bool listening() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Sends the request to a running program; true with its answer when one took
+// it (within 5 seconds; the program serves requests once its start is done).
+[[nodiscard]] bool sendOpenRequest(const std::string& socketPath, const std::vector<char>& request, int32_t& answer);
+
+}  // namespace pal

@@ -1,0 +1,293 @@
+// The common view: a design opened through the application's templates shows
+// in a view that draws it with the engine's plotter, fitted to the window; a
+// resize keeps what is shown; zoom factors and the layer filter stay sane on
+// bad settings.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/plot_entry.h"
+#include "engine/session/engine_globals.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
+#include "testkit/design_writer.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/app/qn_app.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/document_open.h"
+#include "ui/documents/qn_doc.h"
+#include "ui/views/qn_view.h"
+
+namespace views_test {
+namespace {
+
+using views::CQNView;
+
+constexpr pal::COLORREF kPaper = 0xFFFFFF;
+
+// After a load the documents run two engine commands; here they only answer.
+void answerCommand(const engine::CommandCall&) {}
+
+// A 100 x 50 rectangle of lines with its lower left corner at the origin.
+std::vector<std::uint8_t> rectangleDesign() {
+  testkit::DesignWriter d("BOX");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  return testkit::writeDesignWorkspace(d, {});
+}
+
+// A string for the framework and the resource chain alike.
+void setString(UINT id, const std::string& text) {
+  pal::resourceTable().strings[id] = text;
+  pal::res::resourceChain().program.strings[id] = text;
+}
+
+struct ViewTest : pal_test::App {
+  void SetUp() override {
+    pal_test::App::SetUp();
+    setString(112, "Ovra Trevalnix");
+    setString(26112, "          ");
+    setString(26126, " ");
+    setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
+    setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
+    setString(152, "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document");
+    engine::clearCommandHandlers();
+    engine::installStatementServices();
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    engine::engineGlobals().statusCode.clear();
+    folder = testkit::testScratchFolder("zrz-views-");
+
+    app = std::make_unique<CWinAppEx>();
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
+    app->m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 640, 480);
+    frame->ShowWindow(SW_SHOW);
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.designView = RUNTIME_CLASS(CQNView);
+    documents::RegisterDocumentTemplates(*app, classes);
+    pal_test::pump();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    pal_test::pump();
+    app.reset();
+    engine::clearCommandHandlers();
+    std::filesystem::remove_all(folder);
+    pal_test::App::TearDown();
+  }
+
+  // Opens the design through the application's open path; its first view.
+  CQNView* openDesign(const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder / "BOX.XRQ").string();
+    testkit::writeFileBytes(path, bytes);
+    CDocument* doc = documents::OpenDocument(*app, path);
+    pal_test::pump();
+    EXPECT_NE(doc, nullptr);
+    if (doc == nullptr || doc->views().empty()) return nullptr;
+    return dynamic_cast<CQNView*>(doc->views().front());
+  }
+
+  // Whether a pixel near the design point (within 2 pixels) is not paper.
+  static bool inkNear(const pal::RasterDc& dc, const engine::Transform2D& t, float x, float y, int height) {
+    const int px = static_cast<int>(std::lround(t.ox + t.a * x));
+    const int py = height - 1 - static_cast<int>(std::lround(t.oy + t.d * y));
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if ((dc.GetPixel(px + dx, py + dy) & 0xFFFFFF) != kPaper) return true;
+    return false;
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<CWinAppEx> app;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(ViewTest, AnOpenedDesignIsFittedAndItsLinesAreDrawnByThePlotter) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsInitialised());
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_GT(client.Width(), 50);
+  ASSERT_GT(client.Height(), 50);
+
+  // The whole design is in view after the first update.
+  engine::BoundingBox extents, shown;
+  ASSERT_TRUE(view->GetDesignExtents(extents));
+  EXPECT_NEAR(extents.xmax - extents.xmin, 100.0f, 0.5f);
+  ASSERT_TRUE(view->GetVisibleArea(shown));
+  EXPECT_LE(shown.xmin, extents.xmin);
+  EXPECT_GE(shown.xmax, extents.xmax);
+  EXPECT_LE(shown.ymin, extents.ymin);
+  EXPECT_GE(shown.ymax, extents.ymax);
+
+  pal::RasterDc dc(client.Width(), client.Height(), 0x00FF00);
+  view->OnDraw(&dc);
+  const engine::Transform2D& t = view->Placement();
+  // Every side of the rectangle is inked at its middle; the inside is paper.
+  EXPECT_TRUE(inkNear(dc, t, 50, 0, client.Height()));
+  EXPECT_TRUE(inkNear(dc, t, 50, 50, client.Height()));
+  EXPECT_TRUE(inkNear(dc, t, 0, 25, client.Height()));
+  EXPECT_TRUE(inkNear(dc, t, 100, 25, client.Height()));
+  EXPECT_FALSE(inkNear(dc, t, 50, 25, client.Height()));
+  EXPECT_FALSE(inkNear(dc, t, 25, 12, client.Height()));
+}
+
+TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  engine::BoundingBox extents;
+  ASSERT_TRUE(view->GetDesignExtents(extents));
+
+  view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+  engine::Transform2D fitted = engine::fitDesignToPicture(extents, 300, 200, views::kFitMarginPixels);
+  EXPECT_FLOAT_EQ(view->Placement().a, fitted.a);
+  EXPECT_FLOAT_EQ(view->Placement().ox, fitted.ox);
+
+  // Zoomed in: only a portion is visible, and a resize keeps it in view.
+  view->ScaleAboutCentre(4.0);
+  engine::BoundingBox portion, after;
+  ASSERT_TRUE(view->GetVisibleArea(portion));
+  EXPECT_GT(portion.xmin, extents.xmin);
+  view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 400));
+  ASSERT_TRUE(view->GetVisibleArea(after));
+  EXPECT_LE(after.xmin, portion.xmin + 0.01f);
+  EXPECT_GE(after.xmax, portion.xmax - 0.01f);
+  EXPECT_LE(after.ymin, portion.ymin + 0.01f);
+  EXPECT_GE(after.ymax, portion.ymax - 0.01f);
+  EXPECT_GT(after.xmin, extents.xmin);  // still zoomed, not refitted
+
+  // Minimising changes nothing.
+  const engine::Transform2D before = view->Placement();
+  view->SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+  EXPECT_FLOAT_EQ(view->Placement().a, before.a);
+
+  view->ZoomToFit();
+  ASSERT_TRUE(view->GetVisibleArea(after));
+  EXPECT_LE(after.xmin, extents.xmin);
+  EXPECT_GE(after.xmax, extents.xmax);
+}
+
+TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault) {
+  struct Case {
+    float stored;
+    float factor;
+  };
+  const Case outCases[] = {{2.0f, 2.0f}, {0.0f, 1.25f}, {-3.0f, 1.25f}, {NAN, 1.25f}, {INFINITY, 1.25f}};
+  for (const Case& c : outCases) EXPECT_FLOAT_EQ(views::ZoomOutFactor(c.stored), c.factor) << c.stored;
+
+  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(20.0f, 120), 1.2);
+  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(20.0f, -120), 0.8);
+  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(0.0f, 120), 1.1);     // stored as 0: 10 %
+  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(100.0f, -120), 0.9);  // factor 0: the default step
+  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(250.0f, -120), 0.9);  // factor below 0: the default step
+  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(20.0f, 0), 1.0);
+  EXPECT_NEAR(views::WheelZoomFactor(10.0f, 240), 1.21, 1e-9);
+
+  // A factor of 0 or less leaves the view as it is.
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  const engine::Transform2D before = view->Placement();
+  view->ScaleAboutCentre(0.0);
+  view->ScaleAboutCentre(-2.0);
+  EXPECT_FLOAT_EQ(view->Placement().a, before.a);
+  view->ScaleAboutCentre(1.0 / views::ZoomOutFactor(0.0f));
+  EXPECT_NEAR(view->Placement().a, before.a / 1.25f, before.a * 1e-3f);
+}
+
+TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
+  std::array<uint8_t, engine::kOverlaySlots> flags{};
+  flags[3] = 1;
+  struct Case {
+    float layer;
+    bool refused;
+  };
+  const Case cases[] = {{3.0f, true}, {2.6f, true}, {4.0f, false}, {0.0f, false},
+                        {251.0f, false}, {-1.0f, false}, {1e9f, false}, {NAN, false}};
+  for (const Case& c : cases) EXPECT_EQ(views::CurrentLayerRefusesInput(flags, c.layer), c.refused) << c.layer;
+  flags[0] = 1;
+  EXPECT_TRUE(views::CurrentLayerRefusesInput(flags, 300.0f));
+
+  // Through the view: "CUROL" of the workspace chooses the flag.
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  workspace->overlayLocks.fill(0);
+  workspace->overlayLocks[0] = 1;
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 300.0f));
+  EXPECT_EQ(view->FilterInput(), 1);
+  view->SetCurrentToolId(25521);  // the zoom-rectangle tool is never filtered
+  EXPECT_EQ(view->FilterInput(), 0);
+  view->SetCurrentToolId(0);
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 5.0f));
+  EXPECT_EQ(view->FilterInput(), 0);
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+TEST(ViewScrolling, StepsAreHundredthsAndTenthsOfTheRangeAndStopAtTheEnds) {
+  struct Case {
+    UINT code;
+    int position;
+    int expected;
+  };
+  // Range -50 .. 200: 250 pixels.
+  const Case cases[] = {
+      {SB_LINEDOWN, 0, 2},       {SB_LINEUP, 0, -2},     {SB_PAGEDOWN, 0, 25},   {SB_PAGEUP, 0, -25},
+      {SB_LINEUP, -49, -50},     {SB_PAGEDOWN, 190, 200}, {SB_TOP, 7, -50},       {SB_BOTTOM, 7, 200},
+      {SB_THUMBTRACK, 7, 120},   {SB_THUMBPOSITION, 7, 7}, {SB_ENDSCROLL, 7, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(views::ScrollRequestPosition(c.code, c.position, 120, -50, 200), c.expected) << c.code;
+  EXPECT_EQ(views::ScrollRequestPosition(SB_THUMBTRACK, 0, 999, -50, 200), 200);
+}
+
+TEST(ViewScrolling, RangesReachFourFifthsOfTheWindowBeyondTheDesign) {
+  views::ScrollBars bars;
+  ASSERT_TRUE(views::ComputeScrollBars(CRect(0, 0, 500, 400), 1000.4, 300.6, -100, 20, bars));
+  EXPECT_EQ(bars.hMin, -400);
+  EXPECT_EQ(bars.hMax, 400 + 1000 - 500);
+  EXPECT_EQ(bars.vMin, -320);
+  EXPECT_EQ(bars.vMax, 320 + 301 - 400);
+  EXPECT_EQ(bars.hPos, 100);
+  EXPECT_EQ(bars.vPos, -20);
+  // A position outside its range leaves the bars as they were.
+  views::ScrollBars kept = bars;
+  EXPECT_FALSE(views::ComputeScrollBars(CRect(0, 0, 500, 400), 1000, 300, 2000, 20, kept));
+  EXPECT_EQ(kept.hMax, bars.hMax);
+}
+
+struct ViewSettingsTest : pal_test::App {};
+
+TEST_F(ViewSettingsTest, SetViewValueWritesTheSettingsByTheirIds) {
+  CQNApp app;
+  EXPECT_EQ(views::SetViewValue(app, 27090, 0.7f), 1);
+  EXPECT_EQ(app.GetCloseUpSettings().keepCloseUps, 0);
+  EXPECT_EQ(views::SetViewValue(app, 27886, 7.9f), 1);
+  EXPECT_FLOAT_EQ(app.GetCloseUpSettings().viewStackSize, 7.0f);
+  EXPECT_EQ(views::SetViewValue(app, 22882, 1.5f), 1);
+  EXPECT_FLOAT_EQ(app.GetCloseUpSettings().rectScale, 1.5f);
+  EXPECT_EQ(views::SetViewValue(app, 22039, 6.6f), 1);
+  EXPECT_EQ(app.GetSnapSettings().snapTolerance, 6);
+  const CloseUpSettings before = app.GetCloseUpSettings();
+  EXPECT_EQ(views::SetViewValue(app, 21487, 5.0f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 12345, 5.0f), 0);
+  EXPECT_EQ(app.GetCloseUpSettings().viewStackSize, before.viewStackSize);
+  EXPECT_EQ(app.GetCloseUpSettings().rectScale, before.rectScale);
+}
+
+}  // namespace
+}  // namespace views_test
