@@ -145,6 +145,7 @@ inline constexpr platform::StatusCode UPLINI{"UPLINI"};
 inline constexpr platform::StatusCode USNDEF{"USNDEF"};
 inline constexpr platform::StatusCode USNLNG{"USNLNG"};
 inline constexpr platform::StatusCode USNNOT{"USNNOT"};
+inline constexpr platform::StatusCode UWSCLE{"UWSCLE"};
 inline constexpr platform::StatusCode UWSCUR{"UWSCUR"};
 inline constexpr platform::StatusCode UWSLEV{"UWSLEV"};
 inline constexpr platform::StatusCode UWSPCE{"UWSPCE"};

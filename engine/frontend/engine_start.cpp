@@ -20,6 +20,7 @@
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
+#include "engine/workspace_commands/restore_command.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
@@ -89,6 +90,7 @@ void initEngine() {
   installGeometryCommandHandlers();
   installReportCommandHandlers();
   installItemCommandHandlers();
+  installWorkspaceCommandHandlers();
   installStrokeFontReader();
 }
 

@@ -63,6 +63,8 @@ bool readTextLines(EngineGlobals& g, const std::string& path, std::vector<std::s
 bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8_t& code) {
   std::string path;
   if (!platform::findFileAlongSearchPath(name, platform::kSearchText, path) || path.empty()) {
+    // The message of "UFANEX" names the program that was not found.
+    platform::setLastFileName(name);
     g.statusCode.set(status::UFANEX);
     return false;
   }

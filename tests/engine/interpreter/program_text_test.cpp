@@ -12,6 +12,7 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/variables/variable_access.h"
+#include "platform/file_unit.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
 
@@ -199,8 +200,13 @@ TEST_F(ProgramTest, NestedCallsReturnToTheirCallers) {
 }
 
 TEST_F(ProgramTest, MissingProgramsAndTheLevelLimit) {
+  platform::setLastFileName("design.xrq");
   EXPECT_EQ(run("EXE '" + (folder / "none.cmd").string() + "'"), "UFANEX");
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  // The message names the missing program, not the last file read before.
+  std::string lastFile;
+  platform::getLastFileName(lastFile);
+  EXPECT_EQ(lastFile, (folder / "none.cmd").string());
 
   // A program that calls itself: the push from level 39 fails (levels 1..39
   // run), the error ends every level.
