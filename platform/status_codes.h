@@ -55,6 +55,7 @@ inline constexpr platform::StatusCode UFROPN{"UFROPN"};
 inline constexpr platform::StatusCode UFWOPN{"UFWOPN"};
 inline constexpr platform::StatusCode UIAOVL{"UIAOVL"};
 inline constexpr platform::StatusCode UICCOD{"UICCOD"};
+inline constexpr platform::StatusCode UICCON{"UICCON"};
 inline constexpr platform::StatusCode UICLNK{"UICLNK"};
 inline constexpr platform::StatusCode UICNAM{"UICNAM"};
 inline constexpr platform::StatusCode UICODE{"UICODE"};

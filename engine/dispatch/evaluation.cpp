@@ -59,7 +59,7 @@ std::string firstText(const EngineGlobals& g) {
 // The one body of the locked entries: a number expression (kind 350) into
 // number, or a text expression (kind 345) into text.
 int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text, int kind, bool preserve,
-                   float* number, std::string* textOut) {
+                   float* number, std::string* textOut, platform::StatusWord* failure = nullptr) {
   EngineLockHolder lock = lockEngine();
   EngineGlobals& g = engineGlobals();
   if (number != nullptr) *number = 0.0f;
@@ -85,6 +85,7 @@ int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text,
   if (preserve) restoreEvalState(*snapshot);
   popCurrentContext();
   if (!ok) {
+    if (failure != nullptr) *failure = g.statusCode;
     clearStatus(g);
     const size_t n = std::min(source.size(), static_cast<size_t>(kCommandLineSize));
     std::copy_n(source.data(), n, g.rawLine.data());
@@ -97,8 +98,9 @@ int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text,
 
 }  // namespace
 
-int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out) {
-  return evaluateLocked(workspace, view, text, kNumberExpressionKind, false, &out, nullptr);
+int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out,
+                     platform::StatusWord* failure) {
+  return evaluateLocked(workspace, view, text, kNumberExpressionKind, false, &out, nullptr, failure);
 }
 
 int evalNumberPreserving(EngineContext* workspace, EngineView* view, const char* text, float& out) {

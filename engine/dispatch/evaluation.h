@@ -70,8 +70,10 @@ struct EvalSnapshot {
 // and the command line exactly as they found them.
 struct EngineContext;
 struct EngineView;
-// 1 and the value of a number expression, or 0 with out 0.
-int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out);
+// 1 and the value of a number expression, or 0 with out 0 (and the code of
+// the failure in *failure when given).
+int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out,
+                     platform::StatusWord* failure = nullptr);
 int evalNumberPreserving(EngineContext* workspace, EngineView* view, const char* text, float& out);
 // 1 and the value of a text expression, or 0 with out empty. A null or empty
 // text answers 1 and an empty text at once, without taking the lock.
