@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/evaluation_entries.h"
 #include "pal/native_path.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/status_codes.h"
@@ -92,14 +93,23 @@ std::string BuildRevisionTitle() {
 
 // ---- engine commands ----
 
+namespace {
+
+// The workspace and view a helper works on: the application's own when the
+// caller names neither.
+void defaultToApplication(engine::EngineContext*& workspace, engine::EngineView*& view) {
+  if (workspace != nullptr || view != nullptr) return;
+  if (CCadApp* app = GetCadApp()) {
+    workspace = app->GetWorkspace();
+    view = app->GetPlotContext();
+  }
+}
+
+}  // namespace
+
 bool RunEngineCommandText(engine::EngineContext* workspace, engine::EngineView* view, const std::string& command,
                           int* errorFlag) {
-  if (workspace == nullptr && view == nullptr) {
-    if (CCadApp* app = GetCadApp()) {
-      workspace = app->GetWorkspace();
-      view = app->GetPlotContext();
-    }
-  }
+  defaultToApplication(workspace, view);
   const bool ok = engine::engineRunCommand(workspace, view, nullptr, command) != 0;
   if (errorFlag != nullptr) {
     *errorFlag = ok ? 0 : 1;
@@ -107,6 +117,41 @@ bool RunEngineCommandText(engine::EngineContext* workspace, engine::EngineView* 
     ShowEngineError(LoadResourceString(21660) + command, true);
   }
   return ok;
+}
+
+namespace {
+
+// The evaluation's outcome reported as the helpers do.
+void reportEvaluation(bool ok, const std::string& text, int* errorFlag) {
+  if (errorFlag != nullptr) {
+    *errorFlag = ok ? 0 : 1;
+  } else if (!ok) {
+    ShowEngineError(LoadResourceString(21669) + " " + text, true);
+  }
+}
+
+}  // namespace
+
+float EvaluateExpression(engine::EngineContext* workspace, engine::EngineView* view, const std::string& text,
+                         int* errorFlag) {
+  defaultToApplication(workspace, view);
+  float value = 0.0f;
+  const bool ok = engine::engineEvaluateExpression(workspace, view, text.c_str(), &value) != 0;
+  reportEvaluation(ok, text, errorFlag);
+  return ok ? value : 0.0f;
+}
+
+bool TestEngineCondition(engine::EngineContext* workspace, engine::EngineView* view, const std::string& text,
+                         int* errorFlag) {
+  defaultToApplication(workspace, view);
+  int truth = 0;
+  const bool ok = engine::engineTestCondition(workspace, view, text.c_str(), &truth) != 0;
+  reportEvaluation(ok, text, errorFlag);
+  return ok && truth != 0;
+}
+
+float EvaluateAppExpression(const std::string& text, int* errorFlag) {
+  return EvaluateExpression(nullptr, nullptr, text, errorFlag);
 }
 
 bool QuoteNameForCommand(std::string_view name, std::string& quoted) {

@@ -65,6 +65,18 @@ std::string BuildRevisionTitle();
 bool RunEngineCommandText(engine::EngineContext* workspace, engine::EngineView* view, const std::string& command,
                           int* errorFlag = nullptr);
 
+// Evaluates a number expression, or a condition (true when its value is not
+// 0), on the workspace and view (both null: the application's own). With an
+// error flag, failure sets it to 1 and success to 0 and no message shows;
+// without one a failure shows string 21669 followed by the text through
+// ShowEngineError. A failure answers 0 (false).
+float EvaluateExpression(engine::EngineContext* workspace, engine::EngineView* view, const std::string& text,
+                         int* errorFlag = nullptr);
+bool TestEngineCondition(engine::EngineContext* workspace, engine::EngineView* view, const std::string& text,
+                         int* errorFlag = nullptr);
+// EvaluateExpression on the application's own workspace and view.
+float EvaluateAppExpression(const std::string& text, int* errorFlag = nullptr);
+
 // The one quoting helper for engine command text built from a name, path or
 // any other outside text: the name as one command-language literal (in
 // quotes, quotes inside doubled), so that it cannot end the statement, start

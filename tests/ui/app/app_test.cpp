@@ -281,4 +281,28 @@ TEST_F(AppStart, AFailedCommandIsReportedUnlessTheCallerTakesTheFlag) {
   app.ExitInstance();
 }
 
+TEST_F(AppStart, ExpressionsOnTheApplicationsWorkspaceAndTheirFailures) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  {
+    RecordedBoxes boxes;
+    int flag = -1;
+    EXPECT_FLOAT_EQ(EvaluateAppExpression("6*7", &flag), 42.0f);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(TestEngineCondition(nullptr, nullptr, "2>1", &flag));
+    EXPECT_FALSE(TestEngineCondition(nullptr, nullptr, "1>2", &flag));
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(EvaluateExpression(nullptr, nullptr, "1/0", &flag), 0.0f);
+    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_EQ(EvaluateAppExpression("1/0"), 0.0f);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    const std::string& text = boxes.requests[0].text;
+    EXPECT_NE(text.find("Error in the expression 1/0"), std::string::npos) << text;
+    EXPECT_NE(text.find("UIDIVZ"), std::string::npos) << text;
+  }
+  app.ExitInstance();
+}
+
 }  // namespace
