@@ -4,15 +4,14 @@
 // first complete picture from the design file (load, fit and draw).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "engine/context/workspace.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "pal/qt_gdi/raster_dc.h"
+#include "bench/temporary_file.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 
@@ -23,15 +22,7 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 const std::string& designFile() {
-  static const std::string path = [] {
-    std::string p = "/tmp/zoreza-bench-plot-" + std::to_string(getpid()) + ".xrq";
-    testkit::writeFileBytes(p, testkit::writeGroupedDesign(kItems));
-    static struct Remover {
-      std::string path;
-      ~Remover() { std::remove(path.c_str()); }
-    } remover{p};
-    return p;
-  }();
+  static const std::string path = bench::writeTemporaryFile("plot", testkit::writeGroupedDesign(kItems));
   return path;
 }
 

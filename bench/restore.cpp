@@ -4,16 +4,15 @@
 // heap bytes the restored design holds per item (bytes_per_item).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fstream>
 #include <malloc.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/base/record_pool.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
+#include "bench/temporary_file.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 
@@ -22,15 +21,7 @@ namespace {
 constexpr int kItems = 100000;
 
 const std::string& designFile() {
-  static const std::string path = [] {
-    std::string p = "/tmp/zoreza-bench-restore-" + std::to_string(getpid()) + ".xrq";
-    testkit::writeFileBytes(p, testkit::writeGeneratedDesign(kItems));
-    static struct Remover {
-      std::string path;
-      ~Remover() { std::remove(path.c_str()); }
-    } remover{p};
-    return p;
-  }();
+  static const std::string path = bench::writeTemporaryFile("restore", testkit::writeGeneratedDesign(kItems));
   return path;
 }
 

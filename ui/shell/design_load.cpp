@@ -5,9 +5,8 @@
 #include <filesystem>
 
 #include "engine/frontend/load_entry.h"
-#include "engine/session/messages.h"
+#include "engine/frontend/document_entries.h"
 #include "engine/workspace/workspace_load.h"
-#include "platform/file_unit.h"
 #include "platform/status_codes.h"
 #include "platform/strings.h"
 
@@ -16,12 +15,7 @@ namespace shell {
 std::string statusText(const engine::StatusBuffer& code) {
   platform::StatusWord status;
   std::copy(code.begin(), code.end(), status.text.begin());
-  std::string lastFile;
-  platform::getLastFileName(lastFile);
-  engine::MessageSources sources;
-  sources.lastFileName = lastFile;
-  std::string text = engine::composeMessageText(std::string_view(status.text.data(), status.text.size()), sources);
-  text.erase(text.find_last_not_of(' ') + 1);
+  const std::string text = engine::engineMessageTextForCode(std::string_view(code.data(), code.size()));
   return status.trimmed() + ": " + platform::escapeControlChars(text);
 }
 
