@@ -71,10 +71,8 @@ MetafileDc::MetafileDc(int32_t width, int32_t height, double unitsPerMm)
   record(kMetaSetWindowExt, {word16(height_), word16(width_)});
   record(kMetaSetPolyFillMode, {1});  // alternate
   // The state of a new device context: a black one-pixel pen, a white brush.
-  pen_ = pal::CreatePen(static_cast<int>(pal::PS_SOLID), 1, 0);
-  brush_ = pal::CreateSolidBrush(0xFFFFFF);
-  recordPen(pen_.get());
-  recordBrush(brush_.get());
+  recordPen(selection().pen.get());
+  recordBrush(selection().brush.get());
 }
 
 void MetafileDc::record(uint16_t function, const std::vector<uint16_t>& words) {
@@ -139,70 +137,47 @@ void MetafileDc::recordFont(const pal::GdiFont* font) {
   selectRecorded(w, kMetaCreateFontIndirect, fontSlot_);
 }
 
+// Each selection is also written as a record, pens, brushes and fonts as
+// metafile objects; a metafile has no bitmap of its own.
 pal::HGDIOBJ MetafileDc::SelectObject(pal::HGDIOBJ obj) {
-  if (!obj) return nullptr;
-  pal::HGDIOBJ previous;
+  pal::HGDIOBJ previous = SelectionDc::SelectObject(obj);
+  if (!obj) return previous;
   switch (obj->kind) {
-    case pal::GdiObjectKind::Pen:
-      previous = pen_;
-      pen_ = std::static_pointer_cast<pal::GdiPen>(obj);
-      recordPen(pen_.get());
-      break;
-    case pal::GdiObjectKind::Brush:
-      previous = brush_;
-      brush_ = std::static_pointer_cast<pal::GdiBrush>(obj);
-      recordBrush(brush_.get());
-      break;
-    case pal::GdiObjectKind::Font:
-      previous = font_;
-      font_ = std::static_pointer_cast<pal::GdiFont>(obj);
-      recordFont(font_.get());
-      break;
-    case pal::GdiObjectKind::Bitmap:  // a metafile has no bitmap of its own
-      previous = bitmap_;
-      bitmap_ = std::static_pointer_cast<pal::GdiBitmap>(obj);
-      break;
+    case pal::GdiObjectKind::Pen: recordPen(selection().pen.get()); break;
+    case pal::GdiObjectKind::Brush: recordBrush(selection().brush.get()); break;
+    case pal::GdiObjectKind::Font: recordFont(selection().font.get()); break;
+    case pal::GdiObjectKind::Bitmap: break;
   }
   return previous;
 }
 
 int MetafileDc::SetROP2(int mode) {
-  const int previous = rop_;
-  rop_ = mode;
   record(kMetaSetRop2, {static_cast<uint16_t>(mode)});
-  return previous;
+  return SelectionDc::SetROP2(mode);
 }
 
 int MetafileDc::SetBkMode(int mode) {
-  const int previous = bkMode_;
-  bkMode_ = mode;
   record(kMetaSetBkMode, {static_cast<uint16_t>(mode)});
-  return previous;
+  return SelectionDc::SetBkMode(mode);
 }
 
 pal::COLORREF MetafileDc::SetBkColor(pal::COLORREF colour) {
-  const pal::COLORREF previous = bkColor_;
-  bkColor_ = colour;
   std::vector<uint16_t> w;
   addColour(w, colour);
   record(kMetaSetBkColor, w);
-  return previous;
+  return SelectionDc::SetBkColor(colour);
 }
 
 pal::COLORREF MetafileDc::SetTextColor(pal::COLORREF colour) {
-  const pal::COLORREF previous = textColor_;
-  textColor_ = colour;
   std::vector<uint16_t> w;
   addColour(w, colour);
   record(kMetaSetTextColor, w);
-  return previous;
+  return SelectionDc::SetTextColor(colour);
 }
 
 pal::UINT MetafileDc::SetTextAlign(pal::UINT align) {
-  const pal::UINT previous = textAlign_;
-  textAlign_ = align;
   record(kMetaSetTextAlign, {static_cast<uint16_t>(align)});
-  return previous;
+  return SelectionDc::SetTextAlign(align);
 }
 
 pal::BOOL MetafileDc::MoveToEx(int x, int y, POINT* previous) {

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pal/gdi/dc.h"
+#include "pal/gdi/selection_dc.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ inline constexpr size_t kMetafileHeaderBytes = 18;
 inline constexpr size_t kPlaceableHeaderBytes = 22;
 inline constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 
-class MetafileDc : public pal::Dc {
+class MetafileDc : public pal::SelectionDc {
  public:
   // A drawing area of width x height metafile units (clamped to 16 bits),
   // at unitsPerMm units per millimetre (what GetDeviceCaps reports).
@@ -69,7 +69,6 @@ class MetafileDc : public pal::Dc {
 
   pal::HGDIOBJ SelectObject(pal::HGDIOBJ obj) override;
   int SetROP2(int mode) override;
-  int GetROP2() const override { return rop_; }
   int SetBkMode(int mode) override;
   pal::COLORREF SetBkColor(pal::COLORREF colour) override;
   pal::COLORREF SetTextColor(pal::COLORREF colour) override;
@@ -125,15 +124,6 @@ class MetafileDc : public pal::Dc {
   int32_t penSlot_ = -1;
   int32_t brushSlot_ = -1;
   int32_t fontSlot_ = -1;
-  pal::HPEN pen_;
-  pal::HBRUSH brush_;
-  pal::HFONT font_;
-  pal::HBITMAP bitmap_;
-  int rop_ = pal::R2_COPYPEN;
-  int bkMode_ = pal::OPAQUE;
-  pal::COLORREF bkColor_ = 0xFFFFFF;
-  pal::COLORREF textColor_ = 0;
-  pal::UINT textAlign_ = 0;
   pal::POINT position_;
   bool inPath_ = false;
   std::vector<std::vector<pal::POINT>> figures_;
