@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pal/qt_wnd/afx.h"
+#include "ui/app/coord_values.h"
 
 namespace engine {
 struct EngineContext;
@@ -204,12 +205,6 @@ void ClearSpecialLayerChecks(LayerChecks& table, int chosen);
 
 // ---- geometry ----
 
-struct CCoord {
-  double x = 0, y = 0;
-  static CCoord FromLineIntersection(const CCoord& a, double angleA, const CCoord& b, double angleB, int& parallel);
-  static CCoord FromProjection(const CCoord& p, const CCoord& q, double angle);
-  static CCoord FromDirectionNearest(const CCoord& point, double angle, double distance, const CCoord& reference);
-};
 double DirectionAngle(const CCoord& from, const CCoord& to);
 double Distance(const CCoord& a, const CCoord& b);
 double DistanceInt(const POINT& a, const POINT& b);

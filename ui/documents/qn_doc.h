@@ -20,6 +20,7 @@
 #include "engine/context/workspace.h"
 #include "pal/private_folder.h"
 #include "pal/qt_wnd/afx.h"
+#include "ui/app/coord_values.h"
 #include "ui/documents/doc_support.h"
 
 namespace documents {
@@ -46,10 +47,6 @@ struct DocumentToolSettings {
   int16_t viewIndex = -1;
 };
 
-// The four display margins of a document.
-struct CFRect {
-  float left = 0, top = 0, right = 0, bottom = 0;
-};
 
 // Workspace modes the documents use.
 inline constexpr int kDesignWorkspaceMode = 1;
@@ -81,7 +78,8 @@ class CQNDoc : public CDocument {
   virtual double GetUnitFactor() const { return workspace.unitFactor; }
   virtual int IsDesignReversed();
   virtual int IsGrainHorizontal();
-  virtual CFRect GetDisplayMargins() const { return {10.0f, 10.0f, 10.0f, 10.0f}; }
+  // The four display margins: x1 left, y1 top, x2 right, y2 bottom.
+  virtual CFRect GetDisplayMargins() const { return CFRect(10.0f, 10.0f, 10.0f, 10.0f); }
   virtual int GetCurrentLayer() const { return workspace.currentLayer; }
   // fileType by the table of detector results; 0 (unchanged) for an unknown kind.
   virtual int SetFileTypeFromKind(int kind);

@@ -175,9 +175,9 @@ TEST_F(DocumentLoadTest, TheDocumentDefaults) {
   CDesDoc doc;
   EXPECT_EQ(doc.GetDesignAngleByIndex(0), 45.0f);
   EXPECT_EQ(doc.GetDesignAngleByIndex(1), 45.0f);
-  const documents::CFRect margins = doc.GetDisplayMargins();
-  EXPECT_EQ(margins.left, 10.0f);
-  EXPECT_EQ(margins.bottom, 10.0f);
+  const CFRect margins = doc.GetDisplayMargins();
+  EXPECT_EQ(margins.x1, 10.0f);
+  EXPECT_EQ(margins.y2, 10.0f);
   EXPECT_EQ(doc.toolSettings.firstMarker, -1.0f);
   EXPECT_EQ(doc.toolSettings.stripGridSpacing, 60.0f);
   EXPECT_EQ(doc.toolSettings.viewIndex, -1);

@@ -1,0 +1,222 @@
+#pragma once
+// CCadView: the common base of every CAD view (design, canvas and 3D views
+// reach it through CQNView). It joins the graphics window (CGWnd) with ten
+// small service interfaces. Tools, dialogs, stages and geometry managers
+// never hold a concrete view: they hold a CCadView pointer, or one of its
+// interface pointers, and call the view only through them. CCadView itself
+// implements the view values, the logged command, the cursor point, graphic
+// drawing and the message handler; the rest is pure here and implemented by
+// the common view (ui/views), whose behaviour is the contract every view keeps.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/app/cad_app.h"
+#include "ui/app/coord_values.h"
+#include "ui/viewcore/gwnd.h"
+#include "ui/viewcore/view_records.h"
+
+namespace engine {
+struct Item;
+}
+
+class CTool;
+class CQNPlotHint;
+struct ColouredItemList;
+struct PointGroup;
+struct TempText;
+
+// A graphic object handed to the engine's graphic drawing entry.
+struct CGraphicObject;
+
+// ---- the ten interfaces (virtual operations only, in slot order) ----
+
+class MToolMgr {
+ public:
+  virtual ~MToolMgr() = default;
+  virtual void SelectTool(int commandId, int flag) = 0;
+  virtual CTool* GetCurrentTool(int checkFinished) = 0;
+  virtual int GetCurrentToolId() = 0;
+  virtual int GetToolFlag() = 0;
+  virtual void SetToolFlag(int value) = 0;
+};
+
+class MSelectionMgr {
+ public:
+  virtual ~MSelectionMgr() = default;
+  virtual CSelectionRecord* GetSelection() = 0;
+  virtual int SelectInBox(void* request) = 0;    // 0 in every view of this system
+  virtual int SelectAtPoint(void* request) = 0;  // 0 in every view of this system
+  virtual void OnItemsCopied(int flag) = 0;
+  virtual void ResetSelection(int flag) = 0;
+  virtual void DrawSelection(CGWnd* window, CDC* dc) = 0;
+  virtual void OnSelectionDoubleClick() = 0;
+  virtual void SetSelectionMode(int mode) = 0;
+  virtual int GetSelectionMode() = 0;  // 0: the paint does not draw the selection
+};
+
+class MFrameMgr {
+ public:
+  virtual ~MFrameMgr() = default;
+  virtual void* GetFrameObject() = 0;
+  virtual int SetStatusText(const std::string& text, int pane) = 0;
+};
+
+class MGeometryMgr {
+ public:
+  virtual ~MGeometryMgr() = default;
+  virtual int RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) = 0;
+  virtual int RunUndoableForPart(const std::string& line, int partNumber) = 0;
+  virtual int RunUndoable(const std::string& line, int option, int flag) = 0;
+  virtual int RunUndoableRecolor(const std::string& line, int option) = 0;
+  virtual int RunUndoableLogged(const std::string& line, int option, int drawAtOnce) = 0;
+  virtual int RunUndoableWithItems(const std::string& line, int a, int b) = 0;
+  virtual int BeginUndoStep(CQNPlotHint* hint) = 0;
+  virtual int EndUndoStep(CQNPlotHint* hint) = 0;
+  virtual int LogGeometryCommand(CQNPlotHint* hint, const std::string& line, int* error) = 0;
+  virtual int LogItemCommand(std::string* resultText, CQNPlotHint* hint, const std::string& line, int option) = 0;
+  virtual int Execute(CQNPlotHint* hint, const std::string& line, int option, int flag) = 0;
+  virtual int LogGeometryCommandQuoted(CQNPlotHint* hint, const std::string& line) = 0;
+  virtual int RunCommandLine(const std::string& line, int* error) = 0;
+  virtual int InertText(const std::string& text) = 0;  // answers 0
+  virtual int DrawHintItems(CQNPlotHint* hint, int a, int b) = 0;
+  virtual int RedrawHint(CQNPlotHint* hint) = 0;
+  virtual void Inert() = 0;  // does nothing
+  virtual int SetDesignSide(int a, int b, int c) = 0;
+  virtual int ReverseSide(int a, int b) = 0;
+  virtual int RotateForGrain(int a, int b, int c) = 0;
+  virtual int RunLoggedCommand(const std::string& line) = 0;
+};
+
+class MSnapMgr {
+ public:
+  virtual ~MSnapMgr() = default;
+  virtual void SnapReserved1() = 0;  // does nothing
+  virtual void SnapReserved2() = 0;  // does nothing
+  virtual CCoord GetSnapPoint() = 0;
+  virtual int GetSnapMode() = 0;
+  virtual std::string GetSnapText() = 0;
+  virtual void SetSnapText(const std::string& text) = 0;
+};
+
+// The keeper of temporarily displayed engine items (kinds 0-15).
+class MItemMgr {
+ public:
+  virtual ~MItemMgr() = default;
+  virtual void SetItems(int kind, engine::Item* items, int key) = 0;
+  virtual engine::Item* GetItems(int kind, int key) = 0;
+  virtual ColouredItemList* GetColouredLists(int kind) = 0;   // kind 15
+  virtual ColouredItemList* GetColouredLists2(int kind) = 0;  // kind 14
+  virtual void AddItems(int kind, engine::Item* items, int single, int key) = 0;
+  virtual void ClearItems(int kind) = 0;
+  virtual std::vector<std::unique_ptr<CCoord>>* GetPoints(int group) = 0;
+  virtual std::vector<std::unique_ptr<TempText>>* GetTexts() = 0;
+  virtual PointGroup* GetPointGroups(int group) = 0;
+  virtual void AddPoint(int group, const CCoord& point, int key) = 0;
+  virtual void ClearPoints(int group, CQNPlotHint* hint) = 0;
+  virtual CCadView* SetHighlightColour(COLORREF colour) = 0;
+  virtual COLORREF GetHighlightColour() = 0;
+  virtual void DrawItems(const CCoord& point, CQNPlotHint* hint) = 0;
+};
+
+class MWndMgr {
+ public:
+  virtual ~MWndMgr() = default;
+  virtual void InvalidateAll(int erase) = 0;
+  virtual void InvalidateRect(const RECT* rect, int erase) = 0;
+  virtual void SetFocus() = 0;
+  virtual void SetCapture() = 0;
+  virtual CFrameWnd* GetParentFrame() = 0;
+  virtual UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds, TIMERPROC procedure) = 0;
+  virtual void KillTimer(UINT_PTR id) = 0;
+  virtual void UpdateWindow() = 0;
+  virtual void GetClientRect(RECT* rect) = 0;
+  virtual void* UpdateOtherViews(CCadView* sender, LPARAM hint, CObject* object) = 0;
+  virtual void UpdateAllViews(CCadView* sender, LPARAM hint, CObject* object) = 0;
+  virtual void* NotifyDocument(CCadView* sender, CObject* flags) = 0;
+  // 1 when the client point lies over this view (point unchanged) or over one
+  // of its close-up windows (window set, point rewritten into its client).
+  virtual int IsScreenPointInView(CGWnd** window, POINT* point) = 0;
+  virtual void RefreshCloseUps() = 0;
+  virtual HWND GetSafeHwnd() = 0;
+  virtual void ClearPendingFlag() = 0;  // ends the wheel-zoom sequence
+};
+
+class MViewDataMgr {
+ public:
+  virtual ~MViewDataMgr() = default;
+  virtual float GetViewValue(int stringId) = 0;
+  virtual std::string GetViewText(int stringId) = 0;
+  virtual float GetUnitFactor() = 0;
+  virtual float GetUnitScale() = 0;
+  virtual double EvaluateNumber(const std::string& text, int* error) = 0;
+  virtual std::string EvaluateText(const std::string& text, int* error) = 0;
+  virtual int EvaluateInt(const std::string& text, int* error) = 0;
+  virtual CCoord GetCursorPoint() = 0;
+};
+
+class MEditMgr {
+ public:
+  virtual ~MEditMgr() = default;
+  virtual int EditQuery1() = 0;  // 0 in every view
+  virtual int EditQuery2() = 0;  // 0 in every view
+  virtual int EditQuery3() = 0;  // 1 in every view
+};
+
+class MGraphicMgr {
+ public:
+  virtual ~MGraphicMgr() = default;
+  virtual void GraphicReserved1() = 0;  // does nothing
+  virtual void GraphicReserved2() = 0;  // does nothing
+  virtual int DrawGraphic(const POINT& position, CGraphicObject* graphic, int inMemory, int option, int target,
+                          int extra) = 0;
+};
+
+// ---- the view base ----
+
+class CCadView : public CGWnd,
+                 public MToolMgr,
+                 public MSelectionMgr,
+                 public MFrameMgr,
+                 public MGeometryMgr,
+                 public MSnapMgr,
+                 public MItemMgr,
+                 public MWndMgr,
+                 public MViewDataMgr,
+                 public MEditMgr,
+                 public MGraphicMgr {
+ public:
+  CCadView();
+  ~CCadView() override;
+  CCadView(const CCadView&) = delete;
+  CCadView& operator=(const CCadView&) = delete;
+
+  // ---- further virtual operations of the primary part ----
+  // Called by the paint right after the design is drawn; nothing in every view.
+  virtual void AfterDraw(CGWnd* window, CDC* dc);
+  // Whether the current layer blocks the current tool.
+  virtual int IsToolInputBlocked() = 0;
+  // The mode a tool starts in; 0 in every view.
+  virtual int GetDefaultToolMode();
+  // Whether the view is a 3D view (its coordinate conversions refresh the
+  // projection, and some tools act differently there).
+  virtual bool Is3DView() const { return false; }
+
+  // ---- implemented here ----
+  float GetViewValue(int stringId) override;
+  std::string GetViewText(int stringId) override;
+  CCoord GetCursorPoint() override;
+  int DrawGraphic(const POINT& position, CGraphicObject* graphic, int inMemory, int option, int target,
+                  int extra) override;
+  int RunLoggedCommand(const std::string& line) override;
+  // Mode 1 gives the mode-1 handler, any other mode the mode-0 handler (only
+  // the lowest byte of the mode counts).
+  CMessageHandler* GetMessageHandler(int mode);
+
+ protected:
+  CSelectionRecord selection_{};
+  std::unique_ptr<CLastSnapRecord> snap_;
+  CMessageHandler* handlerMode1_ = nullptr;
+  CMessageHandler* handlerMode0_ = nullptr;
+};

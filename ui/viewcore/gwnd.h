@@ -1,0 +1,87 @@
+#pragma once
+// CGWnd: the drawing half of every window that shows a design (the CAD
+// views through CCadView, plot windows, close-up windows). It is mixed into a
+// window class, holds the device area the engine draws into with the view
+// transform, converts between design and window coordinates, and paints a
+// view in a fixed order: the design, the selection, the current tool's
+// feedback, the engine's overlay pass and the view's temporary items.
+#include <cstdint>
+#include <string>
+
+#include "engine/context/device_area.h"
+#include "pal/qt_wnd/afx.h"
+#include "ui/app/coord_values.h"
+
+namespace engine {
+struct EngineContext;
+struct EngineView;
+struct Item;
+}  // namespace engine
+
+namespace views {
+class CQNView;
+}
+
+class CCadView;
+
+class CGWnd {
+ public:
+  CGWnd();
+  CGWnd(const CGWnd&) = delete;
+  CGWnd& operator=(const CGWnd&) = delete;
+
+  // ---- the first eleven operations of CCadView ----
+  // Stores the client size in pixels into the device area.
+  virtual void SetWindowSize(int width, int height);
+  // Fits the view to the design (with the close-up margin when the flag is set).
+  virtual void ApplyCloseUpDefaults(engine::EngineContext* workspace, engine::EngineView* view, int marginFlag);
+  virtual void SetFlatDraw(int flag);
+  virtual engine::DeviceArea* GetDrawState();
+  virtual views::CQNView* GetWnd() = 0;
+  virtual CCadView* GetCadView() = 0;
+  virtual CWnd* GetView() = 0;
+  virtual engine::EngineContext* GetWorkspace() = 0;
+  virtual engine::EngineView* GetPlotContext() = 0;
+  virtual int IsEmbedded() = 0;
+  virtual void SetDrawOption(int option);
+
+  // ---- coordinates (each first refreshes a 3D view's projection) ----
+  CCoord DesignToDevice(const CCoord& design);
+  CCoord DeviceToDesign(const CCoord& pixel);
+  void DesignToDeviceD(double x, double y, double& outX, double& outY);
+  void DeviceToDesignD(double x, double y, double& outX, double& outY);
+  float DesignLengthToDevice(float length);
+  double DesignLengthToDeviceD(double length);
+  float DeviceLengthToDesign(float pixels);
+  double DeviceLengthToDesignD(double pixels);
+  CRect DesignRectToDevice(const CFRect& rect);
+
+  // ---- drawing ----
+  void SetBackgroundColour(COLORREF colour);
+  COLORREF GetBackgroundColour() const { return backgroundColour_; }
+  // Draws the design into the device context; answers the device area.
+  engine::DeviceArea* Draw(CDC* dc);
+  // The whole paint of a view window.
+  void Paint();
+  // The engine's overlay pass alone.
+  engine::DeviceArea* DrawOverlay(CDC* dc);
+  int GetLastDrawResult() const { return lastDrawResult_; }
+  int GetDrawOption() const { return drawOption_; }
+  int GetFlatDraw() const { return flatFlag_; }
+  COLORREF GetRegionFillColour() const { return regionFillColour_; }
+
+  // ---- feedback drawing of engine items straight onto the window ----
+  // (gwnd_feedback.cpp)
+
+ protected:
+  // The owner class destroys the graphics window; it frees the engine's
+  // cached items of the device area.
+  ~CGWnd();
+
+  engine::DeviceArea deviceArea_{};
+  COLORREF backgroundColour_ = 0xFFFFFF;
+  COLORREF regionFillColour_ = 0xFF0000;
+  int lastDrawResult_ = 0;
+  int drawOption_ = 0;
+  int flatFlag_ = 0;
+};
