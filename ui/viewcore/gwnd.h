@@ -78,6 +78,10 @@ class CGWnd {
   // cached items of the device area.
   ~CGWnd();
 
+  // A 3D view recomputes its projection into the device area before any
+  // conversion; a 2D window has nothing to refresh.
+  virtual void refreshProjection() {}
+
   engine::DeviceArea deviceArea_{};
   COLORREF backgroundColour_ = 0xFFFFFF;
   COLORREF regionFillColour_ = 0xFF0000;
