@@ -154,7 +154,7 @@ float EvaluateAppExpression(const std::string& text, int* errorFlag) {
   return EvaluateExpression(nullptr, nullptr, text, errorFlag);
 }
 
-bool QuoteNameForCommand(std::string_view name, std::string& quoted) {
+bool QuoteNameForCommand(std::string_view name, std::string& quoted, char quote) {
   for (char c : name) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
@@ -162,7 +162,11 @@ bool QuoteNameForCommand(std::string_view name, std::string& quoted) {
       return false;
     }
   }
-  quoted = engine::quoteCommandText(name);
+  if (quote == '\'') {
+    quoted = name.empty() ? std::string("''") : QuoteText(name, '\'');
+  } else {
+    quoted = engine::quoteCommandText(name);
+  }
   return true;
 }
 

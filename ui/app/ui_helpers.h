@@ -84,7 +84,10 @@ float EvaluateAppExpression(const std::string& text, int* errorFlag = nullptr);
 // a comment or open a computed part. A name holding a line end or another
 // control character cannot be quoted: false, "UFANAM" in the last-error
 // buffer (shown by ShowEngineError), and `quoted` untouched.
-[[nodiscard]] bool QuoteNameForCommand(std::string_view name, std::string& quoted);
+// With quote = '\'' the literal is written in apostrophes with every inner
+// apostrophe doubled (the form of a logged command line); the command reader
+// takes it back as the same text.
+[[nodiscard]] bool QuoteNameForCommand(std::string_view name, std::string& quoted, char quote = 0);
 
 // ---- number formatting ----
 

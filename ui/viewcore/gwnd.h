@@ -81,6 +81,9 @@ class CGWnd {
   // A 3D view recomputes its projection into the device area before any
   // conversion; a 2D window has nothing to refresh.
   virtual void refreshProjection() {}
+  // The margin, in percent, a fit with the close-up margin leaves: the tenth
+  // value of the start-up close-up defaults, or 25 when they cannot be loaded.
+  virtual float closeUpMarginPercent();
 
   engine::DeviceArea deviceArea_{};
   COLORREF backgroundColour_ = 0xFFFFFF;
