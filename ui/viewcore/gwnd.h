@@ -6,7 +6,9 @@
 // view in a fixed order: the design, the selection, the current tool's
 // feedback, the engine's overlay pass and the view's temporary items.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/context/device_area.h"
 #include "pal/qt_wnd/afx.h"
@@ -23,6 +25,9 @@ class CQNView;
 }
 
 class CCadView;
+struct ColouredItemList;
+struct PointGroup;
+struct TempText;
 
 class CGWnd {
  public:
@@ -71,7 +76,23 @@ class CGWnd {
   COLORREF GetRegionFillColour() const { return regionFillColour_; }
 
   // ---- feedback drawing of engine items straight onto the window ----
-  // (gwnd_feedback.cpp)
+  // (gwnd_feedback.cpp) Each group selects a 1-pixel solid pen of its colour
+  // with R2_COPYPEN and restores the previous pen and raster operation.
+  void DrawItemList(CDC* dc, engine::Item* items, int connected, int includeStyle99, int explode);
+  void DrawItems(CDC* dc, engine::Item* items, int explode);
+  void DrawItemsInColour(CDC* dc, engine::Item* items, COLORREF colour);
+  void DrawItemsAndPointMarks(CDC* dc, engine::Item* items, engine::Item* startList, engine::Item* endList);
+  void DrawItemsWithEndMarks(CDC* dc, engine::Item* items);
+  void DrawPointMarks(CDC* dc, const std::vector<std::unique_ptr<CCoord>>& points);
+  void DrawPointGroups(CDC* dc, const PointGroup* groups);
+  void DrawColouredLists(CDC* dc, const ColouredItemList* lists);
+  void DrawOutlinedLists(CDC* dc, const ColouredItemList* lists);
+  void DrawTexts(CDC* dc, const std::vector<std::unique_ptr<TempText>>& texts);
+  void DrawRegion(CDC* dc);
+  void DrawTextItems(CDC* dc, engine::Item* items);
+  // The view's temporary items in the paint's order and colours (the last
+  // steps of Paint), and the result dialogs when the output object asks.
+  void DrawTemporaryItems(CDC* dc);
 
  protected:
   // The owner class destroys the graphics window; it frees the engine's
