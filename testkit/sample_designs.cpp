@@ -7,6 +7,8 @@ namespace testkit {
 std::vector<std::uint8_t> writeSampleCarton() {
   DesignWriter d("CARTON");
   d.number(100);
+  // Texts 6 high, upright, unslanted.
+  d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
   d.items().text(0, -20, 6, "Tuck-end carton 60 x 40 x 120");
   d.open("CUT", 200, {0, 200, 0, 160});
   d.number(100);
@@ -21,6 +23,7 @@ std::vector<std::uint8_t> writeSampleCarton() {
   d.open("PANEL", 300, {100, 160, 40, 120});
   d.number(100);
   d.items().moveTo(160, 40).lineTo(160, 120);
+  d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
   d.items().text(130, 80, 4, "Front");
   d.close();
   d.close();

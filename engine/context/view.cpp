@@ -149,7 +149,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4488, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4496, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -176,6 +176,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->displayHeight = source.displayHeight;
   destination->xorDrawing = source.xorDrawing;
   destination->windowBox = source.windowBox;
+  destination->surfaceText = source.surfaceText;
   // The marker settings; what the source plotted stays with it.
   destination->plotState.showPosition = source.plotState.showPosition;
   destination->plotState.position = source.plotState.position;

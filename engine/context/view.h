@@ -14,6 +14,7 @@
 #include "engine/context/cursor.h"
 #include "engine/context/view_marks.h"
 #include "engine/plot/plot_context.h"
+#include "engine/plot/screen_text.h"
 
 namespace engine {
 
@@ -132,6 +133,9 @@ struct EngineView {
   int32_t displayHeight = 0;
   uint8_t xorDrawing = 0;
   BoundingBox windowBox{};  // the plot-space box the view shows
+  // The surface's text state for this view: whether a TrueType face is
+  // chosen for the next text, whether labels are being drawn, the text pen.
+  SurfaceTextView surfaceText;
   ViewPlotState plotState;  // the position marker and what the view plotted
 };
 

@@ -9,7 +9,13 @@
 #include "engine/base/item.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/geometry/segments.h"
+#include "engine/context/view.h"
 #include "engine/drawing/colour_table.h"
+#include "engine/drawing/font_table.h"
+#include "engine/plot/font_metrics.h"
+#include "engine/plot/screen_text.h"
+#include "engine/plot/truetype_fonts.h"
+#include "engine/plotting/plot_output.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/raster_plot.h"
@@ -59,18 +65,29 @@ void openFillState(PlotContext* plot, int state, float fillNumber) {
   if (state == 1 || state == 2) beginStyledStroke(plot, 0, 0, fillNumber);
 }
 
-// A text piece: on a driver through its text operation; the screen surface
-// takes texts through its own text output.
-void drawTextPiece(PlotContext* plot, const TextItem& text, int32_t pen) {
-  if (plot->mode != kDeviceModeDriver || !plot->driver) return;
+// A text piece, anchored by the device's constants and drawn through the
+// plot context's text output. On the screen surface a text whose font is a
+// TrueType face gets that face chosen for it first; other texts use the
+// surface's plain screen font (rotated ones would need the stroke font).
+void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot, const TextItem& text, int32_t pen) {
+  if (plot->mode == kDeviceModeScreen && plot->surface) {
+    const FontMetrics* font = workspace ? getFontTable(workspace, text.fileNumber) : nullptr;
+    if (font && font->isTrueType) {
+      std::string face;
+      std::string styleCode;
+      fontStyleAndFace(font, face, styleCode);
+      SurfaceTextFont record;
+      record.height = text.placement.size;
+      record.angle = text.placement.angle;
+      record.spacing = text.expand;
+      record.widthRatio = text.widthScale > 0.0f ? text.widthScale : 1.0f;
+      setSurfaceTextFont(*plot->surface, record, face, font->trueTypeStyle, 0, view ? &view->surfaceText : nullptr);
+    }
+  }
   const Point2D anchor = textAnchor(plot, text.placement.position, text.placement.size, text.placement.angle);
-  const PenSelection sel = selectPen(pen);
-  const Transform2D& t = plot->transform;
-  const float x = t.a * anchor.x + t.b * anchor.y + t.ox;
-  const float y = t.c * anchor.x + t.d * anchor.y + t.oy;
   const std::string body = stringToStd(text.text);
-  plot->driver->DrawText(body, x, y, text.placement.size * (t.a + t.d) / 2.0f, text.placement.angle,
-                         text.placement.slant, sel.pen, engineStatus().statusCode);
+  drawPlotText(view, plot, body, anchor, PlotTextStyle{text.placement.size, text.placement.angle, text.placement.slant},
+               pen);
 }
 
 void drawAnnotation(EngineContext* workspace, EngineView* view, PlotContext* plot, bool clipFlag, Item* item,
@@ -101,7 +118,7 @@ void drawAnnotation(EngineContext* workspace, EngineView* view, PlotContext* plo
       state = next;
     }
     if (piece->kind == ItemKind::Text) {
-      drawTextPiece(plot, *static_cast<TextItem*>(piece), pen);
+      drawTextPiece(workspace, view, plot, *static_cast<TextItem*>(piece), pen);
     } else if (piece->kind == ItemKind::Line) {
       const auto* line = static_cast<LineItem*>(piece);
       if (clipFlag) {

@@ -354,6 +354,26 @@ void deviceSegmentOutput(EngineView* view, PlotContext* plot, const SegmentGeom&
   drawSegmentOnSurface(*plot->surface, view, segment, pen);
 }
 
+void drawPlotText(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
+                  const PlotTextStyle& style, int32_t penCode) {
+  if (!plot || text.empty()) return;
+  int32_t pen = selectPen(penCode).pen;
+  if (plot->mode == kDeviceModeDriver && plot->driver) {
+    const Transform2D& t = plot->transform;
+    const float x = t.a * position.x + t.b * position.y + t.ox;
+    const float y = t.c * position.x + t.d * position.y + t.oy;
+    plot->driver->DrawText(std::string(text), x, y, style.size * (t.a + t.d) / 2.0f, style.angle, style.slant, pen,
+                           engineStatus().statusCode);
+    return;
+  }
+  if (plot->mode != kDeviceModeScreen || !plot->surface) {
+    unsupportedDevice();
+    return;
+  }
+  if (plot->eraseMode && !(view && view->xorDrawing)) pen = -pen;
+  drawTextOnSurface(*plot->surface, view, text, position, style.size, style.angle, style.slant, pen);
+}
+
 void outputSegment(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t pen) {
   if (plot->mode == kDeviceModeScreen) {
     deviceSegmentOutput(view, plot, segment, pen);

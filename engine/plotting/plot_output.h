@@ -12,6 +12,7 @@
 // (engine/plotting/screen_output.h). Failures go into the status word.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <functional>
 #include <vector>
 
@@ -118,6 +119,19 @@ void drawSegmentClipped(EngineView* view, PlotContext* plot, const SegmentGeom& 
 void drawLineBetween(EngineView* view, PlotContext* plot, int32_t penCode, Point2D start, Point2D end);
 void drawBezierSegments(EngineView* view, PlotContext* plot, const std::array<Point2D, 4>& controls,
                         int32_t penCode);
+// The style of a plotted text: height (millimetres), baseline angle and slant
+// (radians).
+struct PlotTextStyle {
+  float size = 0.0f;
+  float angle = 0.0f;
+  float slant = 0.0f;
+};
+// A text at `position` (its anchor) with the pen of the pen code: on a driver
+// the position goes through the transform and the height is scaled by
+// (a + d) / 2, then the driver's text operation; on the screen surface the pen
+// is negated in erase mode, then drawTextOnSurface; other devices "ADVPLT".
+void drawPlotText(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
+                  const PlotTextStyle& style, int32_t penCode);
 // Plot symbol `type` of size `size` at the point placed by `placement`;
 // angle 1e10 or above: none (type 1 draws a diamond then).
 void drawPlotSymbol(EngineView* view, PlotContext* plot, int32_t type, Point2D point, float angle,

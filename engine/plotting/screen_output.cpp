@@ -9,6 +9,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot/screen_text.h"
 #include "engine/plotting/plot_output.h"
 #include "platform/status_codes.h"
 
@@ -148,6 +149,25 @@ void closePlotDevice(PlotContext** plot) {
     return;
   }
   if (plotGlobals().plotDevice == kPlotDeviceBitmap) deletePlotDevice(plot);
+}
+
+
+void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view text, Point2D position, float size,
+                       float angle, float slant, int32_t pen) {
+  SurfaceTextView* textView = view ? &view->surfaceText : nullptr;
+  const bool trueTypeChosen = textView && textView->textFontFlag != 0;
+  const bool rotated = std::fabs(angle) > 0.00001f;
+  if (!trueTypeChosen && rotated) return;  // stroke-font text: no stroke font on the surface
+  const int32_t m = view ? view->xorDrawing : 0;
+  const int32_t slot = (m != 0 || pen >= 0) ? std::abs(pen) / 10 : 0;
+  surface.SetDrawMode(m);
+  if (!plotGlobals().penColourLocked) surface.SetItemColour(slot);
+  const pal::POINT at = mapPlotPoint(view, position);
+  const double pixels = plotGlobals().plotDevice > 3 ? size * 1800.0 : size * 1800.0 / kScreenPixelMm;
+  const double height = std::floor(pixels + 0.5);
+  if (!(height >= 1000.0)) return;  // less than a pixel (or not a number)
+  const int mode = (!rotated && slant > 0.05f) ? 1 : 0;
+  drawSurfaceText(surface, textView, at.x, at.y, static_cast<int>(std::min(height, 2.0e9)), text, mode);
 }
 
 }  // namespace engine

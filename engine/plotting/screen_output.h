@@ -10,6 +10,7 @@
 // a negative value draws in slot 0, the background, unless the view draws in
 // XOR mode. Slots 27..99 are drawn with a 3-pixel pen.
 #include <cstdint>
+#include <string_view>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
@@ -33,6 +34,13 @@ int32_t screenArcPieces(float radius, float sweep);
 void drawSegmentOnSurface(CScreenPlot& surface, const EngineView* view, const SegmentGeom& segment, int32_t pen);
 void addLineOnSurface(CScreenPlot& surface, const EngineView* view, Point2D start, Point2D end);
 void clearViewSurface(CScreenPlot& surface);
+// A text with its anchor at a plot point: with a TrueType face chosen for it
+// (the view's text-font flag) or unrotated, through the surface's text output
+// (height in thousandths of a pixel: size x 1800, divided by 0.29 on the
+// screen-like devices); a rotated text without a TrueType face is drawn in
+// the stroke font, which the surface does not carry: nothing is drawn then.
+void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view text, Point2D position, float size,
+                       float angle, float slant, int32_t pen);
 
 // A new plot context for device mode 0 on the surface (a new surface when
 // none is given) with the view's box, or "ADVINV" for another mode; "UDVNAM"

@@ -9,6 +9,7 @@
 
 #include "engine/frontend/plot_entry.h"
 #include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_gdi/text_session.h"
 #include "platform/strings.h"
 #include "ui/shell/design_load.h"
 #include "ui/shell/modes.h"
@@ -30,6 +31,7 @@ int plotToFile(const std::string& design, const std::string& output) {
   shell::LoadedDesign loaded(design);
   if (!loaded.loaded()) return 1;
   const std::string shown = platform::escapeControlChars(design);
+  const pal::TextSession texts;
   pal::RasterDc dc(kPictureWidth, kPictureHeight, kPaper);
   engine::DesignPictureRequest request;
   request.width = kPictureWidth;

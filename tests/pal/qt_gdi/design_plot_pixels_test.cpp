@@ -23,6 +23,7 @@
 #include "engine/frontend/plot_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_gdi/text_session.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 
@@ -247,6 +248,22 @@ TEST_F(DesignPlotPixels, ABadRequestDrawsNothingAndSaysWhy) {
   EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UFAINC");
   releaseWorkspace(&empty);
   EXPECT_EQ(inkedPixels(), 0);
+}
+
+TEST_F(DesignPlotPixels, TextsAreDrawnOnThePicture) {
+  const pal::TextSession texts;
+  DesignWriter d("T");
+  d.number(100);
+  d.items().floatsRecord(237, {8.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f}).text(20, 40, 6, "HELLO");
+  load(d);
+  plot();
+  // The text sits to the right of and above its point; nothing is drawn
+  // far from it.
+  int ink = 0;
+  for (int y = 2 * (100 - 60); y < 2 * (100 - 35); ++y)
+    for (int x = 2 * 18; x < 2 * 70; ++x) ink += dc->GetPixel(x, y) != kWhite;
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(ink, inkedPixels());
 }
 
 }  // namespace
