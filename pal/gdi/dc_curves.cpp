@@ -1,8 +1,10 @@
 // Fallbacks of the curve, fill-mode and memory-context calls of a device
-// context, drawn with the calls every device has.
+// context, drawn with the calls every device has: curves become one
+// poly-draw (or polyline) of short chords.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "pal/gdi/dc.h"
 
@@ -23,6 +25,12 @@ POINT currentPosition(Dc& dc) {
   dc.MoveToEx(0, 0, &position);
   dc.MoveToEx(position.x, position.y, nullptr);
   return position;
+}
+
+// Line-tos to every point from the current position, as one poly-draw.
+BOOL lineToAll(Dc& dc, const std::vector<POINT>& points) {
+  const std::vector<BYTE> types(points.size(), PT_LINETO);
+  return dc.PolyDraw(points.data(), types.data(), static_cast<int>(points.size()));
 }
 
 }  // namespace
@@ -46,11 +54,13 @@ BOOL Dc::AngleArc(int x, int y, DWORD radius, float startDegrees, float sweepDeg
   const double start = startDegrees * std::numbers::pi / 180.0;
   const double sweep = sweepDegrees * std::numbers::pi / 180.0;
   const int n = chordCount(r, sweep);
+  std::vector<POINT> points;
+  points.reserve(n + 1);
   for (int i = 0; i <= n; ++i) {
     const double a = start + sweep * i / n;
-    LineTo(round(x + r * std::cos(a)), round(y - r * std::sin(a)));
+    points.push_back(POINT{round(x + r * std::cos(a)), round(y - r * std::sin(a))});
   }
-  return TRUE;
+  return lineToAll(*this, points);
 }
 
 BOOL Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
@@ -63,19 +73,19 @@ BOOL Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, i
   while (a1 <= a0) a1 += 2 * std::numbers::pi;
   const double sweep = a1 - a0;
   const int n = chordCount(std::max(rx, ry), sweep);
-  const POINT saved = currentPosition(*this);
-  MoveToEx(round(cx + rx * std::cos(a0)), round(cy - ry * std::sin(a0)), nullptr);
-  for (int i = 1; i <= n; ++i) {
+  std::vector<POINT> points;
+  points.reserve(n + 1);
+  for (int i = 0; i <= n; ++i) {
     const double a = a0 + sweep * i / n;
-    LineTo(round(cx + rx * std::cos(a)), round(cy - ry * std::sin(a)));
+    points.push_back(POINT{round(cx + rx * std::cos(a)), round(cy - ry * std::sin(a))});
   }
-  MoveToEx(saved.x, saved.y, nullptr);
-  return TRUE;
+  return Polyline(points.data(), static_cast<int>(points.size()));  // leaves the position alone
 }
 
 BOOL Dc::PolyBezierTo(const POINT* points, int count) {
   if (!points || count < 0 || count % 3 != 0) return FALSE;
   POINT p0 = currentPosition(*this);
+  std::vector<POINT> line;
   for (int c = 0; c < count; c += 3) {
     const POINT& p1 = points[c];
     const POINT& p2 = points[c + 1];
@@ -86,11 +96,12 @@ BOOL Dc::PolyBezierTo(const POINT* points, int count) {
     for (int i = 1; i <= n; ++i) {
       const double t = static_cast<double>(i) / n, u = 1.0 - t;
       const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-      LineTo(round(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x), round(b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y));
+      line.push_back(POINT{round(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x),
+                           round(b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y)});
     }
     p0 = p3;
   }
-  return TRUE;
+  return lineToAll(*this, line);
 }
 
 int Dc::SetPolyFillMode(int mode) {

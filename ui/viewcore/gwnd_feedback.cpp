@@ -372,7 +372,7 @@ bool drawArc(CGWnd& window, pal::Dc* dc, const engine::SegmentGeom& g, bool firs
   const double start = screenAngle(a.cx, a.cy, a.sx, a.sy);
   const double end = normalisedEnd(start, screenAngle(a.cx, a.cy, a.ex, a.ey), sweep);
   const double sweepRadians = std::fabs(end - start) >= 0.005 ? end - start : sweep;
-  const POINT c{static_cast<LONG>(std::lround(a.cx)), static_cast<LONG>(std::lround(a.cy))};
+  const POINT c = pixelOf(window, g.centre);
   dc->MoveToEx(s.x, s.y, nullptr);
   dc->AngleArc(c.x, c.y, static_cast<DWORD>(r), static_cast<float>(start * kDegreesPerRadian),
                static_cast<float>(sweepRadians * kDegreesPerRadian));
