@@ -222,9 +222,15 @@ class PenScope {
   int previousRop_ = pal::R2_COPYPEN;
 };
 
+// The window pixel of a design point (CCoord::ToPoint), kept far inside
+// the int range: a point of a huge arc may lie millions of windows away.
 POINT pixelOf(CGWnd& window, engine::Point2D p) {
+  constexpr float kLimit = 1.0e9f;
+  CCoord pixel = window.DesignToDevice(CCoord(p.x, p.y));
+  pixel.x = std::isnan(pixel.x) ? 0.0f : std::clamp(pixel.x, -kLimit, kLimit);
+  pixel.y = std::isnan(pixel.y) ? 0.0f : std::clamp(pixel.y, -kLimit, kLimit);
   POINT point{};
-  window.DesignToDevice(CCoord(p.x, p.y)).ToPoint(point);
+  pixel.ToPoint(point);
   return point;
 }
 
@@ -594,9 +600,7 @@ void CGWnd::DrawPointMarks(CDC* dc, const std::vector<std::unique_ptr<CCoord>>& 
   if (!pen.ok()) return;
   for (const auto& point : points) {
     if (!point) continue;
-    POINT p{};
-    DesignToDevice(*point).ToPoint(p);
-    drawMark(dc, p);
+    drawMark(dc, pixelOf(*this, {point->x, point->y}));
   }
 }
 
@@ -606,9 +610,7 @@ void CGWnd::DrawPointGroups(CDC* dc, const PointGroup* groups) {
     if (!pen.ok()) return;
     for (const auto& point : group->points) {
       if (!point) continue;
-      POINT p{};
-      DesignToDevice(*point).ToPoint(p);
-      drawMark(dc, p);
+      drawMark(dc, pixelOf(*this, {point->x, point->y}));
     }
   }
 }
@@ -641,8 +643,7 @@ void CGWnd::DrawTexts(CDC* dc, const std::vector<std::unique_ptr<TempText>>& tex
     const int previousRop = dc->SetROP2(pal::R2_MERGEPEN);
     const int previousMode = dc->SetBkMode(pal::TRANSPARENT);
     pal::HGDIOBJ previousFont = dc->SelectObject(windowFont(0, 0));
-    POINT p{};
-    DesignToDevice(text->position).ToPoint(p);
+    const POINT p = pixelOf(*this, {text->position.x, text->position.y});
     const std::u16string wide = platform::utf8StringToWide(text->text);
     dc->TextOutW(p.x, p.y, wide.c_str(), static_cast<int>(wide.size()));
     if (previousFont) dc->SelectObject(previousFont);
