@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/app/cad_app.h"
 #include "ui/viewcore/screen.h"
 
 namespace {
@@ -98,6 +99,12 @@ TEST_F(Monitors, AMonitorThatCannotBeQueriedIsReported) {
   EXPECT_FALSE(KeepRectOnMonitor(&rect, reinterpret_cast<HMONITOR>(99)));
   EXPECT_TRUE(rect == before);
   EXPECT_EQ(boxes, std::vector<std::string>{"GetMonitorInfo failed"});
+}
+
+TEST_F(Monitors, AMessageByAnIdWithoutTextShowsAnEmptyText) {
+  CMfcMessageHandler handler;
+  EXPECT_EQ(handler.ShowMessageById(0xFFF0, 2, nullptr), 0);
+  EXPECT_EQ(boxes, std::vector<std::string>{""});
 }
 
 TEST(ScreenObstacle, PopUpsMoveBesideTheObstacle) {
