@@ -138,6 +138,36 @@ BOOL PainterDc::Polyline(const POINT* points, int count) {
   return TRUE;
 }
 
+BOOL PainterDc::PolyDraw(const POINT* points, const BYTE* types, int count) {
+  if (!points || !types || count < 0) return FALSE;
+  for (int i = 0; i < count; ++i)
+    if (types[i] != PT_MOVETO && types[i] != PT_LINETO) return FALSE;
+  PainterState& s = *painterState_;
+  if (s.inPath) {
+    for (int i = 0; i < count; ++i)
+      types[i] == PT_MOVETO ? MoveToEx(points[i].x, points[i].y, nullptr) : LineTo(points[i].x, points[i].y);
+    return TRUE;
+  }
+  QPainter scratch;
+  QPainter* painter = painterFor(scratch);
+  if (painter) painter->setPen(qpen());
+  QPolygon run;
+  run << QPoint(s.position.x, s.position.y);
+  const auto drawRun = [&] {
+    if (painter && run.size() >= 2) painter->drawPolyline(run);
+  };
+  for (int i = 0; i < count; ++i) {
+    if (types[i] == PT_MOVETO) {
+      drawRun();
+      run.clear();
+    }
+    run << QPoint(points[i].x, points[i].y);
+  }
+  drawRun();
+  if (count > 0) s.position = points[count - 1];
+  return TRUE;
+}
+
 BOOL PainterDc::BeginPath() {
   painterState_->path = QPainterPath();
   painterState_->inPath = true;

@@ -30,6 +30,9 @@ class PainterDc : public SelectionDc {
   BOOL MoveToEx(int x, int y, POINT* previous) override;
   BOOL LineTo(int x, int y) override;
   BOOL Polyline(const POINT* points, int count) override;
+  // Runs of line-tos drawn as polylines with one painter; inside a path the
+  // vertices go into the path. Every vertex type is checked first.
+  BOOL PolyDraw(const POINT* points, const BYTE* types, int count) override;
   // A path is closed by EndPath before it is filled or stroked; filling or
   // stroking uses it up. Fills use the alternate (even-odd) rule.
   BOOL BeginPath() override;
