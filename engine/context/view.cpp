@@ -151,7 +151,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // snap state (snap flags, construction lines, tracked points) stays with
   // the view it was made in.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4544, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4552, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -178,6 +178,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->displayHeight = source.displayHeight;
   destination->xorDrawing = source.xorDrawing;
   destination->windowBox = source.windowBox;
+  destination->detailedDrawing = source.detailedDrawing;
   // The marker settings; what the source plotted stays with it.
   destination->plotState.showPosition = source.plotState.showPosition;
   destination->plotState.position = source.plotState.position;

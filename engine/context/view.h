@@ -150,6 +150,9 @@ struct EngineView {
   int32_t snapFlags = 0;
   std::vector<ConstructionMark> constructionLines;
   std::vector<Point2D> trackedPoints;
+  // Detailed drawing on (1) or off (0): the navigation tools switch it off
+  // while they drag, so that each step draws quickly, and put it back after.
+  uint8_t detailedDrawing = 0;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

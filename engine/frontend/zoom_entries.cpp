@@ -6,6 +6,7 @@
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/entry_forms.h"
+#include "engine/frontend/snap_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/geometry/transform.h"
 
@@ -64,7 +65,9 @@ bool invertible(const DeviceArea& area) {
 
 }  // namespace
 
-bool zoomActsOnViewTransform(const EngineContext* workspace) { return !workspace || !workspace->scene3d; }
+bool zoomActsOnViewTransform(const EngineContext* workspace) {
+  return !workspace || !workspace->scene3d || workspace3DMode(workspace) == 2;
+}
 
 bool engineZoomViewByFactor(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor) {
   if (!area || !usableFactor(factor)) return false;

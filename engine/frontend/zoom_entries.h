@@ -21,7 +21,8 @@ struct EngineView;
 inline constexpr float kMinimumViewScale = 0.0001f;
 
 // Whether zooming the workspace's views acts on their 2D transform: true for
-// a workspace without a 3D scene (a flat design).
+// a workspace without a 3D scene (a flat design) and for the flat display of
+// one (fold-state mode 2).
 bool zoomActsOnViewTransform(const EngineContext* workspace);
 
 // Scales the view transform by the factor about the window centre: the design

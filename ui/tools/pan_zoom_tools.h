@@ -139,7 +139,7 @@ class CPanZoomTool : public CDragTool {
   void RestoreTransform(engine::DeviceArea* area) const;
   void PressPan(CCadView* view, CPoint point);
   void PressZoom(CCadView* view, CPoint point);
-  void DragZoom(CCadView* view, CPoint point);
+  void DragZoom(CCadView* view, CPoint point, int recentre);
   void PanStep();
   void SetDetailFlag(uint8_t value);
   uint8_t GetDetailFlag() const;
@@ -181,6 +181,9 @@ class CZoomRect : public CDragTool {
   void SetState(int newState);
   void CheckCapture();
 
+  // The cursor resource the tool last set (196, or 1045 from the centre).
+  int GetCursorId() const { return cursorId_; }
+
   int32_t state = 0;  // 0 waiting for the first corner, 1 dragging, 2 done
   CCoord firstCorner;
   POINT pressPoint{0, 0};
@@ -192,16 +195,14 @@ class CZoomRect : public CDragTool {
   // The view and point a move or release continues with: a close-up window
   // under the point takes over, with the point in its coordinates.
   CCadView* MapToCloseUp(CCadView* view, CPoint& point);
-  // The cursor position of the last move in design coordinates.
-  CCoord currentCorner_;
-  CCadView* drawingView_ = nullptr;
+  int cursorId_ = 0;
 };
 
+// The centre-point zoom: the first point is the centre of the rectangle and
+// the release one of its corners.
 class CZoomCenterPoint : public CZoomRect {
  public:
   int GetCommandId() override { return kZoomCenterPointToolId; }
-  int OnSetCursor(CCadView* view, UINT hitTest, UINT message) override;
-  void UpdateStatusText() override;
 
  protected:
   bool FromCentre() const override { return true; }
