@@ -149,9 +149,9 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated. The
   // snap state (snap flags, construction lines, tracked points) stays with
-  // the view it was made in.
+  // the view it was made in, and so do the items picked for extension.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4552, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4576, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

@@ -84,6 +84,15 @@ struct ConstructionMark {
   std::string text;
 };
 
+// An item the extend tool picked: a copy of it, its number, its section and
+// the section's path text. They stay with the view they were picked in.
+struct PickedItemRecord {
+  ItemPtr item;
+  int16_t number = 0;
+  SectionCursor section{};
+  std::string sectionPath;
+};
+
 // Text and display settings, held twice by a view.
 struct DisplaySettings : ViewDisplayOptions {
   std::array<char, 23> fontName{};
@@ -153,6 +162,8 @@ struct EngineView {
   // Detailed drawing on (1) or off (0): the navigation tools switch it off
   // while they drag, so that each step draws quickly, and put it back after.
   uint8_t detailedDrawing = 0;
+  // The items picked for extension (engineRecordPickedItem), oldest first.
+  std::vector<PickedItemRecord> extendedItems;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

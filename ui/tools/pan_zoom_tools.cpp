@@ -7,11 +7,14 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "engine/frontend/extend_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/frontend/zoom_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "pal/qt_wnd/cursor_pos.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/viewcore/plot_hint.h"
 
 namespace {
 
@@ -48,6 +51,15 @@ constexpr UINT kSecondCornerPrompt = 21642;
 constexpr UINT kCentrePrompt = 20064;
 constexpr UINT kCornerPrompt = 20065;
 constexpr UINT kCloseUpPrompt = 21528;
+constexpr UINT kExtendPrompt = 21999;
+
+// Snap modes of the extend tool: lines, arcs, construction items, curves,
+// texts, dimensions, arrows, images, strokes, fills, points and groups; with
+// Ctrl the same without groups.
+constexpr int kExtendSnapMode = 0x2C8FE;
+constexpr int kExtendSnapModeNoGroups = 0x2C8FC;
+// The snap tolerance of a fresh snap settings group, in pixels.
+constexpr int kExtendSnapTolerance = 5;
 
 // Outline of the zoom rectangle.
 constexpr COLORREF kRectangleColour = 0xFF80FF;
@@ -622,4 +634,76 @@ void CMakeZoomWindow::OnLButtonUp(CCadView* view, UINT /*flags*/, CPoint /*point
   // release elsewhere makes none; the tool finishes either way.
   (void)view;
   finished = 1;
+}
+
+// ---- the extend tool ----
+
+int CExtendTool::Start(CCadView* view) {
+  AttachView(view);
+  Refresh();
+  return 1;
+}
+
+void CExtendTool::Refresh() {
+  if (!viewBase_) return;
+  SetPickMode(kExtendSnapMode);
+  POINT cursor{0, 0};
+  RECT client{0, 0, 0, 0};
+  viewBase_->GetClientRect(&client);
+  if (GetCursorPos(&cursor)) {
+    if (CWnd* window = viewBase_->GetView()) window->ScreenToClient(&cursor);
+    const bool inside = cursor.x >= client.left && cursor.x < client.right && cursor.y >= client.top &&
+                        cursor.y < client.bottom;
+    if (inside) {
+      const CCoord at = viewBase_->DeviceToDesign(CCoord(cursor.x, cursor.y));
+      const float tolerance = viewBase_->DeviceLengthToDesign(static_cast<float>(kExtendSnapTolerance));
+      CCadApp* app = GetCadApp();
+      const int mode = app ? app->GetPickTargets() : kExtendSnapMode;
+      ClearSnapResult();
+      snapResult_ = engine::engineSnapPoint(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
+                                            viewBase_->GetDrawState(), engine::Point2D{at.x, at.y}, tolerance, mode,
+                                            GetSnapFlags(), TrackingOption(), 1);
+      if (snapResult_.item && snapResult_.hasItem) {
+        ExtendPickedItem();
+        state = 1;
+      }
+    }
+  }
+  UpdateStatusText();
+}
+
+void CExtendTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
+  shiftDown_ = (flags & kMouseShiftKey) ? 1 : 0;
+  if (flags & kMouseControlKey) {
+    controlDown_ = 1;
+    SetPickMode(kExtendSnapModeNoGroups);
+  } else {
+    controlDown_ = 0;
+    SetPickMode(kExtendSnapMode);
+  }
+  CDragTool::OnLButtonUp(view, flags, point);
+}
+
+void CExtendTool::AfterSnap() {
+  if (state != 0) return;
+  ExtendPickedItem();
+  if (!shiftDown_) state = 1;
+}
+
+int CExtendTool::ExtendPickedItem() {
+  if (!viewBase_) return 0;
+  CQNPlotHint hint(viewBase_);
+  const bool recorded =
+      snapResult_.item && engine::engineRecordPickedItem(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
+                                                         hint.GetData(), snapResult_.item.get(),
+                                                         snapResult_.sectionCursor);
+  ResetSnapKind();
+  if (recorded) viewBase_->UpdateAllViews(nullptr, 0, &hint);
+  hint.ClearItems();
+  return 1;
+}
+
+void CExtendTool::UpdateStatusText() {
+  if (!viewBase_) return;
+  viewBase_->SetStatusText(viewBase_->IsToolInputBlocked() ? std::string() : LoadResourceString(kExtendPrompt), 0);
 }

@@ -208,6 +208,35 @@ class CZoomCenterPoint : public CZoomRect {
   bool FromCentre() const override { return true; }
 };
 
+// The extend tool: adds a handle point (such as an arc's centre) to the item
+// the user picks. It picks at once the item under the cursor when started;
+// with Shift held on a release it stays for further items.
+class CExtendTool : public CDragTool {
+ public:
+  ~CExtendTool() override = default;
+
+  int GetCommandId() override { return kExtendToolId; }
+  int GetLevel() override { return 3; }
+  int IsFinished() override { return state == 1; }
+  int Start(CCadView* view) override;
+  void End() override { CDragTool::EraseFeedback(); }
+  void Refresh() override;
+  void OnLButtonUp(CCadView* view, UINT flags, CPoint point) override;
+  void UpdateStatusText() override;
+  void ShowControls(int show) override { (void)show; }
+
+  void DrawToolFeedback(CDC* dc) override { (void)dc; }
+  int PrepareDrag() override { return 1; }
+  void AfterFeedback() override {}
+  int WantsSnapFeedback() override { return 0; }
+  void AfterSnap() override;
+
+  // Records the snapped item with the engine and redraws it in every view.
+  virtual int ExtendPickedItem();
+
+  int32_t state = 0;  // 0 waiting, 1 finished
+};
+
 // The close-up maker: one click makes a close-up window over the point.
 class CMakeZoomWindow : public CTool {
  public:
