@@ -112,3 +112,19 @@ void CSelectionRecord::FormatRangeAsText(std::string& out, int first, int last) 
   engine::EngineView* view = owner ? owner->GetPlotContext() : nullptr;
   engine::engineFormatSelection(workspace, view, items, first, last, engine::kSelectionTextLength, &out);
 }
+
+// The selected items are drawn over the design into the view's device
+// context, with the device area's origin set for the draw and its device
+// context reset afterwards. Until the engine's device plot entry joins this
+// build, the items go through the window's own item drawer (magenta).
+void CSelectionRecord::Draw(CCadView* view, CDC* dc) {
+  if (!view || !items || !dc) return;
+  engine::DeviceArea* area = view->GetDrawState();
+  if (!area) return;
+  const CCoord origin = view->DesignToDevice(CCoord(0.0f, 0.0f));
+  area->originX = origin.x;
+  area->originY = origin.y;
+  area->dc = dc;
+  view->CGWnd::DrawItems(dc, items, 0);
+  area->dc = engine::DeviceArea::outsideDraw();
+}

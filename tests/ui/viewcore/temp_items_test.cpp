@@ -180,7 +180,9 @@ TEST(TempItemKeeper, ClearingAKindUpdatesOnlyWhenSomethingWent) {
     if (c.withList) view.SetItems(c.kind, lineChain(1), 0);
     view.ClearItems(c.kind);
     EXPECT_EQ(view.updates, c.expectedUpdates) << c.what;
-    if (c.expectedUpdates) EXPECT_EQ(view.sent[0].boxes.size(), c.expectedBoxes) << c.what;
+    if (c.expectedUpdates) {
+      EXPECT_EQ(view.sent[0].boxes.size(), c.expectedBoxes) << c.what;
+    }
     EXPECT_EQ(view.GetItems(c.kind, 0), nullptr) << c.what;
   }
 }
