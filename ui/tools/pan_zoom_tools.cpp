@@ -560,9 +560,11 @@ void CZoomRect::DrawToolFeedback(CDC* dc) {
     return;
   }
   if (!dc) return;
-  const std::vector<CCoord> outline = {CCoord(a.x, a.y), CCoord(a.x, b.y), CCoord(b.x, b.y), CCoord(b.x, a.y),
-                                       CCoord(a.x, a.y)};
-  DrawPolyline(dc, outline, 0, kRectangleColour);
+  // The corners are whole pixels already: drawn as they are.
+  const POINT outline[5] = {a, POINT{a.x, b.y}, b, POINT{b.x, a.y}, a};
+  SelectFeedbackPen(dc, 0, kRectangleColour, 0);
+  dc->Polyline(outline, 5);
+  ReleaseFeedbackPen(dc);
 }
 
 void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {

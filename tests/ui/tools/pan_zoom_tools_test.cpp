@@ -12,7 +12,7 @@
 
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_test/app_fixture.h"
-#include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
 #include "tests/ui/viewcore/fake_view.h"
 
 namespace {
@@ -57,7 +57,7 @@ class PanZoomTools : public pal_test::App {
   void SetUp() override {
     App::SetUp();
     for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u})
-      pal::resourceTable().strings[id] = "prompt " + std::to_string(id);
+      pal::res::resourceChain().program.strings[id] = "prompt " + std::to_string(id);
   }
   static void press(CTool& tool, NavView& view, int x, int y) { tool.OnLButtonDown(&view, 1, CPoint(x, y)); }
   static void move(CTool& tool, NavView& view, int x, int y) { tool.OnMouseMove(&view, 1, CPoint(x, y)); }
