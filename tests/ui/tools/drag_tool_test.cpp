@@ -153,6 +153,26 @@ TEST_F(DragTool, ReleaseOverNothingShowsTheNoSnapTextAndKeepsTheFeedbackAway) {
   EXPECT_TRUE(blank());
 }
 
+TEST_F(DragTool, ReferencesThatCouldSplitACommandLineAreRefused) {
+  // A section whose name holds a semicolon: its items' references could end
+  // the command line they are put in.
+  design.add(straight(401, {40, 30}, {50, 30}), design.addSection("SAFE", 400));
+  design.add(straight(501, {40, 40}, {50, 40}), design.addSection("X;DEL ALL", 500));
+  std::string message;
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(40.2f, 30.2f), message), 1);  // the same line in a plain section
+  tool.End();
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(40.2f, 40.2f), message), 0);
+  EXPECT_EQ(message, "Cannot select point");
+  EXPECT_EQ(tool.GetSnappedItem(), nullptr);
+  EXPECT_TRUE(tool.GetSnapExpressions().empty());
+  // A typed point text is not evaluated either.
+  view.SetSnapText("P);DEL ALL;(");
+  view.numbers["xord(P);DEL ALL;()"] = 1;
+  view.numbers["yord(P);DEL ALL;()"] = 1;
+  tool.BuildCoordinateText(0);
+  EXPECT_TRUE(blank());
+}
+
 TEST_F(DragTool, APickedLineWinsOverAFreeCoordinate) {
   app.SetPickTargets(kLinesArcs | kPoints | engine::kSnapCoordinates);
   app.SetSnapFlags(engine::kSnapFreeCoord);
