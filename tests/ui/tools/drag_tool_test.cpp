@@ -239,6 +239,25 @@ TEST_F(DragTool, MovesWithoutPickablePointsRunNoFeedbackSnap) {
   EXPECT_TRUE(blank());
 }
 
+TEST_F(DragTool, AFullCircleShowsNoEndOrMiddleMarkers) {
+  auto arc = [](int16_t number, engine::Point2D centre, float sweep) {
+    auto* item = engine::newItemOf<engine::LineItem>();
+    item->number = number;
+    const engine::Point2D start{centre.x + 5, centre.y};
+    const engine::Point2D end{centre.x + 5 * std::cos(sweep), centre.y + 5 * std::sin(sweep)};
+    item->geometry = engine::SegmentGeom{5 * sweep, 5.0f, start, end, centre, sweep};
+    return item;
+  };
+  design.add(arc(300, {40, 10}, 6.2831855f));  // a full circle
+  design.add(arc(400, {40, 40}, 3.1415927f));  // a half circle
+  move(40, 15);  // on top of the circle, far from its start
+  EXPECT_NE(tool.GetSnappedItem(), nullptr);
+  EXPECT_TRUE(blank());
+  move(42.5f, 44.33f);  // on the half circle: markers of its named points
+  EXPECT_NE(tool.GetSnappedItem(), nullptr);
+  EXPECT_FALSE(blank());
+}
+
 TEST_F(DragTool, ShiftKeepsThePointFreeWhileTheMarkerShows) {
   move(0.3f, 0.2f, kMouseShiftKey);
   EXPECT_TRUE(tool.IsMarkerDrawn());
