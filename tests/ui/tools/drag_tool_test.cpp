@@ -301,6 +301,20 @@ TEST_F(Alignment, TwoAlignmentLinesGiveTheirCrossing) {
   EXPECT_EQ(tool.GetSnapExpressions(), std::vector<std::string>{text});
 }
 
+TEST_F(Alignment, LinesAndTrackedPointsEraseByDrawingAgain) {
+  app.SetSnapFlags(engine::kSnapEndPoint);  // tracked points are marked without free coordinates
+  move(0.4f, 20.3f);
+  EXPECT_TRUE(tool.IsAlignmentUsed());
+  const std::vector<COLORREF> once = shot();
+  EXPECT_FALSE(blank());
+  move(0.4f, 20.3f);
+  EXPECT_TRUE(shot() == once);
+  move(0.4f, 30.0f);  // only the vertical line now; line 2's start stays tracked
+  EXPECT_FALSE(shot() == once);
+  tool.EraseFeedback();
+  EXPECT_TRUE(blank());
+}
+
 TEST_F(Alignment, OneVerticalLineNamesTheXAndKeepsTheY) {
   std::string message;
   ASSERT_EQ(tool.SnapPoint(&view, CCoord(0.4f, 40.0f), message), 1);
