@@ -79,6 +79,44 @@ TEST_F(ToolTest, RefreshClearsTheToolFlagAndTheTemporaryKindsInOrder) {
   }
 }
 
+// A 3D view whose window notes the commands sent to it.
+class CommandWindow : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(static_cast<int>(wParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<int> commands;
+};
+class Fake3DView : public FakeCadView {
+ public:
+  bool Is3DView() const override { return true; }
+  CWnd* GetView() override { return &window; }
+  CommandWindow window;
+};
+
+TEST_F(ToolTest, RefreshInA3DViewSwitchesTheTransparentDisplayBackForOtherTools) {
+  struct Case {
+    int id;
+    int flag;
+    bool switches;
+  };
+  const Case cases[] = {{100, 4, true},   {25603, 4, true},  {100, 0, false},  {100, 0x1004, false},
+                        {25521, 4, false}, {25574, 4, false}, {25829, 4, false}, {25838, 4, false},
+                        {25867, 4, false}};
+  for (const Case& c : cases) {
+    Fake3DView view3D;
+    ASSERT_TRUE(view3D.window.Create(nullptr, "3D", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr, 0));
+    CountingTool tool(c.id, 0, nullptr);
+    tool.Start(&view3D);
+    view3D.toolFlag = c.flag;
+    tool.Refresh();
+    EXPECT_EQ(view3D.window.commands, c.switches ? std::vector<int>{27773} : std::vector<int>{}) << c.id;
+    EXPECT_EQ(view3D.toolFlag, 0);
+    view3D.window.DestroyWindow();
+  }
+}
+
 TEST_F(ToolTest, TargetLayerClassesByCommandId) {
   struct Case {
     int id;
@@ -171,6 +209,17 @@ TEST_F(ToolTest, IsTargetLayerAsksWhatTheLayerHolds) {
   EXPECT_EQ(texts.IsTargetLayer(&view, 1), 0);
   EXPECT_EQ(none.IsTargetLayer(&view, 1), 0);
   EXPECT_EQ(dimensions.IsTargetLayer(nullptr, 1), 0);
+
+  // Print-item tools look at the current layer, whatever layer is asked.
+  auto* page = engine::newItemOf<engine::FileWinItem>();
+  page->fileType = 9;
+  page->number = 100;
+  page->end = {10.0f, 10.0f};
+  ws.add(page, ws.section("O3"));
+  CountingTool print(25953, 0, nullptr);
+  EXPECT_EQ(print.IsTargetLayer(&view, 3), 0);  // the current layer is 0
+  ws.setNumber("CUROL", 3);
+  EXPECT_EQ(print.IsTargetLayer(&view, 1), 1);
 }
 
 TEST_F(ToolTest, LayerAcceptableByClassCurrentLayerAndTableBounds) {
