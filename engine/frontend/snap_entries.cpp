@@ -5,6 +5,7 @@
 // alignment lines.
 #include "engine/frontend/snap_entries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -222,7 +223,12 @@ void findAlignmentLines(EngineContext* workspace, EngineView* view, Point2D q, f
   for (const AlignmentSearch* search : {&vertical, &horizontal}) {
     if (!search->found) continue;
     view->constructionLines.push_back(search->mark);
-    view->trackedPoints.push_back(search->mark.first);
+    // A point is tracked once: the same search run again (as erasing
+    // exclusive-or feedback does) leaves the list as it was.
+    const Point2D p = search->mark.first;
+    const bool known = std::any_of(view->trackedPoints.begin(), view->trackedPoints.end(),
+                                   [&](const Point2D& q) { return q.x == p.x && q.y == p.y; });
+    if (!known) view->trackedPoints.push_back(p);
   }
 }
 
@@ -390,6 +396,12 @@ bool engineRunReferenceText(EngineContext* workspace, EngineView* view, const st
   if (!isPlainReferenceText(text)) return false;
   float value = 0.0f;
   return engineEvaluateExpression(workspace, view, ("XORD(" + text + ")").c_str(), &value) == 1;
+}
+
+bool engineTooManyVariables(EngineContext* workspace) {
+  if (!workspace) return false;
+  EntryFrame frame(kLocked, workspace, nullptr);
+  return workspaceNearlyFull(&workspace->variables.store, 0, 0);
 }
 
 bool isPlainReferenceText(const std::string& text) {

@@ -203,6 +203,9 @@ class CMessageHandler {
 class CMfcMessageHandler : public CMessageHandler {
  public:
   int ShowMessage(const std::string& text, int severity, CWnd* owner) override;
+  // The text of the string id (empty when the id has none) shown with
+  // ShowMessage; answers 0. (message_by_id.cpp)
+  int ShowMessageById(UINT stringId, int severity, CWnd* owner);
 };
 
 // ---- interfaces ----

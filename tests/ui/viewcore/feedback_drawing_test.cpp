@@ -12,6 +12,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "pal/gdi/recording_dc.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_test/app_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/viewcore/gwnd_feedback.h"
 #include "ui/viewcore/temp_items.h"
@@ -335,6 +337,32 @@ TEST(FeedbackItems, RegionsFillEachSectionGroupInWindingMode) {
                                              "EndPath", "FillPath", "SetPolyFillMode 1"}));
   // The view's own list is left whole.
   EXPECT_EQ(engine::countItems(view.GetItems(13, 0)), 5);
+}
+
+TEST(FeedbackItems, TextItemsOfAListAreDrawnAsTextBitmaps) {
+  FeedbackView view;
+  pal::RecordingDc dc;
+  Owned items{chain({line(px(0, 0), px(10, 0)), textItem(px(100, 100), "AB")})};
+  view.DrawItemList(&dc, items.items, 0, 1, 0);
+  EXPECT_EQ(callsOf(dc, "PolyDraw"), std::vector<std::string>{"PolyDraw m0,0 l10,0"});
+  EXPECT_EQ(dc.count("BitBlt"), 1);
+}
+
+TEST(FeedbackItems, DrawingATextTwiceOnARasterRemovesIt) {
+  pal_test::startHeadless();
+  FeedbackView view;
+  pal::RasterDc dc(640, 480, 0xFFFFFF);
+  Owned items{textItem(px(100, 100), "WWW")};
+  const auto changed = [&dc] {
+    int n = 0;
+    for (int y = 0; y < 480; y += 1)
+      for (int x = 0; x < 640; x += 1) n += dc.GetPixel(x, y) != 0xFFFFFF ? 1 : 0;
+    return n;
+  };
+  view.DrawTextItems(&dc, items.items);
+  EXPECT_GT(changed(), 0);
+  view.DrawTextItems(&dc, items.items);
+  EXPECT_EQ(changed(), 0);
 }
 
 // ---- the paint's temporary items ----
