@@ -329,6 +329,31 @@ TEST_F(PanZoomTools, ReleaseOverACloseUpUsesItsCoordinates) {
   EXPECT_NEAR((a.y + b.y) / 2, 300, 0.05);
 }
 
+TEST_F(PanZoomTools, LosingTheMouseCaptureStopsTheDrag) {
+  // Another window takes the capture in the middle of each drag.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPED, CRect(0, 0, 20, 20), nullptr, 0));
+
+  NavView view;
+  auto panZoom = startPanZoom(view);
+  const Transform before = transformOf(view);
+  press(*panZoom, view, 100, 100);
+  other.SetCapture();
+  move(*panZoom, view, 200, 150);
+  EXPECT_EQ(transformOf(view), before);  // the move did nothing
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);  // and released the capture
+
+  CZoomRect rect;
+  ASSERT_EQ(rect.Start(&view), 1);
+  press(rect, view, 100, 100);
+  other.SetCapture();
+  move(rect, view, 200, 150);
+  EXPECT_TRUE(rect.IsFinished());  // the rectangle ended
+  release(rect, view, 200, 150);
+  EXPECT_EQ(transformOf(view), before);
+  other.DestroyWindow();
+}
+
 TEST_F(PanZoomTools, CloseUpMakerPromptsAndFinishesAfterOneClick) {
   NavView view;
   CMakeZoomWindow tool;
