@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
@@ -75,6 +76,24 @@ struct ViewDisplayOptions {
   uint8_t partFrameLabel = 0;
 };
 
+// A temporary construction line that the snap search leaves in a view: its
+// two end points and its text ("CONX(<expression>)" for a vertical
+// alignment line, "CONY(<expression>)" for a horizontal one).
+struct ConstructionMark {
+  Point2D first;
+  Point2D second;
+  std::string text;
+};
+
+// An item the extend tool picked: a copy of it, its number, its section and
+// the section's path text. They stay with the view they were picked in.
+struct PickedItemRecord {
+  ItemPtr item;
+  int16_t number = 0;
+  SectionCursor section{};
+  std::string sectionPath;
+};
+
 // Text and display settings, held twice by a view.
 struct DisplaySettings : ViewDisplayOptions {
   std::array<char, 23> fontName{};
@@ -137,6 +156,18 @@ struct EngineView {
   // chosen for the next text, whether labels are being drawn, the text pen.
   SurfaceTextView surfaceText;
   ViewPlotState plotState;  // the position marker and what the view plotted
+  // The snap search's state (engine/frontend/snap_entries): the snap-flag
+  // word (alignment bits 0x100 and 0x1, locks 0x200 and 0x400), the
+  // temporary construction lines of the last snap and the points that
+  // automatic extension tracks.
+  int32_t snapFlags = 0;
+  std::vector<ConstructionMark> constructionLines;
+  std::vector<Point2D> trackedPoints;
+  // Detailed drawing on (1) or off (0): the navigation tools switch it off
+  // while they drag, so that each step draws quickly, and put it back after.
+  uint8_t detailedDrawing = 0;
+  // The items picked for extension (engineRecordPickedItem), oldest first.
+  std::vector<PickedItemRecord> extendedItems;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -202,6 +202,10 @@ class CCadView : public CGWnd,
   // Whether the view is a 3D view (its coordinate conversions refresh the
   // projection, and some tools act differently there).
   virtual bool Is3DView() const { return false; }
+  // A device context on the view window's client area, for tool feedback
+  // drawn straight onto the screen; borrowed. Null when the view has no
+  // window to draw on.
+  virtual CDC* GetClientDC() { return nullptr; }
 
   // ---- implemented here ----
   float GetViewValue(int stringId) override;

@@ -1,0 +1,368 @@
+// The navigation tools driven by scripted mouse and key input on a recording
+// view: where design points land on the window afterwards, which prompts the
+// tools show, and that each finishes (a transient tool of level 3).
+#include "ui/tools/pan_zoom_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "pal/gdi/recording_dc.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/resources/resource_chain.h"
+#include "tests/ui/viewcore/fake_view.h"
+
+namespace {
+
+// A recording view with view values of the test's choice, a device context
+// for the feedback and, optionally, one close-up window: a client point
+// with x of 700 or more lies over the close-up, 700 pixels to its left.
+class NavView : public FakeCadView {
+ public:
+  NavView() {
+    area().width = 800;
+    area().height = 600;
+    area().m11 = area().m22 = 2.0f;
+    area().tx = 15.0f;
+    area().ty = -10.0f;
+  }
+  float GetViewValue(int id) override {
+    const auto it = values.find(id);
+    return it == values.end() ? 0.0f : it->second;
+  }
+  CDC* GetClientDC() override { return &dc; }
+  int IsScreenPointInView(CGWnd** window, POINT* point) override {
+    if (closeUp && point->x >= 700) {
+      *window = closeUp;
+      point->x -= 700;
+    }
+    return 1;
+  }
+  std::string lastPrompt() const {
+    for (auto it = statusTexts.rbegin(); it != statusTexts.rend(); ++it)
+      if (it->second == 0) return it->first;
+    return "<none>";
+  }
+
+  std::map<int, float> values{{22039, 5.0f}, {22882, 2.0f}, {27884, 0.0f}};
+  pal::RecordingDc dc{800, 600};
+  NavView* closeUp = nullptr;
+};
+
+class PanZoomTools : public pal_test::App {
+ protected:
+  void SetUp() override {
+    App::SetUp();
+    for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u})
+      pal::res::resourceChain().program.strings[id] = "prompt " + std::to_string(id);
+  }
+  static void press(CTool& tool, NavView& view, int x, int y) { tool.OnLButtonDown(&view, 1, CPoint(x, y)); }
+  static void move(CTool& tool, NavView& view, int x, int y) { tool.OnMouseMove(&view, 1, CPoint(x, y)); }
+  static void release(CTool& tool, NavView& view, int x, int y) { tool.OnLButtonUp(&view, 0, CPoint(x, y)); }
+  static void key(CTool& tool, NavView& view, UINT code) { tool.OnKeyDown(&view, code, 1, 0); }
+
+  // The pan/zoom tool started and refreshed as the tool manager does.
+  static std::unique_ptr<CPanZoomTool> startPanZoom(NavView& view) {
+    auto tool = std::make_unique<CPanZoomTool>();
+    EXPECT_EQ(tool->Start(&view), 1);
+    tool->Refresh();
+    return tool;
+  }
+};
+
+void expectPixel(NavView& view, const CCoord& design, float x, float y) {
+  const CCoord p = view.DesignToDevice(design);
+  EXPECT_NEAR(p.x, x, 0.05);
+  EXPECT_NEAR(p.y, y, 0.05);
+}
+
+struct Transform {
+  float tx, ty, m11, m12, m21, m22;
+  bool operator==(const Transform&) const = default;
+};
+Transform transformOf(NavView& view) {
+  const engine::DeviceArea& a = view.area();
+  return Transform{a.tx, a.ty, a.m11, a.m12, a.m21, a.m22};
+}
+
+TEST_F(PanZoomTools, EveryNavigationToolIsTransient) {
+  CPanZoomTool panZoom;
+  CZoomRect rect;
+  CZoomCenterPoint centre;
+  CMakeZoomWindow closeUp;
+  const std::pair<CTool*, int> tools[] = {{&panZoom, 25866}, {&rect, 25521}, {&centre, 25865}, {&closeUp, 25584}};
+  for (const auto& [tool, id] : tools) {
+    EXPECT_EQ(tool->GetCommandId(), id);
+    EXPECT_EQ(tool->GetLevel(), 3);
+    EXPECT_FALSE(tool->IsFinished());
+  }
+}
+
+TEST_F(PanZoomTools, PanDragKeepsThePressedPointUnderTheCursor) {
+  struct Case {
+    const char* what;
+    int dx, dy;
+  };
+  for (const Case c : {Case{"right and down", 120, 45}, Case{"left and up", -37, -200}, Case{"vertical", 0, 90}}) {
+    SCOPED_TRACE(c.what);
+    NavView view;
+    auto tool = startPanZoom(view);
+    EXPECT_EQ(tool->state, kPanReady);
+    EXPECT_EQ(view.lastPrompt(), "prompt 24654");
+    const Transform before = transformOf(view);
+    const CCoord pressed = view.DeviceToDesign(CCoord(300, 200));
+
+    press(*tool, view, 300, 200);
+    EXPECT_EQ(tool->state, kPanning);
+    EXPECT_EQ(view.lastPrompt(), "prompt 24655");
+    move(*tool, view, 300 + c.dx / 2, 200 + c.dy / 3);  // an intermediate step
+    move(*tool, view, 300 + c.dx, 200 + c.dy);
+    expectPixel(view, pressed, 300.0f + c.dx, 200.0f + c.dy);
+    EXPECT_FLOAT_EQ(view.area().m11, before.m11);  // panning never scales
+
+    // Each step works from the press: back at the press point the view is
+    // exactly as it was.
+    move(*tool, view, 300, 200);
+    EXPECT_EQ(transformOf(view), before);
+
+    release(*tool, view, 300, 200);
+    EXPECT_EQ(tool->state, kPanReady);
+    EXPECT_FALSE(tool->IsFinished());
+    key(*tool, view, VK_ESCAPE);
+    EXPECT_TRUE(tool->IsFinished());
+  }
+}
+
+TEST_F(PanZoomTools, ZoomDragScalesExponentiallyWithTheDragHeight) {
+  struct Case {
+    const char* what;
+    int pressX, pressY, toY;
+    float recentre;
+    float factor;
+  };
+  const float e4 = std::exp(4.0f);
+  const Case cases[] = {
+      {"one window height up zooms in by e^4", 200, 600, 0, 0.0f, e4},
+      {"half a height down zooms out", 650, 100, 400, 0.0f, std::exp(-2.0f)},
+      {"zooming out ignores the recentre setting", 650, 100, 400, 1.0f, std::exp(-2.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavView view;
+    view.values[27884] = c.recentre;
+    auto tool = startPanZoom(view);
+    key(*tool, view, VK_TAB);
+    ASSERT_EQ(tool->state, kZoomReady);
+    const float scale = view.area().m11;
+    const CCoord pressed = view.DeviceToDesign(CCoord(c.pressX, c.pressY));
+
+    press(*tool, view, c.pressX, c.pressY);
+    EXPECT_EQ(tool->state, kZooming);
+    move(*tool, view, c.pressX + 40, (c.pressY + c.toY) / 2);  // an intermediate step
+    move(*tool, view, c.pressX + 40, c.toY);
+    EXPECT_NEAR(view.area().m11 / scale, c.factor, c.factor * 1e-4);
+    // The pressed design point keeps its pixel.
+    expectPixel(view, pressed, static_cast<float>(c.pressX), static_cast<float>(c.pressY));
+
+    release(*tool, view, c.pressX + 40, c.toY);
+    EXPECT_EQ(tool->state, kZoomReady);
+  }
+}
+
+TEST_F(PanZoomTools, ZoomingInWithRecentreDrawsThePointTowardsTheCentre) {
+  NavView view;
+  view.values[27884] = 1.0f;
+  auto tool = startPanZoom(view);
+  key(*tool, view, VK_TAB);
+  const CCoord pressed = view.DeviceToDesign(CCoord(100, 500));
+  press(*tool, view, 100, 500);
+  move(*tool, view, 100, 350);
+  const CCoord p = view.DesignToDevice(pressed);
+  // Closer to the centre (400, 300) than where it was pressed, on the line
+  // from the press point to the centre.
+  EXPECT_LT(std::hypot(p.x - 400, p.y - 300), std::hypot(100 - 400, 500 - 300));
+  EXPECT_NEAR((p.y - 300) / (p.x - 400), (500.0f - 300) / (100.0f - 400), 1e-3);
+}
+
+TEST_F(PanZoomTools, TinyZoomDragLeavesTheViewAlone) {
+  NavView view;
+  auto tool = startPanZoom(view);
+  key(*tool, view, VK_TAB);
+  const Transform before = transformOf(view);
+  press(*tool, view, 400, 300);
+  move(*tool, view, 420, 300);  // no vertical motion: factor 1
+  EXPECT_EQ(transformOf(view), before);
+}
+
+TEST_F(PanZoomTools, TabSwitchesModeAndPromptArrowsDoNothingIn2D) {
+  NavView view;
+  auto tool = startPanZoom(view);
+  CPanZoomToolControls* pane = tool->GetControls();
+  EXPECT_EQ(pane->GetRadioIndex(), 0);
+
+  // Tab in the middle of a pan switches to zoom.
+  press(*tool, view, 300, 300);
+  key(*tool, view, VK_TAB);
+  EXPECT_EQ(tool->state, kZoomReady);
+  EXPECT_EQ(tool->mode, 1);
+  EXPECT_EQ(pane->GetRadioIndex(), 1);
+  EXPECT_EQ(view.lastPrompt(), "prompt 24861");
+  release(*tool, view, 300, 300);
+
+  const Transform before = transformOf(view);
+  for (UINT arrow : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) key(*tool, view, arrow);
+  EXPECT_EQ(transformOf(view), before);
+
+  key(*tool, view, VK_TAB);
+  EXPECT_EQ(tool->state, kPanReady);
+  EXPECT_EQ(pane->GetRadioIndex(), 0);
+  EXPECT_EQ(view.lastPrompt(), "prompt 24654");
+
+  // The pane's zoom button does what Tab does.
+  pane->OnModeCommand(CPanZoomToolControls::kZoomButtonId);
+  EXPECT_EQ(tool->state, kZoomReady);
+  EXPECT_EQ(tool->mode, 1);
+  EXPECT_FALSE(tool->IsFinished());
+}
+
+TEST_F(PanZoomTools, SuspendHidesThePaneAndResumeShowsIt) {
+  NavView view;
+  auto tool = startPanZoom(view);
+  CPanZoomToolControls* pane = tool->GetControls();
+  EXPECT_TRUE(pane->IsEnabled());
+  EXPECT_TRUE(pane->ButtonsShown());
+  tool->Suspend(1);
+  EXPECT_FALSE(pane->IsEnabled());
+  EXPECT_FALSE(pane->ButtonsShown());
+  tool->Suspend(0);
+  EXPECT_TRUE(pane->IsEnabled());
+  EXPECT_TRUE(pane->ButtonsShown());
+  EXPECT_EQ(tool->state, kPanReady);
+}
+
+// A zoom rectangle from the first to the second point and back out.
+struct RectCase {
+  const char* what;
+  int x1, y1, x2, y2;
+  float factor;     // growth of the scale
+  float centreX, centreY;  // window pixel (before) that ends at the centre
+};
+
+TEST_F(PanZoomTools, ZoomRectangleFitsTheRectangle) {
+  const RectCase cases[] = {
+      {"wide", 100, 100, 300, 150, 4.0f, 200, 125},
+      {"tall, dragged up and left", 500, 400, 450, 250, 4.0f, 475, 325},
+      {"click within the tolerance zooms about the first point", 120, 80, 123, 83, 2.0f, 120, 80},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavView view;
+    CZoomRect tool;
+    ASSERT_EQ(tool.Start(&view), 1);
+    EXPECT_EQ(view.lastPrompt(), "prompt 21720");
+    const float scale = view.area().m11;
+    const CCoord middle = view.DeviceToDesign(CCoord(c.centreX, c.centreY));
+
+    press(tool, view, c.x1, c.y1);
+    EXPECT_EQ(view.lastPrompt(), "prompt 21642");
+    move(tool, view, c.x2, c.y2);
+    release(tool, view, c.x2, c.y2);
+    EXPECT_NEAR(view.area().m11 / scale, c.factor, 1e-4);
+    expectPixel(view, middle, 400, 300);
+    EXPECT_TRUE(tool.IsFinished());
+  }
+}
+
+TEST_F(PanZoomTools, CentrePointZoomFitsTheMirroredRectangle) {
+  NavView view;
+  CZoomCenterPoint tool;
+  ASSERT_EQ(tool.Start(&view), 1);
+  EXPECT_EQ(view.lastPrompt(), "prompt 20064");
+  const float scale = view.area().m11;
+  const CCoord centre = view.DeviceToDesign(CCoord(200, 200));
+  press(tool, view, 200, 200);
+  EXPECT_EQ(view.lastPrompt(), "prompt 20065");
+  release(tool, view, 300, 250);  // the box from (100, 150) to (300, 250)
+  EXPECT_NEAR(view.area().m11 / scale, 4.0f, 1e-4);
+  expectPixel(view, centre, 400, 300);
+  EXPECT_TRUE(tool.IsFinished());
+}
+
+TEST_F(PanZoomTools, ZoomRectangleFeedbackIsAClosedOutline) {
+  NavView view;
+  CZoomRect rect;
+  CZoomCenterPoint centre;
+  const std::pair<CZoomRect*, std::string> cases[] = {
+      {&rect, "Polyline 100,120 100,200 250,200 250,120 100,120"},
+      {&centre, "Polyline -50,40 -50,200 250,200 250,40 -50,40"},
+  };
+  for (const auto& [tool, outline] : cases) {
+    ASSERT_EQ(tool->Start(&view), 1);
+    press(*tool, view, 100, 120);
+    view.dc.clear();
+    move(*tool, view, 250, 200);
+    EXPECT_EQ(view.dc.count(outline), 1) << ::testing::PrintToString(view.dc.calls);
+    EXPECT_EQ(view.dc.count("SetROP2 7"), 1);
+  }
+}
+
+TEST_F(PanZoomTools, ReleaseOverACloseUpUsesItsCoordinates) {
+  NavView view;
+  NavView closeUp;
+  closeUp.area().m11 = closeUp.area().m22 = 10.0f;  // a magnified window
+  view.closeUp = &closeUp;
+  CZoomRect tool;
+  ASSERT_EQ(tool.Start(&view), 1);
+  press(tool, view, 100, 100);
+  const CCoord first = tool.firstCorner;
+  // (750, 200) lies over the close-up at its (50, 200).
+  const CCoord second = closeUp.DeviceToDesign(CCoord(50, 200));
+  release(tool, view, 750, 200);
+  EXPECT_TRUE(tool.IsFinished());
+  // The close-up, where the rectangle ended, shows the box of the two points.
+  const CCoord a = closeUp.DesignToDevice(first);
+  const CCoord b = closeUp.DesignToDevice(second);
+  EXPECT_NEAR((a.x + b.x) / 2, 400, 0.05);
+  EXPECT_NEAR((a.y + b.y) / 2, 300, 0.05);
+}
+
+TEST_F(PanZoomTools, LosingTheMouseCaptureStopsTheDrag) {
+  // Another window takes the capture in the middle of each drag.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPED, CRect(0, 0, 20, 20), nullptr, 0));
+
+  NavView view;
+  auto panZoom = startPanZoom(view);
+  const Transform before = transformOf(view);
+  press(*panZoom, view, 100, 100);
+  other.SetCapture();
+  move(*panZoom, view, 200, 150);
+  EXPECT_EQ(transformOf(view), before);  // the move did nothing
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);  // and released the capture
+
+  CZoomRect rect;
+  ASSERT_EQ(rect.Start(&view), 1);
+  press(rect, view, 100, 100);
+  other.SetCapture();
+  move(rect, view, 200, 150);
+  EXPECT_TRUE(rect.IsFinished());  // the rectangle ended
+  release(rect, view, 200, 150);
+  EXPECT_EQ(transformOf(view), before);
+  other.DestroyWindow();
+}
+
+TEST_F(PanZoomTools, CloseUpMakerPromptsAndFinishesAfterOneClick) {
+  NavView view;
+  CMakeZoomWindow tool;
+  ASSERT_EQ(tool.Start(&view), 1);
+  move(tool, view, 10, 10);
+  EXPECT_EQ(view.lastPrompt(), "prompt 21528");
+  EXPECT_FALSE(tool.IsFinished());
+  release(tool, view, 10, 10);
+  EXPECT_TRUE(tool.IsFinished());
+}
+
+}  // namespace
