@@ -12,6 +12,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/tools/drag_tool.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/viewcore/gwnd_feedback.h"
 
 namespace {
 
@@ -21,33 +22,6 @@ constexpr int kOverrunKindViewValue = 22050;
 
 POINT pixel(const CCoord& p) {
   return POINT{static_cast<LONG>(static_cast<int32_t>(p.x + 0.5f)), static_cast<LONG>(static_cast<int32_t>(p.y + 0.5f))};
-}
-
-// Points of an arc in window pixels (y down) from a start angle through a
-// sweep, counter-clockwise on the screen for a positive sweep.
-std::vector<CCoord> arcPoints(const CCoord& centre, double radiusX, double radiusY, double start, double sweep) {
-  const int steps = std::max(8, static_cast<int>(std::fabs(sweep) * std::max(radiusX, radiusY) / 3.0));
-  std::vector<CCoord> points;
-  points.reserve(static_cast<size_t>(std::min(steps, 720)) + 1);
-  const int count = std::min(steps, 720);
-  for (int i = 0; i <= count; ++i) {
-    const double a = start + sweep * i / count;
-    points.emplace_back(centre.x + radiusX * std::cos(a), centre.y - radiusY * std::sin(a));
-  }
-  return points;
-}
-
-double screenAngle(const CCoord& centre, const CCoord& p) {
-  double a = std::atan2(-(p.y - centre.y), p.x - centre.x);
-  if (a < 0) a += 2 * kPi;
-  return a;
-}
-
-// The sweep from start to end angle, counter-clockwise, in (0, 2 pi].
-double ccwSweep(double start, double end) {
-  double sweep = end - start;
-  while (sweep <= 0) sweep += 2 * kPi;
-  return sweep;
 }
 
 }  // namespace
@@ -73,6 +47,14 @@ void CDragTool::SelectFeedbackPen(CDC* dc, int style, COLORREF colour, int remem
 }
 
 void CDragTool::ReleaseFeedbackPen(CDC* dc) { dc->SelectObject(pal::CreatePen(pal::PS_SOLID, 1, 0)); }
+
+template <typename Draw>
+void CDragTool::WithFeedbackPen(CDC* dc, int style, COLORREF colour, Draw&& draw) {
+  if (!dc) return;
+  SelectFeedbackPen(dc, style, colour, 0);
+  draw();
+  ReleaseFeedbackPen(dc);
+}
 
 void CDragTool::DrawPolyline(CDC* dc, const std::vector<CCoord>& points, int style, COLORREF colour) {
   if (!dc || points.size() < 2) return;
@@ -166,24 +148,30 @@ void CDragTool::DrawLine(CDC* dc, const CCoord& from, const CCoord& to, int styl
 }
 
 void CDragTool::DrawAngleArc(CDC* dc, float x, float y, float radius, float startAngle, float sweepAngle, int style) {
-  // Angles in degrees, as the platform's angle arc takes them.
-  DrawPolyline(dc, arcPoints(CCoord(x, y), radius, radius, startAngle * kPi / 180.0, sweepAngle * kPi / 180.0), style,
-               kFeedbackColour);
+  WithFeedbackPen(dc, style, kFeedbackColour, [&] {
+    const POINT centre = pixel(CCoord(x, y));
+    dc->MoveToEx(static_cast<int>(centre.x + radius * std::cos(startAngle * kPi / 180.0) + 0.5),
+                 static_cast<int>(centre.y - radius * std::sin(startAngle * kPi / 180.0) + 0.5), nullptr);
+    dc->AngleArc(centre.x, centre.y, static_cast<DWORD>(radius + 0.5f), startAngle, sweepAngle);
+  });
 }
 
 void CDragTool::DrawCircle(CDC* dc, const CCoord& centre, float radius, float startAngle, float sweepAngle,
                            int style) {
   (void)startAngle, (void)sweepAngle;  // always a full circle
   const double r = radius + 0.5;
-  DrawPolyline(dc, arcPoints(centre, r, r, 0.0, 2 * kPi), style, kFeedbackColour);
+  const int left = static_cast<int>(centre.x - r), top = static_cast<int>(centre.y - r);
+  const int right = static_cast<int>(centre.x + r), bottom = static_cast<int>(centre.y + r);
+  const int y = (top + bottom) / 2;
+  WithFeedbackPen(dc, style, kFeedbackColour, [&] { dc->Arc(left, top, right, bottom, right, y, right, y); });
 }
 
 void CDragTool::DrawArcInBox(CDC* dc, const CCoord& corner1, const CCoord& corner2, const CCoord& start,
                              const CCoord& end, int style) {
-  const CCoord centre((corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2);
-  const double rx = std::fabs(corner2.x - corner1.x) / 2, ry = std::fabs(corner2.y - corner1.y) / 2;
-  const double a = screenAngle(centre, start), b = screenAngle(centre, end);
-  DrawPolyline(dc, arcPoints(centre, rx, ry, a, ccwSweep(a, b)), style, kFeedbackColour);
+  const POINT a = pixel(corner1), b = pixel(corner2), p = pixel(start), q = pixel(end);
+  WithFeedbackPen(dc, style, kFeedbackColour, [&] {
+    dc->Arc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), p.x, p.y, q.x, q.y);
+  });
 }
 
 void CDragTool::DrawArcAroundCentre(CDC* dc, const CCoord& centre, const CCoord& start, const CCoord& end,
@@ -231,22 +219,15 @@ void CDragTool::DrawExtensionLines(CDC* dc, const CCoord& p1, const CCoord& p2, 
     }
   }
   // The line through p2 at the angle, clipped to the window.
-  const double c = std::cos(angle), s = std::sin(angle);
-  double tMin = -1e9, tMax = 1e9;
-  auto clip = [&](double origin, double direction, double low, double high) {
-    if (std::fabs(direction) < 1e-12) return origin >= low && origin <= high;
-    double t0 = (low - origin) / direction, t1 = (high - origin) / direction;
-    if (t0 > t1) std::swap(t0, t1);
-    tMin = std::max(tMin, t0), tMax = std::min(tMax, t1);
-    return tMin <= tMax;
-  };
-  if (!clip(p2.x, c, 0, width) || !clip(p2.y, s, 0, height)) return;
-  const CCoord e1(p2.x + tMin * c, p2.y + tMin * s), e2(p2.x + tMax * c, p2.y + tMax * s);
+  POINT e1{}, e2{};
+  feedback::ClipLineToWindow(angle, p2.x, p2.y, height, width, e1, e2);
   const POINT a = pixel(p1), b = pixel(p2);
-  const CCoord q1(a.x, a.y), q2(b.x, b.y);
-  const bool firstNearer = std::hypot(q1.x - e1.x, q1.y - e1.y) <= std::hypot(q2.x - e1.x, q2.y - e1.y);
-  DrawPolyline(dc, {firstNearer ? q1 : q2, e1}, 7, kFeedbackColour);
-  DrawPolyline(dc, {firstNearer ? q2 : q1, e2}, 7, kFeedbackColour);
+  const auto distance = [](const POINT& p, const POINT& q) { return std::hypot(double(p.x - q.x), double(p.y - q.y)); };
+  const bool firstNearer = distance(a, e1) <= distance(b, e1);
+  const POINT& nearFirst = firstNearer ? a : b;
+  const POINT& nearSecond = firstNearer ? b : a;
+  DrawPolyline(dc, {CCoord(nearFirst.x, nearFirst.y), CCoord(e1.x, e1.y)}, 7, kFeedbackColour);
+  DrawPolyline(dc, {CCoord(nearSecond.x, nearSecond.y), CCoord(e2.x, e2.y)}, 7, kFeedbackColour);
 }
 
 void CDragTool::DrawExtensionLinesBefore(CDC* dc, const CCoord& p1, const CCoord& p2, double angle) {
@@ -385,23 +366,20 @@ void CDragTool::DrawQuad(CDC* dc, const CCoord& a, const CCoord& b, const CCoord
 
 void CDragTool::DrawBezier(CDC* dc, const CCoord& start, const CCoord& end, const CCoord& control1,
                            const CCoord& control2, int style) {
-  std::vector<CCoord> points;
-  constexpr int kSteps = 32;
-  for (int i = 0; i <= kSteps; ++i) {
-    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    points.emplace_back(a * start.x + b * control1.x + c * control2.x + d * end.x,
-                        a * start.y + b * control1.y + c * control2.y + d * end.y);
-  }
-  DrawPolyline(dc, points, style, kFeedbackColour);
+  const POINT from = pixel(start);
+  const POINT rest[3] = {pixel(control1), pixel(control2), pixel(end)};
+  WithFeedbackPen(dc, style, kFeedbackColour, [&] {
+    dc->MoveToEx(from.x, from.y, nullptr);
+    dc->PolyBezierTo(rest, 3);
+  });
 }
 
 void CDragTool::DrawEllipse(CDC* dc, const CCoord& corner1, const CCoord& corner2, int style) {
-  const CCoord centre((corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2);
-  DrawPolyline(dc,
-               arcPoints(centre, std::fabs(corner2.x - corner1.x) / 2, std::fabs(corner2.y - corner1.y) / 2, 0.0,
-                         2 * kPi),
-               style, kFeedbackColour);
+  // The hollow brush: only the outline.
+  const POINT a = pixel(corner1), b = pixel(corner2);
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y), right = std::max(a.x, b.x);
+  const int bottom = std::max(a.y, b.y), y = (top + bottom) / 2;
+  WithFeedbackPen(dc, style, kFeedbackColour, [&] { dc->Arc(left, top, right, bottom, right, y, right, y); });
 }
 
 void CDragTool::RestoreScreenRect(CDC* dc, HBITMAP bitmap, int x, int y, int width, int height) {

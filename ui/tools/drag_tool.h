@@ -218,6 +218,9 @@ class CDragTool : public CTool {
   void SelectFeedbackPen(CDC* dc, int style, COLORREF colour, int remember);
   // Puts the stock black pen back (the feedback pen goes with it).
   void ReleaseFeedbackPen(CDC* dc);
+  // Draws with the feedback pen selected, then puts the stock pen back.
+  template <typename Draw>
+  void WithFeedbackPen(CDC* dc, int style, COLORREF colour, Draw&& draw);
   void DrawSnapMarker(CDC* dc, const CCoord& device, COLORREF colour);
   void DrawPointMarker(CDC* dc, const CCoord& device, COLORREF colour);
   void DrawPolyline(CDC* dc, const std::vector<CCoord>& points, int style, COLORREF colour);

@@ -367,6 +367,22 @@ TEST_F(DragTool, ExtensionAlongAnAlignmentLineLeavesItsSpanUndrawn) {
   EXPECT_GT(lit(static_cast<int>(b.x) + 1, kWindow), 0);
 }
 
+TEST_F(DragTool, ExtensionLinesRunFromTheEndsToTheWindowEdges) {
+  // A horizontal rubber band from x 100 to x 140 at y 50: dotted pieces from
+  // each end to its edge, none between the ends.
+  tool.DrawExtensionLines(&view.screen, CCoord(100, 50), CCoord(140, 50), 0.0);
+  auto lit = [&](int from, int to) {
+    int count = 0;
+    for (int x = from; x < to; ++x) count += view.screen.GetPixel(x, 50) != 0 ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(lit(0, 10), 0);
+  EXPECT_GT(lit(kWindow - 10, kWindow), 0);
+  EXPECT_EQ(lit(102, 138), 0);
+  tool.DrawExtensionLines(&view.screen, CCoord(100, 50), CCoord(140, 50), 0.0);
+  EXPECT_TRUE(blank());
+}
+
 TEST_F(DragTool, AnEditMarksTheReferencedItemsAndForgetsTheExpressions) {
   release(0.3f, 0.2f);
   ASSERT_EQ(tool.GetSnapExpressions().size(), 1u);
