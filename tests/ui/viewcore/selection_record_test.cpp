@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/frontend/selection_entries.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
@@ -90,6 +91,24 @@ TEST(SelectionRecord, SelectionTextRoundTripsInBothForms) {
   std::string range;
   f.selection.FormatRangeAsText(range, 2, 3);
   EXPECT_EQ(range, "(:,2.00..3.00)");
+}
+
+TEST(SelectionRecord, LongTextsKeepWholeRunsOnly) {
+  SelectionFixture f;
+  f.selection.SelectByText("1..3 5 7", nullptr);
+  struct Case {
+    int maximum;
+    const char* expected;
+    int count;
+  };
+  const Case cases[] = {{25, "(:,1.00..3.00,5.00..7.00)", 5}, {24, "(:,1.00..3.00)", 3}, {13, "", 0}};
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(engine::engineFormatSelection(&*f.workspace, f.output.get(), f.selection.items, 0, 0, c.maximum, &text),
+              c.count)
+        << c.maximum;
+    EXPECT_EQ(text, c.expected) << c.maximum;
+  }
 }
 
 TEST(SelectionRecord, EmptySelectionWritesNoText) {
