@@ -60,7 +60,9 @@ engine::DeviceArea* CGWnd::Draw(CDC* dc) {
   deviceArea_.window = window ? window->GetSafeHwnd() : nullptr;
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
-  if (dc && displayOn(view) && workspace && workspace->currentSection.section) {
+  // The design is drawn whenever one is loaded; the view's display switch
+  // only keeps the overlay and the temporary items off (see PaintInto).
+  if (dc && view && workspace && workspace->currentSection.section) {
     CCadView* cadView = GetCadView();
     WaitCursorScope wait(GetWnd() != nullptr && !(cadView && cadView->Is3DView()));
     lastDrawResult_ = engine::enginePlotToDevice(workspace, view, &deviceArea_, 0, &clip, nullptr, drawOption_, 1,
