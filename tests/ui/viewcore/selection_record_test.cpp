@@ -11,6 +11,7 @@
 #include "engine/frontend/selection_entries.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "pal/gdi/recording_dc.h"
 #include "platform/status_codes.h"
 #include "tests/ui/viewcore/keeper_view.h"
 
@@ -217,6 +218,22 @@ TEST(SelectionRecord, ClearingRedrawsWhatItHeldAndKeepsTheTextCount) {
   f.selection.Clear(false);
   EXPECT_TRUE(f.selection.IsEmpty());
   EXPECT_EQ(f.view.updates, 3);
+}
+
+TEST(SelectionRecord, DrawingPlotsTheSelectedItemsAndResetsTheDeviceContext) {
+  SelectionFixture f;
+  pal::RecordingDc dc(1000, 1000);
+  f.selection.Draw(&f.view, &dc);
+  EXPECT_TRUE(dc.calls.empty());  // nothing selected
+  f.selection.SelectByText("1..3", nullptr);
+  f.selection.Draw(&f.view, &dc);
+  EXPECT_FALSE(dc.calls.empty());
+  EXPECT_EQ(f.view.area().dc, engine::DeviceArea::outsideDraw());
+  const size_t drawn = dc.calls.size();
+  f.selection.owner = nullptr;  // an unbound record draws nothing
+  f.selection.Draw(&f.view, &dc);
+  EXPECT_EQ(dc.calls.size(), drawn);
+  f.selection.owner = &f.view;
 }
 
 TEST(SelectionRecord, UnboundRecordChangesNothingButReleaseFreesNothingTwice) {
