@@ -177,6 +177,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->displayWidth = source.displayWidth;
   destination->displayHeight = source.displayHeight;
   destination->xorDrawing = source.xorDrawing;
+  destination->displayOn = source.displayOn;
   destination->windowBox = source.windowBox;
   destination->surfaceText = source.surfaceText;
   destination->detailedDrawing = source.detailedDrawing;

@@ -151,6 +151,9 @@ struct EngineView {
   int32_t displayWidth = 0;
   int32_t displayHeight = 0;
   uint8_t xorDrawing = 0;
+  // The view's display: while it is off a window paints the design, the
+  // selection and the tool's feedback but no overlay and no temporary items.
+  uint8_t displayOn = 1;
   BoundingBox windowBox{};  // the plot-space box the view shows
   // The surface's text state for this view: whether a TrueType face is
   // chosen for the next text, whether labels are being drawn, the text pen.

@@ -150,9 +150,13 @@ void appendNumber(int16_t number, std::string* out) {
 }
 
 // The numbers as comma-separated runs: a run of numbers that follow one
-// another among the section's entries is written first..last.
-std::string rangesText(const std::vector<int16_t>& selected, const std::vector<int16_t>& section) {
+// another among the section's entries is written first..last. Whole runs
+// only, as many as fit in maximum characters; written counts the numbers
+// that went into the text.
+std::string rangesText(const std::vector<int16_t>& selected, const std::vector<int16_t>& section, int maximum,
+                       int* written) {
   std::string text;
+  *written = 0;
   size_t i = 0;
   while (i < selected.size()) {
     auto at = std::lower_bound(section.begin(), section.end(), selected[i]);
@@ -162,12 +166,17 @@ std::string rangesText(const std::vector<int16_t>& selected, const std::vector<i
       ++j;
       ++at;
     }
-    if (!text.empty()) text += ',';
-    appendNumber(selected[i], &text);
+    std::string run;
+    appendNumber(selected[i], &run);
     if (j > i) {
-      text += "..";
-      appendNumber(selected[j], &text);
+      run += "..";
+      appendNumber(selected[j], &run);
     }
+    const size_t length = text.size() + (text.empty() ? 0 : 1) + run.size();
+    if (static_cast<int>(length) > maximum) break;
+    if (!text.empty()) text += ',';
+    text += run;
+    *written += static_cast<int>(j - i + 1);
     i = j + 1;
   }
   return text;
@@ -184,13 +193,6 @@ std::vector<int16_t> selectedNumbers(const Item* selection, int first, int last)
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
-}
-
-// The text cut at the maximum, never inside a number: whole runs only.
-void cutText(std::string* text, int maximum) {
-  if (maximum < 0 || static_cast<int>(text->size()) <= maximum) return;
-  size_t cut = text->rfind(',', static_cast<size_t>(maximum));
-  text->resize(cut == std::string::npos ? 0 : cut);
 }
 
 void addBoxes(EngineContext* workspace, EngineView* view, HintRecord* hint, const Item* items) {
@@ -297,11 +299,13 @@ int engineFormatSelection(EngineContext* workspace, EngineView* view, const Item
   CurrentContextScope current(workspace, view);
   std::string path;
   cursorPathText(workspace->currentSection, &path);
-  std::string ranges = rangesText(numbers, sectionNumbers(workspace->currentSection, kBelowEveryItem, kAboveEveryItem));
-  cutText(&ranges, maximum - static_cast<int>(path.size()) - 3);
+  int written = 0;
+  const std::string ranges =
+      rangesText(numbers, sectionNumbers(workspace->currentSection, kBelowEveryItem, kAboveEveryItem),
+                 maximum - static_cast<int>(path.size()) - 3, &written);
   if (ranges.empty()) return 0;
   *out = "(" + path + "," + ranges + ")";
-  return static_cast<int>(numbers.size());
+  return written;
 }
 
 int engineFormatSelectionShort(EngineContext* workspace, EngineView* view, const Item* selection, std::string* out) {
@@ -312,8 +316,9 @@ int engineFormatSelectionShort(EngineContext* workspace, EngineView* view, const
   if (numbers.empty() || !workspace) return kNothingToWrite;
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
-  *out = rangesText(numbers, sectionNumbers(workspace->currentSection, kBelowEveryItem, kAboveEveryItem));
-  cutText(out, kSelectionTextLength);
+  int written = 0;
+  *out = rangesText(numbers, sectionNumbers(workspace->currentSection, kBelowEveryItem, kAboveEveryItem),
+                    kSelectionTextLength, &written);
   return out->empty() ? kNothingToWrite : 0;
 }
 

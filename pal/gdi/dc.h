@@ -28,6 +28,7 @@ namespace pal {
 inline constexpr int R2_BLACK = 1;
 inline constexpr int R2_NOT = 6;
 inline constexpr int R2_XORPEN = 7;
+inline constexpr int R2_MASKPEN = 9;
 inline constexpr int R2_COPYPEN = 13;
 inline constexpr int R2_MERGEPEN = 15;
 inline constexpr int R2_WHITE = 16;

@@ -18,6 +18,7 @@ QPainter::CompositionMode compositionOf(int rop) {
   switch (rop) {
     case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
     case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
     default: return QPainter::CompositionMode_Source;
   }
 }

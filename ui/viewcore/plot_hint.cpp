@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/context/view.h"
+#include "engine/frontend/device_entries.h"
 #include "engine/frontend/hint_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "ui/viewcore/cad_view.h"
@@ -99,6 +100,7 @@ void CQNPlotHint::Draw(CGWnd* window) {
     return;
   }
   invalidateBoxes(window, view);
+  plotItems(window, view);
   runMode(window, view);
   drawPasses(window, view);
   drawKeptLists(window, view);
@@ -109,6 +111,18 @@ void CQNPlotHint::invalidateBoxes(CGWnd* window, CCadView* view) {
   const int margin = boxMargin(view);
   for (const engine::BoundingBox& box : data_.boxes) invalidateBox(window, view, box, margin);
   view->UpdateWindow();
+}
+
+// The hint's items go straight into the window (only into the owner's when
+// the hint is for its owner only), with the selection drawn over them.
+void CQNPlotHint::plotItems(CGWnd* window, CCadView* view) {
+  if (!data_.items || (data_.ownerOnly && owner_ != view)) return;
+  drawStep(window, [&](CDC* dc) {
+    engine::enginePlotToDevice(view->GetWorkspace(), view->GetPlotContext(), window->GetDrawState(), data_.ownerOnly,
+                               nullptr, data_.items, 0, 1, 0);
+    view->AfterDraw(window, dc);
+    view->DrawSelection(window, dc);
+  });
 }
 
 void CQNPlotHint::runMode(CGWnd* window, CCadView* view) {

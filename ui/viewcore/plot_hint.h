@@ -32,6 +32,7 @@ class CQNPlotHint : public CObject {
  private:
   int boxMargin(CCadView* view) const;
   void invalidateBoxes(CGWnd* window, CCadView* view);
+  void plotItems(CGWnd* window, CCadView* view);
   void runMode(CGWnd* window, CCadView* view);
   void drawPasses(CGWnd* window, CCadView* view);
   void drawKeptLists(CGWnd* window, CCadView* view);

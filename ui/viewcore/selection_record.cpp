@@ -3,8 +3,10 @@
 // Every change is redrawn through a plot hint sent to all views.
 #include <string>
 
+#include "engine/frontend/device_entries.h"
 #include "engine/frontend/hint_entries.h"
 #include "engine/frontend/selection_entries.h"
+#include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/plot_hint.h"
@@ -113,18 +115,22 @@ void CSelectionRecord::FormatRangeAsText(std::string& out, int first, int last) 
   engine::engineFormatSelection(workspace, view, items, first, last, engine::kSelectionTextLength, &out);
 }
 
-// The selected items are drawn over the design into the view's device
-// context, with the device area's origin set for the draw and its device
-// context reset afterwards. Until the engine's device plot entry joins this
-// build, the items go through the window's own item drawer (magenta).
+// The selected items are plotted by the engine over the design into the
+// device context, within the paint rectangle of a paint context (else the
+// whole window), with the device area's origin set for the draw and its
+// device context reset afterwards.
 void CSelectionRecord::Draw(CCadView* view, CDC* dc) {
-  if (!view || !items || !dc) return;
+  if (!owner || !items || !view || !dc) return;
   engine::DeviceArea* area = view->GetDrawState();
   if (!area) return;
+  engine::DeviceClipRect clip{0, area->width, 0, area->height};
+  if (const auto* paint = dynamic_cast<const pal::CPaintDC*>(dc))
+    clip = engine::DeviceClipRect{paint->m_ps.rcPaint.left, paint->m_ps.rcPaint.right, paint->m_ps.rcPaint.top,
+                                  paint->m_ps.rcPaint.bottom};
   const CCoord origin = view->DesignToDevice(CCoord(0.0f, 0.0f));
   area->originX = origin.x;
   area->originY = origin.y;
   area->dc = dc;
-  view->CGWnd::DrawItems(dc, items, 0);
+  engine::enginePlotToDevice(view->GetWorkspace(), view->GetPlotContext(), area, listKind, &clip, items, 0, 1, 0);
   area->dc = engine::DeviceArea::outsideDraw();
 }

@@ -8,8 +8,10 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/frontend/selection_entries.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "pal/gdi/recording_dc.h"
 #include "platform/status_codes.h"
 #include "tests/ui/viewcore/keeper_view.h"
 
@@ -90,6 +92,24 @@ TEST(SelectionRecord, SelectionTextRoundTripsInBothForms) {
   std::string range;
   f.selection.FormatRangeAsText(range, 2, 3);
   EXPECT_EQ(range, "(:,2.00..3.00)");
+}
+
+TEST(SelectionRecord, LongTextsKeepWholeRunsOnly) {
+  SelectionFixture f;
+  f.selection.SelectByText("1..3 5 7", nullptr);
+  struct Case {
+    int maximum;
+    const char* expected;
+    int count;
+  };
+  const Case cases[] = {{25, "(:,1.00..3.00,5.00..7.00)", 5}, {24, "(:,1.00..3.00)", 3}, {13, "", 0}};
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(engine::engineFormatSelection(&*f.workspace, f.output.get(), f.selection.items, 0, 0, c.maximum, &text),
+              c.count)
+        << c.maximum;
+    EXPECT_EQ(text, c.expected) << c.maximum;
+  }
 }
 
 TEST(SelectionRecord, EmptySelectionWritesNoText) {
@@ -198,6 +218,22 @@ TEST(SelectionRecord, ClearingRedrawsWhatItHeldAndKeepsTheTextCount) {
   f.selection.Clear(false);
   EXPECT_TRUE(f.selection.IsEmpty());
   EXPECT_EQ(f.view.updates, 3);
+}
+
+TEST(SelectionRecord, DrawingPlotsTheSelectedItemsAndResetsTheDeviceContext) {
+  SelectionFixture f;
+  pal::RecordingDc dc(1000, 1000);
+  f.selection.Draw(&f.view, &dc);
+  EXPECT_TRUE(dc.calls.empty());  // nothing selected
+  f.selection.SelectByText("1..3", nullptr);
+  f.selection.Draw(&f.view, &dc);
+  EXPECT_FALSE(dc.calls.empty());
+  EXPECT_EQ(f.view.area().dc, engine::DeviceArea::outsideDraw());
+  const size_t drawn = dc.calls.size();
+  f.selection.owner = nullptr;  // an unbound record draws nothing
+  f.selection.Draw(&f.view, &dc);
+  EXPECT_EQ(dc.calls.size(), drawn);
+  f.selection.owner = &f.view;
 }
 
 TEST(SelectionRecord, UnboundRecordChangesNothingButReleaseFreesNothingTwice) {
