@@ -149,7 +149,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4488, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4536, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -160,6 +160,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   copyItemFilter(&source.filter, &destination->filter);
   destination->display1 = source.display1;
   destination->display2 = source.display2;
+  destination->displaySwitches = source.displaySwitches;
   destination->viewItemNumber = source.viewItemNumber;
   destination->viewNumberStep = source.viewNumberStep;
   destination->numberingList = source.numberingList;
