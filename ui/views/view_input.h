@@ -165,6 +165,7 @@ class WheelSequence {
   double Factor() const { return factor_; }
   const CPoint& Point() const { return point_; }
   const CCoord& Anchor() const { return anchor_; }
+  const CCoord& ViewCentre() const { return viewCentre_; }
   const SavedTransform& Transform() const { return transform_; }
 
  private:
