@@ -1,7 +1,9 @@
 #include "ui/views/des_view.h"
 
+#include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
+#include "engine/frontend/document_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/tool_mgr.h"
@@ -118,6 +120,8 @@ void ToggleOverrun(CCadApp& app) {
   app.ExchangeOverrunSettings(overrun, kStoreRecord);
 }
 
+bool HasWorkspaceParts(const engine::EngineContext* workspace) { return workspace && workspace->partCount != 0; }
+
 // ---- the view ----
 
 IMPLEMENT_DYNCREATE(CDesView, CQNView)
@@ -138,6 +142,83 @@ BEGIN_MESSAGE_MAP(CDesView, CQNView)
   ON_COMMAND(29764, &CDesView::OnAssemblyMark)
   ON_UPDATE_COMMAND_UI(29764, &CDesView::OnUpdateAssemblyMark)
   ON_COMMAND(29707, &CDesView::OnInert)
+  ON_UPDATE_COMMAND_UI(26009, &CDesView::OnUpdateCurrentSide)
+  ON_UPDATE_COMMAND_UI(29732, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(29726, 29730, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(27077, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(27918, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(27922, 27923, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26789, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(224, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(227, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(279, 280, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(24616, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(25721, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26101, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26113, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26168, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26542, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(26553, 26554, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26878, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(27804, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(29753, &CDesView::OnUpdateSharedRule)
+  // Commands of the full product this edition does not offer: their menu
+  // entries exist and do nothing.
+  ON_COMMAND_RANGE(17500, 17999, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(24898, 24999, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(26952, 27052, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(27402, 27701, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(29738, 29741, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(34000, 37999, &CDesView::OnInertRange)
+  ON_COMMAND(23368, &CDesView::OnInert)
+  ON_COMMAND(24616, &CDesView::OnInert)
+  ON_COMMAND(26004, &CDesView::OnInert)
+  ON_COMMAND(26106, &CDesView::OnInert)
+  ON_COMMAND(26113, &CDesView::OnInert)
+  ON_COMMAND(26171, &CDesView::OnInert)
+  ON_COMMAND(26192, &CDesView::OnInert)
+  ON_COMMAND(26211, &CDesView::OnInert)
+  ON_COMMAND(26521, &CDesView::OnInert)
+  ON_COMMAND(26542, &CDesView::OnInert)
+  ON_COMMAND_RANGE(26553, 26554, &CDesView::OnInertRange)
+  ON_COMMAND(26802, &CDesView::OnInert)
+  ON_COMMAND(26805, &CDesView::OnInert)
+  ON_COMMAND_RANGE(26951, 26951, &CDesView::OnInertRange)
+  ON_COMMAND(27095, &CDesView::OnInert)
+  ON_COMMAND(27709, &CDesView::OnInert)
+  ON_COMMAND_RANGE(27795, 27796, &CDesView::OnInertRange)
+  ON_COMMAND(27804, &CDesView::OnInert)
+  ON_COMMAND(27846, &CDesView::OnInert)
+  ON_COMMAND(28047, &CDesView::OnInert)
+  ON_COMMAND(28108, &CDesView::OnInert)
+  ON_COMMAND(28379, &CDesView::OnInert)
+  ON_COMMAND(28389, &CDesView::OnInert)
+  ON_COMMAND(28652, &CDesView::OnInert)
+  ON_COMMAND(29576, &CDesView::OnInert)
+  ON_COMMAND_RANGE(29689, 29690, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(29695, 29697, &CDesView::OnInertRange)
+  ON_COMMAND(29711, &CDesView::OnInert)
+  ON_COMMAND(29720, &CDesView::OnInert)
+  ON_COMMAND(29722, &CDesView::OnInert)
+  ON_COMMAND(29725, &CDesView::OnInert)
+  ON_COMMAND(29737, &CDesView::OnInert)
+  ON_UPDATE_COMMAND_UI_RANGE(17500, 17999, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI_RANGE(24898, 24999, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26106, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26171, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26802, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26805, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(27795, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(27846, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28108, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28379, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28389, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28652, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI_RANGE(29689, 29690, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(29695, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(29707, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(29725, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI_RANGE(29737, 29741, &CDesView::OnUpdateInert)
 END_MESSAGE_MAP()
 
 CDesView::CDesView() : toolMgr_(CreateToolManager()) {}
@@ -227,6 +308,16 @@ void CDesView::OnUpdateOverrun(CCmdUI* pCmdUI) {
   CCadApp* app = GetCadApp();
   pCmdUI->Enable(TRUE);
   pCmdUI->SetCheck(app && app->GetOverrunSettings().enabled ? 1 : 0);
+}
+
+void CDesView::OnUpdateSharedRule(CCmdUI* pCmdUI) { pCmdUI->Enable(HasWorkspaceParts(GetWorkspace()) ? FALSE : TRUE); }
+
+void CDesView::OnUpdateCurrentSide(CCmdUI* pCmdUI) {
+  engine::EngineContext* workspace = GetWorkspace();
+  const int side = workspace ? engine::engineDesignSide(workspace) : 1;
+  pCmdUI->SetText(FirstLine(LoadResourceString(side == 1 ? 280 : 279)));
+  pCmdUI->SetCheck(1);
+  OnUpdateSharedRule(pCmdUI);
 }
 
 void CDesView::OnAssemblyMark() { assemblyMark_ = assemblyMark_ ? 0 : 1; }

@@ -96,6 +96,10 @@ void ToggleDynamicDrafting(CCadApp& app);
 // Command 27770: flips the overrun and underrun switch.
 void ToggleOverrun(CCadApp& app);
 
+// Whether the workspace has a parts list (the shared rule disables the
+// design commands while it has).
+bool HasWorkspaceParts(const engine::EngineContext* workspace);
+
 // ---- the view ----
 
 class CDesView : public CQNView {
@@ -138,6 +142,11 @@ class CDesView : public CQNView {
   void OnAssemblyMark();
   void OnUpdateAssemblyMark(CCmdUI* pCmdUI);
   void OnInert() {}
+  void OnInertRange(UINT) {}
+  void OnUpdateInert(CCmdUI*) {}
+  // Disabled while the workspace is a layout of several parts.
+  void OnUpdateSharedRule(CCmdUI* pCmdUI);
+  void OnUpdateCurrentSide(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
