@@ -3,6 +3,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/workspace/unit_change.h"
 
 namespace engine {
 
@@ -39,6 +40,16 @@ void engineApplyDisplaySwitches(EngineView* view) {
 bool engineSetHighGraphics(EngineContext* /*workspace*/, EngineView* view, bool on) {
   if (view) view->displaySwitches.highGraphics = on ? 1 : 0;
   return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void engineScaleBoardVariables(EngineContext* workspace, float factor) {
+  if (!workspace) return;
+  EngineLockGuard lock(engineLock());
+  convertVariableUnits(workspace, factor);
 }
 
 }  // namespace engine

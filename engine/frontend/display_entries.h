@@ -28,3 +28,12 @@ void engineApplyDisplaySwitches(EngineView* view);
 bool engineSetHighGraphics(EngineContext* workspace, EngineView* view, bool on);
 
 }  // namespace engine
+
+namespace engine {
+
+// Under the engine lock converts the workspace's board, size and standard
+// parameter values for a change of units: 25.4 from millimetres to inches,
+// 0.03937008 back.
+void engineScaleBoardVariables(EngineContext* workspace, float factor);
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "ui/views/des_view.h"
 
+#include <cmath>
+
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
@@ -121,6 +123,22 @@ void ToggleOverrun(CCadApp& app) {
 }
 
 bool HasWorkspaceParts(const engine::EngineContext* workspace) { return workspace && workspace->partCount != 0; }
+
+bool IsInchUnitScale(float unitFactor) { return std::fabs(unitFactor - 25.4f) <= 0.005f; }
+
+UnitChange PlanUnitChange(float oldFactor, float newFactor) {
+  UnitChange change;
+  const bool wasInches = IsInchUnitScale(oldFactor);
+  if (wasInches == IsInchUnitScale(newFactor) || !(newFactor > 0.0f)) return change;
+  change.changes = true;
+  change.unitFactor = newFactor;
+  change.tolerance = 0.005f / newFactor;
+  const bool metric = newFactor - 1.0f <= 0.005f;
+  change.unitText = metric ? "M" : "I";
+  change.featureData = metric ? "MM" : "IN";
+  change.boardScale = wasInches ? 0.03937008f : 25.4f;
+  return change;
+}
 
 // ---- the view ----
 
@@ -260,6 +278,20 @@ bool CDesView::PrepareDisplay() {
 }
 
 const engine::ViewDisplaySwitches& CDesView::DisplaySwitches() { return GetPlotContext()->displaySwitches; }
+
+bool CDesView::ApplyUnitFactor(float newFactor) {
+  engine::EngineContext* workspace = GetWorkspace();
+  if (!workspace) return false;
+  const UnitChange change = PlanUnitChange(workspace->unitFactor, newFactor);
+  if (change.changes) {
+    workspace->unitFactor = change.unitFactor;
+    workspace->tolerance = change.tolerance;
+    (void)engine::engineSetStringVariable(workspace, "UNI$", change.unitText);
+    engine::engineScaleBoardVariables(workspace, change.boardScale);
+  }
+  if (DisplaySwitches().nickStyle) redrawAllViews();
+  return true;
+}
 
 void CDesView::redrawAllViews() {
   if (CDocument* doc = GetDocument())

@@ -100,6 +100,26 @@ void ToggleOverrun(CCadApp& app);
 // design commands while it has).
 bool HasWorkspaceParts(const engine::EngineContext* workspace);
 
+// ---- units ----
+
+// Whether a unit factor is inches (within 0.005 of 25.4).
+bool IsInchUnitScale(float unitFactor);
+
+// What a change of the design's unit factor does: nothing unless it moves
+// between inches and millimetres; otherwise the new factor, the tolerance
+// 0.005 / factor, "UNI$" ("M" for millimetres, "I" for inches), the usage
+// text ("MM" or "IN") and the scale of the board variables (0.03937008 from
+// inches, 25.4 from millimetres).
+struct UnitChange {
+  bool changes = false;
+  float unitFactor = 1.0f;
+  float tolerance = 0.005f;
+  std::string unitText;
+  std::string featureData;
+  float boardScale = 1.0f;
+};
+UnitChange PlanUnitChange(float oldFactor, float newFactor);
+
 // ---- the view ----
 
 class CDesView : public CQNView {
@@ -124,6 +144,12 @@ class CDesView : public CQNView {
   CToolMgr* GetToolManager() const { return toolMgr_.get(); }
 
   const engine::ViewDisplaySwitches& DisplaySwitches();
+  // The units step of the units and number format command once its dialog
+  // has given the new unit factor: the workspace's factor, tolerance, "UNI$"
+  // and board variables change when the design moves between inches and
+  // millimetres; the views are redrawn when nick styles are shown. False
+  // without a workspace.
+  bool ApplyUnitFactor(float newFactor);
   bool AssemblyMark() const { return assemblyMark_ != 0; }
   bool IsPrepared() const { return prepared_; }
 

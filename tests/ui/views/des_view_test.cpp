@@ -100,6 +100,27 @@ TEST(DesignStage, AnswersAndTheSharedToolId) {
   EXPECT_EQ(a.GetSavedToolId(), 0);
 }
 
+TEST(Units, ChangesOnlyBetweenInchesAndMillimetres) {
+  const UnitChange toMm = PlanUnitChange(25.4f, 1.0f);
+  ASSERT_TRUE(toMm.changes);
+  EXPECT_EQ(toMm.unitText, "M");
+  EXPECT_FLOAT_EQ(toMm.tolerance, 0.005f);
+  EXPECT_EQ(toMm.featureData, "MM");
+  EXPECT_FLOAT_EQ(toMm.boardScale, 0.03937008f);
+
+  const UnitChange toInch = PlanUnitChange(1.0f, 25.4f);
+  ASSERT_TRUE(toInch.changes);
+  EXPECT_EQ(toInch.unitText, "I");
+  EXPECT_FLOAT_EQ(toInch.tolerance, 0.005f / 25.4f);
+  EXPECT_EQ(toInch.featureData, "IN");
+  EXPECT_FLOAT_EQ(toInch.boardScale, 25.4f);
+
+  EXPECT_FALSE(PlanUnitChange(1.0f, 1.0f).changes) << "the same unit system again";
+  EXPECT_FALSE(PlanUnitChange(25.4f, 25.404f).changes) << "still inches";
+  EXPECT_TRUE(IsInchUnitScale(25.397f));
+  EXPECT_FALSE(IsInchUnitScale(25.39f));
+}
+
 class AppSwitches : public ::testing::Test {
  protected:
   CQNApp app;  // the application object, not started
