@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/frontend/view_gesture_entries.h"
+
 namespace views {
 
 namespace {
@@ -192,6 +194,187 @@ bool FoldLabelChoice(int id, const ToolUpdateState& s, int& group, int& kind) {
   }
   kind = ran ? s.foldKind : 2;
   return true;
+}
+
+}  // namespace views
+
+namespace views {
+
+// ---- the input router ----
+
+namespace {
+
+// The tool's feedback is taken down before the picture moves under it (the
+// hover step brings it back).
+void hideFeedback(CTool* tool) {
+  if (!tool) return;
+  tool->ShowFeedback(1);
+  tool->EraseFeedback();
+}
+
+// Key flags of mouse messages.
+constexpr UINT kShiftHeld = 0x0004;
+constexpr UINT kCtrlHeld = 0x0008;
+
+constexpr int kMoveCenterId = 27884;
+constexpr int kWheelPercentId = 27877;
+
+}  // namespace
+
+bool ViewInputRouter::reachesTool() {
+  return InputReachesTool(host_.InputActive(), host_.InputFiltered(), host_.InputPartsLayout(), host_.InputToolId());
+}
+
+CCoord ViewInputRouter::windowCentre() {
+  const engine::DeviceArea* area = host_.InputArea();
+  return host_.PixelToDesign(CCoord(area->width / 2.0, area->height / 2.0));
+}
+
+void ViewInputRouter::zoomTo(double factor, const CCoord& viewCentre, const CCoord& newCentre) {
+  const CCoord fixed = ZoomFixedPoint(viewCentre, newCentre, factor);
+  const double point[2] = {fixed.x, fixed.y};
+  engine::engineScaleViewAbout(nullptr, host_.InputArea(), factor, point);
+}
+
+void ViewInputRouter::LButtonDown(UINT flags, const CPoint& point) {
+  host_.FocusView();
+  if (reachesTool())
+    if (CTool* tool = host_.InputTool(1)) tool->OnLButtonDown(host_.InputCadView(), flags, point);
+}
+
+void ViewInputRouter::LButtonUp(UINT flags, const CPoint& point) {
+  if (reachesTool())
+    if (CTool* tool = host_.InputTool(1)) tool->OnLButtonUp(host_.InputCadView(), flags, point);
+}
+
+void ViewInputRouter::LButtonDblClk(UINT flags, const CPoint& point) {
+  if (host_.InputActive() && host_.InputFiltered() == 0)
+    if (CTool* tool = host_.InputTool(1)) tool->OnLButtonDblClk(host_.InputCadView(), flags, point);
+}
+
+void ViewInputRouter::MouseMove(UINT flags, const CPoint& point) {
+  cursorPoint_ = CCoord(point.x, point.y);
+  if (!reachesTool()) return;
+  if (!middle_.IsDown()) {
+    if (wheel_.MoveEnds(point)) {
+      if (CTool* tool = host_.InputTool(1)) tool->ShowFeedback(0);
+      wheel_.End();
+    }
+    if (CTool* tool = host_.InputTool(1)) tool->OnMouseMove(host_.InputCadView(), flags, point);
+    return;
+  }
+  host_.StartHoverTimer();
+  if (!middle_.IsDragging()) {
+    if (middle_.MoveStartsDrag(point)) startDrag();
+    return;
+  }
+  if (!host_.MovesForwarded() && !host_.HoldsCapture()) {
+    host_.DropCapture();
+    return;
+  }
+  cursorPoint_ = CCoord(point.x, point.y);
+  dragStep(point);
+}
+
+void ViewInputRouter::startDrag() {
+  const CPoint press = middle_.PressPoint();
+  middle_.BeginDrag(host_.PixelToDesign(CCoord(press.x, press.y)), SavedTransform::Of(*host_.InputArea()));
+  if (!host_.MovesForwarded()) host_.TakeCapture();
+  hideFeedback(host_.InputTool(1));
+}
+
+void ViewInputRouter::dragStep(const CPoint& pointer) {
+  engine::DeviceArea* area = host_.InputArea();
+  const int mode = host_.InputMouseSettings().moveOption;
+  if (mode == kDragPan) {
+    middle_.DragTransform().RestoreInto(*area);
+    const CCoord under = host_.PixelToDesign(CCoord(pointer.x, pointer.y));
+    const double scale = engine::engineTransformScale(area);
+    (void)middle_.StepTo(pointer);
+    area->tx += static_cast<float>((under.x - middle_.DragDesignPoint().x) * scale);
+    area->ty += static_cast<float>((under.y - middle_.DragDesignPoint().y) * scale);
+    host_.RedrawView(true);
+  } else if (mode == kDragZoom) {
+    const double m = DragZoomFactor(middle_.PressPoint().y, pointer.y, area->height);
+    if (!ZoomWorthDrawing(m)) return;
+    middle_.DragTransform().RestoreInto(*area);
+    const bool moveCenter = host_.InputViewValue(kMoveCenterId) != 0.0f;
+    const CCoord& viewCentre = middle_.PressViewCentre();
+    zoomTo(m, viewCentre, ZoomCentre(middle_.DragDesignPoint(), viewCentre, m, moveCenter));
+    host_.RedrawView(true);
+  }
+}
+
+void ViewInputRouter::MButtonDown(const CPoint& point) {
+  middle_.Press(point, windowCentre());
+  savedHighGraphics_ = host_.HighGraphics();
+  host_.SetHighGraphics(false);
+}
+
+void ViewInputRouter::MButtonUp(UINT flags, const CPoint& point) {
+  host_.SetHighGraphics(savedHighGraphics_);
+  if (savedHighGraphics_) host_.RedrawView(true);
+  if (host_.HoverTimerRunning()) host_.StopHoverTimer();
+  HoverStep();
+  const bool wasDown = middle_.IsDown();
+  if (!host_.InputActive()) {
+    middle_.Release();
+    return;
+  }
+  if (wasDown && middle_.IsStillClick(point, host_.InputTicks(), lastWheelTick_)) {
+    const bool shift = (flags & kShiftHeld) != 0;
+    const bool ctrl = (flags & kCtrlHeld) != 0;
+    host_.RunStillClick(StillClickAction(host_.InputMouseSettings(), shift, ctrl), point);
+  }
+  if (!host_.MovesForwarded()) host_.DropCapture();
+  if (CTool* tool = host_.InputTool(0)) tool->ShowFeedback(0);
+  middle_.Release();
+}
+
+void ViewInputRouter::Wheel(int delta, const CPoint& client) {
+  if (host_.InputMouseSettings().scrollOption == 0) return;
+  const bool moveCenter = host_.InputViewValue(kMoveCenterId) != 0.0f;
+  host_.StartHoverTimer();
+  lastWheelTick_ = host_.InputTicks();
+  const double step = WheelStep(host_.InputViewValue(kWheelPercentId));
+  if (middle_.IsDown()) return;
+  wheel_.Accumulate(delta, step);
+  if (wheel_.NeedsRestart(client)) {
+    wheel_.Start(client, delta, step, host_.PixelToDesign(CCoord(client.x, client.y)), windowCentre(),
+                 SavedTransform::Of(*host_.InputArea()));
+    hideFeedback(host_.InputTool(1));
+  }
+  const double factor = wheel_.Factor();
+  if (ZoomWorthDrawing(factor)) {
+    const bool keep = host_.HighGraphics();
+    host_.SetHighGraphics(false);
+    wheel_.Transform().RestoreInto(*host_.InputArea());
+    zoomTo(factor, wheel_.ViewCentre(), wheel_.Centre(moveCenter));
+    host_.RedrawView(true);
+    host_.SetHighGraphics(keep);
+  }
+  host_.AfterWheelNotch();
+}
+
+bool ViewInputRouter::KeyDown(UINT key, UINT repeat, UINT flags) {
+  (void)key, (void)repeat, (void)flags;
+  return host_.InputActive() && host_.InputFiltered() == 0;
+}
+
+bool ViewInputRouter::TakesCharacters() { return host_.InputActive() && host_.InputFiltered() == 0; }
+
+void ViewInputRouter::Timer(UINT_PTR id) {
+  if (host_.InputActive() && host_.InputFiltered() == 0)
+    if (CTool* tool = host_.InputTool(1)) tool->OnTimer(id);
+  if (id == kHoverTimerId) HoverStep();
+}
+
+void ViewInputRouter::HoverStep() {
+  if (CTool* tool = host_.InputTool(0)) {
+    tool->ShowFeedback(0);
+    tool->EraseFeedback();
+  }
+  if (!middle_.IsDragging() && host_.HoverTimerRunning()) host_.StopHoverTimer();
 }
 
 }  // namespace views

@@ -14,6 +14,7 @@
 #include "engine/context/device_area.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
+#include "ui/viewcore/tool.h"
 
 namespace views {
 
@@ -187,6 +188,93 @@ inline constexpr int kPartsLayoutToolId = 25932;
 // its input filter lets it through, or (for the buttons and moves) the
 // workspace is a layout of several parts and the current tool is 25932.
 bool InputReachesTool(bool active, int filtered, bool partsLayout, int toolId);
+
+// ---- the input router ----
+
+// What the input router needs of its view. The common view implements it
+// over its window, graphics part and tool manager; tests implement it with a
+// device area and a recording tool.
+class ViewInputHost {
+ public:
+  virtual ~ViewInputHost() = default;
+  // The view as tools know it (passed to their callbacks).
+  virtual CCadView* InputCadView() = 0;
+  virtual engine::DeviceArea* InputArea() = 0;
+  virtual CCoord PixelToDesign(const CCoord& pixel) = 0;
+  // The current tool: with `ensure` the tool manager first makes sure one exists.
+  virtual CTool* InputTool(int ensure) = 0;
+  virtual bool InputActive() = 0;
+  virtual int InputFiltered() = 0;
+  virtual bool InputPartsLayout() = 0;
+  virtual int InputToolId() = 0;
+  virtual MouseSettings InputMouseSettings() = 0;
+  virtual float InputViewValue(int id) = 0;
+  virtual DWORD InputTicks() = 0;
+  // The plot context's high-graphics switch.
+  virtual bool HighGraphics() = 0;
+  virtual void SetHighGraphics(bool on) = 0;
+  // Invalidate (erase) and, with `now`, update at once.
+  virtual void RedrawView(bool now) = 0;
+  virtual void StartHoverTimer() = 0;
+  virtual void StopHoverTimer() = 0;
+  virtual bool HoverTimerRunning() = 0;
+  virtual void TakeCapture() = 0;
+  virtual void DropCapture() = 0;
+  virtual bool HoldsCapture() = 0;
+  // Set while a close-up window forwards its mouse moves to the view: the
+  // view then neither takes nor releases the capture itself.
+  virtual bool MovesForwarded() = 0;
+  virtual void FocusView() = 0;
+  virtual void RunStillClick(int action, const CPoint& point) = 0;
+  // After a wheel notch: close-ups refreshed, temporary items of kind 2 cleared.
+  virtual void AfterWheelNotch() = 0;
+};
+
+// Routes a view's mouse, key and timer messages: keeps the middle-button and
+// wheel gestures and passes the rest to the current tool while the view is
+// active and its filter lets input through.
+class ViewInputRouter {
+ public:
+  explicit ViewInputRouter(ViewInputHost& host) : host_(host) {}
+  void LButtonDown(UINT flags, const CPoint& point);
+  void LButtonUp(UINT flags, const CPoint& point);
+  void LButtonDblClk(UINT flags, const CPoint& point);
+  void MouseMove(UINT flags, const CPoint& point);
+  void MButtonDown(const CPoint& point);
+  void MButtonUp(UINT flags, const CPoint& point);
+  // A wheel event at a client point.
+  void Wheel(int delta, const CPoint& client);
+  // Keys and characters: true when the view processes them (the framework's
+  // default first, then the tool's OnKeyDown); an inactive or filtered view
+  // swallows them.
+  bool KeyDown(UINT key, UINT repeat, UINT flags);
+  bool TakesCharacters();
+  void Timer(UINT_PTR id);
+  // The hover step: the tool's feedback back on the new picture; the hover
+  // timer stops unless a middle drag runs.
+  void HoverStep();
+  // Ends the wheel sequence (activation, fitting, zooming out, tool refresh).
+  void EndWheelSequence() { wheel_.End(); }
+
+  const WheelSequence& Sequence() const { return wheel_; }
+  const MiddleButtonGesture& Middle() const { return middle_; }
+  DWORD LastWheelTick() const { return lastWheelTick_; }
+  const CCoord& CursorPoint() const { return cursorPoint_; }
+
+ private:
+  bool reachesTool();
+  CCoord windowCentre();
+  void zoomTo(double factor, const CCoord& viewCentre, const CCoord& newCentre);
+  void startDrag();
+  void dragStep(const CPoint& pointer);
+
+  ViewInputHost& host_;
+  MiddleButtonGesture middle_;
+  WheelSequence wheel_;
+  DWORD lastWheelTick_ = 0;
+  bool savedHighGraphics_ = false;
+  CCoord cursorPoint_{-1, -1};
+};
 
 // ---- the tool-command update rules ----
 
