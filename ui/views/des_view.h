@@ -141,7 +141,7 @@ class CDesView : public CQNView {
   // The design tool manager is supplied by the tools layer; until then the
   // view has none.
   virtual std::unique_ptr<CToolMgr> CreateToolManager();
-  CToolMgr* GetToolManager() const { return toolMgr_.get(); }
+  CToolMgr* GetToolManager() const { return ownedToolMgr_.get(); }
 
   const engine::ViewDisplaySwitches& DisplaySwitches();
   // The units step of the units and number format command once its dialog
@@ -178,7 +178,7 @@ class CDesView : public CQNView {
  private:
   void redrawAllViews();
 
-  std::unique_ptr<CToolMgr> toolMgr_;
+  std::unique_ptr<CToolMgr> ownedToolMgr_;
   std::unique_ptr<CDesStage> stage_;
   int32_t assemblyMark_ = 0;
   bool prepared_ = false;
