@@ -176,6 +176,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->displayWidth = source.displayWidth;
   destination->displayHeight = source.displayHeight;
   destination->xorDrawing = source.xorDrawing;
+  destination->displayOn = source.displayOn;
   destination->windowBox = source.windowBox;
   // The marker settings; what the source plotted stays with it.
   destination->plotState.showPosition = source.plotState.showPosition;

@@ -133,6 +133,9 @@ struct EngineView {
   int32_t displayWidth = 0;
   int32_t displayHeight = 0;
   uint8_t xorDrawing = 0;
+  // The view's display: while it is off a window paints the design, the
+  // selection and the tool's feedback but no overlay and no temporary items.
+  uint8_t displayOn = 1;
   BoundingBox windowBox{};  // the plot-space box the view shows
   ViewPlotState plotState;  // the position marker and what the view plotted
 };

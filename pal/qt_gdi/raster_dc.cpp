@@ -18,6 +18,7 @@ QPainter::CompositionMode compositionOf(int rop) {
   switch (rop) {
     case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
     case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
     default: return QPainter::CompositionMode_Source;
   }
 }
@@ -149,6 +150,11 @@ int RasterDc::GetDeviceCaps(int index) const {
     case LOGPIXELSY: return 96;
     default: return 0;
   }
+}
+
+std::unique_ptr<Dc> RasterDc::CreateCompatibleDc(int width, int height) {
+  if (width < 1 || height < 1) return nullptr;
+  return std::make_unique<RasterDc>(width, height, 0x000000);
 }
 
 }  // namespace pal

@@ -3,17 +3,11 @@
 // to the design.
 #include "ui/viewcore/gwnd.h"
 
+#include "defaults/startup_closeup_defaults.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/geometry/item_list.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
-
-namespace {
-
-// The close-up margin in percent when the start-up close-up defaults give none.
-constexpr float kDefaultCloseUpMarginPercent = 25.0f;
-
-}  // namespace
 
 CGWnd::CGWnd() {
   if (CQNApp* app = GetApplication()) backgroundColour_ = app->GetBackgroundColor();
@@ -31,7 +25,7 @@ void CGWnd::ApplyCloseUpDefaults(engine::EngineContext* workspace, engine::Engin
   if (!engine::engineZoomToExtents(workspace, view, &deviceArea_, margin)) engine::fitScaleForView(&deviceArea_);
 }
 
-float CGWnd::closeUpMarginPercent() { return kDefaultCloseUpMarginPercent; }
+float CGWnd::closeUpMarginPercent() { return defaults::LoadScaleToFitBorder(); }
 
 void CGWnd::SetFlatDraw(int flag) { flatFlag_ = flag; }
 

@@ -68,6 +68,10 @@ class CGWnd {
   engine::DeviceArea* Draw(CDC* dc);
   // The whole paint of a view window.
   void Paint();
+  // The paint's drawing on a context the caller opened and prepared: the
+  // design, AfterDraw, the selection, the tool's feedback and, while the
+  // view's display is on, the overlay pass and the temporary items.
+  void PaintInto(CDC* dc);
   // The engine's overlay pass alone.
   engine::DeviceArea* DrawOverlay(CDC* dc);
   int GetLastDrawResult() const { return lastDrawResult_; }
@@ -105,6 +109,9 @@ class CGWnd {
   // The margin, in percent, a fit with the close-up margin leaves: the tenth
   // value of the start-up close-up defaults, or 25 when they cannot be loaded.
   virtual float closeUpMarginPercent();
+  // Before an engine draw: the pixel position of the design origin and the
+  // device context into the device area.
+  void beginDeviceDraw(CDC* dc);
 
   engine::DeviceArea deviceArea_{};
   COLORREF backgroundColour_ = 0xFFFFFF;

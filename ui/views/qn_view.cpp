@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
+
 #include "engine/base/engine_lock.h"
-#include "engine/design_plot/view_plot.h"
 #include "engine/frontend/app_entries.h"
-#include "engine/frontend/plot_entry.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/frontend/device_entries.h"
+#include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/viewcore/tool.h"
 
 namespace views {
 
@@ -115,9 +120,16 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CQNView::CQNView() : plotContext_(engine::newEngineView()) { engine::initEngineView(plotContext_.get()); }
+CQNView::CQNView()
+    : plotContext_(engine::newEngineView()), keeper_(std::make_unique<CTempItemKeeper>(this)) {
+  engine::initEngineView(plotContext_.get());
+  selection_.owner = this;
+}
 
-CQNView::~CQNView() = default;
+CQNView::~CQNView() {
+  if (keeper_) keeper_->ClearAllForViewClose();
+  keeper_.reset();
+}
 
 documents::CQNDoc* CQNView::GetQNDocument() const { return dynamic_cast<documents::CQNDoc*>(GetDocument()); }
 
@@ -126,134 +138,112 @@ engine::EngineContext* CQNView::GetWorkspace() const {
   return doc ? &doc->workspace : nullptr;
 }
 
+engine::EngineContext* CQNView::GetWorkspace() { return std::as_const(*this).GetWorkspace(); }
+
+// ---- framework operations ----
+
 void CQNView::OnInitialUpdate() {
   if (!initialised_) {
     initialised_ = true;
     CRect client;
-    GetClientRect(&client);
-    pixelWidth_ = client.Width();
-    pixelHeight_ = client.Height();
-    if (engine::EngineContext* workspace = GetWorkspace(); workspace && workspace->root) {
-      engine::EngineLockGuard lock(engine::engineLock());
-      engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
+    CView::GetClientRect(&client);
+    if (client.Width() > 0 && client.Height() > 0) SetWindowSize(client.Width(), client.Height());
+    engine::EngineContext* workspace = GetWorkspace();
+    if (workspace && workspace->root) {
+      {
+        engine::EngineLockGuard lock(engine::engineLock());
+        engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
+      }
+      // Without extents the previous transform stays.
+      (void)engine::engineZoomToExtents(workspace, plotContext_.get(), &deviceArea_, 0.0f);
     }
-    // Without extents the previous view stays.
-    engine::BoundingBox extents;
-    if (GetDesignExtents(extents)) fitToExtents();
-    refresh();
+    RefreshCloseUps();
+    if (workspace) (void)RunCommandLine("EXE TRVNIXPOSTRESTORE", nullptr);
   }
+  if (toolMgr_) toolMgr_->SetDefaultToolId(kNullToolId);
   CView::OnInitialUpdate();
 }
 
 void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  ClearPendingFlag();
   if ((bActivate != FALSE) == active_) return;
+  (void)SetStatusText("", 1);
   if (bActivate) {
     if (!initialised_) OnInitialUpdate();
-    if (initialised_) active_ = true;
+    if (initialised_) {
+      active_ = true;
+      selectionMode_ = 1;
+    }
   } else {
+    if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
   }
   CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
-void CQNView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+void CQNView::OnUpdate(CView*, LPARAM, CObject*) { CView::Invalidate(TRUE); }
 
-bool CQNView::GetDesignExtents(engine::BoundingBox& box) const {
-  engine::EngineContext* workspace = GetWorkspace();
-  if (!workspace || !workspace->currentSection.section || !plotContext_) return false;
-  // The extents a plot of the section covers, with the view's filter.
-  engine::EngineLockGuard lock(engine::engineLock());
-  engine::BoundingBox found{};
-  engine::plotExtentsBox(workspace->currentSection, &plotContext_->filter, true, engine::identityTransform(), &found);
-  if (!usableBox(found)) return false;
-  box = found;
-  return true;
-}
-
-bool CQNView::GetVisibleArea(engine::BoundingBox& box) const {
-  if (pixelWidth_ <= 0 || pixelHeight_ <= 0 || placement_.a == 0.0f || placement_.d == 0.0f) return false;
-  box.xmin = (0.0f - placement_.ox) / placement_.a;
-  box.xmax = (static_cast<float>(pixelWidth_) - placement_.ox) / placement_.a;
-  box.ymin = (0.0f - placement_.oy) / placement_.d;
-  box.ymax = (static_cast<float>(pixelHeight_) - placement_.oy) / placement_.d;
-  return true;
-}
-
-void CQNView::fitBox(const engine::BoundingBox& box, float margin) {
-  shownBox_ = box;
-  shownMargin_ = margin;
-  engine::BoundingBox target = box;
-  if (!usableBox(target) && !GetDesignExtents(target)) {
-    placement_ = engine::identityTransform();
-    return;
-  }
-  placement_ = engine::fitDesignToPicture(target, std::max(pixelWidth_, 1), std::max(pixelHeight_, 1), margin);
-}
-
-void CQNView::fitToExtents() { fitBox(engine::BoundingBox{}, kFitMarginPixels); }
-
-void CQNView::refresh() {
-  if (m_hWnd != nullptr) Invalidate(TRUE);
-}
-
-void CQNView::OnSize(UINT nType, int cx, int cy) {
-  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
-  engine::BoundingBox extents;
-  if (initialised_ && GetDesignExtents(extents)) {
-    engine::BoundingBox keep{};  // void: the extents
-    float margin = kFitMarginPixels;
-    engine::BoundingBox window;
-    if (GetVisibleArea(window) &&
-        (window.xmin > extents.xmin || window.ymin > extents.ymin || window.xmax < extents.xmax ||
-         window.ymax < extents.ymax)) {
-      // Only a portion of the design is in view: that portion stays in view.
-      keep = window;
-      margin = 0.0f;
-    }
-    pixelWidth_ = cx;
-    pixelHeight_ = cy;
-    fitBox(keep, margin);
-  } else {
-    pixelWidth_ = cx;
-    pixelHeight_ = cy;
-    fitBox(shownBox_, shownMargin_);
-  }
-  refresh();
-}
-
-BOOL CQNView::OnEraseBkgnd(CDC*) {
-  // OnDraw paints the whole client area.
-  return TRUE;
+void CQNView::paintWindow() {
+  // A tool that asks for it gets the wait cursor for one paint.
+  const int flags = GetToolFlag();
+  CCadApp* app = (flags & 0x1000) ? GetCadApp() : nullptr;
+  if (app) app->BeginWaitCursor();
+  Paint();
+  if (app) app->EndWaitCursor();
+  if (flags & 0x1000) SetToolFlag(flags & 0xFFF);
+  deviceArea_.window = CView::GetSafeHwnd();
 }
 
 void CQNView::OnDraw(CDC* pDC) {
   if (pDC == nullptr) return;
+  (void)Draw(pDC);
+}
+
+BOOL CQNView::OnEraseBkgnd(CDC* pDC) {
+  if (pDC == nullptr) return FALSE;
   CRect client;
-  GetClientRect(&client);
-  const int width = client.Width();
-  const int height = client.Height();
-  if (width <= 0 || height <= 0) return;
-  if (width != pixelWidth_ || height != pixelHeight_) {
-    pixelWidth_ = width;
-    pixelHeight_ = height;
-    fitBox(shownBox_, shownMargin_);
-  }
-  pDC->FillRect(client, pal::CreateSolidBrush(kPaper));
+  CView::GetClientRect(&client);
+  pDC->FillRect(client, pal::CreateSolidBrush(backgroundColour_ == 0xFFFFFFFF ? kPaper : backgroundColour_));
+  pDC->SetBkMode(pal::TRANSPARENT);
+  return TRUE;
+}
+
+// ---- fitting and zooming ----
+
+bool CQNView::GetDesignExtents(engine::BoundingBox& box) const {
   engine::EngineContext* workspace = GetWorkspace();
-  if (!workspace || !workspace->currentSection.section) return;
-  engine::DesignPictureRequest request;
-  request.width = width;
-  request.height = height;
-  request.box = usableBox(shownBox_) ? shownBox_ : engine::BoundingBox{};
-  request.margin = shownMargin_;
-  // A failed plot leaves the paper as it is: the engine reports nothing to the view.
-  engine::DesignPictureOutcome outcome;
-  (void)engine::enginePlotDesignPicture(workspace, plotContext_.get(), pDC, request, &outcome);
+  engine::BoundingBox found{};
+  if (!engine::engineGetViewExtents(workspace, plotContext_.get(), &found) || !usableBox(found)) return false;
+  box = found;
+  return true;
+}
+
+bool CQNView::GetVisibleArea(engine::BoundingBox& box) {
+  const engine::DeviceArea& a = deviceArea_;
+  if (a.width <= 0 || a.height <= 0 || a.m11 * a.m22 - a.m21 * a.m12 == 0.0f) return false;
+  const CCoord low = DeviceToDesign(CCoord(0.0f, static_cast<float>(a.height)));
+  const CCoord high = DeviceToDesign(CCoord(static_cast<float>(a.width), 0.0f));
+  box = engine::BoundingBox{std::min(low.x, high.x), std::max(low.x, high.x), std::min(low.y, high.y),
+                            std::max(low.y, high.y)};
+  return true;
+}
+
+void CQNView::fitBoxToWindow(const engine::BoundingBox& box) {
+  engine::fitViewToBox(GetWorkspace(), &deviceArea_, box.xmin, box.xmax, box.ymin, box.ymax);
+}
+
+void CQNView::FitToWindow(int border) {
+  ClearPendingFlag();
+  ApplyCloseUpDefaults(GetWorkspace(), plotContext_.get(), border);
+  RefreshCloseUps();
 }
 
 void CQNView::ZoomToFit() {
-  fitToExtents();
-  refresh();
+  CTool* tool = GetCurrentTool(0);
+  if (tool) tool->Suspend(1);
+  FitToWindow(0);
+  ClearItems(2);
+  if (tool) tool->Suspend(0);
 }
 
 void CQNView::ScaleAboutCentre(double factor) {
@@ -267,25 +257,303 @@ void CQNView::ScaleAboutCentre(double factor) {
   engine::BoundingBox box{static_cast<float>(cx - hw), static_cast<float>(cx + hw), static_cast<float>(cy - hh),
                           static_cast<float>(cy + hh)};
   if (!usableBox(box)) return;
-  fitBox(box, 0.0f);
-  refresh();
+  fitBoxToWindow(box);
+  RefreshCloseUps();
 }
 
 void CQNView::ZoomOut() {
-  float stored = 0.0f;
-  if (CCadApp* app = GetCadApp()) stored = app->GetCloseUpSettings().rectScale;
-  ScaleAboutCentre(1.0 / ZoomOutFactor(stored));
+  CTool* tool = GetCurrentTool(0);
+  if (tool) tool->Suspend(1);
+  ClearPendingFlag();
+  ScaleAboutCentre(1.0 / ZoomOutFactor(GetViewValue(22882)));
+  ClearItems(2);
+  if (tool) tool->Suspend(0);
 }
 
+void CQNView::OnSize(UINT nType, int cx, int cy) {
+  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  engine::BoundingBox extents;
+  if (GetDesignExtents(extents)) {
+    engine::BoundingBox keep = extents;
+    engine::BoundingBox window;
+    // When the design reaches beyond the window on any side, the window's
+    // own area is what stays in view.
+    if (GetVisibleArea(window) && (window.xmin > extents.xmin || window.ymin > extents.ymin ||
+                                   window.xmax < extents.xmax || window.ymax < extents.ymax))
+      keep = window;
+    SetWindowSize(cx, cy);
+    fitBoxToWindow(keep);
+  } else {
+    SetWindowSize(cx, cy);
+    engine::fitScaleForView(&deviceArea_);
+  }
+  RefreshCloseUps();
+}
+
+// ---- input filter ----
+
 int CQNView::FilterInput() {
-  if (std::find(kUnfilteredToolIds.begin(), kUnfilteredToolIds.end(), currentToolId_) != kUnfilteredToolIds.end())
-    return 0;
-  if (RefusesTool(currentToolId_) != 0) return 1;
+  const int toolId = GetCurrentToolId();
+  if (std::find(kUnfilteredToolIds.begin(), kUnfilteredToolIds.end(), toolId) != kUnfilteredToolIds.end()) return 0;
+  if (RefusesTool(toolId) != 0) return 1;
   engine::EngineContext* workspace = GetWorkspace();
   if (!workspace) return 0;
+  engine::LayerFlags flags{};
+  (void)engine::engineGetLayerFlags(workspace, 1, &flags);
   float layer = 0.0f;
   if (!engine::engineGetNumberVariable(workspace, "CUROL", layer)) layer = 0.0f;
-  return CurrentLayerRefusesInput(workspace->overlayLocks, layer) ? 1 : 0;
+  return CurrentLayerRefusesInput(flags, layer) ? 1 : 0;
+}
+
+// ---- MToolMgr ----
+
+void CQNView::SelectTool(int commandId, int flag) {
+  (void)SetStatusText("", 1);
+  SnapReserved1();
+  if (!toolMgr_) return;
+  toolMgr_->SetView(this);
+  toolMgr_->SelectTool(commandId, flag);
+  CTool* tool = toolMgr_->GetCurrentTool();
+  if (!tool) return;
+  if (IsToolInputBlocked()) {
+    tool->ShowControls(0);
+  } else {
+    tool->EraseFeedback();
+    tool->Suspend(0);
+  }
+}
+
+CTool* CQNView::GetCurrentTool(int checkFinished) {
+  if (!toolMgr_) return nullptr;
+  if (checkFinished) {
+    toolMgr_->SetView(this);
+    (void)toolMgr_->ResumeAfterFinished();
+  }
+  return toolMgr_->GetCurrentTool();
+}
+
+int CQNView::GetCurrentToolId() {
+  CTool* tool = GetCurrentTool(0);
+  return tool ? tool->GetCommandId() : 0;
+}
+
+int CQNView::GetToolFlag() { return toolMgr_ ? toolMgr_->GetToolFlag() : 0; }
+
+void CQNView::SetToolFlag(int value) {
+  if (toolMgr_) toolMgr_->SetToolFlag(value);
+}
+
+// ---- MSelectionMgr ----
+
+void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
+  CSelectionRecord* selection = GetSelection();
+  CCadView* target = window ? window->GetCadView() : nullptr;
+  if (selection && dc) selection->Draw(target ? target : this, dc);
+}
+
+// ---- MFrameMgr ----
+
+namespace {
+
+// The main frame when the view's frame sits in it (or is it), else null.
+CMainFrame* mainFrameOf(CWnd* view) {
+  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+  if (auto* main = dynamic_cast<CMainFrame*>(frame)) return main;
+  return frame ? dynamic_cast<CMainFrame*>(frame->GetParentFrame()) : nullptr;
+}
+
+}  // namespace
+
+void* CQNView::GetFrameObject() {
+  CMainFrame* main = mainFrameOf(this);
+  return main ? static_cast<COuterFrame*>(main) : nullptr;
+}
+
+int CQNView::SetStatusText(const std::string& text, int pane) {
+  CMainFrame* main = mainFrameOf(this);
+  if (!main) return 0;
+  main->SetStatusText(text, pane);
+  return 1;
+}
+
+// ---- MGeometryMgr ----
+
+int CQNView::RunCommandLine(const std::string& line, int* error) {
+  const int done = engine::engineRunCommand(GetWorkspace(), plotContext_.get(), nullptr, line);
+  if (error) *error = done ? 0 : 1;
+  return done;
+}
+
+int CQNView::runUndoStep(const std::string& line, int* error) {
+  const int done = RunLoggedCommand(line);
+  if (error) *error = done ? 0 : 1;
+  return done;
+}
+
+int CQNView::runLoggedLine(const std::string& line, int* error) {
+  std::string quoted;
+  if (!QuoteNameForCommand(line, quoted, '\'')) {
+    if (error) *error = 1;
+    return 0;
+  }
+  return RunCommandLine("loggeom " + quoted, error);
+}
+
+int CQNView::RunUndoableGeometry(const std::string& line, int, int, int* error) { return runUndoStep(line, error); }
+int CQNView::RunUndoableForPart(const std::string& line, int) { return runUndoStep(line, nullptr); }
+int CQNView::RunUndoable(const std::string& line, int, int) { return runUndoStep(line, nullptr); }
+int CQNView::RunUndoableRecolor(const std::string& line, int) { return runUndoStep(line, nullptr); }
+int CQNView::RunUndoableLogged(const std::string& line, int, int) { return runUndoStep(line, nullptr); }
+int CQNView::RunUndoableWithItems(const std::string& line, int, int) { return runUndoStep(line, nullptr); }
+int CQNView::BeginUndoStep(CQNPlotHint*) { return RunCommandLine("beginundo", nullptr); }
+int CQNView::EndUndoStep(CQNPlotHint*) { return RunCommandLine("endundo", nullptr); }
+int CQNView::LogGeometryCommand(CQNPlotHint*, const std::string& line, int* error) {
+  return runLoggedLine(line, error);
+}
+int CQNView::LogItemCommand(std::string*, CQNPlotHint*, const std::string& line, int) {
+  return runLoggedLine(line, nullptr);
+}
+int CQNView::Execute(CQNPlotHint*, const std::string& line, int, int) { return RunCommandLine(line, nullptr); }
+int CQNView::LogGeometryCommandQuoted(CQNPlotHint*, const std::string& line) { return runLoggedLine(line, nullptr); }
+
+int CQNView::DrawHintItems(CQNPlotHint*, int, int) {
+  // Without the geometry manager's partial redraw the whole view is redrawn.
+  CView::Invalidate(TRUE);
+  return 1;
+}
+
+int CQNView::RedrawHint(CQNPlotHint* hint) { return DrawHintItems(hint, 0, 0); }
+
+// The side and grain changes belong to the design view's geometry manager;
+// the common view has none and reports that nothing was done.
+int CQNView::SetDesignSide(int, int, int) { return 0; }
+int CQNView::ReverseSide(int, int) { return 0; }
+int CQNView::RotateForGrain(int, int, int) { return 0; }
+
+// ---- MItemMgr ----
+
+void CQNView::SetItems(int kind, engine::Item* items, int key) {
+  keeper_->SetView(this);
+  keeper_->SetItems(kind, items, key);
+}
+engine::Item* CQNView::GetItems(int kind, int key) {
+  keeper_->SetView(this);
+  return keeper_->GetItems(kind, key);
+}
+ColouredItemList* CQNView::GetColouredLists(int kind) {
+  keeper_->SetView(this);
+  return keeper_->GetColouredLists(kind);
+}
+ColouredItemList* CQNView::GetColouredLists2(int kind) {
+  keeper_->SetView(this);
+  return keeper_->GetColouredLists2(kind);
+}
+void CQNView::AddItems(int kind, engine::Item* items, int single, int key) {
+  keeper_->SetView(this);
+  keeper_->AddItems(kind, items, single, key);
+}
+void CQNView::ClearItems(int kind) {
+  keeper_->SetView(this);
+  keeper_->ClearItems(kind);
+}
+std::vector<std::unique_ptr<CCoord>>* CQNView::GetPoints(int group) {
+  keeper_->SetView(this);
+  return keeper_->GetPoints(group, 0);
+}
+std::vector<std::unique_ptr<TempText>>* CQNView::GetTexts() {
+  keeper_->SetView(this);
+  return keeper_->GetTexts();
+}
+PointGroup* CQNView::GetPointGroups(int group) {
+  keeper_->SetView(this);
+  return keeper_->GetPointGroups(group);
+}
+void CQNView::AddPoint(int group, const CCoord& point, int key) {
+  keeper_->SetView(this);
+  keeper_->AddPoint(group, point, key);
+}
+void CQNView::ClearPoints(int group, CQNPlotHint* hint) {
+  keeper_->SetView(this);
+  keeper_->ClearPoints(group, hint);
+}
+CCadView* CQNView::SetHighlightColour(COLORREF colour) {
+  keeper_->SetView(this);
+  keeper_->SetHighlightColour(colour);
+  return this;
+}
+COLORREF CQNView::GetHighlightColour() {
+  keeper_->SetView(this);
+  return keeper_->GetHighlightColour();
+}
+void CQNView::DrawItems(const CCoord& point, CQNPlotHint* hint) {
+  keeper_->SetView(this);
+  keeper_->AddPointToHint(point, hint);
+}
+
+// ---- MWndMgr ----
+
+void* CQNView::UpdateOtherViews(CCadView* sender, LPARAM hint, CObject* object) {
+  auto* view = dynamic_cast<CQNView*>(sender);
+  if (!view) return nullptr;
+  OnUpdate(view, hint, object);
+  return view;
+}
+
+void CQNView::UpdateAllViews(CCadView* sender, LPARAM hint, CObject* object) {
+  auto* view = dynamic_cast<CQNView*>(sender);
+  if (sender && !view) return;
+  if (CDocument* doc = GetDocument()) doc->UpdateAllViews(view, hint, object);
+}
+
+void* CQNView::NotifyDocument(CCadView* sender, CObject* flags) {
+  auto* view = dynamic_cast<CQNView*>(sender);
+  if (sender && !view) return nullptr;
+  documents::CQNDoc* doc = GetQNDocument();
+  if (!doc) return nullptr;
+  doc->NotifyChanged(view, reinterpret_cast<LPARAM>(flags));
+  return doc;
+}
+
+int CQNView::IsScreenPointInView(CGWnd** window, POINT* point) {
+  // The view has no close-up windows: a point over its own client area is
+  // the only one that counts, and it stays as it is.
+  if (!point || CView::GetSafeHwnd() == nullptr) return 0;
+  CRect client;
+  CView::GetClientRect(&client);
+  if (point->x < client.left || point->x >= client.right || point->y < client.top || point->y >= client.bottom)
+    return 0;
+  if (window) *window = this;
+  return 1;
+}
+
+void CQNView::RefreshCloseUps() {
+  if (CView::GetSafeHwnd() != nullptr) CView::Invalidate(TRUE);
+}
+
+// ---- MViewDataMgr ----
+
+float CQNView::GetUnitFactor() {
+  engine::EngineContext* workspace = GetWorkspace();
+  return workspace ? workspace->unitFactor : 1.0f;
+}
+
+float CQNView::GetUnitScale() { return 25.4f / GetUnitFactor(); }
+
+double CQNView::EvaluateNumber(const std::string& text, int* error) {
+  return EvaluateExpression(GetWorkspace(), plotContext_.get(), text, error);
+}
+
+std::string CQNView::EvaluateText(const std::string& text, int* error) {
+  // Texts are read from the workspace's text variables by name.
+  std::string value;
+  const bool found = engine::engineGetStringVariable(GetWorkspace(), text, value);
+  if (error) *error = found ? 0 : 1;
+  return found ? value : std::string{};
+}
+
+int CQNView::EvaluateInt(const std::string& text, int* error) {
+  const double value = EvaluateNumber(text, error);
+  return std::isfinite(value) ? static_cast<int>(std::lround(value)) : 0;
 }
 
 }  // namespace views

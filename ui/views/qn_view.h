@@ -4,22 +4,29 @@
 // first update, and draws the document's current section through the front
 // end's plotting entry onto the view's device context.
 //
-// What is shown is kept as a design area fitted into the client rectangle
-// (one scale for both axes, centred): either the design's extents (with a
-// small pixel margin) or an explicit area. A resize keeps the design fitted
-// while it is wholly visible, and otherwise keeps the area that was in view.
+// It is at the same time a CCadView: tools and dialogs reach it through the
+// ten service interfaces, and its graphics-window part holds the device area
+// with the view transform, which the engine's view entries fit and zoom. A
+// resize keeps the design fitted while it is wholly visible, and otherwise
+// keeps the area that was in view.
 //
 // Everything here runs on the user-interface thread; the engine lock is taken
 // inside the front-end entries and by the extents reader below.
 #include <array>
 #include <cstdint>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/base/bounding_box.h"
-#include "engine/base/transform2d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
+#include "ui/viewcore/cad_view.h"
+#include "ui/viewcore/temp_items.h"
+#include "ui/viewcore/tool_mgr.h"
 
 namespace documents {
 class CQNDoc;
@@ -29,8 +36,6 @@ namespace views {
 
 // Millimetres of design a pixel stands for at scale 1.
 inline constexpr double kMillimetresPerPixel = 0.29;
-// Pixels kept free around the design when it is fitted to its extents.
-inline constexpr float kFitMarginPixels = 8.0f;
 // The zoom-out factor when the settings hold none that can be used.
 inline constexpr float kDefaultRectScale = 1.25f;
 // The wheel step in percent when the settings hold none that can be used.
@@ -75,7 +80,7 @@ struct ScrollBars {
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
 int SetViewValue(CCadApp& app, int id, float value);
 
-class CQNView : public CView {
+class CQNView : public CView, public CCadView {
   DECLARE_DYNCREATE(CQNView)
  public:
   CQNView();
@@ -88,24 +93,25 @@ class CQNView : public CView {
   void OnDraw(CDC* pDC) override;
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+  // WM_PAINT: the graphics window's whole paint.
+  void paintWindow() override;
 
   // ---- services ----
   documents::CQNDoc* GetQNDocument() const;
   // The document's workspace (null without a document).
   engine::EngineContext* GetWorkspace() const;
-  // The view's own plot context.
-  engine::EngineView* GetPlotContext() { return plotContext_.get(); }
   bool IsInitialised() const { return initialised_; }
   bool IsActive() const { return active_; }
 
   // The design's extents as the view shows them; false when it has none.
   bool GetDesignExtents(engine::BoundingBox& box) const;
-  // The client area in design coordinates under the current fit; false
+  // The client area in design coordinates under the view transform; false
   // before the view has a size.
-  bool GetVisibleArea(engine::BoundingBox& box) const;
-  // Design to client pixels, y up from the bottom edge (the plotter's picture).
-  const engine::Transform2D& Placement() const { return placement_; }
+  bool GetVisibleArea(engine::BoundingBox& box);
 
+  // Fits the design into the window, with the close-up margin when the
+  // border flag is set (the transform stays without extents).
+  void FitToWindow(int border);
   // Fits the whole design into the window (command 27791 for a 2D view).
   void ZoomToFit();
   // Zooms out about the window centre by the stored RectScale.
@@ -117,29 +123,148 @@ class CQNView : public CView {
   // Input filter: non-zero when input must not reach the current tool.
   int FilterInput();
   virtual int RefusesTool(int toolId) { (void)toolId; return 0; }
-  int CurrentToolId() const { return currentToolId_; }
-  void SetCurrentToolId(int id) { currentToolId_ = id; }
+  CTempItemKeeper* GetItemKeeper() { return keeper_.get(); }
+  CToolMgr* GetToolMgr() { return toolMgr_; }
+
+  // ---- graphics window ----
+  views::CQNView* GetWnd() override { return this; }
+  CCadView* GetCadView() override { return this; }
+  CWnd* GetView() override { return this; }
+  engine::EngineContext* GetWorkspace() override;
+  engine::EngineView* GetPlotContext() override { return plotContext_.get(); }
+  int IsEmbedded() override { return 0; }
+  int IsToolInputBlocked() override { return FilterInput(); }
+
+  // ---- MToolMgr (the null and 0 forms without a tool manager) ----
+  void SelectTool(int commandId, int flag) override;
+  CTool* GetCurrentTool(int checkFinished) override;
+  int GetCurrentToolId() override;
+  int GetToolFlag() override;
+  void SetToolFlag(int value) override;
+
+  // ---- MSelectionMgr ----
+  CSelectionRecord* GetSelection() override { return &selection_; }
+  int SelectInBox(void*) override { return 0; }
+  int SelectAtPoint(void*) override { return 0; }
+  void OnItemsCopied(int) override {}
+  void ResetSelection(int) override {}
+  void DrawSelection(CGWnd* window, CDC* dc) override;
+  void OnSelectionDoubleClick() override {}
+  void SetSelectionMode(int mode) override { selectionMode_ = mode; }
+  int GetSelectionMode() override { return selectionMode_; }
+
+  // ---- MFrameMgr ----
+  void* GetFrameObject() override;
+  int SetStatusText(const std::string& text, int pane) override;
+
+  // ---- MGeometryMgr ----
+  // Until the design view's geometry manager takes over, the view runs the
+  // lines itself on its workspace and plot context: an undoable line as one
+  // undo step behind "loggeom" (see RunLoggedCommand), a logged line quoted
+  // behind "loggeom " inside the open step, a plain line as it stands.
+  int RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) override;
+  int RunUndoableForPart(const std::string& line, int partNumber) override;
+  int RunUndoable(const std::string& line, int option, int flag) override;
+  int RunUndoableRecolor(const std::string& line, int option) override;
+  int RunUndoableLogged(const std::string& line, int option, int drawAtOnce) override;
+  int RunUndoableWithItems(const std::string& line, int a, int b) override;
+  int BeginUndoStep(CQNPlotHint* hint) override;
+  int EndUndoStep(CQNPlotHint* hint) override;
+  int LogGeometryCommand(CQNPlotHint* hint, const std::string& line, int* error) override;
+  int LogItemCommand(std::string* resultText, CQNPlotHint* hint, const std::string& line, int option) override;
+  int Execute(CQNPlotHint* hint, const std::string& line, int option, int flag) override;
+  int LogGeometryCommandQuoted(CQNPlotHint* hint, const std::string& line) override;
+  int RunCommandLine(const std::string& line, int* error) override;
+  int InertText(const std::string&) override { return 0; }
+  int DrawHintItems(CQNPlotHint* hint, int a, int b) override;
+  int RedrawHint(CQNPlotHint* hint) override;
+  void Inert() override {}
+  int SetDesignSide(int a, int b, int c) override;
+  int ReverseSide(int a, int b) override;
+  int RotateForGrain(int a, int b, int c) override;
+
+  // ---- MSnapMgr ----
+  void SnapReserved1() override {}
+  void SnapReserved2() override {}
+  CCoord GetSnapPoint() override { return snap_->point; }
+  int GetSnapMode() override { return snap_->kind; }
+  std::string GetSnapText() override { return snap_->text; }
+  void SetSnapText(const std::string& text) override { snap_->text = text; }
+
+  // ---- MItemMgr (the keeper, bound to this view) ----
+  void SetItems(int kind, engine::Item* items, int key) override;
+  engine::Item* GetItems(int kind, int key) override;
+  ColouredItemList* GetColouredLists(int kind) override;
+  ColouredItemList* GetColouredLists2(int kind) override;
+  void AddItems(int kind, engine::Item* items, int single, int key) override;
+  void ClearItems(int kind) override;
+  std::vector<std::unique_ptr<CCoord>>* GetPoints(int group) override;
+  std::vector<std::unique_ptr<TempText>>* GetTexts() override;
+  PointGroup* GetPointGroups(int group) override;
+  void AddPoint(int group, const CCoord& point, int key) override;
+  void ClearPoints(int group, CQNPlotHint* hint) override;
+  CCadView* SetHighlightColour(COLORREF colour) override;
+  COLORREF GetHighlightColour() override;
+  void DrawItems(const CCoord& point, CQNPlotHint* hint) override;
+
+  // ---- MWndMgr ----
+  void InvalidateAll(int erase) override { CView::Invalidate(erase); }
+  void InvalidateRect(const RECT* rect, int erase) override { CView::InvalidateRect(rect, erase); }
+  void SetFocus() override { (void)CView::SetFocus(); }
+  void SetCapture() override { (void)CView::SetCapture(); }
+  CFrameWnd* GetParentFrame() override { return CView::GetParentFrame(); }
+  UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds, TIMERPROC procedure) override {
+    return CView::SetTimer(id, milliseconds, procedure);
+  }
+  void KillTimer(UINT_PTR id) override { (void)CView::KillTimer(id); }
+  void UpdateWindow() override { CView::UpdateWindow(); }
+  void GetClientRect(RECT* rect) override { CView::GetClientRect(rect); }
+  void* UpdateOtherViews(CCadView* sender, LPARAM hint, CObject* object) override;
+  void UpdateAllViews(CCadView* sender, LPARAM hint, CObject* object) override;
+  void* NotifyDocument(CCadView* sender, CObject* flags) override;
+  int IsScreenPointInView(CGWnd** window, POINT* point) override;
+  void RefreshCloseUps() override;
+  HWND GetSafeHwnd() override { return CView::GetSafeHwnd(); }
+  void ClearPendingFlag() override { wheelSequence_ = 0; }
+
+  // ---- MViewDataMgr (view values, texts and the cursor point: the base's) ----
+  float GetUnitFactor() override;
+  float GetUnitScale() override;
+  double EvaluateNumber(const std::string& text, int* error) override;
+  std::string EvaluateText(const std::string& text, int* error) override;
+  int EvaluateInt(const std::string& text, int* error) override;
+
+  // ---- MEditMgr ----
+  int EditQuery1() override { return 0; }
+  int EditQuery2() override { return 0; }
+  int EditQuery3() override { return 1; }
+
+  // ---- MGraphicMgr ----
+  void GraphicReserved1() override {}
+  void GraphicReserved2() override {}
 
  protected:
   void OnSize(UINT nType, int cx, int cy);
   BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
+  // Created by the derived view, which owns it; null here.
+  CToolMgr* toolMgr_ = nullptr;
+
  private:
-  // Fits `box` (void: the design's extents) into the current pixel size.
-  void fitBox(const engine::BoundingBox& box, float margin);
-  void fitToExtents();
-  void refresh();
+  // The view's own undo step around one line: "beginundo", the line quoted
+  // behind "loggeom ", "endundo" (RunLoggedCommand); sets *error from it.
+  int runUndoStep(const std::string& line, int* error);
+  // The line quoted behind "loggeom " inside an open undo step.
+  int runLoggedLine(const std::string& line, int* error);
+  void fitBoxToWindow(const engine::BoundingBox& box);
 
   engine::EngineViewPtr plotContext_;
+  std::unique_ptr<CTempItemKeeper> keeper_;
+  int selectionMode_ = 0;
   bool initialised_ = false;
   bool active_ = false;
-  int currentToolId_ = 0;
-  int pixelWidth_ = 0;
-  int pixelHeight_ = 0;
-  engine::BoundingBox shownBox_{};  // void: the design's extents
-  float shownMargin_ = kFitMarginPixels;
-  engine::Transform2D placement_ = engine::identityTransform();
+  int wheelSequence_ = 0;
 };
 
 }  // namespace views

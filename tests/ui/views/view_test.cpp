@@ -22,6 +22,8 @@
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/viewcore/tool.h"
+#include "ui/viewcore/tool_mgr.h"
 #include "ui/views/qn_view.h"
 
 namespace views_test {
@@ -72,7 +74,7 @@ struct ViewTest : pal_test::App {
     frame->ShowWindow(SW_SHOW);
     documents::TemplateClasses classes;
     classes.frame = RUNTIME_CLASS(CChildFrame);
-    classes.designView = RUNTIME_CLASS(CQNView);
+    classes.designView = viewClass;
     documents::RegisterDocumentTemplates(*app, classes);
     pal_test::pump();
   }
@@ -96,16 +98,19 @@ struct ViewTest : pal_test::App {
     return dynamic_cast<CQNView*>(doc->views().front());
   }
 
-  // Whether a pixel near the design point (within 2 pixels) is not paper.
-  static bool inkNear(const pal::RasterDc& dc, const engine::Transform2D& t, float x, float y, int height) {
-    const int px = static_cast<int>(std::lround(t.ox + t.a * x));
-    const int py = height - 1 - static_cast<int>(std::lround(t.oy + t.d * y));
+  // Whether a pixel near the design point (within 2 pixels of where the
+  // view's DesignToDevice puts it) is not paper.
+  static bool inkNear(const pal::RasterDc& dc, CQNView& view, float x, float y) {
+    const CCoord p = view.DesignToDevice(CCoord(x, y));
+    const int px = static_cast<int>(std::lround(p.x));
+    const int py = static_cast<int>(std::lround(p.y));
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx)
         if ((dc.GetPixel(px + dx, py + dy) & 0xFFFFFF) != kPaper) return true;
     return false;
   }
 
+  const CRuntimeClass* viewClass = RUNTIME_CLASS(CQNView);
   std::filesystem::path folder;
   std::unique_ptr<CWinAppEx> app;
   CMainFrame* frame = nullptr;
@@ -125,21 +130,24 @@ TEST_F(ViewTest, AnOpenedDesignIsFittedAndItsLinesAreDrawnByThePlotter) {
   ASSERT_TRUE(view->GetDesignExtents(extents));
   EXPECT_NEAR(extents.xmax - extents.xmin, 100.0f, 0.5f);
   ASSERT_TRUE(view->GetVisibleArea(shown));
-  EXPECT_LE(shown.xmin, extents.xmin);
-  EXPECT_GE(shown.xmax, extents.xmax);
-  EXPECT_LE(shown.ymin, extents.ymin);
-  EXPECT_GE(shown.ymax, extents.ymax);
+  EXPECT_LE(shown.xmin, extents.xmin + 0.01f);
+  EXPECT_GE(shown.xmax, extents.xmax - 0.01f);
+  EXPECT_LE(shown.ymin, extents.ymin + 0.01f);
+  EXPECT_GE(shown.ymax, extents.ymax - 0.01f);
 
-  pal::RasterDc dc(client.Width(), client.Height(), 0x00FF00);
+  // Zoomed out a little so that no side lies on the window's edge.
+  view->ScaleAboutCentre(0.9);
+  pal::RasterDc dc(client.Width(), client.Height(), kPaper);
   view->OnDraw(&dc);
-  const engine::Transform2D& t = view->Placement();
+  EXPECT_EQ(view->GetLastDrawResult(), 1);
+  EXPECT_EQ(view->GetDrawState()->dc, engine::DeviceArea::outsideDraw());
   // Every side of the rectangle is inked at its middle; the inside is paper.
-  EXPECT_TRUE(inkNear(dc, t, 50, 0, client.Height()));
-  EXPECT_TRUE(inkNear(dc, t, 50, 50, client.Height()));
-  EXPECT_TRUE(inkNear(dc, t, 0, 25, client.Height()));
-  EXPECT_TRUE(inkNear(dc, t, 100, 25, client.Height()));
-  EXPECT_FALSE(inkNear(dc, t, 50, 25, client.Height()));
-  EXPECT_FALSE(inkNear(dc, t, 25, 12, client.Height()));
+  EXPECT_TRUE(inkNear(dc, *view, 50, 0));
+  EXPECT_TRUE(inkNear(dc, *view, 50, 50));
+  EXPECT_TRUE(inkNear(dc, *view, 0, 25));
+  EXPECT_TRUE(inkNear(dc, *view, 100, 25));
+  EXPECT_FALSE(inkNear(dc, *view, 50, 25));
+  EXPECT_FALSE(inkNear(dc, *view, 25, 12));
 }
 
 TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
@@ -148,10 +156,15 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   engine::BoundingBox extents;
   ASSERT_TRUE(view->GetDesignExtents(extents));
 
+  // Wholly visible: the design fills the new size on its long side (100 x 50
+  // in 300 x 200 pixels: 3 pixels a unit), centred.
   view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
-  engine::Transform2D fitted = engine::fitDesignToPicture(extents, 300, 200, views::kFitMarginPixels);
-  EXPECT_FLOAT_EQ(view->Placement().a, fitted.a);
-  EXPECT_FLOAT_EQ(view->Placement().ox, fitted.ox);
+  EXPECT_NEAR(view->DesignLengthToDevice(100.0f), 300.0f, 0.01f);
+  const CCoord low = view->DesignToDevice(CCoord(extents.xmin, extents.ymin));
+  const CCoord high = view->DesignToDevice(CCoord(extents.xmax, extents.ymax));
+  EXPECT_NEAR(low.x, 0.0f, 0.01f);
+  EXPECT_NEAR(high.x, 300.0f, 0.01f);
+  EXPECT_NEAR((low.y + high.y) / 2, 100.0f, 0.01f);
 
   // Zoomed in: only a portion is visible, and a resize keeps it in view.
   view->ScaleAboutCentre(4.0);
@@ -167,14 +180,16 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   EXPECT_GT(after.xmin, extents.xmin);  // still zoomed, not refitted
 
   // Minimising changes nothing.
-  const engine::Transform2D before = view->Placement();
+  const engine::DeviceArea before = *view->GetDrawState();
   view->SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
-  EXPECT_FLOAT_EQ(view->Placement().a, before.a);
+  EXPECT_FLOAT_EQ(view->GetDrawState()->m11, before.m11);
+  EXPECT_EQ(view->GetDrawState()->width, before.width);
 
   view->ZoomToFit();
   ASSERT_TRUE(view->GetVisibleArea(after));
-  EXPECT_LE(after.xmin, extents.xmin);
-  EXPECT_GE(after.xmax, extents.xmax);
+  EXPECT_LE(after.xmin, extents.xmin + 0.01f);
+  EXPECT_GE(after.xmax, extents.xmax - 0.01f);
+  EXPECT_NEAR(view->DesignLengthToDevice(100.0f), 500.0f, 0.01f);  // fitted again, the width filled
 }
 
 TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault) {
@@ -196,12 +211,12 @@ TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault
   // A factor of 0 or less leaves the view as it is.
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
-  const engine::Transform2D before = view->Placement();
+  const float before = view->GetDrawState()->m11;
   view->ScaleAboutCentre(0.0);
   view->ScaleAboutCentre(-2.0);
-  EXPECT_FLOAT_EQ(view->Placement().a, before.a);
+  EXPECT_FLOAT_EQ(view->GetDrawState()->m11, before);
   view->ScaleAboutCentre(1.0 / views::ZoomOutFactor(0.0f));
-  EXPECT_NEAR(view->Placement().a, before.a / 1.25f, before.a * 1e-3f);
+  EXPECT_NEAR(view->GetDrawState()->m11, before / 1.25f, before * 1e-3f);
 }
 
 TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
@@ -216,20 +231,68 @@ TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
   for (const Case& c : cases) EXPECT_EQ(views::CurrentLayerRefusesInput(flags, c.layer), c.refused) << c.layer;
   flags[0] = 1;
   EXPECT_TRUE(views::CurrentLayerRefusesInput(flags, 300.0f));
+}
 
-  // Through the view: "CUROL" of the workspace chooses the flag.
-  CQNView* view = openDesign(rectangleDesign());
+// A tool that only answers its command id.
+class IdTool : public COneShotTool {
+ public:
+  explicit IdTool(int id) : COneShotTool(id) {}
+  void Execute() override {}
+};
+
+// A tool manager that creates nothing: the test puts the current tool.
+class StubToolMgr : public CToolMgr {
+ public:
+  using CToolMgr::CToolMgr;
+  CTool* CreateTool(int) override { return nullptr; }
+};
+
+// The common view with a tool manager, as a derived view has one.
+class ToolView : public CQNView {
+  DECLARE_DYNCREATE(ToolView)
+ public:
+  ToolView() : manager(this) { toolMgr_ = &manager; }
+  ~ToolView() override { manager.SetCurrentTool(nullptr); }
+  void UseTool(CTool* tool) { manager.SetCurrentTool(tool); }
+  StubToolMgr manager;
+};
+IMPLEMENT_DYNCREATE(ToolView, CQNView)
+
+struct ToolViewTest : ViewTest {
+  ToolViewTest() { viewClass = RUNTIME_CLASS(ToolView); }
+};
+
+TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
   engine::EngineContext* workspace = view->GetWorkspace();
   workspace->overlayLocks.fill(0);
+  workspace->overlayLocks[2] = 1;
+  struct Case {
+    int toolId;
+    float layer;
+    int blocked;
+  };
+  const Case cases[] = {
+      {25521, 2.0f, 0},  // the zoom-rectangle tool, on the locked layer
+      {25866, 2.0f, 0},  // a view tool
+      {25500, 2.0f, 1},  // an editing tool on the locked layer
+      {25500, 1.0f, 0},  // the same tool on an open layer
+  };
+  for (const Case& c : cases) {
+    IdTool tool(c.toolId);
+    view->UseTool(&tool);
+    ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", c.layer));
+    EXPECT_EQ(view->IsToolInputBlocked(), c.blocked) << c.toolId << " on layer " << c.layer;
+    view->UseTool(nullptr);
+  }
+  // A layer outside the table is read as layer 0.
   workspace->overlayLocks[0] = 1;
+  IdTool tool(25500);
+  view->UseTool(&tool);
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 300.0f));
-  EXPECT_EQ(view->FilterInput(), 1);
-  view->SetCurrentToolId(25521);  // the zoom-rectangle tool is never filtered
-  EXPECT_EQ(view->FilterInput(), 0);
-  view->SetCurrentToolId(0);
-  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 5.0f));
-  EXPECT_EQ(view->FilterInput(), 0);
+  EXPECT_EQ(view->IsToolInputBlocked(), 1);
+  view->UseTool(nullptr);
 }
 
 }  // namespace

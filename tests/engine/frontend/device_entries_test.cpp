@@ -1,0 +1,197 @@
+// The device entries: what a window draws through them lands where the
+// window's own transform puts it, bad areas are refused with their status,
+// the overlay pass draws the workspace's point marks, and the layer flags
+// answer the layer count and the input locks.
+#include "engine/frontend/device_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/geometry/item_list.h"
+#include "engine/scan/view_marks.h"
+#include "pal/gdi/recording_dc.h"
+
+namespace engine {
+namespace {
+
+std::string lastError() {
+  const StatusBuffer& b = engineLastErrorCode();
+  return std::string(b.data(), b.size());
+}
+
+// Every point of every recorded polyline.
+std::vector<pal::POINT> polylinePoints(const pal::RecordingDc& dc) {
+  std::vector<pal::POINT> points;
+  for (const std::string& call : dc.calls) {
+    if (call.rfind("Polyline ", 0) != 0) continue;
+    std::istringstream in(call.substr(9));
+    std::string pair;
+    while (in >> pair) {
+      const auto comma = pair.find(',');
+      points.push_back(pal::POINT{std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1))});
+    }
+  }
+  return points;
+}
+
+bool hasPointNear(const std::vector<pal::POINT>& points, int x, int y) {
+  for (const pal::POINT& p : points)
+    if (std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1) return true;
+  return false;
+}
+
+class DeviceEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    constructWorkspace(&workspace);
+    initWorkspace(&workspace);
+    view.reset(newEngineView());
+    initEngineView(view.get());
+    area.width = 400;
+    area.height = 300;
+    area.dc = &dc;
+  }
+  void TearDown() override {
+    freeItemList(&items);
+    view.reset();
+    releaseWorkspace(&workspace);
+  }
+  void addLine(float x1, float y1, float x2, float y2) {
+    LineItem* line = newItemOf<LineItem>();
+    line->pen = 10;
+    line->geometry.start = Point2D{x1, y1};
+    line->geometry.end = Point2D{x2, y2};
+    line->geometry.length = 1.0f;
+    Item** slot = &items;
+    while (*slot) slot = &(*slot)->next;
+    *slot = line;
+  }
+  EngineContext workspace;
+  EngineViewPtr view;
+  pal::RecordingDc dc{400, 300};
+  DeviceArea area;
+  Item* items = nullptr;
+};
+
+TEST_F(DeviceEntries, AnAreaThatCannotBeDrawnOnIsRefusedWithItsStatus) {
+  addLine(0, 0, 10, 0);
+  struct Case {
+    const char* what;
+    pal::Dc* dc;
+    int32_t width;
+    bool withItems;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"no device context", nullptr, 400, true, "UPLINI"},
+      {"outside a draw", DeviceArea::outsideDraw(), 400, true, "UPLINI"},
+      {"no width", &dc, 0, true, "UPLINI"},
+      {"a workspace without a section", &dc, 400, false, "UFAINC"},
+  };
+  for (const Case& c : cases) {
+    area.dc = c.dc;
+    area.width = c.width;
+    EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, c.withItems ? items : nullptr, 0, 1, 0), 0)
+        << c.what;
+    EXPECT_EQ(lastError(), c.code) << c.what;
+  }
+  EXPECT_EQ(enginePlotOverlay(&workspace, view.get(), nullptr, nullptr), 0);
+  EXPECT_EQ(lastError(), "UPLINI");
+}
+
+TEST_F(DeviceEntries, ItemsLandWhereTheAreasTransformPutsThem) {
+  // pixel = (m * x + t) / 0.29, y from the bottom edge.
+  struct Case {
+    float scale, tx, ty;
+  };
+  const Case cases[] = {{0.29f, 0.0f, 0.0f}, {0.58f, 2.9f, 5.8f}, {0.145f, -29.0f, 14.5f}};
+  addLine(20, 10, 120, 10);
+  addLine(120, 10, 120, 60);
+  for (const Case& c : cases) {
+    area.m11 = area.m22 = c.scale;
+    area.tx = c.tx;
+    area.ty = c.ty;
+    dc.clear();
+    ASSERT_EQ(enginePlotToDevice(nullptr, view.get(), &area, 0, nullptr, items, 0, 1, 0), 1);
+    const std::vector<pal::POINT> points = polylinePoints(dc);
+    for (const auto& [x, y] : {std::pair{20.0f, 10.0f}, {120.0f, 10.0f}, {120.0f, 60.0f}}) {
+      const float px = (c.scale * x + c.tx) / kPlotUnitsPerPixel;
+      const float py = area.height - (c.scale * y + c.ty) / kPlotUnitsPerPixel;
+      EXPECT_TRUE(hasPointNear(points, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))))
+          << "scale " << c.scale << " point " << x << "," << y;
+    }
+  }
+  // The view's own drawing area is left as the commands set it.
+  EXPECT_EQ(view->displayWidth, 0);
+}
+
+TEST_F(DeviceEntries, TheOverlayPassDrawsThePointMarksAndLeavesTheNullBrushAndBlackPen) {
+  dc.clear();
+  ASSERT_EQ(enginePlotOverlay(&workspace, view.get(), &area, nullptr), 1);
+  EXPECT_EQ(dc.count("Polyline"), 0);  // no marks: nothing drawn
+  ASSERT_TRUE(dc.brush() && dc.pen());
+  EXPECT_EQ(dc.brush()->style, pal::BS_NULL);
+  EXPECT_EQ(dc.pen()->colour, 0u);
+
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    addPointMark(1, Point2D{50.0f, 40.0f});
+  }
+  area.m11 = area.m22 = 0.58f;  // two pixels a unit
+  view->plotState.plotTransform = identityTransform();
+  dc.clear();
+  const DeviceClipRect clip{0, 400, 0, 300};
+  ASSERT_EQ(enginePlotOverlay(&workspace, view.get(), &area, &clip), 1);
+  const std::vector<pal::POINT> points = polylinePoints(dc);
+  ASSERT_FALSE(points.empty());
+  // The mark is drawn about its pixel (100, 300 - 80); the view keeps its own transform.
+  for (const pal::POINT& p : points) {
+    EXPECT_NEAR(p.x, 100, 12);
+    EXPECT_NEAR(p.y, 220, 12);
+  }
+  EXPECT_FLOAT_EQ(view->plotState.plotTransform.a, 1.0f);
+}
+
+TEST_F(DeviceEntries, LayerFlagsGiveTheCountAndTheInputLocks) {
+  LayerFlags flags{};
+  EXPECT_EQ(engineGetLayerFlags(nullptr, 1, &flags), 0);
+  struct Case {
+    float znol, znol2;  // below 0: not set
+    int count;
+  };
+  const Case cases[] = {{-1, -1, 1}, {5, -1, 6}, {5, 7, 8}, {900, -1, 251}};
+  for (const Case& c : cases) {
+    EngineContext ws;
+    constructWorkspace(&ws);
+    initWorkspace(&ws);
+    if (c.znol >= 0) {
+      ASSERT_TRUE(engineSetNumberVariable(&ws, "ZNOL", c.znol));
+    }
+    if (c.znol2 >= 0) {
+      ASSERT_TRUE(engineSetNumberVariable(&ws, "ZNOL2", c.znol2));
+    }
+    EXPECT_EQ(engineGetLayerFlags(&ws, 1, &flags), c.count) << c.znol << " " << c.znol2;
+    releaseWorkspace(&ws);
+  }
+  workspace.overlayLocks[3] = 1;
+  engineGetLayerFlags(&workspace, 1, &flags);
+  EXPECT_EQ(flags[3], 1);
+  EXPECT_EQ(flags[2], 0);
+  engineGetLayerFlags(&workspace, 0, &flags);
+  EXPECT_EQ(flags[2], 1);
+  EXPECT_EQ(flags[250], 1);
+}
+
+}  // namespace
+}  // namespace engine
