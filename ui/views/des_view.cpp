@@ -239,7 +239,7 @@ BEGIN_MESSAGE_MAP(CDesView, CQNView)
   ON_UPDATE_COMMAND_UI_RANGE(29737, 29741, &CDesView::OnUpdateInert)
 END_MESSAGE_MAP()
 
-CDesView::CDesView() : ownedToolMgr_(CreateToolManager()) {}
+CDesView::CDesView() : ownedToolMgr_(CreateToolManager()) { toolMgr_ = ownedToolMgr_.get(); }
 
 CDesView::~CDesView() = default;
 
