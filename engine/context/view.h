@@ -13,6 +13,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/cursor.h"
+#include "engine/context/display_switches.h"
 #include "engine/context/view_marks.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/screen_text.h"
@@ -128,6 +129,7 @@ struct EngineView {
   ItemFilter filter;          // the view's selection filter
   DisplaySettings display1;
   DisplaySettings display2;
+  ViewDisplaySwitches displaySwitches;  // the display commands' switches
   int16_t viewItemNumber = 0;   // number of the next new item, hundredths
   int16_t viewNumberStep = 100;  // added after each new item
   Item* numberingList = nullptr;  // set with the numbering; not owned

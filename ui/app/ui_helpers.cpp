@@ -162,8 +162,8 @@ bool QuoteNameForCommand(std::string_view name, std::string& quoted, char quote)
       return false;
     }
   }
-  if (quote == '\'') {
-    quoted = name.empty() ? std::string("''") : QuoteText(name, '\'');
+  if (quote == '\'' || quote == '`') {
+    quoted = name.empty() ? std::string(2, quote) : QuoteText(name, quote);
   } else {
     quoted = engine::quoteCommandText(name);
   }

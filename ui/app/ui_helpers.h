@@ -86,7 +86,8 @@ float EvaluateAppExpression(const std::string& text, int* errorFlag = nullptr);
 // buffer (shown by ShowEngineError), and `quoted` untouched.
 // With quote = '\'' the literal is written in apostrophes with every inner
 // apostrophe doubled (the form of a logged command line); the command reader
-// takes it back as the same text.
+// takes it back as the same text. With quote = '`' the same in backquotes
+// (the form of the font names of a text change command).
 [[nodiscard]] bool QuoteNameForCommand(std::string_view name, std::string& quoted, char quote = 0);
 
 // ---- number formatting ----

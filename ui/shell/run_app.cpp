@@ -14,7 +14,7 @@
 #include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
-#include "ui/views/qn_view.h"
+#include "ui/views/des_view.h"
 #include "ui/shell/modes.h"
 
 namespace shell {
@@ -35,12 +35,12 @@ std::string resourceLibraryFolder() {
 #endif
 }
 
-// The document kinds of this edition: designs in the common view inside the
+// The document kinds of this edition: designs in the design view inside the
 // document child frame.
 void registerTemplates(CQNApp& app) {
   documents::TemplateClasses classes;
   classes.frame = RUNTIME_CLASS(CChildFrame);
-  classes.designView = RUNTIME_CLASS(views::CQNView);
+  classes.designView = RUNTIME_CLASS(views::CDesView);
   documents::RegisterDocumentTemplates(app, classes);
 }
 

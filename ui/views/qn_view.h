@@ -27,6 +27,7 @@
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/temp_items.h"
 #include "ui/viewcore/tool_mgr.h"
+#include "ui/views/view_input.h"
 
 namespace documents {
 class CQNDoc;
@@ -80,7 +81,7 @@ struct ScrollBars {
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
 int SetViewValue(CCadApp& app, int id, float value);
 
-class CQNView : public CView, public CCadView {
+class CQNView : public CView, public CCadView, public ViewInputHost {
   DECLARE_DYNCREATE(CQNView)
  public:
   CQNView();
@@ -225,7 +226,7 @@ class CQNView : public CView, public CCadView {
   int IsScreenPointInView(CGWnd** window, POINT* point) override;
   void RefreshCloseUps() override;
   HWND GetSafeHwnd() override { return CView::GetSafeHwnd(); }
-  void ClearPendingFlag() override { wheelSequence_ = 0; }
+  void ClearPendingFlag() override { input_.EndWheelSequence(); }
 
   // ---- MViewDataMgr (view values, texts and the cursor point: the base's) ----
   float GetUnitFactor() override;
@@ -242,6 +243,61 @@ class CQNView : public CView, public CCadView {
   // ---- MGraphicMgr ----
   void GraphicReserved1() override {}
   void GraphicReserved2() override {}
+
+  // ---- what the input router asks of the view (qn_view_input.cpp) ----
+  CCadView* InputCadView() override;
+  engine::DeviceArea* InputArea() override;
+  CCoord PixelToDesign(const CCoord& pixel) override;
+  CTool* InputTool(int ensure) override;
+  bool InputActive() override;
+  int InputFiltered() override;
+  bool InputPartsLayout() override;
+  int InputToolId() override;
+  MouseSettings InputMouseSettings() override;
+  float InputViewValue(int id) override;
+  DWORD InputTicks() override;
+  bool HighGraphics() override;
+  void SetHighGraphics(bool on) override;
+  void RedrawView(bool now) override;
+  void StartHoverTimer() override;
+  void StopHoverTimer() override;
+  bool HoverTimerRunning() override;
+  void TakeCapture() override;
+  void DropCapture() override;
+  bool HoldsCapture() override;
+  bool MovesForwarded() override;
+  void FocusView() override;
+  void RunStillClick(int action, const CPoint& point) override;
+  void AfterWheelNotch() override;
+  const ViewInputRouter& Input() const { return input_; }
+  // Set by a close-up window that forwards its mouse moves to this view.
+  void SetForwardedMove(int on) { forwardedMove_ = on; }
+  // While set, the tool-command update handler returns at once.
+  void SetUpdatesSuppressed(int on) { updatesSuppressed_ = on; }
+
+ protected:
+  // ---- input handlers (qn_view_input.cpp) ----
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnMButtonDown(UINT nFlags, CPoint point);
+  void OnMButtonUp(UINT nFlags, CPoint point);
+  void OnRButtonDown(UINT, CPoint) {}
+  void OnRButtonUp(UINT, CPoint) {}
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnSetFocus(CWnd* pOldWnd);
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnToolCommand(UINT id);
+  void OnUpdateToolCommand(CCmdUI* pCmdUI);
+
+  ViewInputRouter input_{*this};
+  UINT_PTR hoverTimer_ = 0;
+  bool hoverRunning_ = false;
+  int forwardedMove_ = 0;
+  int updatesSuppressed_ = 0;
 
  protected:
   void OnSize(UINT nType, int cx, int cy);
@@ -264,7 +320,6 @@ class CQNView : public CView, public CCadView {
   int selectionMode_ = 0;
   bool initialised_ = false;
   bool active_ = false;
-  int wheelSequence_ = 0;
 };
 
 }  // namespace views

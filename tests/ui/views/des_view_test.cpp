@@ -1,0 +1,163 @@
+// The design view's display switches, its stage, the application's snap,
+// drafting and overrun switches, and the switches a view is prepared with.
+#include <gtest/gtest.h>
+
+#include "ui/app/qn_app.h"
+#include "ui/views/des_view.h"
+
+namespace views {
+namespace {
+
+engine::ViewDisplaySwitches shown(std::initializer_list<int> ids) {
+  engine::ViewDisplaySwitches s;
+  std::string feature;
+  for (int id : ids) EXPECT_TRUE(ToggleDisplaySwitch(s, id, feature));
+  return s;
+}
+
+TEST(DisplaySwitches, TurningOneOnHidesItsRivals) {
+  // Bridges on while nick and crease gaps are shown turn both off.
+  engine::ViewDisplaySwitches s = shown({kShowNickGaps, kShowCreaseGaps, kShowBridges});
+  EXPECT_TRUE(IsDisplaySwitchOn(s, kShowBridges));
+  EXPECT_FALSE(IsDisplaySwitchOn(s, kShowNickGaps));
+  EXPECT_FALSE(IsDisplaySwitchOn(s, kShowCreaseGaps));
+
+  // Nick gaps on turn bridges off and leave crease gaps as they were.
+  s = engine::ViewDisplaySwitches{};
+  s.bridges = 1;
+  s.creaseGap = 1;
+  std::string feature;
+  ASSERT_TRUE(ToggleDisplaySwitch(s, kShowNickGaps, feature));
+  EXPECT_FALSE(IsDisplaySwitchOn(s, kShowBridges));
+  EXPECT_TRUE(IsDisplaySwitchOn(s, kShowNickGaps));
+  EXPECT_TRUE(IsDisplaySwitchOn(s, kShowCreaseGaps));
+
+  // Direction off leaves the point markers on.
+  s = shown({kShowDirection});
+  EXPECT_EQ(s.pointMarkers, 1);
+  s = shown({kShowDirection, kShowDirection});
+  EXPECT_FALSE(IsDisplaySwitchOn(s, kShowDirection));
+  EXPECT_EQ(s.pointMarkers, 1);
+
+  // Bridges off again leave the gaps off.
+  s = shown({kShowNickGaps, kShowBridges, kShowBridges});
+  EXPECT_FALSE(IsDisplaySwitchOn(s, kShowBridges));
+  EXPECT_FALSE(IsDisplaySwitchOn(s, kShowNickGaps));
+}
+
+TEST(DisplaySwitches, FeatureNamesAndUnknownIds) {
+  struct Case {
+    int id;
+    const char* feature;
+  };
+  const Case cases[] = {{kShowBridges, "Show Bridges"},
+                        {kShowNickGaps, "Show Nick Gaps"},
+                        {kShowCreaseGaps, "Show Crease Gaps"},
+                        {kShowDirection, "Show Direction"},
+                        {kShowBreakOutAreas, ""}};
+  for (const Case& c : cases) {
+    engine::ViewDisplaySwitches s;
+    std::string feature = "x";
+    ASSERT_TRUE(ToggleDisplaySwitch(s, c.id, feature)) << c.id;
+    EXPECT_EQ(feature, c.feature);
+    EXPECT_TRUE(IsDisplaySwitchOn(s, c.id));
+  }
+  engine::ViewDisplaySwitches s;
+  std::string feature;
+  EXPECT_FALSE(ToggleDisplaySwitch(s, 27704, feature));
+  EXPECT_FALSE(IsDisplaySwitchOn(s, 27704));
+}
+
+TEST(PreparedSwitches, StyleOrderAndPaletteScreens) {
+  PlottingStyleSettings style;
+  style.direction = true;
+  style.counterChannel = true;
+  style.centerPoints = true;
+  style.highGraphics = true;
+  const engine::ViewDisplaySwitches s = DisplaySwitchesFor(style, -1);
+  EXPECT_EQ(s.direction, 1);
+  EXPECT_EQ(s.counterChannel, 1);
+  EXPECT_EQ(s.centrePoints, 1);
+  EXPECT_EQ(s.bridges, 0);
+  EXPECT_EQ(s.breakOutAreas, 0);
+  EXPECT_EQ(s.highGraphics, 1);
+  EXPECT_EQ(DisplaySwitchesFor(style, 256).highGraphics, 0) << "a 256-colour palette";
+  EXPECT_EQ(DisplaySwitchesFor(style, 1).highGraphics, 0);
+  EXPECT_EQ(DisplaySwitchesFor(style, 257).highGraphics, 1);
+}
+
+TEST(DesignStage, AnswersAndTheSharedToolId) {
+  CDesStage a(nullptr), b(nullptr);
+  EXPECT_EQ(a.GetViewKindBit(), 1);
+  EXPECT_EQ(a.GetStageResourceId(), 12678);
+  EXPECT_EQ(a.GetDefaultToolId(), 25569);
+  EXPECT_EQ(a.GetToolbarStateKey(), "Toolbars Design\\Toolbars Design");
+  EXPECT_EQ(a.GetToolbarStateName(), "Toolbars Design");
+  EXPECT_EQ(a.GetLayoutText(), "0 1 2");
+  a.SetSavedToolId(25774);
+  EXPECT_EQ(b.GetSavedToolId(), 25774) << "every design stage remembers the same tool";
+  *b.GetSavedToolIdCell() = 0;
+  EXPECT_EQ(a.GetSavedToolId(), 0);
+}
+
+TEST(Units, ChangesOnlyBetweenInchesAndMillimetres) {
+  const UnitChange toMm = PlanUnitChange(25.4f, 1.0f);
+  ASSERT_TRUE(toMm.changes);
+  EXPECT_EQ(toMm.unitText, "M");
+  EXPECT_FLOAT_EQ(toMm.tolerance, 0.005f);
+  EXPECT_EQ(toMm.featureData, "MM");
+  EXPECT_FLOAT_EQ(toMm.boardScale, 0.03937008f);
+
+  const UnitChange toInch = PlanUnitChange(1.0f, 25.4f);
+  ASSERT_TRUE(toInch.changes);
+  EXPECT_EQ(toInch.unitText, "I");
+  EXPECT_FLOAT_EQ(toInch.tolerance, 0.005f / 25.4f);
+  EXPECT_EQ(toInch.featureData, "IN");
+  EXPECT_FLOAT_EQ(toInch.boardScale, 25.4f);
+
+  EXPECT_FALSE(PlanUnitChange(1.0f, 1.0f).changes) << "the same unit system again";
+  EXPECT_FALSE(PlanUnitChange(25.4f, 25.404f).changes) << "still inches";
+  EXPECT_TRUE(IsInchUnitScale(25.397f));
+  EXPECT_FALSE(IsInchUnitScale(25.39f));
+}
+
+class AppSwitches : public ::testing::Test {
+ protected:
+  CQNApp app;  // the application object, not started
+};
+
+TEST_F(AppSwitches, MidpointSnapKeepsTheBitsItDoesNotSet) {
+  SnapSettings& snap = app.GetSnapSettings();
+  snap.snapFreeCoord = 1;
+  snap.snapEndPoint = 1;
+  snap.snapMiddlePoint = 0;
+  app.SetSnapFlags(0x40 | 0x10 | 0x2 | 0x100);
+  ToggleMidpointSnap(app);
+  EXPECT_EQ(app.GetSnapFlags(), 0x40 | 0x10 | 0x100 | 0x1 | 0x4 | 0x8)
+      << "16, 64 and 256 stay; intersections (2) go; midpoints (8) come with the new value";
+  EXPECT_EQ(app.GetSnapSettings().snapMiddlePoint, 1);
+
+  snap.autoExtend = 1;
+  ToggleMidpointSnap(app);
+  EXPECT_EQ(app.GetSnapFlags(), 0x40 | 0x10 | 0x100 | 0x1 | 0x4 | 0x20);
+  EXPECT_EQ(app.GetSnapSettings().snapMiddlePoint, 0);
+}
+
+TEST_F(AppSwitches, DraftingAndOverrun) {
+  app.GetSnapSettings().draftAssist = 0;
+  ToggleDynamicDrafting(app);
+  EXPECT_EQ(app.GetSnapSettings().autoHorizVert, 1);
+  EXPECT_EQ(app.GetSnapSettings().draftAssist, 1);
+  ToggleDynamicDrafting(app);
+  EXPECT_EQ(app.GetSnapSettings().autoHorizVert, 0);
+  EXPECT_EQ(app.GetSnapSettings().draftAssist, 1);
+
+  const int before = app.GetOverrunSettings().enabled;
+  ToggleOverrun(app);
+  EXPECT_NE(app.GetOverrunSettings().enabled, before);
+  ToggleOverrun(app);
+  EXPECT_EQ(app.GetOverrunSettings().enabled, before);
+}
+
+}  // namespace
+}  // namespace views

@@ -1,0 +1,362 @@
+#include "ui/views/des_view.h"
+
+#include <cmath>
+
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/frontend/display_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/documents/qn_doc.h"
+#include "ui/viewcore/tool_mgr.h"
+
+namespace views {
+
+namespace {
+
+// Exchange directions of the application's settings records.
+constexpr int kFillRecord = 1;
+constexpr int kStoreRecord = 0;
+
+// A screen whose device reports 1 to 256 colours draws through a palette.
+bool paletteScreen(int colours) { return colours >= 1 && colours <= 256; }
+
+uint8_t* switchOf(engine::ViewDisplaySwitches& s, int id) {
+  switch (id) {
+    case kShowBridges: return &s.bridges;
+    case kShowNickGaps: return &s.nickGap;
+    case kShowCreaseGaps: return &s.creaseGap;
+    case kShowDirection: return &s.direction;
+    case kShowBreakOutAreas: return &s.breakOutAreas;
+    default: return nullptr;
+  }
+}
+
+// What a display switch turned on implies for the others.
+void coupleSwitchedOn(engine::ViewDisplaySwitches& s, int id) {
+  if (id == kShowBridges) {
+    s.nickGap = 0;
+    s.creaseGap = 0;
+  } else if (id == kShowNickGaps || id == kShowCreaseGaps) {
+    s.bridges = 0;
+  } else if (id == kShowDirection) {
+    s.pointMarkers = 1;
+  }
+}
+
+const char* featureOf(int id) {
+  switch (id) {
+    case kShowBridges: return "Show Bridges";
+    case kShowNickGaps: return "Show Nick Gaps";
+    case kShowCreaseGaps: return "Show Crease Gaps";
+    case kShowDirection: return "Show Direction";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+engine::ViewDisplaySwitches DisplaySwitchesFor(const PlottingStyleSettings& style, int screenColours) {
+  engine::ViewDisplaySwitches s;
+  s.fillStrokes = style.fillStrokes;
+  s.direction = style.direction;
+  s.bridges = style.bridges;
+  s.counterChannel = style.counterChannel;
+  s.endPoints = style.endPoints;
+  s.ruleLabels = style.ruleLabels;
+  s.nickStyle = style.nickStyle;
+  s.nickGap = style.nickGap;
+  s.creaseGap = style.creaseGap;
+  s.breakOutAreas = 0;
+  s.further = 0;
+  s.highGraphics = style.highGraphics && !paletteScreen(screenColours);
+  s.centrePoints = style.centerPoints;
+  s.axes = style.axes;
+  return s;
+}
+
+bool ToggleDisplaySwitch(engine::ViewDisplaySwitches& switches, int commandId, std::string& feature) {
+  uint8_t* cell = switchOf(switches, commandId);
+  if (!cell) return false;
+  *cell = *cell ? 0 : 1;
+  if (*cell) coupleSwitchedOn(switches, commandId);
+  feature = featureOf(commandId);
+  return true;
+}
+
+bool IsDisplaySwitchOn(const engine::ViewDisplaySwitches& switches, int commandId) {
+  const uint8_t* cell = switchOf(const_cast<engine::ViewDisplaySwitches&>(switches), commandId);
+  return cell && *cell != 0;
+}
+
+int MidpointSnapFlags(int oldFlags, const SnapSettings& before) {
+  int flags = 0;
+  if (before.snapFreeCoord) flags |= 0x1;
+  if (before.snapIntersect) flags |= 0x2;
+  if (before.snapEndPoint) flags |= 0x4;
+  if (!before.snapMiddlePoint) flags |= 0x8;  // the switch's new value
+  if (before.autoExtend) flags |= 0x20;
+  return (oldFlags & ~kMidpointCommandFlags) | flags;
+}
+
+void ToggleMidpointSnap(CCadApp& app) {
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFillRecord);
+  app.SetSnapFlags(MidpointSnapFlags(app.GetSnapFlags(), snap));
+  snap.snapMiddlePoint = snap.snapMiddlePoint ? 0 : 1;
+  app.ExchangeSnapSettings(snap, kStoreRecord);
+}
+
+void ToggleDynamicDrafting(CCadApp& app) {
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFillRecord);
+  snap.autoHorizVert = snap.autoHorizVert ? 0 : 1;
+  snap.draftAssist = 1;
+  app.ExchangeSnapSettings(snap, kStoreRecord);
+}
+
+void ToggleOverrun(CCadApp& app) {
+  OverrunSettings overrun;
+  app.ExchangeOverrunSettings(overrun, kFillRecord);
+  overrun.enabled = overrun.enabled ? 0 : 1;
+  app.ExchangeOverrunSettings(overrun, kStoreRecord);
+}
+
+bool HasWorkspaceParts(const engine::EngineContext* workspace) { return workspace && workspace->partCount != 0; }
+
+bool IsInchUnitScale(float unitFactor) { return std::fabs(unitFactor - 25.4f) <= 0.005f; }
+
+UnitChange PlanUnitChange(float oldFactor, float newFactor) {
+  UnitChange change;
+  const bool wasInches = IsInchUnitScale(oldFactor);
+  if (wasInches == IsInchUnitScale(newFactor) || !(newFactor > 0.0f)) return change;
+  change.changes = true;
+  change.unitFactor = newFactor;
+  change.tolerance = 0.005f / newFactor;
+  const bool metric = newFactor - 1.0f <= 0.005f;
+  change.unitText = metric ? "M" : "I";
+  change.featureData = metric ? "MM" : "IN";
+  change.boardScale = wasInches ? 0.03937008f : 25.4f;
+  return change;
+}
+
+// ---- the view ----
+
+IMPLEMENT_DYNCREATE(CDesView, CQNView)
+
+BEGIN_MESSAGE_MAP(CDesView, CQNView)
+  ON_COMMAND_RANGE(kShowBridges, kShowDirection, &CDesView::OnDisplaySwitch)
+  ON_COMMAND_RANGE(kShowNickGaps, kShowCreaseGaps, &CDesView::OnDisplaySwitch)
+  ON_COMMAND_RANGE(kShowBreakOutAreas, kShowBreakOutAreas, &CDesView::OnDisplaySwitch)
+  ON_UPDATE_COMMAND_UI_RANGE(kShowBridges, kShowDirection, &CDesView::OnUpdateDisplaySwitch)
+  ON_UPDATE_COMMAND_UI_RANGE(kShowNickGaps, kShowCreaseGaps, &CDesView::OnUpdateDisplaySwitch)
+  ON_UPDATE_COMMAND_UI(kShowBreakOutAreas, &CDesView::OnUpdateDisplaySwitch)
+  ON_COMMAND(27769, &CDesView::OnMidpointSnap)
+  ON_UPDATE_COMMAND_UI(27769, &CDesView::OnUpdateMidpointSnap)
+  ON_COMMAND(28354, &CDesView::OnDynamicDrafting)
+  ON_UPDATE_COMMAND_UI(28354, &CDesView::OnUpdateDynamicDrafting)
+  ON_COMMAND(27770, &CDesView::OnOverrun)
+  ON_UPDATE_COMMAND_UI(27770, &CDesView::OnUpdateOverrun)
+  ON_COMMAND(29764, &CDesView::OnAssemblyMark)
+  ON_UPDATE_COMMAND_UI(29764, &CDesView::OnUpdateAssemblyMark)
+  ON_COMMAND(29707, &CDesView::OnInert)
+  ON_UPDATE_COMMAND_UI(26009, &CDesView::OnUpdateCurrentSide)
+  ON_UPDATE_COMMAND_UI(29732, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(29726, 29730, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(27077, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(27918, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(27922, 27923, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26789, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(224, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(227, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(279, 280, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(24616, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(25721, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26101, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26113, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26168, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26542, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI_RANGE(26553, 26554, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(26878, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(27804, &CDesView::OnUpdateSharedRule)
+  ON_UPDATE_COMMAND_UI(29753, &CDesView::OnUpdateSharedRule)
+  // Commands of the full product this edition does not offer: their menu
+  // entries exist and do nothing.
+  ON_COMMAND_RANGE(17500, 17999, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(24898, 24999, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(26952, 27052, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(27402, 27701, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(29738, 29741, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(34000, 37999, &CDesView::OnInertRange)
+  ON_COMMAND(23368, &CDesView::OnInert)
+  ON_COMMAND(24616, &CDesView::OnInert)
+  ON_COMMAND(26004, &CDesView::OnInert)
+  ON_COMMAND(26106, &CDesView::OnInert)
+  ON_COMMAND(26113, &CDesView::OnInert)
+  ON_COMMAND(26171, &CDesView::OnInert)
+  ON_COMMAND(26192, &CDesView::OnInert)
+  ON_COMMAND(26211, &CDesView::OnInert)
+  ON_COMMAND(26521, &CDesView::OnInert)
+  ON_COMMAND(26542, &CDesView::OnInert)
+  ON_COMMAND_RANGE(26553, 26554, &CDesView::OnInertRange)
+  ON_COMMAND(26802, &CDesView::OnInert)
+  ON_COMMAND(26805, &CDesView::OnInert)
+  ON_COMMAND_RANGE(26951, 26951, &CDesView::OnInertRange)
+  ON_COMMAND(27095, &CDesView::OnInert)
+  ON_COMMAND(27709, &CDesView::OnInert)
+  ON_COMMAND_RANGE(27795, 27796, &CDesView::OnInertRange)
+  ON_COMMAND(27804, &CDesView::OnInert)
+  ON_COMMAND(27846, &CDesView::OnInert)
+  ON_COMMAND(28047, &CDesView::OnInert)
+  ON_COMMAND(28108, &CDesView::OnInert)
+  ON_COMMAND(28379, &CDesView::OnInert)
+  ON_COMMAND(28389, &CDesView::OnInert)
+  ON_COMMAND(28652, &CDesView::OnInert)
+  ON_COMMAND(29576, &CDesView::OnInert)
+  ON_COMMAND_RANGE(29689, 29690, &CDesView::OnInertRange)
+  ON_COMMAND_RANGE(29695, 29697, &CDesView::OnInertRange)
+  ON_COMMAND(29711, &CDesView::OnInert)
+  ON_COMMAND(29720, &CDesView::OnInert)
+  ON_COMMAND(29722, &CDesView::OnInert)
+  ON_COMMAND(29725, &CDesView::OnInert)
+  ON_COMMAND(29737, &CDesView::OnInert)
+  ON_UPDATE_COMMAND_UI_RANGE(17500, 17999, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI_RANGE(24898, 24999, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26106, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26171, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26802, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26805, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(27795, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(27846, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28108, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28379, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28389, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(28652, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI_RANGE(29689, 29690, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(29695, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(29707, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(29725, &CDesView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI_RANGE(29737, 29741, &CDesView::OnUpdateInert)
+END_MESSAGE_MAP()
+
+CDesView::CDesView() : ownedToolMgr_(CreateToolManager()) { toolMgr_ = ownedToolMgr_.get(); }
+
+CDesView::~CDesView() = default;
+
+std::unique_ptr<CToolMgr> CDesView::CreateToolManager() { return nullptr; }
+
+PlottingStyleSettings CDesView::StartupPlottingStyle() { return PlottingStyleSettings{}; }
+
+CDesStage* CDesView::GetOrCreateStage() {
+  if (!stage_) stage_ = std::make_unique<CDesStage>(this);
+  return stage_.get();
+}
+
+void CDesView::OnInitialUpdate() {
+  const bool first = !IsInitialised();
+  CQNView::OnInitialUpdate();
+  if (!first) return;
+  GetOrCreateStage();
+  (void)PrepareDisplay();
+}
+
+bool CDesView::PrepareDisplay() {
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  if (!workspace || !view) return false;
+  const PlottingStyleSettings style = StartupPlottingStyle();
+  if (style.layersDisplayed == 1) {
+    workspace->currentLayer = 0;
+    (void)engine::engineSetNumberVariable(workspace, "CUROL", 0.0f);
+  }
+  // A true-colour screen: the raster back end draws 32-bit pictures.
+  constexpr int kTrueColour = -1;
+  (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, kTrueColour));
+  if (style.nickStyle) view->displaySwitches.nickStyleName = style.nickStyleName;
+  prepared_ = true;
+  return true;
+}
+
+const engine::ViewDisplaySwitches& CDesView::DisplaySwitches() { return GetPlotContext()->displaySwitches; }
+
+bool CDesView::ApplyUnitFactor(float newFactor) {
+  engine::EngineContext* workspace = GetWorkspace();
+  if (!workspace) return false;
+  const UnitChange change = PlanUnitChange(workspace->unitFactor, newFactor);
+  if (change.changes) {
+    workspace->unitFactor = change.unitFactor;
+    workspace->tolerance = change.tolerance;
+    (void)engine::engineSetStringVariable(workspace, "UNI$", change.unitText);
+    engine::engineScaleBoardVariables(workspace, change.boardScale);
+  }
+  if (DisplaySwitches().nickStyle) redrawAllViews();
+  return true;
+}
+
+void CDesView::redrawAllViews() {
+  if (CDocument* doc = GetDocument())
+    doc->UpdateAllViews(nullptr);
+  else if (m_hWnd != nullptr)
+    Invalidate(TRUE);
+}
+
+void CDesView::OnDisplaySwitch(UINT id) {
+  engine::EngineView* view = GetPlotContext();
+  std::string feature;
+  if (!view || !ToggleDisplaySwitch(view->displaySwitches, static_cast<int>(id), feature)) return;
+  engine::engineApplyDisplaySwitches(view);
+  redrawAllViews();
+}
+
+void CDesView::OnUpdateDisplaySwitch(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(IsDisplaySwitchOn(DisplaySwitches(), static_cast<int>(pCmdUI->m_nID)) ? 1 : 0);
+}
+
+void CDesView::OnMidpointSnap() {
+  if (CCadApp* app = GetCadApp()) ToggleMidpointSnap(*app);
+}
+
+void CDesView::OnUpdateMidpointSnap(CCmdUI* pCmdUI) {
+  CCadApp* app = GetCadApp();
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(app && app->GetSnapSettings().snapMiddlePoint ? 1 : 0);
+}
+
+void CDesView::OnDynamicDrafting() {
+  if (CCadApp* app = GetCadApp()) ToggleDynamicDrafting(*app);
+}
+
+void CDesView::OnUpdateDynamicDrafting(CCmdUI* pCmdUI) {
+  CCadApp* app = GetCadApp();
+  pCmdUI->SetCheck(app && app->GetSnapSettings().autoHorizVert ? 1 : 0);
+}
+
+void CDesView::OnOverrun() {
+  if (CCadApp* app = GetCadApp()) ToggleOverrun(*app);
+}
+
+void CDesView::OnUpdateOverrun(CCmdUI* pCmdUI) {
+  CCadApp* app = GetCadApp();
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(app && app->GetOverrunSettings().enabled ? 1 : 0);
+}
+
+void CDesView::OnUpdateSharedRule(CCmdUI* pCmdUI) { pCmdUI->Enable(HasWorkspaceParts(GetWorkspace()) ? FALSE : TRUE); }
+
+void CDesView::OnUpdateCurrentSide(CCmdUI* pCmdUI) {
+  engine::EngineContext* workspace = GetWorkspace();
+  const int side = workspace ? engine::engineDesignSide(workspace) : 1;
+  pCmdUI->SetText(FirstLine(LoadResourceString(side == 1 ? 280 : 279)));
+  pCmdUI->SetCheck(1);
+  OnUpdateSharedRule(pCmdUI);
+}
+
+void CDesView::OnAssemblyMark() { assemblyMark_ = assemblyMark_ ? 0 : 1; }
+
+void CDesView::OnUpdateAssemblyMark(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(assemblyMark_ ? 1 : 0);
+}
+
+}  // namespace views

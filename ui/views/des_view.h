@@ -1,0 +1,187 @@
+#pragma once
+// CDesView: the view of 2D design documents. It is the common view
+// specialised for designs: it creates the design tool stage, prepares the
+// display of a freshly opened design from the start-up plotting style, and
+// carries the design view's own commands: the display switches (bridges, nick
+// gaps, crease gaps, direction, break-out areas), the snap and drafting
+// switches of the application, and the assembly-instructions mark.
+//
+// Display switches live in the view's plot context (engine/context/
+// display_switches.h) and change for this view only; the snap, drafting and
+// overrun settings live in the application and change for every view.
+// Everything runs on the user-interface thread.
+#include <memory>
+#include <string>
+
+#include "engine/context/display_switches.h"
+#include "ui/app/cad_app.h"
+#include "ui/views/qn_view.h"
+
+class CToolMgr;
+
+namespace views {
+
+// ---- the design stage ----
+
+// The tool stage of design views: which bar and toolbar layout belong to the
+// design kind, its default tool, and the tool the design views remember
+// between activations (one value shared by every design view of the process).
+class CDesStage {
+ public:
+  explicit CDesStage(CQNView* owner) : owner_(owner) {}
+  int GetViewKindBit() const { return 1; }
+  int GetSavedToolId() const { return savedToolId_; }
+  int GetStageResourceId() const { return 12678; }
+  void SetSavedToolId(int id) { savedToolId_ = id; }
+  int GetDefaultToolId() const { return 25569; }
+  std::string GetToolbarStateKey() const { return "Toolbars Design\\Toolbars Design"; }
+  std::string GetToolbarStateName() const { return "Toolbars Design"; }
+  int* GetSavedToolIdCell() { return &savedToolId_; }
+  std::string GetLayoutText() const { return "0 1 2"; }
+  void SetLayoutText(const std::string&) {}
+  CQNView* GetOwner() const { return owner_; }
+
+ private:
+  CQNView* owner_;
+  static inline int savedToolId_ = 0;
+};
+
+// ---- the start-up plotting style ----
+
+// The settings of the start-up plotting style a design view is prepared
+// with, at their built-in values.
+struct PlottingStyleSettings {
+  bool fillStrokes = true, endPoints = false, centerPoints = false, direction = false, bridges = false;
+  bool counterChannel = false, ruleLabels = false, nickStyle = false, nickGap = false, creaseGap = false;
+  bool axes = false, highGraphics = true;
+  int layersDisplayed = 0;  // 1: only the first layer is shown and becomes current
+  std::string nickStyleName;
+  std::string name;
+  bool displayScrollBars = true;
+};
+
+// The switches a prepared view starts with, in the order the display
+// preparation hands them to the engine; high graphics stays off on a screen
+// with a palette (1 to 256 colours), and break-out areas start hidden.
+engine::ViewDisplaySwitches DisplaySwitchesFor(const PlottingStyleSettings& style, int screenColours);
+
+// ---- the display commands ----
+
+inline constexpr int kShowBridges = 27705;
+inline constexpr int kShowNickGaps = 27751;
+inline constexpr int kShowCreaseGaps = 27752;
+inline constexpr int kShowDirection = 27706;
+inline constexpr int kShowBreakOutAreas = 27767;
+
+// Flips the switch of a display command and applies what turning it on
+// implies: bridges hide nick and crease gaps, nick or crease gaps hide
+// bridges, direction turns the point markers on. `feature` receives the name
+// the command is recorded under (empty for break-out areas). False for an id
+// that is not a display command.
+bool ToggleDisplaySwitch(engine::ViewDisplaySwitches& switches, int commandId, std::string& feature);
+// Whether the switch of a display command is on (its menu check).
+bool IsDisplaySwitchOn(const engine::ViewDisplaySwitches& switches, int commandId);
+
+// ---- the application's snap, drafting and overrun switches ----
+
+// The snap flags the midpoint-snap command writes: 1 free coordinates, 2
+// intersections, 4 end points, 8 midpoints (its new value), 32 automatic
+// extension. Bits outside these five are kept as they were.
+inline constexpr int kMidpointCommandFlags = 0x1 | 0x2 | 0x4 | 0x8 | 0x20;
+int MidpointSnapFlags(int oldFlags, const SnapSettings& before);
+// Command 27769: sets the snap flags and flips SnapMiddlePoint.
+void ToggleMidpointSnap(CCadApp& app);
+// Command 28354: flips AutoHorizVert and sets DraftAssist.
+void ToggleDynamicDrafting(CCadApp& app);
+// Command 27770: flips the overrun and underrun switch.
+void ToggleOverrun(CCadApp& app);
+
+// Whether the workspace has a parts list (the shared rule disables the
+// design commands while it has).
+bool HasWorkspaceParts(const engine::EngineContext* workspace);
+
+// ---- units ----
+
+// Whether a unit factor is inches (within 0.005 of 25.4).
+bool IsInchUnitScale(float unitFactor);
+
+// What a change of the design's unit factor does: nothing unless it moves
+// between inches and millimetres; otherwise the new factor, the tolerance
+// 0.005 / factor, "UNI$" ("M" for millimetres, "I" for inches), the usage
+// text ("MM" or "IN") and the scale of the board variables (0.03937008 from
+// inches, 25.4 from millimetres).
+struct UnitChange {
+  bool changes = false;
+  float unitFactor = 1.0f;
+  float tolerance = 0.005f;
+  std::string unitText;
+  std::string featureData;
+  float boardScale = 1.0f;
+};
+UnitChange PlanUnitChange(float oldFactor, float newFactor);
+
+// ---- the view ----
+
+class CDesView : public CQNView {
+  DECLARE_DYNCREATE(CDesView)
+ public:
+  CDesView();
+  ~CDesView() override;
+
+  void OnInitialUpdate() override;
+
+  // Prepares the display of the document's design from the start-up
+  // plotting style; false (the plot context as it was) without a workspace.
+  virtual bool PrepareDisplay();
+  // The design stage, made on first demand and kept for the view's life.
+  CDesStage* GetOrCreateStage();
+  // Design views select with no filter text of their own.
+  std::string GetSelectionFilterText() const { return {}; }
+  // The view's tool manager: the one point where a design view creates it.
+  // The design tool manager is supplied by the tools layer; until then the
+  // view has none.
+  virtual std::unique_ptr<CToolMgr> CreateToolManager();
+  CToolMgr* GetToolManager() const { return ownedToolMgr_.get(); }
+
+  const engine::ViewDisplaySwitches& DisplaySwitches();
+  // The units step of the units and number format command once its dialog
+  // has given the new unit factor: the workspace's factor, tolerance, "UNI$"
+  // and board variables change when the design moves between inches and
+  // millimetres; the views are redrawn when nick styles are shown. False
+  // without a workspace.
+  bool ApplyUnitFactor(float newFactor);
+  bool AssemblyMark() const { return assemblyMark_ != 0; }
+  bool IsPrepared() const { return prepared_; }
+
+  // The start-up plotting style this view is prepared with.
+  static PlottingStyleSettings StartupPlottingStyle();
+
+ protected:
+  void OnDisplaySwitch(UINT id);
+  void OnUpdateDisplaySwitch(CCmdUI* pCmdUI);
+  void OnMidpointSnap();
+  void OnUpdateMidpointSnap(CCmdUI* pCmdUI);
+  void OnDynamicDrafting();
+  void OnUpdateDynamicDrafting(CCmdUI* pCmdUI);
+  void OnOverrun();
+  void OnUpdateOverrun(CCmdUI* pCmdUI);
+  void OnAssemblyMark();
+  void OnUpdateAssemblyMark(CCmdUI* pCmdUI);
+  void OnInert() {}
+  void OnInertRange(UINT) {}
+  void OnUpdateInert(CCmdUI*) {}
+  // Disabled while the workspace is a layout of several parts.
+  void OnUpdateSharedRule(CCmdUI* pCmdUI);
+  void OnUpdateCurrentSide(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void redrawAllViews();
+
+  std::unique_ptr<CToolMgr> ownedToolMgr_;
+  std::unique_ptr<CDesStage> stage_;
+  int32_t assemblyMark_ = 0;
+  bool prepared_ = false;
+};
+
+}  // namespace views

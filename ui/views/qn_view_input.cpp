@@ -1,0 +1,124 @@
+// The input half of the common view: its mouse, key, cursor, focus and timer
+// handlers hand the messages to the view's input router (view_input.h),
+// which keeps the middle-button and wheel gestures and passes the rest to
+// the current tool; the view answers the router's questions about itself
+// here (ViewInputHost). The tool commands of the whole tool range and their
+// update rule are here too.
+#include "engine/context/view.h"
+#include "engine/frontend/display_entries.h"
+#include "pal/clock.h"
+#include "ui/app/cad_app.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/viewcore/tool.h"
+#include "ui/views/qn_view.h"
+
+namespace views {
+
+// ---- what the router asks of the view ----
+
+CCadView* CQNView::InputCadView() { return this; }
+engine::DeviceArea* CQNView::InputArea() { return GetDrawState(); }
+CCoord CQNView::PixelToDesign(const CCoord& pixel) { return DeviceToDesign(pixel); }
+CTool* CQNView::InputTool(int ensure) { return GetCurrentTool(ensure); }
+bool CQNView::InputActive() { return IsActive(); }
+int CQNView::InputFiltered() { return FilterInput(); }
+bool CQNView::InputPartsLayout() { return false; }  // no layouts of parts in this edition's views
+int CQNView::InputToolId() { return GetCurrentToolId(); }
+// The application keeps no "Mouse Setting" group in this edition: the
+// gestures keep their defaults.
+MouseSettings CQNView::InputMouseSettings() { return MouseSettings{}; }
+float CQNView::InputViewValue(int id) { return GetViewValue(id); }
+DWORD CQNView::InputTicks() { return pal::GetTickCount(); }
+bool CQNView::HighGraphics() { return GetPlotContext()->displaySwitches.highGraphics != 0; }
+void CQNView::SetHighGraphics(bool on) { (void)engine::engineSetHighGraphics(GetWorkspace(), GetPlotContext(), on); }
+
+void CQNView::RedrawView(bool now) {
+  if (m_hWnd == nullptr) return;
+  CWnd::Invalidate(TRUE);
+  if (now) CWnd::UpdateWindow();
+}
+
+void CQNView::StartHoverTimer() {
+  if (hoverTimer_ != 0) CWnd::KillTimer(kHoverTimerId);
+  hoverTimer_ = CWnd::SetTimer(kHoverTimerId, kHoverTimerMilliseconds, nullptr);
+}
+
+void CQNView::StopHoverTimer() {
+  // The id field keeps its value; the timer itself is gone.
+  CWnd::KillTimer(kHoverTimerId);
+  hoverRunning_ = false;
+}
+
+bool CQNView::HoverTimerRunning() { return hoverTimer_ != 0 && hoverRunning_; }
+void CQNView::TakeCapture() { CWnd::SetCapture(); }
+
+void CQNView::DropCapture() {
+  if (CWnd::GetCapture() == this) pal::ReleaseCapture();
+}
+
+bool CQNView::HoldsCapture() { return CWnd::GetCapture() == this; }
+bool CQNView::MovesForwarded() { return forwardedMove_ != 0; }
+void CQNView::FocusView() { CWnd::SetFocus(); }
+
+void CQNView::RunStillClick(int action, const CPoint&) {
+  // Close-up windows are not part of this edition: a refresh repaints the
+  // view, the close-up actions do nothing.
+  if (action == kActionRefresh) RedrawView(false);
+}
+
+void CQNView::AfterWheelNotch() { ClearItems(2); }
+
+// ---- the message handlers ----
+
+void CQNView::OnLButtonDown(UINT nFlags, CPoint point) { input_.LButtonDown(nFlags, point); }
+void CQNView::OnLButtonUp(UINT nFlags, CPoint point) { input_.LButtonUp(nFlags, point); }
+void CQNView::OnLButtonDblClk(UINT nFlags, CPoint point) { input_.LButtonDblClk(nFlags, point); }
+void CQNView::OnMouseMove(UINT nFlags, CPoint point) { input_.MouseMove(nFlags, point); }
+void CQNView::OnMButtonDown(UINT, CPoint point) { input_.MButtonDown(point); }
+void CQNView::OnMButtonUp(UINT nFlags, CPoint point) { input_.MButtonUp(nFlags, point); }
+
+BOOL CQNView::OnMouseWheel(UINT, short zDelta, CPoint pt) {
+  POINT client{pt.x, pt.y};
+  ScreenToClient(&client);
+  input_.Wheel(zDelta, CPoint(client.x, client.y));
+  return TRUE;
+}
+
+void CQNView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!input_.KeyDown(nChar, nRepCnt, nFlags)) return;
+  CView::OnKeyDown(nChar, nRepCnt, nFlags);
+  if (CTool* tool = GetCurrentTool(1)) tool->OnKeyDown(this, nChar, nRepCnt, nFlags);
+}
+
+void CQNView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (input_.TakesCharacters()) CView::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CQNView::OnSetFocus(CWnd* pOldWnd) {
+  CView::OnSetFocus(pOldWnd);
+  if (CTool* tool = GetCurrentTool(0)) tool->OnSetFocus(pOldWnd);
+}
+
+void CQNView::OnTimer(UINT_PTR nIDEvent) {
+  CView::OnTimer(nIDEvent);
+  input_.Timer(nIDEvent);
+}
+
+// ---- tool commands ----
+
+void CQNView::OnToolCommand(UINT id) { SelectTool(static_cast<int>(id), 1); }
+
+void CQNView::OnUpdateToolCommand(CCmdUI* pCmdUI) {
+  if (updatesSuppressed_ != 0) return;
+  const int id = static_cast<int>(pCmdUI->m_nID);
+  pCmdUI->SetCheck(id == GetCurrentToolId() ? 1 : 0);
+  ToolUpdateState state;
+  const CSelectionRecord* selection = GetSelection();
+  state.singleDesignSelected =
+      selection && !selection->IsEmpty() && selection->listKind == 1 && selection->single906Section != 0;
+  // A playback tool without frames gives way to the default tool.
+  if (id == 25801 && state.animationFrames <= 0 && GetCurrentToolId() == 25801) SelectTool(kNullToolId, 1);
+  pCmdUI->Enable(ToolCommandEnabled(id, state) ? TRUE : FALSE);
+}
+
+}  // namespace views
