@@ -147,9 +147,11 @@ void clearViewOutput(EngineView* view) {
 void copyEngineView(EngineView* destination, const EngineView& source) {
   if (destination == &source) return;
   // Every field but the owned plot context and item lists; a field added to
-  // EngineView is copied (or kept) here too, then the size is updated.
+  // EngineView is copied (or kept) here too, then the size is updated. The
+  // snap state (snap flags, construction lines, tracked points) stays with
+  // the view it was made in.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4488, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4544, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

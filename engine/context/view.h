@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
@@ -74,6 +75,15 @@ struct ViewDisplayOptions {
   uint8_t partFrameLabel = 0;
 };
 
+// A temporary construction line that the snap search leaves in a view: its
+// two end points and its text ("CONX(<expression>)" for a vertical
+// alignment line, "CONY(<expression>)" for a horizontal one).
+struct ConstructionMark {
+  Point2D first;
+  Point2D second;
+  std::string text;
+};
+
 // Text and display settings, held twice by a view.
 struct DisplaySettings : ViewDisplayOptions {
   std::array<char, 23> fontName{};
@@ -133,6 +143,13 @@ struct EngineView {
   uint8_t xorDrawing = 0;
   BoundingBox windowBox{};  // the plot-space box the view shows
   ViewPlotState plotState;  // the position marker and what the view plotted
+  // The snap search's state (engine/frontend/snap_entries): the snap-flag
+  // word (alignment bits 0x100 and 0x1, locks 0x200 and 0x400), the
+  // temporary construction lines of the last snap and the points that
+  // automatic extension tracks.
+  int32_t snapFlags = 0;
+  std::vector<ConstructionMark> constructionLines;
+  std::vector<Point2D> trackedPoints;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -206,6 +206,10 @@ class CCadView : public CGWnd,
   // The view's floating measure and attributes dialogs; null for a view that
   // keeps none (no dialog then opens).
   virtual CResultDialogs* GetResultDialogs() { return nullptr; }
+  // A device context on the view window's client area, for tool feedback
+  // drawn straight onto the screen; borrowed. Null when the view has no
+  // window to draw on.
+  virtual CDC* GetClientDC() { return nullptr; }
 
   // ---- implemented here ----
   float GetViewValue(int stringId) override;

@@ -47,10 +47,15 @@ class CSelectionRecord {
   void Draw(CCadView* view, CDC* dc);
 };
 
-// The last snap of the view's tools: the snapped point, the kind of snap and
-// its coordinate text.
+// The last snap of the view's tools: the snapped point, the kind of snap
+// (the drag tool's snap kinds; 7, nothing, at first) and its coordinate or
+// reference text. (last_snap.cpp, ui/tools)
 struct CLastSnapRecord {
   CCoord point;
-  int32_t kind = 0;
+  int32_t kind = 7;
   std::string text;
+
+  void GetText(std::string& out) const;
+  void GetPoint(CCoord& out) const;
+  void SetText(const std::string& newText);
 };

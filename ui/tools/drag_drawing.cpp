@@ -1,0 +1,445 @@
+// CDragTool: the drawing primitives of tool feedback. Everything is drawn
+// with an exclusive-or pen straight onto the window, so a second drawing at
+// the same place removes the first. Arcs, circles, ellipses and Bezier
+// curves are drawn as polylines through their points.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "ui/app/cad_app.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/tools/drag_tool.h"
+#include "ui/viewcore/cad_view.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kOverrunViewValue = 22049;
+constexpr int kOverrunKindViewValue = 22050;
+
+POINT pixel(const CCoord& p) {
+  return POINT{static_cast<LONG>(static_cast<int32_t>(p.x + 0.5f)), static_cast<LONG>(static_cast<int32_t>(p.y + 0.5f))};
+}
+
+// Points of an arc in window pixels (y down) from a start angle through a
+// sweep, counter-clockwise on the screen for a positive sweep.
+std::vector<CCoord> arcPoints(const CCoord& centre, double radiusX, double radiusY, double start, double sweep) {
+  const int steps = std::max(8, static_cast<int>(std::fabs(sweep) * std::max(radiusX, radiusY) / 3.0));
+  std::vector<CCoord> points;
+  points.reserve(static_cast<size_t>(std::min(steps, 720)) + 1);
+  const int count = std::min(steps, 720);
+  for (int i = 0; i <= count; ++i) {
+    const double a = start + sweep * i / count;
+    points.emplace_back(centre.x + radiusX * std::cos(a), centre.y - radiusY * std::sin(a));
+  }
+  return points;
+}
+
+double screenAngle(const CCoord& centre, const CCoord& p) {
+  double a = std::atan2(-(p.y - centre.y), p.x - centre.x);
+  if (a < 0) a += 2 * kPi;
+  return a;
+}
+
+// The sweep from start to end angle, counter-clockwise, in (0, 2 pi].
+double ccwSweep(double start, double end) {
+  double sweep = end - start;
+  while (sweep <= 0) sweep += 2 * kPi;
+  return sweep;
+}
+
+}  // namespace
+
+// ---- pen ----
+
+void CDragTool::SelectFeedbackPen(CDC* dc, int style, COLORREF colour, int remember) {
+  const int drawn = style == 7 ? 2 : style;
+  FeedbackPen fallback;
+  CCadApp* app = GetCadApp();
+  FeedbackPen& record = app ? app->GetFeedbackPen() : fallback;
+  if (drawn != record.style) dc->GdiFlush();
+  pal::LOGBRUSH brush{pal::BS_SOLID, colour, 0};
+  HPEN pen = pal::ExtCreatePen(static_cast<DWORD>(drawn), static_cast<DWORD>(std::max(record.width, 1)), &brush, 0,
+                               nullptr);
+  if (pen) dc->SelectObject(pen);
+  dc->SetROP2(pal::R2_XORPEN);
+  if (drawn == 2) dc->SetBkColor(0);
+  if (remember) {
+    record.style = drawn;
+    record.colour = colour;
+  }
+}
+
+void CDragTool::ReleaseFeedbackPen(CDC* dc) { dc->SelectObject(pal::CreatePen(pal::PS_SOLID, 1, 0)); }
+
+void CDragTool::DrawPolyline(CDC* dc, const std::vector<CCoord>& points, int style, COLORREF colour) {
+  if (!dc || points.size() < 2) return;
+  SelectFeedbackPen(dc, style, colour, 0);
+  std::vector<POINT> pixels;
+  pixels.reserve(points.size());
+  for (const CCoord& p : points) pixels.push_back(pixel(p));
+  dc->Polyline(pixels.data(), static_cast<int>(pixels.size()));
+  ReleaseFeedbackPen(dc);
+}
+
+// ---- markers ----
+
+void CDragTool::DrawSnapMarker(CDC* dc, const CCoord& device, COLORREF colour) {
+  for (float half : {4.0f, 3.0f}) {
+    const CCoord a(device.x - half, device.y - half), b(device.x + half, device.y - half);
+    const CCoord c(device.x + half, device.y + half), d(device.x - half, device.y + half);
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}}) {
+      DrawPolyline(dc, {from, to}, 0, colour);
+    }
+  }
+}
+
+void CDragTool::DrawPointMarker(CDC* dc, const CCoord& device, COLORREF colour) {
+  for (int row = -2; row <= 2; ++row) {
+    DrawPolyline(dc, {CCoord(device.x - 2, device.y + row), CCoord(device.x + 3, device.y + row)}, 0, colour);
+  }
+}
+
+// ---- the primitives ----
+
+void CDragTool::DrawFeedback(CDC* dc) {
+  if (!viewBase_ || !dragView_) return;
+  const int kind = viewBase_->GetSnapMode();
+  if (kind != kSnapKindEndPoint && kind != kSnapKindExpression) return;
+  DrawCircle(dc, dragView_->DesignToDevice(viewBase_->GetSnapPoint()), 7.0f, 0.0f, 360.0f, 0);
+}
+
+void CDragTool::DrawRecordText(CDC* dc, int spare, const CCoord& point, const std::string* record) {
+  if (record) DrawTextAbove(dc, spare, point, *record);
+}
+
+void CDragTool::DrawTextAbove(CDC* dc, int spare, const CCoord& point, const std::string& text) {
+  DrawTextAboveInColour(dc, spare, point, text, kFeedbackColour);
+}
+
+void CDragTool::DrawTextBelow(CDC* dc, int spare, const CCoord& point, const std::string& text) {
+  DrawTextBelowInColour(dc, spare, point, text, kFeedbackColour);
+}
+
+namespace {
+
+// Draws the text in the colour on black into a memory image and combines it
+// into the window by exclusive-or with its top-left corner at (x, y).
+void xorText(CDC* dc, int x, int y, const std::string& text, COLORREF colour) {
+  if (!dc || text.empty()) return;
+  const int width = static_cast<int>(text.size()) * 8 + 20;
+  const int height = 16 + 20;
+  pal::RasterDc memory(width, height, 0);
+  memory.SetBkMode(pal::TRANSPARENT);
+  memory.SetTextColor(colour);
+  memory.SetTextAlign(pal::TA_LEFT | pal::TA_TOP);
+  const std::u16string wide(text.begin(), text.end());
+  if (!memory.TextOutW(10, 10, wide.c_str(), static_cast<int>(wide.size()))) return;
+  for (int row = 0; row < height - 20; ++row) {
+    for (int column = 0; column < width - 20; ++column) {
+      const COLORREF source = memory.GetPixel(column + 10, row + 10);
+      if (source == 0) continue;
+      const COLORREF under = dc->GetPixel(x + column, y + row);
+      if (under != pal::CLR_INVALID) dc->SetPixel(x + column, y + row, under ^ source);
+    }
+  }
+}
+
+}  // namespace
+
+void CDragTool::DrawTextAboveInColour(CDC* dc, int spare, const CCoord& point, const std::string& text,
+                                      COLORREF colour) {
+  (void)spare;
+  xorText(dc, static_cast<int>(point.x), static_cast<int>(point.y) - 16, text, colour);
+}
+
+void CDragTool::DrawTextBelowInColour(CDC* dc, int spare, const CCoord& point, const std::string& text,
+                                      COLORREF colour) {
+  (void)spare;
+  xorText(dc, static_cast<int>(point.x), static_cast<int>(point.y) + 2, text, colour);
+}
+
+void CDragTool::DrawLine(CDC* dc, const CCoord& from, const CCoord& to, int style) {
+  DrawPolyline(dc, {from, to}, style, kFeedbackColour);
+}
+
+void CDragTool::DrawAngleArc(CDC* dc, float x, float y, float radius, float startAngle, float sweepAngle, int style) {
+  // Angles in degrees, as the platform's angle arc takes them.
+  DrawPolyline(dc, arcPoints(CCoord(x, y), radius, radius, startAngle * kPi / 180.0, sweepAngle * kPi / 180.0), style,
+               kFeedbackColour);
+}
+
+void CDragTool::DrawCircle(CDC* dc, const CCoord& centre, float radius, float startAngle, float sweepAngle,
+                           int style) {
+  (void)startAngle, (void)sweepAngle;  // always a full circle
+  const double r = radius + 0.5;
+  DrawPolyline(dc, arcPoints(centre, r, r, 0.0, 2 * kPi), style, kFeedbackColour);
+}
+
+void CDragTool::DrawArcInBox(CDC* dc, const CCoord& corner1, const CCoord& corner2, const CCoord& start,
+                             const CCoord& end, int style) {
+  const CCoord centre((corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2);
+  const double rx = std::fabs(corner2.x - corner1.x) / 2, ry = std::fabs(corner2.y - corner1.y) / 2;
+  const double a = screenAngle(centre, start), b = screenAngle(centre, end);
+  DrawPolyline(dc, arcPoints(centre, rx, ry, a, ccwSweep(a, b)), style, kFeedbackColour);
+}
+
+void CDragTool::DrawArcAroundCentre(CDC* dc, const CCoord& centre, const CCoord& start, const CCoord& end,
+                                    float radius, int style) {
+  DrawArcInBox(dc, CCoord(centre.x - radius, centre.y - radius), CCoord(centre.x + radius, centre.y + radius), start,
+               end, style);
+}
+
+void CDragTool::DrawShortenedLine(CDC* dc, const CCoord& from, const CCoord& to, int style) {
+  const double angle = std::atan2(to.y - from.y, to.x - from.x);
+  const double c = std::cos(angle), s = std::sin(angle);
+  CCoord end = to;
+  if (std::fabs(c) >= 0.005) end.x = static_cast<float>(to.x - 10.0 * c);
+  if (std::fabs(s) >= 0.005) end.y = static_cast<float>(to.y - 10.0 * s);
+  DrawLine(dc, from, end, style);
+}
+
+void CDragTool::DrawExtensionLines(CDC* dc, const CCoord& p1, const CCoord& p2, double angle) {
+  int width = 0, height = 0;
+  GetViewSize(width, height);
+  engine::EngineView* output = OutputObject();
+  engine::AlignmentLine line;
+  if (dragView_ && output) {
+    if (std::fabs(std::sin(angle)) < 0.005 && engine::engineFindCony(output, &line)) {
+      const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
+      const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
+      if (std::fabs(p2.y - a.y) < 0.005f) {
+        const CCoord& left = a.x <= b.x ? a : b;
+        const CCoord& right = a.x <= b.x ? b : a;
+        DrawPolyline(dc, {CCoord(0, p2.y), CCoord(left.x, p2.y)}, 7, kFeedbackColour);
+        DrawPolyline(dc, {CCoord(right.x, p2.y), CCoord(width, p2.y)}, 7, kFeedbackColour);
+        return;
+      }
+    }
+    if (std::fabs(std::cos(angle)) < 0.005 && engine::engineFindConx(output, &line)) {
+      const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
+      const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
+      if (std::fabs(p2.x - a.x) < 0.005f) {
+        const CCoord& upper = a.y <= b.y ? a : b;
+        const CCoord& lower = a.y <= b.y ? b : a;
+        DrawPolyline(dc, {CCoord(p2.x, 0), CCoord(p2.x, upper.y)}, 7, kFeedbackColour);
+        DrawPolyline(dc, {CCoord(p2.x, lower.y), CCoord(p2.x, height)}, 7, kFeedbackColour);
+        return;
+      }
+    }
+  }
+  // The line through p2 at the angle, clipped to the window.
+  const double c = std::cos(angle), s = std::sin(angle);
+  double tMin = -1e9, tMax = 1e9;
+  auto clip = [&](double origin, double direction, double low, double high) {
+    if (std::fabs(direction) < 1e-12) return origin >= low && origin <= high;
+    double t0 = (low - origin) / direction, t1 = (high - origin) / direction;
+    if (t0 > t1) std::swap(t0, t1);
+    tMin = std::max(tMin, t0), tMax = std::min(tMax, t1);
+    return tMin <= tMax;
+  };
+  if (!clip(p2.x, c, 0, width) || !clip(p2.y, s, 0, height)) return;
+  const CCoord e1(p2.x + tMin * c, p2.y + tMin * s), e2(p2.x + tMax * c, p2.y + tMax * s);
+  const POINT a = pixel(p1), b = pixel(p2);
+  const CCoord q1(a.x, a.y), q2(b.x, b.y);
+  const bool firstNearer = std::hypot(q1.x - e1.x, q1.y - e1.y) <= std::hypot(q2.x - e1.x, q2.y - e1.y);
+  DrawPolyline(dc, {firstNearer ? q1 : q2, e1}, 7, kFeedbackColour);
+  DrawPolyline(dc, {firstNearer ? q2 : q1, e2}, 7, kFeedbackColour);
+}
+
+void CDragTool::DrawExtensionLinesBefore(CDC* dc, const CCoord& p1, const CCoord& p2, double angle) {
+  const CCoord moved(p1.x - 10.0 * std::cos(angle), p1.y - 10.0 * std::sin(angle));
+  DrawExtensionLines(dc, moved, p2, angle);
+}
+
+void CDragTool::DrawExtensionLinesAfter(CDC* dc, const CCoord& p1, const CCoord& p2, double angle) {
+  const CCoord moved(p2.x + 10.0 * std::cos(angle), p2.y + 10.0 * std::sin(angle));
+  DrawExtensionLines(dc, p1, moved, angle);
+}
+
+void CDragTool::DrawRecordExtensionLines(CDC* dc, const CCoord& p1, const CCoord& p2, const double* angleRecord,
+                                         int flag) {
+  if (flag == 1 && angleRecord) DrawExtensionLines(dc, p1, p2, *angleRecord);
+}
+
+void CDragTool::DrawHorizontalGuide(CDC* dc, const CCoord& point, const CCoord& reference) {
+  (void)reference;
+  int width = 0, height = 0;
+  GetViewSize(width, height);
+  engine::AlignmentLine line;
+  engine::EngineView* output = OutputObject();
+  if (dragView_ && output && engine::engineFindCony(output, &line)) {
+    const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
+    const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
+    if (std::fabs(point.y - a.y) < 0.005f) {
+      DrawPolyline(dc, {CCoord(0, point.y), CCoord(std::min(a.x, b.x), point.y)}, 2, kFeedbackColour);
+      DrawPolyline(dc, {CCoord(std::max(a.x, b.x), point.y), CCoord(width, point.y)}, 2, kFeedbackColour);
+      return;
+    }
+  }
+  DrawPolyline(dc, {CCoord(0, point.y), CCoord(width, point.y)}, 2, kFeedbackColour);
+}
+
+void CDragTool::DrawVerticalGuide(CDC* dc, const CCoord& point, const CCoord& reference) {
+  (void)reference;
+  int width = 0, height = 0;
+  GetViewSize(width, height);
+  engine::AlignmentLine line;
+  engine::EngineView* output = OutputObject();
+  if (dragView_ && output && engine::engineFindConx(output, &line)) {
+    const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
+    const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
+    if (std::fabs(point.x - a.x) < 0.005f) {
+      DrawPolyline(dc, {CCoord(point.x, 0), CCoord(point.x, std::min(a.y, b.y))}, 2, kFeedbackColour);
+      DrawPolyline(dc, {CCoord(point.x, std::max(a.y, b.y)), CCoord(point.x, height)}, 2, kFeedbackColour);
+      return;
+    }
+  }
+  DrawPolyline(dc, {CCoord(point.x, 0), CCoord(point.x, height)}, 2, kFeedbackColour);
+}
+
+void CDragTool::DrawHorizontalOverrun(CDC* dc, const CCoord& p, const CCoord& q) {
+  DrawOverrunMarks(dc, p, q, p.x > q.x ? 0.0 : kPi);
+}
+
+void CDragTool::DrawVerticalOverrun(CDC* dc, const CCoord& p, const CCoord& q) {
+  DrawOverrunMarks(dc, p, q, p.y > q.y ? kPi / 2 : 3 * kPi / 2);
+}
+
+void CDragTool::DrawOverrunAtEnd(CDC* dc, const CCoord& p, const CCoord& q) {
+  if (!viewBase_ || viewBase_->GetViewValue(kOverrunViewValue) == 0.0f) return;
+  DrawOverrunMarks(dc, p, q, std::atan2(p.y - q.y, p.x - q.x));
+}
+
+void CDragTool::DrawOverrunAtAngle(CDC* dc, const CCoord& p, const CCoord& q, double angle) {
+  if (!viewBase_ || viewBase_->GetViewValue(kOverrunViewValue) == 0.0f) return;
+  DrawOverrunMarks(dc, p, q, angle);
+}
+
+void CDragTool::DrawOverrunMarks(CDC* dc, const CCoord& p, const CCoord& q, double angle) {
+  if (!IsOverrunTool() || !dc) return;
+  const float length = GetOverrunLength();
+  const int kind = static_cast<int>(viewBase_->GetViewValue(kOverrunKindViewValue));
+  SelectFeedbackPen(dc, 0, kFeedbackColour, 0);
+  if (kind != 2) DrawTickAfter(dc, p, q, angle, length);
+  if (kind != 1) DrawTickBefore(dc, p, q, angle, length);
+  ReleaseFeedbackPen(dc);
+}
+
+namespace {
+
+// A tick 14 pixels long across the angle, centred on the point, with the
+// current pen.
+void tickAt(CDC* dc, const CCoord& centre, double angle) {
+  const double nx = -std::sin(angle) * 7.0, ny = std::cos(angle) * 7.0;
+  const POINT ends[2] = {pixel(CCoord(centre.x - nx, centre.y - ny)), pixel(CCoord(centre.x + nx, centre.y + ny))};
+  dc->Polyline(ends, 2);
+}
+
+}  // namespace
+
+void CDragTool::DrawTickAfter(CDC* dc, const CCoord& p, const CCoord& q, double angle, float length) {
+  (void)q;
+  tickAt(dc, CCoord(p.x + length * std::cos(angle), p.y + length * std::sin(angle)), angle);
+}
+
+void CDragTool::DrawTickBefore(CDC* dc, const CCoord& p, const CCoord& q, double angle, float length) {
+  (void)q;
+  tickAt(dc, CCoord(p.x - length * std::cos(angle), p.y - length * std::sin(angle)), angle);
+}
+
+void CDragTool::DrawItemOutline(CDC* dc, const engine::Item* item) {
+  if (!item || !dragView_) return;
+  auto device = [this](const engine::Point2D& p) { return dragView_->DesignToDevice(CCoord(p.x, p.y)); };
+  if (const engine::LineItem* line = engine::asLine(item)) {
+    const engine::SegmentGeom& g = line->geometry;
+    if (g.radius <= 0.0f || std::fabs(g.sweep) < 0.00001f) {
+      DrawLine(dc, device(g.start), device(g.end), 0);
+      return;
+    }
+    const bool ccw = g.sweep > 0.0f;
+    const float radius = static_cast<float>(dragView_->DesignLengthToDeviceD(g.radius));
+    DrawArcAroundCentre(dc, device(g.centre), device(ccw ? g.start : g.end), device(ccw ? g.end : g.start), radius,
+                        0);
+    return;
+  }
+  if (const engine::BezierItem* curve = engine::asBezier(item)) {
+    DrawBezier(dc, device(curve->start), device(curve->end), device(curve->control1), device(curve->control2), 0);
+  }
+}
+
+void CDragTool::DrawItemList(CDC* dc, const engine::Item* items) {
+  for (const engine::Item* item = items; item; item = item->next) DrawItemOutline(dc, item);
+}
+
+void CDragTool::DrawRectangle(CDC* dc, const CCoord& corner1, const CCoord& corner2, int style) {
+  const CCoord b(corner2.x, corner1.y), d(corner1.x, corner2.y);
+  DrawPolyline(dc, {corner1, b, corner2, d, corner1}, style, kFeedbackColour);
+}
+
+void CDragTool::DrawQuad(CDC* dc, const CCoord& a, const CCoord& b, const CCoord& c, const CCoord& d, int style) {
+  DrawPolyline(dc, {b, c, d, a}, style, kFeedbackColour);
+}
+
+void CDragTool::DrawBezier(CDC* dc, const CCoord& start, const CCoord& end, const CCoord& control1,
+                           const CCoord& control2, int style) {
+  std::vector<CCoord> points;
+  constexpr int kSteps = 32;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    points.emplace_back(a * start.x + b * control1.x + c * control2.x + d * end.x,
+                        a * start.y + b * control1.y + c * control2.y + d * end.y);
+  }
+  DrawPolyline(dc, points, style, kFeedbackColour);
+}
+
+void CDragTool::DrawEllipse(CDC* dc, const CCoord& corner1, const CCoord& corner2, int style) {
+  const CCoord centre((corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2);
+  DrawPolyline(dc,
+               arcPoints(centre, std::fabs(corner2.x - corner1.x) / 2, std::fabs(corner2.y - corner1.y) / 2, 0.0,
+                         2 * kPi),
+               style, kFeedbackColour);
+}
+
+void CDragTool::RestoreScreenRect(CDC* dc, HBITMAP bitmap, int x, int y, int width, int height) {
+  if (!dc || !bitmap) return;
+  const int w = std::min<int>(width, bitmap->width), h = std::min<int>(height, bitmap->height);
+  for (int row = 0; row < h; ++row) {
+    for (int column = 0; column < w; ++column) {
+      const uint32_t rgb = bitmap->pixels[static_cast<size_t>(row) * bitmap->width + column];
+      dc->SetPixel(x + column, y + row, RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
+    }
+  }
+  pal::DeleteObject(bitmap);
+}
+
+HBITMAP CDragTool::SaveScreenRect(CDC* dc, int x, int y, int width, int height) {
+  HBITMAP bitmap = pal::CreateBitmap32(width, height);
+  if (!dc || !bitmap) return bitmap;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const COLORREF c = dc->GetPixel(x + column, y + row);
+      const uint32_t rgb = c == pal::CLR_INVALID ? 0 : (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+      bitmap->pixels[static_cast<size_t>(row) * width + column] = rgb;
+    }
+  }
+  return bitmap;
+}
+
+void CDragTool::GetViewSize(int& width, int& height) {
+  const engine::DeviceArea* area = dragView_ ? dragView_->GetDrawState() : nullptr;
+  width = area ? area->width : 0;
+  height = area ? area->height : 0;
+}
+
+float CDragTool::GetOverrunLength() {
+  CCadApp* app = GetCadApp();
+  if (!app || !dragView_ || !viewBase_) return 0.0f;
+  const OverrunSettings& settings = app->GetOverrunSettings();
+  const bool inch = viewBase_->GetUnitFactor() > 1.005f;
+  const float length = inch ? settings.valueInch * 25.4f : settings.valueMM;
+  return static_cast<float>(dragView_->DesignLengthToDeviceD(length));
+}
