@@ -215,24 +215,6 @@ RECT PlaceResultBox(POINT cursor, const ResultBoxMetrics& m, const RECT& client)
   return box;
 }
 
-SavedBackground SaveBackground(const pal::Dc& dc, const RECT& rect) {
-  SavedBackground saved;
-  saved.rect = rect;
-  for (LONG y = rect.top; y < rect.bottom; ++y)
-    for (LONG x = rect.left; x < rect.right; ++x) saved.pixels.push_back(dc.GetPixel(x, y));
-  return saved;
-}
-
-void RestoreBackground(pal::Dc& dc, const SavedBackground& saved) {
-  size_t i = 0;
-  for (LONG y = saved.rect.top; y < saved.rect.bottom; ++y) {
-    for (LONG x = saved.rect.left; x < saved.rect.right; ++x, ++i) {
-      if (i >= saved.pixels.size()) return;
-      if (saved.pixels[i] != CLR_INVALID) dc.SetPixel(x, y, saved.pixels[i]);
-    }
-  }
-}
-
 void DrawResultBoxRows(pal::Dc& dc, const RECT& box, const std::vector<ResultBoxRow>& rows,
                        const ResultBoxMetrics& metrics, const TextMeasure& measure) {
   HFONT font = CreateResultFont();

@@ -72,14 +72,6 @@ ResultBoxMetrics MeasureBoxRowsSize(const std::vector<ResultBoxRow>& rows, const
 // the view, left of it when it would cross the right edge.
 RECT PlaceResultBox(POINT cursor, const ResultBoxMetrics& metrics, const RECT& client);
 
-// The pixels a box covers, to be put back when the box goes.
-struct SavedBackground {
-  RECT rect{};
-  std::vector<COLORREF> pixels;  // rows top-down
-};
-SavedBackground SaveBackground(const pal::Dc& dc, const RECT& rect);
-void RestoreBackground(pal::Dc& dc, const SavedBackground& saved);
-
 // Draws the box with its rows into the rectangle: the button face with a
 // raised inner edge, labels in one column and values in the next.
 void DrawResultBoxRows(pal::Dc& dc, const RECT& box, const std::vector<ResultBoxRow>& rows,
