@@ -73,6 +73,13 @@ bool layerHasSectionsOfClass(EngineContext* workspace, int n, int sectionClass) 
                     [&](const Item& item) { return item.kind == ItemKind::Section && item.typeCode == sectionClass; });
 }
 
+bool layerHasFileWindowsOfType(EngineContext* workspace, int n, int fileType) {
+  return layerHolds(workspace, n, false, [&](const Item& item) {
+    const FileWinItem* window = asFileWin(&item);
+    return window != nullptr && window->fileType == fileType;
+  });
+}
+
 // --- the layer table and views ---
 
 void fillLayerTable(EngineContext* workspace, const ItemFilter* filter, LayerTable* table) {

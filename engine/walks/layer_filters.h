@@ -19,6 +19,8 @@ bool layerHasItemsOfKind(EngineContext* workspace, int n, int lowKind, int highK
 // A line, arc or Bezier of the line type.
 bool layerHasLinesOfType(EngineContext* workspace, int n, int lineType);
 bool layerHasSectionsOfClass(EngineContext* workspace, int n, int sectionClass);
+// A file window of the file type (9: a page).
+bool layerHasFileWindowsOfType(EngineContext* workspace, int n, int fileType);
 
 // --- the layer table and views ---
 // Fills the table (workspace kinds 0, 1 and 4; the table is untouched for

@@ -21,3 +21,10 @@ void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs
 }
 
 int TrackedEventCount() { return g_events; }
+
+void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameValuePair>& pairs) {
+  if (view == nullptr) return;
+  std::vector<NameValuePair> all = pairs;
+  all.push_back({"ec_i@TrackingOption", std::to_string(trackingOption)});
+  TrackEvent("Start tool", all);
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CCadView;
+
 struct NameValuePair {
   std::string name;   // "ec_s@..." for a text, "ec_i@..." for an integer
   std::string value;
@@ -19,5 +21,8 @@ void StopApplicationServices();
 bool ApplicationServicesRunning();
 // Records nothing while the services are stopped.
 void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs);
+// Records the "Start tool" event of the view's current tool with the tool's
+// tracking option and the caller's pairs; nothing without a view.
+void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameValuePair>& pairs);
 // The number of events recorded since start (0 while tracking is off).
 int TrackedEventCount();

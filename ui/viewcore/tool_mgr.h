@@ -5,6 +5,7 @@
 // and falls back to a default tool. Views reach it only through MToolMgr;
 // subclasses supply CreateTool for their view kind.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/viewcore/tool.h"
@@ -38,6 +39,12 @@ class CToolMgr {
   void SetToolFlag(int value) { toolFlag_ = value; }
   CTool* GetHeldTool(int place) const { return held_[static_cast<size_t>(place)]; }
   int GetSavedSnapMode(int place) const { return savedSnapModes_[static_cast<size_t>(place)]; }
+
+ private:
+  void DropHeldTool(size_t place);
+  void DropFinishedTool(size_t place);
+  void TakeOverSavedLayer(CTool* tool);
+  void EndToolsAbove(CTool* tool, bool created);
 
  protected:
   CCadView* view_ = nullptr;

@@ -1,0 +1,22 @@
+#include "ui/viewcore/tool_layer_options.h"
+
+#include "ui/app/cad_app.h"
+#include "ui/app/ui_helpers.h"
+
+void CToolLayerOptions::LoadFromApplication() {
+  CCadApp* app = GetCadApp();
+  if (app == nullptr) return;
+  ToolLayerSettings settings;
+  app->ExchangeToolLayerSettings(settings, kFill);
+  switchOnToolStart = settings.switchOnToolStart != 0;
+  switchOnToolExit = settings.switchOnToolExit != 0;
+  promptWhenNotDefault = settings.promptWhenNotDefault != 0;
+  alwaysPromptForBandV = settings.alwaysPromptForBandV != 0;
+  showOnlyInPrintItem = settings.showOnlyInPrintItem != 0;
+}
+
+int CheckLayerForDrawingTool(CCadView* /*view*/, int /*toolId*/) {
+  // The layer warning runs only when the application asks for it, and this
+  // edition has no setting that does: nothing is refused.
+  return 1;
+}
