@@ -17,6 +17,8 @@
 // - Results follow Windows: TRUE / nonzero on success.
 //
 // A Dc belongs to whoever made it; drawing code borrows it.
+#include <memory>
+
 #include "pal/gdi/gdi_objects.h"
 #include "pal/win_types.h"
 
@@ -27,6 +29,7 @@ inline constexpr int R2_BLACK = 1;
 inline constexpr int R2_NOT = 6;
 inline constexpr int R2_XORPEN = 7;
 inline constexpr int R2_COPYPEN = 13;
+inline constexpr int R2_MERGEPEN = 15;
 inline constexpr int R2_WHITE = 16;
 
 // Background modes (SetBkMode).
@@ -53,6 +56,14 @@ inline constexpr int RASTERCAPS = 38;
 inline constexpr int RC_BITBLT = 1;
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Vertex types of PolyDraw.
+inline constexpr BYTE PT_LINETO = 2;
+inline constexpr BYTE PT_MOVETO = 6;
+
+// Polygon fill modes (SetPolyFillMode).
+inline constexpr int ALTERNATE = 1;
+inline constexpr int WINDING = 2;
 
 class Dc {
  public:
@@ -108,6 +119,36 @@ class Dc {
   virtual int GetDeviceCaps(int index) const = 0;
   // Draws what is queued; answers TRUE.
   virtual BOOL GdiFlush() = 0;
+
+  // --- curves, fill mode and memory contexts (dc_curves.cpp) ---
+  // A device that draws them natively overrides these; the fallbacks below
+  // draw the same figure with MoveToEx / LineTo (curves flattened to short
+  // chords) and copy bitmaps pixel by pixel through GetPixel / SetPixel.
+  //
+  // Moves and lines by vertex type (PT_MOVETO, PT_LINETO); FALSE for another
+  // type, which ends the call.
+  virtual BOOL PolyDraw(const POINT* points, const BYTE* types, int count);
+  // A line from the current position to the start of the arc, then the arc
+  // about (x, y): angles in degrees, anticlockwise on the screen.
+  virtual BOOL AngleArc(int x, int y, DWORD radius, float startDegrees, float sweepDegrees);
+  // The anticlockwise arc of the ellipse in the box, from the ray towards
+  // (xStart, yStart) to the ray towards (xEnd, yEnd); equal rays draw the
+  // whole ellipse. The current position is left alone.
+  virtual BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  // Cubic Bezier curves from the current position: three points a curve.
+  virtual BOOL PolyBezierTo(const POINT* points, int count);
+  // Answers the previous mode; the fallback keeps the mode for the asking
+  // only (path fills of a device without its own stay alternate).
+  virtual int SetPolyFillMode(int mode);
+  // A memory device context of the size, compatible with this one and
+  // cleared to black; null where the device has none.
+  virtual std::unique_ptr<Dc> CreateCompatibleDc(int width, int height);
+  // Copies (SRCCOPY) or XORs (SRCINVERT) the source's area onto this one;
+  // FALSE for another operation or a source without pixels.
+  virtual BOOL BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop);
+
+ private:
+  int polyFillMode_ = ALTERNATE;
 };
 
 }  // namespace pal

@@ -201,4 +201,53 @@ BOOL RecordingDc::GdiFlush() {
   return TRUE;
 }
 
+BOOL RecordingDc::PolyDraw(const POINT* points, const BYTE* types, int count) {
+  if (!points || !types || count < 0) return FALSE;
+  std::string line = "PolyDraw";
+  for (int i = 0; i < count; ++i) {
+    line += types[i] == PT_MOVETO ? " m" : types[i] == PT_LINETO ? " l" : " ?";
+    line += pointText(points[i].x, points[i].y);
+  }
+  record(std::move(line));
+  if (count > 0) position_ = points[count - 1];
+  return TRUE;
+}
+
+BOOL RecordingDc::AngleArc(int x, int y, DWORD radius, float startDegrees, float sweepDegrees) {
+  char text[64];
+  std::snprintf(text, sizeof text, " %u %.2f %.2f", static_cast<unsigned>(radius), startDegrees, sweepDegrees);
+  record("AngleArc " + pointText(x, y) + text);
+  return TRUE;
+}
+
+BOOL RecordingDc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+  record("Arc " + pointText(left, top) + " " + pointText(right, bottom) + " " + pointText(xStart, yStart) + " " +
+         pointText(xEnd, yEnd));
+  return TRUE;
+}
+
+BOOL RecordingDc::PolyBezierTo(const POINT* points, int count) {
+  if (!points || count < 0 || count % 3 != 0) return FALSE;
+  std::string line = "PolyBezierTo";
+  for (int i = 0; i < count; ++i) line += " " + pointText(points[i].x, points[i].y);
+  record(std::move(line));
+  if (count > 0) position_ = points[count - 1];
+  return TRUE;
+}
+
+int RecordingDc::SetPolyFillMode(int mode) {
+  record("SetPolyFillMode " + std::to_string(mode));
+  return Dc::SetPolyFillMode(mode);
+}
+
+std::unique_ptr<Dc> RecordingDc::CreateCompatibleDc(int width, int height) {
+  record("CreateCompatibleDc " + std::to_string(width) + "x" + std::to_string(height));
+  return std::make_unique<RecordingDc>(width, height);
+}
+
+BOOL RecordingDc::BitBlt(int x, int y, int width, int height, const Dc&, int, int, DWORD rop) {
+  record("BitBlt " + pointText(x, y) + " " + std::to_string(width) + "x" + std::to_string(height) + " " + hex(rop));
+  return TRUE;
+}
+
 }  // namespace pal

@@ -1,6 +1,7 @@
 #pragma once
 // A device context that draws nothing and records every call as one line of
-// text, for tests of drawing code ("Polyline 0,0 5,0", "SetROP2 7", ...).
+// text, for tests of drawing code ("Polyline 0,0 5,0", "SetROP2 7",
+// "PolyDraw m0,0 l5,0", "AngleArc 10,10 20 0.00 360.00", ...).
 // It keeps the selected objects and modes as a real device context does, so
 // SelectObject answers the displaced object; GetPixel answers CLR_INVALID.
 #include <string>
@@ -54,6 +55,14 @@ class RecordingDc : public Dc {
   BOOL TextOutW(int x, int y, const char16_t* text, int count) override;
   int GetDeviceCaps(int index) const override;
   BOOL GdiFlush() override;
+  BOOL PolyDraw(const POINT* points, const BYTE* types, int count) override;
+  BOOL AngleArc(int x, int y, DWORD radius, float startDegrees, float sweepDegrees) override;
+  BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+  BOOL PolyBezierTo(const POINT* points, int count) override;
+  int SetPolyFillMode(int mode) override;
+  // Another recording context of the size (its calls are its own).
+  std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) override;
+  BOOL BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop) override;
 
  private:
   void record(std::string line) { calls.push_back(std::move(line)); }

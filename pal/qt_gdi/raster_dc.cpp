@@ -151,4 +151,9 @@ int RasterDc::GetDeviceCaps(int index) const {
   }
 }
 
+std::unique_ptr<Dc> RasterDc::CreateCompatibleDc(int width, int height) {
+  if (width < 1 || height < 1) return nullptr;
+  return std::make_unique<RasterDc>(width, height, 0x000000);
+}
+
 }  // namespace pal

@@ -40,6 +40,8 @@ class RasterDc : public PainterDc {
   // Needs a QGuiApplication (Qt's fonts); FALSE without one.
   BOOL TextOutW(int x, int y, const char16_t* text, int count) override;
   int GetDeviceCaps(int index) const override;
+  // An image of the size filled with black.
+  std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) override;
 
  private:
   QPainter* painterFor(QPainter& scratch) override;

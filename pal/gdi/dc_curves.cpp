@@ -1,0 +1,122 @@
+// Fallbacks of the curve, fill-mode and memory-context calls of a device
+// context, drawn with the calls every device has.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "pal/gdi/dc.h"
+
+namespace pal {
+
+namespace {
+
+// Chords of at most about two pixels, at least 4 and at most 1000.
+int chordCount(double radius, double sweepRadians) {
+  const double length = std::fabs(radius * sweepRadians);
+  return std::clamp(static_cast<int>(length / 2.0) + 1, 4, 1000);
+}
+
+int round(double value) { return static_cast<int>(std::lround(value)); }
+
+POINT currentPosition(Dc& dc) {
+  POINT position{};
+  dc.MoveToEx(0, 0, &position);
+  dc.MoveToEx(position.x, position.y, nullptr);
+  return position;
+}
+
+}  // namespace
+
+BOOL Dc::PolyDraw(const POINT* points, const BYTE* types, int count) {
+  if (!points || !types || count < 0) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    if (types[i] == PT_MOVETO) {
+      MoveToEx(points[i].x, points[i].y, nullptr);
+    } else if (types[i] == PT_LINETO) {
+      LineTo(points[i].x, points[i].y);
+    } else {
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL Dc::AngleArc(int x, int y, DWORD radius, float startDegrees, float sweepDegrees) {
+  const double r = radius;
+  const double start = startDegrees * std::numbers::pi / 180.0;
+  const double sweep = sweepDegrees * std::numbers::pi / 180.0;
+  const int n = chordCount(r, sweep);
+  for (int i = 0; i <= n; ++i) {
+    const double a = start + sweep * i / n;
+    LineTo(round(x + r * std::cos(a)), round(y - r * std::sin(a)));
+  }
+  return TRUE;
+}
+
+BOOL Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+  const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+  const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+  if (rx <= 0 || ry <= 0) return FALSE;
+  // Screen angles, anticlockwise with y upwards.
+  const double a0 = std::atan2(cy - yStart, xStart - cx);
+  double a1 = std::atan2(cy - yEnd, xEnd - cx);
+  while (a1 <= a0) a1 += 2 * std::numbers::pi;
+  const double sweep = a1 - a0;
+  const int n = chordCount(std::max(rx, ry), sweep);
+  const POINT saved = currentPosition(*this);
+  MoveToEx(round(cx + rx * std::cos(a0)), round(cy - ry * std::sin(a0)), nullptr);
+  for (int i = 1; i <= n; ++i) {
+    const double a = a0 + sweep * i / n;
+    LineTo(round(cx + rx * std::cos(a)), round(cy - ry * std::sin(a)));
+  }
+  MoveToEx(saved.x, saved.y, nullptr);
+  return TRUE;
+}
+
+BOOL Dc::PolyBezierTo(const POINT* points, int count) {
+  if (!points || count < 0 || count % 3 != 0) return FALSE;
+  POINT p0 = currentPosition(*this);
+  for (int c = 0; c < count; c += 3) {
+    const POINT& p1 = points[c];
+    const POINT& p2 = points[c + 1];
+    const POINT& p3 = points[c + 2];
+    const double hull = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                        std::hypot(p3.x - p2.x, p3.y - p2.y);
+    const int n = std::clamp(static_cast<int>(hull / 2.0) + 1, 4, 1000);
+    for (int i = 1; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n, u = 1.0 - t;
+      const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+      LineTo(round(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x), round(b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y));
+    }
+    p0 = p3;
+  }
+  return TRUE;
+}
+
+int Dc::SetPolyFillMode(int mode) {
+  const int previous = polyFillMode_;
+  if (mode == ALTERNATE || mode == WINDING) polyFillMode_ = mode;
+  return previous;
+}
+
+std::unique_ptr<Dc> Dc::CreateCompatibleDc(int, int) { return nullptr; }
+
+BOOL Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop) {
+  if (rop != SRCCOPY && rop != SRCINVERT) return FALSE;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const COLORREF from = source.GetPixel(xSource + column, ySource + row);
+      if (from == CLR_INVALID) return FALSE;
+      COLORREF result = from;
+      if (rop == SRCINVERT) {
+        const COLORREF to = GetPixel(x + column, y + row);
+        if (to == CLR_INVALID) continue;  // outside this device
+        result = (from ^ to) & 0x00FFFFFF;
+      }
+      SetPixel(x + column, y + row, result);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace pal
