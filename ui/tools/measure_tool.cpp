@@ -245,7 +245,12 @@ void CMeasureTool::SetView(CCadView* view) {
 }
 
 void CMeasureTool::Suspend(int flag) {
-  if (flag) EraseResultBox();
+  // The rubber band is cut around the box: it is erased while the box still
+  // stands, so that drawing it again removes exactly what was drawn.
+  if (flag) {
+    EraseFeedback();
+    EraseResultBox();
+  }
   CDragTool::Suspend(flag);
 }
 
