@@ -30,6 +30,12 @@ class CQNPlotHint : public CObject {
   CCadView* GetOwner() const { return owner_; }
 
  private:
+  int boxMargin(CCadView* view) const;
+  void invalidateBoxes(CGWnd* window, CCadView* view);
+  void runMode(CGWnd* window, CCadView* view);
+  void drawPasses(CGWnd* window, CCadView* view);
+  void drawKeptLists(CGWnd* window, CCadView* view);
+
   CCadView* owner_ = nullptr;
   engine::HintRecord data_;
 };

@@ -67,6 +67,16 @@ class CTempItemKeeper {
   void ClearAllForViewClose();
 
  private:
+  ColouredItemList** chainOf(int kind);
+  ColouredItemList* findNode(int kind, int key, bool create);
+  void addToHint(CQNPlotHint* hint, const engine::Item* items);
+  void sendHint(CQNPlotHint* hint);
+  void appendCopies(engine::Item* items, bool single);
+  void clearTogether();
+  void clearChain(int kind);
+  void clearSlot(int kind);
+  void redrawPoint(const CCoord& point);
+
   CCadView* owner_ = nullptr;
   engine::Item* lists_[14] = {};  // kinds 0-13 (kind 5 has no list of its own)
   COLORREF highlightColour_ = 0;
