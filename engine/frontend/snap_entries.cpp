@@ -392,6 +392,12 @@ bool engineRunReferenceText(EngineContext* workspace, EngineView* view, const st
   return engineEvaluateExpression(workspace, view, ("XORD(" + text + ")").c_str(), &value) == 1;
 }
 
+bool engineTooManyVariables(EngineContext* workspace) {
+  if (!workspace) return false;
+  EntryFrame frame(kLocked, workspace, nullptr);
+  return workspaceNearlyFull(&workspace->variables.store, 0, 0);
+}
+
 bool isPlainReferenceText(const std::string& text) {
   if (text.empty() || text.size() > kSnapTextLimit) return false;
   int depth = 0;

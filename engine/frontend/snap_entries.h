@@ -124,4 +124,8 @@ bool engineRunReferenceText(EngineContext* workspace, EngineView* view, const st
 // ends, balanced brackets and quotes, at most the snap text limit.
 bool isPlainReferenceText(const std::string& text);
 
+// Whether the workspace holds too many workspace variables to take more
+// (the variable store is nearly full); false without a workspace.
+bool engineTooManyVariables(EngineContext* workspace);
+
 }  // namespace engine

@@ -221,6 +221,7 @@ void CDragTool::DrawSnapFeedback(CDC* dc) {
   feedbackSnap_ = engine::engineSnapPoint(workspace, output, view->GetDrawState(),
                                           engine::Point2D{cursorPoint_.x, cursorPoint_.y}, tolerance, mode,
                                           options, mode_ & 0xff, 1);
+  DropUnsafeTexts(feedbackSnap_);
   if (FormatPointExpression(feedbackSnap_) == 1) pointLocked_ = alignmentExpressionActive_ = alignmentUsed_ = 1;
   const bool hasExpression = feedbackSnap_.hasExpression != 0;
   if (hasExpression && feedbackSnap_.expression.find("COORD") == std::string::npos) {

@@ -304,6 +304,7 @@ int CDragTool::SnapWithEngine(CCadView* view, const CCoord& point, int options, 
   snapResult_ = engine::engineSnapPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
                                         engine::Point2D{point.x, point.y}, static_cast<float>(tolerance), mode,
                                         options, mode_ & 0xff, 1);
+  DropUnsafeTexts(snapResult_);
   if (contains(snapResult_.expression, "COORD") && snapResult_.item && snapResult_.hasItem == 1) {
     snapResult_.hasExpression = 0;  // a picked item wins over a free coordinate
   }
@@ -333,6 +334,21 @@ int CDragTool::SnapWithEngine(CCadView* view, const CCoord& point, int options, 
     }
   }
   return found;
+}
+
+void CDragTool::DropUnsafeTexts(SnapResult& result) {
+  // The texts go into command lines: one that could end or split a line is
+  // refused with what it names.
+  if (result.hasExpression && !engine::isPlainReferenceText(result.expression)) {
+    result.hasExpression = 0;
+    result.expression.clear();
+  }
+  if (result.hasItem && !engine::isPlainReferenceText(result.itemReference)) {
+    engine::Item* item = result.item.release();
+    engine::engineFreeItem(&item);
+    result.hasItem = 0;
+    result.itemReference.clear();
+  }
 }
 
 std::string CDragTool::FormatSnapStatus() const {
@@ -366,7 +382,8 @@ std::string CDragTool::BuildDivideExpression(std::string& out, CCoord& point, fl
   engine::Point2D nearest;
   float along = 0.0f;
   const engine::Item* item = snapResult_.item.get();
-  if (!item || !engine::engineNearestPointOnItem(engine::Point2D{cursorPoint_.x, cursorPoint_.y}, item, &nearest,
+  if (!item || !engine::isPlainReferenceText(referenceText_) ||
+      !engine::engineNearestPointOnItem(engine::Point2D{cursorPoint_.x, cursorPoint_.y}, item, &nearest,
                                                  &along)) {
     return out;
   }
@@ -397,11 +414,12 @@ int CDragTool::FormatPointExpression(SnapResult& result) {
   }
   engine::AlignmentLine vertical, horizontal;
   if (!engine::engineFindConx(output, &vertical) || !engine::engineFindCony(output, &horizontal)) return 0;
+  const std::string expression = "(XORD(" + vertical.inner + "),YORD(" + horizontal.inner + "))";
+  if (!engine::isPlainReferenceText(expression)) return 0;
   result.x = vertical.first.x;
   result.y = horizontal.first.y;
   result.hasExpression = 1;
-  result.expression = clampText("(XORD(" + vertical.inner + "),YORD(" + horizontal.inner + "))",
-                                engine::kSnapTextLimit);
+  result.expression = expression;
   return 1;
 }
 
@@ -411,19 +429,22 @@ int CDragTool::BuildAlignmentCoordinate(CCadView* dragView, engine::EngineView* 
   engine::AlignmentLine vertical, horizontal;
   const bool hasVertical = engine::engineFindConx(output, &vertical);
   const bool hasHorizontal = engine::engineFindCony(output, &horizontal);
+  std::string built;
   if (hasVertical) {
-    point.x = vertical.first.x;
-    device = dragView->DesignToDevice(CCoord(vertical.first.x, vertical.first.y));
-    text = "CooRD((XORD(" + vertical.inner + ")," + FormatNumber(point.y, 'D', 3) + "*#m))";
-    if (hasHorizontal) text = "(XORD(" + vertical.inner + "), YORD(" + horizontal.inner + "))";
-    text = clampText(text, engine::kSnapTextLimit);
-    return 1;
+    built = "CooRD((XORD(" + vertical.inner + ")," + FormatNumber(point.y, 'D', 3) + "*#m))";
+    if (hasHorizontal) built = "(XORD(" + vertical.inner + "), YORD(" + horizontal.inner + "))";
+  } else if (hasHorizontal) {
+    built = "CooRD((" + FormatNumber(point.x, 'D', 3) + "*#m,YORD(" + horizontal.inner + ")))";
   }
-  if (!hasHorizontal) return 0;
-  point.y = horizontal.first.y;
-  device = dragView->DesignToDevice(CCoord(horizontal.first.x, horizontal.first.y));
-  text = clampText("CooRD((" + FormatNumber(point.x, 'D', 3) + "*#m,YORD(" + horizontal.inner + ")))",
-                   engine::kSnapTextLimit);
+  if (built.empty() || !engine::isPlainReferenceText(built)) return 0;
+  const engine::AlignmentLine& line = hasVertical ? vertical : horizontal;
+  if (hasVertical) {
+    point.x = line.first.x;
+  } else {
+    point.y = line.first.y;
+  }
+  device = dragView->DesignToDevice(CCoord(line.first.x, line.first.y));
+  text = built;
   return 1;
 }
 
@@ -450,7 +471,7 @@ CCoord CDragTool::GetConstructionDirection(int form, const CCoord& first, const 
 void CDragTool::BuildCoordinateText(int noStatus) {
   if (!dragView_ || !viewBase_) return;
   const std::string text = viewBase_->GetSnapText();
-  if (text.empty()) return;
+  if (text.empty() || !engine::isPlainReferenceText(text)) return;
   int error = 0;
   const double x = viewBase_->EvaluateNumber("xord(" + text + ")", &error);
   if (error != 0) return;

@@ -229,6 +229,9 @@ class CDragTool : public CTool {
   bool Is3D(CCadView* view) const;
   // Marks the item one reference word of a snap expression names, and asks
   // the hint to redraw it.
+  // Refuses the texts of a snap result that do not keep to the reference
+  // grammar (they would go into command lines).
+  static void DropUnsafeTexts(SnapResult& result);
   void MarkReferencedWord(engine::EngineContext* workspace, engine::EngineView* output, const std::string& word,
                           CQNPlotHint* hint);
 

@@ -1,0 +1,410 @@
+// The drag tool driven by scripted mouse input on a recording view whose
+// window is a raster image: snapped points, snap kinds, point expressions,
+// status texts, the exclusive-or parity of the feedback and what an edit
+// asks to redraw.
+#include "ui/tools/drag_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/context/view.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/resources/lingpak_loader.h"
+#include "tests/engine/sections/tree_fixture.h"
+#include "tests/ui/viewcore/fake_view.h"
+#include "ui/app/cad_app.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/viewcore/plot_hint.h"
+#include "ui/viewcore/variable_warnings.h"
+
+namespace {
+
+constexpr int kWindow = 240;
+constexpr int kPoints = 0x600;
+constexpr int kLinesArcs = 0xC000;
+
+// The application whose snap words the tool reads.
+struct TestApp : CWinApp, CCadApp {};
+
+// A view whose window is an image the feedback is drawn into.
+class ScreenView : public FakeCadView {
+ public:
+  pal::RasterDc screen{kWindow, kWindow, 0};
+  ScreenView() {
+    area().width = kWindow;
+    area().height = kWindow;
+  }
+  CDC* GetClientDC() override { return &screen; }
+};
+
+// The least tool on the drag tool: no rubber band of its own.
+class ProbeTool : public CDragTool {
+ public:
+  int commandId = 25600;
+  int GetCommandId() override { return commandId; }
+  int GetLevel() override { return 0; }
+  int IsFinished() override { return 0; }
+  void ShowControls(int) override {}
+  void DrawToolFeedback(CDC*) override {}
+  int PrepareDrag() override { return 1; }
+  void AfterFeedback() override {}
+  int WantsSnapFeedback() override { return 1; }
+};
+
+engine::LineItem* straight(int16_t number, engine::Point2D a, engine::Point2D b) {
+  auto* line = engine::newItemOf<engine::LineItem>();
+  line->number = number;
+  line->geometry = engine::SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {}, 0.0f};
+  return line;
+}
+
+// Line 1 from (0,0) to (10,0) and line 2 from (20,20) to (30,25), in a
+// window where one design unit is 1/0.29 pixels (the snap tolerance of 5
+// pixels is 1.45 design units).
+class DragTool : public pal_test::App {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+
+  void SetUp() override {
+    pal_test::App::SetUp();
+    design.add(straight(100, {0, 0}, {10, 0}));
+    design.add(straight(200, {20, 20}, {30, 25}));
+    view.workspace = &design.workspace;
+    view.plotContext = &output;
+    app.SetPickTargets(kLinesArcs | kPoints);
+    app.SetSnapFlags(engine::kSnapEndPoint | engine::kSnapMiddlePoint);
+    ASSERT_EQ(tool.Start(&view), 1);
+  }
+
+  CPoint pixelOf(float x, float y) {
+    const CCoord p = view.DesignToDevice(CCoord(x, y));
+    return CPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+  }
+  void release(float x, float y, UINT flags = 0) { tool.OnLButtonUp(&view, flags, pixelOf(x, y)); }
+  void move(float x, float y, UINT flags = 0) { tool.OnMouseMove(&view, flags, pixelOf(x, y)); }
+  std::string lastStatus(int pane) {
+    for (auto it = view.statusTexts.rbegin(); it != view.statusTexts.rend(); ++it) {
+      if (it->second == pane) return it->first;
+    }
+    return "<none>";
+  }
+  std::vector<COLORREF> shot() {
+    std::vector<COLORREF> pixels;
+    pixels.reserve(kWindow * kWindow);
+    for (int y = 0; y < kWindow; ++y) {
+      for (int x = 0; x < kWindow; ++x) pixels.push_back(view.screen.GetPixel(x, y));
+    }
+    return pixels;
+  }
+  bool blank() {
+    for (COLORREF c : shot()) {
+      if (c != 0) return false;
+    }
+    return true;
+  }
+
+  TestApp app;
+  engine::testing::TreeWorkspace design;
+  engine::EngineView output;
+  ScreenView view;
+  ProbeTool tool;
+};
+
+TEST_F(DragTool, ReleaseTakesThePointTheSnapNames) {
+  struct Case {
+    const char* what;
+    float x, y;
+    int kind;
+    const char* referenceHead;  // the reference text begins so
+    float px, py;               // the current point
+    const char* status;
+    size_t expressions;
+  };
+  const Case cases[] = {
+      {"an end point", 0.3f, 0.2f, kSnapKindEndPoint, "START(", 0, 0, "Snapped  point", 1},
+      {"the middle", 5.2f, -0.3f, kSnapKindExpression, "DIV(", 5, 0, "Snapped  point", 1},
+      {"along the line", 3.0f, 0.3f, kSnapKindLine, "(", 3, 0.3f, "Snapped  line", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeTool probe;
+    ASSERT_EQ(probe.Start(&view), 1);
+    probe.OnLButtonUp(&view, 0, pixelOf(c.x, c.y));
+    EXPECT_EQ(probe.GetEntryMode(), c.kind);
+    EXPECT_EQ(probe.GetReferenceText().rfind(c.referenceHead, 0), 0u) << probe.GetReferenceText();
+    EXPECT_NEAR(probe.GetCurrentPoint().x, c.px, 0.15);
+    EXPECT_NEAR(probe.GetCurrentPoint().y, c.py, 0.15);
+    EXPECT_NE(std::find(view.statusTexts.begin(), view.statusTexts.end(), std::pair<std::string, int>(c.status, 1)),
+              view.statusTexts.end());
+    EXPECT_EQ(probe.GetSnapExpressions().size(), c.expressions);
+    EXPECT_TRUE(probe.IsFeedbackVisible());
+    probe.End();
+  }
+}
+
+TEST_F(DragTool, ReleaseOverNothingShowsTheNoSnapTextAndKeepsTheFeedbackAway) {
+  release(5, 30);
+  EXPECT_EQ(lastStatus(1), "Cannot select point");
+  EXPECT_EQ(tool.GetEntryMode(), kSnapKindNone);
+  EXPECT_FALSE(tool.IsFeedbackVisible());
+  EXPECT_TRUE(blank());
+}
+
+TEST_F(DragTool, ReferencesThatCouldSplitACommandLineAreRefused) {
+  // A section whose name holds a semicolon: its items' references could end
+  // the command line they are put in.
+  design.add(straight(401, {40, 30}, {50, 30}), design.addSection("SAFE", 400));
+  design.add(straight(501, {40, 40}, {50, 40}), design.addSection("X;DEL ALL", 500));
+  std::string message;
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(40.2f, 30.2f), message), 1);  // the same line in a plain section
+  tool.End();
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(40.2f, 40.2f), message), 0);
+  EXPECT_EQ(message, "Cannot select point");
+  EXPECT_EQ(tool.GetSnappedItem(), nullptr);
+  EXPECT_TRUE(tool.GetSnapExpressions().empty());
+  // A typed point text is not evaluated either.
+  view.SetSnapText("P);DEL ALL;(");
+  view.numbers["xord(P);DEL ALL;()"] = 1;
+  view.numbers["yord(P);DEL ALL;()"] = 1;
+  tool.BuildCoordinateText(0);
+  EXPECT_TRUE(blank());
+}
+
+TEST_F(DragTool, APickedLineWinsOverAFreeCoordinate) {
+  app.SetPickTargets(kLinesArcs | kPoints | engine::kSnapCoordinates);
+  app.SetSnapFlags(engine::kSnapFreeCoord);
+  std::string message;
+  tool.OnMouseMove(&view, 0, pixelOf(3, 0.3f));
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 1);
+  EXPECT_EQ(tool.GetSnapResult()->hasExpression, 0);
+  EXPECT_EQ(tool.GetEntryMode(), kSnapKindLine);
+  EXPECT_EQ(tool.GetReferenceText(), tool.GetSnapResult()->itemReference);
+  // Away from every item the free coordinate is the point, named by itself.
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(5, 30), message), 1);
+  EXPECT_EQ(tool.GetEntryMode(), kSnapKindNone);
+  EXPECT_EQ(message.rfind("COORD(", 0), 0u);
+}
+
+TEST_F(DragTool, AnItemOfTheWrongTypeIsRefused) {
+  std::string message;
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 1);
+  const std::string reference = tool.GetSnapResult()->itemReference;
+  view.numbers["TYPE(" + reference + ")"] = 2;
+  tool.SetRequiredType(3);
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 0);
+  EXPECT_EQ(message, "Pick an item of the type line type 3.");
+  tool.SetRequiredType(2);
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 1);
+}
+
+TEST_F(DragTool, DivideExpressionNamesTheFractionAlongThePickedItem) {
+  move(2.9f, 0.29f);  // ten pixels along line 1 (length 10), one above it
+  std::string message;
+  ASSERT_EQ(tool.SnapPoint(&view, tool.GetLastCursorPoint(), message), 1);
+  std::string text;
+  CCoord point;
+  float ratio = 0;
+  tool.BuildDivideExpression(text, point, &ratio);
+  EXPECT_EQ(text, "DIV(" + tool.GetReferenceText() + ", 0.2900)");
+  EXPECT_NEAR(ratio, 0.29f, 1e-4);
+  EXPECT_NEAR(point.x, 2.9f, 1e-4);
+  EXPECT_NEAR(point.y, 0.0f, 1e-4);
+}
+
+TEST_F(DragTool, FeedbackDrawnTwiceAtOnePlaceLeavesOneSetOfMarkers) {
+  ASSERT_TRUE(blank());
+  move(0.3f, 0.2f);  // over line 1's start: a snap marker
+  EXPECT_TRUE(tool.IsMarkerDrawn());
+  EXPECT_TRUE(tool.IsPointLocked());
+  const std::vector<COLORREF> once = shot();
+  EXPECT_FALSE(blank());
+  move(0.3f, 0.2f);
+  EXPECT_TRUE(shot() == once);
+  move(3, 0.3f);  // along the line: end and middle point markers instead
+  EXPECT_FALSE(tool.IsMarkerDrawn());
+  EXPECT_FALSE(shot() == once);
+  tool.EraseFeedback();
+  EXPECT_TRUE(blank());
+  EXPECT_FALSE(tool.IsFeedbackVisible());
+}
+
+TEST_F(DragTool, MovesWithoutPickablePointsRunNoFeedbackSnap) {
+  app.SetPickTargets(kLinesArcs);
+  move(0.3f, 0.2f);
+  EXPECT_FALSE(tool.IsMarkerDrawn());
+  EXPECT_EQ(tool.GetSnappedItem(), nullptr);
+  EXPECT_TRUE(blank());
+}
+
+TEST_F(DragTool, AFullCircleShowsNoEndOrMiddleMarkers) {
+  auto arc = [](int16_t number, engine::Point2D centre, float sweep) {
+    auto* item = engine::newItemOf<engine::LineItem>();
+    item->number = number;
+    const engine::Point2D start{centre.x + 5, centre.y};
+    const engine::Point2D end{centre.x + 5 * std::cos(sweep), centre.y + 5 * std::sin(sweep)};
+    item->geometry = engine::SegmentGeom{5 * sweep, 5.0f, start, end, centre, sweep};
+    return item;
+  };
+  design.add(arc(300, {40, 10}, 6.2831855f));  // a full circle
+  design.add(arc(400, {40, 40}, 3.1415927f));  // a half circle
+  move(40, 15);  // on top of the circle, far from its start
+  EXPECT_NE(tool.GetSnappedItem(), nullptr);
+  EXPECT_TRUE(blank());
+  move(42.5f, 44.33f);  // on the half circle: markers of its named points
+  EXPECT_NE(tool.GetSnappedItem(), nullptr);
+  EXPECT_FALSE(blank());
+}
+
+TEST_F(DragTool, ShiftKeepsThePointFreeWhileTheMarkerShows) {
+  move(0.3f, 0.2f, kMouseShiftKey);
+  EXPECT_TRUE(tool.IsMarkerDrawn());
+  EXPECT_FALSE(tool.IsPointLocked());
+  EXPECT_NEAR(tool.GetLastCursorPoint().x, 0.3f, 0.2f);
+}
+
+TEST_F(DragTool, TheTypedPointsMarkerComesAndGoes) {
+  view.SetSnapText("P");
+  view.numbers["xord(P)"] = 10;
+  view.numbers["yord(P)"] = 20;
+  tool.BuildCoordinateText(0);
+  EXPECT_FALSE(blank());
+  EXPECT_EQ(lastStatus(1), "Snapped  dimension");
+  tool.BuildCoordinateText(1);
+  EXPECT_TRUE(blank());
+  view.SetSnapText("Q");  // not evaluable: nothing drawn
+  tool.BuildCoordinateText(1);
+  EXPECT_TRUE(blank());
+}
+
+class Alignment : public DragTool {
+ protected:
+  void SetUp() override {
+    DragTool::SetUp();
+    app.GetSnapSettings().draftAssist = 1;
+    app.GetSnapSettings().autoHorizVert = 1;
+    app.SetPickTargets(kLinesArcs | kPoints | engine::kSnapCoordinates);
+    app.SetSnapFlags(engine::kSnapFreeCoord);
+  }
+};
+
+TEST_F(Alignment, TwoAlignmentLinesGiveTheirCrossing) {
+  // Below line 1's start (x 0) and level with line 2's start (y 20).
+  release(0.4f, 20.3f);
+  const std::string text = tool.GetReferenceText();
+  EXPECT_EQ(text.rfind("(XORD(START(", 0), 0u) << text;
+  EXPECT_NE(text.find("),YORD(START("), std::string::npos) << text;
+  EXPECT_NEAR(tool.GetCurrentPoint().x, 0.0f, 1e-4);
+  EXPECT_NEAR(tool.GetCurrentPoint().y, 20.0f, 1e-4);
+  EXPECT_EQ(tool.GetSnapExpressions(), std::vector<std::string>{text});
+}
+
+TEST_F(Alignment, OneVerticalLineNamesTheXAndKeepsTheY) {
+  std::string message;
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(0.4f, 40.0f), message), 1);
+  tool.AfterSnap();
+  const std::string text = tool.GetReferenceText();
+  EXPECT_EQ(tool.GetEntryMode(), kSnapKindExpression);
+  EXPECT_EQ(text.rfind("CooRD((XORD(START(", 0), 0u) << text;
+  EXPECT_NE(text.find(")," + FormatNumber(40.0, 'D', 3) + "*#m))"), std::string::npos) << text;
+  EXPECT_FLOAT_EQ(tool.GetSnapResult()->x, 0.0f);
+  EXPECT_EQ(tool.GetSnapResult()->expression, text);
+  // The snap's construction lines are gone after it.
+  engine::AlignmentLine line;
+  EXPECT_FALSE(engine::engineFindConx(&output, &line));
+}
+
+TEST_F(Alignment, ShiftWithoutControlTurnsAlignmentOff) {
+  std::string message;
+  move(0.4f, 20.3f, kMouseShiftKey);
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(0.4f, 20.3f), message), 1);
+  EXPECT_EQ(output.snapFlags, 0);
+  engine::AlignmentLine line;
+  EXPECT_FALSE(engine::engineFindConx(&output, &line));
+  move(0.4f, 20.3f, kMouseShiftKey | kMouseControlKey);
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(0.4f, 20.3f), message), 1);
+  EXPECT_EQ(output.snapFlags, 0x101);
+}
+
+TEST_F(Alignment, OverrunToolsSnapWithoutFreeCoordinates) {
+  app.GetOverrunSettings().enabled = 1;
+  tool.commandId = 25529;
+  std::string message;
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(5, 30), message), 0);  // no coordinate to fall back on
+  EXPECT_FALSE(tool.IsAlignmentAllowed());
+  tool.commandId = 25600;
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(5, 30), message), 1);
+}
+
+TEST_F(DragTool, ExtensionAlongAnAlignmentLineLeavesItsSpanUndrawn) {
+  output.constructionLines.push_back({{10, 20}, {30, 20}, "CONY(END((,1)))"});
+  const CCoord a = view.DesignToDevice(CCoord(10, 20)), b = view.DesignToDevice(CCoord(30, 20));
+  tool.DrawExtensionLines(&view.screen, CCoord(a.x + 5, a.y), CCoord(a.x + 10, a.y), 0.0);
+  const int y = static_cast<int>(std::lround(a.y));
+  auto lit = [&](int from, int to) {
+    int count = 0;
+    for (int x = from; x < to; ++x) count += view.screen.GetPixel(x, y) != 0 ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(lit(static_cast<int>(a.x) + 2, static_cast<int>(b.x) - 2), 0);
+  EXPECT_GT(lit(0, static_cast<int>(a.x)), 0);
+  EXPECT_GT(lit(static_cast<int>(b.x) + 1, kWindow), 0);
+}
+
+TEST_F(DragTool, AnEditMarksTheReferencedItemsAndForgetsTheExpressions) {
+  release(0.3f, 0.2f);
+  ASSERT_EQ(tool.GetSnapExpressions().size(), 1u);
+  CQNPlotHint hint(&view);
+  tool.AddToEditHint(&hint);
+  EXPECT_TRUE(tool.GetSnapExpressions().empty());
+  EXPECT_EQ(hint.GetData()->fullRedraw, 1);  // a straight line: the whole view
+}
+
+TEST_F(DragTool, EndClearsTheViewsItemsAndTheSnap) {
+  release(0.3f, 0.2f);
+  view.clearedKinds.clear();
+  tool.End();
+  EXPECT_EQ(view.clearedKinds, (std::vector<int>{12, 0, 5, 8}));
+  EXPECT_TRUE(tool.GetSnapExpressions().empty());
+  EXPECT_EQ(tool.GetSnappedItem(), nullptr);
+  EXPECT_TRUE(blank());
+}
+
+TEST_F(DragTool, AlignmentLocksChangeOnlyWhileNoFeedbackShows) {
+  tool.SetAlignmentLocks(1, 1);
+  EXPECT_EQ(tool.GetAlignmentLocks(), 0x600);
+  move(3, 0.3f);  // every move starts without locks
+  EXPECT_EQ(tool.GetAlignmentLocks(), 0);
+  tool.SetAlignmentLocks(1, 0);
+  EXPECT_EQ(tool.GetAlignmentLocks(), 0);
+  tool.EraseFeedback();
+  tool.SetAlignmentLocks(1, 0);
+  EXPECT_EQ(tool.GetAlignmentLocks(), 0x200);
+}
+
+TEST(LastSnapRecord, StartsWithNothingSnapped) {
+  FakeCadView view;
+  EXPECT_EQ(view.GetSnapMode(), kSnapKindNone);
+  EXPECT_FLOAT_EQ(view.GetSnapPoint().x, 0.0f);
+  EXPECT_FLOAT_EQ(view.GetSnapPoint().y, 0.0f);
+  EXPECT_EQ(view.GetSnapText(), "");
+  CLastSnapRecord record;
+  record.SetText("(XORD(a),YORD(b))");
+  std::string text;
+  record.GetText(text);
+  EXPECT_EQ(text, "(XORD(a),YORD(b))");
+}
+
+TEST(VariableWarnings, AWorkspaceWithRoomGivesNoWarning) {
+  engine::testing::TreeWorkspace design;
+  struct Handler : CMessageHandler {
+    int shown = 0;
+    int ShowMessage(const std::string&, int, CWnd*) override { return ++shown; }
+  } handler;
+  EXPECT_FALSE(WarnTooManyVariables(&design.workspace, &handler));
+  EXPECT_EQ(handler.shown, 0);
+}
+
+}  // namespace
