@@ -23,6 +23,7 @@ struct Item;
 
 class CTool;
 class CQNPlotHint;
+class CResultDialogs;  // the floating measure and attributes dialogs (ui/tools/result_box.h)
 struct ColouredItemList;
 struct PointGroup;
 struct TempText;
@@ -202,6 +203,9 @@ class CCadView : public CGWnd,
   // Whether the view is a 3D view (its coordinate conversions refresh the
   // projection, and some tools act differently there).
   virtual bool Is3DView() const { return false; }
+  // The view's floating measure and attributes dialogs; null for a view that
+  // keeps none (no dialog then opens).
+  virtual CResultDialogs* GetResultDialogs() { return nullptr; }
   // A device context on the view window's client area, for tool feedback
   // drawn straight onto the screen; borrowed. Null when the view has no
   // window to draw on.
