@@ -8,6 +8,7 @@
 #include "engine/frontend/document_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/tools/des_tool_mgr.h"
 #include "ui/viewcore/tool_mgr.h"
 
 namespace views {
@@ -243,7 +244,7 @@ CDesView::CDesView() : ownedToolMgr_(CreateToolManager()) { toolMgr_ = ownedTool
 
 CDesView::~CDesView() = default;
 
-std::unique_ptr<CToolMgr> CDesView::CreateToolManager() { return nullptr; }
+std::unique_ptr<CToolMgr> CDesView::CreateToolManager() { return std::make_unique<CDesToolMgr>(this); }
 
 PlottingStyleSettings CDesView::StartupPlottingStyle() { return PlottingStyleSettings{}; }
 

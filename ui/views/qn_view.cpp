@@ -131,6 +131,7 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_CHAR()
   ON_WM_SETFOCUS()
   ON_WM_TIMER()
+  ON_WM_DESTROY()
   ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnUpdateToolCommand)
   ON_UPDATE_COMMAND_UI(kNormalsCommand, &CQNView::OnUpdateToolCommand)
@@ -140,6 +141,12 @@ CQNView::CQNView()
     : plotContext_(engine::newEngineView()), keeper_(std::make_unique<CTempItemKeeper>(this)) {
   engine::initEngineView(plotContext_.get());
   selection_.owner = this;
+}
+
+// The floating result dialogs are the view's: they go before its window.
+void CQNView::OnDestroy() {
+  resultDialogs_.CloseAll();
+  CView::OnDestroy();
 }
 
 CQNView::~CQNView() {

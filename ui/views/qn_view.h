@@ -26,6 +26,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/temp_items.h"
+#include "ui/tools/result_box.h"
 #include "ui/viewcore/tool_mgr.h"
 #include "ui/views/view_input.h"
 
@@ -125,6 +126,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   int FilterInput();
   virtual int RefusesTool(int toolId) { (void)toolId; return 0; }
   CTempItemKeeper* GetItemKeeper() { return keeper_.get(); }
+  // The view's floating measure and attributes dialogs (at most 100 of each).
+  CResultDialogs* GetResultDialogs() override { return &resultDialogs_; }
   CToolMgr* GetToolMgr() { return toolMgr_; }
 
   // ---- graphics window ----
@@ -301,6 +304,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
  protected:
   void OnSize(UINT nType, int cx, int cy);
+  void OnDestroy();
   BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
@@ -317,6 +321,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
   engine::EngineViewPtr plotContext_;
   std::unique_ptr<CTempItemKeeper> keeper_;
+  CResultDialogs resultDialogs_;
   int selectionMode_ = 0;
   bool initialised_ = false;
   bool active_ = false;
