@@ -23,6 +23,7 @@
 #include "engine/design_plot/view_plot.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/plot_entry.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
@@ -38,24 +39,6 @@ namespace {
 constexpr int32_t kLargestSide = 60000;
 // Pixels the overlay pass draws beyond its clip rectangle.
 constexpr int32_t kOverlayWidening = 2;
-
-// The plotting switches a device plot changes, put back afterwards.
-class DevicePlotGlobalsScope {
- public:
-  DevicePlotGlobalsScope() : saved_(plotGlobals()) {
-    PlotGlobals& g = plotGlobals();
-    g.plotDevice = kPlotDevicePng;  // one plot unit a pixel, y flipped by the view's height
-    g.tileOption = 0;
-    g.lockedDraw = 0;
-    g.penColourLocked = 0;
-  }
-  ~DevicePlotGlobalsScope() { plotGlobals() = saved_; }
-  DevicePlotGlobalsScope(const DevicePlotGlobalsScope&) = delete;
-  DevicePlotGlobalsScope& operator=(const DevicePlotGlobalsScope&) = delete;
-
- private:
-  PlotGlobals saved_;
-};
 
 // What the view says of its drawing area, put back afterwards, so that a
 // window's paint leaves the view as the commands left it.
@@ -80,12 +63,6 @@ class ViewAreaScope {
 bool areaUsable(const DeviceArea* area) {
   return area && area->dc && area->dc != DeviceArea::outsideDraw() && area->width >= 1 && area->height >= 1 &&
          area->width <= kLargestSide && area->height <= kLargestSide;
-}
-
-int fail(platform::StatusCode code) {
-  engineStatus().statusCode.set(code);
-  takeEngineErrorCode();
-  return 0;
 }
 
 int finish() {
@@ -153,8 +130,8 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
                        int32_t /*flatFlag*/) {
   EngineLockGuard lock(engineLock());
   clearStatus(engineStatus());
-  if (!areaUsable(area)) return fail(status::UPLINI);
-  if (!items && (!workspace || !workspace->currentSection.section)) return fail(status::UFAINC);
+  if (!areaUsable(area)) return failPlotEntry(status::UPLINI);
+  if (!items && (!workspace || !workspace->currentSection.section)) return failPlotEntry(status::UFAINC);
   EngineViewPtr temporary;
   if (!view) {
     temporary.reset(newEngineView());
@@ -162,7 +139,7 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
     view = temporary.get();
   }
   CurrentContextScope scope(workspace, view);
-  DevicePlotGlobalsScope globals;
+  PictureGlobalsScope globals;
   ViewAreaScope viewArea(view);
   clearCommandState(engineGlobals());  // no option of an earlier command applies to a repaint
   const Transform2D placement = devicePlacement(*area);
@@ -176,10 +153,10 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
 int enginePlotOverlay(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {
   EngineLockGuard lock(engineLock());
   clearStatus(engineStatus());
-  if (!areaUsable(area)) return fail(status::UPLINI);
+  if (!areaUsable(area)) return failPlotEntry(status::UPLINI);
   if (!workspace || !view) return 1;  // nothing lies over no design
   CurrentContextScope scope(workspace, view);
-  DevicePlotGlobalsScope globals;
+  PictureGlobalsScope globals;
   ViewAreaScope viewArea(view);
   std::unique_ptr<PlotContext> plot = newDevicePlot(view, *area, pictureBox(*area, clip, kOverlayWidening));
   // The marks are drawn by the view's own plot context under its plot

@@ -28,32 +28,8 @@ constexpr int32_t kLargestSide = 60000;
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
 
-// The plotting switches a picture changes, put back afterwards.
-class PictureGlobalsScope {
- public:
-  PictureGlobalsScope() : saved_(plotGlobals()) {
-    PlotGlobals& g = plotGlobals();
-    g.plotDevice = kPlotDevicePng;
-    g.tileOption = 0;
-    g.lockedDraw = 0;
-    g.penColourLocked = 0;
-  }
-  ~PictureGlobalsScope() { plotGlobals() = saved_; }
-  PictureGlobalsScope(const PictureGlobalsScope&) = delete;
-  PictureGlobalsScope& operator=(const PictureGlobalsScope&) = delete;
-
- private:
-  PlotGlobals saved_;
-};
-
 bool sizeUsable(const DesignPictureRequest& r) {
   return r.width >= 1 && r.height >= 1 && r.width <= kLargestSide && r.height <= kLargestSide;
-}
-
-int fail(platform::StatusCode code) {
-  engineStatus().statusCode.set(code);
-  takeEngineErrorCode();
-  return 0;
 }
 
 int32_t drawPicture(EngineContext* workspace, EngineView* view, pal::Dc* dc, const DesignPictureRequest& r,
@@ -85,6 +61,22 @@ int32_t drawPicture(EngineContext* workspace, EngineView* view, pal::Dc* dc, con
 
 }  // namespace
 
+PictureGlobalsScope::PictureGlobalsScope() : saved_(plotGlobals()) {
+  PlotGlobals& g = plotGlobals();
+  g.plotDevice = kPlotDevicePng;
+  g.tileOption = 0;
+  g.lockedDraw = 0;
+  g.penColourLocked = 0;
+}
+
+PictureGlobalsScope::~PictureGlobalsScope() { plotGlobals() = saved_; }
+
+int failPlotEntry(platform::StatusCode code) {
+  engineStatus().statusCode.set(code);
+  takeEngineErrorCode();
+  return 0;
+}
+
 Transform2D fitDesignToPicture(const BoundingBox& box, int32_t width, int32_t height, float margin) {
   if (boxIsVoid(box)) return identityTransform();
   const float bw = std::max(box.xmax - box.xmin, kNoExtent);
@@ -103,8 +95,8 @@ int enginePlotDesignPicture(EngineContext* workspace, EngineView* view, pal::Dc*
   EngineLockGuard lock(engineLock());
   if (outcome) *outcome = DesignPictureOutcome{};
   clearStatus(engineStatus());
-  if (!dc || !sizeUsable(request)) return fail(status::UPLINI);
-  if (!workspace || !workspace->currentSection.section) return fail(status::UFAINC);
+  if (!dc || !sizeUsable(request)) return failPlotEntry(status::UPLINI);
+  if (!workspace || !workspace->currentSection.section) return failPlotEntry(status::UFAINC);
   EngineViewPtr temporary;
   if (!view) {
     temporary.reset(newEngineView());

@@ -10,6 +10,8 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/transform2d.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/plot/plot_globals.h"
+#include "platform/status_word.h"
 
 namespace pal {
 class Dc;
@@ -39,6 +41,22 @@ struct DesignPictureOutcome {
 // without a section. A drawing error of the plot is reported the same way.
 int enginePlotDesignPicture(EngineContext* workspace, EngineView* view, pal::Dc* dc,
                             const DesignPictureRequest& request, DesignPictureOutcome* outcome);
+
+// The plotting switches a picture or a window's plot changes (one plot unit
+// a pixel, no tiles, no locked drawing or colour), put back when it goes.
+class PictureGlobalsScope {
+ public:
+  PictureGlobalsScope();
+  ~PictureGlobalsScope();
+  PictureGlobalsScope(const PictureGlobalsScope&) = delete;
+  PictureGlobalsScope& operator=(const PictureGlobalsScope&) = delete;
+
+ private:
+  PlotGlobals saved_;
+};
+
+// Sets the status code, moves it into the last-error buffer and answers 0.
+int failPlotEntry(platform::StatusCode code);
 
 // The placement that shows the box centred in width x height pixels less the
 // margin, one scale for both axes, y up.
