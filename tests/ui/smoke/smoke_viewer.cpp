@@ -13,26 +13,12 @@
 
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/modal.h"
-#include "ui/app/qn_app.h"
-#include "ui/controls/child_frame.h"
-#include "ui/documents/document_open.h"
-#include "ui/views/qn_view.h"
+#include "tests/ui/smoke/smoke_app.h"
 
 namespace {
 
-class SmokeApp : public CQNApp {
- public:
-  CDocument* OpenDocumentFile(const char* lpszFileName) override {
-    return lpszFileName == nullptr ? nullptr : documents::OpenDocument(*this, lpszFileName);
-  }
-};
-
-void registerTemplates(CQNApp& app) {
-  documents::TemplateClasses classes;
-  classes.frame = RUNTIME_CLASS(CChildFrame);
-  classes.designView = RUNTIME_CLASS(views::CQNView);
-  documents::RegisterDocumentTemplates(app, classes);
-}
+using smoke::SmokeApp;
+using smoke::registerTemplates;
 
 int fail(const char* what) {
   std::fprintf(stderr, "smoke: %s\n", what);

@@ -1,0 +1,26 @@
+#pragma once
+// The application the smoke tests start: the program's own application class
+// with the document templates of the program (design documents shown in the
+// design view inside the document child frame).
+#include "ui/app/qn_app.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/document_open.h"
+#include "ui/views/des_view.h"
+
+namespace smoke {
+
+class SmokeApp : public CQNApp {
+ public:
+  CDocument* OpenDocumentFile(const char* lpszFileName) override {
+    return lpszFileName == nullptr ? nullptr : documents::OpenDocument(*this, lpszFileName);
+  }
+};
+
+inline void registerTemplates(CQNApp& app) {
+  documents::TemplateClasses classes;
+  classes.frame = RUNTIME_CLASS(CChildFrame);
+  classes.designView = RUNTIME_CLASS(views::CDesView);
+  documents::RegisterDocumentTemplates(app, classes);
+}
+
+}  // namespace smoke
