@@ -47,8 +47,9 @@ double WheelZoomFactor(float percent, int delta) {
 }
 
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer) {
-  long layer = std::isfinite(currentLayer) ? std::lround(currentLayer) : 0;
-  if (layer < 0 || layer >= static_cast<long>(flags.size())) layer = 0;
+  if (!std::isfinite(currentLayer)) return false;
+  const double layer = std::round(static_cast<double>(currentLayer));
+  if (layer < 0.0 || layer >= static_cast<double>(flags.size())) return false;
   return flags[static_cast<size_t>(layer)] != 0;
 }
 

@@ -55,8 +55,8 @@ float ZoomOutFactor(float rectScale);
 // give a factor of 0 or less, or no finite factor, falls back to 10 %.
 double WheelZoomFactor(float percent, int delta);
 // Whether the current layer refuses input: the flag of layer `currentLayer`
-// (rounded); a layer outside the table counts as layer 0, so the table is
-// never read past its end.
+// (rounded); a layer outside the table (or not a number) answers false, and
+// the table is never read past its end.
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer);
 
 // The new position of a scroll bar for a request (SB_ codes): line steps move

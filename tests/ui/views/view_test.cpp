@@ -219,7 +219,7 @@ TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault
   EXPECT_NEAR(view->GetDrawState()->m11, before / 1.25f, before * 1e-3f);
 }
 
-TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
+TEST_F(ViewTest, ACurrentLayerOutsideTheTableNeverRefuses) {
   std::array<uint8_t, engine::kOverlaySlots> flags{};
   flags[3] = 1;
   struct Case {
@@ -230,7 +230,9 @@ TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
                         {251.0f, false}, {-1.0f, false}, {1e9f, false}, {NAN, false}};
   for (const Case& c : cases) EXPECT_EQ(views::CurrentLayerRefusesInput(flags, c.layer), c.refused) << c.layer;
   flags[0] = 1;
-  EXPECT_TRUE(views::CurrentLayerRefusesInput(flags, 300.0f));
+  EXPECT_FALSE(views::CurrentLayerRefusesInput(flags, 300.0f));
+  EXPECT_FALSE(views::CurrentLayerRefusesInput(flags, -0.7f));
+  EXPECT_TRUE(views::CurrentLayerRefusesInput(flags, -0.4f));  // rounds to layer 0
 }
 
 // A tool that only answers its command id.
@@ -286,12 +288,12 @@ TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
     EXPECT_EQ(view->IsToolInputBlocked(), c.blocked) << c.toolId << " on layer " << c.layer;
     view->UseTool(nullptr);
   }
-  // A layer outside the table is read as layer 0.
+  // A layer outside the table blocks nothing, whatever layer 0 holds.
   workspace->overlayLocks[0] = 1;
   IdTool tool(25500);
   view->UseTool(&tool);
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 300.0f));
-  EXPECT_EQ(view->IsToolInputBlocked(), 1);
+  EXPECT_EQ(view->IsToolInputBlocked(), 0);
   view->UseTool(nullptr);
 }
 
