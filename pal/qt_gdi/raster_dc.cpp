@@ -45,6 +45,7 @@ RasterDc::~RasterDc() = default;
 int RasterDc::width() const { return state_->image.width(); }
 int RasterDc::height() const { return state_->image.height(); }
 const QImage& RasterDc::image() const { return state_->image; }
+QImage& RasterDc::image() { return state_->image; }
 bool RasterDc::savePng(const std::string& path) const {
   return state_->image.save(QString::fromStdString(path), "PNG");
 }

@@ -27,6 +27,7 @@ class RasterDc : public PainterDc {
   int width() const;
   int height() const;
   const QImage& image() const;
+  QImage& image();
   // Writes the image as a PNG file; false when it cannot be written.
   bool savePng(const std::string& path) const;
 

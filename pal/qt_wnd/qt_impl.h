@@ -12,6 +12,9 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <memory>
+
+#include "pal/qt_gdi/raster_dc.h"
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -41,6 +44,12 @@ struct WndImpl {
   QEventLoop* modalLoop = nullptr;
   bool destroying = false;
   bool inPaint = false;
+  // The picture the window shows: the last paint, with whatever was drawn
+  // on the client device context since. showRetained asks the next paint to
+  // show it as it is; a pending invalidation asks for a real paint instead.
+  std::unique_ptr<RasterDc> retained;
+  bool showRetained = false;
+  bool repaintPending = false;
   QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
 };
 

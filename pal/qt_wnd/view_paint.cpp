@@ -29,6 +29,13 @@ CPaintDC::~CPaintDC() {
   if (w == nullptr || currentPaintWidget() != w) return;
   QPainter painter(w);
   painter.drawImage(0, 0, image());
+  // What was painted is what the window shows: the client device context
+  // draws on it from here.
+  WndImpl* impl = wnd_->impl();
+  if (!impl->retained) impl->retained = std::make_unique<RasterDc>(1, 1);
+  impl->retained->image() = image();
+  impl->showRetained = false;
+  impl->repaintPending = false;
 }
 
 // The view's paint: OnPrepareDC and OnDraw on the paint context.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -476,11 +478,28 @@ std::string CWnd::GetWindowText() const { return m_impl ? m_impl->text : std::st
 // ---- painting ----
 
 void CWnd::Invalidate(BOOL) {
+  if (m_impl) m_impl->repaintPending = true;
   if (m_impl && m_impl->widget) m_impl->widget->update();
+}
+
+CDC* CWnd::GetClientDc() {
+  if (!m_impl || !m_impl->widget) return nullptr;
+  CRect rc;
+  GetClientRect(&rc);
+  const int w = std::max<LONG>(rc.Width(), 1), h = std::max<LONG>(rc.Height(), 1);
+  RasterDc* dc = m_impl->retained.get();
+  if (!dc || dc->image().width() != w || dc->image().height() != h) {
+    m_impl->retained = std::make_unique<RasterDc>(w, h);
+    m_impl->repaintPending = true;  // nothing painted at this size yet
+  }
+  m_impl->showRetained = true;
+  m_impl->widget->update();
+  return m_impl->retained.get();
 }
 
 void CWnd::InvalidateRect(const RECT* r, BOOL) {
   if (!m_impl || !m_impl->widget) return;
+  m_impl->repaintPending = true;
   if (r == nullptr) {
     m_impl->widget->update();
   } else {
@@ -630,6 +649,14 @@ QWidget* currentPaintWidget() { return g_paintWidget; }
 QRect currentPaintRect() { return g_paintWidget ? g_paintRect : QRect(); }
 
 void forwardPaint(CWnd* wnd, const QRect& rect) {
+  WndImpl* impl = wnd->impl();
+  if (impl && impl->widget && impl->showRetained && !impl->repaintPending && impl->retained) {
+    // Only the client device context drew since the last paint: show that.
+    QPainter painter(impl->widget.data());
+    painter.drawImage(0, 0, impl->retained->image());
+    impl->showRetained = false;
+    return;
+  }
   QWidget* saved = g_paintWidget;
   QRect savedRect = g_paintRect;
   g_paintWidget = wnd->impl() ? wnd->impl()->widget.data() : nullptr;

@@ -101,6 +101,11 @@ class CWnd : public CCmdTarget {
   static CWnd* GetActiveWindow();
   BOOL SetForegroundWindow();
   CWnd* SetCapture();
+  // A device context on what the window shows, for drawing outside a paint
+  // (tool feedback): it holds the last paint, and what is drawn on it shows
+  // at the next turn of the event loop unless the window is invalidated,
+  // which paints it anew. Owned by the window; null without a window.
+  CDC* GetClientDc();
   static CWnd* GetCapture();
 
   // Timers: WM_TIMER with the id (or the procedure) every nElapse

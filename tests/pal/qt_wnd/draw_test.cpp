@@ -70,6 +70,32 @@ TEST_F(Draw, AViewsOnDrawReachesTheScreenThroughARasterDeviceContext) {
   EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
 }
 
+TEST_F(Draw, DrawingOnTheClientContextShowsOnWhatThePaintLeftUntilTheNextPaint) {
+  auto* boxes = new CMultiDocTemplate(302, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
+  app->AddDocTemplate(boxes);
+  CDocument* doc = boxes->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CView* view = doc->views().at(0);
+  view->GetParentFrame()->MoveWindow(0, 0, 200, 200);
+  pal_test::pump();
+  auto* widget = static_cast<QWidget*>(view->nativeWidget());
+  ASSERT_NE(widget, nullptr);
+  (void)widget->grab();  // a paint
+  CDC* dc = view->GetClientDc();
+  ASSERT_NE(dc, nullptr);
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  dc->FillRect(CRect(50, 50, 60, 60), green);
+  DeleteObject(green);
+  QImage shot = widget->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(55, 55), QColor(0, 255, 0)) << "the feedback shows";
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0)) << "over the last paint";
+  // An invalidation paints the window anew: the feedback is gone.
+  view->Invalidate(TRUE);
+  shot = widget->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(55, 55), QColor(255, 255, 255));
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+}
+
 }  // namespace
 }  // namespace wnd_test
 
