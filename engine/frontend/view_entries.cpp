@@ -16,20 +16,20 @@ namespace {
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
 
-bool usable(const BoundingBox& box) {
+}  // namespace
+
+bool usableViewBox(const BoundingBox& box) {
   return std::isfinite(box.xmin) && std::isfinite(box.xmax) && std::isfinite(box.ymin) && std::isfinite(box.ymax) &&
          box.xmax >= box.xmin && box.ymax >= box.ymin && std::fabs(box.xmin) < 1e9f && std::fabs(box.xmax) < 1e9f &&
          std::fabs(box.ymin) < 1e9f && std::fabs(box.ymax) < 1e9f;
 }
-
-}  // namespace
 
 bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box) {
   if (!workspace || !view || !box || !workspace->currentSection.section) return false;
   EngineLockGuard lock(engineLock());
   BoundingBox found{};
   plotExtentsBox(workspace->currentSection, &view->filter, true, identityTransform(), &found);
-  if (!usable(found)) return false;
+  if (!usableViewBox(found)) return false;
   *box = found;
   return true;
 }

@@ -11,6 +11,10 @@ namespace engine {
 struct EngineContext;
 struct EngineView;
 
+// Whether a box can be shown: finite, ordered, every edge within 1e9 (the
+// void box and boxes of runaway values are not).
+bool usableViewBox(const BoundingBox& box);
+
 // Under the engine lock: the extents of the design as the view shows it (its
 // current section with the view's filter). False when there is nothing to show.
 [[nodiscard]] bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);

@@ -24,26 +24,10 @@ constexpr pal::COLORREF kPaper = 0xFFFFFF;
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
 
-bool usableBox(const engine::BoundingBox& box) {
-  return std::isfinite(box.xmin) && std::isfinite(box.xmax) && std::isfinite(box.ymin) && std::isfinite(box.ymax) &&
-         box.xmin <= box.xmax && box.ymin <= box.ymax && box.xmin < 1e10f;
-}
-
 }  // namespace
 
 float ZoomOutFactor(float rectScale) {
   return std::isfinite(rectScale) && rectScale > 0.0f ? rectScale : kDefaultRectScale;
-}
-
-double WheelZoomFactor(float percent, int delta) {
-  if (delta == 0) return 1.0;
-  double step = std::fabs(percent) < 0.5f || !std::isfinite(percent) ? kDefaultWheelZoomPercent * 0.01 : percent * 0.01;
-  const double sign = delta > 0 ? 1.0 : -1.0;
-  const double notches = std::fabs(delta / 120.0);
-  double base = 1.0 + sign * step;
-  if (!(base > 0.0) || !std::isfinite(base)) base = 1.0 + sign * kDefaultWheelZoomPercent * 0.01;
-  const double factor = std::pow(base, notches);
-  return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
 }
 
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer) {
@@ -237,7 +221,7 @@ BOOL CQNView::OnEraseBkgnd(CDC* pDC) {
 bool CQNView::GetDesignExtents(engine::BoundingBox& box) const {
   engine::EngineContext* workspace = GetWorkspace();
   engine::BoundingBox found{};
-  if (!engine::engineGetViewExtents(workspace, plotContext_.get(), &found) || !usableBox(found)) return false;
+  if (!engine::engineGetViewExtents(workspace, plotContext_.get(), &found)) return false;
   box = found;
   return true;
 }
@@ -280,7 +264,7 @@ void CQNView::ScaleAboutCentre(double factor) {
   const double hh = std::max<double>((window.ymax - window.ymin) / 2.0 / factor, kNoExtent);
   engine::BoundingBox box{static_cast<float>(cx - hw), static_cast<float>(cx + hw), static_cast<float>(cy - hh),
                           static_cast<float>(cy + hh)};
-  if (!usableBox(box)) return;
+  if (!engine::usableViewBox(box)) return;
   fitBoxToWindow(box);
   RefreshCloseUps();
 }

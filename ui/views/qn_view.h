@@ -40,8 +40,6 @@ namespace views {
 inline constexpr double kMillimetresPerPixel = 0.29;
 // The zoom-out factor when the settings hold none that can be used.
 inline constexpr float kDefaultRectScale = 1.25f;
-// The wheel step in percent when the settings hold none that can be used.
-inline constexpr float kDefaultWheelZoomPercent = 10.0f;
 // Tools that are never kept from input by the current layer (zoom and view tools).
 inline constexpr std::array<int, 8> kUnfilteredToolIds{25521, 25597, 25603, 25643, 25865, 25866, 25867, 25868};
 
@@ -49,11 +47,6 @@ inline constexpr std::array<int, 8> kUnfilteredToolIds{25521, 25597, 25603, 2564
 // finite number above 0, else the default (a factor of 0 or less, or one
 // that is not a number, would divide by 0 or turn the picture over).
 float ZoomOutFactor(float rectScale);
-// The scale factor of one wheel notch (delta 120): 1 + step for a positive
-// delta, 1 / (1 + step) for a negative one, 1 for 0, with step = percent / 100.
-// A percent of 0 (or below 0.5 in magnitude) means 10 %; a step that would
-// give a factor of 0 or less, or no finite factor, falls back to 10 %.
-double WheelZoomFactor(float percent, int delta);
 // Whether the current layer refuses input: the flag of layer `currentLayer`
 // (rounded); a layer outside the table (or not a number) answers false, and
 // the table is never read past its end.

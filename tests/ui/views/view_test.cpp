@@ -200,14 +200,6 @@ TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault
   const Case outCases[] = {{2.0f, 2.0f}, {0.0f, 1.25f}, {-3.0f, 1.25f}, {NAN, 1.25f}, {INFINITY, 1.25f}};
   for (const Case& c : outCases) EXPECT_FLOAT_EQ(views::ZoomOutFactor(c.stored), c.factor) << c.stored;
 
-  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(20.0f, 120), 1.2);
-  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(20.0f, -120), 0.8);
-  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(0.0f, 120), 1.1);     // stored as 0: 10 %
-  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(100.0f, -120), 0.9);  // factor 0: the default step
-  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(250.0f, -120), 0.9);  // factor below 0: the default step
-  EXPECT_DOUBLE_EQ(views::WheelZoomFactor(20.0f, 0), 1.0);
-  EXPECT_NEAR(views::WheelZoomFactor(10.0f, 240), 1.21, 1e-9);
-
   // A factor of 0 or less leaves the view as it is.
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
