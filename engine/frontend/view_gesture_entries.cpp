@@ -33,8 +33,8 @@ void engineScaleViewAbout(EngineContext* /*workspace*/, DeviceArea* area, double
   const double keepX = area->m11 * x + area->m12 * y + area->tx;
   const double keepY = area->m21 * x + area->m22 * y + area->ty;
   double m11 = area->m11 * factor, m12 = area->m12 * factor, m21 = area->m21 * factor, m22 = area->m22 * factor;
-  if (std::hypot(m11, m21) < kSmallestViewScale) {
-    m11 = m22 = kSmallestViewScale;
+  if (std::hypot(m11, m21) < kMinimumViewScale) {
+    m11 = m22 = kMinimumViewScale;
     m12 = m21 = 0.0;
   }
   area->m11 = static_cast<float>(m11);

@@ -4,13 +4,11 @@
 // that transform. Both work on the device area alone (the transform belongs
 // to the window), so they take no engine lock.
 #include "engine/context/device_area.h"
+#include "engine/frontend/zoom_entries.h"
 
 namespace engine {
 
 struct EngineContext;
-
-// The smallest scale a zoom leaves; below it the matrix is reset to it.
-inline constexpr float kSmallestViewScale = 1e-4f;
 
 // Scales the area's transform by `factor` about the design point (about the
 // design point at the window centre when `point` is null); that point stays

@@ -60,8 +60,8 @@ TEST(ScaleViewAbout, RefusedFactorsAndTheSmallestScale) {
   DeviceArea a = area640();
   const double point[2] = {5.0, 5.0};
   engineScaleViewAbout(nullptr, &a, 1e-6, point);
-  EXPECT_FLOAT_EQ(a.m11, kSmallestViewScale);
-  EXPECT_FLOAT_EQ(a.m22, kSmallestViewScale);
+  EXPECT_FLOAT_EQ(a.m11, kMinimumViewScale);
+  EXPECT_FLOAT_EQ(a.m22, kMinimumViewScale);
   EXPECT_FLOAT_EQ(a.m12, 0.0f);
 }
 
