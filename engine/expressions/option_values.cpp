@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/expressions/reference_recording.h"
 #include "engine/expressions/special_forms.h"
 #include "engine/expressions/value_forms.h"
 #include "engine/parser/keywords.h"
@@ -319,6 +320,16 @@ bool compileSpecialOption(IcodeCompiler& c, int option, int start, int end, int&
   return false;
 }
 
+// Reference recording of one compiled value.
+void noteValueSpans(int option, int start, int end) {
+  if (option == option::kWith && (isCommand("ZUVAZEDI") || isCommand("IZUVAZEDI"))) {
+    noteNamedArgumentSpans(start, end);
+    return;
+  }
+  noteReferenceSpan(option, start, end);
+  noteObjectReference(option, start, end);
+}
+
 }  // namespace
 
 bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& chosen) {
@@ -345,6 +356,7 @@ bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& c
     if (code != 0) done = emitIcodeByte(c, code);
   }
   if (!done && g.errorColumn == kNoErrorColumn) g.errorColumn = static_cast<int16_t>(start > 0 ? start : 1);
+  if (done && ok() && referenceRecordingOn()) noteValueSpans(chosen, start, end);
   return done && ok();
 }
 
