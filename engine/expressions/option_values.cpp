@@ -322,6 +322,7 @@ bool compileSpecialOption(IcodeCompiler& c, int option, int start, int end, int&
 
 // Reference recording of one compiled value.
 void noteValueSpans(int option, int start, int end) {
+  noteRecordingFlag(option);
   if (option == option::kWith && (isCommand("ZUVAZEDI") || isCommand("IZUVAZEDI"))) {
     noteNamedArgumentSpans(start, end);
     return;

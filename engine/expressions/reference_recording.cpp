@@ -24,8 +24,8 @@ constexpr int kOptionEndPoint = 95;
 // Options whose values carry a point, a length or an item reference.
 bool carriesPosition(int option) {
   static constexpr int kOptions[] = {0,   6,   22,  23,  24,  25,  26,  28,  29,  30,  31,  47,  48,  73,  95,
-                                     101, 119, 140, 150, 169, 179, 180, 205, 210, 240, 261, 265, 266, 268, 269,
-                                     272, 273};
+                                     101, 119, 140, 146, 150, 169, 179, 180, 205, 210, 240, 261, 265, 266, 268,
+                                     269, 272, 273};
   return std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions);
 }
 
@@ -105,6 +105,7 @@ ReferenceRecording& referenceRecording() {
 void clearReferenceRecording() {
   ReferenceRecording& r = referenceRecording();
   r.count = 0;
+  r.flags = 0;
   r.itemNumbers.clear();
   r.objectNoted = false;
   r.objectNumber = 0;
@@ -132,6 +133,33 @@ void noteReferenceSpan(int option, int start, int end) {
     return;
   }
   (void)append(option, start, end, pairPart(option));
+}
+
+void noteRecordingFlag(int option) {
+  if (!referenceRecordingOn()) return;
+  const CommandCode command = engineGlobals().commandCode;
+  auto is = [&](const char* word) { return command == lookupCommandVerb(word); };
+  uint32_t flag = 0;
+  switch (option) {
+    case 168: flag = kRecordedMove; break;
+    case 54: flag = kRecordedCp; break;
+    case 265:
+    case 266:
+    case 272:
+    case 273: flag = kRecordedTo; break;
+    case 22:
+    case 25:
+    case 26: flag = kRecordedBy; break;
+    case 28:
+    case 29:
+    case 30:
+    case 31: flag = kRecordedCenter; break;
+    case 4: flag = kRecordedArc; break;
+    case 139: flag = is("COPYC") || is("COPYD") ? kRecordedItem : 0; break;
+    case 295: flag = is("PASTE") || is("PASTED") || is("PASTEH") ? kRecordedItem : 0; break;
+    default: break;
+  }
+  referenceRecording().flags |= flag;
 }
 
 void noteNamedArgumentSpans(int start, int end) {

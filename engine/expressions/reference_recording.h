@@ -36,10 +36,23 @@ struct ReferenceRecording {
   // Item numbers met in item lists, in hundredths (at most 30000; 30000 also
   // stands for an open upper end).
   std::vector<int32_t> itemNumbers;
+  // Options met while recording that the caller rewrites specially, one bit
+  // each (RecordingFlag).
+  uint32_t flags = 0;
   // The object reference of the command (ITEMREF or ENDPT), when one was noted.
   bool objectNoted = false;
   int32_t objectNumber = 0;
   int16_t objectStart = 0, objectEnd = 0;
+};
+
+enum RecordingFlag : uint32_t {
+  kRecordedMove = 1u << 0,    // MOVe
+  kRecordedCp = 1u << 1,      // CP
+  kRecordedTo = 1u << 2,      // TO
+  kRecordedBy = 1u << 3,      // BY and its X and Y variants
+  kRecordedCenter = 1u << 4,  // CENter, CENtre and their X and Y variants
+  kRecordedArc = 1u << 5,     // ARC
+  kRecordedItem = 1u << 6,    // ITEm of COPYC and COPYD; the leading item of PASTE, PASTED, PASTEH
 };
 
 ReferenceRecording& referenceRecording();
@@ -53,6 +66,9 @@ inline bool referenceRecordingOn() { return referenceRecording().level >= 1 && r
 // part by part, LENXORD, LENYORD, VECBYANG and MIDOFFSET values argument by
 // argument, the X and Y variants of paired options as parts 1 and 2.
 void noteReferenceSpan(int option, int start, int end);
+// Sets the recording flag of an option of the current command (295 the
+// leading argument), when it has one.
+void noteRecordingFlag(int option);
 // Each name=value word of start..end whose name has at most 6 characters, as
 // code 292.
 void noteNamedArgumentSpans(int start, int end);

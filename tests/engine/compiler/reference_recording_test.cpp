@@ -57,6 +57,7 @@ TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
   // FROm 119 at columns 6-8; TO of the implied drawing became TOY (the Y part).
   EXPECT_EQ(spans(), (std::vector<std::string>{"119:6-8/1", "273:13-15/2"}));
   EXPECT_EQ(r.spans[0].direction, kNoSpanDirection);
+  EXPECT_EQ(r.flags, uint32_t{kRecordedTo});
   clearReferenceRecording();
   // Tool arguments: each name=value with a name of at most six characters.
   ASSERT_EQ(compile("ZUVAZEDI tool WITH LEN=5 WIDTH=3 P.WIDTH=2"), "");
@@ -99,6 +100,9 @@ TEST_F(RecordingFixture, ObjectReferencesAndItemNumbers) {
   // Item numbers of an item list, in hundredths.
   ASSERT_EQ(compile("COPY 5 7.5"), "");
   EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{500, 750}));
+  EXPECT_EQ(r.flags, 0u);
+  ASSERT_EQ(compile("PASTE 3"), "");
+  EXPECT_EQ(r.flags, uint32_t{kRecordedItem});
 }
 
 TEST_F(RecordingFixture, KeypadRangeLine) {
