@@ -112,6 +112,8 @@ bool runBaseForm(IcodeCompiler& c, std::string_view form, int start, int end, in
   if (formCall(form, "triple", arg)) return compileSplitTriple(c, start, end, kindOfWord(arg));
   if (formCall(form, "list", arg)) return compileItemList(c, start, end, kindOfWord(arg));
   if (formCall(form, "values", arg)) return compileValues(c, start, end, kindOfWord(arg), form);
+  if (startsWith(form, "values of kind 355")) return compileValues(c, start, end, kFileName, form);
+  if (form == "names") return compileMixedList(c, start, end, kNone, globals().commandCode);  // plain names
   if (formCall(form, "names", arg) || startsWith(form, "names ("))
     return compileMixedList(c, start, end, kindOfWord(arg.empty() ? "plain names" : arg), globals().commandCode);
   if (formCall(form, "coordinates", arg)) return compileCoordinates(c, start, end, std::stoi(std::string(arg)), form);

@@ -67,9 +67,10 @@ bool compileInputSource(IcodeCompiler& c, int start, int end) {
     int device = 0;
     const int32_t mark = absolutePosition(c.writer);
     if (readInputDevice(device)) {
-      const int after = g.parsePosition;
+      int after = g.parsePosition;
       g.parsePosition = saved;
-      if (lastNonBlank(after, end) >= after) return failAtColumn(status::UIDSUR, after + 1);
+      while (after <= end && commandLineCharAt(after) == ' ') ++after;
+      if (after <= end) return failAtColumn(status::UIDSUR, after);
       return emitSmallInteger(c, device);
     }
     g.parsePosition = saved;
@@ -141,7 +142,7 @@ bool compileSpecialLeadingForm(IcodeCompiler& c, int start, int end) {
   if (isCommand("INPUT")) return compileInputSource(c, start, end);
   if (isCommand("MACRO")) return compileMacroDefinition(c, start, end);
   if (isCommand("MAP")) return compileKeyMapArguments(c, start, end);
-  if (isCommand("MDOWNARROW") || isCommand("MUPARROW") || isCommand("MSEED")) return optionalNumber(c, start, end);
+  if (isCommand("MDOWNARR") || isCommand("MUPARROW") || isCommand("MSEED")) return optionalNumber(c, start, end);
   if (isCommand("MFOLLOW")) {
     int count = 0;
     return end < start || compileValueList(c, start, end, kNumber, count);
@@ -157,8 +158,8 @@ AttributeSelector attributeSelector(CommandCode command) {
     AttributeSelector selector;
   };
   static constexpr Entry kSelectors[] = {
-      {"BLOCKPIN", {1, 2}},  {"COLORSEQ", {1, 2}},  {"COLORTABLE", {1, 2}}, {"CONGSEC", {1, 2}},
-      {"DEFAULT", {1, 2}},   {"PARAGRAPH", {1, 2}}, {"READTABLE", {1, 2}},  {"RULELENGTH", {1, 2}},
+      {"BLOCKPIN", {1, 2}},  {"COLORSEQ", {1, 2}},  {"COLORTAB", {1, 2}}, {"CONGSEC", {1, 2}},
+      {"DEFAULT", {1, 2}},   {"PARAGRAPH", {1, 2}}, {"READTABLE", {1, 2}},  {"RULELEN", {1, 2}},
       {"RULESTRIP", {1, 2}}, {"RULETABLE", {1, 2}}, {"SCANGET", {1, 2}},    {"HOOK", {1, 2}},
       {"LAYOUT", {1, 2}},    {"MATCHSEC", {1, 2}},  {"STRIP", {1, 2}},      {"SCANCFF2", {1, 2}},
       {"SCANDDES", {1, 2}},  {"IZUVAZEDI", {1, 2}}, {"AREA", {3, 0}},       {"CMYK", {3, 0}},

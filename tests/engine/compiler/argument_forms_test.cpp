@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/compiler/command_compiler.h"
+#include "engine/expressions/option_values.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_name.h"
@@ -110,6 +111,8 @@ TEST_F(FormsFixture, LeadingArgumentsOfTheirOwn) {
       {"MAP keys.map 2", cat({text("keys.map"), {11}, command("MAP")})},
       {"MSEED 3", cat({{132, 3}, command("MSEED")})},
       {"MUPARROW", command("MUPARROW")},
+      {"MDOWNARR 2", cat({{11}, command("MDOWNARR")})},
+      {"DIGIT ab Cd", cat({text("ab"), text("Cd"), command("DIGIT")})},  // plain names as written
       {"MFOLLOW 1,2", cat({{10, 11}, command("MFOLLOW")})},
       // MWORd: a keypad word or the key's number, then its label.
       {"MWORD ACCEPT 'OK'", cat({{132, 201}, text("OK"), command("MWORD")})},
@@ -137,7 +140,7 @@ TEST_F(FormsFixture, LeadingArgumentErrors) {
     int column;
   } cases[] = {
       {"INPUT", "UIDMIS", 6},
-      {"INPUT KEY 3", "UIDSUR", 11},
+      {"INPUT KEY  3", "UIDSUR", 12},
       {"MACRO ZZ", "UIDMIS", 7},     // a name without a text
       {"MACRO ABCDEFGHIJK=1", "UITBUF", 17},
       {"MWORD", "UIDMIS", 6},
@@ -219,6 +222,26 @@ TEST_F(FormsFixture, DeclarationsFillTheProgramsLocalTable) {
   c.localTableActive = false;
   EXPECT_EQ(compile("DEFINE &A"), "");
   EXPECT_EQ(code(), cat({variable(159, "&A"), command("DEFINE")}));
+}
+
+TEST_F(FormsFixture, EveryFormOfEveryOptionAndLeadingArgumentIsBuilt) {
+  // Whatever the value, no option of any command and no leading argument
+  // answers that its form is missing.
+  for (CommandCode command = 0; command <= kImpliedDrawCommand; ++command) {
+    for (int option = 0; option <= 295; ++option) {
+      for (const char* value : {"1", "A", "1,2"}) {
+        resetIcodeCompiler(c);
+        engineGlobals().statusCode.clear();
+        setCommandLine(value);
+        markSeparators(c, 1, engineGlobals().lineLength);
+        engineGlobals().commandCode = command;
+        engineGlobals().parsePosition = 1;
+        int chosen = 0;
+        (void)compileOptionValue(c, option, 1, engineGlobals().lineLength, chosen);
+        EXPECT_NE(engineGlobals().statusCode.str(), "UICSYS") << command << " " << option << " " << value;
+      }
+    }
+  }
 }
 
 }  // namespace
