@@ -224,6 +224,15 @@ TEST_F(FormsFixture, DeclarationsFillTheProgramsLocalTable) {
   EXPECT_EQ(code(), cat({variable(159, "&A"), command("DEFINE")}));
 }
 
+TEST_F(FormsFixture, RepeatsAndBlankWrittenCoordinates) {
+  // COOrd may be given more than once; any other option only once.
+  EXPECT_EQ(compile("SELECTION COORD 1,2 COORD 3,4"), "");
+  EXPECT_EQ(compile("SELECTION COLOR 1 COLOR 2"), "UIKDUP");
+  // A coordinate written with a blank in place of the comma is one coordinate.
+  EXPECT_EQ(compile("ZOOM 1 2 3,4"), "");
+  EXPECT_EQ(code(), cat({{10, 11, 132, 3, 132, 4}, command("ZOOM")}));
+}
+
 TEST_F(FormsFixture, EveryFormOfEveryOptionAndLeadingArgumentIsBuilt) {
   // Whatever the value, no option of any command and no leading argument
   // answers that its form is missing.
