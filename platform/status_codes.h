@@ -139,6 +139,7 @@ inline constexpr platform::StatusCode UIVNUM{"UIVNUM"};
 inline constexpr platform::StatusCode UIVRES{"UIVRES"};
 inline constexpr platform::StatusCode UIVTYP{"UIVTYP"};
 inline constexpr platform::StatusCode UIVUND{"UIVUND"};
+inline constexpr platform::StatusCode UIVWSP{"UIVWSP"};
 inline constexpr platform::StatusCode UIWLNG{"UIWLNG"};
 inline constexpr platform::StatusCode ULBMIS{"ULBMIS"};
 inline constexpr platform::StatusCode UMCINP{"UMCINP"};

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/expressions/expression_entries.h"
 #include "engine/parser/chars.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
@@ -167,7 +168,7 @@ bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) 
   for (size_t i = 0; i < elements.size(); ++i) {
     const ListElement& e = elements[i];
     if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
-    if (!parseExpressionOfKind(c, e.start, e.end, kind)) return false;
+    if (!compileTackArgument(c, e.start, e.end, kind)) return false;
     if (e.kind == 1 && !emitIcodeByte(c, icode::kListNext)) return false;
     if (e.kind == 2 && !emitIcodeByte(c, icode::kOpenUpper)) return false;
   }

@@ -1,7 +1,10 @@
 // Value forms that split a value at the separator marks or read it by words.
 #include "engine/expressions/compound_forms.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/parser/keywords.h"
@@ -206,6 +209,8 @@ bool compileVariableArguments(IcodeCompiler& c, int start, int end) {
     withdraw(c, mark);
     bool text = false;
     if (!compileEither(c, a, b, kNumber, kText, text)) return false;
+    if (!emitCode32(c, icode::kVariableReference, text ? icode::kAnonymousTextPart : icode::kAnonymousNumberPart))
+      return false;
   }
   if (parts == 0) return failAtColumn(status::UIDMIS, start);
   return true;
@@ -233,13 +238,19 @@ int assignmentEquals(int start, int end, int& second) {
   return found;
 }
 
-// The store of an assignment target after its value.
-bool emitStore(IcodeCompiler& c, int start, int end, bool computed, const VariableName& name) {
-  const bool text = name.kind == 1;
+// The store of an assignment target after its value. SET, SETI and SETM
+// store with the define flag off (157, 158; 57 after a computed name), DSET
+// with it on (177; 58 after a computed name), ISET into the variable that is
+// found by scope (179; 57 after a computed name).
+bool emitStore(IcodeCompiler& c, int start, int end, bool computed, const VariableName& name, CommandCode command) {
+  const bool dset = command == lookupCommandVerb("DSET");
+  const bool iset = command == lookupCommandVerb("ISET");
   if (computed)
     return compileBracketedText(c, start, end) &&
-           emitIcodeByte(c, text ? icode::kStoreComputedText : icode::kStoreComputedNumber);
-  return emitVariableRef(c, text ? icode::kStoreText : icode::kStoreNumber, name, start);
+           emitIcodeByte(c, dset ? icode::kStoreComputedText : icode::kStoreComputedNumber);
+  if (dset) return emitVariableRef(c, icode::kGroupStore, name, start);
+  if (iset) return emitVariableRef(c, icode::kGroupStoreItem, name, start);
+  return emitVariableRef(c, name.kind == 1 ? icode::kStoreText : icode::kStoreNumber, name, start);
 }
 
 }  // namespace
@@ -284,7 +295,7 @@ bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command
   if (target.kind == 0 && command == lookupCommandVerb("SETI") && !emitIcodeByte(c, icode::kSetiConvert)) return false;
   if (target.kind == 0 && command == lookupCommandVerb("SETM") && !emitIcodeByte(c, icode::kSetmConvert)) return false;
   const int32_t beforeStore = absolutePosition(c.writer);
-  if (!emitStore(c, start, targetEnd, computed, target)) return false;
+  if (!emitStore(c, start, targetEnd, computed, target, command)) return false;
   if (!file) return true;
   // Through FILe: the code of the name is replaced by 172, and 256 follows.
   if (computed) return emitIcodeByte(c, icode::kFileTarget) && emitIcodeByte(c, icode::kFileAssignment);
@@ -292,20 +303,71 @@ bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command
   return emitVariableName(c, icode::kFileTarget, target) && emitIcodeByte(c, icode::kFileAssignment);
 }
 
+namespace {
+
+// A plain program-local name ("&NAME", one part): what the program's local
+// table can hold.
+bool isLocalTableName(bool computed, const VariableName& name) {
+  return !computed && name.count == 1 && !name.relative && name.parts[0] >= 0;
+}
+
+// DEFine and PARameter while a program is compiled with its local table: each
+// name goes into the table ("UIVDEF" when the table has it already; a name
+// used before its declaration stays in the added table) and the statement
+// itself writes no code. False with `registered` clear when some name cannot
+// be held by the table: the statement is then compiled as written.
+bool registerLocalNames(IcodeCompiler& c, int start, int end, bool& registered) {
+  registered = false;
+  std::vector<std::pair<int, int32_t>> names;
+  int p = start, a = 0, b = 0;
+  while (nextValuePart(c, p, end, a, b)) {
+    bool computed = false;
+    VariableName name;
+    if (!readVariableRef(a, b, computed, name)) return false;
+    if (!isLocalTableName(computed, name)) return true;
+    names.emplace_back(a, name.parts[0]);
+  }
+  for (const auto& [column, part] : names) {
+    if (std::find(c.localNames.begin(), c.localNames.end(), part) != c.localNames.end())
+      return failAtColumn(status::UIVDEF, column);
+    if (std::find(c.addedNames.begin(), c.addedNames.end(), part) == c.addedNames.end())
+      c.localNames.push_back(part);
+  }
+  globals().commandCode = kNoCommand;
+  registered = true;
+  return true;
+}
+
+}  // namespace
+
 bool compileDeclaredVariables(IcodeCompiler& c, int start, int end, CommandCode command) {
   const bool record = command == lookupCommandVerb("RECORD");
   const bool parameter = command == lookupCommandVerb("PARAMETER");
+  const bool define = command == lookupCommandVerb("DEFINE");
   const bool oldvar = command == lookupCommandVerb("OLDVAR");
   const int maximum = record ? 8 : 100;
   int p = start, a = 0, b = 0, count = 0;
   while (nextValuePart(c, p, end, a, b)) {
     if (++count > maximum) return failAtColumn(status::UIVNUM, a);
     if (parameter && span(a, b).find('[') != std::string_view::npos) return failAtColumn(status::UITUSE, a);
+    bool computed = false;
     VariableName name;
-    if (!emitReference(c, a, b, name)) return false;
+    if (!readVariableRef(a, b, computed, name)) return false;
+    // A program's parameters are its own variables, never the workspace's.
+    if (parameter && !name.relative && name.parts[0] < 0) return failAtColumn(status::UIVWSP, a);
   }
   if (count == 0) return failAtColumn(status::UIDMIS, start);
   if (oldvar && count != 1) return failAtColumn(status::UIVNUM, start);
+  if ((define || parameter) && c.localTableActive) {
+    bool registered = false;
+    if (!registerLocalNames(c, start, end, registered)) return false;
+    if (registered) return true;
+  }
+  p = start;
+  while (nextValuePart(c, p, end, a, b)) {
+    VariableName name;
+    if (!emitReference(c, a, b, name)) return false;
+  }
   return true;
 }
 

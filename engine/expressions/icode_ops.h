@@ -44,6 +44,11 @@ inline constexpr int kTextVariable = 156;
 inline constexpr int kStoreNumber = 157;
 inline constexpr int kStoreText = 158;
 inline constexpr int kVariableReference = 159;
+// A value passed where a variable is expected (WITh arguments) is a 159
+// reference whose packed part is a value code no real name packs to: 1 for a
+// number, 37 for a text; the value itself is on the stacks.
+inline constexpr int32_t kAnonymousNumberPart = 1;
+inline constexpr int32_t kAnonymousTextPart = 37;
 inline constexpr int kNumberLiteral = 160;     // 32-bit float
 inline constexpr int kTextMore = 168;          // length byte, bytes: a further piece of a text
 inline constexpr int kText = 169;              // length byte, bytes

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/expressions/reference_recording.h"
+#include "engine/expressions/special_forms.h"
 #include "engine/expressions/value_forms.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
@@ -110,6 +112,8 @@ bool runBaseForm(IcodeCompiler& c, std::string_view form, int start, int end, in
   if (formCall(form, "triple", arg)) return compileSplitTriple(c, start, end, kindOfWord(arg));
   if (formCall(form, "list", arg)) return compileItemList(c, start, end, kindOfWord(arg));
   if (formCall(form, "values", arg)) return compileValues(c, start, end, kindOfWord(arg), form);
+  if (startsWith(form, "values of kind 355")) return compileValues(c, start, end, kFileName, form);
+  if (form == "names") return compileMixedList(c, start, end, kNone, globals().commandCode);  // plain names
   if (formCall(form, "names", arg) || startsWith(form, "names ("))
     return compileMixedList(c, start, end, kindOfWord(arg.empty() ? "plain names" : arg), globals().commandCode);
   if (formCall(form, "coordinates", arg)) return compileCoordinates(c, start, end, std::stoi(std::string(arg)), form);
@@ -128,6 +132,7 @@ bool runBaseForm(IcodeCompiler& c, std::string_view form, int start, int end, in
   if (form == "`compileThroughReferences`") return compileThroughReferences(c, start, end);
   if (form == "`compileNameValuePairs`") return compileNameValuePairs(c, start, end);
   if (form == "`compileVariableArguments`") return compileVariableArguments(c, start, end);
+  if (startsWith(form, "the attribute form")) return compileAttributeForm(c, start, end);
   if (startsWith(form, "split at the last separator mark")) {
     int mark = end;
     while (mark > start && !c.marks[static_cast<size_t>(mark)]) --mark;
@@ -220,6 +225,29 @@ bool compilePartsByCount(IcodeCompiler& c, int start, int end) {
   return true;
 }
 
+// The parts of a value after the first `maximum`: "UIDSUR" at the first of them.
+bool withinParts(const IcodeCompiler& c, int start, int end, int maximum) {
+  int p = start, a = 0, b = 0, n = 0;
+  while (nextValuePart(c, p, end, a, b))
+    if (++n > maximum) return failAtColumn(status::UIDSUR, a);
+  return true;
+}
+
+// Variables of any type, at most `maximum`, each written as a reference.
+bool compileVariableReferences(IcodeCompiler& c, int start, int end, int maximum) {
+  if (!withinParts(c, start, end, maximum)) return false;
+  int p = start, a = 0, b = 0;
+  while (nextValuePart(c, p, end, a, b)) {
+    bool computed = false;
+    VariableName name;
+    if (!readVariableRef(a, b, computed, name)) return false;
+    if (computed ? !(compileBracketedText(c, a, b) && emitIcodeByte(c, icode::kComputedReference))
+                 : !emitVariableRef(c, icode::kVariableReference, name, a))
+      return false;
+  }
+  return true;
+}
+
 // VARiable, by command.
 bool compileVariableOption(IcodeCompiler& c, int start, int end) {
   if (isCommand("CONSTRUCT") || isCommand("LOOK") || isCommand("LOOKSRULE") || isCommand("SAVE")) {
@@ -227,11 +255,19 @@ bool compileVariableOption(IcodeCompiler& c, int start, int end) {
   }
   if (isCommand("CONSTRUCT")) return compileTypedVariables(c, start, end, 1, kTextVariable);
   if (isCommand("GETPROMPT") || isCommand("PROMPT")) return compileVariableList(c, start, end);
-  if (isCommand("LOOK") || isCommand("LOOKSRULE")) return compileVariableList(c, start, end);
-  if (isCommand("SAVE")) return compileTypedVariables(c, start, end, 1, kGroupVariable);
+  if (isCommand("LOOK")) return compileVariableReferences(c, start, end, 3);
+  if (isCommand("LOOKSRULE")) return compileVariableReferences(c, start, end, 6);
+  if (isCommand("SAVE")) return withinParts(c, start, end, 1) && compileTypedVariables(c, start, end, 1, kGroupVariable);
   if (isCommand("KEYPAD") || isCommand("VARPAD")) return parseExpressionOfKind(c, start, end, kText);
-  // The attribute and prompt-variable forms are not compiled in this edition.
-  return notAvailable(start);
+  if (isCommand("MPROMPT")) return compileFormattedVariable(c, start, lastNonBlank(start, end));
+  if (isCommand("TRACE")) return compileTraceMask(c, start, end);
+  if (isCommand("ANGLEOFFD")) {
+    const int32_t mark = absolutePosition(c.writer);
+    if (compileAttributeForm(c, start, end)) return true;
+    withdraw(c, mark);
+    return parseExpressionOfKind(c, start, end, kNumber);
+  }
+  return compileAttributeForm(c, start, end);
 }
 
 bool compileSpecialOption(IcodeCompiler& c, int option, int start, int end, int& chosen, bool& handled) {
@@ -286,6 +322,17 @@ bool compileSpecialOption(IcodeCompiler& c, int option, int start, int end, int&
   return false;
 }
 
+// Reference recording of one compiled value.
+void noteValueSpans(int option, int start, int end) {
+  noteRecordingFlag(option);
+  if (option == option::kWith && (isCommand("ZUVAZEDI") || isCommand("IZUVAZEDI"))) {
+    noteNamedArgumentSpans(start, end);
+    return;
+  }
+  noteReferenceSpan(option, start, end);
+  noteObjectReference(option, start, end);
+}
+
 }  // namespace
 
 bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& chosen) {
@@ -312,6 +359,7 @@ bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& c
     if (code != 0) done = emitIcodeByte(c, code);
   }
   if (!done && g.errorColumn == kNoErrorColumn) g.errorColumn = static_cast<int16_t>(start > 0 ? start : 1);
+  if (done && ok() && referenceRecordingOn()) noteValueSpans(chosen, start, end);
   return done && ok();
 }
 
@@ -413,11 +461,7 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
   if (startsWith(form, "ITEm")) return compileItemLeading(c, start, end);
   if (startsWith(form, "UNIts")) return compileUnitsWord(c, start, end);
   if (startsWith(form, "the special forms")) {
-    if (isCommand("OPTION")) return compileOptionSetting(c);
-    if (isCommand("SEARCH")) return compileSearchTargets(c);
-    if (isCommand("DSETCOORD") || isCommand("SETCOORD"))
-      return compileCoordinateStore(c, start, end, isCommand("DSETCOORD"));
-    return notAvailable(start);
+    return compileSpecialLeadingForm(c, start, end);
   }
   if (startsWith(form, "coordinates(2); a single")) return compileCoordinates(c, start, end, 2, "accepted too");
   if (startsWith(form, "coordinates(4); three")) return compileCoordinates(c, start, end, 4, "accepted too");

@@ -317,6 +317,8 @@ std::string optionFormFor(int option, CommandCode command) {
     if (head.find('(') != std::string_view::npos || head.find('"') != std::string_view::npos) continue;
     byCommand = true;
     if (head == "others") others = piece.substr(colon + 2);
+    else if (command == kImpliedDrawCommand && head == "the implied drawing command")
+      return std::string(piece.substr(colon + 2));
     else if (!name.empty() && namesCommand(head, name)) return std::string(piece.substr(colon + 2));
   }
   if (!byCommand) return std::string(cell);

@@ -31,6 +31,7 @@ TEST(ValueForms, FormChosenByCommand) {
   EXPECT_EQ(optionFormFor(138, cmd("MOVE")), "list(item number)");
   // A ";" inside parentheses does not end a piece.
   EXPECT_EQ(optionFormFor(169, cmd("SHARPEN")), "whole");
+  EXPECT_EQ(optionFormFor(265, kImpliedDrawCommand), "axis(TOX/TOY)");
 }
 
 TEST(ValueForms, LeadingArgumentForms) {

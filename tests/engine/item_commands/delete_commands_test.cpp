@@ -154,4 +154,12 @@ TEST_F(DeleteSectionTest, WithoutAWindowNothingBlocksAndTheAnswerIsNo) {
 }
 
 }  // namespace
+TEST_F(DeleteSectionTest, TypedDsCarriesThePathAndTheNames) {
+  load(sample());
+  ASSERT_EQ(run("DS B"), "");
+  EXPECT_EQ(child("B"), nullptr);
+  EXPECT_NE(child("A"), nullptr);
+  EXPECT_EQ(run("DS ABCDEFGHIJKL"), "USNLNG");
+}
+
 }  // namespace engine

@@ -26,8 +26,7 @@ class FileChannels : public ReportFixture {
   void writeFile(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
-  // GET's statement is run from its parsed form: the compiler does not carry
-  // GET's leading-argument forms yet.
+  // GET's statement run from its parsed form (the typed form is tested too).
   std::string get(std::initializer_list<Option> options = {}) { return runParsed("GET", options); }
   std::filesystem::path folder;
 };
@@ -173,8 +172,7 @@ class FreeChannels : public ReportFixture {
 TEST_F(FreeChannels, FileHandsOutTheLowestFreeChannelAndStoresItsNumber) {
   const auto folder = testkit::testScratchFolder("channels-");
   ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
-  // The statement's variable is put where the compiler collects it: the
-  // compiler does not carry FILe's variable form for OPEn yet.
+  // The statement's variable is put where the I-code collects it.
   const auto open = [&](const std::string& name) {
     VariableName ch;
     parseVariableName("CH", 1, 2, ch);
@@ -198,4 +196,24 @@ TEST_F(FreeChannels, FileHandsOutTheLowestFreeChannelAndStoresItsNumber) {
 }
 
 }  // namespace
+TEST_F(FreeChannels, TypedOpenStoresTheChannelInTheNamedVariable) {
+  const auto folder = testkit::testScratchFolder("channels-");
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+  ASSERT_EQ(run("OPEn OUTput " + quoteCommandText((folder / "a.txt").string()) + " FILe CH"), "");
+  EXPECT_EQ(number("CH"), 3.0f);
+  EXPECT_EQ(run("PUT 'typed' FILe 3"), "");
+  EXPECT_EQ(run("CLOse OUTput FILe 3"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "a.txt"), "typed\r\n");
+}
+
+TEST_F(FileChannels, TypedGetReadsTheNextLine) {
+  writeFile("in.txt", "one\r\ntwo\r\n");
+  ASSERT_EQ(run("OPEn GET " + quoted(path("in.txt"))), "");
+  EXPECT_EQ(run("GET"), "");
+  EXPECT_EQ(channelLine(), "one");
+  EXPECT_EQ(run("GET"), "");
+  EXPECT_EQ(channelLine(), "two");
+  EXPECT_EQ(run("GET"), "UIFEOF");
+}
+
 }  // namespace engine

@@ -64,9 +64,19 @@ TEST_F(LengthReport, VariableStoresTheResultAndPrintsNothing) {
   g.interpreter.names.nameSlots[0] = total;
   g.interpreter.names.nameSlotCount = 1;
   window.text.clear();
-  // The compiler does not carry VARiable's name form yet: the statement is
-  // run from its parsed form.
+  // The statement run from its parsed form.
   EXPECT_EQ(runParsed("LENgth", {{285, {}, {}}}), "");
+  EXPECT_EQ(window.text, "");
+  float value = 0.0f;
+  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);
+  EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+TEST_F(LengthReport, TypedVariableStoresTheResult) {
+  line(1, {0, 0}, {3, 4});
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "TOTAL"), 1);
+  window.text.clear();
+  EXPECT_EQ(run("LENgth VARiable TOTAL"), "");
   EXPECT_EQ(window.text, "");
   float value = 0.0f;
   ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);

@@ -313,13 +313,17 @@ TEST_F(ListReport, FileListsAnotherDesignAndNamesItInTheContentsLines) {
   const std::string listing = listed("LISt LEVel 2 FILe " + quoteCommandText(file));
   EXPECT_NE(listing.find("Contents of : in file " + file + " :-\nLINE"), std::string::npos) << listing;
   EXPECT_NE(listing.find("Contents of :S in file " + file + " :-\n"), std::string::npos) << listing;
-  // With SECtion the contents lines start from the text given. (Run from
-  // the parsed form: the compiler refuses LISt's SECtion text for now.)
+  // With SECtion the contents lines start from the text given (run from the
+  // parsed form first).
   window.text.clear();
   EXPECT_EQ(runParsed("LISt", {{107, {}, {file}}, {225, {}, {":S"}}}), "");
   const std::string part = window.text;
   EXPECT_NE(part.find("Contents of :S in file " + file + " :-\n"), std::string::npos) << part;
   EXPECT_EQ(part.find("10.00 >"), std::string::npos) << part;
+  // The same typed as a command.
+  const std::string typed = listed("LISt FILe " + quoteCommandText(file) + " SECtion :S");
+  EXPECT_NE(typed.find("Contents of :S in file " + file + " :-\n"), std::string::npos) << typed;
+  EXPECT_EQ(typed.find("10.00 >"), std::string::npos) << typed;
   EXPECT_EQ(run("LISt FILe " + quoteCommandText((folder / "missing.xrq").string())), "UFANEX");
 }
 

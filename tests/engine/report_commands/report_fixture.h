@@ -76,9 +76,7 @@ class ReportFixture : public ::testing::Test {
     std::string code(status.data(), status.size());
     return code[0] == ' ' ? std::string() : code;
   }
-  // Runs a command's handler on a parsed state built option by option, for
-  // statements whose leading-argument form the compiler does not carry yet
-  // (GET's special forms).
+  // Runs a command's handler on a parsed state built option by option.
   struct Option {
     int option;
     std::vector<float> numbers;

@@ -1,0 +1,129 @@
+// Reference recording while lines compile, the keypad's range line and the
+// item numbers of recorded item lists.
+#include "engine/expressions/reference_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/compiler/command_compiler.h"
+#include "engine/expressions/expression_entries.h"
+#include "engine/session/engine_globals.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct RecordingFixture : ::testing::Test {
+  IcodeCompiler& c = icodeCompiler();
+  ReferenceRecording& r = referenceRecording();
+  Bytes out;
+  void SetUp() override {
+    resetIcodeCompiler(c);
+    clearReferenceRecording();
+    r.level = 1;
+    r.itemReferences = true;
+    engineGlobals().statusCode.clear();
+  }
+  void TearDown() override {
+    clearReferenceRecording();
+    r.level = 0;
+    r.itemReferences = false;
+    resetIcodeCompiler(c);
+    engineGlobals().statusCode.clear();
+  }
+  std::string compile(std::string_view line) {
+    engineGlobals().statusCode.clear();
+    (void)compileCommandText(c, line, out, kCommandLineKind);
+    const auto& s = engineGlobals().statusCode;
+    return s.isBlank() ? std::string() : s.trimmed();
+  }
+  // Spans as "code:start-end/part".
+  std::vector<std::string> spans() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < r.count; ++i) {
+      const ReferenceSpan& s = r.spans[static_cast<size_t>(i)];
+      out.push_back(std::to_string(s.code) + ":" + std::to_string(s.start) + "-" + std::to_string(s.end) + "/" +
+                    std::to_string(s.part));
+    }
+    return out;
+  }
+};
+
+TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
+  ASSERT_EQ(compile("FROM 1,2 TO Y 5"), "");
+  // FROm 119 at columns 6-8; TO of the implied drawing became TOY (the Y part).
+  EXPECT_EQ(spans(), (std::vector<std::string>{"119:6-8/1", "273:13-15/2"}));
+  EXPECT_EQ(r.spans[0].direction, kNoSpanDirection);
+  EXPECT_EQ(r.flags, uint32_t{kRecordedTo});
+  clearReferenceRecording();
+  // Tool arguments: each name=value with a name of at most six characters.
+  ASSERT_EQ(compile("ZUVAZEDI tool WITH LEN=5 WIDTH=3 P.WIDTH=2"), "");
+  EXPECT_EQ(spans(), (std::vector<std::string>{"292:20-24/1", "292:26-32/1"}));
+  clearReferenceRecording();
+  r.level = 0;
+  ASSERT_EQ(compile("FROM 1,2 TO 3,4"), "");
+  EXPECT_EQ(r.count, 0);
+}
+
+TEST_F(RecordingFixture, ValuesSplitIntoPartsAndTheTableStaysBounded) {
+  setCommandLine("1,2 (3) 4,5");
+  noteReferenceSpan(179, 1, 11);  // OFFset: at most four parts
+  EXPECT_EQ(spans(), (std::vector<std::string>{"179:1-1/1", "179:3-3/2", "179:5-7/3", "179:9-9/4"}));
+  EXPECT_EQ(r.spans[2].bracketed, 1);
+  clearReferenceRecording();
+  setCommandLine("LENXORD(A,(B+1))");
+  noteReferenceSpan(265, 1, 16);
+  EXPECT_EQ(spans(), (std::vector<std::string>{"265:9-9/1", "265:11-15/2"}));
+  clearReferenceRecording();
+  setCommandLine("VECADD(1,2)");
+  noteReferenceSpan(265, 1, 11);
+  EXPECT_EQ(r.count, 0);
+  setCommandLine("1,2");
+  for (int i = 0; i < 150; ++i) noteReferenceSpan(265, 1, 3);
+  EXPECT_EQ(r.count, kMaxReferenceSpans);
+}
+
+TEST_F(RecordingFixture, ObjectReferencesAndItemNumbers) {
+  setCommandLine(":O12,5");
+  noteObjectReference(140, 1, 6);
+  EXPECT_TRUE(r.objectNoted);
+  EXPECT_EQ(r.objectNumber, 12);
+  EXPECT_EQ(r.objectStart, 2);
+  EXPECT_EQ(r.objectEnd, 6);
+  clearReferenceRecording();
+  setCommandLine("A,5");
+  noteObjectReference(140, 1, 3);
+  EXPECT_FALSE(r.objectNoted);
+  // Item numbers of an item list, in hundredths.
+  ASSERT_EQ(compile("COPY 5 7.5"), "");
+  EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{500, 750}));
+  EXPECT_EQ(r.flags, 0u);
+  ASSERT_EQ(compile("PASTE 3"), "");
+  EXPECT_EQ(r.flags, uint32_t{kRecordedItem});
+}
+
+TEST_F(RecordingFixture, KeypadRangeLine) {
+  struct Case {
+    const char* line;
+    Bytes expected;
+  } cases[] = {
+      {"1..5", {10, 132, 5}},
+      {"..5", {9, 132, 5}},  // an empty low end is 0
+      {"2..", {11, 12}},     // an empty high end is open
+      {"1=1", {10, 10, 20}}, // no range: a logical expression
+  };
+  for (const Case& k : cases) {
+    resetIcodeCompiler(c);
+    engineGlobals().statusCode.clear();
+    setCommandLine(k.line);
+    markSeparators(c, 1, engineGlobals().lineLength);
+    ASSERT_TRUE(compileRangeText(c)) << k.line;
+    EXPECT_EQ(icodeBytesSince(c, icode::kPageBytes), k.expected) << k.line;
+  }
+}
+
+}  // namespace
+}  // namespace engine
