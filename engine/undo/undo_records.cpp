@@ -311,6 +311,19 @@ UndoRecord* newUndoRecordWithText(EngineContext* workspace, std::string_view tex
   return pushNewRecord(workspace, !text.empty(), text.substr(0, kCommandLineSize));
 }
 
+UndoRecord* newStoredUndoRecord(EngineContext* workspace, std::string_view text, uint32_t commandCode) {
+  UndoGroup* group = workspace->undo.undoList;
+  if (group == nullptr) return nullptr;
+  UndoRecord* record = allocUndoRecord();
+  record->hasText = !text.empty();
+  record->commandText.assign(text.substr(0, kCommandLineSize));
+  record->commandCode = commandCode;
+  record->viewNumber = kUndoNoView;
+  record->next = group->records;
+  group->records = record;
+  return record;
+}
+
 UndoRecord* beginUndoGroup(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   if (st.redoRunning == 0 && st.groupOpen == 0) beginUndoCommand(workspace);

@@ -116,8 +116,11 @@ void openGroupForStoredCommand(EngineContext* workspace, int type);
 // A record holding the first `length` characters of the command-line buffer
 // (0: no text), pushed at the front of the newest group; null without one.
 UndoRecord* newUndoRecord(EngineContext* workspace, int length);
-// The same with a text of its own (readers of stored lines).
+// The same with a text of its own.
 UndoRecord* newUndoRecordWithText(EngineContext* workspace, std::string_view text);
+// A record read back from a design's stored command lines: its text and
+// command code, no section path and no view state (view number 30001).
+UndoRecord* newStoredUndoRecord(EngineContext* workspace, std::string_view text, uint32_t commandCode);
 void setUndoSection(EngineContext* workspace, UndoRecord* record);
 void saveGraphicStateInUndo(const EngineView* view, UndoRecord* record);
 // BEGINUNDO's body when no group is open, then an opening record (code 392)

@@ -242,3 +242,27 @@ TEST_F(UndoTest, CopiedGroupsAreIndependent) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'DL 2..3'"), "");
+  ASSERT_EQ(run("LOGGEOM 'DL 10'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_EQ(child("A"), nullptr);
+  ASSERT_EQ(findItemByNumber(top(), 200), nullptr);
+  EXPECT_EQ(run("UNDO"), "");
+  ASSERT_NE(child("A"), nullptr);
+  EXPECT_EQ(numbers(child("A")), (std::vector<int>{100, 200}));
+  ASSERT_NE(lineAt(top(), 300), nullptr);
+  EXPECT_FLOAT_EQ(lineAt(top(), 300)->geometry.start.x, 3);
+  // REDO runs both commands again.
+  EXPECT_EQ(run("REDO"), "");
+  EXPECT_EQ(child("A"), nullptr);
+  EXPECT_EQ(findItemByNumber(top(), 300), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
