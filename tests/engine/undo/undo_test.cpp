@@ -249,7 +249,7 @@ namespace {
 TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(run("LOGGEOM 'DL 2..3'"), "");
-  ASSERT_EQ(run("LOGGEOM 'DL 10'"), "");
+  ASSERT_EQ(run("LOGGEOM 'DS A'"), "");
   ASSERT_EQ(run("ENDUNDO"), "");
   ASSERT_EQ(child("A"), nullptr);
   ASSERT_EQ(findItemByNumber(top(), 200), nullptr);
