@@ -18,6 +18,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
+#include "engine/context/undo_state.h"
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
 #include "engine/plot/font_metrics.h"
@@ -179,6 +180,8 @@ struct EngineContext {
   // The command lines that built the design and the undo groups they form,
   // and the stored text file (command and comment lines) kept with it.
   std::vector<StoredCommandLine> storedCommands;
+  // The undo history (engine/undo).
+  UndoState undo;
   int32_t storedCommandGroups = 0;
   std::vector<std::string> storedTextLines;
   // Set while the design is rebuilt by the program that generates it: text

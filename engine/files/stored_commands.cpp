@@ -12,6 +12,7 @@
 #include "engine/parser/statement.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
+#include "engine/undo/undo_records.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
@@ -120,6 +121,9 @@ bool placeOnMainSection(FileLayer& fl, WorkspaceFile& file, int entry) {
 void recordStoredCommand(EngineContext* workspace, std::uint8_t kind, std::string text, CommandCode code) {
   std::int32_t& groups = workspace->storedCommandGroups;
   if (kind == 1 || kind == 3 || ((kind == 2 || kind == 4) && groups == 0)) ++groups;
+  // The lines are also the design's undo history: groups by their kind.
+  openGroupForStoredCommand(workspace, kind);
+  newStoredUndoRecord(workspace, text, static_cast<uint32_t>(code));
   workspace->storedCommands.push_back({std::move(text), code, kind, groups});
 }
 
@@ -171,6 +175,7 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
   message.clear();
   workspace->storedCommands.clear();
   workspace->storedCommandGroups = 0;
+  clearUndoHistory(workspace);
   if (!placeOnMainSection(fl, file, kEntryCommands)) return kNoStoredCommands;
   const SectionSpan span = file.sections[kEntryCommands];
   if (span.empty()) {
@@ -202,6 +207,10 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
     recordStoredCommand(workspace, kind, std::move(text), g.commandCode);
   }
   g.statusCode.clear();
+  // Groups read back are not counted as steps of this session.
+  workspace->undo.undoCount = 0;
+  workspace->undo.groupOpen = 0;
+  workspace->undo.recording = 0;
   return result;
 }
 

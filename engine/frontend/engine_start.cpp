@@ -21,6 +21,8 @@
 #include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "engine/undo/undo_records.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
@@ -91,6 +93,8 @@ void initEngine() {
   installReportCommandHandlers();
   installItemCommandHandlers();
   installWorkspaceCommandHandlers();
+  installUndoCommandHandlers();
+  resetUndoPools();
   installStrokeFontReader();
 }
 
@@ -122,6 +126,9 @@ void stopEngine() {
   std::signal(SIGINT, SIG_DFL);
   flushTextOutput(textOutput());
   closeAllChannels(engineGlobals());
+  releaseUndoRecordPool();
+  releaseUndoGroupPool();
+  releaseUndoItemRefPool();
 }
 
 int engineStart(const char* versionText) {

@@ -20,6 +20,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -207,6 +208,9 @@ ItemTreeNode* storeNewItem(const char* prefix, bool ignoreItemOption, Item* item
     ItemTreeNode* group = defineSection(node, name, place.number, place.cursor.section);
     if (group && group->record) group->record->sectionClass = groupClass;
   }
+  // A step being recorded learns of the new entry, so that undo deletes it.
+  if (workspace->undo.recording != 0)
+    recordUndoItem(workspace, place.cursor, place.number, place.number, false, false);
   if (place.fromItemRef && (place.kind == kItemRefUserGroup || place.kind == kItemRefConstructionGroup))
     view->targetCursor = place.cursor;
   if (place.fromItemRef && place.kind == kItemRefOther) return place.cursor.section;

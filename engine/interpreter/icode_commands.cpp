@@ -57,8 +57,12 @@ void runCommandInstruction(IcodeRun& r, int code) {
   r.g.commandCode = command;
   if (code < 256) return;
   if (command == kDefineCommand) return defineVariables(r);
-  // LOGGEOM and LOGPREF run their text as a command line at once.
-  if (command == kLogGeomCommand || command == kLogPrefCommand) executeTopText(r, kCommandTextKind, true);
+  // LOGGEOM and LOGPREF run their text as a command line at once; the step
+  // being recorded keeps the line first.
+  if (command == kLogGeomCommand || command == kLogPrefCommand) {
+    if (EngineContext* ws = runWorkspace(r)) ws->undo.loggedCommandCode = static_cast<uint32_t>(command);
+    executeTopText(r, kCommandTextKind, true, true);
+  }
 }
 
 }  // namespace engine

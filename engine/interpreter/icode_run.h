@@ -74,6 +74,6 @@ void runControlInstruction(IcodeRun& r, int code);   // 2, 6, 150..153, 161, 257
 void runCommandInstruction(IcodeRun& r, int code);   // 100..128, 700..1057
 // Pops the top text and runs it as a command line (kind 316) or expression:
 // the machine's stop flag follows what the nested code did.
-void executeTopText(IcodeRun& r, int kind, bool reset);
+void executeTopText(IcodeRun& r, int kind, bool reset, bool logged = false);
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/files/text_encoding.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/icode_run.h"
+#include "engine/parser/statement.h"
+#include "engine/undo/undo_records.h"
 #include "engine/plot/charset.h"
 #include "platform/status_codes.h"
 #include "platform/strings.h"
@@ -51,13 +53,30 @@ void textConstant(IcodeRun& r, int code) {
 
 }  // namespace
 
-void executeTopText(IcodeRun& r, int kind, bool reset) {
+namespace {
+
+// A logged line joins the step being recorded under its own command code.
+void recordLoggedLine(IcodeRun& r) {
+  EngineContext* ws = runWorkspace(r);
+  if (ws == nullptr || !statusBlank(r)) return;
+  const CommandCode logging = r.g.commandCode;
+  scanCommandWord(r.g);
+  lookupCommandWord(r.g);
+  clearStatus(r.g);
+  recordCommandForUndo(ws);
+  r.g.commandCode = logging;
+}
+
+}  // namespace
+
+void executeTopText(IcodeRun& r, int kind, bool reset, bool logged) {
   std::string text;
   if (!popText(r, text)) return;
   if (text.size() >= static_cast<size_t>(kCommandLineSize)) return (void)failRun(r, status::UITBUF);
   if (text.empty()) return;
   setCommandLine(text);
   if (reset) clearCommandState(r.g);
+  if (logged) recordLoggedLine(r);
   if (!icodeServices().compileAndRunText) {
     failRun(r, status::UICSYS);
   } else {

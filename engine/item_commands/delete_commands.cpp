@@ -20,6 +20,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -47,12 +48,21 @@ struct DeleteRun {
   const SectionCursor* viewSection = nullptr;
 };
 
+// A step being recorded keeps a copy of the entry (a section with all it
+// holds), so that undo puts it back.
+void keepForUndo(const SectionCursor& cursor, int16_t number) {
+  EngineContext* workspace = currentWorkspace();
+  if (workspace != nullptr && workspace->undo.recording != 0)
+    recordUndoItem(workspace, cursor, number, number, true, true);
+}
+
 void deleteQueued(QueuedSection& queued, DeleteRun& run) {
   for (int16_t number : queued.numbers) {
     if (queued.readOnly || !queued.cursor.section) continue;
     ++run.count;
     if (run.renumber && run.firstFree >= kNoItemNumber && sameSectionCursor(queued.cursor, *run.viewSection))
       run.firstFree = number;
+    keepForUndo(queued.cursor, number);
     deleteItemByNumber(queued.cursor.section, number);
   }
   queued.numbers.clear();
@@ -210,7 +220,11 @@ SectionName sectionNameOf(std::string_view text) {
 // The section node of the cursor's section inside its parent.
 void removeSection(ItemTreeNode* node) {
   ItemTreeNode* parent = node && node->record ? node->record->parentSection : nullptr;
-  if (parent) deleteItemByNumber(parent, node->firstNumber);
+  if (!parent) return;
+  SectionCursor holder;
+  setSectionCursor(currentWorkspace(), parent, &holder);
+  keepForUndo(holder, node->firstNumber);
+  deleteItemByNumber(parent, node->firstNumber);
 }
 
 // The sub-sections directly in a section, in number order.
@@ -282,7 +296,10 @@ void deleteSectionRun(EngineGlobals& g, const SectionCursor& base, std::string_v
     }
     if (!empty && node == b) break;
   }
-  for (int16_t number : taken) deleteItemByNumber(base.section, number);
+  for (int16_t number : taken) {
+    keepForUndo(base, number);
+    deleteItemByNumber(base.section, number);
+  }
 }
 
 }  // namespace

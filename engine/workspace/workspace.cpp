@@ -5,6 +5,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/undo_records.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ void initWorkspace(EngineContext* workspace) {
 
 void releaseWorkspace(EngineContext* workspace) {
   if (!workspace) return;
+  // The history first: kept variable groups live in the store.
+  clearUndoHistory(workspace);
   if (workspace->root) freeItemTree(&workspace->root);
   releaseVariableStore(workspace->variables.store);
   resetItemFilter(&workspace->filter);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/context/workspace.h"
+#include "engine/undo/undo_records.h"
 
 namespace engine {
 
@@ -101,6 +102,9 @@ void clonePartEntry(const PartEntry& source, PartEntry* destination) {
 // The owned members, and those that point into the source's own tree or
 // chain, start empty in the clone: it shares nothing it would free.
 void startCloneContentsEmpty(EngineContext* destination) {
+  // A clone starts with an empty history of its own.
+  clearUndoHistory(destination);
+  initUndoState(&destination->undo);
   destination->currentSection = SectionCursor{};
   destination->savedCursor = SectionCursor{};
   initVariableStore(destination->variables.store);
@@ -137,7 +141,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48584, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 48728, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;

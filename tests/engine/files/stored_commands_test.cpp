@@ -7,6 +7,7 @@
 
 #include "engine/files/stored_commands.h"
 #include "engine/parser/keywords.h"
+#include "engine/undo/undo_records.h"
 #include "testkit/scratch_folder.h"
 
 namespace restoretest {
@@ -58,6 +59,16 @@ TEST_F(StoredCommandsTest, KindsFormUndoGroupsAndNothingRuns) {
   EXPECT_EQ(groups(), (std::vector<int>{1, 1, 2, 2, 2, 3}));
   EXPECT_EQ(workspace.storedCommandGroups, 3);
   EXPECT_EQ(workspace.storedCommands[0].commandCode, engine::lookupCommandVerb("DELETE"));
+  // They are the design's undo history, newest group first, records newest
+  // first; groups read back are not counted as steps.
+  std::vector<Lines> history;
+  for (const engine::UndoGroup* g = workspace.undo.undoList; g; g = g->next) {
+    history.emplace_back();
+    for (const engine::UndoRecord* r = g->records; r; r = r->next) history.back().push_back(r->commandText);
+  }
+  EXPECT_EQ(history, (std::vector<Lines>{{"COPY"}, {"MOVE", "UNDO", "DELETE"}, {"ARC FROM 1,1 TO 2,2", "DELETE ALL"}}));
+  EXPECT_EQ(workspace.undo.undoCount, 0);
+  EXPECT_EQ(workspace.undo.undoList->next->complete, 1);
   // The lines were only kept: the design still holds its one line.
   EXPECT_EQ(tree().size(), 2u);
 }

@@ -1,0 +1,454 @@
+#include "engine/undo/undo_replay.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/parser/statement.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
+#include "engine/variables/variable_table.h"
+#include "platform/file_unit_io.h"
+
+namespace engine {
+
+namespace {
+
+int partsChangedFlag = 0;
+
+BoundingBox unionBox(const BoundingBox& a, const BoundingBox& b) {
+  if (boxIsVoid(b)) return a;
+  if (boxIsVoid(a)) return b;
+  return {std::min(a.xmin, b.xmin), std::max(a.xmax, b.xmax), std::min(a.ymin, b.ymin),
+          std::max(a.ymax, b.ymax)};
+}
+
+bool engineHasStarted() {
+  return engineInitialised() != 0;
+}
+
+SectionCursor baseCursorOf(EngineContext* workspace) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, workspace->root, &cursor);
+  return cursor;
+}
+
+void trace(const std::string& line) {
+  EngineGlobals& g = engineGlobals();
+  if (g.interpreter.trace.traceCommands == 0) return;
+  if (g.output.traceChannel != nullptr) {
+    platform::writeFileUnitLine(*g.output.traceChannel, line.data(),
+                                static_cast<int16_t>(std::min<size_t>(line.size(), 4095)));
+  } else {
+    writeLine(g.output, line.c_str());
+  }
+}
+
+// Resolves a path from the workspace's root; false (status set) when it fails.
+bool resolveFromRoot(EngineContext* workspace, const std::string& path, SectionCursor* out) {
+  platform::StatusWord status;
+  resolveSectionPathTo(path.data(), static_cast<int>(path.size()), baseCursorOf(workspace), out, &status);
+  if (!status.isBlank()) {
+    engineStatus().statusCode = status;
+    return false;
+  }
+  return out->section != nullptr;
+}
+
+void noteTouched(EngineContext* workspace, const SectionCursor& cursor) {
+  if (cursor.workspace != nullptr && cursor.workspace != workspace) {
+    undoChanges().otherWorkspace = cursor;
+    undoChanges().otherWorkspaceSet = true;
+  }
+}
+
+std::string nameText(const VariableName& name) {
+  char text[kMaxVariableNameText + 1] = {};
+  int16_t last = 0;
+  variableNameToText(name, 0, last, text, sizeof text);
+  return std::string(
+      text, static_cast<size_t>(std::max<int16_t>(0, std::min<int16_t>(last, kMaxVariableNameText))));
+}
+
+// The name of a SECTION copy, up to its first blank.
+std::string sectionItemName(const SectionItem* item) {
+  std::string name(item->name.data(), item->name.size());
+  const size_t blank = name.find(' ');
+  if (blank != std::string::npos) name.resize(blank);
+  return name;
+}
+
+}  // namespace
+
+UndoChanges& undoChanges() {
+  static UndoChanges changes;
+  return changes;
+}
+
+void setUndoFlag(int value) {
+  partsChangedFlag = value;
+}
+int undoPartsChangedFlag() {
+  return partsChangedFlag;
+}
+
+void removeRecordedItems(EngineContext* workspace, uint32_t /*commandCode*/, UndoItemRef* reference,
+                         bool keepCopies) {
+  SectionCursor cursor;
+  if (!resolveFromRoot(workspace, reference->sectionPath, &cursor)) return;
+  noteTouched(workspace, cursor);
+  ItemTreeNode* section = cursor.section;
+  if (keepCopies) copyItemRangeToRef(section, reference->first, reference->last, true, &reference->copies);
+  for (int16_t n = itemNumberAtOrAfter(section, reference->first);
+       n != kNoItemNumber && n <= reference->last;) {
+    const int16_t next = nextItemNumber(section, n);
+    if (ItemTreeNode* node = findItemByNumber(section, n)) {
+      undoChanges().box = unionBox(undoChanges().box, node->box);
+      deleteItemByNumber(section, n);
+    }
+    clearStatus(engineStatus());
+    n = next;
+  }
+}
+
+void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
+  SectionCursor cursor;
+  if (!resolveFromRoot(workspace, reference->sectionPath, &cursor)) {
+    // The section went meanwhile: make it again in its parent, when the
+    // parent is still there and its number is free.
+    clearStatus(engineStatus());
+    const std::string& path = reference->sectionPath;
+    const size_t cut = path.find_last_of(':');
+    SectionCursor parent;
+    const std::string parentPath = cut == 0 ? std::string(":") : path.substr(0, cut);
+    if (cut != std::string::npos && resolveFromRoot(workspace, parentPath, &parent) &&
+        findItemByNumber(parent.section, reference->sectionNumber) == nullptr) {
+      const std::string name = path.substr(cut + 1);
+      SectionItem* item = newNamedSectionItem(name.c_str(), reference->sectionNumber);
+      if (item != nullptr) addItemToSection(item, parent.section, nullptr);
+      resolveFromRoot(workspace, path, &cursor);
+    }
+    if (!engineStatus().statusCode.isBlank() || cursor.section == nullptr) {
+      clearStatus(engineStatus());
+      return;
+    }
+  }
+  noteTouched(workspace, cursor);
+  std::vector<ItemTreeNode*> sections{cursor.section};
+  Item* copies = reference->copies;
+  reference->copies = nullptr;
+  while (copies != nullptr) {
+    Item* item = copies;
+    copies = item->next;
+    item->next = nullptr;
+    ItemTreeNode* current = sections.back();
+    if (item->kind == ItemKind::End) {
+      if (sections.size() > 1) sections.pop_back();
+      freeItem(&item);
+      continue;
+    }
+    ItemTreeNode* node = nullptr;
+    if (item->kind == ItemKind::Section) {
+      SectionItem* copy = asSection(item);
+      ItemTreeNode* existing = sections.size() == 1
+                                   ? lookupSection(workspace, current, sectionItemName(copy).c_str())
+                                   : findItemByNumber(current, item->number);
+      if (existing != nullptr && existing->record != nullptr) {
+        existing->record->sectionClass = copy->typeCode;
+        freeItem(&item);
+        node = existing;
+      } else {
+        addItemToSection(item, current, &node);
+      }
+      sections.push_back(node != nullptr ? node : current);
+    } else {
+      if (findItemByNumber(current, item->number) != nullptr) deleteItemByNumber(current, item->number);
+      addItemToSection(item, current, &node);
+    }
+    if (node != nullptr) undoChanges().box = unionBox(undoChanges().box, node->box);
+    clearStatus(engineStatus());
+  }
+}
+
+void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record,
+                        bool* partChanged) {
+  VariableStore& store = workspace->variables.store;
+  const std::string dotted = nameText(record->name);
+  VariableTableBlock* block = nullptr;
+  int position = 0;
+  int32_t cell = 0;
+  lookupVariableCell(&store, record->name, 0, block, position, cell);
+  clearStatus(engineStatus());
+  if (cell == 0) {
+    createVariablePath(&store, record->name);
+    clearStatus(engineStatus());
+    lookupVariableCell(&store, record->name, 0, block, position, cell);
+    clearStatus(engineStatus());
+  }
+  trace((cell != 0 ? "!undo variable " : "!error undo variable ") + dotted);
+  VariableCell* value = cell != 0 ? cellAt(store, cell) : nullptr;
+  if (value == nullptr) return;
+  if (dotted.rfind("TYPES.", 0) == 0) workspace->lineTypes.clear();
+  if (record->saved.kind == kTextVariable) {
+    std::swap(value->text, record->saved.text);
+  } else if (record->saved.kind == kGroupVariable) {
+    std::swap(value->members, record->saved.group);
+  } else {
+    std::swap(value->number, record->saved.number);
+  }
+  if (dotted.rfind("STDR.", 0) == 0 && partChanged != nullptr) {
+    *partChanged = true;
+    partsChangedFlag = 1;
+  }
+}
+
+int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
+  EngineView* view = currentView();
+  const SectionCursor base = baseCursorOf(workspace);
+  UndoItemRef* oldItems = record->oldItems;
+  record->oldItems = nullptr;
+  undoChanges().box = unionBox(undoChanges().box, record->box);
+
+  // A record without text is redone from its copies: keep the view state it
+  // leaves behind for that.
+  std::string capturedPath;
+  int16_t capturedNumber = 0;
+  int16_t capturedStep = 0;
+  Point2D capturedPoint;
+  float capturedAngle = 0.0f;
+  float capturedLength = 0.0f;
+  if (!record->hasText && view != nullptr) {
+    relativeSectionPath(view->targetCursor, base, &capturedPath);
+    capturedNumber = view->viewItemNumber;
+    capturedStep = view->viewNumberStep;
+    capturedPoint = view->currentPoint;
+    capturedAngle = view->currentAngle;
+    capturedLength = view->currentDistance;
+  }
+
+  const bool keep = !record->hasText;
+  UndoItemRef* newItems = record->newItems;
+  record->newItems = nullptr;
+  for (UndoItemRef* ref = newItems; ref != nullptr && engineStatus().statusCode.isBlank(); ref = ref->next)
+    removeRecordedItems(workspace, record->commandCode, ref, keep);
+  clearStatus(engineStatus());
+  for (UndoItemRef* ref = oldItems; ref != nullptr && engineStatus().statusCode.isBlank(); ref = ref->next)
+    restoreOldItems(workspace, ref);
+  if (!keep) {
+    freeUndoItemRefs(workspace, &newItems);
+    freeUndoItemRefs(workspace, &oldItems);
+  }
+
+  if (view != nullptr) {
+    if (record->hasSectionPath) {
+      platform::StatusWord status;
+      SectionCursor target;
+      resolveSectionPathTo(record->sectionPath.data(), static_cast<int>(record->sectionPath.size()), base,
+                           &target, &status);
+      if (status.isBlank()) {
+        view->targetCursor = target;
+        trace("!undo section " + record->sectionPath);
+      } else {
+        engineStatus().statusCode = status;
+        trace("!undo section " + record->sectionPath + "error");
+      }
+    } else {
+      view->targetCursor = base;
+      trace("!undo section :");
+    }
+    if (record->viewNumber >= 1 && record->viewNumber <= kLastItemNumber) {
+      view->viewItemNumber = record->viewNumber;
+      view->viewNumberStep = record->viewStep;
+      view->currentPoint = {record->pointX, record->pointY};
+      view->currentAngle = record->angle;
+      view->currentDistance = record->length;
+    }
+  }
+  record->hasSectionPath = false;
+  record->sectionPath.clear();
+  // The kept lists swap roles: what was deleted now holds copies to put back.
+  record->oldItems = keep ? newItems : nullptr;
+  record->newItems = keep ? oldItems : nullptr;
+
+  if (!record->hasText) {
+    record->hasSectionPath = !capturedPath.empty();
+    record->sectionPath = capturedPath;
+    if (record->viewNumber != kUndoKeepViewState) {
+      if (view != nullptr) {
+        record->viewNumber = capturedNumber;
+        record->viewStep = capturedStep;
+        record->pointX = capturedPoint.x;
+        record->pointY = capturedPoint.y;
+        record->angle = capturedAngle;
+        record->length = capturedLength;
+      } else {
+        record->viewNumber = kUndoNoView;
+      }
+    }
+  }
+  return 0;
+}
+
+void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
+  UndoState& st = workspace->undo;
+  if (st.undoList == nullptr) return;
+  undoChanges() = UndoChanges{};
+  partsChangedFlag = 0;
+  bool commandStepUndone = false;
+  bool partChanged = false;
+  int drawingSizeRecords = 0;
+  while (st.undoList != nullptr) {
+    UndoGroup* group = st.undoList;
+    if (st.undoOn != 0 && group->journalOnly != nullptr) {
+      if (UndoGroup* older = group->next) {
+        UndoRecord** tail = &older->journalOnly;
+        while (*tail != nullptr) tail = &(*tail)->next;
+        *tail = group->journalOnly;
+      } else {
+        journalAndFreeRecords(workspace, &group->journalOnly);
+      }
+      group->journalOnly = nullptr;
+    }
+    UndoRecord* records = group->records;
+    group->records = nullptr;
+    UndoRecord* kept = nullptr;
+    bool anyKept = false;
+    while (records != nullptr) {
+      UndoRecord* record = records;
+      records = record->next;
+      record->next = nullptr;
+      bool isDrawingSize = false;
+      if (record->savedVariable != 0) {
+        undoVariableRecord(workspace, group, record, &partChanged);
+      } else if (record->viewNumber > 0) {
+        if (!forced && record->commandCode == kUndoDrawingSizeCode) {
+          isDrawingSize = true;
+          ++drawingSizeRecords;
+        } else {
+          commandStepUndone = true;
+        }
+        if (workspace->mode == 3 && record->commandCode != kUndoOldVarCode) {
+          record->hasText = false;
+          record->commandText.clear();
+        }
+        undoSectionRecord(workspace, group, record, forced);
+      }
+      const bool freeIt = (record->savedVariable != 0 && record->commandCode != kUndoOldVarCode &&
+                           engineHasStarted() && !partChanged) ||
+                          (isDrawingSize && drawingSizeRecords > 1);
+      if (freeIt) {
+        freeUndoRecord(workspace, record);
+      } else {
+        record->next = kept;
+        kept = record;
+        anyKept = true;
+      }
+    }
+    st.undoList = group->next;
+    st.undoCount -= 1;
+    if (st.compactionMark == group) st.compactionMark = group->next;
+    if (!anyKept && continueStep) {
+      freeUndoGroup(group);
+    } else {
+      group->records = kept;
+      group->next = st.redoList;
+      group->previous = nullptr;
+      st.redoList = group;
+      st.redoCount += 1;
+    }
+    if (commandStepUndone || !continueStep) break;
+  }
+  clearStatus(engineStatus());
+}
+
+bool startRedoGroup(EngineContext* workspace, bool recording) {
+  UndoState& st = workspace->undo;
+  UndoGroup* group = st.redoList;
+  if (group == nullptr) {
+    st.redoCount = 0;
+    st.replayPending = 0;
+    return false;
+  }
+  st.redoList = group->next;
+  st.redoCount -= 1;
+  st.replayRecords = group->records;
+  group->records = nullptr;
+  st.replayPending = st.replayRecords != nullptr ? 1 : 0;
+  st.lastOldReference = nullptr;
+  st.lastNewReference = nullptr;
+  st.lastReferenceSection = nullptr;
+  st.lastReferenceKind = 1;
+  st.nextExpectedNumber = 0;
+  freeUndoRecordList(workspace, &group->journalOnly);
+  group->next = st.undoList;
+  group->previous = nullptr;
+  st.undoList = group;
+  st.undoCount += 1;
+  st.groupOpen = 1;
+  st.recording = recording ? 1 : 0;
+  return true;
+}
+
+void nextReplayRecord(EngineContext* workspace, int* run) {
+  UndoState& st = workspace->undo;
+  *run = 0;
+  while (st.replayRecords != nullptr) {
+    UndoRecord* record = st.replayRecords;
+    st.replayRecords = record->next;
+    const uint8_t remaining = st.replayRecords != nullptr ? 1 : 0;
+    st.replayPending = remaining;
+    st.groupOpen = remaining;
+    UndoGroup* newest = st.undoList;
+    if (newest != nullptr) {
+      record->next = newest->records;
+      newest->records = record;
+    } else {
+      record->next = nullptr;
+    }
+    if (record->savedVariable != 0) {
+      undoVariableRecord(workspace, nullptr, record, nullptr);
+      continue;
+    }
+    if (record->hasText && (record->viewNumber != 0 || engineHasStarted())) {
+      ParserState& p = parserState();
+      setCommandLine(record->commandText);
+      scanCommandWord(p);
+      lookupCommandWord(p);
+      clearStatus(engineStatus());
+      st.lastOldReference = nullptr;
+      st.lastNewReference = nullptr;
+      st.lastReferenceSection = nullptr;
+      st.lastReferenceKind = 1;
+      st.recording = 1;
+      setUndoSection(workspace, record);
+      record->commandCode = static_cast<uint32_t>(p.commandCode);
+      *run = 1;
+      return;
+    }
+    if (!record->hasText) undoSectionRecord(workspace, newest, record, false);
+  }
+  st.replayPending = 0;
+  st.groupOpen = 0;
+}
+
+void compactUndoGroup(EngineContext* workspace) {
+  UndoGroup* group = workspace->undo.undoList;
+  if (group == nullptr) return;
+  group->complete = 1;
+  for (UndoRecord* r = group->records; r != nullptr && r->next != nullptr; r = r->next) {
+    if (r->savedVariable != 0) continue;
+    freeUndoItemRefs(workspace, &r->newItems);
+    freeUndoItemRefs(workspace, &r->oldItems);
+    r->hasSectionPath = false;
+    r->sectionPath.clear();
+  }
+}
+
+}  // namespace engine

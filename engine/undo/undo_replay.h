@@ -1,0 +1,53 @@
+#pragma once
+// Taking steps back and handing them on for redo. UNDO undoes the newest
+// group's records newest first: new items are deleted, old items put back
+// from their kept copies, saved variables get their old values back, and the
+// section and view state of each command come back. What can be redone goes
+// to the redo list. A redo replays a group: records with a command text are
+// run again (the command reader asks nextReplayRecord for them), records
+// without one are re-applied from their kept copies.
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "engine/context/cursor.h"
+#include "engine/undo/undo_records.h"
+
+namespace engine {
+
+// Command codes with follow-ups while undoing.
+inline constexpr uint32_t kUndoDrawingSizeCode = 95;  // DSIZE
+inline constexpr uint32_t kUndoTextSizeCode = 371;    // TSIZE
+
+// What the current UNDO changed: the union of the boxes of the items deleted
+// or put back, and a section of another workspace that was touched.
+struct UndoChanges {
+  BoundingBox box = emptyBox();
+  SectionCursor otherWorkspace{};
+  bool otherWorkspaceSet = false;
+};
+UndoChanges& undoChanges();
+
+// UNDO's body: continueStep 1 takes back one real step (a step of saved
+// variables or of records that are not undone goes with the one before it);
+// 0 takes back exactly the newest group, which always goes to redo.
+void undoCommand(EngineContext* workspace, bool continueStep, bool forced = false);
+// Undoes one command record; 1 when the record asks for the whole import to
+// be cancelled, else 0.
+int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool forced);
+// Swaps a saved variable's value back; partChanged is set when a part-record
+// variable ("STDR.") was restored.
+void undoVariableRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool* partChanged);
+void removeRecordedItems(EngineContext* workspace, uint32_t commandCode, UndoItemRef* reference,
+                         bool keepCopies);
+void restoreOldItems(EngineContext* workspace, UndoItemRef* reference);
+// Hands on the next replay record: run = 1 when its text is now in the
+// command-line buffer for the command reader to run.
+void nextReplayRecord(EngineContext* workspace, int* run);
+// Takes the first redo group back onto the undo list with its records as the
+// replay records. False when there is no redo group.
+bool startRedoGroup(EngineContext* workspace, bool recording);
+void compactUndoGroup(EngineContext* workspace);
+void setUndoFlag(int value);
+int undoPartsChangedFlag();
+
+}  // namespace engine

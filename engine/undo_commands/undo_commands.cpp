@@ -1,0 +1,223 @@
+#include "engine/undo_commands/undo_commands.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/view.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/sections/section_names.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/parsed_command_state.h"
+#include "engine/undo/undo_records.h"
+#include "engine/undo/undo_replay.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kOptionContinue = 46;
+constexpr int kOptionDelete = 65;
+constexpr int kOptionFile = 107;
+constexpr int kOptionGet = 124;
+constexpr int kOptionOff = 178;
+constexpr int kOptionOn = 182;
+constexpr int kOptionOutput = 189;
+constexpr int kOptionReprint = 216;
+
+int roundHalfUp(float value) {
+  return static_cast<int>(std::floor(static_cast<double>(value) + 0.5));
+}
+
+void beginUndoHandler(const CommandCall& call) {
+  if (call.workspace != nullptr) beginUndoCommand(call.workspace);
+}
+
+void endUndoHandler(const CommandCall& call) {
+  if (call.workspace != nullptr)
+    endUndoGroup(call.workspace, optionPresent(engineGlobals(), kOptionContinue));
+}
+
+// NEWITEMS (old false) and OLDITEMS: section names each followed by the
+// first and last item number of a range.
+void recordCommandItems(const CommandCall& call, bool old) {
+  EngineContext* workspace = call.workspace;
+  EngineView* view = call.view;
+  if (workspace == nullptr || view == nullptr) return;
+  EngineGlobals& g = engineGlobals();
+  beginUndoGroup(workspace);
+  const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+  for (int j = 1; j <= slot.textCount && g.statusCode.isBlank(); ++j) {
+    const std::string_view name = textAt(g, slot.firstText + j - 1);
+    SectionCursor cursor;
+    findSectionFrom(name.data(), static_cast<int>(name.size()), view->targetCursor, &cursor);
+    if (!g.statusCode.isBlank() || cursor.section == nullptr) break;
+    int16_t first = 0;
+    int16_t last = 0;
+    if (!getItemNumberOrZero(g, slot.firstNumber + 2 * j - 2, first)) break;
+    if (!getItemNumberOrZero(g, slot.firstNumber + 2 * j - 1, last)) break;
+    recordUndoItem(workspace, cursor, first, last, old, old);
+  }
+}
+
+void newItemsHandler(const CommandCall& call) {
+  recordCommandItems(call, false);
+}
+
+void oldItemsHandler(const CommandCall& call) {
+  if (optionPresent(engineGlobals(), kOptionDelete)) {
+    if (call.workspace != nullptr) dropNewestUndoRecord(call.workspace, false);
+    return;
+  }
+  recordCommandItems(call, true);
+}
+
+void oldVarHandler(const CommandCall& call) {
+  EngineContext* workspace = call.workspace;
+  if (workspace == nullptr || workspace->undo.groupOpen == 0) return;
+  EngineGlobals& g = engineGlobals();
+  VariableName name;
+  StatementNames& names = g.interpreter.names;
+  if (names.nameSlotCount > 0) {
+    // The statement's reference is the last name it left; the slots are
+    // consumed here, as DEFine consumes its own.
+    name = names.nameSlots[static_cast<size_t>(names.nameSlotCount - 1)];
+    names.nameSlotCount = 0;
+  } else {
+    const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+    if (slot.textCount < 1) return (void)g.statusCode.set(status::UIVUND);
+    const std::string_view text = textAt(g, slot.firstText);
+    parseVariableName(text, 1, static_cast<int>(text.size()), name);
+    if (!g.statusCode.isBlank()) return;
+  }
+  saveUndoVariable(workspace, nullptr, name, true);
+}
+
+void setUndoHandler(const CommandCall& call) {
+  EngineContext* workspace = call.workspace;
+  if (workspace == nullptr) return;
+  UndoState& st = workspace->undo;
+  EngineGlobals& g = engineGlobals();
+  if (optionPresent(g, kOptionFile)) {
+    // FILe's value is read as a text by the compiler; its number is the unit.
+    const ParameterSlot& file = parameterSlot(g, kOptionFile);
+    const ParameterSlot& lead = parameterSlot(g, kLeadingArgument);
+    float unit = 0.0f;
+    if (file.numberCount > 0) {
+      unit = numberAt(g, file.firstNumber);
+    } else if (file.textCount > 0) {
+      const std::string text(textAt(g, file.firstText));
+      char* end = nullptr;
+      const double value = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || !(value > -32768.0 && value < 32768.0))
+        return (void)g.statusCode.set(status::UIDVAL);
+      unit = static_cast<float>(value);
+    } else if (lead.numberCount > 0) {
+      unit = numberAt(g, lead.firstNumber);
+    }
+    st.journalUnit = static_cast<int16_t>(roundHalfUp(unit));
+    return;
+  }
+  if (optionPresent(g, kOptionOff)) {
+    st.undoOn = 0;
+    return;
+  }
+  if (optionPresent(g, kOptionOn)) {
+    st.undoOn = 1;
+    return;
+  }
+  const ParameterSlot& lead = parameterSlot(g, kLeadingArgument);
+  if (lead.numberCount >= 1) st.groupsKept = roundHalfUp(numberAt(g, lead.firstNumber));
+  if (lead.numberCount >= 3)
+    st.journalUnit = static_cast<int16_t>(roundHalfUp(numberAt(g, lead.firstNumber + 2)));
+  if (st.groupsKept == 0) clearRedoList(workspace, true);
+  while (st.groupsKept < st.undoCount && st.undoList != nullptr) dropOldestUndoGroup(workspace);
+}
+
+void flushUndoHandler(const CommandCall& call) {
+  EngineContext* workspace = call.workspace;
+  if (workspace == nullptr) return;
+  UndoState& st = workspace->undo;
+  clearRedoList(workspace, true);
+  for (int n = st.undoCount; n > 0 && st.undoList != nullptr; --n) dropOldestUndoGroup(workspace);
+  journalAndFreeRecords(workspace, &st.journalOnlyRecords);
+}
+
+void logHandler(const CommandCall& call) {
+  EngineContext* workspace = call.workspace;
+  if (workspace == nullptr) return;
+  EngineGlobals& g = engineGlobals();
+  // Reading and writing undo logs belong to the design rebuild's log files,
+  // which this edition does not have yet.
+  if (optionPresent(g, kOptionGet) || optionPresent(g, kOptionOutput))
+    return (void)g.statusCode.set(status::UICSYS);
+  UndoState& st = workspace->undo;
+  if (st.undoOn == 0) return;
+  const ParameterSlot& lead = parameterSlot(g, kLeadingArgument);
+  const std::string text(lead.textCount > 0 ? textAt(g, lead.firstText) : std::string_view());
+  UndoGroup* group = st.undoList;
+  if (group == nullptr || st.groupOpen == 0) return writeJournalText(workspace, text);
+  UndoRecord* record = allocUndoRecord();
+  record->hasText = !text.empty();
+  record->commandText = text;
+  record->commandCode = kUndoLogCode;
+  record->viewNumber = 0;
+  if (call.command == commandCodeOf("LOG")) {
+    record->next = group->records;
+    group->records = record;
+  } else {
+    UndoRecord** tail = &group->journalOnly;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = record;
+  }
+}
+
+void undoHandler(const CommandCall& call) {
+  if (call.workspace == nullptr) return;
+  undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
+}
+
+void redoHandler(const CommandCall& call) {
+  if (call.workspace != nullptr) redoCommand(call.workspace);
+}
+
+}  // namespace
+
+void redoCommand(EngineContext* workspace) {
+  UndoState& st = workspace->undo;
+  if (!startRedoGroup(workspace, false)) return;
+  if (engineInitialised() == 0) return;
+  UndoGroup* group = st.undoList;
+  while (st.replayPending != 0) {
+    int run = 0;
+    nextReplayRecord(workspace, &run);
+    if (run == 0 || st.undoList == nullptr || st.undoList->records == nullptr) continue;
+    const std::string line = st.undoList->records->commandText;
+    executeCommandText(line);
+    clearStatus(engineStatus());
+  }
+  st.groupOpen = 0;
+  st.recording = 0;
+  if (group != nullptr && group == st.undoList && group->complete != 0) compactUndoGroup(workspace);
+}
+
+void installUndoCommandHandlers() {
+  installCommandHandler(handlerSlot(commandCodeOf("BEGINUNDO")), &beginUndoHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("ENDUNDO")), &endUndoHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("NEWITEMS")), &newItemsHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("OLDITEMS")), &oldItemsHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("OLDVAR")), &oldVarHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("SETUNDO")), &setUndoHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("FLUSHUNDO")), &flushUndoHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("LOG")), &logHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("LOGP")), &logHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("UNDO")), &undoHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("REDO")), &redoHandler);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The undo commands' place in the dispatcher: BEGINUNDO and ENDUNDO bracket
+// one step, NEWITEMS and OLDITEMS record items named on the command line,
+// OLDVAR keeps a variable's value, SETUNDO sets the steps kept, the journal
+// and undo on or off, FLUSHUNDO empties the history, LOG and LOGP keep plain
+// texts with the step, UNDO takes a step back and REDO runs it again. The
+// front end's start-up (or a test) installs them once before commands run.
+
+namespace engine {
+
+struct EngineContext;
+
+void installUndoCommandHandlers();
+
+// REDO's body: takes the first step of the redo list back and runs its
+// records again, each command line through the statement runner.
+void redoCommand(EngineContext* workspace);
+
+}  // namespace engine
