@@ -542,6 +542,8 @@ void classifyVariable(ExprNode& leaf, int first) {
     return;
   }
   splitVariableName(leaf.start, leaf.end, leaf.variable);
+  // Recording at level 3 reads lines whose names need not be valid.
+  if (!ok() && globals().references.level == 3) return clearStatus(globals());
   if (ok() && leaf.variable.kind != kNumberVariable) failAt(status::UIVTYP, leaf.end);
 }
 

@@ -199,6 +199,15 @@ TEST(ReferenceNotes, ObjectsPointsAndHandles) {
   }
 }
 
+TEST(ReferenceNotes, LevelThreeAcceptsUnreadableNames) {
+  {
+    RecordingFixture f(2);
+    EXPECT_FALSE(f.check("1+A..B", kNumber));
+  }
+  RecordingFixture f(3);
+  EXPECT_TRUE(f.check("1+A..B", kNumber)) << f.status();
+}
+
 TEST(ReferenceRecordingLists, PointCountGrowsButTwoAreStored) {
   ReferenceRecording r;
   r.level = 2;
