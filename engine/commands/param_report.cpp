@@ -7,6 +7,7 @@
 
 #include "engine/commands/parsed_command.h"
 #include "engine/parser/chars.h"
+#include "engine/parser/text_literal.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/number_format.h"
 #include "platform/status_codes.h"
@@ -135,8 +136,6 @@ constexpr int kQuotedTextRoom = 4093;
 // A WITh entry whose first part is one of these stands for a value.
 constexpr int32_t kWithNumberEntry = 0;
 constexpr int32_t kWithTextEntry = 37;
-// Text attribute that carries a row and a column in the next two bytes.
-constexpr uint8_t kDcaCode = 148;
 
 // Appends to commandLine[1..lineLength], never past the buffer.
 class ReportWriter {
@@ -620,75 +619,6 @@ void describePositionalParams(ReportWriter& w, CommandCode c) {
 
 // ---- quoting ----
 
-bool isPlainChar(unsigned char c) {
-  return c >= ' ' && c <= '~';
-}
-
-// Length of the run character at text[i]: 1 for blank..tilde, the length of
-// a whole valid UTF-8 character, 0 for a byte that must be written as a code.
-size_t runCharLength(std::string_view text, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  if (isPlainChar(c)) return 1;
-  if (c < 0x80) return 0;
-  const size_t n = static_cast<size_t>(platform::utf8SequenceLength(c));
-  if (n < 2 || i + n > text.size() || !platform::isValidUtf8Chars(text.data() + i, n)) return 0;
-  return n;
-}
-
-void appendQuotedRun(std::string_view run, std::string& out) {
-  const bool hasDouble = run.find('"') != std::string_view::npos;
-  const bool hasSingle = run.find('\'') != std::string_view::npos;
-  if (hasDouble && !hasSingle) {
-    out += '\'';
-    out += run;
-    out += '\'';
-    return;
-  }
-  out += '"';
-  for (char c : run) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  out += '"';
-}
-
-std::string upperCaseLetters(const KeywordSlot& keyword) {
-  std::string out;
-  for (char c : std::string_view(keyword.text, 10)) {
-    if (c >= 'A' && c <= 'Z') out += c;
-  }
-  return out;
-}
-
-// A row and column the reader takes back unchanged: n in 1..128 and m in
-// 1..53 (0 would be read as 1).
-bool dcaFits(std::string_view text, size_t i) {
-  if (i + 2 >= text.size()) return false;
-  const int n = static_cast<unsigned char>(text[i + 1]) - 8;
-  const int m = static_cast<unsigned char>(text[i + 2]) - 8;
-  return n >= 1 && n <= 128 && m >= 1 && m <= 53;
-}
-
-// Writes the special code of text[i]; answers how many bytes it took.
-size_t appendSpecialCode(std::string_view text, size_t i, std::string& out) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  out += '#';
-  for (const TextAttribute& a : textAttributes()) {
-    if (a.code != c) continue;
-    if (c == kDcaCode && !dcaFits(text, i)) break;
-    out += upperCaseLetters(a.keyword);
-    if (c != kDcaCode) {
-      out += '$';
-      return 1;
-    }
-    out += std::to_string(static_cast<unsigned char>(text[i + 1]) - 8) + "." +
-           std::to_string(static_cast<unsigned char>(text[i + 2]) - 8) + "$";
-    return 3;
-  }
-  out += std::to_string(c) + "$";
-  return 1;
-}
-
 }  // namespace
 
 // ---- keywords ----
@@ -734,27 +664,7 @@ void describeFailedParam(EngineGlobals& g, int option, float unitFactor) {
 
 // ---- quoting ----
 
-std::string quoteCommandText(std::string_view text) {
-  if (text.empty()) return "\"\"";
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (i > 0) out += ' ';
-    size_t end = i;
-    while (end < text.size()) {
-      const size_t n = runCharLength(text, end);
-      if (n == 0) break;
-      end += n;
-    }
-    if (end > i) {
-      appendQuotedRun(text.substr(i, end - i), out);
-      i = end;
-    } else {
-      i += appendSpecialCode(text, i, out);
-    }
-  }
-  return out;
-}
+std::string quoteCommandText(std::string_view text) { return formatTextLiteral(text); }
 
 bool quoteTextForCommand(std::string_view text, std::span<char> out, int16_t& length) {
   const std::string quoted = quoteCommandText(text);

@@ -50,10 +50,10 @@ std::string upperText(int start, int end) {
 bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
 bool append(int code, int start, int end, int part) {
-  ReferenceRecording& r = referenceRecording();
-  if (r.count >= kMaxReferenceSpans) return false;
-  ReferenceSpan& s = r.spans[static_cast<size_t>(r.count++)];
-  s = ReferenceSpan{};
+  OptionValueRecording& r = optionValueRecording();
+  if (r.count >= kMaxOptionValueSpans) return false;
+  OptionValueSpan& s = r.spans[static_cast<size_t>(r.count++)];
+  s = OptionValueSpan{};
   s.start = static_cast<int16_t>(start);
   s.end = static_cast<int16_t>(end);
   s.code = static_cast<int16_t>(code);
@@ -97,13 +97,13 @@ void eachPiece(int start, int end, bool inside, Visit visit) {
 
 }  // namespace
 
-ReferenceRecording& referenceRecording() {
-  static ReferenceRecording recording;
+OptionValueRecording& optionValueRecording() {
+  static OptionValueRecording recording;
   return recording;
 }
 
-void clearReferenceRecording() {
-  ReferenceRecording& r = referenceRecording();
+void clearOptionValueRecording() {
+  OptionValueRecording& r = optionValueRecording();
   r.count = 0;
   r.flags = 0;
   r.itemNumbers.clear();
@@ -112,8 +112,8 @@ void clearReferenceRecording() {
   r.objectStart = r.objectEnd = 0;
 }
 
-void noteReferenceSpan(int option, int start, int end) {
-  if (!referenceRecordingOn() || end < start || !carriesPosition(option)) return;
+void noteOptionValueSpan(int option, int start, int end) {
+  if (!optionValueRecordingOn() || end < start || !carriesPosition(option)) return;
   if (engineGlobals().commandCode == lookupCommandVerb("CLOSE")) return;
   const std::string value = upperText(start, end);
   if (startsWith(value, "INTOFFSET") || startsWith(value, "VECADD(") || startsWith(value, "OFFSET(") ||
@@ -136,7 +136,7 @@ void noteReferenceSpan(int option, int start, int end) {
 }
 
 void noteRecordingFlag(int option) {
-  if (!referenceRecordingOn()) return;
+  if (!optionValueRecordingOn()) return;
   const CommandCode command = engineGlobals().commandCode;
   auto is = [&](const char* word) { return command == lookupCommandVerb(word); };
   uint32_t flag = 0;
@@ -159,11 +159,11 @@ void noteRecordingFlag(int option) {
     case 295: flag = is("PASTE") || is("PASTED") || is("PASTEH") ? kRecordedItem : 0; break;
     default: break;
   }
-  referenceRecording().flags |= flag;
+  optionValueRecording().flags |= flag;
 }
 
 void noteNamedArgumentSpans(int start, int end) {
-  if (!referenceRecordingOn()) return;
+  if (!optionValueRecordingOn()) return;
   int p = start;
   while (p <= end) {
     while (p <= end && commandLineCharAt(p) == ' ') ++p;
@@ -184,8 +184,8 @@ void noteNamedArgumentSpans(int start, int end) {
   }
 }
 
-void noteObjectReference(int option, int start, int end) {
-  ReferenceRecording& r = referenceRecording();
+void noteOptionObjectReference(int option, int start, int end) {
+  OptionValueRecording& r = optionValueRecording();
   if (!r.itemReferences || (option != kOptionItemRef && option != kOptionEndPoint) || end < start) return;
   int last = start;
   while (last <= end && commandLineCharAt(last) != ',') ++last;
@@ -211,7 +211,7 @@ void noteObjectReference(int option, int start, int end) {
 }
 
 void noteRecordedItemNumber(double value) {
-  ReferenceRecording& r = referenceRecording();
+  OptionValueRecording& r = optionValueRecording();
   if (!r.itemReferences || static_cast<int>(r.itemNumbers.size()) >= kMaxRecordedItemNumbers) return;
   const double hundredths = std::min(std::round(value * 100.0), 30000.0);
   r.itemNumbers.push_back(static_cast<int32_t>(hundredths));

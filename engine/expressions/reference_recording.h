@@ -5,9 +5,9 @@
 // them. Nothing is run and the code written is thrown away by the caller.
 //
 // The record is process-wide and used under the engine lock only; it is
-// filled by the option values (noteReferenceSpan), the WITh name=value pairs
+// filled by the option values (noteOptionValueSpan), the WITh name=value pairs
 // of the tool commands (noteNamedArgumentSpans), ITEMREF and ENDPT object
-// references (noteObjectReference) and the item numbers of item lists. Every
+// references (noteOptionObjectReference) and the item numbers of item lists. Every
 // list is bounded: a full list takes no further entry.
 #include <array>
 #include <cstdint>
@@ -16,22 +16,22 @@
 namespace engine {
 
 // No direction: the entry's direction field when the value has none.
-inline constexpr uint16_t kNoSpanDirection = 0xFFFF;
-inline constexpr int kMaxReferenceSpans = 100;
+inline constexpr uint16_t kNoOptionSpanDirection = 0xFFFF;
+inline constexpr int kMaxOptionValueSpans = 100;
 inline constexpr int kMaxRecordedItemNumbers = 200;
 
-struct ReferenceSpan {
+struct OptionValueSpan {
   int16_t start = 0, end = 0;   // columns of the command line
   int16_t code = 0;             // the option number, or a code (292 a WITh pair)
   int16_t part = 1;             // 1 whole value; 1..4 parts of OFFset; 2 the Y part of a pair
-  uint16_t direction = kNoSpanDirection;
+  uint16_t direction = kNoOptionSpanDirection;
   uint8_t bracketed = 0;        // 1 when the value is a parenthesised expression
 };
 
-struct ReferenceRecording {
+struct OptionValueRecording {
   int level = 0;                // 0 off, 1 to 3
   bool itemReferences = false;  // item references and their object parts are recorded
-  std::array<ReferenceSpan, kMaxReferenceSpans> spans{};
+  std::array<OptionValueSpan, kMaxOptionValueSpans> spans{};
   int16_t count = 0;
   // Item numbers met in item lists, in hundredths (at most 30000; 30000 also
   // stands for an open upper end).
@@ -55,17 +55,17 @@ enum RecordingFlag : uint32_t {
   kRecordedItem = 1u << 6,    // ITEm of COPYC and COPYD; the leading item of PASTE, PASTED, PASTEH
 };
 
-ReferenceRecording& referenceRecording();
+OptionValueRecording& optionValueRecording();
 // Empties the lists; the level and the switch stay.
-void clearReferenceRecording();
-inline bool referenceRecordingOn() { return referenceRecording().level >= 1 && referenceRecording().level <= 3; }
+void clearOptionValueRecording();
+inline bool optionValueRecordingOn() { return optionValueRecording().level >= 1 && optionValueRecording().level <= 3; }
 
 // Notes the value span start..end of an option of the current command
 // (nothing for options that carry no position, for the CLOse command, and
 // for values built by INTOFFSET, VECADD or OFFSET). OFFset values are noted
 // part by part, LENXORD, LENYORD, VECBYANG and MIDOFFSET values argument by
 // argument, the X and Y variants of paired options as parts 1 and 2.
-void noteReferenceSpan(int option, int start, int end);
+void noteOptionValueSpan(int option, int start, int end);
 // Sets the recording flag of an option of the current command (295 the
 // leading argument), when it has one.
 void noteRecordingFlag(int option);
@@ -75,7 +75,7 @@ void noteNamedArgumentSpans(int start, int end);
 // ITEMREF and ENDPT while item references are recorded: an object reference
 // (":O12", "O12", "S:") before the value's first comma is remembered with its
 // start and the value's end.
-void noteObjectReference(int option, int start, int end);
+void noteOptionObjectReference(int option, int start, int end);
 // An item number of an item list, in hundredths, limited to 30000.
 void noteRecordedItemNumber(double value);
 

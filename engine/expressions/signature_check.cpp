@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/expressions/reference_notes.h"
 #include "engine/expressions/signature_table.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/display_settings.h"
@@ -468,6 +469,14 @@ void applyRule(ExprCheckState& s, ExprNode& n, ExpressionKind expected) {
   }
 }
 
+// The call as its rule left it: the result check may have wrapped it in a
+// conversion (its only argument) or made it the number of an item reference.
+ExprNode& checkedCall(ExprNode& node, ExpressionKind ruled) {
+  if (node.kind == ruled) return node;
+  ExprNode* inner = node.kind == kItemReference ? node.arguments[1] : node.arguments[0];
+  return inner ? *inner : node;
+}
+
 void checkResult(ExprCheckState& s, ExprNode& n, ExpressionKind expected) {
   const ExpressionKind result = functionResultKind(n.kind);
   if (result == expected) return;
@@ -533,6 +542,8 @@ void classifyVariable(ExprNode& leaf, int first) {
     return;
   }
   splitVariableName(leaf.start, leaf.end, leaf.variable);
+  // Recording at level 3 reads lines whose names need not be valid.
+  if (!ok() && globals().references.level == 3) return clearStatus(globals());
   if (ok() && leaf.variable.kind != kNumberVariable) failAt(status::UIVTYP, leaf.end);
 }
 
@@ -686,8 +697,12 @@ void checkExprNode(ExprCheckState& s, ExprNode& node, ExpressionKind expected) {
   EngineGlobals& g = globals();
   g.errorColumn = kNoErrorColumn;
   const int remembered = node.end;
+  // A group is checked again as its content, which notes its references then.
+  const bool group = node.kind == kGroup;
   if (node.kind <= kText) applyRule(s, node, expected);
+  const ExpressionKind ruled = node.kind;
   if (ok() && node.kind >= 0 && node.kind <= kConcatInt) checkResult(s, node, expected);
+  if (ok() && !group) recordExprReferences(checkedCall(node, ruled), node, expected);
   if (!ok() && g.errorColumn == kNoErrorColumn) g.errorColumn = static_cast<int16_t>(remembered);
 }
 

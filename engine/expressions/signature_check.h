@@ -21,8 +21,9 @@
 
 namespace engine {
 
-// What the checker reads and writes besides the tree and the status. The
-// reference recording of the user interface is not part of it yet.
+// What the checker reads and writes besides the tree and the status. While
+// the compiler records references, the checker also notes spans in the global
+// block's reference recording (engine/expressions/reference_notes.h).
 struct ExprCheckState {
   ExprNodePool* pool = nullptr;
   // While on, every number literal leaves its value, truncated, in lastInteger.

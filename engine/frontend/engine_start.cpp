@@ -9,6 +9,8 @@
 #include "engine/commands/option_groups.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/diemaking/builtin_names.h"
+#include "engine/expressions/expression_tree.h"
+#include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
 #include "engine/drawing/line_types.h"
 #include "engine/dispatch/statement_runner.h"
@@ -116,6 +118,7 @@ bool startEngine(std::string& message) {
     return false;
   }
   resetInterpreterTables();
+  resetCompilerState(engineFiles());
   resetEngineState();
   message = displayCapabilitiesMessage();
   setCommandLine("EXE INITFILE");
@@ -129,6 +132,7 @@ void stopEngine() {
   releaseUndoRecordPool();
   releaseUndoGroupPool();
   releaseUndoItemRefPool();
+  freeExprNodePool(exprNodePool());
 }
 
 int engineStart(const char* versionText) {

@@ -15,6 +15,7 @@
 #include "engine/session/interpreter_state.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/session/parsed_command_state.h"
+#include "engine/session/reference_recording.h"
 #include "engine/session/text_output.h"
 #include "engine/variables/variable_globals.h"
 
@@ -42,6 +43,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   PlotGlobals plot;
   // The interpreter's file channels and the line last read from one.
   InterpreterChannels channels;
+  // Where a command line refers to items and points, noted while the
+  // compiler records references (engine/session/reference_recording.h).
+  ReferenceRecording references;
 };
 
 // The engine's one global block.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/parser/text_literal.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/number_format.h"
@@ -213,6 +214,8 @@ void writeNamePart(TextOutput& out, int32_t part, bool pad) {
   appendBytes(out, std::string_view(text.data(), static_cast<size_t>(length)));
   for (int i = length; pad && i < 8; ++i) writeChar(out, ' ');
 }
+
+void writeTextLiteral(TextOutput& out, std::string_view text) { writeStdString(out, formatTextLiteral(text)); }
 
 void writeCurrentLineNumber(TextOutput& out, int32_t lineNumber) {
   appendFormatted(out, lineNumber, 'D', 4, 0);

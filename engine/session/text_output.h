@@ -125,6 +125,9 @@ void writeSectionName(TextOutput& out, std::string_view name);
 void writeVariableName(TextOutput& out, const VariableName& name);
 // One packed name part; with pad, blanks up to eight characters.
 void writeNamePart(TextOutput& out, int32_t part, bool pad);
+// The text in its command-language literal form (formatTextLiteral): quoted
+// runs, control codes by their keywords, other bytes by their numbers.
+void writeTextLiteral(TextOutput& out, std::string_view text);
 // The line number of the statement being run in format "D", width 4, then
 // ": ". The caller passes the current call level's line number (0 when the
 // level runs no program file).

@@ -253,6 +253,7 @@ void initTextScreen(TextScreen& s) {
 }
 
 void resetTextScreen(TextScreen& s) {
+  emptyMenuFreeLists(s.menuPools);
   for (auto& r : s.rowBuffers) r.reset();
   s.pendingChoice = 0;
   s.choiceMade = 0;
@@ -265,6 +266,7 @@ void resetTextScreen(TextScreen& s) {
   s.pendingGroupCommand = kNoCommand;
   s.pendingGroupFlag = 1;
   s.entryCommand = kNoCommand;
+  s.entryGroup = 0;
   s.groupCount = 0;
   freeAssistRecords(s);
   auto assist = std::make_unique<AssistRecord>();

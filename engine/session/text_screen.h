@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
+#include "engine/session/menu_entries.h"
 #include "engine/session/text_output.h"
 
 namespace engine {
@@ -39,11 +41,15 @@ struct ScreenRow {
   uint8_t dirty = 0;
 };
 
-// The place of a menu form on the screen; the menu form entries add the rest.
+// The place of a menu form on the screen and the records of its entries.
 struct MenuForm {
   int16_t leftColumn = 0;   // text placed by a cursor address starts here plus its column
   int16_t rightLimit = 80;  // the last column texts of the form may use
   int16_t frameState = 0;   // 2 after the screen's contents were emptied
+  std::array<std::unique_ptr<MenuEntry>, kMenuEntrySlots + 1> entries;  // slots 1..133
+  int16_t entryCount = 0;
+  uint8_t defaultFlag = 0;  // copied to new entries
+  std::vector<std::unique_ptr<ChangeNode>> changeList;
 };
 
 // A help (ASSIST) record: name, a blank text, a state per form level and two
@@ -90,6 +96,8 @@ struct TextScreen {
   float menuStartValue1 = 2.0f;
   float menuStartValue2 = 6.0f;
   int16_t menuStartValue3 = 140;
+  // Free lists of the menu records (entries, radio-group members, changes).
+  MenuRecordPools menuPools;
 };
 
 // The engine's one text screen.

@@ -18,17 +18,17 @@ using Bytes = std::vector<uint8_t>;
 
 struct RecordingFixture : ::testing::Test {
   IcodeCompiler& c = icodeCompiler();
-  ReferenceRecording& r = referenceRecording();
+  OptionValueRecording& r = optionValueRecording();
   Bytes out;
   void SetUp() override {
     resetIcodeCompiler(c);
-    clearReferenceRecording();
+    clearOptionValueRecording();
     r.level = 1;
     r.itemReferences = true;
     engineGlobals().statusCode.clear();
   }
   void TearDown() override {
-    clearReferenceRecording();
+    clearOptionValueRecording();
     r.level = 0;
     r.itemReferences = false;
     resetIcodeCompiler(c);
@@ -44,7 +44,7 @@ struct RecordingFixture : ::testing::Test {
   std::vector<std::string> spans() const {
     std::vector<std::string> out;
     for (int i = 0; i < r.count; ++i) {
-      const ReferenceSpan& s = r.spans[static_cast<size_t>(i)];
+      const OptionValueSpan& s = r.spans[static_cast<size_t>(i)];
       out.push_back(std::to_string(s.code) + ":" + std::to_string(s.start) + "-" + std::to_string(s.end) + "/" +
                     std::to_string(s.part));
     }
@@ -56,13 +56,13 @@ TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
   ASSERT_EQ(compile("FROM 1,2 TO Y 5"), "");
   // FROm 119 at columns 6-8; TO of the implied drawing became TOY (the Y part).
   EXPECT_EQ(spans(), (std::vector<std::string>{"119:6-8/1", "273:13-15/2"}));
-  EXPECT_EQ(r.spans[0].direction, kNoSpanDirection);
+  EXPECT_EQ(r.spans[0].direction, kNoOptionSpanDirection);
   EXPECT_EQ(r.flags, uint32_t{kRecordedTo});
-  clearReferenceRecording();
+  clearOptionValueRecording();
   // Tool arguments: each name=value with a name of at most six characters.
   ASSERT_EQ(compile("ZUVAZEDI tool WITH LEN=5 WIDTH=3 P.WIDTH=2"), "");
   EXPECT_EQ(spans(), (std::vector<std::string>{"292:20-24/1", "292:26-32/1"}));
-  clearReferenceRecording();
+  clearOptionValueRecording();
   r.level = 0;
   ASSERT_EQ(compile("FROM 1,2 TO 3,4"), "");
   EXPECT_EQ(r.count, 0);
@@ -70,32 +70,32 @@ TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
 
 TEST_F(RecordingFixture, ValuesSplitIntoPartsAndTheTableStaysBounded) {
   setCommandLine("1,2 (3) 4,5");
-  noteReferenceSpan(179, 1, 11);  // OFFset: at most four parts
+  noteOptionValueSpan(179, 1, 11);  // OFFset: at most four parts
   EXPECT_EQ(spans(), (std::vector<std::string>{"179:1-1/1", "179:3-3/2", "179:5-7/3", "179:9-9/4"}));
   EXPECT_EQ(r.spans[2].bracketed, 1);
-  clearReferenceRecording();
+  clearOptionValueRecording();
   setCommandLine("LENXORD(A,(B+1))");
-  noteReferenceSpan(265, 1, 16);
+  noteOptionValueSpan(265, 1, 16);
   EXPECT_EQ(spans(), (std::vector<std::string>{"265:9-9/1", "265:11-15/2"}));
-  clearReferenceRecording();
+  clearOptionValueRecording();
   setCommandLine("VECADD(1,2)");
-  noteReferenceSpan(265, 1, 11);
+  noteOptionValueSpan(265, 1, 11);
   EXPECT_EQ(r.count, 0);
   setCommandLine("1,2");
-  for (int i = 0; i < 150; ++i) noteReferenceSpan(265, 1, 3);
-  EXPECT_EQ(r.count, kMaxReferenceSpans);
+  for (int i = 0; i < 150; ++i) noteOptionValueSpan(265, 1, 3);
+  EXPECT_EQ(r.count, kMaxOptionValueSpans);
 }
 
 TEST_F(RecordingFixture, ObjectReferencesAndItemNumbers) {
   setCommandLine(":O12,5");
-  noteObjectReference(140, 1, 6);
+  noteOptionObjectReference(140, 1, 6);
   EXPECT_TRUE(r.objectNoted);
   EXPECT_EQ(r.objectNumber, 12);
   EXPECT_EQ(r.objectStart, 2);
   EXPECT_EQ(r.objectEnd, 6);
-  clearReferenceRecording();
+  clearOptionValueRecording();
   setCommandLine("A,5");
-  noteObjectReference(140, 1, 3);
+  noteOptionObjectReference(140, 1, 3);
   EXPECT_FALSE(r.objectNoted);
   // Item numbers of an item list, in hundredths.
   ASSERT_EQ(compile("COPY 5 7.5"), "");

@@ -183,6 +183,11 @@ TEST(OutputWriters, NumbersNamesAndKeywords) {
   EXPECT_EQ(line(), "   2.5");
   writeCurrentLineNumber(f.out, 12);
   EXPECT_EQ(line(), "  12: ");
+  // Control codes by their keywords, the cursor address with its place.
+  writeTextLiteral(f.out, std::string("it's \x89" "a\x94\x0b\x0c", 10));
+  EXPECT_EQ(line(), "\"it's \" #RED$ \"a\" #DCA3.4$");
+  writeTextLiteral(f.out, "");
+  EXPECT_EQ(line(), "\"\"");
 
   writeSectionName(f.out, "          ");
   EXPECT_EQ(line(), ":");

@@ -168,3 +168,50 @@ TEST(TextScreen, ClearingContentsEmptiesRowsAndMovesToTheBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuRecords, RecordsAreRecycledAndTheResetEmptiesTheFreeLists) {
+  TextScreen s;
+  initTextScreen(s);
+  MenuForm form;
+  form.defaultFlag = 1;
+  auto group = newMenuEntry(s.menuPools, form);
+  EXPECT_EQ(group->defaultFlag, 1);
+  EXPECT_EQ(std::string(group->helpCode.data(), 6), "NOHELP");
+  group->text = "Colour";
+  group->choice = 2;
+  group->members.push_back(newMemberNode(s.menuPools));
+  group->members.push_back(newMemberNode(s.menuPools));
+  const MenuEntry* recycled = group.get();
+  form.entries[5] = std::move(group);
+  form.entries[7] = newMenuEntry(s.menuPools, form);
+  form.entryCount = 7;
+  form.changeList.push_back(newChangeNode(s.menuPools));
+
+  freeFormEntries(s.menuPools, form);
+  freeChangeList(s.menuPools, form);
+  EXPECT_EQ(form.entryCount, 0);
+  EXPECT_TRUE(form.changeList.empty());
+  EXPECT_EQ(s.menuPools.entries.size(), 2u);
+  EXPECT_EQ(s.menuPools.members.size(), 2u);
+  EXPECT_EQ(s.menuPools.changes.size(), 1u);
+
+  // The free list is used before the heap, and hands out cleared records.
+  form.defaultFlag = 0;
+  form.entries[1] = newMenuEntry(s.menuPools, form);
+  form.entries[2] = newMenuEntry(s.menuPools, form);
+  EXPECT_TRUE(form.entries[1].get() == recycled || form.entries[2].get() == recycled);
+  for (int i : {1, 2}) {
+    EXPECT_TRUE(form.entries[static_cast<size_t>(i)]->text.empty());
+    EXPECT_EQ(form.entries[static_cast<size_t>(i)]->choice, 0);
+    EXPECT_TRUE(form.entries[static_cast<size_t>(i)]->members.empty());
+  }
+  EXPECT_TRUE(s.menuPools.entries.empty());
+
+  resetTextScreen(s);
+  EXPECT_TRUE(s.menuPools.members.empty());
+  EXPECT_TRUE(s.menuPools.changes.empty());
+}
+
+}  // namespace
