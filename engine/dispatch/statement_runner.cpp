@@ -24,6 +24,8 @@
 namespace engine {
 namespace {
 
+constexpr int kGosubOption = 126;  // EXEcute's local subroutine to start at
+
 // Runs compiled code from the next scratch page; nested texts take the
 // pages after it. The scratch state is given back by the caller.
 void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code, int32_t& position) {
@@ -164,16 +166,30 @@ void expandCommandMacros(EngineGlobals& g) {
 
 void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCompiled(g, code); }
 
-// EXEcute name: runs the command file of that name as a new level; the
-// command runner then takes its statements until it ends.
+// EXEcute name [GOSUB subroutine]: runs the program of that name (a command
+// file or a compiled program) as a new level; the command runner then takes
+// its statements until it ends. GOSUB name runs a local subroutine of the
+// running compiled program in its context.
 void executeProgram(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
   if (slot.textCount <= 0) return (void)g.statusCode.set(status::UIDMIS);
   std::string name(textAt(g, slot.firstText));
-  // GOSUB shares the handler: it runs a local subroutine of the program.
-  const int32_t type = call.command == kCmdGosub ? kCallGosub : kCallExecute;
-  (void)pushCallLevel(g, type, name, 0);
+  if (call.command == kCmdGosub) {
+    (void)pushCallLevel(g, kCallGosub, name, 0);
+    return;
+  }
+  std::string subroutine;
+  const ParameterSlot& start = parameterSlot(g, kGosubOption);
+  if (g.parsed.present.test(kGosubOption) && start.textCount > 0) subroutine = textAt(g, start.firstText);
+  (void)pushCallLevel(g, kCallExecute, identityTransform(), name, subroutine, 0);
+}
+
+// RETurn stopped on by a compiled program: the level ends and its caller
+// resumes (in a command-text file the statement input ends the level).
+void returnFromProgram(EngineGlobals& g) {
+  if (g.interpreter.calls.executionLevel <= 0) return (void)g.statusCode.set(status::UMCINP);
+  popCallLevel(g, true);
 }
 
 void installStatementServices() {
@@ -182,6 +198,7 @@ void installStatementServices() {
   installProgramTextReader();
   installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);
+  installCommandHandler(kCmdGosub, &executeProgram);
 }
 
 void executeParsedCommand(char& result, platform::StatusWord* reported) {
@@ -198,7 +215,11 @@ void executeParsedCommand(char& result, platform::StatusWord* reported) {
     session.interruptRequested = 0;
   } else if (g.statusCode.isBlank() && g.interpreter.currentOpcode != kOpcodeEnded) {
     traceCommandEcho(g);
-    dispatchCommand();
+    if (g.commandCode == kCmdReturn) {
+      returnFromProgram(g);
+    } else {
+      dispatchCommand();
+    }
   }
   if (!commandSucceeded(g)) {
     // Warnings, skipped dimension errors, errors a block catches and errors

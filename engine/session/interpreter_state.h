@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/transform2d.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
@@ -106,6 +107,11 @@ struct LevelRecord {
   // the current line in the high 16 bits, the column in the low 16 bits.
   int32_t position = 0;
   uint8_t inputSource = 0;   // 0 keyboard; 1 and 2 picks from the plot
+  // Compiled command text (call type 6): the caller's scratch pages, put back
+  // when the level ends; scratchEndSaved is 0 for the other types.
+  int32_t scratchEndSaved = 0;
+  int16_t scratchWritePosSaved = 0;
+  int16_t scratchLevelSaved = 0;
 };
 
 // A command-text file a level runs: its lines, read once when it is opened,
@@ -160,6 +166,10 @@ struct CallLevels {
   // The number of local variables and externals of the program being started.
   int16_t localVariableCount = 0;
   int16_t externalCount = 0;
+  // Placements of nested EXEcutes with a placement (depths 1..3): entry k is
+  // the placement in force at depth k + 1 (outer after inner), with its inverse.
+  std::array<Transform2D, 3> placementStack{};
+  std::array<Transform2D, 3> inverseStack{};
 };
 
 // The system-variable definition levels of QNVAREXE: per level ten names of
@@ -172,6 +182,9 @@ struct SystemVariableLevels {
   std::array<int16_t, kMaxSystemVariableLevels + 1> systemVariableTextBase{};
   // Text constants of all levels; constant k is systemVariableTexts[k - 1].
   std::vector<std::string> systemVariableTexts;
+  // System variables the text being compiled defines; a compiled text that
+  // defines any is refused.
+  int16_t pendingSystemVariableCount = 0;
 };
 
 // Parsed variable names a statement collects: the targets and sources of
