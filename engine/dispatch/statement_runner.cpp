@@ -102,7 +102,11 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
   std::vector<uint8_t> code;
   const bool compiled = compileLineBytes(icodeCompiler(), kind, lateEvaluation, code, computed);
   if (kind != kCommandTextKind && !computed) stop = 0;
-  if (compiled) {
+  if (compiled && g.interpreter.systemVariables.pendingSystemVariableCount > 0) {
+    // System variables are defined by the programs that QNVAREXE runs, never
+    // by a text compiled here.
+    g.statusCode.set(status::UIDINV);
+  } else if (compiled) {
     int32_t position = 0;
     runCompiled(g, code, position);
     if (!computed && g.interpreter.currentOpcode == kOpcodeEnded) {
