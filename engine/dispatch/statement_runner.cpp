@@ -13,7 +13,9 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/files/file_layer.h"
+#include "engine/files/icode_container.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/command_journal.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/interpreter/statement_input.h"
@@ -69,9 +71,22 @@ void fetchStatement(EngineGlobals& g) {
   // Block statements belong to command-text files.
   if (isBlockStatement(g.commandCode)) return (void)g.statusCode.set(status::UMCINP);
   g.parsed.commandText.assign(commandLineSpan(g, 1, g.lineLength));
+  noteTypedStatement(g);
   uint8_t stop = 0;
   compileAndRunText(g, kCommandTextKind, true, stop);
   if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
+}
+
+// The source line of the running compiled program's statement (0 when the
+// program has no line table).
+int16_t compiledLineNumber(EngineGlobals& g) {
+  const LevelRecord& level = runningLevel(g);
+  if (level.fileCode == 0) return 0;
+  const platform::StatusWord saved = g.statusCode;
+  int16_t line = 0;
+  icodeLineNumber(engineFiles(), level.fileCode, level.codeStart, level.position, line);
+  g.statusCode = saved;
+  return line;
 }
 
 // With command tracing on, a traced command is echoed on the alternate
@@ -79,9 +94,13 @@ void fetchStatement(EngineGlobals& g) {
 void traceCommandEcho(EngineGlobals& g) {
   const TraceSwitches& t = g.interpreter.trace;
   if (!t.traceCommands || g.commandCode < 0 || g.commandCode > kNoCommand) return;
-  if (!t.tracedCommands.test(static_cast<size_t>(g.commandCode))) return;
+  if (!t.tracedCommands.test(static_cast<size_t>(g.commandCode)) || g.commandCode == kNoCommand) return;
+  // A command-text file traces its statements as they are read.
+  const int level = g.interpreter.calls.executionLevel;
+  if (level > 0 && levelProgramText(g, level) != nullptr) return;
   const std::string echo = buildCommandEcho(g);
   switchOutputChannel(g);
+  if (level > 0) writeCurrentLineNumber(g.output, compiledLineNumber(g));
   writeStdString(g.output, echo);
   writeNewLine(g.output);
   restoreOutputChannel(g);
@@ -224,6 +243,11 @@ void executeParsedCommand(char& result, platform::StatusWord* reported) {
     } else {
       dispatchCommand();
     }
+  }
+  if (!g.interpreter.journal.journalLine.empty()) {
+    // The typed statement ran: the journal keeps it (a failed one is dropped).
+    if (commandSucceeded(g)) journalTypedLine(g, moreTypedStatements(g));
+    g.interpreter.journal.journalLine.clear();
   }
   if (!commandSucceeded(g)) {
     // Warnings, skipped dimension errors, errors a block catches and errors

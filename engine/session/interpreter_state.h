@@ -28,6 +28,10 @@
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
 
+namespace platform {
+struct FileUnit;
+}
+
 namespace engine {
 
 inline constexpr int kMaxControlLevels = 50;
@@ -243,6 +247,15 @@ struct ScratchPages {
   int32_t scratchEnd = 1024;
 };
 
+// The journal of typed commands: the open journal file (null when none), the
+// commands whose typed lines it keeps, and the text of the statement waiting
+// to be written.
+struct CommandJournal {
+  platform::FileUnit* journalUnit = nullptr;
+  std::bitset<kNoCommand + 1> journaledCommands;
+  std::string journalLine;
+};
+
 struct InterpreterState {
   ControlStack control;
   CallLevels calls;
@@ -258,6 +271,7 @@ struct InterpreterState {
   int16_t currentOpcode = 0;
   // While not empty, variables are read from the design file of this name.
   std::string fileContextName;
+  CommandJournal journal;
 };
 
 }  // namespace engine

@@ -374,6 +374,23 @@ TEST_F(CompletionTest, AssignmentsToProgramSlotsAreTracedByTheirNames) {
   setCurrentWorkspace(nullptr);
 }
 
+TEST_F(CompletionTest, TheStatementsOfATextFileAreTracedAsTheyAreRead) {
+  TraceSwitches& t = g.interpreter.trace;
+  t.traceCommands = 1;
+  for (const char* word : {"SET", "IF", "ENDIf", "ELSe", "EXEcute", "RETurn"}) {
+    t.tracedCommands.set(static_cast<size_t>(commandCodeOf(word)));
+  }
+  const std::string inner = file("inner.cmd", {"SET Z=1"});
+  EXPECT_EQ(runFile({"SET A=1", "IF A>5", "SET B=1", "ELSE", "SET C=1", "ENDIF", "EXE '" + inner + "'"}), "");
+  const std::string out = window.all();
+  for (const std::string expected : {"   1: SET A=1\n", "   2: IF A>5\n", "   4: ELSE\n", "   5: SET C=1\n",
+                                     "   6: ENDIF\n", "   1: SET Z=1\n"}) {
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  }
+  EXPECT_EQ(out.find("SET B=1"), std::string::npos) << out;  // skipped lines are not traced
+  EXPECT_EQ(out.find("SET A=1", out.find("SET A=1") + 1), std::string::npos) << out;  // once each
+}
+
 TEST_F(CompletionTest, ATracedCommandIsEchoedBeforeItRuns) {
   g.interpreter.trace.traceCommands = 1;
   g.interpreter.trace.tracedCommands.set(static_cast<size_t>(commandCodeOf("TSIZE")));
