@@ -12,6 +12,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/icode_container.h"
+#include "engine/files/program_reader.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
@@ -157,6 +158,8 @@ void readProgramTextStatement(ParserState& p, uint8_t channel) {
   EngineGlobals& g = engineGlobals();
   ProgramText* t = programTextOfCode(g, channel);
   if (t == nullptr) {
+    // A file behind an engine file code: the file layer's own reader.
+    if (channel >= 1 && channel <= kFileCodes) return readFileStatement(engineFiles(), p, channel);
     g.statusCode.set(status::UFROPN);
     return;
   }

@@ -59,7 +59,11 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
 // line (n = 0: before the first) and the reader continues at column k.
 void repositionTextFile(EngineGlobals& g, int line, int column);
 
-// Installs the statement reader of command-text files into the parser.
+// Installs the statement reader of command-text files into the parser. The
+// interpreter owns the parser's program-statement hook: this reader takes
+// the statements of the text programs of the call levels and hands codes of
+// the engine's file layer to the file layer's own reader (readFileStatement),
+// so that one hook serves both and installing one never drops the other.
 void installProgramTextReader();
 
 }  // namespace engine
