@@ -17,6 +17,7 @@
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/command_journal.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_try.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
@@ -27,6 +28,8 @@ namespace engine {
 namespace {
 
 constexpr int kGosubOption = 126;  // EXEcute's local subroutine to start at
+constexpr CommandCode kCmdMenuRecover = 225;  // MRECOVER
+constexpr CommandCode kCmdMenuTry = 234;      // MTRY
 
 // Runs compiled code from the next scratch page; nested texts take the
 // pages after it. The scratch state is given back by the caller.
@@ -222,6 +225,8 @@ void installStatementServices() {
   installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);
   installCommandHandler(kCmdGosub, &executeProgram);
+  installCommandHandler(handlerSlot(kCmdMenuTry), [](const CommandCall&) { menuTry(engineGlobals()); });
+  installCommandHandler(handlerSlot(kCmdMenuRecover), [](const CommandCall&) { menuRecover(engineGlobals()); });
 }
 
 void executeParsedCommand(char& result, platform::StatusWord* reported) {

@@ -15,6 +15,7 @@
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_try.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/message_output.h"
 #include "engine/session/text_screen.h"
@@ -125,6 +126,12 @@ void catchByAction(EngineGlobals& g, int k) {
   cs.labelSearchState = 0;
   cs.errorCodeCount = cs.controlLevels[static_cast<size_t>(k)].savedErrorCodeCount;
   cs.controlLevels[static_cast<size_t>(cs.controlLevelCount)].kind = kControlShownMenu;
+  // The menu's try takes back what the failed work made.
+  if (r.menuTryOpen && k >= r.menuTryLevel) {
+    const platform::StatusWord saved = g.statusCode;
+    menuRecover(g);
+    g.statusCode = saved;
+  }
 }
 
 // The catch by another block of a command-text file: the executor skips to

@@ -222,6 +222,21 @@ struct ErrorRecovery {
   // The error a menu's ACTion caught, for the form to show.
   std::array<char, 6> menuErrorField{' ', ' ', ' ', ' ', ' ', ' '};
   int16_t menuTryLevel = 0;  // controlLevelCount when MTRY ran
+  // The rest of the state MTRY saves: whether a try is open, SELection, the
+  // SNAmes text (sections to delete on recovery), the current section's path
+  // (with LN or SN) and, with LN, the view's next item number, its step, its
+  // current position and angle.
+  uint8_t menuTryOpen = 0;
+  uint8_t menuTrySelection = 0;
+  uint8_t menuTryKeptSection = 0;
+  uint8_t menuTryKeptNumbering = 0;
+  std::string menuTrySectionNames;
+  std::string menuTrySection;
+  int16_t menuTryItemNumber = 0;
+  int16_t menuTryItemStep = 0;
+  float menuTryPositionX = 0.0f;
+  float menuTryPositionY = 0.0f;
+  float menuTryAngle = 0.0f;
   int32_t errorFileCode = 0;
   std::string errorFileName;
   int32_t errorCodeStart = 0;  // compiled program: the level's codeStart, else 0
