@@ -19,7 +19,8 @@
 // Menu forms are not built in this edition: a menu block met by an error
 // closes no form and writes "**Menu recovery error", and an ACTion block that
 // catches an error leaves the code in the menu error field without resuming
-// a form. Undo records are not kept, so none is dropped.
+// a form (an open MTRY of the menu is recovered). The engine keeps no undo
+// records, so none is dropped after an error.
 #include <cstdint>
 #include <string>
 
