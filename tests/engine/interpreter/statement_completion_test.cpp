@@ -387,6 +387,8 @@ TEST_F(CompletionTest, TheStatementsOfATextFileAreTracedAsTheyAreRead) {
                                      "   6: ENDIF\n", "   1: SET Z=1\n"}) {
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
   }
+  // The end of the called file is traced with the name of its caller.
+  EXPECT_NE(out.find("RETURN to " + (folder / "p.cmd").string()), std::string::npos) << out;
   EXPECT_EQ(out.find("SET B=1"), std::string::npos) << out;  // skipped lines are not traced
   EXPECT_EQ(out.find("SET A=1", out.find("SET A=1") + 1), std::string::npos) << out;  // once each
 }
