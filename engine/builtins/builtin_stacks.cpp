@@ -8,6 +8,10 @@
 
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -17,6 +21,15 @@ std::string_view topText(const EngineGlobals& g) { return textAt(g, g.parsed.tex
 
 void upperCase(std::string& text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// Where item references start: the current view's target section, else the
+// current workspace's current section.
+SectionCursor referenceStart(EngineContext* ws) {
+  if (EngineView* view = currentView(); view != nullptr && view->targetCursor.section != nullptr) {
+    return view->targetCursor;
+  }
+  return ws->currentSection;
 }
 
 }  // namespace
@@ -88,6 +101,77 @@ bool popItemReference(EngineGlobals& g, std::string& path, int16_t& number) {
     return false;
   }
   return true;
+}
+
+ItemPtr lookupReferencedItem(EngineGlobals& g, std::string_view path, int16_t number) {
+  EngineContext* ws = currentWorkspace();
+  if (ws == nullptr) {
+    g.statusCode.set(status::UWSCUR);
+    return nullptr;
+  }
+  const std::string text(path);
+  SectionCursor section;
+  findSectionFrom(text.c_str(), static_cast<int>(text.size()), referenceStart(ws), &section);
+  if (!g.statusCode.isBlank()) return nullptr;
+  if (section.section == nullptr) {
+    g.statusCode.set(status::USNNOT);
+    return nullptr;
+  }
+  Item* copy = nullptr;
+  if (!getItemByNumber(section, number, &copy).isBlank()) {
+    freeItem(&copy);
+    return nullptr;
+  }
+  return ItemPtr(copy);
+}
+
+ItemPtr popItemRef(EngineGlobals& g) {
+  ParsedCommand& p = g.parsed;
+  if (p.textCount <= 0 || p.numberCount <= 0) {
+    g.statusCode.set(status::CICODE);
+    return nullptr;
+  }
+  const std::string path(topText(g));
+  --p.textCount;
+  const float value = p.numbers[static_cast<size_t>(p.numberCount--)];
+  int16_t number = 0;
+  if (!itemNumberOfReference(g, value, false, number)) return nullptr;
+  return lookupReferencedItem(g, path, number);
+}
+
+bool takeItemReferenceText(EngineGlobals& g, std::string& path, int16_t& number, SectionCursor& section) {
+  ParsedCommand& p = g.parsed;
+  if (p.textCount <= 0 || p.numberCount <= 0) {
+    g.statusCode.set(status::CICODE);
+    return false;
+  }
+  const std::string_view top = topText(g);
+  path.clear();
+  if (top.size() >= static_cast<size_t>(kBuiltinTextLimit)) {
+    g.statusCode.set(status::UITBUF);
+  } else {
+    path.assign(top);
+  }
+  // The text moves one place up behind the opening parenthesis.
+  const int start = p.textBounds[static_cast<size_t>(p.textCount)];
+  const int length = static_cast<int>(top.size());
+  if (start + length + 1 <= kParameterCharCount) {
+    std::memmove(&p.chars[static_cast<size_t>(start + 1)], &p.chars[static_cast<size_t>(start)],
+                 static_cast<size_t>(length));
+    p.chars[static_cast<size_t>(start)] = '(';
+  } else if (g.statusCode.isBlank()) {
+    g.statusCode.set(status::UITBUF);
+  }
+  const float value = p.numbers[static_cast<size_t>(p.numberCount--)];
+  const bool numbered = itemNumberOfReference(g, value, true, number) && g.statusCode.isBlank();
+  if (!numbered) return false;
+  EngineContext* ws = currentWorkspace();
+  if (ws == nullptr) {
+    g.statusCode.set(status::UWSCUR);
+    return false;
+  }
+  findSectionFrom(path.c_str(), static_cast<int>(path.size()), referenceStart(ws), &section);
+  return g.statusCode.isBlank();
 }
 
 void saveEvaluationStacks(const EngineGlobals& g, SavedEvaluationStacks& out) {

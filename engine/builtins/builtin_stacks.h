@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/context/cursor.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -42,6 +44,26 @@ std::string copyTopTextUpper(EngineGlobals& g);
 // number is checked ("UILINV"); the item is then looked up in the current
 // workspace: "UWSCUR" without one. On success path and number are given.
 [[nodiscard]] bool popItemReference(EngineGlobals& g, std::string& path, int16_t& number);
+
+// Resolves an item reference in the current workspace: the section the path
+// names, from the current view's target section (else the workspace's
+// current section; a relative path not found there is tried once more from
+// the level above), and the item of that number directly in it, as a private
+// copy in the coordinates of the start. Null with the status: "UWSCUR"
+// without a workspace, the section lookup's code, "UILNEX" for no such item.
+ItemPtr lookupReferencedItem(EngineGlobals& g, std::string_view path, int16_t number);
+// Pops an item reference (path text, then number) and gives the copy of the
+// item, or null with "UILINV" (a number outside 1..30000 or not within 0.02
+// of a whole hundredth) or the lookup's status. The arguments stay popped.
+ItemPtr popItemRef(EngineGlobals& g);
+// The reference of NEXt and NEXTINC, whose result is the reference text: the
+// top text (the path, under 4,096 characters, else "UITBUF") is copied into
+// path and stays on the stack shifted one place up behind "(" (its end is the
+// caller's to set); the number is popped (0..30000 in whole hundredths, else
+// "UILINV"); then, with a current workspace ("UWSCUR"), the section the path
+// names is found into section.
+[[nodiscard]] bool takeItemReferenceText(EngineGlobals& g, std::string& path, int16_t& number,
+                                         SectionCursor& section);
 
 // A copy of the evaluation stacks, their marks and the statement's collected
 // names, taken before a built-in hands text to a service that runs code on

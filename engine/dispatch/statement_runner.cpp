@@ -13,8 +13,11 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/files/file_layer.h"
+#include "engine/files/icode_container.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/command_journal.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_try.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
@@ -23,6 +26,10 @@
 
 namespace engine {
 namespace {
+
+constexpr int kGosubOption = 126;  // EXEcute's local subroutine to start at
+constexpr CommandCode kCmdMenuRecover = 225;  // MRECOVER
+constexpr CommandCode kCmdMenuTry = 234;      // MTRY
 
 // Runs compiled code from the next scratch page; nested texts take the
 // pages after it. The scratch state is given back by the caller.
@@ -67,9 +74,22 @@ void fetchStatement(EngineGlobals& g) {
   // Block statements belong to command-text files.
   if (isBlockStatement(g.commandCode)) return (void)g.statusCode.set(status::UMCINP);
   g.parsed.commandText.assign(commandLineSpan(g, 1, g.lineLength));
+  noteTypedStatement(g);
   uint8_t stop = 0;
   compileAndRunText(g, kCommandTextKind, true, stop);
   if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
+}
+
+// The source line of the running compiled program's statement (0 when the
+// program has no line table).
+int16_t compiledLineNumber(EngineGlobals& g) {
+  const LevelRecord& level = runningLevel(g);
+  if (level.fileCode == 0) return 0;
+  const platform::StatusWord saved = g.statusCode;
+  int16_t line = 0;
+  icodeLineNumber(engineFiles(), level.fileCode, level.codeStart, level.position, line);
+  g.statusCode = saved;
+  return line;
 }
 
 // With command tracing on, a traced command is echoed on the alternate
@@ -77,9 +97,13 @@ void fetchStatement(EngineGlobals& g) {
 void traceCommandEcho(EngineGlobals& g) {
   const TraceSwitches& t = g.interpreter.trace;
   if (!t.traceCommands || g.commandCode < 0 || g.commandCode > kNoCommand) return;
-  if (!t.tracedCommands.test(static_cast<size_t>(g.commandCode))) return;
+  if (!t.tracedCommands.test(static_cast<size_t>(g.commandCode)) || g.commandCode == kNoCommand) return;
+  // A command-text file traces its statements as they are read.
+  const int level = g.interpreter.calls.executionLevel;
+  if (level > 0 && levelProgramText(g, level) != nullptr) return;
   const std::string echo = buildCommandEcho(g);
   switchOutputChannel(g);
+  if (level > 0) writeCurrentLineNumber(g.output, compiledLineNumber(g));
   writeStdString(g.output, echo);
   writeNewLine(g.output);
   restoreOutputChannel(g);
@@ -100,7 +124,11 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
   std::vector<uint8_t> code;
   const bool compiled = compileLineBytes(icodeCompiler(), kind, lateEvaluation, code, computed);
   if (kind != kCommandTextKind && !computed) stop = 0;
-  if (compiled) {
+  if (compiled && g.interpreter.systemVariables.pendingSystemVariableCount > 0) {
+    // System variables are defined by the programs that QNVAREXE runs, never
+    // by a text compiled here.
+    g.statusCode.set(status::UIDINV);
+  } else if (compiled) {
     int32_t position = 0;
     runCompiled(g, code, position);
     if (!computed && g.interpreter.currentOpcode == kOpcodeEnded) {
@@ -164,16 +192,30 @@ void expandCommandMacros(EngineGlobals& g) {
 
 void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCompiled(g, code); }
 
-// EXEcute name: runs the command file of that name as a new level; the
-// command runner then takes its statements until it ends.
+// EXEcute name [GOSUB subroutine]: runs the program of that name (a command
+// file or a compiled program) as a new level; the command runner then takes
+// its statements until it ends. GOSUB name runs a local subroutine of the
+// running compiled program in its context.
 void executeProgram(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
   if (slot.textCount <= 0) return (void)g.statusCode.set(status::UIDMIS);
   std::string name(textAt(g, slot.firstText));
-  // GOSUB shares the handler: it runs a local subroutine of the program.
-  const int32_t type = call.command == kCmdGosub ? kCallGosub : kCallExecute;
-  (void)pushCallLevel(g, type, name, 0);
+  if (call.command == kCmdGosub) {
+    (void)pushCallLevel(g, kCallGosub, name, 0);
+    return;
+  }
+  std::string subroutine;
+  const ParameterSlot& start = parameterSlot(g, kGosubOption);
+  if (g.parsed.present.test(kGosubOption) && start.textCount > 0) subroutine = textAt(g, start.firstText);
+  (void)pushCallLevel(g, kCallExecute, identityTransform(), name, subroutine, 0);
+}
+
+// RETurn stopped on by a compiled program: the level ends and its caller
+// resumes (in a command-text file the statement input ends the level).
+void returnFromProgram(EngineGlobals& g) {
+  if (g.interpreter.calls.executionLevel <= 0) return (void)g.statusCode.set(status::UMCINP);
+  popCallLevel(g, true);
 }
 
 void installStatementServices() {
@@ -182,6 +224,9 @@ void installStatementServices() {
   installProgramTextReader();
   installAssignmentTrace();
   installCommandHandler(kCmdExecute, &executeProgram);
+  installCommandHandler(kCmdGosub, &executeProgram);
+  installCommandHandler(handlerSlot(kCmdMenuTry), [](const CommandCall&) { menuTry(engineGlobals()); });
+  installCommandHandler(handlerSlot(kCmdMenuRecover), [](const CommandCall&) { menuRecover(engineGlobals()); });
 }
 
 void executeParsedCommand(char& result, platform::StatusWord* reported) {
@@ -198,7 +243,16 @@ void executeParsedCommand(char& result, platform::StatusWord* reported) {
     session.interruptRequested = 0;
   } else if (g.statusCode.isBlank() && g.interpreter.currentOpcode != kOpcodeEnded) {
     traceCommandEcho(g);
-    dispatchCommand();
+    if (g.commandCode == kCmdReturn) {
+      returnFromProgram(g);
+    } else {
+      dispatchCommand();
+    }
+  }
+  if (!g.interpreter.journal.journalLine.empty()) {
+    // The typed statement ran: the journal keeps it (a failed one is dropped).
+    if (commandSucceeded(g)) journalTypedLine(g, moreTypedStatements(g));
+    g.interpreter.journal.journalLine.clear();
   }
   if (!commandSucceeded(g)) {
     // Warnings, skipped dimension errors, errors a block catches and errors

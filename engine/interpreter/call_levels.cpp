@@ -3,11 +3,21 @@
 #include "engine/interpreter/call_levels.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
-#include "engine/context/workspace.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/files/file_codes.h"
+#include "engine/files/icode_container.h"
+#include "engine/files/program_reader.h"
+#include "engine/geometry/transform.h"
 #include "engine/interpreter/program_variables.h"
+#include "engine/interpreter/statement_completion.h"
+#include "engine/session/text_output.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/parser/statement.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
@@ -22,6 +32,11 @@ constexpr int16_t kNoCommandCode = kNoCommand;
 constexpr int16_t kIfBlock = 148;
 constexpr int16_t kElseBlock = 101;
 constexpr int16_t kRecoverBlock = 299;
+constexpr int kMaxPlacementDepth = 3;
+constexpr CommandCode kCmdKeepVariables = 187;  // QNVAREXE
+constexpr int kCmdReturnCode = 311;
+// A control level whose end is not known yet (an action's menu block).
+constexpr int32_t kOpenEnd = 2147483646;
 
 ProgramText* programTextOfCode(EngineGlobals& g, int code) {
   const int k = code - kFirstTextProgramCode;
@@ -57,29 +72,77 @@ bool readTextLines(EngineGlobals& g, const std::string& path, std::vector<std::s
   return ok && g.statusCode.isBlank();
 }
 
+// Whether the file at path is a compiled program: it starts with "I-code ".
+bool isCompiledProgramPath(const std::string& path) {
+  platform::FileUnit unit;
+  platform::initFileUnit(unit);
+  platform::StatusWord st;
+  st.clear();
+  bool compiled = false;
+  if (platform::setFileUnitName(path, unit, st) == 0) {
+    platform::openFileUnit(true, false, false, false, unit, st);
+    if (st.isBlank()) {
+      std::array<char, 16> head{};
+      int16_t count = 0;
+      platform::readFileUnitBytes(unit, 7, std::span<char>(head.data(), head.size()), count, false);
+      compiled = count == 7 && std::string_view(head.data(), 7) == "I-code ";
+    }
+  }
+  platform::StatusWord closing;
+  closing.clear();
+  platform::closeFileUnit(unit, closing);
+  platform::destroyFileUnit(unit);
+  return compiled;
+}
+
+// Opens a compiled program file for paged reading: its engine file code and
+// the position of its program's address table (page 1). The table lookup
+// checks the file's tag and format version ("NICODE", "AICODE", "UICODE").
+bool openCompiledProgram(EngineGlobals& g, const std::string& path, uint8_t& code, int32_t& start) {
+  FileLayer& fl = engineFiles();
+  const int opened = findOrOpenFileCode(fl, path, kOpenRaw, CFILEREAD);
+  if (opened <= 0 || !g.statusCode.isBlank()) {
+    if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
+    return false;
+  }
+  int32_t first = 0;
+  int32_t last = 0;
+  lookupAddressTable(fl, opened, kProgramTablePosition, 1, first, last);
+  if (!g.statusCode.isBlank()) {
+    releaseFileCode(fl, opened);
+    return false;
+  }
+  code = static_cast<uint8_t>(opened);
+  start = kProgramTablePosition;
+  return true;
+}
+
 // Opens a program by name for the level above the running one: the file is
-// found along the search path (or by its own name), read, and given the text
-// program code of that level.
-bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8_t& code) {
+// found along the search path (or by its own name); a compiled program gets
+// an engine file code and its start, a command-text file is read and given
+// the text program code of that level.
+bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8_t& code, int32_t& start) {
   std::string path;
   if (!platform::findFileAlongSearchPath(name, platform::kSearchText, path) || path.empty()) {
+    path.clear();
+    if (!platform::findFileAlongSearchPath(name, platform::kSearchProgram, path)) path.clear();
+  }
+  if (path.empty()) {
     // The message of "UFANEX" names the program that was not found.
     platform::setLastFileName(name);
     g.statusCode.set(status::UFANEX);
     return false;
   }
+  if (isCompiledProgramPath(path)) return openCompiledProgram(g, path, code, start);
   std::vector<std::string> lines;
   if (!readTextLines(g, path, lines)) return false;
-  if (!lines.empty() && lines[0].rfind("I-code ", 0) == 0) {
-    g.statusCode.set(status::UICSYS);  // compiled programs by name are not run here
-    return false;
-  }
   ProgramText& t = g.interpreter.calls.programTexts[static_cast<size_t>(level)];
   t = ProgramText{};
   t.name = name;
   t.lines = std::move(lines);
   t.users = 1;
   code = static_cast<uint8_t>(kFirstTextProgramCode + level);
+  start = 0;
   return true;
 }
 
@@ -95,6 +158,8 @@ void readProgramTextStatement(ParserState& p, uint8_t channel) {
   EngineGlobals& g = engineGlobals();
   ProgramText* t = programTextOfCode(g, channel);
   if (t == nullptr) {
+    // A file behind an engine file code: the file layer's own reader.
+    if (channel >= 1 && channel <= kFileCodes) return readFileStatement(engineFiles(), p, channel);
     g.statusCode.set(status::UFROPN);
     return;
   }
@@ -141,7 +206,170 @@ ProgramText* levelProgramText(EngineGlobals& g, int level) {
   return programTextOfCode(g, g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode);
 }
 
+namespace {
+
+bool isTextLevel(EngineGlobals& g, int level) { return levelProgramText(g, level) != nullptr; }
+bool isCompiledLevel(EngineGlobals& g, int level) {
+  return g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode != 0 && !isTextLevel(g, level);
+}
+
+// A copy of a level's table of variables, in the same order.
+void copyVariableTable(const VariableTable& from, VariableTable& to) {
+  to.clear();
+  VariableTableBlock* current = nullptr;
+  int position = 0;
+  for (const VariablePair& pair : tablePairs(from)) {
+    appendTableEntry(pair.key, to, current, position % kTableBlockEntries + 1, pair.cell);
+    ++position;
+  }
+}
+
+// "RETURN to " and the caller's name, as one line of the trace.
+void writeReturnTrace(EngineGlobals& g, const std::string& caller) {
+  switchOutputChannel(g);
+  writeStdString(g.output, "RETURN to ");
+  writeStdString(g.output, caller);
+  writeNewLine(g.output);
+  restoreOutputChannel(g);
+}
+
+// The placement in force at a depth (1..3), or the identity at depth 0.
+Transform2D placementAt(const CallLevels& c, int depth) {
+  return depth > 0 ? c.placementStack[static_cast<size_t>(depth - 1)] : identityTransform();
+}
+
+// Section cursors of the current view and workspace follow the placement in
+// force: the session's placement register is set from the stack first.
+void applyPlacement(const CallLevels& c, int depth) {
+  WorkspaceGlobals& w = workspaceGlobals();
+  w.placementActive = depth > 0 ? 1 : 0;
+  w.placement = placementAt(c, depth);
+  EngineContext* ws = currentWorkspace();
+  if (ws == nullptr) return;
+  updateCursorTransform(true, &ws->currentSection);
+  if (EngineView* view = currentView()) updateCursorTransform(true, &view->targetCursor);
+}
+
+// Maps the current view's cursor position and direction through t.
+void mapViewCursor(const Transform2D& t) {
+  EngineView* view = currentView();
+  if (view == nullptr) return;
+  Point2D p = view->currentPoint;
+  transformPoint(p, t, view->currentPoint);
+  transformAngle(t, view->currentAngle);
+}
+
+// A new placement for the level just entered: composed with the caller's
+// (outer after inner) and pushed; "AEXLEV" beyond three.
+bool pushPlacement(EngineGlobals& g, LevelRecord& level, const Transform2D& placement) {
+  CallLevels& c = g.interpreter.calls;
+  if (level.placementDepth >= kMaxPlacementDepth) {
+    g.statusCode.set(status::AEXLEV);
+    return false;
+  }
+  const int depth = ++level.placementDepth;
+  Transform2D combined = placement;
+  if (depth > 1) composeTransform(placement, c.placementStack[static_cast<size_t>(depth - 2)], combined);
+  c.placementStack[static_cast<size_t>(depth - 1)] = combined;
+  invertTransform(combined, c.inverseStack[static_cast<size_t>(depth - 1)]);
+  // The cursor now reads in the program's own coordinates.
+  Transform2D step;
+  invertTransform(placement, step);
+  mapViewCursor(step);
+  applyPlacement(c, depth);
+  return true;
+}
+
+// Program variables of a compiled program level: its tables are read from
+// the program file.
+void setUpCompiledVariables(EngineGlobals& g, int32_t type, const std::string& subroutine) {
+  EngineContext* ws = currentWorkspace();
+  LevelRecord& level = runningLevel(g);
+  FileLayer& fl = engineFiles();
+  loadLocalSubroutines(g, fl);
+  if (!g.statusCode.isBlank()) return;
+  if (!subroutine.empty()) {
+    int32_t address = 0;
+    if (!findLocalSubroutine(g, g.interpreter.calls.executionLevel, subroutine, address)) return;
+    level.position = address;
+  }
+  (void)type;
+  if (ws == nullptr) return;
+  ProgramTables tables;
+  if (!readProgramTables(fl, level.fileCode, level.codeStart, tables)) return;
+  allocateLevelVariables(g, ws->variables.store, tables);
+}
+
+// The steps that finish a level by its call type.
+void finishNewLevel(EngineGlobals& g, int32_t type, const Transform2D& placement, const std::string& subroutine, int L) {
+  CallLevels& c = g.interpreter.calls;
+  LevelRecord& level = runningLevel(g);
+  const bool compiled = isCompiledLevel(g, c.executionLevel);
+  EngineContext* ws = currentWorkspace();
+  switch (type) {
+    case kCallExecute:
+    case kCallLibrary:
+      c.inputLevel = c.executionLevel;
+      if (type == kCallExecute && !isIdentityTransform(placement) && !pushPlacement(g, level, placement)) return;
+      if (ws != nullptr) passArgumentValues(g, ws->variables.store, type);
+      if (g.statusCode.isBlank() && compiled) setUpCompiledVariables(g, type, subroutine);
+      break;
+    case kCallMenuProgram:
+      c.inputLevel = c.executionLevel;
+      if (compiled) setUpCompiledVariables(g, type, subroutine);
+      break;
+    case kCallRead:
+      if (c.lowestProgramLevel == L) c.lowestProgramLevel = static_cast<int16_t>(L + 1);
+      if (compiled && ws != nullptr) {
+        ProgramTables tables;
+        if (readProgramTables(engineFiles(), level.fileCode, level.codeStart, tables)) {
+          allocateLevelVariables(g, ws->variables.store, tables);
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+// Gives back what a failed push took: the program it opened and the
+// placement it pushed.
+void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
+  CallLevels& c = g.interpreter.calls;
+  const LevelRecord& failed = c.levelRecords[static_cast<size_t>(L + 1)];
+  if (type <= kCallMenuProgram && opened != 0) {
+    if (programTextOfCode(g, opened) != nullptr) {
+      releaseProgramText(g, opened);
+    } else {
+      const platform::StatusWord saved = g.statusCode;
+      releaseFileCode(engineFiles(), opened);
+      g.statusCode = saved;
+    }
+  }
+  const int callerDepth = c.levelRecords[static_cast<size_t>(L)].placementDepth;
+  if (failed.placementDepth > callerDepth) {
+    mapViewCursor(c.placementStack[static_cast<size_t>(failed.placementDepth - 1)]);
+    if (callerDepth > 0) mapViewCursor(c.inverseStack[static_cast<size_t>(callerDepth - 1)]);
+    applyPlacement(c, callerDepth);
+  }
+  if (EngineContext* ws = currentWorkspace(); ws != nullptr && type <= kCallRead) {
+    const LevelRecord& record = c.levelRecords[static_cast<size_t>(L + 1)];
+    if (c.executionLevel == L + 1) {
+      c.levelVariables[static_cast<size_t>(L + 1)].variables.clear();
+      c.levelVariables[static_cast<size_t>(L + 1)].subroutines.clear();
+      ws->variables.store.localCounter = record.firstCell;
+    }
+  }
+  c.executionLevel = static_cast<int16_t>(L);
+}
+
+}  // namespace
+
 bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t position) {
+  return pushCallLevel(g, type, identityTransform(), name, std::string(), position);
+}
+
+bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement, std::string& name,
+                   const std::string& subroutine, int32_t position) {
   CallLevels& c = g.interpreter.calls;
   ControlStack& k = g.interpreter.control;
   const int L = c.executionLevel;
@@ -154,6 +382,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t po
   LevelRecord& next = c.levelRecords[static_cast<size_t>(L + 1)];
   next = caller;
   uint8_t code = caller.fileCode;
+  uint8_t opened = 0;
   if (type == kCallAction) {
     g.parsed.textCount = 0;
     name = caller.name;
@@ -164,15 +393,20 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t po
     // A local subroutine of the caller's compiled program; a text file has none.
     int32_t address = 0;
     if (findLocalSubroutine(g, L, name, address)) position = address;
-  } else if (!openProgramText(g, name, L + 1, code)) {
-    if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
+  } else {
+    g.interpreter.systemVariables.pendingSystemVariableCount = 0;
+    if (openProgramText(g, name, L + 1, code, position)) {
+      opened = code;
+    } else if (g.statusCode.isBlank()) {
+      g.statusCode.set(status::UFANEX);
+    }
   }
   if (!g.statusCode.isBlank()) return false;
 
   // The caller's resume point: its reader keeps its own place; the column of
   // the statement is noted for the trace.
   LevelRecord& callerRecord = c.levelRecords[static_cast<size_t>(L)];
-  if (L > 0 && levelProgramText(g, L) != nullptr) {
+  if (L > 0 && isTextLevel(g, L)) {
     callerRecord.position = (static_cast<int32_t>(c.errorLine) << 16) | (g.errorColumn & 0xFFFF);
   } else if (L == 0) {
     callerRecord.position = (callerRecord.position & ~0xFFFF) | (g.errorColumn & 0xFFFF);
@@ -184,22 +418,37 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t po
   next.controlBase = k.controlLevelCount;
   next.labelBase = k.labelCount;
   next.errorCodeBase = k.errorCodeCount;
-  next.keepVariables = 0;
+  next.keepVariables = type != kCallLibrary && g.commandCode == kCmdKeepVariables ? 1 : 0;
   next.callType = type == kCallCompiledText ? kCallAction : type;
+  next.scratchEndSaved = 0;
+  if (type == kCallCompiledText) {
+    // The caller's scratch pages come back when the level ends.
+    next.scratchEndSaved = std::max(position, 1);
+    next.scratchWritePosSaved = g.interpreter.scratch.scratchWritePos;
+    next.scratchLevelSaved = g.interpreter.scratch.scratchLevel;
+  }
   next.firstCell = next.cellTop = nextFreeCell();
   next.argumentCount = 0;
   next.inputLevelValue = c.levelRecords[static_cast<size_t>(c.inputLevel)].inputLevelValue;
   next.placementDepth = caller.placementDepth;
   next.position = 0;
+  LevelVariables& owned = c.levelVariables[static_cast<size_t>(L + 1)];
+  owned.variables.clear();
+  owned.subroutines.clear();
+  owned.recordCount = 0;
+  for (auto& block : owned.externalBlocks) block.reset();
+  const bool compiled = type == kCallCompiledText || (code != 0 && programTextOfCode(g, code) == nullptr);
   const bool inherits = type >= kCallAction;
-  if (type == kCallGosub) {
-    next.codeStart = caller.codeStart;
-    next.cellTop = caller.cellTop;
-    next.position = position;
-  } else if (inherits) {
-    next.codeStart = position;
-    next.cellTop = caller.cellTop;
-    if (type == kCallAction && code != 0) {
+  if (compiled) {
+    if (inherits) {
+      next.position = position;
+      next.codeStart = caller.codeStart;
+    } else {
+      next.codeStart = position;
+    }
+  } else if (code != 0) {
+    next.codeStart = inherits ? position : 0;
+    if (type == kCallAction) {
       // Code in the caller's own file: a reader of its own on the same lines.
       ProgramText* own = programTextOfCode(g, code);
       ProgramText& t = c.programTexts[static_cast<size_t>(L + 1)];
@@ -213,18 +462,27 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t po
       if (position < 0) {
         t.current += ";ENDACTion";  // an action of one line ends with it
       }
+    } else if (type == kCallGosub) {
+      next.position = position;
     }
-  } else {
-    next.codeStart = 0;
   }
-  switch (type) {
-    case kCallExecute:
-    case kCallLibrary:
-    case kCallMenuProgram: c.inputLevel = c.executionLevel; break;
-    case kCallRead:
-      if (c.lowestProgramLevel == L) c.lowestProgramLevel = static_cast<int16_t>(L + 1);
-      break;
-    default: break;
+  if (inherits) {
+    // Code in the caller's context: its variables, externals and (but for
+    // compiled command text) its local subroutines; an action also its
+    // current records.
+    const LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
+    next.cellTop = caller.cellTop;
+    copyVariableTable(from.variables, owned.variables);
+    if (type != kCallCompiledText) owned.subroutines = from.subroutines;
+    if (type == kCallAction) owned.recordCount = from.recordCount;
+    for (size_t i = 0; i < owned.externalBlocks.size(); ++i) {
+      if (from.externalBlocks[i]) owned.externalBlocks[i] = std::make_unique<ExternalBlock>(*from.externalBlocks[i]);
+    }
+  }
+  if (g.statusCode.isBlank()) finishNewLevel(g, type, placement, subroutine, L);
+  if (!g.statusCode.isBlank()) {
+    abandonNewLevel(g, L, type, opened);
+    return false;
   }
   return true;
 }
@@ -240,25 +498,78 @@ void popCallLevel(EngineGlobals& g, bool report) {
   k.labelCount = ending.labelBase;
   k.errorCodeCount = std::min(k.errorCodeCount, ending.errorCodeBase);
   LevelRecord& caller = c.levelRecords[static_cast<size_t>(E - 1)];
-  // A compiled program's variables, externals and subroutines are given back.
-  if (ending.fileCode != 0 && programTextOfCode(g, ending.fileCode) == nullptr) {
-    if (EngineContext* ws = currentWorkspace()) releaseLevelVariables(g, ws->variables.store, E);
-  }
+  LevelVariables& endingVariables = c.levelVariables[static_cast<size_t>(E)];
+  LevelVariables& callerVariables = c.levelVariables[static_cast<size_t>(E - 1)];
+  const bool compiledProgram = isCompiledLevel(g, E);
+  bool scratchRestored = false;
   if (ending.callType == kCallAction || ending.callType == kCallGosub) {
+    if (ending.scratchEndSaved >= 1) {
+      ScratchPages& scratch = g.interpreter.scratch;
+      if (g.interpreter.systemVariables.systemVariableLevel == 0) {
+        scratch = ScratchPages{};
+      } else {
+        scratch.scratchEnd = ending.scratchEndSaved;
+        scratch.scratchWritePos = ending.scratchWritePosSaved;
+        scratch.scratchLevel = ending.scratchLevelSaved;
+      }
+      scratchRestored = true;
+    }
+    // The caller takes over what the code in its context defined.
     caller.cellTop = ending.cellTop;
-  }
-  // Every level that reads a text file has a reader of its own.
-  if (ending.fileCode != caller.fileCode || ending.callType == kCallAction) {
-    releaseProgramText(g, ending.fileCode);
+    callerVariables.variables = std::move(endingVariables.variables);
+    endingVariables.variables.clear();
+    for (size_t i = 0; i < callerVariables.externalBlocks.size(); ++i) {
+      callerVariables.externalBlocks[i] = std::move(endingVariables.externalBlocks[i]);
+    }
+    if (!scratchRestored) callerVariables.subroutines = std::move(endingVariables.subroutines);
+    endingVariables.subroutines.clear();
+    // A reader of its own on the caller's lines (an action) goes.
+    if (ending.fileCode != caller.fileCode) releaseProgramText(g, ending.fileCode);
+  } else {
+    // Programs found by name give back their file, variables and subroutines.
+    if (EngineContext* ws = currentWorkspace()) {
+      releaseLevelVariables(g, ws->variables.store, E);
+    } else {
+      endingVariables.variables.clear();
+      endingVariables.subroutines.clear();
+    }
+    if (compiledProgram) {
+      const platform::StatusWord saved = g.statusCode;
+      releaseFileCode(engineFiles(), ending.fileCode);
+      g.statusCode = saved;
+    } else {
+      releaseProgramText(g, ending.fileCode);
+    }
   }
   c.executionLevel = static_cast<int16_t>(E - 1);
+  const bool placementChanged = caller.placementDepth != ending.placementDepth;
+  if (caller.placementDepth < ending.placementDepth) {
+    // The cursor reads in the caller's coordinates again.
+    mapViewCursor(c.placementStack[static_cast<size_t>(ending.placementDepth - 1)]);
+    if (caller.placementDepth > 0) mapViewCursor(c.inverseStack[static_cast<size_t>(caller.placementDepth - 1)]);
+  }
   g.interpreter.currentOpcode = 1;
   g.commandCode = kNoCommandCode;
+  if (placementChanged) applyPlacement(c, caller.placementDepth);
   if (c.executionLevel == 0) {
     c.errorLine = static_cast<int16_t>(caller.position >> 16);
     g.errorColumn = static_cast<int16_t>(caller.position & 0xFFFF);
-  } else if (ProgramText* t = levelProgramText(g, c.executionLevel)) {
-    c.errorLine = static_cast<int16_t>(t->linesRead);
+    return;
+  }
+  const bool resumesCaller = ending.callType <= kCallRead || ending.callType == kCallGosub || scratchRestored;
+  if (resumesCaller) {
+    const TraceSwitches& t = g.interpreter.trace;
+    if (t.traceCommands && t.tracedCommands.test(static_cast<size_t>(kCmdReturnCode))) writeReturnTrace(g, caller.name);
+    if (isCompiledLevel(g, c.executionLevel)) {
+      const platform::StatusWord saved = g.statusCode;
+      openFileCode(engineFiles(), caller.fileCode);
+      g.statusCode = saved;
+    } else if (ProgramText* t2 = levelProgramText(g, c.executionLevel)) {
+      c.errorLine = static_cast<int16_t>(t2->linesRead);
+    }
+  } else if (k.controlLevelCount > 0 && k.controlLevels[static_cast<size_t>(k.controlLevelCount)].end == kOpenEnd) {
+    // The caller continues after the code that the action ran.
+    caller.position = ending.position;
   }
 }
 

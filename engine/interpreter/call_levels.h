@@ -5,18 +5,29 @@
 // code that runs in the caller's file), its end pops it and resumes the
 // caller, and an error or a stop unwinds levels.
 //
-// This edition runs command-text files by name; a compiled program file
-// found by name answers "UICSYS". The program's lines are read once when it
-// is opened; each level keeps its own reader place (the level's text program
-// code), so a caller resumes where it stopped. Placements of EXEcute are not
-// built: only the identity placement is accepted.
+// A program found by name is a compiled program (a file that starts with
+// "I-code ": it runs from the address table on its first page, with its
+// program variables, arguments and local subroutines) or a command-text file.
+// A text file's lines are read once when it is opened; each level keeps its
+// own reader place (the level's text program code), so a caller resumes where
+// it stopped. Procedures inside another compiled file are not looked up.
+//
+// An EXEcute with a placement nests it in the placements of its callers (at
+// most three deep): section cursors map through the placement in force, and
+// the view's cursor position and direction read in the program's coordinates
+// until the level ends.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/base/transform2d.h"
+#include "engine/files/icode_container.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
+
+// Where a compiled program's address table lies in its file (page 1).
+inline constexpr int32_t kProgramTablePosition = kPage1TablePosition;
 
 LevelRecord& runningLevel(EngineGlobals& g);
 // The command-text file a level runs, or null when it runs none.
@@ -29,6 +40,13 @@ ProgramText* levelProgramText(EngineGlobals& g, int level);
 // the running level is unchanged: "AEXLEV" when the running level is 39 (40
 // while a REAd level is running) or deeper, "UFANEX" when no file is found.
 [[nodiscard]] bool pushCallLevel(EngineGlobals& g, int32_t type, std::string& name, int32_t position);
+// The same with a placement (EXEcute only; the identity places nothing) and
+// the name of a local subroutine to start at (types 0, 1 and 3 of a compiled
+// program). A fourth nested placement fails with "AEXLEV"; the program's
+// variable set-up passes its own codes (see program_variables.h). A failed
+// push gives back what it took.
+[[nodiscard]] bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement, std::string& name,
+                                 const std::string& subroutine, int32_t position);
 // Ends the running level and resumes its caller.
 void popCallLevel(EngineGlobals& g, bool report);
 // Pops levels after an error or a stop: one level, or with repeat every level
@@ -41,7 +59,11 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
 // line (n = 0: before the first) and the reader continues at column k.
 void repositionTextFile(EngineGlobals& g, int line, int column);
 
-// Installs the statement reader of command-text files into the parser.
+// Installs the statement reader of command-text files into the parser. The
+// interpreter owns the parser's program-statement hook: this reader takes
+// the statements of the text programs of the call levels and hands codes of
+// the engine's file layer to the file layer's own reader (readFileStatement),
+// so that one hook serves both and installing one never drops the other.
 void installProgramTextReader();
 
 }  // namespace engine

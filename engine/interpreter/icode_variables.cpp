@@ -10,6 +10,7 @@
 #include "engine/files/big_endian.h"
 #include "engine/files/icode_container.h"
 #include "engine/interpreter/icode_run.h"
+#include "engine/interpreter/statement_completion.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
 #include "engine/variables/variable_globals.h"
@@ -161,6 +162,9 @@ void localSlot(IcodeRun& r, int code) {
   const int level = c.executionLevel >= 0 && c.executionLevel <= kMaxExecutionLevel ? c.executionLevel : 0;
   const int32_t cell = c.levelRecords[static_cast<size_t>(level)].cellTop + getBE16(r.operands);
   frameSlot(r, variableStoreOf(*ws), cell, code - 135);
+  if (code >= 137 && variableGlobals().assignmentTrace && statusBlank(r)) {
+    traceVariableSlot(r.g, ws, getBE16(r.operands), true, cell);
+  }
 }
 
 void programSlot(IcodeRun& r, int code) {
@@ -179,6 +183,7 @@ void programSlot(IcodeRun& r, int code) {
     return (void)failRun(r, status::UIVUND);
   }
   frameSlot(r, variableStoreOf(*ws), cell, code - 139);
+  if (code >= 141 && variableGlobals().assignmentTrace && statusBlank(r)) traceVariableSlot(r.g, ws, v, false, cell);
 }
 
 // --- names given as texts -------------------------------------------------------

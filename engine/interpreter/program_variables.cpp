@@ -42,6 +42,8 @@ bool readEntry(FileLayer& fl, int code, int32_t table, int entry, std::vector<ui
   int32_t start = 0;
   int32_t end = 0;
   lookupAddressTable(fl, code, table, entry, start, end);
+  // A program without the entry has none of what it holds.
+  if (fl.status == status::ATABLE) fl.status.clear();
   if (!fl.status.isBlank()) return false;
   if (start <= 0 || end <= start) {
     out.clear();

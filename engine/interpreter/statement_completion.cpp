@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -10,8 +11,11 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/files/icode_container.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_try.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/message_output.h"
 #include "engine/session/text_screen.h"
@@ -122,6 +126,12 @@ void catchByAction(EngineGlobals& g, int k) {
   cs.labelSearchState = 0;
   cs.errorCodeCount = cs.controlLevels[static_cast<size_t>(k)].savedErrorCodeCount;
   cs.controlLevels[static_cast<size_t>(cs.controlLevelCount)].kind = kControlShownMenu;
+  // The menu's try takes back what the failed work made.
+  if (r.menuTryOpen && k >= r.menuTryLevel) {
+    const platform::StatusWord saved = g.statusCode;
+    menuRecover(g);
+    g.statusCode = saved;
+  }
 }
 
 // The catch by another block of a command-text file: the executor skips to
@@ -497,6 +507,66 @@ void traceNamedAssignment(EngineGlobals& g, VariableWorkspace* ws, const Variabl
       writeNumberAuto(out, value, 1, currentUnitScale());
     }
     g.statusCode = saved;
+  }
+  endTraceLine(g);
+}
+
+namespace {
+
+// The level whose program declared the variables of the running code.
+int declaringLevel(const EngineGlobals& g) {
+  const CallLevels& c = g.interpreter.calls;
+  int level = c.executionLevel;
+  while (level > 0 && c.levelRecords[static_cast<size_t>(level)].callType > kCallMenuProgram) --level;
+  return level;
+}
+
+// The packed name part of variable v of the program at a level; 0 when it
+// cannot be read.
+int32_t slotNamePart(EngineGlobals& g, int level, int v, bool local, int32_t cell) {
+  const CallLevels& c = g.interpreter.calls;
+  const LevelRecord& record = c.levelRecords[static_cast<size_t>(level)];
+  if (!local && v >= 1 && v <= record.argumentCount) {
+    // An argument: the level's own table holds its cell under its name.
+    for (const VariablePair& pair : tablePairs(c.levelVariables[static_cast<size_t>(level)].variables)) {
+      if (pair.cell == cell) return -std::abs(pair.key);  // tables keep magnitudes
+    }
+    return 0;
+  }
+  if (record.fileCode == 0 || levelProgramText(g, level) != nullptr) return 0;
+  FileLayer& fl = engineFiles();
+  const platform::StatusWord saved = g.statusCode;
+  int32_t part = 0;
+  readProgramTableEntry(fl, record.fileCode, record.codeStart, v, local, part);
+  g.statusCode = saved;
+  return part;
+}
+
+}  // namespace
+
+void traceVariableSlot(EngineGlobals& g, VariableWorkspace* ws, int v, bool local, int32_t cell) {
+  if (!g.statusCode.isBlank() || !g.pendingStatusCode.isBlank() || ws == nullptr) return;
+  const int level = declaringLevel(g);
+  const int32_t part = slotNamePart(g, level, v, local, cell);
+  VariableName name;
+  name.parts[0] = part;
+  name.count = 1;
+  name.kind = variableKindOfPart(part) == 1 ? kTextVariable : kNumberVariable;
+  if (!isAssignmentTraced(g, name)) return;
+  TextOutput& out = g.output;
+  switchOutputChannel(g);
+  writeTraceLineNumber(g);
+  const int running = g.interpreter.calls.executionLevel;
+  if (runningLevel(g).fileCode == 0 || levelProgramText(g, running) == nullptr) writeStdString(out, "SET ");
+  writeNamePart(out, part, false);
+  writeChar(out, '=');
+  writeFileContextPrefix(g);
+  const VariableStore& store = variableStoreOf(*ws);
+  if (name.kind == kTextVariable) {
+    const VariableCell* c = cellAt(store, cell);
+    writeStdString(out, quoteCommandText(c != nullptr ? std::string_view(c->text) : std::string_view()));
+  } else {
+    writeNumberAuto(out, getCellNumber(store, cell), 1, currentUnitScale());
   }
   endTraceLine(g);
 }

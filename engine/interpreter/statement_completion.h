@@ -19,7 +19,8 @@
 // Menu forms are not built in this edition: a menu block met by an error
 // closes no form and writes "**Menu recovery error", and an ACTion block that
 // catches an error leaves the code in the menu error field without resuming
-// a form. Undo records are not kept, so none is dropped.
+// a form (an open MTRY of the menu is recovered). The engine keeps no undo
+// records, so none is dropped after an error.
 #include <cstdint>
 #include <string>
 
@@ -78,6 +79,17 @@ bool isAssignmentTraced(const EngineGlobals& g, const VariableName& name);
 // the index variable of an indexed ISET. Installed as the variable store's
 // assignment trace writer.
 void traceNamedAssignment(EngineGlobals& g, VariableWorkspace* ws, const VariableName& name, int type);
+// An assignment to variable number v of the running compiled program: a
+// local (its cell counts from the level's cellTop) or, without local, a
+// program-wide one (its cell from the program's frame). The name comes from
+// the program of the nearest level called by name (call type 3 or less):
+// the local names, or the parameters and then the external names; an
+// argument (a program-wide number up to the level's argument count) is named
+// by the entry of the level's own table that holds its cell. Written as the
+// named assignments are: the line number and "SET " (for a compiled program
+// or compiled text), the name, "=", the file-context prefix and the value.
+// Nothing while a status is pending or the name is not traced.
+void traceVariableSlot(EngineGlobals& g, VariableWorkspace* ws, int v, bool local, int32_t cell);
 // A variable copy (DSET with define, else SET) of a compiled program.
 void traceVariableCopy(EngineGlobals& g, const VariableName& target, const VariableName& source, bool define);
 // "FILE ", the file context's name and a blank, when a file context is set.

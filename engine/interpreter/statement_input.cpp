@@ -10,6 +10,7 @@
 #include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/statement_completion.h"
 #include "engine/parser/statement.h"
 #include "platform/status_codes.h"
 
@@ -317,6 +318,13 @@ void blockStatement(EngineGlobals& g, bool& ready) {
   }
 }
 
+// Whether command tracing writes the statement being read.
+bool isTraced(const EngineGlobals& g) {
+  const TraceSwitches& t = g.interpreter.trace;
+  const CommandCode code = g.commandCode;
+  return t.traceCommands && code >= 0 && code <= kNoCommand && t.tracedCommands.test(static_cast<size_t>(code));
+}
+
 // A level ends: its statement is marked ready and the caller resumes.
 void endLevel(EngineGlobals& g, bool& ready) {
   ready = true;
@@ -382,6 +390,8 @@ void nextStatement(EngineGlobals& g, bool& ready) {
     running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
     if (isBlockStatement(g.commandCode)) {
       g.interpreter.currentOpcode = kOpcodeEnded;
+      const bool skipping = skipState(g) != kExecute;
+      if (!skipping && isTraced(g)) traceStatement(g);
       if (level == 0) return (void)g.statusCode.set(status::UMCINP);
       if (g.commandCode == kCmdLabel) {
         labelStatement(g);
@@ -392,10 +402,13 @@ void nextStatement(EngineGlobals& g, bool& ready) {
       } else {
         blockStatement(g, ready);
       }
+      // The statement that ends the skipping is traced once it is known.
+      if (skipping && skipState(g) == kExecute && g.statusCode.isBlank() && isTraced(g)) traceStatement(g);
       if (!g.statusCode.isBlank() || ready) return;
       continue;
     }
     if (skipState(g) != kExecute) continue;
+    if (level > 0 && isTraced(g)) traceStatement(g);
     commandStatement(g);
     if (!g.statusCode.isBlank()) return;
     if (g.interpreter.currentOpcode != kOpcodeEnded) return;  // a command to dispatch

@@ -23,9 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/transform2d.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
+
+namespace platform {
+struct FileUnit;
+}
 
 namespace engine {
 
@@ -106,6 +111,11 @@ struct LevelRecord {
   // the current line in the high 16 bits, the column in the low 16 bits.
   int32_t position = 0;
   uint8_t inputSource = 0;   // 0 keyboard; 1 and 2 picks from the plot
+  // Compiled command text (call type 6): the caller's scratch pages, put back
+  // when the level ends; scratchEndSaved is 0 for the other types.
+  int32_t scratchEndSaved = 0;
+  int16_t scratchWritePosSaved = 0;
+  int16_t scratchLevelSaved = 0;
 };
 
 // A command-text file a level runs: its lines, read once when it is opened,
@@ -160,6 +170,10 @@ struct CallLevels {
   // The number of local variables and externals of the program being started.
   int16_t localVariableCount = 0;
   int16_t externalCount = 0;
+  // Placements of nested EXEcutes with a placement (depths 1..3): entry k is
+  // the placement in force at depth k + 1 (outer after inner), with its inverse.
+  std::array<Transform2D, 3> placementStack{};
+  std::array<Transform2D, 3> inverseStack{};
 };
 
 // The system-variable definition levels of QNVAREXE: per level ten names of
@@ -172,6 +186,9 @@ struct SystemVariableLevels {
   std::array<int16_t, kMaxSystemVariableLevels + 1> systemVariableTextBase{};
   // Text constants of all levels; constant k is systemVariableTexts[k - 1].
   std::vector<std::string> systemVariableTexts;
+  // System variables the text being compiled defines; a compiled text that
+  // defines any is refused.
+  int16_t pendingSystemVariableCount = 0;
 };
 
 // Parsed variable names a statement collects: the targets and sources of
@@ -205,6 +222,21 @@ struct ErrorRecovery {
   // The error a menu's ACTion caught, for the form to show.
   std::array<char, 6> menuErrorField{' ', ' ', ' ', ' ', ' ', ' '};
   int16_t menuTryLevel = 0;  // controlLevelCount when MTRY ran
+  // The rest of the state MTRY saves: whether a try is open, SELection, the
+  // SNAmes text (sections to delete on recovery), the current section's path
+  // (with LN or SN) and, with LN, the view's next item number, its step, its
+  // current position and angle.
+  uint8_t menuTryOpen = 0;
+  uint8_t menuTrySelection = 0;
+  uint8_t menuTryKeptSection = 0;
+  uint8_t menuTryKeptNumbering = 0;
+  std::string menuTrySectionNames;
+  std::string menuTrySection;
+  int16_t menuTryItemNumber = 0;
+  int16_t menuTryItemStep = 0;
+  float menuTryPositionX = 0.0f;
+  float menuTryPositionY = 0.0f;
+  float menuTryAngle = 0.0f;
   int32_t errorFileCode = 0;
   std::string errorFileName;
   int32_t errorCodeStart = 0;  // compiled program: the level's codeStart, else 0
@@ -230,6 +262,15 @@ struct ScratchPages {
   int32_t scratchEnd = 1024;
 };
 
+// The journal of typed commands: the open journal file (null when none), the
+// commands whose typed lines it keeps, and the text of the statement waiting
+// to be written.
+struct CommandJournal {
+  platform::FileUnit* journalUnit = nullptr;
+  std::bitset<kNoCommand + 1> journaledCommands;
+  std::string journalLine;
+};
+
 struct InterpreterState {
   ControlStack control;
   CallLevels calls;
@@ -245,6 +286,7 @@ struct InterpreterState {
   int16_t currentOpcode = 0;
   // While not empty, variables are read from the design file of this name.
   std::string fileContextName;
+  CommandJournal journal;
 };
 
 }  // namespace engine

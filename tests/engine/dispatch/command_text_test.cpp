@@ -109,6 +109,21 @@ TEST_F(CommandTextTest, TheStopFlagTellsWhetherACommandIsToRun) {
   setCurrentWorkspace(nullptr);
 }
 
+TEST_F(CommandTextTest, ATextThatDefinedSystemVariablesIsRefusedAndRunsNothing) {
+  setCurrentWorkspace(ws.get());
+  uint8_t stop = 0;
+  g.interpreter.systemVariables.pendingSystemVariableCount = 1;
+  setCommandLine("SET A=2");
+  compileAndRunText(g, kCommandTextKind, false, stop);
+  EXPECT_EQ(g.statusCode, status::UIDINV);
+  float a = 0.0f;
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, "A", a), 0);
+  EXPECT_EQ(g.interpreter.scratch.scratchLevel, kFirstCompileSlot);
+  g.statusCode.clear();
+  g.interpreter.systemVariables.pendingSystemVariableCount = 0;
+  setCurrentWorkspace(nullptr);
+}
+
 TEST_F(CommandTextTest, LockedEvaluationsNeverLeaveAStatus) {
   float x = -1.0f;
   EXPECT_EQ(evalNumberLocked(ws.get(), nullptr, "1+2", x), 1);

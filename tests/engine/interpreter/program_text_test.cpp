@@ -9,8 +9,11 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/files/file_codes.h"
+#include "engine/files/file_layer.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/parser/statement.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
 #include "testkit/command_file.h"
@@ -278,6 +281,21 @@ TEST_F(ProgramTest, AnActionBlockReadInSequenceIsNotRun) {
   EXPECT_EQ(run("EXE '" + path + "'"), "");
   EXPECT_FLOAT_EQ(number("B"), 1);
   EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+}
+
+TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
+  // One hook serves both: text programs of the call levels and files opened
+  // under an engine file code.
+  const std::string path = file("channel.cmd", {"SET A=1; SET B=2"});
+  FileLayer& fl = engineFiles();
+  const int code = findOrOpenFileCode(fl, path, kOpenUnit, CFILEREAD);
+  ASSERT_GT(code, 0);
+  ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  readNextStatement(g, static_cast<uint8_t>(code));
+  ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), "SET A=1");
+  releaseFileCode(fl, code);
+  g.statusCode.clear();
 }
 
 }  // namespace

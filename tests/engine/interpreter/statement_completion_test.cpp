@@ -17,7 +17,11 @@
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
+#include "engine/files/file_codes.h"
+#include "engine/files/icode_container.h"
 #include "testkit/command_file.h"
+#include "testkit/icode_writer.h"
+#include "testkit/memory_stream.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -309,6 +313,84 @@ TEST_F(CompletionTest, AssignmentsAndStatementsAreTraced) {
   EXPECT_FALSE(isAssignmentTraced(g, name));
   stopTracing(g);
   EXPECT_FALSE(isAssignmentTraced(g, name));
+}
+
+TEST_F(CompletionTest, AssignmentsToProgramSlotsAreTracedByTheirNames) {
+  // A compiled program whose locals are X and N$ (X its one parameter) and
+  // whose one global is G.
+  const auto packed = [](std::string_view name) {
+    int32_t part = 0;
+    packNamePartText(name, 1, static_cast<int>(name.size()), part);
+    return part;
+  };
+  testkit::IcodeWriter w;
+  const int32_t locals = 2048;
+  w.put32(locals, packed("X"));
+  w.put32(locals + 4, packed("N$"));
+  w.put32(locals + 8, packed("G"));
+  w.writeAddressTable(kProgramTablePosition, {{1, 2060, 2061}, {4, locals, locals + 8}, {5, locals + 8, locals + 12},
+                                              {7, 2062, 2063}});
+  w.put8(2060, 1);
+  w.put8(2062, 1);
+  testkit::MemoryPageStream stream(w.bytes());
+  const int code = openStreamFileCode(engineFiles(), &stream, kOpenRaw, CFILEREAD);
+  ASSERT_GT(code, 0);
+
+  setCurrentWorkspace(ws.get());
+  VariableStore& store = ws->variables.store;
+  ASSERT_TRUE(ensureCellPage(store, 4000));
+  setCellNumber(store, 4000, 2.5f);
+  setCellString(store, 4001, "hi", 2);
+  setCellNumber(store, 4002, 7.0f);
+  CallLevels& c = g.interpreter.calls;
+  c.executionLevel = 1;
+  LevelRecord& level = c.levelRecords[1];
+  level.fileCode = static_cast<uint8_t>(code);
+  level.codeStart = kProgramTablePosition;
+  level.argumentCount = 1;
+  VariableTableBlock* block = nullptr;
+  appendTableEntry(packed("ARG"), c.levelVariables[1].variables, block, 1, 4002);
+
+  g.interpreter.trace.traceAssignments = 1;
+  traceVariableSlot(g, &store, 1, true, 4000);
+  traceVariableSlot(g, &store, 2, true, 4001);
+  traceVariableSlot(g, &store, 1, false, 4002);  // the argument, named by the level's table
+  traceVariableSlot(g, &store, 2, false, 4000);  // the first global after the argument
+  g.pendingStatusCode.set("UIDVAL");
+  traceVariableSlot(g, &store, 1, true, 4000);  // nothing while a status is pending
+  g.pendingStatusCode.clear();
+  g.interpreter.trace.traceVariablePatterns = "Q*";
+  traceVariableSlot(g, &store, 1, true, 4000);  // not among the traced names
+  const std::string out = window.all();
+  EXPECT_NE(out.find("SET X= 2.5\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SET N$=\"hi\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SET ARG= 7\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SET G= 2.5\n"), std::string::npos) << out;
+  size_t count = 0;
+  for (size_t at = out.find("SET "); at != std::string::npos; at = out.find("SET ", at + 1)) ++count;
+  EXPECT_EQ(count, 4u) << out;
+  c.executionLevel = 0;
+  releaseFileCode(engineFiles(), code);
+  setCurrentWorkspace(nullptr);
+}
+
+TEST_F(CompletionTest, TheStatementsOfATextFileAreTracedAsTheyAreRead) {
+  TraceSwitches& t = g.interpreter.trace;
+  t.traceCommands = 1;
+  for (const char* word : {"SET", "IF", "ENDIf", "ELSe", "EXEcute", "RETurn"}) {
+    t.tracedCommands.set(static_cast<size_t>(commandCodeOf(word)));
+  }
+  const std::string inner = file("inner.cmd", {"SET Z=1"});
+  EXPECT_EQ(runFile({"SET A=1", "IF A>5", "SET B=1", "ELSE", "SET C=1", "ENDIF", "EXE '" + inner + "'"}), "");
+  const std::string out = window.all();
+  for (const std::string expected : {"   1: SET A=1\n", "   2: IF A>5\n", "   4: ELSE\n", "   5: SET C=1\n",
+                                     "   6: ENDIF\n", "   1: SET Z=1\n"}) {
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  }
+  // The end of the called file is traced with the name of its caller.
+  EXPECT_NE(out.find("RETURN to " + (folder / "p.cmd").string()), std::string::npos) << out;
+  EXPECT_EQ(out.find("SET B=1"), std::string::npos) << out;  // skipped lines are not traced
+  EXPECT_EQ(out.find("SET A=1", out.find("SET A=1") + 1), std::string::npos) << out;  // once each
 }
 
 TEST_F(CompletionTest, ATracedCommandIsEchoedBeforeItRuns) {

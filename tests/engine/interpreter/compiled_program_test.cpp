@@ -1,0 +1,246 @@
+// Compiled programs found by name: EXEcute opens the "I-code " file and runs
+// it on a level of its own, GOSUB runs its local subroutines, RETurn ends a
+// level; placements of nested EXEcutes and the giving back of what a level
+// took.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/compiler/command_compiler.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/expressions/icode_writer.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/icode_container.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/geometry/transform.h"
+#include "engine/interpreter/call_levels.h"
+#include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
+#include "testkit/command_file.h"
+#include "testkit/icode_writer.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+// The bytes of one compiled statement, without the END code that closes it.
+std::vector<uint8_t> statementCode(std::string_view text) {
+  // RETurn is a command instruction of its own (extended code 767) that the
+  // command-line compiler leaves to the interpreter.
+  if (text == "RETURN") return {222, 255};
+  std::vector<uint8_t> code;
+  EXPECT_TRUE(compileCommandText(icodeCompiler(), text, code, kCommandLineKind))
+      << text << " " << engineGlobals().statusCode.trimmed();
+  engineGlobals().statusCode.clear();
+  FileLayer& fl = engineFiles();
+  auto& page = fl.buffers[kFirstCompileSlot];
+  page.fill(0);
+  std::copy(code.begin(), code.end(), page.begin());
+  int pos = 1;
+  while (pos <= static_cast<int>(code.size()) && page[static_cast<size_t>(pos - 1)] != 1) {
+    pos += icodeOperandLength(fl, ItemLengthMode::Icode, kFirstCompileSlot, pos);
+  }
+  code.resize(static_cast<size_t>(pos - 1));
+  return code;
+}
+
+// A compiled program: its statements from page 2, each group of statements
+// a part that ends with END; named parts become local subroutines.
+struct ProgramPart {
+  std::string subroutine;  // empty: the main code
+  std::vector<std::string> statements;
+};
+
+std::string writeProgram(const std::filesystem::path& folder, const std::string& name,
+                         const std::vector<ProgramPart>& parts) {
+  testkit::IcodeWriter w;
+  int32_t at = 2 * testkit::kPageSize;
+  std::vector<uint8_t> table;
+  for (const ProgramPart& part : parts) {
+    const int32_t start = at;
+    for (const std::string& s : part.statements) {
+      const std::vector<uint8_t> code = statementCode(s);
+      w.putBytes(at, code);
+      at += static_cast<int32_t>(code.size());
+    }
+    w.put8(at++, 1);  // END
+    if (part.subroutine.empty()) continue;
+    table.push_back(static_cast<uint8_t>(part.subroutine.size()));
+    table.insert(table.end(), part.subroutine.begin(), part.subroutine.end());
+    for (int shift = 24; shift >= 0; shift -= 8) table.push_back(static_cast<uint8_t>(start >> shift));
+  }
+  const int32_t codeEnd = at;
+  std::vector<testkit::AddressEntry> entries{{1, 2 * testkit::kPageSize, codeEnd}};
+  if (!table.empty()) {
+    const int32_t tableStart = (codeEnd / testkit::kPageSize + 1) * testkit::kPageSize;
+    w.putBytes(tableStart, table);
+    entries.push_back({8, tableStart, tableStart + static_cast<int32_t>(table.size())});
+  }
+  w.writeAddressTable(kProgramTablePosition, entries);
+  const std::vector<uint8_t> bytes = w.bytes();
+  const std::filesystem::path path = folder / name;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+// File codes held by something other than the page cache (whose cached
+// pages each hold their file's code): the levels that run programs.
+int usedFileCodes() {
+  const FileLayer& fl = engineFiles();
+  int n = 0;
+  for (int code = 1; code <= kFileCodes; ++code) {
+    int held = fl.codes[static_cast<size_t>(code)].useCount;
+    for (int s = 1; s <= kCacheSlots; ++s) held -= fl.cache.slots[static_cast<size_t>(s)].fileCode == code ? 1 : 0;
+    n += held > 0 ? 1 : 0;
+  }
+  return n;
+}
+
+struct CompiledProgramTest : ::testing::Test {
+  EngineGlobals& g = engineGlobals();
+  WorkspacePtr ws = makeWorkspace();
+  std::filesystem::path folder = testkit::testScratchFolder("compiled");
+
+  CompiledProgramTest() {
+    clearCommandHandlers();
+    installStatementServices();
+    g.statusCode.clear();
+    g.pendingStatusCode.clear();
+    g.interpreter = InterpreterState{};
+  }
+  ~CompiledProgramTest() override {
+    clearCommandHandlers();
+    g.interpreter = InterpreterState{};
+    g.statusCode.clear();
+    g.pendingStatusCode.clear();
+    workspaceGlobals().placementActive = 0;
+    workspaceGlobals().placement = identityTransform();
+    std::filesystem::remove_all(folder);
+  }
+  std::string run(const std::string& text) {
+    StatusBuffer status;
+    runEngineCommand(ws.get(), nullptr, nullptr, text, status);
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? "" : code;
+  }
+  float number(std::string_view name) {
+    float x = -999.0f;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    return x;
+  }
+};
+
+TEST_F(CompiledProgramTest, ExecuteRunsACompiledProgramAndGivesItsFileBack) {
+  const int before = usedFileCodes();
+  const std::string path = writeProgram(folder, "prog.i", {{"", {"SET A=5", "SET B=A*2"}}});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 5);
+  EXPECT_FLOAT_EQ(number("B"), 10);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_EQ(usedFileCodes(), before);
+}
+
+TEST_F(CompiledProgramTest, GosubRunsALocalSubroutineAndReturnResumesTheCaller) {
+  const std::string path = writeProgram(
+      folder, "subs.i",
+      {{"", {"SET C=0", "GOSUB 'TWICE'", "SET D=C+1", "GOSUB 'TWICE'", "SET E=C"}},
+       {"TWICE", {"SET C=C+2", "RETURN", "SET C=100"}}});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("D"), 3);
+  EXPECT_FLOAT_EQ(number("E"), 4);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+TEST_F(CompiledProgramTest, ExecuteCanStartAtALocalSubroutine) {
+  const std::string path =
+      writeProgram(folder, "start.i", {{"", {"SET M=1"}}, {"ENTRY", {"SET N=7"}}});
+  EXPECT_EQ(run("EXE '" + path + "' GOSUB 'ENTRY'"), "");
+  EXPECT_FLOAT_EQ(number("N"), 7);
+  float m = 0.0f;
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, "M", m), 0);
+}
+
+TEST_F(CompiledProgramTest, AMissingSubroutineOrABrokenFileIsRefused) {
+  const int before = usedFileCodes();
+  const std::string path = writeProgram(folder, "nosub.i", {{"", {"GOSUB 'NOPE'"}}});
+  EXPECT_EQ(run("EXE '" + path + "'"), "UISNEX");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+
+  // An "I-code " file of a later format version.
+  testkit::IcodeWriter w;
+  w.setTag("I-code ");
+  w.setKind(1500);
+  w.writeAddressTable(kProgramTablePosition, {{1, 2048, 2049}});
+  w.put8(2048, 1);
+  const std::vector<uint8_t> bytes = w.bytes();
+  const std::filesystem::path bad = folder / "bad.i";
+  std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(run("EXE '" + bad.string() + "'"), "UICODE");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_EQ(usedFileCodes(), before);
+}
+
+TEST_F(CompiledProgramTest, ACompiledProgramCallsATextFileAndResumes) {
+  const std::string text = testkit::writeCommandFile(folder, "inner.cmd", {"SET T=A+1"});
+  const std::string path =
+      writeProgram(folder, "outer.i", {{"", {"SET A=1", "EXE '" + text + "'", "SET U=T*10"}}});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("U"), 20);
+}
+
+// Placements of nested calls: each composes with its caller's, a fourth is
+// refused, and the view's cursor reads in the program's coordinates until
+// its level ends.
+TEST_F(CompiledProgramTest, PlacementsNestThreeDeepAndAreUndoneLevelByLevel) {
+  const std::string path = testkit::writeCommandFile(folder, "p.cmd", {"SET X=1"});
+  EngineViewPtr view{newEngineView()};
+  CurrentContextScope scope(ws.get(), view.get());
+  view->currentPoint = Point2D{10.0f, 0.0f};
+  view->currentAngle = 0.0f;
+  Transform2D shift = identityTransform();
+  shift.ox = 10.0f;
+  Transform2D turn;
+  rotationTransformF(1.5707964f, turn);
+
+  std::string name = path;
+  ASSERT_TRUE(pushCallLevel(g, kCallExecute, shift, name, "", 0));
+  EXPECT_NEAR(view->currentPoint.x, 0.0f, 1e-4);  // 10 in the caller is 0 in the program
+  EXPECT_TRUE(workspaceGlobals().placementActive);
+  name = path;
+  ASSERT_TRUE(pushCallLevel(g, kCallExecute, turn, name, "", 0));
+  const Transform2D& both = g.interpreter.calls.placementStack[1];
+  Point2D p;
+  transformPoint(Point2D{1.0f, 0.0f}, both, p);  // turned first, then shifted
+  EXPECT_NEAR(p.x, 10.0f, 1e-4);
+  EXPECT_NEAR(p.y, 1.0f, 1e-4);
+  name = path;
+  ASSERT_TRUE(pushCallLevel(g, kCallExecute, shift, name, "", 0));
+  name = path;
+  EXPECT_FALSE(pushCallLevel(g, kCallExecute, shift, name, "", 0));
+  EXPECT_EQ(g.statusCode, status::AEXLEV);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 3);
+  g.statusCode.clear();
+  // A call without a placement keeps the one in force.
+  name = path;
+  ASSERT_TRUE(pushCallLevel(g, kCallExecute, name, 0));
+  EXPECT_EQ(runningLevel(g).placementDepth, 3);
+
+  for (int i = 0; i < 4; ++i) popCallLevel(g, true);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_NEAR(view->currentPoint.x, 10.0f, 1e-4);
+  EXPECT_NEAR(view->currentPoint.y, 0.0f, 1e-4);
+  EXPECT_NEAR(view->currentAngle, 0.0f, 1e-3);
+  EXPECT_FALSE(workspaceGlobals().placementActive);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,101 @@
+// MTRY and MRECOVER: the sections a menu made are deleted and the view's
+// section and numbering put back.
+#include "engine/interpreter/menu_try.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/sections/section_cursor.h"
+#include "tests/engine/sections/tree_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::numberedLine;
+
+struct MenuTryTest : ::testing::Test {
+  EngineGlobals& g = engineGlobals();
+  testing::TreeWorkspace tree;
+  ItemTreeNode* panel = tree.addSection("PANEL", 100);
+  EngineViewPtr view{newEngineView()};
+
+  MenuTryTest() {
+    clearCommandHandlers();
+    installStatementServices();
+    g.statusCode.clear();
+    g.interpreter = InterpreterState{};
+    setSectionCursor(&tree.workspace, panel, &view->targetCursor);
+    view->viewItemNumber = 500;
+    view->viewNumberStep = 100;
+    view->currentPoint = Point2D{3.0f, 4.0f};
+    view->currentAngle = 0.5f;
+  }
+  ~MenuTryTest() override {
+    clearCommandHandlers();
+    g.interpreter = InterpreterState{};
+    g.statusCode.clear();
+  }
+  std::string run(const std::string& text) {
+    StatusBuffer status;
+    runEngineCommand(&tree.workspace, view.get(), nullptr, text, status);
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? "" : code;
+  }
+  std::string targetPath() {
+    std::string path;
+    cursorPathText(view->targetCursor, &path);
+    return path;
+  }
+};
+
+TEST_F(MenuTryTest, RecoverDeletesTheNamedSectionsAndRestoresTheNumbering) {
+  ASSERT_EQ(run("MTRY SNAMES 'NEW1, :PANEL:NEW2' LN"), "");
+  EXPECT_EQ(g.interpreter.recovery.menuTrySection, ":PANEL");
+  // The menu's work: two sections, another target and numbering.
+  tree.addSection("NEW1", 500, panel);
+  tree.addSection("NEW2", 600, panel);
+  setSectionCursor(&tree.workspace, tree.root(), &view->targetCursor);
+  view->viewItemNumber = 900;
+  view->currentPoint = Point2D{9.0f, 9.0f};
+  ASSERT_EQ(run("MRECOVER"), "");
+  EXPECT_EQ(findItemByNumber(panel, 500), nullptr);
+  EXPECT_EQ(findItemByNumber(panel, 600), nullptr);
+  EXPECT_EQ(targetPath(), ":PANEL");
+  EXPECT_EQ(view->viewItemNumber, 500);
+  EXPECT_FLOAT_EQ(view->currentPoint.x, 3.0f);
+  EXPECT_FLOAT_EQ(view->currentAngle, 0.5f);
+  EXPECT_EQ(g.interpreter.recovery.menuTryOpen, 0);
+}
+
+TEST_F(MenuTryTest, TheKeptNumberTakenByNowIsRefusedAndSectionOnlyContinuesNumbering) {
+  ASSERT_EQ(run("MTRY LN"), "");
+  tree.add(numberedLine(500), panel);
+  EXPECT_EQ(run("MRECOVER"), "UILEXT");
+  EXPECT_EQ(g.interpreter.recovery.menuTryOpen, 0);
+
+  ASSERT_EQ(run("MTRY SN"), "");
+  tree.add(numberedLine(700), panel);
+  view->viewItemNumber = 100;
+  ASSERT_EQ(run("MRECOVER"), "");
+  EXPECT_EQ(view->viewItemNumber, 800);  // after the section's last item
+}
+
+TEST_F(MenuTryTest, RecoverWithoutATryChangesNothingAndANestedTryIsRefused) {
+  ASSERT_EQ(run("MRECOVER"), "");
+  EXPECT_EQ(view->viewItemNumber, 500);
+  ASSERT_EQ(run("MTRY"), "");
+  g.interpreter.control.controlLevelCount = 1;  // a block opened after the try
+  EXPECT_EQ(run("MTRY"), "UICCON");
+  g.interpreter.control.controlLevelCount = 0;
+  EXPECT_EQ(run("MTRY SN"), "");  // the open try is closed first
+  EXPECT_EQ(g.interpreter.recovery.menuTryKeptSection, 1);
+}
+
+}  // namespace
+}  // namespace engine
