@@ -21,6 +21,7 @@
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_globals.h"
+#include "engine/undo/undo_records.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
@@ -208,7 +209,6 @@ int optionGroup(int option) {
 
 StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform::StatusWord* statusOut,
                                  bool undo) {
-  (void)undo;  // undo records are not kept in this edition
   CallLevels& c = g.interpreter.calls;
   ControlStack& cs = g.interpreter.control;
   platform::StatusWord s = g.statusCode.isBlank() ? g.pendingStatusCode : g.statusCode;
@@ -251,6 +251,11 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     recordErrorPlace(g, std::max(failing, 1));
   }
 
+  // The record the failed statement opened in the step being recorded goes.
+  EngineContext* workspace = currentWorkspace();
+  const bool pendingUndo = workspace != nullptr && workspace->undo.recording != 0;
+  if (pendingUndo) dropNewestUndoRecord(workspace, undo);
+
   // A block of the failing level or of a caller may catch the error.
   int caughtAt = 0;
   for (int level = failing; level >= 1 && !g.statusCode.isBlank(); --level) {
@@ -262,6 +267,7 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     if (record.keepVariables) endSystemVariableLevel(g);
     cs.controlLevelCount = record.controlBase;
   }
+  if (pendingUndo) workspace->undo.recording = 0;
   if (caughtAt > 0) {
     // End the levels above the catching one; its blocks stay as they are.
     const int16_t blocks = cs.controlLevelCount;
