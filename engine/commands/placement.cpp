@@ -5,6 +5,7 @@
 #include "engine/base/item.h"
 #include "engine/commands/command_filter.h"
 #include "engine/commands/param_report.h"
+#include "engine/commands/item_params.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/cursor.h"
 #include "engine/geometry/line_items.h"
@@ -116,34 +117,8 @@ void rotateAboutBase(Transform2D& transform, Point2D base, float theta) {
 
 bool getLineOrArcParam(EngineGlobals& g, int numberEntry, int textEntry, bool allowConstruction, SegmentGeom& out,
                        bool& isConstruction) {
-  isConstruction = false;
-  int16_t number = 0;
-  if (!getItemNumber(g, numberEntry, number)) return false;
   SectionCursor cursor;
-  findSectionParam(g, textEntry, &cursor);
-  if (!g.statusCode.isBlank()) return false;
-  if (cursor.workspace == nullptr) {
-    g.statusCode.set(status::UWSCUR);
-    return false;
-  }
-  Item* item = nullptr;
-  if (!getItemByNumber(cursor, number, &item).isBlank() || item == nullptr) {
-    if (g.statusCode.isBlank()) g.statusCode.set(status::UILNEX);
-    freeItem(&item);
-    return false;
-  }
-  bool ok = true;
-  if (const LineItem* line = asLine(item)) {
-    out = line->geometry;
-  } else if (const ConItem* con = asCon(item); con && allowConstruction) {
-    conToSegment(*con, &out);
-    isConstruction = true;
-  } else {
-    g.statusCode.set(status::UILDAT);
-    ok = false;
-  }
-  freeItem(&item);
-  return ok;
+  return getLineOrArcParam(g, numberEntry, textEntry, allowConstruction, out, isConstruction, cursor);
 }
 
 bool getPositionArgs(EngineGlobals& g, float unitScale, Placement& out) {
