@@ -1,11 +1,15 @@
 #include "engine/files/program_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <clocale>
 #include <cstdlib>
 
 #include "engine/base/engine_status.h"
 #include "engine/files/file_codes.h"
+#include "engine/files/icode_container.h"
+#include "engine/files/page_cache.h"
 #include "engine/parser/statement.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
@@ -79,6 +83,27 @@ platform::FileUnit* channelUnit(FileLayer& fl, int channel) {
   return fl.channels[static_cast<size_t>(channel)].unit.get();
 }
 
+constexpr std::uint8_t kTextOpcode = 169;
+constexpr std::uint8_t kTranslatableTextOpcode = 170;
+constexpr int kTextEndCode = 793;
+constexpr int kLastOneByteCode = 220;
+
+// The code at a 0-based offset of the page in the slot, which may continue
+// on the next page; -1 when the page cannot be fetched.
+int codeAt(FileLayer& fl, int fileCode, std::int32_t page, int offset) {
+  std::int16_t slot = 0;
+  if (offset >= kPageSize) {
+    ++page;
+    offset -= kPageSize;
+  }
+  fetchPage(fl, fileCode, page, slot);
+  if (!fl.status.isBlank() || slot <= 0) return -1;
+  const int first = slotBuffer(fl, slot)[offset];
+  if (first <= kLastOneByteCode) return first;
+  if (offset + 1 >= kPageSize) return -1;  // a two-byte code stays within its page
+  return (first - kLastOneByteCode) * 256 + slotBuffer(fl, slot)[offset + 1];
+}
+
 void programReader(ParserState& g, uint8_t fileCode) { readFileStatement(engineFiles(), g, fileCode); }
 
 }  // namespace
@@ -134,6 +159,31 @@ void readFileStatement(FileLayer& fl, ParserState& g, int fileCode) {
     }
   }
   if (!fl.status.isBlank()) fl.failingFileCode = static_cast<std::uint8_t>(fileCode);
+}
+
+void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out, std::int16_t& length) {
+  length = 0;
+  std::int32_t start = 0, end = 0;
+  lookupAddressTable(fl, fileCode, kPage1TablePosition, number, start, end);
+  if (!fl.status.isBlank() || start < kPageSize) return;
+  const std::int32_t page = start / kPageSize;
+  const int offset = start % kPageSize;
+  std::int16_t slot = 0;
+  fetchPage(fl, fileCode, page, slot);
+  if (!fl.status.isBlank() || slot <= 0 || offset + 1 >= kPageSize) return;
+  const std::uint8_t* bytes = slotBuffer(fl, slot);
+  if (bytes[offset] != kTextOpcode && bytes[offset] != kTranslatableTextOpcode) return;
+  const int count = bytes[offset + 1];
+  if (offset + 2 + count > kPageSize) return;  // the text keeps to its page
+  std::array<char, 256> text{};
+  std::memcpy(text.data(), bytes + offset + 2, static_cast<size_t>(count));
+  if (codeAt(fl, fileCode, page, offset + 2 + count) != kTextEndCode) return;
+  if (static_cast<size_t>(count) > out.size()) {
+    fl.status.set(status::UITBUF);
+    return;
+  }
+  std::memcpy(out.data(), text.data(), static_cast<size_t>(count));
+  length = static_cast<std::int16_t>(count);
 }
 
 void installProgramStatementReader() { setProgramStatementReader(&programReader); }

@@ -28,6 +28,15 @@ void readFileStatement(FileLayer& fl, ParserState& g, int fileCode);
 // are dropped with "UITBUF".
 void storeReadLine(FileLayer& fl, int channel, std::span<const char> line);
 
+// Text constant number `number` of a compiled program file: the entry of that
+// number in the file's page-1 address table gives its position, where a text
+// opcode (169, or 170 for a translatable text) with its length byte and
+// characters must stand, followed by the code 793 (which may begin the next
+// page). Anything else reads as empty (length 0). A text longer than the
+// buffer is refused with "UITBUF". Errors of the file and its table stay in
+// the layer's status.
+void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out, std::int16_t& length);
+
 // Makes the statement reader read program files through the engine's file
 // layer.
 void installProgramStatementReader();
