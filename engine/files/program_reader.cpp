@@ -31,26 +31,31 @@ bool isControlByte(unsigned char c, bool utf8Line) {
   return c < 128 || !utf8Line;
 }
 
-// Appends the bytes of one physical line to the channel's buffer.
-void appendLine(platform::StatusWord& st, FileChannel& ch, std::span<const char> line) {
+// Appends the bytes of one physical line to a buffer that holds `length`
+// bytes and has room for kJoinedLineLimit.
+void appendBytes(platform::StatusWord& st, std::span<const char> line, char* buffer, std::int16_t& length) {
   int step = 1;
   if (!line.empty()) {
     step = std::mblen(line.data(), std::min<size_t>(line.size(), MB_CUR_MAX));
     std::mblen(nullptr, 0);
   }
   const bool utf8Line = platform::isValidUtf8Chars(line.data(), line.size());
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
+  for (char c : line) {
     if (step <= 1) {
       if (c == '\t') c = ' ';
       if (isControlByte(static_cast<unsigned char>(c), utf8Line)) st.set(status::INVCHR);
     }
-    if (ch.lineLength >= kJoinedLineLimit) {
+    if (length >= kJoinedLineLimit) {
       st.set(status::UITBUF);
       continue;
     }
-    ch.lineBuffer[static_cast<size_t>(ch.lineLength++)] = c;
+    buffer[length++] = c;
   }
+}
+
+// Appends the bytes of one physical line to the channel's buffer.
+void appendLine(platform::StatusWord& st, FileChannel& ch, std::span<const char> line) {
+  appendBytes(st, line, ch.lineBuffer.data(), ch.lineLength);
 }
 
 // Reads one physical line of the unit: its length, or -1 with the status
@@ -159,6 +164,33 @@ void readFileStatement(FileLayer& fl, ParserState& g, int fileCode) {
     }
   }
   if (!fl.status.isBlank()) fl.failingFileCode = static_cast<std::uint8_t>(fileCode);
+}
+
+bool takeProgramLine(const std::vector<std::string>& lines, std::int32_t& linesRead, std::string& out,
+                     std::int32_t& firstLine, platform::StatusWord& status) {
+  const auto count = static_cast<std::int32_t>(lines.size());
+  while (linesRead < count && lines[static_cast<size_t>(linesRead)].empty()) ++linesRead;
+  if (linesRead >= count) {
+    status.set(status::UIFEOF);
+    return false;
+  }
+  firstLine = linesRead + 1;
+  std::array<char, kJoinedLineLimit> buffer{};
+  std::int16_t length = 0;
+  const std::string& first = lines[static_cast<size_t>(linesRead++)];
+  const bool joins = first.empty() || std::mblen(first.data(), std::min<size_t>(first.size(), MB_CUR_MAX)) <= 1;
+  std::mblen(nullptr, 0);
+  appendBytes(status, first, buffer.data(), length);
+  while (joins && status.isBlank() && length > 0 && buffer[static_cast<size_t>(length - 1)] == '&') {
+    --length;
+    if (linesRead >= count) {
+      status.set(status::UIFEOF);
+      break;
+    }
+    appendBytes(status, lines[static_cast<size_t>(linesRead++)], buffer.data(), length);
+  }
+  out.assign(buffer.data(), static_cast<size_t>(length));
+  return true;
 }
 
 void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out, std::int16_t& length) {
