@@ -14,6 +14,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/line_bridges.h"
+#include "engine/geometry/segments.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -118,6 +119,34 @@ void numberLevel(EngineGlobals& g, int depth, Item** list, CollectContext& c) {
   }
 }
 
+// An arc as a chain of lines that keep within 0.0508 of it, numbered 1.00,
+// 2.00, ... and wrapped in a section "A" + the arc's number that takes the
+// arc's place.
+constexpr float kStretchTolerance = 0.0508f;
+
+Item* arcAsLines(LineItem* arc) {
+  const SegmentGeom& s = arc->geometry;
+  int pieces = 1;
+  if (s.radius > kStretchTolerance) {
+    const double half = std::acos(1.0 - double(kStretchTolerance) / double(s.radius));
+    pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(double(s.sweep)) / (2.0 * half))));
+  }
+  pieces = std::min(pieces, 299);
+  Item* chain = nullptr;
+  Point2D from = s.start;
+  for (int i = 1; i <= pieces; ++i) {
+    Point2D to = s.end;
+    if (i < pieces) pointAtDistanceOnSegment(s, s.length * float(i) / float(pieces), to);
+    LineItem* line = static_cast<LineItem*>(copyItem(arc));
+    line->geometry = straightSegment(from, to);
+    line->number = static_cast<int16_t>(100 * i);
+    appendItem(&chain, line);
+    from = to;
+  }
+  wrapInSection('A', arc->number, arc->number, &chain);
+  return chain;
+}
+
 bool numberingOn(const EngineGlobals& g, int depth, const CollectContext& c) {
   if (c.keepNumbers) return false;
   if (!isCommand(g, "TRAnsform")) return true;
@@ -132,8 +161,15 @@ void copySection(EngineGlobals& g, int depth, SectionItem* section, Item** list,
   if (section->external) {
     const bool open = c.stroke || c.font || c.regroup || isCommand(g, "COPYC") || isCommand(g, "COPYD");
     if (!open) {
+      // The walk does not enter it: its END follows at once.
       if (c.scan != nullptr && c.scan->walk != nullptr) walkSkipCurrent(c.scan->walk);
       appendItem(list, section);
+      Item* end = nextItem(c);
+      if (end != nullptr && end->kind == ItemKind::End) {
+        appendItem(list, end);
+      } else {
+        c.pending = end;
+      }
       return;
     }
     section->external = 0;
@@ -224,6 +260,11 @@ void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t
       continue;
     }
     reverseIfDirectional(c, item);
+    if (LineItem* arc = asLine(item); arc != nullptr && c.stretch && arc->geometry.radius >= 0.0f) {
+      appendItemChain(arcAsLines(arc), &level);
+      freeItem(&item);
+      continue;
+    }
     appendItem(&level, item);
   }
   if (c.regroup && depth > 1) unwrapSingleSection(&level);
@@ -254,7 +295,7 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
     c.stroke = given(g, "STROKE");
     c.widths = given(g, "WIDths");
     c.regroup = given(g, "REGROUP") || c.font || isCommand(g, "GROUP");
-    if (c.font || c.convert || c.stretch || given(g, "JOIN")) {
+    if (c.font || c.convert || given(g, "JOIN")) {
       g.statusCode.set(status::UICSYS);  // the conversions are not part of this edition
       return false;
     }

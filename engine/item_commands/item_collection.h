@@ -7,9 +7,10 @@
 // their list with a step that fits them before the last number; a move-like
 // command then deletes the source range.
 //
-// Not built here, refused with "UICSYS" and nothing changed: the conversion
-// options FONt, CONVQN5, STRetch (arcs to lines) and JOIN, which need
-// services this edition does not have.
+// With STRetch an arc becomes a chain of lines (a stretched arc is no longer
+// circular). Not built here, refused with "UICSYS" and nothing changed: the
+// conversion options FONt, CONVQN5 and JOIN, which need services this
+// edition does not have.
 #include <cstdint>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,36 @@ TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {
   std::vector<ItemKind> kinds;
   for (const Item* i = selections[0].copies.get(); i; i = i->next) kinds.push_back(i->kind);
   EXPECT_EQ(kinds, (std::vector<ItemKind>{ItemKind::Line, ItemKind::End, ItemKind::Line, ItemKind::End}));
+}
+
+TEST_F(ItemCollection, StretchTurnsArcsIntoWrappedLines) {
+  LineItem* arc = newItemOf<LineItem>();
+  arc->number = 2000;
+  arc->geometry.radius = 10.0f;
+  arc->geometry.centre = {0, 30};
+  arc->geometry.start = {10, 30};
+  arc->geometry.end = {0, 40};
+  arc->geometry.sweep = 1.5707963f;
+  arc->geometry.length = 15.707963f;
+  insertItemInSection(&workspace, arc, top(), nullptr);
+  command("COPYC");
+  lists({{"", 20, 20}});
+  for (float v : {1.0f, 1.0f}) ASSERT_TRUE(pushNumber(g, v));
+  recordOptionParameter(g, optionKeywordNumber("STRetch"));
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  const SectionItem* wrapper = asSection(selections[0].copies.get());
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(std::string(wrapper->name.data(), 5), "A2000");
+  int lines = 0;
+  for (const Item* i = wrapper->next; i && i->kind == ItemKind::Line; i = i->next) {
+    const LineItem* line = asLine(i);
+    EXPECT_LT(line->geometry.radius, 0.0f);
+    EXPECT_EQ(line->number, 100 * ++lines);
+    const Point2D mid{(line->geometry.start.x + line->geometry.end.x) / 2, (line->geometry.start.y + line->geometry.end.y) / 2};
+    EXPECT_LE(10.0f - std::hypot(mid.x, mid.y - 30.0f), 0.0508f + 1e-4f);
+  }
+  EXPECT_GT(lines, 5);
 }
 
 }  // namespace
