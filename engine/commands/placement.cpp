@@ -4,9 +4,15 @@
 
 #include "engine/base/item.h"
 #include "engine/commands/command_filter.h"
+#include "engine/commands/guide_line.h"
 #include "engine/commands/param_report.h"
+#include "engine/commands/item_params.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
@@ -105,7 +111,77 @@ bool angleOffset(EngineGlobals& g, const Options& o, float unitScale, Point2D& o
   return true;
 }
 
+// The transform moved so that the from point lands on the target; the
+// offset is what the from point moves by.
+void landOnTarget(Placement& out) {
+  Point2D moved;
+  transformPoint(out.from, out.transform, moved);
+  out.transform.ox += out.target.x - moved.x;
+  out.transform.oy += out.target.y - moved.y;
+  out.offset = Point2D{out.target.x - out.from.x, out.target.y - out.from.y};
+}
+
+// The segment of the referenced target line; false with the status set.
+bool targetLineSegment(EngineGlobals& g, int option, SegmentGeom& segment, bool& construction) {
+  const ParameterSlot& s = parameterSlot(g, option);
+  Item* item = nullptr;
+  if (!getItemReferenceParam(g, s.firstNumber, s.firstText, item)) return false;
+  construction = false;
+  bool ok = true;
+  if (const ConItem* con = asCon(item)) {
+    conToSegment(*con, &segment);
+    construction = true;
+  } else if (const LineItem* line = asLine(item)) {
+    segment = line->geometry;
+  } else {
+    g.statusCode.set(status::UILDAT);
+    ok = false;
+  }
+  freeItem(&item);
+  return ok;
+}
+
+// The segment offset sideways by the distance; "UIKNON" when nothing is left.
+bool offsetTargetLine(EngineGlobals& g, float distance, SegmentGeom& segment) {
+  LineItem* line = newItemOf<LineItem>();
+  line->geometry = segment;
+  Item* list = line;
+  const bool empty = offsetPath(distance, true, &list) || asLine(list) == nullptr;
+  if (!empty) segment = asLine(list)->geometry;
+  freeItemList(&list);
+  if (empty) g.statusCode.set(status::UIKNON);
+  return !empty;
+}
+
 }  // namespace
+
+bool positionToLine(EngineGlobals& g, float unitFactor, bool rebuilding, Point2D from, Point2D& target) {
+  const Options& o = options();
+  const int at = optionKeywordNumber("AT");
+  float angle = 0.0f;
+  if (optionPresent(g, at)) {
+    angle = firstNumber(g, at) * kDegree;
+    if (std::fabs(angle) > kMaxAngle) return fail(g, at, unitFactor, status::UIDVAL);
+  } else if (!optionPresent(g, o.byX) && !optionPresent(g, o.byY) && !optionPresent(g, optionKeywordNumber("TOX")) &&
+             !optionPresent(g, optionKeywordNumber("TOY"))) {
+    g.statusCode.set(status::UIDMIS);
+    return false;
+  }
+  const bool withOffset = optionPresent(g, o.toLineOff);
+  const int lineOption = withOffset ? o.toLineOff : o.toLine;
+  SegmentGeom segment;
+  bool construction = false;
+  if (!targetLineSegment(g, lineOption, segment, construction)) return false;
+  if (withOffset) {
+    const float distance = numberAt(g, parameterSlot(g, lineOption).firstNumber + 1) * unitFactor;
+    if (std::fabs(distance) > kMaxLength) {
+      g.statusCode.set(status::UILSIZ);
+      return false;
+    }
+    if (!offsetTargetLine(g, distance, segment)) return false;
+  }
+  return intersectGuideLine(g, unitFactor, from, angle, segment, construction, rebuilding, target);
+}
 
 void rotateAboutBase(Transform2D& transform, Point2D base, float theta) {
   const float cs = std::cos(theta);
@@ -116,34 +192,8 @@ void rotateAboutBase(Transform2D& transform, Point2D base, float theta) {
 
 bool getLineOrArcParam(EngineGlobals& g, int numberEntry, int textEntry, bool allowConstruction, SegmentGeom& out,
                        bool& isConstruction) {
-  isConstruction = false;
-  int16_t number = 0;
-  if (!getItemNumber(g, numberEntry, number)) return false;
   SectionCursor cursor;
-  findSectionParam(g, textEntry, &cursor);
-  if (!g.statusCode.isBlank()) return false;
-  if (cursor.workspace == nullptr) {
-    g.statusCode.set(status::UWSCUR);
-    return false;
-  }
-  Item* item = nullptr;
-  if (!getItemByNumber(cursor, number, &item).isBlank() || item == nullptr) {
-    if (g.statusCode.isBlank()) g.statusCode.set(status::UILNEX);
-    freeItem(&item);
-    return false;
-  }
-  bool ok = true;
-  if (const LineItem* line = asLine(item)) {
-    out = line->geometry;
-  } else if (const ConItem* con = asCon(item); con && allowConstruction) {
-    conToSegment(*con, &out);
-    isConstruction = true;
-  } else {
-    g.statusCode.set(status::UILDAT);
-    ok = false;
-  }
-  freeItem(&item);
-  return ok;
+  return getLineOrArcParam(g, numberEntry, textEntry, allowConstruction, out, isConstruction, cursor);
 }
 
 bool getPositionArgs(EngineGlobals& g, float unitScale, Placement& out) {
@@ -215,15 +265,21 @@ bool getPositionArgs(EngineGlobals& g, float unitScale, Placement& out) {
     mirror(out.transform, out.base, mirrorX, mirrorY);
   }
   // 6. From point and target line.
-  if (toLine) {
-    // The target point on a referenced line is not supported yet.
-    g.statusCode.set(status::UIKCON);
-    return false;
+  const bool fromAlone = optionPresent(g, o.from) && !optionPresent(g, o.by) && !optionPresent(g, o.position);
+  if (fromAlone && toLine) {
+    if (!getPointParam(g, o.from, unitScale, out.from)) return false;
+    const EngineContext* workspace = currentWorkspace();
+    const bool rebuilding = workspace != nullptr && workspace->rebuilding != 0;
+    if (!positionToLine(g, unitScale, rebuilding, out.from, out.target)) return false;
+    landOnTarget(out);
+    return true;
   }
-  if (optionPresent(g, o.from) && !optionPresent(g, o.by) && !optionPresent(g, o.position)) {
-    return fail(g, o.from, unitScale, status::UIKPOS);
-  }
+  if (fromAlone) return fail(g, o.from, unitScale, status::UIKPOS);
   if (optionPresent(g, o.from) && !getPointParam(g, o.from, unitScale, out.from)) return false;
+  if (toLine) {
+    landOnTarget(out);
+    return true;
+  }
   // 7. Offset.
   Point2D offset{0.0f, 0.0f};
   if (optionPresent(g, o.byAngle)) {

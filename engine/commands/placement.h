@@ -33,8 +33,17 @@ void rotateAboutBase(Transform2D& transform, Point2D base, float theta);
 // The placement of the command's options with the unit scale given. Stops
 // at the first failure (the result holds what was computed so far):
 // "UIKABO", "UIKPOS", "UIDVAL", "UILSIZ", "UIDIVZ", "UIDMIS" and those of
-// the line lookup. A target line (TOLine, TOLINEOFF) is not supported yet and
-// is refused with "UIKCON".
+// the line lookup. With a target line (TOLine, TOLINEOFF) the transform is
+// moved last so that the from point lands on the point found on that line.
+// The point on the line TOLINEOFF (else TOLine) refers to, reached from the
+// from point along the guide of AT (an angle), BYX, BYY, TOX or TOY; with
+// TOLINEOFF the line is first offset by its second number x unitFactor.
+// "UIDVAL" for an AT angle beyond 4 pi, "UIDMIS" without a guide, "UILINV",
+// "UILNEX", "UILDAT" for the reference, "UILSIZ" for an offset beyond
+// 1,000,000, "UIKNON" when the offset leaves no line, "UILCON" without a hit.
+[[nodiscard]] bool positionToLine(EngineGlobals& g, float unitFactor, bool rebuilding, Point2D from,
+                                  Point2D& target);
+
 [[nodiscard]] bool getPositionArgs(EngineGlobals& g, float unitScale, Placement& out);
 // getPositionArgs, then with POSition the transform's origin shifted so that
 // the from point lands exactly on POSition's point.

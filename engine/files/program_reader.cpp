@@ -1,11 +1,15 @@
 #include "engine/files/program_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <clocale>
 #include <cstdlib>
 
 #include "engine/base/engine_status.h"
 #include "engine/files/file_codes.h"
+#include "engine/files/icode_container.h"
+#include "engine/files/page_cache.h"
 #include "engine/parser/statement.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
@@ -27,26 +31,31 @@ bool isControlByte(unsigned char c, bool utf8Line) {
   return c < 128 || !utf8Line;
 }
 
-// Appends the bytes of one physical line to the channel's buffer.
-void appendLine(platform::StatusWord& st, FileChannel& ch, std::span<const char> line) {
+// Appends the bytes of one physical line to a buffer that holds `length`
+// bytes and has room for kJoinedLineLimit.
+void appendBytes(platform::StatusWord& st, std::span<const char> line, char* buffer, std::int16_t& length) {
   int step = 1;
   if (!line.empty()) {
     step = std::mblen(line.data(), std::min<size_t>(line.size(), MB_CUR_MAX));
     std::mblen(nullptr, 0);
   }
   const bool utf8Line = platform::isValidUtf8Chars(line.data(), line.size());
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
+  for (char c : line) {
     if (step <= 1) {
       if (c == '\t') c = ' ';
       if (isControlByte(static_cast<unsigned char>(c), utf8Line)) st.set(status::INVCHR);
     }
-    if (ch.lineLength >= kJoinedLineLimit) {
+    if (length >= kJoinedLineLimit) {
       st.set(status::UITBUF);
       continue;
     }
-    ch.lineBuffer[static_cast<size_t>(ch.lineLength++)] = c;
+    buffer[length++] = c;
   }
+}
+
+// Appends the bytes of one physical line to the channel's buffer.
+void appendLine(platform::StatusWord& st, FileChannel& ch, std::span<const char> line) {
+  appendBytes(st, line, ch.lineBuffer.data(), ch.lineLength);
 }
 
 // Reads one physical line of the unit: its length, or -1 with the status
@@ -77,6 +86,27 @@ int readPhysicalLine(platform::StatusWord& st, platform::FileUnit& unit, platfor
 platform::FileUnit* channelUnit(FileLayer& fl, int channel) {
   if (channel < 1 || channel > kChannels) return nullptr;
   return fl.channels[static_cast<size_t>(channel)].unit.get();
+}
+
+constexpr std::uint8_t kTextOpcode = 169;
+constexpr std::uint8_t kTranslatableTextOpcode = 170;
+constexpr int kTextEndCode = 793;
+constexpr int kLastOneByteCode = 220;
+
+// The code at a 0-based offset of the page in the slot, which may continue
+// on the next page; -1 when the page cannot be fetched.
+int codeAt(FileLayer& fl, int fileCode, std::int32_t page, int offset) {
+  std::int16_t slot = 0;
+  if (offset >= kPageSize) {
+    ++page;
+    offset -= kPageSize;
+  }
+  fetchPage(fl, fileCode, page, slot);
+  if (!fl.status.isBlank() || slot <= 0) return -1;
+  const int first = slotBuffer(fl, slot)[offset];
+  if (first <= kLastOneByteCode) return first;
+  if (offset + 1 >= kPageSize) return -1;  // a two-byte code stays within its page
+  return (first - kLastOneByteCode) * 256 + slotBuffer(fl, slot)[offset + 1];
 }
 
 void programReader(ParserState& g, uint8_t fileCode) { readFileStatement(engineFiles(), g, fileCode); }
@@ -134,6 +164,58 @@ void readFileStatement(FileLayer& fl, ParserState& g, int fileCode) {
     }
   }
   if (!fl.status.isBlank()) fl.failingFileCode = static_cast<std::uint8_t>(fileCode);
+}
+
+bool takeProgramLine(const std::vector<std::string>& lines, std::int32_t& linesRead, std::string& out,
+                     std::int32_t& firstLine, platform::StatusWord& status) {
+  const auto count = static_cast<std::int32_t>(lines.size());
+  while (linesRead < count && lines[static_cast<size_t>(linesRead)].empty()) ++linesRead;
+  if (linesRead >= count) {
+    status.set(status::UIFEOF);
+    return false;
+  }
+  firstLine = linesRead + 1;
+  std::array<char, kJoinedLineLimit> buffer{};
+  std::int16_t length = 0;
+  const std::string& first = lines[static_cast<size_t>(linesRead++)];
+  const bool joins = first.empty() || std::mblen(first.data(), std::min<size_t>(first.size(), MB_CUR_MAX)) <= 1;
+  std::mblen(nullptr, 0);
+  appendBytes(status, first, buffer.data(), length);
+  while (joins && status.isBlank() && length > 0 && buffer[static_cast<size_t>(length - 1)] == '&') {
+    --length;
+    if (linesRead >= count) {
+      status.set(status::UIFEOF);
+      break;
+    }
+    appendBytes(status, lines[static_cast<size_t>(linesRead++)], buffer.data(), length);
+  }
+  out.assign(buffer.data(), static_cast<size_t>(length));
+  return true;
+}
+
+void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out, std::int16_t& length) {
+  length = 0;
+  std::int32_t start = 0, end = 0;
+  lookupAddressTable(fl, fileCode, kPage1TablePosition, number, start, end);
+  if (!fl.status.isBlank() || start < kPageSize) return;
+  const std::int32_t page = start / kPageSize;
+  const int offset = start % kPageSize;
+  std::int16_t slot = 0;
+  fetchPage(fl, fileCode, page, slot);
+  if (!fl.status.isBlank() || slot <= 0 || offset + 1 >= kPageSize) return;
+  const std::uint8_t* bytes = slotBuffer(fl, slot);
+  if (bytes[offset] != kTextOpcode && bytes[offset] != kTranslatableTextOpcode) return;
+  const int count = bytes[offset + 1];
+  if (offset + 2 + count > kPageSize) return;  // the text keeps to its page
+  std::array<char, 256> text{};
+  std::memcpy(text.data(), bytes + offset + 2, static_cast<size_t>(count));
+  if (codeAt(fl, fileCode, page, offset + 2 + count) != kTextEndCode) return;
+  if (static_cast<size_t>(count) > out.size()) {
+    fl.status.set(status::UITBUF);
+    return;
+  }
+  std::memcpy(out.data(), text.data(), static_cast<size_t>(count));
+  length = static_cast<std::int16_t>(count);
 }
 
 void installProgramStatementReader() { setProgramStatementReader(&programReader); }

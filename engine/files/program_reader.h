@@ -6,6 +6,8 @@
 // takeNextStatement, which copies each into the command line in turn.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/files/file_layer.h"
 #include "engine/parser/parser_state.h"
@@ -27,6 +29,25 @@ void readFileStatement(FileLayer& fl, ParserState& g, int fileCode);
 // follow while the buffer ends in "&" (the "&" dropped). Bytes beyond 4095
 // are dropped with "UITBUF".
 void storeReadLine(FileLayer& fl, int channel, std::span<const char> line);
+
+// The next line of a program held in memory as its physical lines, read by
+// the rules of storeReadLine: empty lines skipped, tabs to blanks, "INVCHR"
+// for control bytes (the line kept all the same), lines ending in "&" joined
+// with the next (the "&" dropped; "UIFEOF" when none follows), "UITBUF" for
+// bytes beyond 4095 (dropped). linesRead counts the physical lines taken and
+// firstLine gets the number of the line the result begins with. False with
+// "UIFEOF" when no line is left.
+bool takeProgramLine(const std::vector<std::string>& lines, std::int32_t& linesRead, std::string& out,
+                     std::int32_t& firstLine, platform::StatusWord& status);
+
+// Text constant number `number` of a compiled program file: the entry of that
+// number in the file's page-1 address table gives its position, where a text
+// opcode (169, or 170 for a translatable text) with its length byte and
+// characters must stand, followed by the code 793 (which may begin the next
+// page). Anything else reads as empty (length 0). A text longer than the
+// buffer is refused with "UITBUF". Errors of the file and its table stay in
+// the layer's status.
+void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out, std::int16_t& length);
 
 // Makes the statement reader read program files through the engine's file
 // layer.

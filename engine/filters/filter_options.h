@@ -4,10 +4,10 @@
 // (LINes, TYPes 1 5, LENgths 0 10, SNAmes, WINdow ...), read from an option
 // text and turned into the command filter.
 //
-// The command parser's own option reading is not present yet: until it is,
-// readFilterOptions reads the option words of a text itself by the option
-// table, and option values must be plain numbers (or texts for SNAmes,
-// INClude and LAYERs, bare or in double quotes).
+// A command's own options come from the parsed-command state
+// (engine/commands/command_filter); readFilterOptions reads the option words
+// of a selection text by the option table, where option values must be plain
+// numbers (or texts for SNAmes, INClude and LAYERs, bare or in double quotes).
 #include <string>
 #include <vector>
 

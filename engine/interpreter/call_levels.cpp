@@ -164,16 +164,16 @@ void readProgramTextStatement(ParserState& p, uint8_t channel) {
     return;
   }
   while (t->rawPosition >= static_cast<int>(t->current.size()) || t->linesRead == 0) {
-    if (t->linesRead >= static_cast<int32_t>(t->lines.size())) {
-      g.statusCode.set(status::UIFEOF);
+    // Lines are read by the rules of program files: continuations joined,
+    // control bytes reported, empty lines skipped.
+    t->rawPosition = 0;
+    if (!takeProgramLine(t->lines, t->linesRead, t->current, t->currentLine, g.statusCode) ||
+        !g.statusCode.isBlank()) {
       p.lineLength = 0;
       return;
     }
-    t->current = t->lines[static_cast<size_t>(t->linesRead++)];
-    t->rawPosition = 0;
-    if (!t->current.empty()) break;
   }
-  g.interpreter.calls.errorLine = static_cast<int16_t>(t->linesRead);
+  g.interpreter.calls.errorLine = static_cast<int16_t>(t->currentLine > 0 ? t->currentLine : t->linesRead);
   const int16_t savedPosition = p.rawPosition;
   const int16_t savedStart = p.statementStart;
   std::vector<char> line(t->current.begin(), t->current.end());
@@ -624,6 +624,7 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   const int target = std::clamp(line, 0, static_cast<int>(t->lines.size()));
   t->linesRead = target;
   t->current = target > 0 ? t->lines[static_cast<size_t>(target - 1)] : std::string();
+  t->currentLine = target;
   t->rawPosition = static_cast<int16_t>(target > 0 ? column : 0);
   c.errorLine = static_cast<int16_t>(target);
   g.errorColumn = static_cast<int16_t>(column);

@@ -1,13 +1,16 @@
-// The target section of the reading commands.
+// The target section of a command.
 #include "engine/report_commands/target_section.h"
 
 #include <string>
 
+#include "engine/commands/command_filter.h"
 #include "engine/commands/file_channels.h"
+#include "engine/commands/param_report.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"
 
@@ -15,55 +18,103 @@ namespace engine {
 namespace {
 
 constexpr int kOptionSection = 225;
+constexpr int kOptionAll = 2;
+constexpr size_t kLongestSectionPath = 4095;
 
 bool blank(const EngineGlobals& g) { return g.statusCode.isBlank(); }
 
-// The design of FILe, read into a workspace of its own for the command.
-WorkspacePtr loadDesign(const std::string& fileName) {
+bool fail(EngineGlobals& g, platform::StatusCode code) {
+  g.statusCode.set(code);
+  return false;
+}
+
+// The design of FILe, read into a workspace of its own for the command; the
+// loader's out flag tells whether the section path is still to be resolved.
+WorkspacePtr loadDesign(const std::string& fileName, const std::string& sectionPath, bool& resolvePath) {
   WorkspacePtr workspace(newWorkspace());
   initWorkspace(workspace.get());
   WorkspaceLoadRequest request;
   request.fileName = fileName;
+  request.sectionName = sectionPath;
   WorkspaceLoadResult result;
   if (loadWorkspaceFile(workspace.get(), request, result) == nullptr || !workspace->root) {
-    if (engineGlobals().statusCode.isBlank())
-      engineGlobals().statusCode.set(status::UFANEX);
+    if (engineGlobals().statusCode.isBlank()) engineGlobals().statusCode.set(status::UFANEX);
     workspace.reset();
   }
+  resolvePath = result.outFlag != 0;
   return workspace;
+}
+
+// The loaded root; an external root is entered, with the loaded root as the
+// one section passed.
+void loadedRootCursor(EngineContext* workspace, SectionCursor& target) {
+  setSectionCursor(workspace, workspace->root, &target);
+  ItemTreeNode* root = workspace->root;
+  if (root->kind != kExternalNode || !root->record || !root->record->ref || !root->record->ref->workspace) return;
+  EngineContext* content = root->record->ref->workspace;
+  if (content->root == nullptr) return;
+  setSectionCursor(content, content->root, &target);
+  target.stack[0] = root;
+  target.depth = 1;
+  updateCursorTransform(false, &target);
+}
+
+bool fileTarget(EngineGlobals& g, WorkspacePtr& fileWorkspace, SectionCursor& target) {
+  std::string fileName;
+  getTextParamAsString(g, kOptionFile, fileName);
+  std::string path;
+  if (optionPresent(g, kOptionSection)) {
+    getTextParamAsString(g, kOptionSection, path);
+    if (path.size() > kLongestSectionPath) {
+      path.clear();
+      return fail(g, status::UITBUF);
+    }
+    if (!path.empty() && path[0] != ':') path.insert(path.begin(), ':');
+  }
+  bool resolvePath = false;
+  fileWorkspace = loadDesign(fileName, path, resolvePath);
+  if (!fileWorkspace) return false;
+  loadedRootCursor(fileWorkspace.get(), target);
+  if (resolvePath && !path.empty()) {
+    const std::string relative = path.substr(1);
+    SectionCursor root = target;
+    resolveSectionPath(relative.data(), static_cast<int>(relative.size()), root, &target);
+  }
+  return blank(g);
 }
 
 }  // namespace
 
-bool getTargetSection(EngineGlobals& g, WorkspacePtr& fileWorkspacePtr, SectionCursor& target) {
+bool getTargetSection(EngineGlobals& g, bool forWriting, WorkspacePtr& fileWorkspace, SectionCursor& target) {
+  fileWorkspace.reset();
+  setSectionCursor(nullptr, nullptr, &target);
   if (optionPresent(g, kOptionFile)) {
-    std::string fileName;
-    getTextParamAsString(g, kOptionFile, fileName);
-    fileWorkspacePtr = loadDesign(fileName);
-    if (!fileWorkspacePtr) return false;
-  }
-  EngineContext* fileWorkspace = fileWorkspacePtr.get();
-  std::string sectionText;
-  const bool hasSection = optionPresent(g, kOptionSection);
-  if (hasSection) getTextParamAsString(g, kOptionSection, sectionText);
-  if (fileWorkspace) {
-    SectionCursor root;
-    setSectionCursor(fileWorkspace, fileWorkspace->root, &root);
-    if (!hasSection || sectionText.empty()) {
-      target = root;
-    } else {
-      findSectionFrom(sectionText.data(), static_cast<int>(sectionText.size()), root, &target);
+    if (forWriting) {
+      describeFailedParam(g, kOptionFile, currentUnitScale());
+      return fail(g, status::UIKCON);
     }
-  } else if (hasSection) {
-    findSectionByName(sectionText.data(), static_cast<int>(sectionText.size()), &target);
-  } else if (EngineView* view = currentView(); view && view->targetCursor.section) {
-    target = view->targetCursor;
-  } else if (EngineContext* workspace = currentWorkspace()) {
-    target = workspace->currentSection;
-    if (!target.section) setSectionCursor(workspace, workspace->root, &target);
+    if (!fileTarget(g, fileWorkspace, target)) return false;
+    if (target.section == nullptr) return fail(g, status::USNNOT);
+    return true;
   }
-  if (blank(g) && !target.section) g.statusCode.set(status::UFAINC);
-  return blank(g);
+  EngineContext* workspace = currentWorkspace();
+  if (workspace == nullptr || workspace->root == nullptr) return fail(g, status::UWSCUR);
+  EngineView* view = currentView();
+  if (optionPresent(g, kOptionSection)) {
+    findSectionParam(g, parameterSlot(g, kOptionSection).firstText, &target);
+    if (blank(g) && target.section == nullptr) g.statusCode.set(status::USNNOT);
+  } else if (view != nullptr && view->targetCursor.section != nullptr && !optionPresent(g, kOptionAll)) {
+    copySectionCursor(view->targetCursor, &target);
+  } else {
+    setSectionCursor(workspace, workspace->root, &target);
+  }
+  if (!blank(g)) return false;
+  if (forWriting && target.depth > 0) return fail(g, status::UISWRT);
+  return true;
+}
+
+bool getTargetSection(EngineGlobals& g, WorkspacePtr& fileWorkspace, SectionCursor& target) {
+  return getTargetSection(g, false, fileWorkspace, target);
 }
 
 }  // namespace engine

@@ -1,17 +1,23 @@
 #pragma once
-// The section a reading command (LISt, LENgth) works on: with FILe the root
-// of that design (or the SECtion path in it), read into a workspace of its
-// own that the command holds until it ends; else the SECtion path, or the
-// current section (the view's target section, else the workspace's).
+// The section a command works on. Without FILe: the SECtion path, else the
+// current view's section (unless ALL is given), else the workspace's root.
+// With FILe (reading commands only): the root of that design, or the SECtion
+// path in it, read into a workspace of its own that the caller holds (and
+// releases) through fileWorkspace.
 #include "engine/context/workspace.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
 
-// The design of FILe (when given) goes into fileWorkspace. False with the
-// status set: the load's code, the section lookup's, or "UFAINC" when there
-// is no section.
+// False with the status set: "UWSCUR" without a current workspace that holds
+// a design, "UISWRT" for a writing command on a section reached through a
+// placement inside another section, "UIKCON" for FILe with a writing command,
+// "UITBUF" for a SECtion path of 4,096 characters or more with FILe, the
+// load's code, the section lookup's.
+[[nodiscard]] bool getTargetSection(EngineGlobals& g, bool forWriting, WorkspacePtr& fileWorkspace,
+                                    SectionCursor& target);
+// The same for a reading command.
 [[nodiscard]] bool getTargetSection(EngineGlobals& g, WorkspacePtr& fileWorkspace, SectionCursor& target);
 
 }  // namespace engine

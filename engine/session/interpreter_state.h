@@ -127,6 +127,7 @@ struct ProgramText {
   std::string current;       // the current line, tabs made blanks
   int16_t rawPosition = 0;   // the statement reader's place in the current line
   int16_t statementStart = 0;
+  int32_t currentLine = 0;   // the line the current line begins with (continuations joined)
   int16_t users = 0;         // levels that run it
 };
 // Text programs have file codes of their own, above the engine's file codes.

@@ -8,7 +8,9 @@
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/geometry/transform.h"
+#include "tests/engine/item_commands/item_fixture.h"
 
 namespace {
 
@@ -114,6 +116,85 @@ TEST_F(PlacementTest, PickupWithTwoNumbersIsIgnored) {
   clearCommandState(*g);
   opt("BYANGLE", {0.0f}).opt("BYLENGTH", {5.0f}).opt("PICKUP", {0.0f, 0.0f, 2.0f, 0.0f});
   expectPoint(map({0.0f, 0.0f}), 3.0f, 0.0f);
+}
+
+// Target lines are referenced in the sample design: section C holds the
+// line (0, 8)-(1, 8), A the line (0, 6)-(1, 6), and item 10.00 of the top is
+// section A.
+class TargetLineTest : public ItemCommandTest {
+ public:
+  void SetUp() override {
+    ItemCommandTest::SetUp();
+    load(sample());
+    clearCommandState(g);
+    scope = std::make_unique<CurrentContextScope>(&workspace, view.get());
+  }
+  void TearDown() override {
+    scope.reset();
+    clearCommandState(g);
+    g.statusCode.clear();
+    ItemCommandTest::TearDown();
+  }
+  TargetLineTest& opt(const char* option, std::vector<float> values, const char* text = nullptr) {
+    if (text != nullptr) {
+      EXPECT_TRUE(pushText(g, text));
+    }
+    for (float v : values) EXPECT_TRUE(pushNumber(g, v));
+    recordOptionParameter(g, optionKeywordNumber(option));
+    return *this;
+  }
+  EngineGlobals& g = engineGlobals();
+  std::unique_ptr<CurrentContextScope> scope;
+};
+
+TEST_F(TargetLineTest, FromPointLandsWhereTheGuideMeetsTheLine) {
+  const struct {
+    const char* guide;
+    std::vector<float> value;
+    const char* line;
+    std::vector<float> reference;
+    Point2D landed;
+  } cases[] = {
+      {"AT", {90.0f}, "TOLine", {1.0f}, {0.5f, 8.0f}},
+      {"TOX", {0.25f}, "TOLine", {1.0f}, {0.25f, 8.0f}},
+      {"BYX", {0.25f}, "TOLine", {1.0f}, {0.75f, 8.0f}},
+      {"AT", {90.0f}, "TOLINEOFF", {1.0f, 2.0f}, {0.5f, 10.0f}},  // offset to the left of the line
+  };
+  for (const auto& c : cases) {
+    clearCommandState(g);
+    opt("FROm", {0.5f, 0.0f}).opt(c.guide, c.value).opt(c.line, c.reference, "C");
+    Placement pl;
+    ASSERT_TRUE(getPositionArgs(g, 1.0f, pl)) << c.guide << " " << g.statusCode.str();
+    expectPoint(pl.target, c.landed.x, c.landed.y);
+    Point2D moved;
+    transformPoint(pl.from, pl.transform, moved);
+    expectPoint(moved, c.landed.x, c.landed.y);
+    expectPoint(pl.offset, c.landed.x - 0.5f, c.landed.y);
+  }
+}
+
+TEST_F(TargetLineTest, TargetLineFailures) {
+  const struct {
+    const char* guide;  // null: no guide
+    const char* section;
+    float item;
+    const char* status;
+  } cases[] = {
+      {nullptr, "C", 1.0f, "UIDMIS"},
+      {"TOX", "A", 2.0f, "UILCON"},  // x = 5 misses the short line
+      {"TOX", "", 10.0f, "UILDAT"},  // a section is no line
+      {"TOX", "C", 1.005f, "UILINV"},
+  };
+  for (const auto& c : cases) {
+    clearCommandState(g);
+    g.statusCode.clear();
+    opt("FROm", {0.5f, 0.0f});
+    if (c.guide != nullptr) opt(c.guide, {5.0f});
+    opt("TOLine", {c.item}, c.section);
+    Placement pl;
+    EXPECT_FALSE(getPositionArgs(g, 1.0f, pl));
+    EXPECT_EQ(g.statusCode, c.status) << c.section << " " << c.item;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +112,43 @@ TEST_F(ProgramReader, PhysicalLineTooLongIsRefused) {
   const int code = open(std::string(200, 'B') + "\n");
   readFileStatement(*layer, g, code);
   EXPECT_EQ(engineStatus().statusCode, "UITBUF");
+}
+
+TEST_F(ProgramReader, StoredTextsByNumber) {
+  testkit::IcodeWriter w;
+  const auto text = [&](std::int32_t at, std::uint8_t opcode, const std::string& chars, std::vector<std::uint8_t> after) {
+    std::vector<std::uint8_t> bytes{opcode, static_cast<std::uint8_t>(chars.size())};
+    bytes.insert(bytes.end(), chars.begin(), chars.end());
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    w.putBytes(at, bytes);
+  };
+  const std::vector<std::uint8_t> end793{223, 25};  // (223 - 220) x 256 + 25
+  text(2048, 169, "HELLO", end793);
+  text(3072 - 6, 170, "WXYZ", {});  // its closing code begins the next page
+  w.putBytes(3072, end793);
+  text(3200, 168, "NOTE", end793);  // not a text constant
+  text(3300, 169, "LOST", {1});    // not closed by 793
+  w.writeAddressTable(1038, {{1, 2048, 2060}, {2, 3066, 3074}, {3, 3200, 3210}, {4, 3300, 3310}});
+  filestest::MemoryStream stream(w.bytes());
+  const int code = openStreamFileCode(*layer, &stream, kOpenRaw, CFILEREAD);
+  ASSERT_GT(code, 0);
+  const struct {
+    int number;
+    const char* expected;
+  } cases[] = {{1, "HELLO"}, {2, "WXYZ"}, {3, ""}, {4, ""}};
+  for (const auto& c : cases) {
+    std::array<char, 255> buffer{};
+    std::int16_t length = -1;
+    readStoredText(*layer, code, c.number, buffer, length);
+    EXPECT_TRUE(layer->status.isBlank()) << c.number;
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(std::max<std::int16_t>(length, 0))), c.expected)
+        << c.number;
+  }
+  std::array<char, 3> small{};
+  std::int16_t length = -1;
+  readStoredText(*layer, code, 1, small, length);
+  EXPECT_EQ(layer->status, "UITBUF");
+  EXPECT_EQ(length, 0);
 }
 
 }  // namespace

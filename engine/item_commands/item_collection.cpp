@@ -1,0 +1,439 @@
+// Taking the items of a command for copying or moving.
+#include "engine/item_commands/item_collection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/commands/command_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/drawing/line_types.h"
+#include "engine/filters/filter_options.h"
+#include "engine/geometry/line_bridges.h"
+#include "engine/geometry/segments.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr int16_t kNoNumber = 30000;
+constexpr int16_t kLastSteppedNumber = 29899;
+constexpr int16_t kGroupClass = 1000;
+constexpr int16_t kKeepWrapperLevel = 10;
+constexpr int16_t kPathClass = 991;
+constexpr float kNoneValue = 1e10f;
+constexpr float kWalkTolerance = 0.005f;
+
+bool given(const EngineGlobals& g, const char* spelling) {
+  const int option = optionKeywordNumber(spelling);
+  return option != kNoOption && optionPresent(g, option);
+}
+
+bool isCommand(const EngineGlobals& g, const char* spelling) { return g.commandCode == commandCodeOf(spelling); }
+
+int16_t listNumber(const EngineGlobals& g, int entry) {
+  const float value = numberAt(g, entry);
+  if (value >= kNoneValue) return kNoNumber;
+  return static_cast<int16_t>(std::clamp(std::lround(double(value) * 100.0), 0L, long(kNoNumber)));
+}
+
+bool deletesSource(const EngineGlobals& g) {
+  return !(isCommand(g, "COPYC") || isCommand(g, "COPYD") || isCommand(g, "DUPlicate") || isCommand(g, "ZUVAzedi"));
+}
+
+bool mirrors(const Transform2D& t) { return t.a * t.d - t.b * t.c < 0.0f; }
+
+Item* nextItem(CollectContext& c) {
+  Item* item = c.pending;
+  c.pending = nullptr;
+  if (item != nullptr) return item;
+  if (c.scan != nullptr) nextScanItem(&c.scan, &item);
+  return item;
+}
+
+// The number of the level's first copy and the number its copies stay below.
+void levelRange(const CollectContext& c, int depth, int16_t& from, int16_t& to) {
+  const EngineView* view = currentView();
+  const int16_t step = view != nullptr && view->viewNumberStep > 0 ? view->viewNumberStep : kDefaultItemNumberStep;
+  if (depth == 1 && c.selection->index > 0 && c.numberIntoRange) {
+    from = std::max(c.selection->first, step);
+    to = c.selection->last >= kNoNumber ? kNoNumber : static_cast<int16_t>(c.selection->last + 1);
+  } else {
+    from = kDefaultItemNumberStep;
+    to = kNoNumber;
+  }
+}
+
+// Numbers the top-level items of a level list from `from` by `step`, a
+// section's contents left as they are; above 29,899 the step stops.
+void numberTopLevel(Item* list, int16_t from, int16_t step) {
+  int nesting = 0;
+  int number = from;
+  for (Item* item = list; item != nullptr; item = item->next) {
+    if (nesting == 0 && item->kind != ItemKind::End) {
+      item->number = static_cast<int16_t>(std::min(number, int(kNoNumber)));
+      if (number > kLastSteppedNumber) step = 0;
+      number += step;
+    }
+    if (item->kind == ItemKind::Section) ++nesting;
+    if (item->kind == ItemKind::End && nesting > 0) --nesting;
+  }
+}
+
+// The step for the level's copies; without room they are numbered 1, 2, ...
+// inside a new section "S" + the first number, or with step 1 when the gap
+// holds them.
+void numberLevel(EngineGlobals& g, int depth, Item** list, CollectContext& c) {
+  const int count = countTopLevelItems(*list);
+  if (count == 0) return;
+  int16_t from = 0, to = 0;
+  levelRange(c, depth, from, to);
+  const EngineView* view = currentView();
+  int16_t step = chooseItemNumberStep(from, to, count, view != nullptr ? view->viewNumberStep : 0);
+  if (g.statusCode.isBlank()) {
+    numberTopLevel(*list, from, step);
+    return;
+  }
+  g.statusCode.clear();
+  if (to - from >= count) {
+    numberTopLevel(*list, from, 1);
+    return;
+  }
+  numberTopLevel(*list, 1, 1);
+  wrapInSection('S', from, from, list);
+  if (SectionItem* wrapper = asSection(*list)) {
+    SectionName name{};
+    std::memcpy(name.data(), wrapper->name.data(), name.size());
+    if (uniqueSectionName(2, c.cursor, &name).isBlank()) std::memcpy(wrapper->name.data(), name.data(), name.size());
+    g.statusCode.clear();
+  }
+}
+
+// An arc as a chain of lines that keep within 0.0508 of it, numbered 1.00,
+// 2.00, ... and wrapped in a section "A" + the arc's number that takes the
+// arc's place.
+constexpr float kStretchTolerance = 0.0508f;
+
+Item* arcAsLines(LineItem* arc) {
+  const SegmentGeom& s = arc->geometry;
+  int pieces = 1;
+  if (s.radius > kStretchTolerance) {
+    const double half = std::acos(1.0 - double(kStretchTolerance) / double(s.radius));
+    pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(double(s.sweep)) / (2.0 * half))));
+  }
+  pieces = std::min(pieces, 299);
+  Item* chain = nullptr;
+  Point2D from = s.start;
+  for (int i = 1; i <= pieces; ++i) {
+    Point2D to = s.end;
+    if (i < pieces) pointAtDistanceOnSegment(s, s.length * float(i) / float(pieces), to);
+    LineItem* line = static_cast<LineItem*>(copyItem(arc));
+    line->geometry = straightSegment(from, to);
+    line->number = static_cast<int16_t>(100 * i);
+    appendItem(&chain, line);
+    from = to;
+  }
+  wrapInSection('A', arc->number, arc->number, &chain);
+  return chain;
+}
+
+bool numberingOn(const EngineGlobals& g, int depth, const CollectContext& c) {
+  if (c.keepNumbers) return false;
+  if (!isCommand(g, "TRAnsform")) return true;
+  return depth >= 2 && (c.regroup || c.stroke);
+}
+
+// The contents of a section item of the walk, copied by recursion; the
+// section item heads them and their END closes them.
+void copySection(EngineGlobals& g, int depth, SectionItem* section, Item** list, CollectContext& c) {
+  const int16_t sectionClass = section->typeCode;
+  const int16_t level = section->fillMode;
+  if (section->external) {
+    const bool open = c.stroke || c.font || c.regroup || isCommand(g, "COPYC") || isCommand(g, "COPYD");
+    if (!open) {
+      // The walk does not enter it: its END follows at once.
+      if (c.scan != nullptr && c.scan->walk != nullptr) walkSkipCurrent(c.scan->walk);
+      appendItem(list, section);
+      Item* end = nextItem(c);
+      if (end != nullptr && end->kind == ItemKind::End) {
+        appendItem(list, end);
+      } else {
+        c.pending = end;
+      }
+      return;
+    }
+    section->external = 0;
+    section->number = 0;
+  }
+  if (depth == 1 && !isCommand(g, "TRAnsform") && level >= kKeepWrapperLevel) {
+    c.keepWrapper = true;
+    c.numberIntoRange = false;
+  }
+  const bool savedRegroup = c.regroup;
+  if (sectionClass == 903 || sectionClass == 907) c.regroup = false;
+  Item* contents = nullptr;
+  bool flag = false;
+  const int16_t childClass = isCommand(g, "GROUP") ? kGroupClass : sectionClass;
+  copySelectedItems(g, depth + 1, childClass, level, c.keepNumbers, &contents, flag, c);
+  c.regroup = savedRegroup;
+  Item* end = nullptr;
+  lastItem(contents, &end);
+  if (end != nullptr && end->kind == ItemKind::End) unlinkItem(end, &contents);
+  if (c.mirroring && (level >= kKeepWrapperLevel || sectionClass == kPathClass) && countTopLevelItems(contents) > 1) {
+    Item* reversed = nullptr;
+    if (reverseNestedItemList(&contents, true, false, &reversed).isBlank()) contents = reversed;
+  }
+  const int16_t kept = countTopLevelItems(contents);
+  if (c.regroup && kept <= 1) {
+    // A regrouped section left with one item or none is taken away.
+    Item* wrapper = section;
+    freeItem(&wrapper);
+    freeItem(&end);
+    appendItemChain(contents, list);
+    return;
+  }
+  appendItem(list, section);
+  appendItemChain(contents, list);
+  if (end == nullptr) newItem(&end, static_cast<int32_t>(ItemKind::End));
+  appendItem(list, end);
+}
+
+// A regrouped level below the top left holding only one SECTION of a class
+// outside 900..1999 is unwrapped.
+void unwrapSingleSection(Item** list) {
+  const SectionItem* section = asSection(*list);
+  if (section == nullptr || (section->typeCode >= 900 && section->typeCode <= 1999)) return;
+  Item* end = nullptr;
+  lastItem(*list, &end);
+  if (end == nullptr || end->kind != ItemKind::End || countTopLevelItems(*list) != 1) return;
+  deleteFirstItem(list);
+  deleteLastItem(list);
+}
+
+}  // namespace
+
+void reverseIfDirectional(const CollectContext& context, Item* item) {
+  if (!context.mirroring || item == nullptr) return;
+  if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) return;
+  const bool bevel = item->typeCode == 268 || item->typeCode == 270;
+  if (context.bevelOnly ? !bevel : !isBevelCutItem(context.cursor.workspace, item)) return;
+  if (LineItem* line = asLine(item)) {
+    reverseLineItem(*line);
+  } else if (BezierItem* curve = asBezier(item)) {
+    std::swap(curve->start, curve->end);
+    std::swap(curve->control1, curve->control2);
+  }
+}
+
+void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t parentLevel, bool keepNumbers,
+                       Item** list, bool& flag, CollectContext& c) {
+  (void)parentLevel;
+  const bool savedKeep = c.keepNumbers;
+  c.keepNumbers = keepNumbers || parentClass == 908 || parentClass == 909;
+  const int16_t savedClass = c.sectionClass;
+  c.sectionClass = parentClass;
+  Item* level = nullptr;
+  Item* end = nullptr;
+  while (g.statusCode.isBlank()) {
+    Item* item = nextItem(c);
+    if (item == nullptr) break;
+    if (item->kind == ItemKind::End) {
+      end = item;
+      break;
+    }
+    if (SectionItem* section = asSection(item)) {
+      copySection(g, depth, section, &level, c);
+      continue;
+    }
+    if (item->kind == ItemKind::Con && c.regroup) {
+      freeItem(&item);
+      continue;
+    }
+    reverseIfDirectional(c, item);
+    if (LineItem* arc = asLine(item); arc != nullptr && c.stretch && arc->geometry.radius >= 0.0f) {
+      appendItemChain(arcAsLines(arc), &level);
+      freeItem(&item);
+      continue;
+    }
+    appendItem(&level, item);
+  }
+  if (c.regroup && depth > 1) unwrapSingleSection(&level);
+  if (numberingOn(g, depth, c) && g.statusCode.isBlank()) {
+    numberLevel(g, depth, &level, c);
+    flag = true;
+  }
+  appendItemChain(level, list);
+  if (end != nullptr) appendItem(list, end);
+  c.keepNumbers = savedKeep;
+  c.sectionClass = savedClass;
+}
+
+bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSection, bool bevelOnly, bool keepNumbers,
+                  const Transform2D& transform, bool rangeMode, ItemListSelection& selection) {
+  CollectContext c;
+  copySectionCursor(cursor, &c.cursor);
+  c.rangeMode = rangeMode;
+  c.selection = &selection;
+  c.wholeSection = wholeSection;
+  c.bevelOnly = bevelOnly;
+  c.keepNumbers = keepNumbers;
+  c.regroup = wholeSection;
+  if (!wholeSection) {
+    c.font = given(g, "FONt");
+    c.convert = given(g, "CONVQN5");
+    c.stretch = given(g, "STRetch");
+    c.stroke = given(g, "STROKE");
+    c.widths = given(g, "WIDths");
+    c.regroup = given(g, "REGROUP") || c.font || isCommand(g, "GROUP");
+    if (c.font || c.convert || given(g, "JOIN")) {
+      g.statusCode.set(status::UICSYS);  // the conversions are not part of this edition
+      return false;
+    }
+  }
+  c.mirroring = mirrors(transform);
+  ItemFilterPtr allPass = newItemFilter();
+  ItemListEntry* range = nullptr;
+  if (wholeSection) {
+    allPass->construction = 0;
+    allPass->masks = 0;
+    startItemScan(cursor, allPass.get(), nullptr, false, transform, 2, &c.scan);
+  } else if (rangeMode) {
+    range = newItemListEntry();
+    copySectionCursor(cursor, &range->cursor);
+    range->ranges = newNumberRange();
+    range->ranges->first = selection.first;
+    range->ranges->last = selection.last;
+    startItemScan(cursor, allPass.get(), range, false, transform, 2, &c.scan);
+  } else {
+    if (!buildItemFilterWithLevel(g, cursor.workspace, 0)) {
+      resetCommandFilterState();
+      return false;
+    }
+    createItemScan(cursor, &commandItemFilter(), true, transform, given(g, "COOrd") ? 5 : 2, &c.scan);
+  }
+  Item* copies = nullptr;
+  bool flag = false;
+  if (g.statusCode.isBlank()) {
+    // The walk brackets the walked section in a SECTION and its END; what lies
+    // between them is the top level of the copies.
+    Item* bracket = nextItem(c);
+    if (asSection(bracket) == nullptr) {
+      c.pending = bracket;
+      bracket = nullptr;
+    }
+    appendItem(&copies, bracket);
+    copySelectedItems(g, 1, c.sectionClass, 0, keepNumbers, &copies, flag, c);
+  }
+  freeItem(&c.pending);
+  endItemScan(&c.scan);
+  releaseItemList(&range);
+  resetCommandFilterState();
+  const bool keepOuter = given(g, "KEEp") && cursor.section != nullptr && cursor.section->record != nullptr &&
+                         cursor.section->record->sectionClass == kGroupClass;
+  if (!keepOuter && asSection(copies) != nullptr) {
+    deleteFirstItem(&copies);
+    deleteLastItem(&copies);
+  } else if (keepOuter && copies != nullptr) {
+    EngineView* view = currentView();
+    if (view != nullptr) {
+      copies->number = view->viewItemNumber;
+      view->viewItemNumber = static_cast<int16_t>(std::min(view->viewItemNumber + view->viewNumberStep, int(kNoNumber)));
+    }
+  }
+  selection.copies.reset(copies);
+  return g.statusCode.isBlank();
+}
+
+bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, const Transform2D& transform,
+                     ItemListSelection& selection) {
+  selection.index = static_cast<int16_t>(index);
+  selection.copies.reset();
+  const ParameterSlot& lists = parameterSlot(g, kLeadingArgument);
+  if (index > 0) {
+    selection.first = listNumber(g, lists.firstNumber + 2 * (index - 1));
+    selection.last = listNumber(g, lists.firstNumber + 2 * (index - 1) + 1);
+  } else {
+    selection.first = 0;
+    selection.last = kNoNumber;
+  }
+  const bool deleting = deletesSource(g);
+  SectionCursor cursor;
+  if (index > 0) {
+    findSectionParam(g, lists.firstText + index - 1, &cursor);
+    if (g.statusCode.isBlank() && cursor.section == nullptr) g.statusCode.set(status::USNNOT);
+  } else if (EngineView* view = currentView(); view != nullptr) {
+    copySectionCursor(view->targetCursor, &cursor);
+  }
+  if (!g.statusCode.isBlank()) return false;
+  if (cursor.section == nullptr) {
+    g.statusCode.set(status::UWSCUR);
+    return false;
+  }
+  if (mode == kCollectEach) {
+    Item* copies = nullptr;
+    for (int n = itemNumberAtOrAfter(cursor.section, std::max<int>(selection.first, 1));
+         n <= selection.last && n < kNoItemNumber; n = nextItemNumber(cursor.section, n)) {
+      Item* item = nullptr;
+      if (!getItemByNumber(cursor, static_cast<int16_t>(n), &item).isBlank()) break;
+      appendItem(&copies, item);
+      Item* end = nullptr;
+      newItem(&end, static_cast<int32_t>(ItemKind::End));
+      appendItem(&copies, end);
+    }
+    selection.copies.reset(copies);
+  } else {
+    if (mode == kCollectFiltered && index > 0 && cursor.depth > 0) {
+      g.statusCode.set(status::WILNON);
+      return false;
+    }
+    if (mode == kCollectFiltered && given(g, "LAYOUT") && cursor.section->record != nullptr &&
+        cursor.section->record->sectionClass == 98) {
+      refreshNodePath(cursor.section);
+    }
+    const bool deleteOnly = isCommand(g, "DELete") || isCommand(g, "DELETEH");
+    if (!deleteOnly && !collectItems(g, cursor, false, false, keepNumbers, transform, mode == kCollectRange, selection))
+      return false;
+  }
+  if (!g.statusCode.isBlank() || !deleting) return g.statusCode.isBlank();
+  if (cursor.depth > 0) {
+    g.statusCode.set(status::UISWRT);
+    return false;
+  }
+  for (int n = itemNumberAtOrAfter(cursor.section, selection.first); n <= selection.last && n < kNoItemNumber;) {
+    const int following = nextItemNumber(cursor.section, n);
+    deleteItemByNumber(cursor.section, static_cast<int16_t>(n));
+    n = following;
+  }
+  return true;
+}
+
+int findItemLists(EngineGlobals& g, bool keepNumbers, int mode, const Transform2D& transform,
+                  std::vector<ItemListSelection>& out) {
+  out.clear();
+  const int count = optionPresent(g, kLeadingArgument) ? parameterSlot(g, kLeadingArgument).textCount : 0;
+  out.resize(static_cast<size_t>(std::max(count, 1)));
+  bool ok = true;
+  if (count == 0) {
+    ok = collectItemList(g, keepNumbers, mode, 0, transform, out[0]);
+  } else {
+    for (int i = 1; i <= count && ok; ++i)
+      ok = collectItemList(g, keepNumbers, mode, i, transform, out[static_cast<size_t>(i - 1)]);
+  }
+  if (!ok) {
+    out.clear();
+    return 0;
+  }
+  return count;
+}
+
+}  // namespace engine

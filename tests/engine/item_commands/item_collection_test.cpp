@@ -1,0 +1,169 @@
+#include "engine/item_commands/item_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/commands/command_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/geometry/segments.h"
+#include "item_fixture.h"
+
+namespace engine {
+namespace {
+
+class ItemCollection : public ItemCommandTest {
+ protected:
+  void SetUp() override {
+    ItemCommandTest::SetUp();
+    load(sample());
+    clearCommandState(g);
+    scope = std::make_unique<CurrentContextScope>(&workspace, view.get());
+  }
+  void TearDown() override {
+    scope.reset();
+    clearCommandState(g);
+    g.statusCode.clear();
+    ItemCommandTest::TearDown();
+  }
+  void command(const char* spelling) { g.commandCode = commandCodeOf(spelling); }
+  // The item lists of the command: (section text, first, last) triples.
+  void lists(const std::vector<std::tuple<std::string, float, float>>& values) {
+    for (const auto& [text, first, last] : values) {
+      ASSERT_TRUE(pushText(g, text));
+      ASSERT_TRUE(pushNumber(g, first));
+      ASSERT_TRUE(pushNumber(g, last));
+    }
+    recordOptionParameter(g, kLeadingArgument);
+  }
+  static std::vector<int> listNumbers(const Item* list) {
+    std::vector<int> out;
+    for (const Item* i = list; i; i = i->next) out.push_back(i->number);
+    return out;
+  }
+  EngineGlobals& g = engineGlobals();
+  std::unique_ptr<CurrentContextScope> scope;
+};
+
+TEST_F(ItemCollection, WithoutItemListsTheWholeSectionIsCopied) {
+  command("COPYC");
+  std::vector<ItemListSelection> selections;
+  EXPECT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 0);
+  ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.str();
+  ASSERT_EQ(selections.size(), 1u);
+  EXPECT_EQ(selections[0].index, 0);
+  EXPECT_EQ(selections[0].first, 0);
+  EXPECT_EQ(selections[0].last, 30000);
+  EXPECT_EQ(countTopLevelItems(selections[0].copies.get()), 11) << "8 lines and 3 sections";
+  EXPECT_EQ(numbers(top()).size(), 11u) << "COPYC leaves the source";
+}
+
+TEST_F(ItemCollection, MoveLikeCommandsDeleteTheRangeAndNumberCopiesInIt) {
+  command("COPy");
+  lists({{"", 2, 4}});
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  const Item* copies = selections[0].copies.get();
+  // Three copies between 2.00 and 4.01: the step that fits is 0.10.
+  EXPECT_EQ(listNumbers(copies), (std::vector<int>{200, 210, 220}));
+  ASSERT_NE(asLine(copies), nullptr);
+  EXPECT_FLOAT_EQ(asLine(copies)->geometry.start.x, 2.0f);
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100, 500, 600, 700, 800, 1000, 1100, 1200}));
+}
+
+TEST_F(ItemCollection, DeleteOnlyDeletes) {
+  command("DELete");
+  lists({{"A", 1, 1}});
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1);
+  EXPECT_EQ(selections[0].copies.get(), nullptr);
+  EXPECT_EQ(numbers(child("A")), (std::vector<int>{200}));
+}
+
+TEST_F(ItemCollection, AFailingListFreesAllAndCountsNone) {
+  command("COPYC");
+  lists({{"A", 1, 2}, {"NOSUCH", 1, 1}});
+  std::vector<ItemListSelection> selections;
+  EXPECT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 0);
+  EXPECT_EQ(g.statusCode, "USNNOT");
+  EXPECT_TRUE(selections.empty());
+}
+
+TEST_F(ItemCollection, MirroredBevelLinesAreReversed) {
+  LineItem* bevel = newItemOf<LineItem>();
+  bevel->typeCode = 268;
+  bevel->number = 2000;
+  bevel->geometry = straightSegment({0, 20}, {10, 20});
+  insertItemInSection(&workspace, bevel, top(), nullptr);
+  command("COPYC");
+  lists({{"", 20, 20}});
+  const Transform2D mirrorX{0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f};
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, mirrorX, selections), 1) << g.statusCode.str();
+  const LineItem* copy = asLine(selections[0].copies.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FLOAT_EQ(copy->geometry.start.x, -10.0f) << "reversed after the mirror: it runs as the source did";
+  EXPECT_FLOAT_EQ(copy->geometry.end.x, 0.0f);
+
+  // The same mirror keeps the direction of a plain line.
+  clearCommandState(g);
+  lists({{"", 1, 1}});
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, mirrorX, selections), 1);
+  EXPECT_FLOAT_EQ(asLine(selections[0].copies.get())->geometry.start.x, -1.0f);
+}
+
+TEST_F(ItemCollection, ConversionOptionsAreRefused) {
+  command("COPYC");
+  recordOptionParameter(g, optionKeywordNumber("FONt"));
+  std::vector<ItemListSelection> selections;
+  EXPECT_EQ(findItemLists(g, false, kCollectFiltered, identityTransform(), selections), 0);
+  EXPECT_EQ(g.statusCode, "UICSYS");
+  EXPECT_EQ(numbers(top()).size(), 11u);
+}
+
+TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {
+  command("COPYC");
+  lists({{"A", 1, 2}});
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectEach, identityTransform(), selections), 1);
+  std::vector<ItemKind> kinds;
+  for (const Item* i = selections[0].copies.get(); i; i = i->next) kinds.push_back(i->kind);
+  EXPECT_EQ(kinds, (std::vector<ItemKind>{ItemKind::Line, ItemKind::End, ItemKind::Line, ItemKind::End}));
+}
+
+TEST_F(ItemCollection, StretchTurnsArcsIntoWrappedLines) {
+  LineItem* arc = newItemOf<LineItem>();
+  arc->number = 2000;
+  arc->geometry.radius = 10.0f;
+  arc->geometry.centre = {0, 30};
+  arc->geometry.start = {10, 30};
+  arc->geometry.end = {0, 40};
+  arc->geometry.sweep = 1.5707963f;
+  arc->geometry.length = 15.707963f;
+  insertItemInSection(&workspace, arc, top(), nullptr);
+  command("COPYC");
+  lists({{"", 20, 20}});
+  for (float v : {1.0f, 1.0f}) ASSERT_TRUE(pushNumber(g, v));
+  recordOptionParameter(g, optionKeywordNumber("STRetch"));
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  const SectionItem* wrapper = asSection(selections[0].copies.get());
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(std::string(wrapper->name.data(), 5), "A2000");
+  int lines = 0;
+  for (const Item* i = wrapper->next; i && i->kind == ItemKind::Line; i = i->next) {
+    const LineItem* line = asLine(i);
+    EXPECT_LT(line->geometry.radius, 0.0f);
+    EXPECT_EQ(line->number, 100 * ++lines);
+    const Point2D mid{(line->geometry.start.x + line->geometry.end.x) / 2, (line->geometry.start.y + line->geometry.end.y) / 2};
+    EXPECT_LE(10.0f - std::hypot(mid.x, mid.y - 30.0f), 0.0508f + 1e-4f);
+  }
+  EXPECT_GT(lines, 5);
+}
+
+}  // namespace
+}  // namespace engine
