@@ -8,6 +8,7 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/design_plot/item_plotter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/plot_context.h"
@@ -15,6 +16,7 @@
 #include "engine/plotting/plot_output.h"
 #include "engine/plotting/styled_items.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -121,9 +123,28 @@ void drawSetAside(EngineView* view, PlotContext* plot, Item** collected) {
   }
 }
 
+// The view's own origin: an angle arrow (a cross without an angle) at the
+// user origin when the plotted section is the workspace's current section or
+// lies inside it; a view that asked for a refresh lets its marker redraw
+// itself instead. The settings remember what was drawn.
+void drawViewOrigin(EngineView* view, PlotContext* plot, const ViewPlotRequest& r) {
+  if (!view || !r.settings || r.settings->specialScan) return;
+  ViewPlotState& state = view->plotState;
+  if (state.refreshOrigin) {
+    state.refreshOrigin = 0;
+    refreshPositionMarker();
+  } else if (EngineContext* workspace = r.cursor ? cursorWorkspace(*r.cursor) : nullptr;
+             workspace && cursorContains(workspace->currentSection, *r.cursor)) {
+    drawPlotSymbol(view, plot, 1, state.position, state.direction, r.placement, kOriginMarkSize);
+  }
+  r.settings->lastOriginPoint = state.position;
+  r.settings->lastOriginAngle = state.direction;
+}
+
 void drawMarks(EngineView* view, PlotContext* plot, const ViewPlotRequest& r) {
   if (r.settings && r.settings->showOriginMark)
     drawPlotSymbol(view, plot, 0, Point2D{0.0f, 0.0f}, 0.0f, r.placement, kOriginMarkSize);
+  if (r.settings && r.settings->showViewOrigin) drawViewOrigin(view, plot, r);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();
 }
 
