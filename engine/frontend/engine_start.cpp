@@ -11,6 +11,7 @@
 #include "engine/diemaking/builtin_names.h"
 #include "engine/files/interpreter_reset.h"
 #include "engine/drawing/line_types.h"
+#include "engine/dispatch/number_text_evaluation.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stroke_font_file.h"
@@ -92,6 +93,7 @@ void initEngine() {
   installItemCommandHandlers();
   installWorkspaceCommandHandlers();
   installStrokeFontReader();
+  installNumberTextEvaluation();
 }
 
 void resetEngineState() {
