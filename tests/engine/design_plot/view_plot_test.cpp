@@ -329,3 +329,37 @@ TEST_F(ViewPlot, AViewPictureIsDrawnOnTheOffscreenSurface) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ViewPlot, AWindowedPlotUnderAScaledPlacementKeepsConstructionLinesInTheWindow) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  auto* con = newItemOf<ConItem>();
+  con->number = 300;
+  con->point = Point2D{50.0f, 80.0f};  // a horizontal line at y 80: y 40 in the plot
+  con->vector = Point2D{1.0f, 0.0f};
+  t.add(con);
+  RangeNode* window = newRangeNode();
+  window->category = kCatWindow;
+  window->nextCategory = window->nextRange = nullptr;
+  window->window = {0.0f, 100.0f, 0.0f, 100.0f};
+  filter.windows = window;
+  plot->clipBox = plot->viewBox;
+  auto drawnWith = [&](bool showConstruction) {
+    filter.construction = showConstruction ? 1 : 0;
+    dc.clear();
+    ItemPlotRequest r;
+    r.cursor = &t.workspace.currentSection;
+    r.filter = &filter;
+    r.placement = Transform2D{0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.5f};
+    r.windowed = true;
+    r.settings = &view->display1;
+    plotItems(&t.workspace, view.get(), plot.get(), r);
+    return dc.count("Polyline") + dc.count("LineTo");
+  };
+  EXPECT_GT(drawnWith(true), drawnWith(false));
+}
+
+}  // namespace
+}  // namespace engine
