@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/plot_overlays.h"
 #include "engine/filters/filter_queries.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
@@ -91,6 +92,31 @@ void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, co
   }
 }
 
+// Overlays before the walk, on screen and in pictures: the die board's
+// margin and hand-hole clearances. Answers the item list the walk keeps to
+// (none once an overlay has drawn the whole design).
+const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* view, PlotContext* plot,
+                                        const ItemPlotRequest& r) {
+  const ItemListEntry* itemList = r.itemList;
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice == kPlotDeviceDriver || g.lockedDraw || !r.settings) return itemList;
+  if (r.settings->showDie && isNamedSectionShown(workspace, view, "DIE")) {
+    widenViewBoxForDie(workspace, plot, *r.cursor, itemList, r.placement);
+    drawHoleClearances(workspace, view, plot, r.placement);
+    itemList = nullptr;
+  }
+  return itemList;
+}
+
+// Overlays after the walk, only on screen: the blanking grid's numbers and
+// the view's temporary dimensions.
+void drawOverlaysAfter(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice != kPlotDeviceScreen || r.secondPass || g.lockedDraw || !r.settings) return;
+  if (r.settings->showGridNumbers) drawGridNumbers(workspace, view, plot, r.placement, *r.settings);
+  if (view && view->showTemporaryDimensions) drawTemporaryDimensions(workspace, view, plot, r.placement);
+}
+
 void runLoop(PlotLoopSetup& setup, PlotLoopState& state, ItemScan** scan) {
   while (*scan) {
     Item* item = nullptr;
@@ -129,8 +155,9 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   const bool turned = placementTurns(r.placement);
   if (r.settings) r.settings->placementTurned = turned ? 1 : 0;
 
+  const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r);
   ItemScan* scan = nullptr;
-  startItemScan(*r.cursor, &filter, r.itemList, true, r.placement, r.scanMode, &scan);
+  startItemScan(*r.cursor, &filter, itemList, true, r.placement, r.scanMode, &scan);
   resetItemFilter(&filter);
   if (!scan) {
     clearStatus(status);
@@ -158,6 +185,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   endItemWalk(&patterns);
   setup.patternWalk = nullptr;
   releasePlotLoop(state);
+  drawOverlaysAfter(workspace, view, plot, r);
   if (status.statusCode.isBlank() && r.endMark && state.hasEndMark)
     drawPlotSymbol(view, plot, 1, state.endPoint, state.endAngle, identityTransform(), kEndMarkSize);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();

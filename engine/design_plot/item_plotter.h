@@ -7,11 +7,12 @@
 // drawing error into the pending status so that a repaint never fails the
 // engine call.
 //
-// Overlays that are not items of the section (die board margin, stripping
-// areas, rule paths, rubber covers and layouts, canvas part frames, view
-// markers, temporary dimensions, grid numbers) and the marks pass on lines
-// are drawn by their own services where this edition has them; it has none
-// of them yet, so a plot shows the section's items only.
+// Around the walk it draws the overlays that are not items of the section
+// and that this edition has (engine/design_plot/plot_overlays.h): the die
+// board's margin and hand-hole clearances before it, the blanking grid's
+// numbers and the temporary dimensions after it. Stripping areas, rule
+// paths, rubber covers and layouts, canvas part frames and view markers have
+// no service here yet and are not drawn.
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
