@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/marks_pass.h"
 #include "engine/design_plot/plot_overlays.h"
 #include "engine/filters/filter_queries.h"
 #include "engine/parser/parser_state.h"
@@ -92,6 +93,41 @@ void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, co
   }
 }
 
+// The walk's copy of the filter; its window (kept when windowed) in the
+// coordinates the walk yields (the plot's).
+void copyPlotFilter(const ItemPlotRequest& r, bool windowed, ItemFilter* filter) {
+  initItemFilter(filter);
+  if (r.filter) copyItemFilter(r.filter, filter);
+  if (!windowed) freeRangeList(&filter->windows);
+  if (RangeNode* window = filter->windows) {
+    BoundingBox placed;
+    transformBox(r.placement, BoundingBox{window->window[0], window->window[1], window->window[2], window->window[3]},
+                 &placed);
+    window->window = {placed.xmin, placed.xmax, placed.ymin, placed.ymax};
+  }
+}
+
+// The marks pass over the same section, windowed, when the settings ask for
+// line marks or section names and drawing is not simplified.
+void drawMarksPass(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
+                   const ItemListEntry* itemList, StyleSet* plotStyles) {
+  if (!r.settings || plotGlobals().lockedDraw || !marksPassWanted(*r.settings)) return;
+  if (!engineStatus().statusCode.isBlank()) return;
+  ItemFilter filter;
+  copyPlotFilter(r, true, &filter);
+  MarksPassRequest marks;
+  marks.cursor = r.cursor;
+  marks.filter = &filter;
+  marks.itemList = itemList;
+  marks.scanMode = r.scanMode;
+  marks.placement = r.placement;
+  marks.settings = r.settings;
+  marks.plotStyles = plotStyles;
+  marks.partNumber = r.partOnly && workspace ? static_cast<int16_t>(workspace->currentPartNumber) : 0;
+  runMarksPass(view, plot, marks);
+  resetItemFilter(&filter);
+}
+
 // Overlays before the walk, on screen and in pictures: the die board's
 // margin and hand-hole clearances. Answers the item list the walk keeps to
 // (none once an overlay has drawn the whole design).
@@ -134,16 +170,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   EngineStatus& status = engineStatus();
   PlotScope scope(view, plot);
   ItemFilter filter;
-  initItemFilter(&filter);
-  if (r.filter) copyItemFilter(r.filter, &filter);
-  if (!r.windowed) freeRangeList(&filter.windows);
-  // The walk takes its window in the coordinates it yields (the plot's).
-  if (RangeNode* window = filter.windows) {
-    BoundingBox placed;
-    transformBox(r.placement, BoundingBox{window->window[0], window->window[1], window->window[2], window->window[3]},
-                 &placed);
-    window->window = {placed.xmin, placed.xmax, placed.ymin, placed.ymax};
-  }
+  copyPlotFilter(r, r.windowed, &filter);
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
   settleOutputKind(plot);
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
@@ -186,6 +213,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   setup.patternWalk = nullptr;
   releasePlotLoop(state);
   drawOverlaysAfter(workspace, view, plot, r);
+  drawMarksPass(workspace, view, plot, r, itemList, setup.plotStyles);
   if (status.statusCode.isBlank() && r.endMark && state.hasEndMark)
     drawPlotSymbol(view, plot, 1, state.endPoint, state.endAngle, identityTransform(), kEndMarkSize);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();

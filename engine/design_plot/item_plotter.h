@@ -12,7 +12,9 @@
 // board's margin and hand-hole clearances before it, the blanking grid's
 // numbers and the temporary dimensions after it. Stripping areas, rule
 // paths, rubber covers and layouts, canvas part frames and view markers have
-// no service here yet and are not drawn.
+// no service here yet and are not drawn. A marks pass over the same section
+// then draws the marks of lines and the names of placed designs
+// (engine/design_plot/marks_pass.h).
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
