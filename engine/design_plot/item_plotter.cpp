@@ -136,7 +136,7 @@ const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* vi
   const ItemListEntry* itemList = r.itemList;
   const PlotGlobals& g = plotGlobals();
   if (g.plotDevice == kPlotDeviceDriver || g.lockedDraw || !r.settings) return itemList;
-  if (r.settings->showDie && isNamedSectionShown(workspace, view, "DIE")) {
+  if (r.settings->showDie && !r.secondPass && isNamedSectionShown(workspace, view, "DIE")) {
     widenViewBoxForDie(workspace, plot, *r.cursor, itemList, r.placement);
     drawHoleClearances(workspace, view, plot, r.placement);
     itemList = nullptr;

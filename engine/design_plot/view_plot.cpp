@@ -19,7 +19,9 @@
 #include "engine/scan/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
 #include "engine/walks/item_walk.h"
 
@@ -111,7 +113,7 @@ bool marksWanted(const ViewPlotRequest& r) {
   return !optionGiven(r, kOptionUpdate);
 }
 
-// Step 9: the items the plotter set aside, drawn after everything else.
+// The items one by one, for a list too long for one temporary section.
 void drawSetAside(EngineView* view, PlotContext* plot, Item** collected) {
   while (*collected) {
     Item* item = *collected;
@@ -122,6 +124,54 @@ void drawSetAside(EngineView* view, PlotContext* plot, Item** collected) {
       freeItem(&item);
   }
 }
+
+// Step 9: the items the plotter set aside become the contents of a
+// temporary section (blank name, class 0, the box of the items), which the
+// item plotter draws as a second pass: all-pass filter, identity placement,
+// a scratch copy of the view's display settings, no overlays and nothing set
+// aside again. The section with its items and the scratch copy are freed
+// after.
+}  // namespace
+
+void plotSetAsideItems(EngineContext* workspace, EngineView* view, PlotContext* plot, Item** collected) {
+  int count = 0;
+  for (const Item* item = *collected; item; item = item->next) ++count;
+  if (!workspace || count > kMaxItemsPerTree) {
+    drawSetAside(view, plot, collected);
+    return;
+  }
+  ItemTreeNode* section = newNamedSectionNode("");
+  itemListBox(*collected, &section->box);
+  const int16_t step = sizeStepForCount(count);
+  int16_t number = 0;
+  while (*collected) {
+    Item* item = *collected;
+    *collected = item->next;
+    item->next = nullptr;
+    number = static_cast<int16_t>(number + step);
+    item->number = number;
+    insertItemInSection(workspace, item, section, nullptr);
+  }
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  ItemFilter all;
+  initItemFilter(&all);
+  DisplaySettings scratch;
+  constructDisplaySettings(&scratch);
+  copyDisplaySettings(&scratch, view->display1);
+  ItemPlotRequest request;
+  request.cursor = &cursor;
+  request.filter = &all;
+  request.settings = &scratch;
+  request.secondPass = true;
+  EngineView* current = currentView();
+  plotItems(workspace, current ? current : view, plot, request);
+  releaseDisplaySettings(&scratch);
+  resetItemFilter(&all);
+  freeItemTree(&section);
+}
+
+namespace {
 
 // The view's own origin: an angle arrow (a cross without an angle) at the
 // user origin when the plotted section is the workspace's current section or
@@ -187,7 +237,7 @@ int32_t plotViewContents(EngineView* view, PlotContext* plot, const ViewPlotRequ
     request.partOnly = r.passFlag;
     result = plotItems(cursorWorkspace(*r.cursor), view, plot, request);
   }
-  if (setAside && view) drawSetAside(view, plot, &setAside);
+  if (setAside && view && r.cursor) plotSetAsideItems(cursorWorkspace(*r.cursor), view, plot, &setAside);
   freeItemList(&setAside);
   if (status.statusCode.isBlank() && marks) drawMarks(view, plot, r);
   if (plot->mode != kDeviceModeScreen) optimisedPlot() = 0;

@@ -363,3 +363,21 @@ TEST_F(ViewPlot, AWindowedPlotUnderAScaledPlacementKeepsConstructionLinesInTheWi
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ViewPlot, SetAsideItemsArePlottedAsATemporarySectionAndConsumed) {
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  plot->clipBox = plot->viewBox;
+  Item* list = line(500, {10, 50}, {90, 50});
+  appendItem(&list, line(500, {50, 10}, {50, 90}));  // the same number: renumbered in the section
+  plotSetAsideItems(&t.workspace, view.get(), plot.get(), &list);
+  plot->surface->Flush();
+  EXPECT_EQ(list, nullptr);
+  EXPECT_GE(dc.count("Polyline") + dc.count("LineTo"), 2);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+}  // namespace
+}  // namespace engine
