@@ -129,7 +129,7 @@ void drawMarksPass(EngineContext* workspace, EngineView* view, PlotContext* plot
 }
 
 // Overlays before the walk, on screen and in pictures: the die board's
-// margin and hand-hole clearances. Answers the item list the walk keeps to
+// margin and hand-hole clearances, and the rule paths' markers. Answers the item list the walk keeps to
 // (none once an overlay has drawn the whole design).
 const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* view, PlotContext* plot,
                                         const ItemPlotRequest& r) {
@@ -141,6 +141,8 @@ const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* vi
     drawHoleClearances(workspace, view, plot, r.placement);
     itemList = nullptr;
   }
+  if (r.settings->showRulePath && !r.secondPass && isNamedSectionShown(workspace, view, "RULEPATH"))
+    drawRulePaths(workspace, view, plot, r.placement);
   return itemList;
 }
 

@@ -9,9 +9,9 @@
 //
 // Around the walk it draws the overlays that are not items of the section
 // and that this edition has (engine/design_plot/plot_overlays.h): the die
-// board's margin and hand-hole clearances before it, the blanking grid's
-// numbers and the temporary dimensions after it. Stripping areas, rule
-// paths, rubber covers and layouts, canvas part frames and view markers have
+// board's margin, hand-hole clearances and the rule paths' markers before
+// it, the blanking grid's numbers and the temporary dimensions after it.
+// Stripping areas, rubber covers and layouts, canvas part frames and view markers have
 // no service here yet and are not drawn. A marks pass over the same section
 // then draws the marks of lines and the names of placed designs
 // (engine/design_plot/marks_pass.h).

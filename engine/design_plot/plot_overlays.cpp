@@ -123,6 +123,50 @@ std::vector<SegmentGeom> holeLines(EngineContext* workspace, ItemTreeNode* secti
   return lines;
 }
 
+// Marker shapes of rule paths, in device units, x along the path.
+constexpr Point2D kStartMarker[4] = {{0, 0}, {3, -3}, {11, 0}, {3, 3}};
+constexpr Point2D kEndMarker[4] = {{-7, 0}, {-7, -3}, {0, 0}, {-7, 3}};
+constexpr float kShortestRule = 0.005f;
+
+// A device unit in plot coordinates: a screen pixel is 0.29 mm; raster
+// pictures plot in pixels.
+float deviceUnit() { return plotGlobals().plotDevice > kPlotDeviceBitmap ? 1.0f : static_cast<float>(kScreenPixelMm); }
+
+float startAngle(const Item& item) {
+  if (const BezierItem* b = asBezier(&item)) {
+    const Point2D to = pointDistance(b->start, b->control1) > 0.0f ? b->control1 : b->end;
+    return std::atan2(to.y - b->start.y, to.x - b->start.x);
+  }
+  return segmentStartTangentAngle(asLine(&item)->geometry);
+}
+
+float endAngle(const Item& item) {
+  if (const BezierItem* b = asBezier(&item)) {
+    const Point2D from = pointDistance(b->control2, b->end) > 0.0f ? b->control2 : b->start;
+    return std::atan2(b->end.y - from.y, b->end.x - from.x);
+  }
+  return segmentEndTangentAngle(asLine(&item)->geometry);
+}
+
+bool longEnough(const Item& item) {
+  if (const LineItem* line = asLine(&item)) return line->geometry.length >= kShortestRule;
+  if (const BezierItem* b = asBezier(&item)) return pointDistance(b->start, b->end) >= kShortestRule ||
+                                                    pointDistance(b->start, b->control1) >= kShortestRule;
+  return false;
+}
+
+// The markers of one path: its lines in order, already under the placement.
+bool markRulePath(EngineView* view, PlotContext* plot, const std::vector<Item*>& path) {
+  if (path.empty()) return false;
+  const Item& first = *path.front();
+  const Item& last = *path.back();
+  const Point2D start = asLine(&first) ? asLine(&first)->geometry.start : asBezier(&first)->start;
+  const Point2D end = asLine(&last) ? asLine(&last)->geometry.end : asBezier(&last)->end;
+  drawRotatedMarker(view, plot, kStartMarker, 4, start, startAngle(first), kRulePathStartColour);
+  drawRotatedMarker(view, plot, kEndMarker, 4, end, endAngle(last), kRulePathEndColour);
+  return true;
+}
+
 }  // namespace
 
 float dieWasteMargin(EngineContext* workspace) {
@@ -254,6 +298,67 @@ void fillOutlinesInColour(EngineView* view, PlotContext* plot, const Item* list,
   g.penColourLocked = locked;
   g.lockedColourNumber = lockedNumber;
   resetPlotColour(plot);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void drawRotatedMarker(EngineView* view, PlotContext* plot, const Point2D* shape, int corners, Point2D at, float angle,
+                       pal::COLORREF colour) {
+  const float unit = deviceUnit();
+  const float c = std::cos(angle), s = std::sin(angle);
+  std::vector<Point2D> points;
+  for (int k = 0; k < corners; ++k)
+    points.push_back(Point2D{at.x + unit * (shape[k].x * c - shape[k].y * s), at.y + unit * (shape[k].x * s + shape[k].y * c)});
+  Item* outline = nullptr;
+  for (int k = 0; k < corners; ++k) appendItem(&outline, makeLine(points[static_cast<size_t>(k)], points[static_cast<size_t>((k + 1) % corners)]));
+  ItemListPtr owned(outline);
+  fillOutlinesInColour(view, plot, owned.get(), colour);
+}
+
+int drawRulePaths(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement) {
+  if (!workspace || !workspace->root) return 0;
+  ItemTreeNode* rules = lookupSection(workspace, workspace->root, "RULEPATH:RULE");
+  if (!rules) return 0;
+  ItemWalk* walk = startSectionWalk(workspace, rules, placement);
+  if (walk) setWalkWindow(plot->viewBox, walk);
+  int marked = 0;
+  int depth = 0;
+  int top = -1;  // the depth of the paths
+  std::vector<Item*> path;
+  auto finish = [&]() {
+    if (markRulePath(view, plot, path)) ++marked;
+    for (Item* item : path) freeItem(&item);
+    path.clear();
+  };
+  while (walk) {
+    Item* item = nextWalkItem(&walk);
+    if (!item) break;
+    // A windowed walk yields the rule section's own SECTION first: the paths
+    // lie one level below it.
+    if (top < 0) top = item->kind == ItemKind::Section ? 1 : 0;
+    if (item->kind == ItemKind::Section) {
+      ++depth;
+      freeItem(&item);
+      continue;
+    }
+    if (item->kind == ItemKind::End) {
+      if (--depth == top) finish();
+      freeItem(&item);
+      continue;
+    }
+    if (isLineKind(item->kind) && longEnough(*item)) {
+      path.push_back(item);
+      if (depth == top) finish();  // a path of one item
+    } else {
+      freeItem(&item);
+    }
+  }
+  endItemWalk(&walk);
+  finish();
+  clearStatus(engineStatus());
+  return marked;
 }
 
 }  // namespace engine

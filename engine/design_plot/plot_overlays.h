@@ -5,6 +5,7 @@
 // dimensions. Each draws nothing when its section or variable is missing
 // and leaves no status behind.
 #include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 #include "pal/win_types.h"
 
@@ -52,6 +53,22 @@ int drawGridNumbers(EngineContext* workspace, EngineView* view, PlotContext* plo
 // view stops showing temporary dimensions.
 int drawTemporaryDimensions(EngineContext* workspace, EngineView* view, PlotContext* plot,
                             const Transform2D& placement);
+
+// Colours of the rule-path markers (0x00BBGGRR).
+inline constexpr pal::COLORREF kRulePathStartColour = 0x00BF00;
+inline constexpr pal::COLORREF kRulePathEndColour = 0x0000FF;
+
+// The rule paths of the root section "RULEPATH:RULE" whose boxes meet the
+// plot's view box: each path (a sub-section, or a single item) gets the start
+// marker at the start of its first line along its start tangent and the end
+// marker at the end of its last line along its end tangent, lines shorter
+// than 0.005 left out. Answers the count of paths marked.
+int drawRulePaths(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement);
+
+// A marker given in device units relative to a point (x along the
+// direction), turned by the angle and filled in the colour.
+void drawRotatedMarker(EngineView* view, PlotContext* plot, const Point2D* shape, int corners, Point2D at, float angle,
+                       pal::COLORREF colour);
 
 // Fills the closed outlines of the list in the colour on the screen surface
 // (other devices draw nothing); the list is not consumed.

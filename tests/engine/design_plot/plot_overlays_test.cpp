@@ -127,3 +127,31 @@ TEST_F(PlotOverlays, TemporaryDimensionsInTheViewAreDrawnAndAMissingSectionSwitc
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PlotOverlays, RulePathsGetAGreenStartAndARedEndMarker) {
+  EXPECT_EQ(drawRulePaths(&t.workspace, view.get(), plot.get(), identityTransform()), 0);  // no section
+  ItemTreeNode* rulePath = t.addSection("RULEPATH", 100);
+  ItemTreeNode* rules = t.addSection("RULE", 100, rulePath);
+  ItemTreeNode* path = t.addSection("P1", 100, rules);
+  t.add(lineOf(100, 1, {10, 10}, {40, 10}), path);
+  t.add(lineOf(200, 1, {40, 10}, {40, 10.002f}), path);  // too short: left out
+  t.add(lineOf(300, 1, {40, 10}, {40, 40}), path);
+  t.add(lineOf(200, 1, {60, 60}, {80, 60}), rules);      // a path of one item
+  t.add(lineOf(300, 1, {500, 500}, {600, 500}), rules);  // outside the view box
+  EXPECT_EQ(drawRulePaths(&t.workspace, view.get(), plot.get(), identityTransform()), 2);
+  int green = 0, red = 0;
+  for (const std::string& call : dc.calls) {
+    green += call.find("brush colour=0x00bf00") != std::string::npos;
+    red += call.find("brush colour=0x0000ff") != std::string::npos;
+  }
+  EXPECT_EQ(dc.count("FillPath"), 4);  // two markers for each path
+  EXPECT_EQ(green, 2);
+  EXPECT_EQ(red, 2);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+}  // namespace
+}  // namespace engine
