@@ -546,7 +546,13 @@ void closePiece(FillClipState& state, bool wholeWindow, bool mirrored) {
     if (collected) appendPiece(state, collected);
     return;
   }
-  if (collected && onlyBorderOrHidden(collected)) freeItemList(&collected);
+  if (collected && onlyBorderOrHidden(collected)) {
+    // Only the border or hidden lines: with the whole-window switch the
+    // fill covers the window.
+    freeItemList(&collected);
+    if (wholeWindow) appendPiece(state, windowOutline(state.window, state.borderLineType).release());
+    return;
+  }
   if (!collected) {
     if (wholeWindow && windowInsideFill(state)) appendPiece(state, windowOutline(state.window, state.borderLineType).release());
     return;

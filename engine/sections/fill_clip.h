@@ -111,10 +111,11 @@ struct FillClipState {
 
 // Finishes the current piece of a clipped fill into state.output. With
 // fill-clip on, outlines made only of border segments or hidden lines (line
-// type 98 or more) are dropped; with the whole-window switch, the window's
-// rectangle becomes the piece when nothing was collected (or only those),
-// the fill's box contains the window and the window's centre lies inside
-// the fill's outlines; otherwise the outline is closed along the border.
+// type 98 or more) are dropped, and with the whole-window switch the
+// window's rectangle takes their place; when nothing was collected, the
+// window's rectangle becomes the piece with the whole-window switch, the
+// fill's box containing the window and the window's centre inside the
+// fill's outlines; otherwise the outline is closed along the border.
 // With fill-clip off, the collected items get a piece header and an END.
 // mirrored: the outlines run clockwise and are reversed first.
 void closePiece(FillClipState& state, bool wholeWindow, bool mirrored);

@@ -209,3 +209,46 @@ TEST(FillClipWalk, ItemsOutsideFillsAreClippedAndFillsStay) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST(FillClipWalk, APieceOfOnlyBorderOrHiddenLinesGivesTheWindowWithTheWholeWindowSwitch) {
+  for (bool wholeWindow : {true, false}) {
+    FillClipState s;
+    s.fillClip = true;
+    s.window = BoundingBox{0, 10, 0, 10};
+    s.lineType = 1003;
+    Item* collected = nullptr;
+    LineItem* border = makeLine({0, 0}, {10, 0});
+    border->typeCode = kBorderLineType;
+    appendItem(&collected, border);
+    LineItem* hidden = makeLine({10, 0}, {10, 10});
+    hidden->typeCode = 98;
+    appendItem(&collected, hidden);
+    s.collected.reset(collected);
+    closePiece(s, wholeWindow, false);
+    EXPECT_FALSE(s.collected);
+    if (!wholeWindow) {
+      EXPECT_FALSE(s.output);
+      continue;
+    }
+    ASSERT_TRUE(s.output);
+    const SectionItem* piece = asSection(s.output.get());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->lineType, 1003);
+    Item* outline = s.output->next;
+    Item* end = outline;
+    int lines = 0;
+    while (end && end->kind == ItemKind::Line) {
+      ++lines;
+      end = end->next;
+    }
+    EXPECT_EQ(lines, 4);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->kind, ItemKind::End);
+  }
+}
+
+}  // namespace
