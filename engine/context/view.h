@@ -156,6 +156,9 @@ struct EngineView {
   // The view's display: while it is off a window paints the design, the
   // selection and the tool's feedback but no overlay and no temporary items.
   uint8_t displayOn = 1;
+  // The view shows the temporary dimensions of the section "TEMPDIMS"; a
+  // plot that finds no such section switches it off.
+  uint8_t showTemporaryDimensions = 0;
   BoundingBox windowBox{};  // the plot-space box the view shows
   // The surface's text state for this view: whether a TrueType face is
   // chosen for the next text, whether labels are being drawn, the text pen.

@@ -46,6 +46,9 @@ struct ViewPlotState {
   uint8_t positionShown = 0;
   uint8_t suppressMarker = 0;
   uint8_t plotted = 0;
+  // One-shot: the next plot lets the marker redraw itself where it now is
+  // instead of drawing the view origin afresh.
+  uint8_t refreshOrigin = 0;
   Point2D position;
   float direction = kNoDirection;  // radians
   Point2D drawnPosition;           // where the marker was last drawn

@@ -21,13 +21,6 @@ class PlotOutputScope {
   PlotOutputScope& operator=(const PlotOutputScope&) = delete;
 };
 
-// Draws the section's contents on the surface. The design plotter is not
-// part of the engine yet: nothing can be drawn.
-bool drawViewContents(const SectionCursor&, const ItemFilter*, const Transform2D&, const OffscreenPlotRef&) {
-  engineStatus().statusCode.set(status::UPLINI);
-  return false;
-}
-
 }  // namespace
 
 bool plotViewToSurface(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
@@ -42,7 +35,7 @@ bool plotViewToSurface(EngineContext* workspace, EngineView* view, const Section
   PlotOutputScope output(mode, jpegQuality);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   fitTransformToPicture(transform, box, w, h, fitPictureScales(w, h, box, margin, independentScales));
-  return drawViewContents(cursor, filter, transform, surface);
+  return drawViewContents(view, cursor, filter, transform, surface);
 }
 
 ImageItem* plotToImage(EngineContext* workspace, const SectionCursor& cursor, const ItemFilter* filter,

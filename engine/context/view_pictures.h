@@ -4,12 +4,10 @@
 // surface (engine/plot/offscreen_image.h), which is then finished into an
 // image item or a file. The current-context registers are restored after
 // every picture, whatever its outcome.
-//
-// Interim: the design plotter that draws a view's contents on a surface is
-// not part of the engine yet. Until it is, the fitting runs and the surface
-// is made, but no picture is drawn: the calls answer false or null with
-// "UPLINI" ("Unable to access plotting device") in the engine status and
-// never hand out an empty picture.
+// A surface without a device context (a side above 32767 pixels) draws
+// nothing: the calls then answer false or null with "UPLINI" ("Unable to
+// access plotting device") in the engine status and never hand out an empty
+// picture.
 #include <cstdint>
 
 #include "engine/base/bounding_box.h"
@@ -33,6 +31,14 @@ struct SectionCursor;
                                      int32_t width, int32_t height, int32_t mode, int16_t jpegQuality, float margin,
                                      bool independentScales, OffscreenImageTarget& target,
                                      const OffscreenPlotRef& surface);
+
+// Draws the section's filtered items under the transform (design to picture
+// pixels) on the surface and copies the drawing into its picture; false with
+// the status word set when nothing could be drawn. Declared here for the
+// pictures and defined with the view plot (engine/design_plot), which stands
+// above this folder.
+[[nodiscard]] bool drawViewContents(EngineView* view, const SectionCursor& cursor, const ItemFilter* filter,
+                                    const Transform2D& transform, const OffscreenPlotRef& surface);
 
 // A new image of the design drawn on the background colour (0x00BBGGRR);
 // null when no picture was drawn.

@@ -1,5 +1,7 @@
 #include "engine/design_plot/item_loop.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/plot/plot_context.h"
@@ -471,12 +474,17 @@ std::array<float, 10> counterChannelWidths(EngineContext* workspace, float walkS
                 walkScale;
     return widths;
   }
-  // The older set: the tool widths of the counter tools are not known to
-  // this edition, so those channels are drawn as their centre lines.
-  widths[2] = number("TW3") * walkScale * u;
-  widths[3] = number("TW4") * walkScale * u;
-  widths[4] = number("TW5") * walkScale * u;
+  // The older set: the tapered tools' top widths for the channel line
+  // types (100, 105, 101, 106, 109, 108, 107 from tools 1, 2, 3, 4, 5, 9,
+  // 10) and "TW3".."TW5" for 102..104.
+  constexpr std::array<std::pair<int, int>, 7> kToolOfType{
+      {{0, 1}, {5, 2}, {1, 3}, {6, 4}, {9, 5}, {8, 9}, {7, 10}}};
+  for (const auto& [index, tool] : kToolOfType) widths[static_cast<size_t>(index)] = toolTopWidth(workspace, tool, nullptr);
+  widths[2] = number("TW3");
+  widths[3] = number("TW4");
+  widths[4] = number("TW5");
   clearStatus(engineStatus());
+  for (float& width : widths) width *= walkScale * u;
   return widths;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/marks_pass.h"
+#include "engine/design_plot/plot_overlays.h"
 #include "engine/filters/filter_queries.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
@@ -91,6 +93,68 @@ void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, co
   }
 }
 
+// The walk's copy of the filter; its window (kept when windowed) in the
+// coordinates the walk yields (the plot's).
+void copyPlotFilter(const ItemPlotRequest& r, bool windowed, ItemFilter* filter) {
+  initItemFilter(filter);
+  if (r.filter) copyItemFilter(r.filter, filter);
+  if (!windowed) freeRangeList(&filter->windows);
+  if (RangeNode* window = filter->windows) {
+    BoundingBox placed;
+    transformBox(r.placement, BoundingBox{window->window[0], window->window[1], window->window[2], window->window[3]},
+                 &placed);
+    window->window = {placed.xmin, placed.xmax, placed.ymin, placed.ymax};
+  }
+}
+
+// The marks pass over the same section, windowed, when the settings ask for
+// line marks or section names and drawing is not simplified.
+void drawMarksPass(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
+                   const ItemListEntry* itemList, StyleSet* plotStyles) {
+  if (!r.settings || plotGlobals().lockedDraw || !marksPassWanted(*r.settings)) return;
+  if (!engineStatus().statusCode.isBlank()) return;
+  ItemFilter filter;
+  copyPlotFilter(r, true, &filter);
+  MarksPassRequest marks;
+  marks.cursor = r.cursor;
+  marks.filter = &filter;
+  marks.itemList = itemList;
+  marks.scanMode = r.scanMode;
+  marks.placement = r.placement;
+  marks.settings = r.settings;
+  marks.plotStyles = plotStyles;
+  marks.partNumber = r.partOnly && workspace ? static_cast<int16_t>(workspace->currentPartNumber) : 0;
+  runMarksPass(view, plot, marks);
+  resetItemFilter(&filter);
+}
+
+// Overlays before the walk, on screen and in pictures: the die board's
+// margin and hand-hole clearances, and the rule paths' markers. Answers the item list the walk keeps to
+// (none once an overlay has drawn the whole design).
+const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* view, PlotContext* plot,
+                                        const ItemPlotRequest& r) {
+  const ItemListEntry* itemList = r.itemList;
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice == kPlotDeviceDriver || g.lockedDraw || !r.settings) return itemList;
+  if (r.settings->showDie && !r.secondPass && isNamedSectionShown(workspace, view, "DIE")) {
+    widenViewBoxForDie(workspace, plot, *r.cursor, itemList, r.placement);
+    drawHoleClearances(workspace, view, plot, r.placement);
+    itemList = nullptr;
+  }
+  if (r.settings->showRulePath && !r.secondPass && isNamedSectionShown(workspace, view, "RULEPATH"))
+    drawRulePaths(workspace, view, plot, r.placement);
+  return itemList;
+}
+
+// Overlays after the walk, only on screen: the blanking grid's numbers and
+// the view's temporary dimensions.
+void drawOverlaysAfter(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice != kPlotDeviceScreen || r.secondPass || g.lockedDraw || !r.settings) return;
+  if (r.settings->showGridNumbers) drawGridNumbers(workspace, view, plot, r.placement, *r.settings);
+  if (view && view->showTemporaryDimensions) drawTemporaryDimensions(workspace, view, plot, r.placement);
+}
+
 void runLoop(PlotLoopSetup& setup, PlotLoopState& state, ItemScan** scan) {
   while (*scan) {
     Item* item = nullptr;
@@ -108,16 +172,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   EngineStatus& status = engineStatus();
   PlotScope scope(view, plot);
   ItemFilter filter;
-  initItemFilter(&filter);
-  if (r.filter) copyItemFilter(r.filter, &filter);
-  if (!r.windowed) freeRangeList(&filter.windows);
-  // The walk takes its window in the coordinates it yields (the plot's).
-  if (RangeNode* window = filter.windows) {
-    BoundingBox placed;
-    transformBox(r.placement, BoundingBox{window->window[0], window->window[1], window->window[2], window->window[3]},
-                 &placed);
-    window->window = {placed.xmin, placed.xmax, placed.ymin, placed.ymax};
-  }
+  copyPlotFilter(r, r.windowed, &filter);
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
   settleOutputKind(plot);
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
@@ -129,8 +184,9 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   const bool turned = placementTurns(r.placement);
   if (r.settings) r.settings->placementTurned = turned ? 1 : 0;
 
+  const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r);
   ItemScan* scan = nullptr;
-  startItemScan(*r.cursor, &filter, r.itemList, true, r.placement, r.scanMode, &scan);
+  startItemScan(*r.cursor, &filter, itemList, true, r.placement, r.scanMode, &scan);
   resetItemFilter(&filter);
   if (!scan) {
     clearStatus(status);
@@ -158,6 +214,8 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   endItemWalk(&patterns);
   setup.patternWalk = nullptr;
   releasePlotLoop(state);
+  drawOverlaysAfter(workspace, view, plot, r);
+  drawMarksPass(workspace, view, plot, r, itemList, setup.plotStyles);
   if (status.statusCode.isBlank() && r.endMark && state.hasEndMark)
     drawPlotSymbol(view, plot, 1, state.endPoint, state.endAngle, identityTransform(), kEndMarkSize);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();

@@ -7,11 +7,14 @@
 // drawing error into the pending status so that a repaint never fails the
 // engine call.
 //
-// Overlays that are not items of the section (die board margin, stripping
-// areas, rule paths, rubber covers and layouts, canvas part frames, view
-// markers, temporary dimensions, grid numbers) and the marks pass on lines
-// are drawn by their own services where this edition has them; it has none
-// of them yet, so a plot shows the section's items only.
+// Around the walk it draws the overlays that are not items of the section
+// and that this edition has (engine/design_plot/plot_overlays.h): the die
+// board's margin, hand-hole clearances and the rule paths' markers before
+// it, the blanking grid's numbers and the temporary dimensions after it.
+// Stripping areas, rubber covers and layouts, canvas part frames and view markers have
+// no service here yet and are not drawn. A marks pass over the same section
+// then draws the marks of lines and the names of placed designs
+// (engine/design_plot/marks_pass.h).
 #include <cstdint>
 
 #include "engine/base/transform2d.h"

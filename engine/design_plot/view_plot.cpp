@@ -8,6 +8,7 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/design_plot/item_plotter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/plot_context.h"
@@ -15,9 +16,12 @@
 #include "engine/plotting/plot_output.h"
 #include "engine/plotting/styled_items.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
 #include "engine/walks/item_walk.h"
 
@@ -109,7 +113,7 @@ bool marksWanted(const ViewPlotRequest& r) {
   return !optionGiven(r, kOptionUpdate);
 }
 
-// Step 9: the items the plotter set aside, drawn after everything else.
+// The items one by one, for a list too long for one temporary section.
 void drawSetAside(EngineView* view, PlotContext* plot, Item** collected) {
   while (*collected) {
     Item* item = *collected;
@@ -121,9 +125,76 @@ void drawSetAside(EngineView* view, PlotContext* plot, Item** collected) {
   }
 }
 
+// Step 9: the items the plotter set aside become the contents of a
+// temporary section (blank name, class 0, the box of the items), which the
+// item plotter draws as a second pass: all-pass filter, identity placement,
+// a scratch copy of the view's display settings, no overlays and nothing set
+// aside again. The section with its items and the scratch copy are freed
+// after.
+}  // namespace
+
+void plotSetAsideItems(EngineContext* workspace, EngineView* view, PlotContext* plot, Item** collected) {
+  int count = 0;
+  for (const Item* item = *collected; item; item = item->next) ++count;
+  if (!workspace || count > kMaxItemsPerTree) {
+    drawSetAside(view, plot, collected);
+    return;
+  }
+  ItemTreeNode* section = newNamedSectionNode("");
+  itemListBox(*collected, &section->box);
+  const int16_t step = sizeStepForCount(count);
+  int16_t number = 0;
+  while (*collected) {
+    Item* item = *collected;
+    *collected = item->next;
+    item->next = nullptr;
+    number = static_cast<int16_t>(number + step);
+    item->number = number;
+    insertItemInSection(workspace, item, section, nullptr);
+  }
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  ItemFilter all;
+  initItemFilter(&all);
+  DisplaySettings scratch;
+  constructDisplaySettings(&scratch);
+  copyDisplaySettings(&scratch, view->display1);
+  ItemPlotRequest request;
+  request.cursor = &cursor;
+  request.filter = &all;
+  request.settings = &scratch;
+  request.secondPass = true;
+  EngineView* current = currentView();
+  plotItems(workspace, current ? current : view, plot, request);
+  releaseDisplaySettings(&scratch);
+  resetItemFilter(&all);
+  freeItemTree(&section);
+}
+
+namespace {
+
+// The view's own origin: an angle arrow (a cross without an angle) at the
+// user origin when the plotted section is the workspace's current section or
+// lies inside it; a view that asked for a refresh lets its marker redraw
+// itself instead. The settings remember what was drawn.
+void drawViewOrigin(EngineView* view, PlotContext* plot, const ViewPlotRequest& r) {
+  if (!view || !r.settings || r.settings->specialScan) return;
+  ViewPlotState& state = view->plotState;
+  if (state.refreshOrigin) {
+    state.refreshOrigin = 0;
+    refreshPositionMarker();
+  } else if (EngineContext* workspace = r.cursor ? cursorWorkspace(*r.cursor) : nullptr;
+             workspace && cursorContains(workspace->currentSection, *r.cursor)) {
+    drawPlotSymbol(view, plot, 1, state.position, state.direction, r.placement, kOriginMarkSize);
+  }
+  r.settings->lastOriginPoint = state.position;
+  r.settings->lastOriginAngle = state.direction;
+}
+
 void drawMarks(EngineView* view, PlotContext* plot, const ViewPlotRequest& r) {
   if (r.settings && r.settings->showOriginMark)
     drawPlotSymbol(view, plot, 0, Point2D{0.0f, 0.0f}, 0.0f, r.placement, kOriginMarkSize);
+  if (r.settings && r.settings->showViewOrigin) drawViewOrigin(view, plot, r);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();
 }
 
@@ -166,7 +237,7 @@ int32_t plotViewContents(EngineView* view, PlotContext* plot, const ViewPlotRequ
     request.partOnly = r.passFlag;
     result = plotItems(cursorWorkspace(*r.cursor), view, plot, request);
   }
-  if (setAside && view) drawSetAside(view, plot, &setAside);
+  if (setAside && view && r.cursor) plotSetAsideItems(cursorWorkspace(*r.cursor), view, plot, &setAside);
   freeItemList(&setAside);
   if (status.statusCode.isBlank() && marks) drawMarks(view, plot, r);
   if (plot->mode != kDeviceModeScreen) optimisedPlot() = 0;

@@ -15,7 +15,9 @@
 namespace engine {
 
 struct DisplaySettings;
+struct EngineContext;
 struct EngineView;
+struct Item;
 struct ItemFilter;
 struct ItemListEntry;
 struct PlotContext;
@@ -46,6 +48,11 @@ struct ViewPlotRequest {
   int32_t passValue = 0;   // not 0: the end mark after the last line
   bool passFlag = false;   // only the workspace's current part
 };
+
+// The second pass of a view plot: the items the item plotter set aside (the
+// list is consumed) are plotted as a temporary section of their own with a
+// scratch copy of the view's display settings, without overlays.
+void plotSetAsideItems(EngineContext* workspace, EngineView* view, PlotContext* plot, Item** collected);
 
 // Draws the section; answers the count of items the walk visited (0 when
 // the item plotter did not run: a status set on entry stays and nothing is

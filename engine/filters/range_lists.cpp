@@ -149,17 +149,31 @@ void parseDecimalRangeList(int32_t category, const char* text, RangeNode** out) 
   }
 }
 
+namespace {
+
+NumberTextEvaluator& numberTextEvaluator() {
+  static NumberTextEvaluator evaluator = nullptr;
+  return evaluator;
+}
+
+}  // namespace
+
+void installNumberTextEvaluator(NumberTextEvaluator evaluator) { numberTextEvaluator() = evaluator; }
+
 bool evaluateNumberText(const char* text, float* value) {
   std::string s = text ? trimmed(text, text + std::strlen(text)) : std::string();
   if (s.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v) || std::isalpha(static_cast<unsigned char>(s[0]))) {
-    clearStatus(engineStatus());
-    return false;
+  if (end == s.c_str() + s.size() && std::isfinite(v) && !std::isalpha(static_cast<unsigned char>(s[0]))) {
+    *value = float(v);
+    return true;
   }
-  *value = float(v);
-  return true;
+  float evaluated = 0.0f;
+  const bool ok = numberTextEvaluator() && numberTextEvaluator()(s.c_str(), &evaluated);
+  clearStatus(engineStatus());
+  if (ok) *value = evaluated;
+  return ok;
 }
 
 bool parseMeasureRange(const char* text, float* low, float* high, int* form) {

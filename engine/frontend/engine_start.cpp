@@ -13,6 +13,7 @@
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
 #include "engine/drawing/line_types.h"
+#include "engine/dispatch/number_text_evaluation.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stroke_font_file.h"
@@ -98,6 +99,7 @@ void initEngine() {
   installUndoCommandHandlers();
   resetUndoPools();
   installStrokeFontReader();
+  installNumberTextEvaluation();
 }
 
 void resetEngineState() {

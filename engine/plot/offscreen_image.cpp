@@ -74,9 +74,38 @@ int16_t kindOfEnding(const std::string& name) {
 }  // namespace
 
 OffscreenPlot::OffscreenPlot(int32_t width, int32_t height, std::vector<uint8_t> bits)
-    : width_(width), height_(height), stride_(dibStride24(width)), bits_(std::move(bits)) {}
+    : width_(width), height_(height), stride_(dibStride24(width)), bits_(std::move(bits)) {
+  clientWidth = width;
+  clientHeight = height;
+  drawing_ = pal::CreateBitmap32(width, height);
+  if (drawing_) {
+    device_.SelectObject(drawing_);
+    deviceContext = &device_;
+  }
+}
+
+OffscreenPlot::~OffscreenPlot() { deviceContext = nullptr; }
+
+void OffscreenPlot::copyDrawingToBits() {
+  Flush();
+  if (!drawing_ || !hasBitmap()) return;
+  for (int32_t r = 0; r < height_; ++r) {
+    uint8_t* row = bits_.data() + stride_ * static_cast<size_t>(r);
+    const uint32_t* source = drawing_->pixels.data() + static_cast<size_t>(r) * static_cast<size_t>(width_);
+    for (int32_t x = 0; x < width_; ++x) {
+      const uint32_t rgb = source[x];  // 0x00RRGGBB
+      row[3 * x] = static_cast<uint8_t>(rgb & 0xFF);
+      row[3 * x + 1] = static_cast<uint8_t>((rgb >> 8) & 0xFF);
+      row[3 * x + 2] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
+    }
+  }
+}
 
 void OffscreenPlot::fill(uint32_t colour) {
+  if (drawing_) {
+    const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    std::fill(drawing_->pixels.begin(), drawing_->pixels.end(), rgb);
+  }
   for (int32_t r = 0; r < height_ && hasBitmap(); ++r) {
     uint8_t* row = bits_.data() + stride_ * static_cast<size_t>(r);
     for (int32_t x = 0; x < width_; ++x) {

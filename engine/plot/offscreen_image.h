@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/plot/bitmap_dc.h"
 #include "engine/plot/plot_context.h"
 
 namespace engine {
@@ -27,9 +28,19 @@ class TextLineSink {
   virtual void writeLine(std::string_view line) = 0;
 };
 
+// The surface draws through a memory device context over a 32-bit bitmap of
+// its size (none above 32767 pixels on a side: nothing is drawn then);
+// copyDrawingToBits brings what was drawn into the 24-bit picture.
 class OffscreenPlot : public CScreenPlot {
  public:
   OffscreenPlot(int32_t width, int32_t height, std::vector<uint8_t> bits);
+  ~OffscreenPlot();
+  OffscreenPlot(const OffscreenPlot&) = delete;
+  OffscreenPlot& operator=(const OffscreenPlot&) = delete;
+  // Whether the surface has a device context to draw on.
+  bool canDraw() const { return drawing_ != nullptr; }
+  // Flushes the surface and copies the device's bitmap into the picture.
+  void copyDrawingToBits();
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   size_t stride() const { return stride_; }
@@ -48,6 +59,8 @@ class OffscreenPlot : public CScreenPlot {
   int32_t height_;
   size_t stride_;
   std::vector<uint8_t> bits_;
+  BitmapDc device_;
+  pal::HBITMAP drawing_;
 };
 using OffscreenPlotRef = std::shared_ptr<OffscreenPlot>;
 

@@ -92,9 +92,10 @@ void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const 
   scan->useFilterRanges = useFilterRanges;
   scan->transform = transform;
   if (hasWindow) {
+    // The window is in the coordinates the items are yielded in (after the
+    // transform), as the walk takes it.
     const auto& w = filter->windows->window;
-    BoundingBox box;
-    transformBox(transform, BoundingBox{w[0], w[1], w[2], w[3]}, &box);
+    const BoundingBox box{w[0], w[1], w[2], w[3]};
     scan->hasWindow = true;
     scan->widenedWindowBox = BoundingBox{box.xmin - kScanTolerance, box.xmax + kScanTolerance,
                                          box.ymin - kScanTolerance, box.ymax + kScanTolerance};

@@ -225,6 +225,38 @@ void appendPath(std::vector<Point2D> path, int16_t lineType, Chain& loop) {
   }
 }
 
+// Corners passed going counter-clockwise from an exit point to an entry
+// point on the border: (f - g) mod 4, or 4 when both lie on one edge and the
+// entry comes before the exit; 0 when either is off the border.
+int cornersBetween(Point2D exit, Point2D entry, const BoundingBox& box) {
+  const int g = borderEdgeOf(exit, box);
+  const int f = borderEdgeOf(entry, box);
+  if (g == 0 || f == 0) return 0;
+  const float h = perimeterPosition(exit.x, exit.y, box);
+  const float l = perimeterPosition(entry.x, entry.y, box);
+  int corners = ((f - g) % 4 + 4) % 4;
+  if (f == g && l < h) corners = 4;
+  return corners;
+}
+
+// Turns a chain round: its items in reverse order, each reversed.
+void reverseChain(Chain& chain) {
+  Item* reversed = nullptr;
+  Item* last = nullptr;
+  for (Item* item = chain.items.release(); item;) {
+    Item* next = item->next;
+    reverseOutlineItem(*item);
+    item->next = reversed;
+    if (!reversed) last = item;
+    reversed = item;
+    item = next;
+  }
+  chain.items.reset(reversed);
+  chain.tail = last;
+  std::swap(chain.start, chain.end);
+  std::swap(chain.startPosition, chain.endPosition);
+}
+
 // The border path from an exit point to an entry point, counter-clockwise.
 void borderPath(Point2D exit, Point2D entry, bool fullTurn, const BoundingBox& box, int16_t lineType, Chain& loop) {
   std::vector<Point2D> path{exit};
@@ -237,10 +269,7 @@ void borderPath(Point2D exit, Point2D entry, bool fullTurn, const BoundingBox& b
     for (int k = 0; k < 4; ++k) path.push_back(cornerBeforeEdge(box, (first - 1 + k) % 4 + 1));
     if (g == 0) path.push_back(cornerBeforeEdge(box, first));
   } else if (g != 0 && f != 0) {
-    const float h = perimeterPosition(exit.x, exit.y, box);
-    const float l = perimeterPosition(entry.x, entry.y, box);
-    int corners = ((f - g) % 4 + 4) % 4;
-    if (f == g && l < h) corners = 4;
+    const int corners = cornersBetween(exit, entry, box);
     for (int k = 1; k <= corners; ++k) path.push_back(cornerBeforeEdge(box, (g - 1 + k) % 4 + 1));
   }
   path.push_back(entry);
@@ -271,7 +300,15 @@ int nextChainIndex(const std::vector<Chain>& chains, const Chain& loopStart, flo
   return best;
 }
 
-ItemListPtr closeOneLoop(Chain&& start, std::vector<Chain>& chains, const BoundingBox& box, int16_t lineType) {
+// An outline that reaches its entry only round three or more corners while
+// the window is not inside the fill runs clockwise: it is turned round.
+bool runsClockwise(Point2D exit, Point2D entry, const BoundingBox& box, const BorderClosing& how) {
+  return !how.windowInsideFill && cornersBetween(exit, entry, box) >= 3;
+}
+
+ItemListPtr closeOneLoop(Chain&& start, std::vector<Chain>& chains, const BoundingBox& box,
+                         const BorderClosing& how) {
+  const int16_t lineType = how.borderLineType;
   Chain loop;
   const Point2D loopStartPoint = start.start;
   Chain startRecord;
@@ -286,13 +323,21 @@ ItemListPtr closeOneLoop(Chain&& start, std::vector<Chain>& chains, const Boundi
     if (area < 0.0) borderPath(loop.end, loopStartPoint, true, box, lineType, loop);
     return std::move(loop.items);
   }
+  bool merged = false;
   for (bool first = true;; first = false) {
     const int next = nextChainIndex(chains, startRecord, loop.endPosition, first);
     if (next < 0) {
-      borderPath(loop.end, loopStartPoint, false, box, lineType, loop);
+      Point2D entry = loopStartPoint;
+      if (!merged && runsClockwise(loop.end, entry, box, how)) {
+        reverseChain(loop);
+        entry = loop.start;
+      }
+      borderPath(loop.end, entry, false, box, lineType, loop);
       return std::move(loop.items);
     }
     Chain& chain = chains[static_cast<size_t>(next)];
+    if (chain.items && runsClockwise(loop.end, chain.start, box, how)) reverseChain(chain);
+    merged = true;
     borderPath(loop.end, chain.start, false, box, lineType, loop);
     appendChain(loop, std::move(chain));
     chains.erase(chains.begin() + next);
@@ -403,7 +448,7 @@ std::vector<ItemListPtr> closeAlongBorder(Item* collected, const BoundingBox& bo
   while (!chains.empty()) {
     Chain start = std::move(chains.front());
     chains.erase(chains.begin());
-    loops.push_back(closeOneLoop(std::move(start), chains, box, how.borderLineType));
+    loops.push_back(closeOneLoop(std::move(start), chains, box, how));
   }
   return loops;
 }
@@ -460,6 +505,89 @@ ItemListPtr clipAreaToBox(const Transform2D& transform, const BoundingBox& box, 
   }
   appendItem(&result, newItemOf<Item>(ItemKind::End));
   return ItemListPtr(result);
+}
+
+namespace {
+
+// Border segments and hidden lines (line types 98 and up, below the fill
+// line types): an outline of only these encloses nothing of the fill.
+bool onlyBorderOrHidden(const Item* list) {
+  for (const Item* item = list; item; item = item->next) {
+    if (item->typeCode < 98 || item->typeCode >= 1000) return false;
+  }
+  return true;
+}
+
+bool boxContains(const BoundingBox& outer, const BoundingBox& inner, float tolerance) {
+  return inner.xmin >= outer.xmin - tolerance && inner.xmax <= outer.xmax + tolerance &&
+         inner.ymin >= outer.ymin - tolerance && inner.ymax <= outer.ymax + tolerance;
+}
+
+bool windowInsideFill(const FillClipState& state) {
+  if (!state.fillBoxKnown || !boxContains(state.fillBox, state.window, state.tolerance + kBorderTolerance))
+    return false;
+  const Point2D centre{0.5f * (state.window.xmin + state.window.xmax), 0.5f * (state.window.ymin + state.window.ymax)};
+  return classifyPointInOutlines(centre, state.fillOutline.get(), kBorderTolerance) == 1;
+}
+
+void appendPiece(FillClipState& state, Item* outline) {
+  Item* out = state.output.release();
+  appendItem(&out, newFillPiece(++state.pieceCount, state.lineType));
+  appendItemChain(outline, &out);
+  appendItem(&out, newItemOf<Item>(ItemKind::End));
+  state.output.reset(out);
+}
+
+}  // namespace
+
+void closePiece(FillClipState& state, bool wholeWindow, bool mirrored) {
+  Item* collected = state.collected.release();
+  if (!state.fillClip) {
+    if (collected) appendPiece(state, collected);
+    return;
+  }
+  if (collected && onlyBorderOrHidden(collected)) {
+    // Only the border or hidden lines: with the whole-window switch the
+    // fill covers the window.
+    freeItemList(&collected);
+    if (wholeWindow) appendPiece(state, windowOutline(state.window, state.borderLineType).release());
+    return;
+  }
+  if (!collected) {
+    if (wholeWindow && windowInsideFill(state)) appendPiece(state, windowOutline(state.window, state.borderLineType).release());
+    return;
+  }
+  BorderClosing how;
+  how.borderLineType = state.borderLineType;
+  how.mirrored = mirrored;
+  how.windowInsideFill = state.fillBoxKnown && boxContains(state.fillBox, state.window, state.tolerance + kBorderTolerance);
+  for (ItemListPtr& loop : closeAlongBorder(collected, state.window, how)) appendPiece(state, loop.release());
+}
+
+void clipItemsOutsideFills(const BoundingBox& box, Item** list) {
+  Item* result = nullptr;
+  int fillDepth = 0;  // depth inside a fill area; 0 outside
+  for (Item* item = *list; item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    const SectionItem* section = asSection(item);
+    if (fillDepth == 0 && section && section->typeCode >= kFillAreaClass && section->lineType >= 1000 &&
+        section->lineType <= 1999) {
+      fillDepth = 1;
+      appendItem(&result, item);
+    } else if (fillDepth > 0) {
+      if (section) ++fillDepth;
+      if (item->kind == ItemKind::End) --fillDepth;
+      appendItem(&result, item);
+    } else if (isOutlineItem(item)) {
+      clipItemToBox(*item, box, &result);
+      freeItem(&item);
+    } else {
+      appendItem(&result, item);
+    }
+    item = next;
+  }
+  *list = result;
 }
 
 void keepFillPieces(int16_t lineType, Item** list) {

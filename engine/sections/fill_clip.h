@@ -53,6 +53,10 @@ struct BorderClosing {
   // The outlines run clockwise (a mirrored transform): they are reversed
   // before they are closed.
   bool mirrored = false;
+  // The window lies inside the fill's box. While it does not, an outline
+  // that would reach its next entry only round three or four corners runs
+  // the wrong way round (clockwise) and is reversed instead.
+  bool windowInsideFill = true;
 };
 
 // Closes clipped outline pieces along the window's border. The items of
@@ -76,6 +80,49 @@ SectionItem* newFillPiece(int16_t n, int16_t lineType);
 // inside the area, the area holds the box's outline (line type 14) with no
 // piece header; when neither, the result is null.
 ItemListPtr clipAreaToBox(const Transform2D& transform, const BoundingBox& box, const Item* list);
+
+// What an item walk keeps while it clips the fills it walks: the clipped
+// outline of the current piece, the fill's own outlines (for the test of a
+// window wholly inside it), what finished pieces produced and what is being
+// handed out. Every list is owned here.
+struct FillClipState {
+  ItemListPtr collected;    // the current piece's clipped outline so far
+  ItemListPtr fillOutline;  // the current fill's lines and Beziers, unclipped
+  ItemListPtr output;       // pieces finished for the current fill
+  ItemListPtr handOut;      // produced items still to be handed out
+  ItemListPtr pending;      // other items met inside the fill, handed out after it
+  ItemListPtr header;       // a copy of the fill section's header
+  BoundingBox window;       // the clip window, in the items' coordinates
+  bool clipping = false;    // lines, arcs and Beziers are cut to the window
+  float tolerance = 0.0f;   // the walk's clip tolerance
+  int16_t lineType = 0;     // the current fill's line type
+  int16_t fillDepth = 0;    // the depth at which fills begin
+  int16_t depth = 0;        // the depth of the items stepped so far
+  int16_t depthLimit = 0;
+  bool insideFill = false;  // a fill piece has begun
+  bool fillClip = false;    // pieces are closed along the window's border
+  bool active = false;      // beginFillClip ran and the walk clips fills
+  BoundingBox fillBox;      // the fill section's box, grown by its width
+  bool fillBoxKnown = false;
+  int16_t pieceCount = 0;   // pieces numbered 1, 2, ... per clipping run
+  int16_t borderLineType = kBorderLineType;
+  ItemKind lastKind = ItemKind::End;  // kind of the last item handed out
+};
+
+// Finishes the current piece of a clipped fill into state.output. With
+// fill-clip on, outlines made only of border segments or hidden lines (line
+// type 98 or more) are dropped, and with the whole-window switch the
+// window's rectangle takes their place; when nothing was collected, the
+// window's rectangle becomes the piece with the whole-window switch, the
+// fill's box containing the window and the window's centre inside the
+// fill's outlines; otherwise the outline is closed along the border.
+// With fill-clip off, the collected items get a piece header and an END.
+// mirrored: the outlines run clockwise and are reversed first.
+void closePiece(FillClipState& state, bool wholeWindow, bool mirrored);
+
+// Clips every item of the list to the box, except the items inside fill
+// areas (from a fill section to its END), which stay as they are.
+void clipItemsOutsideFills(const BoundingBox& box, Item** list);
 
 // Keeps only the fill sections (class 10 or more) of a flat list with the
 // items and END items that belong to them, each section set to class 10 and

@@ -27,6 +27,7 @@
 #include "engine/base/point2d.h"
 #include "engine/drawing/pattern_chain.h"
 #include "engine/filters/filter_services.h"
+#include "engine/sections/fill_clip.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/window_tests.h"
 
@@ -98,6 +99,8 @@ struct ItemWalk {
   // The patterned line types' pending chain and its switches; the last code,
   // start, end and end tangent of the chain are the lastLine fields above.
   PatternChain patternChain;
+  // The fills being clipped to the window (engine/walks/fill_clip_walk.h).
+  FillClipState fillClip;
 };
 
 // --- pool ---

@@ -1,5 +1,5 @@
-// Pictures of views: until the design plotter exists nothing is drawn, and
-// the calls say so rather than hand out an empty picture.
+// Pictures of views: with nothing to draw the calls say so rather than hand
+// out an empty picture.
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ViewPictures, WithoutThePlotterNoPictureIsMadeAndTheContextIsKept) {
+TEST(ViewPictures, WithoutASectionNoPictureIsMadeAndTheContextIsKept) {
   engine::engineStatus().statusCode.clear();
   auto* before = engine::currentWorkspace();
   engine::SectionCursor cursor;

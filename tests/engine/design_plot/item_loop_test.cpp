@@ -4,6 +4,7 @@
 // rubber sections drawn by an overlay are skipped, counter lines join into
 // channels, and the channel widths come from the workspace's variables.
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/tool_widths.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,18 @@ TEST_F(ItemLoop, ChannelWidthsComeFromTheWorkspacesVariables) {
   std::array<float, 10> w = counterChannelWidths(&t.workspace, 3.0f);
   EXPECT_FLOAT_EQ(w[2], 6.0f);
   EXPECT_FLOAT_EQ(w[3], 0.0f);  // "TW4" is missing: 0 and no error
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // Tool 3 (line type 101): base 1, depth 2, taper 45 degrees; tool 10
+  // (line type 107) has only a base.
+  set("BAS3", 1.0f);
+  set("DEP3", 2.0f);
+  set("TAP3", 45.0f);
+  set("BAS10", 0.5f);
+  EXPECT_NEAR(toolTopWidth(&t.workspace, 3, nullptr), 5.0f, 1e-4);
+  w = counterChannelWidths(&t.workspace, 3.0f);
+  EXPECT_NEAR(w[1], 15.0f, 1e-3);
+  EXPECT_FLOAT_EQ(w[7], 1.5f);
+  EXPECT_FLOAT_EQ(w[0], 0.0f);  // tool 1 has no variables
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   set("CNTP.MAXCD", 1.5f);  // the newer set

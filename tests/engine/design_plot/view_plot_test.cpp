@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -14,6 +15,7 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/view_pictures.h"
 #include "engine/design_plot/item_plotter.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
@@ -261,6 +263,120 @@ TEST_F(ViewPlot, PlotExtentsComeFromTheItemsOrTheStoredBox) {
 
   plotExtentsBox(t.workspace.currentSection, nullptr, false, twice, &box);
   expectBox(box, -80, 180, -80, 180);  // the stored box of the section
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ViewPlot, TheViewOriginIsDrawnAtTheUserOriginAndRemembered) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  view->plotState.position = Point2D{50.0f, 40.0f};
+  view->plotState.direction = 0.0f;
+  plotViewContents(view.get(), plot.get(), request());
+  const int itemsOnly = dc.count("Polyline") + dc.count("LineTo");
+  dc.clear();
+  view->display1.showViewOrigin = 1;
+  plotViewContents(view.get(), plot.get(), request());
+  EXPECT_GT(dc.count("Polyline") + dc.count("LineTo"), itemsOnly);
+  EXPECT_FLOAT_EQ(view->display1.lastOriginPoint.x, 50.0f);
+  EXPECT_FLOAT_EQ(view->display1.lastOriginPoint.y, 40.0f);
+  EXPECT_FLOAT_EQ(view->display1.lastOriginAngle, 0.0f);
+
+  // A view that asked for a refresh lets its marker redraw itself once; a
+  // scan over special lists draws no origin.
+  struct Case {
+    uint8_t refresh;
+    uint8_t special;
+  } const cases[] = {{1, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    dc.clear();
+    view->plotState.refreshOrigin = c.refresh;
+    view->display1.specialScan = c.special;
+    ViewPlotRequest r = request();
+    r.cursor = nullptr;  // only the marks
+    plotViewContents(view.get(), plot.get(), r);
+    EXPECT_EQ(dc.count("Polyline") + dc.count("LineTo"), 0);
+    EXPECT_EQ(view->plotState.refreshOrigin, 0);
+  }
+}
+
+TEST_F(ViewPlot, AViewPictureIsDrawnOnTheOffscreenSurface) {
+  OffscreenImageTarget target;
+  OffscreenPlotRef surface = createOffscreenSurface(64, 64, kFinishKeepBitmap, target, 0x00FFFFFF);
+  ASSERT_TRUE(surface);
+  Transform2D placement = identityTransform();
+  ASSERT_TRUE(plotViewToSurface(&t.workspace, view.get(), t.workspace.currentSection, &filter, placement,
+                                BoundingBox{0, 100, 0, 100}, 64, 64, kFinishPngFile, 80, 0.0f, false, target, surface));
+  // The two lines (y 10 and y 90, x 10..90) leave dark pixels in two rows.
+  int dark = 0;
+  std::set<int> rows;
+  for (int y = 0; y < 64; ++y) {
+    const uint8_t* row = surface->bits().data() + surface->stride() * static_cast<size_t>(y);
+    for (int x = 0; x < 64; ++x) {
+      if (row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 3 * 200) {
+        ++dark;
+        rows.insert(y);
+      }
+    }
+  }
+  EXPECT_GT(dark, 80);
+  EXPECT_LE(rows.size(), 6u);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ViewPlot, AWindowedPlotUnderAScaledPlacementKeepsConstructionLinesInTheWindow) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  auto* con = newItemOf<ConItem>();
+  con->number = 300;
+  con->point = Point2D{50.0f, 80.0f};  // a horizontal line at y 80: y 40 in the plot
+  con->vector = Point2D{1.0f, 0.0f};
+  t.add(con);
+  RangeNode* window = newRangeNode();
+  window->category = kCatWindow;
+  window->nextCategory = window->nextRange = nullptr;
+  window->window = {0.0f, 100.0f, 0.0f, 100.0f};
+  filter.windows = window;
+  plot->clipBox = plot->viewBox;
+  auto drawnWith = [&](bool showConstruction) {
+    filter.construction = showConstruction ? 1 : 0;
+    dc.clear();
+    ItemPlotRequest r;
+    r.cursor = &t.workspace.currentSection;
+    r.filter = &filter;
+    r.placement = Transform2D{0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.5f};
+    r.windowed = true;
+    r.settings = &view->display1;
+    plotItems(&t.workspace, view.get(), plot.get(), r);
+    return dc.count("Polyline") + dc.count("LineTo");
+  };
+  EXPECT_GT(drawnWith(true), drawnWith(false));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ViewPlot, SetAsideItemsArePlottedAsATemporarySectionAndConsumed) {
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  plot->clipBox = plot->viewBox;
+  Item* list = line(500, {10, 50}, {90, 50});
+  appendItem(&list, line(500, {50, 10}, {50, 90}));  // the same number: renumbered in the section
+  plotSetAsideItems(&t.workspace, view.get(), plot.get(), &list);
+  plot->surface->Flush();
+  EXPECT_EQ(list, nullptr);
+  EXPECT_GE(dc.count("Polyline") + dc.count("LineTo"), 2);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 }  // namespace
