@@ -19,16 +19,32 @@ bool usableViewBox(const BoundingBox& box);
 // current section with the view's filter). False when there is nothing to show.
 [[nodiscard]] bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);
 
-// Sets the area's transform so that the box fits its pixel area, centred,
-// one scale for both axes. A box without extent on both axes changes nothing.
+// Sets the area's transform so that the box fills the drawing area: in plot
+// units the area is (width - 8) x 0.29 by (height - 8) x 0.29 (for a canvas
+// with parts, width and height first less 7 and 22 pixels for the part
+// labels); the scale fits the box into it with 1 plot unit free on each side,
+// clamped to 1e-6..1e4 (a box without extent takes 1e4); the transform is the
+// engine's current transform scaled by it, offset so that the box's centre
+// lands at ((width - 2) x 0.29 / 2, height x 0.29 / 2). A box that is not
+// usable (usableViewBox) changes nothing.
 void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float xmax, float ymin, float ymax);
 
-// Fits the view to the design's extents widened by marginPercent of their
-// size (half on each side). False, with nothing changed, without extents.
+// Under the engine lock with the workspace and view current: fits the view
+// to the design's extents widened on each side by marginPercent of their
+// width and height (a margin not above 0 widens nothing). False, with
+// nothing changed, without extents.
 bool engineZoomToExtents(EngineContext* workspace, EngineView* view, DeviceArea* area, float marginPercent);
 
-// The transform for a view without extents: one design unit a plot unit, the
-// design origin at the bottom-left corner of the window.
+// The transform for a view without extents: the box 0..500 by 0..500 fitted
+// into the whole area (width x 0.29 by height x 0.29), the engine's current
+// transform scaled by that, its offset ten pixels (2.9, 2.9).
 void fitScaleForView(DeviceArea* area);
+
+// Refits the area's transform, keeping its aspect: the box is fitted into a
+// square of the smaller side (x 0.29), the 2x2 part is scaled by that
+// scale over the transform's present scale, and the box's centre goes to the
+// middle of the area. A degenerate transform or an unusable box changes
+// nothing.
+void fitViewSquare(EngineView* view, DeviceArea* area, const BoundingBox& box);
 
 }  // namespace engine
