@@ -11,6 +11,9 @@
 #include "engine/design_plot/view_plot.h"
 #include "engine/geometry/fit_scale.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/plot/plot_context.h"
 
 namespace engine {
@@ -21,14 +24,38 @@ bool usableViewBox(const BoundingBox& box) {
          std::fabs(box.ymin) < 1e9f && std::fabs(box.ymax) < 1e9f;
 }
 
-bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box) {
-  if (!workspace || !view || !box || !workspace->currentSection.section) return false;
-  EngineLockGuard lock(engineLock());
+namespace {
+
+void unite(BoundingBox& box, const BoundingBox& more) {
+  if (boxIsVoid(more)) return;
+  if (boxIsVoid(box)) {
+    box = more;
+    return;
+  }
+  box = BoundingBox{std::min(box.xmin, more.xmin), std::max(box.xmax, more.xmax), std::min(box.ymin, more.ymin),
+                    std::max(box.ymax, more.ymax)};
+}
+
+}  // namespace
+
+int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBox* box) {
+  if (!workspace || !view || !box || !workspace->currentSection.section) return 0;
   BoundingBox found{};
   plotExtentsBox(workspace->currentSection, &view->filter, true, identityTransform(), &found);
-  if (!usableViewBox(found)) return false;
+  if (workspace->root) {
+    if (const ItemTreeNode* dimensions = lookupSection(workspace, workspace->root, "TEMPDIMS"))
+      unite(found, dimensions->box);
+  }
+  const int parts = std::min(workspace->partCount, kMaxParts);
+  for (int part = 1; part <= parts; ++part) unite(found, partBox(workspace, part));
+  if (!usableViewBox(found)) return 0;
   *box = found;
-  return true;
+  return 1;
+}
+
+bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box) {
+  EngineLockGuard lock(engineLock());
+  return viewDesignExtents(workspace, view, box) == 1;
 }
 
 namespace {
@@ -89,10 +116,11 @@ void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float 
 }
 
 bool engineZoomToExtents(EngineContext* workspace, EngineView* view, DeviceArea* area, float marginPercent) {
-  BoundingBox box{};
-  if (!area || !engineGetViewExtents(workspace, view, &box)) return false;
+  if (!area) return false;
   EngineLockGuard lock(engineLock());
   CurrentContextScope scope(workspace, view);
+  BoundingBox box{};
+  if (viewDesignExtents(workspace, view, &box) != 1) return false;
   if (marginPercent > 0.0f) {
     // margin percent of the box's width and height on each side
     const float dx = (box.xmax - box.xmin) * marginPercent / 100.0f;

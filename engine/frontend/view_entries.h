@@ -3,6 +3,8 @@
 // engine about its view transform. The transform lives in the window's device
 // area (design to plot units, one pixel 0.29 plot units); these entries write
 // it when a view is fitted or zoomed.
+#include <cstdint>
+
 #include "engine/base/bounding_box.h"
 #include "engine/context/device_area.h"
 
@@ -15,8 +17,12 @@ struct EngineView;
 // void box and boxes of runaway values are not).
 bool usableViewBox(const BoundingBox& box);
 
-// Under the engine lock: the extents of the design as the view shows it (its
-// current section with the view's filter). False when there is nothing to show.
+// The extents of the design as the view shows it: the items of the
+// workspace's current section through the view's filter, the box of the
+// section "TEMPDIMS" and the boxes of the canvas parts. 1 with the box, 0
+// (box untouched) when there is nothing to show. The caller holds the lock.
+int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);
+// viewDesignExtents under the engine lock; false when there is nothing to show.
 [[nodiscard]] bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);
 
 // Sets the area's transform so that the box fills the drawing area: in plot

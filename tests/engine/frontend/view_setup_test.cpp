@@ -96,6 +96,19 @@ TEST_F(ViewSetup, ZoomToExtentsWidensEachSideByTheMargin) {
   releaseWorkspace(&empty);
 }
 
+TEST_F(ViewSetup, TheExtentsTakeInTheCanvasParts) {
+  addLine(workspace.root, 100, 0.0f, 0.0f, 10.0f, 10.0f);
+  workspace.partCount = 1;
+  workspace.parts[1].box = BoundingBox{-50.0f, 5.0f, 2.0f, 80.0f};
+  workspace.parts[1].boxStale = 0;
+  BoundingBox box{};
+  ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
+  EXPECT_FLOAT_EQ(box.xmin, -50.0f);
+  EXPECT_FLOAT_EQ(box.xmax, 10.0f);
+  EXPECT_FLOAT_EQ(box.ymin, 0.0f);
+  EXPECT_FLOAT_EQ(box.ymax, 80.0f);
+}
+
 TEST_F(ViewSetup, FixedAndSquareFits) {
   fitScaleForView(&area);  // the box 0..500 in 292.32 x 147.32 units
   EXPECT_FLOAT_EQ(area.m11, (508 * 0.29f - 2.0f) / 500.0f);
