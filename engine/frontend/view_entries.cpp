@@ -115,6 +115,22 @@ void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float 
   storeTransform(t, area);
 }
 
+void fillViewWithBox(DeviceArea* area, const BoundingBox& box) {
+  constexpr float kNoExtent = 0.005f;
+  if (!area || !usableViewBox(box)) return;
+  const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
+  if (!(bw > kNoExtent) && !(bh > kNoExtent)) return;
+  const float plotWidth = static_cast<float>(std::max(area->width, 1)) * kPlotUnitsPerPixel;
+  const float plotHeight = static_cast<float>(std::max(area->height, 1)) * kPlotUnitsPerPixel;
+  const float scale = std::min(plotWidth / std::max(bw, kNoExtent), plotHeight / std::max(bh, kNoExtent));
+  area->m11 = scale;
+  area->m12 = 0.0f;
+  area->m21 = 0.0f;
+  area->m22 = scale;
+  area->tx = plotWidth / 2 - scale * (box.xmin + box.xmax) / 2;
+  area->ty = plotHeight / 2 - scale * (box.ymin + box.ymax) / 2;
+}
+
 bool engineZoomToExtents(EngineContext* workspace, EngineView* view, DeviceArea* area, float marginPercent) {
   if (!area) return false;
   EngineLockGuard lock(engineLock());

@@ -35,6 +35,12 @@ int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBo
 // usable (usableViewBox) changes nothing.
 void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float xmax, float ymin, float ymax);
 
+// Shows exactly the box: one scale for both axes so that the box fills the
+// area's pixels on its limiting side, centred, with no border. The user
+// interface's own zoom steps use it, so that a step scales by its factor
+// alone. A box without extent on both axes (or not usable) changes nothing.
+void fillViewWithBox(DeviceArea* area, const BoundingBox& box);
+
 // Under the engine lock with the workspace and view current: fits the view
 // to the design's extents widened on each side by marginPercent of their
 // width and height (a margin not above 0 widens nothing). False, with
