@@ -121,11 +121,9 @@ int attachViewToWorkspace(EngineContext* workspace, EngineView* view, bool reset
   // A fresh plot context on the same surface.
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
   deletePlotDevice(&view->plot);
-  view->plot = newPlotContext(surface);
-  view->plot->mode = 0;
-  view->plot->transform = identityTransform();
-  view->plot->clip.fill(0.0f);
+  view->plot = newPlotContext(surface);  // defaults: screen mode, the current transform, no window
   view->plot->state.fill(0);
+  view->plot->viewReset = 1;
   uint8_t hasParts = workspace->partCount > 0 ? 1 : 0;
   view->display1.flags[0] = hasParts;
   view->display1.flags[1] = hasParts;

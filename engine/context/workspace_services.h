@@ -4,12 +4,17 @@
 // their destruction, and cloning of workspace settings.
 #include <string>
 
+#include "engine/context/design_text_settings.h"
+
 namespace engine {
 
 struct EngineContext;
 
+// What the front end keeps with a workspace: a text and the text settings of
+// its design documents.
 struct FrontEndRecord {
   std::string text;
+  DesignTextSettings textSettings;
 };
 
 void constructFrontEndRecord(FrontEndRecord* record);

@@ -23,12 +23,14 @@
 #include "engine/design_plot/view_plot.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/draw_3d.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/scan/view_marks.h"
+#include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
 
@@ -40,25 +42,38 @@ constexpr int32_t kLargestSide = 60000;
 // Pixels the overlay pass draws beyond its clip rectangle.
 constexpr int32_t kOverlayWidening = 2;
 
-// What the view says of its drawing area, put back afterwards, so that a
-// window's paint leaves the view as the commands left it.
-class ViewAreaScope {
+// The view's plot window, put back into both the plot window and the clip
+// box of its plot context when a device draw ends, whatever the draw did.
+class PlotWindowScope {
  public:
-  explicit ViewAreaScope(EngineView* view)
-      : view_(view), width_(view->displayWidth), height_(view->displayHeight), box_(view->windowBox) {}
-  ~ViewAreaScope() {
-    view_->displayWidth = width_;
-    view_->displayHeight = height_;
-    view_->windowBox = box_;
+  explicit PlotWindowScope(EngineView* view) : view_(view), box_(view->windowBox) {
+    if (!view_->plot) view_->plot = newPlotContext();
+    window_ = view_->plot->viewBox;
   }
-  ViewAreaScope(const ViewAreaScope&) = delete;
-  ViewAreaScope& operator=(const ViewAreaScope&) = delete;
+  ~PlotWindowScope() {
+    view_->windowBox = box_;
+    if (!view_->plot) return;
+    view_->plot->viewBox = window_;
+    view_->plot->clipBox = window_;
+  }
+  PlotWindowScope(const PlotWindowScope&) = delete;
+  PlotWindowScope& operator=(const PlotWindowScope&) = delete;
 
  private:
   EngineView* view_;
-  int32_t width_, height_;
   BoundingBox box_;
+  BoundingBox window_;
 };
+
+// A draw leaves the null brush, the black pen and the system font selected,
+// so that nothing the plot made stays selected in the caller's device context.
+void selectStockObjects(pal::Dc* dc, bool withFont) {
+  auto nullBrush = std::make_shared<pal::GdiBrush>();
+  nullBrush->style = pal::BS_NULL;
+  (void)dc->SelectObject(nullBrush);
+  (void)dc->SelectObject(pal::CreatePen(pal::PS_SOLID, 1, 0));
+  if (withFont) (void)dc->SelectObject(std::make_shared<pal::GdiFont>());
+}
 
 bool areaUsable(const DeviceArea* area) {
   return area && area->dc && area->dc != DeviceArea::outsideDraw() && area->width >= 1 && area->height >= 1 &&
@@ -85,27 +100,28 @@ BoundingBox pictureBox(const DeviceArea& area, const DeviceClipRect* clip, int32
                      h - static_cast<float>(clip->bottom + widen), h - static_cast<float>(clip->top - widen)};
 }
 
-std::unique_ptr<PlotContext> newDevicePlot(EngineView* view, const DeviceArea& area, const BoundingBox& box) {
-  view->displayWidth = area.width;
-  view->displayHeight = area.height;
+// The context the device is drawn through, in picture units (one a pixel),
+// on the given surface.
+std::unique_ptr<PlotContext> newDevicePlot(EngineView* view, const BoundingBox& box, ScreenPlotRef surface) {
   view->windowBox = box;
-  std::unique_ptr<PlotContext> plot(newPlotContext(std::make_shared<CScreenPlot>(area.dc)));
+  std::unique_ptr<PlotContext> plot(newPlotContext(std::move(surface)));
   plot->mode = kDeviceModeScreen;
   plot->windowWalk = 1;
   plot->viewBox = box;
   return plot;
 }
 
-int32_t plotSection(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement) {
+int32_t plotSection(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement,
+                    const ItemFilter& source, DisplaySettings* settings) {
   ItemFilter filter;
   initItemFilter(&filter);
-  copyItemFilter(&view->filter, &filter);
+  copyItemFilter(&source, &filter);
   ViewPlotRequest request;
   request.cursor = &workspace->currentSection;
   request.filter = &filter;
   request.commandMode = false;
   request.placement = placement;
-  request.settings = &view->display1;
+  request.settings = settings;
   const int32_t visited = plotViewContents(view, plot, request);
   resetItemFilter(&filter);
   return visited;
@@ -123,14 +139,49 @@ void plotItemList(EngineView* view, PlotContext* plot, const Transform2D& placem
   }
 }
 
+// Plot kinds other than the normal view (0): 1 and 2 plot with the default
+// plot style and no display options; 51 to 53 plot everything.
+constexpr int32_t kPlotKindView = 0;
+bool plotsEverything(int32_t kind) { return kind >= 51 && kind <= 53; }
+
+// A workspace drawn by the 3D renderer while its view shows the folded
+// design: a view without a section is put on the section "FOLDED" first.
+bool showsFoldedDesign(EngineContext* workspace, EngineView* view) {
+  if (!workspace || !workspace->scene3d || !workspace->root) return false;
+  ItemTreeNode* folded = lookupSection(workspace, workspace->root, "FOLDED");
+  if (!view->sectionCursor.section && folded) {
+    view->sectionCursor = SectionCursor{};
+    view->sectionCursor.workspace = workspace;
+    view->sectionCursor.section = folded;
+  }
+  return folded && view->sectionCursor.section == folded;
+}
+
 }  // namespace
 
-int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t /*plotMode*/,
-                       const DeviceClipRect* clip, Item* items, int32_t /*drawOption*/, int32_t /*one*/,
-                       int32_t /*flatFlag*/) {
+void setPlotWindowFromView(EngineView* view, const DeviceArea* request, const DeviceClipRect* pixels) {
+  if (!view->plot) view->plot = newPlotContext();
+  const float width = static_cast<float>(request->width), height = static_cast<float>(request->height);
+  BoundingBox window{0.0f, width * kPlotUnitsPerPixel, 0.0f, height * kPlotUnitsPerPixel};
+  if (pixels) {
+    // Two pixels of margin left and right, one above and below; y upwards.
+    window = BoundingBox{static_cast<float>(pixels->left - 2) * kPlotUnitsPerPixel,
+                         static_cast<float>(pixels->right + 2) * kPlotUnitsPerPixel,
+                         (height - 1.0f - static_cast<float>(pixels->bottom)) * kPlotUnitsPerPixel,
+                         (height - static_cast<float>(pixels->top) + 1.0f) * kPlotUnitsPerPixel};
+  }
+  view->plot->viewBox = window;
+  view->displayWidth = request->width;
+  view->displayHeight = request->height;
+}
+
+int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t plotKind,
+                       const DeviceClipRect* clip, Item* items, int32_t /*drawOption*/, int32_t /*keepMode*/,
+                       int32_t flatOnly) {
   EngineLockGuard lock(engineLock());
   clearStatus(engineStatus());
   if (!areaUsable(area)) return failPlotEntry(status::UPLINI);
+  if (plotsEverything(plotKind)) items = nullptr;  // these kinds plot the whole view
   if (!items && (!workspace || !workspace->currentSection.section)) return failPlotEntry(status::UFAINC);
   EngineViewPtr temporary;
   if (!view) {
@@ -139,15 +190,58 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
     view = temporary.get();
   }
   CurrentContextScope scope(workspace, view);
+  // The view's plot context draws on the caller's device from now on; the
+  // surface it had goes with its last holder.
+  auto surface = std::make_shared<CScreenPlot>(area->dc);
+  if (!view->plot) view->plot = newPlotContext(surface);
+  else view->plot->surface = surface;
+  if (!flatOnly && showsFoldedDesign(workspace, view)) {
+    (void)Draw3D(workspace, view, area);
+    return 0;
+  }
   PictureGlobalsScope globals;
-  ViewAreaScope viewArea(view);
+  PlotWindowScope window(view);
   clearCommandState(engineGlobals());  // no option of an earlier command applies to a repaint
+  setPlotWindowFromView(view, area, clip);
+  resetViewExtents();
   const Transform2D placement = devicePlacement(*area);
-  std::unique_ptr<PlotContext> plot = newDevicePlot(view, *area, pictureBox(*area, clip, 1));
-  if (items) plotItemList(view, plot.get(), placement, items);
-  else (void)plotSection(workspace, view, plot.get(), placement);
-  plot->surface->Flush();
+  std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, clip, 1), surface);
+  if (items) {
+    plotItemList(view, plot.get(), placement, items);
+  } else if (plotKind == kPlotKindView) {
+    (void)plotSection(workspace, view, plot.get(), placement, view->filter, &view->display1);
+  } else {
+    // A plot: the default plot style with no display options; kinds 51 to
+    // 53 through an all-pass filter.
+    DisplaySettings plain;
+    copyDisplaySettings(&plain, view->display1);
+    static_cast<ViewDisplayOptions&>(plain) = ViewDisplayOptions{};
+    ItemFilter everything;
+    initItemFilter(&everything);
+    (void)plotSection(workspace, view, plot.get(), placement, plotsEverything(plotKind) ? everything : view->filter,
+                      &plain);
+    resetItemFilter(&everything);
+    releaseDisplaySettings(&plain);
+  }
+  surface->Flush();
+  selectStockObjects(area->dc, true);
   return finish();
+}
+
+void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {
+  if (!view || !areaUsable(area)) return;
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope scope(workspace, view);
+  PlotWindowScope window(view);
+  // A surface of its own on the caller's device: the view's plot context
+  // keeps the surface it has.
+  auto surface = std::make_shared<CScreenPlot>(area->dc);
+  setPlotWindowFromView(view, area, clip);
+  view->plot->clipBox = view->plot->viewBox;
+  std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, clip, 1), surface);
+  plotItemList(view, plot.get(), devicePlacement(*area), view->queuedItems);
+  surface->Flush();
+  selectStockObjects(area->dc, false);
 }
 
 int enginePlotOverlay(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {
@@ -157,8 +251,13 @@ int enginePlotOverlay(EngineContext* workspace, EngineView* view, DeviceArea* ar
   if (!workspace || !view) return 1;  // nothing lies over no design
   CurrentContextScope scope(workspace, view);
   PictureGlobalsScope globals;
-  ViewAreaScope viewArea(view);
-  std::unique_ptr<PlotContext> plot = newDevicePlot(view, *area, pictureBox(*area, clip, kOverlayWidening));
+  PlotWindowScope window(view);
+  // The marks take their size from the area while the pass runs.
+  const int32_t savedWidth = view->displayWidth, savedHeight = view->displayHeight;
+  view->displayWidth = area->width;
+  view->displayHeight = area->height;
+  std::unique_ptr<PlotContext> plot =
+      newDevicePlot(view, pictureBox(*area, clip, kOverlayWidening), std::make_shared<CScreenPlot>(area->dc));
   // The marks are drawn by the view's own plot context under its plot
   // transform: both are lent to the device plot for the pass.
   PlotContext* savedPlot = view->plot;
@@ -169,11 +268,9 @@ int enginePlotOverlay(EngineContext* workspace, EngineView* view, DeviceArea* ar
   plot->surface->Flush();
   view->plot = savedPlot;
   view->plotState.plotTransform = savedTransform;
-  // The pass leaves the null brush and the black pen selected.
-  auto nullBrush = std::make_shared<pal::GdiBrush>();
-  nullBrush->style = pal::BS_NULL;
-  (void)area->dc->SelectObject(nullBrush);
-  (void)area->dc->SelectObject(pal::CreatePen(pal::PS_SOLID, 1, 0));
+  view->displayWidth = savedWidth;
+  view->displayHeight = savedHeight;
+  selectStockObjects(area->dc, false);
   return finish();
 }
 

@@ -29,17 +29,40 @@ inline constexpr int kDeviceLayerFlagCount = 251;
 using LayerFlags = std::array<uint8_t, kDeviceLayerFlagCount>;
 
 // Plots into the area's device context within the clip rectangle (the whole
-// area when null). Without an item list it plots the workspace's current
-// section with the view's filter and display settings; with one it plots
-// those items (line and arc items; the list stays the caller's). plotMode,
-// drawOption and the constant argument are kept for the callers' forms; the
-// flat flag asks for the flat drawing of a folded design, which is the only
-// drawing this edition has. 1 when the plot ran, else 0 with the six-letter
-// code in the last-error buffer: "UPLINI" for an area without a device
-// context or with a size out of range, "UFAINC" for a workspace without a
-// section when no item list is given.
-int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t plotMode,
-                       const DeviceClipRect* clip, Item* items, int32_t drawOption, int32_t one, int32_t flatFlag);
+// area when null), under the engine lock with the workspace and view current.
+// The view's plot context takes a new surface on the area's device context
+// (its previous surface goes with its last holder); its plot window is set
+// from the area for the draw (setPlotWindowFromView) and put back, into both
+// the plot window and the clip box, afterwards. Plot kinds: 0 the view (its
+// filter and display settings); 1 and 2 a plot with the default plot style
+// and no display options; 51 to 53 everything, through an all-pass filter,
+// without the item list. With an item list (kinds 0 to 2) those items are
+// plotted instead (line and arc items; the list stays the caller's). A
+// workspace with a 3D scene whose view shows its section "FOLDED" (a view
+// without a section is put there) is drawn by Draw3D and answers 0, unless
+// flatOnly asks for the 2D plot. The draw leaves the null brush, the black
+// pen and the system font selected in the device context. drawOption and
+// keepMode are kept for the callers' forms. 1 when the plot ran, else 0 with
+// the six-letter code in the last-error buffer: "UPLINI" for an area without
+// a device context or with a size out of range, "UFAINC" for a workspace
+// without a section when no item list is given.
+int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t plotKind,
+                       const DeviceClipRect* clip, Item* items, int32_t drawOption, int32_t keepMode,
+                       int32_t flatOnly);
+
+// Sets the view's plot window in plot units (0.29 a pixel, y upwards) and its
+// pixel size from the area: the whole area (0..width x 0.29 by 0..height x
+// 0.29) without a pixel box; with one, the box widened by two pixels left
+// and right and one above and below: (left - 2) x 0.29 .. (right + 2) x
+// 0.29 by (height - 1 - bottom) x 0.29 .. (height - top + 1) x 0.29.
+void setPlotWindowFromView(EngineView* view, const DeviceArea* area, const DeviceClipRect* pixels);
+
+// Draws the view's queued temporary items (line and arc items) into the
+// area's device context on a surface of their own, without replotting the
+// design; the view's plot window and clip box are put back afterwards, and
+// the null brush and black pen are left selected. Nothing for an area that
+// cannot be drawn on.
+void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip);
 
 // The overlay pass over the design: the workspace's point marks (the marks
 // that commands leave at selected points, intersections and line ends) as

@@ -3,6 +3,8 @@
 // engine about its view transform. The transform lives in the window's device
 // area (design to plot units, one pixel 0.29 plot units); these entries write
 // it when a view is fitted or zoomed.
+#include <cstdint>
+
 #include "engine/base/bounding_box.h"
 #include "engine/context/device_area.h"
 
@@ -15,20 +17,46 @@ struct EngineView;
 // void box and boxes of runaway values are not).
 bool usableViewBox(const BoundingBox& box);
 
-// Under the engine lock: the extents of the design as the view shows it (its
-// current section with the view's filter). False when there is nothing to show.
+// The extents of the design as the view shows it: the items of the
+// workspace's current section through the view's filter, the box of the
+// section "TEMPDIMS" and the boxes of the canvas parts. 1 with the box, 0
+// (box untouched) when there is nothing to show. The caller holds the lock.
+int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);
+// viewDesignExtents under the engine lock; false when there is nothing to show.
 [[nodiscard]] bool engineGetViewExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);
 
-// Sets the area's transform so that the box fits its pixel area, centred,
-// one scale for both axes. A box without extent on both axes changes nothing.
+// Sets the area's transform so that the box fills the drawing area: in plot
+// units the area is (width - 8) x 0.29 by (height - 8) x 0.29 (for a canvas
+// with parts, width and height first less 7 and 22 pixels for the part
+// labels); the scale fits the box into it with 1 plot unit free on each side,
+// clamped to 1e-6..1e4 (a box without extent takes 1e4); the transform is the
+// engine's current transform scaled by it, offset so that the box's centre
+// lands at ((width - 2) x 0.29 / 2, height x 0.29 / 2). A box that is not
+// usable (usableViewBox) changes nothing.
 void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float xmax, float ymin, float ymax);
 
-// Fits the view to the design's extents widened by marginPercent of their
-// size (half on each side). False, with nothing changed, without extents.
+// Shows exactly the box: one scale for both axes so that the box fills the
+// area's pixels on its limiting side, centred, with no border. The user
+// interface's own zoom steps use it, so that a step scales by its factor
+// alone. A box without extent on both axes (or not usable) changes nothing.
+void fillViewWithBox(DeviceArea* area, const BoundingBox& box);
+
+// Under the engine lock with the workspace and view current: fits the view
+// to the design's extents widened on each side by marginPercent of their
+// width and height (a margin not above 0 widens nothing). False, with
+// nothing changed, without extents.
 bool engineZoomToExtents(EngineContext* workspace, EngineView* view, DeviceArea* area, float marginPercent);
 
-// The transform for a view without extents: one design unit a plot unit, the
-// design origin at the bottom-left corner of the window.
+// The transform for a view without extents: the box 0..500 by 0..500 fitted
+// into the whole area (width x 0.29 by height x 0.29), the engine's current
+// transform scaled by that, its offset ten pixels (2.9, 2.9).
 void fitScaleForView(DeviceArea* area);
+
+// Refits the area's transform, keeping its aspect: the box is fitted into a
+// square of the smaller side (x 0.29), the 2x2 part is scaled by that
+// scale over the transform's present scale, and the box's centre goes to the
+// middle of the area. A degenerate transform or an unusable box changes
+// nothing.
+void fitViewSquare(EngineView* view, DeviceArea* area, const BoundingBox& box);
 
 }  // namespace engine

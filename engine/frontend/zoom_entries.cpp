@@ -82,6 +82,7 @@ bool engineZoomViewByFactor(EngineContext* workspace, EngineView* view, DeviceAr
 bool engineZoomViewToPixelRect(EngineContext* workspace, EngineView* /*view*/, DeviceArea* area, int x1, int y1,
                                int x2, int y2) {
   if (!area || !zoomActsOnViewTransform(workspace) || !invertible(*area)) return false;
+  if (x1 == x2 && y1 == y2) return false;  // a click, not a rectangle: nothing to fill the window with
   const auto plotOf = [area](int x, int y) {
     return Point2D{static_cast<float>(x) * kPlotUnitsPerPixel,
                    static_cast<float>(area->height - y) * kPlotUnitsPerPixel};

@@ -77,3 +77,18 @@ int partUnderItems(EngineContext* workspace, const Item* list) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void updatePartBoxes(EngineContext* workspace) {
+  if (!workspace) return;
+  const int count = std::min(workspace->partCount, kMaxParts);
+  for (int part = 1; part <= count; ++part) {
+    PartEntry& entry = workspace->parts[static_cast<size_t>(part)];
+    entry.boxStale = 1;  // take the box from the tree, not the cache
+    entry.box = partBox(workspace, part);
+    entry.boxStale = 0;
+  }
+}
+
+}  // namespace engine

@@ -23,3 +23,11 @@ BoundingBox partBox(EngineContext* workspace, int part);
 int partUnderItems(EngineContext* workspace, const Item* list);
 
 }  // namespace engine
+
+namespace engine {
+
+// Recomputes the cached box of every part 1..the part count from the tree
+// and marks it current.
+void updatePartBoxes(EngineContext* workspace);
+
+}  // namespace engine

@@ -33,8 +33,14 @@ struct PlotSettings {
   Transform2D transform;
 };
 
+// The engine's current 2D transform: a new plot context, and the fitting of
+// a view, start from it. The identity with zero offset after start-up.
+Transform2D& engineCurrentTransform();
+
+// Owned by the view (or the device plot) that made it; the surface is shared
+// with every context made on it, the driver belongs to the driver factory.
 struct PlotContext {
-  int32_t mode = 0;  // the first field
+  int32_t mode = 0;  // the first field: 0 screen, 2 printer driver, 3 NC driver (kDeviceMode*)
   Transform2D transform = identityTransform();
   std::array<float, 4> clip{};
   std::array<int32_t, 4> state{};
@@ -50,11 +56,30 @@ struct PlotContext {
   uint8_t active = 1;          // 0: plot symbols take their fixed size
   uint8_t complementMode = 0;  // symbols drawn inverting what is below
   PlotDriverRef driver;  // the driver of device mode 2 and 3
+  // Screen contexts: texts drawn with their colour negated, no raster images.
+  uint8_t reverse = 0;
+  // 1 while the plot window (viewBox) comes from the screen view's display
+  // area; 0 once a device fixed it.
+  uint8_t windowFromView = 1;
+  uint8_t viewReset = 0;  // the owning view was put into its start state
+  int64_t reservedValue = 0;  // kept cleared; nothing reads it
+  uint8_t reservedByte = 0;
 };
 
-// A new context drawing on the surface (a new surface when none is given).
+// A new context drawing on the surface (a new surface when none is given),
+// its fields in their defaults (attachPlotSurface).
 PlotContext* newPlotContext(ScreenPlotRef surface = nullptr);
-// Drops the context's surface reference and frees it; the pointer becomes null.
+// The same, stored in *out; the caller's reference to the surface is consumed.
+void newPlotContext(PlotContext** out, ScreenPlotRef surface);
+// Puts the context's fields into their defaults (no device name, no plot
+// window or clip box, the engine's current transform, reverse 0,
+// window-from-view 1, view-reset 0, screen mode) and makes the given surface
+// its surface; with none, a new surface not bound to any window of which it
+// holds the only reference. The reference to the previous surface is dropped;
+// the driver is left as it is.
+void attachPlotSurface(PlotContext* plot, ScreenPlotRef surface);
+// When *plot is set: drops the context's surface reference, frees it and
+// clears the pointer; a null pointer (or pointer to one) is left alone.
 void deletePlotDevice(PlotContext** plot);
 // Draws what is still queued for the view on the surface (the pending
 // polyline) and releases the device.

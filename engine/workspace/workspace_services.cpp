@@ -32,8 +32,11 @@ EngineContext* topOf(EngineContext* workspace) {
 }
 }  // namespace
 
-void constructFrontEndRecord(FrontEndRecord* record) { record->text.clear(); }
-void initFrontEndRecord(FrontEndRecord* record) { record->text.clear(); }
+void constructFrontEndRecord(FrontEndRecord* record) { initFrontEndRecord(record); }
+void initFrontEndRecord(FrontEndRecord* record) {
+  record->text.clear();
+  record->textSettings = DesignTextSettings{};
+}
 
 void assignWorkspaceSerial(EngineContext* workspace) { workspace->serial = ++workspaceCounter; }
 
@@ -141,7 +144,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48728, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 49096, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;

@@ -593,8 +593,8 @@ void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {
   } else {
     const CCoord b = view->DeviceToDesign(PixelOf(point));
     const CCoord a = centre ? CCoord(2 * firstCorner.x - b.x, 2 * firstCorner.y - b.y) : firstCorner;
-    engine::fitViewToBox(workspace, area, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
-                         std::max(a.y, b.y));
+    engine::fillViewWithBox(area, engine::BoundingBox{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
+                                                      std::max(a.y, b.y)});
   }
   // The new transform shows only once the window is painted again.
   view->InvalidateAll(1);

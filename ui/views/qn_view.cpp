@@ -237,7 +237,7 @@ bool CQNView::GetVisibleArea(engine::BoundingBox& box) {
 }
 
 void CQNView::fitBoxToWindow(const engine::BoundingBox& box) {
-  engine::fitViewToBox(GetWorkspace(), &deviceArea_, box.xmin, box.xmax, box.ymin, box.ymax);
+  engine::fillViewWithBox(&deviceArea_, box);
 }
 
 void CQNView::FitToWindow(int border) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -20,6 +21,9 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/item_list.h"
 #include "engine/scan/view_marks.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "pal/gdi/recording_dc.h"
 
 namespace engine {
@@ -132,8 +136,64 @@ TEST_F(DeviceEntries, ItemsLandWhereTheAreasTransformPutsThem) {
           << "scale " << c.scale << " point " << x << "," << y;
     }
   }
-  // The view's own drawing area is left as the commands set it.
-  EXPECT_EQ(view->displayWidth, 0);
+  // The view takes the area's pixel size.
+  EXPECT_EQ(view->displayWidth, 400);
+  EXPECT_EQ(view->displayHeight, 300);
+}
+
+TEST_F(DeviceEntries, ThePlotWindowComesFromThePixelsAndIsPutBackAfterADraw) {
+  area.width = 1000;
+  area.height = 500;
+  setPlotWindowFromView(view.get(), &area, nullptr);
+  EXPECT_FLOAT_EQ(view->plot->viewBox.xmin, 0.0f);
+  EXPECT_FLOAT_EQ(view->plot->viewBox.xmax, 290.0f);
+  EXPECT_FLOAT_EQ(view->plot->viewBox.ymax, 145.0f);
+  const DeviceClipRect pixels{10, 20, 30, 40};
+  setPlotWindowFromView(view.get(), &area, &pixels);
+  EXPECT_NEAR(view->plot->viewBox.xmin, 2.32f, 1e-4);
+  EXPECT_NEAR(view->plot->viewBox.xmax, 6.38f, 1e-4);
+  EXPECT_NEAR(view->plot->viewBox.ymin, 133.11f, 1e-3);
+  EXPECT_NEAR(view->plot->viewBox.ymax, 136.59f, 1e-3);
+  EXPECT_EQ(view->displayWidth, 1000);
+
+  // Whatever the draw, the view's window and clip box are the window it had.
+  addLine(0, 0, 10, 0);
+  const BoundingBox before{1.0f, 2.0f, 3.0f, 4.0f};
+  view->plot->viewBox = before;
+  const std::weak_ptr<CScreenPlot> oldSurface = view->plot->surface;
+  area.width = 400;
+  area.height = 300;
+  workspace.root = newNamedSectionNode("");
+  setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+  for (int32_t kind : {0, 1, 51}) {  // 51 plots the workspace's section, not the list
+    ASSERT_EQ(enginePlotToDevice(&workspace, view.get(), &area, kind, &pixels, items, 0, 0, 0), 1) << kind;
+    EXPECT_FLOAT_EQ(view->plot->viewBox.xmax, before.xmax);
+    EXPECT_FLOAT_EQ(view->plot->clipBox.ymin, before.ymin);
+  }
+  EXPECT_TRUE(oldSurface.expired());  // the view draws on the caller's device now
+  EXPECT_EQ(view->plot->surface->deviceContext, &dc);
+  // The draw leaves the null brush, the black pen and the system font selected.
+  ASSERT_TRUE(dc.brush() && dc.pen() && dc.font());
+  EXPECT_EQ(dc.brush()->style, pal::BS_NULL);
+}
+
+TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDrawing) {
+  workspace.root = newNamedSectionNode("");
+  setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+  ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+  alignas(16) static unsigned char sceneStorage[16];
+  workspace.scene3d = reinterpret_cast<Scene3D*>(sceneStorage);  // a scene: never read here
+  EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(view->sectionCursor.section, folded);  // the view without a section entered it
+  // No 3D renderer here: the drawing says so in the status it leaves.
+  const platform::StatusWord& left = engineStatus().statusCode;
+  EXPECT_EQ(std::string(left.text.data(), left.text.size()), "UICSYS");
+  // With the 2D-only flag the folded section is plotted in 2D.
+  EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 1), 1);
+  // A view on another section is plotted in 2D as well.
+  view->sectionCursor.section = workspace.root;
+  EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 1);
+  workspace.scene3d = nullptr;
 }
 
 TEST_F(DeviceEntries, TheOverlayPassDrawsThePointMarksAndLeavesTheNullBrushAndBlackPen) {

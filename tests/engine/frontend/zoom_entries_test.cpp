@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,20 +112,24 @@ TEST(ZoomEntries, PixelRectangleFillsTheWindow) {
   struct Case {
     const char* what;
     int x1, y1, x2, y2;
-    float factor;  // growth of the scale: the limiting side fills the window
   };
+  // The view fit keeps 4 pixels and 1 plot unit free at each edge, and puts
+  // the middle at ((width - 2) / 2, height / 2).
+  const float roomX = (800 - 8) * kPlotUnitsPerPixel - 2.0f, roomY = (600 - 8) * kPlotUnitsPerPixel - 2.0f;
   const Case cases[] = {
-      {"wide rectangle, corners in any order", 300, 250, 100, 200, 4.0f},  // 200 wide -> 800
-      {"tall rectangle", 100, 100, 150, 250, 4.0f},                        // 150 tall -> 600
-      {"square", 0, 0, 300, 300, 2.0f},
+      {"wide rectangle, corners in any order", 300, 250, 100, 200},
+      {"tall rectangle", 100, 100, 150, 250},
+      {"square", 0, 0, 300, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DeviceArea a = sampleArea();
     const Point2D middle = designOf(a, Pixel{(c.x1 + c.x2) * 0.5f, (c.y1 + c.y2) * 0.5f});
     ASSERT_TRUE(engineZoomViewToPixelRect(nullptr, nullptr, &a, c.x1, c.y1, c.x2, c.y2));
-    EXPECT_NEAR(a.m11, 2.0f * c.factor, 1e-4);
-    EXPECT_NEAR(pixelOf(a, middle).x, 400, 1e-2);
+    // The rectangle's sides in design units at the sample's scale of 2.
+    const float w = std::abs(c.x2 - c.x1) * kPlotUnitsPerPixel / 2, h = std::abs(c.y2 - c.y1) * kPlotUnitsPerPixel / 2;
+    EXPECT_NEAR(a.m11, std::min(roomX / w, roomY / h), 1e-4);
+    EXPECT_NEAR(pixelOf(a, middle).x, 399, 1e-2);
     EXPECT_NEAR(pixelOf(a, middle).y, 300, 1e-2);
   }
   // A rectangle without extent leaves the view as it was.

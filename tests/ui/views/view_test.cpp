@@ -189,7 +189,8 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   ASSERT_TRUE(view->GetVisibleArea(after));
   EXPECT_LE(after.xmin, extents.xmin + 0.01f);
   EXPECT_GE(after.xmax, extents.xmax - 0.01f);
-  EXPECT_NEAR(view->DesignLengthToDevice(100.0f), 500.0f, 0.01f);  // fitted again, the width filled
+  // fitted again: the width filled, less the fit's border of 4 pixels and 1 plot unit each side
+  EXPECT_NEAR(view->DesignLengthToDevice(100.0f), ((500 - 8) * 0.29f - 2.0f) / 0.29f, 0.01f);
 }
 
 TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault) {

@@ -1,0 +1,126 @@
+#include "engine/workspace/view_state.h"
+
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/range_lists.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/style_sets.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kBaseLayers = "0.1,0.2";
+constexpr const char* kEveryItem = "0..290";
+// The stored number of the item shown as 0.1: the base layer.
+constexpr int16_t kBaseLayerItem = 10;
+
+// Reading a variable must not touch the status: a code pending before the
+// restore decides its answer, and a missing variable is no error here.
+class KeepStatus {
+ public:
+  KeepStatus() : saved_(engineStatus().statusCode) {}
+  ~KeepStatus() { engineStatus().statusCode = saved_; }
+  KeepStatus(const KeepStatus&) = delete;
+  KeepStatus& operator=(const KeepStatus&) = delete;
+
+ private:
+  platform::StatusWord saved_;
+};
+
+bool variableExists(VariableWorkspace* variables, const char* name) {
+  KeepStatus keep;
+  return isVariableDefined(variables, name);
+}
+
+bool readNumber(VariableWorkspace* variables, const char* name, float& value) {
+  KeepStatus keep;
+  return variableExists(variables, name) && getNumberVariable(variables, name, value) == 1;
+}
+
+bool readText(VariableWorkspace* variables, const char* name, std::string& value) {
+  KeepStatus keep;
+  return variableExists(variables, name) && getStringVariableStd(variables, name, value) == 1;
+}
+
+bool hasBaseLayerItem(EngineContext* workspace) {
+  return workspace->root && findItemByNumber(workspace->root, kBaseLayerItem) != nullptr;
+}
+
+// ",n" for the layer's section, n its item number shown (a whole number).
+void appendLayerNumber(EngineContext* workspace, int layer, std::string& list) {
+  const ItemTreeNode* section = findLayerSection(workspace, layer);
+  if (!section) return;
+  list += ',' + std::to_string(section->firstNumber / 100);
+}
+
+std::string layerListText(EngineContext* workspace, bool designOnly) {
+  VariableWorkspace* variables = &workspace->variables.store;
+  if (designOnly) {
+    if (!hasBaseLayerItem(workspace)) return "";
+    std::string list = kBaseLayers;
+    appendLayerNumber(workspace, 0, list);
+    return list;
+  }
+  if (variableExists(variables, "STATE.OVSON$")) {
+    std::string shown;
+    (void)readText(variables, "STATE.OVSON$", shown);
+    if (shown.empty()) return kBaseLayers;
+    if (shown.find(kBaseLayers) == std::string::npos) shown = std::string(kBaseLayers) + ',' + shown;
+    return shown;
+  }
+  if (!engineStatus().statusCode.isBlank() || !hasBaseLayerItem(workspace)) return "";
+  std::string list = kBaseLayers;
+  const int count = layerCount(workspace);
+  for (int layer = 0; layer <= count; ++layer) appendLayerNumber(workspace, layer, list);
+  return list;
+}
+
+void putLayerFilterInFront(EngineView* view, const std::string& text) {
+  RangeNode* ranges = nullptr;
+  parseDecimalRangeList(kCatItems, text.c_str(), &ranges);
+  if (!ranges) return;
+  ranges->nextCategory = view->filter.categories;
+  view->filter.categories = ranges;
+}
+
+void restoreCursor(VariableWorkspace* variables, EngineView* view) {
+  float x = 0.0f, y = 0.0f;
+  if (!readNumber(variables, "STATE.CURX", x) || !readNumber(variables, "STATE.CURY", y)) return;
+  view->currentPoint = Point2D{x, y};
+}
+
+void restorePlotStyle(VariableWorkspace* variables, EngineView* view) {
+  std::string name;
+  if (!readText(variables, "STATE.PSTYL$", name)) return;
+  for (StyleSet* set = firstStyleSet(); set; set = set->next) {
+    if (set->name != name) continue;  // the name must match exactly
+    view->display1.plotStyles = set;
+    view->display1.name = set->name;
+    return;
+  }
+}
+
+}  // namespace
+
+int restoreViewState(EngineContext* workspace, EngineView* view, bool designOnly) {
+  if (!workspace || !view) return 0;
+  std::string list = layerListText(workspace, designOnly);
+  putLayerFilterInFront(view, list.empty() ? std::string(kEveryItem) : list);
+  VariableWorkspace* variables = &workspace->variables.store;
+  restoreCursor(variables, view);
+  restorePlotStyle(variables, view);
+  if (workspace->partCount > 0) updatePartBoxes(workspace);
+  if (engineStatus().statusCode.isBlank()) return 1;
+  clearStatus(engineStatus());
+  return 0;
+}
+
+}  // namespace engine

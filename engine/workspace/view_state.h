@@ -1,0 +1,27 @@
+#pragma once
+// Restoring a view's display state from its workspace's "STATE." variables,
+// as the design was last shown: which layers the view shows, the cursor
+// position and the plot style.
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+
+// Sets the view's layer filter, cursor and plot style from the workspace:
+//  - the layer list: always led by the two base layers "0.1,0.2". With
+//    designOnly, layer 0's number is added when the item 0.1 exists (else the
+//    list is empty); otherwise the text "STATE.OVSON$" when it exists ("0.1,
+//    0.2," put in front unless it holds "0.1,0.2"; empty becomes "0.1,0.2");
+//    otherwise the numbers of layers 0..the layer count, provided no status
+//    is pending and the item 0.1 exists (else the list is empty). An empty
+//    list becomes "0..290". The list, as item numbers, goes in front of the
+//    view's filter categories.
+//  - "STATE.CURX" and "STATE.CURY", when both exist, become the view's
+//    current point;
+//  - the registered plot style named exactly "STATE.PSTYL$" becomes the
+//    view's, with its name;
+//  - the boxes of the canvas parts are refreshed.
+// 1, or 0 when a status code was pending at the end (it is then cleared).
+int restoreViewState(EngineContext* workspace, EngineView* view, bool designOnly);
+
+}  // namespace engine

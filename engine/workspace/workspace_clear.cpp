@@ -1,0 +1,57 @@
+#include "engine/workspace/workspace_clear.h"
+
+#include "engine/base/item.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/line_types.h"
+#include "engine/scan/view_marks.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
+
+namespace engine {
+
+namespace {
+
+void releaseLists(EngineContext* workspace, EngineView* view) {
+  resetItemFilter(&workspace->filter);
+  if (!view) return;
+  freeItemList(&view->queuedItems);
+  freeItemList(&view->markerItems);
+}
+
+void releaseDesign(EngineContext* workspace, EngineView* view) {
+  if (view && view == currentView()) resetViewPlotState(false);
+  if (workspace->root) freeItemTree(&workspace->root);
+  workspace->load.hasDesign = 0;
+  workspace->storedCommands.clear();
+  workspace->storedCommandGroups = 0;
+  workspace->storedTextLines.clear();
+  freeTypeTables(workspace);
+  workspace->scratch.clear();
+  if (!view) return;
+  view->flags[0] = 0;
+  view->flags[1] = 0;
+  resetDisplaySettings(&view->display1);
+  resetDisplaySettings(&view->display2);
+}
+
+}  // namespace
+
+void clearWorkspaceCommand(EngineContext* workspace, EngineView* view) {
+  if (!workspace) return;
+  releaseLists(workspace, view);
+  if (!workspace->root && !workspace->load.hasDesign) return;  // nothing open
+  releaseDesign(workspace, view);
+  if (engineGlobals().interpreter.calls.executionLevel == 0) writeLine(textOutput(), "  Workspace clear.");
+  if (workspace->load.loadCount > 0) --workspace->load.loadCount;
+  workspace->currentSection = SectionCursor{};
+  workspace->load.baseSection = SectionCursor{};
+  if (!view) return;
+  view->sectionCursor = SectionCursor{};
+  view->targetCursor = SectionCursor{};
+}
+
+}  // namespace engine

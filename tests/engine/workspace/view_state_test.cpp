@@ -1,0 +1,158 @@
+// A view's display state restored from the workspace's "STATE." variables,
+// and the workspace-clear command.
+#include "engine/workspace/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/text_output.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/style_sets.h"
+#include "engine/workspace/workspace_clear.h"
+
+namespace engine {
+namespace {
+
+// The engine's text window as one text: code 3 ends a line.
+class LineWindow final : public TextWindow {
+ public:
+  void showBytes(std::span<const char> bytes) override {
+    for (char c : bytes) text += static_cast<uint8_t>(c) == 3 ? '\n' : c;
+  }
+  void drawPending() override {}
+  uint8_t waitForKey() override { return 3; }
+  void clear() override {}
+  std::string text;
+};
+
+class ViewState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engineStatus().statusCode.clear();
+    workspace = makeWorkspace();
+    workspace->root = newNamedSectionNode("");
+    setSectionCursor(workspace.get(), workspace->root, &workspace->currentSection);
+    view.reset(newEngineView());
+    initEngineView(view.get());
+    store = &workspace->variables.store;
+    ASSERT_EQ(defineVariable(store, "STATE."), 1);
+  }
+  // The item-number ranges in front of the view's filter, low..high each.
+  std::vector<std::pair<int, int>> layerRanges() const {
+    std::vector<std::pair<int, int>> out;
+    const RangeNode* first = view->filter.categories;
+    if (!first || first->category != kCatItems) return out;
+    for (const RangeNode* r = first; r; r = r->nextRange) out.emplace_back(r->low, r->high);
+    return out;
+  }
+  void setText(const char* name, const char* value) {
+    ASSERT_GT(defineVariable(store, name), 0);
+    ASSERT_EQ(setStringVariable(store, name, value), 1);
+  }
+  WorkspacePtr workspace;
+  EngineViewPtr view;
+  VariableStore* store = nullptr;
+};
+
+using Ranges = std::vector<std::pair<int, int>>;
+
+TEST_F(ViewState, WithoutStateOrBaseLayerEveryItemIsShown) {
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
+  EXPECT_EQ(layerRanges(), (Ranges{{0, 29000}}));
+  view.reset(newEngineView());
+  initEngineView(view.get());
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), true), 1);
+  EXPECT_EQ(layerRanges(), (Ranges{{0, 29000}}));
+}
+
+TEST_F(ViewState, TheLayerListComesFromTheLayersOrTheSavedText) {
+  defineSection(newNamedSectionNode(""), "S", 10, workspace->root);  // the base layer, 0.1
+  defineSection(newNamedSectionNode(""), "O1", 300, workspace->root);
+  ASSERT_EQ(setNumberVariable(store, "ZNOL", 1.0f), 1);
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
+  EXPECT_EQ(layerRanges(), (Ranges{{10, 10}, {20, 20}, {0, 0}, {300, 300}}));
+
+  view.reset(newEngineView());
+  initEngineView(view.get());
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), true), 1);  // layer 0 only
+  EXPECT_EQ(layerRanges(), (Ranges{{10, 10}, {20, 20}, {0, 0}}));
+
+  struct Case {
+    const char* saved;
+    Ranges ranges;
+  };
+  const Case cases[] = {
+      {"5", {{10, 10}, {20, 20}, {500, 500}}},
+      {"0.1,0.2,7", {{10, 10}, {20, 20}, {700, 700}}},
+      {"", {{10, 10}, {20, 20}}},
+  };
+  for (const Case& c : cases) {
+    setText("STATE.OVSON$", c.saved);
+    view.reset(newEngineView());
+    initEngineView(view.get());
+    EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1) << c.saved;
+    EXPECT_EQ(layerRanges(), c.ranges) << c.saved;
+  }
+}
+
+TEST_F(ViewState, CursorAndPlotStyleAreRestored) {
+  StyleSet* fine = newNamedStyleSet("Fine");
+  ASSERT_EQ(registerStyleSet(fine), nullptr);
+  ASSERT_EQ(setNumberVariable(store, "STATE.CURX", 12.5f), 1);
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
+  EXPECT_EQ(view->currentPoint.x, 0.0f);  // CURY missing: the cursor stays
+  ASSERT_EQ(setNumberVariable(store, "STATE.CURY", -4.0f), 1);
+  setText("STATE.PSTYL$", "fine");  // the name must match exactly
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
+  EXPECT_EQ(view->currentPoint.x, 12.5f);
+  EXPECT_EQ(view->currentPoint.y, -4.0f);
+  EXPECT_EQ(view->display1.plotStyles, nullptr);
+  setText("STATE.PSTYL$", "Fine");
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
+  EXPECT_EQ(view->display1.plotStyles, fine);
+  EXPECT_EQ(view->display1.name, "Fine");
+  view->display1.plotStyles = nullptr;
+  unlinkAndFreeStyleSet(fine);
+  freeStyleRulePool();
+}
+
+TEST_F(ViewState, APendingStatusIsClearedAndAnswersZero) {
+  engineStatus().statusCode.set(platform::StatusCode{"UIDVAL"});
+  EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST_F(ViewState, ClearingEmptiesTheDesignAndSaysSo) {
+  ItemTreeNode* section = defineSection(newNamedSectionNode(""), "A", 100, workspace->root);
+  setSectionCursor(workspace.get(), section, &view->sectionCursor);
+  workspace->load.loadCount = 1;
+  ASSERT_EQ(setNumberVariable(store, "STATE.CURX", 1.0f), 1);
+  LineWindow window;
+  TextOutput& out = textOutput();
+  TextWindow* savedWindow = out.window;
+  out.window = &window;
+  clearWorkspaceCommand(workspace.get(), view.get());
+  EXPECT_EQ(workspace->root, nullptr);
+  EXPECT_EQ(workspace->currentSection.section, nullptr);
+  EXPECT_EQ(view->sectionCursor.section, nullptr);
+  EXPECT_EQ(workspace->load.loadCount, 0);
+  EXPECT_TRUE(isVariableDefined(store, "STATE.CURX"));  // variables stay
+  EXPECT_EQ(window.text, "  Workspace clear.\n");
+  // A workspace that holds nothing is not cleared again.
+  clearWorkspaceCommand(workspace.get(), view.get());
+  EXPECT_EQ(window.text, "  Workspace clear.\n");
+  out.window = savedWindow;
+}
+
+}  // namespace
+}  // namespace engine
