@@ -775,6 +775,13 @@ void clearUndoHistory(EngineContext* workspace) {
   st.compactionMark = nullptr;
 }
 
+void flushUndoHistory(EngineContext* workspace) {
+  UndoState& st = workspace->undo;
+  clearRedoList(workspace, true);
+  for (int n = st.undoCount; n > 0 && st.undoList != nullptr; --n) dropOldestUndoGroup(workspace);
+  journalAndFreeRecords(workspace, &st.journalOnlyRecords);
+}
+
 void stripNewestGroupRefs(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   UndoGroup* group = st.undoList;

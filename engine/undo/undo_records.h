@@ -164,6 +164,10 @@ void freeUndoItemRefs(EngineContext* workspace, UndoItemRef** list);
 void releaseItemCopy(EngineContext* workspace, Item* item);
 void clearRedoList(EngineContext* workspace, bool rescue);
 void clearUndoHistory(EngineContext* workspace);
+// FLUSHUNDO's body: the redo list freed, the counted groups dropped oldest
+// first (their texts to the journal), the waiting journal-only records
+// written and freed.
+void flushUndoHistory(EngineContext* workspace);
 void stripNewestGroupRefs(EngineContext* workspace);
 void discardBlockUndoGroup(EngineContext* workspace);
 void reverseUndoRecords(UndoGroup* group);

@@ -140,12 +140,7 @@ void setUndoHandler(const CommandCall& call) {
 }
 
 void flushUndoHandler(const CommandCall& call) {
-  EngineContext* workspace = call.workspace;
-  if (workspace == nullptr) return;
-  UndoState& st = workspace->undo;
-  clearRedoList(workspace, true);
-  for (int n = st.undoCount; n > 0 && st.undoList != nullptr; --n) dropOldestUndoGroup(workspace);
-  journalAndFreeRecords(workspace, &st.journalOnlyRecords);
+  if (call.workspace != nullptr) flushUndoHistory(call.workspace);
 }
 
 void logHandler(const CommandCall& call) {

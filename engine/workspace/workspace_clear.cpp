@@ -10,6 +10,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/undo/undo_records.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ namespace {
 
 void releaseLists(EngineContext* workspace, EngineView* view) {
   resetItemFilter(&workspace->filter);
+  flushUndoHistory(workspace);
+  clearUndoHistory(workspace);
   if (!view) return;
   freeItemList(&view->queuedItems);
   freeItemList(&view->markerItems);
