@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
+#include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_text.h"
 #include "engine/plotting/plot_output.h"
@@ -105,10 +106,9 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
   st.statusCode.clear();
   *out = nullptr;
   if (flag) *flag = 1;
-  if (mode != kDeviceModeScreen) {
-    // Driver devices are found by name among the registered plot drivers;
-    // none is registered in this edition, so no name is recognised.
-    st.statusCode.set(mode == kDeviceModeDriver || mode == kDeviceModeNc ? status::UDVNAM : status::ADVINV);
+  if (mode != kDeviceModeScreen && mode != kDeviceModeDriver) {
+    // NC machine drivers are not part of this build: no name answers to them.
+    st.statusCode.set(mode == kDeviceModeNc ? status::UDVNAM : status::ADVINV);
     return false;
   }
   PlotContext* plot = newPlotContext(std::move(surface));
@@ -118,7 +118,16 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
   plot->mode = mode;
   plot->eraseMode = 0;
   plot->transform = identityTransform();
-  if (plotGlobals().plotDevice > kPlotDeviceScreen) {
+  if (mode == kDeviceModeDriver) {
+    DriverRecord record;
+    int32_t windowWalk = 1;
+    if (!openDriverPlot(deviceName ? deviceName : "", record, plot->viewBox, windowWalk, st.statusCode)) {
+      deletePlotDevice(&plot);
+      return false;
+    }
+    plot->driver = record.driver;
+    plot->windowWalk = static_cast<uint8_t>(windowWalk);
+  } else if (plotGlobals().plotDevice > kPlotDeviceScreen) {
     plot->viewBox = BoundingBox{0.0f, 99.0f, 0.0f, 99.0f};
     plot->windowWalk = 0;
   } else {
