@@ -1,13 +1,24 @@
+#include <cmath>
+
+#include "engine/plot/plot_driver.h"
 #include "engine/plot/printer_text.h"
-#include "platform/status_codes.h"
+#include "engine/plot/stroke_font.h"
 
 namespace engine {
 
-// The built-in stroke font is not part of this build yet: a text without a
-// face is not drawn, and the plot says so.
-void drawPrinterStrokeText(CPlotDriver&, std::string_view, Point2D, float, float, float, int32_t,
-                           platform::StatusWord& status) {
-  status.set(status::UICSYS);
+void drawPrinterStrokeText(CPlotDriver& driver, std::string_view text, Point2D position, float height, float angle,
+                           float slant, int32_t pen, platform::StatusWord& status) {
+  Point2D d;
+  Point2D u;
+  strokeTextAxes(TextStyle{height, angle, std::atan(slant)}, d, u);
+  StrokeNode* list = nullptr;
+  for (size_t i = 0; i < text.size(); ++i) {
+    strokeCharacter(static_cast<unsigned char>(text[i]), static_cast<int>(i + 1), position, d, u, list);
+    while (list) {
+      driver.PlotVector(list->geom, pen, status);
+      freeStrokeNode(list);
+    }
+  }
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_text.h"
+#include "engine/plot/stroke_font.h"
 #include "engine/plotting/plot_output.h"
 #include "platform/status_codes.h"
 
@@ -161,12 +162,36 @@ void closePlotDevice(PlotContext** plot) {
 }
 
 
+namespace {
+
+// A rotated text without a TrueType face: the built-in stroke font, each
+// segment drawn solid in the pen's colour.
+void drawStrokeTextOnSurface(CScreenPlot& surface, const EngineView* view, std::string_view text, Point2D position,
+                             float size, float angle, float slant, int32_t pen) {
+  Point2D d;
+  Point2D u;
+  strokeTextAxes(TextStyle{size, angle, std::atan(slant)}, d, u);
+  StrokeNode* list = nullptr;
+  for (size_t i = 0; i < text.size(); ++i) {
+    strokeCharacter(static_cast<unsigned char>(text[i]), static_cast<int>(i + 1), position, d, u, list);
+    while (list) {
+      drawSegmentOnSurface(surface, view, list->geom, pen - pen % 10);
+      freeStrokeNode(list);
+    }
+  }
+}
+
+}  // namespace
+
 void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view text, Point2D position, float size,
                        float angle, float slant, int32_t pen) {
   SurfaceTextView* textView = view ? &view->surfaceText : nullptr;
   const bool trueTypeChosen = textView && textView->textFontFlag != 0;
   const bool rotated = std::fabs(angle) > 0.00001f;
-  if (!trueTypeChosen && rotated) return;  // stroke-font text: no stroke font on the surface
+  if (!trueTypeChosen && rotated) {
+    drawStrokeTextOnSurface(surface, view, text, position, size, angle, slant, pen);
+    return;
+  }
   const int32_t m = view ? view->xorDrawing : 0;
   const int32_t slot = (m != 0 || pen >= 0) ? std::abs(pen) / 10 : 0;
   surface.SetDrawMode(m);
