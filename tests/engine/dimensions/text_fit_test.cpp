@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/text_measure.h"
 
@@ -48,7 +49,7 @@ TEST(TextFit, TooWideAtTheSmallestSizeIsCutOrDropped) {
 }
 
 // A closed rectangle of four lines.
-ItemPtr rectangle(float w, float h) {
+ItemListPtr rectangle(float w, float h) {
   const Point2D p[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   Item* head = nullptr;
   Item** tail = &head;
@@ -58,7 +59,7 @@ ItemPtr rectangle(float w, float h) {
     *tail = line;
     tail = &line->next;
   }
-  return ItemPtr(head);
+  return ItemListPtr(head);
 }
 
 TextItem textBox(float width, float height, Point2D centre, float angle) {
@@ -74,7 +75,7 @@ TextItem textBox(float width, float height, Point2D centre, float angle) {
 }
 
 TEST(TextFit, AreaShrinksTheTextByTheInsidePiece) {
-  ItemPtr square = rectangle(10.0f, 10.0f);
+  ItemListPtr square = rectangle(10.0f, 10.0f);
   TextItem t = textBox(20.0f, 2.0f, Point2D{5.0f, 5.0f}, 0.0f);
   fitTextInArea(false, false, square.get(), t);
   EXPECT_NEAR(t.placement.size, 1.0f, 1e-5);
@@ -95,7 +96,7 @@ TEST(TextFit, AreaShrinksTheTextByTheInsidePiece) {
 }
 
 TEST(TextFit, TurningTakesTheAngleWithTheLongerPiece) {
-  ItemPtr strip = rectangle(20.0f, 4.0f);
+  ItemListPtr strip = rectangle(20.0f, 4.0f);
   TextItem upright = textBox(10.0f, 1.0f, Point2D{10.0f, 2.0f}, 1.5707964f);
   fitTextInArea(true, false, strip.get(), upright);
   EXPECT_FLOAT_EQ(upright.placement.angle, 0.0f);
