@@ -12,6 +12,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/session/engine_defaults.h"
+#include "pal/fonts/system_fonts.h"
 
 namespace engine {
 
@@ -122,6 +123,14 @@ const FontMetrics* currentItalicFontMetrics(EngineContext* workspace, int& fontN
   const EngineDefaults& d = engineDefaults();
   const std::string source = d.strokeFontFile == "TTF R" ? std::string("TTF I") : d.strokeFontFile;
   return fontByName(workspace, source, d.fontFace, fontNumber);
+}
+
+const FontMetrics* systemFaceFontMetrics(EngineContext* workspace, int& fontNumber) {
+  fontNumber = kFallbackFont;
+  if (!workspace) return nullptr;
+  pal::fonts::FaceFile file;
+  if (!pal::fonts::findFace(pal::fonts::kDefaultFace, 1, file)) return currentFontMetrics(workspace, fontNumber);
+  return fontByName(workspace, "TTF R", pal::fonts::kDefaultFace, fontNumber);
 }
 
 void fitTextToWidth(EngineContext* workspace, std::string& text, int& length, float w, float largestSize,

@@ -20,6 +20,10 @@ const FontMetrics* currentFontMetrics(EngineContext* workspace, int& fontNumber)
 // The same, with the current font "TTF R" replaced by "TTF I".
 const FontMetrics* currentItalicFontMetrics(EngineContext* workspace, int& fontNumber);
 
+// The font "TTF R" of the system's message font face (the default face of
+// the system's fonts here); the current font when the system has none.
+const FontMetrics* systemFaceFontMetrics(EngineContext* workspace, int& fontNumber);
+
 // Fits the text into width w in the current font: the size that makes it
 // about 0.93 w wide, at most largestSize (with minimumSize, at least just
 // below 2.9). A text still far too wide (more than 1.5 w) is cut and ends in
