@@ -1,102 +1,150 @@
 #include "engine/design_plot/line_marks.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/item.h"
 #include "engine/context/view.h"
-#include "engine/geometry/line_items.h"
-#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plotting/plot_output.h"
+#include "engine/plotting/screen_output.h"
 #include "engine/scan/view_marks.h"
+#include "engine/walks/style_sets.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int16_t kBorderSegmentType = 215;
-constexpr int32_t kPointMarkSymbol = 2;
-constexpr int32_t kArrowSymbol = 1;
-constexpr float kShortestMarked = 0.005f;
+constexpr float kNoAngle = 1.0e10f;
 
-bool onScreen(const PlotContext* plot) { return plot->mode == kDeviceModeScreen; }
+float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-void pointMark(EngineView* view, PlotContext* plot, Point2D p, float size) {
-  drawPlotSymbol(view, plot, kPointMarkSymbol, p, 0.0f, identityTransform(), size);
+float polygonLength(const std::array<Point2D, 4>& c) {
+  return distance(c[0], c[1]) + distance(c[1], c[2]) + distance(c[2], c[3]);
 }
 
-void directionArrow(EngineView* view, PlotContext* plot, Point2D at, float angle, float size) {
-  drawPlotSymbol(view, plot, kArrowSymbol, at, angle, identityTransform(), size);
-}
+std::array<Point2D, 4> controlsOf(const BezierItem& b) { return {b.start, b.control1, b.control2, b.end}; }
 
-Point2D middleOf(const Item& item) {
-  if (const BezierItem* b = asBezier(&item)) {
-    const Point2D p = bezierPoint({b->start, b->control1, b->control2, b->end}, 0.5);
-    return p;
+// The tip of the arrow (60% along) and the unit direction there.
+void arrowTip(const SegmentGeom& s, Point2D& tip, Point2D& direction) {
+  if (s.radius <= 0.0f) {
+    const float len = distance(s.start, s.end);
+    tip = Point2D{s.start.x + 0.6f * (s.end.x - s.start.x), s.start.y + 0.6f * (s.end.y - s.start.y)};
+    direction = len > 0.0f ? Point2D{(s.end.x - s.start.x) / len, (s.end.y - s.start.y) / len} : Point2D{1.0f, 0.0f};
+    return;
   }
-  const SegmentGeom& s = asLine(&item)->geometry;
-  Point2D middle;
-  pointAtDistanceOnSegment(s, s.length / 2, middle);
-  return middle;
+  const double a = std::atan2(s.start.y - s.centre.y, s.start.x - s.centre.x) + 0.6 * s.sweep;
+  tip = Point2D{static_cast<float>(s.centre.x + s.radius * std::cos(a)),
+                static_cast<float>(s.centre.y + s.radius * std::sin(a))};
+  const float turn = s.sweep < 0.0f ? -1.0f : 1.0f;  // counterclockwise for a positive sweep
+  direction = Point2D{static_cast<float>(-std::sin(a)) * turn, static_cast<float>(std::cos(a)) * turn};
 }
 
-void label(EngineView* view, PlotContext* plot, const Item& item, const std::string& text, float size, int32_t pen) {
-  char number[24];
-  std::snprintf(number, sizeof number, "%g", item.number / 100.0);
-  const std::string written = text.empty() ? std::string(number) : text + "," + number;
-  PlotTextStyle style;
-  style.size = size;
-  drawPlotText(view, plot, written, middleOf(item), style, pen);
+void drawPointMarks(EngineView* view, const PlotContext* plot, const ViewDisplayOptions& settings, const Item* item,
+                    Point2D start, Point2D end) {
+  if (!settings.showEndPoints && !settings.showDirection) return;
+  StyleSet* styles = plot->plainMarks ? nullptr : settings.plotStyles;
+  drawPointMarkPlain(view, item, styles, end);
+  drawPointMarkPlain(view, item, styles, start);
 }
 
-void lineMarks(EngineView* view, PlotContext* plot, const DisplaySettings& s, const SegmentGeom& g, float size) {
-  const bool arc = g.radius > 0.0f;
-  if (onScreen(plot) && s.showCentrePoints && arc) pointMark(view, plot, g.centre, size);
-  if (s.showArcCentres && arc && std::fabs(g.sweep) > kArcCentreSweep)
-    drawPlotSymbol(view, plot, kPointMarkSymbol, g.centre, 0.0f, identityTransform(), size);
-  Point2D middle;
-  pointAtDistanceOnSegment(g, g.length / 2, middle);
-  if (onScreen(plot) && s.showMidPoints && g.length > kShortestMarked) pointMark(view, plot, middle, size);
-  if (s.showDirection) {
-    Point2D tangent;
-    segmentTangentAt(g, middle, tangent);
-    directionArrow(view, plot, middle, std::atan2(tangent.y, tangent.x), size);
+void drawSegmentMarks(EngineView* view, PlotContext* plot, const ViewDisplayOptions& settings, const LineItem& line,
+                      int32_t pen) {
+  const SegmentGeom& g = line.geometry;
+  const bool screen = plot->mode == kDeviceModeScreen;
+  StyleSet* styles = plot->plainMarks ? nullptr : settings.plotStyles;
+  if (screen && settings.showCentrePoints && g.radius > 0.0f) drawPointMarkPlain(view, &line, styles, g.centre);
+  if (settings.showArcCentres && g.radius > 0.0f && std::fabs(g.sweep) > kNearlyFullSweep)
+    drawPlotSymbol(view, plot, 2, g.centre, kNoAngle, identityTransform(), plotSymbolSize(*plot));
+  if (screen && settings.showMidPoints && g.length > 0.005f) {
+    Point2D middle;
+    pointAtDistanceOnSegment(g, g.length * 0.5f, middle);
+    drawPointMarkPlain(view, &line, styles, middle);
   }
+  if (settings.showDirection) drawDirectionArrow(view, plot, g, false, pen);
 }
 
-void bezierArrow(EngineView* view, PlotContext* plot, const BezierItem& b, float size) {
-  if (pointDistance(b.start, b.end) <= 0.3f * size) return;
-  const float polygon = pointDistance(b.start, b.control1) + pointDistance(b.control1, b.control2) +
-                        pointDistance(b.control2, b.end);
-  float step = polygon > kShortestMarked ? 0.3f / polygon : 0.1f;
-  if (step > 0.1f) step = 0.1f;
-  const std::array<Point2D, 4> controls{b.start, b.control1, b.control2, b.end};
-  const Point2D a = bezierPoint(controls, 0.6 - step);
-  const Point2D c = bezierPoint(controls, 0.6 + step);
-  directionArrow(view, plot, Point2D{(a.x + c.x) / 2, (a.y + c.y) / 2}, std::atan2(c.y - a.y, c.x - a.x), size);
+void drawBezierArrow(EngineView* view, PlotContext* plot, const BezierItem& b, int32_t pen) {
+  if (distance(b.start, b.end) <= 0.3f * plotSymbolSize(*plot)) return;  // a closed curve
+  Point2D before;
+  Point2D after;
+  bezierPointPair(0.6f, controlsOf(b), before, after);
+  // The chord only carries the direction: it is always far shorter than the
+  // head, so the arrow is forced.
+  drawDirectionArrow(view, plot, straightSegment(before, after), true, pen);
 }
 
 }  // namespace
 
-void drawLineMarks(EngineView* view, PlotContext* plot, const DisplaySettings& s, const Item& item,
-                   const std::string& labelText, int labelDepth, int32_t pen) {
-  const LineItem* line = asLine(&item);
-  const BezierItem* bezier = asBezier(&item);
-  if (!plot || (!line && !bezier)) return;
-  if (item.typeCode == kUnmarkedLineType || item.typeCode == kBorderSegmentType) return;
+void bezierPointPair(float t, const std::array<Point2D, 4>& curve, Point2D& before, Point2D& after) {
+  const float polygon = polygonLength(curve);
+  float u = polygon > 0.005f ? 0.3f / polygon : 0.1f;
+  if (u > 0.1f) u = 0.1f;
+  before = bezierPoint(curve, t - u);
+  after = bezierPoint(curve, t + u);
+}
+
+void drawPointMarkPlain(EngineView* view, const Item* item, StyleSet* styles, Point2D point) {
+  if (!view || !view->plot || !view->plot->surface) return;
+  const pal::POINT p = mapPlotPoint(view, point);
+  if (p.x > view->displayWidth || p.y > view->displayHeight) return;
+  CScreenPlot& surface = *view->plot->surface;
+  if (item) surface.SetColourSlot(itemOutputStyle(item, nullptr, styles).pen % 100);
+  surface.SetDashPattern(0);
+  surface.FillSquare(p.x, p.y, 2);
+}
+
+void drawDirectionArrow(EngineView* view, PlotContext* plot, const SegmentGeom& segment, bool force, int32_t pen) {
+  const float d = 1.2f * plotSymbolSize(*plot);
+  const float length = segment.radius > 0.0f ? std::fabs(segment.sweep) * segment.radius
+                                             : distance(segment.start, segment.end);
+  if (length <= 0.25f * d && !force) return;
+  Point2D tip;
+  Point2D dir;
+  arrowTip(segment, tip, dir);
+  const Point2D base{tip.x - d * dir.x, tip.y - d * dir.y};
+  const Point2D side{-dir.y * 0.3f * d, dir.x * 0.3f * d};
+  drawLineBetween(view, plot, pen, Point2D{base.x + side.x, base.y + side.y}, tip);
+  drawLineBetween(view, plot, pen, tip, Point2D{base.x - side.x, base.y - side.y});
+}
+
+void drawItemLabel(EngineView* view, PlotContext* plot, const Item* item, std::string_view text, int32_t) {
+  Point2D at;
+  if (const LineItem* line = asLine(item)) {
+    pointAtDistanceOnSegment(line->geometry, line->geometry.length * 0.5f, at);
+  } else if (item->kind == ItemKind::Bezier) {
+    at = bezierPoint(controlsOf(*static_cast<const BezierItem*>(item)), 0.5);
+  } else {
+    return;
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", item->number / 100);
+  std::string label(text);
+  label += number;
   const float size = plotSymbolSize(*plot);
-  if (s.showLabels && labelDepth >= 0) label(view, plot, item, labelText, size, pen);
-  if (onScreen(plot) && (s.showEndPoints || s.showDirection)) {
-    pointMark(view, plot, line ? line->geometry.end : bezier->end, size);
-    pointMark(view, plot, line ? line->geometry.start : bezier->start, size);
+  drawPlotText(view, plot, label, at, PlotTextStyle{size, 0.0f, 0.0f}, 10);
+}
+
+void drawLineMarks(EngineView* view, PlotContext* plot, const ViewDisplayOptions& settings, const Item* item,
+                   std::string_view labelText, int32_t labelDepth, int32_t pen) {
+  if (!plot || !item) return;
+  const LineItem* line = asLine(item);
+  const bool bezier = item->kind == ItemKind::Bezier;
+  if (!line && !bezier) return;
+  if (item->typeCode == 99 || item->typeCode == 215) return;
+  if (settings.showLabels) drawItemLabel(view, plot, item, labelText, labelDepth);
+  const auto* curve = bezier ? static_cast<const BezierItem*>(item) : nullptr;
+  if (plot->mode == kDeviceModeScreen) {
+    drawPointMarks(view, plot, settings, item, line ? line->geometry.start : curve->start,
+                   line ? line->geometry.end : curve->end);
   }
   if (line) {
-    lineMarks(view, plot, s, line->geometry, size);
-  } else if (s.showDirection) {
-    bezierArrow(view, plot, *bezier, size);
+    drawSegmentMarks(view, plot, settings, *line, pen);
+  } else if (settings.showDirection) {
+    drawBezierArrow(view, plot, *curve, pen);
   }
 }
 

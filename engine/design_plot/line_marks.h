@@ -1,32 +1,50 @@
 #pragma once
-// The marks of one line or Bezier that a view's display settings ask for,
-// drawn after the items: a label, point marks at its ends, centre and
-// middle, a cross at the centre of nearly full circles and a direction
-// arrow. The item plotter's marks pass calls it for every line it visits.
+// The marks of lines and Bezier curves that a view's display options ask
+// for, drawn after the items: labels, end-point and centre marks, a cross at
+// the centre of nearly full circles, mid-point marks and direction arrows.
+// Point marks are screen marks (device mode 0 only); labels, crosses and
+// arrows are drawn on every device.
 //
-// Interim: the point marks, the item label and the direction arrow are drawn
-// with the plot context's symbols (a small cross for a point mark, the angle
-// arrow for the direction) and the label as a plain text at the middle of
-// the item, until the marked-point, label and arrow drawings exist.
+// The item is only read: the caller keeps it.
+#include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
+
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 
-struct DisplaySettings;
 struct EngineView;
 struct Item;
 struct PlotContext;
+struct StyleSet;
+struct ViewDisplayOptions;
 
-// The line type of lines that get no marks besides the border segments'.
-inline constexpr int16_t kUnmarkedLineType = 99;
-// Sweeps beyond this (three quarters of a turn) show their centre cross.
-inline constexpr float kArcCentreSweep = 4.712378978729248f;
+// Sweeps beyond three quarters of a turn (either way) get the centre cross.
+inline constexpr float kNearlyFullSweep = 4.712378978729248f;
 
-// Draws the marks of a LINE or BEZIER item (other kinds: nothing); the item
-// is not consumed. labelText and labelDepth are the section path and depth
-// the caller prepared; pen is the item's pen modulo 100.
-void drawLineMarks(EngineView* view, PlotContext* plot, const DisplaySettings& settings, const Item& item,
-                   const std::string& labelText, int labelDepth, int32_t pen);
+// Draws the marks of one LINE or BEZIER item; labelText and labelDepth are
+// the section path and depth of its label, pen the item's physical pen.
+void drawLineMarks(EngineView* view, PlotContext* plot, const ViewDisplayOptions& settings, const Item* item,
+                   std::string_view labelText, int32_t labelDepth, int32_t pen);
+
+// A filled 5-pixel square at a plot point of the view's surface, in the
+// colour slot of the item's output style when an item is given (else the
+// colour in force); a pixel right of or below the view is skipped.
+void drawPointMarkPlain(EngineView* view, const Item* item, StyleSet* styles, Point2D point);
+
+// The direction arrow on a line or arc: a head of length 1.2 × the plot
+// symbol size with its tip 60% along the segment; a segment no longer than a
+// quarter of the head gets none unless forced.
+void drawDirectionArrow(EngineView* view, PlotContext* plot, const SegmentGeom& segment, bool force, int32_t pen);
+
+// The curve's points at t − u and t + u, u = 0.3 ÷ the control polygon's
+// length, at most 0.1 (0.1 when the polygon is 0.005 or shorter).
+void bezierPointPair(float t, const std::array<Point2D, 4>& curve, Point2D& before, Point2D& after);
+
+// The label of a line or Bezier: the text (the section path) and the item's
+// number, written at the middle of the item in the plot symbol size.
+void drawItemLabel(EngineView* view, PlotContext* plot, const Item* item, std::string_view text, int32_t depth);
 
 }  // namespace engine

@@ -79,7 +79,7 @@ int32_t runMarksPass(EngineView* view, PlotContext* plot, const MarksPassRequest
       std::string text;
       const int depth = labelOf(walk, s, &text);
       const int32_t pen = itemStylePen(item, walk, r.plotStyles);
-      drawLineMarks(view, plot, s, *item, text, depth, pen % 100);
+      drawLineMarks(view, plot, s, item, text, depth, pen % 100);
     } else if (const SectionItem* section = asSection(item); section && section->external && s.sectionNameMode >= 1) {
       drawPlacedName(view, plot, *section, s);
       if (!s.showLineMarks && walk) walkSkipCurrent(walk);

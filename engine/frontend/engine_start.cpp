@@ -32,6 +32,7 @@
 #include "engine/session/engine_state.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/plot/plot_drivers.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
 #include "platform/search_path.h"
@@ -100,6 +101,7 @@ void initEngine() {
   resetUndoPools();
   installStrokeFontReader();
   installNumberTextEvaluation();
+  registerPrinterDriver();
 }
 
 void resetEngineState() {

@@ -49,4 +49,6 @@ int lookupHpglMnemonic(std::string_view text) {
   return -1;
 }
 
+void dxfInterfaceName(std::string& out) { out = "DXFc"; }
+
 }  // namespace engine

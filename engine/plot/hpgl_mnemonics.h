@@ -1,6 +1,7 @@
 #pragma once
 // The table of the 89 two-character HPGL mnemonics the engine knows, sorted
 // by their character codes: index 0 is ESC followed by ".", 41 is "LB".
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,5 +14,9 @@ inline constexpr int kHpglLabel = 41;
 // characters and looks the pair up without regard to letter case; the index,
 // or -1 when the pair is unknown or fewer than two characters are left.
 int lookupHpglMnemonic(std::string_view text);
+
+// The name of the DXF interface for the interfaces line of the engine's
+// status report: "DXFc".
+void dxfInterfaceName(std::string& out);
 
 }  // namespace engine

@@ -55,6 +55,7 @@ struct PlotContext {
   BoundingBox clipBox{};
   uint8_t active = 1;          // 0: plot symbols take their fixed size
   uint8_t complementMode = 0;  // symbols drawn inverting what is below
+  uint8_t plainMarks = 0;      // point marks drawn without the plot-style table
   PlotDriverRef driver;  // the driver of device mode 2 and 3
   // Screen contexts: texts drawn with their colour negated, no raster images.
   uint8_t reverse = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/segment_geom.h"
 #include "platform/status_word.h"
 
@@ -18,6 +19,16 @@ class CPlotDriver {
   virtual void EndPlot(platform::StatusWord& status) = 0;
   virtual void DeviceControl(const std::string& text, platform::StatusWord& status) = 0;
   virtual void BeginPlot(const std::string& name, platform::StatusWord& status) = 0;
+  // Begins a plot and gives back the plot's box (millimetres) and whether the
+  // driver takes windowed output. By default the box is the plot window of
+  // float parameters 1400..1403 and the flag is integer parameter 1002.
+  virtual void BeginPlot(const std::string& name, BoundingBox& box, int32_t& windowFlag,
+                         platform::StatusWord& status) {
+    BeginPlot(name, status);
+    box = BoundingBox{static_cast<float>(GetFloatParameter(1400)), static_cast<float>(GetFloatParameter(1402)),
+                      static_cast<float>(GetFloatParameter(1401)), static_cast<float>(GetFloatParameter(1403))};
+    windowFlag = GetIntParameter(1002) == 1 ? 1 : 0;
+  }
   // One row of RGB pixels at device row y and column x, each image pixel
   // repeated repeatX times across and repeatY times down.
   virtual void DrawRasterRow(int32_t y, int32_t x, const uint8_t* rgb, int32_t count, int32_t repeatX,

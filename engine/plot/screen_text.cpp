@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/base/colour_model.h"
@@ -206,6 +207,36 @@ void drawSurfaceText(CScreenPlot& s, SurfaceTextView* view, int x, int y, int he
     dc->SetTextAlign(previousAlign);
     if (view) view->textFontFlag = 0;
   }
+}
+
+void drawSurfaceXorText(CScreenPlot& s, int width, int height, std::string_view text, float x, float y) {
+  pal::Dc* dc = s.deviceContext;
+  const std::u16string wide = platform::utf8ToWide(std::string(text).c_str());
+  if (!dc || wide.empty()) return;
+  s.font.lfHeight = height;
+  s.font.lfWidth = width;
+  // The text's extent in the face at that height, widened by the width asked for.
+  const int style = styleOf(s.font);
+  const pal::fonts::FaceRef face = pal::fonts::faceFor(faceOf(s.font), style);
+  double extentX = face ? pal::fonts::textWidth(face, style, wide, height * kEmPerHeight, 0.0) : 0.0;
+  if (face && width > 0 && face->averageWidth() > 0 && face->ascender() > face->descender()) {
+    const double natural = height * static_cast<double>(face->averageWidth()) / (face->ascender() - face->descender());
+    extentX *= width / natural;
+  }
+  const int w = std::max(1, static_cast<int>(std::ceil(extentX)));
+  const int h = std::max(1, height);
+  std::unique_ptr<pal::Dc> memory = dc->CreateCompatibleDc(w, h);
+  if (!memory) return;
+  memory->SetROP2(pal::R2_COPYPEN);
+  memory->SetTextColor(s.rubberBandColour);
+  memory->SetBkColor(0);
+  memory->SetBkMode(pal::OPAQUE);
+  memory->SetTextAlign(pal::TA_LEFT | pal::TA_TOP);
+  memory->SelectObject(pal::CreateFontIndirectW(&s.font));
+  memory->TextOutW(0, 0, wide.data(), static_cast<int>(wide.size()));
+  dc->BitBlt(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)) - h, w, h, *memory, 0, 0,
+             pal::SRCINVERT);
+  dc->GdiFlush();
 }
 
 }  // namespace engine

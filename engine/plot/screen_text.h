@@ -50,6 +50,12 @@ void setSurfaceTextFont(CScreenPlot& surface, const SurfaceTextFont& record, std
 void drawSurfaceText(CScreenPlot& surface, SurfaceTextView* view, int x, int y, int height, std::string_view text,
                      int mode);
 
+// Draws UTF-8 text inverted over what the device shows (XOR), its bottom
+// left corner at pixel (x, y), in the surface's font at the given pixel
+// height and width (which stay in the surface's font) and the rubber-band
+// colour. Drawing the same text twice at the same place removes it.
+void drawSurfaceXorText(CScreenPlot& surface, int width, int height, std::string_view text, float x, float y);
+
 // The plain screen font of a kind (0..4), pixel size and italic switch.
 pal::HFONT createScreenTextFont(int kind, int size, bool italic);
 

@@ -123,8 +123,12 @@ int measureTextSegment(const FontMetrics* font, float spacing, std::string_view 
   return kind;
 }
 
-void measureText(const FontMetrics* font, float spacing, std::string_view text, float size,
-                 float& width, float& height) {
+namespace {
+
+// The block of a text; a first line with a code grows it by codeGrowth ×
+// size, or fractionGrowth × size when its last code is a fraction.
+void measureBlock(const FontMetrics* font, float spacing, std::string_view text, float size, float codeGrowth,
+                  float fractionGrowth, float& width, float& height) {
   std::string bytes = platform::utf8ToCodePage(std::string(text).c_str(), 1252);
   if (bytes.size() > static_cast<size_t>(kMaxMeasuredText)) bytes.resize(kMaxMeasuredText);
   const std::string_view all(bytes);
@@ -144,7 +148,19 @@ void measureText(const FontMetrics* font, float spacing, std::string_view text, 
     start = brk + 4;
   }
   height = (static_cast<float>(lines) * 1.5f + 0.2f) * size;
-  if (firstKind != 0) height += 0.04666674f * size;
+  if (firstKind != 0) height += (firstKind == 2 ? fractionGrowth : codeGrowth) * size;
+}
+
+}  // namespace
+
+void measureText(const FontMetrics* font, float spacing, std::string_view text, float size,
+                 float& width, float& height) {
+  measureBlock(font, spacing, text, size, 0.04666674f, 0.04666674f, width, height);
+}
+
+void measureTextLines(const FontMetrics* font, float spacing, std::string_view text, float size,
+                      bool fractionSwitch, float& width, float& height) {
+  measureBlock(font, spacing, text, size, 0.0466667f, fractionSwitch ? 0.204f : 0.0466667f, width, height);
 }
 
 void applyTextExpand(TextPlacement& block, float expand) {

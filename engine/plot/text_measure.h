@@ -39,6 +39,11 @@ int measureTextSegment(const FontMetrics* font, float spacing, std::string_view 
 void measureText(const FontMetrics* font, float spacing, std::string_view text, float size,
                  float& width, float& height);
 
+// As measureText, with the larger allowance for a first line whose last
+// code is a fraction when fractionSwitch is on: 0.204 × size.
+void measureTextLines(const FontMetrics* font, float spacing, std::string_view text, float size,
+                      bool fractionSwitch, float& width, float& height);
+
 // Widens a measured block by a text's expansion factor e (nothing for e = 1):
 // width = (width - 0.53 size) * e + 0.53 size.
 void applyTextExpand(TextPlacement& block, float expand);

@@ -69,7 +69,24 @@ void openFillState(PlotContext* plot, int state, float fillNumber) {
 // plot context's text output. On the screen surface a text whose font is a
 // TrueType face gets that face chosen for it first; other texts use the
 // surface's plain screen font (rotated ones would need the stroke font).
+// The printer driver takes the text's face (empty: the stroke font), its
+// TrueType style, width ratio and spacing as parameters before the text.
+void sendPrinterTextFont(PlotContext* plot, const FontMetrics* font, const TextItem& text) {
+  std::string face;
+  if (font && font->isTrueType) {
+    std::string styleCode;
+    fontStyleAndFace(font, face, styleCode);
+  }
+  plot->driver->SetTextParameter(1020, face);
+  plot->driver->SetIntParameter(1020, font ? font->trueTypeStyle : 0);
+  plot->driver->SetFloatParameter(1020, text.widthScale > 0.0f ? text.widthScale : 1.0f);
+  plot->driver->SetFloatParameter(1021, text.expand);
+}
+
 void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot, const TextItem& text, int32_t pen) {
+  if (plotGlobals().printerPlot && plot->mode == kDeviceModeDriver && plot->driver) {
+    sendPrinterTextFont(plot, workspace ? getFontTable(workspace, text.fileNumber) : nullptr, text);
+  }
   if (plot->mode == kDeviceModeScreen && plot->surface) {
     const FontMetrics* font = workspace ? getFontTable(workspace, text.fileNumber) : nullptr;
     if (font && font->isTrueType) {

@@ -8,8 +8,10 @@
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
+#include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_text.h"
+#include "engine/plot/stroke_font.h"
 #include "engine/plotting/plot_output.h"
 #include "platform/status_codes.h"
 
@@ -105,10 +107,9 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
   st.statusCode.clear();
   *out = nullptr;
   if (flag) *flag = 1;
-  if (mode != kDeviceModeScreen) {
-    // Driver devices are found by name among the registered plot drivers;
-    // none is registered in this edition, so no name is recognised.
-    st.statusCode.set(mode == kDeviceModeDriver || mode == kDeviceModeNc ? status::UDVNAM : status::ADVINV);
+  if (mode != kDeviceModeScreen && mode != kDeviceModeDriver) {
+    // NC machine drivers are not part of this build: no name answers to them.
+    st.statusCode.set(mode == kDeviceModeNc ? status::UDVNAM : status::ADVINV);
     return false;
   }
   PlotContext* plot = newPlotContext(std::move(surface));
@@ -118,7 +119,16 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
   plot->mode = mode;
   plot->eraseMode = 0;
   plot->transform = identityTransform();
-  if (plotGlobals().plotDevice > kPlotDeviceScreen) {
+  if (mode == kDeviceModeDriver) {
+    DriverRecord record;
+    int32_t windowWalk = 1;
+    if (!openDriverPlot(deviceName ? deviceName : "", record, plot->viewBox, windowWalk, st.statusCode)) {
+      deletePlotDevice(&plot);
+      return false;
+    }
+    plot->driver = record.driver;
+    plot->windowWalk = static_cast<uint8_t>(windowWalk);
+  } else if (plotGlobals().plotDevice > kPlotDeviceScreen) {
     plot->viewBox = BoundingBox{0.0f, 99.0f, 0.0f, 99.0f};
     plot->windowWalk = 0;
   } else {
@@ -152,12 +162,36 @@ void closePlotDevice(PlotContext** plot) {
 }
 
 
+namespace {
+
+// A rotated text without a TrueType face: the built-in stroke font, each
+// segment drawn solid in the pen's colour.
+void drawStrokeTextOnSurface(CScreenPlot& surface, const EngineView* view, std::string_view text, Point2D position,
+                             float size, float angle, float slant, int32_t pen) {
+  Point2D d;
+  Point2D u;
+  strokeTextAxes(TextStyle{size, angle, std::atan(slant)}, d, u);
+  StrokeNode* list = nullptr;
+  for (size_t i = 0; i < text.size(); ++i) {
+    strokeCharacter(static_cast<unsigned char>(text[i]), static_cast<int>(i + 1), position, d, u, list);
+    while (list) {
+      drawSegmentOnSurface(surface, view, list->geom, pen - pen % 10);
+      freeStrokeNode(list);
+    }
+  }
+}
+
+}  // namespace
+
 void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view text, Point2D position, float size,
                        float angle, float slant, int32_t pen) {
   SurfaceTextView* textView = view ? &view->surfaceText : nullptr;
   const bool trueTypeChosen = textView && textView->textFontFlag != 0;
   const bool rotated = std::fabs(angle) > 0.00001f;
-  if (!trueTypeChosen && rotated) return;  // stroke-font text: no stroke font on the surface
+  if (!trueTypeChosen && rotated) {
+    drawStrokeTextOnSurface(surface, view, text, position, size, angle, slant, pen);
+    return;
+  }
   const int32_t m = view ? view->xorDrawing : 0;
   const int32_t slot = (m != 0 || pen >= 0) ? std::abs(pen) / 10 : 0;
   surface.SetDrawMode(m);

@@ -38,7 +38,7 @@ void clearViewSurface(CScreenPlot& surface);
 // (the view's text-font flag) or unrotated, through the surface's text output
 // (height in thousandths of a pixel: size x 1800, divided by 0.29 on the
 // screen-like devices); a rotated text without a TrueType face is drawn in
-// the stroke font, which the surface does not carry: nothing is drawn then.
+// the built-in stroke font, segment by segment with the solid pen p - p mod 10.
 void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view text, Point2D position, float size,
                        float angle, float slant, int32_t pen);
 

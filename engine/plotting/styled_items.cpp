@@ -20,7 +20,13 @@ constexpr int32_t kCompositePen = 10101;
 
 bool physicalPenDraws(int32_t pen) { return pen % 100 > 0; }
 
+// The line width of the next item: the printer driver's line width while a
+// printer plot runs, else the screen surface's on the surface devices.
 void setOutputWidth(PlotContext* plot, float width) {
+  if (plotGlobals().printerPlot) {
+    if (plot->mode == kDeviceModeDriver && plot->driver) plot->driver->SetFloatParameter(1007, width);
+    return;
+  }
   if (plotGlobals().plotDevice != kPlotDeviceDriver && plot->mode == kDeviceModeScreen && plot->surface)
     plot->surface->SetLineWidth(width);
 }

@@ -21,6 +21,9 @@ TEST(HpglMnemonics, LookupIgnoresCaseAndLineEnds) {
   EXPECT_EQ(lookupHpglMnemonic("pa10"), 59);
   EXPECT_EQ(lookupHpglMnemonic("ZZ"), -1);
   EXPECT_EQ(lookupHpglMnemonic("P"), -1);
+  std::string dxf;
+  dxfInterfaceName(dxf);
+  EXPECT_EQ(dxf, "DXFc");  // the interfaces line of the status report
 }
 
 struct Command {

@@ -120,4 +120,22 @@ TEST(SurfaceText, LockedDrawingUsesSlotSevenEvenWhenTheColourIsKept) {
 }
 
 }  // namespace
+TEST(SurfaceText, XorTextIsBlittedInvertedWithItsBottomLeftAtThePoint) {
+  TextSurface t;
+  setSurfaceTextFont(t.surface, {10.0f, 0.0f, 0.0f, 1.0f}, "Liberation Sans", 1, 0, nullptr);
+  drawSurfaceXorText(t.surface, 0, 20, "Move", 100.7f, 80.2f);
+  EXPECT_EQ(t.surface.font.lfHeight, 20);  // the height stays in the font
+  ASSERT_EQ(t.dc.count("BitBlt"), 1);
+  std::string blit;
+  for (const std::string& c : t.dc.calls)
+    if (c.rfind("BitBlt", 0) == 0) blit = c;
+  // x truncated, y the point less the text's height; XOR (SRCINVERT).
+  EXPECT_EQ(blit.rfind("BitBlt 100,60 ", 0), 0u) << blit;
+  EXPECT_NE(blit.find("x20 0x660046"), std::string::npos) << blit;
+  EXPECT_EQ(t.dc.count("GdiFlush"), 1);
+  t.dc.clear();
+  drawSurfaceXorText(t.surface, 0, 20, "", 100.0f, 80.0f);
+  EXPECT_TRUE(t.dc.calls.empty());
+}
+
 }  // namespace engine

@@ -38,14 +38,18 @@ class FakeDriver : public engine::CPlotDriver {
   }
   void SetIntParameter(int32_t number, int32_t value) override { intsSet.emplace_back(number, value); }
   void SetFloatParameter(int32_t number, double value) override { floatsSet.emplace_back(number, value); }
-  void SetTextParameter(int32_t /*number*/, const std::string& /*value*/) override {}
-  void DrawText(const std::string& /*text*/, float /*x*/, float /*y*/, float /*height*/, float /*angle*/,
-                float /*slant*/, int32_t /*pen*/, platform::StatusWord& /*status*/) override {}
+  void SetTextParameter(int32_t number, const std::string& value) override { textsSet.emplace_back(number, value); }
+  void DrawText(const std::string& text, float /*x*/, float /*y*/, float /*height*/, float /*angle*/,
+                float /*slant*/, int32_t /*pen*/, platform::StatusWord& /*status*/) override {
+    texts.push_back(text);
+  }
 
   std::vector<engine::SegmentGeom> vectors;
   std::vector<int32_t> pens;
   std::vector<std::pair<int32_t, int32_t>> intsSet;
   std::vector<std::pair<int32_t, double>> floatsSet;
+  std::vector<std::pair<int32_t, std::string>> textsSet;
+  std::vector<std::string> texts;
   std::vector<RasterRowCall> rows;
   std::map<int32_t, int32_t> intAnswers;
   std::map<int32_t, double> floatAnswers;

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
@@ -75,6 +79,31 @@ TEST_F(StyledItems, AnItemOfAnUnknownKindIsHandedBack) {
   l->kind = ItemKind::Line;
   Item* item = l;
   freeItem(&item);
+}
+
+TEST_F(StyledItems, PrinterPlotsTakeWidthAndTextFontAsDriverParameters) {
+  styles = newNamedStyleSet("T");
+  addStyleRule(styles, "", 3, 7, 0, 0.5f, 0);
+  plotGlobals().printerPlot = 1;
+  EXPECT_EQ(draw(3), 1u);
+  ASSERT_FALSE(driver->floatsSet.empty());
+  EXPECT_EQ(driver->floatsSet.back(), std::make_pair(1007, 0.5));
+
+  auto* text = newItemOf<TextItem>();
+  text->typeCode = 20;
+  text->placement.size = 5.0f;
+  text->widthScale = 1.5f;
+  text->expand = 0.25f;
+  packStdString("AB", &text->text);
+  drawStyledItem(nullptr, nullptr, plot.get(), ClipRecord{}, false, nullptr, text, nullptr, 0, nullptr);
+  // Without a font the face is empty: the driver draws the stroke font.
+  ASSERT_EQ(driver->textsSet.size(), 1u);
+  EXPECT_EQ(driver->textsSet[0], std::make_pair(1020, std::string()));
+  EXPECT_NE(std::find(driver->floatsSet.begin(), driver->floatsSet.end(), std::make_pair(1020, 1.5)),
+            driver->floatsSet.end());
+  EXPECT_NE(std::find(driver->floatsSet.begin(), driver->floatsSet.end(), std::make_pair(1021, 0.25)),
+            driver->floatsSet.end());
+  EXPECT_EQ(driver->texts, std::vector<std::string>{"AB"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pal/printing.h"
+#include "pal/qt_print/pdf_print_document.h"
 #include "pal/qt_print/printer_dc.h"
 #include "testkit/scratch_folder.h"
 
@@ -124,6 +125,40 @@ TEST_F(PrinterDcTest, FinishedPdfGoesToThePrinterThroughTheSpooler) {
   EXPECT_FALSE(spoolPdf("Nowhere", "Trevalnix Plot", path));
   EXPECT_FALSE(spoolPdf("Plotter", "Trevalnix Plot", (folder / "missing.pdf").string()));
   EXPECT_EQ(sink->jobs().size(), 1u);
+}
+
+TEST_F(PrinterDcTest, PrintDocumentSpoolsItsPdfOrKeepsItInTheOutputFile) {
+  auto sink = std::make_shared<FileSinkPrintBackend>((folder / "spool").string(),
+                                                     std::vector<PrinterInfo>{{"", "Plotter", ""}});
+  std::filesystem::create_directories(folder / "spool");
+  setPrintBackend(sink);
+  {
+    PdfPrintDocument doc("Plotter", (folder / "work.pdf").string(), 300, 100.0, 50.0);
+    ASSERT_GT(doc.StartDoc("Trevalnix Plot", ""), 0);
+    ASSERT_GT(doc.StartPage(), 0);
+    doc.dc().MoveToEx(0, 0, nullptr);
+    doc.dc().LineTo(100, 100);
+    ASSERT_GT(doc.EndPage(), 0);
+    ASSERT_GT(doc.EndDoc(), 0);
+  }
+  ASSERT_EQ(sink->jobs().size(), 1u);
+  EXPECT_EQ(sink->jobs()[0].job.documentName, "Trevalnix Plot");
+  EXPECT_EQ(testkit::readWholeFile(sink->jobs()[0].job.spoolFile).substr(0, 5), "%PDF-");
+
+  // An output file keeps the document: nothing goes to the printer.
+  const std::string kept = (folder / "kept.pdf").string();
+  PdfPrintDocument toFile("Plotter", (folder / "work2.pdf").string(), 300, 100.0, 50.0);
+  ASSERT_GT(toFile.StartDoc("Trevalnix Plot", kept), 0);
+  ASSERT_GT(toFile.StartPage(), 0);
+  ASSERT_GT(toFile.EndDoc(), 0);
+  EXPECT_EQ(testkit::readWholeFile(kept).substr(0, 5), "%PDF-");
+  EXPECT_EQ(sink->jobs().size(), 1u);
+
+  // A printer the spooler does not know: the document is not delivered.
+  PdfPrintDocument lost("Nowhere", (folder / "work3.pdf").string(), 300, 100.0, 50.0);
+  ASSERT_GT(lost.StartDoc("Trevalnix Plot", ""), 0);
+  ASSERT_GT(lost.StartPage(), 0);
+  EXPECT_EQ(lost.EndDoc(), 0);
 }
 
 }  // namespace

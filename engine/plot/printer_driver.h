@@ -1,0 +1,113 @@
+#pragma once
+// The printer plot driver (CPlotPtrMan): draws one plot on one printer page.
+// Vectors come in millimetres with pen values; the driver turns them into
+// pens, paths and line chains on the printer's device context, raster rows
+// into StretchDIBits rows and texts into TrueType text (or the built-in
+// stroke font when no face is set).
+//
+// The printed document comes from the user interface when it handed one over
+// (setPrintJob); otherwise the driver asks the installed print dialog for
+// one, owns it, starts it as "Trevalnix Plot" and ends it with the plot.
+//
+// Order: BeginPlot, any number of vectors, brackets, colours, texts and rows,
+// then EndPlot. The state of a plot is allocated by BeginPlot and freed by
+// EndPlot; between plots the driver holds none.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/plot/plot_driver.h"
+#include "pal/gdi/print_document.h"
+
+namespace engine {
+
+// The document the user interface's print dialog made for the next plots,
+// and the output file to start an owned document with. The document is
+// borrowed: its owner keeps it alive while plots run and clears the job
+// (null) before freeing it.
+void setPrintJob(pal::PrintDocument* document, std::string outputFile);
+
+// Shows the print dialog (one page, one copy); null when the user cancels.
+using PrintDialogHook = std::function<std::unique_ptr<pal::PrintDocument>()>;
+// Installs the dialog; answers the previous one. Without one, a plot that
+// has no handed-over document is cancelled ("UDVCAN").
+PrintDialogHook setPrintDialogHook(PrintDialogHook hook);
+
+// Everything of one printer plot.
+struct PrinterPlotState {
+  std::array<float, 4> paperBox{};  // 0, horizontal mm, 0, vertical mm
+  int16_t dpiX = 0;
+  int16_t dpiY = 0;
+  int16_t pixelsX = 0;
+  int16_t pixelsY = 0;
+  uint8_t rasterCapable = 0;
+  float cmykRed = 0.0f;  // RGB 0..255 of the CMYK colour
+  float cmykGreen = 0.0f;
+  float cmykBlue = 0.0f;
+  float cmykC = 0.0f;  // fractions 0..1
+  float cmykM = 0.0f;
+  float cmykY = 0.0f;
+  float cmykK = 0.0f;
+  uint8_t cmykSet = 0;
+  pal::COLORREF penColour = 0;
+  int32_t pathMode = 1;  // 1 plain lines, 0 fill path open, 2 stroke path open
+  std::array<pal::COLORREF, 26> colourTable{};  // colour numbers 1..26
+  uint8_t paletteDevice = 0;
+  int32_t paletteSize = 0;
+  int32_t deviceColours = 0;
+  int32_t colourCount = 0;
+  float lineWidth = 1.0f;  // mm
+  int32_t endStyle = 1;    // 0 flat, 1 round, 2 square
+  int32_t joinStyle = 0;   // 0 mitre, 1 round, 2 bevel
+  int32_t mitreLimit = 0;  // of the last mitre-joined stroke pen
+  int32_t fillSegments = 0;
+  int32_t strokeSegments = 0;
+  int32_t lastX = 0;
+  int32_t lastY = 0;
+  pal::Dc* deviceContext = nullptr;
+  pal::PrintDocument* document = nullptr;
+  pal::HGDIOBJ initialPen;
+  pal::HGDIOBJ initialBrush;
+  std::string faceName;  // empty: the stroke font
+  int16_t textValue = 0;
+  int16_t textStyle = 0;
+  float textWidthFactor = 1.0f;
+  float textSpacing = 0.0f;
+  std::array<std::array<float, 3>, 3> dashTable{};  // (dash, gap, dash) of pens 1..3
+  uint8_t ownsDocument = 0;
+  std::unique_ptr<pal::PrintDocument> ownedDocument;
+};
+
+// The printer RGB (channels 0..255) of a CMYK colour given as fractions.
+std::array<float, 3> printerCmykToRgb(float c, float m, float y, float k);
+
+class CPlotPtrMan : public CPlotDriver {
+ public:
+  void EndPlot(platform::StatusWord& status) override;
+  void DeviceControl(const std::string& text, platform::StatusWord& status) override;
+  void BeginPlot(const std::string& name, platform::StatusWord& status) override;
+  void BeginPlot(const std::string& name, BoundingBox& box, int32_t& windowFlag,
+                 platform::StatusWord& status) override;
+  void DrawRasterRow(int32_t y, int32_t x, const uint8_t* rgb, int32_t count, int32_t repeatX, int32_t repeatY,
+                     platform::StatusWord& status) override;
+  std::string GetDriverName() const override;
+  int32_t GetIntParameter(int32_t number) override;
+  double GetFloatParameter(int32_t number) override;
+  bool QueryFlag(int32_t number) override;
+  void PlotVector(const SegmentGeom& segment, int32_t pen, platform::StatusWord& status) override;
+  void SetIntParameter(int32_t number, int32_t value) override;
+  void SetFloatParameter(int32_t number, double value) override;
+  void SetTextParameter(int32_t number, const std::string& value) override;
+  void DrawText(const std::string& text, float x, float y, float height, float angle, float slant, int32_t pen,
+                platform::StatusWord& status) override;
+
+  // The running plot's state (null outside a plot).
+  const PrinterPlotState* state() const { return state_.get(); }
+
+ private:
+  std::unique_ptr<PrinterPlotState> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Texts turned into geometry: one small list of line, arc, Bezier and fill
+// items per character, placed, scaled, slanted, stretched and turned like
+// the text. The glyphs come from a TrueType face of the system (outlines
+// turned into fill areas, made once per face, style and character) or from
+// the engine's built-in stroke font. Arcs that a stretch or slant makes
+// elliptic are replaced by arc pieces.
+//
+// Ownership: drawTextItem consumes the text item and appends new items to
+// the out list; glyph caches live until the program ends.
+#include <cstdint>
+
+#include "engine/base/item.h"
+#include "engine/base/transform2d.h"
+#include "engine/plot/font_metrics.h"
+#include "pal/fonts/system_fonts.h"
+
+namespace engine {
+
+// Unit height of the built-in stroke font.
+inline constexpr float kBuiltInUnitHeight = 9.144f;
+
+// Appends the character outlines of the text to *out and frees the text.
+// With builtIn, or without a font record, the built-in stroke font draws
+// (imitating the record's slant and widths when one is given); a stroke
+// font record draws in the built-in font the same way.
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out);
+
+// The fill area of a glyph outline in font units: a section "P1" of line
+// type 1000 and class 10 holding one section "P1", "P2", ... of class 20
+// per contour; a glyph of fewer than two contours is a single section "P1"
+// of class 10. Conic pieces become cubic Beziers.
+Item* outlineToFillSections(const pal::fonts::GlyphOutline& outline);
+
+// A copy of the cached TrueType glyph of a character in the record's face;
+// null when no face has it.
+Item* trueTypeGlyph(char16_t c, const FontMetrics& font);
+
+// The built-in glyph of an engine character (33..126; others draw nothing)
+// in font units, with line type 20, and its cached left and right x.
+Item* builtInGlyph(unsigned char code, float& left, float& right);
+// Marks every cached glyph extent as not worked out.
+void resetBuiltInGlyphExtents();
+
+// Replaces an arc by arc pieces through the transform: n pieces by the two
+// stretch factors and the tolerance, each the arc through the images of its
+// start, middle and end. Other items are transformed whole. n = 0 drops the
+// arc (the item is freed and null is answered). Answers the first item of
+// the replacement chain.
+Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item);
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#include "engine/plot/printer_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/plot/plot_drivers.h"
+#include "engine/plot/printer_text.h"
+#include "pal/gdi/recording_dc.h"
+#include "pal/message_box.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+// A 254-dpi page (10 pixels a millimetre) of 100 × 50 mm.
+class PageDc : public pal::RecordingDc {
+ public:
+  PageDc() : RecordingDc(1000, 500) {}
+  int GetDeviceCaps(int index) const override {
+    switch (index) {
+      case pal::LOGPIXELSX:
+      case pal::LOGPIXELSY: return 254;
+      case pal::HORZSIZE: return 100;
+      case pal::VERTSIZE: return 50;
+      case pal::RASTERCAPS: return raster ? pal::RC_BITBLT : 0;
+      default: return RecordingDc::GetDeviceCaps(index);
+    }
+  }
+  bool raster = true;
+};
+
+// A document that records its document and page calls beside the drawing.
+class FakeDocument : public pal::PrintDocument {
+ public:
+  pal::Dc& dc() override { return page; }
+  int StartDoc(std::string_view name, std::string_view file) override {
+    events.push_back("StartDoc " + std::string(name) + " [" + std::string(file) + "]");
+    return failDoc ? 0 : 1;
+  }
+  int StartPage() override {
+    events.push_back("StartPage");
+    return failPage ? 0 : 1;
+  }
+  int EndPage() override {
+    events.push_back("EndPage");
+    return 1;
+  }
+  int EndDoc() override {
+    events.push_back("EndDoc");
+    return failDelivery ? 0 : 1;
+  }
+  PageDc page;
+  std::vector<std::string> events;
+  bool failDoc = false;
+  bool failPage = false;
+  bool failDelivery = false;
+};
+
+SegmentGeom line(Point2D a, Point2D b) {
+  SegmentGeom g;
+  g.start = a;
+  g.end = b;
+  g.length = std::hypot(b.x - a.x, b.y - a.y);
+  return g;
+}
+
+class PrinterDriverTest : public testing::Test {
+ protected:
+  void SetUp() override { setPrintJob(&doc, ""); }
+  void TearDown() override {
+    setPrintJob(nullptr, "");
+    setPrintDialogHook(nullptr);
+    clearPlotDrivers();
+  }
+  void begin() {
+    driver.BeginPlot("PRTMAN", box, windowFlag, status);
+    ASSERT_TRUE(status.isBlank());
+    doc.page.clear();
+  }
+  std::vector<std::string> drawCalls() const {
+    std::vector<std::string> out;
+    for (const std::string& c : doc.page.calls)
+      if (c.rfind("MoveToEx", 0) == 0 || c.rfind("LineTo", 0) == 0) out.push_back(c);
+    return out;
+  }
+  FakeDocument doc;
+  CPlotPtrMan driver;
+  BoundingBox box;
+  int32_t windowFlag = 0;
+  platform::StatusWord status;
+};
+
+TEST_F(PrinterDriverTest, HandedOverDocumentGetsOnePageAndThePaperBox) {
+  begin();
+  EXPECT_EQ(box.xmin, 0.0f);
+  EXPECT_EQ(box.xmax, 100.0f);
+  EXPECT_EQ(box.ymax, 50.0f);
+  EXPECT_EQ(windowFlag, 1);
+  driver.EndPlot(status);
+  // The user interface owns the document: only the page is the driver's.
+  EXPECT_EQ(doc.events, (std::vector<std::string>{"StartPage", "EndPage"}));
+  EXPECT_EQ(driver.state(), nullptr);
+}
+
+TEST_F(PrinterDriverTest, OwnedDocumentIsNamedAndFailuresAnswerTheirCodes) {
+  setPrintJob(nullptr, "out.pdf");
+  FakeDocument* made = nullptr;
+  bool failDoc = false, failPage = false, failDelivery = false;
+  setPrintDialogHook([&]() {
+    auto d = std::make_unique<FakeDocument>();
+    d->failDoc = failDoc;
+    d->failPage = failPage;
+    d->failDelivery = failDelivery;
+    made = d.get();
+    return d;
+  });
+  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  ASSERT_TRUE(status.isBlank());
+  EXPECT_EQ(made->events, (std::vector<std::string>{"StartDoc Trevalnix Plot [out.pdf]", "StartPage"}));
+  driver.EndPlot(status);
+  EXPECT_TRUE(status.isBlank());
+
+  failDoc = true;
+  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  EXPECT_EQ(status, status::PMDERR);
+  EXPECT_EQ(driver.state(), nullptr);
+  failDoc = false;
+  failPage = true;
+  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  EXPECT_EQ(status, status::PMPERR);
+  failPage = false;
+  failDelivery = true;
+  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  driver.EndPlot(status);
+  EXPECT_EQ(status, status::PMDERR);  // a document that never reached the printer
+
+  setPrintDialogHook([]() { return std::unique_ptr<pal::PrintDocument>(); });
+  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  EXPECT_EQ(status, status::UDVCAN);
+}
+
+TEST_F(PrinterDriverTest, ParametersAndName) {
+  begin();
+  EXPECT_EQ(driver.GetDriverName(), "PRTMANu");
+  for (int32_t code : {1001, 1002, 1003, 1005, 1412, 1415}) EXPECT_EQ(driver.GetIntParameter(code), 1) << code;
+  EXPECT_EQ(driver.GetIntParameter(1411), 2);
+  EXPECT_EQ(driver.GetIntParameter(1004), 0);
+  EXPECT_EQ(driver.GetFloatParameter(1011), -1.0);
+  EXPECT_EQ(driver.GetFloatParameter(1017), -1.0);
+  EXPECT_NEAR(driver.GetFloatParameter(1413), 0.1, 1e-6);
+  EXPECT_NEAR(driver.GetFloatParameter(1414), 0.1, 1e-6);
+  driver.DeviceControl("ANY", status);
+  EXPECT_EQ(status, status::UDVCTL);
+}
+
+TEST_F(PrinterDriverTest, LinesMapToThePageFromTheBottomLeft) {
+  begin();
+  driver.PlotVector(line({0.0f, 0.0f}, {10.25f, 20.0f}), 10, status);
+  // y = (pixelsY − 1) − round(10 × y); halves round upwards.
+  EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 103,299"}));
+  EXPECT_EQ(doc.page.count("SelectObject pen style=0x010200 width=10 colour=0x000000"), 1);
+}
+
+TEST_F(PrinterDriverTest, DashedPensFollowTheDashTable) {
+  begin();
+  // Pen 1: dash 3, gap 1, dash 3, ... on a 10 mm line: 0-3, 4-7, 8-10.
+  driver.PlotVector(line({0.0f, 0.0f}, {10.0f, 0.0f}), 11, status);
+  EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 30,499", "MoveToEx 40,499",
+                                                   "LineTo 70,499", "MoveToEx 80,499", "LineTo 100,499"}));
+  doc.page.clear();
+  // Pen 3: dash 1, gap 1: a dash ending within 0.005 of the end runs to it.
+  driver.PlotVector(line({0.0f, 0.0f}, {3.004f, 0.0f}), 13, status);
+  EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 10,499", "MoveToEx 20,499",
+                                                   "LineTo 30,499"}));
+}
+
+TEST_F(PrinterDriverTest, ArcsAreChordChainsEndingOnTheEndPoint) {
+  begin();
+  SegmentGeom arc;
+  arc.radius = 10.0f;
+  arc.centre = {20.0f, 20.0f};
+  arc.start = {30.0f, 20.0f};
+  arc.end = {20.0f, 30.0f};
+  arc.sweep = static_cast<float>(M_PI / 2);
+  arc.length = static_cast<float>(5 * M_PI);
+  driver.PlotVector(arc, 10, status);
+  const std::vector<std::string> calls = drawCalls();
+  // n = min(100, trunc(√(10 × 0.016 × 254 + 1) × π/2) + 1) = 11 chords.
+  ASSERT_EQ(calls.size(), 12u);
+  EXPECT_EQ(calls.front(), "MoveToEx 300,299");
+  EXPECT_EQ(calls.back(), "LineTo 200,199");
+  EXPECT_EQ(calls[6], "LineTo 265,223");  // six of eleven turns, upwards on the page
+}
+
+TEST_F(PrinterDriverTest, StrokeBracketJoinsConnectedSegmentsAndSetsPenShape) {
+  begin();
+  driver.SetIntParameter(1200, 1);
+  driver.SetIntParameter(1202, 2);
+  driver.SetIntParameter(1203, 0);
+  driver.SetFloatParameter(1007, 5.0);
+  driver.PlotVector(line({0.0f, 0.0f}, {10.0f, 0.0f}), 10, status);
+  driver.PlotVector(line({10.0f, 0.0f}, {10.0f, 10.0f}), 10, status);
+  driver.PlotVector(line({20.0f, 0.0f}, {30.0f, 0.0f}), 10, status);
+  driver.SetIntParameter(1200, 0);
+  EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 100,499", "LineTo 100,399",
+                                                   "MoveToEx 200,499", "LineTo 300,499"}));
+  // Width 50 pixels, square ends, mitre joins with the limit l + 5 for l = 5.
+  EXPECT_EQ(doc.page.count("SelectObject pen style=0x012100 width=50"), 3);
+  EXPECT_EQ(driver.state()->mitreLimit, 10);
+  EXPECT_EQ(doc.page.count("StrokePath"), 1);
+  EXPECT_EQ(driver.state()->lineWidth, 1.0f);
+  EXPECT_EQ(driver.state()->pathMode, 1);
+}
+
+TEST_F(PrinterDriverTest, FillBracketFillsWithTheCmykColourGivenInside) {
+  begin();
+  driver.SetIntParameter(1100, 1);
+  driver.SetFloatParameter(1014, 0.0);
+  driver.SetFloatParameter(1015, 1.0);
+  driver.SetFloatParameter(1016, 1.0);
+  driver.SetFloatParameter(1017, 0.0);
+  driver.PlotVector(line({0.0f, 0.0f}, {10.0f, 0.0f}), 20, status);
+  driver.PlotVector(line({20.0f, 20.0f}, {0.0f, 0.0f}), 20, status);
+  driver.SetIntParameter(1100, 0);
+  // Inside a fill: 1-pixel pens, the outline taken as connected.
+  EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 100,499", "LineTo 0,499"}));
+  EXPECT_EQ(doc.page.count("SelectObject pen style=0x000000 width=1 colour=0x0000ff"), 2);
+  EXPECT_EQ(doc.page.count("SelectObject brush colour=0x0000ff"), 1);  // magenta and yellow: red
+  EXPECT_EQ(doc.page.count("StrokeAndFillPath"), 1);
+  EXPECT_EQ(driver.state()->cmykSet, 0);
+}
+
+TEST_F(PrinterDriverTest, CmykInksMixAsThePrinterTableSays) {
+  struct Case {
+    float c, m, y, k;
+    float r, g, b;
+  } cases[] = {
+      {0, 0, 0, 0, 255, 255, 255}, {1, 0, 0, 0, 0, 160, 198}, {0, 1, 0, 0, 240, 2, 127},
+      {1, 0, 1, 0, 0, 136, 55},    {1, 1, 0, 0, 19, 0, 124},  {0, 0, 0, 1, 0, 0, 0},
+      {0.5f, 0, 0, 0.5f, 63.75f, 103.75f, 113.25f},
+  };
+  for (const Case& c : cases) {
+    const auto rgb = printerCmykToRgb(c.c, c.m, c.y, c.k);
+    EXPECT_NEAR(rgb[0], c.r, 1e-3);
+    EXPECT_NEAR(rgb[1], c.g, 1e-3);
+    EXPECT_NEAR(rgb[2], c.b, 1e-3);
+  }
+}
+
+TEST_F(PrinterDriverTest, PenColoursComeFromTheColourTable) {
+  begin();
+  driver.PlotVector(line({0.0f, 0.0f}, {1.0f, 0.0f}), 10, status);
+  EXPECT_EQ(driver.state()->penColour, 0u);  // colour number 1: black
+  driver.PlotVector(line({0.0f, 0.0f}, {1.0f, 0.0f}), 3000, status);
+  EXPECT_EQ(driver.state()->penColour, 0u);  // outside 1..26 without CMYK: black
+  driver.PlotVector(line({0.0f, 0.0f}, {1.0f, 0.0f}), 30, status);
+  EXPECT_EQ(driver.state()->penColour, driver.state()->colourTable[2]);
+}
+
+TEST_F(PrinterDriverTest, RasterRowsAreRepeatedAndPlacedFromTheTop) {
+  begin();
+  const uint8_t rgb[] = {255, 0, 0, 0, 255, 0};
+  driver.DrawRasterRow(10, 5, rgb, 2, 3, 2, status);
+  EXPECT_EQ(doc.page.count("StretchDIBits 15,479 6x2 from 2x1"), 1);
+}
+
+TEST_F(PrinterDriverTest, TrueTypeTextFontFollowsTheFaceParameters) {
+  PrinterTextRequest r;
+  r.faceName = "Liberation Sans";
+  r.style = 3;
+  r.dpiX = r.dpiY = 254;
+  r.height = 10.0f;
+  r.angle = static_cast<float>(M_PI / 2);
+  const pal::LOGFONTW lf = printerTextFont(r);
+  EXPECT_EQ(lf.lfHeight, 156);  // trunc(254 × 10 × 1.569 ÷ 25.4)
+  EXPECT_EQ(lf.lfEscapement, 900);
+  EXPECT_EQ(lf.lfWeight, 700);
+  EXPECT_EQ(lf.lfItalic, 0);
+  r.widthFactor = 2.0f;
+  EXPECT_NEAR(printerTextFont(r).lfWidth, 2 * lf.lfWidth, 1);
+
+  begin();
+  driver.SetTextParameter(1020, "Liberation Sans");
+  driver.DrawText("AB", 10.0f, 10.0f, 10.0f, 0.0f, 0.0f, 10, status);
+  // The reference point moves by (−0.236 s, −0.03 s): 100 − 23, 399 + 3.
+  EXPECT_EQ(doc.page.count("TextOutW 77,402 2"), 1);
+}
+
+TEST_F(PrinterDriverTest, DriverListMatchesByPatternAndAnswersUdvnam) {
+  EXPECT_TRUE(driverPatternMatches("PRTMANx", "PRTMAN"));
+  EXPECT_TRUE(driverPatternMatches("PRTMANx", "PRTMAN2"));
+  EXPECT_FALSE(driverPatternMatches("PRTMANx", "PRTMA"));
+  EXPECT_FALSE(driverPatternMatches("PRTMANx", "HPGL"));
+  registerPrinterDriver();
+  registerPrinterDriver();  // once only
+  DriverRecord record;
+  int32_t walk = 0;
+  EXPECT_FALSE(openDriverPlot("laser", record, box, walk, status));
+  EXPECT_EQ(status, status::UDVNAM);
+  ASSERT_TRUE(openDriverPlot("prtman", record, box, walk, status));
+  EXPECT_EQ(record.driver->GetDriverName(), "PRTMANu");
+  EXPECT_EQ(walk, 1);
+  EXPECT_EQ(box.xmax, 100.0f);
+  endDriverPlot(record, status);
+  EXPECT_EQ(record.driver, nullptr);
+  EXPECT_EQ(doc.events.back(), "EndPage");
+}
+
+}  // namespace
+}  // namespace engine
