@@ -168,6 +168,58 @@ TEST_F(FrameTest, NumberedGroupTakesThePrefixAndWholeNumber) {
   EXPECT_EQ(view->viewItemNumber, 1300);
 }
 
+TEST_F(FrameTest, CopyIntoANewGroupKeepsNestingAndLeavesOutClass99) {
+  // Source section SRC: a line, a nested section N with a line, a nested
+  // section of class 99 with a line.
+  insertItemInSection(&workspace, newNamedSectionItem("SRC", 100), workspace.root, nullptr);
+  ItemTreeNode* src = lookupSection(&workspace, workspace.root, ":SRC");
+  ASSERT_NE(src, nullptr);
+  auto line = [](int number, float x) {
+    LineItem* l = newItemOf<LineItem>();
+    l->number = static_cast<int16_t>(number);
+    l->typeCode = 1;
+    l->geometry.radius = -1.0f;
+    l->geometry.start = Point2D{x, 0};
+    l->geometry.end = Point2D{x, 5};
+    l->geometry.length = 5;
+    return l;
+  };
+  insertItemInSection(&workspace, line(100, 1), src, nullptr);
+  insertItemInSection(&workspace, newNamedSectionItem("N", 200), src, nullptr);
+  ItemTreeNode* nested = lookupSection(&workspace, workspace.root, ":SRC:N");
+  ASSERT_NE(nested, nullptr);
+  insertItemInSection(&workspace, line(100, 2), nested, nullptr);
+  SectionItem* hidden = newNamedSectionItem("H", 300);
+  hidden->typeCode = 99;
+  insertItemInSection(&workspace, hidden, src, nullptr);
+  insertItemInSection(&workspace, line(100, 3), lookupSection(&workspace, workspace.root, ":SRC:H"), nullptr);
+
+  view->viewItemNumber = 700;
+  ItemTreeNode* group = nullptr;
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    Transform2D shift = identityTransform();
+    shift.ox = 10.0f;
+    group = copySectionIntoNewGroup("CP", src, false, shift);
+  }
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(nameOf(group), "CP7       ");
+  EXPECT_EQ(view->viewItemNumber, 800);
+  const ItemTreeNode* first = findItemByNumber(group, 100);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(asLine(first->item), nullptr);
+  EXPECT_FLOAT_EQ(asLine(first->item)->geometry.start.x, 11.0f);
+  ItemTreeNode* copiedNested = lookupSection(&workspace, workspace.root, ":CP7:N");
+  ASSERT_NE(copiedNested, nullptr);
+  const ItemTreeNode* inner = findItemByNumber(copiedNested, 100);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FLOAT_EQ(asLine(inner->item)->geometry.start.x, 12.0f);
+  EXPECT_EQ(findItemByNumber(group, 300), nullptr);  // class 99 left out
+  EXPECT_EQ(lastItemNumber(group), 200);
+  // The source is unchanged.
+  EXPECT_EQ(asLine(findItemByNumber(src, 100)->item)->geometry.start.x, 1.0f);
+}
+
 TEST(PartSuffix, ReplacesOrAppendsWithinTenCharacters) {
   auto named = [](const char* text) {
     std::array<char, 10> name;
