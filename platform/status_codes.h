@@ -96,6 +96,7 @@ inline constexpr platform::StatusCode UIKCON{"UIKCON"};
 inline constexpr platform::StatusCode UIKDUP{"UIKDUP"};
 inline constexpr platform::StatusCode UIKMSL{"UIKMSL"};
 inline constexpr platform::StatusCode UIKNAM{"UIKNAM"};
+inline constexpr platform::StatusCode UIKNON{"UIKNON"};
 inline constexpr platform::StatusCode UIKPOS{"UIKPOS"};
 inline constexpr platform::StatusCode UILARC{"UILARC"};
 inline constexpr platform::StatusCode UILCIR{"UILCIR"};

@@ -233,6 +233,36 @@ TEST_F(DrawingTest, ToLineOnACircleTakesTheNearerCrossingAhead) {
   EXPECT_NEAR(lineAt(300)->geometry.end.x, 25.0f, 1e-3);
 }
 
+TEST_F(DrawingTest, ToLineOffMovesTheTargetAndSidesPickACrossing) {
+  storeArc(100, Point2D{25, 0}, Point2D{25, 0}, 5.0f, 2.0f * 3.14159265f);
+  const_cast<LineItem*>(lineAt(100))->geometry.centre = Point2D{20, 0};
+  view->viewItemNumber = 200;
+  // The command-line compiler does not carry TOLINEOFF's distance yet: the
+  // offset cases run on a parsed state.
+  const struct {
+    float distance;
+    float endX;
+  } offsets[] = {{2, 17}, {-2, 13}};  // counterclockwise: left is inside (radius 3, then 7)
+  int number = 200;
+  for (const auto& c : offsets) {
+    ASSERT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionAt, {0}}, {kOptionToLineOff, {1, c.distance}}}), "")
+        << c.distance;
+    ASSERT_NE(lineAt(number), nullptr) << c.distance;
+    EXPECT_NEAR(lineAt(number)->geometry.end.x, c.endX, 2e-3) << c.distance;
+    number += 100;
+  }
+  // The circle shrinks to nothing.
+  EXPECT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionAt, {0}}, {kOptionToLineOff, {1, 6}}}), "UIKNON");
+  EXPECT_EQ(lineAt(number), nullptr);
+  EXPECT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionTo, {5, 5}}, {kOptionToLineOff, {1, 1}}}), "UILUND");
+  // Seen from the centre towards the drawing line at y = 1, left is the
+  // crossing at 20 - sqrt(24), right the one at 20 + sqrt(24).
+  ASSERT_EQ(run("FROM 0,1 AT 0 TOLINE 1 LEFT"), "");
+  EXPECT_NEAR(lineAt(number)->geometry.end.x, 20.0f - std::sqrt(24.0f), 2e-3);
+  ASSERT_EQ(run("FROM 0,1 AT 0 TOLINE 1 RIGHT"), "");
+  EXPECT_NEAR(lineAt(number + 100)->geometry.end.x, 20.0f + std::sqrt(24.0f), 2e-3);
+}
+
 TEST(TargetCrossings, ChoiceAmongTwo) {
   const struct {
     float first, second;
