@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -356,7 +357,11 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
     geometry.sweep = fields.geometry.sweep;
   }
   geometry.length = std::fabs(geometry.sweep) * geometry.radius;
-  if (!replaceItem(item, condition.circleSection)) freeItem(&item);
+  if (!replaceItem(item, condition.circleSection)) {
+    freeItem(&item);
+    return;
+  }
+  drawNewItemsInView(currentView(), condition.circleSection, condition.circleItem, condition.circleItem);
 }
 
 // ---------------------------------------------------------------- target lines

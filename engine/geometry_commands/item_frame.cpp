@@ -13,6 +13,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -210,6 +211,7 @@ ItemTreeNode* storeNewItem(const char* prefix, bool ignoreItemOption, Item* item
   }
   if (place.fromItemRef && (place.kind == kItemRefUserGroup || place.kind == kItemRefConstructionGroup))
     view->targetCursor = place.cursor;
+  drawNewItemsInView(view, place.cursor, place.number, place.number);
   if (place.fromItemRef && place.kind == kItemRefOther) return place.cursor.section;
   moveNumberingOn(view, place, following);
   return place.cursor.section;

@@ -11,6 +11,9 @@
 #include "engine/context/current_context.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/screen_plot.h"
+#include "pal/gdi/recording_dc.h"
 
 namespace engine {
 namespace {
@@ -218,6 +221,24 @@ TEST_F(FrameTest, CopyIntoANewGroupKeepsNestingAndLeavesOutClass99) {
   EXPECT_EQ(lastItemNumber(group), 200);
   // The source is unchanged.
   EXPECT_EQ(asLine(findItemByNumber(src, 100)->item)->geometry.start.x, 1.0f);
+}
+
+TEST_F(FrameTest, NewItemsAreDrawnAtOnceOnlyWhileTheEngineWindowExists) {
+  pal::RecordingDc dc{100, 100};
+  ScreenPlotRef saved = engineScreenPlot();
+  engineScreenPlot() = std::make_shared<CScreenPlot>(&dc);
+  view->plot = newPlotContext(engineScreenPlot());
+  view->plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
+  ASSERT_EQ(run("FROM 10,10 TO 90,10"), "");
+  EXPECT_TRUE(dc.calls.empty());  // no window: nothing drawn at once
+  engineScreenPlot()->window = reinterpret_cast<pal::HWND>(&dc);
+  ASSERT_EQ(run("FROM 10,20 TO 90,20"), "");
+  int polylines = 0;
+  for (const auto& call : dc.calls) polylines += call.rfind("Polyline", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(polylines, 1);  // the new line alone, not the whole design
+  engineScreenPlot()->window = nullptr;
+  deletePlotDevice(&view->plot);
+  engineScreenPlot() = saved;
 }
 
 TEST(PartSuffix, ReplacesOrAppendsWithinTenCharacters) {
