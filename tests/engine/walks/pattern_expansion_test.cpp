@@ -253,3 +253,40 @@ TEST(PatternExpansion, WholeListExpandsAndFlushes) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/scan/item_scan.h"
+#include "engine/scan/patterned_lists.h"
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, ListOfAScanExpandsOnTheScansWalkAndLeavesItsChain) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  Item* list = copyItem(t.line({0, 0}, {50, 0}));
+  appendItem(&list, copyItem(t.line({50, 0}, {100, 0})));
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, nullptr, nullptr, false, identityTransform(), 0, &scan);
+  ASSERT_NE(scan, nullptr);
+  Item* first = nullptr;
+  nextScanItem(&scan, &first);  // the walk is running
+  ASSERT_NE(scan, nullptr);
+  ASSERT_NE(scan->walk, nullptr);
+  Item* pendingBefore = scan->walk->patternChain.pending.get();
+  expandPatternedList(&t.workspace, scan, &list);
+  EXPECT_EQ(scan->walk->patternChain.pending.get(), pendingBefore);
+  RecordingSink sink;
+  for (const Item* p = list; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&list);
+  freeItem(&first);
+  endItemScan(&scan);
+  EXPECT_EQ(texts(sink.drawn),
+            (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:30,0-40,0", "1:45,0-50,0", "1:50,0-55,0",
+                                      "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0"}));
+}
+
+}  // namespace
+}  // namespace engine
