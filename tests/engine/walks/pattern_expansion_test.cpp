@@ -290,3 +290,59 @@ TEST(PatternExpansion, ListOfAScanExpandsOnTheScansWalkAndLeavesItsChain) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/drawing/tool_sorting.h"
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, ToolModeSortsAndTypesByTheToolTable) {
+  testing::StatusGuard guard;
+  struct Case {
+    const char* what;
+    int tool;
+    float cutLimit;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"no tool: as expand", kNoTool, 0, {"1:0,0-10,0", "1:15,0-25,0"}},
+      // With a tool the cut pieces (type 1) become type 3.
+      {"tool 0: the kept copy typed as a crease, cuts dropped", 0, 0, {"2:0,0-30,0"}},
+      {"tool 3: code 128", 3, 0, {"128:0,0-30,0"}},
+      {"tool 8: the chain is dropped", 8, 0, {}},
+      {"tool 9: the cuts alone", 9, 0, {"3:0,0-10,0", "3:15,0-25,0"}},
+      {"tool 10 within the cut limit: copy untyped, then the cuts", 10, 20, {"2:0,0-30,0", "3:0,0-10,0", "3:15,0-25,0"}},
+      {"tool 10 beyond the cut limit: tool 9", 10, 5, {"3:0,0-10,0", "3:15,0-25,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    t.set("GENTP", 3.0f);
+    loadLineTypeTable(&t.workspace);
+    t.line({0, 0}, {30, 0});
+    PatternToolTable& table = patternToolTable();
+    *toolSlotForBase(table, 3) = int16_t(c.tool);
+    table.cutLimit = c.cutLimit;
+    const std::vector<Drawn> drawn = runWalk(t, kOutputTools);
+    table = PatternToolTable{};
+    EXPECT_EQ(texts(drawn), c.drawn);
+  }
+}
+
+TEST(PatternExpansion, ToolCopyCodes) {
+  LineTypeEntry e;
+  e.kind = LineTypeKind::CutAndGap;
+  e.baseType = 3;
+  const std::pair<int, int16_t> typed[] = {{0, 2}, {1, 8}, {2, 121}, {3, 128}, {4, 124}, {11, 215}, {12, 223}};
+  for (const auto& [tool, code] : typed) EXPECT_EQ(toolCopyCode(e, tool), code) << tool;
+  EXPECT_EQ(toolCopyCode(e, 10), 2);  // cut-and-gap: tool 10 types nothing
+  e.baseType = 252;
+  e.valueCHalves[0] = 5;  // GAPTP
+  EXPECT_EQ(toolCopyCode(e, 13), 5);
+  e.kind = LineTypeKind::Wave;
+  EXPECT_EQ(toolCopyCode(e, 10), 1);
+}
+
+}  // namespace
+}  // namespace engine
