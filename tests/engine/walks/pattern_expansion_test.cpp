@@ -346,3 +346,110 @@ TEST(PatternExpansion, ToolCopyCodes) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/base/chained_string.h"
+#include "engine/walks/line_type_labels.h"
+
+namespace engine {
+namespace {
+
+// One item of the labelled type through the driver with label mode 1, then
+// the final flush: the pieces and the labels.
+struct Labelled {
+  std::vector<std::string> pieces;
+  std::vector<Drawn> drawn;
+  std::vector<const TextItem*> labels;
+  Item* labelList = nullptr;
+  ~Labelled() { freeItemList(&labelList); }
+};
+
+void runLabelled(PatternTree& t, const char* label, Labelled* out) {
+  ASSERT_TRUE(testkit::setLineTypeText(&t.workspace, 1, "LABEL$", label));
+  ItemWalk* walk = startWorkspaceWalk(&t.workspace, identityTransform());
+  Item* slot = copyItem(t.line({0, 0}, {30, 0}));
+  bool changed = false;
+  expandPatternedLineType(&t.workspace, walk, kOutputExpand, false, &slot, &changed, 1, &out->labelList);
+  Item* pieces = slot;
+  Item* last = nullptr;
+  expandPatternedLineType(&t.workspace, walk, kOutputExpand, false, &last, &changed, 1, &out->labelList);
+  appendItemChain(last, &pieces);
+  RecordingSink sink;
+  for (const Item* p = pieces; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&pieces);
+  out->pieces = texts(sink.drawn);
+  out->drawn = sink.drawn;
+  for (const Item* l = out->labelList; l; l = l->next) out->labels.push_back(asText(l));
+  endItemWalk(&walk);
+}
+
+std::string textOf(const TextItem* label) {
+  char buf[64];
+  int16_t length = 0;
+  unpackString(label->text, buf, sizeof buf, &length);
+  return std::string(buf, static_cast<size_t>(length));
+}
+
+TEST(PatternExpansion, LabelTextsAlongTheChainCutItUnlessSwitchedOff) {
+  testing::StatusGuard guard;
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    lineLabelSettings().labelsDoNotCut = !cut;
+    Labelled out;
+    runLabelled(t, "PERF", &out);
+    lineLabelSettings() = LineLabelSettings{};
+    ASSERT_EQ(out.labels.size(), 1u);
+    const TextItem* label = out.labels[0];
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(textOf(label), "PERF");
+    EXPECT_FLOAT_EQ(label->placement.position.x, 15.0f);
+    EXPECT_FLOAT_EQ(label->placement.angle, 0.0f);
+    ASSERT_GT(label->placement.width, 0.0f);
+    if (!cut) {
+      EXPECT_EQ(out.pieces, (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0"}));
+      continue;
+    }
+    // The chain is cut away under the label's box (text and margin) before
+    // the pattern is laid on what is left: no piece reaches into the box.
+    const float half = label->placement.width / 2.0f + 0.5f;
+    ASSERT_FALSE(out.drawn.empty());
+    for (const Drawn& d : out.drawn) {
+      const float lo = std::min(d.start.x, d.end.x), hi = std::max(d.start.x, d.end.x);
+      EXPECT_TRUE(hi <= 15.0f - half + 1e-3f || lo >= 15.0f + half - 1e-3f) << lo << ".." << hi;
+    }
+  }
+}
+
+TEST(PatternExpansion, ParallelCopyLabelsAndTheUnexpandedSwitch) {
+  testing::StatusGuard guard;
+  {
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    Labelled out;
+    runLabelled(t, "( 3 , 2 )", &out);
+    EXPECT_TRUE(out.labels.empty());
+    EXPECT_EQ(out.pieces, (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:0,2-10,2", "1:15,2-25,2",
+                                                    "1:0,-2-10,-2", "1:15,-2-25,-2"}));
+  }
+  {
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    lineLabelSettings().outputUnexpanded = true;
+    Labelled out;
+    runLabelled(t, "PERF", &out);
+    lineLabelSettings() = LineLabelSettings{};
+    // Cut under the label, then output in the base type without the pattern.
+    ASSERT_EQ(out.labels.size(), 1u);
+    const float half = out.labels[0]->placement.width / 2.0f + 0.5f;
+    ASSERT_EQ(out.drawn.size(), 2u);
+    EXPECT_EQ(out.drawn[0].type, 1);
+    EXPECT_NEAR(out.drawn[0].start.x, 0.0f, 1e-3);
+    EXPECT_NEAR(out.drawn[0].end.x, 15.0f - half, 1e-3);
+    EXPECT_NEAR(out.drawn[1].start.x, 15.0f + half, 1e-3);
+    EXPECT_NEAR(out.drawn[1].end.x, 30.0f, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace engine
