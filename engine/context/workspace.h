@@ -18,6 +18,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
+#include "engine/context/undo_log.h"
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
 #include "engine/plot/font_metrics.h"
@@ -190,6 +191,8 @@ struct EngineContext {
   // Cleared when a line of a bevel type is drawn: the design may now need
   // bevel offsets.
   uint8_t noBevelOffsets = 0;
+  // What the commands of each undo group changed.
+  UndoLog undo;
 };
 
 // Constructs the members that need it and initialises the workspace.

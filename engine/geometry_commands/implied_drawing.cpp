@@ -12,6 +12,7 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/undo_notes.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
 
@@ -342,6 +343,7 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
     freeItem(&item);
     return;
   }
+  noteNewElementGraphic(currentWorkspace(), condition.circleSection, *arc);
   SegmentGeom& geometry = arc->geometry;
   if (isStart) {
     geometry.end = condition.point;

@@ -19,6 +19,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/tree_build.h"
+#include "engine/sections/undo_notes.h"
 #include "engine/walks/item_walk.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -214,6 +215,7 @@ ItemTreeNode* storeNewItem(const char* prefix, bool ignoreItemOption, Item* item
   drawNewItemsInView(view, place.cursor, place.number, place.number);
   if (place.fromItemRef && place.kind == kItemRefOther) return place.cursor.section;
   moveNumberingOn(view, place, following);
+  if (prefix) noteNewItemRange(workspace, place.cursor, place.number, place.number);
   return place.cursor.section;
 }
 
@@ -809,6 +811,7 @@ LineItem* storeLineItem(LineFields* fields) {
   const int16_t number = line->number;
   ItemTreeNode* node = findItemByNumber(section, number);
   fields->number = number;
+  noteNewSectionElement(currentWorkspace(), section, number);
   if (view) {
     view->currentPoint = geometry.end;
     if (geometry.radius < 0.0f) {

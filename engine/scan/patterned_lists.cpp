@@ -1,5 +1,6 @@
 #include "engine/scan/patterned_lists.h"
 
+#include "engine/context/workspace.h"
 #include "engine/drawing/pattern_chain.h"
 #include "engine/geometry/item_list.h"
 #include "engine/scan/item_scan.h"
@@ -47,6 +48,11 @@ void expandPatternedList(EngineContext* workspace, ItemScan* scan, Item** list) 
   walk->lastLineEnd = lastEnd;
   walk->lastLineTangent = lastTangent;
   *list = result;
+}
+
+void releaseScanLineTypeLists(ItemScan* scan) {
+  if (!scan || !scan->workspace) return;
+  for (EngineContext* sub = scan->workspace->nextWorkspace; sub; sub = sub->nextWorkspace) sub->lineTypes.clear();
 }
 
 }  // namespace engine

@@ -16,4 +16,8 @@ struct ItemScan;
 // the workspace, as expandPatternedForWorkspace does.
 void expandPatternedList(EngineContext* workspace, ItemScan* scan, Item** list);
 
+// Frees the line-type lists (with their pattern items) of the sub-workspaces
+// of the scan's workspace: they are built again on first use.
+void releaseScanLineTypeLists(ItemScan* scan);
+
 }  // namespace engine

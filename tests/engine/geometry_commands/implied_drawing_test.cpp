@@ -10,6 +10,7 @@
 
 #include "engine/base/bridge_set.h"
 #include "engine/context/current_context.h"
+#include "engine/sections/undo_notes.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -160,6 +161,30 @@ TEST_F(DrawingTest, ALineTangentToAnArcItemTrimsTheArcUnlessKeep) {
   const Point2D before = arc->geometry.end;
   ASSERT_EQ(run("FCN 1 TO 20,20 KEEP"), "");
   EXPECT_NEAR(lineAt(100)->geometry.end.x, before.x, 1e-5);
+}
+
+TEST_F(DrawingTest, UndoNotesGoIntoTheOpenGroupOnly) {
+  ASSERT_EQ(run("FROM 0,0 TO 1,0"), "");  // no group open: nothing noted
+  EXPECT_TRUE(workspace.undo.groups.empty());
+  storeArc(500, Point2D{5, 0}, Point2D{-5, 0}, 5.0f, 3.14159265f);
+  view->viewItemNumber = 600;
+  openUndoGroup(&workspace);
+  ASSERT_EQ(run("FCN 5 TO 0,20"), "");
+  endUndoGroup(&workspace);
+  ASSERT_EQ(workspace.undo.groups.size(), 1u);
+  const auto& notes = workspace.undo.groups[0].notes;
+  ASSERT_EQ(notes.size(), 2u);
+  // The arc as it was, before it was trimmed, then the new line.
+  EXPECT_EQ(notes[0].kind, UndoNoteKind::OldItem);
+  EXPECT_EQ(notes[0].sectionPath, ":");
+  EXPECT_EQ(notes[0].first, 500);
+  ASSERT_NE(asLine(notes[0].oldItem.get()), nullptr);
+  EXPECT_NEAR(asLine(notes[0].oldItem.get())->geometry.end.x, -5.0f, 1e-5);
+  EXPECT_EQ(notes[1].kind, UndoNoteKind::NewItems);
+  EXPECT_EQ(notes[1].first, 600);
+  EXPECT_EQ(notes[1].last, 600);
+  ASSERT_EQ(run("TO 3,3"), "");  // the group is ended
+  EXPECT_EQ(workspace.undo.groups[0].notes.size(), 2u);
 }
 
 TEST_F(DrawingTest, CircleItemsMustBeArcs) {
