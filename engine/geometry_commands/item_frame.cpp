@@ -519,6 +519,8 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
     std::snprintf(name, sizeof name, "STDR.P%d.TIME$", part < 0 ? currentPartIndex(workspace) : part);
     std::snprintf(now, sizeof now, "%lld", static_cast<long long>(std::time(nullptr)));
     setStringVariable(&workspace->variables.store, name, now);
+  } else if (path != ":") {
+    workspace->modificationTime = static_cast<int64_t>(std::time(nullptr));
   }
   char text[4200];
   if (path == ":") {

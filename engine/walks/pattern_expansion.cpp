@@ -62,6 +62,7 @@ const LineTypeEntry* entryFor(EngineContext* workspace, const ItemWalk* walk, in
 void syncChain(ItemWalk* walk) {
   walk->patternChain.scale = walkScale(walk);
   walk->patternChain.mirrored = walkMirrors(walk);
+  walk->patternChain.transform = currentTransform(walk);
 }
 
 // Start, end and the unit tangents there of a line, arc or Bezier.

@@ -112,6 +112,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->scene3d = nullptr;  // the scene stays with its workspace
   destination->scratch.clear();
   destination->undo = UndoLog{};  // notes name items of the source's tree
+  destination->loops.clear();     // outlines of the source's design
 }
 
 void cloneParts(const EngineContext& source, EngineContext* destination) {
@@ -138,7 +139,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 48616, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 48648, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -173,6 +174,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->load.baseSection = SectionCursor{};
   destination->relaxed = source->relaxed;
   destination->noBevelOffsets = source->noBevelOffsets;
+  destination->modificationTime = source->modificationTime;
 }
 
 }  // namespace engine

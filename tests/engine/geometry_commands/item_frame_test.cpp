@@ -131,6 +131,7 @@ TEST_F(FrameTest, ReferencesNameTheGroupForTheNextItem) {
     ASSERT_TRUE(formatCurrentItemReference(-1, 0, false, &text));
   }
   EXPECT_EQ(text, "(:U1,1)");  // the root alone: the short form
+  EXPECT_EQ(workspace.modificationTime, 0);  // and no modification time
   // A full user group: the reference names the next group.
   ItemTreeNode* a = defineSection(newNamedSectionNode(""), "A", 100, workspace.root);
   ItemTreeNode* u1 = defineSection(newNamedSectionNode(""), "U1", 15000, a);
@@ -145,6 +146,7 @@ TEST_F(FrameTest, ReferencesNameTheGroupForTheNextItem) {
     ASSERT_TRUE(formatCurrentItemReference(-1, 0, false, &text));
   }
   EXPECT_EQ(text, "(:A:U2,1)");  // the group in the path is cut off, U1 is full
+  EXPECT_GT(workspace.modificationTime, 0);  // a path without a part: the workspace's time
   // A section name holding reference characters is refused, not pasted.
   ItemTreeNode* bad = defineSection(newNamedSectionNode(""), "B(1,", 200, workspace.root);
   ASSERT_NE(bad, nullptr);

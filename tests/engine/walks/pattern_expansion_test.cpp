@@ -453,3 +453,42 @@ TEST(PatternExpansion, ParallelCopyLabelsAndTheUnexpandedSwitch) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, OffsetLinesAreTypedByTheStoredLoopTheyLieOn) {
+  testing::StatusGuard guard;
+  const float y = std::tan(float(M_PI) / 6.0f);
+  const std::pair<int16_t, int> cases[] = {{1, 300}, {2, 301}, {0, 19}};
+  for (const auto& [loopClass, type] : cases) {
+    SCOPED_TRACE(loopClass);
+    PatternTree t;
+    defineVariable(&t.workspace.variables.store, "CAL");
+    ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, "CAL", 1.0f), 1);
+    t.line({0, 0}, {30, 0}, 268)->pointage = 124 + 60;  // 30 degrees
+    // A loop running along both sides of the item, and one far away.
+    StoredLoop far;
+    far.items.reset(newItemOf<LineItem>());
+    asLine(far.items.get())->geometry = straightSegment({100, 100}, {200, 100});
+    far.box = BoundingBox{100, 200, 100, 100};
+    far.loopClass = 2;
+    t.workspace.loops.push_back(std::move(far));
+    StoredLoop loop;
+    Item* items = newItemOf<LineItem>();
+    asLine(items)->geometry = straightSegment({-10, y}, {40, y});
+    appendItem(&items, newItemOf<LineItem>());
+    asLine(items->next)->geometry = straightSegment({40, -y}, {-10, -y});
+    loop.items.reset(items);
+    loop.box = BoundingBox{-10, 40, -y, y};
+    loop.loopClass = loopClass;
+    t.workspace.loops.push_back(std::move(loop));
+    const std::vector<Drawn> drawn = runWalk(t, kOutputExpand);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].type, 1);
+    EXPECT_EQ(drawn[1].type, type);
+  }
+}
+
+}  // namespace
+}  // namespace engine
