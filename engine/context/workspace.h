@@ -19,6 +19,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
 #include "engine/context/undo_state.h"
+#include "engine/geometry/item_list.h"
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
 #include "engine/plot/font_metrics.h"
@@ -116,6 +117,14 @@ struct WorkspaceLoadState {
 // section reference goes).
 constexpr int16_t kExternalWorkspaceKind = 2;
 
+// One closed outline of the design: its items (owned), their box and its
+// class (1 the outer outline, 2 and up inner ones such as holes, 0 none).
+struct StoredLoop {
+  ItemListPtr items;
+  BoundingBox box;
+  int16_t loopClass = 0;
+};
+
 // Owns its tree, part outlines, sub-workspaces, filter lists and variables:
 // not copyable; cloneWorkspace makes the one copy there is.
 struct EngineContext {
@@ -193,6 +202,11 @@ struct EngineContext {
   // Cleared when a line of a bevel type is drawn: the design may now need
   // bevel offsets.
   uint8_t noBevelOffsets = 0;
+  // When geometry was last directed into the workspace's design (seconds).
+  int64_t modificationTime = 0;
+  // The design's closed outlines as its face analysis stored them; offset
+  // lines are typed by the loop they lie on. Empty until an analysis fills it.
+  std::vector<StoredLoop> loops;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -10,6 +10,7 @@
 // ending the walk frees a chain that was never flushed.
 #include <cstdint>
 
+#include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ struct PatternChain {
   uint8_t keepArcs = 0;                // clear: nearly straight arcs become lines
   float scale = 1.0f;                  // of the walk's current transform
   bool mirrored = false;               // the walk's transform mirrors
+  Transform2D transform = identityTransform();  // the walk's current transform
 };
 
 }  // namespace engine

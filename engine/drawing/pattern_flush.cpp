@@ -6,6 +6,7 @@
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/constructed_patterns.h"
 #include "engine/drawing/line_type_patterns.h"
+#include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -139,6 +140,13 @@ void offsetLines(EngineContext* workspace, const PatternChain& chain, const Line
 void stepChain(EngineContext* workspace, PatternChain& chain, const LineTypeEntry& e, int mode, Item** chainList,
                Item** out) {
   PatternLands lands = chainLands(e, chain.scale, itemListLength(*chainList), chain.phase);
+  // For tools, a type with a tool is sorted and typed item by item; tool 8
+  // drops the chain.
+  const int tool = mode == kOutputTools ? patternToolOf(e) : kNoTool;
+  if (tool == 8) {
+    freeItemList(chainList);
+    return;
+  }
   bool first = true;
   Item* item = *chainList;
   *chainList = nullptr;
@@ -148,7 +156,11 @@ void stepChain(EngineContext* workspace, PatternChain& chain, const LineTypeEntr
     Item* next = item->next;
     item->next = nullptr;
     Item* slot = item;
-    if (asLine(item)) {
+    if (asLine(item) && tool != kNoTool) {
+      slot = nullptr;
+      expandItemForTool(workspace, chain, e, tool, first, next == nullptr, lands, item, next, &slot);
+      first = false;
+    } else if (asLine(item)) {
       expandPatternOnItem(workspace, chain, e, mode, first, next == nullptr, lands, &slot, next);
       first = false;
     }

@@ -7,9 +7,13 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -339,6 +343,7 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
     freeItem(&item);
     return;
   }
+  saveElementGraphic(currentWorkspace(), condition.circleSection, *arc);
   SegmentGeom& geometry = arc->geometry;
   if (isStart) {
     geometry.end = condition.point;
@@ -354,7 +359,11 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
     geometry.sweep = fields.geometry.sweep;
   }
   geometry.length = std::fabs(geometry.sweep) * geometry.radius;
-  if (!replaceItem(item, condition.circleSection)) freeItem(&item);
+  if (!replaceItem(item, condition.circleSection)) {
+    freeItem(&item);
+    return;
+  }
+  drawNewItemsInView(currentView(), condition.circleSection, condition.circleItem, condition.circleItem);
 }
 
 // ---------------------------------------------------------------- target lines
@@ -470,6 +479,59 @@ int crossTarget(Point2D o, Point2D d, const Target& target, bool extended, float
   return count;
 }
 
+// TOLINEOFF: the target moved sideways by the option's distance (positive
+// to the left of its direction; an arc's radius shrinks or grows).
+bool offsetTarget(Target* target) {
+  EngineGlobals& g = globals();
+  const ParameterSlot& slot = parameterSlot(g, kOptionToLineOff);
+  if (slot.numberCount < 2) {
+    setStatus(status::UILUND);
+    return false;
+  }
+  EngineContext* workspace = currentWorkspace();
+  float distance = 0.0f;
+  if (!getLengthValue(g, slot.firstNumber + 1, workspace ? workspace->unitFactor : 1.0f, distance)) return false;
+  LineItem* line = newItemOf<LineItem>();
+  line->geometry = target->geometry;
+  Item* list = line;
+  if (offsetPath(distance, true, &list) || !asLine(list)) {
+    freeItemList(&list);
+    setStatus(status::UIKNON);
+    return false;
+  }
+  target->geometry = asLine(list)->geometry;
+  freeItemList(&list);
+  return true;
+}
+
+// LEFt and RIGht: of the crossings with a circle or arc the one on that side
+// of the target's centre, looking from the centre at the drawing line (a
+// line through the centre counts as passing on the centre's left); a
+// straight target's one crossing lies on either side.
+bool crossingOnSide(Point2D origin, Point2D direction, const Target& target, int count, const float params[2],
+                    bool left, float* chosen) {
+  if (count <= 0) {
+    setStatus(status::UILCON);
+    return false;
+  }
+  if (count == 1 || target.geometry.radius < 0.0f) {
+    *chosen = params[0];
+    return true;
+  }
+  const Point2D c = target.geometry.centre;
+  Point2D toLine = minus(along(origin, direction, dot(minus(c, origin), direction)), c);
+  if (std::hypot(toLine.x, toLine.y) < kTolerance) toLine = Point2D{-direction.y, direction.x};
+  for (int i = 0; i < count; ++i) {
+    const float side = cross(toLine, minus(along(origin, direction, params[i]), c));
+    if ((side > 0.0f) == left) {
+      *chosen = params[i];
+      return true;
+    }
+  }
+  *chosen = params[0];
+  return true;
+}
+
 }  // namespace
 
 bool chooseTargetIntersection(int count, const float params[2], bool haveAngle, float* chosen) {
@@ -504,22 +566,14 @@ void endOnTargetLine(TargetLineState* state) {
     setStatus(status::UILUND);
     return;
   }
-  if (has(kOptionToLineOff)) {
-    // The offset of the target needs the offset services of the curve
-    // kernel, which this edition does not have yet.
-    setStatus(status::UICSYS);
-    return;
-  }
-  if (has(kOptionLeft) || has(kOptionRight)) {
-    setStatus(status::UICSYS);  // the side choice belongs to the same services
-    return;
-  }
   if (start.known != 3) {
     setStatus(status::UILUND);
     return;
   }
   Target target;
-  if (!readTarget(kOptionToLine, &target)) return;
+  const int option = has(kOptionToLineOff) ? kOptionToLineOff : kOptionToLine;
+  if (!readTarget(option, &target)) return;
+  if (option == kOptionToLineOff && !offsetTarget(&target)) return;
   Point2D origin = start.point;
   Point2D direction{1.0f, 0.0f};
   if (state->haveAngle) {
@@ -537,6 +591,11 @@ void endOnTargetLine(TargetLineState* state) {
   float param = 0.0f;
   if (relaxed && target.geometry.length < kTolerance) {
     param = dot(minus(target.geometry.start, origin), direction);
+  } else if (has(kOptionLeft) || has(kOptionRight)) {
+    float params[2];
+    int count = crossTarget(origin, direction, target, target.extended, params);
+    if (count == 0) count = crossTarget(origin, direction, target, true, params);
+    if (!crossingOnSide(origin, direction, target, count, params, has(kOptionLeft), &param)) return;
   } else {
     float params[2];
     int count = crossTarget(origin, direction, target, target.extended, params);

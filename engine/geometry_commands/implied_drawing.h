@@ -89,8 +89,9 @@ struct TargetLineState {
 };
 // TOLine: the end becomes the crossing of the drawing line (from the start
 // along AT, or the vertical or horizontal line through the one known end
-// coordinate) with the target item, as drawn, else extended. TOLINEOFF and a
-// side chosen by LEFt or RIGht answer "UICSYS" in this edition.
+// coordinate) with the target item, as drawn, else extended. TOLINEOFF moves
+// the target sideways by its second value first ("UIKNON" when nothing is
+// left of it); LEFt or RIGht take the crossing on that side of a circle.
 void endOnTargetLine(TargetLineState* state);
 // Picks one of the crossings (parameters along the drawing line, ascending);
 // "UILCON" when there is none.

@@ -13,11 +13,13 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/tree_build.h"
+#include "engine/walks/item_walk.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/undo/undo_records.h"
@@ -213,6 +215,7 @@ ItemTreeNode* storeNewItem(const char* prefix, bool ignoreItemOption, Item* item
     recordUndoItem(workspace, place.cursor, place.number, place.number, false, false);
   if (place.fromItemRef && (place.kind == kItemRefUserGroup || place.kind == kItemRefConstructionGroup))
     view->targetCursor = place.cursor;
+  drawNewItemsInView(view, place.cursor, place.number, place.number);
   if (place.fromItemRef && place.kind == kItemRefOther) return place.cursor.section;
   moveNumberingOn(view, place, following);
   return place.cursor.section;
@@ -460,6 +463,15 @@ bool chooseGroupForNewItemInPart(const SectionCursor& cursor, bool construction,
   return true;
 }
 
+bool chooseGroupForNewItem(const SectionCursor& cursor, bool construction, GroupChoice* out) {
+  return chooseGroupForNewItemInPart(cursor, construction, 0, out, &engineStatus().statusCode);
+}
+
+bool chooseGroupForNewItemStatus(const SectionCursor& cursor, bool construction, GroupChoice* out,
+                                 platform::StatusWord* status) {
+  return chooseGroupForNewItemInPart(cursor, construction, 0, out, status);
+}
+
 void referenceSectionPath(EngineContext* workspace, const EngineView* view, int layer, std::string* out) {
   out->clear();
   if (layer < -1) return;
@@ -509,6 +521,8 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
     std::snprintf(name, sizeof name, "STDR.P%d.TIME$", part < 0 ? currentPartIndex(workspace) : part);
     std::snprintf(now, sizeof now, "%lld", static_cast<long long>(std::time(nullptr)));
     setStringVariable(&workspace->variables.store, name, now);
+  } else if (path != ":") {
+    workspace->modificationTime = static_cast<int64_t>(std::time(nullptr));
   }
   char text[4200];
   if (path == ":") {
@@ -585,6 +599,83 @@ ItemTreeNode* createNumberedSection(const char* prefix) {
   int16_t number = 0;
   if (!groupPlace(workspace, view, &cursor, &number)) return nullptr;
   return defineGroupAt(view, prefix, newNamedSectionNode(""), cursor, number);
+}
+
+namespace {
+
+constexpr int16_t kLeftOutSectionClass = 99;
+
+// Adds the walk's copies to the group: a SECTION opens a nested group that
+// takes the following items, its END closes it.
+void fillGroupFromWalk(EngineContext* workspace, ItemWalk** walk, ItemTreeNode* source, ItemTreeNode* group) {
+  ItemTreeNode* target = group;
+  int skipping = 0;      // depth inside a left-out section
+  bool bracket = false;  // the walk opened with the source's own SECTION
+  bool first = true;
+  ++(*walk)->keepAlive;
+  for (Item* item = nextWalkItem(walk); item; item = nextWalkItem(walk)) {
+    const bool opening = item->kind == ItemKind::Section;
+    const bool closing = item->kind == ItemKind::End;
+    SectionItem* section = asSection(item);
+    if (first && section && source->record && section->name == source->record->name) {
+      bracket = true;
+      first = false;
+      freeItem(&item);
+      continue;
+    }
+    first = false;
+    if (skipping > 0 || (section && section->typeCode == kLeftOutSectionClass)) {
+      if (opening) ++skipping;
+      if (closing) --skipping;
+      freeItem(&item);
+      continue;
+    }
+    if (closing) {
+      if (target != group && target->record) {
+        target = target->record->parentSection;
+      } else if (bracket) {
+        bracket = false;  // the END of the source's own bracket
+      }
+      freeItem(&item);
+      continue;
+    }
+    if (section) {
+      section->external = 0;
+      section->fileName.fill('\0');
+      section->partNumber = 0;
+      ItemTreeNode* nested = insertItemNode(makeItemNode(workspace, item), target);
+      if (nested) target = nested;
+      continue;
+    }
+    insertItemInSection(workspace, item, target, nullptr);
+  }
+  if (*walk) {
+    --(*walk)->keepAlive;
+    endItemWalk(walk);
+  }
+}
+
+}  // namespace
+
+ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, bool withConstruction,
+                                      const Transform2D& placement) {
+  EngineContext* workspace = currentWorkspace();
+  if (!source) {
+    setStatus(status::USNNOT);
+    return nullptr;
+  }
+  ItemTreeNode* group = createNumberedSection(prefix);
+  if (!group) return nullptr;
+  ItemFilter filter;
+  initItemFilter(&filter);
+  filter.construction = withConstruction ? 1 : 0;
+  SectionCursor start;
+  setSectionCursor(workspace, source, &start);
+  ItemWalk* walk = nullptr;
+  startItemWalk(start, nullptr, 0.005f, &filter, false, placement, true, &walk);
+  if (walk) fillGroupFromWalk(workspace, &walk, source, group);
+  resetItemFilter(&filter);
+  return group;
 }
 
 bool nameNewGroup(const char* prefix, ItemTreeNode* node) {

@@ -19,6 +19,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/transform2d.h"
 #include "engine/context/cursor.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_word.h"
@@ -102,6 +103,11 @@ struct GroupChoice {
 // entry below the group range is not a section.
 [[nodiscard]] bool chooseGroupForNewItemInPart(const SectionCursor& cursor, bool construction, int part,
                                                GroupChoice* out, platform::StatusWord* status);
+// The same without a part, reporting into the engine's status word, or into
+// a caller's status word.
+[[nodiscard]] bool chooseGroupForNewItem(const SectionCursor& cursor, bool construction, GroupChoice* out);
+[[nodiscard]] bool chooseGroupForNewItemStatus(const SectionCursor& cursor, bool construction, GroupChoice* out,
+                                               platform::StatusWord* status);
 
 // The section path a reference is written against: layer -1 the view's
 // section without a trailing group, 0 or more that layer's path, below -1
@@ -119,6 +125,12 @@ void referenceSectionPath(EngineContext* workspace, const EngineView* view, int 
 // A new empty group prefix + number at the ITEMREF place (else the view's
 // section and next number); the view's next number becomes number + 1.00.
 ItemTreeNode* createNumberedSection(const char* prefix);
+// A new group as createNumberedSection holding copies of the source
+// section's items under the placement (construction items only with the
+// flag): nested sections become nested groups, a nested section of class 99
+// is left out with its contents, the source's own bracket is not copied.
+ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, bool withConstruction,
+                                      const Transform2D& placement);
 // Makes the caller's node that group; false (the node stays with the caller)
 // on failure.
 [[nodiscard]] bool nameNewGroup(const char* prefix, ItemTreeNode* node);

@@ -458,6 +458,11 @@ void recordUndoItemOf(EngineContext* workspace, ItemTreeNode* section, int16_t f
   recordUndoItem(workspace, cursor, first, last, old, copyNested);
 }
 
+void saveElementGraphic(EngineContext* workspace, const SectionCursor& cursor, const Item& item) {
+  if (workspace == nullptr || workspace->undo.recording == 0) return;
+  recordUndoItem(workspace, cursor, item.number, item.number, true, true);
+}
+
 UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const VariableName& name,
                              bool inGroup) {
   EngineStatus& status = engineStatus();

@@ -140,6 +140,10 @@ void recordUndoItemOf(EngineContext* workspace, ItemTreeNode* section, int16_t f
 // Appends copies of items first..last of the section (sections as SECTION,
 // contents when asked, END) to the list's tail.
 void copyItemRangeToRef(ItemTreeNode* section, int16_t first, int16_t last, bool copyNested, Item** copies);
+// Change notes of commands: while a step is recording, the item of that
+// number is kept as old, with a copy from the tree, before the command changes
+// it (nothing otherwise).
+void saveElementGraphic(EngineContext* workspace, const SectionCursor& cursor, const Item& item);
 UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const VariableName& name,
                              bool inGroup);
 UndoRecord* saveUndoVariableOf(EngineContext* workspace, const VariableName& name);

@@ -18,6 +18,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/line_type_labels.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ const LineTypeEntry* entryFor(EngineContext* workspace, const ItemWalk* walk, in
 void syncChain(ItemWalk* walk) {
   walk->patternChain.scale = walkScale(walk);
   walk->patternChain.mirrored = walkMirrors(walk);
+  walk->patternChain.transform = currentTransform(walk);
 }
 
 // Start, end and the unit tangents there of a line, arc or Bezier.
@@ -102,10 +104,47 @@ bool zeroLength(const Item* item) {
   return pointsCoincide(e.start, e.end) && itemLength(item) < kPointTolerance;
 }
 
-Item* takeFlushed(EngineContext* workspace, ItemWalk* walk, int mode) {
+// Puts the list in front of what the slot holds.
+void prependList(Item* list, Item** slot);
+
+// A chain whose type has a label text: its labels (put in front of
+// labelsOut), or its parallel copies; with the first label switch the chain
+// is output unexpanded in its base type. False when the type has no label.
+bool flushLabelledChain(EngineContext* workspace, ItemWalk* walk, int mode, int labelMode, Item** labelsOut,
+                        Item** out) {
+  PatternChain& chain = walk->patternChain;
+  std::string text;
+  if (lineTypeLabel(labelMode, workspace, chain.pending.get(), &text) == 0) return false;
+  const LineTypeEntry* e = entryFor(workspace, walk, chain.pending->typeCode);
+  const LineLabelSettings& settings = lineLabelSettings();
+  const bool switchesClear = !settings.outputUnexpanded && !settings.labelsDoNotCut;
+  const bool zipper = e && e->kind == LineTypeKind::Zipper;
+  Item* list = chain.pending.release();
+  chain.tail = nullptr;
+  Item* labels = placeLineTypeLabels(labelMode, walk, !(zipper && switchesClear), &list);
+  if (settings.outputUnexpanded) {
+    setListType(list, e && e->baseType != kNoBaseType ? e->baseType : int16_t(1));
+    *out = list;
+  } else {
+    chain.pending.reset(list);
+    for (chain.tail = list; chain.tail && chain.tail->next;) chain.tail = chain.tail->next;
+    flushPatternChainPieces(workspace, chain, sectionPathOf(walk, workspace), mode, out);
+    if (zipper && switchesClear) maskPiecesUnderLabels(labels, out);
+  }
+  if (labelsOut) {
+    prependList(labels, labelsOut);
+  } else {
+    freeItemList(&labels);
+  }
+  return true;
+}
+
+Item* takeFlushed(EngineContext* workspace, ItemWalk* walk, int mode, int labelMode = 0,
+                  Item** labelsOut = nullptr) {
   Item* pieces = nullptr;
-  if (walk->patternChain.pending)
-    flushPatternChainPieces(workspace, walk->patternChain, sectionPathOf(walk, workspace), mode, &pieces);
+  if (!walk->patternChain.pending) return nullptr;
+  if (labelMode != 0 && flushLabelledChain(workspace, walk, mode, labelMode, labelsOut, &pieces)) return pieces;
+  flushPatternChainPieces(workspace, walk->patternChain, sectionPathOf(walk, workspace), mode, &pieces);
   return pieces;
 }
 
@@ -198,11 +237,9 @@ bool patternChainBreaks(ItemWalk* walk, const Item* item) {
 
 void flushPatternChain(EngineContext* workspace, ItemWalk* walk, int mode, Item** out, int labelMode,
                        Item** labelsOut) {
-  (void)labelMode;
-  (void)labelsOut;
   freeItemList(out);
   syncChain(walk);
-  *out = takeFlushed(workspace, walk, mode);
+  *out = takeFlushed(workspace, walk, mode, labelMode, labelsOut);
 }
 
 void flushPatternChainInto(ItemWalk* walk, Item** listSlot, int labelMode, Item** labelsOut) {
@@ -214,13 +251,12 @@ void flushPatternChainInto(ItemWalk* walk, Item** listSlot, int labelMode, Item*
 
 void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode, bool tackOnly, Item** itemSlot,
                              bool* changed, int labelMode, Item** labelsOut) {
-  (void)labelsOut;
   *changed = false;
   syncChain(walk);
   PatternChain& chain = walk->patternChain;
   Item* item = *itemSlot;
   if (!item) {
-    *itemSlot = takeFlushed(workspace, walk, mode);
+    *itemSlot = takeFlushed(workspace, walk, mode, labelMode, labelsOut);
     *changed = *itemSlot != nullptr;
     return;
   }
@@ -235,13 +271,14 @@ void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode,
     if (wanted) {
       Item* flushed = nullptr;
       const bool continues = chain.workspace == here && item->typeCode == walk->lastLineType && labelMode == 0;
-      if (!continues || patternChainBreaks(walk, item)) flushed = takeFlushed(workspace, walk, mode);
+      if (!continues || patternChainBreaks(walk, item))
+        flushed = takeFlushed(workspace, walk, mode, labelMode, labelsOut);
       rememberItem(walk, item);
       const int expandMode = mode == kOutputBurn && e && e->burnType == 2 ? kOutputExpand : mode;
       if (goesOn(e, mode, tackOnly, item)) {
         *changed = true;
         if (e->kind == LineTypeKind::TackBridge) {
-          appendItemChain(takeFlushed(workspace, walk, expandMode), &flushed);
+          appendItemChain(takeFlushed(workspace, walk, expandMode, labelMode, labelsOut), &flushed);
           expandTackBridge(expandMode, chain, itemSlot, *e);
         } else if (e->repeatLength < 0.1f && e->kind != LineTypeKind::CutAndGap) {
           if (e->baseType != kNoBaseType) item->typeCode = e->baseType;
@@ -258,7 +295,7 @@ void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode,
         prependList(flushed, itemSlot);
         return;
       }
-      appendItemChain(takeFlushed(workspace, walk, mode), &flushed);
+      appendItemChain(takeFlushed(workspace, walk, mode, labelMode, labelsOut), &flushed);
       if (flushed) *changed = true;
       prependList(flushed, itemSlot);
       return;
@@ -266,7 +303,7 @@ void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode,
   }
   walk->lastLineType = isLineKind(item->kind) ? item->typeCode : int16_t(0);
   if (isLineKind(item->kind) && isBevelCode(item->typeCode)) expandBevelItem(workspace, walk, itemSlot, changed);
-  Item* flushed = takeFlushed(workspace, walk, mode);
+  Item* flushed = takeFlushed(workspace, walk, mode, labelMode, labelsOut);
   if (flushed) *changed = true;
   prependList(flushed, itemSlot);
 }

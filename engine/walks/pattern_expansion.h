@@ -25,8 +25,9 @@ struct ItemWalk;
 // On return the slot holds the pieces of a chain finished by this call, then
 // what takes the item's place (the item itself when it was not taken into
 // the chain). changed: the slot's content or the item's type was changed.
-// tackOnly: only tack-bridge types are expanded. Label texts along user line
-// types (labelMode) are not made by this edition: labelsOut stays as it is.
+// tackOnly: only tack-bridge types are expanded. labelMode (not 0) asks for
+// the label texts of user line types (engine/walks/line_type_labels.h): they
+// are put in front of the list at labelsOut (freed when it is null).
 void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode, bool tackOnly, Item** itemSlot,
                              bool* changed, int labelMode, Item** labelsOut);
 

@@ -118,6 +118,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->root = nullptr;
   destination->scene3d = nullptr;  // the scene stays with its workspace
   destination->scratch.clear();
+  destination->loops.clear();     // outlines of the source's design
 }
 
 void cloneParts(const EngineContext& source, EngineContext* destination) {
@@ -144,7 +145,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 49096, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 49128, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -179,6 +180,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->load.baseSection = SectionCursor{};
   destination->relaxed = source->relaxed;
   destination->noBevelOffsets = source->noBevelOffsets;
+  destination->modificationTime = source->modificationTime;
 }
 
 }  // namespace engine

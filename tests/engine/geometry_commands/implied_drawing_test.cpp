@@ -10,6 +10,7 @@
 
 #include "engine/base/bridge_set.h"
 #include "engine/context/current_context.h"
+#include "engine/undo/undo_records.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -162,6 +163,28 @@ TEST_F(DrawingTest, ALineTangentToAnArcItemTrimsTheArcUnlessKeep) {
   EXPECT_NEAR(lineAt(100)->geometry.end.x, before.x, 1e-5);
 }
 
+TEST_F(DrawingTest, ChangesAreRecordedOnlyWhileAStepRecords) {
+  ASSERT_EQ(run("FROM 0,0 TO 1,0"), "");  // no step open: nothing recorded
+  EXPECT_EQ(workspace.undo.undoList, nullptr);
+  storeArc(500, Point2D{5, 0}, Point2D{-5, 0}, 5.0f, 3.14159265f);
+  view->viewItemNumber = 600;
+  ASSERT_NE(beginUndoGroup(&workspace), nullptr);
+  ASSERT_EQ(run("FCN 5 TO 0,20"), "");
+  endUndoGroup(&workspace, false);
+  ASSERT_NE(workspace.undo.undoList, nullptr);
+  const UndoRecord* record = workspace.undo.undoList->records;
+  // The arc as it was, before it was trimmed, and the new line.
+  ASSERT_NE(record->oldItems, nullptr);
+  EXPECT_EQ(record->oldItems->sectionPath, ":");
+  EXPECT_EQ(record->oldItems->last, 500);
+  ASSERT_NE(asLine(record->oldItems->copies), nullptr);
+  EXPECT_NEAR(asLine(record->oldItems->copies)->geometry.end.x, -5.0f, 1e-5);
+  ASSERT_NE(record->newItems, nullptr);
+  EXPECT_EQ(record->newItems->last, 600);
+  ASSERT_EQ(run("TO 3,3"), "");  // the step is closed
+  EXPECT_EQ(record->newItems->next, nullptr);
+}
+
 TEST_F(DrawingTest, CircleItemsMustBeArcs) {
   ASSERT_EQ(run("FROM 0,0 TO 5,0"), "");
   EXPECT_EQ(run("FCN 1 TO 9,9"), "UILCIR");
@@ -231,6 +254,36 @@ TEST_F(DrawingTest, ToLineOnACircleTakesTheNearerCrossingAhead) {
   EXPECT_EQ(run("FROM 0,0 AT 90 TOLINE 1"), "UILCON");  // misses the circle
   ASSERT_EQ(run("FROM 40,0 AT 0 TOLINE 1"), "");  // both behind: the larger parameter
   EXPECT_NEAR(lineAt(300)->geometry.end.x, 25.0f, 1e-3);
+}
+
+TEST_F(DrawingTest, ToLineOffMovesTheTargetAndSidesPickACrossing) {
+  storeArc(100, Point2D{25, 0}, Point2D{25, 0}, 5.0f, 2.0f * 3.14159265f);
+  const_cast<LineItem*>(lineAt(100))->geometry.centre = Point2D{20, 0};
+  view->viewItemNumber = 200;
+  // The command-line compiler does not carry TOLINEOFF's distance yet: the
+  // offset cases run on a parsed state.
+  const struct {
+    float distance;
+    float endX;
+  } offsets[] = {{2, 17}, {-2, 13}};  // counterclockwise: left is inside (radius 3, then 7)
+  int number = 200;
+  for (const auto& c : offsets) {
+    ASSERT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionAt, {0}}, {kOptionToLineOff, {1, c.distance}}}), "")
+        << c.distance;
+    ASSERT_NE(lineAt(number), nullptr) << c.distance;
+    EXPECT_NEAR(lineAt(number)->geometry.end.x, c.endX, 2e-3) << c.distance;
+    number += 100;
+  }
+  // The circle shrinks to nothing.
+  EXPECT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionAt, {0}}, {kOptionToLineOff, {1, 6}}}), "UIKNON");
+  EXPECT_EQ(lineAt(number), nullptr);
+  EXPECT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionTo, {5, 5}}, {kOptionToLineOff, {1, 1}}}), "UILUND");
+  // Seen from the centre towards the drawing line at y = 1, left is the
+  // crossing at 20 - sqrt(24), right the one at 20 + sqrt(24).
+  ASSERT_EQ(run("FROM 0,1 AT 0 TOLINE 1 LEFT"), "");
+  EXPECT_NEAR(lineAt(number)->geometry.end.x, 20.0f - std::sqrt(24.0f), 2e-3);
+  ASSERT_EQ(run("FROM 0,1 AT 0 TOLINE 1 RIGHT"), "");
+  EXPECT_NEAR(lineAt(number + 100)->geometry.end.x, 20.0f + std::sqrt(24.0f), 2e-3);
 }
 
 TEST(TargetCrossings, ChoiceAmongTwo) {

@@ -11,6 +11,9 @@
 #include "engine/context/current_context.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/screen_plot.h"
+#include "pal/gdi/recording_dc.h"
 
 namespace engine {
 namespace {
@@ -128,6 +131,7 @@ TEST_F(FrameTest, ReferencesNameTheGroupForTheNextItem) {
     ASSERT_TRUE(formatCurrentItemReference(-1, 0, false, &text));
   }
   EXPECT_EQ(text, "(:U1,1)");  // the root alone: the short form
+  EXPECT_EQ(workspace.modificationTime, 0);  // and no modification time
   // A full user group: the reference names the next group.
   ItemTreeNode* a = defineSection(newNamedSectionNode(""), "A", 100, workspace.root);
   ItemTreeNode* u1 = defineSection(newNamedSectionNode(""), "U1", 15000, a);
@@ -142,6 +146,7 @@ TEST_F(FrameTest, ReferencesNameTheGroupForTheNextItem) {
     ASSERT_TRUE(formatCurrentItemReference(-1, 0, false, &text));
   }
   EXPECT_EQ(text, "(:A:U2,1)");  // the group in the path is cut off, U1 is full
+  EXPECT_GT(workspace.modificationTime, 0);  // a path without a part: the workspace's time
   // A section name holding reference characters is refused, not pasted.
   ItemTreeNode* bad = defineSection(newNamedSectionNode(""), "B(1,", 200, workspace.root);
   ASSERT_NE(bad, nullptr);
@@ -166,6 +171,76 @@ TEST_F(FrameTest, NumberedGroupTakesThePrefixAndWholeNumber) {
   EXPECT_EQ(nameOf(group), "HAT12     ");
   EXPECT_EQ(group->firstNumber, 1200);
   EXPECT_EQ(view->viewItemNumber, 1300);
+}
+
+TEST_F(FrameTest, CopyIntoANewGroupKeepsNestingAndLeavesOutClass99) {
+  // Source section SRC: a line, a nested section N with a line, a nested
+  // section of class 99 with a line.
+  insertItemInSection(&workspace, newNamedSectionItem("SRC", 100), workspace.root, nullptr);
+  ItemTreeNode* src = lookupSection(&workspace, workspace.root, ":SRC");
+  ASSERT_NE(src, nullptr);
+  auto line = [](int number, float x) {
+    LineItem* l = newItemOf<LineItem>();
+    l->number = static_cast<int16_t>(number);
+    l->typeCode = 1;
+    l->geometry.radius = -1.0f;
+    l->geometry.start = Point2D{x, 0};
+    l->geometry.end = Point2D{x, 5};
+    l->geometry.length = 5;
+    return l;
+  };
+  insertItemInSection(&workspace, line(100, 1), src, nullptr);
+  insertItemInSection(&workspace, newNamedSectionItem("N", 200), src, nullptr);
+  ItemTreeNode* nested = lookupSection(&workspace, workspace.root, ":SRC:N");
+  ASSERT_NE(nested, nullptr);
+  insertItemInSection(&workspace, line(100, 2), nested, nullptr);
+  SectionItem* hidden = newNamedSectionItem("H", 300);
+  hidden->typeCode = 99;
+  insertItemInSection(&workspace, hidden, src, nullptr);
+  insertItemInSection(&workspace, line(100, 3), lookupSection(&workspace, workspace.root, ":SRC:H"), nullptr);
+
+  view->viewItemNumber = 700;
+  ItemTreeNode* group = nullptr;
+  {
+    CurrentContextScope scope(&workspace, view.get());
+    Transform2D shift = identityTransform();
+    shift.ox = 10.0f;
+    group = copySectionIntoNewGroup("CP", src, false, shift);
+  }
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(nameOf(group), "CP7       ");
+  EXPECT_EQ(view->viewItemNumber, 800);
+  const ItemTreeNode* first = findItemByNumber(group, 100);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(asLine(first->item), nullptr);
+  EXPECT_FLOAT_EQ(asLine(first->item)->geometry.start.x, 11.0f);
+  ItemTreeNode* copiedNested = lookupSection(&workspace, workspace.root, ":CP7:N");
+  ASSERT_NE(copiedNested, nullptr);
+  const ItemTreeNode* inner = findItemByNumber(copiedNested, 100);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FLOAT_EQ(asLine(inner->item)->geometry.start.x, 12.0f);
+  EXPECT_EQ(findItemByNumber(group, 300), nullptr);  // class 99 left out
+  EXPECT_EQ(lastItemNumber(group), 200);
+  // The source is unchanged.
+  EXPECT_EQ(asLine(findItemByNumber(src, 100)->item)->geometry.start.x, 1.0f);
+}
+
+TEST_F(FrameTest, NewItemsAreDrawnAtOnceOnlyWhileTheEngineWindowExists) {
+  pal::RecordingDc dc{100, 100};
+  ScreenPlotRef saved = engineScreenPlot();
+  engineScreenPlot() = std::make_shared<CScreenPlot>(&dc);
+  view->plot = newPlotContext(engineScreenPlot());
+  view->plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
+  ASSERT_EQ(run("FROM 10,10 TO 90,10"), "");
+  EXPECT_TRUE(dc.calls.empty());  // no window: nothing drawn at once
+  engineScreenPlot()->window = reinterpret_cast<pal::HWND>(&dc);
+  ASSERT_EQ(run("FROM 10,20 TO 90,20"), "");
+  int polylines = 0;
+  for (const auto& call : dc.calls) polylines += call.rfind("Polyline", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(polylines, 1);  // the new line alone, not the whole design
+  engineScreenPlot()->window = nullptr;
+  deletePlotDevice(&view->plot);
+  engineScreenPlot() = saved;
 }
 
 TEST(PartSuffix, ReplacesOrAppendsWithinTenCharacters) {

@@ -253,3 +253,242 @@ TEST(PatternExpansion, WholeListExpandsAndFlushes) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/scan/item_scan.h"
+#include "engine/scan/patterned_lists.h"
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, ListOfAScanExpandsOnTheScansWalkAndLeavesItsChain) {
+  testing::StatusGuard guard;
+  PatternTree t;
+  t.cutAndGap(10, 5, 1);
+  Item* list = copyItem(t.line({0, 0}, {50, 0}));
+  appendItem(&list, copyItem(t.line({50, 0}, {100, 0})));
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, nullptr, nullptr, false, identityTransform(), 0, &scan);
+  ASSERT_NE(scan, nullptr);
+  Item* first = nullptr;
+  nextScanItem(&scan, &first);  // the walk is running
+  ASSERT_NE(scan, nullptr);
+  ASSERT_NE(scan->walk, nullptr);
+  Item* pendingBefore = scan->walk->patternChain.pending.get();
+  expandPatternedList(&t.workspace, scan, &list);
+  EXPECT_EQ(scan->walk->patternChain.pending.get(), pendingBefore);
+  RecordingSink sink;
+  for (const Item* p = list; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&list);
+  freeItem(&first);
+  endItemScan(&scan);
+  EXPECT_EQ(texts(sink.drawn),
+            (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:30,0-40,0", "1:45,0-50,0", "1:50,0-55,0",
+                                      "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0"}));
+}
+
+}  // namespace
+}  // namespace engine
+
+#include "engine/drawing/tool_sorting.h"
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, ToolModeSortsAndTypesByTheToolTable) {
+  testing::StatusGuard guard;
+  struct Case {
+    const char* what;
+    int tool;
+    float cutLimit;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"no tool: as expand", kNoTool, 0, {"1:0,0-10,0", "1:15,0-25,0"}},
+      // With a tool the cut pieces (type 1) become type 3.
+      {"tool 0: the kept copy typed as a crease, cuts dropped", 0, 0, {"2:0,0-30,0"}},
+      {"tool 3: code 128", 3, 0, {"128:0,0-30,0"}},
+      {"tool 8: the chain is dropped", 8, 0, {}},
+      {"tool 9: the cuts alone", 9, 0, {"3:0,0-10,0", "3:15,0-25,0"}},
+      {"tool 10 within the cut limit: copy untyped, then the cuts", 10, 20, {"2:0,0-30,0", "3:0,0-10,0", "3:15,0-25,0"}},
+      {"tool 10 beyond the cut limit: tool 9", 10, 5, {"3:0,0-10,0", "3:15,0-25,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    t.set("GENTP", 3.0f);
+    loadLineTypeTable(&t.workspace);
+    t.line({0, 0}, {30, 0});
+    PatternToolTable& table = patternToolTable();
+    *toolSlotForBase(table, 3) = int16_t(c.tool);
+    table.cutLimit = c.cutLimit;
+    const std::vector<Drawn> drawn = runWalk(t, kOutputTools);
+    table = PatternToolTable{};
+    EXPECT_EQ(texts(drawn), c.drawn);
+  }
+}
+
+TEST(PatternExpansion, ToolCopyCodes) {
+  LineTypeEntry e;
+  e.kind = LineTypeKind::CutAndGap;
+  e.baseType = 3;
+  const std::pair<int, int16_t> typed[] = {{0, 2}, {1, 8}, {2, 121}, {3, 128}, {4, 124}, {11, 215}, {12, 223}};
+  for (const auto& [tool, code] : typed) EXPECT_EQ(toolCopyCode(e, tool), code) << tool;
+  EXPECT_EQ(toolCopyCode(e, 10), 2);  // cut-and-gap: tool 10 types nothing
+  e.baseType = 252;
+  e.valueCHalves[0] = 5;  // GAPTP
+  EXPECT_EQ(toolCopyCode(e, 13), 5);
+  e.kind = LineTypeKind::Wave;
+  EXPECT_EQ(toolCopyCode(e, 10), 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+#include "engine/base/chained_string.h"
+#include "engine/walks/line_type_labels.h"
+
+namespace engine {
+namespace {
+
+// One item of the labelled type through the driver with label mode 1, then
+// the final flush: the pieces and the labels.
+struct Labelled {
+  std::vector<std::string> pieces;
+  std::vector<Drawn> drawn;
+  std::vector<const TextItem*> labels;
+  Item* labelList = nullptr;
+  ~Labelled() { freeItemList(&labelList); }
+};
+
+void runLabelled(PatternTree& t, const char* label, Labelled* out) {
+  ASSERT_TRUE(testkit::setLineTypeText(&t.workspace, 1, "LABEL$", label));
+  ItemWalk* walk = startWorkspaceWalk(&t.workspace, identityTransform());
+  Item* slot = copyItem(t.line({0, 0}, {30, 0}));
+  bool changed = false;
+  expandPatternedLineType(&t.workspace, walk, kOutputExpand, false, &slot, &changed, 1, &out->labelList);
+  Item* pieces = slot;
+  Item* last = nullptr;
+  expandPatternedLineType(&t.workspace, walk, kOutputExpand, false, &last, &changed, 1, &out->labelList);
+  appendItemChain(last, &pieces);
+  RecordingSink sink;
+  for (const Item* p = pieces; p; p = p->next) sink.drawPiece(*p);
+  freeItemList(&pieces);
+  out->pieces = texts(sink.drawn);
+  out->drawn = sink.drawn;
+  for (const Item* l = out->labelList; l; l = l->next) out->labels.push_back(asText(l));
+  endItemWalk(&walk);
+}
+
+std::string textOf(const TextItem* label) {
+  char buf[64];
+  int16_t length = 0;
+  unpackString(label->text, buf, sizeof buf, &length);
+  return std::string(buf, static_cast<size_t>(length));
+}
+
+TEST(PatternExpansion, LabelTextsAlongTheChainCutItUnlessSwitchedOff) {
+  testing::StatusGuard guard;
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    lineLabelSettings().labelsDoNotCut = !cut;
+    Labelled out;
+    runLabelled(t, "PERF", &out);
+    lineLabelSettings() = LineLabelSettings{};
+    ASSERT_EQ(out.labels.size(), 1u);
+    const TextItem* label = out.labels[0];
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(textOf(label), "PERF");
+    EXPECT_FLOAT_EQ(label->placement.position.x, 15.0f);
+    EXPECT_FLOAT_EQ(label->placement.angle, 0.0f);
+    ASSERT_GT(label->placement.width, 0.0f);
+    if (!cut) {
+      EXPECT_EQ(out.pieces, (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0"}));
+      continue;
+    }
+    // The chain is cut away under the label's box (text and margin) before
+    // the pattern is laid on what is left: no piece reaches into the box.
+    const float half = label->placement.width / 2.0f + 0.5f;
+    ASSERT_FALSE(out.drawn.empty());
+    for (const Drawn& d : out.drawn) {
+      const float lo = std::min(d.start.x, d.end.x), hi = std::max(d.start.x, d.end.x);
+      EXPECT_TRUE(hi <= 15.0f - half + 1e-3f || lo >= 15.0f + half - 1e-3f) << lo << ".." << hi;
+    }
+  }
+}
+
+TEST(PatternExpansion, ParallelCopyLabelsAndTheUnexpandedSwitch) {
+  testing::StatusGuard guard;
+  {
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    Labelled out;
+    runLabelled(t, "( 3 , 2 )", &out);
+    EXPECT_TRUE(out.labels.empty());
+    EXPECT_EQ(out.pieces, (std::vector<std::string>{"1:0,0-10,0", "1:15,0-25,0", "1:0,2-10,2", "1:15,2-25,2",
+                                                    "1:0,-2-10,-2", "1:15,-2-25,-2"}));
+  }
+  {
+    PatternTree t;
+    t.cutAndGap(10, 5, 1);
+    lineLabelSettings().outputUnexpanded = true;
+    Labelled out;
+    runLabelled(t, "PERF", &out);
+    lineLabelSettings() = LineLabelSettings{};
+    // Cut under the label, then output in the base type without the pattern.
+    ASSERT_EQ(out.labels.size(), 1u);
+    const float half = out.labels[0]->placement.width / 2.0f + 0.5f;
+    ASSERT_EQ(out.drawn.size(), 2u);
+    EXPECT_EQ(out.drawn[0].type, 1);
+    EXPECT_NEAR(out.drawn[0].start.x, 0.0f, 1e-3);
+    EXPECT_NEAR(out.drawn[0].end.x, 15.0f - half, 1e-3);
+    EXPECT_NEAR(out.drawn[1].start.x, 15.0f + half, 1e-3);
+    EXPECT_NEAR(out.drawn[1].end.x, 30.0f, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PatternExpansion, OffsetLinesAreTypedByTheStoredLoopTheyLieOn) {
+  testing::StatusGuard guard;
+  const float y = std::tan(float(M_PI) / 6.0f);
+  const std::pair<int16_t, int> cases[] = {{1, 300}, {2, 301}, {0, 19}};
+  for (const auto& [loopClass, type] : cases) {
+    SCOPED_TRACE(loopClass);
+    PatternTree t;
+    defineVariable(&t.workspace.variables.store, "CAL");
+    ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, "CAL", 1.0f), 1);
+    t.line({0, 0}, {30, 0}, 268)->pointage = 124 + 60;  // 30 degrees
+    // A loop running along both sides of the item, and one far away.
+    StoredLoop far;
+    far.items.reset(newItemOf<LineItem>());
+    asLine(far.items.get())->geometry = straightSegment({100, 100}, {200, 100});
+    far.box = BoundingBox{100, 200, 100, 100};
+    far.loopClass = 2;
+    t.workspace.loops.push_back(std::move(far));
+    StoredLoop loop;
+    Item* items = newItemOf<LineItem>();
+    asLine(items)->geometry = straightSegment({-10, y}, {40, y});
+    appendItem(&items, newItemOf<LineItem>());
+    asLine(items->next)->geometry = straightSegment({40, -y}, {-10, -y});
+    loop.items.reset(items);
+    loop.box = BoundingBox{-10, 40, -y, y};
+    loop.loopClass = loopClass;
+    t.workspace.loops.push_back(std::move(loop));
+    const std::vector<Drawn> drawn = runWalk(t, kOutputExpand);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].type, 1);
+    EXPECT_EQ(drawn[1].type, type);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/scan/patterned_lists.h"
+
+#include "engine/context/workspace.h"
+#include "engine/drawing/pattern_chain.h"
+#include "engine/geometry/item_list.h"
+#include "engine/scan/item_scan.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/pattern_expansion.h"
+
+namespace engine {
+
+void expandPatternedList(EngineContext* workspace, ItemScan* scan, Item** list) {
+  ItemWalk* walk = scan ? scan->walk : nullptr;
+  if (!walk) {
+    expandPatternedForWorkspace(workspace, list);
+    return;
+  }
+  // The walk's own pending chain belongs to what the scan yields next: it is
+  // set aside for the list's chains and given back afterwards.
+  PatternChain saved = std::move(walk->patternChain);
+  walk->patternChain = PatternChain{};
+  walk->patternChain.patternLevel = saved.patternLevel;
+  walk->patternChain.bridgeSplit = saved.bridgeSplit;
+  walk->patternChain.keepArcs = saved.keepArcs;
+  const int16_t lastType = walk->lastLineType;
+  const Point2D lastStart = walk->lastLineStart, lastEnd = walk->lastLineEnd, lastTangent = walk->lastLineTangent;
+  walk->lastLineType = 0;
+  Item* result = nullptr;
+  Item* item = *list;
+  *list = nullptr;
+  while (item) {
+    Item* next = item->next;
+    item->next = nullptr;
+    Item* slot = item;
+    bool changed = false;
+    expandPatternedLineType(workspace, walk, kOutputExpand, false, &slot, &changed, 0, nullptr);
+    if (walk->patternChain.tail != item && !listContains(item, slot)) freeItem(&item);
+    appendItemChain(slot, &result);
+    item = next;
+  }
+  Item* last = nullptr;
+  bool changed = false;
+  expandPatternedLineType(workspace, walk, kOutputExpand, false, &last, &changed, 0, nullptr);
+  appendItemChain(last, &result);
+  walk->patternChain = std::move(saved);
+  walk->lastLineType = lastType;
+  walk->lastLineStart = lastStart;
+  walk->lastLineEnd = lastEnd;
+  walk->lastLineTangent = lastTangent;
+  *list = result;
+}
+
+void releaseScanLineTypeLists(ItemScan* scan) {
+  if (!scan || !scan->workspace) return;
+  for (EngineContext* sub = scan->workspace->nextWorkspace; sub; sub = sub->nextWorkspace) sub->lineTypes.clear();
+}
+
+}  // namespace engine
