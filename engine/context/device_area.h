@@ -10,6 +10,8 @@
 // plot entries, which read and write them.
 #include <cstdint>
 
+#include "engine/base/transform2d.h"
+
 namespace pal {
 class Dc;
 }
@@ -22,9 +24,9 @@ struct Item;
 inline constexpr float kPlotUnitsPerPixel = 0.29f;
 
 struct DeviceArea {
-  void* window = nullptr;    // the window drawn into (set at every draw)
-  pal::Dc* dc = nullptr;     // the device context during a draw; outsideDraw() after one
-  int32_t width = 1000;      // client size in pixels; the y flip uses height
+  void* window = nullptr;  // the window drawn into (set at every draw)
+  pal::Dc* dc = nullptr;   // the device context during a draw; outsideDraw() after one
+  int32_t width = 1000;    // client size in pixels; the y flip uses height
   int32_t height = 1000;
   float tx = 0.0f, ty = 0.0f;
   float m11 = 1.0f, m12 = 0.0f, m21 = 0.0f, m22 = 1.0f;
@@ -39,5 +41,18 @@ struct DeviceArea {
   // The device context field outside a draw: all bits set.
   static pal::Dc* outsideDraw() { return reinterpret_cast<pal::Dc*>(~uintptr_t{0}); }
 };
+
+// The area's view transform as a transform record, and back.
+inline Transform2D deviceAreaTransform(const DeviceArea& area) {
+  return Transform2D{area.tx, area.ty, area.m11, area.m12, area.m21, area.m22};
+}
+inline void setDeviceAreaTransform(const Transform2D& t, DeviceArea* area) {
+  area->tx = t.ox;
+  area->ty = t.oy;
+  area->m11 = t.a;
+  area->m12 = t.b;
+  area->m21 = t.c;
+  area->m22 = t.d;
+}
 
 }  // namespace engine

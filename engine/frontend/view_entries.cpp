@@ -73,19 +73,6 @@ float clampedFitScale(float width, float height, const BoundingBox& box) {
   return std::clamp(fitScale(width, height, box, kFitMargin), kSmallestFitScale, kLargestFitScale);
 }
 
-void storeTransform(const Transform2D& t, DeviceArea* area) {
-  area->tx = t.ox;
-  area->ty = t.oy;
-  area->m11 = t.a;
-  area->m12 = t.b;
-  area->m21 = t.c;
-  area->m22 = t.d;
-}
-
-Transform2D areaTransform(const DeviceArea& area) {
-  return Transform2D{area.tx, area.ty, area.m11, area.m12, area.m21, area.m22};
-}
-
 // The engine's current transform scaled by the factor, with no offset.
 Transform2D scaledCurrentTransform(float scale) {
   Transform2D t = engineCurrentTransform();
@@ -112,7 +99,7 @@ void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float 
   transformPoint(Point2D{(xmin + xmax) / 2, (ymin + ymax) / 2}, t, centre);
   t.ox = static_cast<float>(width - 2) * kPlotUnitsPerPixel / 2 - centre.x;
   t.oy = static_cast<float>(height) * kPlotUnitsPerPixel / 2 - centre.y;
-  storeTransform(t, area);
+  setDeviceAreaTransform(t, area);
 }
 
 void fillViewWithBox(DeviceArea* area, const BoundingBox& box) {
@@ -154,13 +141,13 @@ void fitScaleForView(DeviceArea* area) {
                                                          static_cast<float>(area->height) * kPlotUnitsPerPixel, fixed));
   t.ox = 10 * kPlotUnitsPerPixel;  // ten pixels in from the corner
   t.oy = 10 * kPlotUnitsPerPixel;
-  storeTransform(t, area);
+  setDeviceAreaTransform(t, area);
 }
 
 void fitViewSquare(EngineView* view, DeviceArea* area, const BoundingBox& box) {
   if (!view || !area || !usableViewBox(box)) return;
   const float side = std::min(static_cast<float>(area->width), static_cast<float>(area->height)) * kPlotUnitsPerPixel;
-  Transform2D t = areaTransform(*area);
+  Transform2D t = deviceAreaTransform(*area);
   const float current = transformScale(t);
   if (!(current > 0.0f)) return;  // a degenerate transform has no aspect to keep
   scaleTransform(clampedFitScale(side, side, box) / current, t);
@@ -170,7 +157,7 @@ void fitViewSquare(EngineView* view, DeviceArea* area, const BoundingBox& box) {
   transformPoint(Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, t, centre);
   t.ox = static_cast<float>(area->width) * kPlotUnitsPerPixel / 2 - centre.x;
   t.oy = static_cast<float>(area->height) * kPlotUnitsPerPixel / 2 - centre.y;
-  storeTransform(t, area);
+  setDeviceAreaTransform(t, area);
 }
 
 }  // namespace engine

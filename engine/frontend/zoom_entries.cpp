@@ -14,19 +14,6 @@ namespace engine {
 
 namespace {
 
-Transform2D transformOf(const DeviceArea& area) {
-  return Transform2D{area.tx, area.ty, area.m11, area.m12, area.m21, area.m22};
-}
-
-void storeTransform(const Transform2D& t, DeviceArea* area) {
-  area->tx = t.ox;
-  area->ty = t.oy;
-  area->m11 = t.a;
-  area->m12 = t.b;
-  area->m21 = t.c;
-  area->m22 = t.d;
-}
-
 // The window centre in plot units.
 Point2D windowCentre(const DeviceArea& area) {
   return Point2D{static_cast<float>(area.width) * kPlotUnitsPerPixel * 0.5f,
@@ -36,7 +23,7 @@ Point2D windowCentre(const DeviceArea& area) {
 // The design point shown at a plot-unit position of the area.
 Point2D designAt(const DeviceArea& area, Point2D plot) {
   Point2D design;
-  untransformPoint(plot, transformOf(area), design);
+  untransformPoint(plot, deviceAreaTransform(area), design);
   return design;
 }
 
@@ -45,7 +32,7 @@ bool usableFactor(float factor) { return std::isfinite(factor) && factor > 0.0f;
 // Scales the area's transform by the factor (with the scale floor) and puts
 // the design point at the window centre.
 void zoomAbout(DeviceArea* area, float factor, Point2D design) {
-  Transform2D t = transformOf(*area);
+  Transform2D t = deviceAreaTransform(*area);
   scaleTransform(factor, t);
   if (!(transformScale(t) >= kMinimumViewScale)) t = makeLinearTransform(kMinimumViewScale, 0, 0, kMinimumViewScale);
   t.ox = 0.0f;
@@ -55,7 +42,7 @@ void zoomAbout(DeviceArea* area, float factor, Point2D design) {
   const Point2D centre = windowCentre(*area);
   t.ox = centre.x - image.x;
   t.oy = centre.y - image.y;
-  storeTransform(t, area);
+  setDeviceAreaTransform(t, area);
 }
 
 // A transform that cannot be inverted shows no design point to keep.
@@ -89,9 +76,9 @@ bool engineZoomViewToPixelRect(EngineContext* workspace, EngineView* /*view*/, D
   };
   const Point2D a = designAt(*area, plotOf(x1, y1));
   const Point2D b = designAt(*area, plotOf(x2, y2));
-  const Transform2D before = transformOf(*area);
+  const Transform2D before = deviceAreaTransform(*area);
   fitViewToBox(workspace, area, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y));
-  const Transform2D after = transformOf(*area);
+  const Transform2D after = deviceAreaTransform(*area);
   return before.ox != after.ox || before.oy != after.oy || before.a != after.a || before.d != after.d;
 }
 

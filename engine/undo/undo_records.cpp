@@ -65,28 +65,10 @@ bool engineHasStarted() {
   return engineInitialised() != 0;
 }
 
-void writeTraceLine(const std::string& line) {
-  EngineGlobals& g = engineGlobals();
-  if (g.interpreter.trace.traceCommands == 0) return;
-  if (g.output.traceChannel != nullptr) {
-    platform::writeFileUnitLine(*g.output.traceChannel, line.data(),
-                                static_cast<int16_t>(std::min<size_t>(line.size(), 4095)));
-  } else {
-    writeLine(g.output, line.c_str());
-  }
-}
-
-// The cursor at the workspace's root: the base section of section paths.
-SectionCursor baseCursorOf(EngineContext* workspace) {
-  SectionCursor cursor;
-  setSectionCursor(workspace, workspace->root, &cursor);
-  return cursor;
-}
-
 // The cursor's section as a path from the workspace's root, beginning ":".
 std::string pathFromRoot(EngineContext* workspace, const SectionCursor& cursor) {
   std::string relative;
-  relativeSectionPath(cursor, baseCursorOf(workspace), &relative);
+  relativeSectionPath(cursor, undoBaseCursor(workspace), &relative);
   if (!relative.empty() && relative[0] == ':') return relative;
   return ":" + relative;
 }
@@ -179,6 +161,23 @@ std::string upperCased(std::string_view text) {
 
 }  // namespace
 
+SectionCursor undoBaseCursor(EngineContext* workspace) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, workspace->root, &cursor);
+  return cursor;
+}
+
+void writeUndoTrace(const std::string& line) {
+  EngineGlobals& g = engineGlobals();
+  if (g.interpreter.trace.traceCommands == 0) return;
+  if (g.output.traceChannel != nullptr) {
+    platform::writeFileUnitLine(*g.output.traceChannel, line.data(),
+                                static_cast<int16_t>(std::min<size_t>(line.size(), 4095)));
+  } else {
+    writeLine(g.output, line.c_str());
+  }
+}
+
 // --- pools and start values ---
 
 void initUndoState(UndoState* state) {
@@ -256,13 +255,13 @@ void setUndoSection(EngineContext* workspace, UndoRecord* record) {
   EngineView* view = currentView();
   std::string path;
   if (view != nullptr && workspace->root != nullptr) {
-    const SectionCursor base = baseCursorOf(workspace);
+    const SectionCursor base = undoBaseCursor(workspace);
     if (view->targetCursor.section == nullptr || view->targetCursor.section->record == nullptr)
       view->targetCursor = base;
     relativeSectionPath(view->targetCursor, base, &path);
   }
   if (parserState().commandCode != static_cast<CommandCode>(kUndoSaveCode))
-    writeTraceLine(path.empty() ? std::string("!set undo section :") : "!set undo section " + path);
+    writeUndoTrace(path.empty() ? std::string("!set undo section :") : "!set undo section " + path);
   freeUndoItemRefs(workspace, &record->newItems);
   freeUndoItemRefs(workspace, &record->oldItems);
   freeSavedValue(workspace, record);
@@ -480,7 +479,7 @@ UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const V
     char text[kMaxVariableNameText + 1] = {};
     int16_t last = 0;
     variableNameToText(name, 0, last, text, sizeof text);
-    writeTraceLine(std::string(failed ? "!saveundovar error " : "!saveundovar ") + text);
+    writeUndoTrace(std::string(failed ? "!saveundovar error " : "!saveundovar ") + text);
   }
   if (!status.statusCode.isBlank()) return nullptr;
   if (cell == 0) {

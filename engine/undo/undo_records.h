@@ -96,6 +96,12 @@ struct UndoGroup {
   UndoGroup* next = nullptr;      // older group (redo list: the one after)
 };
 
+// The cursor at the workspace's root: the base of the history's section paths.
+SectionCursor undoBaseCursor(EngineContext* workspace);
+// A line for the command trace while commands are traced (the trace file when
+// one is open, else the text output).
+void writeUndoTrace(const std::string& line);
+
 // --- pools and start values ---
 void initUndoState(UndoState* state);
 void resetUndoPools();

@@ -34,27 +34,10 @@ bool engineHasStarted() {
   return engineInitialised() != 0;
 }
 
-SectionCursor baseCursorOf(EngineContext* workspace) {
-  SectionCursor cursor;
-  setSectionCursor(workspace, workspace->root, &cursor);
-  return cursor;
-}
-
-void trace(const std::string& line) {
-  EngineGlobals& g = engineGlobals();
-  if (g.interpreter.trace.traceCommands == 0) return;
-  if (g.output.traceChannel != nullptr) {
-    platform::writeFileUnitLine(*g.output.traceChannel, line.data(),
-                                static_cast<int16_t>(std::min<size_t>(line.size(), 4095)));
-  } else {
-    writeLine(g.output, line.c_str());
-  }
-}
-
 // Resolves a path from the workspace's root; false (status set) when it fails.
 bool resolveFromRoot(EngineContext* workspace, const std::string& path, SectionCursor* out) {
   platform::StatusWord status;
-  resolveSectionPathTo(path.data(), static_cast<int>(path.size()), baseCursorOf(workspace), out, &status);
+  resolveSectionPathTo(path.data(), static_cast<int>(path.size()), undoBaseCursor(workspace), out, &status);
   if (!status.isBlank()) {
     engineStatus().statusCode = status;
     return false;
@@ -192,7 +175,7 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     lookupVariableCell(&store, record->name, 0, block, position, cell);
     clearStatus(engineStatus());
   }
-  trace((cell != 0 ? "!undo variable " : "!error undo variable ") + dotted);
+  writeUndoTrace((cell != 0 ? "!undo variable " : "!error undo variable ") + dotted);
   VariableCell* value = cell != 0 ? cellAt(store, cell) : nullptr;
   if (value == nullptr) return;
   if (dotted.rfind("TYPES.", 0) == 0) workspace->lineTypes.clear();
@@ -211,7 +194,7 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
 
 int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
   EngineView* view = currentView();
-  const SectionCursor base = baseCursorOf(workspace);
+  const SectionCursor base = undoBaseCursor(workspace);
   UndoItemRef* oldItems = record->oldItems;
   record->oldItems = nullptr;
   undoChanges().box = unionBox(undoChanges().box, record->box);
@@ -254,14 +237,14 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
                            &target, &status);
       if (status.isBlank()) {
         view->targetCursor = target;
-        trace("!undo section " + record->sectionPath);
+        writeUndoTrace("!undo section " + record->sectionPath);
       } else {
         engineStatus().statusCode = status;
-        trace("!undo section " + record->sectionPath + "error");
+        writeUndoTrace("!undo section " + record->sectionPath + "error");
       }
     } else {
       view->targetCursor = base;
-      trace("!undo section :");
+      writeUndoTrace("!undo section :");
     }
     if (record->viewNumber >= 1 && record->viewNumber <= kLastItemNumber) {
       view->viewItemNumber = record->viewNumber;
