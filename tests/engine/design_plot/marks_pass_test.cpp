@@ -57,7 +57,7 @@ class LineMarks : public ::testing::Test {
   // Drawing calls made for the marks of the item.
   int marksOf(const Item& item) {
     dc.clear();
-    drawLineMarks(view.get(), plot.get(), view->display1, item, "", 0, 1);
+    drawLineMarks(view.get(), plot.get(), view->display1, &item, "", 0, 1);
     plot->surface->Flush();
     return dc.count("Polyline") + dc.count("LineTo") + dc.count("TextOut");
   }
