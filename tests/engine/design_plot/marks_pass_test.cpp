@@ -42,7 +42,7 @@ LineItem* arcOf(float sweep) {
   return arc;
 }
 
-class LineMarks : public ::testing::Test {
+class MarksPass : public ::testing::Test {
  protected:
   void SetUp() override {
     saved = plotGlobals();
@@ -59,7 +59,7 @@ class LineMarks : public ::testing::Test {
     dc.clear();
     drawLineMarks(view.get(), plot.get(), view->display1, &item, "", 0, 1);
     plot->surface->Flush();
-    return dc.count("Polyline") + dc.count("LineTo") + dc.count("TextOut");
+    return dc.count("Polyline") + dc.count("LineTo") + dc.count("TextOut") + dc.count("FillRect");
   }
   testing::StatusGuard guard;
   PlotGlobals saved;
@@ -69,7 +69,7 @@ class LineMarks : public ::testing::Test {
   std::unique_ptr<PlotContext> plot;
 };
 
-TEST_F(LineMarks, OnlyArcsBeyondThreeQuartersOfATurnShowTheirCentreCross) {
+TEST_F(MarksPass, OnlyArcsBeyondThreeQuartersOfATurnShowTheirCentreCross) {
   view->display1.showArcCentres = 1;
   ItemListPtr wide(arcOf(4.8f)), narrow(arcOf(4.7f)), backwards(arcOf(-4.8f));
   EXPECT_GT(marksOf(*wide), 0);
@@ -77,21 +77,20 @@ TEST_F(LineMarks, OnlyArcsBeyondThreeQuartersOfATurnShowTheirCentreCross) {
   EXPECT_EQ(marksOf(*narrow), 0);
 }
 
-TEST_F(LineMarks, HiddenLinesBorderSegmentsAndTinyMiddlesGetNoMarks) {
-  view->display1.showMidPoints = 1;
-  view->display1.showEndPoints = 1;
+TEST_F(MarksPass, HiddenLinesAndTinyLinesGetNoDirectionArrow) {
+  view->display1.showDirection = 1;
   ItemListPtr plain(straight(1, {10, 10}, {30, 10}));
-  const int endsAndMiddle = marksOf(*plain);
-  EXPECT_GT(endsAndMiddle, 0);
+  const int arrow = marksOf(*plain);
+  EXPECT_GT(arrow, 0);
   for (int16_t type : {99, 215}) {
     ItemListPtr hidden(straight(type, {10, 10}, {30, 10}));
     EXPECT_EQ(marksOf(*hidden), 0) << type;
   }
   ItemListPtr tiny(straight(1, {10, 10}, {10.004f, 10}));
-  EXPECT_LT(marksOf(*tiny), endsAndMiddle);  // the ends only
+  EXPECT_LT(marksOf(*tiny), arrow);
 }
 
-TEST_F(LineMarks, ABezierWhoseEndsNearlyMeetGetsNoDirectionArrow) {
+TEST_F(MarksPass, ABezierWhoseEndsNearlyMeetGetsNoDirectionArrow) {
   view->display1.showDirection = 1;
   auto* open = newItemOf<BezierItem>();
   open->start = {10, 10};
@@ -108,7 +107,7 @@ TEST_F(LineMarks, ABezierWhoseEndsNearlyMeetGetsNoDirectionArrow) {
   EXPECT_GT(withArrow, withoutArrow);
 }
 
-TEST_F(LineMarks, ThePlotterRunsTheMarksPassUnlessDrawingIsSimplified) {
+TEST_F(MarksPass, ThePlotterRunsTheMarksPassUnlessDrawingIsSimplified) {
   t.add(straight(1, {10, 10}, {90, 10}));
   ItemFilter filter;
   initItemFilter(&filter);
@@ -119,11 +118,11 @@ TEST_F(LineMarks, ThePlotterRunsTheMarksPassUnlessDrawingIsSimplified) {
   auto drawn = [&]() {
     dc.clear();
     plotItems(&t.workspace, view.get(), plot.get(), r);
-    return dc.count("Polyline") + dc.count("LineTo");
+    return dc.count("Polyline") + dc.count("LineTo") + dc.count("FillRect");
   };
   const int itemsOnly = drawn();
   view->display1.showLineMarks = 1;
-  view->display1.showMidPoints = 1;
+  view->display1.showDirection = 1;
   EXPECT_GT(drawn(), itemsOnly);
   plotGlobals().lockedDraw = 1;
   EXPECT_EQ(drawn(), itemsOnly);
