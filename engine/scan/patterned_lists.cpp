@@ -25,29 +25,12 @@ void expandPatternedList(EngineContext* workspace, ItemScan* scan, Item** list) 
   const int16_t lastType = walk->lastLineType;
   const Point2D lastStart = walk->lastLineStart, lastEnd = walk->lastLineEnd, lastTangent = walk->lastLineTangent;
   walk->lastLineType = 0;
-  Item* result = nullptr;
-  Item* item = *list;
-  *list = nullptr;
-  while (item) {
-    Item* next = item->next;
-    item->next = nullptr;
-    Item* slot = item;
-    bool changed = false;
-    expandPatternedLineType(workspace, walk, kOutputExpand, false, &slot, &changed, 0, nullptr);
-    if (walk->patternChain.tail != item && !listContains(item, slot)) freeItem(&item);
-    appendItemChain(slot, &result);
-    item = next;
-  }
-  Item* last = nullptr;
-  bool changed = false;
-  expandPatternedLineType(workspace, walk, kOutputExpand, false, &last, &changed, 0, nullptr);
-  appendItemChain(last, &result);
+  expandListOnWalk(workspace, walk, list);
   walk->patternChain = std::move(saved);
   walk->lastLineType = lastType;
   walk->lastLineStart = lastStart;
   walk->lastLineEnd = lastEnd;
   walk->lastLineTangent = lastTangent;
-  *list = result;
 }
 
 void releaseScanLineTypeLists(ItemScan* scan) {

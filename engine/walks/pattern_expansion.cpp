@@ -308,9 +308,7 @@ void expandPatternedLineType(EngineContext* workspace, ItemWalk* walk, int mode,
   prependList(flushed, itemSlot);
 }
 
-void expandPatternedForWorkspace(EngineContext* workspace, Item** list) {
-  ItemWalk* walk = startWorkspaceWalk(workspace, identityTransform());
-  walk->cursor.section = nullptr;  // the list is not in a section: no third lines to look for
+void expandListOnWalk(EngineContext* workspace, ItemWalk* walk, Item** list) {
   Item* result = nullptr;
   Item* tail = nullptr;
   auto take = [&](Item* pieces) {
@@ -334,8 +332,14 @@ void expandPatternedForWorkspace(EngineContext* workspace, Item** list) {
   bool changed = false;
   expandPatternedLineType(workspace, walk, kOutputExpand, false, &last, &changed, 0, nullptr);
   take(last);
-  endItemWalk(&walk);
   *list = result;
+}
+
+void expandPatternedForWorkspace(EngineContext* workspace, Item** list) {
+  ItemWalk* walk = startWorkspaceWalk(workspace, identityTransform());
+  walk->cursor.section = nullptr;  // the list is not in a section: no third lines to look for
+  expandListOnWalk(workspace, walk, list);
+  endItemWalk(&walk);
 }
 
 long expandWalkInto(EngineContext* workspace, ItemWalk** walkSlot, int mode, PieceSink& sink) {

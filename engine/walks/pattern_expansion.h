@@ -47,6 +47,9 @@ bool patternChainBreaks(ItemWalk* walk, const Item* item);
 // Every item of the list through expandPatternedLineType in mode 101 on a
 // walk record over the workspace, then one final call that flushes the last
 // chain: the list is replaced by the expanded pieces in order.
+// Expands every item of the list on the given walk, in order, then flushes
+// the pending chain; the list becomes the pieces.
+void expandListOnWalk(EngineContext* workspace, ItemWalk* walk, Item** list);
 void expandPatternedForWorkspace(EngineContext* workspace, Item** list);
 
 // Where the pieces of a walk go: the drawing surface of a plot or a list.
