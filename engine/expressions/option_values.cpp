@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/expressions/reference_recording.h"
-#include "engine/expressions/special_forms.h"
+#include "engine/expressions/command_leading_forms.h"
 #include "engine/expressions/value_forms.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
@@ -461,7 +461,7 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
   if (startsWith(form, "ITEm")) return compileItemLeading(c, start, end);
   if (startsWith(form, "UNIts")) return compileUnitsWord(c, start, end);
   if (startsWith(form, "the special forms")) {
-    return compileSpecialLeadingForm(c, start, end);
+    return compileCommandLeadingForm(c, start, end);
   }
   if (startsWith(form, "coordinates(2); a single")) return compileCoordinates(c, start, end, 2, "accepted too");
   if (startsWith(form, "coordinates(4); three")) return compileCoordinates(c, start, end, 4, "accepted too");

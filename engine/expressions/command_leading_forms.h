@@ -18,7 +18,7 @@ namespace engine {
 
 // The leading argument of the current command when it is one of the commands
 // above; "UICSYS" at the value for any other command.
-[[nodiscard]] bool compileSpecialLeadingForm(IcodeCompiler& c, int start, int end);
+[[nodiscard]] bool compileCommandLeadingForm(IcodeCompiler& c, int start, int end);
 
 // The attribute form: variables of one type, at most a number of them, each
 // written as a reference. The count and the type are chosen by the command

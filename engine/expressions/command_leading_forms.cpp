@@ -1,6 +1,6 @@
 // Leading arguments of commands with forms of their own, and the variable
 // forms of option values.
-#include "engine/expressions/special_forms.h"
+#include "engine/expressions/command_leading_forms.h"
 
 #include <cctype>
 #include <string_view>
@@ -130,7 +130,7 @@ bool compileTuningValues(IcodeCompiler& c, int start, int end) {
 
 }  // namespace
 
-bool compileSpecialLeadingForm(IcodeCompiler& c, int start, int end) {
+bool compileCommandLeadingForm(IcodeCompiler& c, int start, int end) {
   end = lastNonBlank(start, end);
   if (isCommand("OPTION")) return compileOptionSetting(c);
   if (isCommand("SEARCH")) return compileSearchTargets(c);
