@@ -12,7 +12,10 @@
 #include "engine/parser/statement.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
+#include "engine/undo/design_rebuild.h"
+#include "engine/undo/merge_edits.h"
 #include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
@@ -179,8 +182,13 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
   if (!placeOnMainSection(fl, file, kEntryCommands)) return kNoStoredCommands;
   const SectionSpan span = file.sections[kEntryCommands];
   if (span.empty()) {
-    // A design stored without command lines still holds a design.
+    // A design stored without command lines still holds a design; one with
+    // forty fonts or more has its font table compacted to the fonts in use.
     workspace->load.hasDesign = 1;
+    if (isVariableDefined(&workspace->variables.store, "TYPES.F40.TCODE")) {
+      RebuildState state;
+      remapFontTable(workspace, &state, true);
+    }
     return kNoStoredCommands;
   }
   if (!seekCursor(fl, span.start)) return kNoStoredCommands;
@@ -211,6 +219,8 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
   workspace->undo.undoCount = 0;
   workspace->undo.groupOpen = 0;
   workspace->undo.recording = 0;
+  // Runs of small edits the user interface left become single steps.
+  mergeRepeatedEdits(workspace);
   return result;
 }
 
