@@ -224,6 +224,24 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
   return result;
 }
 
+bool checkCommandLine(std::string_view text) {
+  EngineGlobals& g = engineGlobals();
+  SavedCommandLine saved(g);
+  return parseStoredLine(g, text);
+}
+
+uint32_t commandCodeOfLine(std::string_view text) {
+  EngineGlobals& g = engineGlobals();
+  SavedCommandLine saved(g);
+  const platform::StatusWord before = g.statusCode;
+  setCommandLine(text);
+  scanCommandWord(g);
+  lookupCommandWord(g);
+  const auto code = static_cast<uint32_t>(g.commandCode);
+  g.statusCode = before;
+  return code;
+}
+
 bool hasNativeExtension(std::string_view name) {
   if (name.size() < 4) return false;
   std::string tail(name.substr(name.size() - 4));

@@ -67,6 +67,14 @@ bool hasNativeExtension(std::string_view name);
 // for as long as it fails so and something is cut. True when it parses.
 [[nodiscard]] bool recoverCommandLine(EngineGlobals& g, std::string& line);
 
+// Parses a command line with its arguments as a command is compiled, without
+// running it (the code made is dropped); the command line the engine held is
+// put back. True when it parses; otherwise the parse's status stays.
+[[nodiscard]] bool checkCommandLine(std::string_view text);
+// The command code of the line's command word (its verb, the implied drawing
+// command, or none); the command line and status are left as they were.
+uint32_t commandCodeOfLine(std::string_view text);
+
 // Whether the first character other than blanks and control characters is "!".
 bool isStoredCommentLine(std::string_view line);
 // The command lines of one line of a companion text file: split at ";"

@@ -15,6 +15,7 @@
 #include "engine/session/parsed_command_state.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
+#include "engine/undo_commands/undo_log_file.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -147,10 +148,22 @@ void logHandler(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   if (workspace == nullptr) return;
   EngineGlobals& g = engineGlobals();
-  // Reading and writing undo logs belong to the design rebuild's log files,
-  // which this edition does not have yet.
-  if (optionPresent(g, kOptionGet) || optionPresent(g, kOptionOutput))
-    return (void)g.statusCode.set(status::UICSYS);
+  // GET reads an undo log file into the history, OUTput writes the history.
+  for (const int option : {kOptionGet, kOptionOutput}) {
+    if (!optionPresent(g, option)) continue;
+    const ParameterSlot& slot = parameterSlot(g, option);
+    if (slot.textCount <= 0) return (void)g.statusCode.set(status::UFANEX);
+    const std::string name(textAt(g, slot.firstText));
+    if (option == kOptionOutput) {
+      if (!writeUndoLog(workspace, name)) g.statusCode.set(status::UIFWRT);
+      return;
+    }
+    int32_t line = 0;
+    const int read = readUndoLog(workspace, name, &line);
+    if (read == kUndoLogUnreadable) g.statusCode.set(status::UFANEX);
+    if (read == kUndoLogBadLine) setUndoLogLineStatus(line);
+    return;
+  }
   UndoState& st = workspace->undo;
   if (st.undoOn == 0) return;
   const ParameterSlot& lead = parameterSlot(g, kLeadingArgument);
