@@ -14,6 +14,7 @@
 #include "engine/session/messages.h"
 #include "engine/undo/design_rebuild.h"
 #include "engine/undo/merge_edits.h"
+#include "engine/undo/text_menu_conversion.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
@@ -221,6 +222,8 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
   workspace->undo.recording = 0;
   // Runs of small edits the user interface left become single steps.
   mergeRepeatedEdits(workspace);
+  // An older design's text-parameter menu becomes texts read from a file.
+  if (result == kStoredCommandsRead && convertTextParameterMenu(workspace)) return kStoredMenuConverted;
   return result;
 }
 

@@ -27,6 +27,7 @@ inline constexpr int kNoStoredCommands = 0;
 inline constexpr int kStoredCommandsRead = 1;
 inline constexpr int kStoredCommandDropped = 2;  // a line failed to parse
 inline constexpr int kStoredCommandMended = 3;   // the first failing line was mended
+inline constexpr int kStoredMenuConverted = 7;   // read, and a text-parameter menu converted
 // Results of readWorkspaceTextFile.
 inline constexpr int kNoTextFile = 0;
 inline constexpr int kTextFileFromSection = 1;

@@ -8,6 +8,7 @@
 #include "engine/files/stored_commands.h"
 #include "engine/parser/keywords.h"
 #include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
 #include "testkit/scratch_folder.h"
 
 namespace restoretest {
@@ -121,6 +122,40 @@ TEST_F(StoredCommandsTest, MissingOrEmptySectionsReadNothing) {
   EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
   EXPECT_TRUE(workspace.storedCommands.empty());
   EXPECT_EQ(workspace.load.hasDesign, 1);  // an empty section still marks the design held
+}
+
+TEST_F(StoredCommandsTest, RepeatedMovesReadBackAsOneStep) {
+  ASSERT_EQ(restoreWith({testkit::storedCommandsSection({{1, "TRANSFORM (:TOP,1) BY 10 0"},
+                                                          {1, "TRANSFORM (:TOP,1) BY 5 2"},
+                                                          {1, "DELETE (:TOP,1)"}})}),
+            "");
+  EXPECT_EQ(steps->storedCommandsResult, engine::kStoredCommandsRead);
+  std::vector<std::string> texts;
+  for (engine::UndoGroup* g = workspace.undo.undoList; g; g = g->next) texts.push_back(g->records->commandText);
+  EXPECT_EQ(texts, (Lines{"DELETE (:TOP,1)", "TRANSFORM (:TOP,1) BY 15.0000*#M 2.0000*#M"}));
+}
+
+TEST_F(StoredCommandsTest, AnEmptySectionCompactsAFullFontTable) {
+  std::vector<testkit::StoredVariable> fonts;
+  for (int i = 1; i <= 40; ++i)
+    fonts.push_back(testkit::groupVariable("F" + std::to_string(i) + ".",
+                                           {testkit::numberVariable("TCODE", float(40 + i)),
+                                            testkit::textVariable("NAME$", "Face"),
+                                            testkit::textVariable("WNAME$", "TTF R")}));
+  ASSERT_EQ(restoreWith({testkit::variablesSection({testkit::groupVariable("TYPES.", fonts)}),
+                         testkit::emptySection(17)}),
+            "");
+  EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
+  // No text uses a font, so none is kept.
+  EXPECT_FALSE(engine::isVariableDefined(&workspace.variables.store, "TYPES.F1."));
+  EXPECT_FALSE(engine::isVariableDefined(&workspace.variables.store, "TYPES.F40."));
+  EXPECT_TRUE(engine::isVariableDefined(&workspace.variables.store, "TYPES."));
+  // Thirty-nine fonts are left as they are.
+  fonts.pop_back();
+  ASSERT_EQ(restoreWith({testkit::variablesSection({testkit::groupVariable("TYPES.", fonts)}),
+                         testkit::emptySection(17)}),
+            "");
+  EXPECT_TRUE(engine::isVariableDefined(&workspace.variables.store, "TYPES.F39."));
 }
 
 TEST_F(StoredCommandsTest, TextSectionKeepsCommentsAndStopsAtAFailingLine) {
