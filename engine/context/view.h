@@ -73,6 +73,7 @@ struct ViewDisplayOptions {
   uint8_t placementTurned = 0;
   uint8_t viewOverlayShown = 0;
   int16_t partFrameMode = 0;
+  uint8_t showPartFrames = 0;  // the canvas parts are framed and labelled
   uint8_t partFrameStyle = 0;
   uint8_t partFrameLabel = 0;
 };

@@ -15,6 +15,10 @@ struct EngineContext;
 struct FrontEndRecord {
   std::string text;
   DesignTextSettings textSettings;
+  // The canvas view's part-detach switch, and the switch the geometry
+  // manager's part undo reads; both are passed through unchanged.
+  int32_t partDetach = 0;
+  int32_t partUndoMode = 0;
 };
 
 void constructFrontEndRecord(FrontEndRecord* record);

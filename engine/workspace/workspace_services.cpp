@@ -36,6 +36,8 @@ void constructFrontEndRecord(FrontEndRecord* record) { initFrontEndRecord(record
 void initFrontEndRecord(FrontEndRecord* record) {
   record->text.clear();
   record->textSettings = DesignTextSettings{};
+  record->partDetach = 0;
+  record->partUndoMode = 0;
 }
 
 void assignWorkspaceSerial(EngineContext* workspace) { workspace->serial = ++workspaceCounter; }
@@ -145,7 +147,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 49128, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 49136, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
