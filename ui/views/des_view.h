@@ -155,6 +155,7 @@ class CDesView : public CQNView {
 
   // The start-up plotting style this view is prepared with.
   static PlottingStyleSettings StartupPlottingStyle();
+  bool WantsScrollBars() override { return StartupPlottingStyle().displayScrollBars; }
 
  protected:
   void OnDisplaySwitch(UINT id);

@@ -72,6 +72,7 @@ bool ComputeScrollBars(const CRect& client, double designWidth, double designHei
 int SetViewValue(CCadApp& app, int id, float value) {
   CloseUpSettings& c = app.GetCloseUpSettings();
   SnapSettings& s = app.GetSnapSettings();
+  OverrunSettings& o = app.GetOverrunSettings();
   switch (id) {
     case 21608: c.height = value; return 1;
     case 21609: c.width = value; return 1;
@@ -93,6 +94,10 @@ int SetViewValue(CCadApp& app, int id, float value) {
     case 22146: s.lengthZoomInch = value; return 1;
     case 22044: s.angleRefAllAxes = static_cast<int>(value); return 1;
     case 22045: s.useSnap = static_cast<int>(value); return 1;
+    case 22049: o.enabled = static_cast<int>(value); return 1;
+    case 22050: o.type = static_cast<int>(value); return 1;
+    case 22147: o.valueInch = value; return 1;
+    case 22150: o.valueMM = value; return 1;
     case 21487: return 1;  // the default number of decimals stays 2
     default: return 0;
   }
@@ -102,6 +107,8 @@ IMPLEMENT_DYNCREATE(CQNView, CView)
 
 BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
@@ -153,6 +160,8 @@ engine::EngineContext* CQNView::GetWorkspace() { return std::as_const(*this).Get
 void CQNView::OnInitialUpdate() {
   if (!initialised_) {
     initialised_ = true;
+    scrollBars_ = WantsScrollBars();
+    if (scrollBars_ && CView::GetSafeHwnd() != nullptr) CView::ShowScrollBar(SB_BOTH, TRUE);
     CRect client;
     CView::GetClientRect(&client);
     if (client.Width() > 0 && client.Height() > 0) SetWindowSize(client.Width(), client.Height());
@@ -535,7 +544,70 @@ int CQNView::IsScreenPointInView(CGWnd** window, POINT* point) {
 }
 
 void CQNView::RefreshCloseUps() {
+  updateScrollBars();
   if (CView::GetSafeHwnd() != nullptr) CView::Invalidate(TRUE);
+}
+
+// ---- scroll bars ----
+
+void CQNView::updateScrollBars() {
+  if (!initialised_ || !scrollBars_ || CView::GetSafeHwnd() == nullptr) return;
+  CRect client;
+  CView::GetClientRect(&client);
+  engine::BoundingBox extents;
+  if (!GetDesignExtents(extents)) return;
+  const double width = DesignLengthToDeviceD(static_cast<double>(extents.xmax) - extents.xmin);
+  const double height = DesignLengthToDeviceD(static_cast<double>(extents.ymax) - extents.ymin);
+  double left = 0.0, top = 0.0;
+  DesignToDeviceD(extents.xmin, extents.ymax, left, top);
+  ScrollBars bars;
+  if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(left) || !std::isfinite(top)) return;
+  if (!ComputeScrollBars(client, width, height, left, top, bars)) return;
+  CView::SetScrollRange(SB_HORZ, bars.hMin, bars.hMax, FALSE);
+  CView::SetScrollRange(SB_VERT, bars.vMin, bars.vMax, FALSE);
+  CView::SetScrollPos(SB_HORZ, bars.hPos, TRUE);
+  CView::SetScrollPos(SB_VERT, bars.vPos, TRUE);
+}
+
+void CQNView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { scrollRequest(SB_HORZ, nSBCode, nPos); }
+void CQNView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { scrollRequest(SB_VERT, nSBCode, nPos); }
+
+void CQNView::scrollRequest(int bar, UINT code, UINT thumb) {
+  if (!scrollBars_) return;
+  int minimum = 0, maximum = 0;
+  CView::GetScrollRange(bar, &minimum, &maximum);
+  const int old = CView::GetScrollPos(bar);
+  const int next = ScrollRequestPosition(code, old, static_cast<int>(thumb), minimum, maximum);
+  // A thumb drag redraws with the fast rendering until the thumb is let go.
+  if (code == SB_THUMBTRACK && !thumbSavedHighGraphics_ && HighGraphics()) {
+    thumbSavedHighGraphics_ = true;
+    SetHighGraphics(false);
+    RedrawView(true);
+  }
+  if (next != old) {
+    CView::SetScrollPos(bar, next, TRUE);
+    if (CTool* tool = GetCurrentTool(0)) {
+      if (code == SB_THUMBTRACK) tool->ShowFeedback(1);
+      tool->EraseFeedback();
+    }
+    const float shift = static_cast<float>(next - old) * engine::kPlotUnitsPerPixel;
+    if (bar == SB_HORZ) {
+      deviceArea_.tx -= shift;
+      CView::ScrollWindow(old - next, 0);
+    } else {
+      deviceArea_.ty += shift;
+      CView::ScrollWindow(0, old - next);
+    }
+    RedrawView(true);
+  }
+  if (code == SB_THUMBPOSITION) {
+    if (CTool* tool = GetCurrentTool(0)) tool->ShowFeedback(0);
+    if (thumbSavedHighGraphics_) {
+      thumbSavedHighGraphics_ = false;
+      SetHighGraphics(true);
+      RedrawView(true);
+    }
+  }
 }
 
 // ---- MViewDataMgr ----

@@ -299,7 +299,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
  protected:
   void OnSize(UINT nType, int cx, int cy);
+  void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnDestroy();
+  // Whether a view of this kind shows scroll bars; read once when the first
+  // update runs (a design view takes it from its start-up plotting style).
+  virtual bool WantsScrollBars() { return true; }
   BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
@@ -313,6 +318,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // The line quoted behind "loggeom " inside an open undo step.
   int runLoggedLine(const std::string& line, int* error);
   void fitBoxToWindow(const engine::BoundingBox& box);
+  // Sets the scroll ranges and positions from the design's extents and the
+  // view transform (only once initialised and while the bars are shown).
+  void updateScrollBars();
+  // One scroll request on bar SB_HORZ or SB_VERT.
+  void scrollRequest(int bar, UINT code, UINT thumb);
 
   engine::EngineViewPtr plotContext_;
   std::unique_ptr<CTempItemKeeper> keeper_;
@@ -320,6 +330,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   int selectionMode_ = 0;
   bool initialised_ = false;
   bool active_ = false;
+  bool scrollBars_ = true;
+  // High graphics switched off for a thumb drag, to be switched on again.
+  bool thumbSavedHighGraphics_ = false;
+
+ public:
+  bool ShowsScrollBars() const { return scrollBars_; }
 };
 
 }  // namespace views

@@ -193,6 +193,48 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   EXPECT_NEAR(view->DesignLengthToDevice(100.0f), ((500 - 8) * 0.29f - 2.0f) / 0.29f, 0.01f);
 }
 
+TEST_F(ViewTest, ScrollBarsFollowTheDesignAndScrollingMovesTheTransform) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->ShowsScrollBars());
+  view->ScaleAboutCentre(2.0);
+  CRect client;
+  view->GetClientRect(&client);
+  engine::BoundingBox extents;
+  ASSERT_TRUE(view->GetDesignExtents(extents));
+  // The position is the negated pixel position of the design's top-left corner.
+  const CCoord corner = view->DesignToDevice(CCoord(extents.xmin, extents.ymax));
+  EXPECT_EQ(view->GetScrollPos(SB_HORZ), static_cast<int>(std::lround(-corner.x)));
+  EXPECT_EQ(view->GetScrollPos(SB_VERT), static_cast<int>(std::lround(-corner.y)));
+  int hMin = 0, hMax = 0;
+  view->GetScrollRange(SB_HORZ, &hMin, &hMax);
+  EXPECT_EQ(hMin, -static_cast<int>(client.Width() * 0.8));
+
+  // A line step right moves the picture left by range / 100 pixels.
+  const int step = (hMax - hMin) / 100;
+  ASSERT_GT(step, 0);
+  const int before = view->GetScrollPos(SB_HORZ);
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(view->GetScrollPos(SB_HORZ), before + step);
+  const CCoord moved = view->DesignToDevice(CCoord(extents.xmin, extents.ymax));
+  EXPECT_NEAR(moved.x, corner.x - static_cast<float>(step), 0.01f);
+  EXPECT_NEAR(moved.y, corner.y, 0.01f);
+  // A page step down moves it up by range / 10.
+  int vMin = 0, vMax = 0;
+  view->GetScrollRange(SB_VERT, &vMin, &vMax);
+  view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  EXPECT_NEAR(view->DesignToDevice(CCoord(extents.xmin, extents.ymax)).y,
+              corner.y - static_cast<float>((vMax - vMin) / 10), 0.01f);
+
+  // A thumb drag redraws fast and the release turns high graphics back on.
+  ASSERT_TRUE(view->HighGraphics());
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+  EXPECT_FALSE(view->HighGraphics());
+  EXPECT_EQ(view->GetScrollPos(SB_HORZ), 0);
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  EXPECT_TRUE(view->HighGraphics());
+}
+
 TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault) {
   struct Case {
     float stored;
@@ -340,6 +382,15 @@ TEST_F(ViewSettingsTest, SetViewValueWritesTheSettingsByTheirIds) {
   EXPECT_FLOAT_EQ(app.GetCloseUpSettings().rectScale, 1.5f);
   EXPECT_EQ(views::SetViewValue(app, 22039, 6.6f), 1);
   EXPECT_EQ(app.GetSnapSettings().snapTolerance, 6);
+  // The over/underrun record: two switches (truncated) and two numbers.
+  EXPECT_EQ(views::SetViewValue(app, 22049, 1.9f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 22050, 3.2f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 22147, 0.125f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 22150, 3.5f), 1);
+  EXPECT_EQ(app.GetOverrunSettings().enabled, 1);
+  EXPECT_EQ(app.GetOverrunSettings().type, 3);
+  EXPECT_FLOAT_EQ(app.GetOverrunSettings().valueInch, 0.125f);
+  EXPECT_FLOAT_EQ(app.GetOverrunSettings().valueMM, 3.5f);
   const CloseUpSettings before = app.GetCloseUpSettings();
   EXPECT_EQ(views::SetViewValue(app, 21487, 5.0f), 1);
   EXPECT_EQ(views::SetViewValue(app, 12345, 5.0f), 0);
