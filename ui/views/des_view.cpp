@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "defaults/startup_plotting_style.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
@@ -246,7 +247,34 @@ CDesView::~CDesView() = default;
 
 std::unique_ptr<CToolMgr> CDesView::CreateToolManager() { return std::make_unique<CDesToolMgr>(this); }
 
-PlottingStyleSettings CDesView::StartupPlottingStyle() { return PlottingStyleSettings{}; }
+PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultPlottingStyle& group) {
+  using namespace defaults;
+  PlottingStyleSettings style;
+  style.fillStrokes = group.Switch(kPsFillStrokes);
+  style.endPoints = group.Switch(kPsEndPoints);
+  style.centerPoints = group.Switch(kPsCenterPoints);
+  style.direction = group.Switch(kPsDirection);
+  style.bridges = group.Switch(kPsBridges);
+  style.counterChannel = group.Switch(kPsCounterChannel);
+  style.ruleLabels = group.Switch(kPsRuleLabels);
+  style.nickStyle = group.Switch(kPsNickStyle);
+  style.nickGap = group.Switch(kPsNickGap);
+  style.creaseGap = group.Switch(kPsCreaseGap);
+  style.axes = group.Switch(kPsAxes);
+  style.highGraphics = group.Switch(kPsHighGraphics);
+  style.layersDisplayed = group.Number(kPsLayersDisplayed);
+  style.nickStyleName = group.Text(kPsNickStyleName);
+  style.name = group.Text(kPsName);
+  style.displayScrollBars = group.Switch(kPsDisplayScrollBars);
+  return style;
+}
+
+// A group that cannot be loaded holds its built-in values, which are used.
+PlottingStyleSettings CDesView::StartupPlottingStyle() {
+  defaults::CStartupDefaultPlottingStyle group(nullptr);
+  (void)defaults::LoadStartupPlottingStyle(group);
+  return PlottingStyleFromDefaults(group);
+}
 
 CDesStage* CDesView::GetOrCreateStage() {
   if (!stage_) stage_ = std::make_unique<CDesStage>(this);
