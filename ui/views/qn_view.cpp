@@ -14,6 +14,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
 
 namespace views {
@@ -198,7 +199,15 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
   CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
-void CQNView::OnUpdate(CView*, LPARAM, CObject*) { CView::Invalidate(TRUE); }
+// A plot hint redraws exactly what changed; any other update redraws the
+// whole view.
+void CQNView::OnUpdate(CView*, LPARAM, CObject* pHint) {
+  if (auto* hint = dynamic_cast<CQNPlotHint*>(pHint)) {
+    hint->Draw(this);
+    return;
+  }
+  InvalidateAll(TRUE);
+}
 
 void CQNView::paintWindow() {
   // A tool that asks for it gets the wait cursor for one paint.

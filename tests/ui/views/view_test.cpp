@@ -22,6 +22,7 @@
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
 #include "ui/viewcore/tool_mgr.h"
 #include "ui/views/qn_view.h"
@@ -298,6 +299,47 @@ IMPLEMENT_DYNCREATE(ToolView, CQNView)
 struct ToolViewTest : ViewTest {
   ToolViewTest() { viewClass = RUNTIME_CLASS(ToolView); }
 };
+
+// The common view counting what it is asked to invalidate.
+class CountingView : public CQNView {
+  DECLARE_DYNCREATE(CountingView)
+ public:
+  void InvalidateAll(int erase) override {
+    ++whole;
+    CQNView::InvalidateAll(erase);
+  }
+  void InvalidateRect(const RECT* rect, int erase) override {
+    if (rect) rects.push_back(*rect);
+    CQNView::InvalidateRect(rect, erase);
+  }
+  int whole = 0;
+  std::vector<RECT> rects;
+};
+IMPLEMENT_DYNCREATE(CountingView, CQNView)
+
+struct CountingViewTest : ViewTest {
+  CountingViewTest() { viewClass = RUNTIME_CLASS(CountingView); }
+};
+
+TEST_F(CountingViewTest, APlotHintRedrawsItsBoxesAndAPlainUpdateTheWholeView) {
+  auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  view->whole = 0;
+  view->rects.clear();
+  CQNPlotHint hint(view);
+  hint.GetData()->boxes.push_back(engine::BoundingBox{10, 20, 10, 20});
+  view->GetDocument()->UpdateAllViews(nullptr, 0, &hint);
+  EXPECT_EQ(view->whole, 0);
+  ASSERT_EQ(view->rects.size(), 1u);
+  // The box as the view shows it, grown by the hint's margin.
+  const CCoord low = view->DesignToDevice(CCoord(10, 10));
+  EXPECT_LE(view->rects[0].left, static_cast<LONG>(low.x));
+  EXPECT_GT(view->rects[0].right, static_cast<LONG>(low.x));
+
+  view->GetDocument()->UpdateAllViews(nullptr, 0, nullptr);
+  EXPECT_EQ(view->whole, 1);
+  EXPECT_EQ(view->rects.size(), 1u);
+}
 
 TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
   auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
