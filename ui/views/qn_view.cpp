@@ -633,11 +633,7 @@ double CQNView::EvaluateNumber(const std::string& text, int* error) {
 }
 
 std::string CQNView::EvaluateText(const std::string& text, int* error) {
-  // Texts are read from the workspace's text variables by name.
-  std::string value;
-  const bool found = engine::engineGetStringVariable(GetWorkspace(), text, value);
-  if (error) *error = found ? 0 : 1;
-  return found ? value : std::string{};
+  return EvaluateTextExpression(GetWorkspace(), plotContext_.get(), text, error);
 }
 
 int CQNView::EvaluateInt(const std::string& text, int* error) {
