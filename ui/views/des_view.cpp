@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "defaults/defaults_services.h"
 #include "defaults/startup_plotting_style.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/view_setup.h"
+#include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/tools/des_tool_mgr.h"
@@ -281,19 +284,30 @@ CDesStage* CDesView::GetOrCreateStage() {
   return stage_.get();
 }
 
+// The stage first; the base then binds the plot context, prepares the
+// display and fits the design.
 void CDesView::OnInitialUpdate() {
-  const bool first = !IsInitialised();
+  if (!IsInitialised()) GetOrCreateStage();
   CQNView::OnInitialUpdate();
-  if (!first) return;
-  GetOrCreateStage();
-  (void)PrepareDisplay();
 }
 
 bool CDesView::PrepareDisplay() {
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
   if (!workspace || !view) return false;
-  const PlottingStyleSettings style = StartupPlottingStyle();
+  defaults::CStartupDefaultPlottingStyle group(nullptr);
+  if (!defaults::LoadStartupPlottingStyle(group)) {
+    // The group's built-in values stand; the reason is shown.
+    if (CMessageHandler* handler = GetMessageHandler(0))
+      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, this);
+  }
+  const PlottingStyleSettings style = PlottingStyleFromDefaults(group);
+  // The view opens on the workspace with the display state the design was
+  // saved with.
+  if (!engine::engineOpenViewOnWorkspace(workspace, view, style.layersDisplayed)) {
+    ShowEngineError("", true);
+    return false;
+  }
   if (style.layersDisplayed == 1) {
     workspace->currentLayer = 0;
     (void)engine::engineSetNumberVariable(workspace, "CUROL", 0.0f);

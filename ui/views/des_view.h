@@ -139,7 +139,7 @@ class CDesView : public CQNView {
 
   // Prepares the display of the document's design from the start-up
   // plotting style; false (the plot context as it was) without a workspace.
-  virtual bool PrepareDisplay();
+  bool PrepareDisplay() override;
   // The design stage, made on first demand and kept for the view's life.
   CDesStage* GetOrCreateStage();
   // Design views select with no filter text of their own.

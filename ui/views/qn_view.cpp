@@ -172,6 +172,7 @@ void CQNView::OnInitialUpdate() {
         engine::EngineLockGuard lock(engine::engineLock());
         engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
       }
+      (void)PrepareDisplay();
       // Without extents the previous transform stays.
       (void)engine::engineZoomToExtents(workspace, plotContext_.get(), &deviceArea_, 0.0f);
     }

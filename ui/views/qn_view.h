@@ -104,6 +104,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // before the view has a size.
   bool GetVisibleArea(engine::BoundingBox& box);
 
+  // Prepares the display of a freshly bound plot context (the first update
+  // runs it before fitting); false when nothing was prepared.
+  virtual bool PrepareDisplay() { return false; }
+
   // Fits the design into the window, with the close-up margin when the
   // border flag is set (the transform stays without extents).
   void FitToWindow(int border);

@@ -25,6 +25,7 @@
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
 #include "ui/viewcore/tool_mgr.h"
+#include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
 
 namespace views_test {
@@ -320,6 +321,33 @@ IMPLEMENT_DYNCREATE(CountingView, CQNView)
 struct CountingViewTest : ViewTest {
   CountingViewTest() { viewClass = RUNTIME_CLASS(CountingView); }
 };
+
+struct DesignViewTest : ViewTest {
+  DesignViewTest() { viewClass = RUNTIME_CLASS(views::CDesView); }
+};
+
+TEST_F(DesignViewTest, ADesignViewIsPreparedBeforeItIsFittedAndDrawsTheDesign) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsPrepared());
+  EXPECT_NE(view->GetOrCreateStage(), nullptr);
+  // The built-in plotting style: high graphics off, axes and scroll bars on.
+  EXPECT_EQ(view->DisplaySwitches().highGraphics, 0);
+  EXPECT_EQ(view->DisplaySwitches().axes, 1);
+  EXPECT_TRUE(view->ShowsScrollBars());
+  engine::BoundingBox extents, shown;
+  ASSERT_TRUE(view->GetDesignExtents(extents));
+  ASSERT_TRUE(view->GetVisibleArea(shown));
+  EXPECT_LE(shown.xmin, extents.xmin + 0.01f);
+  EXPECT_GE(shown.xmax, extents.xmax - 0.01f);
+  view->ScaleAboutCentre(0.9);
+  CRect client;
+  view->GetClientRect(&client);
+  pal::RasterDc dc(client.Width(), client.Height(), kPaper);
+  view->OnDraw(&dc);
+  EXPECT_TRUE(inkNear(dc, *view, 50, 0));
+  EXPECT_TRUE(inkNear(dc, *view, 100, 25));
+}
 
 TEST_F(CountingViewTest, APlotHintRedrawsItsBoxesAndAPlainUpdateTheWholeView) {
   auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
