@@ -140,6 +140,8 @@ class CDesView : public CQNView {
   // Prepares the display of the document's design from the start-up
   // plotting style; false (the plot context as it was) without a workspace.
   bool PrepareDisplay() override;
+  // A design view selects through its own tools: no selection text.
+  std::string GetSelectionFilterText() override { return {}; }
   // The design stage, made on first demand and kept for the view's life.
   CDesStage* GetOrCreateStage();
   // Design views select with no filter text of their own.

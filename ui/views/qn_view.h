@@ -70,6 +70,20 @@ struct ScrollBars {
 [[nodiscard]] bool ComputeScrollBars(const CRect& client, double designWidth, double designHeight, double left,
                                      double top, ScrollBars& bars);
 
+// The menu resource id of a view's document kind (the accelerator tables are
+// chosen by the same ids): 12678 for the design views of this edition.
+int GetViewKindId(const CQNView* view);
+// Whether the view is the active view of its frame.
+bool IsViewActive(const CQNView* view);
+// Entry `index` (a byte) of the angle table of a design view's document;
+// 45 for any other view or without a document.
+float GetDesignAngle(CQNView* view, int index);
+// The warning of the fold-angle tool: kind 16 unequal gusset angles (the
+// value in degrees), 17 unequal sides of a peaked roof (the value as a
+// length, in inches when asked), 18 linked folds limited to primary folds;
+// an empty text for any other kind or a value of 0 or less for 16 and 17.
+std::string FormatFoldWarning(int kind, double value, bool inches);
+
 // Writes a view setting by its string id into the application's view-tool
 // and snap settings; 1 when the id is one of them, 0 otherwise. 21487 (the
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
@@ -118,6 +132,25 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Scales the view by `factor` about the design point at the window centre;
   // a factor of 0 or less, or not finite, changes nothing.
   void ScaleAboutCentre(double factor);
+
+  // ---- the view's own operations (qn_view_services.cpp) ----
+  // 1 when every one of the 251 layers of the workspace is shown.
+  int AreAllLayerFlagsSet();
+  virtual int HitTestForTool() { return 0; }
+  // A close-up window's right-button release without modifier keys.
+  virtual void OnCloseUpContextClick() {}
+  // Whether the design shows its back side (the design side is negative) /
+  // its grain runs sideways (grain code 2).
+  int IsBackSide();
+  int IsGrainSideways();
+  int IsBackSideAlias() { return IsBackSide(); }
+  // The client area in design units.
+  CFRect GetVisibleRect();
+  // The engine selection text of the view's items.
+  virtual std::string GetSelectionFilterText() { return "sec : item 1.. type 0.. class 0.."; }
+  // The print command calls it first.
+  virtual void BeforePrint() {}
+  virtual int CanPaste() { return 0; }
 
   // Input filter: non-zero when input must not reach the current tool.
   int FilterInput();

@@ -322,6 +322,56 @@ struct CountingViewTest : ViewTest {
   CountingViewTest() { viewClass = RUNTIME_CLASS(CountingView); }
 };
 
+TEST_F(ViewTest, TheViewAnswersItsLayersSideGrainAreaAndKind) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->AreAllLayerFlagsSet(), 1);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", 1.0f));
+  EXPECT_EQ(view->IsBackSide(), 0);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "GRAIN", 1.0f));
+  EXPECT_EQ(view->IsGrainSideways(), 0);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", -1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "GRAIN", 2.0f));
+  EXPECT_EQ(view->IsBackSide(), 1);
+  EXPECT_EQ(view->IsBackSideAlias(), 1);
+  EXPECT_EQ(view->IsGrainSideways(), 1);
+  engine::BoundingBox shown;
+  ASSERT_TRUE(view->GetVisibleArea(shown));
+  const CFRect rect = view->GetVisibleRect();
+  EXPECT_FLOAT_EQ(rect.x1, shown.xmin);
+  EXPECT_FLOAT_EQ(rect.x2, shown.xmax);
+  EXPECT_FLOAT_EQ(rect.y1, shown.ymax);
+  EXPECT_FLOAT_EQ(rect.y2, shown.ymin);
+  EXPECT_EQ(view->GetSelectionFilterText(), "sec : item 1.. type 0.. class 0..");
+  EXPECT_EQ(views::GetViewKindId(view), 12678);
+  EXPECT_FLOAT_EQ(views::GetDesignAngle(view, 1), 45.0f) << "not a design view";
+  EXPECT_EQ(views::IsViewActive(view), view->IsActive());
+}
+
+TEST_F(ViewTest, FoldWarningsByKind) {
+  setString(20672, "Primary folds only.");
+  setString(20673, "Roof sides differ:");
+  setString(20674, "Gussets differ by %1 degrees");
+  setString(22142, "in");
+  setString(22143, "mm");
+  struct Case {
+    int kind;
+    double value;
+    bool inches;
+    const char* text;
+  };
+  const Case cases[] = {
+      {17, 2.54, true, "Roof sides differ: 0.100 in"},
+      {17, 2.5, false, "Roof sides differ: 2.50 mm"},
+      {16, 7.25, false, "Gussets differ by 7.2 degrees"},
+      {18, 0.0, false, "Primary folds only."},
+      {16, 0.0, false, ""},
+      {17, -1.0, true, ""},
+      {19, 5.0, false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(views::FormatFoldWarning(c.kind, c.value, c.inches), c.text) << c.kind;
+}
+
 struct DesignViewTest : ViewTest {
   DesignViewTest() { viewClass = RUNTIME_CLASS(views::CDesView); }
 };
@@ -335,6 +385,8 @@ TEST_F(DesignViewTest, ADesignViewIsPreparedBeforeItIsFittedAndDrawsTheDesign) {
   EXPECT_EQ(view->DisplaySwitches().highGraphics, 0);
   EXPECT_EQ(view->DisplaySwitches().axes, 1);
   EXPECT_TRUE(view->ShowsScrollBars());
+  EXPECT_EQ(view->GetSelectionFilterText(), "");
+  EXPECT_FLOAT_EQ(views::GetDesignAngle(view, 0), 45.0f);
   engine::BoundingBox extents, shown;
   ASSERT_TRUE(view->GetDesignExtents(extents));
   ASSERT_TRUE(view->GetVisibleArea(shown));
