@@ -25,6 +25,13 @@ constexpr pal::COLORREF kPaper = 0xFFFFFF;
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
 
+// The main frame finds the workspace of its active view through this.
+engine::EngineContext* workspaceOfView(CView* view) {
+  auto* qnView = dynamic_cast<CQNView*>(view);
+  return qnView ? qnView->GetWorkspace() : nullptr;
+}
+const bool kWorkspaceResolverInstalled = (SetViewWorkspaceResolver(&workspaceOfView), true);
+
 }  // namespace
 
 float ZoomOutFactor(float rectScale) {

@@ -348,6 +348,29 @@ TEST_F(ViewTest, TheViewAnswersItsLayersSideGrainAreaAndKind) {
   EXPECT_EQ(views::IsViewActive(view), view->IsActive());
 }
 
+TEST_F(ViewTest, AGrainOrSidePopupShowsTheActiveDesignsSetting) {
+  setString(227, "Vertical grain\nGrain");
+  setString(280, "Inside");
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(frame->GetActiveCadView(), view);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "GRAIN", 1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", 1.0f));
+  CMenu grain, side, other;
+  ASSERT_TRUE(grain.CreatePopupMenu() && side.CreatePopupMenu() && other.CreatePopupMenu());
+  grain.AppendMenu(MF_STRING, 224, "Horizontal grain");
+  side.AppendMenu(MF_STRING, 279, "Outside");
+  other.AppendMenu(MF_STRING, 15700, "Other");
+  for (CMenu* menu : {&grain, &side, &other})
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->m_hMenu), 0);
+  std::string text;
+  EXPECT_EQ(grain.GetMenuItemID(0), 227u);
+  grain.GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_EQ(text, "Vertical grain");
+  EXPECT_EQ(side.GetMenuItemID(0), 280u);
+  EXPECT_EQ(other.GetMenuItemID(0), 15700u);
+}
+
 TEST_F(ViewTest, FoldWarningsByKind) {
   setString(20672, "Primary folds only.");
   setString(20673, "Roof sides differ:");
