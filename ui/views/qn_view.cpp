@@ -192,17 +192,22 @@ void CQNView::OnInitialUpdate() {
 
 void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   ClearPendingFlag();
+  if (HoverTimerRunning()) StopHoverTimer();
   if ((bActivate != FALSE) == active_) return;
   (void)SetStatusText("", 1);
+  documents::CQNDoc* doc = GetQNDocument();
   if (bActivate) {
     if (!initialised_) OnInitialUpdate();
     if (initialised_) {
       active_ = true;
       selectionMode_ = 1;
+      // The designs embedded in this document are found while it is active.
+      if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
   } else {
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
+    if (doc) doc->SetEmbeddedFolderOnSearchPath(false);
   }
   CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }

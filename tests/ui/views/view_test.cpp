@@ -9,6 +9,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/document_entries.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -369,6 +370,23 @@ TEST_F(ViewTest, AGrainOrSidePopupShowsTheActiveDesignsSetting) {
   EXPECT_EQ(text, "Vertical grain");
   EXPECT_EQ(side.GetMenuItemID(0), 280u);
   EXPECT_EQ(other.GetMenuItemID(0), 15700u);
+}
+
+TEST_F(ViewTest, TheEmbeddedDesignsFolderIsSearchedOnlyWhileTheViewIsActive) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  documents::CQNDoc* doc = view->GetQNDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->embeddedFolder = (folder / "embedded").string();
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_FALSE(view->IsActive());
+  for (int list = 0; list <= 2; ++list) EXPECT_FALSE(engine::engineSearchFolderListed(doc->embeddedFolder, list));
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_TRUE(view->IsActive());
+  for (int list = 0; list <= 2; ++list) EXPECT_TRUE(engine::engineSearchFolderListed(doc->embeddedFolder, list));
+  view->OnActivateView(FALSE, nullptr, view);
+  for (int list = 0; list <= 2; ++list) EXPECT_FALSE(engine::engineSearchFolderListed(doc->embeddedFolder, list));
+  doc->embeddedFolder.clear();
 }
 
 TEST_F(ViewTest, FoldWarningsByKind) {
