@@ -107,10 +107,11 @@ int evalNumberPreserving(EngineContext* workspace, EngineView* view, const char*
   return evaluateLocked(workspace, view, text, kNumberExpressionKind, true, &out, nullptr);
 }
 
-int evalTextLocked(EngineContext* workspace, EngineView* view, const char* text, std::string& out) {
+int evalTextLocked(EngineContext* workspace, EngineView* view, const char* text, std::string& out,
+                   platform::StatusWord* failure) {
   out.clear();
   if (text == nullptr || *text == '\0') return 1;
-  return evaluateLocked(workspace, view, text, kTextValueKind, false, nullptr, &out);
+  return evaluateLocked(workspace, view, text, kTextValueKind, false, nullptr, &out, failure);
 }
 
 int evalTextPreserving(EngineContext* workspace, EngineView* view, const char* text, std::string& out) {

@@ -75,9 +75,11 @@ struct EngineView;
 int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out,
                      platform::StatusWord* failure = nullptr);
 int evalNumberPreserving(EngineContext* workspace, EngineView* view, const char* text, float& out);
-// 1 and the value of a text expression, or 0 with out empty. A null or empty
-// text answers 1 and an empty text at once, without taking the lock.
-int evalTextLocked(EngineContext* workspace, EngineView* view, const char* text, std::string& out);
+// 1 and the value of a text expression, or 0 with out empty (and the code of
+// the failure in *failure when given). A null or empty text answers 1 and an
+// empty text at once, without taking the lock.
+int evalTextLocked(EngineContext* workspace, EngineView* view, const char* text, std::string& out,
+                   platform::StatusWord* failure = nullptr);
 int evalTextPreserving(EngineContext* workspace, EngineView* view, const char* text, std::string& out);
 
 // Counts 0, areas cleared, command code 392.

@@ -5,6 +5,7 @@
 #include "defaults/defaults_formats.h"
 #include "defaults/defaults_services.h"
 #include "defaults/defaults_tree.h"
+#include "defaults/startup_plotting_style.h"
 #include "defaults_fixture.h"
 #include "pal/registry.h"
 #include "platform/settings.h"
@@ -105,6 +106,47 @@ TEST_F(DefaultsLoad, RefusedKindReadsNothing) {
   EXPECT_TRUE(tree.root.loaded);
   EXPECT_FALSE(tree.root.inUse);
   EXPECT_EQ(tree.options->text->valueText, u"Box");
+}
+
+TEST_F(DefaultsLoad, ThePlottingStyleGroupReadsByPositionWithItsBuiltInValuesUnderTheStored) {
+  using namespace defaults;
+  {
+    // Nothing to load: the built-in values of the group stand.
+    setValue(u"SYSTEMDFLT", path("none.adf"));
+    setValue(u"USERDFLT", path("none-either.adf"));
+    CStartupDefaultPlottingStyle group(nullptr);
+    (void)LoadStartupPlottingStyle(group);
+    ASSERT_EQ(group.children.size(), 25u);
+    EXPECT_TRUE(group.Switch(kPsFillStrokes));
+    EXPECT_FALSE(group.Switch(kPsBridges));
+    EXPECT_TRUE(group.Switch(kPsAxes));
+    EXPECT_TRUE(group.Switch(kPsPartFrames));
+    EXPECT_FALSE(group.Switch(kPsHighGraphics));
+    EXPECT_TRUE(group.Switch(kPsDisplayScrollBars));
+    EXPECT_EQ(group.Number(kPsLayersDisplayed), 0);
+    EXPECT_EQ(group.Number(kPsMfgLayersDisplayed), 1);
+    EXPECT_EQ(group.Text(kPsName), "");
+    EXPECT_EQ(group.GetName(), u"Plotting Style");
+    EXPECT_EQ(group.GetLabelId(), kStrDefaultViewMode);
+    // A position of another kind, or outside the group, answers nothing.
+    EXPECT_FALSE(group.Switch(kPsLayersDisplayed));
+    EXPECT_EQ(group.Number(kPsFillStrokes), 0);
+    EXPECT_EQ(group.Text(99), "");
+  }
+  writeFile("style.adf", "DEFAULTS\nPlotting Style\nBridges=00000001\nHighGraphics=00000001\n"
+                         "DisplayScrollBars=00000000\nLayersDisplayed=00000001\nName=Export\n\n_\n");
+  writeFile("style-user.adf", "DEFAULTS\nPlotting Style\nName=Mine\n\n_\n");
+  setValue(u"SYSTEMDFLT", path("style.adf"));
+  setValue(u"USERDFLT", path("style-user.adf"));
+  resetResolvedDefaultsPaths();
+  CStartupDefaultPlottingStyle group(nullptr);
+  ASSERT_TRUE(LoadStartupPlottingStyle(group));
+  EXPECT_TRUE(group.Switch(kPsBridges));
+  EXPECT_TRUE(group.Switch(kPsHighGraphics));
+  EXPECT_FALSE(group.Switch(kPsDisplayScrollBars));
+  EXPECT_EQ(group.Number(kPsLayersDisplayed), 1);
+  EXPECT_EQ(group.Text(kPsName), "Mine");
+  EXPECT_TRUE(group.Switch(kPsFillStrokes));
 }
 
 TEST_F(DefaultsLoad, RegistryFaultsAnswerTwoUntilTheValueIsThere) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/frontend/document_entries.h"
 #include "ui/app/ui_helpers.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
@@ -9,11 +10,47 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_CREATE()
   ON_WM_COPYDATA()
+  ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kProductTitle = 112;
+
+ViewWorkspaceResolver& workspaceResolver() {
+  static ViewWorkspaceResolver resolver = nullptr;
+  return resolver;
+}
 }  // namespace
+
+UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode) {
+  switch (firstId) {
+    case 224:
+    case 227:
+    case 26110:
+      return grainCode == 1 ? 227 : 224;
+    case 279:
+    case 280:
+    case 26009:
+      return sideCode == 1 ? 280 : 279;
+    default:
+      return 0;
+  }
+}
+
+void SetViewWorkspaceResolver(ViewWorkspaceResolver resolver) { workspaceResolver() = resolver; }
+
+void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+  CMDIFrameWndEx::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+  if (pPopupMenu == nullptr || bSysMenu || pPopupMenu->GetMenuItemCount() <= 0) return;
+  CView* view = GetActiveCadView();
+  ViewWorkspaceResolver resolve = workspaceResolver();
+  engine::EngineContext* workspace = view && resolve ? resolve(view) : nullptr;
+  if (workspace == nullptr) return;
+  const UINT first = pPopupMenu->GetMenuItemID(0);
+  const UINT wanted = PopupSettingItemId(first, engine::engineDesignGrain(workspace), engine::engineDesignSide(workspace));
+  if (wanted == 0 || wanted == first) return;
+  (void)pPopupMenu->ModifyMenu(0, MF_BYPOSITION | MF_STRING, wanted, FirstLine(LoadResourceString(wanted)));
+}
 
 bool ParseOpenRequest(const COPYDATASTRUCT* data, OpenRequest& request) {
   if (data == nullptr || data->lpData == nullptr || data->dwData != kOpenRequestKind ||

@@ -38,6 +38,23 @@ struct OpenRequest {
 // (wrong kind or size, no data, no NUL inside the path field, empty path).
 [[nodiscard]] bool ParseOpenRequest(const COPYDATASTRUCT* data, OpenRequest& request);
 
+namespace engine {
+struct EngineContext;
+}
+
+// Pop-up menus whose first item shows a two-state setting of the active
+// view's design: the grain item (224 horizontal, 227 vertical, 26110 the
+// menu's placeholder) and the side item (279 outside, 280 inside, 26009).
+// The id the first item should have for the design's grain code (1 gives 227)
+// and side code (1 gives 280); 0 when the item is no such item.
+UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode);
+
+// The workspace of a view; the views layer, which knows the view classes,
+// installs it. Without one (or for a view it does not know) the pop-up
+// menus keep their items as the menu resource has them.
+using ViewWorkspaceResolver = engine::EngineContext* (*)(CView* view);
+void SetViewWorkspaceResolver(ViewWorkspaceResolver resolver);
+
 // The main window's class name and status-bar ids.
 inline constexpr const char* kMainWindowClass = "Trevalnix_Application_Class";
 inline constexpr UINT kStatusBarId = 950;
@@ -61,6 +78,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // answers the request's integer; any other copy data answers 0, and so does
   // every request while the frame is disabled (a modal dialog is open).
   LRESULT OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  // After the framework's handling, the first item of a grain or side
+  // pop-up is swapped for the one that shows the active design's setting.
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -13,7 +13,10 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/evaluation_entries.h"
+#include "engine/frontend/file_variable_entry.h"
+#include "engine/frontend/text_run_entry.h"
 #include "pal/native_path.h"
+#include "pal/qt_wnd/monitors.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/status_codes.h"
 #include "ui/app/cad_app.h"
@@ -152,6 +155,15 @@ bool TestEngineCondition(engine::EngineContext* workspace, engine::EngineView* v
 
 float EvaluateAppExpression(const std::string& text, int* errorFlag) {
   return EvaluateExpression(nullptr, nullptr, text, errorFlag);
+}
+
+std::string EvaluateTextExpression(engine::EngineContext* workspace, engine::EngineView* view,
+                                   const std::string& text, int* errorFlag) {
+  defaultToApplication(workspace, view);
+  std::string value;
+  const bool ok = engine::engineRunCompiledText(workspace, view, text.c_str(), &value) != 0;
+  reportEvaluation(ok, text, errorFlag);
+  return ok ? value : std::string{};
 }
 
 bool QuoteNameForCommand(std::string_view name, std::string& quoted, char quote) {
@@ -413,6 +425,12 @@ bool IsWebAddress(std::string_view path) {
   return startsNoCase("http://") || startsNoCase("https://");
 }
 
+bool QueryFileVariable(std::string_view path, std::string_view reference) {
+  std::string name;
+  if (!PrepareTargetFile(path, name, false)) return false;
+  return engine::engineQueryFileVariable(name, reference);
+}
+
 bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExisting) {
   if (IsWebAddress(path)) {
     name = std::string(path);
@@ -521,6 +539,14 @@ CCoord CCoord::FromDirectionNearest(const CCoord& point, double angle, double di
 }
 
 std::string FormatSize(const CCoord& size) { return FormatLength(size.x, -1) + " x " + FormatLength(size.y, -1); }
+
+bool KeepRectOnMonitor(HWND window, RECT& rect) {
+  MONITORINFO info;
+  info.cbSize = sizeof(MONITORINFO);
+  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return true;
+  return KeepRectInWorkArea(info.rcWork, rect);
+}
 
 bool KeepRectInWorkArea(const RECT& work, RECT& rect) {
   if (rect.bottom > work.bottom) {

@@ -77,6 +77,12 @@ bool TestEngineCondition(engine::EngineContext* workspace, engine::EngineView* v
                          int* errorFlag = nullptr);
 // EvaluateExpression on the application's own workspace and view.
 float EvaluateAppExpression(const std::string& text, int* errorFlag = nullptr);
+// Evaluates a text expression (such as the name of a text variable) by
+// compiling and running it on the workspace and view (both null: the
+// application's own) and answers the resulting text; an empty text on
+// failure, reported as EvaluateExpression reports it.
+std::string EvaluateTextExpression(engine::EngineContext* workspace, engine::EngineView* view,
+                                   const std::string& text, int* errorFlag = nullptr);
 
 // The one quoting helper for engine command text built from a name, path or
 // any other outside text: the name as one command-language literal (in
@@ -153,6 +159,10 @@ bool IsWebAddress(std::string_view path);
 // alone and refused with "UIFACC"). Answers false on a refusal or a failed
 // delete, with the code in the last-error buffer.
 [[nodiscard]] bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExisting);
+// Whether the design file defines the variable reference: the path is
+// prepared as PrepareTargetFile does (nothing is deleted), then the engine
+// evaluates the reference against that file. False when the preparation fails.
+bool QueryFileVariable(std::string_view path, std::string_view reference);
 
 // The path is the name, or the full path found along the engine's general
 // search path.
@@ -224,3 +234,6 @@ std::string FormatSize(const CCoord& size);
 // one within the area answers true; else one above the top moves down, one
 // beyond the right moves left, or it moves right (false).
 bool KeepRectInWorkArea(const RECT& workArea, RECT& rect);
+// KeepRectInWorkArea with the work area of the monitor nearest the window;
+// true and no change when that monitor cannot be queried.
+bool KeepRectOnMonitor(HWND window, RECT& rect);

@@ -8,8 +8,11 @@
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/evaluation_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
+#include "engine/context/view.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/doc_support.h"
 
@@ -45,8 +48,7 @@ int fileKindOfPath(const std::string& path) {
 // variables that tell the kinds apart it holds.
 struct FileProbe {
   bool loads = false;
-  bool folded = false;   // "FOLD.NBASES": a 3D scene
-  bool layout = false;   // "LAY.N1UPS": a manufacturing layout
+  UINT templateType = 0;  // the kind the installation's template-type library names
 };
 FileProbe probeFile(const std::string& path) {
   FileProbe probe;
@@ -54,9 +56,12 @@ FileProbe probeFile(const std::string& path) {
   engine::LoadEntryOutcome outcome;
   probe.loads = engine::engineLoadWorkspaceFile(1, path, "", workspace.get(), engine::WorkspaceLoadRequest{}, outcome) != 0 &&
                 workspace->root != nullptr;
+  if (!probe.loads) return probe;
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
   float value = 0.0f;
-  probe.folded = engine::engineGetNumberVariable(workspace.get(), "FOLD.NBASES", value);
-  probe.layout = engine::engineGetNumberVariable(workspace.get(), "LAY.N1UPS", value);
+  if (engine::engineEvaluateExpression(workspace.get(), view.get(), "LIBRARY(TRVNIXTEMPLATETYPE.txt)", &value) != 0)
+    probe.templateType = TemplateIdForTypeValue(value);
   return probe;
 }
 
@@ -155,9 +160,20 @@ CDocTemplate* FindTemplateByTypeString(CWinApp* app, const std::string& text) {
   return last;
 }
 
-// The preview control and the engine's template-type library are not part of
-// this edition: the content match goes by the foreign 3D extension, the
-// detector, and what the file holds when the engine loads it.
+UINT TemplateIdForTypeValue(float value) {
+  if (!std::isfinite(value)) return 0;
+  const double rounded = std::floor(static_cast<double>(value) + 0.5);
+  if (rounded <= 0.0) return 0;
+  if (rounded == 2.0) return kManufacturingTemplateId;
+  if (rounded == 3.0) return k3DTemplateId;
+  if (rounded == 4.0) return kCounterPlateTemplateId;
+  return kDesignTemplateId;
+}
+
+// The content match: the foreign 3D extension, the detector, the kind the
+// installation's template-type library names for the loaded file, and then
+// the variables that tell a 3D scene and a manufacturing layout apart. The
+// engine's own workspace for the loaded file stands in for a preview control.
 CDocTemplate* MatchTemplateByContent(CWinApp& app, const std::string& path) {
   UINT chosen = 0;
   if (engine::engineForeign3DKind(path) != 0) {
@@ -166,12 +182,15 @@ CDocTemplate* MatchTemplateByContent(CWinApp& app, const std::string& path) {
     chosen = kDesignTemplateId;
   } else {
     const FileProbe probe = probeFile(path);
-    if (probe.folded) {
-      chosen = k3DTemplateId;
-    } else if (probe.layout) {
-      AfxMessageBox(loadString(1722));
-    } else if (probe.loads) {
-      chosen = kDesignTemplateId;
+    chosen = probe.templateType;
+    if (chosen == 0) {
+      if (QueryFileVariable(path, "FOLD.NBASES")) {
+        chosen = k3DTemplateId;
+      } else if (QueryFileVariable(path, "LAY.N1UPS")) {
+        AfxMessageBox(loadString(1722));
+      } else if (probe.loads) {
+        chosen = kDesignTemplateId;
+      }
     }
   }
   return chosen == 0 ? nullptr : FindTemplateByTypeString(&app, typeStringOf(chosen));

@@ -30,6 +30,15 @@ enum Confidence {
 inline constexpr UINT k3DTemplateId = 12680;
 inline constexpr UINT kDesignTemplateId = 12678;
 inline constexpr UINT kCanvasTemplateId = 152;
+// Document kinds a template-type value can name beside the three above.
+inline constexpr UINT kManufacturingTemplateId = 12681;
+inline constexpr UINT kCounterPlateTemplateId = 12682;
+
+// The document kind the installation's template-type library value names:
+// the value rounded (integer part of value + 0.5): 1 design, 2
+// manufacturing, 3 3D, 4 counter-plate layout, 5 and above design; 0 (no
+// choice) for 0 and below or a value that is not a number.
+UINT TemplateIdForTypeValue(float value);
 inline constexpr UINT kManufacturingDocString = 12681;
 inline constexpr UINT kCounterLayoutDocString = 12682;
 

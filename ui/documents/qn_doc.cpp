@@ -10,6 +10,7 @@
 
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/display_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
@@ -516,6 +517,20 @@ std::string CQNDoc::GetDisplayName(int type) {
     if (is3DDocument() && Strip3DModelExtension(name, base)) name = base;
   }
   return name;
+}
+
+int CQNDoc::SetMetricUnits(int metric) {
+  const bool isMetric = std::fabs(workspace.unitFactor - 1.0f) < 0.005f;
+  if ((metric != 0) == isMetric) return 0;
+  const float factor = metric ? 1.0f : 25.4f;
+  workspace.unitFactor = factor;
+  workspace.tolerance = 0.005f / factor;
+  (void)engine::engineSetStringVariable(&workspace, "UNI$", metric ? "M" : "I");
+  // Board variables are kept in the design's units: inches to millimetres
+  // and back.
+  engine::engineScaleBoardVariables(&workspace, metric ? 0.03937008f : 25.4f);
+  UpdateAllViews(nullptr);
+  return 1;
 }
 
 }  // namespace documents

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "defaults/defaults_services.h"
+#include "defaults/startup_plotting_style.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/view_setup.h"
+#include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/tools/des_tool_mgr.h"
@@ -246,26 +250,64 @@ CDesView::~CDesView() = default;
 
 std::unique_ptr<CToolMgr> CDesView::CreateToolManager() { return std::make_unique<CDesToolMgr>(this); }
 
-PlottingStyleSettings CDesView::StartupPlottingStyle() { return PlottingStyleSettings{}; }
+PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultPlottingStyle& group) {
+  using namespace defaults;
+  PlottingStyleSettings style;
+  style.fillStrokes = group.Switch(kPsFillStrokes);
+  style.endPoints = group.Switch(kPsEndPoints);
+  style.centerPoints = group.Switch(kPsCenterPoints);
+  style.direction = group.Switch(kPsDirection);
+  style.bridges = group.Switch(kPsBridges);
+  style.counterChannel = group.Switch(kPsCounterChannel);
+  style.ruleLabels = group.Switch(kPsRuleLabels);
+  style.nickStyle = group.Switch(kPsNickStyle);
+  style.nickGap = group.Switch(kPsNickGap);
+  style.creaseGap = group.Switch(kPsCreaseGap);
+  style.axes = group.Switch(kPsAxes);
+  style.highGraphics = group.Switch(kPsHighGraphics);
+  style.layersDisplayed = group.Number(kPsLayersDisplayed);
+  style.nickStyleName = group.Text(kPsNickStyleName);
+  style.name = group.Text(kPsName);
+  style.displayScrollBars = group.Switch(kPsDisplayScrollBars);
+  return style;
+}
+
+// A group that cannot be loaded holds its built-in values, which are used.
+PlottingStyleSettings CDesView::StartupPlottingStyle() {
+  defaults::CStartupDefaultPlottingStyle group(nullptr);
+  (void)defaults::LoadStartupPlottingStyle(group);
+  return PlottingStyleFromDefaults(group);
+}
 
 CDesStage* CDesView::GetOrCreateStage() {
   if (!stage_) stage_ = std::make_unique<CDesStage>(this);
   return stage_.get();
 }
 
+// The stage first; the base then binds the plot context, prepares the
+// display and fits the design.
 void CDesView::OnInitialUpdate() {
-  const bool first = !IsInitialised();
+  if (!IsInitialised()) GetOrCreateStage();
   CQNView::OnInitialUpdate();
-  if (!first) return;
-  GetOrCreateStage();
-  (void)PrepareDisplay();
 }
 
 bool CDesView::PrepareDisplay() {
   engine::EngineContext* workspace = GetWorkspace();
   engine::EngineView* view = GetPlotContext();
   if (!workspace || !view) return false;
-  const PlottingStyleSettings style = StartupPlottingStyle();
+  defaults::CStartupDefaultPlottingStyle group(nullptr);
+  if (!defaults::LoadStartupPlottingStyle(group)) {
+    // The group's built-in values stand; the reason is shown.
+    if (CMessageHandler* handler = GetMessageHandler(0))
+      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, this);
+  }
+  const PlottingStyleSettings style = PlottingStyleFromDefaults(group);
+  // The view opens on the workspace with the display state the design was
+  // saved with.
+  if (!engine::engineOpenViewOnWorkspace(workspace, view, style.layersDisplayed)) {
+    ShowEngineError("", true);
+    return false;
+  }
   if (style.layersDisplayed == 1) {
     workspace->currentLayer = 0;
     (void)engine::engineSetNumberVariable(workspace, "CUROL", 0.0f);

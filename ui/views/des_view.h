@@ -19,6 +19,10 @@
 
 class CToolMgr;
 
+namespace defaults {
+class CStartupDefaultPlottingStyle;
+}
+
 namespace views {
 
 // ---- the design stage ----
@@ -49,11 +53,11 @@ class CDesStage {
 // ---- the start-up plotting style ----
 
 // The settings of the start-up plotting style a design view is prepared
-// with, at their built-in values.
+// with; the initial values are the group's built-in ones.
 struct PlottingStyleSettings {
   bool fillStrokes = true, endPoints = false, centerPoints = false, direction = false, bridges = false;
   bool counterChannel = false, ruleLabels = false, nickStyle = false, nickGap = false, creaseGap = false;
-  bool axes = false, highGraphics = true;
+  bool axes = true, highGraphics = false;
   int layersDisplayed = 0;  // 1: only the first layer is shown and becomes current
   std::string nickStyleName;
   std::string name;
@@ -64,6 +68,9 @@ struct PlottingStyleSettings {
 // preparation hands them to the engine; high graphics stays off on a screen
 // with a palette (1 to 256 colours), and break-out areas start hidden.
 engine::ViewDisplaySwitches DisplaySwitchesFor(const PlottingStyleSettings& style, int screenColours);
+
+// The settings a loaded (or built-in) "Plotting Style" group holds.
+PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultPlottingStyle& group);
 
 // ---- the display commands ----
 
@@ -132,7 +139,9 @@ class CDesView : public CQNView {
 
   // Prepares the display of the document's design from the start-up
   // plotting style; false (the plot context as it was) without a workspace.
-  virtual bool PrepareDisplay();
+  bool PrepareDisplay() override;
+  // A design view selects through its own tools: no selection text.
+  std::string GetSelectionFilterText() override { return {}; }
   // The design stage, made on first demand and kept for the view's life.
   CDesStage* GetOrCreateStage();
   // Design views select with no filter text of their own.
@@ -155,6 +164,7 @@ class CDesView : public CQNView {
 
   // The start-up plotting style this view is prepared with.
   static PlottingStyleSettings StartupPlottingStyle();
+  bool WantsScrollBars() override { return StartupPlottingStyle().displayScrollBars; }
 
  protected:
   void OnDisplaySwitch(UINT id);

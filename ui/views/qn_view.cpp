@@ -14,6 +14,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
 
 namespace views {
@@ -23,6 +24,13 @@ namespace {
 constexpr pal::COLORREF kPaper = 0xFFFFFF;
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
+
+// The main frame finds the workspace of its active view through this.
+engine::EngineContext* workspaceOfView(CView* view) {
+  auto* qnView = dynamic_cast<CQNView*>(view);
+  return qnView ? qnView->GetWorkspace() : nullptr;
+}
+const bool kWorkspaceResolverInstalled = (SetViewWorkspaceResolver(&workspaceOfView), true);
 
 }  // namespace
 
@@ -72,6 +80,7 @@ bool ComputeScrollBars(const CRect& client, double designWidth, double designHei
 int SetViewValue(CCadApp& app, int id, float value) {
   CloseUpSettings& c = app.GetCloseUpSettings();
   SnapSettings& s = app.GetSnapSettings();
+  OverrunSettings& o = app.GetOverrunSettings();
   switch (id) {
     case 21608: c.height = value; return 1;
     case 21609: c.width = value; return 1;
@@ -93,6 +102,10 @@ int SetViewValue(CCadApp& app, int id, float value) {
     case 22146: s.lengthZoomInch = value; return 1;
     case 22044: s.angleRefAllAxes = static_cast<int>(value); return 1;
     case 22045: s.useSnap = static_cast<int>(value); return 1;
+    case 22049: o.enabled = static_cast<int>(value); return 1;
+    case 22050: o.type = static_cast<int>(value); return 1;
+    case 22147: o.valueInch = value; return 1;
+    case 22150: o.valueMM = value; return 1;
     case 21487: return 1;  // the default number of decimals stays 2
     default: return 0;
   }
@@ -102,6 +115,8 @@ IMPLEMENT_DYNCREATE(CQNView, CView)
 
 BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
@@ -153,6 +168,8 @@ engine::EngineContext* CQNView::GetWorkspace() { return std::as_const(*this).Get
 void CQNView::OnInitialUpdate() {
   if (!initialised_) {
     initialised_ = true;
+    scrollBars_ = WantsScrollBars();
+    if (scrollBars_ && CView::GetSafeHwnd() != nullptr) CView::ShowScrollBar(SB_BOTH, TRUE);
     CRect client;
     CView::GetClientRect(&client);
     if (client.Width() > 0 && client.Height() > 0) SetWindowSize(client.Width(), client.Height());
@@ -162,6 +179,7 @@ void CQNView::OnInitialUpdate() {
         engine::EngineLockGuard lock(engine::engineLock());
         engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
       }
+      (void)PrepareDisplay();
       // Without extents the previous transform stays.
       (void)engine::engineZoomToExtents(workspace, plotContext_.get(), &deviceArea_, 0.0f);
     }
@@ -174,22 +192,35 @@ void CQNView::OnInitialUpdate() {
 
 void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   ClearPendingFlag();
+  if (HoverTimerRunning()) StopHoverTimer();
   if ((bActivate != FALSE) == active_) return;
   (void)SetStatusText("", 1);
+  documents::CQNDoc* doc = GetQNDocument();
   if (bActivate) {
     if (!initialised_) OnInitialUpdate();
     if (initialised_) {
       active_ = true;
       selectionMode_ = 1;
+      // The designs embedded in this document are found while it is active.
+      if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
   } else {
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
+    if (doc) doc->SetEmbeddedFolderOnSearchPath(false);
   }
   CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
-void CQNView::OnUpdate(CView*, LPARAM, CObject*) { CView::Invalidate(TRUE); }
+// A plot hint redraws exactly what changed; any other update redraws the
+// whole view.
+void CQNView::OnUpdate(CView*, LPARAM, CObject* pHint) {
+  if (auto* hint = dynamic_cast<CQNPlotHint*>(pHint)) {
+    hint->Draw(this);
+    return;
+  }
+  InvalidateAll(TRUE);
+}
 
 void CQNView::paintWindow() {
   // A tool that asks for it gets the wait cursor for one paint.
@@ -535,7 +566,70 @@ int CQNView::IsScreenPointInView(CGWnd** window, POINT* point) {
 }
 
 void CQNView::RefreshCloseUps() {
+  updateScrollBars();
   if (CView::GetSafeHwnd() != nullptr) CView::Invalidate(TRUE);
+}
+
+// ---- scroll bars ----
+
+void CQNView::updateScrollBars() {
+  if (!initialised_ || !scrollBars_ || CView::GetSafeHwnd() == nullptr) return;
+  CRect client;
+  CView::GetClientRect(&client);
+  engine::BoundingBox extents;
+  if (!GetDesignExtents(extents)) return;
+  const double width = DesignLengthToDeviceD(static_cast<double>(extents.xmax) - extents.xmin);
+  const double height = DesignLengthToDeviceD(static_cast<double>(extents.ymax) - extents.ymin);
+  double left = 0.0, top = 0.0;
+  DesignToDeviceD(extents.xmin, extents.ymax, left, top);
+  ScrollBars bars;
+  if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(left) || !std::isfinite(top)) return;
+  if (!ComputeScrollBars(client, width, height, left, top, bars)) return;
+  CView::SetScrollRange(SB_HORZ, bars.hMin, bars.hMax, FALSE);
+  CView::SetScrollRange(SB_VERT, bars.vMin, bars.vMax, FALSE);
+  CView::SetScrollPos(SB_HORZ, bars.hPos, TRUE);
+  CView::SetScrollPos(SB_VERT, bars.vPos, TRUE);
+}
+
+void CQNView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { scrollRequest(SB_HORZ, nSBCode, nPos); }
+void CQNView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { scrollRequest(SB_VERT, nSBCode, nPos); }
+
+void CQNView::scrollRequest(int bar, UINT code, UINT thumb) {
+  if (!scrollBars_) return;
+  int minimum = 0, maximum = 0;
+  CView::GetScrollRange(bar, &minimum, &maximum);
+  const int old = CView::GetScrollPos(bar);
+  const int next = ScrollRequestPosition(code, old, static_cast<int>(thumb), minimum, maximum);
+  // A thumb drag redraws with the fast rendering until the thumb is let go.
+  if (code == SB_THUMBTRACK && !thumbSavedHighGraphics_ && HighGraphics()) {
+    thumbSavedHighGraphics_ = true;
+    SetHighGraphics(false);
+    RedrawView(true);
+  }
+  if (next != old) {
+    CView::SetScrollPos(bar, next, TRUE);
+    if (CTool* tool = GetCurrentTool(0)) {
+      if (code == SB_THUMBTRACK) tool->ShowFeedback(1);
+      tool->EraseFeedback();
+    }
+    const float shift = static_cast<float>(next - old) * engine::kPlotUnitsPerPixel;
+    if (bar == SB_HORZ) {
+      deviceArea_.tx -= shift;
+      CView::ScrollWindow(old - next, 0);
+    } else {
+      deviceArea_.ty += shift;
+      CView::ScrollWindow(0, old - next);
+    }
+    RedrawView(true);
+  }
+  if (code == SB_THUMBPOSITION) {
+    if (CTool* tool = GetCurrentTool(0)) tool->ShowFeedback(0);
+    if (thumbSavedHighGraphics_) {
+      thumbSavedHighGraphics_ = false;
+      SetHighGraphics(true);
+      RedrawView(true);
+    }
+  }
 }
 
 // ---- MViewDataMgr ----
@@ -552,11 +646,7 @@ double CQNView::EvaluateNumber(const std::string& text, int* error) {
 }
 
 std::string CQNView::EvaluateText(const std::string& text, int* error) {
-  // Texts are read from the workspace's text variables by name.
-  std::string value;
-  const bool found = engine::engineGetStringVariable(GetWorkspace(), text, value);
-  if (error) *error = found ? 0 : 1;
-  return found ? value : std::string{};
+  return EvaluateTextExpression(GetWorkspace(), plotContext_.get(), text, error);
 }
 
 int CQNView::EvaluateInt(const std::string& text, int* error) {

@@ -70,6 +70,20 @@ struct ScrollBars {
 [[nodiscard]] bool ComputeScrollBars(const CRect& client, double designWidth, double designHeight, double left,
                                      double top, ScrollBars& bars);
 
+// The menu resource id of a view's document kind (the accelerator tables are
+// chosen by the same ids): 12678 for the design views of this edition.
+int GetViewKindId(const CQNView* view);
+// Whether the view is the active view of its frame.
+bool IsViewActive(const CQNView* view);
+// Entry `index` (a byte) of the angle table of a design view's document;
+// 45 for any other view or without a document.
+float GetDesignAngle(CQNView* view, int index);
+// The warning of the fold-angle tool: kind 16 unequal gusset angles (the
+// value in degrees), 17 unequal sides of a peaked roof (the value as a
+// length, in inches when asked), 18 linked folds limited to primary folds;
+// an empty text for any other kind or a value of 0 or less for 16 and 17.
+std::string FormatFoldWarning(int kind, double value, bool inches);
+
 // Writes a view setting by its string id into the application's view-tool
 // and snap settings; 1 when the id is one of them, 0 otherwise. 21487 (the
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
@@ -104,6 +118,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // before the view has a size.
   bool GetVisibleArea(engine::BoundingBox& box);
 
+  // Prepares the display of a freshly bound plot context (the first update
+  // runs it before fitting); false when nothing was prepared.
+  virtual bool PrepareDisplay() { return false; }
+
   // Fits the design into the window, with the close-up margin when the
   // border flag is set (the transform stays without extents).
   void FitToWindow(int border);
@@ -114,6 +132,25 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Scales the view by `factor` about the design point at the window centre;
   // a factor of 0 or less, or not finite, changes nothing.
   void ScaleAboutCentre(double factor);
+
+  // ---- the view's own operations (qn_view_services.cpp) ----
+  // 1 when every one of the 251 layers of the workspace is shown.
+  int AreAllLayerFlagsSet();
+  virtual int HitTestForTool() { return 0; }
+  // A close-up window's right-button release without modifier keys.
+  virtual void OnCloseUpContextClick() {}
+  // Whether the design shows its back side (the design side is negative) /
+  // its grain runs sideways (grain code 2).
+  int IsBackSide();
+  int IsGrainSideways();
+  int IsBackSideAlias() { return IsBackSide(); }
+  // The client area in design units.
+  CFRect GetVisibleRect();
+  // The engine selection text of the view's items.
+  virtual std::string GetSelectionFilterText() { return "sec : item 1.. type 0.. class 0.."; }
+  // The print command calls it first.
+  virtual void BeforePrint() {}
+  virtual int CanPaste() { return 0; }
 
   // Input filter: non-zero when input must not reach the current tool.
   int FilterInput();
@@ -299,7 +336,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
  protected:
   void OnSize(UINT nType, int cx, int cy);
+  void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnDestroy();
+  // Whether a view of this kind shows scroll bars; read once when the first
+  // update runs (a design view takes it from its start-up plotting style).
+  virtual bool WantsScrollBars() { return true; }
   BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
@@ -313,6 +355,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // The line quoted behind "loggeom " inside an open undo step.
   int runLoggedLine(const std::string& line, int* error);
   void fitBoxToWindow(const engine::BoundingBox& box);
+  // Sets the scroll ranges and positions from the design's extents and the
+  // view transform (only once initialised and while the bars are shown).
+  void updateScrollBars();
+  // One scroll request on bar SB_HORZ or SB_VERT.
+  void scrollRequest(int bar, UINT code, UINT thumb);
 
   engine::EngineViewPtr plotContext_;
   std::unique_ptr<CTempItemKeeper> keeper_;
@@ -320,6 +367,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   int selectionMode_ = 0;
   bool initialised_ = false;
   bool active_ = false;
+  bool scrollBars_ = true;
+  // High graphics switched off for a thumb drag, to be switched on again.
+  bool thumbSavedHighGraphics_ = false;
+
+ public:
+  bool ShowsScrollBars() const { return scrollBars_; }
 };
 
 }  // namespace views

@@ -12,6 +12,10 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/resources/lingpak_loader.h"
+#include "pal/qt_wnd/monitors.h"
+#include "engine/context/view.h"
+#include "testkit/design_writer.h"
+#include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/ui_helpers.h"
 
@@ -205,6 +209,23 @@ TEST_F(TargetFile, ALinkOrAFolderIsNeverDeletedNorFollowed) {
   EXPECT_TRUE(std::filesystem::is_directory(sub));
 }
 
+TEST_F(TargetFile, AFileVariableIsFoundOnlyInADesignThatDefinesIt) {
+  testkit::DesignWriter d("BOX");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0);
+  const auto file = folder / "fold.xrq";
+  testkit::writeFileBytes(file.string(),
+                          testkit::writeDesignWorkspace(d, {testkit::variablesSection(
+                                                               {testkit::groupVariable("FOLD.", {testkit::numberVariable("NBASES", 2)}),
+                                                                testkit::textVariable("NOTE$", "x")})}));
+  EXPECT_TRUE(QueryFileVariable(file.string(), "FOLD.NBASES"));
+  EXPECT_TRUE(QueryFileVariable(file.string(), "NOTE$"));
+  EXPECT_FALSE(QueryFileVariable(file.string(), "LAY.N1UPS"));
+  EXPECT_FALSE(QueryFileVariable((folder / "absent.xrq").string(), "FOLD.NBASES"));
+  // The question deletes nothing.
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 TEST_F(TargetFile, ARelativePathBecomesAbsoluteWithoutChangingTheCurrentFolder) {
   std::string name;
   ASSERT_TRUE(PrepareTargetFile("relative-target.xrq", name, false));
@@ -246,10 +267,34 @@ TEST(UiHelpers, KeepRectInWorkAreaMakesOneCorrection) {
   EXPECT_EQ(left.left, 0);
 }
 
+TEST(UiHelpers, KeepRectOnMonitorUsesTheWorkAreaOfTheWindowsMonitor) {
+  setTestMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}});
+  RECT rect{100, 1000, 300, 1100};
+  EXPECT_FALSE(KeepRectOnMonitor(GetDesktopWindow(), rect));
+  EXPECT_EQ(rect.bottom, 1040);
+  EXPECT_EQ(rect.top, 940);
+  EXPECT_TRUE(KeepRectOnMonitor(GetDesktopWindow(), rect));
+  setTestMonitors({});
+}
+
 class WorkspaceVariables : public ::testing::Test {
  protected:
   engine::WorkspacePtr workspace = engine::makeWorkspace();
 };
+
+TEST_F(WorkspaceVariables, TextExpressionsAnswerTheirTextOrReportTheFailure) {
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "UNI$", "I"));
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  int error = -1;
+  EXPECT_EQ(EvaluateTextExpression(workspace.get(), view.get(), "UNI$", &error), "I");
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(EvaluateTextExpression(workspace.get(), view.get(), "", &error), "");
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(EvaluateTextExpression(workspace.get(), view.get(), "NOSUCH$", &error), "");
+  EXPECT_EQ(error, 1);
+  EXPECT_NE(lastErrorCode(), "      ");
+}
 
 TEST_F(WorkspaceVariables, CurrentLayerWithinTheAllowedRange) {
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "ZNOL", 3));

@@ -60,6 +60,20 @@ COPYDATASTRUCT copyData(std::vector<char>& bytes, ULONG_PTR kind = kOpenRequestK
   return data;
 }
 
+TEST(PopupSettingItems, GrainAndSideItemsFollowTheirCodes) {
+  struct Case {
+    UINT first;
+    int grain, side;
+    UINT wanted;
+  };
+  const Case cases[] = {
+      {224, 1, 1, 227},   {227, 2, 1, 224},   {26110, 1, 0, 227}, {26110, 0, 0, 224},
+      {279, 1, 1, 280},   {280, 1, -1, 279},  {26009, 2, 1, 280}, {15700, 1, 1, 0},
+      {16000, 1, 1, 0},   {13042, 1, 1, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PopupSettingItemId(c.first, c.grain, c.side), c.wanted) << c.first;
+}
+
 TEST_F(MainFrameTest, TheFrameHasTheProductTitleAndTheThreeStatusPanes) {
   EXPECT_EQ(frame->GetWindowText(), "Ovra Trevalnix");
   ASSERT_EQ(frame->StatusBar().GetCount(), 3);

@@ -71,6 +71,25 @@ TEST_F(DocumentLoadTest, UnitsFollowTheDesignsUnitsVariable) {
   }
 }
 
+TEST_F(DocumentLoadTest, SwitchingUnitsChangesFactorToleranceAndUnitsOnlyWhenTheyDiffer) {
+  const std::string path = writeFile("SWITCH.XRQ", designWithVariables({testkit::textVariable("UNI$", "I")}));
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  EXPECT_EQ(doc->SetMetricUnits(0), 0) << "already inches";
+  EXPECT_EQ(doc->SetMetricUnits(1), 1);
+  EXPECT_FLOAT_EQ(doc->GetUnitFactor(), 1.0f);
+  EXPECT_FLOAT_EQ(doc->workspace.tolerance, 0.005f);
+  std::string units;
+  EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "UNI$", units));
+  EXPECT_EQ(units, "M");
+  EXPECT_EQ(doc->SetMetricUnits(1), 0) << "already metric";
+  EXPECT_EQ(doc->SetMetricUnits(0), 1);
+  EXPECT_FLOAT_EQ(doc->GetUnitFactor(), 25.4f);
+  EXPECT_FLOAT_EQ(doc->workspace.tolerance, 0.005f / 25.4f);
+  EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "UNI$", units));
+  EXPECT_EQ(units, "I");
+}
+
 TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayersBecomesZero) {
   const std::string path = writeFile("LAYER.XRQ", designWithVariables({testkit::numberVariable("ZNOL", 3),
                                                                        testkit::numberVariable("CUROL", 7)}));

@@ -1,5 +1,6 @@
 // Templates, the choice of a template by name and content, the open path,
 // the recent-file list and the file-dialog filter text.
+#include <cmath>
 #include <filesystem>
 
 #include "fixture.h"
@@ -85,6 +86,24 @@ TEST_F(DocumentOpenTest, ContentChoosesTheTemplateOfAFileNoTemplateClaims) {
                                                               "FOLD.", {testkit::numberVariable("NBASES", 2)})}))),
             templateAt(0));
   EXPECT_EQ(MatchTemplateByContent(*app, writeFile("JUNK.BIN", {1, 2, 3})), nullptr);
+}
+
+TEST(TemplateType, TheLibraryValueRoundsToADocumentKind) {
+  struct Case {
+    float value;
+    UINT kind;
+  };
+  const Case cases[] = {{0.4f, 0},
+                        {-3.0f, 0},
+                        {0.5f, kDesignTemplateId},
+                        {1.0f, kDesignTemplateId},
+                        {1.6f, kManufacturingTemplateId},
+                        {3.2f, k3DTemplateId},
+                        {4.0f, kCounterPlateTemplateId},
+                        {4.5f, kDesignTemplateId},
+                        {90.0f, kDesignTemplateId},
+                        {std::nanf(""), 0}};
+  for (const Case& c : cases) EXPECT_EQ(TemplateIdForTypeValue(c.value), c.kind) << c.value;
 }
 
 TEST_F(DocumentOpenTest, AGoodDesignOpensOnceReadOnlyAndASecondOpenFindsIt) {

@@ -2,6 +2,7 @@
 // drafting and overrun switches, and the switches a view is prepared with.
 #include <gtest/gtest.h>
 
+#include "defaults/startup_plotting_style.h"
 #include "ui/app/qn_app.h"
 #include "ui/views/des_view.h"
 
@@ -84,6 +85,45 @@ TEST(PreparedSwitches, StyleOrderAndPaletteScreens) {
   EXPECT_EQ(DisplaySwitchesFor(style, 256).highGraphics, 0) << "a 256-colour palette";
   EXPECT_EQ(DisplaySwitchesFor(style, 1).highGraphics, 0);
   EXPECT_EQ(DisplaySwitchesFor(style, 257).highGraphics, 1);
+}
+
+TEST(PreparedSwitches, TheStartUpStyleIsReadFromThePlottingStyleGroupByPosition) {
+  defaults::CStartupDefaultPlottingStyle group(nullptr);
+  // Built-in: fill strokes, axes and scroll bars on, high graphics off.
+  const PlottingStyleSettings builtIn = PlottingStyleFromDefaults(group);
+  EXPECT_TRUE(builtIn.fillStrokes);
+  EXPECT_TRUE(builtIn.axes);
+  EXPECT_FALSE(builtIn.highGraphics);
+  EXPECT_TRUE(builtIn.displayScrollBars);
+  EXPECT_EQ(builtIn.layersDisplayed, 0);
+
+  auto set = [&](int position, std::uint32_t word) {
+    auto* value = dynamic_cast<defaults::CNumDefault*>(group.children[static_cast<size_t>(position - 1)].get());
+    ASSERT_NE(value, nullptr) << position;
+    value->valueWord = word;
+  };
+  set(defaults::kPsFillStrokes, 0);
+  set(defaults::kPsBridges, 1);
+  set(defaults::kPsStrippingArea, 1);  // not a switch the view takes
+  set(defaults::kPsRuleLabels, 1);
+  set(defaults::kPsCreaseGap, 1);
+  set(defaults::kPsHighGraphics, 1);
+  set(defaults::kPsLayersDisplayed, 1);
+  set(defaults::kPsDisplayScrollBars, 0);
+  dynamic_cast<defaults::CTextDefault*>(group.children[defaults::kPsNickStyleName - 1].get())->valueText = u"Wide";
+  dynamic_cast<defaults::CTextDefault*>(group.children[defaults::kPsName - 1].get())->valueText = u"Export";
+  const PlottingStyleSettings style = PlottingStyleFromDefaults(group);
+  EXPECT_FALSE(style.fillStrokes);
+  EXPECT_TRUE(style.bridges);
+  EXPECT_FALSE(style.counterChannel);
+  EXPECT_TRUE(style.ruleLabels);
+  EXPECT_FALSE(style.nickGap);
+  EXPECT_TRUE(style.creaseGap);
+  EXPECT_TRUE(style.highGraphics);
+  EXPECT_EQ(style.layersDisplayed, 1);
+  EXPECT_FALSE(style.displayScrollBars);
+  EXPECT_EQ(style.nickStyleName, "Wide");
+  EXPECT_EQ(style.name, "Export");
 }
 
 TEST(DesignStage, AnswersAndTheSharedToolId) {

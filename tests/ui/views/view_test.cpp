@@ -9,6 +9,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/document_entries.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -22,8 +23,10 @@
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
 #include "ui/viewcore/tool_mgr.h"
+#include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
 
 namespace views_test {
@@ -193,6 +196,48 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   EXPECT_NEAR(view->DesignLengthToDevice(100.0f), ((500 - 8) * 0.29f - 2.0f) / 0.29f, 0.01f);
 }
 
+TEST_F(ViewTest, ScrollBarsFollowTheDesignAndScrollingMovesTheTransform) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->ShowsScrollBars());
+  view->ScaleAboutCentre(2.0);
+  CRect client;
+  view->GetClientRect(&client);
+  engine::BoundingBox extents;
+  ASSERT_TRUE(view->GetDesignExtents(extents));
+  // The position is the negated pixel position of the design's top-left corner.
+  const CCoord corner = view->DesignToDevice(CCoord(extents.xmin, extents.ymax));
+  EXPECT_EQ(view->GetScrollPos(SB_HORZ), static_cast<int>(std::lround(-corner.x)));
+  EXPECT_EQ(view->GetScrollPos(SB_VERT), static_cast<int>(std::lround(-corner.y)));
+  int hMin = 0, hMax = 0;
+  view->GetScrollRange(SB_HORZ, &hMin, &hMax);
+  EXPECT_EQ(hMin, -static_cast<int>(client.Width() * 0.8));
+
+  // A line step right moves the picture left by range / 100 pixels.
+  const int step = (hMax - hMin) / 100;
+  ASSERT_GT(step, 0);
+  const int before = view->GetScrollPos(SB_HORZ);
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(view->GetScrollPos(SB_HORZ), before + step);
+  const CCoord moved = view->DesignToDevice(CCoord(extents.xmin, extents.ymax));
+  EXPECT_NEAR(moved.x, corner.x - static_cast<float>(step), 0.01f);
+  EXPECT_NEAR(moved.y, corner.y, 0.01f);
+  // A page step down moves it up by range / 10.
+  int vMin = 0, vMax = 0;
+  view->GetScrollRange(SB_VERT, &vMin, &vMax);
+  view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  EXPECT_NEAR(view->DesignToDevice(CCoord(extents.xmin, extents.ymax)).y,
+              corner.y - static_cast<float>((vMax - vMin) / 10), 0.01f);
+
+  // A thumb drag redraws fast and the release turns high graphics back on.
+  ASSERT_TRUE(view->HighGraphics());
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+  EXPECT_FALSE(view->HighGraphics());
+  EXPECT_EQ(view->GetScrollPos(SB_HORZ), 0);
+  view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  EXPECT_TRUE(view->HighGraphics());
+}
+
 TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault) {
   struct Case {
     float stored;
@@ -256,6 +301,166 @@ IMPLEMENT_DYNCREATE(ToolView, CQNView)
 struct ToolViewTest : ViewTest {
   ToolViewTest() { viewClass = RUNTIME_CLASS(ToolView); }
 };
+
+// The common view counting what it is asked to invalidate.
+class CountingView : public CQNView {
+  DECLARE_DYNCREATE(CountingView)
+ public:
+  void InvalidateAll(int erase) override {
+    ++whole;
+    CQNView::InvalidateAll(erase);
+  }
+  void InvalidateRect(const RECT* rect, int erase) override {
+    if (rect) rects.push_back(*rect);
+    CQNView::InvalidateRect(rect, erase);
+  }
+  int whole = 0;
+  std::vector<RECT> rects;
+};
+IMPLEMENT_DYNCREATE(CountingView, CQNView)
+
+struct CountingViewTest : ViewTest {
+  CountingViewTest() { viewClass = RUNTIME_CLASS(CountingView); }
+};
+
+TEST_F(ViewTest, TheViewAnswersItsLayersSideGrainAreaAndKind) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->AreAllLayerFlagsSet(), 1);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", 1.0f));
+  EXPECT_EQ(view->IsBackSide(), 0);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "GRAIN", 1.0f));
+  EXPECT_EQ(view->IsGrainSideways(), 0);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", -1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "GRAIN", 2.0f));
+  EXPECT_EQ(view->IsBackSide(), 1);
+  EXPECT_EQ(view->IsBackSideAlias(), 1);
+  EXPECT_EQ(view->IsGrainSideways(), 1);
+  engine::BoundingBox shown;
+  ASSERT_TRUE(view->GetVisibleArea(shown));
+  const CFRect rect = view->GetVisibleRect();
+  EXPECT_FLOAT_EQ(rect.x1, shown.xmin);
+  EXPECT_FLOAT_EQ(rect.x2, shown.xmax);
+  EXPECT_FLOAT_EQ(rect.y1, shown.ymax);
+  EXPECT_FLOAT_EQ(rect.y2, shown.ymin);
+  EXPECT_EQ(view->GetSelectionFilterText(), "sec : item 1.. type 0.. class 0..");
+  EXPECT_EQ(views::GetViewKindId(view), 12678);
+  EXPECT_FLOAT_EQ(views::GetDesignAngle(view, 1), 45.0f) << "not a design view";
+  EXPECT_EQ(views::IsViewActive(view), view->IsActive());
+}
+
+TEST_F(ViewTest, AGrainOrSidePopupShowsTheActiveDesignsSetting) {
+  setString(227, "Vertical grain\nGrain");
+  setString(280, "Inside");
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(frame->GetActiveCadView(), view);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "GRAIN", 1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", 1.0f));
+  CMenu grain, side, other;
+  ASSERT_TRUE(grain.CreatePopupMenu() && side.CreatePopupMenu() && other.CreatePopupMenu());
+  grain.AppendMenu(MF_STRING, 224, "Horizontal grain");
+  side.AppendMenu(MF_STRING, 279, "Outside");
+  other.AppendMenu(MF_STRING, 15700, "Other");
+  for (CMenu* menu : {&grain, &side, &other})
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->m_hMenu), 0);
+  std::string text;
+  EXPECT_EQ(grain.GetMenuItemID(0), 227u);
+  grain.GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_EQ(text, "Vertical grain");
+  EXPECT_EQ(side.GetMenuItemID(0), 280u);
+  EXPECT_EQ(other.GetMenuItemID(0), 15700u);
+}
+
+TEST_F(ViewTest, TheEmbeddedDesignsFolderIsSearchedOnlyWhileTheViewIsActive) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  documents::CQNDoc* doc = view->GetQNDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->embeddedFolder = (folder / "embedded").string();
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_FALSE(view->IsActive());
+  for (int list = 0; list <= 2; ++list) EXPECT_FALSE(engine::engineSearchFolderListed(doc->embeddedFolder, list));
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_TRUE(view->IsActive());
+  for (int list = 0; list <= 2; ++list) EXPECT_TRUE(engine::engineSearchFolderListed(doc->embeddedFolder, list));
+  view->OnActivateView(FALSE, nullptr, view);
+  for (int list = 0; list <= 2; ++list) EXPECT_FALSE(engine::engineSearchFolderListed(doc->embeddedFolder, list));
+  doc->embeddedFolder.clear();
+}
+
+TEST_F(ViewTest, FoldWarningsByKind) {
+  setString(20672, "Primary folds only.");
+  setString(20673, "Roof sides differ:");
+  setString(20674, "Gussets differ by %1 degrees");
+  setString(22142, "in");
+  setString(22143, "mm");
+  struct Case {
+    int kind;
+    double value;
+    bool inches;
+    const char* text;
+  };
+  const Case cases[] = {
+      {17, 2.54, true, "Roof sides differ: 0.100 in"},
+      {17, 2.5, false, "Roof sides differ: 2.50 mm"},
+      {16, 7.25, false, "Gussets differ by 7.2 degrees"},
+      {18, 0.0, false, "Primary folds only."},
+      {16, 0.0, false, ""},
+      {17, -1.0, true, ""},
+      {19, 5.0, false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(views::FormatFoldWarning(c.kind, c.value, c.inches), c.text) << c.kind;
+}
+
+struct DesignViewTest : ViewTest {
+  DesignViewTest() { viewClass = RUNTIME_CLASS(views::CDesView); }
+};
+
+TEST_F(DesignViewTest, ADesignViewIsPreparedBeforeItIsFittedAndDrawsTheDesign) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsPrepared());
+  EXPECT_NE(view->GetOrCreateStage(), nullptr);
+  // The built-in plotting style: high graphics off, axes and scroll bars on.
+  EXPECT_EQ(view->DisplaySwitches().highGraphics, 0);
+  EXPECT_EQ(view->DisplaySwitches().axes, 1);
+  EXPECT_TRUE(view->ShowsScrollBars());
+  EXPECT_EQ(view->GetSelectionFilterText(), "");
+  EXPECT_FLOAT_EQ(views::GetDesignAngle(view, 0), 45.0f);
+  engine::BoundingBox extents, shown;
+  ASSERT_TRUE(view->GetDesignExtents(extents));
+  ASSERT_TRUE(view->GetVisibleArea(shown));
+  EXPECT_LE(shown.xmin, extents.xmin + 0.01f);
+  EXPECT_GE(shown.xmax, extents.xmax - 0.01f);
+  view->ScaleAboutCentre(0.9);
+  CRect client;
+  view->GetClientRect(&client);
+  pal::RasterDc dc(client.Width(), client.Height(), kPaper);
+  view->OnDraw(&dc);
+  EXPECT_TRUE(inkNear(dc, *view, 50, 0));
+  EXPECT_TRUE(inkNear(dc, *view, 100, 25));
+}
+
+TEST_F(CountingViewTest, APlotHintRedrawsItsBoxesAndAPlainUpdateTheWholeView) {
+  auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  view->whole = 0;
+  view->rects.clear();
+  CQNPlotHint hint(view);
+  hint.GetData()->boxes.push_back(engine::BoundingBox{10, 20, 10, 20});
+  view->GetDocument()->UpdateAllViews(nullptr, 0, &hint);
+  EXPECT_EQ(view->whole, 0);
+  ASSERT_EQ(view->rects.size(), 1u);
+  // The box as the view shows it, grown by the hint's margin.
+  const CCoord low = view->DesignToDevice(CCoord(10, 10));
+  EXPECT_LE(view->rects[0].left, static_cast<LONG>(low.x));
+  EXPECT_GT(view->rects[0].right, static_cast<LONG>(low.x));
+
+  view->GetDocument()->UpdateAllViews(nullptr, 0, nullptr);
+  EXPECT_EQ(view->whole, 1);
+  EXPECT_EQ(view->rects.size(), 1u);
+}
 
 TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
   auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
@@ -340,6 +545,15 @@ TEST_F(ViewSettingsTest, SetViewValueWritesTheSettingsByTheirIds) {
   EXPECT_FLOAT_EQ(app.GetCloseUpSettings().rectScale, 1.5f);
   EXPECT_EQ(views::SetViewValue(app, 22039, 6.6f), 1);
   EXPECT_EQ(app.GetSnapSettings().snapTolerance, 6);
+  // The over/underrun record: two switches (truncated) and two numbers.
+  EXPECT_EQ(views::SetViewValue(app, 22049, 1.9f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 22050, 3.2f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 22147, 0.125f), 1);
+  EXPECT_EQ(views::SetViewValue(app, 22150, 3.5f), 1);
+  EXPECT_EQ(app.GetOverrunSettings().enabled, 1);
+  EXPECT_EQ(app.GetOverrunSettings().type, 3);
+  EXPECT_FLOAT_EQ(app.GetOverrunSettings().valueInch, 0.125f);
+  EXPECT_FLOAT_EQ(app.GetOverrunSettings().valueMM, 3.5f);
   const CloseUpSettings before = app.GetCloseUpSettings();
   EXPECT_EQ(views::SetViewValue(app, 21487, 5.0f), 1);
   EXPECT_EQ(views::SetViewValue(app, 12345, 5.0f), 0);

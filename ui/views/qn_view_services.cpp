@@ -1,0 +1,90 @@
+// The common view's own operations that other parts of the program ask of
+// any view: layer visibility, side and grain, the visible rectangle, the
+// kind of view, the design angles and the fold-angle warning texts.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/frontend/device_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/documents/des_doc.h"
+#include "ui/views/des_view.h"
+#include "ui/views/qn_view.h"
+
+namespace views {
+
+namespace {
+
+// The design document kind: its menu and accelerator resources.
+constexpr int kDesignKindId = 12678;
+constexpr float kDefaultDesignAngle = 45.0f;
+
+std::string formatted(const char* format, double value, const std::string& unit) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value, unit.c_str());
+  return buffer;
+}
+
+}  // namespace
+
+int CQNView::AreAllLayerFlagsSet() {
+  engine::LayerFlags flags;
+  flags.fill(1);
+  (void)engine::engineGetLayerFlags(GetWorkspace(), 0, &flags);
+  for (uint8_t flag : flags)
+    if (flag == 0) return 0;
+  return 1;
+}
+
+int CQNView::IsBackSide() {
+  engine::EngineContext* workspace = GetWorkspace();
+  return workspace && engine::engineDesignSide(workspace) < 0 ? 1 : 0;
+}
+
+int CQNView::IsGrainSideways() {
+  engine::EngineContext* workspace = GetWorkspace();
+  return workspace && engine::engineDesignGrain(workspace) == 2 ? 1 : 0;
+}
+
+CFRect CQNView::GetVisibleRect() {
+  engine::BoundingBox box{};
+  if (!GetVisibleArea(box)) return CFRect();
+  return CFRect(box);
+}
+
+int GetViewKindId(const CQNView*) { return kDesignKindId; }
+
+bool IsViewActive(const CQNView* view) { return view && view->IsActive(); }
+
+float GetDesignAngle(CQNView* view, int index) {
+  if (dynamic_cast<CDesView*>(view) == nullptr) return kDefaultDesignAngle;
+  auto* doc = dynamic_cast<documents::CDesDoc*>(view->GetDocument());
+  if (!doc) return kDefaultDesignAngle;
+  return doc->GetDesignAngleByIndex(index & 0xFF);
+}
+
+std::string FormatFoldWarning(int kind, double value, bool inches) {
+  switch (kind) {
+    case 16:
+      if (!(value > 0.0)) return {};
+    {
+      // The text holds "%1" where the angle goes.
+      std::string text = LoadResourceString(20674);
+      const size_t at = text.find("%1");
+      const std::string angle = formatted("%.1f%s", value, "");
+      return at == std::string::npos ? text + " " + angle : text.replace(at, 2, angle);
+    }
+    case 17: {
+      if (!(value > 0.0)) return {};
+      const std::string length = inches ? formatted(" %5.3f %s", value / 25.4, LoadResourceString(22142))
+                                        : formatted(" %4.2f %s", value, LoadResourceString(22143));
+      return LoadResourceString(20673) + length;
+    }
+    case 18:
+      return LoadResourceString(20672);
+    default:
+      return {};
+  }
+}
+
+}  // namespace views
