@@ -12,4 +12,6 @@ int32_t engineDisplayCaps(int32_t* maxTexture, int32_t* maxSamples) {
   return version;
 }
 
+void engineSetBasicOpenGL() { pal::setBasicOpenGL(); }
+
 }  // namespace engine

@@ -11,5 +11,8 @@ namespace engine {
 // basic OpenGL is off, else 0). Answers the version (10 x major + minor, 0
 // when no driver could be reached).
 int32_t engineDisplayCaps(int32_t* maxTexture, int32_t* maxSamples);
+// Turns the renderer's basic OpenGL mode on for the rest of the process
+// (textures up to 1024, no multisampling, optional features off).
+void engineSetBasicOpenGL();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/display_caps.h"
 #include "engine/frontend/engine_start.h"
 #include "engine/variables/builtin_variables.h"
 #include "pal/file_api.h"
@@ -242,6 +243,14 @@ BOOL CQNApp::InitInstance() {
   }
   if (!m_start.batch) frame->SetFocus();
   EndWaitCursor();
+  // The renderer's basic mode, then one probe of the machine's OpenGL (its
+  // answers are not kept here; the 3D views ask again).
+  if (m_start.basicOpenGL) engineSetBasicOpenGL();
+  if (!m_start.batch) {
+    int32_t texture = 0;
+    int32_t samples = 0;
+    engineDisplayCaps(&texture, &samples);
+  }
 
   m_startupComplete = true;
   step("watchdog");
