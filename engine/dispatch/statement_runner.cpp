@@ -220,6 +220,8 @@ void returnFromProgram(EngineGlobals& g) {
 
 void installStatementServices() {
   icodeServices().compileAndRunText = &compileAndRunText;
+  icodeServices().compileAndRunLine = &compileAndRunText;
+  icodeServices().expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
   installProgramTextReader();
   installAssignmentTrace();

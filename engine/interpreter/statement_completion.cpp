@@ -133,6 +133,9 @@ void catchByAction(EngineGlobals& g, int k) {
     menuRecover(g);
     g.statusCode = saved;
   }
+  // The step the failed work opened ends here, so that UNDO takes it back
+  // as one.
+  if (EngineContext* ws = currentWorkspace(); ws != nullptr && ws->undo.groupOpen != 0) endUndoGroup(ws, false);
 }
 
 // The catch by another block of a command-text file: the executor skips to

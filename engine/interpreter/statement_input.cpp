@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
@@ -72,6 +74,11 @@ bool closeBlock(EngineGlobals& g, int32_t expected) {
   return true;
 }
 
+// The workspace's rebuild flag as the block saved it (set when above 0).
+void restoreRebuildFlag(const ControlLevel& block) {
+  if (EngineContext* ws = currentWorkspace()) ws->rebuilding = block.savedRebuildFlag > 0 ? 1 : 0;
+}
+
 void popBlock(EngineGlobals& g) {
   if (control(g).controlLevelCount > 0) --control(g).controlLevelCount;
 }
@@ -87,6 +94,8 @@ bool pushBlock(EngineGlobals& g) {
   block.kind = g.commandCode;
   block.savedErrorCodeCount = k.errorCodeCount;
   block.savedLabelCount = k.labelCount;
+  const EngineContext* ws = currentWorkspace();
+  block.savedRebuildFlag = ws != nullptr ? ws->rebuilding : 0;
   block.state = skipState(g) == kRereadToLabel ? kExecute : skipState(g);
   block.line = g.interpreter.calls.errorLine;
   if (skipState(g) == kSearchLabel) skipState(g) = kSkipBlock;
@@ -194,7 +203,7 @@ void switchPart(EngineGlobals& g, bool recover) {
   int32_t& state = skipState(g);
   if (state == kSkipToElse) {
     state = kExecute;
-    (void)recover;  // the workspace's rebuild flag is not kept by this edition
+    if (recover) restoreRebuildFlag(block);  // an error was caught
   } else if (state == kExecute) {
     state = kSkipBlock;
   } else if (state == kSearchLabel) {
@@ -226,6 +235,7 @@ void endBlock(EngineGlobals& g, int32_t expected, bool& ready) {
     return;
   }
   if (skipState(g) != kRereadToLabel && skipState(g) != kSearchLabel) skipState(g) = innermost(g).state;
+  if (g.commandCode != kCmdEndIf && skipState(g) == kExecute) restoreRebuildFlag(innermost(g));
   popBlock(g);
 }
 
@@ -236,11 +246,15 @@ void endTryStatement(EngineGlobals& g) {
   }
   if (skipState(g) != kRereadToLabel && skipState(g) != kSearchLabel) skipState(g) = innermost(g).state;
   control(g).errorCodeCount = innermost(g).savedErrorCodeCount;
+  if (skipState(g) == kExecute) restoreRebuildFlag(innermost(g));
   popBlock(g);
 }
 
 void tryStatement(EngineGlobals& g) {
   if (!pushBlock(g)) return;
+  // Inside a TRY nothing is worked round as during a rebuild: errors reach
+  // the block.
+  if (EngineContext* ws = currentWorkspace()) ws->rebuilding = 0;
   if (skipState(g) != kExecute && skipState(g) != kRereadToLabel) {
     skipState(g) = kSkipBlock;
     return;
@@ -338,13 +352,18 @@ void compiledStatement(EngineGlobals& g, bool& ready) {
   if (g.interpreter.currentOpcode == kOpcodeEnded) endLevel(g, ready);
 }
 
-// Runs one non-block line of a text file or of typed input.
+// Runs one non-block line of a text file: its macro calls are expanded, and
+// a line that needs run-time substitution is compiled when it runs. The whole
+// line ran when it did not stop on a command instruction.
 void commandStatement(EngineGlobals& g) {
-  const std::string text(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
-  g.parsed.commandText = text;
-  if (icodeServices().compileAndRunText == nullptr) return (void)g.statusCode.set(status::UICSYS);
+  IcodeServices& services = icodeServices();
+  if (services.compileAndRunLine == nullptr) return (void)g.statusCode.set(status::UICSYS);
+  if (services.expandCommandMacros != nullptr && !g.interpreter.macroList.empty()) services.expandCommandMacros(g);
+  g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
   g.interpreter.currentOpcode = 0;
-  icodeServices().compileAndRunText(g, text, kCommandTextKind);
+  uint8_t stop = 0;
+  services.compileAndRunLine(g, kCommandTextKind, true, stop);
+  if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // block statements of text files, checked through the variables they set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,38 @@ TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
   EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), "SET A=1");
   releaseFileCode(fl, code);
   g.statusCode.clear();
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ProgramTest, FileLinesExpandMacrosAndSubstituteWhenTheyRun) {
+  MacroDefinition twice;
+  twice.name.fill(' ');
+  std::copy_n("TWICE", 5, twice.name.begin());
+  twice.text = "SET B=A*2";
+  g.interpreter.macroList.push_back(twice);
+  const std::string path = file("macro.cmd", {"SET A=3", "MACTWICE", "SET N$='C'", "SET [N$]=A+B"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("B"), 6);
+  EXPECT_FLOAT_EQ(number("C"), 9);
+}
+
+TEST_F(ProgramTest, TryClearsTheRebuildFlagAndItsEndPutsItBack) {
+  ws->rebuilding = 1;
+  const std::string path = file("rebuild.cmd", {
+      "TRY", "SET R=1", "RECOVER", "SET R=2", "ENDTRY",   // no error: flag back at ENDTRY
+      "TRY", "GOTO -1", "RECOVER", "SET R=3", "ENDTRY",   // caught: back at RECOVER
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("R"), 3);
+  EXPECT_EQ(ws->rebuilding, 1);
+  const std::string open = file("open.cmd", {"TRY", "SET R=4"});
+  EXPECT_EQ(run("EXE '" + open + "'"), "");
+  EXPECT_EQ(ws->rebuilding, 0);  // the TRY never closed
 }
 
 }  // namespace
