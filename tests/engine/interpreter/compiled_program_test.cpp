@@ -242,5 +242,36 @@ TEST_F(CompiledProgramTest, PlacementsNestThreeDeepAndAreUndoneLevelByLevel) {
   EXPECT_FALSE(workspaceGlobals().placementActive);
 }
 
+// What a probe command saw of the running level's placement.
+struct PlacementSeen {
+  int depth = -1;
+  Transform2D transform{};
+};
+PlacementSeen& placementSeen() {
+  static PlacementSeen seen;
+  return seen;
+}
+void notePlacement(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  placementSeen().depth = runningLevel(g).placementDepth;
+  placementSeen().transform = g.interpreter.calls.placementStack[0];
+}
+
+TEST_F(CompiledProgramTest, ExecuteTakesItsPlacementFromItsOptions) {
+  installCommandHandler(commandCodeOf("TSIZE"), &notePlacement);
+  const std::string path = testkit::writeCommandFile(folder, "probe.cmd", {"TSIZE 5"});
+  placementSeen() = {};
+  EXPECT_EQ(run("EXE '" + path + "' BY 10,5"), "");
+  EXPECT_EQ(placementSeen().depth, 1);
+  Point2D p;
+  transformPoint(Point2D{1.0f, 1.0f}, placementSeen().transform, p);
+  EXPECT_NEAR(p.x, 11.0f, 1e-4);
+  EXPECT_NEAR(p.y, 6.0f, 1e-4);
+  placementSeen() = {};
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_EQ(placementSeen().depth, 0);  // no placement options: nothing placed
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
 }  // namespace
 }  // namespace engine
