@@ -12,6 +12,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/icode_container.h"
+#include "engine/files/program_index.h"
 #include "engine/files/program_reader.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/program_variables.h"
@@ -105,15 +106,48 @@ bool openCompiledProgram(EngineGlobals& g, const std::string& path, uint8_t& cod
     if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
     return false;
   }
+  // The program directory names the file's program and its address table;
+  // a file without one keeps the program's table on page 1.
+  std::string stored;
+  int32_t table = kProgramTablePosition;
+  if (!readProgramHeader(fl, opened, stored, table)) {
+    if (!(g.statusCode == status::NICODE)) {
+      releaseFileCode(fl, opened);
+      return false;
+    }
+    g.statusCode.clear();
+    table = kProgramTablePosition;
+  }
   int32_t first = 0;
   int32_t last = 0;
-  lookupAddressTable(fl, opened, kProgramTablePosition, 1, first, last);
+  lookupAddressTable(fl, opened, table, kEntryIcode, first, last);
   if (!g.statusCode.isBlank()) {
     releaseFileCode(fl, opened);
     return false;
   }
   code = static_cast<uint8_t>(opened);
-  start = kProgramTablePosition;
+  start = table;
+  return true;
+}
+
+// A procedure of the compiled file the caller runs: that file's code with one
+// more use and the procedure's table position. False (the status left blank)
+// when the caller runs no compiled file or the file holds no such procedure.
+bool findProcedureInCallerFile(EngineGlobals& g, uint8_t callerCode, const std::string& name, uint8_t& code,
+                               int32_t& start) {
+  FileLayer& fl = engineFiles();
+  if (callerCode == 0 || callerCode >= kFirstTextProgramCode || callerCode >= fl.codes.size()) return false;
+  const FileCodeEntry& entry = fl.codes[callerCode];
+  if (entry.openState != kOpenRaw && entry.openState != kOpenRawI) return false;
+  const platform::StatusWord saved = g.statusCode;
+  const int32_t position = findProgramInFile(fl, name, callerCode);
+  if (position == 0 || !g.statusCode.isBlank()) {
+    g.statusCode = saved;  // not here: the search goes on by name
+    return false;
+  }
+  useFileCode(fl, callerCode);
+  code = callerCode;
+  start = position;
   return true;
 }
 
@@ -395,7 +429,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     if (findLocalSubroutine(g, L, name, address)) position = address;
   } else {
     g.interpreter.systemVariables.pendingSystemVariableCount = 0;
-    if (openProgramText(g, name, L + 1, code, position)) {
+    if (findProcedureInCallerFile(g, caller.fileCode, name, code, position)) {
+      opened = code;
+    } else if (openProgramText(g, name, L + 1, code, position)) {
       opened = code;
     } else if (g.statusCode.isBlank()) {
       g.statusCode.set(status::UFANEX);
