@@ -11,6 +11,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/section_cursor.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -95,6 +96,25 @@ TEST_F(MenuTryTest, RecoverWithoutATryChangesNothingAndANestedTryIsRefused) {
   g.interpreter.control.controlLevelCount = 0;
   EXPECT_EQ(run("MTRY SN"), "");  // the open try is closed first
   EXPECT_EQ(g.interpreter.recovery.menuTryKeptSection, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(MenuTryTest, SelectionAlsoDropsTheMarksTheMenuLeft) {
+  for (const bool selection : {false, true}) {
+    SCOPED_TRACE(selection);
+    ASSERT_EQ(run(selection ? "MTRY SELECTION" : "MTRY"), "");
+    CurrentContextScope scope(&tree.workspace, view.get());
+    markPoint(Point2D{1.0f, 2.0f});
+    ASSERT_NE(tree.workspace.markState.marks, nullptr);
+    menuRecover(g);
+    EXPECT_EQ(tree.workspace.markState.marks == nullptr, selection);
+    tree.workspace.markState.marks.reset();
+  }
 }
 
 }  // namespace
