@@ -15,6 +15,7 @@
 #include "engine/files/program_index.h"
 #include "engine/files/program_reader.h"
 #include "engine/geometry/transform.h"
+#include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/session/text_output.h"
@@ -610,7 +611,6 @@ void popCallLevel(EngineGlobals& g, bool report) {
 }
 
 void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool closeMenu) {
-  (void)closeMenu;  // menu forms are not built
   CallLevels& c = g.interpreter.calls;
   ControlStack& k = g.interpreter.control;
   while (c.executionLevel > 0) {
@@ -631,6 +631,8 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
         c.errorLine = k.labelSearchLine;
         g.statusCode.set(status::ULBMIS);
       }
+    } else if (!checkUnclosed && closeMenu) {
+      closeMenuForm(g);
     }
     const platform::StatusWord saved = g.statusCode;
     g.statusCode.clear();
@@ -643,6 +645,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
   }
   if (c.executionLevel == 0) {
     c.inputLevel = 0;
+    closeLeftoverForms(g);
   } else {
     while (c.inputLevel > 0) {
       const int32_t t = c.levelRecords[static_cast<size_t>(c.inputLevel)].callType;

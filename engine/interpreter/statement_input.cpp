@@ -12,8 +12,10 @@
 #include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/parser/statement.h"
+#include "engine/session/text_screen.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -304,14 +306,87 @@ void blockBegin(EngineGlobals& g, bool& ready) {
   skipState(g) = kSkipToElse;
 }
 
-void menuStatement(EngineGlobals& g) {
-  if (skipState(g) == kExecute) return (void)g.statusCode.set(status::UICSYS);  // menus are not built
-  if (g.commandCode == kCmdMenuTitle) {
-    if (pushBlock(g) && skipState(g) != kRereadToLabel) skipState(g) = kSkipBlock;
-  } else if (levelHasBlock(g)) {
-    skipState(g) = innermost(g).state;
-    popBlock(g);
+bool isMenuBlock(int32_t kind) {
+  return kind == kMenuDefinitionBlock || kind == kMenuShownBlock || kind == kReadBlock;
+}
+
+// Compiles and runs a menu statement's line so that its options are read;
+// stop tells whether it stopped on its command instruction.
+bool runMenuLine(EngineGlobals& g, uint8_t& stop) {
+  stop = 0;
+  if (icodeServices().compileAndRunLine == nullptr) {
+    g.statusCode.set(status::UICSYS);
+    return false;
   }
+  g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
+  icodeServices().compileAndRunLine(g, kCommandTextKind, true, stop);
+  return g.statusCode.isBlank();
+}
+
+// MTITle: begins a menu definition (a block whose start is this line) and
+// opens its form. Read again while its menu is open (the menu resumes at its
+// title), the line is only run.
+void menuTitleStatement(EngineGlobals& g) {
+  const int32_t here = static_cast<int32_t>(g.interpreter.calls.errorLine) * 256;
+  uint8_t stop = 0;
+  if (textScreen().formLevel > 0) {
+    if (levelHasBlock(g) && isMenuBlock(innermost(g).kind)) {
+      if (innermost(g).kind == kMenuDefinitionBlock && innermost(g).start != here) {
+        return (void)g.statusCode.set(status::AENDME);
+      }
+      (void)runMenuLine(g, stop);
+      return;
+    }
+    if (!levelHasBlock(g)) {
+      const ControlStack& k = control(g);
+      for (int i = 1; i <= k.controlLevelCount; ++i) {
+        if (k.controlLevels[static_cast<size_t>(i)].kind == kMenuDefinitionBlock) {
+          return (void)g.statusCode.set(status::AENDME);
+        }
+      }
+    }
+  }
+  if (!pushBlock(g)) return;
+  innermost(g).start = here;
+  if (skipState(g) != kExecute) return;
+  if (!runMenuLine(g, stop) || !openMenuForm(g)) popBlock(g);
+}
+
+// ENDMENu: ends a menu definition; the statement is then handed on, and the
+// menu is shown while its block stays open.
+void endMenuStatement(EngineGlobals& g, bool& ready) {
+  if (skipState(g) != kExecute) {
+    if (levelHasBlock(g)) popBlock(g);
+    return;
+  }
+  uint8_t stop = 0;
+  if (!runMenuLine(g, stop)) return;
+  // Handed on to the dispatcher whether or not the line held options.
+  ready = true;
+  g.commandCode = kCmdEndMenu;
+  g.interpreter.currentOpcode = 0;
+  if (!levelHasBlock(g)) return (void)g.statusCode.set(status::ABFORM);
+  ControlLevel& block = innermost(g);
+  control(g).labelCount = block.savedLabelCount;
+  switch (block.kind) {
+    case kCmdAction:
+    case kMenuShownBlock:
+      block.kind = kMenuFinishedBlock;
+      break;
+    case kMenuDefinitionBlock:
+      block.kind = kMenuFinishedBlock;
+      block.end = static_cast<int32_t>(g.interpreter.calls.errorLine) * 256;
+      break;
+    case kReadBlock:
+      g.statusCode.set(status::UICSYS);  // REAd blocks are not read here
+      break;
+    default:
+      g.statusCode.set(status::ABFORM);
+      break;
+  }
+  if (g.statusCode.isBlank()) return;
+  resumeMenuPosition(g);
+  popBlock(g);
 }
 
 void blockStatement(EngineGlobals& g, bool& ready) {
@@ -326,8 +401,8 @@ void blockStatement(EngineGlobals& g, bool& ready) {
     case kCmdEndSubroutine: return endBlock(g, kCmdDefineSubroutine, ready);
     case kCmdEndTry: return endTryStatement(g);
     case kCmdTry: return tryStatement(g);
-    case kCmdMenuTitle:
-    case kCmdEndMenu: return menuStatement(g);
+    case kCmdMenuTitle: return menuTitleStatement(g);
+    case kCmdEndMenu: return endMenuStatement(g, ready);
     default: return blockBegin(g, ready);
   }
 }
@@ -342,7 +417,9 @@ bool isTraced(const EngineGlobals& g) {
 // A level ends: its statement is marked ready and the caller resumes.
 void endLevel(EngineGlobals& g, bool& ready) {
   ready = true;
-  popCallLevel(g, true);
+  // One level is unwound: back at typed input, a menu form its programs
+  // left open is closed and reported.
+  unwindCallLevels(g, false, false, false);
   g.interpreter.currentOpcode = kOpcodeEnded;
 }
 

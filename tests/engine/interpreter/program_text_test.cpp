@@ -14,7 +14,9 @@
 #include "engine/files/file_layer.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
+#include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
 #include "testkit/command_file.h"
@@ -329,6 +331,62 @@ TEST_F(ProgramTest, TryClearsTheRebuildFlagAndItsEndPutsItBack) {
   const std::string open = file("open.cmd", {"TRY", "SET R=4"});
   EXPECT_EQ(run("EXE '" + open + "'"), "");
   EXPECT_EQ(ws->rebuilding, 0);  // the TRY never closed
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// What the menu command saw when ENDMENu handed it the finished menu.
+struct MenuSeen {
+  int formLevel = -1;
+  int32_t kind = -1;
+  int32_t start = -1;
+  int32_t end = -1;
+};
+MenuSeen& menuSeen() {
+  static MenuSeen seen;
+  return seen;
+}
+void noteMenu(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  const ControlStack& k = g.interpreter.control;
+  const ControlLevel& block = k.controlLevels[static_cast<size_t>(k.controlLevelCount)];
+  menuSeen() = {textScreen().formLevel, block.kind, block.start, block.end};
+}
+
+TEST_F(ProgramTest, MenuDefinitionsOpenAFormAndEndmenuHandsTheMenuOn) {
+  installCommandHandler(handlerSlot(kCmdEndMenu), &noteMenu);
+  menuSeen() = {};
+  const std::string path = file("menu.cmd", {"SET A=1", "MTITLE 'Choose'", "ENDMENU", "SET B=2"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_EQ(menuSeen().formLevel, 1);
+  EXPECT_EQ(menuSeen().kind, 109);
+  EXPECT_EQ(menuSeen().start, 2 * 256);
+  EXPECT_EQ(menuSeen().end, 3 * 256);
+  EXPECT_FLOAT_EQ(number("B"), 2);
+  // The programs ended with the menu still open: it is closed and reported.
+  EXPECT_EQ(textScreen().formLevel, 0);
+}
+
+TEST_F(ProgramTest, MisplacedMenuStatementsAndSkippedMenus) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"ENDMENU"}, "ABFORM"},
+      {{"MTITLE 'One'", "MTITLE 'Two'"}, "AENDME"},  // inside an unfinished definition
+      {{"IF 0", "MTITLE 'X'", "ENDMENU", "ENDIF", "SET A=1"}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("menus.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines.back();
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    EXPECT_EQ(textScreen().formLevel, 0);
+  }
+  EXPECT_FLOAT_EQ(number("A"), 1);
 }
 
 }  // namespace
