@@ -653,6 +653,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
       --c.inputLevel;
     }
   }
+  deleteLevelPullDowns(g);
   g.lineLength = 0;
 }
 

@@ -1,9 +1,12 @@
 // Menu forms of the text screen as the block statements see them.
 #include "engine/interpreter/menu_forms.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/interpreter/call_levels.h"
+#include "engine/session/pull_down_menus.h"
 #include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
 #include "platform/status_codes.h"
@@ -48,6 +51,16 @@ void resumeMenuPosition(EngineGlobals& g) {
     repositionTextFile(g, start / 256, start % 256);
   } else {
     runningLevel(g).position = start;
+  }
+}
+
+void deleteLevelPullDowns(EngineGlobals& g) {
+  const CallLevels& c = g.interpreter.calls;
+  const int keep = c.levelRecords[static_cast<size_t>(std::max<int16_t>(c.inputLevel, 0))].inputLevelValue;
+  PullDownRegistry& r = pullDownMenus();
+  for (int i = r.count - 1; i > keep && i >= 1; --i) {
+    const PullDownMenu& menu = *r.menus[static_cast<size_t>(i)];
+    if (menu.state == kPullDownComplete) deletePullDown(r, std::string(menu.name));
   }
 }
 

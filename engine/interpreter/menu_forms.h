@@ -29,5 +29,9 @@ void closeLeftoverForms(EngineGlobals& g);
 // text file's reader to the MTITle line, a compiled program's position to
 // the block's start.
 void resumeMenuPosition(EngineGlobals& g);
+// Deletes the complete (not shown) pull-down menus that the levels above the
+// input level made: those registered after the number the input level
+// recorded (its inputLevelValue), newest first.
+void deleteLevelPullDowns(EngineGlobals& g);
 
 }  // namespace engine
