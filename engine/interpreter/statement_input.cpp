@@ -1,6 +1,7 @@
 // Statement input and the interpreted block statements of command-text files.
 #include "engine/interpreter/statement_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -289,12 +290,55 @@ void tryStatement(EngineGlobals& g) {
   if (!g.statusCode.isBlank()) popBlock(g);
 }
 
+// Whether word is the keyword or an abbreviation of it that keeps its
+// capitals (REP .. REPRINT for "REPrint"), in any case.
+bool isKeywordWord(std::string_view word, std::string_view keyword) {
+  size_t capitals = 0;
+  while (capitals < keyword.size() && std::isupper(static_cast<unsigned char>(keyword[capitals]))) ++capitals;
+  if (word.size() < capitals || word.size() > keyword.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(word[i])) != std::toupper(static_cast<unsigned char>(keyword[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The word after ACTion, ASSist, MINIt or PREACTION that names how the menu
+// runs the block (REPrint, UPDate, PULldown) becomes the statement's option;
+// what follows it is the statement's argument.
+std::string_view takeBlockOption(EngineGlobals& g, std::string_view text) {
+  struct Word {
+    const char* keyword;
+    int option;
+  };
+  static constexpr Word kWords[] = {{"REPrint", 216}, {"UPDate", 280}, {"PULldown", 208}};
+  g.parsed.present.reset();
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first);
+  const size_t end = std::min(text.find(' '), text.size());
+  for (const Word& w : kWords) {
+    if (!isKeywordWord(text.substr(0, end), w.keyword)) continue;
+    g.parsed.present.set(static_cast<size_t>(w.option));
+    text = text.substr(end);
+    const size_t rest = text.find_first_not_of(' ');
+    return rest == std::string_view::npos ? std::string_view{} : text.substr(rest);
+  }
+  return text;
+}
+
 // ACTion, ASSist, DEFSUBrout, MINIt, PREACTION: a block read in sequence is
 // not executed (a menu runs it later); with an argument the statement is a
-// command of its own.
+// command of its own, handed on to the dispatcher.
 void blockBegin(EngineGlobals& g, bool& ready) {
-  if (!argumentText(g).empty()) {
-    if (skipState(g) == kExecute) g.statusCode.set(status::UICSYS);  // menus are not built
+  std::string_view argument = argumentText(g);
+  if (g.commandCode != kCmdDefineSubroutine) argument = takeBlockOption(g, argument);
+  if (argument.find_first_not_of(' ') != std::string_view::npos) {
+    if (skipState(g) != kExecute) return;
+    // The dispatcher reads the argument from the line itself.
+    ready = true;
+    g.interpreter.currentOpcode = 0;
     return;
   }
   if (!pushBlock(g)) return;

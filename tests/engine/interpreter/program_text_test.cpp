@@ -391,3 +391,28 @@ TEST_F(ProgramTest, MisplacedMenuStatementsAndSkippedMenus) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"SET A=1", "ACTION REPRINT", "SET A=2", "ENDACTION", "SET B=A"}, ""},
+      {{"SET A=1", "ACTion upd", "SET A=2", "ENDACTION", "SET B=A"}, ""},
+      // With an argument the statement runs as a command, which no menu
+      // statement here takes.
+      {{"SET A=1", "ACTION 5", "SET B=A"}, "UICSYS"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("actions.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines[1];
+    EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+  }
+  EXPECT_FLOAT_EQ(number("B"), 1);
+}
+
+}  // namespace
+}  // namespace engine
