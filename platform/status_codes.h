@@ -8,6 +8,7 @@
 namespace status {
 
 inline constexpr platform::StatusCode AAELSE{"AAELSE"};
+inline constexpr platform::StatusCode ABFORM{"ABFORM"};
 inline constexpr platform::StatusCode ACTLEV{"ACTLEV"};
 inline constexpr platform::StatusCode ADVERS{"ADVERS"};
 inline constexpr platform::StatusCode ADVINV{"ADVINV"};

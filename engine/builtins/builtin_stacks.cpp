@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/commands/item_params.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -104,21 +105,14 @@ bool popItemReference(EngineGlobals& g, std::string& path, int16_t& number) {
 }
 
 ItemPtr lookupReferencedItem(EngineGlobals& g, std::string_view path, int16_t number) {
-  EngineContext* ws = currentWorkspace();
-  if (ws == nullptr) {
+  if (currentWorkspace() == nullptr) {
     g.statusCode.set(status::UWSCUR);
     return nullptr;
   }
-  const std::string text(path);
-  SectionCursor section;
-  findSectionFrom(text.c_str(), static_cast<int>(text.size()), referenceStart(ws), &section);
-  if (!g.statusCode.isBlank()) return nullptr;
-  if (section.section == nullptr) {
-    g.statusCode.set(status::USNNOT);
-    return nullptr;
-  }
+  // The one resolution of item references that commands use as well: the
+  // ".VN" offsets, the retry from the parent and the rebuild rules.
   Item* copy = nullptr;
-  if (!getItemByNumber(section, number, &copy).isBlank()) {
+  if (!resolveItemReference(g, path, number, false, copy)) {
     freeItem(&copy);
     return nullptr;
   }

@@ -45,12 +45,9 @@ std::string copyTopTextUpper(EngineGlobals& g);
 // workspace: "UWSCUR" without one. On success path and number are given.
 [[nodiscard]] bool popItemReference(EngineGlobals& g, std::string& path, int16_t& number);
 
-// Resolves an item reference in the current workspace: the section the path
-// names, from the current view's target section (else the workspace's
-// current section; a relative path not found there is tried once more from
-// the level above), and the item of that number directly in it, as a private
-// copy in the coordinates of the start. Null with the status: "UWSCUR"
-// without a workspace, the section lookup's code, "UILNEX" for no such item.
+// Resolves an item reference in the current workspace as commands do
+// (resolveItemReference): a private copy of the item, or null with the status
+// ("UWSCUR" without a workspace, the section lookup's code, "UILNEX").
 ItemPtr lookupReferencedItem(EngineGlobals& g, std::string_view path, int16_t number);
 // Pops an item reference (path text, then number) and gives the copy of the
 // item, or null with "UILINV" (a number outside 1..30000 or not within 0.02

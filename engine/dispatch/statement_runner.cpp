@@ -9,6 +9,8 @@
 
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/commands/placement.h"
+#include "engine/context/current_context.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
@@ -208,7 +210,11 @@ void executeProgram(const CommandCall& call) {
   std::string subroutine;
   const ParameterSlot& start = parameterSlot(g, kGosubOption);
   if (g.parsed.present.test(kGosubOption) && start.textCount > 0) subroutine = textAt(g, start.firstText);
-  (void)pushCallLevel(g, kCallExecute, identityTransform(), name, subroutine, 0);
+  // The program's placement comes from the same options as a copy's (BY,
+  // ROTate, SCAle, NEGate, ABOut, FROm, POSition ...); none places nothing.
+  Transform2D placement = identityTransform();
+  if (!getPlacementPoint(g, currentUnitScale(), placement)) return;
+  (void)pushCallLevel(g, kCallExecute, placement, name, subroutine, 0);
 }
 
 // RETurn stopped on by a compiled program: the level ends and its caller
@@ -220,6 +226,8 @@ void returnFromProgram(EngineGlobals& g) {
 
 void installStatementServices() {
   icodeServices().compileAndRunText = &compileAndRunText;
+  icodeServices().compileAndRunLine = &compileAndRunText;
+  icodeServices().expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
   installProgramTextReader();
   installAssignmentTrace();

@@ -12,8 +12,10 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/icode_container.h"
+#include "engine/files/program_index.h"
 #include "engine/files/program_reader.h"
 #include "engine/geometry/transform.h"
+#include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/session/text_output.h"
@@ -105,15 +107,48 @@ bool openCompiledProgram(EngineGlobals& g, const std::string& path, uint8_t& cod
     if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
     return false;
   }
+  // The program directory names the file's program and its address table;
+  // a file without one keeps the program's table on page 1.
+  std::string stored;
+  int32_t table = kProgramTablePosition;
+  if (!readProgramHeader(fl, opened, stored, table)) {
+    if (!(g.statusCode == status::NICODE)) {
+      releaseFileCode(fl, opened);
+      return false;
+    }
+    g.statusCode.clear();
+    table = kProgramTablePosition;
+  }
   int32_t first = 0;
   int32_t last = 0;
-  lookupAddressTable(fl, opened, kProgramTablePosition, 1, first, last);
+  lookupAddressTable(fl, opened, table, kEntryIcode, first, last);
   if (!g.statusCode.isBlank()) {
     releaseFileCode(fl, opened);
     return false;
   }
   code = static_cast<uint8_t>(opened);
-  start = kProgramTablePosition;
+  start = table;
+  return true;
+}
+
+// A procedure of the compiled file the caller runs: that file's code with one
+// more use and the procedure's table position. False (the status left blank)
+// when the caller runs no compiled file or the file holds no such procedure.
+bool findProcedureInCallerFile(EngineGlobals& g, uint8_t callerCode, const std::string& name, uint8_t& code,
+                               int32_t& start) {
+  FileLayer& fl = engineFiles();
+  if (callerCode == 0 || callerCode >= kFirstTextProgramCode || callerCode >= fl.codes.size()) return false;
+  const FileCodeEntry& entry = fl.codes[callerCode];
+  if (entry.openState != kOpenRaw && entry.openState != kOpenRawI) return false;
+  const platform::StatusWord saved = g.statusCode;
+  const int32_t position = findProgramInFile(fl, name, callerCode);
+  if (position == 0 || !g.statusCode.isBlank()) {
+    g.statusCode = saved;  // not here: the search goes on by name
+    return false;
+  }
+  useFileCode(fl, callerCode);
+  code = callerCode;
+  start = position;
   return true;
 }
 
@@ -395,7 +430,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     if (findLocalSubroutine(g, L, name, address)) position = address;
   } else {
     g.interpreter.systemVariables.pendingSystemVariableCount = 0;
-    if (openProgramText(g, name, L + 1, code, position)) {
+    if (findProcedureInCallerFile(g, caller.fileCode, name, code, position)) {
+      opened = code;
+    } else if (openProgramText(g, name, L + 1, code, position)) {
       opened = code;
     } else if (g.statusCode.isBlank()) {
       g.statusCode.set(status::UFANEX);
@@ -574,7 +611,6 @@ void popCallLevel(EngineGlobals& g, bool report) {
 }
 
 void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool closeMenu) {
-  (void)closeMenu;  // menu forms are not built
   CallLevels& c = g.interpreter.calls;
   ControlStack& k = g.interpreter.control;
   while (c.executionLevel > 0) {
@@ -595,6 +631,8 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
         c.errorLine = k.labelSearchLine;
         g.statusCode.set(status::ULBMIS);
       }
+    } else if (!checkUnclosed && closeMenu) {
+      closeMenuForm(g);
     }
     const platform::StatusWord saved = g.statusCode;
     g.statusCode.clear();
@@ -607,6 +645,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
   }
   if (c.executionLevel == 0) {
     c.inputLevel = 0;
+    closeLeftoverForms(g);
   } else {
     while (c.inputLevel > 0) {
       const int32_t t = c.levelRecords[static_cast<size_t>(c.inputLevel)].callType;
@@ -614,6 +653,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
       --c.inputLevel;
     }
   }
+  deleteLevelPullDowns(g);
   g.lineLength = 0;
 }
 

@@ -74,6 +74,13 @@ struct IcodeServices {
   // scratch position afterwards; leaves currentOpcode, commandCode and the
   // status as the nested run left them.
   void (*compileAndRunText)(EngineGlobals& g, std::string_view text, int kind) = nullptr;
+  // Compiles the statement in the command-line buffer as the kind and runs
+  // it; with lateEvaluation a line that needs run-time substitution is
+  // compiled as a text the machine compiles when it runs. stop is 1 when the
+  // code stopped on a command instruction for the caller to execute.
+  void (*compileAndRunLine)(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) = nullptr;
+  // Replaces the macro calls of the command-line buffer by their texts.
+  void (*expandCommandMacros)(EngineGlobals& g) = nullptr;
   // Runs a built-in function on the evaluation stacks.
   void (*evalBuiltinFunction)(EngineGlobals& g, int functionCode) = nullptr;
   // Asked at every jump; may set the stop request (the user's interrupt).

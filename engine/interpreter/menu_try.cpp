@@ -8,6 +8,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -111,6 +112,17 @@ void restoreView(EngineGlobals& g, EngineContext& ws) {
   }
 }
 
+// With SELection: the point marks and the marked lines the menu's work left
+// are taken off the view (drawn again in complement mode) and forgotten.
+void dropMarks(EngineContext* ws) {
+  if (ws != nullptr && ws->markState.marks) {
+    redrawMarks(false);
+    ws->markState.marks.reset();
+    ws->markState.marksChanged = 0;
+  }
+  clearMarkedLines();
+}
+
 }  // namespace
 
 void menuTry(EngineGlobals& g) {
@@ -145,6 +157,7 @@ void menuRecover(EngineGlobals& g) {
   ErrorRecovery& r = g.interpreter.recovery;
   if (!r.menuTryOpen) return;
   EngineContext* ws = currentWorkspace();
+  if (r.menuTrySelection) dropMarks(ws);
   if (designLoaded(ws)) {
     deleteNamedSections(g, *ws, r.menuTrySectionNames);
     if (r.menuTryKeptSection) restoreView(g, *ws);

@@ -6,9 +6,9 @@
 // MRECOVER, or an error caught by the menu's ACTion inside the try, deletes
 // those sections and puts the saved state back.
 //
-// Options: SELection (226), SNAmes (235), LN (157), SN (234). This edition's
-// engine keeps no selection list or marks of its own: with SELection there
-// is nothing further to clear.
+// Options: SELection (226), SNAmes (235), LN (157), SN (234). With SELection
+// MRECOVER also takes the point marks and marked lines off the view. The
+// selection list itself belongs to the user interface's views.
 #include "engine/session/engine_globals.h"
 
 namespace engine {

@@ -15,6 +15,7 @@
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/menu_try.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/message_output.h"
@@ -133,6 +134,9 @@ void catchByAction(EngineGlobals& g, int k) {
     menuRecover(g);
     g.statusCode = saved;
   }
+  // The step the failed work opened ends here, so that UNDO takes it back
+  // as one.
+  if (EngineContext* ws = currentWorkspace(); ws != nullptr && ws->undo.groupOpen != 0) endUndoGroup(ws, false);
 }
 
 // The catch by another block of a command-text file: the executor skips to
@@ -348,7 +352,7 @@ bool recoverError(EngineGlobals& g, int level) {
         if ((compiled || cs.labelSearchState == 0) && textScreen().formLevel <= 0) {
           writeLine(g.output, "**Menu recovery error");
         } else if (compiled || cs.labelSearchState == 0) {
-          --textScreen().formLevel;  // the form is closed
+          closeMenuForm(g);
         }
         c = saved;
         continue;

@@ -1,17 +1,22 @@
 // Statement input and the interpreted block statements of command-text files.
 #include "engine/interpreter/statement_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/parser/statement.h"
+#include "engine/session/text_screen.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -72,6 +77,11 @@ bool closeBlock(EngineGlobals& g, int32_t expected) {
   return true;
 }
 
+// The workspace's rebuild flag as the block saved it (set when above 0).
+void restoreRebuildFlag(const ControlLevel& block) {
+  if (EngineContext* ws = currentWorkspace()) ws->rebuilding = block.savedRebuildFlag > 0 ? 1 : 0;
+}
+
 void popBlock(EngineGlobals& g) {
   if (control(g).controlLevelCount > 0) --control(g).controlLevelCount;
 }
@@ -87,6 +97,8 @@ bool pushBlock(EngineGlobals& g) {
   block.kind = g.commandCode;
   block.savedErrorCodeCount = k.errorCodeCount;
   block.savedLabelCount = k.labelCount;
+  const EngineContext* ws = currentWorkspace();
+  block.savedRebuildFlag = ws != nullptr ? ws->rebuilding : 0;
   block.state = skipState(g) == kRereadToLabel ? kExecute : skipState(g);
   block.line = g.interpreter.calls.errorLine;
   if (skipState(g) == kSearchLabel) skipState(g) = kSkipBlock;
@@ -194,7 +206,7 @@ void switchPart(EngineGlobals& g, bool recover) {
   int32_t& state = skipState(g);
   if (state == kSkipToElse) {
     state = kExecute;
-    (void)recover;  // the workspace's rebuild flag is not kept by this edition
+    if (recover) restoreRebuildFlag(block);  // an error was caught
   } else if (state == kExecute) {
     state = kSkipBlock;
   } else if (state == kSearchLabel) {
@@ -226,6 +238,7 @@ void endBlock(EngineGlobals& g, int32_t expected, bool& ready) {
     return;
   }
   if (skipState(g) != kRereadToLabel && skipState(g) != kSearchLabel) skipState(g) = innermost(g).state;
+  if (g.commandCode != kCmdEndIf && skipState(g) == kExecute) restoreRebuildFlag(innermost(g));
   popBlock(g);
 }
 
@@ -236,11 +249,15 @@ void endTryStatement(EngineGlobals& g) {
   }
   if (skipState(g) != kRereadToLabel && skipState(g) != kSearchLabel) skipState(g) = innermost(g).state;
   control(g).errorCodeCount = innermost(g).savedErrorCodeCount;
+  if (skipState(g) == kExecute) restoreRebuildFlag(innermost(g));
   popBlock(g);
 }
 
 void tryStatement(EngineGlobals& g) {
   if (!pushBlock(g)) return;
+  // Inside a TRY nothing is worked round as during a rebuild: errors reach
+  // the block.
+  if (EngineContext* ws = currentWorkspace()) ws->rebuilding = 0;
   if (skipState(g) != kExecute && skipState(g) != kRereadToLabel) {
     skipState(g) = kSkipBlock;
     return;
@@ -273,12 +290,55 @@ void tryStatement(EngineGlobals& g) {
   if (!g.statusCode.isBlank()) popBlock(g);
 }
 
+// Whether word is the keyword or an abbreviation of it that keeps its
+// capitals (REP .. REPRINT for "REPrint"), in any case.
+bool isKeywordWord(std::string_view word, std::string_view keyword) {
+  size_t capitals = 0;
+  while (capitals < keyword.size() && std::isupper(static_cast<unsigned char>(keyword[capitals]))) ++capitals;
+  if (word.size() < capitals || word.size() > keyword.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(word[i])) != std::toupper(static_cast<unsigned char>(keyword[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The word after ACTion, ASSist, MINIt or PREACTION that names how the menu
+// runs the block (REPrint, UPDate, PULldown) becomes the statement's option;
+// what follows it is the statement's argument.
+std::string_view takeBlockOption(EngineGlobals& g, std::string_view text) {
+  struct Word {
+    const char* keyword;
+    int option;
+  };
+  static constexpr Word kWords[] = {{"REPrint", 216}, {"UPDate", 280}, {"PULldown", 208}};
+  g.parsed.present.reset();
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first);
+  const size_t end = std::min(text.find(' '), text.size());
+  for (const Word& w : kWords) {
+    if (!isKeywordWord(text.substr(0, end), w.keyword)) continue;
+    g.parsed.present.set(static_cast<size_t>(w.option));
+    text = text.substr(end);
+    const size_t rest = text.find_first_not_of(' ');
+    return rest == std::string_view::npos ? std::string_view{} : text.substr(rest);
+  }
+  return text;
+}
+
 // ACTion, ASSist, DEFSUBrout, MINIt, PREACTION: a block read in sequence is
 // not executed (a menu runs it later); with an argument the statement is a
-// command of its own.
+// command of its own, handed on to the dispatcher.
 void blockBegin(EngineGlobals& g, bool& ready) {
-  if (!argumentText(g).empty()) {
-    if (skipState(g) == kExecute) g.statusCode.set(status::UICSYS);  // menus are not built
+  std::string_view argument = argumentText(g);
+  if (g.commandCode != kCmdDefineSubroutine) argument = takeBlockOption(g, argument);
+  if (argument.find_first_not_of(' ') != std::string_view::npos) {
+    if (skipState(g) != kExecute) return;
+    // The dispatcher reads the argument from the line itself.
+    ready = true;
+    g.interpreter.currentOpcode = 0;
     return;
   }
   if (!pushBlock(g)) return;
@@ -290,14 +350,87 @@ void blockBegin(EngineGlobals& g, bool& ready) {
   skipState(g) = kSkipToElse;
 }
 
-void menuStatement(EngineGlobals& g) {
-  if (skipState(g) == kExecute) return (void)g.statusCode.set(status::UICSYS);  // menus are not built
-  if (g.commandCode == kCmdMenuTitle) {
-    if (pushBlock(g) && skipState(g) != kRereadToLabel) skipState(g) = kSkipBlock;
-  } else if (levelHasBlock(g)) {
-    skipState(g) = innermost(g).state;
-    popBlock(g);
+bool isMenuBlock(int32_t kind) {
+  return kind == kMenuDefinitionBlock || kind == kMenuShownBlock || kind == kReadBlock;
+}
+
+// Compiles and runs a menu statement's line so that its options are read;
+// stop tells whether it stopped on its command instruction.
+bool runMenuLine(EngineGlobals& g, uint8_t& stop) {
+  stop = 0;
+  if (icodeServices().compileAndRunLine == nullptr) {
+    g.statusCode.set(status::UICSYS);
+    return false;
   }
+  g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
+  icodeServices().compileAndRunLine(g, kCommandTextKind, true, stop);
+  return g.statusCode.isBlank();
+}
+
+// MTITle: begins a menu definition (a block whose start is this line) and
+// opens its form. Read again while its menu is open (the menu resumes at its
+// title), the line is only run.
+void menuTitleStatement(EngineGlobals& g) {
+  const int32_t here = static_cast<int32_t>(g.interpreter.calls.errorLine) * 256;
+  uint8_t stop = 0;
+  if (textScreen().formLevel > 0) {
+    if (levelHasBlock(g) && isMenuBlock(innermost(g).kind)) {
+      if (innermost(g).kind == kMenuDefinitionBlock && innermost(g).start != here) {
+        return (void)g.statusCode.set(status::AENDME);
+      }
+      (void)runMenuLine(g, stop);
+      return;
+    }
+    if (!levelHasBlock(g)) {
+      const ControlStack& k = control(g);
+      for (int i = 1; i <= k.controlLevelCount; ++i) {
+        if (k.controlLevels[static_cast<size_t>(i)].kind == kMenuDefinitionBlock) {
+          return (void)g.statusCode.set(status::AENDME);
+        }
+      }
+    }
+  }
+  if (!pushBlock(g)) return;
+  innermost(g).start = here;
+  if (skipState(g) != kExecute) return;
+  if (!runMenuLine(g, stop) || !openMenuForm(g)) popBlock(g);
+}
+
+// ENDMENu: ends a menu definition; the statement is then handed on, and the
+// menu is shown while its block stays open.
+void endMenuStatement(EngineGlobals& g, bool& ready) {
+  if (skipState(g) != kExecute) {
+    if (levelHasBlock(g)) popBlock(g);
+    return;
+  }
+  uint8_t stop = 0;
+  if (!runMenuLine(g, stop)) return;
+  // Handed on to the dispatcher whether or not the line held options.
+  ready = true;
+  g.commandCode = kCmdEndMenu;
+  g.interpreter.currentOpcode = 0;
+  if (!levelHasBlock(g)) return (void)g.statusCode.set(status::ABFORM);
+  ControlLevel& block = innermost(g);
+  control(g).labelCount = block.savedLabelCount;
+  switch (block.kind) {
+    case kCmdAction:
+    case kMenuShownBlock:
+      block.kind = kMenuFinishedBlock;
+      break;
+    case kMenuDefinitionBlock:
+      block.kind = kMenuFinishedBlock;
+      block.end = static_cast<int32_t>(g.interpreter.calls.errorLine) * 256;
+      break;
+    case kReadBlock:
+      g.statusCode.set(status::UICSYS);  // REAd blocks are not read here
+      break;
+    default:
+      g.statusCode.set(status::ABFORM);
+      break;
+  }
+  if (g.statusCode.isBlank()) return;
+  resumeMenuPosition(g);
+  popBlock(g);
 }
 
 void blockStatement(EngineGlobals& g, bool& ready) {
@@ -312,8 +445,8 @@ void blockStatement(EngineGlobals& g, bool& ready) {
     case kCmdEndSubroutine: return endBlock(g, kCmdDefineSubroutine, ready);
     case kCmdEndTry: return endTryStatement(g);
     case kCmdTry: return tryStatement(g);
-    case kCmdMenuTitle:
-    case kCmdEndMenu: return menuStatement(g);
+    case kCmdMenuTitle: return menuTitleStatement(g);
+    case kCmdEndMenu: return endMenuStatement(g, ready);
     default: return blockBegin(g, ready);
   }
 }
@@ -328,7 +461,9 @@ bool isTraced(const EngineGlobals& g) {
 // A level ends: its statement is marked ready and the caller resumes.
 void endLevel(EngineGlobals& g, bool& ready) {
   ready = true;
-  popCallLevel(g, true);
+  // One level is unwound: back at typed input, a menu form its programs
+  // left open is closed and reported.
+  unwindCallLevels(g, false, false, false);
   g.interpreter.currentOpcode = kOpcodeEnded;
 }
 
@@ -338,13 +473,18 @@ void compiledStatement(EngineGlobals& g, bool& ready) {
   if (g.interpreter.currentOpcode == kOpcodeEnded) endLevel(g, ready);
 }
 
-// Runs one non-block line of a text file or of typed input.
+// Runs one non-block line of a text file: its macro calls are expanded, and
+// a line that needs run-time substitution is compiled when it runs. The whole
+// line ran when it did not stop on a command instruction.
 void commandStatement(EngineGlobals& g) {
-  const std::string text(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
-  g.parsed.commandText = text;
-  if (icodeServices().compileAndRunText == nullptr) return (void)g.statusCode.set(status::UICSYS);
+  IcodeServices& services = icodeServices();
+  if (services.compileAndRunLine == nullptr) return (void)g.statusCode.set(status::UICSYS);
+  if (services.expandCommandMacros != nullptr && !g.interpreter.macroList.empty()) services.expandCommandMacros(g);
+  g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
   g.interpreter.currentOpcode = 0;
-  icodeServices().compileAndRunText(g, text, kCommandTextKind);
+  uint8_t stop = 0;
+  services.compileAndRunLine(g, kCommandTextKind, true, stop);
+  if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
 }
 
 }  // namespace

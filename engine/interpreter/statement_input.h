@@ -7,8 +7,9 @@
 // and its kin, LABel, GOTo, RETurn) are executed here with the control-level
 // stack and a skip state; every other line is compiled and run as a command.
 //
-// Menu forms are not built in this edition: MTITle and ENDMENu read in
-// sequence answer "UICSYS" (a skipped menu block is still skipped whole).
+// MTITle opens a menu block and its form; ENDMENu closes the definition and
+// is handed on to show the menu (the menu statements themselves run as
+// commands). A skipped menu block is skipped whole.
 #include "engine/session/engine_globals.h"
 
 namespace engine {

@@ -74,6 +74,16 @@ TEST_F(ItemReferenceTest, PopItemRefGivesACopyOfTheItemOrAStatus) {
   }
 }
 
+TEST_F(ItemReferenceTest, ARelativePathNotFoundIsTriedFromTheParentAsCommandsDo) {
+  tree.workspace.currentSection.section = panel;  // PANEL holds no section PANEL
+  reference(3.0f, "PANEL");
+  ItemPtr item = popItemRef(g);
+  EXPECT_EQ(status(), "");
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<LineItem*>(item.get())->geometry.start.x, 7.0f);
+  tree.workspace.currentSection.section = tree.workspace.root;
+}
+
 TEST_F(ItemReferenceTest, TheCopyIsPrivateAndAWorkspaceIsNeeded) {
   reference(1.0f, "");
   ItemPtr item = popItemRef(g);

@@ -4,6 +4,7 @@
 // took.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/expressions/icode_writer.h"
+#include "engine/files/file_codes.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
+#include "engine/files/program_index.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/call_levels.h"
@@ -240,6 +243,112 @@ TEST_F(CompiledProgramTest, PlacementsNestThreeDeepAndAreUndoneLevelByLevel) {
   EXPECT_NEAR(view->currentPoint.y, 0.0f, 1e-4);
   EXPECT_NEAR(view->currentAngle, 0.0f, 1e-3);
   EXPECT_FALSE(workspaceGlobals().placementActive);
+}
+
+// What a probe command saw of the running level's placement.
+struct PlacementSeen {
+  int depth = -1;
+  Transform2D transform{};
+};
+PlacementSeen& placementSeen() {
+  static PlacementSeen seen;
+  return seen;
+}
+void notePlacement(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  placementSeen().depth = runningLevel(g).placementDepth;
+  placementSeen().transform = g.interpreter.calls.placementStack[0];
+}
+
+TEST_F(CompiledProgramTest, ExecuteTakesItsPlacementFromItsOptions) {
+  installCommandHandler(commandCodeOf("TSIZE"), &notePlacement);
+  const std::string path = testkit::writeCommandFile(folder, "probe.cmd", {"TSIZE 5"});
+  placementSeen() = {};
+  EXPECT_EQ(run("EXE '" + path + "' BY 10,5"), "");
+  EXPECT_EQ(placementSeen().depth, 1);
+  Point2D p;
+  transformPoint(Point2D{1.0f, 1.0f}, placementSeen().transform, p);
+  EXPECT_NEAR(p.x, 11.0f, 1e-4);
+  EXPECT_NEAR(p.y, 6.0f, 1e-4);
+  placementSeen() = {};
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_EQ(placementSeen().depth, 0);  // no placement options: nothing placed
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+// A file of several compiled programs named in its program directory.
+std::string writeLibrary(const std::filesystem::path& folder, const std::string& name,
+                         const std::vector<std::pair<std::string, std::vector<std::string>>>& programs) {
+  testkit::ContainerSpec spec;
+  spec.directoryEntry = kEntryProgramDirectory;
+  for (const auto& [program, statements] : programs) {
+    std::vector<uint8_t> code;
+    for (const std::string& st : statements) {
+      const std::vector<uint8_t> one = statementCode(st);
+      code.insert(code.end(), one.begin(), one.end());
+    }
+    code.push_back(1);  // END
+    spec.designs.push_back({program, {testkit::byteSection(kEntryIcode, code)}, {}});
+  }
+  const std::filesystem::path path = folder / name;
+  EXPECT_TRUE(testkit::writeFileBytes(path.string(), testkit::writeContainer(spec)));
+  return path.string();
+}
+
+TEST_F(CompiledProgramTest, ProceduresOfTheCallersFileAreFoundByName) {
+  const int before = usedFileCodes();
+  const std::string path = writeLibrary(folder, "lib.i",
+                                        {{"MAIN", {"SET A=1", "EXE 'Helper'", "SET C=B+1"}},
+                                         {"HELPER", {"SET B=A+10"}}});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");  // the file's first program
+  EXPECT_FLOAT_EQ(number("B"), 11);           // the name in any case
+  EXPECT_FLOAT_EQ(number("C"), 12);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_EQ(usedFileCodes(), before);
+}
+
+TEST_F(CompiledProgramTest, ProgramNamesPackInBaseForty) {
+  PackedProgramName packed;
+  platform::StatusWord st;
+  st.clear();
+  packProgramName("AB_1.", packed, st);
+  EXPECT_TRUE(st.isBlank());
+  EXPECT_EQ(packed[0], (((13 * 40 + 14) * 40 + 1) * 40 + 4) * 40 + 2);
+  EXPECT_EQ(packed[1], 0);
+  PackedProgramName lower;
+  packProgramName("ab_1.", lower, st);
+  EXPECT_EQ(lower, packed);
+  packProgramName("A-B", packed, st);
+  EXPECT_EQ(st, status::UFANAM);
+  EXPECT_EQ(packed[0], (13 * 40 + 14) * 40 * 40);  // the bad character adds no digit
+}
+
+TEST_F(CompiledProgramTest, ALibraryIndexSpansBlocksAndFindsEveryProgram) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> programs;
+  for (int i = 50; i >= 1; --i) {  // written out of key order
+    char name[32];
+    std::snprintf(name, sizeof name, "PROGRAM_NUMBER_%04d", i);
+    programs.push_back({name, {"SET A=" + std::to_string(i)}});
+  }
+  const std::string path = writeLibrary(folder, "big.i", programs);  // its directory spans two pages
+  FileLayer& fl = engineFiles();
+  const int code = findOrOpenFileCode(fl, path, kOpenRaw, CFILEREAD);
+  ASSERT_GT(code, 0);
+  const int32_t last = findProgramInFile(fl, "lib:program_number_0050", code);
+  EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  EXPECT_GT(last, 0);
+  const ProgramIndexBlock* first = fl.codes[static_cast<size_t>(code)].programIndex.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->count, 31);
+  ASSERT_NE(first->next, nullptr);
+  EXPECT_EQ(first->next->count, 19);
+  EXPECT_LT(first->entries[30].name, first->next->entries[0].name);
+  EXPECT_GT(findProgramInFile(fl, "PROGRAM_NUMBER_0001", code), 0);
+  EXPECT_NE(findProgramInFile(fl, "PROGRAM_NUMBER_0001", code), last);
+  EXPECT_EQ(findProgramInFile(fl, "PROGRAM_NUMBER_0051", code), 0);
+  EXPECT_EQ(g.statusCode, status::UFANEX);
+  g.statusCode.clear();
+  releaseFileCode(fl, code);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/interpreter/menu_forms.h"
+#include "engine/scan/view_marks.h"
+#include "engine/session/pull_down_menus.h"
 #include "engine/sections/section_cursor.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -95,6 +98,65 @@ TEST_F(MenuTryTest, RecoverWithoutATryChangesNothingAndANestedTryIsRefused) {
   g.interpreter.control.controlLevelCount = 0;
   EXPECT_EQ(run("MTRY SN"), "");  // the open try is closed first
   EXPECT_EQ(g.interpreter.recovery.menuTryKeptSection, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(MenuTryTest, SelectionAlsoDropsTheMarksTheMenuLeft) {
+  for (const bool selection : {false, true}) {
+    SCOPED_TRACE(selection);
+    ASSERT_EQ(run(selection ? "MTRY SELECTION" : "MTRY"), "");
+    CurrentContextScope scope(&tree.workspace, view.get());
+    markPoint(Point2D{1.0f, 2.0f});
+    ASSERT_NE(tree.workspace.markState.marks, nullptr);
+    menuRecover(g);
+    EXPECT_EQ(tree.workspace.markState.marks == nullptr, selection);
+    tree.workspace.markState.marks.reset();
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PullDownTest, DeletingAMenuKeepsTheOthersInOrderAndReusesItsRecord) {
+  PullDownRegistry r;
+  resetPullDownMenus(r);
+  PullDownMenu* a = beginPullDown(r, " A ");
+  PullDownMenu* b = beginPullDown(r, "B");
+  PullDownMenu* c = beginPullDown(r, "C");
+  ASSERT_EQ(r.count, 4);
+  EXPECT_EQ(findPullDown(r, "A  "), a);
+  deletePullDown(r, "B");
+  EXPECT_EQ(r.count, 3);
+  EXPECT_EQ(r.menus[1].get(), a);
+  EXPECT_EQ(r.menus[2].get(), c);
+  EXPECT_EQ(findPullDown(r, "B"), nullptr);
+  EXPECT_EQ(beginPullDown(r, "D"), b);  // the record is reused
+  EXPECT_EQ(b->name, "D");
+}
+
+TEST(PullDownTest, UnwoundLevelsDropTheCompleteMenusTheyMade) {
+  EngineGlobals& g = engineGlobals();
+  g.interpreter = InterpreterState{};
+  PullDownRegistry& r = pullDownMenus();
+  resetPullDownMenus(r);
+  beginPullDown(r, "OLD")->state = kPullDownComplete;
+  g.interpreter.calls.levelRecords[0].inputLevelValue = 1;  // the input level keeps menu 1
+  beginPullDown(r, "NEW")->state = kPullDownComplete;
+  beginPullDown(r, "DEFINING");  // still being defined: kept
+  deleteLevelPullDowns(g);
+  EXPECT_NE(findPullDown(r, "OLD"), nullptr);
+  EXPECT_EQ(findPullDown(r, "NEW"), nullptr);
+  EXPECT_NE(findPullDown(r, "DEFINING"), nullptr);
+  resetPullDownMenus(r);
+  g.interpreter = InterpreterState{};
 }
 
 }  // namespace

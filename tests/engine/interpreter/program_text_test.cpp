@@ -2,6 +2,7 @@
 // block statements of text files, checked through the variables they set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "engine/files/file_layer.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
+#include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
 #include "testkit/command_file.h"
@@ -296,6 +299,119 @@ TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
   EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), "SET A=1");
   releaseFileCode(fl, code);
   g.statusCode.clear();
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ProgramTest, FileLinesExpandMacrosAndSubstituteWhenTheyRun) {
+  MacroDefinition twice;
+  twice.name.fill(' ');
+  std::copy_n("TWICE", 5, twice.name.begin());
+  twice.text = "SET B=A*2";
+  g.interpreter.macroList.push_back(twice);
+  const std::string path = file("macro.cmd", {"SET A=3", "MACTWICE", "SET N$='C'", "SET [N$]=A+B"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("B"), 6);
+  EXPECT_FLOAT_EQ(number("C"), 9);
+}
+
+TEST_F(ProgramTest, TryClearsTheRebuildFlagAndItsEndPutsItBack) {
+  ws->rebuilding = 1;
+  const std::string path = file("rebuild.cmd", {
+      "TRY", "SET R=1", "RECOVER", "SET R=2", "ENDTRY",   // no error: flag back at ENDTRY
+      "TRY", "GOTO -1", "RECOVER", "SET R=3", "ENDTRY",   // caught: back at RECOVER
+  });
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_FLOAT_EQ(number("R"), 3);
+  EXPECT_EQ(ws->rebuilding, 1);
+  const std::string open = file("open.cmd", {"TRY", "SET R=4"});
+  EXPECT_EQ(run("EXE '" + open + "'"), "");
+  EXPECT_EQ(ws->rebuilding, 0);  // the TRY never closed
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// What the menu command saw when ENDMENu handed it the finished menu.
+struct MenuSeen {
+  int formLevel = -1;
+  int32_t kind = -1;
+  int32_t start = -1;
+  int32_t end = -1;
+};
+MenuSeen& menuSeen() {
+  static MenuSeen seen;
+  return seen;
+}
+void noteMenu(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  const ControlStack& k = g.interpreter.control;
+  const ControlLevel& block = k.controlLevels[static_cast<size_t>(k.controlLevelCount)];
+  menuSeen() = {textScreen().formLevel, block.kind, block.start, block.end};
+}
+
+TEST_F(ProgramTest, MenuDefinitionsOpenAFormAndEndmenuHandsTheMenuOn) {
+  installCommandHandler(handlerSlot(kCmdEndMenu), &noteMenu);
+  menuSeen() = {};
+  const std::string path = file("menu.cmd", {"SET A=1", "MTITLE 'Choose'", "ENDMENU", "SET B=2"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  EXPECT_EQ(menuSeen().formLevel, 1);
+  EXPECT_EQ(menuSeen().kind, 109);
+  EXPECT_EQ(menuSeen().start, 2 * 256);
+  EXPECT_EQ(menuSeen().end, 3 * 256);
+  EXPECT_FLOAT_EQ(number("B"), 2);
+  // The programs ended with the menu still open: it is closed and reported.
+  EXPECT_EQ(textScreen().formLevel, 0);
+}
+
+TEST_F(ProgramTest, MisplacedMenuStatementsAndSkippedMenus) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"ENDMENU"}, "ABFORM"},
+      {{"MTITLE 'One'", "MTITLE 'Two'"}, "AENDME"},  // inside an unfinished definition
+      {{"IF 0", "MTITLE 'X'", "ENDMENU", "ENDIF", "SET A=1"}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("menus.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines.back();
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    EXPECT_EQ(textScreen().formLevel, 0);
+  }
+  EXPECT_FLOAT_EQ(number("A"), 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+  } cases[] = {
+      {{"SET A=1", "ACTION REPRINT", "SET A=2", "ENDACTION", "SET B=A"}, ""},
+      {{"SET A=1", "ACTion upd", "SET A=2", "ENDACTION", "SET B=A"}, ""},
+      // With an argument the statement runs as a command, which no menu
+      // statement here takes.
+      {{"SET A=1", "ACTION 5", "SET B=A"}, "UICSYS"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("actions.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines[1];
+    EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+  }
+  EXPECT_FLOAT_EQ(number("B"), 1);
 }
 
 }  // namespace

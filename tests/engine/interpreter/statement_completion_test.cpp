@@ -14,6 +14,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
@@ -276,6 +277,23 @@ TEST_F(CompletionTest, AnActionBlockCatchesEverythingButAStop) {
       EXPECT_EQ(k.controlLevels[1].kind, kControlShownMenu);
     }
   }
+  c.executionLevel = 0;
+}
+
+TEST_F(CompletionTest, AnActionCatchClosesTheOpenUndoStep) {
+  setCurrentWorkspace(ws.get());
+  beginUndoCommand(ws.get());
+  ASSERT_EQ(ws->undo.groupOpen, 1);
+  CallLevels& c = g.interpreter.calls;
+  ControlStack& k = g.interpreter.control;
+  c.executionLevel = 1;
+  c.levelRecords[1].fileCode = 7;
+  k.controlLevelCount = 1;
+  k.controlLevels[1] = ControlLevel{kControlAction, 0, 0, 0, 0, 0, 0, 0};
+  g.statusCode.set("UIDVAL");
+  EXPECT_TRUE(recoverError(g, 1));
+  EXPECT_EQ(ws->undo.groupOpen, 0);
+  setCurrentWorkspace(nullptr);
   c.executionLevel = 0;
 }
 
