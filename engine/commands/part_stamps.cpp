@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -34,7 +35,15 @@ void touchPart(EngineContext* workspace, int part) {
   char text[24];
   std::snprintf(name, sizeof name, "STDR.P%d.TIME$", part);
   std::snprintf(text, sizeof text, "%lld", now);
-  setStringVariable(&workspace->variables.store, name, text);
+  VariableWorkspace* variables = &workspace->variables.store;
+  if (setStringVariable(variables, name, text) == 1) return;
+  // The part's group exists without a stamp yet: the stamp is made. A part
+  // without its group is not stamped; that does not fail the change.
+  if (defineVariable(variables, name) != 0) {
+    setStringVariable(variables, name, text);
+  } else {
+    engineStatus().statusCode.clear();
+  }
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/text_outlines.h"
+#include "engine/sections/transform_items.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
@@ -467,6 +468,14 @@ void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t
       continue;
     }
     reverseIfDirectional(c, item);
+    if (isDimensionKind(item->kind)) {
+      // A dimension copied larger or smaller shows the new measure.
+      const float scale = transformScale(c.transform);
+      if (std::fabs(scale - 1.0f) > 0.0001f && scale > 0.00001f) {
+        auto* dim = static_cast<DimensionItem*>(item);
+        transformDimension(c.cursor.workspace, true, *dim, identityTransform(), *dim);
+      }
+    }
     if (LineItem* arc = asLine(item); arc != nullptr && c.stretch && arc->geometry.radius >= 0.0f) {
       appendItemChain(arcAsLines(arc), &level);
       freeItem(&item);
