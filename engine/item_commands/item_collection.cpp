@@ -105,6 +105,8 @@ bool readCollectOptions(EngineGlobals& g, const Transform2D& transform, CollectC
     if (transform.a == 1.0f && transform.d == -1.0f) c.joinMirrorMode = 2;
     c.mirrorAxis = {transform.ox * 0.5f, transform.oy * 0.5f};
   }
+  // Without BRIdges, WIDths alone asks for bridges on the converted pieces.
+  c.bridgeCount = c.widths ? 1 : 0;
   if (given(g, "BRIdges") &&
       !numberToCount(g, parameterSlot(g, optionKeywordNumber("BRIdges")).firstNumber, c.bridgeCount))
     return false;

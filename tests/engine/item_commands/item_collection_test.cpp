@@ -12,7 +12,9 @@
 #include "engine/context/current_context.h"
 #include "engine/base/chained_string.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 #include "item_fixture.h"
 
 namespace engine {
@@ -209,6 +211,30 @@ TEST_F(ItemCollection, FontTurnsATextIntoACharacterSection) {
   EXPECT_GT(strokes, 4) << "E and F are drawn in straight strokes";
   ASSERT_NE(i, nullptr);
   EXPECT_EQ(i->kind, ItemKind::End);
+}
+
+// A move out of a canvas part stamps that part's change time.
+TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
+  // A canvas: the root is unnamed, its sheets hold the parts.
+  workspace.root->record->name.fill(' ');
+  workspace.partCount = 1;
+  defineVariable(&workspace.variables.store, "STDR.");
+  defineVariable(&workspace.variables.store, "STDR.P1.");
+  ItemTreeNode* sheet = defineSection(newNamedSectionNode(""), "S1", 2000, workspace.root);
+  ItemTreeNode* part = defineSection(newNamedSectionNode(""), "P1", 100, sheet);
+  ASSERT_NE(part, nullptr);
+  LineItem* line = newItemOf<LineItem>();
+  line->number = 100;
+  line->geometry = straightSegment({0, 0}, {5, 0});
+  insertItemInSection(&workspace, line, part, nullptr);
+  command("COPy");
+  lists({{":S1:P1", 1, 1}});
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  EXPECT_TRUE(numbers(part).empty()) << "the source range is deleted";
+  std::string stamp;
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P1.TIME$", stamp), 1);
+  EXPECT_FALSE(stamp.empty());
 }
 
 TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {
