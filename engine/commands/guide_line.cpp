@@ -1,7 +1,6 @@
 #include "engine/commands/guide_line.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
@@ -12,7 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr float kReach = 100000.0f;  // half length of a guide line
+constexpr float kReach = 100000.0f;   // reach of a guide taken as a whole line
+constexpr float kGuideLength = 100.0f;  // the guide as first tried, from its start
 constexpr float kTolerance = 0.005f;
 
 float firstNumberOf(const EngineGlobals& g, int option) { return numberAt(g, parameterSlot(g, option).firstNumber); }
@@ -23,27 +23,27 @@ float valueOf(const EngineGlobals& g, const char* spelling) {
   return firstNumberOf(g, optionKeywordNumber(spelling));
 }
 
-// The guide as a long straight segment.
-SegmentGeom guideSegment(const EngineGlobals& g, float factor, Point2D from, float angle) {
-  Point2D through = from;
-  Point2D direction{std::cos(angle), std::sin(angle)};
-  if (!given(g, "AT")) {
-    if (given(g, "BYX")) {
-      through.x = from.x + valueOf(g, "BYX") * factor;
-      direction = {0.0f, 1.0f};
-    } else if (given(g, "BYY")) {
-      through.y = from.y + valueOf(g, "BYY") * factor;
-      direction = {1.0f, 0.0f};
-    } else if (given(g, "TOX")) {
-      through.x = valueOf(g, "TOX") * factor;
-      direction = {0.0f, 1.0f};
-    } else {
-      through.y = valueOf(g, "TOY") * factor;
-      direction = {1.0f, 0.0f};
-    }
+// The guide's start and unit direction: from the from point at the angle;
+// with BYX or TOX upward along a vertical line from the from point's height;
+// with BYY or TOY to the right along a horizontal line from its x.
+void guideLine(const EngineGlobals& g, float factor, Point2D from, float angle, Point2D& start,
+               Point2D& direction) {
+  start = from;
+  direction = {std::cos(angle), std::sin(angle)};
+  if (given(g, "AT")) return;
+  if (given(g, "BYX")) {
+    start.x = from.x + valueOf(g, "BYX") * factor;
+    direction = {0.0f, 1.0f};
+  } else if (given(g, "TOX")) {
+    start.x = valueOf(g, "TOX") * factor;
+    direction = {0.0f, 1.0f};
+  } else if (given(g, "BYY")) {
+    start.y = from.y + valueOf(g, "BYY") * factor;
+    direction = {1.0f, 0.0f};
+  } else if (given(g, "TOY")) {
+    start.y = valueOf(g, "TOY") * factor;
+    direction = {1.0f, 0.0f};
   }
-  return straightSegment({through.x - kReach * direction.x, through.y - kReach * direction.y},
-                         {through.x + kReach * direction.x, through.y + kReach * direction.y});
 }
 
 // A straight construction segment stretched to a whole line.
@@ -57,16 +57,53 @@ SegmentGeom stretched(const SegmentGeom& s) {
                          {s.end.x + kReach * ux, s.end.y + kReach * uy});
 }
 
-Point2D chooseHit(const EngineGlobals& g, const std::vector<Point2D>& hits, Point2D from) {
-  const bool left = given(g, "LEFt"), right = given(g, "RIGht");
-  Point2D best = hits.front();
-  for (const Point2D& p : hits) {
-    if (left || right) {
-      const bool before = p.x < best.x || (p.x == best.x && p.y < best.y);
-      if (left ? before : (!before && (p.x != best.x || p.y != best.y))) best = p;
-    } else if (std::hypot(p.x - from.x, p.y - from.y) < std::hypot(best.x - from.x, best.y - from.y)) {
-      best = p;
-    }
+// The hits of the guide with the target, with their distances along the
+// guide from its start (negative behind it).
+int guideHits(Point2D start, Point2D direction, bool unbounded, const SegmentGeom& target, Point2D hits[2],
+              float along[2]) {
+  const float back = unbounded ? kReach : 0.0f;
+  const float ahead = unbounded ? kReach : kGuideLength;
+  const SegmentGeom guide = straightSegment({start.x - back * direction.x, start.y - back * direction.y},
+                                            {start.x + ahead * direction.x, start.y + ahead * direction.y});
+  int count = intersectSegmentsBounded(guide, target, kTolerance, hits);
+  if (count < 0) {
+    // The target lies on the guide: its start is the hit.
+    hits[0] = target.start;
+    count = 1;
+  }
+  for (int i = 0; i < count; ++i)
+    along[i] = (hits[i].x - start.x) * direction.x + (hits[i].y - start.y) * direction.y;
+  return count;
+}
+
+// The hit ahead of the guide's start: of one hit, that one unless it lies
+// behind; of two, the second when the first lies behind (and the second does
+// not), or when the first lies at the start or further than the second.
+bool hitAhead(int count, const Point2D hits[2], const float along[2], Point2D& out) {
+  if (count <= 0) return false;
+  if (count == 1) {
+    if (along[0] < -kTolerance) return false;
+    out = hits[0];
+    return true;
+  }
+  if (along[0] < -kTolerance) {
+    if (along[1] < -kTolerance) return false;
+    out = hits[1];
+    return true;
+  }
+  const bool second = along[1] >= -kTolerance && (std::fabs(along[0]) < kTolerance || along[0] > along[1]);
+  out = second ? hits[1] : hits[0];
+  return true;
+}
+
+// LEFt takes the hit with the least x (then y), RIGht the one with the
+// greatest.
+Point2D hitOnSide(bool left, int count, const Point2D hits[2]) {
+  Point2D best = hits[0];
+  for (int i = 1; i < count; ++i) {
+    const Point2D& p = hits[i];
+    const bool before = p.x < best.x || (p.x == best.x && p.y < best.y);
+    if (left == before) best = p;
   }
   return best;
 }
@@ -75,23 +112,33 @@ Point2D chooseHit(const EngineGlobals& g, const std::vector<Point2D>& hits, Poin
 
 bool intersectGuideLine(EngineGlobals& g, float factor, Point2D from, float angle, const SegmentGeom& segment,
                         bool construction, bool rebuilding, Point2D& out) {
-  const SegmentGeom guide = guideSegment(g, factor, from, angle);
+  Point2D start{}, direction{};
+  guideLine(g, factor, from, angle, start, direction);
   const SegmentGeom target = construction ? stretched(segment) : segment;
-  Point2D points[2];
-  const int count = intersectSegmentsBounded(guide, target, kTolerance, points);
-  std::vector<Point2D> hits;
-  for (int i = 0; i < count; ++i) hits.push_back(points[i]);
-  if (count < 0) hits.push_back(segment.start);  // the segment lies on the guide
-  if (!hits.empty()) {
-    out = chooseHit(g, hits, from);
-    return true;
+  Point2D hits[2];
+  float along[2] = {0.0f, 0.0f};
+  const bool left = given(g, "LEFt");
+  if (left || given(g, "RIGht")) {
+    const int count = guideHits(start, direction, true, target, hits, along);
+    if (count > 0) {
+      out = hitOnSide(left, count, hits);
+      return true;
+    }
+  } else {
+    // First along the guide as it stands, then along the whole line.
+    for (const bool unbounded : {false, true}) {
+      const int count = guideHits(start, direction, unbounded, target, hits, along);
+      if (hitAhead(count, hits, along, out)) return true;
+    }
   }
   if (!rebuilding) {
     g.statusCode.set(status::UILCON);
     return false;
   }
-  float along = 0.0f, off = 0.0f;
-  projectPointOnSegment(from, segment, out, along, off);
+  // While the design is rebuilt by its program a missed target does not stop
+  // it: the point of the segment nearest the from point is taken.
+  float distance = 0.0f, off = 0.0f;
+  projectPointOnSegment(from, segment, out, distance, off);
   return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Where a guide line from the command's options meets a segment: the line
-// through the from point at an angle (AT), or the vertical line x = from.x +
-// BYX or x = TOX, or the horizontal line y = from.y + BYY or y = TOY. With
-// several hits, LEFt takes the one with the least x (then y), RIGht the one
-// with the greatest, and otherwise the one nearest the from point.
+// Where a guide line from the command's options meets a segment. The guide
+// starts at the from point and runs at the angle (AT), or upward along the
+// vertical line x = from.x + BYX or x = TOX, or to the right along the
+// horizontal line y = from.y + BYY or y = TOY. It is tried first as a piece
+// of length 100 and then as a whole line; a hit behind its start does not
+// count, and of two hits ahead the second is taken when the first lies at
+// the start or further away. With LEFt the hit with the least x (then y) is
+// taken, with RIGht the one with the greatest.
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/session/engine_globals.h"

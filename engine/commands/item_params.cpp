@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/commands/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -300,13 +301,7 @@ Item* offsetReferencedItem(EngineContext* workspace, std::string_view referenceT
   if (type != nullptr && type->kind == LineTypeKind::VNotch && type->valueEFlag != 0) {
     offset = type->width;
   } else if (item->typeCode == kBevelType || item->typeCode == kSecondBevelType) {
-    int part = 0;
-    if (workspace->partCount > 0) {
-      const size_t marker = path.find(":P");
-      for (size_t i = marker == std::string::npos ? path.size() : marker + 2;
-           i < path.size() && path[i] >= '0' && path[i] <= '9'; ++i)
-        part = std::min(part * 10 + (path[i] - '0'), 100000);
-    }
+    const int part = workspace->partCount > 0 ? partNumberOfPath(path) : 0;
     offset = lineTypeOffset(workspace, boardCaliper(workspace, part), item);
   } else {
     return nullptr;

@@ -22,7 +22,9 @@ struct SectionCursor {
   std::array<ItemTreeNode*, kMaxCursorDepth> stack{};
   int16_t depth = 0;
   uint8_t hasTransform = 0;
-  uint8_t spare = 0;
+  // Set when the cursor holds a workspace loaded for one command (the FILe
+  // option); the command releases it with releaseTargetSection.
+  uint8_t temporaryWorkspace = 0;
   Transform2D transform = identityTransform();
 };
 

@@ -280,8 +280,9 @@ bool buildItemFilterWithLevel(EngineContext* workspace, const std::vector<Filter
   buildItemFilterFromOptions(workspace, options);
   ItemFilter& f = commandItemFilter();
   if (const FilterOption* level = findOption(options, "LEVel")) {
+    // LEVel without a value (its value is optional) selects level 0.
     float value = level->numbers.empty() ? 0.0f : level->numbers.front();
-    if (level->numbers.empty() || value != std::floor(value)) {
+    if (value != std::floor(value)) {
       status->set(status::UIDINT);
       return false;
     }

@@ -3,24 +3,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/commands/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/drawing/bezier_arcs.h"
+#include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
+#include "engine/drawing/workspace_bridges.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/line_bridges.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/transform.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/text_outlines.h"
+#include "engine/sections/transform_items.h"
+#include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/pattern_expansion.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -33,6 +46,15 @@ constexpr int16_t kKeepWrapperLevel = 10;
 constexpr int16_t kPathClass = 991;
 constexpr float kNoneValue = 1e10f;
 constexpr float kWalkTolerance = 0.005f;
+constexpr float kLargestLength = 1000000.0f;
+constexpr float kAxisTolerance = 0.005f;
+constexpr float kPerpendicular = 0.99999f;
+constexpr int16_t kFontClass = 1000;
+constexpr int16_t kSizedClass = 911;
+constexpr int16_t kLayoutClass = 98;
+constexpr int16_t kLayoutBoxItem = 100;
+constexpr int16_t kFirstUserLineType = 41;
+constexpr int16_t kLastUserLineType = 79;
 
 bool given(const EngineGlobals& g, const char* spelling) {
   const int option = optionKeywordNumber(spelling);
@@ -53,7 +75,143 @@ bool deletesSource(const EngineGlobals& g) {
 
 bool mirrors(const Transform2D& t) { return t.a * t.d - t.b * t.c < 0.0f; }
 
+float firstNumberOf(const EngineGlobals& g, const char* spelling) {
+  return numberAt(g, parameterSlot(g, optionKeywordNumber(spelling)).firstNumber);
+}
+
+// A length option's first number in workspace units; "UILSIZ" beyond a
+// million.
+bool lengthOption(EngineGlobals& g, const char* spelling, float& out) {
+  out = firstNumberOf(g, spelling) * currentUnitScale();
+  if (std::fabs(out) <= kLargestLength) return true;
+  g.statusCode.set(status::UILSIZ);
+  return false;
+}
+
+// The options of a collection that is not of a whole section: the
+// conversions and their tolerance, the join across a mirror axis (only for
+// a pure mirror in x or in y, whose axis lies at half its origin), the
+// bridge count and the width of new bridges.
+bool readCollectOptions(EngineGlobals& g, const Transform2D& transform, CollectContext& c) {
+  c.font = given(g, "FONt");
+  c.convert = given(g, "CONVQN5");
+  c.stretch = given(g, "STRetch");
+  c.stroke = given(g, "STROKE");
+  c.widths = given(g, "WIDths");
+  c.regroup = given(g, "REGROUP") || c.font || isCommand(g, "GROUP");
+  if (c.convert && given(g, "GAP") && !lengthOption(g, "GAP", c.tolerance)) return false;
+  if (given(g, "JOIN") && transform.b == 0.0f && transform.c == 0.0f) {
+    if (transform.a == -1.0f && transform.d == 1.0f) c.joinMirrorMode = 1;
+    if (transform.a == 1.0f && transform.d == -1.0f) c.joinMirrorMode = 2;
+    c.mirrorAxis = {transform.ox * 0.5f, transform.oy * 0.5f};
+  }
+  // Without BRIdges, WIDths alone asks for bridges on the converted pieces.
+  c.bridgeCount = c.widths ? 1 : 0;
+  if (given(g, "BRIdges") &&
+      !numberToCount(g, parameterSlot(g, optionKeywordNumber("BRIdges")).firstNumber, c.bridgeCount))
+    return false;
+  if (c.widths && !lengthOption(g, "WIDths", c.width)) return false;
+  return true;
+}
+
+bool isUserLineType(int16_t type) { return type >= kFirstUserLineType && type <= kLastUserLineType; }
+
+// A line or arc of a user line type replaced by the pieces its pattern
+// draws; the list of one item comes back unchanged for other types.
+Item* expandedPieces(EngineContext* workspace, Item* item) {
+  if (!isUserLineType(item->typeCode) || workspace == nullptr) return item;
+  expandPatternedForWorkspace(workspace, &item);
+  return item;
+}
+
+// A Bezier as arcs within the tolerance, each taking the curve's number,
+// with the WIDths width for the bridges when it is given, and each expanded
+// by its user line type.
+Item* bezierAsArcs(const CollectContext& c, const BezierItem& curve) {
+  EngineContext* workspace = c.cursor.workspace;
+  Item* arcs = nullptr;
+  bezierToArcs(workspace, c.tolerance, c.bridgeCount > 0, curve.pointage, curve.typeCode, curve.marker, curve.start,
+               curve.control1, curve.control2, curve.end, &arcs);
+  Item* out = nullptr;
+  while (arcs != nullptr) {
+    Item* arc = arcs;
+    arcs = arc->next;
+    arc->next = nullptr;
+    arc->number = curve.number;
+    if (LineItem* line = asLine(arc); line != nullptr && c.widths && workspace != nullptr) {
+      BridgeSettings settings = workspace->bridgeSettings;
+      settings.widths.fill(c.width);
+      autoBridgeLineBySettings(settings, *line);
+    }
+    appendItemChain(expandedPieces(workspace, arc), &out);
+  }
+  return out;
+}
+
+// A text as the strokes of its characters in one section of class 1000
+// named "CHAR", as a scan in font mode hands texts on.
+Item* textAsCharacters(const CollectContext& c, TextItem* text) {
+  EngineContext* workspace = c.cursor.workspace;
+  const FontMetrics* font = workspace != nullptr ? getFontTable(workspace, text->fileNumber) : nullptr;
+  const int16_t number = text->number;
+  Item* strokes = nullptr;
+  drawTextItem(font, font == nullptr, text, &strokes);
+  SectionItem* section = newNamedSectionItem("CHAR", number);
+  section->typeCode = kFontClass;
+  Item* out = section;
+  appendItemChain(strokes, &out);
+  Item* end = nullptr;
+  newItem(&end, static_cast<int32_t>(ItemKind::End));
+  appendItem(&out, end);
+  return out;
+}
+
+bool onAxis(const CollectContext& c, Point2D p) {
+  return c.joinMirrorMode == 1 ? std::fabs(p.x - c.mirrorAxis.x) < kAxisTolerance
+                               : std::fabs(p.y - c.mirrorAxis.y) < kAxisTolerance;
+}
+
+// With JOIN across a mirror axis: whether the copy of a line is dropped. A
+// straight copy lying on the axis is dropped. A copy with one end on the
+// axis that leaves it at a right angle is dropped too, and its source (in
+// the walked section) is stretched across the axis instead: its end on the
+// axis moves to where the copy's other end lies, so that source and copy
+// become one line.
+bool joinedAcrossAxis(CollectContext& c, int depth, LineItem& copy) {
+  const SegmentGeom& s = copy.geometry;
+  const bool startOn = onAxis(c, s.start), endOn = onAxis(c, s.end);
+  if (startOn && endOn) return isStraight(s);
+  if (startOn == endOn) return false;
+  const Point2D tangent = segmentTangentAt(s, startOn ? 0.0f : s.length);
+  const float across = c.joinMirrorMode == 1 ? tangent.x : tangent.y;
+  if (std::fabs(across) <= kPerpendicular) return false;
+  if (depth != 1 || c.cursor.section == nullptr || c.cursor.depth > 0) return false;
+  ItemTreeNode* node = findItemByNumber(c.cursor.section, copy.number);
+  LineItem* source = node != nullptr ? asLine(node->item) : nullptr;
+  if (source == nullptr) return false;
+  EngineContext* workspace = c.cursor.workspace;
+  if (workspace != nullptr) saveElementGraphic(workspace, c.cursor, *source);
+  if (startOn) {
+    source->geometry.start = s.end;
+  } else {
+    source->geometry.end = s.start;
+  }
+  normaliseSegment(source->geometry);
+  if (workspace != nullptr) autoBridgeLine(workspace, *source);
+  itemBox(source, &node->box);
+  refreshNodePath(node);
+  return true;
+}
+
 Item* nextItem(CollectContext& c) {
+  if (c.fed < c.feed.size()) {
+    Item* fed = c.feed[c.fed++];
+    if (c.fed == c.feed.size()) {
+      c.feed.clear();
+      c.fed = 0;
+    }
+    return fed;
+  }
   Item* item = c.pending;
   c.pending = nullptr;
   if (item != nullptr) return item;
@@ -179,6 +337,20 @@ void copySection(EngineGlobals& g, int depth, SectionItem* section, Item** list,
     c.keepWrapper = true;
     c.numberIntoRange = false;
   }
+  if (c.font && sectionClass == kFontClass && std::memcmp(section->name.data(), "CHAR      ", 10) == 0) {
+    // A character of a text: named by its place in the list, level 10, and
+    // of its parent's class when that is a font class of its own.
+    char place[16];
+    std::snprintf(place, sizeof place, "%d", countTopLevelItems(*list) + 1);
+    for (size_t i = 0; place[i] != '\0' && 4 + i < section->name.size(); ++i) section->name[4 + i] = place[i];
+    section->fillMode = kKeepWrapperLevel;
+    if (c.sectionClass > 1000 && c.sectionClass < 2000) section->typeCode = c.sectionClass;
+  }
+  if (c.sectionClass == kSizedClass && sectionClass > 1000 && level > 0) {
+    // A sized piece keeps its size in its own units under a scaling walk.
+    const float scale = transformScale(c.transform);
+    if (scale > 0.0f) section->strokeWidth /= scale;
+  }
   const bool savedRegroup = c.regroup;
   if (sectionClass == 903 || sectionClass == 907) c.regroup = false;
   Item* contents = nullptr;
@@ -244,6 +416,7 @@ void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t
   c.sectionClass = parentClass;
   Item* level = nullptr;
   Item* end = nullptr;
+  bool renumber = false;  // conversions made new items
   while (g.statusCode.isBlank()) {
     Item* item = nextItem(c);
     if (item == nullptr) break;
@@ -259,7 +432,52 @@ void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t
       freeItem(&item);
       continue;
     }
+    if (c.font && item->kind == ItemKind::Text) {
+      // Copied as the strokes of its characters in a character section,
+      // which then goes through the section rules as one of the walk.
+      Item* characters = textAsCharacters(c, static_cast<TextItem*>(item));
+      SectionItem* chars = asSection(characters);
+      for (Item* i = chars->next; i != nullptr;) {
+        Item* following = i->next;
+        i->next = nullptr;
+        c.feed.push_back(i);
+        i = following;
+      }
+      chars->next = nullptr;
+      copySection(g, depth, chars, &level, c);
+      renumber = true;
+      continue;
+    }
+    if (c.convert) {
+      if (item->kind == ItemKind::Image || item->kind == ItemKind::FileWin) {
+        freeItem(&item);
+        continue;
+      }
+      if (const BezierItem* curve = asBezier(item)) {
+        appendItemChain(bezierAsArcs(c, *curve), &level);
+        freeItem(&item);
+        renumber = true;
+        continue;
+      }
+      if (item->kind == ItemKind::Line && isUserLineType(item->typeCode)) {
+        appendItemChain(expandedPieces(c.cursor.workspace, item), &level);
+        renumber = true;
+        continue;
+      }
+    }
+    if (LineItem* line = asLine(item); line != nullptr && c.joinMirrorMode != 0 && joinedAcrossAxis(c, depth, *line)) {
+      freeItem(&item);
+      continue;
+    }
     reverseIfDirectional(c, item);
+    if (isDimensionKind(item->kind)) {
+      // A dimension copied larger or smaller shows the new measure.
+      const float scale = transformScale(c.transform);
+      if (std::fabs(scale - 1.0f) > 0.0001f && scale > 0.00001f) {
+        auto* dim = static_cast<DimensionItem*>(item);
+        transformDimension(c.cursor.workspace, true, *dim, identityTransform(), *dim);
+      }
+    }
     if (LineItem* arc = asLine(item); arc != nullptr && c.stretch && arc->geometry.radius >= 0.0f) {
       appendItemChain(arcAsLines(arc), &level);
       freeItem(&item);
@@ -268,7 +486,7 @@ void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t
     appendItem(&level, item);
   }
   if (c.regroup && depth > 1) unwrapSingleSection(&level);
-  if (numberingOn(g, depth, c) && g.statusCode.isBlank()) {
+  if ((numberingOn(g, depth, c) || (renumber && !c.keepNumbers)) && g.statusCode.isBlank()) {
     numberLevel(g, depth, &level, c);
     flag = true;
   }
@@ -288,18 +506,8 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
   c.bevelOnly = bevelOnly;
   c.keepNumbers = keepNumbers;
   c.regroup = wholeSection;
-  if (!wholeSection) {
-    c.font = given(g, "FONt");
-    c.convert = given(g, "CONVQN5");
-    c.stretch = given(g, "STRetch");
-    c.stroke = given(g, "STROKE");
-    c.widths = given(g, "WIDths");
-    c.regroup = given(g, "REGROUP") || c.font || isCommand(g, "GROUP");
-    if (c.font || c.convert || given(g, "JOIN")) {
-      g.statusCode.set(status::UICSYS);  // the conversions are not part of this edition
-      return false;
-    }
-  }
+  c.transform = transform;
+  if (!wholeSection && !readCollectOptions(g, transform, c)) return false;
   c.mirroring = mirrors(transform);
   ItemFilterPtr allPass = newItemFilter();
   ItemListEntry* range = nullptr;
@@ -335,6 +543,7 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
     copySelectedItems(g, 1, c.sectionClass, 0, keepNumbers, &copies, flag, c);
   }
   freeItem(&c.pending);
+  for (size_t i = c.fed; i < c.feed.size(); ++i) freeItem(&c.feed[i]);
   endItemScan(&c.scan);
   releaseItemList(&range);
   resetCommandFilterState();
@@ -397,8 +606,15 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
       return false;
     }
     if (mode == kCollectFiltered && given(g, "LAYOUT") && cursor.section->record != nullptr &&
-        cursor.section->record->sectionClass == 98) {
-      refreshNodePath(cursor.section);
+        cursor.section->record->sectionClass == kLayoutClass) {
+      // A layout section takes the box of its item 1.00 before it is walked.
+      if (ItemTreeNode* boxItem = findItemByNumber(cursor.section, kLayoutBoxItem);
+          boxItem != nullptr && boxItem->item != nullptr) {
+        itemBox(boxItem->item, &cursor.section->box);
+        refreshNodePath(cursor.section);
+      }
+      if (index > 0) findSectionParam(g, lists.firstText + index - 1, &cursor);
+      if (!g.statusCode.isBlank()) return false;
     }
     const bool deleteOnly = isCommand(g, "DELete") || isCommand(g, "DELETEH");
     if (!deleteOnly && !collectItems(g, cursor, false, false, keepNumbers, transform, mode == kCollectRange, selection))
@@ -409,10 +625,21 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
     g.statusCode.set(status::UISWRT);
     return false;
   }
+  EngineContext* workspace = cursor.workspace;
+  const bool recording = workspace != nullptr && workspace->undo.recording != 0;
+  // GROUP takes the range into a group: undo learns of it as new.
+  if (recording && isCommand(g, "GROUP"))
+    recordUndoItem(workspace, cursor, selection.first, selection.last, false, false);
   for (int n = itemNumberAtOrAfter(cursor.section, selection.first); n <= selection.last && n < kNoItemNumber;) {
     const int following = nextItemNumber(cursor.section, n);
+    if (recording) recordUndoItem(workspace, cursor, static_cast<int16_t>(n), static_cast<int16_t>(n), true, true);
     deleteItemByNumber(cursor.section, static_cast<int16_t>(n));
     n = following;
+  }
+  if (workspace != nullptr && workspace->partCount > 0) {
+    std::string path;
+    cursorPathText(cursor, &path);
+    touchPart(workspace, partNumberOfPath(path));
   }
   return true;
 }

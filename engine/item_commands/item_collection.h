@@ -7,10 +7,14 @@
 // their list with a step that fits them before the last number; a move-like
 // command then deletes the source range.
 //
-// With STRetch an arc becomes a chain of lines (a stretched arc is no longer
-// circular). Not built here, refused with "UICSYS" and nothing changed: the
-// conversion options FONt, CONVQN5 and JOIN, which need services this
-// edition does not have.
+// Conversions on the way: with STRetch an arc becomes a chain of lines (a
+// stretched arc is no longer circular); with FONt a text becomes the strokes
+// of its characters in a section of class 1000 named "CHAR" and its place;
+// with CONVQN5 images and file windows are left out, Beziers become arcs
+// within the tolerance (GAP) and lines of user line types become the pieces
+// of their pattern; with JOIN across a pure mirror, a line leaving the
+// mirror axis at a right angle is not copied but its source is stretched
+// across the axis to the copy's far end.
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +69,9 @@ struct CollectContext {
   bool keepNumbers = false;
   bool numberIntoRange = true;  // cleared when a wrapper is kept
   Item* pending = nullptr;      // an item taken from the walk and not yet used
+  Transform2D transform = identityTransform();  // the collection's placement
+  std::vector<Item*> feed;      // made items handed on before the walk's next
+  size_t fed = 0;
 };
 
 // The item lists of the command (the texts of its leading argument; none

@@ -1,7 +1,9 @@
 // The target section of a command.
 #include "engine/report_commands/target_section.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/file_channels.h"
@@ -19,7 +21,25 @@ namespace {
 
 constexpr int kOptionSection = 225;
 constexpr int kOptionAll = 2;
+constexpr int kOptionLayoutFlag = 162;  // QNLAYOUT
 constexpr size_t kLongestSectionPath = 4095;
+
+// The workspaces loaded for marked cursors, until they are released. A cursor
+// names its loaded workspace through its root: the section itself, or the
+// one enclosing node when the root is an external section.
+std::vector<WorkspacePtr>& heldWorkspaces() {
+  static std::vector<WorkspacePtr> held;
+  return held;
+}
+
+ItemTreeNode* loadedRoot(const SectionCursor& c) { return c.depth > 0 ? c.stack[0] : nullptr; }
+
+std::vector<WorkspacePtr>::iterator findHeld(const SectionCursor& c) {
+  auto& held = heldWorkspaces();
+  return std::find_if(held.begin(), held.end(), [&](const WorkspacePtr& w) {
+    return w.get() == c.workspace || (w->root != nullptr && w->root == loadedRoot(c));
+  });
+}
 
 bool blank(const EngineGlobals& g) { return g.statusCode.isBlank(); }
 
@@ -30,12 +50,14 @@ bool fail(EngineGlobals& g, platform::StatusCode code) {
 
 // The design of FILe, read into a workspace of its own for the command; the
 // loader's out flag tells whether the section path is still to be resolved.
-WorkspacePtr loadDesign(const std::string& fileName, const std::string& sectionPath, bool& resolvePath) {
+WorkspacePtr loadDesign(const std::string& fileName, const std::string& sectionPath, bool layoutFlag,
+                        bool& resolvePath) {
   WorkspacePtr workspace(newWorkspace());
   initWorkspace(workspace.get());
   WorkspaceLoadRequest request;
   request.fileName = fileName;
   request.sectionName = sectionPath;
+  request.layoutFlag = layoutFlag;
   WorkspaceLoadResult result;
   if (loadWorkspaceFile(workspace.get(), request, result) == nullptr || !workspace->root) {
     if (engineGlobals().statusCode.isBlank()) engineGlobals().statusCode.set(status::UFANEX);
@@ -72,7 +94,7 @@ bool fileTarget(EngineGlobals& g, WorkspacePtr& fileWorkspace, SectionCursor& ta
     if (!path.empty() && path[0] != ':') path.insert(path.begin(), ':');
   }
   bool resolvePath = false;
-  fileWorkspace = loadDesign(fileName, path, resolvePath);
+  fileWorkspace = loadDesign(fileName, path, optionPresent(g, kOptionLayoutFlag), resolvePath);
   if (!fileWorkspace) return false;
   loadedRootCursor(fileWorkspace.get(), target);
   if (resolvePath && !path.empty()) {
@@ -85,17 +107,23 @@ bool fileTarget(EngineGlobals& g, WorkspacePtr& fileWorkspace, SectionCursor& ta
 
 }  // namespace
 
-bool getTargetSection(EngineGlobals& g, bool forWriting, WorkspacePtr& fileWorkspace, SectionCursor& target) {
-  fileWorkspace.reset();
+bool getTargetSection(EngineGlobals& g, bool forWriting, SectionCursor& target) {
+  target.temporaryWorkspace = 0;
   setSectionCursor(nullptr, nullptr, &target);
   if (optionPresent(g, kOptionFile)) {
     if (forWriting) {
       describeFailedParam(g, kOptionFile, currentUnitScale());
       return fail(g, status::UIKCON);
     }
-    if (!fileTarget(g, fileWorkspace, target)) return false;
-    if (target.section == nullptr) return fail(g, status::USNNOT);
-    return true;
+    WorkspacePtr loaded;
+    const bool found = fileTarget(g, loaded, target);
+    if (!loaded) return false;
+    target.temporaryWorkspace = 1;
+    heldWorkspaces().push_back(std::move(loaded));
+    if (found && target.section != nullptr) return true;
+    // A failed target keeps nothing loaded.
+    releaseTargetSection(target);
+    return found ? fail(g, status::USNNOT) : false;
   }
   EngineContext* workspace = currentWorkspace();
   if (workspace == nullptr || workspace->root == nullptr) return fail(g, status::UWSCUR);
@@ -111,6 +139,26 @@ bool getTargetSection(EngineGlobals& g, bool forWriting, WorkspacePtr& fileWorks
   if (!blank(g)) return false;
   if (forWriting && target.depth > 0) return fail(g, status::UISWRT);
   return true;
+}
+
+void releaseTargetSection(SectionCursor& target) {
+  if (target.temporaryWorkspace == 0) return;
+  auto& held = heldWorkspaces();
+  if (auto it = findHeld(target); it != held.end()) held.erase(it);
+  setSectionCursor(nullptr, nullptr, &target);
+}
+
+bool getTargetSection(EngineGlobals& g, bool forWriting, WorkspacePtr& fileWorkspace, SectionCursor& target) {
+  fileWorkspace.reset();
+  const bool ok = getTargetSection(g, forWriting, target);
+  if (target.temporaryWorkspace != 0) {
+    auto& held = heldWorkspaces();
+    if (auto it = findHeld(target); it != held.end()) {
+      fileWorkspace = std::move(*it);
+      held.erase(it);
+    }
+  }
+  return ok;
 }
 
 bool getTargetSection(EngineGlobals& g, WorkspacePtr& fileWorkspace, SectionCursor& target) {

@@ -93,7 +93,7 @@ void copySectionCursor(const SectionCursor& source, SectionCursor* destination) 
   destination->section = source.section;
   destination->depth = source.depth;
   destination->hasTransform = source.hasTransform;
-  destination->spare = source.spare;
+  destination->temporaryWorkspace = source.temporaryWorkspace;
   destination->transform = source.transform;
   for (int i = 0; i < source.depth && i < kMaxCursorDepth; ++i) destination->stack[i] = source.stack[i];
 }

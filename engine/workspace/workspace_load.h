@@ -66,6 +66,7 @@ struct WorkspaceLoadRequest {
   bool search = false;         // look for a relative name in the workspace folders
   bool skipScene = false;      // leave out the 3D scene
   std::string externalFolder;  // where embedded external files go; empty: nowhere
+  bool layoutFlag = false;     // QNLAYOUT of the caller; passed on, it does not change the reading
 };
 
 // What a load hands back beside the status.

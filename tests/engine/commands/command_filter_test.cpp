@@ -84,6 +84,13 @@ TEST_F(FilterCommand, LevelByTheCountRuleAndNames) {
   EXPECT_FALSE(buildItemFilterWithLevel(*g, nullptr, 7));
   EXPECT_EQ(g->statusCode, "UIDINT");
 
+  // The value of LEVel is optional: without one the level is 0.
+  g->statusCode.clear();
+  clearCommandState(*g);
+  numbers("LEVel", {});
+  ASSERT_TRUE(buildItemFilterWithLevel(*g, nullptr, 7));
+  EXPECT_EQ(commandItemFilter().level, 0);
+
   g->statusCode.clear();
   clearCommandState(*g);
   texts("SNAmes", {"A1", "B2"});

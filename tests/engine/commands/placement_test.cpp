@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/commands/command_filter.h"
+#include "engine/commands/guide_line.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
@@ -116,6 +118,49 @@ TEST_F(PlacementTest, PickupWithTwoNumbersIsIgnored) {
   clearCommandState(*g);
   opt("BYANGLE", {0.0f}).opt("BYLENGTH", {5.0f}).opt("PICKUP", {0.0f, 0.0f, 2.0f, 0.0f});
   expectPoint(map({0.0f, 0.0f}), 3.0f, 0.0f);
+}
+
+// The guide runs forward from the from point: a hit behind it does not count,
+// a hit at the from point is passed over for the next, a target beyond the
+// first 100 units is still met, and LEFt and RIGht choose by x.
+TEST_F(PlacementTest, GuideLineHitsAheadOfTheFromPoint) {
+  const SegmentGeom line = straightSegment({-50.0f, 8.0f}, {50.0f, 8.0f});
+  SegmentGeom circle;  // radius 5 about the origin
+  circle.radius = 5.0f;
+  circle.start = circle.end = {5.0f, 0.0f};
+  circle.centre = {0.0f, 0.0f};
+  circle.sweep = 6.2831853f;
+  circle.length = 31.415926f;
+  const struct {
+    const char* option;  // null: the angle alone
+    float angle;         // degrees
+    Point2D from;
+    const SegmentGeom* target;
+    bool hit;
+    Point2D at;
+  } cases[] = {
+      {nullptr, 90.0f, {0.5f, 0.0f}, &line, true, {0.5f, 8.0f}},
+      {nullptr, 270.0f, {0.5f, 0.0f}, &line, false, {}},            // behind the start
+      {nullptr, 90.0f, {0.5f, -150.0f}, &line, true, {0.5f, 8.0f}},  // beyond the first 100
+      {nullptr, 90.0f, {0.0f, -10.0f}, &circle, true, {0.0f, -5.0f}},
+      {nullptr, 90.0f, {0.0f, -5.0f}, &circle, true, {0.0f, 5.0f}},  // the hit at the start is passed over
+      {"LEFt", 0.0f, {-10.0f, 0.0f}, &circle, true, {-5.0f, 0.0f}},
+      {"RIGht", 0.0f, {-10.0f, 0.0f}, &circle, true, {5.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    clearCommandState(*g);
+    g->statusCode.clear();
+    opt("AT", {c.angle});
+    if (c.option != nullptr) opt(c.option, {});
+    Point2D out{};
+    const bool hit = intersectGuideLine(*g, 1.0f, c.from, c.angle * 0.01745329f, *c.target, false, false, out);
+    EXPECT_EQ(hit, c.hit) << c.angle << " from " << c.from.x << "," << c.from.y;
+    if (c.hit) {
+      expectPoint(out, c.at.x, c.at.y);
+    } else {
+      EXPECT_EQ(g->statusCode, "UILCON");
+    }
+  }
 }
 
 // Target lines are referenced in the sample design: section C holds the

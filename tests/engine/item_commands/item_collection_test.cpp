@@ -10,7 +10,11 @@
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/base/chained_string.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 #include "item_fixture.h"
 
 namespace engine {
@@ -116,13 +120,121 @@ TEST_F(ItemCollection, MirroredBevelLinesAreReversed) {
   EXPECT_FLOAT_EQ(asLine(selections[0].copies.get())->geometry.start.x, -1.0f);
 }
 
-TEST_F(ItemCollection, ConversionOptionsAreRefused) {
+// With JOIN across a mirror in x about x = 0: a line leaving the axis at a
+// right angle is not copied, its source runs across the axis instead; a
+// straight line on the axis is not copied and its source stays.
+TEST_F(ItemCollection, JoinStretchesALineAcrossTheMirrorAxis) {
+  const auto line = [&](int16_t number, Point2D a, Point2D b) {
+    LineItem* item = newItemOf<LineItem>();
+    item->number = number;
+    item->typeCode = 1;
+    item->geometry = straightSegment(a, b);
+    insertItemInSection(&workspace, item, top(), nullptr);
+  };
+  line(2000, {0, 5}, {3, 5});
+  line(2100, {0, 6}, {0, 9});
+  line(2200, {1, 7}, {3, 8});  // off the axis: copied
   command("COPYC");
+  lists({{"", 20, 22}});
+  recordOptionParameter(g, optionKeywordNumber("JOIN"));
+  const Transform2D mirrorX{0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f};
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, mirrorX, selections), 1) << g.statusCode.str();
+  EXPECT_EQ(countTopLevelItems(selections[0].copies.get()), 1);
+  const LineItem* joined = asLine(findItemByNumber(top(), 2000)->item);
+  EXPECT_FLOAT_EQ(joined->geometry.start.x, -3.0f);
+  EXPECT_FLOAT_EQ(joined->geometry.end.x, 3.0f);
+  EXPECT_NEAR(joined->geometry.length, 6.0f, 1e-4);
+  EXPECT_FLOAT_EQ(asLine(findItemByNumber(top(), 2100)->item)->geometry.start.y, 6.0f);
+}
+
+// CONVQN5 turns a Bezier into arcs numbered into the range and leaves out
+// file windows; a GAP beyond a million is refused.
+TEST_F(ItemCollection, ConvertTurnsBeziersIntoArcsAndDropsFileWindows) {
+  BezierItem* curve = newItemOf<BezierItem>();
+  curve->number = 2000;
+  curve->start = {0, 20};
+  curve->control1 = {5, 30};
+  curve->control2 = {15, 30};
+  curve->end = {20, 20};
+  insertItemInSection(&workspace, curve, top(), nullptr);
+  Item* window = newItemOf<FileWinItem>();
+  window->number = 2100;
+  insertItemInSection(&workspace, window, top(), nullptr);
+  command("COPYC");
+  lists({{"", 20, 21}});
+  recordOptionParameter(g, optionKeywordNumber("CONVQN5"));
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  const Item* copies = selections[0].copies.get();
+  ASSERT_NE(copies, nullptr);
+  int pieces = 0;
+  for (const Item* i = copies; i; i = i->next, ++pieces) {
+    ASSERT_EQ(i->kind, ItemKind::Line);
+    EXPECT_GE(i->number, 2000);
+    EXPECT_LT(i->number, 2200);
+  }
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(asLine(copies)->geometry.start.x, 0.0f);
+
+  clearCommandState(g);
+  lists({{"", 20, 21}});
+  recordOptionParameter(g, optionKeywordNumber("CONVQN5"));
+  ASSERT_TRUE(pushNumber(g, 2e6f));
+  recordOptionParameter(g, optionKeywordNumber("GAP"));
+  EXPECT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 0);
+  EXPECT_EQ(g.statusCode, "UILSIZ");
+}
+
+// FONt copies a text as the strokes of its characters in a section "CHAR"
+// named by its place, of class 1000 and level 10.
+TEST_F(ItemCollection, FontTurnsATextIntoACharacterSection) {
+  TextItem* text = newItemOf<TextItem>();
+  text->number = 2000;
+  text->placement.size = 10.0f;
+  text->placement.position = {0, 20};
+  packStdString("EF", &text->text);
+  insertItemInSection(&workspace, text, top(), nullptr);
+  command("COPYC");
+  lists({{"", 20, 20}});
   recordOptionParameter(g, optionKeywordNumber("FONt"));
   std::vector<ItemListSelection> selections;
-  EXPECT_EQ(findItemLists(g, false, kCollectFiltered, identityTransform(), selections), 0);
-  EXPECT_EQ(g.statusCode, "UICSYS");
-  EXPECT_EQ(numbers(top()).size(), 11u);
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  const SectionItem* chars = asSection(selections[0].copies.get());
+  ASSERT_NE(chars, nullptr);
+  EXPECT_EQ(std::string(chars->name.data(), 6), "CHAR1 ");
+  EXPECT_EQ(chars->typeCode, 1000);
+  EXPECT_EQ(chars->fillMode, 10);
+  int strokes = 0;
+  const Item* i = chars->next;
+  for (; i && i->kind == ItemKind::Line; i = i->next) ++strokes;
+  EXPECT_GT(strokes, 4) << "E and F are drawn in straight strokes";
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->kind, ItemKind::End);
+}
+
+// A move out of a canvas part stamps that part's change time.
+TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
+  // A canvas: the root is unnamed, its sheets hold the parts.
+  workspace.root->record->name.fill(' ');
+  workspace.partCount = 1;
+  defineVariable(&workspace.variables.store, "STDR.");
+  defineVariable(&workspace.variables.store, "STDR.P1.");
+  ItemTreeNode* sheet = defineSection(newNamedSectionNode(""), "S1", 2000, workspace.root);
+  ItemTreeNode* part = defineSection(newNamedSectionNode(""), "P1", 100, sheet);
+  ASSERT_NE(part, nullptr);
+  LineItem* line = newItemOf<LineItem>();
+  line->number = 100;
+  line->geometry = straightSegment({0, 0}, {5, 0});
+  insertItemInSection(&workspace, line, part, nullptr);
+  command("COPy");
+  lists({{":S1:P1", 1, 1}});
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  EXPECT_TRUE(numbers(part).empty()) << "the source range is deleted";
+  std::string stamp;
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P1.TIME$", stamp), 1);
+  EXPECT_FALSE(stamp.empty());
 }
 
 TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {

@@ -1,0 +1,23 @@
+#pragma once
+// When the parts of a canvas were last changed. Each part n keeps the time
+// of its last change in the text variable "STDR.P<n>.TIME$" (seconds since
+// 1970); a change to the design outside every part stamps the workspace's
+// modification time instead. Commands that change the items of a part stamp
+// it, so that the canvas can tell which parts changed.
+#include <string_view>
+
+#include "engine/context/workspace.h"
+
+namespace engine {
+
+// The part named by a section path: after the first two characters (three
+// when the path begins ":S") the next ":" is found; when "P" and a decimal
+// number above 0 follow it, that number (":S1:P3:L1" gives 3), else 0.
+int partNumberOfPath(std::string_view path);
+
+// Stamps part n (1..the workspace's part count) with the current time, or
+// for 0 the workspace's modification time. Nothing without a workspace or
+// for a part number out of range.
+void touchPart(EngineContext* workspace, int part);
+
+}  // namespace engine
