@@ -7,13 +7,9 @@
 #include <string_view>
 
 #include "engine/context/workspace.h"
+#include "engine/layers/parts_table.h"
 
 namespace engine {
-
-// The part named by a section path: after the first two characters (three
-// when the path begins ":S") the next ":" is found; when "P" and a decimal
-// number above 0 follow it, that number (":S1:P3:L1" gives 3), else 0.
-int partNumberOfPath(std::string_view path);
 
 // Stamps part n (1..the workspace's part count) with the current time, or
 // for 0 the workspace's modification time. Nothing without a workspace or

@@ -188,17 +188,7 @@ bool engineSheetBox(EngineContext* workspace, BoundingBox* box) {
   });
 }
 
-int32_t parsePartRef(std::string_view path) {
-  const size_t skip = path.rfind(":S", 0) == 0 ? 3 : 2;
-  if (path.size() <= skip) return 0;
-  const size_t colon = path.find(':', skip);
-  if (colon == std::string_view::npos || colon + 1 >= path.size() || path[colon + 1] != 'P') return 0;
-  int32_t n = 0;
-  size_t at = colon + 2;
-  if (at >= path.size() || path[at] < '0' || path[at] > '9') return 0;
-  for (; at < path.size() && path[at] >= '0' && path[at] <= '9' && n < 100000; ++at) n = n * 10 + (path[at] - '0');
-  return n > 0 ? n : 0;
-}
+int32_t parsePartRef(std::string_view path) { return partNumberOfPath(path); }
 
 int32_t enginePartOrdinalAtPath(EngineContext* workspace, std::string_view path) {
   if (workspace == nullptr) return 0;

@@ -444,4 +444,19 @@ void swapLayerIds(EngineContext* ctx, int i, int j) {
   setNumberVariable(vars(ctx), layerIdVariable(j), a);
 }
 
+int partNumberOfPath(std::string_view path) {
+  const size_t from = path.size() >= 2 && path[0] == ':' && (path[1] == 'S' || path[1] == 's') ? 3 : 2;
+  if (path.size() <= from) return 0;
+  const size_t colon = path.find(':', from);
+  if (colon == std::string_view::npos || colon + 1 >= path.size()) return 0;
+  if (path[colon + 1] != 'P' && path[colon + 1] != 'p') return 0;
+  int part = 0;
+  size_t i = colon + 2;
+  for (; i < path.size() && path[i] >= '0' && path[i] <= '9'; ++i) {
+    part = part * 10 + (path[i] - '0');
+    if (part > kMaxParts) return 0;
+  }
+  return i > colon + 2 && part > 0 ? part : 0;
+}
+
 }  // namespace engine

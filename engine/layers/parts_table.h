@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -48,6 +49,11 @@ bool setDesignBoardSide(EngineContext* ctx, float value);
 // 2 with a canvasFile and "STDR.CANV$" defined (its text copied out); else 1
 // when "STDR.NPARTS" rounds above 0; else 0.
 int getCanvasKind(EngineContext* ctx, std::string* canvasFile);
+
+// The part named by a section path: after the first two characters (three
+// when the path begins ":S") the next ":" is found; when "P" and a decimal
+// number above 0 follow it, that number (":S1:P3:L1" gives 3), else 0.
+int partNumberOfPath(std::string_view path);
 
 // --- counting and numbering ---
 // "STDR.IPART" rounded and cached in currentPartNumber for a canvas (mode 1);

@@ -41,31 +41,6 @@ bool isKeptClass(int sectionClass) {
   return sectionClass == kKeptLayerClass || sectionClass == kKeptLayerClassCanvas;
 }
 
-// The number of the first path component "P<n>" of a part, or 0.
-int partNumberInPath(std::string_view path) {
-  size_t at = 0;
-  while (at < path.size()) {
-    if (path[at] == ':') {
-      ++at;
-      continue;
-    }
-    size_t end = path.find(':', at);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(at, end - at);
-    if (part.size() >= 2 && part.size() <= 4 && (part[0] == 'P' || part[0] == 'p')) {
-      int n = 0;
-      bool digits = true;
-      for (size_t i = 1; i < part.size(); ++i) {
-        if (part[i] < '0' || part[i] > '9') digits = false;
-        else n = n * 10 + (part[i] - '0');
-      }
-      if (digits && n >= 1 && n <= kMaxPartNumber) return n;
-    }
-    at = end;
-  }
-  return 0;
-}
-
 bool hasCanvasParts(EngineContext* workspace) {
   int current = 0;
   return readPartCount(workspace, current) > 0;
@@ -271,7 +246,7 @@ bool refersToPreservedItem(EngineContext* workspace, std::string_view text) {
   const std::string_view path = colon == std::string_view::npos ? text : text.substr(0, colon);
   if (isKeptClass(rootSectionClass(workspace, path))) return true;
   if (!hasCanvasParts(workspace)) return false;
-  const int part = partNumberInPath(text.substr(0, std::min<size_t>(text.size(), 131)));
+  const int part = partNumberOfPath(text.substr(0, std::min<size_t>(text.size(), 131)));
   return part > 0 && getPartType(workspace, part) == kKeptPartType;
 }
 
