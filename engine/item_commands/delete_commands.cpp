@@ -12,6 +12,8 @@
 #include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
 #include "engine/item_commands/command_selection.h"
+#include "engine/item_commands/embedded_files.h"
+#include "engine/item_commands/group_commands.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
@@ -198,13 +200,12 @@ void deleteItemsCommand(const CommandCall& call) {
 
 void deleteCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
-  // Embedded design files and group operations are not part of this
-  // edition's engine yet; they change nothing rather than half of it.
-  if (hasOption(g, "EMBED") || hasOption(g, "GROUP")) {
-    g.statusCode.set(status::UICSYS);
+  if (hasOption(g, "EMBED")) {
+    removeEmbeddedFile(call.workspace);
     return;
   }
-  deleteItemsCommand(call);
+  if (hasOption(g, "GROUP")) groupOperationCommand(call.workspace, call.view, call.command, 0);
+  else deleteItemsCommand(call);
 }
 
 namespace {

@@ -15,11 +15,13 @@
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/segments.h"
+#include "engine/item_commands/command_selection.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
 
@@ -319,7 +321,20 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
       resetCommandFilterState();
       return false;
     }
-    createItemScan(cursor, &commandItemFilter(), true, transform, given(g, "COOrd") ? 5 : 2, &c.scan);
+    // The items of this list's reference only (its range, through the
+    // command's filter), or of every reference of the command for the one
+    // list of the whole selection.
+    if (selection.index > 0) {
+      range = newItemListEntry();
+      copySectionCursor(cursor, &range->cursor);
+      range->ranges = newNumberRange();
+      range->ranges->first = selection.first;
+      range->ranges->last = selection.last;
+    } else if (!leadingItemList(g, cursor, &range)) {
+      resetCommandFilterState();
+      return false;
+    }
+    startItemScan(cursor, &commandItemFilter(), range, true, transform, given(g, "COOrd") ? 5 : 2, &c.scan);
   }
   Item* copies = nullptr;
   bool flag = false;
@@ -409,8 +424,12 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
     g.statusCode.set(status::UISWRT);
     return false;
   }
+  EngineContext* workspace = cursor.workspace != nullptr ? cursor.workspace : currentWorkspace();
+  const bool recording = workspace != nullptr && workspace->undo.recording != 0;
   for (int n = itemNumberAtOrAfter(cursor.section, selection.first); n <= selection.last && n < kNoItemNumber;) {
     const int following = nextItemNumber(cursor.section, n);
+    // A step being recorded keeps what goes, so that undo puts it back.
+    if (recording) recordUndoItem(workspace, cursor, static_cast<int16_t>(n), static_cast<int16_t>(n), true, true);
     deleteItemByNumber(cursor.section, static_cast<int16_t>(n));
     n = following;
   }

@@ -140,7 +140,8 @@ TEST_F(CopyTest, ItemRefWithoutTimesMovesTheItemsIntoAGroup) {
   ASSERT_NE(group, nullptr);
   ASSERT_NE(group->record, nullptr);
   EXPECT_EQ(std::string(group->record->name.data(), 3), "C15");
-  EXPECT_EQ(numbers(group), (std::vector<int>{100, 200}));
+  // The copies are numbered within their reference's range 1.00..2.00.
+  EXPECT_EQ(numbers(group), (std::vector<int>{100, 110}));
   EXPECT_EQ(findItemByNumber(top(), 100), nullptr);
   // Three references: sections I1..I3 numbered by the view's step.
   ASSERT_EQ(run("COPY 3,4,5 ITEMREF 16"), "");

@@ -57,7 +57,7 @@ TEST_F(DeleteTest, DlWithoutSelectionIsRefusedAndDeletesNothing) {
   load(sample());
   EXPECT_EQ(run("DL"), "UIKMSL");
   EXPECT_EQ(numbers(top()).size(), 11u);
-  EXPECT_EQ(run("DELETE EMBED 'x.xrq'"), "UICSYS");
+  EXPECT_EQ(run("DELETE EMBED 'x.xrq'"), "UFANEX");
   EXPECT_EQ(numbers(top()).size(), 11u);
 }
 
