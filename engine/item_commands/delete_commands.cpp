@@ -7,6 +7,7 @@
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
@@ -17,6 +18,7 @@
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -353,6 +355,12 @@ void deleteSectionCommand(const CommandCall& call) {
   if (cursorContains(target, view->targetCursor)) {
     g.statusCode.set(status::UISABV);
     return;
+  }
+  // A view that plotted this section (or one inside it) forgets that plot:
+  // its cursor would point into the freed tree.
+  if (view->plotState.plotSection.section != nullptr && cursorContains(target, view->plotState.plotSection)) {
+    CurrentContextScope scope(workspace, view);
+    resetViewPlotState(false);
   }
   // Reached through an external section: that section, the innermost one
   // entered, is what goes.

@@ -11,6 +11,7 @@
 #include "engine/filters/filter_options.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/session/engine_globals.h"
+#include "engine/variables/pending_variables.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -31,6 +32,7 @@ void storeResult(EngineGlobals& g, EngineContext* workspace, float result) {
     g.statusCode.set(status::UIDMIS);
     return;
   }
+  clearPendingVariables(workspace->variables.store);
   setNumberVariablePath(&workspace->variables.store, g.interpreter.names.nameSlots[0], 1, result);
 }
 

@@ -108,6 +108,16 @@ TEST_F(DeleteSectionTest, OneNameRemovesTheSectionWithItsItems) {
   EXPECT_EQ(runDs({"", "LONGERTHANTEN"}), "USNLNG");
 }
 
+TEST_F(DeleteSectionTest, AViewThatPlottedTheSectionForgetsThePlot) {
+  load(sample());
+  copySectionCursor(view->targetCursor, &view->plotState.plotSection);
+  view->plotState.plotSection.section = child("C");
+  view->plotState.plotted = 1;
+  ASSERT_EQ(runDs({"", "C"}), "");
+  EXPECT_EQ(view->plotState.plotSection.section, nullptr);
+  EXPECT_EQ(view->plotState.plotted, 0);
+}
+
 TEST_F(DeleteSectionTest, TheCurrentSectionOrOneAboveItCannotGo) {
   load(sample());
   ItemTreeNode* a = child("A");
