@@ -14,6 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
+#include "engine/report_commands/target_section.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/immediate_drawing.h"
@@ -79,6 +80,7 @@ struct CopyRun {
   Transform2D increment;
   CollectedSequence collected;
   CollectedSequence reversed;
+  WorkspacePtr fileWorkspace;  // the design of "FILe" while its items are collected
 };
 
 // The view's next item number moved on by its step: when that reaches the
@@ -138,7 +140,7 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   }
   // The generating stages of the scan for these are not part of this
   // edition: refuse rather than copy something else.
-  if (has(g, "FILe") || has(g, "PIPe") || has(g, "PROcess") || call.command == commandCodeOf("DIMension")) {
+  if (has(g, "PIPe") || has(g, "PROcess") || call.command == commandCodeOf("DIMension")) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
@@ -289,7 +291,11 @@ void collect(EngineGlobals& g, CopyRun& run) {
   SectionCursor source;
   copySectionCursor(run.target, &source);
   if (run.wrap) copySectionCursor(run.holder, &source);
-  if (has(g, "SECtion")) {
+  if (has(g, "FILe")) {
+    // A section of another design, read into a workspace of its own that is
+    // closed once the copies are collected.
+    if (!getTargetSection(g, run.fileWorkspace, source)) return;
+  } else if (has(g, "SECtion")) {
     findSectionParam(g, parameterSlot(g, optionKeywordNumber("SECtion")).firstText, &source);
     if (!g.statusCode.isBlank()) return;
   }
@@ -363,6 +369,7 @@ void collect(EngineGlobals& g, CopyRun& run) {
   }
   endItemScan(&scan);
   releaseToFreeList(&stages);
+  run.fileWorkspace.reset();  // the collected copies outlive the file's workspace
   if (!g.statusCode.isBlank()) return;
   if (run.counted == 0 && run.kind != RunKind::Transform) g.statusCode.set(status::WILNON);
   else if (run.maxLevel + run.targetDepth > kLevelSlots) g.statusCode.set(status::UWSLEV);

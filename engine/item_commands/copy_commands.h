@@ -4,7 +4,8 @@
 // with their sections and, where there is room, their relative numbering,
 // "TRAnsform" (and "KERf", which reaches it as a transform with an offset)
 // replaces one range of items by transformed copies that take the same
-// numbers. Each copy is placed by the transform of the command's position
+// numbers. "FILe" copies from a section of another design file. Each copy
+// is placed by the transform of the command's position
 // options; "TIMes" repeats it, each repeat turning and mirroring once more
 // about the pivot and moving one more step; "REVerse" reverses odd repeats.
 //

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "engine/commands/param_report.h"
 #include "item_fixture.h"
+#include "testkit/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -131,6 +134,24 @@ TEST_F(CopyTest, KerfOffsetsLinesSideways) {
   ASSERT_NE(line, nullptr);
   EXPECT_FLOAT_EQ(line->geometry.start.x, 1.5f);
   EXPECT_FLOAT_EQ(line->geometry.end.x, 1.5f);
+}
+
+TEST_F(CopyTest, FileCopiesFromAnotherDesign) {
+  testkit::DesignWriter other("OTHER");
+  other.number(100);
+  other.items().moveTo(50, 0).lineTo(50, 1).moveTo(60, 0).lineTo(60, 1);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(other);
+  const std::string file = (testkit::testScratchFolder("copy-") / "other.xrq").string();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  load(sample(), 2000, 100);
+  ASSERT_EQ(run("COPY 1..2 BY 0,10 FILE " + quoteCommandText(file)), "");
+  ASSERT_NE(lineAt(top(), 2000), nullptr);
+  EXPECT_FLOAT_EQ(lineAt(top(), 2000)->geometry.start.x, 50.0f);
+  EXPECT_FLOAT_EQ(lineAt(top(), 2100)->geometry.start.x, 60.0f);
+  EXPECT_FLOAT_EQ(lineAt(top(), 2100)->geometry.start.y, 10.0f);
+  EXPECT_EQ(window.shown, "  2 items copied.\n");
+  EXPECT_EQ(run("COPY 1 FILE " + quoteCommandText(file + ".missing")), "UFANEX");
 }
 
 TEST_F(CopyTest, ItemRefWithoutTimesMovesTheItemsIntoAGroup) {
