@@ -10,6 +10,7 @@
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/commands/placement.h"
+#include "engine/commands/process_filter_list.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
@@ -134,13 +135,16 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   run.reverse = has(g, "REVerse");
-  if (has(g, "PIPe") && has(g, "PROcess")) {
-    g.statusCode.set(status::UIKDUP);
-    return false;
-  }
-  // The generating stages of the scan for these are not part of this
-  // edition: refuse rather than copy something else.
-  if (has(g, "PIPe") || has(g, "PROcess") || call.command == commandCodeOf("DIMension")) {
+  // The stages of "PIPe" and "PROcess" (tool paths, loops, masks...) are
+  // not part of this edition, nor is the dimension run: refuse rather than
+  // copy something else. "STRetch" is the placement's own stretch.
+  ScanFilterNode* stages = nullptr;
+  if (!buildProcessFilterList(g, &stages)) return false;
+  bool processStages = false;
+  for (const ScanFilterNode* node = stages; node != nullptr; node = node->next)
+    processStages = processStages || (node->kind != kStageTerminal && node->kind != kStageStretch);
+  releaseToFreeList(&stages);
+  if (processStages || call.command == commandCodeOf("DIMension")) {
     g.statusCode.set(status::UICSYS);
     return false;
   }

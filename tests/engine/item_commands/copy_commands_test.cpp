@@ -110,6 +110,13 @@ TEST_F(CopyTest, ReverseReversesOddRepeats) {
   EXPECT_FLOAT_EQ(c->geometry.start.y, 0.0f);
 }
 
+TEST_F(CopyTest, ProcessStagesAreCheckedAndRefusedWithoutCopying) {
+  load(sample(), 2000, 100);
+  EXPECT_EQ(run("COPY 1 PIPE NOSUCH"), "UIDINV");
+  EXPECT_EQ(run("COPY 1 PIPE INSIDE"), "UICSYS");
+  EXPECT_EQ(numbers(top()).size(), 11u);
+}
+
 TEST_F(CopyTest, DistortingPlacementCannotRepeat) {
   load(sample(), 2000, 100);
   EXPECT_EQ(run("COPY 1 STRETCH 2,1 TIMES 2"), "UIKCON");

@@ -99,8 +99,12 @@ TEST_F(LengthReport, StoringTheResultDeletesThePendingVariablesFirst) {
   EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
-TEST_F(LengthReport, ProcessSelectionsAreNotAvailable) {
-  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UICSYS");
+TEST_F(LengthReport, ProcessSelectionsAreCheckedButNotAvailable) {
+  // A word that names no stage is bad input; a valid selection is refused
+  // rather than measured without its stages.
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UIDINV");
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}}), "UICSYS");
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}, {198, {}, {"FILl"}}}), "UIKDUP");
 }
 
 // A part design with one line of length 10, placed by a main design several
