@@ -1,6 +1,7 @@
 #include "engine/item_commands/list_copy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -134,6 +135,28 @@ void renumberBridgeSets(Item* list, int* next) {
 
 }  // namespace engine
 
+namespace engine {
+
+void keepDimensionsHorizontal(Item* list) {
+  constexpr float kHalfTurn = 3.14159265f;
+  constexpr float kLevel = 1e-6f;
+  int nesting = 0;
+  for (Item* item = list; item != nullptr; item = item->next) {
+    if (DimensionItem* dimension = asDimension(item); dimension != nullptr && nesting == 0) {
+      float& angle = dimension->placement.angle;
+      const float c = std::cos(angle), s = std::sin(angle);
+      if (c < -kLevel || (std::fabs(c) <= kLevel && s < 0.0f)) {
+        angle += kHalfTurn;
+        if (angle > kHalfTurn) angle -= 2.0f * kHalfTurn;
+      }
+    }
+    if (item->kind == ItemKind::Section) ++nesting;
+    if (item->kind == ItemKind::End && nesting > 0) --nesting;
+  }
+}
+
+}  // namespace engine
+
 // ---- copying item lists into a section ----
 
 namespace engine {
@@ -225,6 +248,7 @@ ItemTreeNode* insertGroup(EngineGlobals& g, EngineView* view, std::vector<ItemLi
   inside.section = group;
   if (lists.size() < 2) {
     Item* list = lists[0].copies.release();
+    if (given(g, "HORizontal")) keepDimensionsHorizontal(list);
     insertItemList(inside, &list);
     return group;
   }

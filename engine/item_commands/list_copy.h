@@ -36,4 +36,9 @@ bool holdsBridgeSet(const Item* list);
 // blank-padded to ten characters, *next counting up.
 void renumberBridgeSets(Item* list, int* next);
 
+// The dimension items at the top level of the list read upright again: a
+// text direction that a placement turned to point left (or straight down) is
+// turned half round ("HORizontal" of a group copy).
+void keepDimensionsHorizontal(Item* list);
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/geometry/item_list.h"
 #include "engine/context/workspace_services.h"
 #include "engine/item_commands/list_copy.h"
 #include "engine/session/engine_state.h"
@@ -133,6 +134,36 @@ TEST_F(GroupTest, ListCopyWithoutItemRefGoesInAtTheNextNumber) {
   EXPECT_EQ(numbers(section), (std::vector<int>{100}));
   // The sources stay.
   EXPECT_NE(lineAt(top(), 100), nullptr);
+}
+
+TEST(KeepDimensionsHorizontal, TurnedTextsReadUprightAgainAtTheTopLevelOnly) {
+  const float half = 3.14159265f;
+  const struct {
+    float angle;
+    float upright;
+  } cases[] = {{0.0f, 0.0f}, {half, 0.0f}, {0.75f * half, -0.25f * half}, {-0.5f * half, 0.5f * half},
+               {0.5f * half, 0.5f * half}, {0.25f * half, 0.25f * half}};
+  for (const auto& c : cases) {
+    Item* list = nullptr;
+    Item* item = nullptr;
+    ASSERT_TRUE(newItem(&item, static_cast<int32_t>(ItemKind::Distance)));
+    asDimension(item)->placement.angle = c.angle;
+    appendItem(&list, item);
+    // The same inside a section is left alone.
+    Item* section = nullptr;
+    ASSERT_TRUE(newItem(&section, static_cast<int32_t>(ItemKind::Section)));
+    appendItem(&list, section);
+    Item* inner = copyItem(item);
+    appendItem(&list, inner);
+    Item* end = nullptr;
+    ASSERT_TRUE(newItem(&end, static_cast<int32_t>(ItemKind::End)));
+    appendItem(&list, end);
+    keepDimensionsHorizontal(list);
+    EXPECT_NEAR(std::cos(asDimension(item)->placement.angle), std::cos(c.upright), 1e-5f) << c.angle;
+    EXPECT_NEAR(std::sin(asDimension(item)->placement.angle), std::sin(c.upright), 1e-5f) << c.angle;
+    EXPECT_FLOAT_EQ(asDimension(inner)->placement.angle, c.angle);
+    freeItemList(&list);
+  }
 }
 
 TEST_F(GroupTest, DeleteGroupDeletesSelectedSectionsWhole) {
