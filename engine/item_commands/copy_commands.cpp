@@ -21,6 +21,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/command_selection.h"
+#include "engine/item_commands/hardware_copies.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan/item_scan.h"
@@ -562,6 +563,9 @@ void finish(const CommandCall& call, CopyRun& run) {
     view->viewItemNumber = static_cast<int16_t>(std::min((last / run.startStep + 1) * run.startStep, 30000));
     view->viewNumberStep = run.startStep;
   }
+  // The hardware in a new group starts without the settings of its source.
+  if (run.wrap && run.group != nullptr && copied)
+    resetCopiedHardware(view->targetCursor.section, run.group->firstNumber, run.group->firstNumber);
   noteChangedRange(call, run);
   if (g.interpreter.calls.inputLevel == 0 && g.interpreter.calls.executionLevel == 0) {
     const bool dimension = call.command == commandCodeOf("DIMension");

@@ -297,8 +297,11 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
     c.stroke = given(g, "STROKE");
     c.widths = given(g, "WIDths");
     c.regroup = given(g, "REGROUP") || c.font || isCommand(g, "GROUP");
-    if (c.font || c.convert || given(g, "JOIN")) {
-      g.statusCode.set(status::UICSYS);  // the conversions are not part of this edition
+    // The conversions (stroke and outline fonts, texts stroked by the scan,
+    // arcs fitted to curves, joins across a mirror axis) are not part of
+    // this edition: refuse rather than copy unconverted items.
+    if (c.font || c.convert || c.stroke || given(g, "CONVLP5") || given(g, "JOIN")) {
+      g.statusCode.set(status::UICSYS);
       return false;
     }
   }

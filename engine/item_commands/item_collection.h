@@ -9,8 +9,8 @@
 //
 // With STRetch an arc becomes a chain of lines (a stretched arc is no longer
 // circular). Not built here, refused with "UICSYS" and nothing changed: the
-// conversion options FONt, CONVQN5 and JOIN, which need services this
-// edition does not have.
+// conversion options FONt, STROKE, CONVQN5, CONVLP5 and JOIN, which need
+// services this edition does not have.
 #include <cstdint>
 #include <vector>
 

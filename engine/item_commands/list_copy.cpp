@@ -16,6 +16,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/copy_commands.h"
+#include "engine/item_commands/hardware_copies.h"
 #include "engine/item_commands/item_collection.h"
 #include "engine/parser/keywords.h"
 #include "engine/report_commands/target_section.h"
@@ -341,7 +342,10 @@ void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* 
     view->viewItemNumber =
         static_cast<int16_t>(std::min(int(last) + view->viewNumberStep, int(kLastGroupNumber) + 100));
   }
-  if (g.statusCode.isBlank()) noteChangedRange(workspace, view, first, last);
+  if (!g.statusCode.isBlank()) return;
+  if (wrap && (source != nullptr || g.commandCode == commandCodeOf("DUPlicate")))
+    resetCopiedHardware(view->targetCursor.section, first, last);
+  noteChangedRange(workspace, view, first, last);
 }
 
 void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* source,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/geometry/item_list.h"
+#include "engine/base/chained_string.h"
 #include "engine/context/workspace_services.h"
 #include "engine/item_commands/list_copy.h"
 #include "engine/session/engine_state.h"
@@ -116,6 +117,33 @@ TEST_F(GroupTest, ItemRefGroupsGiveBridgeSetsFreshNumbers) {
   EXPECT_EQ(child("B1", copied), nullptr);
   // The source set is left as it was.
   EXPECT_NE(child("B1", child("SETB")), nullptr);
+}
+
+TEST_F(GroupTest, DuplicatedHardwareStartsWithoutItsSettings) {
+  testkit::DesignWriter d("TOP");
+  d.open("HW", 1000);
+  d.open("PARAMS", 600);
+  d.number(100);
+  d.items().text(0, 0, 6, "BOLT 12 5");
+  d.close();
+  d.close();
+  load(d, 2000, 100);
+  child("HW")->record->sectionClass = 907;
+  auto firstText = [&](ItemTreeNode* hardware) {
+    ItemTreeNode* parameters = child("PARAMS", hardware);
+    if (parameters == nullptr) return std::string("(no PARAMS)");
+    const std::vector<int> inside = numbers(parameters);
+    if (inside.empty()) return std::string("(empty)");
+    const TextItem* text = asText(findItemByNumber(parameters, static_cast<int16_t>(inside[0]))->item);
+    return text != nullptr ? stringToStd(text->text) : std::string("(no text)");
+  };
+  ASSERT_EQ(run("DUPLICATE 10 ITEMREF 20"), "");
+  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ASSERT_NE(group, nullptr);
+  ItemTreeNode* copied = child("HW", group);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(firstText(copied), "BOLT 0");
+  EXPECT_EQ(firstText(child("HW")), "BOLT 12 5");
 }
 
 TEST_F(GroupTest, ListCopyWithoutItemRefGoesInAtTheNextNumber) {

@@ -117,12 +117,16 @@ TEST_F(ItemCollection, MirroredBevelLinesAreReversed) {
 }
 
 TEST_F(ItemCollection, ConversionOptionsAreRefused) {
-  command("COPYC");
-  recordOptionParameter(g, optionKeywordNumber("FONt"));
-  std::vector<ItemListSelection> selections;
-  EXPECT_EQ(findItemLists(g, false, kCollectFiltered, identityTransform(), selections), 0);
-  EXPECT_EQ(g.statusCode, "UICSYS");
-  EXPECT_EQ(numbers(top()).size(), 11u);
+  for (const char* option : {"FONt", "STROKE", "CONVQN5", "JOIN"}) {
+    clearCommandState(g);
+    command("COPYC");
+    recordOptionParameter(g, optionKeywordNumber(option));
+    std::vector<ItemListSelection> selections;
+    EXPECT_EQ(findItemLists(g, false, kCollectFiltered, identityTransform(), selections), 0) << option;
+    EXPECT_EQ(g.statusCode, "UICSYS") << option;
+    EXPECT_EQ(numbers(top()).size(), 11u);
+    g.statusCode.clear();
+  }
 }
 
 TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {
