@@ -267,6 +267,9 @@ void closeChannel(EngineGlobals& g, int channel) {
   if (channel < kFirstChannel || channel > kLastChannel) return;
   closeUnit(g, g.channels.units[static_cast<size_t>(channel)]);
   g.channels.states[static_cast<size_t>(channel)] = kChannelClosed;
+  // A command log written to this channel has nowhere to go any more.
+  EngineContext* workspace = currentWorkspace();
+  if (workspace != nullptr && workspace->logChannel == channel) workspace->logChannel = 0;
 }
 
 void closeAllChannels(EngineGlobals& g) {

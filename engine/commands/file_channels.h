@@ -56,7 +56,8 @@ inline constexpr int kWriteDirection = 2;
 // CLOse of the input channel.
 [[nodiscard]] bool closeInputChannel(EngineGlobals& g);
 // Closes the channel's file (flushing what waits), deletes its unit and marks
-// the channel closed.
+// the channel closed; the current workspace's command log on that channel
+// ends (its log channel becomes 0).
 void closeChannel(EngineGlobals& g, int channel);
 // Closes every channel and the listing redirection (engine stop, BYE).
 void closeAllChannels(EngineGlobals& g);

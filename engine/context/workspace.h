@@ -167,6 +167,7 @@ struct EngineContext {
   // Overlay-lock flags, one per overlay 0..250.
   std::array<uint8_t, kOverlaySlots> overlayLocks{};
   int16_t currentLayer = 0;  // with "CUROL" (engine/layers/layer_table)
+  int16_t logChannel = 0;    // file channel of the workspace's command log; 0 none
   // Automatic bridging; initWorkspace copies the engine's defaults.
   BridgeSettings bridgeSettings;
   // Workspaces with one line type each; empty when there is no table. Item

@@ -10,14 +10,18 @@
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/commands/placement.h"
+#include "engine/commands/process_filter_list.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
+#include "engine/report_commands/target_section.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/transform.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/command_selection.h"
+#include "engine/item_commands/hardware_copies.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan/item_scan.h"
@@ -28,6 +32,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -77,6 +82,7 @@ struct CopyRun {
   Transform2D increment;
   CollectedSequence collected;
   CollectedSequence reversed;
+  WorkspacePtr fileWorkspace;  // the design of "FILe" while its items are collected
 };
 
 // The view's next item number moved on by its step: when that reaches the
@@ -130,13 +136,16 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   run.reverse = has(g, "REVerse");
-  if (has(g, "PIPe") && has(g, "PROcess")) {
-    g.statusCode.set(status::UIKDUP);
-    return false;
-  }
-  // The generating stages of the scan for these are not part of this
-  // edition: refuse rather than copy something else.
-  if (has(g, "FILe") || has(g, "PIPe") || has(g, "PROcess") || call.command == commandCodeOf("DIMension")) {
+  // The stages of "PIPe" and "PROcess" (tool paths, loops, masks...) are
+  // not part of this edition, nor is the dimension run: refuse rather than
+  // copy something else. "STRetch" is the placement's own stretch.
+  ScanFilterNode* stages = nullptr;
+  if (!buildProcessFilterList(g, &stages)) return false;
+  bool processStages = false;
+  for (const ScanFilterNode* node = stages; node != nullptr; node = node->next)
+    processStages = processStages || (node->kind != kStageTerminal && node->kind != kStageStretch);
+  releaseToFreeList(&stages);
+  if (processStages || call.command == commandCodeOf("DIMension")) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
@@ -287,7 +296,11 @@ void collect(EngineGlobals& g, CopyRun& run) {
   SectionCursor source;
   copySectionCursor(run.target, &source);
   if (run.wrap) copySectionCursor(run.holder, &source);
-  if (has(g, "SECtion")) {
+  if (has(g, "FILe")) {
+    // A section of another design, read into a workspace of its own that is
+    // closed once the copies are collected.
+    if (!getTargetSection(g, run.fileWorkspace, source)) return;
+  } else if (has(g, "SECtion")) {
     findSectionParam(g, parameterSlot(g, optionKeywordNumber("SECtion")).firstText, &source);
     if (!g.statusCode.isBlank()) return;
   }
@@ -361,6 +374,7 @@ void collect(EngineGlobals& g, CopyRun& run) {
   }
   endItemScan(&scan);
   releaseToFreeList(&stages);
+  run.fileWorkspace.reset();  // the collected copies outlive the file's workspace
   if (!g.statusCode.isBlank()) return;
   if (run.counted == 0 && run.kind != RunKind::Transform) g.statusCode.set(status::WILNON);
   else if (run.maxLevel + run.targetDepth > kLevelSlots) g.statusCode.set(status::UWSLEV);
@@ -493,13 +507,40 @@ void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& 
 }
 
 // Deletes the source items of a transform run before their copies come.
-void deleteTransformRange(CopyRun& run) {
+void deleteTransformRange(EngineContext* workspace, CopyRun& run) {
   ItemTreeNode* section = run.target.section;
   std::vector<int16_t> numbers;
   for (int16_t n = itemNumberAtOrAfter(section, run.rangeFirst); n <= run.rangeLast && n < kNoItemNumber;
        n = nextItemNumber(section, n))
     numbers.push_back(n);
-  for (int16_t n : numbers) deleteItemByNumber(section, n);
+  for (int16_t n : numbers) {
+    if (workspace != nullptr && workspace->undo.recording != 0)
+      recordUndoItem(workspace, run.target, n, n, true, true);
+    deleteItemByNumber(section, n);
+  }
+}
+
+// The range the run changed in the view's section, kept for undo as new
+// items and drawn: the group's own number with "ITEMREF"; the replaced range
+// of a transform run (to the end of the section when nothing followed it);
+// else from the starting next number up to the view's next number.
+void noteChangedRange(const CommandCall& call, const CopyRun& run) {
+  EngineView* view = call.view;
+  const ItemTreeNode* section = view->targetCursor.section;
+  int16_t first = run.startNext;
+  int16_t last = static_cast<int16_t>(view->viewItemNumber - 1);
+  if (run.wrap && run.group != nullptr) {
+    first = last = run.group->firstNumber;
+  } else if (run.kind == RunKind::Transform) {
+    first = run.rangeFirst;
+    last = run.followsRange ? run.rangeLast : lastItemNumber(section);
+  } else if (view->viewItemNumber <= run.startNext) {
+    return;
+  }
+  if (first <= 0 || last < first) return;
+  if (call.workspace->undo.recording != 0)
+    recordUndoItem(call.workspace, view->targetCursor, first, last, false, false);
+  drawNewItemsInView(view, view->targetCursor, first, last);
 }
 
 void finish(const CommandCall& call, CopyRun& run) {
@@ -522,6 +563,10 @@ void finish(const CommandCall& call, CopyRun& run) {
     view->viewItemNumber = static_cast<int16_t>(std::min((last / run.startStep + 1) * run.startStep, 30000));
     view->viewNumberStep = run.startStep;
   }
+  // The hardware in a new group starts without the settings of its source.
+  if (run.wrap && run.group != nullptr && copied)
+    resetCopiedHardware(view->targetCursor.section, run.group->firstNumber, run.group->firstNumber);
+  noteChangedRange(call, run);
   if (g.interpreter.calls.inputLevel == 0 && g.interpreter.calls.executionLevel == 0) {
     const bool dimension = call.command == commandCodeOf("DIMension");
     if (run.itemsCopied > 0)
@@ -573,7 +618,7 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
     collect(g, run);
   }
   if (g.statusCode.isBlank()) chooseNumbering(run, view);
-  if (g.statusCode.isBlank() && run.kind == RunKind::Transform) deleteTransformRange(run);
+  if (g.statusCode.isBlank() && run.kind == RunKind::Transform) deleteTransformRange(call.workspace, run);
   Transform2D t = run.placement.transform;
   const bool fromOrPosition = has(g, "FROm") || has(g, "POSition");
   const Point2D target = has(g, "POSition") ? run.placement.target : run.placement.from;
@@ -629,148 +674,3 @@ void transformCommand(const CommandCall& call) { copyItemsCommand(call, false, f
 
 }  // namespace engine
 
-namespace engine {
-namespace {
-
-// The copies of one item reference: subtrees in number order.
-using ListCopy = std::vector<ItemTreeNode*>;
-
-void freeListCopies(std::vector<ListCopy>& lists) {
-  for (ListCopy& list : lists)
-    for (ItemTreeNode*& node : list) freeItemTree(&node);
-  lists.clear();
-}
-
-// Copies of the entries of each reference, placed by the transform;
-// section copies of class 1..99 become class 0.
-void readItemLists(const ItemListEntry* references, const Transform2D& placement, std::vector<ListCopy>& out) {
-  for (const ItemListEntry* e = references; e; e = e->next) {
-    ItemTreeNode* section = e->cursor.section;
-    for (const NumberRange* r = e->ranges; r; r = r->next) {
-      ListCopy list;
-      for (int16_t n = itemNumberAtOrAfter(section, std::max<int>(r->first, 1)); n <= r->last && n < kNoItemNumber;
-           n = nextItemNumber(section, n)) {
-        const ItemTreeNode* node = findItemByNumber(section, n);
-        if (!node) continue;
-        ItemTreeNode* copy = copyItemTree(node, &placement);
-        // The copy takes the number of the entry it was made from.
-        copy->firstNumber = n;
-        copy->lastNumber = n;
-        if (copy->item) copy->item->number = n;
-        if (copy->record && copy->record->sectionClass >= 1 && copy->record->sectionClass <= 99)
-          copy->record->sectionClass = 0;
-        list.push_back(copy);
-      }
-      if (!list.empty()) out.push_back(std::move(list));
-    }
-  }
-}
-
-void deleteReferencedItems(const ItemListEntry* references) {
-  for (const ItemListEntry* e = references; e; e = e->next) {
-    ItemTreeNode* section = e->cursor.section;
-    for (const NumberRange* r = e->ranges; r; r = r->next) {
-      std::vector<int16_t> numbers;
-      for (int16_t n = itemNumberAtOrAfter(section, std::max<int>(r->first, 1)); n <= r->last && n < kNoItemNumber;
-           n = nextItemNumber(section, n))
-        numbers.push_back(n);
-      for (int16_t n : numbers) deleteItemByNumber(section, n);
-    }
-  }
-}
-
-void insertList(ListCopy& list, ItemTreeNode* section) {
-  for (ItemTreeNode*& node : list) {
-    insertItemNode(node, section);
-    node = nullptr;
-  }
-}
-
-}  // namespace
-
-void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* source,
-                              const Transform2D& placement) {
-  EngineGlobals& g = engineGlobals();
-  EngineContext* workspace = call.workspace;
-  EngineView* view = call.view;
-  // The conversions of the list copy and copies of a whole given section are
-  // not part of this edition yet.
-  if (!wrap || source || has(g, "FONt") || has(g, "STROKE") || has(g, "CONVLP5") || has(g, "CONVQN5") || has(g, "REGROUP") ||
-      has(g, "FILe")) {
-    g.statusCode.set(status::UICSYS);
-    return;
-  }
-  if (!workspace || !view || !workspace->root) {
-    g.statusCode.set(status::UWSCUR);
-    return;
-  }
-  const bool duplicate = call.command == commandCodeOf("DUPlicate");
-  const bool grouping = call.command == commandCodeOf("GROUP");
-  ItemListEntry* references = nullptr;
-  if (!leadingItemList(g, view->targetCursor, &references)) return;
-  std::vector<ListCopy> lists;
-  readItemLists(references, placement, lists);
-  if (lists.empty()) {
-    releaseItemList(&references);
-    g.statusCode.set(status::WILNON);
-    return;
-  }
-  // "COPy" and "GROUP" move the items into the group.
-  if (!duplicate) deleteReferencedItems(references);
-  releaseItemList(&references);
-  ItemTreeNode* group = nullptr;
-  {
-    CurrentContextScope scope(workspace, view);
-    group = createNumberedSection(grouping ? "G" : "C");
-  }
-  if (!group) {
-    freeListCopies(lists);
-    return;
-  }
-  if (grouping && group->record) group->record->sectionClass = 1000;
-  if (lists.size() < 2) {
-    insertList(lists[0], group);
-  } else {
-    const int16_t step = chooseItemNumberStep(100, 29900, static_cast<int>(lists.size()), view->viewNumberStep);
-    if (!g.statusCode.isBlank()) {
-      freeListCopies(lists);
-      return;
-    }
-    for (size_t i = 0; i < lists.size(); ++i) {
-      const std::string name = "I" + std::to_string(i + 1);
-      ItemTreeNode* wrapper =
-          defineSection(newNamedSectionNode(""), name.c_str(), static_cast<int16_t>((i + 1) * step), group);
-      insertList(lists[i], wrapper);
-    }
-  }
-  freeListCopies(lists);
-  // The section that holds the group becomes current again; numbering goes
-  // on after its last item.
-  ItemTreeNode* holder = group->record ? group->record->parentSection : nullptr;
-  if (holder && view->targetCursor.depth == 0) view->targetCursor.section = holder;
-  const int next = lastItemNumber(view->targetCursor.section) + view->viewNumberStep;
-  view->viewItemNumber = static_cast<int16_t>(std::min(next, 30000));
-  view->flags[1] = 1;
-}
-
-void groupCommand(const CommandCall& call) {
-  EngineGlobals& g = engineGlobals();
-  // Plain grouping and chaining belong to the group operations, which this
-  // edition does not have yet.
-  if (!has(g, "ITEMREF") || has(g, "SC")) {
-    g.statusCode.set(status::UICSYS);
-    return;
-  }
-  const float unitScale = call.workspace && call.workspace->unitFactor > 0.0f ? call.workspace->unitFactor : 1.0f;
-  Transform2D placementTransform = identityTransform();
-  if (!getPlacementPoint(g, unitScale, placementTransform)) return;
-  copyItemListsIntoSection(call, true, nullptr, placementTransform);
-  if (!g.statusCode.isBlank() || !has(g, "CLAss") || !call.view) return;
-  int16_t sectionClass = 0;
-  if (!getCountParam(g, optionKeywordNumber("CLAss"), sectionClass)) return;
-  const ItemTreeNode* holder = call.view->targetCursor.section;
-  ItemTreeNode* group = findItemByNumber(const_cast<ItemTreeNode*>(holder), lastItemNumber(holder));
-  if (group && group->record) group->record->sectionClass = sectionClass;
-}
-
-}  // namespace engine

@@ -4,7 +4,8 @@
 // with their sections and, where there is room, their relative numbering,
 // "TRAnsform" (and "KERf", which reaches it as a transform with an offset)
 // replaces one range of items by transformed copies that take the same
-// numbers. Each copy is placed by the transform of the command's position
+// numbers. "FILe" copies from a section of another design file. Each copy
+// is placed by the transform of the command's position
 // options; "TIMes" repeats it, each repeat turning and mirroring once more
 // about the pivot and moving one more step; "REVerse" reverses odd repeats.
 //
@@ -16,10 +17,8 @@
 // without "TIMes" the items move into the group as lists, one section "I"
 // plus its position per reference when there are several.
 //
-// Not built yet, refused with "UICSYS" rather than half done: "FILe",
-// "PIPe", "PROcess", the dimension run of "DIMension", and the conversion
-// options ("FONt", "STROKE", "CONVLP5", "REGROUP") of the list copy; the
-// undo records and the drawing of the copies are left to the plotting side.
+// Not built: "PIPe" and "PROcess" (the generating stages of the scan) and
+// the dimension run of "DIMension" answer "UICSYS" and change nothing.
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {
@@ -34,13 +33,23 @@ void copyCommand(const CommandCall& call);
 void transformCommand(const CommandCall& call);
 // The copy engine. wrap: "ITEMREF" was given; repeat: "TIMes" was given.
 void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat);
-// Copies the item lists the command selects into the view's section as they
-// are (their nesting kept), wrapped in a new group "C" (or "G" for "GROUP")
-// at the "ITEMREF" reference when wrap is set; there the lists move unless
-// the command is "DUPlicate". Source: null for the command's selection.
+// Copies ready-made item lists into a section as they are (their nesting and
+// numbers kept; numbers already taken move to the view's next number).
+// Without wrap: one list of the command's selection (or, with source, of all
+// the items of that section) into the view's section (with source: into
+// destination, which becomes current). With wrap and no source: one list per
+// item reference, in a new group "C" (or "G", class 1000, for "GROUP") at
+// the "ITEMREF" place; there the lists move unless the command is
+// "DUPlicate"; several lists go into sections "I1", "I2", ...; the bridge
+// sets among them are numbered afresh.
+void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* source, ItemTreeNode* destination,
+                              const Transform2D& placement);
 void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* source,
                               const Transform2D& placement);
-// Handler of "GROUP" with "ITEMREF" (plain "GROUP" answers "UICSYS").
+// Handler of "GROUP": without "ITEMREF" the selected items move into a new
+// group section; with it the referenced lists do (as above). "CLAss" or "SC"
+// then set the group's class ("SC": 1000 when its lines form one chain, else
+// 0).
 void groupCommand(const CommandCall& call);
 
 }  // namespace engine

@@ -7,14 +7,21 @@
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
 #include "engine/item_commands/command_selection.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/part_sizes.h"
+#include "engine/layers/parts_table.h"
+#include "engine/item_commands/embedded_files.h"
+#include "engine/item_commands/group_commands.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -196,15 +203,44 @@ void deleteItemsCommand(const CommandCall& call) {
   resetCommandFilterState();
 }
 
+namespace {
+
+// The box of every canvas part before a deletion (void for a part that
+// cannot be measured), index 0 unused.
+std::vector<BoundingBox> partBoxesBefore(EngineContext* workspace) {
+  std::vector<BoundingBox> boxes;
+  if (workspace == nullptr || workspace->partCount <= 0) return boxes;
+  const int count = std::min<int>(workspace->partCount, kPartSlots - 1);
+  boxes.resize(static_cast<size_t>(count) + 1);
+  for (int part = 1; part <= count; ++part) boxes[static_cast<size_t>(part)] = partBox(workspace, part);
+  return boxes;
+}
+
+// Deleting items from a part does not shrink the part's recorded size: the
+// box from before is kept as its size for the parts of types below 3 that
+// are still there.
+void keepPartSizes(EngineContext* workspace, const std::vector<BoundingBox>& before) {
+  for (size_t part = 1; part < before.size(); ++part) {
+    const int n = static_cast<int>(part);
+    const BoundingBox& box = before[part];
+    if (box.xmin > box.xmax || isPartDeleted(workspace, n) || getPartType(workspace, n) >= kPartTypeOutput) continue;
+    setPartSizeSection(workspace, n, box);
+    if (workspace->undo.recording != 0 && workspace->undo.undoList != nullptr) workspace->undo.undoList->changed = 1;
+  }
+}
+
+}  // namespace
+
 void deleteCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
-  // Embedded design files and group operations are not part of this
-  // edition's engine yet; they change nothing rather than half of it.
-  if (hasOption(g, "EMBED") || hasOption(g, "GROUP")) {
-    g.statusCode.set(status::UICSYS);
+  if (hasOption(g, "EMBED")) {
+    removeEmbeddedFile(call.workspace);
     return;
   }
-  deleteItemsCommand(call);
+  const std::vector<BoundingBox> before = partBoxesBefore(call.workspace);
+  if (hasOption(g, "GROUP")) groupOperationCommand(call.workspace, call.view, call.command, 0);
+  else deleteItemsCommand(call);
+  keepPartSizes(call.workspace, before);
 }
 
 namespace {
@@ -352,6 +388,12 @@ void deleteSectionCommand(const CommandCall& call) {
   if (cursorContains(target, view->targetCursor)) {
     g.statusCode.set(status::UISABV);
     return;
+  }
+  // A view that plotted this section (or one inside it) forgets that plot:
+  // its cursor would point into the freed tree.
+  if (view->plotState.plotSection.section != nullptr && cursorContains(target, view->plotState.plotSection)) {
+    CurrentContextScope scope(workspace, view);
+    resetViewPlotState(false);
   }
   // Reached through an external section: that section, the innermost one
   // entered, is what goes.

@@ -23,6 +23,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/item_commands/command_selection.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -508,6 +509,12 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
   c.regroup = wholeSection;
   c.transform = transform;
   if (!wholeSection && !readCollectOptions(g, transform, c)) return false;
+  // Texts stroked by the scan (STROKE) and CONVLP5 are not built: refuse
+  // rather than copy unconverted items.
+  if (!wholeSection && (given(g, "STROKE") || given(g, "CONVLP5"))) {
+    g.statusCode.set(status::UICSYS);
+    return false;
+  }
   c.mirroring = mirrors(transform);
   ItemFilterPtr allPass = newItemFilter();
   ItemListEntry* range = nullptr;
@@ -527,7 +534,20 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
       resetCommandFilterState();
       return false;
     }
-    createItemScan(cursor, &commandItemFilter(), true, transform, given(g, "COOrd") ? 5 : 2, &c.scan);
+    // The items of this list's reference only (its range, through the
+    // command's filter), or of every reference of the command for the one
+    // list of the whole selection.
+    if (selection.index > 0) {
+      range = newItemListEntry();
+      copySectionCursor(cursor, &range->cursor);
+      range->ranges = newNumberRange();
+      range->ranges->first = selection.first;
+      range->ranges->last = selection.last;
+    } else if (!leadingItemList(g, cursor, &range)) {
+      resetCommandFilterState();
+      return false;
+    }
+    startItemScan(cursor, &commandItemFilter(), range, true, transform, given(g, "COOrd") ? 5 : 2, &c.scan);
   }
   Item* copies = nullptr;
   bool flag = false;
@@ -625,13 +645,14 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
     g.statusCode.set(status::UISWRT);
     return false;
   }
-  EngineContext* workspace = cursor.workspace;
+  EngineContext* workspace = cursor.workspace != nullptr ? cursor.workspace : currentWorkspace();
   const bool recording = workspace != nullptr && workspace->undo.recording != 0;
   // GROUP takes the range into a group: undo learns of it as new.
   if (recording && isCommand(g, "GROUP"))
     recordUndoItem(workspace, cursor, selection.first, selection.last, false, false);
   for (int n = itemNumberAtOrAfter(cursor.section, selection.first); n <= selection.last && n < kNoItemNumber;) {
     const int following = nextItemNumber(cursor.section, n);
+    // A step being recorded keeps what goes, so that undo puts it back.
     if (recording) recordUndoItem(workspace, cursor, static_cast<int16_t>(n), static_cast<int16_t>(n), true, true);
     deleteItemByNumber(cursor.section, static_cast<int16_t>(n));
     n = following;

@@ -6,11 +6,13 @@
 #include "engine/commands/command_filter.h"
 #include "engine/commands/item_measure.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/commands/process_filter_list.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/session/engine_globals.h"
+#include "engine/variables/pending_variables.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -20,10 +22,6 @@ namespace {
 constexpr int kOptionLn = 157;
 constexpr int kOptionVariable = 285;
 constexpr int kOptionWindow = 291;
-// Selections of tooling processes.
-constexpr int kOptionPipe = 198;
-constexpr int kOptionProcess = 207;
-constexpr int kOptionStretch = 243;
 constexpr int16_t kLengthDefaultLevel = 0;
 
 void storeResult(EngineGlobals& g, EngineContext* workspace, float result) {
@@ -31,6 +29,7 @@ void storeResult(EngineGlobals& g, EngineContext* workspace, float result) {
     g.statusCode.set(status::UIDMIS);
     return;
   }
+  clearPendingVariables(workspace->variables.store);
   setNumberVariablePath(&workspace->variables.store, g.interpreter.names.nameSlots[0], 1, result);
 }
 
@@ -50,9 +49,11 @@ void measureItemsCommand(const CommandCall& call) {
   MeasureOptions options;
   options.countMode = optionPresent(g, kOptionLn);
   options.noCache = optionPresent(g, kOptionWindow);
-  // The tooling-process selections are not built in this edition.
-  if (optionPresent(g, kOptionPipe) || optionPresent(g, kOptionProcess) || optionPresent(g, kOptionStretch))
-    g.statusCode.set(status::UICSYS);
+  // The stages of the tooling-process selections are not part of this
+  // edition: a valid selection is refused rather than measured without them.
+  ScanFilterNode* stages = nullptr;
+  if (buildProcessFilterList(g, &stages) && hasProcessStages(stages)) g.statusCode.set(status::UICSYS);
+  releaseToFreeList(&stages);
   WorkspacePtr fileWorkspace;
   SectionCursor target;
   float total = 0.0f;

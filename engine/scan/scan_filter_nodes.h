@@ -24,7 +24,9 @@ struct ScanFilterNode {
   Item* generatedCursor = nullptr; // the generated item the scan stands at; null before the first
   uint8_t active = 0;              // 1 when taken
   Item* generated = nullptr;       // first generated item; null when none
-  float distance = 0.0f;           // the offset distance of an offset node
+  float distance = 0.0f;           // the offset distance of an offset node; x factor of a stretch node
+  float stretchY = 0.0f;           // y factor of a stretch node
+  float arcTolerance = 0.0f;       // of the arc approximation of a stretch node
 };
 
 // A node from the free list (a new one when the list is empty) with

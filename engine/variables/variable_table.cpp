@@ -47,6 +47,7 @@ void releaseVariableStore(VariableStore& store) {
   store.freeCells.clear();
   store.freeCells.shrink_to_fit();
   for (auto& page : store.pages) page.reset();
+  store.pendingNames.clear();
 }
 
 void lookupTableKey(int32_t key, const VariableTable& table, VariableTableBlock*& block,

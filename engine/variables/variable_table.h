@@ -80,6 +80,9 @@ struct VariableStore {
   uint8_t open = 1;
   float unitScale = 1.0f;
   int32_t currentPart = 0;
+  // Temporary one-part variables made for the last command, deleted by
+  // clearPendingVariables (pending_variables.h) before a result is stored.
+  std::vector<std::string> pendingNames;
 };
 
 // The record the variable operations take as their workspace argument.

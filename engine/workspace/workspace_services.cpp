@@ -121,6 +121,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->scene3d = nullptr;  // the scene stays with its workspace
   destination->scratch.clear();
   destination->loops.clear();     // outlines of the source's design
+  destination->logChannel = 0;    // the command log stays with its workspace
 }
 
 void cloneParts(const EngineContext& source, EngineContext* destination) {
@@ -147,7 +148,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 49136, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 49152, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;

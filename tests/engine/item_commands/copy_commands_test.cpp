@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "engine/commands/param_report.h"
 #include "item_fixture.h"
+#include "testkit/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -107,6 +110,13 @@ TEST_F(CopyTest, ReverseReversesOddRepeats) {
   EXPECT_FLOAT_EQ(c->geometry.start.y, 0.0f);
 }
 
+TEST_F(CopyTest, ProcessStagesAreCheckedAndRefusedWithoutCopying) {
+  load(sample(), 2000, 100);
+  EXPECT_EQ(run("COPY 1 PIPE NOSUCH"), "UIDINV");
+  EXPECT_EQ(run("COPY 1 PIPE INSIDE"), "UICSYS");
+  EXPECT_EQ(numbers(top()).size(), 11u);
+}
+
 TEST_F(CopyTest, DistortingPlacementCannotRepeat) {
   load(sample(), 2000, 100);
   EXPECT_EQ(run("COPY 1 STRETCH 2,1 TIMES 2"), "UIKCON");
@@ -133,6 +143,24 @@ TEST_F(CopyTest, KerfOffsetsLinesSideways) {
   EXPECT_FLOAT_EQ(line->geometry.end.x, 1.5f);
 }
 
+TEST_F(CopyTest, FileCopiesFromAnotherDesign) {
+  testkit::DesignWriter other("OTHER");
+  other.number(100);
+  other.items().moveTo(50, 0).lineTo(50, 1).moveTo(60, 0).lineTo(60, 1);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(other);
+  const std::string file = (testkit::testScratchFolder("copy-") / "other.xrq").string();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  load(sample(), 2000, 100);
+  ASSERT_EQ(run("COPY 1..2 BY 0,10 FILE " + quoteCommandText(file)), "");
+  ASSERT_NE(lineAt(top(), 2000), nullptr);
+  EXPECT_FLOAT_EQ(lineAt(top(), 2000)->geometry.start.x, 50.0f);
+  EXPECT_FLOAT_EQ(lineAt(top(), 2100)->geometry.start.x, 60.0f);
+  EXPECT_FLOAT_EQ(lineAt(top(), 2100)->geometry.start.y, 10.0f);
+  EXPECT_EQ(window.shown, "  2 items copied.\n");
+  EXPECT_EQ(run("COPY 1 FILE " + quoteCommandText(file + ".missing")), "UFANEX");
+}
+
 TEST_F(CopyTest, ItemRefWithoutTimesMovesTheItemsIntoAGroup) {
   load(sample(), 2000, 100);
   ASSERT_EQ(run("COPY 1..2 ITEMREF 15"), "");
@@ -140,7 +168,8 @@ TEST_F(CopyTest, ItemRefWithoutTimesMovesTheItemsIntoAGroup) {
   ASSERT_NE(group, nullptr);
   ASSERT_NE(group->record, nullptr);
   EXPECT_EQ(std::string(group->record->name.data(), 3), "C15");
-  EXPECT_EQ(numbers(group), (std::vector<int>{100, 200}));
+  // The copies are numbered within their reference's range 1.00..2.00.
+  EXPECT_EQ(numbers(group), (std::vector<int>{100, 110}));
   EXPECT_EQ(findItemByNumber(top(), 100), nullptr);
   // Three references: sections I1..I3 numbered by the view's step.
   ASSERT_EQ(run("COPY 3,4,5 ITEMREF 16"), "");

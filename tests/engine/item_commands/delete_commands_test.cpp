@@ -6,6 +6,7 @@
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/layers/part_sizes.h"
 #include "item_fixture.h"
 
 namespace engine {
@@ -57,8 +58,42 @@ TEST_F(DeleteTest, DlWithoutSelectionIsRefusedAndDeletesNothing) {
   load(sample());
   EXPECT_EQ(run("DL"), "UIKMSL");
   EXPECT_EQ(numbers(top()).size(), 11u);
-  EXPECT_EQ(run("DELETE EMBED 'x.xrq'"), "UICSYS");
+  EXPECT_EQ(run("DELETE EMBED 'x.xrq'"), "UFANEX");
   EXPECT_EQ(numbers(top()).size(), 11u);
+}
+
+TEST_F(DeleteTest, DlInACanvasPartKeepsThePartsSizeFromBefore) {
+  testkit::DesignWriter d("TOP");
+  d.open("S", 100);
+  d.open("D", 100);
+  d.close();
+  d.open("U", 200);
+  d.open("P1", 100);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(2, 0).moveTo(0, 1).lineTo(2, 1);
+  d.close();
+  d.close();
+  d.close();
+  load(d);
+  workspace.partCount = 1;
+  workspace.parts[1].boxStale = 1;
+  view->targetCursor.section = lookupSection(&workspace, workspace.root, "S:U:P1");
+  ASSERT_NE(view->targetCursor.section, nullptr);
+  EXPECT_EQ(getPartSizeSection(&workspace, 1), nullptr);
+  ASSERT_EQ(run("DELETE 1"), "");
+  const ItemTreeNode* size = getPartSizeSection(&workspace, 1);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->record->sectionClass, 99);
+  EXPECT_FLOAT_EQ(size->box.xmin, 0.0f);
+  EXPECT_FLOAT_EQ(size->box.xmax, 2.0f);
+  EXPECT_FLOAT_EQ(size->box.ymin, 0.0f);
+  EXPECT_FLOAT_EQ(size->box.ymax, 1.0f);
+  EXPECT_EQ(numbers(size).size(), 4u);
+  // Stored again, the size section is replaced under its own number.
+  const int16_t number = size->firstNumber;
+  ASSERT_EQ(run("DELETE 2"), "");
+  EXPECT_EQ(getPartSizeSection(&workspace, 1)->firstNumber, number);
+  EXPECT_EQ(numbers(lookupSection(&workspace, workspace.root, "S:D:PARTSIZES")).size(), 1u);
 }
 
 TEST_F(DeleteTest, DlAllEmptiesTheSectionsItemsButKeepsSections) {
@@ -106,6 +141,16 @@ TEST_F(DeleteSectionTest, OneNameRemovesTheSectionWithItsItems) {
   EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 1000, 1200}));
   EXPECT_EQ(runDs({"", "NOSUCH"}).empty(), false);
   EXPECT_EQ(runDs({"", "LONGERTHANTEN"}), "USNLNG");
+}
+
+TEST_F(DeleteSectionTest, AViewThatPlottedTheSectionForgetsThePlot) {
+  load(sample());
+  copySectionCursor(view->targetCursor, &view->plotState.plotSection);
+  view->plotState.plotSection.section = child("C");
+  view->plotState.plotted = 1;
+  ASSERT_EQ(runDs({"", "C"}), "");
+  EXPECT_EQ(view->plotState.plotSection.section, nullptr);
+  EXPECT_EQ(view->plotState.plotted, 0);
 }
 
 TEST_F(DeleteSectionTest, TheCurrentSectionOrOneAboveItCannotGo) {

@@ -237,6 +237,19 @@ TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
   EXPECT_FALSE(stamp.empty());
 }
 
+TEST_F(ItemCollection, StrokeAndConvlp5AreRefused) {
+  for (const char* option : {"STROKE", "CONVLP5"}) {
+    clearCommandState(g);
+    command("COPYC");
+    recordOptionParameter(g, optionKeywordNumber(option));
+    std::vector<ItemListSelection> selections;
+    EXPECT_EQ(findItemLists(g, false, kCollectFiltered, identityTransform(), selections), 0) << option;
+    EXPECT_EQ(g.statusCode, "UICSYS") << option;
+    EXPECT_EQ(numbers(top()).size(), 11u);
+    g.statusCode.clear();
+  }
+}
+
 TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {
   command("COPYC");
   lists({{"A", 1, 2}});

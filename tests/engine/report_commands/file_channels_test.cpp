@@ -52,6 +52,18 @@ TEST_F(FileChannels, LinesPutOnAnOutputChannelReadBackThroughAnInputChannel) {
   EXPECT_EQ(get(), "UFROPN");
 }
 
+TEST_F(FileChannels, ClosingTheLogChannelEndsTheWorkspacesLog) {
+  ASSERT_EQ(run("OPEn OUTput " + quoted(path("log.txt"))), "");
+  workspace.logChannel = 2;
+  ASSERT_EQ(run("CLOse OUTput"), "");
+  EXPECT_EQ(workspace.logChannel, 0);
+  // Another channel closing leaves the log alone.
+  workspace.logChannel = 5;
+  ASSERT_EQ(run("OPEn GET " + quoted(path("log.txt"))), "");
+  ASSERT_EQ(run("CLOse GET"), "");
+  EXPECT_EQ(workspace.logChannel, 5);
+}
+
 TEST_F(FileChannels, NamesAreTakenLiterallyWithoutShellOrExpansion) {
   // Characters a shell would act on are part of the file's name and nothing
   // more: no command runs, no variable or pattern is expanded.

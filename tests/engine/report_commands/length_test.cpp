@@ -13,6 +13,7 @@
 #include "engine/commands/item_measure.h"
 #include "engine/commands/param_report.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/pending_variables.h"
 #include "report_fixture.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
@@ -83,8 +84,27 @@ TEST_F(LengthReport, TypedVariableStoresTheResult) {
   EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
-TEST_F(LengthReport, ProcessSelectionsAreNotAvailable) {
-  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UICSYS");
+TEST_F(LengthReport, StoringTheResultDeletesThePendingVariablesFirst) {
+  line(1, {0, 0}, {3, 4});
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "TOTAL"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "TMP"), 1);
+  notePendingVariable(workspace.variables.store, "TMP");
+  // A pending name that no longer exists is passed over without an error.
+  notePendingVariable(workspace.variables.store, "GONE");
+  EXPECT_EQ(run("LENgth VARiable TOTAL"), "");
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "TMP"));
+  EXPECT_TRUE(workspace.variables.store.pendingNames.empty());
+  float value = 0.0f;
+  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);
+  EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+TEST_F(LengthReport, ProcessSelectionsAreCheckedButNotAvailable) {
+  // A word that names no stage is bad input; a valid selection is refused
+  // rather than measured without its stages.
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UIDINV");
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}}), "UICSYS");
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}, {198, {}, {"FILl"}}}), "UIKDUP");
 }
 
 // A part design with one line of length 10, placed by a main design several

@@ -1,0 +1,294 @@
+#include "engine/item_commands/group_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/commands/command_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/commands/placement.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/filter_options.h"
+#include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/geometry_commands/item_frame.h"
+#include "engine/item_commands/command_selection.h"
+#include "engine/item_commands/copy_commands.h"
+#include "engine/parser/keywords.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr int16_t kGroupClass = 1000;
+constexpr float kChainTolerance = 0.005f;
+constexpr float kStrictChainTolerance = 0.0001f;
+
+bool given(const EngineGlobals& g, const char* spelling) {
+  const int option = optionKeywordNumber(spelling);
+  return option >= 0 && option != kNoOption && optionPresent(g, option);
+}
+
+// The numbers of the selected entries directly in the view's section (a
+// selected sub-section counts once); false with the status set.
+bool selectedTopLevel(EngineGlobals& g, EngineContext* workspace, EngineView* view, bool sectionsOnly,
+                      std::vector<int16_t>& numbers) {
+  if (!buildItemFilterWithLevel(g, workspace, 1)) return false;
+  const SelectionDescription selection = describeItemSelection(g);
+  if (!selection.restricted && selection.references == 0 && !given(g, "LEVel") && !given(g, "ALL")) {
+    g.statusCode.set(status::UIKMSL);
+    return false;
+  }
+  ItemListEntry* criteria = nullptr;
+  if (!leadingItemList(g, view->targetCursor, &criteria)) return false;
+  ItemScan* scan = nullptr;
+  startItemScan(view->targetCursor, &commandItemFilter(), criteria, true, identityTransform(), 3, &scan);
+  int depth = 0;
+  while (scan != nullptr && g.statusCode.isBlank()) {
+    Item* item = nullptr;
+    nextScanItem(&scan, &item);
+    if (item == nullptr) break;
+    const bool opening = item->kind == ItemKind::Section;
+    // Depth 1 is inside the bracket of the view's section.
+    if (depth == 1 && item->kind != ItemKind::End && (opening || !sectionsOnly)) numbers.push_back(item->number);
+    if (opening) ++depth;
+    if (item->kind == ItemKind::End) --depth;
+    freeItem(&item);
+  }
+  endItemScan(&scan);
+  releaseItemList(&criteria);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return g.statusCode.isBlank();
+}
+
+void keepOldForUndo(EngineContext* workspace, const SectionCursor& cursor, int16_t number) {
+  if (workspace->undo.recording != 0) recordUndoItem(workspace, cursor, number, number, true, true);
+}
+
+// The group's name: the text of "SNAme" made unique in the section.
+void nameGroup(EngineGlobals& g, ItemTreeNode* group, const SectionCursor& holder) {
+  std::string text;
+  getTextParamAsString(g, optionKeywordNumber("SNAme"), text);
+  if (text.empty() || group->record == nullptr) return;
+  SectionName name;
+  name.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
+  const platform::StatusWord before = g.statusCode;
+  if (uniqueSectionName(2, holder, &name).isBlank()) group->record->name = name;
+  g.statusCode = before;
+}
+
+void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view) {
+  std::vector<int16_t> numbers;
+  if (!selectedTopLevel(g, workspace, view, false, numbers)) return;
+  if (numbers.empty()) {
+    g.statusCode.set(status::WILNON);
+    return;
+  }
+  int16_t sectionClass = kGroupClass;
+  if (given(g, "CLAss")) {
+    int16_t value = 0;
+    if (!getCountParam(g, optionKeywordNumber("CLAss"), value)) return;
+    sectionClass = static_cast<int16_t>(kGroupClass + value % 1000);
+  }
+  SectionCursor holder;
+  copySectionCursor(view->targetCursor, &holder);
+  ItemTreeNode* group = nullptr;
+  {
+    CurrentContextScope scope(workspace, view);
+    group = createNumberedSection("G");
+  }
+  if (group == nullptr) return;
+  if (group->record != nullptr) group->record->sectionClass = sectionClass;
+  nameGroup(g, group, holder);
+  const int16_t groupNumber = group->firstNumber;
+  std::vector<ItemTreeNode*> copies;
+  for (int16_t number : numbers) {
+    const ItemTreeNode* node = findItemByNumber(holder.section, number);
+    if (node == nullptr) continue;
+    // The copy keeps the number of the entry it was made from.
+    ItemTreeNode* copy = copyItemTree(node);
+    copy->firstNumber = copy->lastNumber = number;
+    if (copy->item != nullptr) copy->item->number = number;
+    copies.push_back(copy);
+    keepOldForUndo(workspace, holder, number);
+    deleteItemByNumber(holder.section, number);
+  }
+  // Deleting moves the nodes of the section's tree: the group is found again.
+  group = findItemByNumber(holder.section, groupNumber);
+  for (ItemTreeNode* copy : copies) insertItemNode(copy, group);
+  if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
+  drawNewItemsInView(view, holder, groupNumber, groupNumber);
+}
+
+void deleteGroups(EngineGlobals& g, EngineContext* workspace, EngineView* view) {
+  std::vector<int16_t> numbers;
+  if (!selectedTopLevel(g, workspace, view, true, numbers)) return;
+  for (int16_t number : numbers) {
+    keepOldForUndo(workspace, view->targetCursor, number);
+    deleteItemByNumber(view->targetCursor.section, number);
+  }
+}
+
+// The end points of a line or curve; false for other items.
+bool endsOf(const Item* item, Point2D& start, Point2D& end) {
+  if (const LineItem* line = asLine(item)) {
+    start = line->geometry.start;
+    end = line->geometry.end;
+    return true;
+  }
+  if (const BezierItem* curve = asBezier(item)) {
+    start = curve->start;
+    end = curve->end;
+    return true;
+  }
+  return false;
+}
+
+bool meet(Point2D a, Point2D b, float tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+}
+
+// Chains the group's lines and curves in number order of their chains and
+// gives the group its class: "SC" makes it 1000 when they form one chain,
+// else 0.
+void chainGroup(EngineGlobals& g, EngineContext* workspace, ItemTreeNode* group, int16_t& sectionClass) {
+  std::vector<Item*> owned;
+  for (int n = itemNumberAtOrAfter(group, 1); n < kNoItemNumber; n = nextItemNumber(group, n)) {
+    const ItemTreeNode* node = findItemByNumber(group, static_cast<int16_t>(n));
+    if (node != nullptr && node->item != nullptr && node->kind == kLeafNode) owned.push_back(copyItem(node->item));
+  }
+  float strict = 0.0f;
+  if (optionPresent(g, optionKeywordNumber("SC")) &&
+      parameterSlot(g, optionKeywordNumber("SC")).numberCount > 0)
+    strict = numberAt(g, parameterSlot(g, optionKeywordNumber("SC")).firstNumber);
+  std::vector<const Item*> items(owned.begin(), owned.end());
+  std::vector<size_t> order;
+  const int chains = countItemChains(items, strict > 0.0f ? kStrictChainTolerance : kChainTolerance, &order);
+  if (given(g, "REVerse")) std::reverse(order.begin(), order.end());
+  // The chained items take the numbers of the group's lines in chain order.
+  std::vector<int16_t> numbers;
+  for (const Item* item : items) numbers.push_back(item->number);
+  for (size_t i = 0; i < order.size(); ++i) deleteItemByNumber(group, numbers[order[i]]);
+  std::vector<int16_t> chained;
+  for (size_t i : order) chained.push_back(numbers[i]);
+  std::sort(chained.begin(), chained.end());
+  for (size_t i = 0; i < order.size(); ++i) {
+    Item* item = owned[order[i]];
+    item->number = chained[i];
+    owned[order[i]] = nullptr;
+    insertItemInSection(workspace, item, group, nullptr);
+  }
+  for (Item*& item : owned) freeItem(&item);
+  if (chains > 1) sectionClass = 0;
+}
+
+}  // namespace
+
+int countItemChains(const std::vector<const Item*>& items, float tolerance, std::vector<size_t>* order) {
+  std::vector<size_t> curves;
+  std::vector<Point2D> starts, ends;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Point2D s, e;
+    if (!endsOf(items[i], s, e)) continue;
+    curves.push_back(i);
+    starts.push_back(s);
+    ends.push_back(e);
+  }
+  std::vector<bool> used(curves.size(), false);
+  int chains = 0;
+  for (size_t first = 0; first < curves.size(); ++first) {
+    if (used[first]) continue;
+    ++chains;
+    // Grow the chain forward from the item's end, then take it whole.
+    std::vector<size_t> chain{first};
+    used[first] = true;
+    Point2D tip = ends[first];
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (size_t k = 0; k < curves.size() && !grown; ++k) {
+        if (used[k]) continue;
+        if (meet(starts[k], tip, tolerance) || meet(ends[k], tip, tolerance)) {
+          tip = meet(starts[k], tip, tolerance) ? ends[k] : starts[k];
+          used[k] = true;
+          chain.push_back(k);
+          grown = true;
+        }
+      }
+    }
+    Point2D back = starts[first];
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (size_t k = 0; k < curves.size() && !grown; ++k) {
+        if (used[k]) continue;
+        if (meet(starts[k], back, tolerance) || meet(ends[k], back, tolerance)) {
+          back = meet(ends[k], back, tolerance) ? starts[k] : ends[k];
+          used[k] = true;
+          chain.insert(chain.begin(), k);
+          grown = true;
+        }
+      }
+    }
+    if (order != nullptr)
+      for (size_t k : chain) order->push_back(curves[k]);
+  }
+  return chains;
+}
+
+void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCode command, int part) {
+  EngineGlobals& g = engineGlobals();
+  if (workspace == nullptr || view == nullptr || workspace->root == nullptr) {
+    g.statusCode.set(status::UWSCUR);
+    return;
+  }
+  if (view->targetCursor.depth > 0) {
+    g.statusCode.set(status::UWSWRT);
+    return;
+  }
+  if (command == commandCodeOf("GROUP") && part == 0) moveIntoGroup(g, workspace, view);
+  else if (command == commandCodeOf("DL") || command == commandCodeOf("DELete") || command == commandCodeOf("DELETEH"))
+    deleteGroups(g, workspace, view);
+  else
+    g.statusCode.set(status::UICSYS);  // turning parts for the grain is not part of this edition
+  resetCommandFilterState();
+}
+
+void groupCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineView* view = call.view;
+  if (!given(g, "ITEMREF")) {
+    groupOperationCommand(call.workspace, view, call.command, 0);
+  } else {
+    const float unitScale =
+        call.workspace && call.workspace->unitFactor > 0.0f ? call.workspace->unitFactor : 1.0f;
+    Transform2D placementTransform = identityTransform();
+    if (!getPlacementPoint(g, unitScale, placementTransform)) return;
+    copyItemListsIntoSection(call, true, nullptr, placementTransform);
+    resetCommandFilterState();
+  }
+  if (!g.statusCode.isBlank() || view == nullptr) return;
+  int16_t sectionClass = 0;
+  if (given(g, "CLAss")) {
+    if (!getCountParam(g, optionKeywordNumber("CLAss"), sectionClass)) return;
+  } else if (given(g, "SC")) {
+    sectionClass = kGroupClass;
+  } else {
+    return;
+  }
+  ItemTreeNode* holder = view->targetCursor.section;
+  ItemTreeNode* group = findItemByNumber(holder, lastItemNumber(holder));
+  if (group == nullptr || group->record == nullptr || group->kind != kSectionNode) return;
+  if (given(g, "SC")) chainGroup(g, call.workspace, group, sectionClass);
+  group->record->sectionClass = sectionClass;
+}
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+// Grouping, list copies into a section, deleting groups and embedded files,
+// and the undo records of copies, through command text on a written design.
+#include "engine/item_commands/group_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/geometry/item_list.h"
+#include "engine/base/chained_string.h"
+#include "engine/context/workspace_services.h"
+#include "engine/item_commands/list_copy.h"
+#include "engine/session/engine_state.h"
+#include "engine/undo_commands/undo_commands.h"
+#include "item_fixture.h"
+
+namespace engine {
+namespace {
+
+using GroupTest = ItemCommandTest;
+
+std::string nameOf(const ItemTreeNode* section) {
+  std::string name(section->record->name.data(), section->record->name.size());
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+TEST_F(GroupTest, GroupMovesTheSelectionIntoANamedSectionAtTheNextNumber) {
+  load(sample(), 2000, 100);
+  ASSERT_EQ(run("GROUP 1..3 SNAME PANEL"), "");
+  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->record, nullptr);
+  EXPECT_EQ(nameOf(group), "PANEL");
+  EXPECT_EQ(group->record->sectionClass, 1000);
+  // The items keep their numbers inside the group and leave the section.
+  EXPECT_EQ(numbers(group), (std::vector<int>{100, 200, 300}));
+  EXPECT_EQ(findItemByNumber(top(), 100), nullptr);
+  EXPECT_EQ(view->viewItemNumber, 2100);
+  // The same name again is made unique.
+  ASSERT_EQ(run("GROUP 4 SNAME PANEL"), "");
+  EXPECT_NE(nameOf(findItemByNumber(top(), 2100)), "PANEL");
+  // Nothing selected: refused, nothing made.
+  EXPECT_EQ(run("GROUP"), "UIKMSL");
+  EXPECT_EQ(findItemByNumber(top(), 2200), nullptr);
+}
+
+bool touches(const LineItem* a, const LineItem* b) {
+  auto same = [](Point2D p, Point2D q) { return std::fabs(p.x - q.x) < 1e-4f && std::fabs(p.y - q.y) < 1e-4f; };
+  const SegmentGeom& s = a->geometry;
+  const SegmentGeom& t = b->geometry;
+  return same(s.end, t.start) || same(s.end, t.end) || same(s.start, t.start) || same(s.start, t.end);
+}
+
+TEST_F(GroupTest, ChainedGroupIsClass1000OnlyForOneChain) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  // Items 1..4: a closed square written out of order; 5: a line far off;
+  // 6..8: three lines of a second outline.
+  d.items().moveTo(0, 0).lineTo(1, 0).moveTo(0, 1).lineTo(0, 0).moveTo(1, 0).lineTo(1, 1).moveTo(1, 1).lineTo(0, 1);
+  d.items().moveTo(5, 5).lineTo(6, 5);
+  d.items().moveTo(10, 0).lineTo(11, 0).lineTo(11, 1).lineTo(10, 1);
+  load(d, 2000, 100);
+  ASSERT_EQ(run("GROUP 1..4 ITEMREF 20 SC 0"), "");
+  ItemTreeNode* square = findItemByNumber(top(), 2000);
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(square->record->sectionClass, 1000);
+  // Chain order: each line meets the one before it.
+  const std::vector<int> inSquare = numbers(square);
+  ASSERT_EQ(inSquare.size(), 4u);
+  for (size_t i = 1; i < inSquare.size(); ++i)
+    EXPECT_TRUE(touches(lineAt(square, inSquare[i - 1]), lineAt(square, inSquare[i]))) << i;
+  // Two separate pieces: two chains, class 0.
+  ASSERT_EQ(run("GROUP 5..8 ITEMREF 21 SC 0"), "");
+  EXPECT_EQ(findItemByNumber(top(), 2100)->record->sectionClass, 0);
+  // "CLAss" gives the class as it stands.
+  ASSERT_EQ(run("GROUP 20 ITEMREF 22 CLASS 7"), "");
+  EXPECT_EQ(findItemByNumber(top(), 2200)->record->sectionClass, 7);
+  // A taken number is refused.
+  EXPECT_EQ(run("GROUP 21 ITEMREF 22"), "UILEXT");
+}
+
+TEST_F(GroupTest, ItemRefGroupsGiveBridgeSetsFreshNumbers) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.open("SETA", 1000);
+  d.open("B3", 500);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.close();
+  d.close();
+  d.open("SETB", 1100);
+  d.open("B1", 100);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.close();
+  d.open("B2", 200);
+  d.number(100);
+  d.items().moveTo(0, 1).lineTo(1, 1);
+  d.close();
+  d.close();
+  load(d, 2000, 100);
+  child("SETA")->record->sectionClass = 909;
+  child("SETB")->record->sectionClass = 909;
+  // The largest number after "B" of an item 5.00 of a bridge set is 3.
+  EXPECT_EQ(nextBridgeSetNumber(&workspace), 4);
+  ASSERT_EQ(run("DUPLICATE 11 ITEMREF 20"), "");
+  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ASSERT_NE(group, nullptr);
+  ItemTreeNode* copied = child("SETB", group);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->record->sectionClass, 909);
+  EXPECT_NE(child("B4", copied), nullptr);
+  EXPECT_NE(child("B5", copied), nullptr);
+  EXPECT_EQ(child("B1", copied), nullptr);
+  // The source set is left as it was.
+  EXPECT_NE(child("B1", child("SETB")), nullptr);
+}
+
+TEST_F(GroupTest, DuplicatedHardwareStartsWithoutItsSettings) {
+  testkit::DesignWriter d("TOP");
+  d.open("HW", 1000);
+  d.open("PARAMS", 600);
+  d.number(100);
+  d.items().text(0, 0, 6, "BOLT 12 5");
+  d.close();
+  d.close();
+  load(d, 2000, 100);
+  child("HW")->record->sectionClass = 907;
+  auto firstText = [&](ItemTreeNode* hardware) {
+    ItemTreeNode* parameters = child("PARAMS", hardware);
+    if (parameters == nullptr) return std::string("(no PARAMS)");
+    const std::vector<int> inside = numbers(parameters);
+    if (inside.empty()) return std::string("(empty)");
+    const TextItem* text = asText(findItemByNumber(parameters, static_cast<int16_t>(inside[0]))->item);
+    return text != nullptr ? stringToStd(text->text) : std::string("(no text)");
+  };
+  ASSERT_EQ(run("DUPLICATE 10 ITEMREF 20"), "");
+  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ASSERT_NE(group, nullptr);
+  ItemTreeNode* copied = child("HW", group);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(firstText(copied), "BOLT 0");
+  EXPECT_EQ(firstText(child("HW")), "BOLT 12 5");
+}
+
+TEST_F(GroupTest, ListCopyWithoutItemRefGoesInAtTheNextNumber) {
+  load(sample(), 2000, 100);
+  // Copies of sections of class 1..99 arrive as class 0.
+  child("C")->record->sectionClass = 42;
+  ASSERT_EQ(run("DUPLICATE 1,12 GROUP"), "");
+  const LineItem* line = lineAt(top(), 2000);
+  ASSERT_NE(line, nullptr);
+  EXPECT_FLOAT_EQ(line->geometry.start.x, 1.0f);
+  ItemTreeNode* section = findItemByNumber(top(), 2100);
+  ASSERT_NE(section, nullptr);
+  ASSERT_NE(section->record, nullptr);
+  EXPECT_EQ(section->record->sectionClass, 0);
+  EXPECT_NE(nameOf(section), "C");  // made unique beside the source
+  EXPECT_EQ(numbers(section), (std::vector<int>{100}));
+  // The sources stay.
+  EXPECT_NE(lineAt(top(), 100), nullptr);
+}
+
+TEST(KeepDimensionsHorizontal, TurnedTextsReadUprightAgainAtTheTopLevelOnly) {
+  const float half = 3.14159265f;
+  const struct {
+    float angle;
+    float upright;
+  } cases[] = {{0.0f, 0.0f}, {half, 0.0f}, {0.75f * half, -0.25f * half}, {-0.5f * half, 0.5f * half},
+               {0.5f * half, 0.5f * half}, {0.25f * half, 0.25f * half}};
+  for (const auto& c : cases) {
+    Item* list = nullptr;
+    Item* item = nullptr;
+    ASSERT_TRUE(newItem(&item, static_cast<int32_t>(ItemKind::Distance)));
+    asDimension(item)->placement.angle = c.angle;
+    appendItem(&list, item);
+    // The same inside a section is left alone.
+    Item* section = nullptr;
+    ASSERT_TRUE(newItem(&section, static_cast<int32_t>(ItemKind::Section)));
+    appendItem(&list, section);
+    Item* inner = copyItem(item);
+    appendItem(&list, inner);
+    Item* end = nullptr;
+    ASSERT_TRUE(newItem(&end, static_cast<int32_t>(ItemKind::End)));
+    appendItem(&list, end);
+    keepDimensionsHorizontal(list);
+    EXPECT_NEAR(std::cos(asDimension(item)->placement.angle), std::cos(c.upright), 1e-5f) << c.angle;
+    EXPECT_NEAR(std::sin(asDimension(item)->placement.angle), std::sin(c.upright), 1e-5f) << c.angle;
+    EXPECT_FLOAT_EQ(asDimension(inner)->placement.angle, c.angle);
+    freeItemList(&list);
+  }
+}
+
+TEST_F(GroupTest, DeleteGroupDeletesSelectedSectionsWhole) {
+  load(sample());
+  ASSERT_EQ(run("DELETE 1..11 GROUP"), "");
+  // Sections A and B go with their items; lines and C stay.
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 1200}));
+  EXPECT_EQ(run("DELETE GROUP"), "UIKMSL");
+}
+
+TEST_F(GroupTest, DeleteEmbedRemovesTheSectionsOfThatFileAndItsWorkspace) {
+  load(sample());
+  auto external = [&](int number) {
+    Item* item = nullptr;
+    newItem(&item, static_cast<int32_t>(ItemKind::Section));
+    item->number = static_cast<int16_t>(number);
+    SectionItem* section = asSection(item);
+    section->name = {'P', 'A', 'R', 'T', ' ', ' ', ' ', ' ', ' ', ' '};
+    section->external = 1;
+    std::snprintf(section->fileName.data(), section->fileName.size(), "part.xrq");
+    insertItemInSection(&workspace, item, top(), nullptr);
+  };
+  external(2000);
+  external(2100);
+  ASSERT_NE(findWorkspaceByName(&workspace, "part.xrq"), nullptr);
+  ASSERT_EQ(findItemByNumber(top(), 2000)->kind, kExternalNode);
+  EXPECT_EQ(run("DELETE EMBED 'other.xrq'"), "UFANEX");
+  ASSERT_EQ(run("DELETE EMBED 'part.xrq'"), "");
+  EXPECT_EQ(findItemByNumber(top(), 2000), nullptr);
+  EXPECT_EQ(findItemByNumber(top(), 2100), nullptr);
+  EXPECT_EQ(findWorkspaceByName(&workspace, "part.xrq"), nullptr);
+  EXPECT_EQ(numbers(top()).size(), 11u);
+}
+
+TEST_F(GroupTest, CopiesAndTransformsAreTakenBackByUndo) {
+  installUndoCommandHandlers();
+  const int wasStarted = engineInitialised();
+  setEngineInitialised(1);
+  load(sample(), 2000, 100);
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'COPY 1..2 BY 10,0'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_NE(lineAt(top(), 2100), nullptr);
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_EQ(findItemByNumber(top(), 2000), nullptr);
+  EXPECT_EQ(findItemByNumber(top(), 2100), nullptr);
+  // A transform puts back the items it replaced.
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'TRANSFORM 3 BY 0,10'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_FLOAT_EQ(lineAt(top(), 300)->geometry.start.y, 10.0f);
+  ASSERT_EQ(run("UNDO"), "");
+  ASSERT_NE(lineAt(top(), 300), nullptr);
+  EXPECT_FLOAT_EQ(lineAt(top(), 300)->geometry.start.y, 0.0f);
+  setEngineInitialised(wasStarted);
+}
+
+}  // namespace
+}  // namespace engine
