@@ -17,6 +17,8 @@
 #include "engine/plot/stroke_font.h"
 #include "engine/plot/truetype_fonts.h"
 #include "engine/plot/truetype_glyphs.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/sections/font_derive.h"
 
 namespace engine {
 
@@ -257,7 +259,37 @@ Item* builtInGlyph(unsigned char code, float& left, float& right) {
 
 void resetBuiltInGlyphExtents() { builtInExtents().fill(BuiltInExtent{}); }
 
-void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out) {
+std::string plainTextOf(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    out.push_back(static_cast<char>(baseLetterOf(static_cast<unsigned char>(toEngineChar(c)))));
+  return out;
+}
+
+namespace {
+
+// Clips one character's items to the window: item by item for the built-in
+// font, else its fill areas as areas and its other items piece by piece.
+void clipCharacter(const BoundingBox& window, bool itemByItem, Item** list) {
+  if (itemByItem || !*list || (*list)->kind != ItemKind::Section) {
+    Item* kept = nullptr;
+    for (Item* it = *list; it; it = it->next) clipItemToBox(*it, window, &kept);
+    freeItemList(list);
+    *list = kept;
+    return;
+  }
+  const auto* header = static_cast<const SectionItem*>(*list);
+  const int16_t lineType = header->lineType;
+  ItemListPtr area = clipAreaToBox(Transform2D{}, window, *list);
+  freeItemList(list);
+  *list = area.release();
+  if (*list && (*list)->kind == ItemKind::Section) static_cast<SectionItem*>(*list)->lineType = lineType;
+}
+
+}  // namespace
+
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out, const BoundingBox* clipWindow) {
   if (!text) return;
   const TextItem t = *text;
   const std::string body = stringToStd(text->text);
@@ -265,15 +297,19 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
   freeItem(reinterpret_cast<Item**>(&text));
   if (lineType == 99) return;
   const bool trueType = font && font->isTrueType && !builtIn;
-  const bool standIn = font && !trueType;  // the built-in font imitating the record
+  const bool useBuiltIn = builtIn || !font;
+  const bool standIn = builtIn && font;  // the built-in font imitating the record
   const float size = t.placement.size;
-  const float unit = (standIn || !font) ? kBuiltInUnitHeight : font->fontSize;
+  const float unit = useBuiltIn ? kBuiltInUnitHeight : font->fontSize;
   const float k = size / unit;
   const float ca = std::cos(t.placement.angle);
   const float sa = std::sin(t.placement.angle);
   const float slant = t.placement.slant + (standIn ? font->slant : 0.0f);
   const float e = t.widthScale > 0.0f ? t.widthScale : 1.0f;
   const float tolerance = plotGlobals().plotDevice == kPlotDeviceDriver ? 0.0508f : 0.2f;
+  // Items of the built-in font are taken over: line type 20 when they stand
+  // in for a record font, else the text's.
+  const int16_t builtInType = standIn ? kBuiltInLineType : lineType;
   Point2D pen{t.placement.position.x + 0.28f * size * ca - 0.35f * size * sa,
               t.placement.position.y + 0.28f * size * sa + 0.35f * size * ca};
   const std::u16string wide = cp1252ToWide(body);
@@ -284,11 +320,14 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
     Point2D offset{0.0f, 0.0f};
     if (trueType) {
       glyph = trueTypeGlyph(wide[i], *font);
-    } else if (code >= 32) {
+    } else if (code >= 32 && useBuiltIn) {
       float left = 0.0f;
       float right = 0.0f;
-      glyph = builtInGlyph(code, left, right);
+      glyph = builtInGlyph(static_cast<unsigned char>(baseLetterOf(code)), left, right);
       if (standIn && glyph) builtInStandIn(*font, code, size, k, left, right, stretch, offset.x);
+    } else if (code >= 32) {
+      glyph = glyphOf(code, *font);
+      offset = Point2D{font->xValues[code - 32], static_cast<float>(font->yValues[code - 32])};
     }
     // Shape (stretch, expansion, slant), then the rotation-scale, placed so
     // that the offset point lies on the pen.
@@ -304,6 +343,7 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
     float big = 0.0f;
     float small = 0.0f;
     stretchFactors(m, big, small);
+    Item* character = nullptr;
     while (glyph) {
       Item* item = glyph;
       glyph = item->next;
@@ -312,8 +352,8 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
         auto* s = static_cast<SectionItem*>(item);
         if (s->lineType > 999) s->lineType = 1000;
         if (s->name[0] == 'C') std::copy_n("CHAR      ", s->name.size(), s->name.begin());
-      } else if (item->kind != ItemKind::End) {
-        item->typeCode = standIn ? kBuiltInLineType : lineType;
+      } else if (item->kind != ItemKind::End && useBuiltIn) {
+        item->typeCode = builtInType;
       }
       Item* placed = item;
       if (unequal) {
@@ -321,8 +361,10 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
       } else {
         transformWhole(m, item);
       }
-      if (placed) appendItemChain(placed, out);
+      if (placed) appendItemChain(placed, &character);
     }
+    if (clipWindow && character) clipCharacter(*clipWindow, useBuiltIn, &character);
+    if (character) appendItemChain(character, out);
     const float advance = font ? charAdvance(*font, static_cast<unsigned char>(body[i]),
                                              i + 1 < body.size() ? static_cast<unsigned char>(body[i + 1]) : ' ', size)
                                : size;

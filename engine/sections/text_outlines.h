@@ -9,6 +9,8 @@
 // Ownership: drawTextItem consumes the text item and appends new items to
 // the out list; glyph caches live until the program ends.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
@@ -22,9 +24,17 @@ inline constexpr float kBuiltInUnitHeight = 9.144f;
 
 // Appends the character outlines of the text to *out and frees the text.
 // With builtIn, or without a font record, the built-in stroke font draws
-// (imitating the record's slant and widths when one is given); a stroke
-// font record draws in the built-in font the same way.
-void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out);
+// (imitating the record's slant and widths when one is given); otherwise
+// the record's own glyphs draw: TrueType outlines, or a stroke font's glyphs
+// from its file placed by the font's x and y offsets. With a clip window,
+// each character is cut to it: the built-in font's items one by one, other
+// glyphs' fill areas as areas.
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out,
+                  const BoundingBox* clipWindow = nullptr);
+
+// The text as engine characters, accented letters reduced to their base
+// letters.
+std::string plainTextOf(std::u16string_view text);
 
 // The fill area of a glyph outline in font units: a section "P1" of line
 // type 1000 and class 10 holding one section "P1", "P2", ... of class 20
