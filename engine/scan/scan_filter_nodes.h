@@ -25,6 +25,9 @@ struct ScanFilterNode {
   uint8_t active = 0;              // 1 when taken
   Item* generated = nullptr;       // first generated item; null when none
   float distance = 0.0f;           // the offset distance of an offset node
+  float scaleLarger = 0.0f;        // an unequal-scale node's stretch factors
+  float scaleSmaller = 0.0f;
+  float scaleTolerance = 0.0f;     // and its arc-piece tolerance
 };
 
 // A node from the free list (a new one when the list is empty) with

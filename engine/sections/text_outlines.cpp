@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/bridge_set.h"
 #include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -19,6 +20,7 @@
 #include "engine/plot/truetype_glyphs.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/font_derive.h"
+#include "engine/sections/unequal_scale.h"
 
 namespace engine {
 
@@ -141,14 +143,6 @@ void transformWhole(const Transform2D& t, Item* item) {
   }
 }
 
-// The singular values of the linear part of a transform.
-void stretchFactors(const Transform2D& t, float& big, float& small) {
-  const double e = (t.a + t.d) / 2.0, f = (t.a - t.d) / 2.0, g = (t.c + t.b) / 2.0, h = (t.c - t.b) / 2.0;
-  const double q = std::hypot(e, h), r = std::hypot(f, g);
-  big = static_cast<float>(q + r);
-  small = static_cast<float>(std::fabs(q - r));
-}
-
 // The glyph's x offset and stretch when the built-in font stands in for a
 // record font: the record's proportions for the character.
 void builtInStandIn(const FontMetrics& font, unsigned char code, float size, float k, float left, float right,
@@ -166,7 +160,30 @@ void builtInStandIn(const FontMetrics& font, unsigned char code, float size, flo
 
 }  // namespace
 
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item) {
+namespace {
+
+// The first of b, 3b, 5b, ... that is at least n.
+int bridgedPieceCount(int n, int b) {
+  int m = b;
+  while (m < n) m += 2 * b;
+  return m;
+}
+
+// One bridge of the arc's layout on a piece, at most 0.8 times its length.
+void giveOneBridge(const BridgeSet& from, LineItem* piece) {
+  auto* set = new BridgeSet;
+  set->bridgeMode = from.bridgeMode;
+  set->sideCode = from.sideCode;
+  set->bridgeCount = 1;
+  set->bridgeWidth = std::min(from.bridgeWidth, 0.8f * piece->geometry.length);
+  set->refCount = 1;
+  piece->bridges = set;
+}
+
+}  // namespace
+
+Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                bool bridges) {
   LineItem* arc = asLine(item);
   if (!arc || arc->geometry.radius <= 0.0f) {
     transformWhole(transform, item);
@@ -180,11 +197,19 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     freeItem(&item);
     return nullptr;
   }
+  // A bridged arc keeps its bridges, each in the middle piece of its group.
+  BridgeSet* layout = bridges && arc->bridges && arc->bridges->bridgeCount > 0 ? arc->bridges : nullptr;
+  const int bridgeCount = layout ? layout->bridgeCount : 0;
+  if (layout) {
+    n = bridgedPieceCount(n, bridgeCount);
+    arc->bridges = nullptr;
+  }
   const double a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
   auto at = [&](double angle) {
     return mapPoint(transform, Point2D{static_cast<float>(g.centre.x + g.radius * std::cos(angle)),
                                        static_cast<float>(g.centre.y + g.radius * std::sin(angle))});
   };
+  const int group = layout ? n / bridgeCount : 0;
   Item* chain = nullptr;
   for (int i = 0; i < n; ++i) {
     LineItem* piece = i == 0 ? arc : static_cast<LineItem*>(copyItem(arc));
@@ -192,8 +217,10 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     const double from = a0 + g.sweep * static_cast<double>(i) / n;
     const double to = a0 + g.sweep * static_cast<double>(i + 1) / n;
     arcThroughThreePoints(at(from), at((from + to) / 2.0), at(to), piece->geometry);
+    if (layout && (i + 1) % group == group / 2 + 1) giveOneBridge(*layout, piece);
     appendItem(&chain, piece);
   }
+  releaseBridgeSet(layout);
   return chain;
 }
 
@@ -281,7 +308,7 @@ void clipCharacter(const BoundingBox& window, bool itemByItem, Item** list) {
   }
   const auto* header = static_cast<const SectionItem*>(*list);
   const int16_t lineType = header->lineType;
-  ItemListPtr area = clipAreaToBox(Transform2D{}, window, *list);
+  ItemListPtr area = clipAreaToBox(identityTransform(), window, *list);
   freeItemList(list);
   *list = area.release();
   if (*list && (*list)->kind == ItemKind::Section) static_cast<SectionItem*>(*list)->lineType = lineType;
@@ -342,7 +369,7 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
     const bool unequal = e != 1.0f || slant != 0.0f || stretch != 1.0f;
     float big = 0.0f;
     float small = 0.0f;
-    stretchFactors(m, big, small);
+    transformStretchFactors(m, big, small);
     Item* character = nullptr;
     while (glyph) {
       Item* item = glyph;

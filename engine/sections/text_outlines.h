@@ -56,7 +56,11 @@ void resetBuiltInGlyphExtents();
 // stretch factors and the tolerance, each the arc through the images of its
 // start, middle and end. Other items are transformed whole. n = 0 drops the
 // arc (the item is freed and null is answered). Answers the first item of
-// the replacement chain.
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item);
+// the replacement chain. With bridges, a bridged arc of b bridges is cut
+// into the first of b, 3b, 5b, ... pieces that is at least n, and each
+// group of n / b pieces carries one bridge on its middle piece (at most 0.8
+// times that piece's length); the other pieces have none.
+Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                bool bridges = false);
 
 }  // namespace engine
