@@ -15,6 +15,7 @@
 #include "engine/plot/font_metrics.h"
 #include "engine/plot/screen_text.h"
 #include "engine/plot/truetype_fonts.h"
+#include "engine/plotting/file_window_frame.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
@@ -24,6 +25,10 @@
 namespace engine {
 
 namespace {
+
+// Pen codes of frames: simplified drawing, and a file window drawn plainly.
+constexpr int32_t kFrameModeSimplified = 7;
+constexpr int32_t kFrameModePlain = 4;
 
 // Draws each line of a list (cut to the clip box) and frees the list.
 void drawClippedLine(EngineView* view, PlotContext* plot, const LineItem& line, int32_t pen) {
@@ -199,9 +204,18 @@ int64_t drawItemByKind(EngineContext* workspace, EngineView* view, PlotContext* 
       break;
     }
     case ItemKind::Image:
-      drawImageItem(workspace, view, plot, clip, *static_cast<ImageItem*>(item));
+      // Simplified drawing shows where an image lies, not its pixels.
+      if (plotGlobals().lockedDraw) {
+        drawFileWindowFrame(view, plot, nullptr, *item, kFrameModeSimplified);
+      } else {
+        drawImageItem(workspace, view, plot, clip, *static_cast<ImageItem*>(item));
+      }
       break;
-    default:  // END, SECTION, MASK, and file windows, whose frames are drawn by the view markers
+    case ItemKind::FileWin:
+      drawFileWindowFrame(view, plot, nullptr, *item,
+                          plotGlobals().lockedDraw ? kFrameModeSimplified : kFrameModePlain);
+      break;
+    default:  // END, SECTION, MASK
       break;
   }
   freeItem(&item);
