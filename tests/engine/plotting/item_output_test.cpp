@@ -12,6 +12,13 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/file_window_frame.h"
+#include "engine/base/chained_string.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include <string>
+#include <vector>
 #include "tests/engine/plotting/fake_driver.h"
 
 namespace {
@@ -171,6 +178,46 @@ TEST(FileWindowLabels, NamesByType) {
   EXPECT_STREQ(fileWindowTypeName(6), "Bill of Materials Table");
   EXPECT_STREQ(fileWindowTypeName(7), "Zubo Palletization");
   EXPECT_EQ(fileWindowTypeName(11), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A text inside a group of colour 5 prints in that colour's inks.
+TEST_F(ItemOutput, TextsInAColourGroupPrintInItsInks) {
+  EngineContext* workspace = newWorkspace();
+  VariableWorkspace* vars = &workspace->variables.store;
+  defineVariable(vars, "TYPES.");
+  defineVariable(vars, "TYPES.C5.");
+  const char* inks[] = {"CYAN", "MAGNTA", "YELLOW", "BLACK"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = std::string("TYPES.C5.") + inks[i];
+    defineVariable(vars, name);
+    setNumberVariable(vars, name, 20.0f * static_cast<float>(i + 1));
+  }
+  ItemTreeNode* group = newItemNode();
+  group->kind = kSectionNode;
+  group->record = newSectionRecord();
+  group->record->sectionClass = 1005;
+  group->record->marginMode = 10;
+  SectionCursor cursor;
+  cursor.section = group;
+  plotGlobals().printerPlot = 1;
+  auto* text = newItemOf<TextItem>();
+  text->placement.size = 2.0f;
+  packStdString("A", &text->text);
+  EXPECT_EQ(drawItemByKind(workspace, nullptr, plot.get(), ClipRecord{}, false, text, 5, &cursor), 0);
+  freeItemTree(&group);
+  releaseWorkspace(workspace);
+  freeWorkspaceRecord(&workspace);
+  std::vector<std::pair<int32_t, double>> colour;
+  for (const auto& f : driver->floatsSet)
+    if (f.first >= 1014 && f.first <= 1017) colour.push_back(f);
+  ASSERT_EQ(colour.size(), 4u);
+  EXPECT_DOUBLE_EQ(colour[0].second, 0.2);
+  EXPECT_DOUBLE_EQ(colour[3].second, 0.8);
+  ASSERT_EQ(driver->texts.size(), 1u);
 }
 
 }  // namespace
