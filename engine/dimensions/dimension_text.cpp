@@ -1,4 +1,5 @@
 #include "engine/dimensions/dimension_text.h"
+#include "engine/plot/charset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,41 +256,6 @@ float textWidthFactor(float width, int widthClass) {
   }
 }
 
-int foldRoman8Letter(int c) {
-  if (c < 161 || c > 241) return c;
-  struct Fold {
-    char base;
-    std::initializer_list<int> codes;
-  };
-  static const Fold kFolds[] = {
-      {'A', {161, 162, 208, 211, 216, 224, 225}},
-      {'E', {163, 164, 165, 220}},
-      {'I', {166, 167, 229, 230}},
-      {'U', {173, 174, 219, 237}},
-      {'Y', {177, 238}},
-      {'y', {178, 239}},
-      {'C', {180}},
-      {'c', {181}},
-      {'N', {182}},
-      {'n', {183}},
-      {'!', {184}},
-      {'?', {185}},
-      {'a', {192, 196, 200, 204, 212, 215, 226}},
-      {'e', {193, 197, 201, 205}},
-      {'o', {194, 198, 202, 206, 214, 234}},
-      {'u', {195, 199, 203, 207}},
-      {'i', {209, 213, 217, 221}},
-      {'O', {210, 218, 223, 231, 232, 233}},
-      {'B', {222}},
-      {'D', {227}},
-      {'d', {228}},
-      {'P', {240}},
-      {'p', {241}},
-  };
-  for (const Fold& f : kFolds)
-    for (int code : f.codes)
-      if (code == c) return f.base;
-  return c;
-}
+int foldRoman8Letter(int c) { return baseLetterOf(c); }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ void skipMnemonic(std::string_view in, std::size_t& pos) {
 }
 
 bool mnemonicAt(std::string_view in, std::size_t pos) {
-  return pos < in.size() && lookupHpglMnemonic(in.substr(pos)) >= 0;
+  return pos < in.size() && findHpglMnemonic(in.substr(pos)) >= 0;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool mnemonicAt(std::string_view in, std::size_t pos) {
 int scanHpglCommand(std::string_view in, std::size_t& pos, std::string& text, char terminator) {
   text.clear();
   skipSeparators(in, pos);
-  const int index = pos < in.size() ? lookupHpglMnemonic(in.substr(pos)) : -1;
+  const int index = pos < in.size() ? findHpglMnemonic(in.substr(pos)) : -1;
   skipMnemonic(in, pos);
 
   if (index == kHpglDeviceControl) {

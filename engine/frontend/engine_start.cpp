@@ -17,6 +17,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/item_stream.h"
 #include "engine/files/stroke_font_file.h"
+#include "engine/files/stroke_glyph_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/commands/file_channels.h"
@@ -100,6 +101,7 @@ void initEngine() {
   installUndoCommandHandlers();
   resetUndoPools();
   installStrokeFontReader();
+  installStrokeGlyphLoader();
   installNumberTextEvaluation();
   registerPrinterDriver();
 }

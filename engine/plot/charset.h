@@ -16,4 +16,9 @@ void toEngineCharset(const char* text, std::size_t length, char* out);
 // ("*" when it has none) mapped with toEngineCharset.
 char toEngineChar(char16_t c);
 
+// The base letter of an accented letter of the engine's character set
+// (codes 161..241: "A" for its accented capitals and so on); every other
+// character is returned as it is.
+int baseLetterOf(int c);
+
 }  // namespace engine

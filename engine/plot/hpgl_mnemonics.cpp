@@ -23,7 +23,7 @@ int code(unsigned char c) { return std::toupper(c); }
 
 }  // namespace
 
-int lookupHpglMnemonic(std::string_view text) {
+int findHpglMnemonic(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isLineEnd(text[i])) ++i;
   if (i >= text.size()) return -1;

@@ -13,7 +13,7 @@ inline constexpr int kHpglLabel = 41;
 // Skips carriage returns and line feeds before and between the first two
 // characters and looks the pair up without regard to letter case; the index,
 // or -1 when the pair is unknown or fewer than two characters are left.
-int lookupHpglMnemonic(std::string_view text);
+int findHpglMnemonic(std::string_view text);
 
 // The name of the DXF interface for the interfaces line of the engine's
 // status report: "DXFc".

@@ -101,6 +101,8 @@ bool selectVectorPen(PrinterPlotState& s, int32_t pen) {
     made = pal::CreatePen(static_cast<int>(pal::PS_SOLID), 1, colour);
   }
   if (!made) return false;
+  if (width > 0 && s.pathMode == 2 && strokeJoins(s.joinStyle) == pal::PS_JOIN_MITER)
+    s.deviceContext->SetMiterLimit(static_cast<float>(s.mitreLimit), nullptr);
   s.deviceContext->SelectObject(made);  // the displaced pen is let go
   return true;
 }

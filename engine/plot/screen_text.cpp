@@ -7,6 +7,7 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/plot/plot_globals.h"
+#include "pal/bidi_text.h"
 #include "pal/fonts/system_fonts.h"
 #include "platform/strings.h"
 
@@ -132,7 +133,7 @@ void drawSurfaceText(CScreenPlot& s, SurfaceTextView* view, int x, int y, int he
   pal::Dc* dc = s.deviceContext;
   const int h = height / 1000;
   if (!dc || h == 0 || text.empty()) return;
-  const std::u16string wide = platform::utf8ToWide(std::string(text).c_str());
+  std::u16string wide = platform::utf8ToWide(std::string(text).c_str());
   if (wide.empty()) return;
   const bool plain = mode == 2;
   pal::UINT previousAlign = 0;
@@ -155,6 +156,8 @@ void drawSurfaceText(CScreenPlot& s, SurfaceTextView* view, int x, int y, int he
     x += s.baselineShiftX;
     y -= s.baselineShiftY;
     spaced = !plain && wide.size() >= 2;
+    // Placed one character at a time, the text goes in visual order.
+    if (spaced) wide = pal::toUnicodeText(wide);
     font = pal::CreateFontIndirectW(&s.font);
   } else {
     pal::LOGFONTW lf = s.font;

@@ -15,15 +15,22 @@
 #include "engine/plot/font_metrics.h"
 #include "engine/plot/screen_text.h"
 #include "engine/plot/truetype_fonts.h"
+#include "engine/plotting/file_window_frame.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/raster_plot.h"
+#include "engine/context/cursor.h"
+#include "engine/sections/colour_sections.h"
 #include "engine/sections/fill_clip.h"
 
 namespace engine {
 
 namespace {
+
+// Pen codes of frames: simplified drawing, and a file window drawn plainly.
+constexpr int32_t kFrameModeSimplified = 7;
+constexpr int32_t kFrameModePlain = 4;
 
 // Draws each line of a list (cut to the clip box) and frees the list.
 void drawClippedLine(EngineView* view, PlotContext* plot, const LineItem& line, int32_t pen) {
@@ -83,9 +90,18 @@ void sendPrinterTextFont(PlotContext* plot, const FontMetrics* font, const TextI
   plot->driver->SetFloatParameter(1021, text.expand);
 }
 
-void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot, const TextItem& text, int32_t pen) {
+void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot, const TextItem& text, int32_t pen,
+                   const SectionCursor* cursor) {
+  const ItemTreeNode* group = cursor ? cursor->section : nullptr;
   if (plotGlobals().printerPlot && plot->mode == kDeviceModeDriver && plot->driver) {
     sendPrinterTextFont(plot, workspace ? getFontTable(workspace, text.fileNumber) : nullptr, text);
+    // A text inside a colour group prints in the group's colour.
+    const ColourSection colour = enclosingColourSection(group, 0);
+    InkPercent inks;
+    if (colour.section && workspace && getCmykColour(workspace, colour.colour, inks)) {
+      setPlotColourCmyk(plot, static_cast<float>(inks.cyan), static_cast<float>(inks.magenta),
+                        static_cast<float>(inks.yellow), static_cast<float>(inks.black));
+    }
   }
   if (plot->mode == kDeviceModeScreen && plot->surface) {
     const FontMetrics* font = workspace ? getFontTable(workspace, text.fileNumber) : nullptr;
@@ -98,7 +114,10 @@ void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot
       record.angle = text.placement.angle;
       record.spacing = text.expand;
       record.widthRatio = text.widthScale > 0.0f ? text.widthScale : 1.0f;
-      setSurfaceTextFont(*plot->surface, record, face, font->trueTypeStyle, 0, view ? &view->surfaceText : nullptr);
+      // A filled colour group keeps the colour it set for its text.
+      const uint8_t keepColour = enclosingColourSection(group, 3).section ? 1 : 0;
+      setSurfaceTextFont(*plot->surface, record, face, font->trueTypeStyle, keepColour,
+                         view ? &view->surfaceText : nullptr);
     }
   }
   const Point2D anchor = textAnchor(plot, text.placement.position, text.placement.size, text.placement.angle);
@@ -108,7 +127,7 @@ void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot
 }
 
 void drawAnnotation(EngineContext* workspace, EngineView* view, PlotContext* plot, bool clipFlag, Item* item,
-                    int32_t pen) {
+                    int32_t pen, const SectionCursor* cursor) {
   const bool fillStates = plot->mode == kDeviceModeScreen ||
                           (plot->mode == kDeviceModeDriver && plot->driver && plot->driver->GetIntParameter(1001) != 0);
   float fillNumber = 0.0f;
@@ -135,7 +154,7 @@ void drawAnnotation(EngineContext* workspace, EngineView* view, PlotContext* plo
       state = next;
     }
     if (piece->kind == ItemKind::Text) {
-      drawTextPiece(workspace, view, plot, *static_cast<TextItem*>(piece), pen);
+      drawTextPiece(workspace, view, plot, *static_cast<TextItem*>(piece), pen, cursor);
     } else if (piece->kind == ItemKind::Line) {
       const auto* line = static_cast<LineItem*>(piece);
       if (clipFlag) {
@@ -164,7 +183,7 @@ Point2D textAnchor(const PlotContext* plot, Point2D position, float size, float 
 }
 
 int64_t drawItemByKind(EngineContext* workspace, EngineView* view, PlotContext* plot, const ClipRecord& clip,
-                       bool clipFlag, Item* item, int32_t pen, const SectionCursor* /*cursor*/) {
+                       bool clipFlag, Item* item, int32_t pen, const SectionCursor* cursor) {
   if (!item) return 0;
   const auto kind = static_cast<int32_t>(item->kind);
   if (kind < 0 || kind >= kItemKindCount) return kind;
@@ -184,7 +203,7 @@ int64_t drawItemByKind(EngineContext* workspace, EngineView* view, PlotContext* 
     case ItemKind::Angle:
     case ItemKind::Radius:
     case ItemKind::Diameter:
-      drawAnnotation(workspace, view, plot, clipFlag, item, pen);
+      drawAnnotation(workspace, view, plot, clipFlag, item, pen, cursor);
       return 0;  // the explosion took the item
     case ItemKind::Con:
       if (clipFlag || plot->windowWalk) {
@@ -199,9 +218,18 @@ int64_t drawItemByKind(EngineContext* workspace, EngineView* view, PlotContext* 
       break;
     }
     case ItemKind::Image:
-      drawImageItem(workspace, view, plot, clip, *static_cast<ImageItem*>(item));
+      // Simplified drawing shows where an image lies, not its pixels.
+      if (plotGlobals().lockedDraw) {
+        drawFileWindowFrame(view, plot, nullptr, *item, kFrameModeSimplified);
+      } else {
+        drawImageItem(workspace, view, plot, clip, *static_cast<ImageItem*>(item));
+      }
       break;
-    default:  // END, SECTION, MASK, and file windows, whose frames are drawn by the view markers
+    case ItemKind::FileWin:
+      drawFileWindowFrame(view, plot, nullptr, *item,
+                          plotGlobals().lockedDraw ? kFrameModeSimplified : kFrameModePlain);
+      break;
+    default:  // END, SECTION, MASK
       break;
   }
   freeItem(&item);

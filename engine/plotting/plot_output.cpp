@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
@@ -11,7 +15,10 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/screen_output.h"
+#include "engine/plotting/segment_buffer.h"
+#include "engine/geometry/item_list.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/text_outlines.h"
 #include "engine/walks/style_sets.h"
 #include "platform/status_codes.h"
 
@@ -411,14 +418,83 @@ void drawStyledLine(EngineView* view, PlotContext* plot, const SegmentGeom& segm
                     [&](const SegmentGeom& piece, int32_t pen) { outputSegment(view, plot, piece, pen); });
 }
 
+namespace {
+
+void drawBufferedElement(EngineView* view, PlotContext* plot, const BufferedElement& e) {
+  if (e.isText) {
+    drawPlotText(view, plot, e.text, e.position, e.style, e.penCode);
+  } else {
+    drawStyledLine(view, plot, e.segment, e.penCode);
+  }
+}
+
+// Draws the element the full buffer gives up, then keeps the new one back.
+void keepBack(EngineView* view, PlotContext* plot, BufferedElement element) {
+  if (std::optional<BufferedElement> due = takeBufferedElement(false)) drawBufferedElement(view, plot, *due);
+  storeBufferedElement(std::move(element));
+}
+
+}  // namespace
+
 void drawLineBuffered(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t penCode) {
-  drawStyledLine(view, plot, segment, penCode);
+  if (!optimisedPlot()) {
+    drawStyledLine(view, plot, segment, penCode);
+    return;
+  }
+  BufferedElement e;
+  e.segment = segment;
+  e.penCode = penCode;
+  keepBack(view, plot, std::move(e));
+}
+
+void drawPlotTextBuffered(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
+                          const PlotTextStyle& style, int32_t penCode) {
+  if (!optimisedPlot()) {
+    drawPlotText(view, plot, text, position, style, penCode);
+    return;
+  }
+  BufferedElement e;
+  e.isText = true;
+  e.text = std::string(text);
+  e.position = position;
+  e.style = style;
+  e.penCode = penCode;
+  keepBack(view, plot, std::move(e));
+}
+
+void flushSegmentBuffer(EngineView* view, PlotContext* plot) {
+  while (std::optional<BufferedElement> e = takeBufferedElement(true)) {
+    if (plot) drawBufferedElement(view, plot, *e);
+  }
+}
+
+void drawStrokeFontText(EngineView* view, PlotContext* plot, Point2D position, const PlotTextStyle& style,
+                        float widthFactor, std::string_view text, int32_t penCode) {
+  if (!plot || text.empty()) return;
+  auto* item = newItemOf<TextItem>();
+  item->typeCode = 1;
+  item->placement.position = position;
+  item->placement.size = style.size;
+  item->placement.angle = style.angle;
+  item->placement.slant = style.slant;
+  item->widthScale = widthFactor;
+  packStdString(std::string(text), &item->text);
+  Item* outlines = nullptr;
+  drawTextItem(nullptr, true, item, &outlines);
+  ItemListPtr owned(outlines);
+  for (const Item* it = outlines; it; it = it->next) {
+    if (const LineItem* line = asLine(it)) drawLineBuffered(view, plot, line->geometry, penCode);
+    if (it->kind == ItemKind::Bezier) {
+      const auto* b = static_cast<const BezierItem*>(it);
+      drawBezierSegments(view, plot, {b->start, b->control1, b->control2, b->end}, penCode);
+    }
+  }
 }
 
 void drawSegmentClipped(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t penCode) {
   EngineStatus& st = engineStatus();
   if (plot->mode == kDeviceModeScreen || !plot->windowWalk) {
-    drawStyledLine(view, plot, segment, penCode);
+    drawLineBuffered(view, plot, segment, penCode);
     deferStatus(st);
     return;
   }
@@ -430,7 +506,7 @@ void drawSegmentClipped(EngineView* view, PlotContext* plot, const SegmentGeom& 
     Item* next = pieces->next;
     pieces->next = nullptr;
     if (pieces->kind == ItemKind::Line) {
-      drawStyledLine(view, plot, static_cast<LineItem*>(pieces)->geometry, penCode);
+      drawLineBuffered(view, plot, static_cast<LineItem*>(pieces)->geometry, penCode);
       deferStatus(st);
     }
     freeItem(&pieces);
@@ -449,7 +525,11 @@ void drawBezierSegments(EngineView* view, PlotContext* plot, const std::array<Po
   Point2D previous = controls[0];
   for (int32_t i = 1; i <= n; ++i) {
     const Point2D next = bezierPoint(controls, static_cast<double>(i) / n);
-    outputSegment(view, plot, straightSegment(previous, next), sel.pen);
+    if (optimisedPlot()) {
+      drawLineBuffered(view, plot, straightSegment(previous, next), penCode);
+    } else {
+      outputSegment(view, plot, straightSegment(previous, next), sel.pen);
+    }
     previous = next;
   }
 }
@@ -512,9 +592,8 @@ void drawPlotSymbol(EngineView* view, PlotContext* plot, int32_t type, Point2D p
       circle(0.55f * f, 7);
       break;
     case 5:
-      // The letter "D" of the stroke font beside it is drawn once the
-      // built-in stroke font is available to the plot output.
       circle(0.85f * f, 7);
+      drawStrokeFontText(view, plot, Point2D{x - 0.3f * f, y - 0.45f * f}, PlotTextStyle{f, 0.0f, 0.0f}, 1.0f, "D", 7);
       break;
     default:
       break;

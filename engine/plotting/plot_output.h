@@ -132,6 +132,17 @@ struct PlotTextStyle {
 // is negated in erase mode, then drawTextOnSurface; other devices "ADVPLT".
 void drawPlotText(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
                   const PlotTextStyle& style, int32_t penCode);
+// The same through the segment buffer while optimisedPlot is set.
+void drawPlotTextBuffered(EngineView* view, PlotContext* plot, std::string_view text, Point2D position,
+                          const PlotTextStyle& style, int32_t penCode);
+// Draws out every element the segment buffer still holds, in its order.
+void flushSegmentBuffer(EngineView* view, PlotContext* plot);
+// A text in the built-in stroke font as lines and Beziers through the line
+// output: scaled by size / 9.144, widened by the width factor, slanted,
+// turned by the angle, its origin at the position plus (0.28, 0.35) x size
+// turned by the angle.
+void drawStrokeFontText(EngineView* view, PlotContext* plot, Point2D position, const PlotTextStyle& style,
+                        float widthFactor, std::string_view text, int32_t penCode);
 // Plot symbol `type` of size `size` at the point placed by `placement`;
 // angle 1e10 or above: none (type 1 draws a diamond then).
 void drawPlotSymbol(EngineView* view, PlotContext* plot, int32_t type, Point2D point, float angle,

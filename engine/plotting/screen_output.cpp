@@ -149,6 +149,8 @@ void closePlotDevice(PlotContext** plot) {
   if (!plot || !*plot) return;
   PlotContext* p = *plot;
   if (p->mode != kDeviceModeScreen) {
+    // What an optimised plot kept back reaches the device before it ends.
+    flushSegmentBuffer(nullptr, p);
     if ((p->mode == kDeviceModeDriver || p->mode == kDeviceModeNc) && p->driver) {
       p->driver->EndPlot(engineStatus().statusCode);
       p->driver.reset();

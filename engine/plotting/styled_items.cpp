@@ -7,6 +7,7 @@
 #include "engine/plot/plot_context.h"
 #include "engine/sections/section_tree.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot/screen_plot.h"
 #include "engine/plotting/item_output.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
@@ -19,6 +20,15 @@ namespace {
 constexpr int32_t kCompositePen = 10101;
 
 bool physicalPenDraws(int32_t pen) { return pen % 100 > 0; }
+
+// On a plot driver other than the printer, a style's device pen replaces the
+// units and tens of its pen (the hundreds, the pen's style, stay).
+int32_t devicePenSubstituted(const OutputStyle& style) {
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice != kPlotDeviceDriver || g.printerPlot || !engineInitialised() || style.devicePen < 0)
+    return style.pen;
+  return style.pen / 100 * 100 + style.devicePen;
+}
 
 // The line width of the next item: the printer driver's line width while a
 // printer plot runs, else the screen surface's on the surface devices.
@@ -47,12 +57,13 @@ void drawPieces(EngineContext* workspace, EngineView* view, PlotContext* plot, c
     pieces = piece->next;
     piece->next = nullptr;
     const OutputStyle style = itemOutputStyle(piece, walk, plotStyles);
-    if (!physicalPenDraws(style.pen) || (piece->kind == ItemKind::Line && piece->typeCode == 99)) {
+    const int32_t pen = devicePenSubstituted(style);
+    if (!physicalPenDraws(pen) || (piece->kind == ItemKind::Line && piece->typeCode == 99)) {
       freeItem(&piece);
       continue;
     }
     setOutputWidth(plot, style.width);
-    if (drawItemByKind(workspace, view, plot, clip, clipFlag, piece, style.pen, walk ? &walk->cursor : nullptr) != 0)
+    if (drawItemByKind(workspace, view, plot, clip, clipFlag, piece, pen, walk ? &walk->cursor : nullptr) != 0)
       freeItem(&piece);
   }
 }
@@ -88,11 +99,12 @@ int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* 
   }
   item->next = nullptr;
   const OutputStyle style = itemOutputStyle(item, walk, plotStyles);
+  const int32_t pen = devicePenSubstituted(style);
   const bool lineLike = item->kind == ItemKind::Line || item->kind == ItemKind::Bezier;
-  if (walk && lineLike && (lineTypeOutputMode != 0 || wantsExpansion(item, style.pen))) {
+  if (walk && lineLike && (lineTypeOutputMode != 0 || wantsExpansion(item, pen))) {
     Item* slot = item;
     bool changed = false;
-    const int expansion = lineTypeOutputMode != 0 ? lineTypeOutputMode : std::max<int>(style.pen / 100, 101);
+    const int expansion = lineTypeOutputMode != 0 ? lineTypeOutputMode : std::max<int>(pen / 100, 101);
     expandPatternedLineType(workspace, walk, expansion, false, &slot, &changed, 0, nullptr);
     // An item neither taken into the chain nor handed back was replaced.
     if (walk->patternChain.tail != item && !listHolds(slot, item)) freeItem(&item);
@@ -112,13 +124,13 @@ int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* 
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
   const bool dropped = (item->kind == ItemKind::Line && item->typeCode == 99) ||
                        (item->kind == ItemKind::Line && item->typeCode == 215 && !onScreen) ||
-                       !physicalPenDraws(style.pen);
+                       !physicalPenDraws(pen);
   if (dropped) {
     freeItem(&item);
     return 0;
   }
   setOutputWidth(plot, style.width);
-  return drawItemByKind(workspace, view, plot, clip, clipFlag, item, style.pen, walk ? &walk->cursor : nullptr);
+  return drawItemByKind(workspace, view, plot, clip, clipFlag, item, pen, walk ? &walk->cursor : nullptr);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/sections/font_derive.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,17 @@
 namespace engine {
 
 namespace {
+
+struct StrokeGlyphSlot {
+  bool asked = false;
+  ItemListPtr glyph;
+};
+using StrokeGlyphSlots = std::array<StrokeGlyphSlot, kFontCharacters>;
+
+std::map<const FontMetrics*, StrokeGlyphSlots>& strokeGlyphCache() {
+  static std::map<const FontMetrics*, StrokeGlyphSlots> cache;
+  return cache;
+}
 
 StrokeGlyphLoader& glyphLoader() {
   static StrokeGlyphLoader loader;
@@ -44,6 +57,7 @@ Point2D sheared(Point2D p, float shear) { return Point2D{p.x + shear * p.y, p.y}
 }  // namespace
 
 StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader) {
+  forgetStrokeGlyphs();
   StrokeGlyphLoader previous = std::move(glyphLoader());
   glyphLoader() = std::move(loader);
   return previous;
@@ -51,8 +65,19 @@ StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader) {
 
 Item* glyphOf(unsigned char code, const FontMetrics& font) {
   if (font.isTrueType) return trueTypeGlyph(cp1252ToWide(code), font);
-  return glyphLoader() ? glyphLoader()(code, font) : nullptr;
+  if (!glyphLoader() || code < 32) return nullptr;
+  // Font records live as long as the process, so the glyphs asked for are
+  // kept by record: a glyph the file lacks is not searched for again.
+  StrokeGlyphSlots& slots = strokeGlyphCache()[&font];
+  StrokeGlyphSlot& slot = slots[code - 32];
+  if (!slot.asked) {
+    slot.asked = true;
+    slot.glyph.reset(glyphLoader()(code, font));
+  }
+  return slot.glyph ? copyItemList(slot.glyph.get()) : nullptr;
 }
+
+void forgetStrokeGlyphs() { strokeGlyphCache().clear(); }
 
 float glyphSlant(const Item* glyph) {
   float best = 0.0f;

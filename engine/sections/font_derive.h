@@ -20,8 +20,11 @@ using StrokeGlyphLoader = std::function<Item*(unsigned char code, const FontMetr
 StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader);
 
 // The glyph item list of a character in font units (the caller frees it);
-// null when the font has none.
+// null when the font has none. A stroke font's glyph is read once per font
+// record and character (also when the file has none) and copied after that.
 Item* glyphOf(unsigned char code, const FontMetrics& font);
+// Drops the stroke glyphs read so far (a new loader reads them again).
+void forgetStrokeGlyphs();
 
 // The slant (radians) of the dominant upright stroke of a glyph: the longest
 // straight item (arcs of small curvature weigh 2.5 × their length) whose

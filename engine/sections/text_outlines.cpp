@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/bridge_set.h"
 #include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -17,6 +18,9 @@
 #include "engine/plot/stroke_font.h"
 #include "engine/plot/truetype_fonts.h"
 #include "engine/plot/truetype_glyphs.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/sections/font_derive.h"
+#include "engine/sections/unequal_scale.h"
 
 namespace engine {
 
@@ -139,14 +143,6 @@ void transformWhole(const Transform2D& t, Item* item) {
   }
 }
 
-// The singular values of the linear part of a transform.
-void stretchFactors(const Transform2D& t, float& big, float& small) {
-  const double e = (t.a + t.d) / 2.0, f = (t.a - t.d) / 2.0, g = (t.c + t.b) / 2.0, h = (t.c - t.b) / 2.0;
-  const double q = std::hypot(e, h), r = std::hypot(f, g);
-  big = static_cast<float>(q + r);
-  small = static_cast<float>(std::fabs(q - r));
-}
-
 // The glyph's x offset and stretch when the built-in font stands in for a
 // record font: the record's proportions for the character.
 void builtInStandIn(const FontMetrics& font, unsigned char code, float size, float k, float left, float right,
@@ -164,7 +160,30 @@ void builtInStandIn(const FontMetrics& font, unsigned char code, float size, flo
 
 }  // namespace
 
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item) {
+namespace {
+
+// The first of b, 3b, 5b, ... that is at least n.
+int bridgedPieceCount(int n, int b) {
+  int m = b;
+  while (m < n) m += 2 * b;
+  return m;
+}
+
+// One bridge of the arc's layout on a piece, at most 0.8 times its length.
+void giveOneBridge(const BridgeSet& from, LineItem* piece) {
+  auto* set = new BridgeSet;
+  set->bridgeMode = from.bridgeMode;
+  set->sideCode = from.sideCode;
+  set->bridgeCount = 1;
+  set->bridgeWidth = std::min(from.bridgeWidth, 0.8f * piece->geometry.length);
+  set->refCount = 1;
+  piece->bridges = set;
+}
+
+}  // namespace
+
+Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                bool bridges) {
   LineItem* arc = asLine(item);
   if (!arc || arc->geometry.radius <= 0.0f) {
     transformWhole(transform, item);
@@ -178,11 +197,19 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     freeItem(&item);
     return nullptr;
   }
+  // A bridged arc keeps its bridges, each in the middle piece of its group.
+  BridgeSet* layout = bridges && arc->bridges && arc->bridges->bridgeCount > 0 ? arc->bridges : nullptr;
+  const int bridgeCount = layout ? layout->bridgeCount : 0;
+  if (layout) {
+    n = bridgedPieceCount(n, bridgeCount);
+    arc->bridges = nullptr;
+  }
   const double a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
   auto at = [&](double angle) {
     return mapPoint(transform, Point2D{static_cast<float>(g.centre.x + g.radius * std::cos(angle)),
                                        static_cast<float>(g.centre.y + g.radius * std::sin(angle))});
   };
+  const int group = layout ? n / bridgeCount : 0;
   Item* chain = nullptr;
   for (int i = 0; i < n; ++i) {
     LineItem* piece = i == 0 ? arc : static_cast<LineItem*>(copyItem(arc));
@@ -190,8 +217,10 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     const double from = a0 + g.sweep * static_cast<double>(i) / n;
     const double to = a0 + g.sweep * static_cast<double>(i + 1) / n;
     arcThroughThreePoints(at(from), at((from + to) / 2.0), at(to), piece->geometry);
+    if (layout && (i + 1) % group == group / 2 + 1) giveOneBridge(*layout, piece);
     appendItem(&chain, piece);
   }
+  releaseBridgeSet(layout);
   return chain;
 }
 
@@ -257,7 +286,37 @@ Item* builtInGlyph(unsigned char code, float& left, float& right) {
 
 void resetBuiltInGlyphExtents() { builtInExtents().fill(BuiltInExtent{}); }
 
-void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out) {
+std::string plainTextOf(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    out.push_back(static_cast<char>(baseLetterOf(static_cast<unsigned char>(toEngineChar(c)))));
+  return out;
+}
+
+namespace {
+
+// Clips one character's items to the window: item by item for the built-in
+// font, else its fill areas as areas and its other items piece by piece.
+void clipCharacter(const BoundingBox& window, bool itemByItem, Item** list) {
+  if (itemByItem || !*list || (*list)->kind != ItemKind::Section) {
+    Item* kept = nullptr;
+    for (Item* it = *list; it; it = it->next) clipItemToBox(*it, window, &kept);
+    freeItemList(list);
+    *list = kept;
+    return;
+  }
+  const auto* header = static_cast<const SectionItem*>(*list);
+  const int16_t lineType = header->lineType;
+  ItemListPtr area = clipAreaToBox(identityTransform(), window, *list);
+  freeItemList(list);
+  *list = area.release();
+  if (*list && (*list)->kind == ItemKind::Section) static_cast<SectionItem*>(*list)->lineType = lineType;
+}
+
+}  // namespace
+
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out, const BoundingBox* clipWindow) {
   if (!text) return;
   const TextItem t = *text;
   const std::string body = stringToStd(text->text);
@@ -265,15 +324,19 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
   freeItem(reinterpret_cast<Item**>(&text));
   if (lineType == 99) return;
   const bool trueType = font && font->isTrueType && !builtIn;
-  const bool standIn = font && !trueType;  // the built-in font imitating the record
+  const bool useBuiltIn = builtIn || !font;
+  const bool standIn = builtIn && font;  // the built-in font imitating the record
   const float size = t.placement.size;
-  const float unit = (standIn || !font) ? kBuiltInUnitHeight : font->fontSize;
+  const float unit = useBuiltIn ? kBuiltInUnitHeight : font->fontSize;
   const float k = size / unit;
   const float ca = std::cos(t.placement.angle);
   const float sa = std::sin(t.placement.angle);
   const float slant = t.placement.slant + (standIn ? font->slant : 0.0f);
   const float e = t.widthScale > 0.0f ? t.widthScale : 1.0f;
   const float tolerance = plotGlobals().plotDevice == kPlotDeviceDriver ? 0.0508f : 0.2f;
+  // Items of the built-in font are taken over: line type 20 when they stand
+  // in for a record font, else the text's.
+  const int16_t builtInType = standIn ? kBuiltInLineType : lineType;
   Point2D pen{t.placement.position.x + 0.28f * size * ca - 0.35f * size * sa,
               t.placement.position.y + 0.28f * size * sa + 0.35f * size * ca};
   const std::u16string wide = cp1252ToWide(body);
@@ -284,11 +347,14 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
     Point2D offset{0.0f, 0.0f};
     if (trueType) {
       glyph = trueTypeGlyph(wide[i], *font);
-    } else if (code >= 32) {
+    } else if (code >= 32 && useBuiltIn) {
       float left = 0.0f;
       float right = 0.0f;
-      glyph = builtInGlyph(code, left, right);
+      glyph = builtInGlyph(static_cast<unsigned char>(baseLetterOf(code)), left, right);
       if (standIn && glyph) builtInStandIn(*font, code, size, k, left, right, stretch, offset.x);
+    } else if (code >= 32) {
+      glyph = glyphOf(code, *font);
+      offset = Point2D{font->xValues[code - 32], static_cast<float>(font->yValues[code - 32])};
     }
     // Shape (stretch, expansion, slant), then the rotation-scale, placed so
     // that the offset point lies on the pen.
@@ -303,7 +369,8 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
     const bool unequal = e != 1.0f || slant != 0.0f || stretch != 1.0f;
     float big = 0.0f;
     float small = 0.0f;
-    stretchFactors(m, big, small);
+    transformStretchFactors(m, big, small);
+    Item* character = nullptr;
     while (glyph) {
       Item* item = glyph;
       glyph = item->next;
@@ -312,8 +379,8 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
         auto* s = static_cast<SectionItem*>(item);
         if (s->lineType > 999) s->lineType = 1000;
         if (s->name[0] == 'C') std::copy_n("CHAR      ", s->name.size(), s->name.begin());
-      } else if (item->kind != ItemKind::End) {
-        item->typeCode = standIn ? kBuiltInLineType : lineType;
+      } else if (item->kind != ItemKind::End && useBuiltIn) {
+        item->typeCode = builtInType;
       }
       Item* placed = item;
       if (unequal) {
@@ -321,8 +388,10 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
       } else {
         transformWhole(m, item);
       }
-      if (placed) appendItemChain(placed, out);
+      if (placed) appendItemChain(placed, &character);
     }
+    if (clipWindow && character) clipCharacter(*clipWindow, useBuiltIn, &character);
+    if (character) appendItemChain(character, out);
     const float advance = font ? charAdvance(*font, static_cast<unsigned char>(body[i]),
                                              i + 1 < body.size() ? static_cast<unsigned char>(body[i + 1]) : ' ', size)
                                : size;

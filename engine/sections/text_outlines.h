@@ -9,6 +9,8 @@
 // Ownership: drawTextItem consumes the text item and appends new items to
 // the out list; glyph caches live until the program ends.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
@@ -22,9 +24,17 @@ inline constexpr float kBuiltInUnitHeight = 9.144f;
 
 // Appends the character outlines of the text to *out and frees the text.
 // With builtIn, or without a font record, the built-in stroke font draws
-// (imitating the record's slant and widths when one is given); a stroke
-// font record draws in the built-in font the same way.
-void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out);
+// (imitating the record's slant and widths when one is given); otherwise
+// the record's own glyphs draw: TrueType outlines, or a stroke font's glyphs
+// from its file placed by the font's x and y offsets. With a clip window,
+// each character is cut to it: the built-in font's items one by one, other
+// glyphs' fill areas as areas.
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out,
+                  const BoundingBox* clipWindow = nullptr);
+
+// The text as engine characters, accented letters reduced to their base
+// letters.
+std::string plainTextOf(std::u16string_view text);
 
 // The fill area of a glyph outline in font units: a section "P1" of line
 // type 1000 and class 10 holding one section "P1", "P2", ... of class 20
@@ -46,7 +56,11 @@ void resetBuiltInGlyphExtents();
 // stretch factors and the tolerance, each the arc through the images of its
 // start, middle and end. Other items are transformed whole. n = 0 drops the
 // arc (the item is freed and null is answered). Answers the first item of
-// the replacement chain.
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item);
+// the replacement chain. With bridges, a bridged arc of b bridges is cut
+// into the first of b, 3b, 5b, ... pieces that is at least n, and each
+// group of n / b pieces carries one bridge on its middle piece (at most 0.8
+// times that piece's length); the other pieces have none.
+Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                bool bridges = false);
 
 }  // namespace engine

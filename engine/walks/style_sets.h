@@ -113,6 +113,7 @@ struct OutputStyle {
   int16_t pen = 1;
   float width = 0.0f;
   int16_t pattern = 0;
+  int16_t devicePen = -1;  // the pen of a plot driver's own numbering; negative: none
 };
 // The pen, width and pattern the set gives the item (the walk, when given,
 // supplies the workspace for user line types and the design side).

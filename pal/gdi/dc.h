@@ -141,6 +141,11 @@ class Dc {
   // Answers the previous mode; the fallback keeps the mode for the asking
   // only (path fills of a device without its own stay alternate).
   virtual int SetPolyFillMode(int mode);
+  // The mitre limit of geometric pens with mitre joins (the longest mitre
+  // as a multiple of the line width; 10 until set): the device keeps it for
+  // the pens it strokes with. FALSE for a limit below 1, which is ignored.
+  virtual BOOL SetMiterLimit(float limit, float* previous);
+  float GetMiterLimit() const { return miterLimit_; }
   // A memory device context of the size, compatible with this one and
   // cleared to black; null where the device has none.
   virtual std::unique_ptr<Dc> CreateCompatibleDc(int width, int height);
@@ -150,6 +155,7 @@ class Dc {
 
  private:
   int polyFillMode_ = ALTERNATE;
+  float miterLimit_ = 10.0f;
 };
 
 }  // namespace pal

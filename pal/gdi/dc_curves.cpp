@@ -110,6 +110,13 @@ int Dc::SetPolyFillMode(int mode) {
   return previous;
 }
 
+BOOL Dc::SetMiterLimit(float limit, float* previous) {
+  if (previous) *previous = miterLimit_;
+  if (!(limit >= 1.0f)) return FALSE;
+  miterLimit_ = limit;
+  return TRUE;
+}
+
 std::unique_ptr<Dc> Dc::CreateCompatibleDc(int, int) { return nullptr; }
 
 BOOL Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop) {

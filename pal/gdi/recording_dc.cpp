@@ -240,6 +240,11 @@ int RecordingDc::SetPolyFillMode(int mode) {
   return Dc::SetPolyFillMode(mode);
 }
 
+BOOL RecordingDc::SetMiterLimit(float limit, float* previous) {
+  record("SetMiterLimit " + std::to_string(static_cast<int>(limit)));
+  return Dc::SetMiterLimit(limit, previous);
+}
+
 std::unique_ptr<Dc> RecordingDc::CreateCompatibleDc(int width, int height) {
   record("CreateCompatibleDc " + std::to_string(width) + "x" + std::to_string(height));
   return std::make_unique<RecordingDc>(width, height);

@@ -60,6 +60,7 @@ class RecordingDc : public Dc {
   BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
   BOOL PolyBezierTo(const POINT* points, int count) override;
   int SetPolyFillMode(int mode) override;
+  BOOL SetMiterLimit(float limit, float* previous) override;
   // Another recording context of the size (its calls are its own).
   std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) override;
   BOOL BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop) override;

@@ -87,6 +87,8 @@ QPen PainterDc::qpen() const {
   // A one-pixel line leaves out its last pixel, as LineTo does.
   q.setCapStyle(geometric ? capOf(pen->style) : Qt::FlatCap);
   q.setJoinStyle(geometric ? joinOf(pen->style) : Qt::MiterJoin);
+  // Qt measures the mitre from the join point, half of the device's mitre.
+  if (geometric) q.setMiterLimit(GetMiterLimit() / 2.0);
   if ((pen->style & PS_STYLE_MASK) == PS_DASH) q.setStyle(Qt::DashLine);
   if ((pen->style & PS_STYLE_MASK) == PS_DOT) q.setStyle(Qt::DotLine);
   return q;

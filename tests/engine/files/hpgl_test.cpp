@@ -13,14 +13,14 @@ namespace {
 using namespace engine;
 
 TEST(HpglMnemonics, LookupIgnoresCaseAndLineEnds) {
-  EXPECT_EQ(lookupHpglMnemonic("\x1b."), 0);
-  EXPECT_EQ(lookupHpglMnemonic("LB"), 41);
-  EXPECT_EQ(lookupHpglMnemonic("\r\nl\nb"), 41);
-  EXPECT_EQ(lookupHpglMnemonic("YT"), 88);
-  EXPECT_EQ(lookupHpglMnemonic("%0"), 1);
-  EXPECT_EQ(lookupHpglMnemonic("pa10"), 59);
-  EXPECT_EQ(lookupHpglMnemonic("ZZ"), -1);
-  EXPECT_EQ(lookupHpglMnemonic("P"), -1);
+  EXPECT_EQ(findHpglMnemonic("\x1b."), 0);
+  EXPECT_EQ(findHpglMnemonic("LB"), 41);
+  EXPECT_EQ(findHpglMnemonic("\r\nl\nb"), 41);
+  EXPECT_EQ(findHpglMnemonic("YT"), 88);
+  EXPECT_EQ(findHpglMnemonic("%0"), 1);
+  EXPECT_EQ(findHpglMnemonic("pa10"), 59);
+  EXPECT_EQ(findHpglMnemonic("ZZ"), -1);
+  EXPECT_EQ(findHpglMnemonic("P"), -1);
   std::string dxf;
   dxfInterfaceName(dxf);
   EXPECT_EQ(dxf, "DXFc");  // the interfaces line of the status report
@@ -44,7 +44,7 @@ std::vector<Command> scanAll(std::string_view in) {
 }
 
 TEST(HpglScanner, CommandsParametersAndLabels) {
-  const int IN = lookupHpglMnemonic("IN"), SP = lookupHpglMnemonic("SP"), PA = lookupHpglMnemonic("PA");
+  const int IN = findHpglMnemonic("IN"), SP = findHpglMnemonic("SP"), PA = findHpglMnemonic("PA");
   EXPECT_EQ(scanAll("IN;SP1;PA10,20;"), (std::vector<Command>{{IN, ""}, {SP, "1"}, {PA, "10 20"}}));
   EXPECT_EQ(scanAll("LBHELLO\x03"), (std::vector<Command>{{41, "HELLO"}}));
   EXPECT_EQ(scanAll("LBOPEN\r\nEND"), (std::vector<Command>{{41, "OPENEND"}}));  // no terminator
@@ -52,7 +52,7 @@ TEST(HpglScanner, CommandsParametersAndLabels) {
 
   std::size_t pos = 0;
   std::string text;
-  EXPECT_EQ(scanHpglCommand("PD10,10PU", pos, text, kHpglLabelTerminator), lookupHpglMnemonic("PD"));
+  EXPECT_EQ(scanHpglCommand("PD10,10PU", pos, text, kHpglLabelTerminator), findHpglMnemonic("PD"));
   EXPECT_EQ(text, "10 10");
   EXPECT_EQ(pos, 7u);  // at PU
 

@@ -211,6 +211,7 @@ TEST_F(PrinterDriverTest, StrokeBracketJoinsConnectedSegmentsAndSetsPenShape) {
   // Width 50 pixels, square ends, mitre joins with the limit l + 5 for l = 5.
   EXPECT_EQ(doc.page.count("SelectObject pen style=0x012100 width=50"), 3);
   EXPECT_EQ(driver.state()->mitreLimit, 10);
+  EXPECT_EQ(doc.page.count("SetMiterLimit 10"), 3);
   EXPECT_EQ(doc.page.count("StrokePath"), 1);
   EXPECT_EQ(driver.state()->lineWidth, 1.0f);
   EXPECT_EQ(driver.state()->pathMode, 1);

@@ -11,6 +11,14 @@
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plotting/file_window_frame.h"
+#include "engine/base/chained_string.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include <string>
+#include <vector>
 #include "tests/engine/plotting/fake_driver.h"
 
 namespace {
@@ -125,6 +133,91 @@ TEST_F(ItemOutput, TextAnchorsByDevice) {
   const Point2D screenAnchor = textAnchor(plot.get(), Point2D{10, 10}, 2.0f, static_cast<float>(M_PI / 2));
   EXPECT_NEAR(screenAnchor.x, 10.0f - 0.76f, 1e-5);
   EXPECT_NEAR(screenAnchor.y, 10.8f, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+// A page window of 40 by 30 with margins 2, 3, 4, 5 (left, right, top,
+// bottom) anchored at the centre, and an image drawn simplified.
+TEST_F(ItemOutput, FileWindowsDrawTheirFramesAnchorAndLabel) {
+  plot->transform = identityTransform();
+  auto* page = newItemOf<FileWinItem>();
+  page->fileType = 9;
+  page->fileNumber = 2;
+  page->anchor = 4;
+  page->lengths = {2.0f, 3.0f, 4.0f, 5.0f};
+  page->start = Point2D{0, 0};
+  page->end = Point2D{40, 30};
+  EXPECT_EQ(drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, false, page, 5, nullptr), 0);
+  // Outer and inner frames and the anchor cross, in the page mode 17.
+  ASSERT_EQ(driver->vectors.size(), 10u);
+  EXPECT_EQ(driver->pens[0], 170);
+  EXPECT_FLOAT_EQ(driver->vectors[4].start.x, 2.0f);
+  EXPECT_FLOAT_EQ(driver->vectors[4].start.y, 5.0f);
+  EXPECT_FLOAT_EQ(driver->vectors[5].start.x, 37.0f);
+  EXPECT_FLOAT_EQ(driver->vectors[6].start.y, 26.0f);
+  ASSERT_EQ(driver->texts.size(), 1u);
+  EXPECT_EQ(driver->texts[0], "Page 2");
+
+  driver->vectors.clear();
+  driver->pens.clear();
+  plotGlobals().lockedDraw = 1;
+  auto* image = newItemOf<ImageItem>();
+  image->corners = {Point2D{10, 10}, Point2D{20, 10}, Point2D{20, 20}, Point2D{10, 20}};
+  plot->viewBox = BoundingBox{0.0f, 15.0f, 0.0f, 50.0f};
+  EXPECT_EQ(drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, false, image, 5, nullptr), 0);
+  // The outline in mode 7, cut to the view box: the right edge is outside.
+  ASSERT_EQ(driver->vectors.size(), 3u);
+  EXPECT_EQ(driver->pens[0], 70);
+  EXPECT_FLOAT_EQ(driver->vectors[0].end.x, 15.0f);
+}
+
+TEST(FileWindowLabels, NamesByType) {
+  EXPECT_STREQ(fileWindowTypeName(6), "Bill of Materials Table");
+  EXPECT_STREQ(fileWindowTypeName(7), "Zubo Palletization");
+  EXPECT_EQ(fileWindowTypeName(11), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A text inside a group of colour 5 prints in that colour's inks.
+TEST_F(ItemOutput, TextsInAColourGroupPrintInItsInks) {
+  EngineContext* workspace = newWorkspace();
+  VariableWorkspace* vars = &workspace->variables.store;
+  defineVariable(vars, "TYPES.");
+  defineVariable(vars, "TYPES.C5.");
+  const char* inks[] = {"CYAN", "MAGNTA", "YELLOW", "BLACK"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = std::string("TYPES.C5.") + inks[i];
+    defineVariable(vars, name);
+    setNumberVariable(vars, name, 20.0f * static_cast<float>(i + 1));
+  }
+  ItemTreeNode* group = newItemNode();
+  group->kind = kSectionNode;
+  group->record = newSectionRecord();
+  group->record->sectionClass = 1005;
+  group->record->marginMode = 10;
+  SectionCursor cursor;
+  cursor.section = group;
+  plotGlobals().printerPlot = 1;
+  auto* text = newItemOf<TextItem>();
+  text->placement.size = 2.0f;
+  packStdString("A", &text->text);
+  EXPECT_EQ(drawItemByKind(workspace, nullptr, plot.get(), ClipRecord{}, false, text, 5, &cursor), 0);
+  freeItemTree(&group);
+  releaseWorkspace(workspace);
+  freeWorkspaceRecord(&workspace);
+  std::vector<std::pair<int32_t, double>> colour;
+  for (const auto& f : driver->floatsSet)
+    if (f.first >= 1014 && f.first <= 1017) colour.push_back(f);
+  ASSERT_EQ(colour.size(), 4u);
+  EXPECT_DOUBLE_EQ(colour[0].second, 0.2);
+  EXPECT_DOUBLE_EQ(colour[3].second, 0.8);
+  ASSERT_EQ(driver->texts.size(), 1u);
 }
 
 }  // namespace

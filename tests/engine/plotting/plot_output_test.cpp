@@ -333,3 +333,52 @@ TEST(PlotDevices, OpeningAndClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An optimised plot keeps segments back until the buffer is full, then hands
+// out the nearest one of the pen holding most; closing the device draws out
+// the rest.
+TEST_F(PlotOutput, OptimisedPlotKeepsSegmentsBackInPenOrder) {
+  plot->transform = identityTransform();
+  optimisedPlot() = 1;
+  // One segment of pen 2 far away, then 249 of pen 1 along a row.
+  drawLineBuffered(nullptr, plot.get(), straightSegment(Point2D{90, 90}, Point2D{91, 90}), 2);
+  for (int i = 0; i < 249; ++i) {
+    const float x = static_cast<float>(248 - i) * 0.1f;
+    drawLineBuffered(nullptr, plot.get(), straightSegment(Point2D{x, 0}, Point2D{x + 0.05f, 0}), 1);
+  }
+  EXPECT_TRUE(driver->vectors.empty());
+  // The buffer is full: the next one first draws the pen-1 segment nearest
+  // to the origin.
+  drawLineBuffered(nullptr, plot.get(), straightSegment(Point2D{50, 50}, Point2D{51, 50}), 1);
+  ASSERT_EQ(driver->vectors.size(), 1u);
+  EXPECT_FLOAT_EQ(driver->vectors[0].start.x, 0.0f);
+  EXPECT_EQ(driver->pens[0], 10);
+  flushSegmentBuffer(nullptr, plot.get());
+  optimisedPlot() = 0;
+  ASSERT_EQ(driver->vectors.size(), 251u);
+  // Pen 1 goes out nearest first along the row while it holds most; pen 2
+  // comes once the two hold as many (the one stored first wins a tie).
+  EXPECT_NEAR(driver->vectors[1].start.x, 0.1f, 1e-5f);
+  EXPECT_EQ(driver->pens[249], 20);
+  EXPECT_EQ(driver->pens.back(), 10);
+  flushSegmentBuffer(nullptr, plot.get());
+  EXPECT_EQ(driver->vectors.size(), 251u);
+}
+
+TEST_F(PlotOutput, SymbolFiveCarriesTheLetterDInTheStrokeFont) {
+  plot->transform = identityTransform();
+  drawPlotSymbol(nullptr, plot.get(), 3, Point2D{50, 50}, 1e10f, identityTransform(), 2.0f);
+  const size_t circleOnly = driver->vectors.size();
+  driver->vectors.clear();
+  drawPlotSymbol(nullptr, plot.get(), 5, Point2D{50, 50}, 1e10f, identityTransform(), 2.0f);
+  ASSERT_GT(driver->vectors.size(), circleOnly);
+  // The letter lies about the point, within a symbol size of it.
+  for (size_t i = 1; i < driver->vectors.size(); ++i) {
+    EXPECT_LT(std::fabs(driver->vectors[i].start.x - 50.0f), 2.0f);
+    EXPECT_LT(std::fabs(driver->vectors[i].start.y - 50.0f), 2.0f);
+  }
+}
+
+}  // namespace

@@ -141,3 +141,14 @@ TEST(TextOutlines, ArcPiecesLieOnTheEllipse) {
 }
 
 }  // namespace
+
+TEST(TextOutlines, AccentedLettersReduceToTheirBaseLetters) {
+  EXPECT_EQ(plainTextOf(u"\u00e9\u00fc\u00c0A\u03c9"), "euAA*");
+  // The built-in font draws the base letter's glyph for an accented one.
+  const Counts accented = outlinesOf(nullptr, newText("\xe9", 9.144f));
+  const Counts plain = outlinesOf(nullptr, newText("e", 9.144f));
+  EXPECT_GT(plain.lines + plain.arcs + plain.beziers, 0);
+  EXPECT_EQ(accented.lines, plain.lines);
+  EXPECT_EQ(accented.arcs, plain.arcs);
+  EXPECT_EQ(accented.beziers, plain.beziers);
+}

@@ -1,0 +1,25 @@
+// The unequal-scale node of an item scan carries the transform's stretch
+// factors, larger first, and the arc-piece tolerance.
+#include "engine/scan/unequal_scale_filter.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(UnequalScaleFilter, NodeCarriesKindFactorsAndTolerance) {
+  Transform2D t;
+  t.a = 0.5f;
+  t.d = 4.0f;
+  ScanFilterNode* node = unequalScaleFilter(t);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->kind, -4);
+  EXPECT_FLOAT_EQ(node->scaleLarger, 4.0f);
+  EXPECT_FLOAT_EQ(node->scaleSmaller, 0.5f);
+  EXPECT_FLOAT_EQ(node->scaleTolerance, 0.254f);
+  releaseToFreeList(&node);
+  EXPECT_EQ(node, nullptr);
+}
+
+}  // namespace
+}  // namespace engine
