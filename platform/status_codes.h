@@ -54,6 +54,7 @@ inline constexpr platform::StatusCode UFAINV{"UFAINV"};
 inline constexpr platform::StatusCode UFANAM{"UFANAM"};
 inline constexpr platform::StatusCode UFANEX{"UFANEX"};
 inline constexpr platform::StatusCode UFAOPN{"UFAOPN"};
+inline constexpr platform::StatusCode UFAVOL{"UFAVOL"};
 inline constexpr platform::StatusCode UFCFUL{"UFCFUL"};
 inline constexpr platform::StatusCode UFCOPN{"UFCOPN"};
 inline constexpr platform::StatusCode UFROPN{"UFROPN"};
