@@ -97,6 +97,7 @@ inline constexpr platform::StatusCode UIFOPN{"UIFOPN"};
 inline constexpr platform::StatusCode UIFSPA{"UIFSPA"};
 inline constexpr platform::StatusCode UIFWRT{"UIFWRT"};
 inline constexpr platform::StatusCode UIFWSP{"UIFWSP"};
+inline constexpr platform::StatusCode UIJCLO{"UIJCLO"};
 inline constexpr platform::StatusCode UIKABO{"UIKABO"};
 inline constexpr platform::StatusCode UIKCON{"UIKCON"};
 inline constexpr platform::StatusCode UIKDUP{"UIKDUP"};

@@ -3,12 +3,16 @@
 #include <string>
 
 #include "engine/base/file_text_guard.h"
+#include "engine/commands/file_channels.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/interpreter/call_levels.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
 #include "pal/process.h"
+#include "platform/file_unit.h"
+#include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
 #include "platform/win_files.h"
 
@@ -64,6 +68,44 @@ void directoryCommand(const CommandCall&) {
   }
   if (!g.statusCode.isBlank() || (hasPath && !atCommandLevel(g))) return;
   writeLine(textOutput(), platform::currentDirectoryUtf8().c_str());
+}
+
+namespace {
+
+// Closes and deletes a unit; false when the close failed.
+bool closeOwnedUnit(platform::FileUnit*& unit) {
+  platform::StatusWord closing;
+  platform::closeFileUnit(*unit, closing);
+  platform::deleteFileUnit(unit);
+  unit = nullptr;
+  return closing.isBlank();
+}
+
+}  // namespace
+
+void closeEngineFiles() {
+  EngineGlobals& g = engineGlobals();
+  TextOutput& out = g.output;
+  clearStatus(g);
+  if (g.interpreter.calls.executionLevel > 0) unwindCallLevels(g, true, false, true);
+  g.rawPosition = g.rawLength;
+  platform::FileUnit*& journal = g.interpreter.journal.journalUnit;
+  if (journal) {
+    writeLine(out, "Closing journal file.");
+    platform::endFileUnitLine(*journal);
+    if (!closeOwnedUnit(journal)) g.statusCode.set(status::UIJCLO);
+  }
+  if (out.traceChannel) {
+    writeLine(out, "Closing TRACE file.");
+    (void)closeOwnedUnit(out.traceChannel);
+  }
+  for (int channel = kFirstChannel; channel <= kLastChannel; ++channel) {
+    clearStatus(g);
+    const int16_t state = g.channels.states[static_cast<std::size_t>(channel)];
+    if (state <= kChannelClosed) continue;
+    writeLine(out, state == kChannelReading ? "Closing GET file." : "Closing OUTPUT file.");
+    closeChannel(g, channel);
+  }
 }
 
 }  // namespace engine

@@ -22,4 +22,12 @@ void doCommand(const CommandCall& call);
 // level, writes the current folder as one line.
 void directoryCommand(const CommandCall& call);
 
+// Closes what the engine has open before it stops, in a fixed order: every
+// running program is ended and the rest of the input line dropped; then the
+// journal ("Closing journal file.", "UIJCLO" when it cannot be closed), the
+// TRACE file ("Closing TRACE file.") and channels 1 to 8 ("Closing GET
+// file." or "Closing OUTPUT file." each), every line written through the
+// text output. Running it again finds nothing open.
+void closeEngineFiles();
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,7 +17,11 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/report_commands/report_commands.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/system_commands.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -85,6 +91,40 @@ TEST_F(SystemCommandsTest, DirectoryChangesTheFolderOrAnswersItsStatus) {
   EXPECT_EQ(run("DIRectory " + (folder / "none").string()), "UFAVOL");
   EXPECT_EQ(fs::current_path(), folder);
   EXPECT_EQ(run("DIRectory /" + std::string(140, 'a')), "UITBUF");
+}
+
+// The text window as text: code 3 ends a line.
+class LineWindow : public TextWindow {
+ public:
+  void showBytes(std::span<const char> bytes) override {
+    for (char c : bytes) text += static_cast<uint8_t>(c) == kEndOfLineCode ? '\n' : c;
+  }
+  void drawPending() override {}
+  uint8_t waitForKey() override { return kEndOfLineCode; }
+  void clear() override {}
+  std::string text;
+};
+
+// Shutdown closes the open channels in channel order, each with its line
+// through the text output, and a second run finds nothing open.
+TEST_F(SystemCommandsTest, ClosingTheEngineFilesClosesEveryChannelInOrder) {
+  installReportCommandHandlers();
+  const std::string input = (folder / "in.txt").string();
+  { std::ofstream(input) << "a line\n"; }
+  ASSERT_EQ(run("OPEn OUTput '" + (folder / "out.txt").string() + "'"), "");
+  ASSERT_EQ(run("OPEn GET '" + input + "'"), "");
+  EngineGlobals& g = engineGlobals();
+  LineWindow window;
+  TextWindow* saved = g.output.window;
+  g.output.window = &window;
+  closeEngineFiles();
+  flushTextOutput(g.output);
+  EXPECT_EQ(window.text, "Closing GET file.\nClosing OUTPUT file.\n");
+  for (int channel = kFirstChannel; channel <= kLastChannel; ++channel) EXPECT_EQ(g.channels.units[channel], nullptr);
+  closeEngineFiles();
+  flushTextOutput(g.output);
+  EXPECT_EQ(window.text, "Closing GET file.\nClosing OUTPUT file.\n");
+  g.output.window = saved;
 }
 
 }  // namespace
