@@ -39,6 +39,11 @@ class LoadSteps : public DesignRestoreSteps {
     formatLevel = file.formatLevel;
     DesignRestoreSteps::takeFileFormat(file);
   }
+  // The 3D level is known once the sections were looked up.
+  bool insertReadItems(WorkspaceFile& file) override {
+    formatLevel = file.formatLevel;
+    return DesignRestoreSteps::insertReadItems(file);
+  }
   bool opened = false;
   int formatLevel = 0;
 };
@@ -220,6 +225,17 @@ void orderChainByIncludes(EngineContext* top, const IncludeRecord& include) {
   *slot = nullptr;
 }
 
+// Without an include list: the workspaces whose reading added others to the
+// chain (and the target) forget that count and have the boxes of their
+// external sections recomputed, now that what those sections show is read.
+void refreshAddingWorkspaces(EngineContext* top, EngineContext* target) {
+  for (EngineContext* w = top; w; w = w->nextWorkspace) {
+    if (w != target && w->load.addedByInclude == 0) continue;
+    w->load.addedByInclude = 0;
+    if (w->root) refreshExternalSections(w->root);
+  }
+}
+
 }  // namespace
 
 void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
@@ -390,6 +406,7 @@ EngineContext* loadWorkspaceFile(EngineContext* workspace, const WorkspaceLoadRe
     if (request.kind != kLoadIntoChain) result.hasIncludes = !include.includes.empty();
     if (include.includes.size() > 1) orderChainByIncludes(top, include);
     if (target->load.fileKind == 1 || target->load.fileKind == 2) readChainedWorkspaces(top, result, request);
+    if (include.includes.empty()) refreshAddingWorkspaces(top, target);
   }
 
   if (!st.statusCode.isBlank()) {

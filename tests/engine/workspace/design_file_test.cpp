@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
 #include "engine/workspace/workspace_load.h"
 #include "testkit/design_writer.h"
 #include "testkit/memory_stream.h"
@@ -94,6 +95,43 @@ TEST_F(DesignFileTest, OldVersionsGetTheLineTypeCheck) {
   ASSERT_TRUE(loadVersion(10012, unchecked));
   EXPECT_EQ(unchecked.resultCode, 0);
   EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A file with a 3D part read without it: its folded design alone is read,
+// and an unnamed root holds it as item 2.00.
+TEST_F(DesignFileTest, FoldedDesignReadAloneSitsUnderAnUnnamedRoot) {
+  testkit::DesignWriter d("TOP");
+  d.open("FOLDED", 200);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0);
+  d.close();
+  std::vector<testkit::SectionSpec> sections = d.sections();
+  sections.push_back(testkit::byteSection(23, {0, 0, 0, 0}));  // a scene section: the file has a 3D part
+  sections.push_back(testkit::emptySection(14));
+  testkit::ReadOnlyPageStream stream(testkit::writeWorkspace(std::move(sections)));
+  WorkspacePtr workspace = makeWorkspace();
+  WorkspaceLoadRequest request;
+  request.fileName = "folded.xrq";
+  request.stream = &stream;
+  request.skipScene = true;
+  WorkspaceLoadResult result;
+  ASSERT_NE(loadWorkspaceFile(workspace.get(), request, result), nullptr) << engineStatus().statusCode.trimmed();
+  ItemTreeNode* root = workspace->root;
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(root->record, nullptr);
+  EXPECT_EQ(std::string(root->record->name.data(), 10), std::string(10, ' '));
+  EXPECT_EQ(workspace->load.foldState, 2);
+  ItemTreeNode* folded = findItemByNumber(root, 200);
+  ASSERT_NE(folded, nullptr);
+  ASSERT_NE(folded->record, nullptr);
+  EXPECT_EQ(std::string(folded->record->name.data(), 6), "FOLDED");
+  EXPECT_EQ(workspace->currentSection.section, root);
 }
 
 }  // namespace
