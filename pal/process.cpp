@@ -56,4 +56,26 @@ int runProcess(const std::vector<std::string>& argv, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int runSystemCommand(const std::string& text) {
+  char shell[] = "/bin/sh";
+  char flag[] = "-c";
+  std::string command = text;
+  char* args[] = {shell, flag, command.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, shell, &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return kSystemCommandNotStarted;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return kSystemCommandWaitFailed;
+  }
+  return kSystemCommandEnded;
+}
+
 }  // namespace pal

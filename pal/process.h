@@ -13,4 +13,15 @@ namespace pal {
 // normally.
 int runProcess(const std::vector<std::string>& argv, std::string* output = nullptr);
 
+// Results of runSystemCommand.
+inline constexpr int kSystemCommandEnded = 0;       // the command ran and ended
+inline constexpr int kSystemCommandNotStarted = 1;  // no shell could be started
+inline constexpr int kSystemCommandWaitFailed = -1; // the wait for it failed
+
+// Runs a command line the user typed through the system shell ("/bin/sh -c"
+// with the text as its one argument) and waits for it; its exit status is not
+// looked at. The shell inherits no descriptors of this process: standard
+// input, output and error are /dev/null and every other descriptor is closed.
+int runSystemCommand(const std::string& text);
+
 }  // namespace pal

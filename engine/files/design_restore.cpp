@@ -32,7 +32,7 @@ void DesignRestoreSteps::writeEmbeddedFiles(WorkspaceFile& file, const std::stri
 
 void DesignRestoreSteps::countBridgeSets(WorkspaceFile& file) {
   reader_.stream.file = streamFileInfo(file);
-  readBridgeSetTables(&options_, fl_, file, reader_.stream, 1);
+  bridgeSetResult = readBridgeSetTables(&options_, fl_, file, reader_.stream, 1);
   if (fl_.status.isBlank()) readBridgeSetTables(&options_, fl_, file, reader_.stream, 2);
 }
 

@@ -48,6 +48,9 @@ class DesignRestoreSteps : public RestoreSteps {
   std::string storedCommandsMessage;
   int textFileResult = 0;
   std::string textFileMessage;
+  // What the reader of the plain bridge sets answered (-1: the file has no
+  // such section, as in files of the oldest format).
+  int bridgeSetResult = 0;
 
  private:
   FileLayer& fl_;

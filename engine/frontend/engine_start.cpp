@@ -25,6 +25,10 @@
 #include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/system_commands.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/style_sets.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/geometry/transform.h"
@@ -131,10 +135,19 @@ bool startEngine(std::string& message) {
   return message.empty();
 }
 
+// Releases what the engine holds, in the fixed order of its lists; each
+// list goes back through the subsystem that owns it. Only the free lists of
+// the pools are emptied: records still in use stay with their owners.
 void stopEngine() {
   std::signal(SIGINT, SIG_DFL);
   flushTextOutput(textOutput());
   closeAllChannels(engineGlobals());
+  freeStyleSets();
+  freeStyleRulePool();
+  freeNodePool();
+  freeSectionRecordPool();
+  freeSectionRefPool();
+  freeWalkPool();
   releaseUndoRecordPool();
   releaseUndoGroupPool();
   releaseUndoItemRefPool();
@@ -149,7 +162,10 @@ int engineStart(const char* versionText) {
   return started ? engineRunStartupCommand() : 0;
 }
 
-void engineShutdown() { stopEngine(); }
+void engineShutdown() {
+  closeEngineFiles();
+  stopEngine();
+}
 
 void showEngineMessage(std::string_view utf8Text) {
   pal::showMessageBox(nullptr, platform::utf8StringToWide(std::string(utf8Text)), u"Trevalnix Message", pal::MB_ICONINFORMATION);

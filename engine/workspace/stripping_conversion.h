@@ -35,3 +35,35 @@ bool isConvertibleStrippingType(int lineType);
 StrippingConversion strippingConversionFor(std::string_view path, int lineType, int sectionClass, float h);
 
 }  // namespace engine
+
+namespace engine {
+
+struct EngineContext;
+struct ItemTreeNode;
+
+// The two levels of conversion: files of the oldest format (3) also move
+// the stripping offset variables; files up to version 100.12 (5) do not.
+inline constexpr int kStrippingLevelOldest = 3;
+inline constexpr int kStrippingLevelOlder = 5;
+
+// Converts the stripping sections of the workspace's design: the sections
+// are walked from the root (a section under a converted one is not walked),
+// the first item whose rule matches chooses its section's conversion, and
+// after the walk each chosen section is converted. Nothing without a ":L1"
+// section (the status is then blank). True when a section was converted.
+bool convertStrippingSections(EngineContext* workspace, int level);
+
+// Converts the lines, arcs and Beziers of one section of oldType to newType.
+// With offset 0 the types change in place. Otherwise consecutive items of
+// one kind and type form chains: a chain of the old type becomes its copy
+// moved sideways by offset, a chain of type 18 takes the family type of the
+// new type, other chains stay; the chains are numbered into the emptied
+// section afresh or, asSections, each into a section "H1", "H2"... of its
+// own (class 1000).
+void convertSectionLineType(EngineContext* workspace, ItemTreeNode* section, int oldType, int newType, float offset,
+                            bool asSections);
+
+// The type a chain of type 18 takes in a section converted to newType.
+int strippingLineTypeFamily(int newType);
+
+}  // namespace engine

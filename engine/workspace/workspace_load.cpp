@@ -14,7 +14,9 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/text_output.h"
+#include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace/stripping_conversion.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ namespace {
 inline constexpr int kRestoreCommand = 310;  // REStore
 inline constexpr float kInchFactor = 25.4f;
 inline constexpr float kTolerance = 0.005f;
+inline constexpr int16_t kFoldedItemNumber = 200;            // 2.00
+inline constexpr uint16_t kLastUnconvertedVersion = 10012;   // stripping line types before the current ones
+inline constexpr int kLineTypeCheckReported = 9;
 
 // The design restore with a note of whether the file was opened and of its
 // 3D level, which decide the later steps.
@@ -33,6 +38,11 @@ class LoadSteps : public DesignRestoreSteps {
     opened = true;
     formatLevel = file.formatLevel;
     DesignRestoreSteps::takeFileFormat(file);
+  }
+  // The 3D level is known once the sections were looked up.
+  bool insertReadItems(WorkspaceFile& file) override {
+    formatLevel = file.formatLevel;
+    return DesignRestoreSteps::insertReadItems(file);
   }
   bool opened = false;
   int formatLevel = 0;
@@ -107,6 +117,42 @@ void takeRerunSwitch(EngineContext* workspace) {
   if (rerun < -0.5f) workspace->load.rerunPending = 0;
 }
 
+// The check of the line types of files of a few old versions, installed by
+// the subsystem that owns line types; none: nothing is reported.
+LineTypeCheck& lineTypeCheck() {
+  static LineTypeCheck check = nullptr;
+  return check;
+}
+
+// Whether the line-type check runs for a file of this version.
+bool lineTypeCheckDue(uint16_t version, bool storedCommands, int resultCode) {
+  if (version >= 10003 && version <= 10006) return true;
+  return storedCommands && resultCode == 0 && version >= 9608 && version <= 9611;
+}
+
+// A file whose folded design was read alone has that section as its root:
+// an unnamed section takes its place, holding it as item 2.00.
+void wrapFoldedRoot(EngineContext* workspace) {
+  ItemTreeNode* folded = workspace->root;
+  if (!folded || !folded->record || std::string_view(folded->record->name.data(), 6) != "FOLDED") return;
+  ItemTreeNode* root = newItemNode();
+  makeUnnamedSection(root);
+  folded->firstNumber = kFoldedItemNumber;
+  folded->lastNumber = kFoldedItemNumber;
+  insertItemNode(folded, root);
+  workspace->root = root;
+}
+
+// Older files draw stripping tools with line types the engine replaces.
+void convertOlderStripping(EngineContext* workspace, const LoadSteps& steps) {
+  if (steps.bridgeSetResult == -1) {
+    if (workspace->root) workspace->load.hasDesign = 1;
+    (void)convertStrippingSections(workspace, kStrippingLevelOldest);
+  } else if (steps.formatVersion <= kLastUnconvertedVersion) {
+    (void)convertStrippingSections(workspace, kStrippingLevelOlder);
+  }
+}
+
 bool programRunning() { return engineGlobals().interpreter.calls.executionLevel > 0; }
 
 // Step 5 of a load: the workspaces chained to the top one that no design
@@ -179,7 +225,26 @@ void orderChainByIncludes(EngineContext* top, const IncludeRecord& include) {
   *slot = nullptr;
 }
 
+// Without an include list: the workspaces whose reading added others to the
+// chain (and the target) forget that count and have the boxes of their
+// external sections recomputed, now that what those sections show is read.
+void refreshAddingWorkspaces(EngineContext* top, EngineContext* target) {
+  for (EngineContext* w = top; w; w = w->nextWorkspace) {
+    if (w != target && w->load.addedByInclude == 0) continue;
+    w->load.addedByInclude = 0;
+    if (w->root) refreshExternalSections(w->root);
+  }
+}
+
 }  // namespace
+
+void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
+
+void makeUnnamedSection(ItemTreeNode* node) {
+  node->kind = kSectionNode;
+  if (node->record) freeSectionRecord(node->record);
+  node->record = newSectionRecord();
+}
 
 int* setIntToOne(int* value) {
   *value = 1;
@@ -271,8 +336,21 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     workspace->load.formatVersion = steps.formatVersion;
     if (request.sectionName.empty() && request.skipScene && steps.formatLevel > 0 && workspace->root)
       workspace->load.foldState = 2;
-    if (request.runStoredCommands) takeStoredCommandResults(workspace, steps, result);
+    if (steps.bridgeSetResult > 1) result.resultCode = steps.bridgeSetResult;
+    if (request.sectionName.empty() && request.skipScene && steps.formatLevel > 0) wrapFoldedRoot(workspace);
+    if (request.runStoredCommands) {
+      takeStoredCommandResults(workspace, steps, result);
+      if (steps.bridgeSetResult > 1) result.resultCode = steps.bridgeSetResult;
+    }
+    std::string lineTypeMessage;
+    if (st.statusCode.isBlank() && lineTypeCheck() &&
+        lineTypeCheckDue(steps.formatVersion, request.runStoredCommands, result.resultCode) &&
+        lineTypeCheck()(workspace, lineTypeMessage)) {
+      result.resultCode = kLineTypeCheckReported;
+      result.messageText = lineTypeMessage;
+    }
     moveEndOfFileStatus();
+    if (st.statusCode.isBlank()) convertOlderStripping(workspace, steps);
   } else {
     mapOpenFailure();
   }
@@ -328,6 +406,7 @@ EngineContext* loadWorkspaceFile(EngineContext* workspace, const WorkspaceLoadRe
     if (request.kind != kLoadIntoChain) result.hasIncludes = !include.includes.empty();
     if (include.includes.size() > 1) orderChainByIncludes(top, include);
     if (target->load.fileKind == 1 || target->load.fileKind == 2) readChainedWorkspaces(top, result, request);
+    if (include.includes.empty()) refreshAddingWorkspaces(top, target);
   }
 
   if (!st.statusCode.isBlank()) {

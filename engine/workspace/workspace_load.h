@@ -22,6 +22,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemTreeNode;
 class PageStream;
 
 // The kinds of loadWorkspaceFile.
@@ -105,6 +106,18 @@ bool isForeign3DFileName(std::string_view fileName);
 
 // "UIFEOF" in the status moves to the pending status and the status is blanked.
 void moveEndOfFileStatus();
+
+// The check of the line types of files of versions 100.03..100.06 (and, when
+// stored commands are run, 96.08..96.11): true with a message when they need
+// the user's attention; the load then answers the result code 9 with that
+// message. The subsystem that owns line types installs it; without one a
+// load reports nothing.
+using LineTypeCheck = bool (*)(EngineContext* workspace, std::string& message);
+void installLineTypeCheck(LineTypeCheck check);
+
+// The node becomes a section with a new record named by ten blanks, class 0
+// and no reference.
+void makeUnnamedSection(ItemTreeNode* node);
 
 // Stores 1 and returns the pointer.
 int* setIntToOne(int* value);

@@ -16,7 +16,7 @@ namespace engine {
 
 void restoreCommand(const CommandCall& call);
 
-// Installs REStore into the dispatcher; engine start-up (or a test) calls it.
+// Installs REStore, DO and DIRectory into the dispatcher; engine start-up (or a test) calls it.
 void installWorkspaceCommandHandlers();
 
 }  // namespace engine

@@ -1,0 +1,131 @@
+// DO and DIRectory as command text: DO hands the text to the shell exactly as
+// typed, and neither command starts anything or changes a folder while a
+// file's text may be running.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/file_text_guard.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/files/design_restore.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/report_commands/report_commands.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
+#include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/system_commands.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SystemCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetReaderGlobals();
+    clearCommandHandlers();
+    installStatementServices();
+    installWorkspaceCommandHandlers();
+    engineStatus().statusCode.clear();
+    constructWorkspace(&workspace);
+    initWorkspace(&workspace);
+    view.reset(newEngineView());
+    folder = testkit::testScratchFolder("system-");
+    startFolder = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(startFolder);
+    clearCommandHandlers();
+    view.reset();
+    releaseWorkspace(&workspace);
+    resetReaderGlobals();
+    engineStatus().statusCode.clear();
+    fs::remove_all(folder);
+  }
+  std::string run(std::string_view text) {
+    StatusBuffer status;
+    runEngineCommand(&workspace, view.get(), nullptr, text, status);
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? std::string() : code;
+  }
+
+  EngineContext workspace;
+  EngineViewPtr view;
+  fs::path folder;
+  fs::path startFolder;
+};
+
+TEST_F(SystemCommandsTest, DoRunsTheTextAsTypedWithOuterQuotesBlanked) {
+  const fs::path marker = folder / "Made By Do";
+  // Case is kept and the outer quotes go; the inner ones reach the shell.
+  ASSERT_EQ(run("DO \"touch '" + marker.string() + "'\""), "");
+  EXPECT_TRUE(fs::exists(marker));
+}
+
+// Opening a design must never run anything: while a file's text may run,
+// DO and DIRectory answer "UICLNK" and change nothing.
+TEST_F(SystemCommandsTest, NothingStartsOrMovesWhileFileTextRuns) {
+  const fs::path marker = folder / "marker";
+  {
+    FileTextScope loading;
+    EXPECT_EQ(run("DO touch " + marker.string()), "UICLNK");
+    EXPECT_EQ(run("DIRectory " + folder.string()), "UICLNK");
+  }
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_EQ(fs::current_path(), startFolder);
+}
+
+TEST_F(SystemCommandsTest, DirectoryChangesTheFolderOrAnswersItsStatus) {
+  EXPECT_EQ(run("DIRectory " + folder.string()), "");
+  EXPECT_EQ(fs::current_path(), folder);
+  EXPECT_EQ(run("DIRectory " + (folder / "none").string()), "UFAVOL");
+  EXPECT_EQ(fs::current_path(), folder);
+  EXPECT_EQ(run("DIRectory /" + std::string(140, 'a')), "UITBUF");
+}
+
+// The text window as text: code 3 ends a line.
+class LineWindow : public TextWindow {
+ public:
+  void showBytes(std::span<const char> bytes) override {
+    for (char c : bytes) text += static_cast<uint8_t>(c) == kEndOfLineCode ? '\n' : c;
+  }
+  void drawPending() override {}
+  uint8_t waitForKey() override { return kEndOfLineCode; }
+  void clear() override {}
+  std::string text;
+};
+
+// Shutdown closes the open channels in channel order, each with its line
+// through the text output, and a second run finds nothing open.
+TEST_F(SystemCommandsTest, ClosingTheEngineFilesClosesEveryChannelInOrder) {
+  installReportCommandHandlers();
+  const std::string input = (folder / "in.txt").string();
+  { std::ofstream(input) << "a line\n"; }
+  ASSERT_EQ(run("OPEn OUTput '" + (folder / "out.txt").string() + "'"), "");
+  ASSERT_EQ(run("OPEn GET '" + input + "'"), "");
+  EngineGlobals& g = engineGlobals();
+  LineWindow window;
+  TextWindow* saved = g.output.window;
+  g.output.window = &window;
+  closeEngineFiles();
+  flushTextOutput(g.output);
+  EXPECT_EQ(window.text, "Closing GET file.\nClosing OUTPUT file.\n");
+  for (int channel = kFirstChannel; channel <= kLastChannel; ++channel) EXPECT_EQ(g.channels.units[channel], nullptr);
+  closeEngineFiles();
+  flushTextOutput(g.output);
+  EXPECT_EQ(window.text, "Closing GET file.\nClosing OUTPUT file.\n");
+  g.output.window = saved;
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "pal/process.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("zoreza_process_" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+// The text reaches the shell as one argument, quotes and all, and the call
+// waits until the command has ended.
+TEST(RunSystemCommand, RunsTheTextThroughTheShellAndWaits) {
+  TempDir dir;
+  const fs::path out = dir.path / "out.txt";
+  const std::string text = "sleep 0.1; printf '%s' \"a  b\" > '" + out.string() + "'";
+  EXPECT_EQ(pal::runSystemCommand(text), pal::kSystemCommandEnded);
+  std::ifstream in(out);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, "a  b");
+  // A failing command still ran and ended: its exit status is not looked at.
+  EXPECT_EQ(pal::runSystemCommand("exit 3"), pal::kSystemCommandEnded);
+  EXPECT_EQ(pal::runSystemCommand(""), pal::kSystemCommandEnded);
+}
+
+// A descriptor this process holds open (without close-on-exec) is not seen
+// by the shell; its standard descriptors are /dev/null.
+TEST(RunSystemCommand, ShellInheritsNoDescriptors) {
+  TempDir dir;
+  const fs::path held = dir.path / "held.txt";
+  const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 3);
+  const fs::path seen = dir.path / "seen";
+  const fs::path stdinIsNull = dir.path / "stdin-null";
+  const std::string text = "[ -e /proc/$$/fd/" + std::to_string(fd) + " ] && touch '" + seen.string() +
+                           "'; [ \"$(readlink /proc/$$/fd/0)\" = /dev/null ] && touch '" +
+                           stdinIsNull.string() + "'";
+  EXPECT_EQ(pal::runSystemCommand(text), pal::kSystemCommandEnded);
+  ::close(fd);
+  EXPECT_FALSE(fs::exists(seen));
+  EXPECT_TRUE(fs::exists(stdinIsNull));
+}
+
+}  // namespace
