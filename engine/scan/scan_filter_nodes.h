@@ -26,11 +26,9 @@ struct ScanFilterNode {
   Item* generated = nullptr;       // first generated item; null when none
   float distance = 0.0f;           // the offset distance of an offset node; x factor of a stretch node
   float stretchY = 0.0f;           // y factor of a stretch node
-  float arcTolerance = 0.0f;       // of the arc approximation of a stretch node
-  float distance = 0.0f;           // the offset distance of an offset node
   float scaleLarger = 0.0f;        // an unequal-scale node's stretch factors
   float scaleSmaller = 0.0f;
-  float scaleTolerance = 0.0f;     // and its arc-piece tolerance
+  float arcTolerance = 0.0f;       // the arc pieces' tolerance of a stretch or unequal-scale node
 };
 
 // A node from the free list (a new one when the list is empty) with

@@ -9,7 +9,7 @@ ScanFilterNode* unequalScaleFilter(const Transform2D& transform) {
   newScanFilterNode(&node);
   node->kind = kUnequalScaleFilterKind;
   transformStretchFactors(transform, node->scaleLarger, node->scaleSmaller);
-  node->scaleTolerance = kUnequalScaleTolerance;
+  node->arcTolerance = kUnequalScaleTolerance;
   return node;
 }
 

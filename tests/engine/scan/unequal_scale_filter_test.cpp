@@ -16,7 +16,7 @@ TEST(UnequalScaleFilter, NodeCarriesKindFactorsAndTolerance) {
   EXPECT_EQ(node->kind, -4);
   EXPECT_FLOAT_EQ(node->scaleLarger, 4.0f);
   EXPECT_FLOAT_EQ(node->scaleSmaller, 0.5f);
-  EXPECT_FLOAT_EQ(node->scaleTolerance, 0.254f);
+  EXPECT_FLOAT_EQ(node->arcTolerance, 0.254f);
   releaseToFreeList(&node);
   EXPECT_EQ(node, nullptr);
 }
