@@ -99,7 +99,7 @@ bool compileRangeText(IcodeCompiler& c) {
 }
 
 bool compileTackArgument(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
-  if (kind != kItemReference || !optionValueRecording().itemReferences) return parseExpressionOfKind(c, start, end, kind);
+  if (kind != kItemReference || !referenceRecording().itemReferences) return parseExpressionOfKind(c, start, end, kind);
   ExprNode* root = nullptr;
   const bool done = parseExpressionKeepNodes(c, start, end, kind, root);
   if (done) {
