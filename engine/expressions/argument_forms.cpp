@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/expressions/expression_entries.h"
+#include "engine/expressions/expression_scanners.h"
+#include "engine/expressions/reference_recording.h"
 #include "engine/parser/chars.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
@@ -160,17 +162,128 @@ bool fixRangeList(std::vector<ListElement>& elements) {
   return true;
 }
 
+namespace {
+
+// The parts of an item-reference element written "(SECTION,number)" or
+// "SECTION,number": the section text (blanks and an enclosing parenthesis
+// skipped) before the last comma at depth 0, and the number after it.
+// `section.end` < `section.start` when the element has no section part.
+struct ElementParts {
+  int sectionStart = 0, sectionEnd = -1;
+  int numberStart = 0, numberEnd = -1;
+};
+
+ElementParts elementParts(const ListElement& e) {
+  ElementParts parts;
+  int a = e.start, b = e.end;
+  if (commandLineCharAt(a) == '(' && commandLineCharAt(b) == ')') {
+    // Only a parenthesis that closes at the element's end encloses it.
+    int depth = 0, close = 0;
+    for (int p = a; p <= b && close == 0; ++p) {
+      if (commandLineCharAt(p) == '(') ++depth;
+      if (commandLineCharAt(p) == ')' && --depth == 0) close = p;
+    }
+    if (close == b) {
+      ++a;
+      --b;
+    }
+  }
+  int depth = 0, comma = 0;
+  char quote = 0;
+  for (int p = a; p <= b; ++p) {
+    const char ch = commandLineCharAt(p);
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(' || ch == '[') {
+      ++depth;
+    } else if (ch == ')' || ch == ']') {
+      --depth;
+    } else if (ch == ',' && depth == 0) {
+      comma = p;
+    }
+  }
+  if (comma == 0) return parts;
+  while (a < comma && isBlank(commandLineCharAt(a))) ++a;
+  parts.sectionStart = a;
+  parts.sectionEnd = lastNonBlank(a, comma - 1);
+  int n = comma + 1;
+  while (n <= b && isBlank(commandLineCharAt(n))) ++n;
+  parts.numberStart = n;
+  parts.numberEnd = lastNonBlank(n, b);
+  return parts;
+}
+
+std::string upperSpan(int start, int end) {
+  std::string out;
+  for (int p = start; p <= end; ++p) out += static_cast<char>(std::toupper(static_cast<unsigned char>(commandLineCharAt(p))));
+  return out;
+}
+
+// An object named by a section part (":O12", "O12", "S:") is noted while
+// item references are recorded, once per position.
+void noteSectionObject(const ElementParts& parts) {
+  ReferenceRecording& r = referenceRecording();
+  if (!r.itemReferences || parts.sectionEnd < parts.sectionStart) return;
+  const std::string text = upperSpan(parts.sectionStart, parts.sectionEnd);
+  int position = 0;
+  int32_t number = 0;
+  if (!parseObjectRefText(text, position, number)) return;
+  ObjectReference o;
+  o.object = number;
+  o.start = static_cast<int16_t>(parts.sectionStart + (text[0] == ':' ? 1 : 0));
+  o.end = static_cast<int16_t>(parts.sectionEnd);
+  noteObjectReference(r, o);
+}
+
+// One end of an element: with a section part only its number (the section is
+// written once for the element); otherwise the whole element in the list's kind.
+bool compileElementEnd(IcodeCompiler& c, const ListElement& e, const ElementParts& parts, ExpressionKind kind) {
+  if (kind != kItemReference || parts.sectionEnd < parts.sectionStart) return compileTackArgument(c, e.start, e.end, kind);
+  if (parts.numberEnd < parts.numberStart) return failAtColumn(status::UIDMIS, e.end);
+  ExprNode* root = nullptr;
+  const bool done = parseExpressionKeepNodes(c, parts.numberStart, parts.numberEnd, kItemNumber, root);
+  if (done && root != nullptr && root->argumentCount == 0) noteRecordedItemNumber(root->number);
+  if (c.parseDepth == 0) releaseExprNodes(*c.check.pool);
+  return done;
+}
+
+}  // namespace
+
 bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
   if (end < start) return failAtColumn(status::UIDMIS, start);
   std::vector<ListElement> elements;
   if (!splitListElements(start, end, elements) || !fixRangeList(elements)) return false;
   if (elements.empty()) return failAtColumn(status::UIDMIS, end);
+  std::vector<ElementParts> parts(elements.size());
+  if (kind == kItemReference)
+    for (size_t i = 0; i < elements.size(); ++i) parts[i] = elementParts(elements[i]);
+  std::string previousSection;
+  bool havePrevious = false;
   for (size_t i = 0; i < elements.size(); ++i) {
     const ListElement& e = elements[i];
+    const ElementParts& own = parts[i];
     if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
-    if (!compileTackArgument(c, e.start, e.end, kind)) return false;
+    if (!compileElementEnd(c, e, own, kind)) return false;
     if (e.kind == 1 && !emitIcodeByte(c, icode::kListNext)) return false;
     if (e.kind == 2 && !emitIcodeByte(c, icode::kOpenUpper)) return false;
+    if (e.kind == 4 && i + 1 < elements.size()) {  // the upper end of the range
+      ++i;
+      if (!compileElementEnd(c, elements[i], parts[i], kind)) return false;
+    }
+    if (kind != kItemReference || own.sectionEnd < own.sectionStart) {
+      havePrevious = false;
+      continue;
+    }
+    // The section part: "*" repeats the previous element's section.
+    const std::string section = upperSpan(own.sectionStart, own.sectionEnd);
+    const bool same = havePrevious && section == previousSection && section.size() > 1;
+    if (!(same ? emitCodeText(c, icode::kText, "*") : emitNameLiteral(c, own.sectionStart, own.sectionEnd, true)))
+      return false;
+    noteSectionObject(own);
+    previousSection = section;
+    havePrevious = true;
   }
   return true;
 }

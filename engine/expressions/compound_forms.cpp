@@ -353,8 +353,11 @@ bool compileDeclaredVariables(IcodeCompiler& c, int start, int end, CommandCode 
     bool computed = false;
     VariableName name;
     if (!readVariableRef(a, b, computed, name)) return false;
-    // A program's parameters are its own variables, never the workspace's.
+    // A program's parameters are its own variables, never the workspace's;
+    // the whole-table group (#W.) is no variable a caller's value can bind.
     if (parameter && !name.relative && name.parts[0] < 0) return failAtColumn(status::UIVWSP, a);
+    if (parameter && name.count == 1 && name.parts[0] == kWholeTableKey && name.kind == kGroupVariable)
+      return failAtColumn(status::UIVTYP, a);
   }
   if (count == 0) return failAtColumn(status::UIDMIS, start);
   if (oldvar && count != 1) return failAtColumn(status::UIVNUM, start);

@@ -316,6 +316,41 @@ TEST_F(IcodeFixture, ValueAndItemLists) {
   EXPECT_EQ(bytes(), (Bytes{132, 5, 12}));
 }
 
+TEST_F(IcodeFixture, ItemListElementsWriteTheirSectionOncePerElement) {
+  // Each element's number, then its section; a repeated section of more than
+  // one character is "*"; a range has one section after its upper end.
+  start("(sec,5) (SEC,7.5) (B,2)..(B,4) 9");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  EXPECT_EQ(bytes(), cat({{132, 5, 13}, textField(169, "SEC"), {143, 2, 238, 13}, textField(169, "*"),
+                          {11, 132, 4}, textField(169, "B"),
+                          {14, 132, 9, 13}}));  // no section part: the reference as it stands
+  // Sections of one character are written again, never as "*".
+  start("(A,1) (A,2)");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  EXPECT_EQ(bytes(), cat({{10, 13}, textField(169, "A"), {11, 13}, textField(169, "A")}));
+  start("(A,) 3");
+  EXPECT_FALSE(compileItemList(c, 1, end(), kItemReference));
+  EXPECT_EQ(status(), "UIDMIS");
+}
+
+TEST_F(IcodeFixture, RecordedItemListsNoteObjectSectionsAndNumbers) {
+  ReferenceRecording& r = engineGlobals().references;
+  clearReferenceRecording(r);
+  r.level = 1;
+  r.itemReferences = 1;
+  start("(:O12,5) (S:,7.5)");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  ASSERT_EQ(r.objectReferences.size(), 2u);
+  EXPECT_EQ(r.objectReferences[0].object, 12);
+  EXPECT_EQ(r.objectReferences[0].start, 3);
+  EXPECT_EQ(r.objectReferences[0].end, 5);
+  EXPECT_EQ(r.objectReferences[1].object, 0);
+  EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{500, 750}));
+  clearReferenceRecording(r);
+  r.level = 0;
+  r.itemReferences = 0;
+}
+
 TEST_F(IcodeFixture, SectionRanges) {
   start("A:B..A:C");
   ASSERT_TRUE(compileRangeSelection(c, 1, end())) << status();
