@@ -1,10 +1,13 @@
 // I-code written for expressions and argument forms, byte for byte.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/expressions/argument_forms.h"
+#include "engine/expressions/compound_forms.h"
+#include "engine/session/phrase_dictionary.h"
 #include "engine/expressions/icode_ops.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
@@ -349,6 +352,89 @@ TEST_F(IcodeFixture, RecordedItemListsNoteObjectSectionsAndNumbers) {
   clearReferenceRecording(r);
   r.level = 0;
   r.itemReferences = 0;
+}
+
+// Writing into pages that go to a file: the pages handed over, by number.
+struct FilePagesFixture : IcodeFixture {
+  std::map<int32_t, IcodePage> file;
+  void SetUp() override {
+    c.writer.pageSink = [this](int32_t page, const IcodePage& bytes) {
+      file[page] = bytes;
+      return true;
+    };
+    c.writer.pageSource = [this](int32_t page, IcodePage& bytes) {
+      bytes = file.at(page);
+      return true;
+    };
+    start("");
+  }
+  void TearDown() override {
+    c.writer.pageSink = nullptr;
+    c.writer.pageSource = nullptr;
+    c.sourceName.clear();
+    resetDictionaries();
+    resetIcodeCompiler(c);
+    IcodeFixture::TearDown();
+  }
+  Bytes current() const {
+    const IcodePage& p = c.writer.pages.back();
+    return Bytes(p.begin(), p.begin() + c.writer.position);
+  }
+  // A text expression compiled after what the page holds, the switches kept.
+  Bytes text(std::string_view line) {
+    const int32_t from = c.writer.position;
+    engineGlobals().statusCode.clear();
+    setCommandLine(line);
+    markSeparators(c, 1, end());
+    EXPECT_TRUE(parseExpressionOfKind(c, 1, end(), kText)) << line << " " << status();
+    const IcodePage& p = c.writer.pages.back();
+    return Bytes(p.begin() + from, p.begin() + c.writer.position);
+  }
+};
+
+TEST_F(FilePagesFixture, SeekingToAnEarlierPageFetchesItAndKeepsTheCurrentOne) {
+  const std::string filler(250, 'x');
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(emitCodeText(c, icode::kText, filler));  // 4 fields fill page 1
+  ASSERT_EQ(c.writer.page, 2);
+  ASSERT_EQ(file.count(1), 1u);
+  ASSERT_TRUE(seekIcodePosition(c, icode::kPageBytes + 10));
+  EXPECT_EQ(c.writer.page, 1);
+  EXPECT_EQ(c.writer.position, 10);
+  EXPECT_EQ(current(), Bytes(file[1].begin(), file[1].begin() + 10));
+  EXPECT_EQ(c.writer.pages.back()[10], 0);  // the rest of the fetched page is cleared
+  ASSERT_EQ(file.count(2), 1u);             // the page left was handed over first
+  EXPECT_EQ(file[2][0], icode::kText);
+  // Without a way to fetch pages back nothing moves.
+  c.writer.pageSource = nullptr;
+  EXPECT_FALSE(seekIcodePosition(c, 2 * icode::kPageBytes));
+  EXPECT_EQ(status(), "UICSYS");
+  EXPECT_EQ(c.writer.page, 1);
+}
+
+TEST_F(FilePagesFixture, ACompiledProgramCarriesTheTranslationOfItsTexts) {
+  Dictionary& d = newDictionary("MSG.DIC");
+  DictionaryEntry e;
+  e.name = "MENU";
+  e.number = 1;
+  e.phrase = std::make_shared<const std::string>("Cancel");
+  e.translations[0] = "Abbrechen";
+  appendDictionaryEntry(d, std::move(e));
+  engineGlobals().dictionaryFileName = "MSG.DIC";
+  engineGlobals().dictionaryActive = 1;
+  c.dictionaryMode = true;
+  c.sourceName = "C:\\PROGS\\MENU";
+  engineGlobals().currentLineNumber = 7;
+  EXPECT_EQ(text("\"Cancel\""), textField(170, "Abbrechen"));
+  EXPECT_EQ(text("\"Open\""), textField(170, "Open"));
+  ASSERT_EQ(d.entries.size(), 2u);  // the unknown phrase is entered under this program and line
+  EXPECT_EQ(d.entries[1].name, "MENU");
+  EXPECT_EQ(d.entries[1].number, 7);
+  // A text without a letter is not translatable and never looked up.
+  EXPECT_EQ(text("\"12\""), textField(169, "12"));
+  EXPECT_EQ(d.entries.size(), 2u);
+  // Switched off, the text stands as written.
+  engineGlobals().dictionaryActive = 0;
+  EXPECT_EQ(text("\"Cancel\""), textField(170, "Cancel"));
 }
 
 TEST_F(IcodeFixture, SectionRanges) {
