@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/expressions/expression_entries.h"
 #include "engine/expressions/expression_scanners.h"
@@ -284,6 +286,83 @@ bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) 
     noteSectionObject(own);
     previousSection = section;
     havePrevious = true;
+  }
+  return true;
+}
+
+// ---- section path and item numbers ----
+
+namespace {
+
+void flattenList(const ExprNode* node, std::vector<std::pair<int, int>>& out) {
+  if (node == nullptr) return;
+  while (node->kind == kGroup && node->arguments[1] == nullptr && node->arguments[0] != nullptr)
+    node = node->arguments[0];
+  if (node->kind == kList) {
+    flattenList(node->arguments[0], out);
+    flattenList(node->arguments[1], out);
+    return;
+  }
+  int a = 0, b = 0;
+  exprSpanOfSubtree(*node, a, b);
+  out.emplace_back(a, b);
+}
+
+// One end of a range, or a single number: written as an item number, and
+// noted while item references are recorded.
+bool compileTackNumber(IcodeCompiler& c, int start, int end) {
+  ExprNode* root = nullptr;
+  const bool done = parseExpressionKeepNodes(c, start, end, kItemNumber, root);
+  if (done && root != nullptr && root->argumentCount == 0) noteRecordedItemNumber(root->number);
+  if (c.parseDepth == 0) releaseExprNodes(*c.check.pool);
+  return done;
+}
+
+}  // namespace
+
+bool compileTackList(IcodeCompiler& c, int start, int end) {
+  if (end < start) return failAtColumn(status::UIDMIS, start);
+  ExprNodePool& pool = *c.check.pool;
+  std::vector<std::pair<int, int>> elements;
+  ExprNode* root = nullptr;
+  ++c.parseDepth;
+  bool done = parseExprTree(pool, start, end, root);
+  if (done) flattenList(root, elements);
+  --c.parseDepth;
+  if (c.parseDepth == 0) releaseExprNodes(pool);
+  if (!done) return false;
+  // The section path: checked, not written here.
+  const auto [sectionStart, sectionEnd] = elements.front();
+  ++c.parseDepth;
+  done = parseExprTree(pool, sectionStart, sectionEnd, root);
+  if (done) checkExprNode(c.check, *root, kSectionPath);
+  --c.parseDepth;
+  if (c.parseDepth == 0) releaseExprNodes(pool);
+  if (!done || !globals().statusCode.isBlank()) return false;
+  if (elements.size() < 2) return failAtColumn(status::UIDMIS, end);
+  for (size_t i = 1; i < elements.size(); ++i) {
+    const auto [a, b] = elements[i];
+    int dots = 0;
+    for (int p = a; p < b && dots == 0; ++p)
+      if (commandLineCharAt(p) == '.' && commandLineCharAt(p + 1) == '.') dots = p;
+    if (dots == 0) {
+      if (!compileTackNumber(c, a, b) || !emitIcodeByte(c, icode::kListNext)) return false;
+    } else {
+      const int lowEnd = lastNonBlank(a, dots - 1);
+      if (lowEnd >= a) {
+        if (!compileTackNumber(c, a, lowEnd)) return false;
+      } else {
+        if (!emitIcodeByte(c, icode::kZero)) return false;
+        noteRecordedItemNumber(300.0);
+      }
+      if (dots + 2 <= b) {
+        if (!compileTackNumber(c, dots + 2, b)) return false;
+      } else {
+        if (!emitIcodeByte(c, icode::kOpenUpper)) return false;
+        noteRecordedItemNumber(300.0);
+      }
+    }
+    if (!emitNameLiteral(c, sectionStart, sectionEnd, true)) return false;
   }
   return true;
 }

@@ -437,6 +437,30 @@ TEST_F(FilePagesFixture, ACompiledProgramCarriesTheTranslationOfItsTexts) {
   EXPECT_EQ(text("\"Cancel\""), textField(170, "Cancel"));
 }
 
+TEST_F(IcodeFixture, ASectionPathThenItemNumbersAndRanges) {
+  ReferenceRecording& r = engineGlobals().references;
+  clearReferenceRecording(r);
+  r.level = 1;
+  r.itemReferences = 1;
+  start("SEC 1 2..5 ..7 8..");
+  ASSERT_TRUE(compileTackList(c, 1, end())) << status();
+  const Bytes sec = textField(169, "SEC");
+  EXPECT_EQ(bytes(), cat({{10, 13}, sec, {11, 132, 5}, sec, {9, 132, 7}, sec, {132, 8, 12}, sec}));
+  EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{100, 200, 500, 30000, 700, 800, 30000}));
+  clearReferenceRecording(r);
+  r.level = 0;
+  r.itemReferences = 0;
+  struct Case {
+    const char* line;
+    const char* status;
+  } errors[] = {{"SEC", "UIDMIS"}, {"SEC 1.234", "UILINV"}};
+  for (const Case& k : errors) {
+    start(k.line);
+    EXPECT_FALSE(compileTackList(c, 1, end())) << k.line;
+    EXPECT_EQ(status(), k.status) << k.line;
+  }
+}
+
 TEST_F(IcodeFixture, SectionRanges) {
   start("A:B..A:C");
   ASSERT_TRUE(compileRangeSelection(c, 1, end())) << status();
