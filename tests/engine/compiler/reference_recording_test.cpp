@@ -115,6 +115,10 @@ TEST_F(RecordingFixture, KeypadRangeLine) {
       {"..5", {9, 132, 5}},  // an empty low end is 0
       {"2..", {11, 12}},     // an empty high end is open
       {"1=1", {10, 10, 20}}, // no range: a logical expression
+      // An end written NAME:k is element k of the array NAME; "#DCAn.m" the
+      // display-attribute reference.
+      {"A:3..9", {169, 1, 'A', 132, 3, 35, 56, 132, 9}},
+      {"#DCA5.3..#dca0.0", {169, 3, 148, 13, 11, 169, 3, 148, 9, 9}},
   };
   for (const Case& k : cases) {
     resetIcodeCompiler(c);
@@ -123,6 +127,18 @@ TEST_F(RecordingFixture, KeypadRangeLine) {
     markSeparators(c, 1, engineGlobals().lineLength);
     ASSERT_TRUE(compileRangeText(c)) << k.line;
     EXPECT_EQ(icodeBytesSince(c, icode::kPageBytes), k.expected) << k.line;
+  }
+  struct Error {
+    const char* line;
+    const char* status;
+  } errors[] = {{"A:X..9", "UITNUM"}, {"A:..9", "UITNUM"}, {"#DCA5..9", "UIDINV"}, {"#DCA200.1..9", "UIDVAL"}};
+  for (const Error& k : errors) {
+    resetIcodeCompiler(c);
+    engineGlobals().statusCode.clear();
+    setCommandLine(k.line);
+    markSeparators(c, 1, engineGlobals().lineLength);
+    EXPECT_FALSE(compileRangeText(c)) << k.line;
+    EXPECT_EQ(engineGlobals().statusCode.trimmed(), k.status) << k.line;
   }
 }
 

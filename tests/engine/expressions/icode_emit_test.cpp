@@ -162,6 +162,11 @@ TEST_F(IcodeFixture, PiecesNeverSplitAUtf8Character) {
   const std::string euro = std::string(253, 'x') + "\xE2\x82\xAC" + "!";
   ASSERT_TRUE(emitTextChunks(c, euro));
   EXPECT_EQ(bytes(), cat({textField(169, std::string(253, 'x')), textField(168, "\xE2\x82\xAC!")}));
+  // A four-byte character whose last byte would be the 256th.
+  start("");
+  const std::string face = std::string(252, 'x') + "\xF0\x9F\x98\x80";
+  ASSERT_TRUE(emitTextChunks(c, face));
+  EXPECT_EQ(bytes(), cat({textField(169, std::string(252, 'x')), textField(168, "\xF0\x9F\x98\x80")}));
 }
 
 TEST_F(IcodeFixture, VariablesByPackedName) {
