@@ -3,7 +3,10 @@
 #include "engine/expressions/argument_forms.h"
 
 #include <array>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,6 +239,14 @@ void noteSectionObject(const ElementParts& parts) {
   o.object = number;
   o.start = static_cast<int16_t>(parts.sectionStart + (text[0] == ':' ? 1 : 0));
   o.end = static_cast<int16_t>(parts.sectionEnd);
+  // The item number in hundredths, when it is written as a number.
+  if (parts.numberEnd >= parts.numberStart) {
+    const std::string digits = upperSpan(parts.numberStart, parts.numberEnd);
+    char* stop = nullptr;
+    const double value = std::strtod(digits.c_str(), &stop);
+    if (stop != nullptr && *stop == '\0')
+      o.itemHundredths = static_cast<int32_t>(std::min(std::round(value * 100.0), 30000.0));
+  }
   noteObjectReference(r, o);
 }
 

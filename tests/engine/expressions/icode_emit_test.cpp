@@ -352,6 +352,7 @@ TEST_F(IcodeFixture, RecordedItemListsNoteObjectSectionsAndNumbers) {
   EXPECT_EQ(r.objectReferences[0].object, 12);
   EXPECT_EQ(r.objectReferences[0].start, 3);
   EXPECT_EQ(r.objectReferences[0].end, 5);
+  EXPECT_EQ(r.objectReferences[0].itemHundredths, 500);
   EXPECT_EQ(r.objectReferences[1].object, 0);
   EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{500, 750}));
   clearReferenceRecording(r);
