@@ -139,6 +139,7 @@ inline constexpr platform::StatusCode UITCLO{"UITCLO"};
 inline constexpr platform::StatusCode UITLIM{"UITLIM"};
 inline constexpr platform::StatusCode UITLNG{"UITLNG"};
 inline constexpr platform::StatusCode UITNAM{"UITNAM"};
+inline constexpr platform::StatusCode UITNUM{"UITNUM"};
 inline constexpr platform::StatusCode UITOVL{"UITOVL"};
 inline constexpr platform::StatusCode UITUSE{"UITUSE"};
 inline constexpr platform::StatusCode UIVDEF{"UIVDEF"};

@@ -3,10 +3,17 @@
 #include "engine/expressions/argument_forms.h"
 
 #include <array>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/expressions/expression_entries.h"
+#include "engine/expressions/expression_scanners.h"
+#include "engine/expressions/reference_recording.h"
 #include "engine/parser/chars.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
@@ -160,17 +167,213 @@ bool fixRangeList(std::vector<ListElement>& elements) {
   return true;
 }
 
+namespace {
+
+// The parts of an item-reference element written "(SECTION,number)" or
+// "SECTION,number": the section text (blanks and an enclosing parenthesis
+// skipped) before the last comma at depth 0, and the number after it.
+// `section.end` < `section.start` when the element has no section part.
+struct ElementParts {
+  int sectionStart = 0, sectionEnd = -1;
+  int numberStart = 0, numberEnd = -1;
+};
+
+ElementParts elementParts(const ListElement& e) {
+  ElementParts parts;
+  int a = e.start, b = e.end;
+  if (commandLineCharAt(a) == '(' && commandLineCharAt(b) == ')') {
+    // Only a parenthesis that closes at the element's end encloses it.
+    int depth = 0, close = 0;
+    for (int p = a; p <= b && close == 0; ++p) {
+      if (commandLineCharAt(p) == '(') ++depth;
+      if (commandLineCharAt(p) == ')' && --depth == 0) close = p;
+    }
+    if (close == b) {
+      ++a;
+      --b;
+    }
+  }
+  int depth = 0, comma = 0;
+  char quote = 0;
+  for (int p = a; p <= b; ++p) {
+    const char ch = commandLineCharAt(p);
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(' || ch == '[') {
+      ++depth;
+    } else if (ch == ')' || ch == ']') {
+      --depth;
+    } else if (ch == ',' && depth == 0) {
+      comma = p;
+    }
+  }
+  if (comma == 0) return parts;
+  while (a < comma && isBlank(commandLineCharAt(a))) ++a;
+  parts.sectionStart = a;
+  parts.sectionEnd = lastNonBlank(a, comma - 1);
+  int n = comma + 1;
+  while (n <= b && isBlank(commandLineCharAt(n))) ++n;
+  parts.numberStart = n;
+  parts.numberEnd = lastNonBlank(n, b);
+  return parts;
+}
+
+std::string upperSpan(int start, int end) {
+  std::string out;
+  for (int p = start; p <= end; ++p) out += static_cast<char>(std::toupper(static_cast<unsigned char>(commandLineCharAt(p))));
+  return out;
+}
+
+// An object named by a section part (":O12", "O12", "S:") is noted while
+// item references are recorded, once per position.
+void noteSectionObject(const ElementParts& parts) {
+  ReferenceRecording& r = referenceRecording();
+  if (!r.itemReferences || parts.sectionEnd < parts.sectionStart) return;
+  const std::string text = upperSpan(parts.sectionStart, parts.sectionEnd);
+  int position = 0;
+  int32_t number = 0;
+  if (!parseObjectRefText(text, position, number)) return;
+  ObjectReference o;
+  o.object = number;
+  o.start = static_cast<int16_t>(parts.sectionStart + (text[0] == ':' ? 1 : 0));
+  o.end = static_cast<int16_t>(parts.sectionEnd);
+  // The item number in hundredths, when it is written as a number.
+  if (parts.numberEnd >= parts.numberStart) {
+    const std::string digits = upperSpan(parts.numberStart, parts.numberEnd);
+    char* stop = nullptr;
+    const double value = std::strtod(digits.c_str(), &stop);
+    if (stop != nullptr && *stop == '\0')
+      o.itemHundredths = static_cast<int32_t>(std::min(std::round(value * 100.0), 30000.0));
+  }
+  noteObjectReference(r, o);
+}
+
+// One end of an element: with a section part only its number (the section is
+// written once for the element); otherwise the whole element in the list's kind.
+bool compileElementEnd(IcodeCompiler& c, const ListElement& e, const ElementParts& parts, ExpressionKind kind) {
+  if (kind != kItemReference || parts.sectionEnd < parts.sectionStart) return compileTackArgument(c, e.start, e.end, kind);
+  if (parts.numberEnd < parts.numberStart) return failAtColumn(status::UIDMIS, e.end);
+  ExprNode* root = nullptr;
+  const bool done = parseExpressionKeepNodes(c, parts.numberStart, parts.numberEnd, kItemNumber, root);
+  if (done && root != nullptr && root->argumentCount == 0) noteRecordedItemNumber(root->number);
+  if (c.parseDepth == 0) releaseExprNodes(*c.check.pool);
+  return done;
+}
+
+}  // namespace
+
 bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
   if (end < start) return failAtColumn(status::UIDMIS, start);
   std::vector<ListElement> elements;
   if (!splitListElements(start, end, elements) || !fixRangeList(elements)) return false;
   if (elements.empty()) return failAtColumn(status::UIDMIS, end);
+  std::vector<ElementParts> parts(elements.size());
+  if (kind == kItemReference)
+    for (size_t i = 0; i < elements.size(); ++i) parts[i] = elementParts(elements[i]);
+  std::string previousSection;
+  bool havePrevious = false;
   for (size_t i = 0; i < elements.size(); ++i) {
     const ListElement& e = elements[i];
+    const ElementParts& own = parts[i];
     if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
-    if (!compileTackArgument(c, e.start, e.end, kind)) return false;
+    if (!compileElementEnd(c, e, own, kind)) return false;
     if (e.kind == 1 && !emitIcodeByte(c, icode::kListNext)) return false;
     if (e.kind == 2 && !emitIcodeByte(c, icode::kOpenUpper)) return false;
+    if (e.kind == 4 && i + 1 < elements.size()) {  // the upper end of the range
+      ++i;
+      if (!compileElementEnd(c, elements[i], parts[i], kind)) return false;
+    }
+    if (kind != kItemReference || own.sectionEnd < own.sectionStart) {
+      havePrevious = false;
+      continue;
+    }
+    // The section part: "*" repeats the previous element's section.
+    const std::string section = upperSpan(own.sectionStart, own.sectionEnd);
+    const bool same = havePrevious && section == previousSection && section.size() > 1;
+    if (!(same ? emitCodeText(c, icode::kText, "*") : emitNameLiteral(c, own.sectionStart, own.sectionEnd, true)))
+      return false;
+    noteSectionObject(own);
+    previousSection = section;
+    havePrevious = true;
+  }
+  return true;
+}
+
+// ---- section path and item numbers ----
+
+namespace {
+
+void flattenList(const ExprNode* node, std::vector<std::pair<int, int>>& out) {
+  if (node == nullptr) return;
+  while (node->kind == kGroup && node->arguments[1] == nullptr && node->arguments[0] != nullptr)
+    node = node->arguments[0];
+  if (node->kind == kList) {
+    flattenList(node->arguments[0], out);
+    flattenList(node->arguments[1], out);
+    return;
+  }
+  int a = 0, b = 0;
+  exprSpanOfSubtree(*node, a, b);
+  out.emplace_back(a, b);
+}
+
+// One end of a range, or a single number: written as an item number, and
+// noted while item references are recorded.
+bool compileTackNumber(IcodeCompiler& c, int start, int end) {
+  ExprNode* root = nullptr;
+  const bool done = parseExpressionKeepNodes(c, start, end, kItemNumber, root);
+  if (done && root != nullptr && root->argumentCount == 0) noteRecordedItemNumber(root->number);
+  if (c.parseDepth == 0) releaseExprNodes(*c.check.pool);
+  return done;
+}
+
+}  // namespace
+
+bool compileTackList(IcodeCompiler& c, int start, int end) {
+  if (end < start) return failAtColumn(status::UIDMIS, start);
+  ExprNodePool& pool = *c.check.pool;
+  std::vector<std::pair<int, int>> elements;
+  ExprNode* root = nullptr;
+  ++c.parseDepth;
+  bool done = parseExprTree(pool, start, end, root);
+  if (done) flattenList(root, elements);
+  --c.parseDepth;
+  if (c.parseDepth == 0) releaseExprNodes(pool);
+  if (!done) return false;
+  // The section path: checked, not written here.
+  const auto [sectionStart, sectionEnd] = elements.front();
+  ++c.parseDepth;
+  done = parseExprTree(pool, sectionStart, sectionEnd, root);
+  if (done) checkExprNode(c.check, *root, kSectionPath);
+  --c.parseDepth;
+  if (c.parseDepth == 0) releaseExprNodes(pool);
+  if (!done || !globals().statusCode.isBlank()) return false;
+  if (elements.size() < 2) return failAtColumn(status::UIDMIS, end);
+  for (size_t i = 1; i < elements.size(); ++i) {
+    const auto [a, b] = elements[i];
+    int dots = 0;
+    for (int p = a; p < b && dots == 0; ++p)
+      if (commandLineCharAt(p) == '.' && commandLineCharAt(p + 1) == '.') dots = p;
+    if (dots == 0) {
+      if (!compileTackNumber(c, a, b) || !emitIcodeByte(c, icode::kListNext)) return false;
+    } else {
+      const int lowEnd = lastNonBlank(a, dots - 1);
+      if (lowEnd >= a) {
+        if (!compileTackNumber(c, a, lowEnd)) return false;
+      } else {
+        if (!emitIcodeByte(c, icode::kZero)) return false;
+        noteRecordedItemNumber(300.0);
+      }
+      if (dots + 2 <= b) {
+        if (!compileTackNumber(c, dots + 2, b)) return false;
+      } else {
+        if (!emitIcodeByte(c, icode::kOpenUpper)) return false;
+        noteRecordedItemNumber(300.0);
+      }
+    }
+    if (!emitNameLiteral(c, sectionStart, sectionEnd, true)) return false;
   }
   return true;
 }

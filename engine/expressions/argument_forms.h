@@ -34,6 +34,15 @@ struct ListElement {
 [[nodiscard]] bool fixRangeList(std::vector<ListElement>& elements);
 [[nodiscard]] bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind);
 
+// A list given as a section path followed by item numbers and ranges
+// (":L1 1 2..5 7.."): parsed as a tree, the path checked; for each further
+// element its item number, or the ends of its range (9 before a missing
+// lower end, 12 after a missing upper end), code 13 after a single number,
+// then the section path again as an upper-cased name literal. While item
+// references are recorded each end is noted in hundredths (30000 for an open
+// end). "UIDMIS" when no item number follows the path.
+[[nodiscard]] bool compileTackList(IcodeCompiler& c, int start, int end);
+
 // Two section names joined by "..", each after an optional parent path.
 [[nodiscard]] bool compileRangeSelection(IcodeCompiler& c, int start, int end);
 // SEArch targets from the parse position to the line's end.

@@ -353,8 +353,11 @@ bool compileDeclaredVariables(IcodeCompiler& c, int start, int end, CommandCode 
     bool computed = false;
     VariableName name;
     if (!readVariableRef(a, b, computed, name)) return false;
-    // A program's parameters are its own variables, never the workspace's.
+    // A program's parameters are its own variables, never the workspace's;
+    // the whole-table group (#W.) is no variable a caller's value can bind.
     if (parameter && !name.relative && name.parts[0] < 0) return failAtColumn(status::UIVWSP, a);
+    if (parameter && name.count == 1 && name.parts[0] == kWholeTableKey && name.kind == kGroupVariable)
+      return failAtColumn(status::UIVTYP, a);
   }
   if (count == 0) return failAtColumn(status::UIDMIS, start);
   if (oldvar && count != 1) return failAtColumn(status::UIVNUM, start);
@@ -482,8 +485,13 @@ bool compileDictionaryWords(IcodeCompiler& c, int start, int end) {
     done = emitSmallInteger(c, 6);
   } else if (c.writer.pageSink) {
     // While a program is compiled into a file the word switches translatable
-    // texts: OFF off, anything else on; nothing is written for it.
-    c.dictionaryMode = word != "OFF";
+    // texts: OFF off, anything else on while a dictionary is named; nothing
+    // is written for it.
+    EngineGlobals& g = globals();
+    const bool on = word != "OFF" && !g.dictionaryFileName.empty();
+    c.dictionaryMode = on;
+    g.dictionaryActive = on ? 1 : 0;
+    clearStatus(g);
     return true;
   } else {
     return failAtColumn(status::UIDINV, a);
@@ -541,15 +549,34 @@ bool compileItemLeading(IcodeCompiler& c, int start, int end) {
   return true;
 }
 
-void seekIcodePosition(IcodeCompiler& c, int32_t position) {
+bool seekIcodePosition(IcodeCompiler& c, int32_t position) {
   IcodeWriter& w = c.writer;
-  if (position == absolutePosition(w)) return;
-  if (position < absolutePosition(w)) {
-    rewindIcode(c, position);
-    return;
+  if (position == absolutePosition(w)) return true;
+  const int32_t page = position / icode::kPageBytes;
+  const int32_t offset = position % icode::kPageBytes;
+  if (page < 1) return failAtColumn(status::EXPLNG, globals().lineLength);
+  if (page == w.page) {
+    // Back on the page: the code after the position is dropped; forward:
+    // the bytes skipped stay as written.
+    if (position < absolutePosition(w)) rewindIcode(c, position);
+    w.position = offset;
+    return true;
   }
-  // Forward within the current page only: the bytes skipped stay as written.
-  if (position / icode::kPageBytes == w.page) w.position = position % icode::kPageBytes;
+  if (!w.pageSink) {
+    if (page > w.page) return failAtColumn(status::EXPLNG, globals().lineLength);
+    rewindIcode(c, position);
+    return true;
+  }
+  if (!w.pageSource) {
+    globals().statusCode.set(status::UICSYS);
+    return false;
+  }
+  IcodePage& current = w.pages.back();
+  if (!w.pageSink(w.page, current) || !w.pageSource(page, current)) return false;
+  std::fill(current.begin() + offset, current.end(), uint8_t{0});
+  w.page = page;
+  w.position = offset;
+  return true;
 }
 
 }  // namespace engine

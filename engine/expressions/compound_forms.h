@@ -81,8 +81,12 @@ namespace engine {
 [[nodiscard]] bool compileUnitsWord(IcodeCompiler& c, int start, int end);
 [[nodiscard]] bool compileItemLeading(IcodeCompiler& c, int start, int end);
 
-// Moves the writer to an absolute position (page times 1024 plus offset) of
-// the pages held: later code on the same page is cleared.
-void seekIcodePosition(IcodeCompiler& c, int32_t position);
+// Moves the writer to an absolute position (page times 1024 plus offset):
+// going back on the page clears the code after it. In memory the position
+// must lie on a page held. When the code goes to a file, another page is
+// fetched back through the writer's page source (the current page is handed
+// to the sink first, so nothing written is lost) and cleared from the offset
+// on; without a page source "UICSYS" and nothing moves.
+[[nodiscard]] bool seekIcodePosition(IcodeCompiler& c, int32_t position);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/number_parse.h"
+#include "engine/session/phrase_dictionary.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -209,7 +210,16 @@ bool emitSmallInteger(IcodeCompiler& c, int32_t n) {
 
 bool emitTextLiteral(IcodeCompiler& c, std::string_view text, bool translatable) {
   const int code = translatable && c.dictionaryMode ? icode::kTranslatableText : icode::kText;
-  return emitCodeText(c, code, text);
+  const EngineGlobals& g = globals();
+  if (!translatable || !c.writer.pageSink || g.dictionaryFileName.empty() || g.dictionaryActive == 0 ||
+      currentDictionary() == nullptr)
+    return emitCodeText(c, code, text);
+  // A compiled program carries the translation; a phrase the dictionary
+  // lacks is entered under this program and line.
+  std::string translated(text);
+  (void)lookupPhrase(true, c.sourceName, g.currentLineNumber, translated);
+  if (translated.size() > 255) return emitTextChunks(c, translated);
+  return emitCodeText(c, code, translated);
 }
 
 bool emitTextChunks(IcodeCompiler& c, std::string_view text) {

@@ -1,6 +1,10 @@
 // Expression entry points and small forms of the compiler.
 #include "engine/expressions/expression_entries.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "engine/expressions/reference_recording.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
@@ -85,6 +89,49 @@ bool checkNoComma(int start, int end) {
   return true;
 }
 
+namespace {
+
+bool isNameStart(char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || ch == '&'; }
+
+// One end of a keypad range. "#DCAn.m" is the display-attribute reference
+// (attribute 148, n + 8 and m + 8, as "#DCAn.m$" is written); "NAME:k" is
+// element k of the array NAME, read as NAME[k] is; anything else a number.
+bool compileRangeEnd(IcodeCompiler& c, int start, int end) {
+  std::string text;
+  for (int p = start; p <= end; ++p) text += static_cast<char>(std::toupper(static_cast<unsigned char>(commandLineCharAt(p))));
+  if (text.size() > 4 && text.compare(0, 4, "#DCA") == 0 && text.back() != '$') {
+    const size_t dot = text.find('.', 4);
+    if (dot == std::string::npos || dot == 4 || dot + 1 >= text.size()) return failAtColumn(status::UIDINV, end);
+    int n = 0, m = 0;
+    for (size_t i = 4; i < text.size(); ++i) {
+      if (i == dot) continue;
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return failAtColumn(status::UIDINV, end);
+      int& v = i < dot ? n : m;
+      v = std::min(v * 10 + (text[i] - '0'), 1000);
+    }
+    if (n > 128 || m > 53) return failAtColumn(status::UIDVAL, end);
+    const char bytes[] = {static_cast<char>(148), static_cast<char>(std::max(n, 1) + 8),
+                          static_cast<char>(std::max(m, 1) + 8)};
+    return emitCodeText(c, icode::kText, std::string_view(bytes, 3));
+  }
+  const size_t colon = text.find(':');
+  if (colon != std::string::npos && colon > 0 && isNameStart(text[0])) {
+    const int subscriptStart = start + static_cast<int>(colon) + 1;
+    if (subscriptStart > end) return failAtColumn(status::UITNUM, end);
+    int k = 0;
+    for (int p = subscriptStart; p <= end; ++p) {
+      const char ch = commandLineCharAt(p);
+      if (!std::isdigit(static_cast<unsigned char>(ch))) return failAtColumn(status::UITNUM, p);
+      k = std::min(k * 10 + (ch - '0'), 32767);
+    }
+    return emitTextLiteral(c, text.substr(0, colon), false) && emitSmallInteger(c, k) &&
+           emitIcodeByte(c, icode::kSubscriptEnd) && emitIcodeByte(c, icode::kComputedValue);
+  }
+  return parseExpressionOfKind(c, start, end, kNumber);
+}
+
+}  // namespace
+
 bool compileRangeText(IcodeCompiler& c) {
   const int length = globals().lineLength;
   const int dots = rangeDots(length);
@@ -92,14 +139,16 @@ bool compileRangeText(IcodeCompiler& c) {
   const int lowEnd = lastNonBlank(1, dots - 1);
   int highStart = dots + 2;
   while (highStart <= length && isBlank(commandLineCharAt(highStart))) ++highStart;
-  const bool low = lowEnd >= 1 ? parseExpressionOfKind(c, 1, lowEnd, kNumber) : emitIcodeByte(c, icode::kZero);
+  int lowStart = 1;
+  while (lowStart <= lowEnd && isBlank(commandLineCharAt(lowStart))) ++lowStart;
+  const bool low = lowEnd >= lowStart ? compileRangeEnd(c, lowStart, lowEnd) : emitIcodeByte(c, icode::kZero);
   if (!low) return false;
   if (highStart > length) return emitIcodeByte(c, icode::kOpenUpper);
-  return parseExpressionOfKind(c, highStart, lastNonBlank(highStart, length), kNumber);
+  return compileRangeEnd(c, highStart, lastNonBlank(highStart, length));
 }
 
 bool compileTackArgument(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
-  if (kind != kItemReference || !optionValueRecording().itemReferences) return parseExpressionOfKind(c, start, end, kind);
+  if (kind != kItemReference || !referenceRecording().itemReferences) return parseExpressionOfKind(c, start, end, kind);
   ExprNode* root = nullptr;
   const bool done = parseExpressionKeepNodes(c, start, end, kind, root);
   if (done) {

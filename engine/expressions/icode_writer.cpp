@@ -56,9 +56,13 @@ IcodeCompiler& icodeCompiler() {
 void resetIcodeCompiler(IcodeCompiler& c) {
   ExprNodePool* pool = c.check.pool;
   auto sink = std::move(c.writer.pageSink);
+  auto pageSource = std::move(c.writer.pageSource);
+  std::string source = std::move(c.sourceName);
   c = IcodeCompiler{};
   c.check.pool = pool;
   c.writer.pageSink = std::move(sink);
+  c.writer.pageSource = std::move(pageSource);
+  c.sourceName = std::move(source);
 }
 
 bool emitIcodeField(IcodeCompiler& c, std::span<const uint8_t> field) {

@@ -33,6 +33,9 @@ struct IcodeWriter {
   // A full page goes here in file mode (page number, bytes); false stops the
   // writing with the status the sink left.
   std::function<bool(int32_t, const IcodePage&)> pageSink;
+  // In file mode: fetches a page written before (page number, out bytes);
+  // false with the status the source left.
+  std::function<bool(int32_t, IcodePage&)> pageSource;
 };
 
 // Page times 1024 plus the write position.
@@ -62,6 +65,9 @@ struct IcodeCompiler {
   // Text literals with a letter and no control character are written as
   // translatable (code 170) while this is on.
   bool dictionaryMode = false;
+  // The program file being compiled (empty for a command line): the name its
+  // new phrases are entered under in the translation dictionary.
+  std::string sourceName;
   VariableUseCollector uses;
   ExprCheckState check;
   int parseDepth = 0;  // nested expression parses inside one emission
@@ -70,7 +76,7 @@ struct IcodeCompiler {
 // The engine's one compiler state (its check state uses the engine's node pool).
 IcodeCompiler& icodeCompiler();
 // Empties the pages and starts again at page 1, offset 0; tables, marks and
-// switches are cleared too.
+// switches are cleared too (the page sink and source and the source name stay).
 void resetIcodeCompiler(IcodeCompiler& c);
 
 // Reserves a whole field and writes it; false with "EXPLNG" beyond the pages.

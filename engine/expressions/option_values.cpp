@@ -359,7 +359,7 @@ bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& c
     if (code != 0) done = emitIcodeByte(c, code);
   }
   if (!done && g.errorColumn == kNoErrorColumn) g.errorColumn = static_cast<int16_t>(start > 0 ? start : 1);
-  if (done && ok() && optionValueRecordingOn()) noteValueSpans(chosen, start, end);
+  if (done && ok() && referenceRecordingOn()) noteValueSpans(chosen, start, end);
   return done && ok();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/parser/chars.h"
 #include "engine/parser/keywords.h"
+#include "engine/expressions/expression_tree.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kWithCode = 292;
 constexpr int kOptionOffset = 179;
+constexpr int kOptionToLineOffset = 269;
 constexpr int kOptionItemRef = 140;
 constexpr int kOptionEndPoint = 95;
 
@@ -27,6 +29,23 @@ bool carriesPosition(int option) {
                                      101, 119, 140, 146, 150, 169, 179, 180, 205, 210, 240, 261, 265, 266, 268,
                                      269, 272, 273};
   return std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions);
+}
+
+// How a value of the option scales with the design: angles and item
+// references carry no length (0); every other recorded option is a point or
+// a length (1).
+uint16_t directionOf(int option) {
+  switch (option) {
+    case 23:   // BYANGLE
+    case 95:   // ENDPT
+    case 140:  // ITEMREF
+    case 146:  // LAYERs
+    case 268:  // TOLine
+    case 269:  // TOLINEOFF (its reference part)
+      return 0;
+    default:
+      return 1;
+  }
 }
 
 // The part of the X and Y variants of the paired options: 1 for X, 2 for Y.
@@ -49,17 +68,49 @@ std::string upperText(int start, int end) {
 
 bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
-bool append(int code, int start, int end, int part) {
-  OptionValueRecording& r = optionValueRecording();
-  if (r.count >= kMaxOptionValueSpans) return false;
-  OptionValueSpan& s = r.spans[static_cast<size_t>(r.count++)];
-  s = OptionValueSpan{};
-  s.start = static_cast<int16_t>(start);
-  s.end = static_cast<int16_t>(end);
-  s.code = static_cast<int16_t>(code);
-  s.part = static_cast<int16_t>(part);
-  s.bracketed = commandLineCharAt(start) == '(' && commandLineCharAt(end) == ')' ? 1 : 0;
+bool append(int code, int start, int end, int part, uint16_t direction) {
+  ReferenceSpan* s = appendReferenceSpan(referenceRecording(), code, start, end);
+  if (s == nullptr) return false;
+  s->part = static_cast<int16_t>(part);
+  s->direction = direction;
+  s->flag = commandLineCharAt(start) == '(' && commandLineCharAt(end) == ')' ? 1 : 0;
   return true;
+}
+
+// True when start..end stands inside a "[..]" bracket of the line, or when its
+// parentheses and brackets do not close within it: such a value belongs to an
+// expression of another depth and is not the option's own.
+bool atAnotherDepth(int start, int end) {
+  int square = 0;
+  char quote = 0;
+  for (int p = 1; p < start; ++p) {
+    const char ch = commandLineCharAt(p);
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '[') {
+      ++square;
+    } else if (ch == ']' && square > 0) {
+      --square;
+    }
+  }
+  if (square > 0) return true;
+  int depth = 0;
+  quote = 0;
+  for (int p = start; p <= end; ++p) {
+    const char ch = commandLineCharAt(p);
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(' || ch == '[') {
+      ++depth;
+    } else if (ch == ')' || ch == ']') {
+      if (--depth < 0) return true;
+    }
+  }
+  return depth != 0;
 }
 
 // Pieces of start..end cut at commas and blanks at parenthesis depth 0 (depth
@@ -97,49 +148,58 @@ void eachPiece(int start, int end, bool inside, Visit visit) {
 
 }  // namespace
 
-OptionValueRecording& optionValueRecording() {
-  static OptionValueRecording recording;
-  return recording;
-}
-
-void clearOptionValueRecording() {
-  OptionValueRecording& r = optionValueRecording();
-  r.count = 0;
-  r.flags = 0;
-  r.itemNumbers.clear();
-  r.objectNoted = false;
-  r.objectNumber = 0;
-  r.objectStart = r.objectEnd = 0;
-}
-
 void noteOptionValueSpan(int option, int start, int end) {
-  if (!optionValueRecordingOn() || end < start || !carriesPosition(option)) return;
+  if (!referenceRecordingOn() || end < start || !carriesPosition(option)) return;
   if (engineGlobals().commandCode == lookupCommandVerb("CLOSE")) return;
-  const std::string value = upperText(start, end);
+  if (atAnotherDepth(start, end)) return;
+  std::string value = upperText(start, end);
+  if (option == kOptionToLineOffset) {
+    // A reference, then a number: only the reference part is the option's.
+    int depth = 0, cut = end + 1;
+    for (int p = start; p <= end && cut > end; ++p) {
+      const char ch = commandLineCharAt(p);
+      if (ch == '(') ++depth;
+      if (ch == ')') --depth;
+      if (depth == 0 && (ch == ',' || ch == ' ')) cut = p;
+    }
+    end = lastNonBlank(start, cut - 1);
+    if (end < start) return;
+    value = upperText(start, end);
+    if (startsWith(value, "OFFSET(") && value.back() == ')') {
+      int part = 0;
+      eachPiece(start, end, true, [&](int a, int b) {
+        if (part < 4) (void)append(kOptionOffset, a, b, ++part, directionOf(kOptionOffset));
+      });
+      return;
+    }
+    (void)append(option, start, end, 1, directionOf(option));
+    return;
+  }
   if (startsWith(value, "INTOFFSET") || startsWith(value, "VECADD(") || startsWith(value, "OFFSET(") ||
       startsWith(value, "-OFFSET("))
     return;
+  const uint16_t direction = directionOf(option);
   if (option == kOptionOffset) {
     int part = 0;
     eachPiece(start, end, false, [&](int a, int b) {
-      if (part < 4) (void)append(option, a, b, ++part);
+      if (part < 4) (void)append(option, a, b, ++part, direction);
     });
     return;
   }
   for (std::string_view call : {"LENXORD(", "LENYORD(", "VECBYANG(", "MIDOFFSET("}) {
     if (!startsWith(value, call) || value.back() != ')') continue;
     int part = 0;
-    eachPiece(start, end, true, [&](int a, int b) { (void)append(option, a, b, ++part); });
+    eachPiece(start, end, true, [&](int a, int b) { (void)append(option, a, b, ++part, direction); });
     return;
   }
-  (void)append(option, start, end, pairPart(option));
+  (void)append(option, start, end, pairPart(option), direction);
 }
 
 void noteRecordingFlag(int option) {
-  if (!optionValueRecordingOn()) return;
+  if (!referenceRecordingOn()) return;
   const CommandCode command = engineGlobals().commandCode;
   auto is = [&](const char* word) { return command == lookupCommandVerb(word); };
-  uint32_t flag = 0;
+  int flag = -1;
   switch (option) {
     case 168: flag = kRecordedMove; break;
     case 54: flag = kRecordedCp; break;
@@ -155,15 +215,15 @@ void noteRecordingFlag(int option) {
     case 30:
     case 31: flag = kRecordedCenter; break;
     case 4: flag = kRecordedArc; break;
-    case 139: flag = is("COPYC") || is("COPYD") ? kRecordedItem : 0; break;
-    case 295: flag = is("PASTE") || is("PASTED") || is("PASTEH") ? kRecordedItem : 0; break;
+    case 139: flag = is("COPYC") || is("COPYD") ? kRecordedItem : -1; break;
+    case 295: flag = is("PASTE") || is("PASTED") || is("PASTEH") ? kRecordedItem : -1; break;
     default: break;
   }
-  optionValueRecording().flags |= flag;
+  if (flag >= 0) referenceRecording().optionFlags[static_cast<size_t>(flag)] = 1;
 }
 
 void noteNamedArgumentSpans(int start, int end) {
-  if (!optionValueRecordingOn()) return;
+  if (!referenceRecordingOn()) return;
   int p = start;
   while (p <= end) {
     while (p <= end && commandLineCharAt(p) == ' ') ++p;
@@ -180,12 +240,12 @@ void noteNamedArgumentSpans(int start, int end) {
       ++p;
     }
     const int b = std::min(p - 1, end);
-    if (equals > a && equals - a <= 6) (void)append(kWithCode, a, b, 1);
+    if (equals > a && equals - a <= 6) (void)append(kWithCode, a, b, 1, kNoSpanDirection);
   }
 }
 
 void noteOptionObjectReference(int option, int start, int end) {
-  OptionValueRecording& r = optionValueRecording();
+  ReferenceRecording& r = referenceRecording();
   if (!r.itemReferences || (option != kOptionItemRef && option != kOptionEndPoint) || end < start) return;
   int last = start;
   while (last <= end && commandLineCharAt(last) != ',') ++last;
@@ -211,8 +271,8 @@ void noteOptionObjectReference(int option, int start, int end) {
 }
 
 void noteRecordedItemNumber(double value) {
-  OptionValueRecording& r = optionValueRecording();
-  if (!r.itemReferences || static_cast<int>(r.itemNumbers.size()) >= kMaxRecordedItemNumbers) return;
+  ReferenceRecording& r = referenceRecording();
+  if (!r.itemReferences || static_cast<int>(r.itemNumbers.size()) >= kRecordedItemNumberCapacity) return;
   const double hundredths = std::min(std::round(value * 100.0), 30000.0);
   r.itemNumbers.push_back(static_cast<int32_t>(hundredths));
 }

@@ -4,6 +4,7 @@
 #include "engine/expressions/icode_writer.h"
 #include "engine/files/page_cache.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/phrase_dictionary.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void resetCompilerState(FileLayer& files) {
   r.level = 0;
   r.itemReferences = 0;
   clearReferenceRecording(r);
+  resetDictionaries();
 }
 
 }  // namespace engine

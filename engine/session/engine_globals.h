@@ -8,6 +8,7 @@
 // accessor, so that code needs nothing of the others.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
@@ -46,6 +47,10 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // Where a command line refers to items and points, noted while the
   // compiler records references (engine/session/reference_recording.h).
   ReferenceRecording references;
+  // The translation dictionary's file name (empty: none) and its switch:
+  // texts are translated while it is set (engine/session/phrase_dictionary.h).
+  std::string dictionaryFileName;
+  uint8_t dictionaryActive = 0;
 };
 
 // The engine's one global block.

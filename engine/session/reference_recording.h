@@ -22,12 +22,31 @@ inline constexpr int kHandleSpanCapacity = 4;
 inline constexpr int kBracketClauseCapacity = 4;
 inline constexpr int kObjectReferenceCapacity = 200;
 inline constexpr int kRecordingOptionFlags = 7;
+inline constexpr int kRecordedItemNumberCapacity = 200;
 inline constexpr uint16_t kNoSpanDirection = 0xFFFF;
+
+// The recording option flags, one 32-bit word each in optionFlags: set to 1
+// when the option (or the leading item of PASTE, PASTED, PASTEH) is met.
+enum RecordingOptionFlag : int {
+  kRecordedMove = 0,    // MOVe
+  kRecordedCp = 1,      // CP
+  kRecordedTo = 2,      // TO and its X and Y variants
+  kRecordedBy = 3,      // BY and its X and Y variants
+  kRecordedCenter = 4,  // CENter, CENtre and their X and Y variants
+  kRecordedArc = 5,     // ARC
+  kRecordedItem = 6,    // ITEm of COPYC and COPYD; the leading item of PASTE, PASTED, PASTEH
+};
 
 // One value span: columns, the option number or recording code, the part
 // (1 the whole value; 1..4 the parts of an OFFset value; 2 the Y part of an
-// X/Y pair; 3 a second form), a direction (1, 0, -1 or kNoSpanDirection) and a
-// flag (1 for a bracketed expression, or an entry the checker marked).
+// X/Y pair; 3 a second form), a direction and a flag (1 for a bracketed
+// expression, or an entry the checker marked).
+//
+// The direction tells a caller that rewrites the value how it scales with
+// the design: 1 a point or a length (it changes with the design's units and
+// placement), 0 a value that carries no length (an angle, an item
+// reference), kNoSpanDirection (-1 as a signed word) no direction at all
+// (tool arguments, the checker's notes).
 struct ReferenceSpan {
   int16_t start = 0;
   int16_t end = 0;
@@ -70,6 +89,15 @@ struct ReferenceRecording {
   std::array<ColumnSpan, kBracketClauseCapacity> clauses{};
   int16_t clauseCount = 0;
   std::vector<ObjectReference> objectReferences;
+  // The object reference of the command: the first ITEMREF or ENDPT value
+  // that names an object (its number, where the number starts, the value end).
+  bool objectNoted = false;
+  int32_t objectNumber = 0;
+  int16_t objectStart = 0;
+  int16_t objectEnd = 0;
+  // Item numbers of recorded item lists, in hundredths (at most 30000; 30000
+  // also stands for an open upper end), at most 200.
+  std::vector<int32_t> itemNumbers;
 };
 
 // Empties every list and count, the option flags included, and sets the

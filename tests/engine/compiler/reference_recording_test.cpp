@@ -18,17 +18,17 @@ using Bytes = std::vector<uint8_t>;
 
 struct RecordingFixture : ::testing::Test {
   IcodeCompiler& c = icodeCompiler();
-  OptionValueRecording& r = optionValueRecording();
+  ReferenceRecording& r = referenceRecording();
   Bytes out;
   void SetUp() override {
     resetIcodeCompiler(c);
-    clearOptionValueRecording();
+    clearReferenceRecording(r);
     r.level = 1;
     r.itemReferences = true;
     engineGlobals().statusCode.clear();
   }
   void TearDown() override {
-    clearOptionValueRecording();
+    clearReferenceRecording(r);
     r.level = 0;
     r.itemReferences = false;
     resetIcodeCompiler(c);
@@ -43,8 +43,8 @@ struct RecordingFixture : ::testing::Test {
   // Spans as "code:start-end/part".
   std::vector<std::string> spans() const {
     std::vector<std::string> out;
-    for (int i = 0; i < r.count; ++i) {
-      const OptionValueSpan& s = r.spans[static_cast<size_t>(i)];
+    for (int i = 0; i < r.spanCount; ++i) {
+      const ReferenceSpan& s = r.spans[static_cast<size_t>(i)];
       out.push_back(std::to_string(s.code) + ":" + std::to_string(s.start) + "-" + std::to_string(s.end) + "/" +
                     std::to_string(s.part));
     }
@@ -56,34 +56,35 @@ TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
   ASSERT_EQ(compile("FROM 1,2 TO Y 5"), "");
   // FROm 119 at columns 6-8; TO of the implied drawing became TOY (the Y part).
   EXPECT_EQ(spans(), (std::vector<std::string>{"119:6-8/1", "273:13-15/2"}));
-  EXPECT_EQ(r.spans[0].direction, kNoOptionSpanDirection);
-  EXPECT_EQ(r.flags, uint32_t{kRecordedTo});
-  clearOptionValueRecording();
+  EXPECT_EQ(r.spans[0].direction, 1);  // a point
+  EXPECT_EQ(r.optionFlags[kRecordedTo], 1);
+  clearReferenceRecording(r);
   // Tool arguments: each name=value with a name of at most six characters.
   ASSERT_EQ(compile("ZUVAZEDI tool WITH LEN=5 WIDTH=3 P.WIDTH=2"), "");
   EXPECT_EQ(spans(), (std::vector<std::string>{"292:20-24/1", "292:26-32/1"}));
-  clearOptionValueRecording();
+  EXPECT_EQ(r.spans[0].direction, kNoSpanDirection);
+  clearReferenceRecording(r);
   r.level = 0;
   ASSERT_EQ(compile("FROM 1,2 TO 3,4"), "");
-  EXPECT_EQ(r.count, 0);
+  EXPECT_EQ(r.spanCount, 0);
 }
 
 TEST_F(RecordingFixture, ValuesSplitIntoPartsAndTheTableStaysBounded) {
   setCommandLine("1,2 (3) 4,5");
   noteOptionValueSpan(179, 1, 11);  // OFFset: at most four parts
   EXPECT_EQ(spans(), (std::vector<std::string>{"179:1-1/1", "179:3-3/2", "179:5-7/3", "179:9-9/4"}));
-  EXPECT_EQ(r.spans[2].bracketed, 1);
-  clearOptionValueRecording();
+  EXPECT_EQ(r.spans[2].flag, 1);
+  clearReferenceRecording(r);
   setCommandLine("LENXORD(A,(B+1))");
   noteOptionValueSpan(265, 1, 16);
   EXPECT_EQ(spans(), (std::vector<std::string>{"265:9-9/1", "265:11-15/2"}));
-  clearOptionValueRecording();
+  clearReferenceRecording(r);
   setCommandLine("VECADD(1,2)");
   noteOptionValueSpan(265, 1, 11);
-  EXPECT_EQ(r.count, 0);
+  EXPECT_EQ(r.spanCount, 0);
   setCommandLine("1,2");
   for (int i = 0; i < 150; ++i) noteOptionValueSpan(265, 1, 3);
-  EXPECT_EQ(r.count, kMaxOptionValueSpans);
+  EXPECT_EQ(r.spanCount, kReferenceSpanCapacity);
 }
 
 TEST_F(RecordingFixture, ObjectReferencesAndItemNumbers) {
@@ -93,16 +94,16 @@ TEST_F(RecordingFixture, ObjectReferencesAndItemNumbers) {
   EXPECT_EQ(r.objectNumber, 12);
   EXPECT_EQ(r.objectStart, 2);
   EXPECT_EQ(r.objectEnd, 6);
-  clearOptionValueRecording();
+  clearReferenceRecording(r);
   setCommandLine("A,5");
   noteOptionObjectReference(140, 1, 3);
   EXPECT_FALSE(r.objectNoted);
   // Item numbers of an item list, in hundredths.
   ASSERT_EQ(compile("COPY 5 7.5"), "");
   EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{500, 750}));
-  EXPECT_EQ(r.flags, 0u);
+  EXPECT_EQ(r.optionFlags, (std::array<int32_t, kRecordingOptionFlags>{}));
   ASSERT_EQ(compile("PASTE 3"), "");
-  EXPECT_EQ(r.flags, uint32_t{kRecordedItem});
+  EXPECT_EQ(r.optionFlags[kRecordedItem], 1);
 }
 
 TEST_F(RecordingFixture, KeypadRangeLine) {
@@ -114,6 +115,10 @@ TEST_F(RecordingFixture, KeypadRangeLine) {
       {"..5", {9, 132, 5}},  // an empty low end is 0
       {"2..", {11, 12}},     // an empty high end is open
       {"1=1", {10, 10, 20}}, // no range: a logical expression
+      // An end written NAME:k is element k of the array NAME; "#DCAn.m" the
+      // display-attribute reference.
+      {"A:3..9", {169, 1, 'A', 132, 3, 35, 56, 132, 9}},
+      {"#DCA5.3..#dca0.0", {169, 3, 148, 13, 11, 169, 3, 148, 9, 9}},
   };
   for (const Case& k : cases) {
     resetIcodeCompiler(c);
@@ -122,6 +127,18 @@ TEST_F(RecordingFixture, KeypadRangeLine) {
     markSeparators(c, 1, engineGlobals().lineLength);
     ASSERT_TRUE(compileRangeText(c)) << k.line;
     EXPECT_EQ(icodeBytesSince(c, icode::kPageBytes), k.expected) << k.line;
+  }
+  struct Error {
+    const char* line;
+    const char* status;
+  } errors[] = {{"A:X..9", "UITNUM"}, {"A:..9", "UITNUM"}, {"#DCA5..9", "UIDINV"}, {"#DCA200.1..9", "UIDVAL"}};
+  for (const Error& k : errors) {
+    resetIcodeCompiler(c);
+    engineGlobals().statusCode.clear();
+    setCommandLine(k.line);
+    markSeparators(c, 1, engineGlobals().lineLength);
+    EXPECT_FALSE(compileRangeText(c)) << k.line;
+    EXPECT_EQ(engineGlobals().statusCode.trimmed(), k.status) << k.line;
   }
 }
 

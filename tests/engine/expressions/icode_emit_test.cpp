@@ -1,10 +1,13 @@
 // I-code written for expressions and argument forms, byte for byte.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/expressions/argument_forms.h"
+#include "engine/expressions/compound_forms.h"
+#include "engine/session/phrase_dictionary.h"
 #include "engine/expressions/icode_ops.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
@@ -159,6 +162,11 @@ TEST_F(IcodeFixture, PiecesNeverSplitAUtf8Character) {
   const std::string euro = std::string(253, 'x') + "\xE2\x82\xAC" + "!";
   ASSERT_TRUE(emitTextChunks(c, euro));
   EXPECT_EQ(bytes(), cat({textField(169, std::string(253, 'x')), textField(168, "\xE2\x82\xAC!")}));
+  // A four-byte character whose last byte would be the 256th.
+  start("");
+  const std::string face = std::string(252, 'x') + "\xF0\x9F\x98\x80";
+  ASSERT_TRUE(emitTextChunks(c, face));
+  EXPECT_EQ(bytes(), cat({textField(169, std::string(252, 'x')), textField(168, "\xF0\x9F\x98\x80")}));
 }
 
 TEST_F(IcodeFixture, VariablesByPackedName) {
@@ -314,6 +322,149 @@ TEST_F(IcodeFixture, ValueAndItemLists) {
   start("5..");
   ASSERT_TRUE(compileItemList(c, 1, end(), kNumber)) << status();
   EXPECT_EQ(bytes(), (Bytes{132, 5, 12}));
+}
+
+TEST_F(IcodeFixture, ItemListElementsWriteTheirSectionOncePerElement) {
+  // Each element's number, then its section; a repeated section of more than
+  // one character is "*"; a range has one section after its upper end.
+  start("(sec,5) (SEC,7.5) (B,2)..(B,4) 9");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  EXPECT_EQ(bytes(), cat({{132, 5, 13}, textField(169, "SEC"), {143, 2, 238, 13}, textField(169, "*"),
+                          {11, 132, 4}, textField(169, "B"),
+                          {14, 132, 9, 13}}));  // no section part: the reference as it stands
+  // Sections of one character are written again, never as "*".
+  start("(A,1) (A,2)");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  EXPECT_EQ(bytes(), cat({{10, 13}, textField(169, "A"), {11, 13}, textField(169, "A")}));
+  start("(A,) 3");
+  EXPECT_FALSE(compileItemList(c, 1, end(), kItemReference));
+  EXPECT_EQ(status(), "UIDMIS");
+}
+
+TEST_F(IcodeFixture, RecordedItemListsNoteObjectSectionsAndNumbers) {
+  ReferenceRecording& r = engineGlobals().references;
+  clearReferenceRecording(r);
+  r.level = 1;
+  r.itemReferences = 1;
+  start("(:O12,5) (S:,7.5)");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  ASSERT_EQ(r.objectReferences.size(), 2u);
+  EXPECT_EQ(r.objectReferences[0].object, 12);
+  EXPECT_EQ(r.objectReferences[0].start, 3);
+  EXPECT_EQ(r.objectReferences[0].end, 5);
+  EXPECT_EQ(r.objectReferences[0].itemHundredths, 500);
+  EXPECT_EQ(r.objectReferences[1].object, 0);
+  EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{500, 750}));
+  clearReferenceRecording(r);
+  r.level = 0;
+  r.itemReferences = 0;
+}
+
+// Writing into pages that go to a file: the pages handed over, by number.
+struct FilePagesFixture : IcodeFixture {
+  std::map<int32_t, IcodePage> file;
+  void SetUp() override {
+    c.writer.pageSink = [this](int32_t page, const IcodePage& bytes) {
+      file[page] = bytes;
+      return true;
+    };
+    c.writer.pageSource = [this](int32_t page, IcodePage& bytes) {
+      bytes = file.at(page);
+      return true;
+    };
+    start("");
+  }
+  void TearDown() override {
+    c.writer.pageSink = nullptr;
+    c.writer.pageSource = nullptr;
+    c.sourceName.clear();
+    resetDictionaries();
+    resetIcodeCompiler(c);
+    IcodeFixture::TearDown();
+  }
+  Bytes current() const {
+    const IcodePage& p = c.writer.pages.back();
+    return Bytes(p.begin(), p.begin() + c.writer.position);
+  }
+  // A text expression compiled after what the page holds, the switches kept.
+  Bytes text(std::string_view line) {
+    const int32_t from = c.writer.position;
+    engineGlobals().statusCode.clear();
+    setCommandLine(line);
+    markSeparators(c, 1, end());
+    EXPECT_TRUE(parseExpressionOfKind(c, 1, end(), kText)) << line << " " << status();
+    const IcodePage& p = c.writer.pages.back();
+    return Bytes(p.begin() + from, p.begin() + c.writer.position);
+  }
+};
+
+TEST_F(FilePagesFixture, SeekingToAnEarlierPageFetchesItAndKeepsTheCurrentOne) {
+  const std::string filler(250, 'x');
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(emitCodeText(c, icode::kText, filler));  // 4 fields fill page 1
+  ASSERT_EQ(c.writer.page, 2);
+  ASSERT_EQ(file.count(1), 1u);
+  ASSERT_TRUE(seekIcodePosition(c, icode::kPageBytes + 10));
+  EXPECT_EQ(c.writer.page, 1);
+  EXPECT_EQ(c.writer.position, 10);
+  EXPECT_EQ(current(), Bytes(file[1].begin(), file[1].begin() + 10));
+  EXPECT_EQ(c.writer.pages.back()[10], 0);  // the rest of the fetched page is cleared
+  ASSERT_EQ(file.count(2), 1u);             // the page left was handed over first
+  EXPECT_EQ(file[2][0], icode::kText);
+  // Without a way to fetch pages back nothing moves.
+  c.writer.pageSource = nullptr;
+  EXPECT_FALSE(seekIcodePosition(c, 2 * icode::kPageBytes));
+  EXPECT_EQ(status(), "UICSYS");
+  EXPECT_EQ(c.writer.page, 1);
+}
+
+TEST_F(FilePagesFixture, ACompiledProgramCarriesTheTranslationOfItsTexts) {
+  Dictionary& d = newDictionary("MSG.DIC");
+  DictionaryEntry e;
+  e.name = "MENU";
+  e.number = 1;
+  e.phrase = std::make_shared<const std::string>("Cancel");
+  e.translations[0] = "Abbrechen";
+  appendDictionaryEntry(d, std::move(e));
+  engineGlobals().dictionaryFileName = "MSG.DIC";
+  engineGlobals().dictionaryActive = 1;
+  c.dictionaryMode = true;
+  c.sourceName = "C:\\PROGS\\MENU";
+  engineGlobals().currentLineNumber = 7;
+  EXPECT_EQ(text("\"Cancel\""), textField(170, "Abbrechen"));
+  EXPECT_EQ(text("\"Open\""), textField(170, "Open"));
+  ASSERT_EQ(d.entries.size(), 2u);  // the unknown phrase is entered under this program and line
+  EXPECT_EQ(d.entries[1].name, "MENU");
+  EXPECT_EQ(d.entries[1].number, 7);
+  // A text without a letter is not translatable and never looked up.
+  EXPECT_EQ(text("\"12\""), textField(169, "12"));
+  EXPECT_EQ(d.entries.size(), 2u);
+  // Switched off, the text stands as written.
+  engineGlobals().dictionaryActive = 0;
+  EXPECT_EQ(text("\"Cancel\""), textField(170, "Cancel"));
+}
+
+TEST_F(IcodeFixture, ASectionPathThenItemNumbersAndRanges) {
+  ReferenceRecording& r = engineGlobals().references;
+  clearReferenceRecording(r);
+  r.level = 1;
+  r.itemReferences = 1;
+  start("SEC 1 2..5 ..7 8..");
+  ASSERT_TRUE(compileTackList(c, 1, end())) << status();
+  const Bytes sec = textField(169, "SEC");
+  EXPECT_EQ(bytes(), cat({{10, 13}, sec, {11, 132, 5}, sec, {9, 132, 7}, sec, {132, 8, 12}, sec}));
+  EXPECT_EQ(r.itemNumbers, (std::vector<int32_t>{100, 200, 500, 30000, 700, 800, 30000}));
+  clearReferenceRecording(r);
+  r.level = 0;
+  r.itemReferences = 0;
+  struct Case {
+    const char* line;
+    const char* status;
+  } errors[] = {{"SEC", "UIDMIS"}, {"SEC 1.234", "UILINV"}};
+  for (const Case& k : errors) {
+    start(k.line);
+    EXPECT_FALSE(compileTackList(c, 1, end())) << k.line;
+    EXPECT_EQ(status(), k.status) << k.line;
+  }
 }
 
 TEST_F(IcodeFixture, SectionRanges) {
