@@ -24,6 +24,7 @@
 #include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/tiff_read_command.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/geometry/transform.h"
@@ -97,6 +98,7 @@ void initEngine() {
   installReportCommandHandlers();
   installItemCommandHandlers();
   installWorkspaceCommandHandlers();
+  installPictureCommandHandlers();
   installUndoCommandHandlers();
   resetUndoPools();
   installStrokeFontReader();
