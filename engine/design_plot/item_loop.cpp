@@ -16,6 +16,8 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/item_output.h"
 #include "engine/plotting/styled_items.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/fill_clip.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"
@@ -97,6 +99,26 @@ bool fillListRunaway(const Item* list) {
 
 bool colourInForce() { return plotGlobals().penColourLocked != 0; }
 
+// A fill that reaches beyond the clip box is cut to it and closed again
+// along its border, so that the device fills only what lies inside; a fill
+// of which nothing lies inside becomes empty. Fills inside the box and
+// plots without a window keep their outlines.
+void clipFillToPlotWindow(const PlotLoopSetup& s, Item** list) {
+  if (!s.plot || !s.plot->windowWalk || !*list) return;
+  const BoundingBox& clip = s.plot->clipBox;
+  if (clip.xmin >= kEmptyBoxLimit || clip.xmin > clip.xmax || clip.ymin > clip.ymax) return;
+  BoundingBox box;
+  itemListBox(*list, &box);
+  if (box.xmin >= clip.xmin - kJoinTolerance && box.xmax <= clip.xmax + kJoinTolerance &&
+      box.ymin >= clip.ymin - kJoinTolerance && box.ymax <= clip.ymax + kJoinTolerance)
+    return;
+  ItemListPtr area = clipAreaToBox(identityTransform(), clip, *list);
+  freeItemList(list);
+  Item* pieces = area.release();
+  dropItems(&pieces, [](const Item* i) { return !isLineLike(i); });
+  *list = pieces;
+}
+
 void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
   if (fillListRunaway(state.fillList)) {
     freeItemList(&state.fillList);
@@ -113,6 +135,8 @@ void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
     freeItemList(&state.fillList);
     return;
   }
+  clipFillToPlotWindow(s, &state.fillList);
+  if (!state.fillList) return;
   if (simplified()) {
     drawListWithPen(s, state, &state.fillList, kSimplifiedPen, true);
     return;
