@@ -86,7 +86,7 @@ void savedPictureFilter(EngineContext* workspace, EngineView* view, uint32_t mas
     copyItemFilter(&view->filter, filter);
     return;
   }
-  appendCategoryRange(kCatClasses, 0, 0, filter);
+  appendFilterCategory(filter, newCategoryRange(kCatClasses, 0, 0));
   for (int16_t c = 1; c <= 10; ++c)
     if (mask & (1u << (c - 1))) appendCategoryRange(kCatClasses, c, c, filter);
   if (mask & (1u << 7)) appendCategoryRange(kCatClasses, 12, 12, filter);
@@ -122,7 +122,8 @@ bool storeAndSave(ImageItem& image, const SaveViewImageRequest& r) {
 }  // namespace
 
 void addDesignPictureClasses(ItemFilter* filter) {
-  appendCategoryRange(kCatClasses, 0, 98, filter);
+  removeFilterCategory(filter, kCatClasses);
+  appendFilterCategory(filter, newCategoryRange(kCatClasses, 0, 98));
   appendCategoryRange(kCatClasses, 100, 998, filter);
   appendCategoryRange(kCatClasses, 1000, kOpenHigh, filter);
 }
