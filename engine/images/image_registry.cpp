@@ -81,6 +81,7 @@ void addEntry(ImageItem& image, const std::string& name) {
   p.pinned = 0;
   p.entryName = name;
   registry().entries.push_front(image.pixels);
+  image.holdsEntryUse = 1;
 }
 
 }  // namespace
@@ -99,6 +100,7 @@ void registerImage(bool searchForMatch, ImageItem& image) {
     candidate->pixelsValid = true;
   }
   image.pixels = std::move(candidate);
+  image.holdsEntryUse = 1;
 }
 
 ImagePixels* sharedEntry(const ImageItem& image) {
@@ -160,7 +162,16 @@ void dropImageEntryUse(ImagePixels& entry) {
 }
 
 void releaseImageReference(ImageItem& image) {
+  if (!image.holdsEntryUse) return;
+  image.holdsEntryUse = 0;
   if (ImagePixels* entry = sharedEntry(image)) dropImageEntryUse(*entry);
+}
+
+void takeImageEntryUse(ImageItem& image) {
+  ImagePixels* entry = sharedEntry(image);
+  if (!entry || image.holdsEntryUse) return;
+  entry->useCount += 1;
+  image.holdsEntryUse = 1;
 }
 
 void releaseImageItems(Item** list) {
