@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/device_pens.h"
 #include "engine/design_plot/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
@@ -379,7 +380,7 @@ void drawCounterChain(const PlotLoopSetup& s, PlotLoopState& state) {
   }
   Item* chain = state.counterChain;
   state.counterChain = nullptr;
-  const int32_t pen = itemStylePen(chain, s.walk, s.plotStyles);
+  const int32_t pen = counterChannelPen(itemOutputStyle(chain, s.walk, s.plotStyles));
   const float width = state.counterWidths[static_cast<size_t>(chain->typeCode - 100)];
   Item* outline = nullptr;
   if (width > kJoinTolerance) {

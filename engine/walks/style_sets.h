@@ -36,6 +36,7 @@ struct StyleRule {
   ItemFilter filter;       // which items the rule takes
   int16_t origin = 0;
   int16_t pattern = 0;     // line pattern number
+  int16_t devicePen = -1;  // the pen of a plotting device; negative: none
   StyleRule* next = nullptr;
 };
 
@@ -113,6 +114,7 @@ struct OutputStyle {
   int16_t pen = 1;
   float width = 0.0f;
   int16_t pattern = 0;
+  int16_t devicePen = -1;  // negative: none
 };
 // The pen, width and pattern the set gives the item (the walk, when given,
 // supplies the workspace for user line types and the design side).
