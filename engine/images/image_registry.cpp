@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/images/image_codecs.h"
 #include "engine/images/image_placement.h"
+#include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 
 namespace engine {
@@ -157,7 +158,14 @@ void dropImageEntryUse(ImagePixels& entry) {
   auto it = findEntry(&entry);
   entry.registered = false;
   entry.useCount = 0;
-  freeImageData(entry);
+  freeImageUnlessUsed(entry);
+  if (it != registry().entries.end()) registry().entries.erase(it);
+}
+
+void removeImageEntry(ImagePixels& entry) {
+  auto it = findEntry(&entry);
+  entry.registered = false;
+  entry.useCount = 0;
   if (it != registry().entries.end()) registry().entries.erase(it);
 }
 

@@ -57,6 +57,8 @@ void setStoredJpegQuality(int quality);
 void releaseImageReference(ImageItem& image);
 // The same for an entry directly.
 void dropImageEntryUse(ImagePixels& entry);
+// Takes the entry out of the registry (its data stay with the items).
+void removeImageEntry(ImagePixels& entry);
 // Gives an item that shares a registered picture but holds no use of it
 // (a copy) a use of its own; an item that holds one keeps just that one.
 // The item store calls it when it places an image item into a section tree.
