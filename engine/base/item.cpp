@@ -105,6 +105,7 @@ Item* copyItem(const Item* source) {
       copy = duplicate<ImageItem>(source);
       auto* image = static_cast<ImageItem*>(copy);
       image->name = copyString(image->name);
+      image->holdsEntryUse = 0;
       break;
     }
     case ItemKind::FileWin: {

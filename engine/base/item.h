@@ -182,6 +182,10 @@ struct ImageItem : Item {
   // it stands in the image registry it is the registry's entry
   // (engine/images/image_registry.h). A copy of the item shares it.
   std::shared_ptr<ImagePixels> pixels;
+  // Set while this item holds one use of its registry entry (taken when it
+  // is registered or placed into a section tree, dropped when it is
+  // released); a copy holds none.
+  uint8_t holdsEntryUse = 0;
   // Placement settings kept from stored designs.
   float scaleValue = 1.0f;
   int16_t mode = 0;

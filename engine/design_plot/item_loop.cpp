@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/device_pens.h"
 #include "engine/design_plot/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
@@ -16,6 +17,8 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/item_output.h"
 #include "engine/plotting/styled_items.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/fill_clip.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"
@@ -97,6 +100,26 @@ bool fillListRunaway(const Item* list) {
 
 bool colourInForce() { return plotGlobals().penColourLocked != 0; }
 
+// A fill that reaches beyond the clip box is cut to it and closed again
+// along its border, so that the device fills only what lies inside; a fill
+// of which nothing lies inside becomes empty. Fills inside the box and
+// plots without a window keep their outlines.
+void clipFillToPlotWindow(const PlotLoopSetup& s, Item** list) {
+  if (!s.plot || !s.plot->windowWalk || !*list) return;
+  const BoundingBox& clip = s.plot->clipBox;
+  if (clip.xmin >= kEmptyBoxLimit || clip.xmin > clip.xmax || clip.ymin > clip.ymax) return;
+  BoundingBox box;
+  itemListBox(*list, &box);
+  if (box.xmin >= clip.xmin - kJoinTolerance && box.xmax <= clip.xmax + kJoinTolerance &&
+      box.ymin >= clip.ymin - kJoinTolerance && box.ymax <= clip.ymax + kJoinTolerance)
+    return;
+  ItemListPtr area = clipAreaToBox(identityTransform(), clip, *list);
+  freeItemList(list);
+  Item* pieces = area.release();
+  dropItems(&pieces, [](const Item* i) { return !isLineLike(i); });
+  *list = pieces;
+}
+
 void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
   if (fillListRunaway(state.fillList)) {
     freeItemList(&state.fillList);
@@ -113,6 +136,8 @@ void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
     freeItemList(&state.fillList);
     return;
   }
+  clipFillToPlotWindow(s, &state.fillList);
+  if (!state.fillList) return;
   if (simplified()) {
     drawListWithPen(s, state, &state.fillList, kSimplifiedPen, true);
     return;
@@ -355,7 +380,7 @@ void drawCounterChain(const PlotLoopSetup& s, PlotLoopState& state) {
   }
   Item* chain = state.counterChain;
   state.counterChain = nullptr;
-  const int32_t pen = itemStylePen(chain, s.walk, s.plotStyles);
+  const int32_t pen = counterChannelPen(itemOutputStyle(chain, s.walk, s.plotStyles));
   const float width = state.counterWidths[static_cast<size_t>(chain->typeCode - 100)];
   Item* outline = nullptr;
   if (width > kJoinTolerance) {

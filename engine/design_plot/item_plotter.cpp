@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
 #include "engine/design_plot/plot_overlays.h"
 #include "engine/filters/filter_queries.h"
@@ -146,12 +147,14 @@ const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* vi
   return itemList;
 }
 
-// Overlays after the walk, only on screen: the blanking grid's numbers and
-// the view's temporary dimensions.
+// Overlays after the walk, only on screen: the blanking grid's numbers, the
+// rubber layout's sheet counts and the view's temporary dimensions.
 void drawOverlaysAfter(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
   const PlotGlobals& g = plotGlobals();
   if (g.plotDevice != kPlotDeviceScreen || r.secondPass || g.lockedDraw || !r.settings) return;
   if (r.settings->showGridNumbers) drawGridNumbers(workspace, view, plot, r.placement, *r.settings);
+  if (isNamedSectionShown(workspace, view, "RLAYOUT"))
+    drawRubberSheetCounts(workspace, view, plot, r.placement, *r.settings);
   if (view && view->showTemporaryDimensions) drawTemporaryDimensions(workspace, view, plot, r.placement);
 }
 

@@ -8,12 +8,14 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/view.h"
+#include "engine/design_plot/device_pens.h"
 #include "engine/design_plot/line_marks.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/plotting/styled_items.h"
 #include "engine/scan/item_scan.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/style_sets.h"
 
 namespace engine {
 
@@ -78,7 +80,7 @@ int32_t runMarksPass(EngineView* view, PlotContext* plot, const MarksPassRequest
     if (s.showLineMarks && isLineKind(item->kind)) {
       std::string text;
       const int depth = labelOf(walk, s, &text);
-      const int32_t pen = itemStylePen(item, walk, r.plotStyles);
+      const int32_t pen = marksPen(itemOutputStyle(item, walk, r.plotStyles));
       drawLineMarks(view, plot, s, item, text, depth, pen % 100);
     } else if (const SectionItem* section = asSection(item); section && section->external && s.sectionNameMode >= 1) {
       drawPlacedName(view, plot, *section, s);

@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/context/view_pictures.h"
 #include "engine/design_plot/view_plot.h"
+#include "engine/images/view_picture.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plotting/plot_output.h"
@@ -51,6 +52,8 @@ bool drawViewContents(EngineView* view, const SectionCursor& cursor, const ItemF
     view = temporary.get();
   }
   PictureSwitches switches;
+  // Pens of large pictures widen with the picture (put back with the switches).
+  plotGlobals().rasterLineScale = pictureLineWidthFactor(surface->width(), surface->height());
   view->displayWidth = surface->width();
   view->displayHeight = surface->height();
   view->windowBox = BoundingBox{0.0f, static_cast<float>(surface->width()), 0.0f, static_cast<float>(surface->height())};

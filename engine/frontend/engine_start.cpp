@@ -25,6 +25,7 @@
 #include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/tiff_read_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
@@ -102,6 +103,7 @@ void initEngine() {
   installReportCommandHandlers();
   installItemCommandHandlers();
   installWorkspaceCommandHandlers();
+  installPictureCommandHandlers();
   installUndoCommandHandlers();
   resetUndoPools();
   installStrokeFontReader();

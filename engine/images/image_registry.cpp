@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/images/image_codecs.h"
 #include "engine/images/image_placement.h"
+#include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ void addEntry(ImageItem& image, const std::string& name) {
   p.pinned = 0;
   p.entryName = name;
   registry().entries.push_front(image.pixels);
+  image.holdsEntryUse = 1;
 }
 
 }  // namespace
@@ -99,6 +101,7 @@ void registerImage(bool searchForMatch, ImageItem& image) {
     candidate->pixelsValid = true;
   }
   image.pixels = std::move(candidate);
+  image.holdsEntryUse = 1;
 }
 
 ImagePixels* sharedEntry(const ImageItem& image) {
@@ -155,12 +158,28 @@ void dropImageEntryUse(ImagePixels& entry) {
   auto it = findEntry(&entry);
   entry.registered = false;
   entry.useCount = 0;
-  freeImageData(entry);
+  freeImageUnlessUsed(entry);
+  if (it != registry().entries.end()) registry().entries.erase(it);
+}
+
+void removeImageEntry(ImagePixels& entry) {
+  auto it = findEntry(&entry);
+  entry.registered = false;
+  entry.useCount = 0;
   if (it != registry().entries.end()) registry().entries.erase(it);
 }
 
 void releaseImageReference(ImageItem& image) {
+  if (!image.holdsEntryUse) return;
+  image.holdsEntryUse = 0;
   if (ImagePixels* entry = sharedEntry(image)) dropImageEntryUse(*entry);
+}
+
+void takeImageEntryUse(ImageItem& image) {
+  ImagePixels* entry = sharedEntry(image);
+  if (!entry || image.holdsEntryUse) return;
+  entry->useCount += 1;
+  image.holdsEntryUse = 1;
 }
 
 void releaseImageItems(Item** list) {

@@ -53,10 +53,16 @@ void setStoredJpegQuality(int quality);
 // Drops the image's use of its entry; at the last use the entry's data are
 // freed and the entry removed, unless it is pinned or the command being
 // executed frees and re-creates items (GROUP, TRAnsform). An image without
-// an entry has nothing to drop.
+// an entry, or one that holds no use of it (a copy), has nothing to drop.
 void releaseImageReference(ImageItem& image);
 // The same for an entry directly.
 void dropImageEntryUse(ImagePixels& entry);
+// Takes the entry out of the registry (its data stay with the items).
+void removeImageEntry(ImagePixels& entry);
+// Gives an item that shares a registered picture but holds no use of it
+// (a copy) a use of its own; an item that holds one keeps just that one.
+// The item store calls it when it places an image item into a section tree.
+void takeImageEntryUse(ImageItem& image);
 // Drops the uses of the image items of a list and frees every item of it;
 // *list is null afterwards.
 void releaseImageItems(Item** list);

@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
 #include "engine/geometry/transform.h"
+#include "engine/images/image_registry.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -117,6 +118,13 @@ BoundingBox externalBox(const SectionRef& ref) {
   return box;
 }
 
+// Frees an item of the tree; an image item gives back its use of the
+// shared picture first.
+void freeTreeItem(Item** slot) {
+  if (ImageItem* image = asImage(*slot)) releaseImageReference(*image);
+  freeItem(slot);
+}
+
 // Frees a subtree; items are freed too when freeItems is set.
 void disposeTree(ItemTreeNode** slot, bool freeItems) {
   ItemTreeNode* node = *slot;
@@ -127,7 +135,7 @@ void disposeTree(ItemTreeNode** slot, bool freeItems) {
     freeSectionRecord(node->record);
     node->record = nullptr;
   }
-  if (freeItems) freeItem(&node->item);
+  if (freeItems) freeTreeItem(&node->item);
   node->item = nullptr;
   freeItemNode(slot);
 }
@@ -296,6 +304,7 @@ ItemTreeNode* makeItemNode(EngineContext* workspace, Item* item) {
   } else {
     if (item->kind == ItemKind::Con || item->kind == ItemKind::Mask) node->noExtent = 1;
     else itemBox(item, &node->box);
+    if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
     node->item = item;
   }
   node->firstNumber = number;
@@ -698,7 +707,7 @@ void deleteItemByNumber(ItemTreeNode* root, int16_t number) {
   if (!node) return;
   if (node == root) {
     // A root that is a single leaf stays, empty.
-    freeItem(&root->item);
+    freeTreeItem(&root->item);
     root->kind = kSectionNode;
     root->box = emptyBox();
     root->noExtent = 0;
@@ -718,7 +727,7 @@ void detachItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) 
 void clearItemNode(ItemTreeNode* node) {
   if (!node) return;
   if (node->kind == kLeafNode) {
-    freeItem(&node->item);
+    freeTreeItem(&node->item);
     node->kind = kGroupNode;
     return;
   }

@@ -315,6 +315,7 @@ OutputStyle itemOutputStyle(const Item* item, const ItemWalk* walk, StyleSet* se
   const int16_t code = item->typeCode;
   style.pen = rule->pen;
   style.width = rule->width;
+  style.devicePen = rule->devicePen;
   style.pattern = isLineKind(item->kind) && code >= 140 && code <= 169 ? int16_t(code - 139) : rule->pattern;
   if (code == 300 || code == 301) {
     const bool positive = workspace && designSidePositive(workspace);

@@ -36,6 +36,7 @@ struct StyleRule {
   ItemFilter filter;       // which items the rule takes
   int16_t origin = 0;
   int16_t pattern = 0;     // line pattern number
+  int16_t devicePen = -1;  // the pen of a plotting device; negative: none
   StyleRule* next = nullptr;
 };
 

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <sstream>
+#include <vector>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -237,6 +240,71 @@ TEST_F(ItemLoop, ChannelWidthsComeFromTheWorkspacesVariables) {
   EXPECT_NEAR(w[0], 4.0f, 1e-4);          // (3 - 2 * 0.5 * tan(45 degrees)) * 2
   EXPECT_FLOAT_EQ(w[0], w[5]);
   EXPECT_FLOAT_EQ(w[2], 0.0f);
+}
+
+// The device coordinates of the last filled path: the smallest and largest
+// x and y of its points (all four are INT_MAX / INT_MIN when none was filled).
+struct PathExtent {
+  int xmin = INT_MAX, xmax = INT_MIN, ymin = INT_MAX, ymax = INT_MIN;
+};
+PathExtent filledPathExtent(const std::vector<std::string>& calls) {
+  PathExtent e, current;
+  bool inPath = false;
+  for (const std::string& call : calls) {
+    if (call == "BeginPath") inPath = true, current = PathExtent{};
+    if (call == "FillPath") e = current;
+    if (!inPath || call.rfind("Select", 0) == 0) continue;
+    std::istringstream words(call);
+    std::string word;
+    while (words >> word) {
+      int x = 0, y = 0;
+      char comma = 0;
+      std::istringstream point(word);
+      if (!(point >> x >> comma >> y) || comma != ',') continue;
+      current.xmin = std::min(current.xmin, x), current.xmax = std::max(current.xmax, x);
+      current.ymin = std::min(current.ymin, y), current.ymax = std::max(current.ymax, y);
+    }
+  }
+  return e;
+}
+
+TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
+  auto fillTriangle = [this](Point2D a, Point2D b, Point2D c) {
+    dc.clear();
+    feed(1, sectionOf("G", 1000, 10));
+    feed(2, lineOf(1, a, b));
+    feed(2, lineOf(1, b, c));
+    feed(2, lineOf(1, c, a));
+    feed(1, endItem());
+    return filledPathExtent(dc.calls);
+  };
+  // A fill the size of the clip box gives the box's device extent.
+  dc.clear();
+  feed(1, sectionOf("G", 1000, 10));
+  for (auto [a, b] : {std::pair<Point2D, Point2D>{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}, {{100, 100}, {0, 100}},
+                      {{0, 100}, {0, 0}}})
+    feed(2, lineOf(1, a, b));
+  feed(1, endItem());
+  const PathExtent window = filledPathExtent(dc.calls);
+  ASSERT_LT(window.xmin, window.xmax);
+
+  const PathExtent covering = fillTriangle({-200, -200}, {400, -200}, {50, 400});
+  EXPECT_EQ(covering.xmin, window.xmin);
+  EXPECT_EQ(covering.xmax, window.xmax);
+  EXPECT_EQ(covering.ymin, window.ymin);
+  EXPECT_EQ(covering.ymax, window.ymax);
+
+  const PathExtent crossing = fillTriangle({50, 50}, {300, 50}, {50, 300});
+  EXPECT_GT(crossing.xmin, window.xmin);  // its own corner inside the box
+  EXPECT_EQ(crossing.xmax, window.xmax);  // cut at the box's right and top
+  EXPECT_EQ(std::min(crossing.ymin, crossing.ymax), std::min(window.ymin, window.ymax));
+
+  fillTriangle({200, 200}, {300, 200}, {250, 300});
+  EXPECT_EQ(dc.count("FillPath"), 0) << "nothing of it lies in the box";
+
+  plot->windowWalk = 0;  // without a window the outline goes to the device whole
+  const PathExtent whole = fillTriangle({-200, -200}, {400, -200}, {50, 400});
+  EXPECT_LT(whole.xmin, window.xmin);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Overlays of the item plotter: the die board's waste margin and hand-hole
 // clearances, the blanking grid's numbers and the temporary dimensions.
 #include "engine/design_plot/plot_overlays.h"
+#include "engine/design_plot/layout_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ class PlotOverlays : public ::testing::Test {
   void TearDown() override { plotGlobals() = saved; }
   void setNumber(const std::string& name, float value) {
     VariableWorkspace* vars = &t.workspace.variables.store;
-    if (const size_t dot = name.find('.'); dot != std::string::npos) defineVariable(vars, name.substr(0, dot + 1));
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      defineVariable(vars, name.substr(0, dot + 1));  // every group of a dotted name
     defineVariable(vars, name);
     setNumberVariable(vars, name, value);
   }
@@ -97,6 +99,22 @@ TEST_F(PlotOverlays, ClosedHandHolesGetAFilledClearanceDiscInsideTheFixedDie) {
   ItemTreeNode* bareDie = bare.addSection("DIE", 100);
   bare.addSection("FIXED", 100, bareDie);
   EXPECT_EQ(drawHoleClearances(&bare.workspace, view.get(), plot.get(), identityTransform()), 0);
+}
+
+TEST_F(PlotOverlays, RubberSheetsUsedMoreThanOnceGetTheirCount) {
+  view->display1.sectionNameSize = 10.0f;
+  EXPECT_EQ(drawRubberSheetCounts(&t.workspace, view.get(), plot.get(), identityTransform(), view->display1), 0);
+  ItemTreeNode* layout = t.addSection("RLAYOUT", 100);
+  addSquare(t.addSection("S1RT0", 100, layout), 1, 1, 0.0f, 20.0f);
+  addSquare(t.addSection("S2RT3", 200, layout), 1, 1, 30.0f, 50.0f);
+  addSquare(t.addSection("S3RT1", 300, layout), 1, 1, 60.0f, 80.0f);  // no variable: counts once
+  addSquare(t.addSection("S4X", 400, layout), 1, 1, 60.0f, 80.0f);    // not a sheet's name
+  setNumber("RUBS.S1.NSHEET", 1.0f);
+  setNumber("RUBS.S2.NSHEET", 3.0f);
+  setNumber("RUBS.S4.NSHEET", 5.0f);
+  EXPECT_EQ(drawRubberSheetCounts(&t.workspace, view.get(), plot.get(), identityTransform(), view->display1), 1);
+  EXPECT_EQ(dc.count("TextOutW"), 1);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 TEST_F(PlotOverlays, GridNumbersAreWrittenForEachNumberedCell) {

@@ -1,0 +1,239 @@
+#include "engine/design_plot/view_images.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/view_pictures.h"
+#include "engine/context/workspace.h"
+#include "engine/design_plot/view_plot.h"
+#include "engine/geometry/transform.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
+#include "engine/plot/offscreen_image.h"
+#include "engine/sections/boxes.h"
+#include "engine/session/engine_defaults.h"
+#include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+
+namespace {
+
+// The image output path for the duration of a picture; emptied afterwards.
+class OutputPathScope {
+ public:
+  explicit OutputPathScope(const std::string* path) : set_(path != nullptr) {
+    if (set_) setImageOutputPath(*path);
+  }
+  ~OutputPathScope() {
+    if (set_) setImageOutputPath(std::string());
+    plotOutputKind().kind = 0;
+  }
+  OutputPathScope(const OutputPathScope&) = delete;
+  OutputPathScope& operator=(const OutputPathScope&) = delete;
+
+ private:
+  bool set_;
+};
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// A temporary view drawn with the chosen display style.
+EngineViewPtr styledView(const DisplaySettings* style) {
+  EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
+  if (style) copyDisplaySettings(&view->display1, *style);
+  return view;
+}
+
+void answerNo3dRenderer() { engineStatus().statusCode.set(status::UICSYS); }
+
+float numberVariable(EngineContext* workspace, const char* name) {
+  float value = 0.0f;
+  if (workspace) getNumberVariable(&workspace->variables.store, name, value);
+  return value;
+}
+
+// Draws the section on a new surface and finishes it by the mode; null when
+// the surface cannot be made or nothing was drawn.
+ImageItem* drawOnSurface(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
+                         const ItemFilter* filter, Transform2D& transform, const BoundingBox& box, int32_t width,
+                         int32_t height, int32_t mode, uint32_t background, float margin, bool independent,
+                         int16_t quality) {
+  OffscreenImageTarget target;
+  OffscreenPlotRef surface = createOffscreenSurface(width, height, mode, target, background);
+  if (!surface) return nullptr;
+  const bool drawn = plotViewToSurface(workspace, view, cursor, filter, transform, box, width, height, mode,
+                                       quality, margin, independent, target, surface);
+  if (!drawn) target.mode = kFinishDiscard;  // no empty picture or file is handed out
+  return renderToRasterImage(surface, target);
+}
+
+// The filter of a saved picture of a 2D workspace: the view's own for
+// workspace kinds 3 and 6, else the section classes the layer mask chooses.
+void savedPictureFilter(EngineContext* workspace, EngineView* view, uint32_t mask, ItemFilter* filter) {
+  initItemFilter(filter);
+  if (view && (workspace->kind == 3 || workspace->kind == 6)) {
+    copyItemFilter(&view->filter, filter);
+    return;
+  }
+  appendFilterCategory(filter, newCategoryRange(kCatClasses, 0, 0));
+  for (int16_t c = 1; c <= 10; ++c)
+    if (mask & (1u << (c - 1))) appendCategoryRange(kCatClasses, c, c, filter);
+  if (mask & (1u << 7)) appendCategoryRange(kCatClasses, 12, 12, filter);
+  for (int16_t c = 13; c <= 25; ++c)
+    if (mask & (1u << (c - 1))) appendCategoryRange(kCatClasses, c, c, filter);
+  appendCategoryRange(kCatClasses, 100, kOpenHigh, filter);
+}
+
+// Narrows the picture to the box's shape, the margin kept on both sides.
+void fitPictureToBox(const BoundingBox& box, float margin, int32_t& width, int32_t& height) {
+  const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
+  const float tx = bw > 0.005f ? (width - 2 * margin) / bw : 10000.0f;
+  const float ty = bh > 0.005f ? (height - 2 * margin) / bh : 10000.0f;
+  if (tx < ty)
+    height = static_cast<int32_t>(tx * bh + 2 * margin + 0.2f);
+  else
+    width = static_cast<int32_t>(ty * bw + 2 * margin + 0.2f);
+}
+
+// Stores the picture in the kind of the format and writes it.
+bool storeAndSave(ImageItem& image, const SaveViewImageRequest& r) {
+  if (!image.pixels) return false;
+  const int16_t kind = r.format == kViewImagePng ? 2 : 3;
+  if (image.pixels->storedKind != kind) {
+    image.pixels->storedData.clear();
+    image.pixels->storedSize = 0;
+    image.pixels->storedKind = kind;
+  }
+  if (!ensureStoredImageData(image, r.quality)) return false;
+  return saveImageFile(image, r.path, r.comment);
+}
+
+}  // namespace
+
+void addDesignPictureClasses(ItemFilter* filter) {
+  removeFilterCategory(filter, kCatClasses);
+  appendFilterCategory(filter, newCategoryRange(kCatClasses, 0, 98));
+  appendCategoryRange(kCatClasses, 100, 998, filter);
+  appendCategoryRange(kCatClasses, 1000, kOpenHigh, filter);
+}
+
+std::vector<NamedDisplayStyle>& engineDisplayStyles() {
+  static std::vector<NamedDisplayStyle> styles;
+  return styles;
+}
+
+const DisplaySettings* findDisplayStyle(const std::string& name) {
+  const auto& styles = engineDisplayStyles();
+  for (const NamedDisplayStyle& style : styles)
+    if (sameIgnoringCase(style.name, name)) return style.settings;
+  return styles.empty() ? nullptr : styles.front().settings;
+}
+
+ImageItem* renderViewToImage(const ViewImageRequest& r) {
+  CurrentContextScope context(currentWorkspace(), currentView());
+  if (r.view && !r.plot) {
+    answerNo3dRenderer();
+    return nullptr;
+  }
+  ItemFilter filter;
+  initItemFilter(&filter);
+  addDesignPictureClasses(&filter);
+  EngineViewPtr view = styledView(findDisplayStyle(r.styleName ? *r.styleName : std::string()));
+  Transform2D base = identityTransform();
+  if (r.mirror >= 1) base.a = -1.0f;
+  Transform2D transform = base;
+  BoundingBox box;
+  if (r.transform) {
+    transformBox(base, r.box, &box);
+    composeTransform(base, *r.transform, transform);
+  } else {
+    plotExtentsBox(r.document, nullptr, false, base, &box);
+  }
+  const std::string noPath;
+  const bool pathed = r.mode != 5 && !r.plot;
+  OutputPathScope path(pathed ? (r.outputPath ? r.outputPath : &noPath) : nullptr);
+  ImageItem* image = drawOnSurface(r.document.workspace, view.get(), r.document, &filter, transform, box, r.width,
+                                   r.height, r.mode, r.background, 0.0f, r.independentScales,
+                                   engineDefaults().jpegQuality);
+  resetItemFilter(&filter);
+  engineStatus().statusCode.clear();
+  return image;
+}
+
+ImageItem* renderWorkspaceImage(EngineContext*, EngineView*, int32_t, int32_t, int32_t, bool, bool) {
+  answerNo3dRenderer();
+  return nullptr;
+}
+
+ImageItem* renderFoldViewWithBackground(EngineContext*, EngineView*, int32_t, int32_t, int32_t, uint32_t, bool) {
+  answerNo3dRenderer();
+  return nullptr;
+}
+
+std::vector<uint8_t> renderTransparentRgba(EngineContext*, EngineView*, int32_t, int32_t, int32_t, bool) {
+  answerNo3dRenderer();
+  return {};
+}
+
+Transform2D pictureBaseTransform(EngineContext* workspace, int32_t side, int32_t grain) {
+  const float sideVariable = numberVariable(workspace, "SIDE");
+  const float grainVariable = numberVariable(workspace, "GRAIN");
+  const bool sideFlag = side != 0 && (side > 0) != (sideVariable > 0);
+  const bool grainFlag = (grain == 1 || grain == 2) && grainVariable > 0 && grainVariable != grain;
+  Transform2D t = identityTransform();
+  if (grainFlag) {
+    t.a = 0.0f;
+    t.b = -1.0f;
+    t.c = sideFlag ? -1.0f : 1.0f;
+    t.d = 0.0f;
+  } else if (sideFlag) {
+    t.a = -1.0f;
+  }
+  return t;
+}
+
+int saveViewImage(EngineContext* workspace, EngineView* view, const SaveViewImageRequest& r, int32_t* finalWidth,
+                  int32_t* finalHeight) {
+  int32_t width = r.width, height = r.height;
+  if (finalWidth) *finalWidth = width;
+  if (finalHeight) *finalHeight = height;
+  if (!workspace || !workspace->root) return 0;
+  CurrentContextScope context(currentWorkspace(), currentView());
+  if (workspace->scene3d || r.format == kViewImageTransparentPng) {
+    answerNo3dRenderer();  // the 3D scene and its transparent pictures have no renderer here
+    return 0;
+  }
+  ItemFilter filter;
+  savedPictureFilter(workspace, view, r.layerMask, &filter);
+  EngineViewPtr styled = styledView(findDisplayStyle(r.styleName.empty() ? "Trevan1" : r.styleName));
+  SectionCursor cursor;
+  cursor.workspace = workspace;
+  cursor.section = workspace->root;
+  Transform2D transform = pictureBaseTransform(workspace, r.side, r.grain);
+  BoundingBox box;
+  plotExtentsBox(cursor, &filter, true, transform, &box);
+  if (r.fit) fitPictureToBox(box, r.margin, width, height);
+  OutputPathScope path(&r.path);
+  ImageItem* image = drawOnSurface(workspace, styled.get(), cursor, &filter, transform, box, width, height, 5,
+                                   0xFFFFFF, r.margin, false, r.quality);
+  resetItemFilter(&filter);
+  const bool saved = image && storeAndSave(*image, r);
+  Item* list = image;
+  releaseImageItems(&list);
+  if (finalWidth) *finalWidth = width;
+  if (finalHeight) *finalHeight = height;
+  return saved ? 1 : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/sections/paste_section.h"
+
+#include <cstdio>
+
+#include "engine/context/workspace.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+
+namespace engine {
+
+namespace {
+
+int16_t highestNumberIn(const ItemTreeNode* section) {
+  int16_t top = 0;
+  for (const ItemTreeNode* child : {section->first, section->second})
+    if (child && child->lastNumber > top) top = child->lastNumber;
+  return top;
+}
+
+void clearEntries(ItemTreeNode* paste) {
+  for (int16_t top = highestNumberIn(paste); top > 0; top = highestNumberIn(paste)) {
+    if (!findItemByNumber(paste, top)) break;  // a count that names no entry: nothing more to clear
+    deleteItemByNumber(paste, top);
+  }
+}
+
+}  // namespace
+
+ItemTreeNode* pasteSection(EngineContext* workspace) {
+  if (!workspace || !workspace->root) return nullptr;
+  ItemTreeNode* node = findItemByNumber(workspace->root, kPasteSectionNumber);
+  return node && node->record ? node : nullptr;
+}
+
+int16_t pasteBufferTop(EngineContext* workspace) {
+  ItemTreeNode* paste = pasteSection(workspace);
+  if (!paste) return 0;
+  if (highestNumberIn(paste) >= kPasteSectionNumber) clearEntries(paste);
+  return highestNumberIn(paste);
+}
+
+ItemTreeNode* newPasteEntry(EngineContext* workspace, int16_t number) {
+  if (!workspace || !workspace->root || number <= 0) return nullptr;
+  ItemTreeNode* paste = pasteSection(workspace);
+  if (!paste) {
+    paste = defineSection(newNamedSectionNode(""), "PASTE", kPasteSectionNumber, workspace->root);
+    paste->record->sectionClass = kPasteSectionClass;
+  }
+  deleteItemByNumber(paste, number);
+  char name[16];
+  std::snprintf(name, sizeof name, "P%d", number);
+  return defineSection(newNamedSectionNode(""), name, number, paste);
+}
+
+ItemTreeNode* getPasteEntry(EngineContext* workspace, int16_t number) {
+  ItemTreeNode* paste = pasteSection(workspace);
+  if (!paste) return nullptr;
+  if (number == 0) number = highestNumberIn(paste);
+  if (number <= 0) return nullptr;
+  ItemTreeNode* entry = findItemByNumber(paste, number);
+  return entry && entry->record ? entry : nullptr;
+}
+
+void freePasteSection(EngineContext* workspace) {
+  if (pasteSection(workspace)) deleteItemByNumber(workspace->root, kPasteSectionNumber);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The workspace's paste section: a section "PASTE" (number 29100, class 99)
+// at the workspace's root whose entries are sections "P1", "P2", ...
+// numbered like their names. A paste puts what it brings into a new entry,
+// from where the user interface's paste operation takes it.
+#include <cstdint>
+
+namespace engine {
+
+struct EngineContext;
+struct ItemTreeNode;
+
+inline constexpr int16_t kPasteSectionNumber = 29100;
+inline constexpr int16_t kPasteSectionClass = 99;
+
+// The paste section's node, or null when the workspace has none.
+ItemTreeNode* pasteSection(EngineContext* workspace);
+// The highest entry number of the paste section, 0 when there is none. When
+// it has reached 29100 the entries are cleared first (and 0 is answered).
+int16_t pasteBufferTop(EngineContext* workspace);
+// A new entry "P<number>" numbered `number` in the paste section (made when
+// missing), replacing an entry of the same number; its section node.
+ItemTreeNode* newPasteEntry(EngineContext* workspace, int16_t number);
+// Entry `number` of the paste section (0: the highest), or null.
+ItemTreeNode* getPasteEntry(EngineContext* workspace, int16_t number);
+// Frees the paste section with everything in it.
+void freePasteSection(EngineContext* workspace);
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+// Pictures of a workspace saved as files and pictures of views through the
+// design plotter: the saved file is read back by Pillow, the layer mask
+// chooses the section classes drawn, the base orientation follows "SIDE" and
+// "GRAIN", and every path that would need the 3D scene answers "UICSYS".
+#include "engine/design_plot/view_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
+#include "engine/plot/offscreen_image.h"
+#include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
+#include "testkit/scratch_folder.h"
+#include "tests/engine/images/pillow.h"
+#include "tests/engine/sections/tree_fixture.h"
+#include "tests/engine/walks/walk_fixture.h"
+
+namespace engine {
+namespace {
+
+Item* line(int16_t n, Point2D a, Point2D b) {
+  auto* l = newItemOf<LineItem>();
+  l->number = n;
+  l->geometry.start = a;
+  l->geometry.end = b;
+  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+  return l;
+}
+
+class ViewImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testkit::testScratchFolder("zoreza-view-images-");
+    t.add(line(100, {0, 0}, {100, 0}));
+    t.add(line(200, {0, 50}, {100, 50}));
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string path(const char* name) const { return (dir / name).string(); }
+  // Pillow's format, size and count of dark pixels of a written file.
+  std::vector<int> readBack(const char* name, std::string* format) {
+    const std::string text = imagetest::runPillow(
+        dir, std::string("im = Image.open('") + name + "')\nprint(im.format)\n"
+             "print(*im.size, sum(1 for p in im.convert('L').getdata() if p < 128))");
+    *format = text.substr(0, text.find('\n'));
+    return imagetest::numbers(text.substr(text.find('\n') + 1));
+  }
+  void setVariable(const char* name, float value) {
+    defineVariable(&t.workspace.variables.store, name);
+    setNumberVariable(&t.workspace.variables.store, name, value);
+  }
+  testing::StatusGuard guard;
+  testing::TreeWorkspace t;
+  std::filesystem::path dir;
+};
+
+TEST_F(ViewImages, AWorkspacePictureIsSavedAsPngOrJpegFittedToItsItems) {
+  SaveViewImageRequest r;
+  r.format = kViewImagePng;
+  r.path = path("design.png");
+  r.width = 200;
+  r.height = 200;
+  r.margin = 2;
+  r.fit = true;
+  int32_t w = 0, h = 0;
+  ASSERT_EQ(saveViewImage(&t.workspace, nullptr, r, &w, &h), 1);
+  // The items are 100 wide and 50 high: the picture narrows to their shape.
+  EXPECT_EQ(w, 200);
+  EXPECT_LT(h, 110);
+  std::string format;
+  std::vector<int> seen = readBack("design.png", &format);
+  EXPECT_EQ(format, "PNG");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], w);
+  EXPECT_EQ(seen[1], h);
+  EXPECT_GT(seen[2], 2 * 150) << "both lines are drawn across the picture";
+
+  r.format = 1;
+  r.path = path("design.jpg");
+  r.quality = 90;
+  ASSERT_EQ(saveViewImage(&t.workspace, nullptr, r, &w, &h), 1);
+  seen = readBack("design.jpg", &format);
+  EXPECT_EQ(format, "JPEG");
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST_F(ViewImages, TheLayerMaskChoosesTheSectionClassesDrawn) {
+  ItemTreeNode* layer = t.addSection("L5", 300);
+  layer->record->sectionClass = 5;
+  t.add(line(1, {0, 25}, {100, 25}), layer);
+  auto darkPixels = [&](uint32_t mask) {
+    SaveViewImageRequest r;
+    r.format = kViewImagePng;
+    r.path = path("mask.png");
+    r.width = r.height = 120;
+    r.layerMask = mask;
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(saveViewImage(&t.workspace, nullptr, r, &w, &h), 1);
+    std::string format;
+    return readBack("mask.png", &format).at(2);
+  };
+  const int without = darkPixels(0);
+  const int with = darkPixels(1u << 4);  // bit 4: class 5
+  EXPECT_GT(with, without + 50);
+}
+
+TEST_F(ViewImages, TheBaseOrientationFollowsSideAndGrain) {
+  setVariable("SIDE", 1.0f);
+  setVariable("GRAIN", 1.0f);
+  struct Case {
+    const char* what;
+    int32_t side, grain;
+    float a, b, c, d;
+  } const cases[] = {
+      {"same side, same grain", 1, 1, 1, 0, 0, 1},
+      {"other side: a mirror in x", -1, 0, -1, 0, 0, 1},
+      {"other grain: a quarter turn", 0, 2, 0, -1, 1, 0},
+      {"other side and grain", -1, 2, 0, -1, -1, 0},
+      {"grain 3 is no grain", 0, 3, 1, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Transform2D t2 = pictureBaseTransform(&t.workspace, c.side, c.grain);
+    EXPECT_EQ((std::vector<float>{t2.a, t2.b, t2.c, t2.d}), (std::vector<float>{c.a, c.b, c.c, c.d}));
+  }
+}
+
+// Dark pixels of a picture of the workspace's section drawn by renderViewToImage.
+int darkPixelsOfView(const SectionCursor& document) {
+  ViewImageRequest r;
+  r.document = document;
+  r.mode = 5;
+  r.width = 64;
+  r.height = 64;
+  ImageItem* image = renderViewToImage(r);
+  if (!image) return -1;
+  EXPECT_EQ(image->pixels->width, 64);
+  int dark = 0;
+  const auto fetch = getPixelFetcher(*image->pixels);
+  const auto table = buildGreyTable(*image);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t rgb[3];
+      fetch(*image->pixels, table, y, x, rgb);
+      if (rgb[0] + rgb[1] + rgb[2] < 3 * 128) ++dark;
+    }
+  Item* list = image;
+  releaseImageItems(&list);
+  return dark;
+}
+
+TEST_F(ViewImages, AViewPictureIsDrawnThroughThePlotterWithoutThePasteSection) {
+  const int lines = darkPixelsOfView(t.workspace.currentSection);
+  EXPECT_GT(lines, 2 * 50);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  ItemTreeNode* paste = t.addSection("PASTE", 29100);
+  paste->record->sectionClass = 99;
+  t.add(line(1, {50, 0}, {50, 50}), paste);
+  EXPECT_EQ(darkPixelsOfView(t.workspace.currentSection), lines) << "class 99 is left out";
+  paste->record->sectionClass = 98;
+  EXPECT_GT(darkPixelsOfView(t.workspace.currentSection), lines + 10);
+}
+
+TEST_F(ViewImages, ThreeDimensionalScenesHaveNoRenderer) {
+  EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
+  ViewImageRequest r;
+  r.view = view.get();
+  r.plot = false;
+  r.document = t.workspace.currentSection;
+  r.width = r.height = 16;
+  EXPECT_EQ(renderViewToImage(r), nullptr);
+  EXPECT_EQ(engineStatus().statusCode, status::UICSYS);
+  engineStatus().statusCode.clear();
+  EXPECT_EQ(renderWorkspaceImage(&t.workspace, view.get(), 16, 16, 0, false, true), nullptr);
+  EXPECT_EQ(engineStatus().statusCode, status::UICSYS);
+  engineStatus().statusCode.clear();
+  EXPECT_TRUE(renderTransparentRgba(&t.workspace, view.get(), 16, 16, 0, true).empty());
+  EXPECT_EQ(engineStatus().statusCode, status::UICSYS);
+  engineStatus().statusCode.clear();
+  SaveViewImageRequest save;
+  save.format = kViewImageTransparentPng;
+  save.path = path("clear.png");
+  save.width = save.height = 16;
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(saveViewImage(&t.workspace, view.get(), save, &w, &h), 0);
+  EXPECT_FALSE(std::filesystem::exists(save.path));
+  engineStatus().statusCode.clear();
+}
+
+}  // namespace
+}  // namespace engine
