@@ -9,7 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/design_plot/device_pens.h"
+#include "engine/plotting/device_pens.h"
 #include "engine/design_plot/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"

@@ -8,7 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/view.h"
-#include "engine/design_plot/device_pens.h"
+#include "engine/plotting/device_pens.h"
 #include "engine/design_plot/line_marks.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plotting/plot_output.h"

@@ -8,6 +8,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
+#include "engine/plotting/device_pens.h"
 #include "engine/plotting/item_output.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
@@ -20,15 +21,6 @@ namespace {
 constexpr int32_t kCompositePen = 10101;
 
 bool physicalPenDraws(int32_t pen) { return pen % 100 > 0; }
-
-// On a plot driver other than the printer, a style's device pen replaces the
-// units and tens of its pen (the hundreds, the pen's style, stay).
-int32_t devicePenSubstituted(const OutputStyle& style) {
-  const PlotGlobals& g = plotGlobals();
-  if (g.plotDevice != kPlotDeviceDriver || g.printerPlot || !engineInitialised() || style.devicePen < 0)
-    return style.pen;
-  return style.pen / 100 * 100 + style.devicePen;
-}
 
 // The line width of the next item: the printer driver's line width while a
 // printer plot runs, else the screen surface's on the surface devices.
@@ -57,7 +49,7 @@ void drawPieces(EngineContext* workspace, EngineView* view, PlotContext* plot, c
     pieces = piece->next;
     piece->next = nullptr;
     const OutputStyle style = itemOutputStyle(piece, walk, plotStyles);
-    const int32_t pen = devicePenSubstituted(style);
+    const int32_t pen = counterChannelPen(style);
     if (!physicalPenDraws(pen) || (piece->kind == ItemKind::Line && piece->typeCode == 99)) {
       freeItem(&piece);
       continue;
@@ -99,7 +91,7 @@ int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* 
   }
   item->next = nullptr;
   const OutputStyle style = itemOutputStyle(item, walk, plotStyles);
-  const int32_t pen = devicePenSubstituted(style);
+  const int32_t pen = counterChannelPen(style);
   const bool lineLike = item->kind == ItemKind::Line || item->kind == ItemKind::Bezier;
   if (walk && lineLike && (lineTypeOutputMode != 0 || wantsExpansion(item, pen))) {
     Item* slot = item;

@@ -17,6 +17,9 @@ void tiffReadCommand(const CommandCall& call) {
   if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   std::string name;
   getTextParamAsString(g, option::kLeadingArgument, name);
+  // No TIFF decoder is built: nothing is read or placed, and the command
+  // says so rather than answering as if the picture had been read.
+  g.statusCode.set(status::UICSYS);
 }
 
 void installPictureCommandHandlers() {

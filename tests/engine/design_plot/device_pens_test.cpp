@@ -1,6 +1,6 @@
 // Device pens replace the style's pen only on a driver that is not the
 // printer driver, and only when the style has one.
-#include "engine/design_plot/device_pens.h"
+#include "engine/plotting/device_pens.h"
 
 #include <gtest/gtest.h>
 

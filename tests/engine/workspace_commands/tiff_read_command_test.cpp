@@ -56,7 +56,7 @@ TEST_F(TiffReadCommandTest, NeedsADesignAndAddsNoItem) {
   workspace.root = newNamedSectionNode("");
   workspace.currentSection.workspace = &workspace;
   workspace.currentSection.section = workspace.root;
-  EXPECT_EQ(run("TIFFREAD \"scan.tif\""), "");
+  EXPECT_EQ(run("TIFFREAD \"scan.tif\""), "UICSYS");
   EXPECT_EQ(workspace.root->first, nullptr);
   EXPECT_EQ(workspace.root->second, nullptr);
 }

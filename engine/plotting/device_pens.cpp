@@ -1,4 +1,4 @@
-#include "engine/design_plot/device_pens.h"
+#include "engine/plotting/device_pens.h"
 
 #include "engine/plot/plot_globals.h"
 #include "engine/walks/style_sets.h"
