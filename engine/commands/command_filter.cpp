@@ -138,6 +138,11 @@ int optionKeywordNumber(std::string_view spelling) {
   return kNoOption;
 }
 
+bool optionGivenBySpelling(const EngineGlobals& g, std::string_view spelling) {
+  const int option = optionKeywordNumber(spelling);
+  return option >= 0 && option != kNoOption && optionPresent(g, option);
+}
+
 void appendCategoryRanges(const EngineGlobals& g, int option, int32_t category, FilterValueKind kind,
                           float unitFactor, RangeNode** chain) {
   if (!optionPresent(g, option)) return;

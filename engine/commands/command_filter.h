@@ -24,6 +24,8 @@ inline constexpr int kFilterNameLimit = 259;
 // The number of the option spelt exactly so in the option table ("WINdow"),
 // kNoOption for none.
 int optionKeywordNumber(std::string_view spelling);
+// Whether the parsed command holds the option spelt so.
+bool optionGivenBySpelling(const EngineGlobals& g, std::string_view spelling);
 
 // The selection options of the parsed command with their values. NICKWIDTH
 // is left out when the second TO is given; WINdow is left out for CHAnge when

@@ -17,7 +17,6 @@ constexpr float kTolerance = 0.005f;
 
 float firstNumberOf(const EngineGlobals& g, int option) { return numberAt(g, parameterSlot(g, option).firstNumber); }
 
-bool given(const EngineGlobals& g, const char* spelling) { return optionPresent(g, optionKeywordNumber(spelling)); }
 
 float valueOf(const EngineGlobals& g, const char* spelling) {
   return firstNumberOf(g, optionKeywordNumber(spelling));
@@ -30,17 +29,17 @@ void guideLine(const EngineGlobals& g, float factor, Point2D from, float angle, 
                Point2D& direction) {
   start = from;
   direction = {std::cos(angle), std::sin(angle)};
-  if (given(g, "AT")) return;
-  if (given(g, "BYX")) {
+  if (optionGivenBySpelling(g, "AT")) return;
+  if (optionGivenBySpelling(g, "BYX")) {
     start.x = from.x + valueOf(g, "BYX") * factor;
     direction = {0.0f, 1.0f};
-  } else if (given(g, "TOX")) {
+  } else if (optionGivenBySpelling(g, "TOX")) {
     start.x = valueOf(g, "TOX") * factor;
     direction = {0.0f, 1.0f};
-  } else if (given(g, "BYY")) {
+  } else if (optionGivenBySpelling(g, "BYY")) {
     start.y = from.y + valueOf(g, "BYY") * factor;
     direction = {1.0f, 0.0f};
-  } else if (given(g, "TOY")) {
+  } else if (optionGivenBySpelling(g, "TOY")) {
     start.y = valueOf(g, "TOY") * factor;
     direction = {1.0f, 0.0f};
   }
@@ -117,8 +116,8 @@ bool intersectGuideLine(EngineGlobals& g, float factor, Point2D from, float angl
   const SegmentGeom target = construction ? stretched(segment) : segment;
   Point2D hits[2];
   float along[2] = {0.0f, 0.0f};
-  const bool left = given(g, "LEFt");
-  if (left || given(g, "RIGht")) {
+  const bool left = optionGivenBySpelling(g, "LEFt");
+  if (left || optionGivenBySpelling(g, "RIGht")) {
     const int count = guideHits(start, direction, true, target, hits, along);
     if (count > 0) {
       out = hitOnSide(left, count, hits);

@@ -32,18 +32,13 @@ constexpr int16_t kGroupClass = 1000;
 constexpr float kChainTolerance = 0.005f;
 constexpr float kStrictChainTolerance = 0.0001f;
 
-bool given(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
-
 // The numbers of the selected entries directly in the view's section (a
 // selected sub-section counts once); false with the status set.
 bool selectedTopLevel(EngineGlobals& g, EngineContext* workspace, EngineView* view, bool sectionsOnly,
                       std::vector<int16_t>& numbers) {
   if (!buildItemFilterWithLevel(g, workspace, 1)) return false;
   const SelectionDescription selection = describeItemSelection(g);
-  if (!selection.restricted && selection.references == 0 && !given(g, "LEVel") && !given(g, "ALL")) {
+  if (!selection.restricted && selection.references == 0 && !optionGivenBySpelling(g, "LEVel") && !optionGivenBySpelling(g, "ALL")) {
     g.statusCode.set(status::UIKMSL);
     return false;
   }
@@ -95,7 +90,7 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
     return;
   }
   int16_t sectionClass = kGroupClass;
-  if (given(g, "CLAss")) {
+  if (optionGivenBySpelling(g, "CLAss")) {
     int16_t value = 0;
     if (!getCountParam(g, optionKeywordNumber("CLAss"), value)) return;
     sectionClass = static_cast<int16_t>(kGroupClass + value % 1000);
@@ -174,7 +169,7 @@ void chainGroup(EngineGlobals& g, EngineContext* workspace, ItemTreeNode* group,
   std::vector<const Item*> items(owned.begin(), owned.end());
   std::vector<size_t> order;
   const int chains = countItemChains(items, strict > 0.0f ? kStrictChainTolerance : kChainTolerance, &order);
-  if (given(g, "REVerse")) std::reverse(order.begin(), order.end());
+  if (optionGivenBySpelling(g, "REVerse")) std::reverse(order.begin(), order.end());
   // The chained items take the numbers of the group's lines in chain order.
   std::vector<int16_t> numbers;
   for (const Item* item : items) numbers.push_back(item->number);
@@ -265,7 +260,7 @@ void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCo
 void groupCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineView* view = call.view;
-  if (!given(g, "ITEMREF")) {
+  if (!optionGivenBySpelling(g, "ITEMREF")) {
     groupOperationCommand(call.workspace, view, call.command, 0);
   } else {
     const float unitScale =
@@ -277,9 +272,9 @@ void groupCommand(const CommandCall& call) {
   }
   if (!g.statusCode.isBlank() || view == nullptr) return;
   int16_t sectionClass = 0;
-  if (given(g, "CLAss")) {
+  if (optionGivenBySpelling(g, "CLAss")) {
     if (!getCountParam(g, optionKeywordNumber("CLAss"), sectionClass)) return;
-  } else if (given(g, "SC")) {
+  } else if (optionGivenBySpelling(g, "SC")) {
     sectionClass = kGroupClass;
   } else {
     return;
@@ -287,7 +282,7 @@ void groupCommand(const CommandCall& call) {
   ItemTreeNode* holder = view->targetCursor.section;
   ItemTreeNode* group = findItemByNumber(holder, lastItemNumber(holder));
   if (group == nullptr || group->record == nullptr || group->kind != kSectionNode) return;
-  if (given(g, "SC")) chainGroup(g, call.workspace, group, sectionClass);
+  if (optionGivenBySpelling(g, "SC")) chainGroup(g, call.workspace, group, sectionClass);
   group->record->sectionClass = sectionClass;
 }
 

@@ -57,11 +57,6 @@ constexpr int16_t kLayoutBoxItem = 100;
 constexpr int16_t kFirstUserLineType = 41;
 constexpr int16_t kLastUserLineType = 79;
 
-bool given(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option != kNoOption && optionPresent(g, option);
-}
-
 bool isCommand(const EngineGlobals& g, const char* spelling) { return g.commandCode == commandCodeOf(spelling); }
 
 int16_t listNumber(const EngineGlobals& g, int entry) {
@@ -94,21 +89,21 @@ bool lengthOption(EngineGlobals& g, const char* spelling, float& out) {
 // a pure mirror in x or in y, whose axis lies at half its origin), the
 // bridge count and the width of new bridges.
 bool readCollectOptions(EngineGlobals& g, const Transform2D& transform, CollectContext& c) {
-  c.font = given(g, "FONt");
-  c.convert = given(g, "CONVQN5");
-  c.stretch = given(g, "STRetch");
-  c.stroke = given(g, "STROKE");
-  c.widths = given(g, "WIDths");
-  c.regroup = given(g, "REGROUP") || c.font || isCommand(g, "GROUP");
-  if (c.convert && given(g, "GAP") && !lengthOption(g, "GAP", c.tolerance)) return false;
-  if (given(g, "JOIN") && transform.b == 0.0f && transform.c == 0.0f) {
+  c.font = optionGivenBySpelling(g, "FONt");
+  c.convert = optionGivenBySpelling(g, "CONVQN5");
+  c.stretch = optionGivenBySpelling(g, "STRetch");
+  c.stroke = optionGivenBySpelling(g, "STROKE");
+  c.widths = optionGivenBySpelling(g, "WIDths");
+  c.regroup = optionGivenBySpelling(g, "REGROUP") || c.font || isCommand(g, "GROUP");
+  if (c.convert && optionGivenBySpelling(g, "GAP") && !lengthOption(g, "GAP", c.tolerance)) return false;
+  if (optionGivenBySpelling(g, "JOIN") && transform.b == 0.0f && transform.c == 0.0f) {
     if (transform.a == -1.0f && transform.d == 1.0f) c.joinMirrorMode = 1;
     if (transform.a == 1.0f && transform.d == -1.0f) c.joinMirrorMode = 2;
     c.mirrorAxis = {transform.ox * 0.5f, transform.oy * 0.5f};
   }
   // Without BRIdges, WIDths alone asks for bridges on the converted pieces.
   c.bridgeCount = c.widths ? 1 : 0;
-  if (given(g, "BRIdges") &&
+  if (optionGivenBySpelling(g, "BRIdges") &&
       !numberToCount(g, parameterSlot(g, optionKeywordNumber("BRIdges")).firstNumber, c.bridgeCount))
     return false;
   if (c.widths && !lengthOption(g, "WIDths", c.width)) return false;
@@ -511,7 +506,7 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
   if (!wholeSection && !readCollectOptions(g, transform, c)) return false;
   // Texts stroked by the scan (STROKE) and CONVLP5 are not built: refuse
   // rather than copy unconverted items.
-  if (!wholeSection && (given(g, "STROKE") || given(g, "CONVLP5"))) {
+  if (!wholeSection && (optionGivenBySpelling(g, "STROKE") || optionGivenBySpelling(g, "CONVLP5"))) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
@@ -547,7 +542,7 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
       resetCommandFilterState();
       return false;
     }
-    startItemScan(cursor, &commandItemFilter(), range, true, transform, given(g, "COOrd") ? 5 : 2, &c.scan);
+    startItemScan(cursor, &commandItemFilter(), range, true, transform, optionGivenBySpelling(g, "COOrd") ? 5 : 2, &c.scan);
   }
   Item* copies = nullptr;
   bool flag = false;
@@ -567,7 +562,7 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
   endItemScan(&c.scan);
   releaseItemList(&range);
   resetCommandFilterState();
-  const bool keepOuter = given(g, "KEEp") && cursor.section != nullptr && cursor.section->record != nullptr &&
+  const bool keepOuter = optionGivenBySpelling(g, "KEEp") && cursor.section != nullptr && cursor.section->record != nullptr &&
                          cursor.section->record->sectionClass == kGroupClass;
   if (!keepOuter && asSection(copies) != nullptr) {
     deleteFirstItem(&copies);
@@ -625,7 +620,7 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
       g.statusCode.set(status::WILNON);
       return false;
     }
-    if (mode == kCollectFiltered && given(g, "LAYOUT") && cursor.section->record != nullptr &&
+    if (mode == kCollectFiltered && optionGivenBySpelling(g, "LAYOUT") && cursor.section->record != nullptr &&
         cursor.section->record->sectionClass == kLayoutClass) {
       // A layout section takes the box of its item 1.00 before it is walked.
       if (ItemTreeNode* boxItem = findItemByNumber(cursor.section, kLayoutBoxItem);

@@ -167,11 +167,6 @@ constexpr int16_t kGroupClass = 1000;
 constexpr int16_t kFirstGroupNumber = 100;
 constexpr int16_t kLastGroupNumber = 29900;
 
-bool given(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
-
 // Section copies of classes 1..99 arrive as class 0.
 void clearLowClasses(Item* list) {
   for (Item* item = list; item != nullptr; item = item->next)
@@ -183,7 +178,7 @@ void clearLowClasses(Item* list) {
 bool readGroupLists(EngineGlobals& g, EngineContext* workspace, const Transform2D& placement,
                     std::vector<ItemListSelection>& lists) {
   const bool rangeMode =
-      g.commandCode == commandCodeOf("DUPlicate") || (g.commandCode == commandCodeOf("GROUP") && given(g, "ONEUP"));
+      g.commandCode == commandCodeOf("DUPlicate") || (g.commandCode == commandCodeOf("GROUP") && optionGivenBySpelling(g, "ONEUP"));
   // A group is made of referenced items: without a reference there is
   // nothing to move into it.
   if (!optionPresent(g, kLeadingArgument) || parameterSlot(g, kLeadingArgument).textCount == 0) {
@@ -249,7 +244,7 @@ ItemTreeNode* insertGroup(EngineGlobals& g, EngineView* view, std::vector<ItemLi
   inside.section = group;
   if (lists.size() < 2) {
     Item* list = lists[0].copies.release();
-    if (given(g, "HORizontal")) keepDimensionsHorizontal(list);
+    if (optionGivenBySpelling(g, "HORizontal")) keepDimensionsHorizontal(list);
     insertItemList(inside, &list);
     return group;
   }

@@ -24,22 +24,6 @@ VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variab
 
 std::string fontGroup(const char* prefix, int i) { return std::string(prefix) + "F" + std::to_string(i) + "."; }
 
-// Copies a variable or group onto another name (defining it); the status
-// word is left as it was found.
-bool copyVariableText(EngineContext* workspace, const std::string& from, const std::string& to) {
-  platform::StatusWord& status = engineStatus().statusCode;
-  const platform::StatusWord before = status;
-  status.clear();
-  VariableName source;
-  VariableName target;
-  parseVariableName(from, 1, static_cast<int>(from.size()), source);
-  parseVariableName(to, 1, static_cast<int>(to.size()), target);
-  if (status.isBlank()) copyVariablePath(storeOf(workspace), source, 1, target);
-  const bool ok = status.isBlank();
-  status = before;
-  return ok;
-}
-
 bool groupExists(EngineContext* workspace, const std::string& name) {
   return isVariableDefined(storeOf(workspace), name);
 }
@@ -98,7 +82,7 @@ int remapFontCode(EngineContext* workspace, int code, RebuildState* state) {
     state->newFontCodes[index] = static_cast<int16_t>(newCode);
     state->fontRemapCount += 1;
     const std::string next = fontGroup("FTMP.", index + 1);
-    copyVariableText(workspace, group, next);
+    copyVariableByName(storeOf(workspace), group, next);
     setNumberVariable(ws, next + "TCODE", static_cast<float>(newCode));
     return newCode;
   }
@@ -117,7 +101,7 @@ void remapFontTable(EngineContext* workspace, RebuildState* state, bool dropColo
     if (i <= state->fontRemapCount) {
       const std::string kept = fontGroup("FTMP.", i);
       if (groupExists(workspace, target)) deleteVariable(ws, target);
-      copyVariableText(workspace, kept, target);
+      copyVariableByName(storeOf(workspace), kept, target);
       deleteVariable(ws, kept);
     } else {
       if (!groupExists(workspace, target)) break;

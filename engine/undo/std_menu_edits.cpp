@@ -37,19 +37,10 @@ void writeNumber(EngineContext* workspace, const std::string& name, int value) {
 // Copies a group onto another name, replacing what was there; the status
 // word is left as it was found.
 bool moveGroup(EngineContext* workspace, const std::string& from, const std::string& to) {
-  platform::StatusWord& status = engineStatus().statusCode;
-  const platform::StatusWord before = status;
-  status.clear();
+  const platform::StatusWord before = engineStatus().statusCode;
   deleteVariable(storeOf(workspace), to);
-  status.clear();
-  VariableName source;
-  VariableName target;
-  parseVariableName(from, 1, static_cast<int>(from.size()), source);
-  parseVariableName(to, 1, static_cast<int>(to.size()), target);
-  if (status.isBlank()) copyVariablePath(storeOf(workspace), source, 1, target);
-  const bool ok = status.isBlank();
-  status = before;
-  return ok;
+  engineStatus().statusCode = before;
+  return copyVariableByName(storeOf(workspace), from, to);
 }
 
 // Writes the menu count: NMEN up to 150, else NMEN2 with NMEN at 150.

@@ -116,4 +116,18 @@ void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* t
   copyBetween(from, to, source, 0, target);
 }
 
+bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  const platform::StatusWord before = status;
+  status.clear();
+  VariableName source;
+  VariableName target;
+  parseVariableName(from, 1, static_cast<int>(from.size()), source);
+  parseVariableName(to, 1, static_cast<int>(to.size()), target);
+  if (status.isBlank()) copyVariablePath(ws, source, 1, target);
+  const bool ok = status.isBlank();
+  status = before;
+  return ok;
+}
+
 }  // namespace engine

@@ -6,6 +6,8 @@
 // text or group): "UIVTYP" otherwise; "UIVUND" when the source is missing;
 // the failures of the store's writers (a missing parent group, a full cell
 // range) pass through.
+#include <string_view>
+
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
 
@@ -14,6 +16,10 @@ namespace engine {
 // createMode is the define flag of the writes (1: DSET, 0: SET).
 void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
                       const VariableName& target);
+// The same with both names as text ("TYPES.F3."), defining the target with
+// the define flag; the status word is left as it was found. False when a name
+// is refused or the copy fails.
+bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to);
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
                                    const VariableName& source, const VariableName& target);
 
