@@ -204,22 +204,11 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     n = bridgedPieceCount(n, bridgeCount);
     arc->bridges = nullptr;
   }
-  const double a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
-  auto at = [&](double angle) {
-    return mapPoint(transform, Point2D{static_cast<float>(g.centre.x + g.radius * std::cos(angle)),
-                                       static_cast<float>(g.centre.y + g.radius * std::sin(angle))});
-  };
   const int group = layout ? n / bridgeCount : 0;
-  Item* chain = nullptr;
-  for (int i = 0; i < n; ++i) {
-    LineItem* piece = i == 0 ? arc : static_cast<LineItem*>(copyItem(arc));
-    piece->next = nullptr;
-    const double from = a0 + g.sweep * static_cast<double>(i) / n;
-    const double to = a0 + g.sweep * static_cast<double>(i + 1) / n;
-    arcThroughThreePoints(at(from), at((from + to) / 2.0), at(to), piece->geometry);
-    if (layout && (i + 1) % group == group / 2 + 1) giveOneBridge(*layout, piece);
-    appendItem(&chain, piece);
-  }
+  Item* chain = splitArcEvenly(transform, n, arc);
+  int i = 0;
+  for (Item* piece = chain; layout && piece; piece = piece->next, ++i)
+    if ((i + 1) % group == group / 2 + 1) giveOneBridge(*layout, asLine(piece));
   releaseBridgeSet(layout);
   return chain;
 }
