@@ -245,11 +245,11 @@ BOOL CQNApp::InitInstance() {
   EndWaitCursor();
   // The renderer's basic mode, then one probe of the machine's OpenGL (its
   // answers are not kept here; the 3D views ask again).
-  if (m_start.basicOpenGL) engineSetBasicOpenGL();
+  if (m_start.basicOpenGL) engine::engineSetBasicOpenGL();
   if (!m_start.batch) {
     int32_t texture = 0;
     int32_t samples = 0;
-    engineDisplayCaps(&texture, &samples);
+    engine::engineDisplayCaps(&texture, &samples);
   }
 
   m_startupComplete = true;
