@@ -504,9 +504,9 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
   c.regroup = wholeSection;
   c.transform = transform;
   if (!wholeSection && !readCollectOptions(g, transform, c)) return false;
-  // Texts stroked by the scan (STROKE) and CONVLP5 are not built: refuse
-  // rather than copy unconverted items.
-  if (!wholeSection && (optionGivenBySpelling(g, "STROKE") || optionGivenBySpelling(g, "CONVLP5"))) {
+  // Texts stroked by the scan (STROKE) are not built: refuse rather than
+  // copy unconverted items.
+  if (!wholeSection && optionGivenBySpelling(g, "STROKE")) {
     g.statusCode.set(status::UICSYS);
     return false;
   }

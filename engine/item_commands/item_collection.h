@@ -15,8 +15,8 @@
 // of their pattern; with JOIN across a pure mirror, a line leaving the
 // mirror axis at a right angle is not copied but its source is stretched
 // across the axis to the copy's far end.
-// STROKE and CONVLP5 are not built: they are refused with "UICSYS" and
-// nothing changes.
+// STROKE (texts stroked by the scan) is not built: it is refused with
+// "UICSYS" and nothing changes.
 #include <cstdint>
 #include <vector>
 

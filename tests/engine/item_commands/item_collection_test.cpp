@@ -237,8 +237,8 @@ TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
   EXPECT_FALSE(stamp.empty());
 }
 
-TEST_F(ItemCollection, StrokeAndConvlp5AreRefused) {
-  for (const char* option : {"STROKE", "CONVLP5"}) {
+TEST_F(ItemCollection, StrokeIsRefused) {
+  for (const char* option : {"STROKE"}) {
     clearCommandState(g);
     command("COPYC");
     recordOptionParameter(g, optionKeywordNumber(option));
