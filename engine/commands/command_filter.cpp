@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/commands/item_params.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/parser/keywords.h"
@@ -177,21 +179,12 @@ bool appendNameNodes(EngineGlobals& g, int option, int32_t category) {
 }
 
 void appendLayerRanges(EngineGlobals& g, EngineContext* workspace) {
-  const int layers = optionKeywordNumber("LAYERs");
-  if (!optionPresent(g, layers) || workspace == nullptr || workspace->root == nullptr) return;
+  if (!optionPresent(g, optionKeywordNumber("LAYERs")) || workspace == nullptr || workspace->root == nullptr) return;
   ItemFilter& f = commandItemFilter();
-  SectionCursor root;
-  setSectionCursor(workspace, workspace->root, &root);
-  const ParameterSlot& slot = parameterSlot(g, layers);
-  for (int i = 0; i < slot.textCount; ++i) {
-    const std::string text(textAt(g, slot.firstText + i));
-    SectionCursor found;
-    resolveSectionPath(text.data(), static_cast<int>(text.size()), root, &found);
-    if (!g.statusCode.isBlank() || found.section == nullptr) {
-      g.statusCode.clear();
-      continue;
-    }
-    const int16_t number = found.section->firstNumber;
+  std::vector<ItemTreeNode*> sections;
+  getLayerSections(g, workspace, sections);
+  for (ItemTreeNode* section : sections) {
+    const int16_t number = section->firstNumber;
     if (RangeNode* items = findFilterCategory(&f, kCatItems)) {
       appendToRangeChain(&items, newCategoryRange(kCatItems, number, number));
     } else {
