@@ -174,6 +174,21 @@ std::string_view referenceSectionText(std::string_view text, bool& offsetAsked) 
   return text;
 }
 
+namespace {
+
+// The item number of a reference and the section its text names (a ".VN"
+// ask noted and cut off), with a design required.
+bool referencedSection(EngineGlobals& g, int numberEntry, int textEntry, SectionCursor& cursor, int16_t& number,
+                       std::string& text, bool& offsetAsked) {
+  if (!requireDesign(g)) return false;
+  if (!getItemNumber(g, numberEntry, number)) return false;
+  text = repeatedTextAt(g, textEntry);
+  const std::string_view sectionText = referenceSectionText(text, offsetAsked);
+  return referenceSection(g, sectionText, lookupBase(), cursor);
+}
+
+}  // namespace
+
 bool getItemParam(EngineGlobals& g, int numberEntry, int textEntry, bool forWriting, Item*& out,
                   SectionCursor& cursor) {
   out = nullptr;
@@ -200,13 +215,10 @@ bool getLineItemParam(EngineGlobals& g, int numberEntry, int textEntry, bool for
 bool getLineOrConItemCopy(EngineGlobals& g, int numberEntry, int textEntry, bool forWriting, SectionCursor& cursor,
                           Item*& out) {
   out = nullptr;
-  if (!requireDesign(g)) return false;
   int16_t number = 0;
-  if (!getItemNumber(g, numberEntry, number)) return false;
-  const std::string text(repeatedTextAt(g, textEntry));
+  std::string text;
   bool offsetAsked = false;
-  const std::string_view sectionText = referenceSectionText(text, offsetAsked);
-  if (!referenceSection(g, sectionText, lookupBase(), cursor)) return false;
+  if (!referencedSection(g, numberEntry, textEntry, cursor, number, text, offsetAsked)) return false;
   if (!writable(g, forWriting, cursor)) return false;
   ItemTreeNode* node = findItemByNumber(cursor.section, number);
   if (node == nullptr || node->item == nullptr) return fail(g, status::UILNEX);
@@ -223,13 +235,10 @@ bool getLineOrArcParam(EngineGlobals& g, int numberEntry, int textEntry, bool al
   EngineView* view = currentView();
   if (view == nullptr) return fail(g, status::UWSCUR);
   copySectionCursor(view->targetCursor, &cursor);
-  if (!requireDesign(g)) return false;
   int16_t number = 0;
-  if (!getItemNumber(g, numberEntry, number)) return false;
-  const std::string text(repeatedTextAt(g, textEntry));
+  std::string text;
   bool offsetAsked = false;
-  const std::string_view sectionText = referenceSectionText(text, offsetAsked);
-  if (!referenceSection(g, sectionText, lookupBase(), cursor)) return false;
+  if (!referencedSection(g, numberEntry, textEntry, cursor, number, text, offsetAsked)) return false;
   Item* item = nullptr;
   if (!getItemByNumber(cursor, number, &item).isBlank() || item == nullptr) {
     if (blank(g)) g.statusCode.set(status::UILNEX);
