@@ -187,9 +187,7 @@ namespace {
 
 // Whether a MOVEPART step ends the steps that undo may take back.
 bool regroupStops(EngineContext* workspace, const std::string& text) {
-  std::string upper = text;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = upperCased(text);
   if (upper.find("REGROUP", 1) != std::string::npos) return true;
   const size_t end = upper.find(" ITEMREF");
   const std::string_view head(upper.data(), end == std::string::npos ? upper.size() : end);

@@ -17,13 +17,6 @@ namespace engine {
 
 namespace {
 
-std::string upperCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 bool isSavedValueRecord(const UndoRecord* record) { return record->savedVariable != 0; }
 
 // The class of the root-level section the path text (beginning ":") leads
@@ -253,7 +246,7 @@ bool refersToPreservedItem(EngineContext* workspace, std::string_view text) {
 void pruneReferenceWords(EngineContext* workspace, UndoRecord* record, const char* keyword, int* removed,
                          int* kept) {
   std::string& text = record->commandText;
-  const std::string upper = upperCopy(text);
+  const std::string upper = upperCased(text);
   size_t start = 0;
   size_t keywordAt = std::string::npos;
   if (keyword != nullptr) {
@@ -309,7 +302,7 @@ void pruneReferenceWords(EngineContext* workspace, UndoRecord* record, const cha
 void pruneItemReferences(EngineContext* workspace, UndoRecord* record, const char* keyword, int* removed,
                          int* kept) {
   std::string& text = record->commandText;
-  const std::string upper = upperCopy(text);
+  const std::string upper = upperCased(text);
   bool layers = false;
   size_t start = upper.find(keyword);
   if (start != std::string::npos) {
@@ -386,7 +379,7 @@ void pruneUndoHistory(EngineContext* workspace, bool freeEmptyGroups) {
       UndoRecord* record = *link;
       bool drop = false;
       if (!isSavedValueRecord(record) && record->hasText && !record->commandText.empty()) {
-        const std::string upper = upperCopy(record->commandText);
+        const std::string upper = upperCased(record->commandText);
         const size_t itemRef = upper.find("ITEMREF (");
         if (itemRef != std::string::npos) {
           std::string_view rest(upper.data() + itemRef + 9, upper.size() - itemRef - 9);
@@ -435,7 +428,7 @@ void pruneUndoHistory(EngineContext* workspace, bool freeEmptyGroups) {
 }
 
 int setLayerCommandClass(std::string* text, int layerItemNumber, int newClass) {
-  const std::string upper = upperCopy(*text);
+  const std::string upper = upperCased(*text);
   const size_t item = upper.find("ITEM");
   const size_t cls = upper.find("CLASS");
   if (item == std::string::npos || cls == std::string::npos) return 0;
@@ -458,7 +451,7 @@ void renumberLayerClassInHistory(EngineContext* workspace, int layerItemNumber, 
   HistoryWalk walk;
   if (prepareHistoryWalk(workspace, &walk, true) == 0) return;
   while (UndoRecord* record = nextHistoryRecord(&walk)) {
-    const std::string upper = upperCopy(record->commandText);
+    const std::string upper = upperCased(record->commandText);
     if (upper.find("HIDELAYER") == std::string::npos && upper.find("SHOWLAYER") == std::string::npos) continue;
     setLayerCommandClass(&record->commandText, layerItemNumber, newClass);
   }

@@ -20,13 +20,6 @@ struct Word {
   std::string_view text;
 };
 
-std::string upperCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // The next run of non-blank characters from at; empty text at the end. With
 // quotes, a word opening with a double or single quote (or a backquote)
 // runs to its closing quote.
@@ -80,7 +73,7 @@ int recordKind(UndoRecord* record) {
   if (record == nullptr || record->savedVariable != 0 || !record->hasText || record->commandText.empty()) return 0;
   const uint32_t code = record->commandCode;
   if (code != kMergeChangeCode && code != kMergeMoveLassoCode && code != kMergeTransformCode) return 0;
-  if (upperCopy(record->commandText).rfind("ZUVAZEDI", 0) == 0) {
+  if (upperCased(record->commandText).rfind("ZUVAZEDI", 0) == 0) {
     record->commandCode = kUndoRebuildCode;
     return 0;
   }
@@ -94,7 +87,7 @@ bool keyOf(int kind, std::string_view text, std::string* key, int* start) {
     *start = end;
     return end > 0;
   }
-  const std::string upper = upperCopy(text);
+  const std::string upper = upperCased(text);
   const Word verb = nextWord(text, 0);
   size_t end = referenceRunEnd(text, verb.end);
   for (const char* keyword : {"STARTPT", "ENDPT"}) {
@@ -186,7 +179,7 @@ bool parseMoveAmounts(std::string_view text, int start, MoveAmounts* out) {
   size_t at = size_t(std::max(start, 0));
   for (Word w = nextWord(text, at); !w.text.empty(); w = nextWord(text, w.end)) {
     if (w.text.size() > 25) return false;
-    const std::string upper = upperCopy(w.text);
+    const std::string upper = upperCased(w.text);
     if (upper == "GROUP") continue;
     if (expect != 0) {
       if ((expect == 1 || expect == 2) && w.text.find('(', 1) != std::string_view::npos) return false;
@@ -233,7 +226,7 @@ bool mergeChangeOptions(std::string_view text, int start, std::vector<ChangeOpti
   bool formatNext = false;
   for (Word w = nextWord(text, size_t(std::max(start, 0)), true); !w.text.empty(); w = nextWord(text, w.end, true)) {
     if (!afterTo) {
-      afterTo = upperCopy(w.text) == "TO";
+      afterTo = upperCased(w.text) == "TO";
       continue;
     }
     if (formatNext && w.text.find('`') != std::string_view::npos) return false;

@@ -23,13 +23,6 @@ constexpr int kTextParameter = 4;
 
 VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
 
-std::string upperCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string entryGroup(int menu, bool restriction, int entry) {
   return "STDV.M" + std::to_string(menu) + "." + (restriction ? "RAD" : "V") + std::to_string(entry) + ".";
 }
@@ -94,14 +87,14 @@ std::vector<Word> wordsOf(std::string_view text) {
 
 // The FILEWIN form of a FITDESIGN WINDOW command, or empty.
 std::string fileWindowCommand(const std::string& text) {
-  const std::string upper = upperCopy(text);
+  const std::string upper = upperCased(text);
   if (text.size() < 17 || upper.rfind("FITDESIG", 0) != 0) return {};
   const std::vector<Word> words = wordsOf(text);
-  if (words.size() < 2 || upperCopy(words[1].text) != "WINDOW") return {};
+  if (words.size() < 2 || upperCased(words[1].text) != "WINDOW") return {};
   size_t gap = 0;
   size_t itemref = 0;
   for (size_t i = 2; i < words.size(); ++i) {
-    const std::string word = upperCopy(words[i].text);
+    const std::string word = upperCased(words[i].text);
     if (word == "GAP" && gap == 0) gap = i;
     if (word == "ITEMREF" && gap != 0 && i > gap + 1 && itemref == 0) itemref = i;
   }
@@ -134,7 +127,7 @@ std::string textFromFileCommand(const std::string& text, const std::vector<MenuV
   const int at = parseTextCommandTarget(text, &target);
   if (at == 0 || target.empty()) return {};
   for (const MenuVariableTexts& v : variables) {
-    if (upperCopy(v.name) != target) continue;
+    if (upperCased(v.name) != target) continue;
     const std::string& shown = !v.current.empty() ? v.current : !v.description.empty() ? v.description : v.formula;
     const std::string& description = !v.description.empty() ? v.description : v.formula;
     const std::string rest = text.substr(static_cast<size_t>(at) + target.size());
@@ -150,8 +143,8 @@ std::string textFromFileCommand(const std::string& text, const std::vector<MenuV
 
 bool textRefersToName(std::string_view text, std::string_view name) {
   if (name.empty()) return false;
-  const std::string upper = upperCopy(text);
-  const std::string wanted = upperCopy(name);
+  const std::string upper = upperCased(text);
+  const std::string wanted = upperCased(name);
   char quote = 0;
   for (size_t i = 0; i < upper.size(); ++i) {
     const char c = upper[i];
@@ -174,7 +167,7 @@ bool textRefersToName(std::string_view text, std::string_view name) {
 
 int parseTextCommandTarget(std::string_view text, std::string* name) {
   name->clear();
-  const std::string upper = upperCopy(text);
+  const std::string upper = upperCased(text);
   if (upper.size() < 11 || upper.rfind("TEXT ", 0) != 0) return 0;
   size_t at = 4;
   while (at < upper.size() && upper[at] == ' ') ++at;
@@ -285,7 +278,7 @@ bool convertTextParameterMenu(EngineContext* workspace) {
         collectTextCommandVariables(workspace, kMaxTextNames, &textNames);
         collected = true;
       }
-      if (std::find(textNames.begin(), textNames.end(), upperCopy(info.name)) == textNames.end())
+      if (std::find(textNames.begin(), textNames.end(), upperCased(info.name)) == textNames.end())
         allSetByText = false;
     }
     if (count == 0 || allSetByText) candidate = m;

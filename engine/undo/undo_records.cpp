@@ -153,13 +153,14 @@ void appendRecord(UndoRecord** list, UndoRecord* record) {
   *link = record;
 }
 
+}  // namespace
+
 std::string upperCased(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
 }
-
-}  // namespace
 
 SectionCursor undoBaseCursor(EngineContext* workspace) {
   SectionCursor cursor;

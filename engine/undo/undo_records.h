@@ -96,6 +96,10 @@ struct UndoGroup {
   UndoGroup* next = nullptr;      // older group (redo list: the one after)
 };
 
+// The text with a..z upper-cased; every other byte keeps its place, so
+// positions found in the copy hold in the text.
+std::string upperCased(std::string_view text);
+
 // The cursor at the workspace's root: the base of the history's section paths.
 SectionCursor undoBaseCursor(EngineContext* workspace);
 // A line for the command trace while commands are traced (the trace file when
