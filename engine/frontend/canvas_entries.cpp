@@ -53,11 +53,6 @@ int partOfOrdinal(EngineContext* workspace, int32_t ordinal) {
   return ordinal > 0 ? partNumberOfLiveIndex(workspace, ordinal) : 0;
 }
 
-template <typename Target>
-auto locked(EngineContext* workspace, Target&& target) {
-  return callEntry(kLocked, workspace, nullptr, std::forward<Target>(target));
-}
-
 void growBox(BoundingBox* box, float dx, float dy) {
   box->xmin -= dx;
   box->xmax += dx;
@@ -78,7 +73,7 @@ void widenTo(float* low, float* high, float length) {
 CanvasGutters engineGetGutters(EngineContext* workspace) {
   CanvasGutters out;
   if (workspace == nullptr) return out;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     out.x = numberOr(workspace, "STDR.GUTX", 0.0f);
     out.y = numberOr(workspace, "STDR.GUTY", 0.0f);
     out.edgeX = numberOr(workspace, "STDR.ESIZEX", 0.0f);
@@ -89,7 +84,7 @@ CanvasGutters engineGetGutters(EngineContext* workspace) {
 
 void engineSetGutters(EngineContext* workspace, const CanvasGutters& gutters) {
   if (workspace == nullptr) return;
-  locked(workspace, [&] {
+  callLockedEntry(workspace, [&] {
     writeNumber(workspace, "STDR.GUTX", gutters.x);
     writeNumber(workspace, "STDR.GUTY", gutters.y);
     writeNumber(workspace, "STDR.ESIZEX", gutters.edgeX);
@@ -100,7 +95,7 @@ void engineSetGutters(EngineContext* workspace, const CanvasGutters& gutters) {
 
 void engineSetNestingParams(EngineContext* workspace, const NestingParams& params) {
   if (workspace == nullptr) return;
-  locked(workspace, [&] {
+  callLockedEntry(workspace, [&] {
     writeNumber(workspace, "STDR.VLOT", params.count);
     writeNumber(workspace, "STDR.VLOTO.ROTYP", static_cast<float>(params.rotation));
     writeNumber(workspace, "STDR.VLOTO.FITYP", static_cast<float>(params.fit));
@@ -122,7 +117,7 @@ int32_t getPartMaster(EngineContext* workspace, int32_t part) {
 bool engineGetPartSheetInfo(EngineContext* workspace, int32_t ordinal, std::string* press, int32_t* rotation,
                             int32_t* fit, int32_t* priority, int32_t* strategy) {
   if (workspace == nullptr) return false;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     const int master = getPartMaster(workspace, partOfOrdinal(workspace, ordinal));
     if (master <= 0) return false;
     press->clear();
@@ -139,7 +134,7 @@ bool engineGetPartNames(EngineContext* workspace, int32_t ordinal, std::string* 
   name->clear();
   if (fileName != nullptr) fileName->clear();
   if (workspace == nullptr) return false;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     const int part = partOfOrdinal(workspace, ordinal);
     if (part <= 0) return false;
     const bool named = getPartName(workspace, part, *name);
@@ -151,7 +146,7 @@ bool engineGetPartNames(EngineContext* workspace, int32_t ordinal, std::string* 
 bool engineGetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::string* name) {
   name->clear();
   if (workspace == nullptr) return false;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     const int master = getPartMaster(workspace, partOfOrdinal(workspace, ordinal));
     return master > 0 && getStringVariableStd(storeOf(workspace), partVariable(master, "LNAME$"), *name) == 1;
   });
@@ -159,7 +154,7 @@ bool engineGetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::str
 
 bool engineSetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::string_view name) {
   if (workspace == nullptr) return false;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     const int master = getPartMaster(workspace, partOfOrdinal(workspace, ordinal));
     if (master <= 0) return false;
     const std::string variable = partVariable(master, "LNAME$");
@@ -174,7 +169,7 @@ bool engineSetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::str
 
 int32_t engineGetPartGrain(EngineContext* workspace, int32_t ordinal) {
   if (workspace == nullptr) return 0;
-  return locked(workspace, [&] { return getPartGrain(storeOf(workspace), partOfOrdinal(workspace, ordinal)); });
+  return callLockedEntry(workspace, [&] { return getPartGrain(storeOf(workspace), partOfOrdinal(workspace, ordinal)); });
 }
 
 bool engineSheetBox(EngineContext* workspace, BoundingBox* box) {
@@ -192,7 +187,7 @@ int32_t parsePartRef(std::string_view path) { return partNumberOfPath(path); }
 
 int32_t enginePartOrdinalAtPath(EngineContext* workspace, std::string_view path) {
   if (workspace == nullptr) return 0;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     const int32_t part = parsePartRef(path);
     return part > 0 ? liveIndexOfPart(workspace, part) : 0;
   });
@@ -200,7 +195,7 @@ int32_t enginePartOrdinalAtPath(EngineContext* workspace, std::string_view path)
 
 int32_t enginePartOrdinalOfCursor(EngineContext* workspace, const SectionCursor& cursor) {
   if (workspace == nullptr || workspace->root == nullptr || cursor.section == nullptr) return 0;
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     SectionCursor base;
     base.workspace = workspace;
     base.section = workspace->root;
@@ -214,7 +209,7 @@ int32_t enginePartOrdinalOfCursor(EngineContext* workspace, const SectionCursor&
 void engineAddPartRedrawBox(EngineContext* workspace, EngineView* view, int32_t ordinal, BoundingBox* region) {
   if (workspace == nullptr || view == nullptr || region == nullptr) return;
   if (ordinal < 1 || ordinal > kPartSlotLimit) return;
-  locked(workspace, [&] {
+  callLockedEntry(workspace, [&] {
     int current = 0;
     const int part = partNumberOfLiveIndex(workspace, ordinal);
     if (part < 1 || part > readPartCount(workspace, current)) return 0;
@@ -234,7 +229,7 @@ void engineAddPartRedrawBox(EngineContext* workspace, EngineView* view, int32_t 
 
 void enginePlotHintBox(EngineContext* workspace, EngineView* view, const DeviceArea* area, BoundingBox* box) {
   if (workspace == nullptr || view == nullptr || area == nullptr || box == nullptr || boxIsVoid(*box)) return;
-  locked(workspace, [&] {
+  callLockedEntry(workspace, [&] {
     int current = 0;
     if (workspace->mode != 1 || readPartCount(workspace, current) <= 0) return 0;
     const Transform2D t = deviceAreaTransform(*area);

@@ -85,6 +85,12 @@ decltype(auto) callEntry(const EntryForm& form, EngineContext* workspace, Engine
   return std::forward<Target>(target)();
 }
 
+// The locked form with no output object, the form of most field entries.
+template <typename Target>
+decltype(auto) callLockedEntry(EngineContext* workspace, Target&& target) {
+  return callEntry(kLocked, workspace, nullptr, std::forward<Target>(target));
+}
+
 // As callEntry for the keep-flag entries: restore false leaves the pair
 // current after the call.
 template <typename Target>

@@ -34,11 +34,6 @@ int32_t wholeVariable(EngineContext* workspace, const char* name) {
   return static_cast<int32_t>(value);
 }
 
-template <typename Target>
-auto locked(EngineContext* workspace, Target&& target) {
-  return callEntry(kLocked, workspace, nullptr, std::forward<Target>(target));
-}
-
 // An expression spliced into command text must be one value: quotes, line
 // ends and statement separators would change what the command does.
 bool spliceable(std::string_view expression) {
@@ -60,7 +55,7 @@ std::string numberText(float value) {
 }  // namespace
 
 int32_t engineCanvasKind(EngineContext* workspace) {
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     std::string canvasFile;
     return getCanvasKind(workspace, &canvasFile);
   });
@@ -75,7 +70,7 @@ int32_t engineCountUndeletedParts(EngineContext* workspace, int32_t part) {
 }
 
 int32_t engineCountLiveParts(EngineContext* workspace, int32_t* currentOrdinal) {
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     int current = 0;
     const int count = workspace ? countLiveParts(workspace, current) : 0;
     if (currentOrdinal) *currentOrdinal = current;
@@ -84,11 +79,11 @@ int32_t engineCountLiveParts(EngineContext* workspace, int32_t* currentOrdinal) 
 }
 
 int32_t engineCurrentPartOrdinal(EngineContext* workspace) {
-  return locked(workspace, [&] { return ordinalOfPartNumber(workspace, currentPartIndex(workspace)); });
+  return callLockedEntry(workspace, [&] { return ordinalOfPartNumber(workspace, currentPartIndex(workspace)); });
 }
 
 int32_t engineActivePartOrdinal(EngineContext* workspace) {
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     if (!workspace || storedParts(workspace) <= 0) return 0;
     const int part = workspace->selectedPart > 0 ? workspace->selectedPart : currentPartIndex(workspace);
     return ordinalOfPartNumber(workspace, part);
@@ -96,7 +91,7 @@ int32_t engineActivePartOrdinal(EngineContext* workspace) {
 }
 
 int32_t engineSelectedPartOrdinal(EngineContext* workspace) {
-  return locked(workspace, [&] {
+  return callLockedEntry(workspace, [&] {
     if (!workspace || storedParts(workspace) <= 0) return 0;
     return ordinalOfPartNumber(workspace, workspace->selectedPart);
   });
@@ -104,7 +99,7 @@ int32_t engineSelectedPartOrdinal(EngineContext* workspace) {
 
 void engineSetPartSelectionMode(EngineContext* workspace, int32_t mode, int32_t ordinal) {
   if (!workspace) return;
-  locked(workspace, [&] {
+  callLockedEntry(workspace, [&] {
     workspace->selectionMode = static_cast<int16_t>(mode);
     workspace->selectedPart = static_cast<int16_t>(mode == 2 ? -1 : partNumberOfOrdinal(workspace, ordinal));
   });
@@ -112,7 +107,7 @@ void engineSetPartSelectionMode(EngineContext* workspace, int32_t mode, int32_t 
 
 void engineSetCurrentPart(EngineContext* workspace, int32_t part, int32_t mode) {
   if (!workspace) return;
-  locked(workspace, [&] { setCurrentPart(workspace, part, mode); });
+  callLockedEntry(workspace, [&] { setCurrentPart(workspace, part, mode); });
 }
 
 int32_t enginePartOrdinalOfItemRef(EngineContext* workspace, EngineView* view, std::string_view command) {
@@ -195,7 +190,7 @@ int32_t engineDesignDisplaySide(EngineContext* workspace) { return workspace ? d
 
 void engineSetDesignGrain(EngineContext* workspace, float grain) {
   if (!workspace) return;
-  locked(workspace, [&] { (void)setDesignGrain(workspace, grain); });
+  callLockedEntry(workspace, [&] { (void)setDesignGrain(workspace, grain); });
 }
 
 }  // namespace engine
