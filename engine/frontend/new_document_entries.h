@@ -14,9 +14,11 @@ struct EngineContext;
 // its status. 1 when the command ran without error, else 0.
 int32_t engineNewDesignDocument(EngineContext* workspace);
 
-// A 3D document needs the 3D scene, which this edition does not have: the
-// workspace is left unchanged and the answer is 0 with "UICSYS" in the
-// last-error buffer.
+// Prepares the workspace of a new 3D document under the engine lock: a
+// temporary view is put on its folded-design section, then the workspace
+// gets a new empty 3D scene and the section tree of a 3D document (a root
+// with "FOLDED" 200 and "UNFOLDED" 300), its "FOLD." and "FOLD.NBASES"
+// variables cleared. Always 1 (0 only for a null workspace).
 int32_t engineNew3DDocument(EngineContext* workspace);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/context/hint_record.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/entry_forms.h"
@@ -265,7 +266,7 @@ bool splitReference(const std::string& text, std::string* path, int16_t* number)
 
 int16_t workspace3DMode(const EngineContext* workspace) {
   if (!workspace || !workspace->scene3d) return 0;
-  return 2;
+  return workspace->scene3d->mode;
 }
 
 SnapResult engineSnapPoint(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,

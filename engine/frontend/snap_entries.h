@@ -26,9 +26,8 @@ struct EngineContext;
 struct EngineView;
 struct HintRecord;
 
-// The mode of the workspace's fold state: 2 is the flat display of a design
-// with a 3D scene (the only display of one in this edition); 0 for a design
-// without a scene.
+// The mode of the workspace's 3D scene (2: the flat display); 0 for a
+// design without a scene.
 int16_t workspace3DMode(const EngineContext* workspace);
 
 // Longest reference or expression text of a snap, in characters.

@@ -1,6 +1,7 @@
 #include "engine/context/workspace.h"
 
 #include "engine/base/owned_record.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
@@ -67,6 +68,7 @@ void releaseWorkspace(EngineContext* workspace) {
     for (int part = 1; part < kPartSlots; ++part) freeItemList(&workspace->parts[part].outline);
   }
   clearWorkspaceMarks(workspace);
+  freeScene3D(&workspace->scene3d);
 }
 
 void destructWorkspaceMembers(EngineContext* workspace) {

@@ -1,6 +1,6 @@
 // Starting new documents: the design document runs its start-up program
 // with a view on the folded design and the new-design text settings in
-// place; the 3D document is refused without a 3D scene.
+// place; the 3D document gets an empty scene and the 3D section tree.
 #include "engine/frontend/new_document_entries.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/sections/section_names.h"
@@ -54,10 +57,33 @@ TEST_F(NewDocumentEntries, ADesignDocumentRunsItsProgramOnTheFoldedDesign) {
   EXPECT_EQ(engineNewDesignDocument(nullptr), 0);
 }
 
-TEST_F(NewDocumentEntries, AThreeDimensionalDocumentIsRefusedWithoutAScene) {
-  EXPECT_EQ(engineNew3DDocument(&workspace), 0);
-  EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
-  EXPECT_EQ(workspace.root->first, nullptr);  // nothing was added
+TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
+  defineSection(newNamedSectionNode(""), "OLD", 50, workspace.root);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "FOLD."), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "FOLD.NBASES"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "KEEP"), 1);
+  EXPECT_EQ(engineNew3DDocument(&workspace), 1);
+  ASSERT_NE(workspace.scene3d, nullptr);
+  EXPECT_EQ(workspace.scene3d->designs.size(), 0u);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  ItemTreeNode* folded = lookupSection(&workspace, workspace.root, "FOLDED");
+  ItemTreeNode* unfolded = lookupSection(&workspace, workspace.root, "UNFOLDED");
+  ASSERT_NE(folded, nullptr);
+  ASSERT_NE(unfolded, nullptr);
+  EXPECT_EQ(findItemByNumber(workspace.root, 200), folded);
+  EXPECT_EQ(findItemByNumber(workspace.root, 300), unfolded);
+  EXPECT_EQ(lookupSection(&workspace, workspace.root, "D1"), nullptr);
+  EXPECT_EQ(lookupSection(&workspace, workspace.root, "OLD"), nullptr);
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "FOLD."));
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "FOLD.NBASES"));
+  EXPECT_TRUE(isVariableDefined(&workspace.variables.store, "KEEP"));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A second new document replaces the scene; the workspace's release frees it.
+  Scene3D* first = workspace.scene3d;
+  EXPECT_EQ(engineNew3DDocument(&workspace), 1);
+  EXPECT_NE(workspace.scene3d, nullptr);
+  (void)first;
+  EXPECT_EQ(engineNew3DDocument(nullptr), 0);
 }
 
 }  // namespace

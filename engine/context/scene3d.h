@@ -1,0 +1,197 @@
+#pragma once
+// The 3D scene of a workspace: the folded designs a 3D document shows and
+// the state its 3D view, tools and dialogs read and change (lights, display
+// switches, the edit-line display, the text style of 3D texts, animations,
+// undo steps, selections and the records of a drag in progress).
+//
+// This record holds the settings as plain values. The fold model, the fold
+// solver and the renderer that give the designs their faces, folds and
+// pictures are not part of this edition: a scene design here carries only
+// what the entry points read of it (name, number, whether it has a model,
+// mates and face marks), and the records a renderer or solver would own
+// (shadow image, drag picture, snapshots) are flags or opaque entries that
+// nothing creates yet.
+//
+// Ownership: the workspace owns its scene (EngineContext::scene3d) and frees
+// it on release with freeScene3D; the scene owns its designs, animations,
+// lists and per-view cameras.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct EngineView;
+
+// The most lights a scene holds.
+inline constexpr int kMaxSceneLights = 8;
+
+// A light: its angle round the scene and its elevation (radians; the angle
+// is stored as a full turn minus the angle the user gave), its colour
+// (packed RGB) and two further values the renderer uses.
+struct SceneLight {
+  float angle = 0.0f;
+  float elevation = 0.0f;
+  uint32_t colour = 0xFFFFFF;
+  float value1 = 1.0f;
+  float value2 = 0.0f;
+};
+
+// One folded design of the scene. `modelReady` says that the fold model has
+// been built for it; `faceMarks` are the marks of its faces (one per face).
+struct SceneDesign {
+  std::string name;          // its "(D%d)" name
+  int32_t number = 0;        // the %d of its name
+  bool modelReady = false;
+  int32_t mateCount = 0;
+  bool baseFaceListEmpty = false;
+  int32_t group = 0;         // the fold group a selection gives back
+  std::vector<int32_t> faceMarks;
+  int32_t modelKind0 = 0;    // model records of its two model lists (0: none)
+  int32_t modelKind1 = 0;
+};
+
+// An animation: its frames, the current frame, its speed (and the speed of
+// its running record while it plays), its step values and frame names.
+struct SceneAnimation {
+  int32_t frameCount = 0;
+  int32_t currentFrame = 1;
+  float speed = 0.02f;
+  bool running = false;
+  float runningSpeed = 0.0f;
+  float length = 0.0f;
+  std::vector<float> steps;
+  std::vector<std::string> frameNames;
+};
+
+// The camera of one view on the scene: its angles (radians), roll, zoom
+// factor, perspective, the drag reference and last drag point, the angles
+// last saved and the view's pixel size and 3D display switches.
+struct SceneCamera {
+  const EngineView* view = nullptr;  // the view it belongs to; compared, never followed
+  float azimuth = 0.0f;
+  float elevation = 0.0f;
+  float roll = 0.0f;
+  float zoom = 1.0f;
+  bool perspective = false;
+  float perspectiveAmount = 0.0f;
+  int32_t dragReference = -1;
+  int32_t lastDragX = -1;
+  int32_t lastDragY = -1;
+  std::array<float, 3> savedAngles{};
+  int32_t pixelWidth = 0;
+  int32_t pixelHeight = 0;
+  bool highResolution = false;
+  std::array<int16_t, 12> displayFlags{};  // thickness, graphics, wire frame and the rest
+  std::array<float, 2> displayValues{};
+};
+
+// The render state of the scene: whether bitmap drags are allowed and one is
+// active, the multisampling switch and the 3D dimension record.
+struct SceneRenderState {
+  bool bitmapDragsAllowed = true;
+  bool bitmapDragActive = false;
+  bool forceFullRedraw = false;
+  bool noMultisampling = false;
+  int32_t dimensionRecord = 0;
+};
+
+// The 3D text style: 13 blocks of 16 bytes and one more word.
+struct SceneTextStyle {
+  std::array<std::array<uint8_t, 16>, 13> blocks{};
+  int32_t word = 0;
+};
+
+struct Scene3D {
+  // Designs
+  std::vector<std::unique_ptr<SceneDesign>> designs;
+  int32_t firstCounter = 0;         // designs counted by the loader
+  SceneDesign* currentDesign = nullptr;
+  int16_t mode = 0;                 // 2: the flat display
+  // Lights
+  std::array<SceneLight, kMaxSceneLights> lights{};
+  int32_t lightCount = 1;
+  int32_t currentLight = 0;
+  uint32_t ambientColour = 0x404040;
+  // Switches of the scene's state
+  int16_t buildSwitch = 0;
+  bool modelExtentsBuilt = false;
+  bool busy = false;
+  bool changed = false;
+  bool rebuildCheckRunning = false;
+  bool rebuildNeeded = false;
+  bool hasHardwareModel = false;
+  bool hardwareModelBusy = false;
+  // Records of work in progress (set by the tools; present or not)
+  bool hasDragRecord = false;
+  std::array<float, 2> dragOffsets{};
+  bool hasPlaybackRecord = false;
+  bool hasShadowImage = false;
+  bool hasPanelBend = false;
+  int32_t selectedFoldGroup = 0;    // 0: none
+  std::vector<int32_t> highlightedFolds;
+  bool hasHighlightedFoldList = false;
+  std::vector<int32_t> foldSelection;
+  std::vector<int32_t> glueSelection;
+  std::vector<int32_t> panelMateSelection;
+  std::vector<int32_t> baseFaceList;
+  bool hasOverlay = false;          // the memory block of the delete-mate tool
+  // Floor shadow
+  bool floorShadow = false;
+  std::array<float, 2> floorShadowValues{};
+  // Edit-line display
+  int16_t editLineLevel = 0;
+  int16_t editLineMode = 0;
+  bool displayDataValid = false;
+  bool hasDisplayNode = false;
+  int16_t displayMode = 0;
+  // Text style and 3D dimensions
+  SceneTextStyle textStyle;
+  std::string textFontName;
+  std::vector<uint8_t> dimensionStyle;
+  int16_t dimensionMode = 0;
+  int16_t dimensionCompanion = 0;
+  // Display switches (stored and returned unchanged)
+  int32_t showConstrainedAreas = 0;
+  int32_t showRuler = 0;
+  int32_t switchA = 0;
+  int16_t switchB = 0;
+  int32_t switchC = 0;
+  int32_t switchD = 0;
+  int16_t switchE = 0;
+  std::array<int16_t, 3> viewSwitches{};
+  int16_t flagA = 0;
+  int16_t flagB = 0;
+  int32_t boardGreyLevel = 0;       // 0..255
+  std::array<int16_t, 2> displayShorts{};
+  float displayValue = 0.0f;
+  int32_t faceMarkSwitch = 0;
+  // Undo steps: snapshots (opaque here), the current position and a pending
+  // snapshot waiting to be merged.
+  int32_t snapshotCount = 0;
+  int32_t snapshotPosition = 0;     // steps before it can be undone, after it redone
+  bool hasPendingSnapshot = false;
+  // Animations
+  std::vector<SceneAnimation> animations;
+  int32_t currentAnimation = -1;    // -1: none
+  int16_t playbackSwitch = 0;
+  std::array<int32_t, 2> playbackCounters{};
+  // Per-view state
+  std::vector<SceneCamera> cameras;
+  SceneRenderState render;
+};
+
+// A new empty scene in *scene (a scene already there is freed first).
+void newScene3D(Scene3D** scene);
+// Frees the scene and nulls the pointer; nothing for null.
+void freeScene3D(Scene3D** scene);
+
+// The camera of the view on the scene, made on first use; null for a null
+// scene or view.
+SceneCamera* sceneCameraOf(Scene3D* scene, const EngineView* view);
+// The current animation, null when there is none.
+SceneAnimation* currentSceneAnimation(Scene3D* scene);
+
+}  // namespace engine
