@@ -75,6 +75,9 @@ struct SceneCamera {
   float elevation = 0.0f;
   float roll = 0.0f;
   float zoom = 1.0f;
+  float panX = 0.0f;  // pixels the camera was panned by
+  float panY = 0.0f;
+  int64_t dragStartTime = 0;  // when the last drag began (seconds)
   bool perspective = false;
   float perspectiveAmount = 0.0f;
   int32_t dragReference = -1;
@@ -150,6 +153,7 @@ struct Scene3D {
   // Text style and 3D dimensions
   SceneTextStyle textStyle;
   std::string textFontName;
+  std::string textStyleText;
   std::vector<uint8_t> dimensionStyle;
   int16_t dimensionMode = 0;
   int16_t dimensionCompanion = 0;

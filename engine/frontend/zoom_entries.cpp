@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "engine/base/transform2d.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/entry_forms.h"
 #include "engine/frontend/snap_entries.h"
@@ -91,11 +93,25 @@ bool engineZoomViewAboutPoint(EngineContext* workspace, EngineView* view, Device
   return true;
 }
 
-// The 3D camera and renderer belong to the 3D scene, which this edition does
-// not build: without a scene each answers false and changes nothing.
-bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int /*x*/, int /*y*/) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return false; });
+// Records where and when the drag began: the pixel, or the window centre
+// for a negative x; false without a scene or view.
+bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int x, int y) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    SceneCamera* camera = sceneCameraOf(scene, view);
+    if (!camera) return false;
+    if (x < 0) {
+      x = camera->pixelWidth / 2;
+      y = camera->pixelHeight / 2;
+    }
+    camera->lastDragX = x;
+    camera->lastDragY = y;
+    camera->dragStartTime = static_cast<int64_t>(std::time(nullptr));
+    return true;
+  });
 }
+
+// Turning the camera by a drag needs the renderer's camera: without it the
+// pan and drag zoom answer false and change nothing.
 
 bool engine3DViewPan(EngineContext* workspace, EngineView* view, int /*windowHeight*/, int /*x*/, int /*y*/) {
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return false; });
