@@ -674,7 +674,7 @@ bool engineBitmapDragActive(EngineContext* workspace) {
 }
 
 int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view, int32_t, int32_t) {
-  if (!workspace) return 0;
+  if (!workspace || !workspace->scene3d) return 0;
   // The picture is drawn through a temporary view when the caller gives none.
   EngineViewPtr temporary;
   if (!view) {
