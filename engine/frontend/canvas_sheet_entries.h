@@ -1,0 +1,103 @@
+#pragma once
+// The front end's entries for the sheets, board sides and layouts of a
+// canvas (a workspace holding several designs as numbered parts), and for
+// choosing, stamping and deleting its parts from the canvas view.
+//
+// Parts are given by ordinal (the position among the undeleted parts, from
+// 1) unless said otherwise. A null workspace answers 0, false or nothing.
+//
+// The canvas layouts (placing parts on sheets, nesting, the layout list of a
+// canvas) and board records are not built in this edition: their entries
+// answer what they answer for a canvas without a layout and leave "UICSYS"
+// in the last-error buffer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+
+// A sheet: press name, size, margins, gutter, style and bleed.
+struct SheetSettings {
+  std::string pressName;
+  float width = 2500.0f;
+  float height = 2000.0f;
+  float marginLeft = 10.0f;
+  float marginRight = 10.0f;
+  float marginTop = 10.0f;
+  float marginBottom = 10.0f;
+  float gutter = 10.0f;
+  int32_t style = 0;
+  int32_t bleed = 0;
+};
+
+// The canvas's sheet: "STDR.DPRSN$", "STDR.SSIZEX", "STDR.SSIZEY",
+// "STDR.MARL", "STDR.MARR", "STDR.MART", "STDR.MARB", "STDR.SGUT",
+// "STDR.SSTYLE", "STDR.TBLEED". A width of 0.005 or less gives 2500 x 2000
+// with margins and gutter 10. 1 when "STDR.SSIZEX" exists.
+int32_t engineGetSheetSettings(EngineContext* workspace, SheetSettings* sheet);
+// Writes the ten variables, defining "STDR." first.
+void engineSetSheetSettings(EngineContext* workspace, const SheetSettings& sheet);
+// The sheet of part n (a part number): its margins, gutter, style, bleed,
+// press name and "STDR.P%d.SHEETW" / "STDR.P%d.SHEETH"; missing values 0.
+void engineGetPartSheet(EngineContext* workspace, int32_t part, SheetSettings* sheet);
+// Applies the sheet to the part with the ordinal (with perPart, to its
+// master) as one undo group: "STDR.P%d.DPRSN$", "SHEETW", "SHEETH", "MARL",
+// "MARR", "MART", "MARB", "SSTYLE", "TBLEED", "GUTTER"; without a part, to
+// the canvas as engineSetSheetSettings.
+void engineApplySheetSettings(EngineContext* workspace, EngineView* view, int32_t ordinal, int32_t perPart,
+                              const SheetSettings& sheet);
+
+// The board side of the part with the ordinal: "DB%d.BOARD.DSIDE", else the
+// canvas's "DSIDE", else 1 when "SIDE" is negative, else 0 (ordinal 0: the
+// canvas's own).
+int32_t engineBoardSideCode(EngineContext* workspace, int32_t ordinal);
+// In a multi-part workspace (mode 1): the part's "DB%d.BOARD.DSIDE" (undo
+// recorded); ordinal 0 sets "DSIDE" and the side of every part of type 1.
+void engineSetPartBoardSide(EngineContext* workspace, int32_t ordinal, int32_t side);
+// Every side code s of the canvas and its undeleted parts becomes 1 - s.
+void engineFlipBladeSideAllParts(EngineContext* workspace);
+// Sets "SIDE". A workspace showing a ":FOLDED" section would have it redrawn
+// for the new side by the fold display, which is not built: "UICSYS" is left
+// in the last-error buffer then.
+void engineSetDesignSide(EngineContext* workspace, float side);
+
+// Stamps the current part's time ("STDR.P%d.TIME$"); with both, also the
+// selected part's.
+void engineStampPartTime(EngineContext* workspace, int32_t both);
+// Makes the part with the ordinal current ("STDR.IPART") and clears the
+// selection; the boxes of the old and new part are added to the redraw
+// region when they are layout parts (type 4).
+void engineSelectPartInView(EngineContext* workspace, EngineView* view, int32_t ordinal, BoundingBox* redraw);
+// The ordinal of the undeleted part whose cached box holds the point (the
+// last such part), with its name and file name; 0 when none.
+int32_t enginePartOrdinalAtPoint(EngineContext* workspace, Point2D point, std::string* name,
+                                 std::string* fileName);
+// Deletes the part with the ordinal through the commands
+// "del (:S:U:P%d) group" and its "LOGGEOM" line; 1 when both ran.
+int32_t engineDeletePart(EngineContext* workspace, EngineView* view, int32_t ordinal);
+// The view holds no highlight loops in this edition: nothing is removed.
+bool engineClearPartHighlights(EngineContext* workspace, EngineView* view, int32_t part, BoundingBox* dirty);
+// The first part (a part number) that holds items: the lowest undeleted part
+// whose cached box is not empty; 0 without parts.
+int32_t engineFirstPartNumber(EngineContext* workspace);
+
+// ---- layouts and boards (not built: refused) ----
+
+int32_t engineLastLayoutIndex(EngineContext* workspace);
+int32_t engineCountLaidOutParts(EngineContext* workspace);
+int32_t engineShowAllLayouts(EngineContext* workspace, EngineView* view);
+int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view);
+int32_t enginePartInLayout(EngineContext* workspace, int32_t ordinal);
+int32_t engineArrangeParts(EngineContext* workspace, EngineView* view, int32_t ordinal);
+int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal);
+int32_t enginePasteDesign(std::string_view fileName, std::string_view text, EngineContext* workspace,
+                          EngineView* view);
+int32_t enginePartLayersFilled(EngineContext* workspace, int32_t ordinal);
+
+}  // namespace engine
