@@ -1,0 +1,184 @@
+// Sheets, board sides and part choices of a canvas through the front end's
+// entries: the variables they read and write, their defaults, and the
+// refusal of the layout services this edition does not build.
+#include "engine/frontend/canvas_sheet_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/layers/parts_table.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+namespace {
+
+// A canvas of parts 1..5 with part 2 deleted: ordinals 1..4 are parts 1, 3,
+// 4 and 5; part 4 is a layout part, parts 1 and 3 ordinary designs.
+class CanvasSheetEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    constructWorkspace(&workspace);
+    workspace.mode = 1;
+    set("STDR.NPARTS", 5);
+    workspace.partCount = 5;
+    setPartDeleted(&workspace, 2, true);
+    for (int part : {1, 3}) setPartType(&workspace, part, 1);
+    setPartType(&workspace, 4, 4);
+    clearEngineLastError();
+  }
+  void TearDown() override { releaseWorkspace(&workspace); }
+  void define(const std::string& name) {
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, name);
+  }
+  void set(const std::string& name, float value) {
+    define(name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+  }
+  float number(const std::string& name) {
+    float value = -99;
+    if (getNumberVariable(&workspace.variables.store, name, value) != 1) engineStatus().statusCode.clear();
+    return value;
+  }
+  std::string text(const std::string& name) {
+    std::string out;
+    getStringVariableStd(&workspace.variables.store, name, out);
+    return out;
+  }
+  EngineContext workspace;
+};
+
+TEST_F(CanvasSheetEntries, CanvasSheetDefaultsAndRoundTrip) {
+  SheetSettings sheet;
+  sheet.width = 1;
+  EXPECT_EQ(engineGetSheetSettings(&workspace, &sheet), 0);  // no "STDR.SSIZEX"
+  EXPECT_EQ(sheet.width, 2500);
+  EXPECT_EQ(sheet.height, 2000);
+  EXPECT_EQ(sheet.gutter, 10);
+  // A width of 0.005 or less resets the sheet, margins included.
+  set("STDR.SSIZEX", 0.004f);
+  set("STDR.MARL", 5);
+  EXPECT_EQ(engineGetSheetSettings(&workspace, &sheet), 1);
+  EXPECT_EQ(sheet.width, 2500);
+  EXPECT_EQ(sheet.marginLeft, 10);
+
+  SheetSettings written;
+  written.pressName = "Press 7";
+  written.width = 1200;
+  written.height = 900;
+  written.marginLeft = 3;
+  written.gutter = 6;
+  written.bleed = 2;
+  engineSetSheetSettings(&workspace, written);
+  EXPECT_EQ(number("STDR.SSIZEX"), 1200);
+  EXPECT_EQ(number("STDR.SGUT"), 6);
+  EXPECT_EQ(text("STDR.DPRSN$"), "Press 7");
+  EXPECT_EQ(engineGetSheetSettings(&workspace, &sheet), 1);
+  EXPECT_EQ(sheet.pressName, "Press 7");
+  EXPECT_EQ(sheet.height, 900);
+  EXPECT_EQ(sheet.bleed, 2);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST_F(CanvasSheetEntries, ApplyingASheetWritesThePartOrItsMasterOrTheCanvas) {
+  SheetSettings s;
+  s.pressName = "P";
+  s.width = 700;
+  s.height = 500;
+  s.marginTop = 4;
+  s.gutter = 8;
+  engineApplySheetSettings(&workspace, nullptr, 2, 0, s);  // ordinal 2: part 3
+  EXPECT_EQ(number("STDR.P3.SHEETW"), 700);
+  EXPECT_EQ(number("STDR.P3.SHEETH"), 500);
+  EXPECT_EQ(number("STDR.P3.MART"), 4);
+  EXPECT_EQ(number("STDR.P3.GUTTER"), 8);
+  EXPECT_EQ(text("STDR.P3.DPRSN$"), "P");
+  SheetSettings read;
+  engineGetPartSheet(&workspace, 3, &read);
+  EXPECT_EQ(read.width, 700);
+  EXPECT_EQ(read.pressName, "P");
+
+  set("STDR.P1.MASTER", 4);
+  engineApplySheetSettings(&workspace, nullptr, 1, 1, s);  // part 1 by its master
+  EXPECT_EQ(number("STDR.P4.SHEETW"), 700);
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "STDR.P1.SHEETW"));
+
+  engineApplySheetSettings(&workspace, nullptr, 0, 0, s);  // the canvas
+  EXPECT_EQ(number("STDR.SSIZEX"), 700);
+}
+
+TEST_F(CanvasSheetEntries, BoardSidesOfPartsAndCanvas) {
+  EXPECT_EQ(engineBoardSideCode(&workspace, 0), 0);
+  set("SIDE", -1);
+  EXPECT_EQ(engineBoardSideCode(&workspace, 2), 1);  // from "SIDE"
+  engineSetPartBoardSide(&workspace, 2, 1);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
+  engineSetPartBoardSide(&workspace, 0, 0);  // the canvas and its ordinary parts
+  EXPECT_EQ(number("DSIDE"), 0);
+  EXPECT_EQ(number("DB1.BOARD.DSIDE"), 0);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 0);
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "DB4.BOARD.DSIDE"));  // a layout part keeps its own
+  set("DB4.BOARD.DSIDE", 1);
+
+  engineFlipBladeSideAllParts(&workspace);
+  EXPECT_EQ(number("DSIDE"), 1);
+  EXPECT_EQ(number("DB1.BOARD.DSIDE"), 1);
+  EXPECT_EQ(number("DB4.BOARD.DSIDE"), 0);
+  EXPECT_EQ(number("DB2.BOARD.DSIDE"), 0);  // a deleted part keeps its side
+  EXPECT_EQ(engineBoardSideCode(&workspace, 3), 0);
+
+  workspace.mode = 0;  // not a multi-part workspace: nothing is set
+  engineSetPartBoardSide(&workspace, 2, 1);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST_F(CanvasSheetEntries, SelectingAndFindingParts) {
+  workspace.selectedPart = 3;
+  BoundingBox redraw;
+  workspace.parts[4].box = {10, 20, 10, 20};
+  workspace.parts[4].boxStale = 0;
+  engineSelectPartInView(&workspace, nullptr, 3, &redraw);  // ordinal 3: part 4, a layout part
+  EXPECT_EQ(number("STDR.IPART"), 4);
+  EXPECT_EQ(workspace.selectedPart, -1);
+  EXPECT_EQ(redraw.xmin, 10);
+  EXPECT_EQ(redraw.ymax, 20);
+
+  workspace.parts[5].box = {100, 200, 0, 50};
+  workspace.parts[5].boxStale = 0;
+  std::string name;
+  EXPECT_EQ(enginePartOrdinalAtPoint(&workspace, {150, 25}, &name, nullptr), 4);
+  EXPECT_EQ(enginePartOrdinalAtPoint(&workspace, {15, 15}, nullptr, nullptr), 3);
+  EXPECT_EQ(enginePartOrdinalAtPoint(&workspace, {500, 500}, nullptr, nullptr), 0);
+  EXPECT_EQ(engineFirstPartNumber(&workspace), 4);
+}
+
+TEST_F(CanvasSheetEntries, LayoutServicesAreRefused) {
+  const std::function<int32_t(EngineContext*)> entries[] = {
+      [](EngineContext* w) { return engineLastLayoutIndex(w); },
+      [](EngineContext* w) { return engineCountLaidOutParts(w); },
+      [](EngineContext* w) { return engineShowAllLayouts(w, nullptr); },
+      [](EngineContext* w) { return engineFitCanvasView(w, nullptr); },
+      [](EngineContext* w) { return enginePartInLayout(w, 1); },
+      [](EngineContext* w) { return engineArrangeParts(w, nullptr, 1); },
+      [](EngineContext* w) { return engineGetPartBoard(w, 1); },
+      [](EngineContext* w) { return enginePasteDesign("a.xrq", "", w, nullptr); },
+  };
+  for (const auto& entry : entries) {
+    clearEngineLastError();
+    EXPECT_EQ(entry(nullptr), 0);
+    EXPECT_EQ(engineLastErrorCode()[0], ' ');
+    EXPECT_EQ(entry(&workspace), 0);
+    EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
+    EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  }
+}
+
+}  // namespace
+}  // namespace engine
