@@ -168,11 +168,19 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
   struct Shape {
     UINT id;
     size_t top;
+    int commands;
   };
-  for (const Shape& m : {Shape{112, 2}, Shape{12678, 6}, Shape{12680, 8}, Shape{152, 6}, Shape{471, 1}})
+  for (const Shape& m : {Shape{112, 2, 6}, Shape{12678, 6, 38}, Shape{12680, 8, 62}, Shape{152, 6, 42},
+                         Shape{12681, 5, 30}, Shape{465, 2, 20}, Shape{471, 1, 7}}) {
+    ASSERT_TRUE(tree().menus.count(m.id)) << m.id;
     EXPECT_EQ(tree().menus.at(m.id).size(), m.top) << m.id;
-  EXPECT_EQ(menuCommandCount(tree().menus.at(112)), 6);
-  EXPECT_EQ(menuCommandCount(tree().menus.at(471)), 7);
+    EXPECT_EQ(menuCommandCount(tree().menus.at(m.id)), m.commands) << m.id;
+  }
+  // The defaults editor's shortcuts reach commands of its menus.
+  std::set<UINT> editor;
+  commandsOf(tree().menus.at(465), editor);
+  commandsOf(tree().menus.at(471), editor);
+  for (const AccelEntry& e : tree().accelerators.at(465)) EXPECT_TRUE(editor.count(e.cmd)) << e.cmd;
   for (const auto& [id, menu] : tree().menus) {
     std::set<UINT> cmds;
     commandsOf(menu, cmds);
