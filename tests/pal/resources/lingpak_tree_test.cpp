@@ -2,6 +2,8 @@
 // resource library shares (not the wording).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -110,6 +112,15 @@ TEST(LingpakTree, FixedStringsAndTemplateStrings) {
     EXPECT_EQ(f[4], t.ext) << t.id;
     EXPECT_EQ(f[5], t.type) << t.id;
   }
+  // The framework's bands are complete: prompts, indicators, bar toggles and
+  // system commands.
+  auto inBand = [&](UINT from, UINT to) {
+    return std::count_if(s.begin(), s.end(), [&](const auto& e) { return e.first >= from && e.first < to; });
+  };
+  EXPECT_EQ(inBand(57000, 58000), 46);
+  EXPECT_EQ(inBand(59000, 60000), 8);
+  EXPECT_EQ(inBand(61000, 62000), 9);
+  for (UINT id = 57616; id <= 57631; ++id) EXPECT_TRUE(s.count(id)) << "recent file " << id;
   // Every string sits in one of the bands the numbering gives.
   for (const auto& [id, text] : s) {
     bool inBand = (id >= 100 && id < 15000) || (id >= 18000 && id < 30000) || (id >= 32000 && id <= 32300) ||
@@ -221,6 +232,40 @@ TEST(LingpakTree, NumericComboListsOfDialogs) {
     }
   }
   EXPECT_EQ(tree().dialogs.at(675).controls.size(), 12u);
+}
+
+struct Box {
+  UINT id;
+  int x, y, w, h;
+};
+
+void expectLayout(UINT dialog, std::initializer_list<Box> boxes) {
+  const auto& controls = tree().dialogs.at(dialog).controls;
+  for (const Box& b : boxes) {
+    auto it = std::find_if(controls.begin(), controls.end(), [&](const DialogControl& c) { return c.id == b.id; });
+    ASSERT_NE(it, controls.end()) << dialog << "/" << b.id;
+    EXPECT_EQ((std::array<int, 4>{it->x, it->y, it->w, it->h}), (std::array<int, 4>{b.x, b.y, b.w, b.h}))
+        << dialog << "/" << b.id;
+  }
+}
+
+TEST(LingpakTree, DialogTemplatesTheToolsOpen) {
+  for (UINT id : {194u, 285u, 311u, 373u, 618u}) {
+    ASSERT_TRUE(tree().dialogs.count(id)) << id;
+    EXPECT_EQ(tree().dialogs.at(id).fontFace, "MS Shell Dlg") << id;
+    EXPECT_EQ(tree().dialogs.at(id).fontSize, 8) << id;
+  }
+  // The control panes' font carrier is an empty child dialog.
+  EXPECT_TRUE(tree().dialogs.at(194).controls.empty());
+  EXPECT_NE(tree().dialogs.at(194).style.find("WS_CHILD"), std::string::npos);
+  const DialogTemplate& calc = tree().dialogs.at(373);
+  EXPECT_EQ((std::array<int, 2>{calc.w, calc.h}), (std::array<int, 2>{262, 105}));
+  expectLayout(373, {{2082, 5, 3, 251, 14}, {7271, 136, 24, 47, 14}, {2114, 192, 22, 64, 78}, {1, 135, 82, 47, 18},
+                     {2083, 4, 22, 18, 18}, {2116, 24, 82, 18, 18}, {2108, 110, 22, 18, 18}, {2111, 110, 82, 18, 18}});
+  EXPECT_EQ(calc.controls.size(), 4u + 24u);
+  const DialogTemplate& edit = tree().dialogs.at(311);
+  EXPECT_EQ((std::array<int, 2>{edit.w, edit.h}), (std::array<int, 2>{159, 53}));
+  expectLayout(311, {{1734, 4, 13, 27, 8}, {1733, 33, 10, 121, 14}, {1, 17, 32, 58, 14}, {2, 85, 32, 57, 14}});
 }
 
 TEST(LingpakTree, PicturesByNumber) {
