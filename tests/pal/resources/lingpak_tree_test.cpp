@@ -187,6 +187,11 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
     EXPECT_EQ(tree().menus.at(m.id).size(), m.top) << m.id;
     EXPECT_EQ(menuCommandCount(tree().menus.at(m.id)), m.commands) << m.id;
   }
+  // The parts tree's design menu: its first popup holds the two items the
+  // 3D view rewrites.
+  std::set<UINT> parts;
+  commandsOf(tree().menus.at(12939).at(0).popup, parts);
+  EXPECT_EQ(parts, (std::set<UINT>{29680, 29681}));
   // The defaults editor's shortcuts reach commands of its menus.
   std::set<UINT> editor;
   commandsOf(tree().menus.at(465), editor);
