@@ -182,7 +182,8 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
     int commands;
   };
   for (const Shape& m : {Shape{112, 2, 6}, Shape{12678, 6, 38}, Shape{12680, 8, 62}, Shape{152, 6, 42},
-                         Shape{12681, 5, 30}, Shape{465, 2, 20}, Shape{471, 1, 7}}) {
+                         Shape{12681, 5, 30}, Shape{465, 2, 20}, Shape{471, 1, 7}, Shape{110, 6, 58},
+                         Shape{111, 4, 41}, Shape{12769, 2, 26}, Shape{12572, 6, 55}}) {
     ASSERT_TRUE(tree().menus.count(m.id)) << m.id;
     EXPECT_EQ(tree().menus.at(m.id).size(), m.top) << m.id;
     EXPECT_EQ(menuCommandCount(tree().menus.at(m.id)), m.commands) << m.id;
@@ -197,6 +198,9 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
   commandsOf(tree().menus.at(465), editor);
   commandsOf(tree().menus.at(471), editor);
   for (const AccelEntry& e : tree().accelerators.at(465)) EXPECT_TRUE(editor.count(e.cmd)) << e.cmd;
+  std::set<UINT> search;
+  commandsOf(tree().menus.at(12572), search);
+  for (const AccelEntry& e : tree().accelerators.at(12572)) EXPECT_TRUE(search.count(e.cmd)) << e.cmd;
   for (const auto& [id, menu] : tree().menus) {
     std::set<UINT> cmds;
     commandsOf(menu, cmds);
