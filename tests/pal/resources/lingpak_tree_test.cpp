@@ -168,6 +168,26 @@ TEST(LingpakTree, ToolbarsAndTheirStrips) {
   }
 }
 
+bool hasButton(UINT bar, WORD cmd) {
+  const auto& items = tree().toolbars.at(bar).items;
+  return std::find(items.begin(), items.end(), cmd) != items.end();
+}
+
+// Every toolbar the main frame makes at creation exists (a missing one fails
+// the frame), with the buttons it turns into drop-downs or watches.
+TEST(LingpakTree, ToolbarsOfTheMainFrame) {
+  for (UINT id : {25410u, 25456u, 25451u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u, 14021u,
+                  14018u, 14019u, 25413u, 25432u, 25452u})
+    ASSERT_TRUE(tree().toolbars.count(id)) << id;
+  EXPECT_TRUE(hasButton(25401, 7873));
+  EXPECT_TRUE(hasButton(25435, 7873));
+  EXPECT_TRUE(hasButton(25435, 7874));
+  EXPECT_TRUE(hasButton(25437, 27955));
+  for (UINT stage : {25410u, 25451u}) {
+    for (WORD cmd : {2410, 224}) EXPECT_TRUE(hasButton(stage, cmd)) << stage << "/" << cmd;
+  }
+}
+
 void commandsOf(const std::vector<MenuNode>& menu, std::set<UINT>& out) {
   for (const auto& n : menu) {
     if (!n.popup.empty()) commandsOf(n.popup, out);
