@@ -119,11 +119,15 @@ def main():
         cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
         face(cv, 6, 6, 20, n)
         write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
-    # Cursors: a cross hair with the hot spot in the middle.
-    for n in (146,):
+    # Cursors: a cross hair with the hot spot in the middle; the tools'
+    # cursors (zoom rectangle, grab and open hand, centre zoom, magnifier and
+    # the 3D view's pick cursors) carry a small mark of their own beside it.
+    for n in (146, 196, 1043, 1044, 1045, 7267, 12801, 12802, 12803, 12804, 12805, 12806):
         cv = Canvas(32, 32)
         cv.line(16, 2, 16, 30, (0, 0, 0))
         cv.line(2, 16, 30, 16, (0, 0, 0))
+        if n != 146:
+            face(cv, 19, 19, 12, n)
         write_png(os.path.join(TREE, "cursor", f"{n}.png"), 32, 32, cv.px)
 
 

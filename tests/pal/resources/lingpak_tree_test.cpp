@@ -303,7 +303,9 @@ TEST(LingpakTree, PicturesByNumber) {
   EXPECT_EQ(tree().pngs.size(), 12u);
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE2"));
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE3"));
-  EXPECT_TRUE(tree().cursors.count(146));
+  // The cursors the view tools and the 3D view load.
+  for (UINT id : {146u, 196u, 1043u, 1044u, 1045u, 7267u, 12801u, 12802u, 12803u, 12804u, 12805u, 12806u})
+    EXPECT_TRUE(tree().cursors.count(id)) << id;
 }
 
 }  // namespace
