@@ -303,6 +303,12 @@ TEST(LingpakTree, PicturesByNumber) {
   EXPECT_EQ(tree().pngs.size(), 12u);
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE2"));
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE3"));
+  // Pictures the controls, the frame and the splash window load by number.
+  for (UINT id : {273u, 274u, 12021u, 13094u, 12179u, 12180u, 12189u, 12190u, 12227u, 12234u, 12235u, 12335u, 12336u,
+                  26580u, 26581u, 26582u, 26583u, 26584u, 26585u, 13015u, 7792u, 7998u})
+    EXPECT_TRUE(tree().bitmaps.count(id)) << "bitmap " << id;
+  for (UINT id : {129u, 413u, 414u, 642u, 12917u, 13125u, 13128u, 13155u, 13156u, 13157u})
+    EXPECT_TRUE(tree().icons.count(id)) << "icon " << id;
   // The cursors the view tools and the 3D view load.
   for (UINT id : {146u, 196u, 1043u, 1044u, 1045u, 7267u, 12801u, 12802u, 12803u, 12804u, 12805u, 12806u})
     EXPECT_TRUE(tree().cursors.count(id)) << id;
