@@ -113,6 +113,13 @@ bool intersectGuideLine(EngineGlobals& g, float factor, Point2D from, float angl
                         bool construction, bool rebuilding, Point2D& out) {
   Point2D start{}, direction{};
   guideLine(g, factor, from, angle, start, direction);
+  // While the workspace is rebuilt a target shrunk to a point (shorter than
+  // the tolerance) still places: at the foot of its start on the guide.
+  if (rebuilding && segment.length < kTolerance) {
+    const float along = (segment.start.x - start.x) * direction.x + (segment.start.y - start.y) * direction.y;
+    out = {start.x + along * direction.x, start.y + along * direction.y};
+    return true;
+  }
   const SegmentGeom target = construction ? stretched(segment) : segment;
   Point2D hits[2];
   float along[2] = {0.0f, 0.0f};
@@ -130,15 +137,8 @@ bool intersectGuideLine(EngineGlobals& g, float factor, Point2D from, float angl
       if (hitAhead(count, hits, along, out)) return true;
     }
   }
-  if (!rebuilding) {
-    g.statusCode.set(status::UILCON);
-    return false;
-  }
-  // While the design is rebuilt by its program a missed target does not stop
-  // it: the point of the segment nearest the from point is taken.
-  float distance = 0.0f, off = 0.0f;
-  projectPointOnSegment(from, segment, out, distance, off);
-  return true;
+  g.statusCode.set(status::UILCON);
+  return false;
 }
 
 }  // namespace engine

@@ -15,8 +15,9 @@ namespace engine {
 
 // factor: the unit scale of the guide's lengths; angle: radians, used only
 // when AT is given. A construction segment is a whole line (or circle) and is
-// met beyond its ends. No hit: "UILCON", unless the workspace is being rebuilt,
-// when the point of the segment nearest the from point is taken.
+// met beyond its ends. While the workspace is being rebuilt, a target shorter
+// than 0.005 (a line shrunk to a point) gives the foot of its start on the
+// guide. No hit: "UILCON".
 [[nodiscard]] bool intersectGuideLine(EngineGlobals& g, float factor, Point2D from, float angle,
                                       const SegmentGeom& segment, bool construction, bool rebuilding,
                                       Point2D& out);

@@ -12,8 +12,10 @@
 namespace engine {
 
 // Stamps part n (1..the workspace's part count) with the current time, or
-// for 0 the workspace's modification time. Nothing without a workspace or
-// for a part number out of range.
+// for 0 the workspace's modification time; a stamped part's cached outline
+// is marked for a later refresh (layout parts have none). Nothing without a
+// workspace, for a part number out of range, or while the part-geometry mode
+// is on (the parts' values are being read or composed).
 void touchPart(EngineContext* workspace, int part);
 
 }  // namespace engine

@@ -181,12 +181,26 @@ bool joinedAcrossAxis(CollectContext& c, int depth, LineItem& copy) {
   const Point2D tangent = segmentTangentAt(s, startOn ? 0.0f : s.length);
   const float across = c.joinMirrorMode == 1 ? tangent.x : tangent.y;
   if (std::fabs(across) <= kPerpendicular) return false;
-  if (depth != 1 || c.cursor.section == nullptr || c.cursor.depth > 0) return false;
-  ItemTreeNode* node = findItemByNumber(c.cursor.section, copy.number);
+  // The source lies in the walked section or in a section stored below it;
+  // sources behind an external section are not changed.
+  if (c.cursor.section == nullptr || c.cursor.depth > 0) return false;
+  if (c.sourceSections.size() + 1 != static_cast<size_t>(depth)) return false;
+  ItemTreeNode* section = c.cursor.section;
+  for (int16_t number : c.sourceSections) {
+    section = number >= 0 ? findItemByNumber(section, number) : nullptr;
+    if (section == nullptr || section->record == nullptr) return false;
+  }
+  ItemTreeNode* node = findItemByNumber(section, copy.number);
   LineItem* source = node != nullptr ? asLine(node->item) : nullptr;
   if (source == nullptr) return false;
   EngineContext* workspace = c.cursor.workspace;
-  if (workspace != nullptr) saveElementGraphic(workspace, c.cursor, *source);
+  SectionCursor where;
+  if (depth == 1) {
+    copySectionCursor(c.cursor, &where);
+  } else {
+    setSectionCursor(workspace, section, &where);
+  }
+  if (workspace != nullptr) saveElementGraphic(workspace, where, *source);
   if (startOn) {
     source->geometry.start = s.end;
   } else {
@@ -312,6 +326,7 @@ bool numberingOn(const EngineGlobals& g, int depth, const CollectContext& c) {
 void copySection(EngineGlobals& g, int depth, SectionItem* section, Item** list, CollectContext& c) {
   const int16_t sectionClass = section->typeCode;
   const int16_t level = section->fillMode;
+  bool opened = false;  // an external section whose contents are copied
   if (section->external) {
     const bool open = c.stroke || c.font || c.regroup || isCommand(g, "COPYC") || isCommand(g, "COPYD");
     if (!open) {
@@ -328,6 +343,7 @@ void copySection(EngineGlobals& g, int depth, SectionItem* section, Item** list,
     }
     section->external = 0;
     section->number = 0;
+    opened = true;
   }
   if (depth == 1 && !isCommand(g, "TRAnsform") && level >= kKeepWrapperLevel) {
     c.keepWrapper = true;
@@ -352,7 +368,9 @@ void copySection(EngineGlobals& g, int depth, SectionItem* section, Item** list,
   Item* contents = nullptr;
   bool flag = false;
   const int16_t childClass = isCommand(g, "GROUP") ? kGroupClass : sectionClass;
+  c.sourceSections.push_back(opened ? int16_t{-1} : section->number);
   copySelectedItems(g, depth + 1, childClass, level, c.keepNumbers, &contents, flag, c);
+  c.sourceSections.pop_back();
   c.regroup = savedRegroup;
   Item* end = nullptr;
   lastItem(contents, &end);

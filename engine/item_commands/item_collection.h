@@ -74,6 +74,9 @@ struct CollectContext {
   Transform2D transform = identityTransform();  // the collection's placement
   std::vector<Item*> feed;      // made items handed on before the walk's next
   size_t fed = 0;
+  // Numbers of the stored sections the walk is inside, below the cursor's
+  // section (-1 for one that is not stored there, e.g. an opened external).
+  std::vector<int16_t> sourceSections;
 };
 
 // The item lists of the command (the texts of its leading argument; none

@@ -113,17 +113,34 @@ def main():
         cv = Canvas(24, 24)
         face(cv, 0, 0, 24, n)
         write_png(os.path.join(TREE, "png", f"{n}.png"), 24, 24, cv.px)
-    for n in (112, 152, 12678, 12680, 12681):
+    # Button faces of the controls, in the sizes of the buttons that show them.
+    for n in (273, 274, 12021, 13094, 12179, 12180, 12189, 12190, 12227, 12234, 12235, 12335, 12336,
+              26580, 26581, 26582, 26583, 26584, 26585):
+        cv = Canvas(24, 24)
+        face(cv, 0, 0, 24, n)
+        write_png(os.path.join(TREE, "bitmap", f"{n}.png"), 24, 24, cv.px)
+    # The background of the document area and the splash pictures (7792 for
+    # ordinary screens, 7998 at twice its size for high-resolution ones).
+    for n, w, h in ((13015, 64, 64), (7792, 720, 300), (7998, 1440, 600)):
+        cv = Canvas(w, h)
+        cv.rect(0, 0, w, h, (242, 242, 242))
+        face(cv, w // 8, h // 4, h // 2, n)
+        write_png(os.path.join(TREE, "bitmap", f"{n}.png"), w, h, cv.px)
+    for n in (112, 152, 12678, 12680, 12681, 129, 413, 414, 642, 12917, 13125, 13128, 13155, 13156, 13157):
         cv = Canvas(32, 32)
         cv.rect(2, 2, 30, 30, (250, 250, 250))
         cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
         face(cv, 6, 6, 20, n)
         write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
-    # Cursors: a cross hair with the hot spot in the middle.
-    for n in (146,):
+    # Cursors: a cross hair with the hot spot in the middle; the tools'
+    # cursors (zoom rectangle, grab and open hand, centre zoom, magnifier and
+    # the 3D view's pick cursors) carry a small mark of their own beside it.
+    for n in (146, 196, 1043, 1044, 1045, 7267, 12801, 12802, 12803, 12804, 12805, 12806):
         cv = Canvas(32, 32)
         cv.line(16, 2, 16, 30, (0, 0, 0))
         cv.line(2, 16, 30, 16, (0, 0, 0))
+        if n != 146:
+            face(cv, 19, 19, 12, n)
         write_png(os.path.join(TREE, "cursor", f"{n}.png"), 32, 32, cv.px)
 
 

@@ -205,7 +205,16 @@ void PlaceToolbarFromBarInfo(CTrevalnixToolBar* toolbar, const ClassicBarInfo& i
                              CToolbarDockHost* host, bool topDockedFirst);
 
 // The visual manager the main frame installs: it paints as the platform's
-// own, and lays out tab content with LayoutTabContent (tab_content.h).
+// own, and lays out tab content with LayoutTabContent (tab_content.h). The
+// bar and button fills go to the base: their further fills depend on a
+// toolbar background colour and hover colours that nothing here sets.
 class CTrevalnixVisualManager : public CMFCVisualManagerWindows7 {
   DECLARE_DYNCREATE(CTrevalnixVisualManager)
+ public:
+  void OnFillBarBackground(CDC* pDC, CBasePane* pBar, CRect rectClient, CRect rectClip, BOOL bNCArea = FALSE) override {
+    CMFCVisualManagerWindows7::OnFillBarBackground(pDC, pBar, rectClient, rectClip, bNCArea);
+  }
+  void OnFillButtonInterior(CDC* pDC, CMFCToolBarButton* pButton, CRect rect, int state) override {
+    CMFCVisualManagerWindows7::OnFillButtonInterior(pDC, pButton, rect, state);
+  }
 };

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_globals.h"
 
 namespace engine {
 namespace {
@@ -29,6 +31,7 @@ TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
   defineVariable(&workspace.variables.store, "STDR.P2.");
   workspace.partCount = 2;
   touchPart(&workspace, 2);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
   std::string stamp;
   ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
   EXPECT_GT(std::stoll(stamp), 1600000000LL);
@@ -37,6 +40,27 @@ TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
   EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P3.TIME$", stamp), 1);
   touchPart(&workspace, 0);  // the design outside every part
   EXPECT_GT(workspace.modificationTime, 1600000000LL);
+  EXPECT_EQ(workspace.parts[2].outlineStale, 2);  // refreshed later
+  releaseWorkspace(&workspace);
+}
+
+// While the parts' values are read or composed no stamp is written.
+TEST(PartStamps, NoStampsInPartGeometryMode) {
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  defineVariable(&workspace.variables.store, "STDR.");
+  defineVariable(&workspace.variables.store, "STDR.P1.");
+  workspace.partCount = 1;
+  for (int16_t mode : {1, 2}) {
+    variableGlobals().partGeometryMode = mode;
+    touchPart(&workspace, 1);
+    touchPart(&workspace, 0);
+  }
+  variableGlobals().partGeometryMode = 0;
+  std::string stamp;
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P1.TIME$", stamp), 1);
+  EXPECT_EQ(workspace.modificationTime, 0);
+  EXPECT_EQ(workspace.parts[1].outlineStale, 0);
   releaseWorkspace(&workspace);
 }
 

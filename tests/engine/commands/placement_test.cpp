@@ -163,6 +163,23 @@ TEST_F(PlacementTest, GuideLineHitsAheadOfTheFromPoint) {
   }
 }
 
+// While the workspace is rebuilt a target shrunk to a point places at the
+// foot of its start on the guide; a real target that is missed still fails.
+TEST_F(PlacementTest, RebuildingPlacesOnAPointTarget) {
+  const SegmentGeom point = straightSegment({3.0f, 7.0f}, {3.001f, 7.0f});
+  const SegmentGeom missed = straightSegment({10.0f, -5.0f}, {10.0f, -1.0f});
+  opt("AT", {90.0f});
+  Point2D out{};
+  ASSERT_TRUE(intersectGuideLine(*g, 1.0f, {0.0f, 0.0f}, 1.5707963f, point, false, true, out));
+  expectPoint(out, 0.0f, 7.0f);
+  g->statusCode.clear();
+  EXPECT_FALSE(intersectGuideLine(*g, 1.0f, {0.0f, 0.0f}, 1.5707963f, point, false, false, out));
+  EXPECT_EQ(g->statusCode, "UILCON");
+  g->statusCode.clear();
+  EXPECT_FALSE(intersectGuideLine(*g, 1.0f, {0.0f, 0.0f}, 1.5707963f, missed, false, true, out));
+  EXPECT_EQ(g->statusCode, "UILCON");
+}
+
 // Target lines are referenced in the sample design: section C holds the
 // line (0, 8)-(1, 8), A the line (0, 6)-(1, 6), and item 10.00 of the top is
 // section A.

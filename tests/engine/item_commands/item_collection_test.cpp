@@ -148,6 +148,25 @@ TEST_F(ItemCollection, JoinStretchesALineAcrossTheMirrorAxis) {
   EXPECT_FLOAT_EQ(asLine(findItemByNumber(top(), 2100)->item)->geometry.start.y, 6.0f);
 }
 
+// JOIN works inside copied sections too: the lines of section A leave the
+// axis at right angles, so their sources in A run across it and the copy of
+// A holds none of them.
+TEST_F(ItemCollection, JoinStretchesLinesInsideACopiedSection) {
+  command("COPYC");
+  lists({{"", 10, 10}});
+  recordOptionParameter(g, optionKeywordNumber("JOIN"));
+  const Transform2D mirrorX{0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f};
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, mirrorX, selections), 1) << g.statusCode.str();
+  for (const Item* i = selections[0].copies.get(); i; i = i->next) EXPECT_NE(i->kind, ItemKind::Line);
+  for (int number : {100, 200}) {
+    const LineItem* joined = lineAt(child("A"), number);
+    ASSERT_NE(joined, nullptr) << number;
+    EXPECT_FLOAT_EQ(joined->geometry.start.x, -1.0f) << number;
+    EXPECT_FLOAT_EQ(joined->geometry.end.x, 1.0f) << number;
+  }
+}
+
 // CONVQN5 turns a Bezier into arcs numbered into the range and leaves out
 // file windows; a GAP beyond a million is refused.
 TEST_F(ItemCollection, ConvertTurnsBeziersIntoArcsAndDropsFileWindows) {

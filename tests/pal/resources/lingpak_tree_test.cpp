@@ -2,6 +2,8 @@
 // resource library shares (not the wording).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -110,6 +112,15 @@ TEST(LingpakTree, FixedStringsAndTemplateStrings) {
     EXPECT_EQ(f[4], t.ext) << t.id;
     EXPECT_EQ(f[5], t.type) << t.id;
   }
+  // The framework's bands are complete: prompts, indicators, bar toggles and
+  // system commands.
+  auto inBand = [&](UINT from, UINT to) {
+    return std::count_if(s.begin(), s.end(), [&](const auto& e) { return e.first >= from && e.first < to; });
+  };
+  EXPECT_EQ(inBand(57000, 58000), 46);
+  EXPECT_EQ(inBand(59000, 60000), 8);
+  EXPECT_EQ(inBand(61000, 62000), 9);
+  for (UINT id = 57616; id <= 57631; ++id) EXPECT_TRUE(s.count(id)) << "recent file " << id;
   // Every string sits in one of the bands the numbering gives.
   for (const auto& [id, text] : s) {
     bool inBand = (id >= 100 && id < 15000) || (id >= 18000 && id < 30000) || (id >= 32000 && id <= 32300) ||
@@ -157,6 +168,26 @@ TEST(LingpakTree, ToolbarsAndTheirStrips) {
   }
 }
 
+bool hasButton(UINT bar, WORD cmd) {
+  const auto& items = tree().toolbars.at(bar).items;
+  return std::find(items.begin(), items.end(), cmd) != items.end();
+}
+
+// Every toolbar the main frame makes at creation exists (a missing one fails
+// the frame), with the buttons it turns into drop-downs or watches.
+TEST(LingpakTree, ToolbarsOfTheMainFrame) {
+  for (UINT id : {25410u, 25456u, 25451u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u, 14021u,
+                  14018u, 14019u, 25413u, 25432u, 25452u})
+    ASSERT_TRUE(tree().toolbars.count(id)) << id;
+  EXPECT_TRUE(hasButton(25401, 7873));
+  EXPECT_TRUE(hasButton(25435, 7873));
+  EXPECT_TRUE(hasButton(25435, 7874));
+  EXPECT_TRUE(hasButton(25437, 27955));
+  for (UINT stage : {25410u, 25451u}) {
+    for (WORD cmd : {2410, 224}) EXPECT_TRUE(hasButton(stage, cmd)) << stage << "/" << cmd;
+  }
+}
+
 void commandsOf(const std::vector<MenuNode>& menu, std::set<UINT>& out) {
   for (const auto& n : menu) {
     if (!n.popup.empty()) commandsOf(n.popup, out);
@@ -168,11 +199,28 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
   struct Shape {
     UINT id;
     size_t top;
+    int commands;
   };
-  for (const Shape& m : {Shape{112, 2}, Shape{12678, 6}, Shape{12680, 8}, Shape{152, 6}, Shape{471, 1}})
+  for (const Shape& m : {Shape{112, 2, 6}, Shape{12678, 6, 38}, Shape{12680, 8, 62}, Shape{152, 6, 42},
+                         Shape{12681, 5, 30}, Shape{465, 2, 20}, Shape{471, 1, 7}, Shape{110, 6, 58},
+                         Shape{111, 4, 41}, Shape{12769, 2, 26}, Shape{12572, 6, 55}}) {
+    ASSERT_TRUE(tree().menus.count(m.id)) << m.id;
     EXPECT_EQ(tree().menus.at(m.id).size(), m.top) << m.id;
-  EXPECT_EQ(menuCommandCount(tree().menus.at(112)), 6);
-  EXPECT_EQ(menuCommandCount(tree().menus.at(471)), 7);
+    EXPECT_EQ(menuCommandCount(tree().menus.at(m.id)), m.commands) << m.id;
+  }
+  // The parts tree's design menu: its first popup holds the two items the
+  // 3D view rewrites.
+  std::set<UINT> parts;
+  commandsOf(tree().menus.at(12939).at(0).popup, parts);
+  EXPECT_EQ(parts, (std::set<UINT>{29680, 29681}));
+  // The defaults editor's shortcuts reach commands of its menus.
+  std::set<UINT> editor;
+  commandsOf(tree().menus.at(465), editor);
+  commandsOf(tree().menus.at(471), editor);
+  for (const AccelEntry& e : tree().accelerators.at(465)) EXPECT_TRUE(editor.count(e.cmd)) << e.cmd;
+  std::set<UINT> search;
+  commandsOf(tree().menus.at(12572), search);
+  for (const AccelEntry& e : tree().accelerators.at(12572)) EXPECT_TRUE(search.count(e.cmd)) << e.cmd;
   for (const auto& [id, menu] : tree().menus) {
     std::set<UINT> cmds;
     commandsOf(menu, cmds);
@@ -215,13 +263,55 @@ TEST(LingpakTree, NumericComboListsOfDialogs) {
   EXPECT_EQ(tree().dialogs.at(675).controls.size(), 12u);
 }
 
+struct Box {
+  UINT id;
+  int x, y, w, h;
+};
+
+void expectLayout(UINT dialog, std::initializer_list<Box> boxes) {
+  const auto& controls = tree().dialogs.at(dialog).controls;
+  for (const Box& b : boxes) {
+    auto it = std::find_if(controls.begin(), controls.end(), [&](const DialogControl& c) { return c.id == b.id; });
+    ASSERT_NE(it, controls.end()) << dialog << "/" << b.id;
+    EXPECT_EQ((std::array<int, 4>{it->x, it->y, it->w, it->h}), (std::array<int, 4>{b.x, b.y, b.w, b.h}))
+        << dialog << "/" << b.id;
+  }
+}
+
+TEST(LingpakTree, DialogTemplatesTheToolsOpen) {
+  for (UINT id : {194u, 285u, 311u, 373u, 618u}) {
+    ASSERT_TRUE(tree().dialogs.count(id)) << id;
+    EXPECT_EQ(tree().dialogs.at(id).fontFace, "MS Shell Dlg") << id;
+    EXPECT_EQ(tree().dialogs.at(id).fontSize, 8) << id;
+  }
+  // The control panes' font carrier is an empty child dialog.
+  EXPECT_TRUE(tree().dialogs.at(194).controls.empty());
+  EXPECT_NE(tree().dialogs.at(194).style.find("WS_CHILD"), std::string::npos);
+  const DialogTemplate& calc = tree().dialogs.at(373);
+  EXPECT_EQ((std::array<int, 2>{calc.w, calc.h}), (std::array<int, 2>{262, 105}));
+  expectLayout(373, {{2082, 5, 3, 251, 14}, {7271, 136, 24, 47, 14}, {2114, 192, 22, 64, 78}, {1, 135, 82, 47, 18},
+                     {2083, 4, 22, 18, 18}, {2116, 24, 82, 18, 18}, {2108, 110, 22, 18, 18}, {2111, 110, 82, 18, 18}});
+  EXPECT_EQ(calc.controls.size(), 4u + 24u);
+  const DialogTemplate& edit = tree().dialogs.at(311);
+  EXPECT_EQ((std::array<int, 2>{edit.w, edit.h}), (std::array<int, 2>{159, 53}));
+  expectLayout(311, {{1734, 4, 13, 27, 8}, {1733, 33, 10, 121, 14}, {1, 17, 32, 58, 14}, {2, 85, 32, 57, 14}});
+}
+
 TEST(LingpakTree, PicturesByNumber) {
   for (UINT id : {7958u, 7959u, 7960u, 7961u, 7962u, 7963u, 7964u, 7965u, 12774u, 12775u, 12776u, 27175u})
     EXPECT_TRUE(tree().pngs.count(id)) << id;
   EXPECT_EQ(tree().pngs.size(), 12u);
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE2"));
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE3"));
-  EXPECT_TRUE(tree().cursors.count(146));
+  // Pictures the controls, the frame and the splash window load by number.
+  for (UINT id : {273u, 274u, 12021u, 13094u, 12179u, 12180u, 12189u, 12190u, 12227u, 12234u, 12235u, 12335u, 12336u,
+                  26580u, 26581u, 26582u, 26583u, 26584u, 26585u, 13015u, 7792u, 7998u})
+    EXPECT_TRUE(tree().bitmaps.count(id)) << "bitmap " << id;
+  for (UINT id : {129u, 413u, 414u, 642u, 12917u, 13125u, 13128u, 13155u, 13156u, 13157u})
+    EXPECT_TRUE(tree().icons.count(id)) << "icon " << id;
+  // The cursors the view tools and the 3D view load.
+  for (UINT id : {146u, 196u, 1043u, 1044u, 1045u, 7267u, 12801u, 12802u, 12803u, 12804u, 12805u, 12806u})
+    EXPECT_TRUE(tree().cursors.count(id)) << id;
 }
 
 }  // namespace
