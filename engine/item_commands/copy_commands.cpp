@@ -22,6 +22,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/hardware_copies.h"
+#include "engine/item_commands/image_use_hold.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan/item_scan.h"
@@ -82,6 +83,7 @@ struct CopyRun {
   Transform2D increment;
   CollectedSequence collected;
   CollectedSequence reversed;
+  ImageUseHold images;         // with "FILe": keeps the file's pictures through its closing
   WorkspacePtr fileWorkspace;  // the design of "FILe" while its items are collected
 };
 
@@ -300,6 +302,7 @@ void collect(EngineGlobals& g, CopyRun& run) {
     // A section of another design, read into a workspace of its own that is
     // closed once the copies are collected.
     if (!getTargetSection(g, run.fileWorkspace, source)) return;
+    run.images.take();
   } else if (has(g, "SECtion")) {
     findSectionParam(g, parameterSlot(g, optionKeywordNumber("SECtion")).firstText, &source);
     if (!g.statusCode.isBlank()) return;
@@ -648,6 +651,7 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   run.collected.release();
   run.reversed.release();
   finish(call, run);
+  run.images.release();
   if (!g.statusCode.isBlank() && run.wrap && view) copySectionCursor(before, &view->targetCursor);
   resetCommandFilterState();
 }
