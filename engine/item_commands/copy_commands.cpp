@@ -25,6 +25,7 @@
 #include "engine/item_commands/image_use_hold.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
+#include "engine/scan/filter_stages.h"
 #include "engine/scan/item_scan.h"
 #include "engine/scan/scan_filter_nodes.h"
 #include "engine/sections/numbering.h"
@@ -59,6 +60,7 @@ struct CopyRun {
   bool keepNumbers = false;
   bool distorting = false;
   bool offset = false;
+  bool process = false;  // "PIPe" or "PROcess" was given
   float offsetDistance = 0.0f;
   int references = 0;
   int16_t repeats = 1;
@@ -138,16 +140,16 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   run.reverse = has(g, "REVerse");
-  // The stages of "PIPe" and "PROcess" (tool paths, loops, masks...) are
-  // not part of this edition, nor is the dimension run: refuse rather than
-  // copy something else. "STRetch" is the placement's own stretch.
+  // Stages of "PIPe" and "PROcess" that cannot run here (tool paths,
+  // loops...) and the dimension run are refused before anything changes,
+  // rather than copying something else. "STRetch" is the placement's own
+  // stretch.
   ScanFilterNode* stages = nullptr;
   if (!buildProcessFilterList(g, &stages)) return false;
-  bool processStages = false;
-  for (const ScanFilterNode* node = stages; node != nullptr; node = node->next)
-    processStages = processStages || (node->kind != kStageTerminal && node->kind != kStageStretch);
+  run.process = has(g, "PIPe") || has(g, "PROcess");
+  const bool runnable = scanFiltersBuilt(stages);
   releaseToFreeList(&stages);
-  if (processStages || call.command == commandCodeOf("DIMension")) {
+  if (!runnable || call.command == commandCodeOf("DIMension")) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
@@ -331,11 +333,18 @@ void collect(EngineGlobals& g, CopyRun& run) {
   ItemScan* scan = nullptr;
   startItemScan(source, &commandItemFilter(), criteria, true, scanTransform, mode, &scan);
   releaseItemList(&criteria);
+  // The stages of "PIPe", "PROcess" and "STRetch" work on the scan's items
+  // before they are collected.
+  ScanFilterNode* process = nullptr;
+  if (scan && buildProcessFilterList(g, &process) && hasProcessStages(process) && !startScanFilters(process))
+    endItemScan(&scan);
+  if (!hasProcessStages(process)) releaseToFreeList(&process);
   int level = 0;
   bool first = true;
   while (scan && g.statusCode.isBlank()) {
     Item* item = nullptr;
-    nextScanItem(&scan, &item);
+    if (process) nextStagedScanItem(&scan, process, &item);
+    else nextScanItem(&scan, &item);
     if (!item) break;
     if (first && item->kind != ItemKind::Section) level = 1;  // no bracket: top level at once
     first = false;
@@ -376,6 +385,8 @@ void collect(EngineGlobals& g, CopyRun& run) {
     run.maxLevel = std::max(run.maxLevel, level);
   }
   endItemScan(&scan);
+  endScanFilters(process);
+  releaseToFreeList(&process);
   releaseToFreeList(&stages);
   run.fileWorkspace.reset();  // the collected copies outlive the file's workspace
   if (!g.statusCode.isBlank()) return;
@@ -607,7 +618,7 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   bool ok = setUp(call, run);
   if (ok && run.kind == RunKind::Transform) ok = transformRange(g, view, run);
   if (ok) {
-    if (run.offset) run.restricted = true;
+    if (run.offset || run.process) run.restricted = true;
     if (repeat) {
       int16_t n = 0;
       ok = getCountParam(g, optionKeywordNumber("TIMes"), n);

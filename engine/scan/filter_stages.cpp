@@ -1,0 +1,275 @@
+#include "engine/scan/filter_stages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/bridge_set.h"
+#include "engine/base/engine_status.h"
+#include "engine/geometry/box_clip.h"
+#include "engine/scan/item_scan.h"
+#include "engine/walks/window_tests.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+// Node kinds as the stage-list builder stores them.
+constexpr int16_t kTerminal = 0;
+constexpr int16_t kStretch = -4;
+constexpr int16_t kMaskOutlines = -5;
+constexpr int16_t kMasks = -6;
+
+constexpr float kPointTolerance = 0.005f;
+
+// The mask stage's stack of MASK and SECTION copies, most recent last.
+struct MaskStack {
+  std::vector<Item*> items;
+};
+
+MaskStack* maskStack(ScanFilterNode* stage) { return static_cast<MaskStack*>(stage->scanLink); }
+
+void freeMaskStack(ScanFilterNode* stage) {
+  MaskStack* stack = maskStack(stage);
+  if (!stack) return;
+  for (Item*& item : stack->items) freeItem(&item);
+  delete stack;
+  stage->scanLink = nullptr;
+}
+
+void freeGenerated(ScanFilterNode* stage) {
+  Item* item = stage->generated;
+  while (item) {
+    Item* next = item->next;
+    item->next = nullptr;
+    freeItem(&item);
+    item = next;
+  }
+  stage->generated = nullptr;
+  stage->generatedCursor = nullptr;
+}
+
+ScanFilterNode* terminalOf(ScanFilterNode* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
+// A copy of the line with other geometry and no bridges.
+LineItem* linePiece(const LineItem& line, const SegmentGeom& geometry) {
+  auto* piece = static_cast<LineItem*>(copyItem(&line));
+  releaseBridgeSet(piece->bridges);
+  piece->bridges = nullptr;
+  piece->bridgeMode = 0;
+  piece->geometry = geometry;
+  return piece;
+}
+
+// The box of a mask's rectangle: the ends of its axis, grown across.
+BoundingBox maskBox(const MaskItem& mask) {
+  const float hl = mask.length / 2.0f;
+  const float hw = mask.width / 2.0f;
+  const Point2D a{mask.position.x - hl * mask.direction.x, mask.position.y - hl * mask.direction.y};
+  const Point2D b{mask.position.x + hl * mask.direction.x, mask.position.y + hl * mask.direction.y};
+  const float gx = std::fabs(hw * mask.direction.y);
+  const float gy = std::fabs(hw * mask.direction.x);
+  return BoundingBox{std::min(a.x, b.x) - gx, std::max(a.x, b.x) + gx, std::min(a.y, b.y) - gy,
+                     std::max(a.y, b.y) + gy};
+}
+
+// The pieces of each piece that one mask leaves.
+std::vector<LineItem*> cutByMask(std::vector<LineItem*> pieces, const MaskItem& mask) {
+  const BoundingBox box = maskBox(mask);
+  std::vector<LineItem*> out;
+  for (LineItem* piece : pieces) {
+    if (!segmentTouchesBox(piece->geometry, box)) {
+      out.push_back(piece);
+      continue;
+    }
+    ClipPieces parts{};
+    const int n = clipSegmentToBox(piece->geometry, mask.position, mask.length, mask.width, mask.direction, parts);
+    for (int i = 0; i < n; ++i) out.push_back(linePiece(*piece, parts[static_cast<size_t>(i)]));
+    Item* gone = piece;
+    freeItem(&gone);
+  }
+  return out;
+}
+
+void appendCopy(ScanFilterNode* stage, const Item* item) { appendItemToList(stage, copyItem(item)); }
+
+// "M": lines are cut by the masks met so far in the open sections.
+void maskFilterItem(ScanFilterNode* stage, const Item* item) {
+  MaskStack* stack = maskStack(stage);
+  if (const LineItem* line = asLine(item)) {
+    appendChainToList(stage, cutLineByMasks(stack->items, *line));
+  } else {
+    appendCopy(stage, item);
+  }
+  if (item->kind == ItemKind::Section || item->kind == ItemKind::Mask) {
+    stack->items.push_back(copyItem(item));
+  } else if (item->kind == ItemKind::End) {
+    while (!stack->items.empty()) {
+      Item* top = stack->items.back();
+      stack->items.pop_back();
+      const bool section = top->kind == ItemKind::Section;
+      freeItem(&top);
+      if (section) break;
+    }
+  }
+}
+
+// "MO": a mask becomes the four sides of its rectangle.
+void maskOutlineFilterItem(ScanFilterNode* stage, const Item* item) {
+  const MaskItem* mask = item->kind == ItemKind::Mask ? static_cast<const MaskItem*>(item) : nullptr;
+  if (!mask) {
+    appendCopy(stage, item);
+    return;
+  }
+  const float hl = mask->length / 2.0f;
+  const float hw = mask->width / 2.0f;
+  const Point2D d = mask->direction;
+  const Point2D start{mask->position.x - hl * d.x, mask->position.y - hl * d.y};
+  const Point2D across{-d.y * hw, d.x * hw};
+  const Point2D axis{d.x * mask->length, d.y * mask->length};
+  const Point2D a{start.x + across.x, start.y + across.y};
+  const Point2D b{start.x - across.x, start.y - across.y};
+  const Point2D corners[5] = {a, b, {b.x + axis.x, b.y + axis.y}, {a.x + axis.x, a.y + axis.y}, a};
+  for (int i = 0; i < 4; ++i) {
+    LineItem side;
+    side.typeCode = mask->typeCode;
+    side.pointage = 2;
+    side.geometry.start = corners[i];
+    side.geometry.end = corners[i + 1];
+    side.geometry.radius = -1.0f;
+    side.geometry.length = std::hypot(corners[i + 1].x - corners[i].x, corners[i + 1].y - corners[i].y);
+    LineItem* out = appendLineItem(stage, side);
+    out->number = mask->number;
+  }
+}
+
+void handleItem(ScanFilterNode* stage, const Item* item) {
+  if (!item) return;  // no stage here emits gathered output in steps
+  switch (stage->kind) {
+    case kMasks:
+      maskFilterItem(stage, item);
+      break;
+    case kMaskOutlines:
+      maskOutlineFilterItem(stage, item);
+      break;
+    case kStretch:
+      appendCopy(stage, item);
+      break;
+    default:
+      break;  // a kind that cannot run passes nothing (it is refused at start)
+  }
+}
+
+bool holdsNothingNew(const ScanFilterNode* stage) {
+  return stage->generatedCursor ? stage->generatedCursor->next == nullptr : stage->generated == nullptr;
+}
+
+}  // namespace
+
+bool scanFilterKindBuilt(int16_t kind) {
+  return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines;
+}
+
+bool scanFiltersBuilt(const ScanFilterNode* list) {
+  for (; list; list = list->next)
+    if (!scanFilterKindBuilt(list->kind)) return false;
+  return true;
+}
+
+bool startScanFilters(ScanFilterNode* list) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  for (ScanFilterNode* stage = list; stage && status.isBlank(); stage = stage->next) {
+    freeGenerated(stage);
+    stage->scanLink = nullptr;
+    stage->pullFlag = 1;
+    stage->selector = 0;
+    if (!scanFilterKindBuilt(stage->kind)) {
+      status.set(status::UICSYS);
+    } else if (stage->kind == kMasks) {
+      stage->scanLink = new MaskStack;
+      stage->selector = 2;
+    }
+  }
+  if (status.isBlank()) return true;
+  endScanFilters(list);
+  return false;
+}
+
+void feedScanFilters(ScanFilterNode* list, Item* item) {
+  if (ScanFilterNode* terminal = terminalOf(list)) appendItemToList(terminal, item);
+}
+
+Item* pullScanFilter(ScanFilterNode* stage, const ScanFilterSource& source) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  if (!stage || !status.isBlank()) return nullptr;
+  if (holdsNothingNew(stage)) {
+    if (stage->kind == kTerminal || !stage->next) {
+      Item* raw = source ? source() : nullptr;
+      if (!raw) return nullptr;
+      appendItemToList(stage, raw);
+    } else {
+      while (holdsNothingNew(stage)) {
+        const Item* input = nullptr;
+        if (stage->pullFlag) {
+          input = pullScanFilter(stage->next, source);
+          if (!input) return nullptr;
+        }
+        handleItem(stage, input);
+        if (!status.isBlank() || !input) break;
+      }
+      if (!status.isBlank() || holdsNothingNew(stage)) return nullptr;
+    }
+  }
+  if (stage->generatedCursor) {
+    Item* handedOut = stage->generated;
+    stage->generatedCursor = stage->generatedCursor->next;
+    stage->generated = stage->generatedCursor;
+    handedOut->next = nullptr;
+    freeItem(&handedOut);
+  } else {
+    stage->generatedCursor = stage->generated;
+  }
+  return stage->generatedCursor;
+}
+
+void endScanFilters(ScanFilterNode* list) {
+  for (ScanFilterNode* stage = list; stage; stage = stage->next) {
+    if (stage->kind == kMasks) freeMaskStack(stage);
+    stage->scanLink = nullptr;
+    freeGenerated(stage);
+  }
+}
+
+void nextStagedScanItem(ItemScan** scan, ScanFilterNode* stages, Item** out) {
+  *out = nullptr;
+  const ScanFilterSource source = [scan]() -> Item* {
+    Item* raw = nullptr;
+    if (*scan) nextScanItem(scan, &raw);
+    return raw;
+  };
+  if (const Item* item = pullScanFilter(stages, source)) *out = copyItem(item);
+}
+
+Item* cutLineByMasks(const std::vector<Item*>& stack, const LineItem& line) {
+  std::vector<LineItem*> pieces{static_cast<LineItem*>(copyItem(&line))};
+  for (auto it = stack.rbegin(); it != stack.rend() && !pieces.empty(); ++it) {
+    const Item* entry = *it;
+    if (const SectionItem* section = asSection(entry)) {
+      if (section->external) break;
+      continue;
+    }
+    if (entry->kind == ItemKind::Mask) pieces = cutByMask(std::move(pieces), *static_cast<const MaskItem*>(entry));
+  }
+  Item* first = nullptr;
+  Item** link = &first;
+  for (LineItem* piece : pieces) {
+    *link = piece;
+    link = &piece->next;
+  }
+  return first;
+}
+
+}  // namespace engine
