@@ -208,3 +208,61 @@ TEST_F(DeleteSectionTest, TypedDsCarriesThePathAndTheNames) {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Section A at 10.00 holds sections X and Y; B follows at 11.00.
+testkit::DesignWriter nestedSections() {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.open("A", 1000);
+  d.open("X", 100);
+  d.number(100);
+  d.items().moveTo(0, 1).lineTo(1, 1);
+  d.close();
+  d.open("Y", 200);
+  d.number(100);
+  d.items().moveTo(0, 2).lineTo(1, 2);
+  d.close();
+  d.close();
+  d.open("B", 1100);
+  d.number(100);
+  d.items().moveTo(0, 3).lineTo(1, 3);
+  d.close();
+  return d;
+}
+
+using DeleteNestedRunTest = DeleteSectionTest;
+
+TEST_F(DeleteNestedRunTest, ARunAsksForSectionsNestedInOnesKept) {
+  load(nestedSections());
+  window.keys = "nynn";  // A no, then X yes, Y no, B no
+  ASSERT_EQ(runDs({"", "A", "B"}), "");
+  ItemTreeNode* a = child("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(child("X", a), nullptr);
+  EXPECT_NE(child("Y", a), nullptr);
+  EXPECT_NE(child("B"), nullptr);
+  EXPECT_EQ(window.shown,
+            "Section A Delete this section (Y/N) ? n\n"
+            "Section X Delete this section (Y/N) ? y\n"
+            "Section Y Delete this section (Y/N) ? n\n"
+            "Section B Delete this section (Y/N) ? n\n");
+}
+
+TEST_F(DeleteNestedRunTest, ASectionTakenGoesWithWhatItHoldsWithoutMoreQuestions) {
+  load(nestedSections());
+  window.keys = "yy";  // A yes; B yes
+  ASSERT_EQ(runDs({"", "A", "B"}), "");
+  EXPECT_EQ(child("A"), nullptr);
+  EXPECT_EQ(child("B"), nullptr);
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100}));
+  EXPECT_EQ(window.shown,
+            "Section A Delete this section (Y/N) ? y\n"
+            "Section B Delete this section (Y/N) ? y\n");
+}
+
+}  // namespace
+}  // namespace engine
