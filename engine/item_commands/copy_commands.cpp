@@ -579,7 +579,7 @@ void finish(const CommandCall& call, CopyRun& run) {
   }
   // The hardware in a new group starts without the settings of its source.
   if (run.wrap && run.group != nullptr && copied)
-    resetCopiedHardware(view->targetCursor.section, run.group->firstNumber, run.group->firstNumber);
+    resetCopiedHardware(call.workspace, view->targetCursor.section, run.group->firstNumber, run.group->firstNumber);
   noteChangedRange(call, run);
   if (g.interpreter.calls.inputLevel == 0 && g.interpreter.calls.executionLevel == 0) {
     const bool dimension = call.command == commandCodeOf("DIMension");

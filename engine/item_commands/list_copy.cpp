@@ -342,7 +342,7 @@ void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* 
   }
   if (!g.statusCode.isBlank()) return;
   if (wrap && (source != nullptr || g.commandCode == commandCodeOf("DUPlicate")))
-    resetCopiedHardware(view->targetCursor.section, first, last);
+    resetCopiedHardware(workspace, view->targetCursor.section, first, last);
   noteChangedRange(workspace, view, first, last);
 }
 
