@@ -6,6 +6,9 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/dimensions/annotation_explode.h"
+#include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/box_clip.h"
 #include "engine/scan/item_scan.h"
 #include "engine/walks/window_tests.h"
@@ -16,6 +19,9 @@ namespace {
 
 // Node kinds as the stage-list builder stores them.
 constexpr int16_t kTerminal = 0;
+constexpr int16_t kBridges = -1;
+constexpr int16_t kPatternBridges = -2;
+constexpr int16_t kExplode = -7;
 constexpr int16_t kStretch = -4;
 constexpr int16_t kMaskOutlines = -5;
 constexpr int16_t kMasks = -6;
@@ -146,6 +152,40 @@ void maskOutlineFilterItem(ScanFilterNode* stage, const Item* item) {
   }
 }
 
+// Line types whose lines are drawn by a composite pattern.
+bool compositeLineType(int16_t type) { return type >= 41 && type <= 79; }
+
+// "BRIdges" and "PBRIdges": each line becomes the pieces between its
+// bridges (the pattern bridges' splitter also gives an item over every
+// plain gap). Lines of composite line types would first be expanded by
+// their pattern, which this stage does not do: it refuses them rather than
+// split them unexpanded.
+void bridgeFilterItem(ScanFilterNode* stage, const Item* item) {
+  const LineItem* line = asLine(item);
+  if (!line) {
+    appendCopy(stage, item);
+    return;
+  }
+  if (compositeLineType(line->typeCode)) {
+    engineStatus().statusCode.set(status::UICSYS);
+    return;
+  }
+  Item* pieces = nullptr;
+  explodeLineBridgesPlain(*line, stage->kind == kBridges ? -1 : -2, &pieces);
+  appendChainToList(stage, pieces);
+}
+
+// "BP": annotations (texts, arrows, dimensions) become their plain pieces.
+void explodeFilterItem(ScanFilterNode* stage, const Item* item) {
+  Item* copy = copyItem(item);
+  Item* pieces = nullptr;
+  if (explodeItem(currentWorkspace(), currentView(), false, copy, &pieces) > 11 && pieces == nullptr) {
+    appendItemToList(stage, copy);
+    return;
+  }
+  appendChainToList(stage, pieces);
+}
+
 void handleItem(ScanFilterNode* stage, const Item* item) {
   if (!item) return;  // no stage here emits gathered output in steps
   switch (stage->kind) {
@@ -157,6 +197,13 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
       break;
     case kStretch:
       appendCopy(stage, item);
+      break;
+    case kBridges:
+    case kPatternBridges:
+      bridgeFilterItem(stage, item);
+      break;
+    case kExplode:
+      explodeFilterItem(stage, item);
       break;
     default:
       break;  // a kind that cannot run passes nothing (it is refused at start)
@@ -170,7 +217,8 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 }  // namespace
 
 bool scanFilterKindBuilt(int16_t kind) {
-  return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines;
+  return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
+         kind == kPatternBridges || kind == kExplode;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -191,6 +239,8 @@ bool startScanFilters(ScanFilterNode* list) {
     } else if (stage->kind == kMasks) {
       stage->scanLink = new MaskStack;
       stage->selector = 2;
+    } else if (stage->kind == kExplode) {
+      stage->selector = 1;
     }
   }
   if (status.isBlank()) return true;

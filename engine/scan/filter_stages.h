@@ -9,9 +9,11 @@
 // Stages run here: the terminal node, masks ("M": a MASK cuts the lines
 // that follow it in its own section and in those nested in it, but not
 // inside a section placed from another file), mask outlines ("MO": a MASK
-// becomes the four lines of its rectangle) and the stretch stage (passed on:
-// the placement does the stretching). Every other kind (tool paths, loops,
-// congruent copies, resequencing, bridges, exploded annotations, automatic
+// becomes the four lines of its rectangle), bridges ("BRIdges" and
+// "PBRIdges": lines split between their bridges; lines of composite line
+// types are refused with "UICSYS"), exploded annotations ("BP") and the
+// stretch stage (passed on: the placement does the stretching). Every other
+// kind (tool paths, loops, congruent copies, resequencing, automatic
 // dimensions) is refused with "UICSYS" when the list is started, so a
 // command never runs with a stage silently left out.
 //
