@@ -168,6 +168,12 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   if (has(g, "OFFset")) {
     run.offset = true;
     if (!getLengthParam(g, optionKeywordNumber("OFFset"), unitScale, run.offsetDistance)) return false;
+    // The corner-keeping offset ("SN", "CP") and the merging of the offset
+    // path ("LOOp") are not part of this edition: refused, not approximated.
+    if (has(g, "SN") || has(g, "CP") || has(g, "LOOp")) {
+      g.statusCode.set(status::UICSYS);
+      return false;
+    }
   }
   {
     CurrentContextScope scope(workspace, view);
@@ -264,36 +270,6 @@ bool placement(EngineGlobals& g, const CommandCall& call, CopyRun& run) {
   return true;
 }
 
-// Moves a line or arc sideways by the distance (to its left for a positive
-// distance): the offset stage of "KERf".
-void offsetItem(Item* item, float distance) {
-  LineItem* line = asLine(item);
-  if (!line || distance == 0.0f) return;
-  SegmentGeom& s = line->geometry;
-  if (s.radius <= 0.0f) {
-    const float dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-    const float length = std::hypot(dx, dy);
-    if (length <= 0.0f) return;
-    const Point2D normal{-dy / length * distance, dx / length * distance};
-    s.start = Point2D{s.start.x + normal.x, s.start.y + normal.y};
-    s.end = Point2D{s.end.x + normal.x, s.end.y + normal.y};
-    return;
-  }
-  // An arc counter-clockwise (positive sweep) has its centre on its left.
-  const float change = s.sweep >= 0.0f ? -distance : distance;
-  const float radius = s.radius + change;
-  if (radius <= 0.0f) return;
-  auto moveOut = [&](Point2D& p) {
-    const float dx = p.x - s.centre.x, dy = p.y - s.centre.y;
-    const float r = std::hypot(dx, dy);
-    if (r > 0.0f) p = Point2D{s.centre.x + dx / r * radius, s.centre.y + dy / r * radius};
-  };
-  moveOut(s.start);
-  moveOut(s.end);
-  s.radius = radius;
-  s.length = std::fabs(s.sweep) * radius;
-}
-
 // Collects the scan's entries into the sequence; counts them and notes the
 // relative numbers of a keep-numbers run.
 void collect(EngineGlobals& g, CopyRun& run) {
@@ -320,24 +296,22 @@ void collect(EngineGlobals& g, CopyRun& run) {
         if (r->last >= groupNumber) r->last = previousItemNumber(run.holder.section, groupNumber);
     }
   }
-  // Offset (KERf) is the one generating stage built: its node carries the
-  // distance, applied to each line as it is collected.
-  ScanFilterNode* stages = nullptr;
-  if (run.offset) {
-    newScanFilterNode(&stages);
-    stages->kind = -11;
-    stages->distance = run.offsetDistance;
-  }
   const int mode = has(g, "COOrd") ? 5 : 2;
   const Transform2D scanTransform = run.distorting ? run.placement.transform : identityTransform();
   ItemScan* scan = nullptr;
   startItemScan(source, &commandItemFilter(), criteria, true, scanTransform, mode, &scan);
   releaseItemList(&criteria);
   // The stages of "PIPe", "PROcess" and "STRetch" work on the scan's items
-  // before they are collected.
+  // before they are collected; "OFFset" (and "KERf") puts the offset stage
+  // in front of them: the lines of each outermost section become one path.
   ScanFilterNode* process = nullptr;
-  if (scan && buildProcessFilterList(g, &process) && hasProcessStages(process) && !startScanFilters(process))
-    endItemScan(&scan);
+  if (scan && buildProcessFilterList(g, &process) && run.offset) {
+    ScanFilterNode* offset = prependScanFilter(kStageOffset, &process);
+    offset->distance = run.offsetDistance;
+    offset->extend = has(g, "EXTend") ? 1 : 0;
+    offset->flatOnly = run.kind == RunKind::Transform ? 1 : 0;
+  }
+  if (scan && hasProcessStages(process) && !startScanFilters(process)) endItemScan(&scan);
   if (!hasProcessStages(process)) releaseToFreeList(&process);
   int level = 0;
   bool first = true;
@@ -374,7 +348,6 @@ void collect(EngineGlobals& g, CopyRun& run) {
         }
       }
     }
-    if (stages && stages->kind == -11) offsetItem(item, stages->distance);
       CollectedEntry entry;
     entry.item = item;
     entry.level = level;
@@ -387,7 +360,6 @@ void collect(EngineGlobals& g, CopyRun& run) {
   endItemScan(&scan);
   endScanFilters(process);
   releaseToFreeList(&process);
-  releaseToFreeList(&stages);
   run.fileWorkspace.reset();  // the collected copies outlive the file's workspace
   if (!g.statusCode.isBlank()) return;
   if (run.counted == 0 && run.kind != RunKind::Transform) g.statusCode.set(status::WILNON);

@@ -1,6 +1,7 @@
 #include "engine/scan/filter_stages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/bounding_box.h"
@@ -8,8 +9,11 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/dimensions/annotation_explode.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/box_clip.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/scan/item_scan.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -22,6 +26,7 @@ constexpr int16_t kTerminal = 0;
 constexpr int16_t kBridges = -1;
 constexpr int16_t kPatternBridges = -2;
 constexpr int16_t kExplode = -7;
+constexpr int16_t kOffset = -11;
 constexpr int16_t kStretch = -4;
 constexpr int16_t kMaskOutlines = -5;
 constexpr int16_t kMasks = -6;
@@ -152,6 +157,58 @@ void maskOutlineFilterItem(ScanFilterNode* stage, const Item* item) {
   }
 }
 
+// The offset stage's lines of the outermost section being read.
+struct OffsetState {
+  Item* lines = nullptr;
+  int level = 0;
+};
+
+OffsetState* offsetState(ScanFilterNode* stage) { return static_cast<OffsetState*>(stage->scanLink); }
+
+void freeOffsetState(ScanFilterNode* stage) {
+  OffsetState* state = offsetState(stage);
+  if (!state) return;
+  freeItemList(&state->lines);
+  delete state;
+  stage->scanLink = nullptr;
+}
+
+// "OFFset": the lines and arcs of each outermost section become one path
+// offset sideways by the distance (to the left for a positive one), given
+// out as one blank-named section when anything is left of it.
+void offsetFilterItem(ScanFilterNode* stage, const Item* item) {
+  OffsetState* state = offsetState(stage);
+  switch (item->kind) {
+    case ItemKind::Line:
+      appendItem(&state->lines, copyItem(item));
+      return;
+    case ItemKind::Bezier: {
+      Item* arcs = copyItem(item);
+      approximateBeziers(currentWorkspace(), &arcs);
+      appendItemChain(arcs, &state->lines);
+      return;
+    }
+    case ItemKind::Section:
+      ++state->level;
+      if (stage->flatOnly && state->level > 1) engineStatus().statusCode.set(status::UILDAT);
+      return;
+    case ItemKind::End:
+      if (--state->level > 0 || !state->lines) return;
+      break;
+    default:
+      engineStatus().statusCode.set(status::UILDAT);
+      return;
+  }
+  Item* path = state->lines;
+  state->lines = nullptr;
+  if (std::fabs(stage->distance) > kPointTolerance && offsetPath(stage->distance, stage->extend == 0, &path)) return;
+  std::array<char, kSectionNameLength> blank;
+  blank.fill(' ');
+  appendSectionItem(stage, blank);
+  appendChainToList(stage, path);
+  appendEndItem(stage);
+}
+
 // Line types whose lines are drawn by a composite pattern.
 bool compositeLineType(int16_t type) { return type >= 41 && type <= 79; }
 
@@ -205,6 +262,9 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kExplode:
       explodeFilterItem(stage, item);
       break;
+    case kOffset:
+      offsetFilterItem(stage, item);
+      break;
     default:
       break;  // a kind that cannot run passes nothing (it is refused at start)
   }
@@ -218,7 +278,7 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
-         kind == kPatternBridges || kind == kExplode;
+         kind == kPatternBridges || kind == kExplode || kind == kOffset;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -241,6 +301,9 @@ bool startScanFilters(ScanFilterNode* list) {
       stage->selector = 2;
     } else if (stage->kind == kExplode) {
       stage->selector = 1;
+    } else if (stage->kind == kOffset) {
+      stage->scanLink = new OffsetState;
+      stage->selector = 2;
     }
   }
   if (status.isBlank()) return true;
@@ -288,6 +351,7 @@ Item* pullScanFilter(ScanFilterNode* stage, const ScanFilterSource& source) {
 void endScanFilters(ScanFilterNode* list) {
   for (ScanFilterNode* stage = list; stage; stage = stage->next) {
     if (stage->kind == kMasks) freeMaskStack(stage);
+    if (stage->kind == kOffset) freeOffsetState(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

@@ -11,8 +11,10 @@
 // inside a section placed from another file), mask outlines ("MO": a MASK
 // becomes the four lines of its rectangle), bridges ("BRIdges" and
 // "PBRIdges": lines split between their bridges; lines of composite line
-// types are refused with "UICSYS"), exploded annotations ("BP") and the
-// stretch stage (passed on: the placement does the stretching). Every other
+// types are refused with "UICSYS"), exploded annotations ("BP"), the offset
+// of "OFFset" (the lines, arcs and Beziers of each outermost section offset
+// as one path, given out in a blank-named section; any other item, or with
+// flatOnly a nested section, fails with "UILDAT") and the stretch stage (passed on: the placement does the stretching). Every other
 // kind (tool paths, loops, congruent copies, resequencing, automatic
 // dimensions) is refused with "UICSYS" when the list is started, so a
 // command never runs with a stage silently left out.
