@@ -27,6 +27,7 @@
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan/filter_stages.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/placed_elements.h"
 #include "engine/scan/scan_filter_nodes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -502,6 +503,8 @@ void deleteTransformRange(EngineContext* workspace, CopyRun& run) {
   for (int16_t n : numbers) {
     if (workspace != nullptr && workspace->undo.recording != 0)
       recordUndoItem(workspace, run.target, n, n, true, true);
+    const ItemTreeNode* node = findItemByNumber(section, n);
+    if (node != nullptr && node->kind == kLeafNode && node->item != nullptr) drawPlacedElement(run.target, *node->item);
     deleteItemByNumber(section, n);
   }
 }

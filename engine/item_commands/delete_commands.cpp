@@ -21,6 +21,7 @@
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/placed_elements.h"
 #include "engine/scan/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -70,6 +71,9 @@ void deleteQueued(QueuedSection& queued, DeleteRun& run) {
     if (run.renumber && run.firstFree >= kNoItemNumber && sameSectionCursor(queued.cursor, *run.viewSection))
       run.firstFree = number;
     keepForUndo(queued.cursor, number);
+    // The item's picture is wiped before it goes.
+    const ItemTreeNode* node = findItemByNumber(queued.cursor.section, number);
+    if (node != nullptr && node->kind == kLeafNode && node->item != nullptr) drawPlacedElement(queued.cursor, *node->item);
     deleteItemByNumber(queued.cursor.section, number);
   }
   queued.numbers.clear();

@@ -17,7 +17,8 @@
 // included; a section taken goes with what it holds, so nothing inside it
 // is asked for.
 //
-// The views repaint from the design, so nothing is wiped here.
+// Each item deleted is drawn once more where it is placed first, which
+// wipes its picture from a view that draws in XOR mode.
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/layers/part_sizes.h"
 #include "item_fixture.h"
+#include "testkit/recording_surface.h"
 
 namespace engine {
 namespace {
@@ -52,6 +55,28 @@ TEST_F(DeleteTest, DeleteWritesTheCount) {
   // Items of a sub-section named by its path.
   ASSERT_EQ(run("DELETEH (A,2)"), "");
   EXPECT_EQ(numbers(child("A")), (std::vector<int>{100}));
+}
+
+TEST_F(DeleteTest, EachItemDeletedIsDrawnOnceMoreToWipeItsPicture) {
+  testkit::RecordingSurfaceScope surfaces;
+  load(sample());
+  ASSERT_EQ(attachViewToWorkspace(&workspace, view.get(), true), 1);
+  copySectionCursor(workspace.currentSection, &view->targetCursor);
+  ASSERT_NE(view->plot, nullptr);
+  ASSERT_FALSE(surfaces.made.empty());
+  const auto& calls = surfaces.made.back().dc->calls;
+  auto lines = [&] {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Polyline", 0) == 0; });
+  };
+  const auto before = lines();
+  ASSERT_EQ(run("DELETE 3..4"), "");
+  EXPECT_GT(lines(), before);
+  // Without an active plot nothing is drawn.
+  view->plot->active = 0;
+  const size_t drawn = calls.size();
+  ASSERT_EQ(run("DELETE 5"), "");
+  EXPECT_EQ(calls.size(), drawn);
+  view.reset();  // the view's surface goes before the recording scope
 }
 
 TEST_F(DeleteTest, DlWithoutSelectionIsRefusedAndDeletesNothing) {
