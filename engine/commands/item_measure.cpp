@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/transform.h"
+#include "engine/scan/filter_stages.h"
 #include "engine/scan/item_scan.h"
 #include "engine/session/engine_globals.h"
 #include "engine/sections/section_tree.h"
@@ -117,17 +118,24 @@ void measureItem(MeasureWalk& w, ItemScan* scan, const Item& item) {
 }  // namespace
 
 void measureSectionItems(const SectionCursor& target, const Transform2D& placement, const ItemFilter* filter,
-                         const MeasureOptions& options, float& total) {
+                         const MeasureOptions& options, float& total, ScanFilterNode* stages) {
   total = 0.0f;
-  MeasureWalk w{options, {}, {}, {}, target.depth, target.depth, total};
+  MeasureOptions walkOptions = options;
+  if (stages) walkOptions.noCache = true;  // the stages' output is not the walk's
+  MeasureWalk w{walkOptions, {}, {}, {}, target.depth, target.depth, total};
   ItemScan* scan = nullptr;
   createItemScan(target, filter, true, placement, kCriteriaMode, &scan);
+  auto next = [&](Item** out) {
+    if (stages) nextStagedScanItem(&scan, stages, out);
+    else nextScanItem(&scan, out);
+  };
   Item* item = nullptr;
-  nextScanItem(&scan, &item);
+  next(&item);
   while (item != nullptr) {
-    measureItem(w, scan, *item);
+    if (scan) measureItem(w, scan, *item);
+    else if (item->kind != ItemKind::End && item->kind != ItemKind::Section) addAt(w, w.baseLevel, itemValue(w, *item));
     freeItem(&item);
-    nextScanItem(&scan, &item);
+    next(&item);
   }
   endItemScan(&scan);
   if (engineStatus().statusCode.isBlank()) unwindTo(w, w.baseLevel);

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+struct ScanFilterNode;
+
 struct MeasureOptions {
   bool countMode = false;  // count items instead of totalling lengths
   bool noCache = false;    // walk every placement of an external design
@@ -23,7 +25,9 @@ struct MeasureOptions {
 // Walks the items of the target under the placement with the filter (null
 // for all) and adds each one's value into total (which starts at 0). Leaves
 // the scan's status in the status word.
+// With stages (a started list of processing stages), what the stages make
+// of the items is measured, every placement of an external design walked.
 void measureSectionItems(const SectionCursor& target, const Transform2D& placement, const ItemFilter* filter,
-                         const MeasureOptions& options, float& total);
+                         const MeasureOptions& options, float& total, ScanFilterNode* stages = nullptr);
 
 }  // namespace engine

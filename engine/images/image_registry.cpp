@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
@@ -228,6 +229,20 @@ void finishNewImage(ImageItem& image, int16_t origin, float sourceWidth, float s
   if (image.pixels) image.pixels->pixelsValid = true;
   setImageAttributes(image, origin, "", sourceWidth, sourceHeight);
   registerImage(searchForMatch, image);
+}
+
+void adjustImageUseCounts(int delta) {
+  // Entries may leave the list on the way: walk a snapshot.
+  std::vector<std::shared_ptr<ImagePixels>> entries(registry().entries.begin(), registry().entries.end());
+  for (const auto& entry : entries) {
+    if (!entry->registered) continue;
+    if (delta >= 0) {
+      entry->useCount += delta;
+      continue;
+    }
+    entry->useCount += delta + 1;
+    dropImageEntryUse(*entry);
+  }
 }
 
 size_t imageRegistrySize() { return registry().entries.size(); }

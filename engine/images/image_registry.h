@@ -85,6 +85,12 @@ void finishNewImage(ImageItem& image, int16_t origin, float sourceWidth, float s
                     bool searchForMatch);
 
 // Entries in the registry; engine stop empties it.
+// Adds delta to the use count of every registered picture. A command that
+// copies items out of a design it then closes takes one extra use of every
+// picture first, so the closing does not drop the pictures its copies show,
+// and gives it back afterwards (-1): a picture whose count then falls to 0
+// or below leaves the registry, unless pinned.
+void adjustImageUseCounts(int delta);
 size_t imageRegistrySize();
 void clearImageRegistry();
 

@@ -22,9 +22,12 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/hardware_copies.h"
+#include "engine/item_commands/image_use_hold.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
+#include "engine/scan/filter_stages.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/placed_elements.h"
 #include "engine/scan/scan_filter_nodes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -58,6 +61,7 @@ struct CopyRun {
   bool keepNumbers = false;
   bool distorting = false;
   bool offset = false;
+  bool process = false;  // "PIPe" or "PROcess" was given
   float offsetDistance = 0.0f;
   int references = 0;
   int16_t repeats = 1;
@@ -82,6 +86,7 @@ struct CopyRun {
   Transform2D increment;
   CollectedSequence collected;
   CollectedSequence reversed;
+  ImageUseHold images;         // with "FILe": keeps the file's pictures through its closing
   WorkspacePtr fileWorkspace;  // the design of "FILe" while its items are collected
 };
 
@@ -136,16 +141,16 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   run.reverse = has(g, "REVerse");
-  // The stages of "PIPe" and "PROcess" (tool paths, loops, masks...) are
-  // not part of this edition, nor is the dimension run: refuse rather than
-  // copy something else. "STRetch" is the placement's own stretch.
+  // Stages of "PIPe" and "PROcess" that cannot run here (tool paths,
+  // loops...) and the dimension run are refused before anything changes,
+  // rather than copying something else. "STRetch" is the placement's own
+  // stretch.
   ScanFilterNode* stages = nullptr;
   if (!buildProcessFilterList(g, &stages)) return false;
-  bool processStages = false;
-  for (const ScanFilterNode* node = stages; node != nullptr; node = node->next)
-    processStages = processStages || (node->kind != kStageTerminal && node->kind != kStageStretch);
+  run.process = has(g, "PIPe") || has(g, "PROcess");
+  const bool runnable = scanFiltersBuilt(stages);
   releaseToFreeList(&stages);
-  if (processStages || call.command == commandCodeOf("DIMension")) {
+  if (!runnable || call.command == commandCodeOf("DIMension")) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
@@ -164,6 +169,12 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   if (has(g, "OFFset")) {
     run.offset = true;
     if (!getLengthParam(g, optionKeywordNumber("OFFset"), unitScale, run.offsetDistance)) return false;
+    // The corner-keeping offset ("SN", "CP") and the merging of the offset
+    // path ("LOOp") are not part of this edition: refused, not approximated.
+    if (has(g, "SN") || has(g, "CP") || has(g, "LOOp")) {
+      g.statusCode.set(status::UICSYS);
+      return false;
+    }
   }
   {
     CurrentContextScope scope(workspace, view);
@@ -260,36 +271,6 @@ bool placement(EngineGlobals& g, const CommandCall& call, CopyRun& run) {
   return true;
 }
 
-// Moves a line or arc sideways by the distance (to its left for a positive
-// distance): the offset stage of "KERf".
-void offsetItem(Item* item, float distance) {
-  LineItem* line = asLine(item);
-  if (!line || distance == 0.0f) return;
-  SegmentGeom& s = line->geometry;
-  if (s.radius <= 0.0f) {
-    const float dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-    const float length = std::hypot(dx, dy);
-    if (length <= 0.0f) return;
-    const Point2D normal{-dy / length * distance, dx / length * distance};
-    s.start = Point2D{s.start.x + normal.x, s.start.y + normal.y};
-    s.end = Point2D{s.end.x + normal.x, s.end.y + normal.y};
-    return;
-  }
-  // An arc counter-clockwise (positive sweep) has its centre on its left.
-  const float change = s.sweep >= 0.0f ? -distance : distance;
-  const float radius = s.radius + change;
-  if (radius <= 0.0f) return;
-  auto moveOut = [&](Point2D& p) {
-    const float dx = p.x - s.centre.x, dy = p.y - s.centre.y;
-    const float r = std::hypot(dx, dy);
-    if (r > 0.0f) p = Point2D{s.centre.x + dx / r * radius, s.centre.y + dy / r * radius};
-  };
-  moveOut(s.start);
-  moveOut(s.end);
-  s.radius = radius;
-  s.length = std::fabs(s.sweep) * radius;
-}
-
 // Collects the scan's entries into the sequence; counts them and notes the
 // relative numbers of a keep-numbers run.
 void collect(EngineGlobals& g, CopyRun& run) {
@@ -300,6 +281,7 @@ void collect(EngineGlobals& g, CopyRun& run) {
     // A section of another design, read into a workspace of its own that is
     // closed once the copies are collected.
     if (!getTargetSection(g, run.fileWorkspace, source)) return;
+    run.images.take();
   } else if (has(g, "SECtion")) {
     findSectionParam(g, parameterSlot(g, optionKeywordNumber("SECtion")).firstText, &source);
     if (!g.statusCode.isBlank()) return;
@@ -315,24 +297,29 @@ void collect(EngineGlobals& g, CopyRun& run) {
         if (r->last >= groupNumber) r->last = previousItemNumber(run.holder.section, groupNumber);
     }
   }
-  // Offset (KERf) is the one generating stage built: its node carries the
-  // distance, applied to each line as it is collected.
-  ScanFilterNode* stages = nullptr;
-  if (run.offset) {
-    newScanFilterNode(&stages);
-    stages->kind = -11;
-    stages->distance = run.offsetDistance;
-  }
   const int mode = has(g, "COOrd") ? 5 : 2;
   const Transform2D scanTransform = run.distorting ? run.placement.transform : identityTransform();
   ItemScan* scan = nullptr;
   startItemScan(source, &commandItemFilter(), criteria, true, scanTransform, mode, &scan);
   releaseItemList(&criteria);
+  // The stages of "PIPe", "PROcess" and "STRetch" work on the scan's items
+  // before they are collected; "OFFset" (and "KERf") puts the offset stage
+  // in front of them: the lines of each outermost section become one path.
+  ScanFilterNode* process = nullptr;
+  if (scan && buildProcessFilterList(g, &process) && run.offset) {
+    ScanFilterNode* offset = prependScanFilter(kStageOffset, &process);
+    offset->distance = run.offsetDistance;
+    offset->extend = has(g, "EXTend") ? 1 : 0;
+    offset->flatOnly = run.kind == RunKind::Transform ? 1 : 0;
+  }
+  if (scan && hasProcessStages(process) && !startScanFilters(process)) endItemScan(&scan);
+  if (!hasProcessStages(process)) releaseToFreeList(&process);
   int level = 0;
   bool first = true;
   while (scan && g.statusCode.isBlank()) {
     Item* item = nullptr;
-    nextScanItem(&scan, &item);
+    if (process) nextStagedScanItem(&scan, process, &item);
+    else nextScanItem(&scan, &item);
     if (!item) break;
     if (first && item->kind != ItemKind::Section) level = 1;  // no bracket: top level at once
     first = false;
@@ -362,7 +349,6 @@ void collect(EngineGlobals& g, CopyRun& run) {
         }
       }
     }
-    if (stages && stages->kind == -11) offsetItem(item, stages->distance);
       CollectedEntry entry;
     entry.item = item;
     entry.level = level;
@@ -373,7 +359,8 @@ void collect(EngineGlobals& g, CopyRun& run) {
     run.maxLevel = std::max(run.maxLevel, level);
   }
   endItemScan(&scan);
-  releaseToFreeList(&stages);
+  endScanFilters(process);
+  releaseToFreeList(&process);
   run.fileWorkspace.reset();  // the collected copies outlive the file's workspace
   if (!g.statusCode.isBlank()) return;
   if (run.counted == 0 && run.kind != RunKind::Transform) g.statusCode.set(status::WILNON);
@@ -516,6 +503,8 @@ void deleteTransformRange(EngineContext* workspace, CopyRun& run) {
   for (int16_t n : numbers) {
     if (workspace != nullptr && workspace->undo.recording != 0)
       recordUndoItem(workspace, run.target, n, n, true, true);
+    const ItemTreeNode* node = findItemByNumber(section, n);
+    if (node != nullptr && node->kind == kLeafNode && node->item != nullptr) drawPlacedElement(run.target, *node->item);
     deleteItemByNumber(section, n);
   }
 }
@@ -565,7 +554,7 @@ void finish(const CommandCall& call, CopyRun& run) {
   }
   // The hardware in a new group starts without the settings of its source.
   if (run.wrap && run.group != nullptr && copied)
-    resetCopiedHardware(view->targetCursor.section, run.group->firstNumber, run.group->firstNumber);
+    resetCopiedHardware(call.workspace, view->targetCursor.section, run.group->firstNumber, run.group->firstNumber);
   noteChangedRange(call, run);
   if (g.interpreter.calls.inputLevel == 0 && g.interpreter.calls.executionLevel == 0) {
     const bool dimension = call.command == commandCodeOf("DIMension");
@@ -604,7 +593,7 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   bool ok = setUp(call, run);
   if (ok && run.kind == RunKind::Transform) ok = transformRange(g, view, run);
   if (ok) {
-    if (run.offset) run.restricted = true;
+    if (run.offset || run.process) run.restricted = true;
     if (repeat) {
       int16_t n = 0;
       ok = getCountParam(g, optionKeywordNumber("TIMes"), n);
@@ -648,6 +637,7 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   run.collected.release();
   run.reversed.release();
   finish(call, run);
+  run.images.release();
   if (!g.statusCode.isBlank() && run.wrap && view) copySectionCursor(before, &view->targetCursor);
   resetCommandFilterState();
 }

@@ -17,8 +17,11 @@
 // without "TIMes" the items move into the group as lists, one section "I"
 // plus its position per reference when there are several.
 //
-// Not built: "PIPe" and "PROcess" (the generating stages of the scan) and
-// the dimension run of "DIMension" answer "UICSYS" and change nothing.
+// "PIPe" and "PROcess" run the scan's items through their stages before
+// they are copied (a selection so processed is restricted: no kept
+// numbers). Stages that cannot run in this edition (tool paths, loops,
+// congruent copies, resequencing, bridges, exploded annotations) and the
+// dimension run of "DIMension" answer "UICSYS" and change nothing.
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

@@ -21,6 +21,7 @@
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/placed_elements.h"
 #include "engine/scan/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -70,6 +71,9 @@ void deleteQueued(QueuedSection& queued, DeleteRun& run) {
     if (run.renumber && run.firstFree >= kNoItemNumber && sameSectionCursor(queued.cursor, *run.viewSection))
       run.firstFree = number;
     keepForUndo(queued.cursor, number);
+    // The item's picture is wiped before it goes.
+    const ItemTreeNode* node = findItemByNumber(queued.cursor.section, number);
+    if (node != nullptr && node->kind == kLeafNode && node->item != nullptr) drawPlacedElement(queued.cursor, *node->item);
     deleteItemByNumber(queued.cursor.section, number);
   }
   queued.numbers.clear();
@@ -245,14 +249,6 @@ void deleteCommand(const CommandCall& call) {
 
 namespace {
 
-// A name text blank-padded (and cut) to ten characters.
-SectionName sectionNameOf(std::string_view text) {
-  SectionName name;
-  name.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-  return name;
-}
-
 // The section node of the cursor's section inside its parent.
 void removeSection(ItemTreeNode* node) {
   ItemTreeNode* parent = node && node->record ? node->record->parentSection : nullptr;
@@ -296,45 +292,78 @@ bool confirmDeletion(const ItemTreeNode* node) {
   return askYesNo(out, false);
 }
 
+// A section taken for deletion: found by its number in its parent, since
+// removing one section may move the nodes of its neighbours.
+struct TakenSection {
+  ItemTreeNode* parent = nullptr;
+  int16_t number = 0;
+};
+
+// Where a run of sections stands while the sections below the base are
+// visited in walk order (each section, then what it holds).
+struct SectionRun {
+  ItemTreeNode* a = nullptr;
+  ItemTreeNode* b = nullptr;
+  bool startsAtOnce = false;  // "ALL", "EMPTY" or a blank first name
+  bool empty = false;
+  bool ask = false;
+  bool running = false;
+  bool done = false;
+  std::vector<TakenSection> taken;
+};
+
+// Visits the sections of parent, and those nested in them, in order. A
+// section taken goes with what it holds: the visit does not enter it, nor a
+// section placed from another file.
+void visitSectionRun(ItemTreeNode* parent, SectionRun& run) {
+  for (ItemTreeNode* node : directSections(parent)) {
+    if (run.done) return;
+    if (!run.running) run.running = run.startsAtOnce || node == run.a;
+    bool taken = false;
+    if (run.running && (!run.empty || sectionIsEmpty(node)) && (!run.ask || confirmDeletion(node))) {
+      run.taken.push_back(TakenSection{parent, node->firstNumber});
+      taken = true;
+    }
+    if (run.running && !run.empty && node == run.b) {
+      run.done = true;
+      return;
+    }
+    if (!taken && node->kind == kSectionNode) visitSectionRun(node, run);
+  }
+}
+
 // "DS" with two names: the run of sections from the first to the second
-// below the base, each asked for when asking.
+// below the base (nested ones among them), each asked for when asking.
 void deleteSectionRun(EngineGlobals& g, const SectionCursor& base, std::string_view first,
                       std::string_view second, bool ask) {
-  const bool all = hasOption(g, "ALL");
-  const bool empty = hasOption(g, "EMPTY");
-  const std::vector<ItemTreeNode*> sections = directSections(base.section);
+  SectionRun run;
+  run.empty = hasOption(g, "EMPTY");
+  run.ask = ask;
   auto find = [&](std::string_view name) -> ItemTreeNode* {
     if (name.empty()) return base.section;
-    const SectionName wanted = sectionNameOf(name);
-    for (ItemTreeNode* node : sections)
-      if (node->record->name == wanted) return node;
-    return nullptr;
+    SectionCursor found;
+    platform::StatusWord status;
+    resolveSectionPathTo(name.data(), static_cast<int>(name.size()), base, &found, &status);
+    return status.isBlank() && found.depth == base.depth ? found.section : nullptr;
   };
-  ItemTreeNode* a = find(first);
-  ItemTreeNode* b = find(second);
-  if ((!a && !all && !empty) || !b) {
+  run.a = find(first);
+  run.b = find(second);
+  if ((!run.a && !hasOption(g, "ALL") && !run.empty) || !run.b) {
     g.statusCode.set(status::UISNAM);
     return;
   }
-  if (a && !first.empty() && !second.empty() && b != base.section && b->firstNumber <= a->firstNumber) {
+  if (run.a && !first.empty() && !second.empty() && run.b != base.section &&
+      run.b->firstNumber <= run.a->firstNumber) {
     g.statusCode.set(status::UIRERR);
     return;
   }
-  // Numbers, not nodes: removing one section may move the nodes of its
-  // neighbours in the parent's tree.
-  std::vector<int16_t> taken;
-  bool running = false;
-  for (ItemTreeNode* node : sections) {
-    if (!running) running = all || empty || node == a || a == base.section;
-    if (!running) continue;
-    if (!empty || sectionIsEmpty(node)) {
-      if (!ask || confirmDeletion(node)) taken.push_back(node->firstNumber);
-    }
-    if (!empty && node == b) break;
-  }
-  for (int16_t number : taken) {
-    keepForUndo(base, number);
-    deleteItemByNumber(base.section, number);
+  run.startsAtOnce = hasOption(g, "ALL") || run.empty || run.a == base.section;
+  visitSectionRun(base.section, run);
+  for (const TakenSection& t : run.taken) {
+    SectionCursor holder;
+    setSectionCursor(currentWorkspace(), t.parent, &holder);
+    keepForUndo(holder, t.number);
+    deleteItemByNumber(t.parent, t.number);
   }
 }
 

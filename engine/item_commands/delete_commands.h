@@ -10,10 +10,15 @@
 // gap. Otherwise a count line is written ("  3 items deleted.") unless a
 // program is running.
 //
-// Not done here yet: the undo records of what is deleted, wiping the
-// deleted pictures from the view, and the canvas-part size boxes kept across
-// a deletion. "EMBED" and "GROUP" answer "UICSYS" until the embedded files
-// and group operations exist.
+// What is deleted is recorded for undo; deleting items of a canvas part
+// keeps the part's recorded size. "EMBED" removes an embedded design file
+// and the sections that place it; "GROUP" deletes the selected groups.
+// A run of "DS" visits the sections below the base in order, nested ones
+// included; a section taken goes with what it holds, so nothing inside it
+// is asked for.
+//
+// Each item deleted is drawn once more where it is placed first, which
+// wipes its picture from a view that draws in XOR mode.
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

@@ -1,17 +1,26 @@
 #include "engine/item_commands/hardware_copies.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/curves.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/undo_replay.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
 
 constexpr int16_t kHardwareClass = 907;
 constexpr int16_t kParameterItem = 600;
+constexpr int kHardwarePartType = 5;
 
 bool namedWith(const ItemTreeNode* node, const char* prefix) {
   if (node == nullptr || node->record == nullptr || node->kind != kSectionNode) return false;
@@ -48,20 +57,119 @@ ItemTreeNode* parameterSection(ItemTreeNode* hardware) {
   return nullptr;
 }
 
-void resetSection(ItemTreeNode* node) {
+// The entry of a hardware section: the section at its number when that is
+// named with the prefix, else (in a copy numbered afresh) its first
+// sub-section so named; null without one.
+ItemTreeNode* namedEntry(ItemTreeNode* hardware, int16_t number, const char* prefix) {
+  ItemTreeNode* at = findItemByNumber(hardware, number);
+  if (namedWith(at, prefix)) return at;
+  for (int n = itemNumberAtOrAfter(hardware, 1); n < kNoItemNumber; n = nextItemNumber(hardware, n)) {
+    ItemTreeNode* node = findItemByNumber(hardware, static_cast<int16_t>(n));
+    if (namedWith(node, prefix)) return node;
+  }
+  return nullptr;
+}
+
+// The first item of a section, or null.
+Item* firstItemOf(ItemTreeNode* section) {
+  const int16_t n = section ? itemNumberAtOrAfter(section, 1) : kNoItemNumber;
+  ItemTreeNode* node = n < kNoItemNumber ? findItemByNumber(section, n) : nullptr;
+  return node != nullptr && node->kind == kLeafNode ? node->item : nullptr;
+}
+
+// The total length of the lines and curves directly in a section.
+float outlineLength(ItemTreeNode* section) {
+  float total = 0.0f;
+  for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
+    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
+    if (node != nullptr && node->kind == kLeafNode && node->item && isLineKind(node->item->kind))
+      total += itemLength(node->item);
+  }
+  return total;
+}
+
+// The name text of a complete hardware section that names a hardware file:
+// an outline "L..." longer than 0.05 at 1.00, a text in "NAME..." at 3.00,
+// "SIDE..." at 4.00, "TEXTA" at 5.00 and the file's name as the first text
+// of "HWFNAME" at 6.00. False for any other section.
+bool hardwareWithFile(ItemTreeNode* hardware, std::string& name) {
+  ItemTreeNode* outline = namedEntry(hardware, 100, "L");
+  ItemTreeNode* naming = namedEntry(hardware, 300, "NAME");
+  const TextItem* nameText = naming ? asText(firstItemOf(naming)) : nullptr;
+  if (!outline || outlineLength(outline) <= 0.05f || !nameText || !namedEntry(hardware, 400, "SIDE") ||
+      !namedEntry(hardware, 500, "TEXTA"))
+    return false;
+  const TextItem* file = asText(firstItemOf(namedEntry(hardware, kParameterItem, "HWFNAME")));
+  if (!file || stringToStd(file->text).empty()) return false;
+  name = stringToStd(nameText->text);
+  return true;
+}
+
+// Every hardware section of the tree below section, in order; external
+// designs are not entered.
+void collectHardware(ItemTreeNode* section, std::vector<ItemTreeNode*>& out) {
+  for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
+    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
+    if (node == nullptr || node->kind != kSectionNode || node->record == nullptr) continue;
+    if (node->record->sectionClass == kHardwareClass) out.push_back(node);
+    collectHardware(node, out);
+  }
+}
+
+// Resets the hardware sections in the range; counts those that carry a
+// hardware file.
+int resetRange(ItemTreeNode* section, int16_t first, int16_t last);
+
+int resetSection(ItemTreeNode* node) {
+  int files = 0;
   if (node->record->sectionClass == kHardwareClass) {
     if (ItemTreeNode* parameters = parameterSection(node)) resetParameters(parameters);
+    if (namedEntry(node, kParameterItem, "HWFNAME")) ++files;
   }
-  resetCopiedHardware(node, 1, kNoItemNumber - 1);
+  return files + resetRange(node, 1, kNoItemNumber - 1);
+}
+
+int resetRange(ItemTreeNode* section, int16_t first, int16_t last) {
+  int files = 0;
+  if (section == nullptr) return files;
+  for (int n = itemNumberAtOrAfter(section, first); n <= last && n < kNoItemNumber; n = nextItemNumber(section, n)) {
+    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
+    if (node != nullptr && node->kind == kSectionNode && node->record != nullptr) files += resetSection(node);
+  }
+  return files;
 }
 
 }  // namespace
 
-void resetCopiedHardware(ItemTreeNode* section, int16_t first, int16_t last) {
-  if (section == nullptr) return;
-  for (int n = itemNumberAtOrAfter(section, first); n <= last && n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-    if (node != nullptr && node->kind == kSectionNode && node->record != nullptr) resetSection(node);
+void resetCopiedHardware(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last) {
+  if (resetRange(section, first, last) > 0 && workspace != nullptr) countHardwarePartCopies(workspace);
+}
+
+void countHardwarePartCopies(EngineContext* workspace) {
+  if (workspace == nullptr || workspace->root == nullptr) return;
+  int current = 0;
+  const int parts = std::min(readPartCount(workspace, current), 250);
+  std::vector<int> hardwareParts;
+  for (int n = 1; n <= parts; ++n)
+    if (getPartType(workspace, n) == kHardwarePartType) hardwareParts.push_back(n);
+  if (hardwareParts.empty()) return;
+  std::vector<ItemTreeNode*> sections;
+  collectHardware(workspace->root, sections);
+  std::map<int, int32_t> counts;
+  for (ItemTreeNode* hardware : sections) {
+    std::string name;
+    if (!hardwareWithFile(hardware, name)) continue;
+    int matched = 0;
+    for (int n : hardwareParts) {
+      std::string partName;
+      (void)getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(n) + ".NAME$", partName);
+      if (partName == name) matched = n;
+    }
+    if (matched > 0) ++counts[matched];
+  }
+  for (const auto& [part, count] : counts) {
+    setPartCopyCount(workspace, part, count);
+    setUndoFlag(1);
   }
 }
 

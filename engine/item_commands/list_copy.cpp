@@ -17,6 +17,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/hardware_copies.h"
+#include "engine/item_commands/image_use_hold.h"
 #include "engine/item_commands/item_collection.h"
 #include "engine/parser/keywords.h"
 #include "engine/report_commands/target_section.h"
@@ -282,12 +283,14 @@ void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* 
   const int16_t limit = itemNumberAtOrAfter(view->targetCursor.section, startNext);
   clearWorkspaceMarks(workspace);
   CurrentContextScope scope(workspace, view);
+  ImageUseHold images;  // with "FILe": the file's pictures outlive its closing
   std::vector<ItemListSelection> lists;
   if (!wrap || source != nullptr) {
     WorkspacePtr fileWorkspace;  // the file of "FILe", closed once the copies are made
     SectionCursor from;
     if (source != nullptr) setSectionCursor(workspace, source, &from);
     else if (!getTargetSection(g, fileWorkspace, from)) return;
+    if (fileWorkspace) images.take();
     lists.resize(1);
     if (!collectItems(g, from, source != nullptr, false, false, placement, false, lists[0])) return;
     clearLowClasses(lists[0].copies.get());
@@ -339,7 +342,7 @@ void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* 
   }
   if (!g.statusCode.isBlank()) return;
   if (wrap && (source != nullptr || g.commandCode == commandCodeOf("DUPlicate")))
-    resetCopiedHardware(view->targetCursor.section, first, last);
+    resetCopiedHardware(workspace, view->targetCursor.section, first, last);
   noteChangedRange(workspace, view, first, last);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/report_commands/target_section.h"
+#include "engine/scan/filter_stages.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/pending_variables.h"
 #include "engine/variables/variable_access.h"
@@ -40,6 +41,12 @@ void printResult(EngineGlobals& g, bool countMode, float result, float unitFacto
   writeNewLine(g.output);
 }
 
+bool holdsStretch(const ScanFilterNode* list) {
+  for (; list; list = list->next)
+    if (list->kind == kStageStretch) return true;
+  return false;
+}
+
 }  // namespace
 
 void measureItemsCommand(const CommandCall& call) {
@@ -49,17 +56,21 @@ void measureItemsCommand(const CommandCall& call) {
   MeasureOptions options;
   options.countMode = optionPresent(g, kOptionLn);
   options.noCache = optionPresent(g, kOptionWindow);
-  // The stages of the tooling-process selections are not part of this
-  // edition: a valid selection is refused rather than measured without them.
+  // What the processing stages make of the items is measured; stages that
+  // cannot run here are refused rather than measured without them, and so
+  // is "STRetch", whose stretching is a copy's placement, not a stage's.
   ScanFilterNode* stages = nullptr;
-  if (buildProcessFilterList(g, &stages) && hasProcessStages(stages)) g.statusCode.set(status::UICSYS);
-  releaseToFreeList(&stages);
+  if (buildProcessFilterList(g, &stages) && (!scanFiltersBuilt(stages) || holdsStretch(stages)))
+    g.statusCode.set(status::UICSYS);
+  if (!hasProcessStages(stages)) releaseToFreeList(&stages);
   WorkspacePtr fileWorkspace;
   SectionCursor target;
   float total = 0.0f;
   if (g.statusCode.isBlank() && buildItemFilterWithLevel(g, workspace, kLengthDefaultLevel) &&
-      getTargetSection(g, fileWorkspace, target))
-    measureSectionItems(target, identityTransform(), &commandItemFilter(), options, total);
+      getTargetSection(g, fileWorkspace, target) && (!stages || startScanFilters(stages)))
+    measureSectionItems(target, identityTransform(), &commandItemFilter(), options, total, stages);
+  endScanFilters(stages);
+  releaseToFreeList(&stages);
   if (g.statusCode.isBlank()) {
     const float result = options.countMode ? std::trunc(total + 0.5f) : total / unitFactor;
     if (optionPresent(g, kOptionVariable)) storeResult(g, workspace, result);

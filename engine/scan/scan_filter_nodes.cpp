@@ -43,6 +43,9 @@ void newScanFilterNode(ScanFilterNode** out) {
   node->scanLink = nullptr;
   node->generated = nullptr;
   node->active = 1;
+  node->pullFlag = 1;
+  node->extend = 0;
+  node->flatOnly = 0;
   node->distance = node->stretchY = node->scaleLarger = node->scaleSmaller = node->arcTolerance = 0.0f;
   *out = node;
 }

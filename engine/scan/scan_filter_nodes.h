@@ -29,6 +29,9 @@ struct ScanFilterNode {
   float scaleLarger = 0.0f;        // an unequal-scale node's stretch factors
   float scaleSmaller = 0.0f;
   float arcTolerance = 0.0f;       // the arc pieces' tolerance of a stretch or unequal-scale node
+  uint8_t pullFlag = 1;            // a running stage takes its input from the node behind it
+  uint8_t extend = 0;              // an offset node: the path's open ends are extended ("EXTend")
+  uint8_t flatOnly = 0;            // an offset node: a nested section fails ("UILDAT")
 };
 
 // A node from the free list (a new one when the list is empty) with

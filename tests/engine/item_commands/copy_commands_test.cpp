@@ -143,6 +143,28 @@ TEST_F(CopyTest, KerfOffsetsLinesSideways) {
   EXPECT_FLOAT_EQ(line->geometry.end.x, 1.5f);
 }
 
+TEST_F(CopyTest, KerfOffsetsAConnectedOutlineAsOnePath) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0).lineTo(10, 10);
+  load(d, 2000, 100);
+  ASSERT_EQ(run("KERF 1..2 BY 1"), "");
+  // Both sides move 1 to their left and meet at their crossing.
+  const LineItem* first = lineAt(top(), 100);
+  const LineItem* second = lineAt(top(), 200);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NEAR(first->geometry.start.x, 0.0f, 1e-4);
+  EXPECT_NEAR(first->geometry.start.y, 1.0f, 1e-4);
+  EXPECT_NEAR(first->geometry.end.x, 9.0f, 1e-4);
+  EXPECT_NEAR(second->geometry.start.x, 9.0f, 1e-4);
+  EXPECT_NEAR(second->geometry.start.y, 1.0f, 1e-4);
+  EXPECT_NEAR(second->geometry.end.y, 10.0f, 1e-4);
+  // A section among the items cannot be offset as part of one path.
+  load(sample(), 2000, 100);
+  EXPECT_EQ(run("KERF 10 BY 0.5"), "UILDAT");
+}
+
 TEST_F(CopyTest, FileCopiesFromAnotherDesign) {
   testkit::DesignWriter other("OTHER");
   other.number(100);

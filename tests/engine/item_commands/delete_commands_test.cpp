@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/layers/part_sizes.h"
 #include "item_fixture.h"
+#include "testkit/recording_surface.h"
 
 namespace engine {
 namespace {
@@ -52,6 +55,28 @@ TEST_F(DeleteTest, DeleteWritesTheCount) {
   // Items of a sub-section named by its path.
   ASSERT_EQ(run("DELETEH (A,2)"), "");
   EXPECT_EQ(numbers(child("A")), (std::vector<int>{100}));
+}
+
+TEST_F(DeleteTest, EachItemDeletedIsDrawnOnceMoreToWipeItsPicture) {
+  testkit::RecordingSurfaceScope surfaces;
+  load(sample());
+  ASSERT_EQ(attachViewToWorkspace(&workspace, view.get(), true), 1);
+  copySectionCursor(workspace.currentSection, &view->targetCursor);
+  ASSERT_NE(view->plot, nullptr);
+  ASSERT_FALSE(surfaces.made.empty());
+  const auto& calls = surfaces.made.back().dc->calls;
+  auto lines = [&] {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Polyline", 0) == 0; });
+  };
+  const auto before = lines();
+  ASSERT_EQ(run("DELETE 3..4"), "");
+  EXPECT_GT(lines(), before);
+  // Without an active plot nothing is drawn.
+  view->plot->active = 0;
+  const size_t drawn = calls.size();
+  ASSERT_EQ(run("DELETE 5"), "");
+  EXPECT_EQ(calls.size(), drawn);
+  view.reset();  // the view's surface goes before the recording scope
 }
 
 TEST_F(DeleteTest, DlWithoutSelectionIsRefusedAndDeletesNothing) {
@@ -207,4 +232,62 @@ TEST_F(DeleteSectionTest, TypedDsCarriesThePathAndTheNames) {
   EXPECT_EQ(run("DS ABCDEFGHIJKL"), "USNLNG");
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Section A at 10.00 holds sections X and Y; B follows at 11.00.
+testkit::DesignWriter nestedSections() {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.open("A", 1000);
+  d.open("X", 100);
+  d.number(100);
+  d.items().moveTo(0, 1).lineTo(1, 1);
+  d.close();
+  d.open("Y", 200);
+  d.number(100);
+  d.items().moveTo(0, 2).lineTo(1, 2);
+  d.close();
+  d.close();
+  d.open("B", 1100);
+  d.number(100);
+  d.items().moveTo(0, 3).lineTo(1, 3);
+  d.close();
+  return d;
+}
+
+using DeleteNestedRunTest = DeleteSectionTest;
+
+TEST_F(DeleteNestedRunTest, ARunAsksForSectionsNestedInOnesKept) {
+  load(nestedSections());
+  window.keys = "nynn";  // A no, then X yes, Y no, B no
+  ASSERT_EQ(runDs({"", "A", "B"}), "");
+  ItemTreeNode* a = child("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(child("X", a), nullptr);
+  EXPECT_NE(child("Y", a), nullptr);
+  EXPECT_NE(child("B"), nullptr);
+  EXPECT_EQ(window.shown,
+            "Section A Delete this section (Y/N) ? n\n"
+            "Section X Delete this section (Y/N) ? y\n"
+            "Section Y Delete this section (Y/N) ? n\n"
+            "Section B Delete this section (Y/N) ? n\n");
+}
+
+TEST_F(DeleteNestedRunTest, ASectionTakenGoesWithWhatItHoldsWithoutMoreQuestions) {
+  load(nestedSections());
+  window.keys = "yy";  // A yes; B yes
+  ASSERT_EQ(runDs({"", "A", "B"}), "");
+  EXPECT_EQ(child("A"), nullptr);
+  EXPECT_EQ(child("B"), nullptr);
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100}));
+  EXPECT_EQ(window.shown,
+            "Section A Delete this section (Y/N) ? y\n"
+            "Section B Delete this section (Y/N) ? y\n");
+}
+
+}  // namespace
 }  // namespace engine

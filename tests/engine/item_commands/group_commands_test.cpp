@@ -14,6 +14,8 @@
 #include "engine/item_commands/list_copy.h"
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "engine/layers/parts_table.h"
+#include "engine/variables/variable_access.h"
 #include "item_fixture.h"
 
 namespace engine {
@@ -144,6 +146,49 @@ TEST_F(GroupTest, DuplicatedHardwareStartsWithoutItsSettings) {
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(firstText(copied), "BOLT 0");
   EXPECT_EQ(firstText(child("HW")), "BOLT 12 5");
+}
+
+TEST_F(GroupTest, CopiedHardwareWithAFileRecountsTheHardwareParts) {
+  // HW is a complete hardware record named HINGE that names its file; part 1
+  // is the HINGE hardware part, part 2 another one.
+  testkit::DesignWriter d("TOP");
+  d.open("HW", 1000);
+  d.open("L1", 100);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(5, 0);
+  d.close();
+  d.open("NAME1", 300);
+  d.number(100);
+  d.items().text(0, 0, 6, "HINGE");
+  d.close();
+  d.open("SIDE1", 400);
+  d.close();
+  d.open("TEXTA", 500);
+  d.close();
+  d.open("HWFNAME", 600);
+  d.number(100);
+  d.items().text(0, 0, 6, "hinge.xrq");
+  d.close();
+  d.close();
+  load(d, 2000, 100);
+  child("HW")->record->sectionClass = 907;
+  auto define = [&](const std::string& name) {
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
+  };
+  define("STDR.P1.X");
+  define("STDR.P2.X");
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "STDR.NPARTS", 2), 1);
+  for (int part : {1, 2}) {
+    const std::string prefix = "STDR.P" + std::to_string(part);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, prefix + ".TYPE", 5), 1);
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, prefix + ".NAME$", part == 1 ? "HINGE" : "CLIP"), 1);
+  }
+  workspace.partCount = 2;
+  ASSERT_EQ(run("DUPLICATE 10 ITEMREF 20"), "");
+  // The source and its copy both count for part 1.
+  EXPECT_EQ(getPartCopyCount(&workspace, 1), 2);
+  EXPECT_EQ(getPartCopyCount(&workspace, 2), 1);
 }
 
 TEST_F(GroupTest, ListCopyWithoutItemRefGoesInAtTheNextNumber) {

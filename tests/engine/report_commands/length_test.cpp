@@ -99,12 +99,29 @@ TEST_F(LengthReport, StoringTheResultDeletesThePendingVariablesFirst) {
   EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
-TEST_F(LengthReport, ProcessSelectionsAreCheckedButNotAvailable) {
-  // A word that names no stage is bad input; a valid selection is refused
-  // rather than measured without its stages.
+TEST_F(LengthReport, ProcessSelectionsAreCheckedAndStagesThatCannotRunRefused) {
+  // A word that names no stage is bad input; a stage that cannot run here is
+  // refused rather than measured without it.
   EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UIDINV");
   EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}}), "UICSYS");
   EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}, {198, {}, {"FILl"}}}), "UIKDUP");
+}
+
+TEST_F(LengthReport, MeasuresWhatTheStagesMakeOfTheItems) {
+  // A mask 4 long across the middle of a line 10 long: "M" leaves 6 of it in
+  // two pieces; "MO" measures the mask's four sides as well.
+  MaskItem* mask = newItemOf<MaskItem>();
+  mask->number = 100;
+  mask->position = {5, 0};
+  mask->direction = {1, 0};
+  mask->length = 4;
+  mask->width = 2;
+  insertItemInSection(&workspace, mask, workspace.root, nullptr);
+  line(2, {0, 0}, {10, 0});
+  EXPECT_EQ(printed("LENgth PIPE M"), "\nTotal length = 6\n");
+  EXPECT_EQ(printed("LENgth PIPE M LN"), "\nNumber of items = 3\n");
+  EXPECT_EQ(printed("LENgth PIPE MO"), "\nTotal length = 22\n");
+  EXPECT_EQ(run("LENgth STRETCH 2,1"), "UICSYS");
 }
 
 // A part design with one line of length 10, placed by a main design several
