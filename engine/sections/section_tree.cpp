@@ -70,7 +70,7 @@ void adoptSection(ItemTreeNode* from, ItemTreeNode* to) {
 // A field added to ItemTreeNode moves here too; then update the size.
 void takeNodeContents(ItemTreeNode* to, const ItemTreeNode& from) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(ItemTreeNode) == 72, "move the new ItemTreeNode field in takeNodeContents");
+  static_assert(sizeof(ItemTreeNode) == 64, "move the new ItemTreeNode field in takeNodeContents");
 #endif
   to->kind = from.kind;
   to->box = from.box;
