@@ -204,11 +204,11 @@ Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
 }
 
 // Whether every leaf below the node passes the window and the number
-// ranges: a group with no section below, walked with no window and no
-// ranges at its level. Its leaves are then taken in one pass over the
+// ranges: a leaf or a group with no section below, walked with no window
+// and no ranges at its level. Its leaves are then taken in one pass over the
 // subtree, and only the rules of each item are applied as it comes.
-bool groupPassesWhole(const ItemWalk* walk, const ItemTreeNode* node) {
-  if (node->kind != kGroupNode || node->record) return false;
+bool passesWhole(const ItemWalk* walk, const ItemTreeNode* node) {
+  if (node->kind > kGroupNode || node->record) return false;
   if (walk->windowMode != kWindowNone || walk->reportCrossing) return false;
   if (walk->level != 1 || walk->ranges.count <= 0) return true;
   for (int i = 0; i < walk->ranges.count; ++i)
@@ -216,15 +216,18 @@ bool groupPassesWhole(const ItemWalk* walk, const ItemTreeNode* node) {
   return false;
 }
 
-// The group's leaves in item-number order into walk->run. The subtree is
-// opened one level at a time, each level's nodes replaced in place by their
-// children: the nodes of a level are fetched together rather than one after
-// another down each path, which is what bounds a walk over a tree far
-// larger than the caches. The items are fetched ahead of their turn.
-void collectRun(ItemWalk* walk, ItemTreeNode* group) {
+// The leaves below the owner (a group, or a section whose content has no
+// section) in item-number order into walk->run. The subtree is opened one
+// level at a time, each level's nodes replaced in place by their children:
+// the nodes of a level are fetched together rather than one after another
+// down each path, which is what bounds a walk over a tree far larger than
+// the caches. The items are fetched ahead of their turn.
+void collectRun(ItemWalk* walk, ItemTreeNode* owner) {
   std::vector<ItemTreeNode*>& level = walk->run;
   std::vector<ItemTreeNode*>& next = walk->runPending;
-  level.assign(1, group);
+  level.clear();
+  for (ItemTreeNode* child : {owner->first, owner->second})
+    if (child) level.push_back(child);
   for (bool open = true; open;) {
     open = false;
     next.clear();
@@ -260,9 +263,27 @@ Item* nextRunItem(ItemWalk* walk) {
   return nullptr;
 }
 
-// Closes the run: the group is current again, its subtree finished.
+bool pushNode(ItemWalk* walk, ItemTreeNode* node);
+
+// Opens a run of the owner's leaves in the stack slot above it and yields
+// its first item that passes; false (and nothing changed) when the owner
+// has no leaves.
+bool openRun(ItemWalk* walk, ItemTreeNode* owner, Item** result) {
+  collectRun(walk, owner);
+  if (walk->run.empty()) return false;
+  pushNode(walk, walk->run.front());
+  walk->runTop = walk->top;
+  walk->runNext = 0;
+  *result = nextRunItem(walk);
+  return true;
+}
+
+// Closes the run: the owner's last child stands in its slot, so that the
+// walk goes on as after the owner's whole content.
 void closeRun(ItemWalk* walk) {
-  walk->top = walk->runTop - 1;
+  walk->top = walk->runTop;
+  const ItemTreeNode* owner = walk->nodes[walk->top - 1];
+  walk->nodes[walk->top] = owner->second ? owner->second : owner->first;
   walk->runTop = 0;
   walk->runNext = 0;
   walk->run.clear();
@@ -374,6 +395,17 @@ Enter enterNode(ItemWalk* walk) {
   if (limit > 0 && walk->level >= limit) return Enter::End;
   raiseWalkLevel(walk);
   walk->cursor.section = node;
+  if (passesWhole(walk, node->first) && (!node->second || passesWhole(walk, node->second))) {
+    // Content without sections: one run of all its leaves, the first of
+    // them evaluated next.
+    collectRun(walk, node);
+    if (!walk->run.empty()) {
+      pushNode(walk, walk->run.front());
+      walk->runTop = walk->top;
+      walk->runNext = 1;
+      return Enter::Entered;
+    }
+  }
   if (node->second) __builtin_prefetch(node->second);
   pushNode(walk, node->first);
   return Enter::Entered;
@@ -390,16 +422,9 @@ Action evaluateNode(ItemWalk* walk, Item** result) {
     *result = leafResult(walk, node);
     return *result ? Action::Done : Action::Advance;
   }
-  if (groupPassesWhole(walk, node)) {
-    collectRun(walk, node);
-    if (walk->run.empty()) return Action::Advance;
-    pushNode(walk, walk->run.front());
-    walk->runTop = walk->top;
-    walk->runNext = 0;
-    *result = nextRunItem(walk);
-    if (*result) return Action::Done;
-    closeRun(walk);
-    return Action::Advance;
+  if (node->kind == kGroupNode && passesWhole(walk, node)) {
+    if (!openRun(walk, node, result)) return Action::Advance;
+    return *result ? Action::Done : Action::Advance;
   }
   if (!isRealSection(walk, node)) return Action::Enter;
   bool enter = true;

@@ -302,6 +302,19 @@ TEST(ItemWalk, LongSectionsYieldEverySelectedLineOnceInOrder) {
     }
     EXPECT_EQ(seen, expected) << "ranges: " << ranges.size();
   }
+
+  // Ranges cutting the content of a start section that holds no section.
+  SectionCursor inSub;
+  setSectionCursor(&t.workspace, sub, &inSub);
+  ItemWalk* walk = nullptr;
+  startItemWalk(inSub, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  walk->ranges.count = 1;
+  walk->ranges.low[0] = 250;
+  walk->ranges.high[0] = 1049;
+  std::vector<std::string> expected{"S7700"};
+  for (int k = 3; k <= 10; ++k) expected.push_back(std::to_string(k * 100));
+  expected.push_back("E");
+  EXPECT_EQ(trace(walk), expected);
 }
 
 // A canvas: root -> O2 -> P3 (3.01), P4 (4.01), X (9.01). A section node
