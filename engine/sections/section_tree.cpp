@@ -182,9 +182,17 @@ void forDirectContent(const ItemTreeNode* node, Visit visit) {
 
 // --- pools ---
 
+namespace {
+RecordPool* nodePool() {
+  static RecordPool* const pool = recordPoolFor(sizeof(ItemTreeNode));
+  return pool;
+}
+}  // namespace
+
 ItemTreeNode* newItemNode() {
   ++nodesInUse;
-  return new (allocateRecord(sizeof(ItemTreeNode))) ItemTreeNode;
+  RecordPool* pool = nodePool();
+  return new (pool ? pool->allocate() : allocateRecord(sizeof(ItemTreeNode))) ItemTreeNode;
 }
 
 void freeItemNode(ItemTreeNode** slot) {
@@ -192,7 +200,8 @@ void freeItemNode(ItemTreeNode** slot) {
   if (!node) return;
   --nodesInUse;
   node->~ItemTreeNode();
-  freeRecord(node, sizeof(ItemTreeNode));
+  if (RecordPool* pool = nodePool()) pool->free(node);
+  else freeRecord(node, sizeof(ItemTreeNode));
   *slot = nullptr;
 }
 
