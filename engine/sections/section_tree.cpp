@@ -125,19 +125,25 @@ void freeTreeItem(Item** slot) {
   freeItem(slot);
 }
 
-// Frees a subtree; items are freed too when freeItems is set.
+// Frees a subtree; items are freed too when freeItems is set. The nodes
+// still to free are chained through their parent links (which they no
+// longer need), so the loop takes no stack however deep the tree.
 void disposeTree(ItemTreeNode** slot, bool freeItems) {
-  ItemTreeNode* node = *slot;
-  if (!node) return;
-  disposeTree(&node->first, freeItems);
-  disposeTree(&node->second, freeItems);
-  if (node->record) {
-    freeSectionRecord(node->record);
-    node->record = nullptr;
+  ItemTreeNode* pending = *slot;
+  if (!pending) return;
+  *slot = nullptr;
+  pending->parent = nullptr;
+  while (ItemTreeNode* node = pending) {
+    pending = node->parent;
+    for (ItemTreeNode* child : {node->first, node->second}) {
+      if (!child) continue;
+      child->parent = pending;
+      pending = child;
+    }
+    if (node->record) freeSectionRecord(node->record);
+    if (freeItems && node->item) freeTreeItem(&node->item);
+    freeItemNode(&node);
   }
-  if (freeItems) freeTreeItem(&node->item);
-  node->item = nullptr;
-  freeItemNode(slot);
 }
 
 // Search one subtree for the number: atomic nodes end the descent.
@@ -608,16 +614,32 @@ ItemTreeNode* makeRunLeaf(EngineContext* workspace, Item* item, const ItemTreeNo
 }
 
 // A balanced subtree of leaves for items [lo, hi), at least two; each group
-// is taken before its children, so the nodes lie in walk order.
-ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int hi, const ItemTreeNode* root) {
-  if (hi - lo == 1) return makeRunLeaf(workspace, items[lo], root);
+// is taken before its children, so the nodes lie in walk order. No section
+// is among the items, so every group is a plain one with two children: its
+// fields are set here directly, its height passed up through *height.
+ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int hi, const ItemTreeNode* root,
+                           int* height) {
+  if (hi - lo == 1) {
+    *height = 0;
+    return makeRunLeaf(workspace, items[lo], root);
+  }
   ItemTreeNode* group = newItemNode();
-  group->kind = kGroupNode;
   const int mid = lo + (hi - lo) / 2;
-  group->first = buildRunTree(workspace, items, lo, mid, root);
-  group->second = buildRunTree(workspace, items, mid, hi, root);
-  setChildrenParent(group);
-  recomputeGroup(group);
+  int firstHeight = 0, secondHeight = 0;
+  ItemTreeNode* f = buildRunTree(workspace, items, lo, mid, root, &firstHeight);
+  ItemTreeNode* g = buildRunTree(workspace, items, mid, hi, root, &secondHeight);
+  group->kind = kGroupNode;
+  group->first = f;
+  group->second = g;
+  f->parent = group;
+  g->parent = group;
+  group->box = BoundingBox{std::min(f->box.xmin, g->box.xmin), std::max(f->box.xmax, g->box.xmax),
+                           std::min(f->box.ymin, g->box.ymin), std::max(f->box.ymax, g->box.ymax)};
+  group->noExtent = (f->noExtent || g->noExtent) ? 1 : 0;
+  group->firstNumber = f->firstNumber;
+  group->lastNumber = g->lastNumber;
+  *height = std::min(std::max(firstHeight, secondHeight) + 1, 255);
+  group->height = static_cast<uint8_t>(*height);
   return group;
 }
 
@@ -640,7 +662,8 @@ void insertItemRunInSection(EngineContext* workspace, Item** items, int count, I
   if (count == 1 || !runFitsAbove(items, count, root)) {
     for (int i = 0; i < count; ++i) insertItemInSection(workspace, items[i], root, nullptr);
   } else {
-    insertItemNode(buildRunTree(workspace, items, 0, count, root), root);
+    int height = 0;
+    insertItemNode(buildRunTree(workspace, items, 0, count, root, &height), root);
     if (workspace) workspace->markerFlag = 0;
   }
   std::fill_n(items, count, nullptr);
