@@ -125,25 +125,19 @@ void freeTreeItem(Item** slot) {
   freeItem(slot);
 }
 
-// Frees a subtree; items are freed too when freeItems is set. The nodes
-// still to free are chained through their parent links (which they no
-// longer need), so the loop takes no stack however deep the tree.
+// Frees a subtree; items are freed too when freeItems is set.
 void disposeTree(ItemTreeNode** slot, bool freeItems) {
-  ItemTreeNode* pending = *slot;
-  if (!pending) return;
-  *slot = nullptr;
-  pending->parent = nullptr;
-  while (ItemTreeNode* node = pending) {
-    pending = node->parent;
-    for (ItemTreeNode* child : {node->first, node->second}) {
-      if (!child) continue;
-      child->parent = pending;
-      pending = child;
-    }
-    if (node->record) freeSectionRecord(node->record);
-    if (freeItems && node->item) freeTreeItem(&node->item);
-    freeItemNode(&node);
+  ItemTreeNode* node = *slot;
+  if (!node) return;
+  disposeTree(&node->first, freeItems);
+  disposeTree(&node->second, freeItems);
+  if (node->record) {
+    freeSectionRecord(node->record);
+    node->record = nullptr;
   }
+  if (freeItems) freeTreeItem(&node->item);
+  node->item = nullptr;
+  freeItemNode(slot);
 }
 
 // Search one subtree for the number: atomic nodes end the descent.
