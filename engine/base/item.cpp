@@ -13,15 +13,24 @@ namespace {
 
 // Item records come from the record pools (one heap block per slab, not per
 // item) and go back to them.
+// The pool of one record type, looked up once.
+template <typename T>
+RecordPool* poolOf() {
+  static RecordPool* const pool = recordPoolFor(sizeof(T));
+  return pool;
+}
+
 template <typename T>
 T* makeRecord() {
-  return new (allocateRecord(sizeof(T))) T;
+  RecordPool* pool = poolOf<T>();
+  return new (pool ? pool->allocate() : allocateRecord(sizeof(T))) T;
 }
 
 template <typename T>
 void dropRecord(T* record) {
   record->~T();
-  freeRecord(record, sizeof(T));
+  if (RecordPool* pool = poolOf<T>()) pool->free(record);
+  else freeRecord(record, sizeof(T));
 }
 
 Item* allocate(ItemKind kind) {
@@ -47,7 +56,8 @@ Item* allocate(ItemKind kind) {
 // A field-for-field copy of the record (owned pointers still shared).
 template <typename T>
 Item* duplicate(const Item* item) {
-  return new (allocateRecord(sizeof(T))) T(static_cast<const T&>(*item));
+  RecordPool* pool = poolOf<T>();
+  return new (pool ? pool->allocate() : allocateRecord(sizeof(T))) T(static_cast<const T&>(*item));
 }
 
 }  // namespace

@@ -164,6 +164,11 @@ RecordPool& poolFor(size_t bytes) {
 
 }  // namespace
 
+RecordPool* recordPoolFor(size_t bytes) {
+  if (!kPoolRecords || bytes > kLargestPooledRecord) return nullptr;
+  return &poolFor(bytes);
+}
+
 void* allocateRecord(size_t bytes) {
   if (!kPoolRecords || bytes > kLargestPooledRecord) return ::operator new(bytes);
   return poolFor(bytes).allocate();

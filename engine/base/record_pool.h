@@ -21,6 +21,12 @@ constexpr size_t kLargestPooledRecord = 1024;
 void* allocateRecord(size_t bytes);
 void freeRecord(void* record, size_t bytes);
 
+// The pool serving records of that size, or null where such records come
+// from the heap (sanitizer builds, sizes above kLargestPooledRecord). A
+// caller allocating one record type often may keep the answer.
+class RecordPool;
+RecordPool* recordPoolFor(size_t bytes);
+
 // Bytes the pools hold from the heap (slabs in use or kept), for measurements.
 int64_t recordPoolBytes();
 // The same without the kept empty slabs.

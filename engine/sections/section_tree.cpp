@@ -70,7 +70,7 @@ void adoptSection(ItemTreeNode* from, ItemTreeNode* to) {
 // A field added to ItemTreeNode moves here too; then update the size.
 void takeNodeContents(ItemTreeNode* to, const ItemTreeNode& from) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(ItemTreeNode) == 72, "move the new ItemTreeNode field in takeNodeContents");
+  static_assert(sizeof(ItemTreeNode) == 64, "move the new ItemTreeNode field in takeNodeContents");
 #endif
   to->kind = from.kind;
   to->box = from.box;
@@ -182,9 +182,17 @@ void forDirectContent(const ItemTreeNode* node, Visit visit) {
 
 // --- pools ---
 
+namespace {
+RecordPool* nodePool() {
+  static RecordPool* const pool = recordPoolFor(sizeof(ItemTreeNode));
+  return pool;
+}
+}  // namespace
+
 ItemTreeNode* newItemNode() {
   ++nodesInUse;
-  return new (allocateRecord(sizeof(ItemTreeNode))) ItemTreeNode;
+  RecordPool* pool = nodePool();
+  return new (pool ? pool->allocate() : allocateRecord(sizeof(ItemTreeNode))) ItemTreeNode;
 }
 
 void freeItemNode(ItemTreeNode** slot) {
@@ -192,7 +200,8 @@ void freeItemNode(ItemTreeNode** slot) {
   if (!node) return;
   --nodesInUse;
   node->~ItemTreeNode();
-  freeRecord(node, sizeof(ItemTreeNode));
+  if (RecordPool* pool = nodePool()) pool->free(node);
+  else freeRecord(node, sizeof(ItemTreeNode));
   *slot = nullptr;
 }
 
@@ -599,16 +608,32 @@ ItemTreeNode* makeRunLeaf(EngineContext* workspace, Item* item, const ItemTreeNo
 }
 
 // A balanced subtree of leaves for items [lo, hi), at least two; each group
-// is taken before its children, so the nodes lie in walk order.
-ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int hi, const ItemTreeNode* root) {
-  if (hi - lo == 1) return makeRunLeaf(workspace, items[lo], root);
+// is taken before its children, so the nodes lie in walk order. No section
+// is among the items, so every group is a plain one with two children: its
+// fields are set here directly, its height passed up through *height.
+ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int hi, const ItemTreeNode* root,
+                           int* height) {
+  if (hi - lo == 1) {
+    *height = 0;
+    return makeRunLeaf(workspace, items[lo], root);
+  }
   ItemTreeNode* group = newItemNode();
-  group->kind = kGroupNode;
   const int mid = lo + (hi - lo) / 2;
-  group->first = buildRunTree(workspace, items, lo, mid, root);
-  group->second = buildRunTree(workspace, items, mid, hi, root);
-  setChildrenParent(group);
-  recomputeGroup(group);
+  int firstHeight = 0, secondHeight = 0;
+  ItemTreeNode* f = buildRunTree(workspace, items, lo, mid, root, &firstHeight);
+  ItemTreeNode* g = buildRunTree(workspace, items, mid, hi, root, &secondHeight);
+  group->kind = kGroupNode;
+  group->first = f;
+  group->second = g;
+  f->parent = group;
+  g->parent = group;
+  group->box = BoundingBox{std::min(f->box.xmin, g->box.xmin), std::max(f->box.xmax, g->box.xmax),
+                           std::min(f->box.ymin, g->box.ymin), std::max(f->box.ymax, g->box.ymax)};
+  group->noExtent = (f->noExtent || g->noExtent) ? 1 : 0;
+  group->firstNumber = f->firstNumber;
+  group->lastNumber = g->lastNumber;
+  *height = std::min(std::max(firstHeight, secondHeight) + 1, 255);
+  group->height = static_cast<uint8_t>(*height);
   return group;
 }
 
@@ -631,7 +656,8 @@ void insertItemRunInSection(EngineContext* workspace, Item** items, int count, I
   if (count == 1 || !runFitsAbove(items, count, root)) {
     for (int i = 0; i < count; ++i) insertItemInSection(workspace, items[i], root, nullptr);
   } else {
-    insertItemNode(buildRunTree(workspace, items, 0, count, root), root);
+    int height = 0;
+    insertItemNode(buildRunTree(workspace, items, 0, count, root, &height), root);
     if (workspace) workspace->markerFlag = 0;
   }
   std::fill_n(items, count, nullptr);

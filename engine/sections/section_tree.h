@@ -42,15 +42,17 @@ struct ItemTreeNode {
   ItemTreeNode() = default;
   ItemTreeNode(const ItemTreeNode&) = delete;
   ItemTreeNode& operator=(const ItemTreeNode&) = delete;
-  int32_t kind = kLeafNode;
-  BoundingBox box;
-  uint8_t noExtent = 0;  // CON or MASK items below: they have no extent
-  uint8_t spare = 0;
+  // The small fields come first and pack into eight bytes, so that a node
+  // fills one 64-byte cache line exactly (and its pool slots are aligned).
+  uint8_t kind = kLeafNode;  // a NodeKind
+  uint8_t noExtent = 0;      // CON or MASK items below: they have no extent
   // Height of the subtree in its section's tree; a leaf or a section node
   // counts as height 0 in the tree that holds it.
   uint8_t height = 0;
+  uint8_t spare = 0;
   int16_t firstNumber = 0;
   int16_t lastNumber = 0;
+  BoundingBox box;
   ItemTreeNode* parent = nullptr;
   ItemTreeNode* first = nullptr;   // first child (lower numbers); pool link
   ItemTreeNode* second = nullptr;  // second child (higher numbers)

@@ -203,6 +203,92 @@ Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
   return copy;
 }
 
+// Whether every leaf below the node passes the window and the number
+// ranges: a leaf or a group with no section below, walked with no window
+// and no ranges at its level. Its leaves are then taken in one pass over the
+// subtree, and only the rules of each item are applied as it comes.
+bool passesWhole(const ItemWalk* walk, const ItemTreeNode* node) {
+  if (node->kind > kGroupNode || node->record) return false;
+  if (walk->windowMode != kWindowNone || walk->reportCrossing) return false;
+  if (walk->level != 1 || walk->ranges.count <= 0) return true;
+  for (int i = 0; i < walk->ranges.count; ++i)
+    if (walk->ranges.low[i] <= node->firstNumber && node->lastNumber <= walk->ranges.high[i]) return true;
+  return false;
+}
+
+// The leaves below the owner (a group, or a section whose content has no
+// section) in item-number order into walk->run. The subtree is opened one
+// level at a time, each level's nodes replaced in place by their children:
+// the nodes of a level are fetched together rather than one after another
+// down each path, which is what bounds a walk over a tree far larger than
+// the caches. The items are fetched ahead of their turn.
+void collectRun(ItemWalk* walk, ItemTreeNode* owner) {
+  std::vector<ItemTreeNode*>& level = walk->run;
+  std::vector<ItemTreeNode*>& next = walk->runPending;
+  level.clear();
+  for (ItemTreeNode* child : {owner->first, owner->second})
+    if (child) level.push_back(child);
+  for (bool open = true; open;) {
+    open = false;
+    next.clear();
+    for (ItemTreeNode* node : level) {
+      if (node->kind == kLeafNode) {
+        next.push_back(node);
+        continue;
+      }
+      for (ItemTreeNode* child : {node->first, node->second}) {
+        if (!child) continue;
+        __builtin_prefetch(child);
+        next.push_back(child);
+        open = true;
+      }
+    }
+    level.swap(next);
+  }
+  for (ItemTreeNode* leaf : level)
+    if (leaf->item) __builtin_prefetch(leaf->item);
+}
+
+// The run's next leaf that gives an item, in the run's stack slot; null
+// when the run is over. A leaf changed since the pass (no longer holding an
+// item) is passed over.
+Item* nextRunItem(ItemWalk* walk) {
+  while (walk->runNext < walk->run.size()) {
+    ItemTreeNode* leaf = walk->run[walk->runNext++];
+    if (leaf->kind != kLeafNode || !leaf->item) continue;
+    walk->nodes[walk->top] = leaf;
+    walk->yielded[walk->top] = 0;
+    if (Item* item = leafResult(walk, leaf)) return item;
+  }
+  return nullptr;
+}
+
+bool pushNode(ItemWalk* walk, ItemTreeNode* node);
+
+// Opens a run of the owner's leaves in the stack slot above it and yields
+// its first item that passes; false (and nothing changed) when the owner
+// has no leaves.
+bool openRun(ItemWalk* walk, ItemTreeNode* owner, Item** result) {
+  collectRun(walk, owner);
+  if (walk->run.empty()) return false;
+  pushNode(walk, walk->run.front());
+  walk->runTop = walk->top;
+  walk->runNext = 0;
+  *result = nextRunItem(walk);
+  return true;
+}
+
+// Closes the run: the owner's last child stands in its slot, so that the
+// walk goes on as after the owner's whole content.
+void closeRun(ItemWalk* walk) {
+  walk->top = walk->runTop;
+  const ItemTreeNode* owner = walk->nodes[walk->top - 1];
+  walk->nodes[walk->top] = owner->second ? owner->second : owner->first;
+  walk->runTop = 0;
+  walk->runNext = 0;
+  walk->run.clear();
+}
+
 enum class Advance { Moved, Left, Exhausted };
 
 // Moves past the current node: to its sibling, or up, closing the section
@@ -309,6 +395,17 @@ Enter enterNode(ItemWalk* walk) {
   if (limit > 0 && walk->level >= limit) return Enter::End;
   raiseWalkLevel(walk);
   walk->cursor.section = node;
+  if (passesWhole(walk, node->first) && (!node->second || passesWhole(walk, node->second))) {
+    // Content without sections: one run of all its leaves, the first of
+    // them evaluated next.
+    collectRun(walk, node);
+    if (!walk->run.empty()) {
+      pushNode(walk, walk->run.front());
+      walk->runTop = walk->top;
+      walk->runNext = 1;
+      return Enter::Entered;
+    }
+  }
   if (node->second) __builtin_prefetch(node->second);
   pushNode(walk, node->first);
   return Enter::Entered;
@@ -323,6 +420,10 @@ Action evaluateNode(ItemWalk* walk, Item** result) {
   if (!numberRangesPass(walk, node)) return Action::Advance;
   if (node->kind == kLeafNode) {
     *result = leafResult(walk, node);
+    return *result ? Action::Done : Action::Advance;
+  }
+  if (node->kind == kGroupNode && passesWhole(walk, node)) {
+    if (!openRun(walk, node, result)) return Action::Advance;
     return *result ? Action::Done : Action::Advance;
   }
   if (!isRealSection(walk, node)) return Action::Enter;
@@ -485,6 +586,14 @@ Item* nextWalkItem(ItemWalk** slot) {
   if (!walk || walk->ended) return nullptr;
   Item* result = nullptr;
   Action action = Action::Advance;
+  // Within a run the next leaf is taken at once while nothing else is due;
+  // a status set meanwhile ends the walk below as after any step.
+  if (walk->runTop > 0 && walk->top == walk->runTop && walk->nodes[walk->top] && !walk->firstStep &&
+      !walk->enterNext && engineStatus().statusCode.isBlank() && !workspaceGlobals().interruptRequested) {
+    result = nextRunItem(walk);
+    if (result && engineStatus().statusCode.isBlank()) return result;
+    if (result) action = Action::Done;
+  }
   if (walk->firstStep) {
     walk->firstStep = false;
     action = Action::Evaluate;
@@ -522,6 +631,17 @@ Item* nextWalkItem(ItemWalk** slot) {
         case Enter::Skip: action = Action::Advance; break;
       }
       continue;
+    }
+    if (walk->runTop > 0) {
+      // Within a run the next leaf comes from it; a cleared slot ends it.
+      if (walk->top == walk->runTop && walk->nodes[walk->top]) {
+        result = nextRunItem(walk);
+        if (result) {
+          action = Action::Done;
+          continue;
+        }
+      }
+      closeRun(walk);
     }
     bool yieldEnd = false;
     Advance step = advanceWalk(walk, &yieldEnd);
@@ -561,6 +681,9 @@ void endItemWalk(ItemWalk** slot) {
   walk->patternChain.pending.reset();
   walk->patternChain.tail = nullptr;
   walk->top = 0;
+  walk->runTop = 0;
+  walk->runNext = 0;
+  walk->run.clear();
   returnItemWalk(slot);
 }
 

@@ -66,6 +66,14 @@ struct ItemWalk {
   SectionCursor cursor;
   std::vector<ItemTreeNode*> nodes = std::vector<ItemTreeNode*>(kWalkStackSize);  // 1..top used
   std::vector<uint8_t> yielded = std::vector<uint8_t>(kWalkStackSize);  // a SECTION was yielded for the node
+  // The leaves of a section-free group, taken in one pass when the window
+  // and the number ranges pass all of them (they are yielded in turn from
+  // the stack slot runTop, above the group); runNext is the next to yield,
+  // runTop 0 while no run is open. runPending is scratch for the pass.
+  std::vector<ItemTreeNode*> run;
+  std::vector<ItemTreeNode*> runPending;
+  size_t runNext = 0;
+  int runTop = 0;
   NumberRangeTable ranges;
   BoundingBox windowBox;
   BoundingBox widenedWindowBox;

@@ -247,6 +247,76 @@ TEST(ItemWalk, WindowsAndRangesSetDuringAWalk) {
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "200", "E"}));
 }
 
+// A section of many lines holding a sub-section in their midst, walked
+// whole and through number ranges that cut its groups anywhere: every
+// selected line comes once, in number order, the walk's current number
+// being its own, and the sub-section's content comes whole between its
+// SECTION and END.
+TEST(ItemWalk, LongSectionsYieldEverySelectedLineOnceInOrder) {
+  testing::StatusGuard guard;
+  TreeWorkspace t;
+  for (int i = 1; i <= 200; ++i)
+    if (i != 77) t.add(numberedLine(static_cast<int16_t>(i * 100), float(i)));
+  ItemTreeNode* sub = t.addSection("SUB", 7700);
+  for (int i = 1; i <= 40; ++i) t.add(numberedLine(static_cast<int16_t>(i * 100), float(i)), sub);
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+
+  using Ranges = std::vector<std::pair<int16_t, int16_t>>;
+  for (const Ranges& ranges : {Ranges{}, Ranges{{250, 5049}}, Ranges{{100, 100}, {7000, 8050}, {19950, 30000}}}) {
+    auto selected = [&](int number) {
+      if (ranges.empty()) return true;
+      for (auto [low, high] : ranges)
+        if (low <= number && number <= high) return true;
+      return false;
+    };
+    std::vector<std::string> expected{"S0"};
+    for (int i = 1; i <= 200; ++i) {
+      if (!selected(i * 100)) continue;
+      if (i != 77) {
+        expected.push_back(std::to_string(i * 100));
+        continue;
+      }
+      expected.push_back("S7700");
+      for (int k = 1; k <= 40; ++k) expected.push_back(std::to_string(k * 100));
+      expected.push_back("E");
+    }
+    expected.push_back("E");
+
+    ItemWalk* walk = nullptr;
+    startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+    walk->ranges.count = static_cast<int>(ranges.size());
+    for (size_t r = 0; r < ranges.size(); ++r) {
+      walk->ranges.low[r] = ranges[r].first;
+      walk->ranges.high[r] = ranges[r].second;
+    }
+    std::vector<std::string> seen;
+    while (Item* item = nextWalkItem(&walk)) {
+      if (item->kind == ItemKind::Line) {
+        EXPECT_EQ(walkCurrentNumber(walk), item->number);
+        seen.push_back(std::to_string(item->number));
+        continue;
+      }
+      seen.push_back(item->kind == ItemKind::Section ? "S" + std::to_string(item->number) : "E");
+      freeItem(&item);
+    }
+    EXPECT_EQ(seen, expected) << "ranges: " << ranges.size();
+  }
+
+  // Ranges cutting the content of a start section that holds no section.
+  SectionCursor inSub;
+  setSectionCursor(&t.workspace, sub, &inSub);
+  ItemWalk* walk = nullptr;
+  startItemWalk(inSub, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  walk->ranges.count = 1;
+  walk->ranges.low[0] = 250;
+  walk->ranges.high[0] = 1049;
+  std::vector<std::string> expected{"S7700"};
+  for (int k = 3; k <= 10; ++k) expected.push_back(std::to_string(k * 100));
+  expected.push_back("E");
+  EXPECT_EQ(trace(walk), expected);
+}
+
 // A canvas: root -> O2 -> P3 (3.01), P4 (4.01), X (9.01). A section node
 // is filled as soon as it is made: inserting its siblings may move its
 // record to another node.
