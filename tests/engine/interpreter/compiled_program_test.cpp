@@ -21,10 +21,12 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/program_index.h"
+#include "engine/files/program_search.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/variables/variable_access.h"
+#include "platform/search_path.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/icode_writer.h"
@@ -349,6 +351,50 @@ TEST_F(CompiledProgramTest, ALibraryIndexSpansBlocksAndFindsEveryProgram) {
   EXPECT_EQ(g.statusCode, status::UFANEX);
   g.statusCode.clear();
   releaseFileCode(fl, code);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A library entry of the search list: programs found only in the library
+// run from it, a program file in a folder listed before the library wins over
+// the library's program of the same name, and a library that is not there is
+// not added.
+TEST_F(CompiledProgramTest, LibraryEntriesOfTheSearchListRunTheirPrograms) {
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  const int before = usedFileCodes();
+  const std::filesystem::path libs = folder / "libs";
+  std::filesystem::create_directories(libs);
+  (void)writeLibrary(libs, "TOOLS.I", {{"ONLYLIB", {"SET L=11"}}, {"BOTH", {"SET W=1"}}});
+  (void)writeProgram(folder, "BOTH", {{"", {"SET W=2"}}});
+  platform::setSearchPath({});
+  platform::addSearchPathEntry(platform::kSearchProgram, folder.string() + "/");
+  platform::addSearchPathEntry(platform::kSearchText, folder.string() + "/");
+
+  EXPECT_FALSE(addLibrarySearchEntry(engineFiles(), (libs / "MISSING").string(), false));
+  EXPECT_EQ(g.statusCode, status::UFANEX);
+  g.statusCode.clear();
+  EXPECT_EQ(platform::getSearchPath().size(), 2u);
+
+  ASSERT_TRUE(addLibrarySearchEntry(engineFiles(), (libs / "TOOLS").string(), false));
+  const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].kind, platform::kSearchLibrary);
+  EXPECT_GT(list[2].extra, 0);
+
+  EXPECT_EQ(run("EXE 'ONLYLIB'"), "");
+  EXPECT_FLOAT_EQ(number("L"), 11);
+  EXPECT_EQ(run("EXE 'BOTH'"), "");
+  EXPECT_FLOAT_EQ(number("W"), 2);
+  EXPECT_EQ(run("EXE 'NOWHERE'"), "UFANEX");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  // The list holds the library's one use; the runs gave theirs back.
+  EXPECT_EQ(usedFileCodes(), before + 1);
+  releaseFileCode(engineFiles(), list[2].extra);
+  platform::setSearchPath(saved);
 }
 
 }  // namespace
