@@ -19,6 +19,7 @@
 #include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
+#include "engine/session/dictionary_files.h"
 #include "engine/session/text_output.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/parser/statement.h"
@@ -569,6 +570,7 @@ void popCallLevel(EngineGlobals& g, bool report) {
       endingVariables.variables.clear();
       endingVariables.subroutines.clear();
     }
+    retireLevelPhrases(E);  // the texts its programs showed
     if (compiledProgram) {
       const platform::StatusWord saved = g.statusCode;
       releaseFileCode(engineFiles(), ending.fileCode);

@@ -25,6 +25,8 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/session/dictionary_files.h"
+#include "engine/session/phrase_dictionary.h"
 #include "engine/variables/variable_access.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
@@ -395,6 +397,44 @@ TEST_F(CompiledProgramTest, LibraryEntriesOfTheSearchListRunTheirPrograms) {
   EXPECT_EQ(usedFileCodes(), before + 1);
   releaseFileCode(engineFiles(), list[2].extra);
   platform::setSearchPath(saved);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A translatable text a compiled program pushes is recorded in its level's
+// phrase list (retired when the level ends) and, while the dictionary is
+// active, replaced by its translation; a text without a letter is neither.
+TEST_F(CompiledProgramTest, TranslatableTextsAreRecordedAndTranslated) {
+  const std::string path = writeProgram(folder, "texts.i", {{"", {"SET T$='Open'", "SET U$='12.5'"}}});
+  {
+    // The compiler wrote the texts as plain constants: mark them translatable.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+      if (static_cast<uint8_t>(bytes[i]) == 169 && (bytes[i + 1] == 4)) bytes[i] = static_cast<char>(170);
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string dictionary = testkit::writeCommandFile(folder, "d.dic", {"--- (X,1)", "Open", "Ouvrir"});
+  resetDictionaries();
+  g.dictionaryFileName = dictionary;
+  readDictionaries(g, false);
+  g.dictionaryActive = 1;
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  std::string t, u;
+  EXPECT_EQ(getStringVariableStd(&ws->variables.store, "T$", t), 1);
+  EXPECT_EQ(getStringVariableStd(&ws->variables.store, "U$", u), 1);
+  EXPECT_EQ(t, "Ouvrir");
+  EXPECT_EQ(u, "12.5");
+  ASSERT_EQ(levelPhraseLists().retired.size(), 1u);
+  ASSERT_EQ(levelPhraseLists().retired.front().size(), 1u);
+  EXPECT_EQ(levelPhraseLists().retired.front().front().text, "Open");
+  EXPECT_EQ(levelPhraseLists().retired.front().front().translation, "Ouvrir");
+  resetDictionaries();
 }
 
 }  // namespace
