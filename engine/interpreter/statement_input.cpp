@@ -375,8 +375,9 @@ bool isMenuBlock(int32_t kind) {
   return kind == kMenuDefinitionBlock || kind == kMenuShownBlock || kind == kReadBlock;
 }
 
-// Compiles and runs a menu statement's line so that its options are read;
-// stop tells whether it stopped on its command instruction.
+// Compiles and runs a menu or subroutine statement's line so that its
+// arguments are read; stop tells whether it stopped on its command
+// instruction.
 bool runMenuLine(EngineGlobals& g, uint8_t& stop) {
   stop = 0;
   if (icodeServices().compileAndRunLine == nullptr) {
