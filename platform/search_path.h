@@ -26,7 +26,7 @@ struct SearchPathEntry {
   std::string folder;  // normally ends in a separator; may be a repository folder or an "@" device name
   std::string label;   // kept for the variable store; empty for entries made here
   std::int32_t kind = kSearchText;
-  std::int32_t extra = 0;  // kept for the variable store; 0 for entries made here
+  std::int32_t extra = 0;  // an L entry's open library file code; else kept for the variable store
 
   bool operator==(const SearchPathEntry&) const = default;
 };

@@ -171,7 +171,7 @@ void evalOperator(EngineGlobals& g, int code) {
     case kOpTextval: return textValue(g);
     case kOpTextwid: return textWidth(g);
     case kOpConcatint: return concatInteger(g);
-    case kOpTextiref: return (void)g.statusCode.set(status::UICSYS);  // item references not built
+    case kOpTextiref: return splitReferenceText(g);
     default: return binary(g, code);
   }
 }

@@ -2,6 +2,8 @@
 // The families of built-in functions. Each family installs its members into
 // the evaluator (installBuiltinFunction); installBuiltinEvaluator installs
 // every family built so far.
+#include "engine/session/engine_globals.h"
+
 namespace engine {
 
 // BCASE, CASE, TCASE, MAXimum, MINimum, MINMAX (builtin_selections.cpp).
@@ -20,5 +22,12 @@ void installKeywordFunctions();
 void installCaseWordFunctions();
 // The remaining text functions (builtin_texts.cpp).
 void installTextFunctions();
+// TEXTIREF: the reference text "(path,number)" on top of the text stack is
+// replaced by its path (the text before the last comma, empty without one)
+// and its number is pushed. Outer parentheses are stripped ("UIDCLO" when one
+// is unmatched); nothing left gives "UIDMIS", a ")" left at the end
+// "UIDOPN", a malformed number "UIDINV"; on failure the stacks stay as they
+// were (builtin_reference_text.cpp).
+void splitReferenceText(EngineGlobals& g);
 
 }  // namespace engine

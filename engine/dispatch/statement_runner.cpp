@@ -69,6 +69,7 @@ bool isMacroDelimiter(char c) {
 // Takes the next statement of rawLine, compiles it and runs it up to its
 // command code. An empty statement runs nothing.
 void fetchStatement(EngineGlobals& g) {
+  if (replayStatement(g)) return;
   readNextStatement(g, 0);
   g.interpreter.currentOpcode = kOpcodeEnded;
   if (!g.statusCode.isBlank() || g.wordLength <= 0) return;

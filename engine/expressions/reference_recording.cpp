@@ -240,7 +240,12 @@ void noteNamedArgumentSpans(int start, int end) {
       ++p;
     }
     const int b = std::min(p - 1, end);
-    if (equals > a && equals - a <= 6) (void)append(kWithCode, a, b, 1, kNoSpanDirection);
+    if (equals <= a || equals - a > 6) continue;
+    if (referenceRecording().level == 1 &&
+        !isCurrentToolParameter(commandLineSpan(parserState(), a, equals - 1))) {
+      continue;
+    }
+    (void)append(kWithCode, a, b, 1, kNoSpanDirection);
   }
 }
 

@@ -10,6 +10,8 @@
 // pairs of the tool commands (noteNamedArgumentSpans), ITEMREF and ENDPT
 // object references (noteOptionObjectReference) and the item numbers of item
 // lists. Every list is bounded: a full list takes no further entry.
+#include <string_view>
+
 #include "engine/session/engine_globals.h"
 #include "engine/session/reference_recording.h"
 
@@ -33,8 +35,15 @@ void noteOptionValueSpan(int option, int start, int end);
 // the leading argument), when it has one.
 void noteRecordingFlag(int option);
 // Each name=value word of start..end whose name has at most 6 characters, as
-// code 292.
+// code 292; at recording level 1 only the names that are parameters of the
+// current tool (isCurrentToolParameter).
 void noteNamedArgumentSpans(int start, int end);
+// Whether the name is a standard parameter (a variable or a restriction of
+// its parameter menus) of the current workspace, the tool being edited.
+// Declared here for the recording above and defined with the workspace
+// records (engine/context/tool_parameters.cpp), which this folder cannot
+// include. False without a current workspace.
+bool isCurrentToolParameter(std::string_view name);
 // ITEMREF and ENDPT while item references are recorded: an object reference
 // (":O12", "O12", "S:") before the value's first comma is remembered with its
 // start and the value's end.

@@ -13,11 +13,13 @@
 #include "engine/files/file_codes.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/program_index.h"
+#include "engine/files/program_search.h"
 #include "engine/files/program_reader.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
+#include "engine/session/dictionary_files.h"
 #include "engine/session/text_output.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/parser/statement.h"
@@ -157,17 +159,15 @@ bool findProcedureInCallerFile(EngineGlobals& g, uint8_t callerCode, const std::
 // an engine file code and its start, a command-text file is read and given
 // the text program code of that level.
 bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8_t& code, int32_t& start) {
-  std::string path;
-  if (!platform::findFileAlongSearchPath(name, platform::kSearchText, path) || path.empty()) {
-    path.clear();
-    if (!platform::findFileAlongSearchPath(name, platform::kSearchProgram, path)) path.clear();
+  // The search list in its order; "UFANEX" names the program not found.
+  ProgramLocation found;
+  if (!findProgramAlongSearchList(engineFiles(), name, found)) return false;
+  if (found.libraryCode > 0) {
+    code = static_cast<uint8_t>(found.libraryCode);
+    start = found.start;
+    return true;
   }
-  if (path.empty()) {
-    // The message of "UFANEX" names the program that was not found.
-    platform::setLastFileName(name);
-    g.statusCode.set(status::UFANEX);
-    return false;
-  }
+  const std::string& path = found.path;
   if (isCompiledProgramPath(path)) return openCompiledProgram(g, path, code, start);
   std::vector<std::string> lines;
   if (!readTextLines(g, path, lines)) return false;
@@ -570,6 +570,7 @@ void popCallLevel(EngineGlobals& g, bool report) {
       endingVariables.variables.clear();
       endingVariables.subroutines.clear();
     }
+    retireLevelPhrases(E);  // the texts its programs showed
     if (compiledProgram) {
       const platform::StatusWord saved = g.statusCode;
       releaseFileCode(engineFiles(), ending.fileCode);

@@ -5,10 +5,13 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/files/text_encoding.h"
 #include "engine/interpreter/icode_machine.h"
+#include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_run.h"
 #include "engine/parser/statement.h"
 #include "engine/undo/undo_records.h"
 #include "engine/plot/charset.h"
+#include "engine/session/dictionary_files.h"
+#include "engine/session/phrase_dictionary.h"
 #include "platform/status_codes.h"
 #include "platform/strings.h"
 
@@ -39,11 +42,36 @@ int poolEnd(const EngineGlobals& g) {
   return p.textCount == 0 ? 0 : p.textBounds[static_cast<size_t>(p.textCount + 1)];
 }
 
+// A translatable text a running program pushed joins its level's phrase
+// list and, while the dictionary is active, is replaced by its translation.
+void translateIcodeText(IcodeRun& r) {
+  EngineGlobals& g = r.g;
+  const int level = g.interpreter.calls.executionLevel;
+  if (g.dictionaryFileName.empty() || level <= 0) return;
+  std::string_view top;
+  if (!topText(r, top) || !isPhraseText(top)) return;
+  const std::string name = runningLevel(g).name;
+  bool added = false;
+  LevelPhrase& phrase = recordLevelPhrase(level, name, top, added);
+  if (g.dictionaryActive == 0) return;
+  std::string text(top);
+  const DictionaryEntry* entry = lookupPhrase(false, name, 1, text);
+  if (entry != nullptr && added) {
+    phrase.translation = entry->translations[0];
+    phrase.translated = true;
+  }
+  if (text != top) (void)replaceTopText(r, text);
+}
+
 void textConstant(IcodeRun& r, int code) {
   if (poolEnd(r.g) + r.operands[0] > kLastPoolPosition) return (void)failRun(r, status::UITBUF);
   const std::string text = operandText(r);
   if (poolEnd(r.g) + static_cast<int>(text.size()) > kLastPoolPosition) {
     return (void)failRun(r, status::UITBUF);
+  }
+  if (code == 170) {
+    if (pushTextValue(r, text)) translateIcodeText(r);
+    return;
   }
   if (code != 168) return (void)pushTextValue(r, text);
   std::string_view top;

@@ -128,6 +128,9 @@ void catchByAction(EngineGlobals& g, int k) {
   cs.labelSearchState = 0;
   cs.errorCodeCount = cs.controlLevels[static_cast<size_t>(k)].savedErrorCodeCount;
   cs.controlLevels[static_cast<size_t>(cs.controlLevelCount)].kind = kControlShownMenu;
+  // The menu resumes at its action position once the levels above the
+  // catching one have ended (finishStatement).
+  r.actionCaught = 1;
   // The menu's try takes back what the failed work made.
   if (r.menuTryOpen && k >= r.menuTryLevel) {
     const platform::StatusWord saved = g.statusCode;
@@ -277,6 +280,11 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     const int16_t blocks = cs.controlLevelCount;
     while (c.executionLevel > caughtAt) popCallLevel(g, false);
     cs.controlLevelCount = blocks;
+    ErrorRecovery& r = g.interpreter.recovery;
+    if (r.actionCaught != 0) {
+      r.actionCaught = 0;
+      resumeMenuPosition(g);
+    }
     g.interpreter.currentOpcode = kOpcodeEnded;
     clearCommandState(g);
     return StatementOutcome::kCaught;

@@ -17,6 +17,7 @@
 #include "engine/interpreter/statement_completion.h"
 #include "engine/parser/statement.h"
 #include "engine/session/text_screen.h"
+#include "engine/undo/undo_replay.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -328,19 +329,9 @@ std::string_view takeBlockOption(EngineGlobals& g, std::string_view text) {
   return text;
 }
 
-// ACTion, ASSist, DEFSUBrout, MINIt, PREACTION: a block read in sequence is
-// not executed (a menu runs it later); with an argument the statement is a
-// command of its own, handed on to the dispatcher.
-void blockBegin(EngineGlobals& g, bool& ready) {
-  std::string_view argument = argumentText(g);
-  if (g.commandCode != kCmdDefineSubroutine) argument = takeBlockOption(g, argument);
-  if (argument.find_first_not_of(' ') != std::string_view::npos) {
-    if (skipState(g) != kExecute) return;
-    // The dispatcher reads the argument from the line itself.
-    ready = true;
-    g.interpreter.currentOpcode = 0;
-    return;
-  }
+// Opens a block read in sequence: skipped when the file is skipping, else
+// handed on to the dispatcher and then skipped (the menu or GOSUB runs it).
+void openSequentialBlock(EngineGlobals& g, bool& ready) {
   if (!pushBlock(g)) return;
   if (skipState(g) != kExecute) {
     if (skipState(g) != kRereadToLabel) skipState(g) = kSkipBlock;
@@ -350,12 +341,43 @@ void blockBegin(EngineGlobals& g, bool& ready) {
   skipState(g) = kSkipToElse;
 }
 
+bool runMenuLine(EngineGlobals& g, uint8_t& stop);
+
+void subroutineBegin(EngineGlobals& g, bool& ready) {
+  if (skipState(g) == kExecute) {
+    uint8_t stop = 0;
+    if (!runMenuLine(g, stop)) return;
+    g.interpreter.currentOpcode = kOpcodeEnded;  // the name is only read here
+  }
+  openSequentialBlock(g, ready);
+}
+
+// ACTion, ASSist, DEFSUBrout, MINIt, PREACTION: a block read in sequence is
+// not executed (a menu runs it later); with an argument the statement is a
+// command of its own, handed on to the dispatcher. DEFSUBrout's line (the
+// subroutine's name) is compiled and run first: a line that does not compile
+// opens no block and its error stands. A skipped DEFSUBrout is not compiled,
+// so that a skipped line's errors do not count, but still opens its block.
+void blockBegin(EngineGlobals& g, bool& ready) {
+  if (g.commandCode == kCmdDefineSubroutine) return subroutineBegin(g, ready);
+  const std::string_view argument = takeBlockOption(g, argumentText(g));
+  if (argument.find_first_not_of(' ') != std::string_view::npos) {
+    if (skipState(g) != kExecute) return;
+    // The dispatcher reads the argument from the line itself.
+    ready = true;
+    g.interpreter.currentOpcode = 0;
+    return;
+  }
+  openSequentialBlock(g, ready);
+}
+
 bool isMenuBlock(int32_t kind) {
   return kind == kMenuDefinitionBlock || kind == kMenuShownBlock || kind == kReadBlock;
 }
 
-// Compiles and runs a menu statement's line so that its options are read;
-// stop tells whether it stopped on its command instruction.
+// Compiles and runs a menu or subroutine statement's line so that its
+// arguments are read; stop tells whether it stopped on its command
+// instruction.
 bool runMenuLine(EngineGlobals& g, uint8_t& stop) {
   stop = 0;
   if (icodeServices().compileAndRunLine == nullptr) {
@@ -501,9 +523,28 @@ bool isBlockStatement(CommandCode code) {
   }
 }
 
+bool replayStatement(EngineGlobals& g) {
+  EngineContext* workspace = currentWorkspace();
+  if (workspace == nullptr || workspace->undo.replayPending == 0) return false;
+  int run = 0;
+  nextReplayRecord(workspace, &run);
+  runningLevel(g).position = static_cast<int32_t>(workspace->undo.replayReturnPosition);
+  g.interpreter.currentOpcode = kOpcodeEnded;
+  if (run == 0) return true;  // the queue ran out: nothing more to run
+  // Replayed records hold recorded commands, never the block statements
+  // of a command-text file.
+  if (isBlockStatement(g.commandCode)) {
+    g.statusCode.set(status::UMCINP);
+    return true;
+  }
+  commandStatement(g);
+  return true;
+}
+
 void nextStatement(EngineGlobals& g, bool& ready) {
   ready = false;
   g.interpreter.currentOpcode = 0;
+  if (replayStatement(g)) return;
   const int level = g.interpreter.calls.executionLevel;
   ProgramText* text = levelProgramText(g, level);
   if (level > 0 && text == nullptr) {

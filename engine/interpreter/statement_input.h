@@ -39,6 +39,15 @@ inline constexpr CommandCode kCmdTry = 370;
 
 bool isBlockStatement(CommandCode code);
 
+// While the current workspace's replay queue is active (a REDO running), the
+// next statement comes from it rather than from the level's input: the
+// queue's next command is compiled and run as a command-text statement (its
+// command left for the dispatcher), the running level is put back at the
+// queue's return position, and when no command follows the replay is over
+// and nothing runs (currentOpcode 1). False, with nothing done, when no
+// replay is active. Only the statement readers take records off the queue.
+bool replayStatement(EngineGlobals& g);
+
 // Fetches and prepares the next statement of the running level. Returns with
 // commandCode set and currentOpcode not 1 when a command is to be dispatched;
 // with currentOpcode 1 when nothing is to run (a level ended, an empty typed

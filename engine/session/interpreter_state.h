@@ -223,6 +223,9 @@ struct ErrorRecovery {
   // The error a menu's ACTion caught, for the form to show.
   std::array<char, 6> menuErrorField{' ', ' ', ' ', ' ', ' ', ' '};
   int16_t menuTryLevel = 0;  // controlLevelCount when MTRY ran
+  // An ACTion block caught the last error: once the levels above the
+  // catching one have ended, that level goes back to its menu's position.
+  uint8_t actionCaught = 0;
   // The rest of the state MTRY saves: whether a try is open, SELection, the
   // SNAmes text (sections to delete on recovery), the current section's path
   // (with LN or SN) and, with LN, the view's next item number, its step, its

@@ -1,6 +1,7 @@
 // The translation dictionary: entries, buckets and the phrase lookup.
 #include "engine/session/phrase_dictionary.h"
 
+#include "engine/session/dictionary_files.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ int phraseHash(std::string_view text) {
 
 void resetDictionaries() {
   dictionarySlot().reset();
+  resetLevelPhrases();
   engineGlobals().dictionaryFileName.clear();
   engineGlobals().dictionaryActive = 0;
 }

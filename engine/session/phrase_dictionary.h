@@ -11,8 +11,8 @@
 // under the engine lock only.
 //
 // This holds the entries, their hash buckets and the phrase lookup; reading
-// and writing dictionary files, and the phrase lists of execution levels, are
-// not part of it.
+// and writing dictionary files and the phrase lists of execution levels are
+// in dictionary_files.h.
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -9,6 +9,7 @@
 #include "engine/context/view.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/interpreter/call_levels.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
@@ -201,14 +202,20 @@ void redoCommand(EngineContext* workspace) {
   if (!startRedoGroup(workspace, false)) return;
   if (engineInitialised() == 0) return;
   UndoGroup* group = st.undoList;
+  // The statement reader takes each record off the replay queue and runs it;
+  // the replay runs at the typed-input level, so that a failing command
+  // ends no program, and REDO goes on with the next record.
+  EngineGlobals& g = engineGlobals();
+  const int16_t level = g.interpreter.calls.executionLevel;
+  g.interpreter.calls.executionLevel = 0;
+  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
   while (st.replayPending != 0) {
-    int run = 0;
-    nextReplayRecord(workspace, &run);
-    if (run == 0 || st.undoList == nullptr || st.undoList->records == nullptr) continue;
-    const std::string line = st.undoList->records->commandText;
-    executeCommandText(line);
+    clearCommandState(g);
+    char result = ' ';
+    executeParsedCommand(result);
     clearStatus(engineStatus());
   }
+  g.interpreter.calls.executionLevel = level;
   st.groupOpen = 0;
   st.recording = 0;
   if (group != nullptr && group == st.undoList && group->complete != 0) compactUndoGroup(workspace);

@@ -134,6 +134,38 @@ TEST_F(BuiltinTest, FunctionsWithoutTheirFamilyAnswerUicsysAndLeaveTheStacks) {
   EXPECT_FLOAT_EQ(topNumber(), 0.5f);
 }
 
+// TEXTIREF splits a reference text into its path (text stack) and its number
+// (number stack); a malformed one leaves both stacks as they were.
+TEST_F(BuiltinTest, ReferenceTextsSplitIntoPathAndNumber) {
+  struct Case {
+    const char* text;
+    const char* status;
+    const char* path;
+    float number;
+  } cases[] = {
+      {"(:L1,100)", "", ":L1", 100},  {"((A,B,7))", "", "A,B", 7}, {"(5)", "", "", 5},
+      {"X,2.5", "", "X", 2.5f},       {"()", "UIDMIS", "", 0},    {"(A))", "UIDOPN", "", 0},
+      {"(A,1", "UIDCLO", "", 0},      {"(A,x)", "UIDINV", "", 0},
+  };
+  for (const Case& c : cases) {
+    reset();
+    numbers({9});
+    texts({"below", c.text});
+    evalBuiltinFunction(g, kOpTextiref);
+    EXPECT_EQ(status(), c.status) << c.text;
+    EXPECT_EQ(g.parsed.textCount, 2) << c.text;
+    if (*c.status != 0) {
+      EXPECT_EQ(topText(), c.text);
+      EXPECT_EQ(g.parsed.numberCount, 1) << c.text;
+      continue;
+    }
+    EXPECT_EQ(topText(), c.path) << c.text;
+    EXPECT_EQ(textAt(g, 1), "below");
+    EXPECT_EQ(g.parsed.numberCount, 2) << c.text;
+    EXPECT_FLOAT_EQ(topNumber(), c.number) << c.text;
+  }
+}
+
 TEST_F(BuiltinTest, CodesWithoutBehaviourDoNothing) {
   numbers({1, 2});
   texts({"T"});

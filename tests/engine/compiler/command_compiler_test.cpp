@@ -155,6 +155,21 @@ TEST_F(CompilerFixture, ExpressionKinds) {
   EXPECT_EQ(code(), (Bytes{10, 10, 20}));
 }
 
+// Commands whose whole argument is optional compile alone to their own code,
+// except those whose table code is 0 (ENDMENu among them), which the
+// statement reader hands to the dispatcher itself.
+TEST_F(CompilerFixture, CommandsAloneCompileToTheirCode) {
+  EXPECT_EQ(compile("DIRECTORY"), "");
+  EXPECT_EQ(code(), op(792));
+  EXPECT_EQ(compile("VERSION"), "");
+  EXPECT_EQ(code(), op(793));
+  EXPECT_EQ(compile("ENDMENU"), "");
+  EXPECT_EQ(engineGlobals().commandCode, lookupCommandVerb("ENDMENU"));
+  EXPECT_EQ(code(), Bytes{});
+  EXPECT_EQ(compile("DIRECTORY 'x'"), "");
+  EXPECT_EQ(code(), cat({text(169, "x"), op(792)}));
+}
+
 TEST_F(CompilerFixture, EveryCommandWordEndsWithAStatusOrCode) {
   const char* tails[] = {"", " 1", " 1,2 3,4", " X 'a' (3) BY 2 TO 1,1 FILL", " ,,) '"};
   for (CommandCode code = 0; code < kCommandVerbCount; ++code) {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/compiler/command_compiler.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/expressions/expression_entries.h"
 #include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
@@ -59,13 +62,43 @@ TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
   EXPECT_EQ(r.spans[0].direction, 1);  // a point
   EXPECT_EQ(r.optionFlags[kRecordedTo], 1);
   clearReferenceRecording(r);
-  // Tool arguments: each name=value with a name of at most six characters.
-  ASSERT_EQ(compile("ZUVAZEDI tool WITH LEN=5 WIDTH=3 P.WIDTH=2"), "");
+  r.level = 0;
+  ASSERT_EQ(compile("FROM 1,2 TO 3,4"), "");
+  EXPECT_EQ(r.spanCount, 0);
+}
+
+// Tool arguments: each name=value with a name of at most six characters; at
+// level 1 only the names that are parameters of the current workspace's
+// menus (a variable of an ordinary menu, a restriction of a radio menu).
+TEST_F(RecordingFixture, ToolArgumentsAreNotedByName) {
+  WorkspacePtr ws = makeWorkspace();
+  VariableWorkspace* vars = &ws->variables.store;
+  auto set = [&](const std::string& name, const std::string& value) {
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      defineVariable(vars, name.substr(0, dot + 1));
+    defineVariable(vars, name);
+    if (name.back() == '$') setStringVariable(vars, name, value);
+    else setNumberVariable(vars, name, std::stof(value));
+  };
+  set("STDV.NMEN", "2");
+  set("STDV.M1.NVAR", "1");
+  set("STDV.M1.V1.VAR$", "len");
+  set("STDV.M2.EXE$", "SIZES");
+  set("STDV.M2.NRST", "1");
+  set("STDV.M2.RAD1.CURR$", "WIDTH");
+  setCurrentWorkspace(ws.get());
+  const std::string line = "ZUVAZEDI tool WITH LEN=5 WIDTH=3 H=4 P.WIDTH=2";
+  ASSERT_EQ(compile(line), "");
   EXPECT_EQ(spans(), (std::vector<std::string>{"292:20-24/1", "292:26-32/1"}));
   EXPECT_EQ(r.spans[0].direction, kNoSpanDirection);
   clearReferenceRecording(r);
-  r.level = 0;
-  ASSERT_EQ(compile("FROM 1,2 TO 3,4"), "");
+  r.level = 2;
+  ASSERT_EQ(compile(line), "");
+  EXPECT_EQ(spans(), (std::vector<std::string>{"292:20-24/1", "292:26-32/1", "292:34-36/1"}));
+  clearReferenceRecording(r);
+  r.level = 1;
+  setCurrentWorkspace(nullptr);
+  ASSERT_EQ(compile(line), "");
   EXPECT_EQ(r.spanCount, 0);
 }
 

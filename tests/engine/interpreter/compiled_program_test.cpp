@@ -21,10 +21,14 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/program_index.h"
+#include "engine/files/program_search.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/session/dictionary_files.h"
+#include "engine/session/phrase_dictionary.h"
 #include "engine/variables/variable_access.h"
+#include "platform/search_path.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/icode_writer.h"
@@ -349,6 +353,88 @@ TEST_F(CompiledProgramTest, ALibraryIndexSpansBlocksAndFindsEveryProgram) {
   EXPECT_EQ(g.statusCode, status::UFANEX);
   g.statusCode.clear();
   releaseFileCode(fl, code);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A library entry of the search list: programs found only in the library
+// run from it, a program file in a folder listed before the library wins over
+// the library's program of the same name, and a library that is not there is
+// not added.
+TEST_F(CompiledProgramTest, LibraryEntriesOfTheSearchListRunTheirPrograms) {
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  const int before = usedFileCodes();
+  const std::filesystem::path libs = folder / "libs";
+  std::filesystem::create_directories(libs);
+  (void)writeLibrary(libs, "TOOLS.I", {{"ONLYLIB", {"SET L=11"}}, {"BOTH", {"SET W=1"}}});
+  (void)writeProgram(folder, "BOTH", {{"", {"SET W=2"}}});
+  platform::setSearchPath({});
+  platform::addSearchPathEntry(platform::kSearchProgram, folder.string() + "/");
+  platform::addSearchPathEntry(platform::kSearchText, folder.string() + "/");
+
+  EXPECT_FALSE(addLibrarySearchEntry(engineFiles(), (libs / "MISSING").string(), false));
+  EXPECT_EQ(g.statusCode, status::UFANEX);
+  g.statusCode.clear();
+  EXPECT_EQ(platform::getSearchPath().size(), 2u);
+
+  ASSERT_TRUE(addLibrarySearchEntry(engineFiles(), (libs / "TOOLS").string(), false));
+  const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].kind, platform::kSearchLibrary);
+  EXPECT_GT(list[2].extra, 0);
+
+  EXPECT_EQ(run("EXE 'ONLYLIB'"), "");
+  EXPECT_FLOAT_EQ(number("L"), 11);
+  EXPECT_EQ(run("EXE 'BOTH'"), "");
+  EXPECT_FLOAT_EQ(number("W"), 2);
+  EXPECT_EQ(run("EXE 'NOWHERE'"), "UFANEX");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  // The list holds the library's one use; the runs gave theirs back.
+  EXPECT_EQ(usedFileCodes(), before + 1);
+  releaseFileCode(engineFiles(), list[2].extra);
+  platform::setSearchPath(saved);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A translatable text a compiled program pushes is recorded in its level's
+// phrase list (retired when the level ends) and, while the dictionary is
+// active, replaced by its translation; a text without a letter is neither.
+TEST_F(CompiledProgramTest, TranslatableTextsAreRecordedAndTranslated) {
+  const std::string path = writeProgram(folder, "texts.i", {{"", {"SET T$='Open'", "SET U$='12.5'"}}});
+  {
+    // The compiler wrote the texts as plain constants: mark them translatable.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+      if (static_cast<uint8_t>(bytes[i]) == 169 && (bytes[i + 1] == 4)) bytes[i] = static_cast<char>(170);
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string dictionary = testkit::writeCommandFile(folder, "d.dic", {"--- (X,1)", "Open", "Ouvrir"});
+  resetDictionaries();
+  g.dictionaryFileName = dictionary;
+  readDictionaries(g, false);
+  g.dictionaryActive = 1;
+  EXPECT_EQ(run("EXE '" + path + "'"), "");
+  std::string t, u;
+  EXPECT_EQ(getStringVariableStd(&ws->variables.store, "T$", t), 1);
+  EXPECT_EQ(getStringVariableStd(&ws->variables.store, "U$", u), 1);
+  EXPECT_EQ(t, "Ouvrir");
+  EXPECT_EQ(u, "12.5");
+  ASSERT_EQ(levelPhraseLists().retired.size(), 1u);
+  ASSERT_EQ(levelPhraseLists().retired.front().size(), 1u);
+  EXPECT_EQ(levelPhraseLists().retired.front().front().text, "Open");
+  EXPECT_EQ(levelPhraseLists().retired.front().front().translation, "Ouvrir");
+  resetDictionaries();
 }
 
 }  // namespace

@@ -416,3 +416,33 @@ TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// DEFSUBrout's line is compiled before its block opens: a named subroutine
+// read in sequence is skipped up to its ENDSUBrout, a line that does not
+// compile opens no block and fails, and a skipped one is not compiled.
+TEST_F(ProgramTest, SubroutineDefinitionsCompileTheirLineAndSkipTheirBody) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* status;
+    float b;
+  } cases[] = {
+      {{"SET A=1", "DEFSUB 'sub1'", "SET A=2", "ENDSUB", "SET B=A"}, "", 1},
+      {{"SET A=1", "DEFSUB 'open", "SET A=2", "ENDSUB", "SET B=A"}, "UIQMIS", -1},
+      {{"SET A=1", "IF 0", "DEFSUB 'open", "SET A=2", "ENDSUB", "ENDIF", "SET B=A"}, "", 1},
+  };
+  for (const Case& c : cases) {
+    ws = makeWorkspace();
+    (void)run("SET B=-1");
+    const std::string path = file("subs.cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines[1];
+    EXPECT_FLOAT_EQ(number("B"), c.b) << c.lines[1];
+    EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -280,6 +280,32 @@ TEST_F(CompletionTest, AnActionBlockCatchesEverythingButAStop) {
   c.executionLevel = 0;
 }
 
+// An error in the code an action runs is caught by the menu's ACTion block
+// of the calling level: the action's level ends and the menu's program goes
+// back to the menu's position, shown again.
+TEST_F(CompletionTest, AnActionCatchResumesTheMenuAtItsPosition) {
+  CallLevels& c = g.interpreter.calls;
+  ControlStack& k = g.interpreter.control;
+  c.executionLevel = 2;
+  c.levelRecords[1].fileCode = 7;
+  c.levelRecords[1].position = 900;
+  c.levelRecords[2].fileCode = 7;
+  c.levelRecords[2].callType = kCallAction;
+  c.levelRecords[2].controlBase = 1;
+  c.levelRecords[2].position = 1200;
+  k.controlLevelCount = 1;
+  k.controlLevels[1] = ControlLevel{kControlAction, 0, 640, 0, 0, 0, 0, 0};
+  g.statusCode.set("UIDVAL");
+  EXPECT_EQ(finishStatement(g, 1, nullptr, false), StatementOutcome::kCaught);
+  EXPECT_TRUE(g.statusCode.isBlank());
+  EXPECT_EQ(c.executionLevel, 1);
+  EXPECT_EQ(c.levelRecords[1].position, 640);
+  EXPECT_EQ(k.controlLevelCount, 1);
+  EXPECT_EQ(k.controlLevels[1].kind, kControlShownMenu);
+  EXPECT_EQ(g.interpreter.recovery.actionCaught, 0);
+  c.executionLevel = 0;
+}
+
 TEST_F(CompletionTest, AnActionCatchClosesTheOpenUndoStep) {
   setCurrentWorkspace(ws.get());
   beginUndoCommand(ws.get());
