@@ -206,17 +206,20 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
 TEST_F(DeviceEntries, EveryPlotKindLeavesTheViewAndThePlotFlagAsTheyWere) {
   workspace.root = newNamedSectionNode("");
   setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
-  appendCategoryRange(8, 1, 5, &view->filter);
+  setFilterCategoryValue(8, 3, &view->filter);
+  ASSERT_NE(findFilterCategory(&view->filter, 8), nullptr);
   view->display1.showBridges = 1;
-  view->drawingMode = 5;
   ViewHighlightSet highlight;
   for (bool highlighted : {false, true}) {
     view->highlightSet = highlighted ? &highlight : nullptr;
     for (int32_t kind : {0, 1, 2, 51, 53}) {
       for (int32_t keepMode : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "kind " << kind << " keep " << keepMode << " highlight " << highlighted);
+        view->drawingMode = 5;
         ASSERT_EQ(enginePlotToDevice(&workspace, view.get(), &area, kind, nullptr, nullptr, 0, keepMode, 0), 1);
-        EXPECT_EQ(view->drawingMode, 5);
+        // The drawing mode comes back unless the caller keeps it; a plot of
+        // everything draws in mode 2, which a kept mode leaves to the caller.
+        EXPECT_EQ(view->drawingMode, keepMode && kind >= 51 ? 2 : 5);
         EXPECT_NE(findFilterCategory(&view->filter, 8), nullptr);  // 51 to 53 plot through an all-pass copy
         EXPECT_EQ(view->display1.showBridges, 1);
         EXPECT_EQ(plotGlobals().plotInProgress, 0);

@@ -17,6 +17,7 @@ TEST(DesignQueries, CounterPlateTypeIsTheWholePartOfItsVariable) {
   EXPECT_EQ(counterPlateType(nullptr), 0);
   WorkspacePtr w = makeWorkspace();
   EXPECT_EQ(counterPlateType(w.get()), 0);  // no variable
+  defineVariable(&w->variables.store, "CNTP.");
   for (const auto& [value, type] : {std::pair{2.7f, 2}, {-1.5f, -1}, {3.0f, 3}}) {
     ASSERT_EQ(setNumberVariable(&w->variables.store, "CNTP.TYPE", value), 1);
     EXPECT_EQ(counterPlateType(w.get()), type) << value;
