@@ -37,6 +37,11 @@ struct DeviceArea {
   int32_t limitWidth = 1000, limitHeight = 1000;
   float limitScaleX = 10.0f, limitScaleY = 10.0f;
   Item* cachedItems = nullptr;  // items cached by the plot entries; freed with the area's owner
+  // The drawing surface's origin in whole pixels, and the size value a 3D
+  // draw checks: when it is not above 0 the area's width and height become
+  // the view's pixel size.
+  int32_t surfaceOriginX = 0, surfaceOriginY = 0;
+  int32_t surfaceSize = 0;
 
   // The device context field outside a draw: all bits set.
   static pal::Dc* outsideDraw() { return reinterpret_cast<pal::Dc*>(~uintptr_t{0}); }

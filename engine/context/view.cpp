@@ -149,7 +149,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // snap state (snap flags, construction lines, tracked points) stays with
   // the view it was made in, and so do the items picked for extension.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4632, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4664, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -180,6 +180,9 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->windowBox = source.windowBox;
   destination->surfaceText = source.surfaceText;
   destination->detailedDrawing = source.detailedDrawing;
+  destination->drawingMode = source.drawingMode;
+  // The highlight set and the overlay belong to the window that set them on
+  // the source (not owned): the copy keeps its own.
   // The marker settings; what the source plotted stays with it.
   destination->plotState.showPosition = source.plotState.showPosition;
   destination->plotState.position = source.plotState.position;

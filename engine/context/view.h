@@ -110,6 +110,12 @@ struct DisplaySettings : ViewDisplayOptions {
   std::array<int16_t, 3> trailingFields{};
 };
 
+// A highlighted redraw: the display state the view is plotted with while the
+// set is held (engine/frontend/device_entries).
+struct ViewHighlightSet {
+  DisplaySettings display;
+};
+
 // Owns its plot context, item lists and filter: not copyable; copyEngineView
 // and cloneEngineView make the copies there are.
 struct EngineView {
@@ -177,6 +183,15 @@ struct EngineView {
   uint8_t detailedDrawing = 0;
   // The items picked for extension (engineRecordPickedItem), oldest first.
   std::vector<PickedItemRecord> extendedItems;
+  // Device plots (engine/frontend/device_entries): the drawing mode, 2 while
+  // a device plot draws unless the caller keeps the view's own; the highlight
+  // set, whose saved display state a highlighted redraw plots with; and the
+  // overlay item list, drawn under the design, with its filter. The three
+  // pointers are not owned.
+  int16_t drawingMode = 0;
+  ViewHighlightSet* highlightSet = nullptr;
+  Item* overlayItems = nullptr;
+  ItemFilter* overlayFilter = nullptr;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

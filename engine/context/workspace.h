@@ -151,6 +151,11 @@ struct EngineContext {
   std::array<PartEntry, kPartSlots> parts{};
   // The active part set; absent: every part is active.
   std::optional<std::vector<PartNumberRange>> activeParts;
+  // For a canvas: the workspace of the part file that names it; not owned.
+  EngineContext* relatedWorkspace = nullptr;
+  // New items of the folded section are numbered from here up (hundredths);
+  // 0: no lower bound.
+  int16_t lowestNewItemNumber = 0;
   float textUnit = 1.0f;
   int32_t mode = 0;
   int32_t outlineState = 0;  // 1 after an outline build; 0x10000 after clearWorkspaceMarks

@@ -28,6 +28,7 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
+#include "engine/plot/text_measure.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/scan/view_marks.h"
 #include "engine/sections/section_names.h"
@@ -175,8 +176,80 @@ void setPlotWindowFromView(EngineView* view, const DeviceArea* request, const De
   view->displayHeight = request->height;
 }
 
+namespace {
+
+// The width in pixels of two blanks in the device font, measured once per
+// process on the first 2D draw and kept for text placement. The platform
+// layer keeps no font metrics of its own device contexts: the blanks are
+// measured in the system font's height (16 pixels) with the engine's own
+// measure of a text without a font.
+constexpr float kSystemFontPixels = 16.0f;
+int32_t measuredTwoBlankWidth = -1;
+
+void measureTwoBlankWidth() {
+  if (measuredTwoBlankWidth >= 0) return;
+  float width = 0.0f;
+  (void)measureTextSegment(nullptr, 0.0f, "  ", kSystemFontPixels, width);
+  measuredTwoBlankWidth = static_cast<int32_t>(std::lround(width));
+}
+
+// What a plot of a kind other than the view saves and puts back: the view's
+// display settings (plot style and display flags) and the engine's
+// plot-in-progress flag.
+struct PlotKindState {
+  DisplaySettings display;
+  uint8_t plotInProgress = 0;
+};
+
+// What a highlighted redraw or a plot of everything saves of the view: its
+// filter and plot box.
+struct SavedViewFilter {
+  ItemFilter filter;
+  BoundingBox plotBox;
+};
+
+// The 2D plot of the design (or of the caller's items); the answer of the
+// plot routine, 0 when nothing was plotted.
+int32_t plotDesign(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip,
+                   ScreenPlotRef surface, int32_t plotKind, Item* items) {
+  const Transform2D placement = devicePlacement(*area);
+  std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, clip, 1), surface);
+  surface->InvalidatePenCache();  // the surface prepares for drawing
+  // The overlay item list is drawn first, with the display options and plot
+  // style cleared; it is detached from the view while the design plots.
+  Item* overlay = view->overlayItems;
+  const bool overlayDrawn = overlay && plotKind == kPlotKindView;
+  if (overlayDrawn) plotItemList(view, plot.get(), placement, overlay);
+  view->overlayItems = nullptr;
+  // The filter: with an overlay filter a copy of it that takes categories 8
+  // and 25 from the view's filter; otherwise the view's own.
+  ItemFilter overlayFilter;
+  initItemFilter(&overlayFilter);
+  const bool throughOverlayFilter = overlayDrawn && view->overlayFilter;
+  if (throughOverlayFilter) {
+    copyItemFilter(view->overlayFilter, &overlayFilter);
+    for (int32_t category : {8, 25}) copyFilterCategory(&view->filter, category, &overlayFilter);
+  }
+  const ItemFilter& filter = throughOverlayFilter ? overlayFilter : view->filter;
+  int32_t result = 0;
+  if (items) {
+    plotItemList(view, plot.get(), placement, items);
+    result = 1;
+  } else if (view->highlightSet) {
+    result = plotSection(workspace, view, plot.get(), placement, filter, &view->highlightSet->display);
+  } else if (!(overlayDrawn && workspace->partCount > 0)) {
+    result = plotSection(workspace, view, plot.get(), placement, filter, &view->display1);
+  }
+  surface->Flush();
+  resetItemFilter(&overlayFilter);
+  view->overlayItems = overlay;
+  return result;
+}
+
+}  // namespace
+
 int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t plotKind,
-                       const DeviceClipRect* clip, Item* items, int32_t /*drawOption*/, int32_t /*keepMode*/,
+                       const DeviceClipRect* clip, Item* items, int32_t /*drawOption*/, int32_t keepMode,
                        int32_t flatOnly) {
   EngineLockGuard lock(engineLock());
   clearStatus(engineStatus());
@@ -196,34 +269,58 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
   if (!view->plot) view->plot = newPlotContext(surface);
   else view->plot->surface = surface;
   if (!flatOnly && showsFoldedDesign(workspace, view)) {
+    if (area->surfaceSize <= 0) {
+      view->displayWidth = area->width;
+      view->displayHeight = area->height;
+    }
     (void)Draw3D(workspace, view, area);
     return 0;
   }
+  surface->dashOriginX = area->surfaceOriginX;
+  surface->dashOriginY = area->surfaceOriginY;
+  measureTwoBlankWidth();
   PictureGlobalsScope globals;
   PlotWindowScope window(view);
   clearCommandState(engineGlobals());  // no option of an earlier command applies to a repaint
   setPlotWindowFromView(view, area, clip);
   resetViewExtents();
-  const Transform2D placement = devicePlacement(*area);
-  std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, clip, 1), surface);
-  if (items) {
-    plotItemList(view, plot.get(), placement, items);
-  } else if (plotKind == kPlotKindView) {
-    (void)plotSection(workspace, view, plot.get(), placement, view->filter, &view->display1);
-  } else {
-    // A plot: the default plot style with no display options; kinds 51 to
-    // 53 through an all-pass filter.
-    DisplaySettings plain;
-    copyDisplaySettings(&plain, view->display1);
-    static_cast<ViewDisplayOptions&>(plain) = ViewDisplayOptions{};
-    ItemFilter everything;
-    initItemFilter(&everything);
-    (void)plotSection(workspace, view, plot.get(), placement, plotsEverything(plotKind) ? everything : view->filter,
-                      &plain);
-    resetItemFilter(&everything);
-    releaseDisplaySettings(&plain);
+  const int16_t savedDrawingMode = view->drawingMode;
+  if (!keepMode) view->drawingMode = 2;
+  // A highlighted redraw and a plot of everything change the view's filter
+  // and plot box for the draw: both are saved and put back.
+  SavedViewFilter saved;
+  initItemFilter(&saved.filter);
+  const bool filterSaved = view->highlightSet || plotsEverything(plotKind);
+  if (filterSaved) {
+    copyItemFilter(&view->filter, &saved.filter);
+    saved.plotBox = view->windowBox;
   }
-  surface->Flush();
+  PlotKindState kindState;
+  const bool otherKind = plotKind != kPlotKindView;
+  if (otherKind) {
+    // A plot: the default plot style and no display options; kinds 51 to
+    // 53 through an all-pass filter in drawing mode 2.
+    copyDisplaySettings(&kindState.display, view->display1);
+    kindState.plotInProgress = plotGlobals().plotInProgress;
+    static_cast<ViewDisplayOptions&>(view->display1) = ViewDisplayOptions{};
+    plotGlobals().plotInProgress = 1;
+    if (plotsEverything(plotKind)) {
+      resetItemFilter(&view->filter);
+      view->drawingMode = 2;
+    }
+  }
+  (void)plotDesign(workspace, view, area, clip, surface, plotKind, items);
+  if (otherKind) {
+    copyDisplaySettings(&view->display1, kindState.display);
+    releaseDisplaySettings(&kindState.display);
+    plotGlobals().plotInProgress = kindState.plotInProgress;
+  }
+  if (filterSaved) {
+    copyItemFilter(&saved.filter, &view->filter);
+    view->windowBox = saved.plotBox;
+  }
+  resetItemFilter(&saved.filter);
+  if (!keepMode) view->drawingMode = savedDrawingMode;
   selectStockObjects(area->dc, true);
   return finish();
 }
@@ -236,7 +333,10 @@ void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceAre
   // A surface of its own on the caller's device: the view's plot context
   // keeps the surface it has.
   auto surface = std::make_shared<CScreenPlot>(area->dc);
+  surface->dashOriginX = area->surfaceOriginX;
+  surface->dashOriginY = area->surfaceOriginY;
   setPlotWindowFromView(view, area, clip);
+  surface->InvalidatePenCache();  // pen and brush unset: the first item selects its own
   view->plot->clipBox = view->plot->viewBox;
   std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, clip, 1), surface);
   plotItemList(view, plot.get(), devicePlacement(*area), view->queuedItems);

@@ -40,9 +40,18 @@ using LayerFlags = std::array<uint8_t, kDeviceLayerFlagCount>;
 // plotted instead (line and arc items; the list stays the caller's). A
 // workspace with a 3D scene whose view shows its section "FOLDED" (a view
 // without a section is put there) is drawn by Draw3D and answers 0, unless
-// flatOnly asks for the 2D plot. The draw leaves the null brush, the black
-// pen and the system font selected in the device context. drawOption and
-// keepMode are kept for the callers' forms. 1 when the plot ran, else 0 with
+// flatOnly asks for the 2D plot (a 3D draw takes the area's size as the
+// view's pixel size when the area's surfaceSize is not above 0). Unless
+// keepMode is set the view's drawing mode is 2 during the draw. A view that
+// holds a highlight set is plotted with the set's display settings; its
+// overlay item list (kind 0) is drawn first and the design then goes through
+// a copy of its overlay filter that takes categories 8 and 25 from the
+// view's filter (nothing more is plotted over the overlay of a canvas). The
+// view's drawing mode, filter, plot box and display settings and the
+// engine's plot-in-progress flag (1 during a plot of a kind other than 0)
+// are back as they were afterwards. The draw leaves the null brush, the
+// black pen and the system font selected in the device context. drawOption
+// is kept for the callers' forms. 1 when the plot ran, else 0 with
 // the six-letter code in the last-error buffer: "UPLINI" for an area without
 // a device context or with a size out of range, "UFAINC" for a workspace
 // without a section when no item list is given.

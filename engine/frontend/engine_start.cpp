@@ -39,6 +39,9 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/session/text_output.h"
 #include "engine/plot/plot_drivers.h"
+#include "engine/plot/punch_drivers.h"
+#include "engine/parser/parser_state.h"
+#include "engine/session/text_screen.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
 #include "platform/search_path.h"
@@ -132,8 +135,17 @@ bool startEngine(std::string& message) {
   resetInterpreterTables();
   resetCompilerState(engineFiles());
   resetEngineState();
+  // The output drivers: the printer first, then the machine drivers.
+  registerPrinterDriver();
+  registerPunchDrivers();
   message = displayCapabilitiesMessage();
   setCommandLine("EXE INITFILE");
+  // Nothing typed at the prompt yet; menus are worked with the mouse.
+  ParserState& parser = parserState();
+  parser.rawLength = 0;
+  parser.rawPosition = 0;
+  parser.rawLine[0] = '\0';
+  enableMenuGraphicsCursor(textScreen());
   return message.empty();
 }
 

@@ -9,6 +9,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_plot.h"
+#include "engine/drawing/line_type_patterns.h"
+#include "engine/drawing/line_types.h"
 #include "engine/geometry/fit_scale.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/part_boxes.h"
@@ -36,7 +38,46 @@ void unite(BoundingBox& box, const BoundingBox& more) {
                     std::max(box.ymax, more.ymax)};
 }
 
+// Line types whose lines are cut beside their drawn place by an allowance
+// for the board's calliper (bevel and V-notch rules).
+constexpr int16_t kFirstAllowanceType = 267;
+constexpr int16_t kLastAllowanceType = 270;
+
+BoundingBox grownBox(const BoundingBox& box, float by) {
+  return BoundingBox{box.xmin - by, box.xmax + by, box.ymin - by, box.ymax + by};
+}
+
+// Sections of the design (classes 0..2) and plain groups (1000 and up) are
+// entered; tooling and other classes and external sections are not.
+bool entersSection(const ItemTreeNode* node) {
+  if (node->kind == kExternalNode) return false;
+  if (!node->record) return true;
+  const int16_t sectionClass = node->record->sectionClass;
+  return sectionClass <= 2 || sectionClass >= 1000;
+}
+
+// Unites into the box each allowance line's box grown by its sideways offset
+// for the calliper.
+void addBoardAllowances(EngineContext* workspace, const ItemTreeNode* node, float caliper, BoundingBox& found) {
+  if (!node || !entersSection(node)) return;
+  if (node->kind == kLeafNode) {
+    const Item* item = node->item;
+    if (!item || (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier)) return;
+    if (item->typeCode < kFirstAllowanceType || item->typeCode > kLastAllowanceType) return;
+    const float offset = std::fabs(lineTypeOffset(workspace, caliper, item));
+    if (offset > 0.0f && std::isfinite(offset)) unite(found, grownBox(node->box, offset));
+    return;
+  }
+  addBoardAllowances(workspace, node->first, caliper, found);
+  addBoardAllowances(workspace, node->second, caliper, found);
+}
+
 }  // namespace
+
+void viewBoardAllowances(EngineContext* workspace, EngineView* /*view*/, BoundingBox* box) {
+  if (!workspace || !box || !workspace->currentSection.section) return;
+  addBoardAllowances(workspace, workspace->currentSection.section, boardCaliper(workspace, 0), *box);
+}
 
 int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBox* box) {
   if (!workspace || !view || !box || !workspace->currentSection.section) return 0;
@@ -48,6 +89,7 @@ int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBo
   }
   const int parts = std::min(workspace->partCount, kMaxParts);
   for (int part = 1; part <= parts; ++part) unite(found, partBox(workspace, part));
+  viewBoardAllowances(workspace, view, &found);
   if (!usableViewBox(found)) return 0;
   *box = found;
   return 1;

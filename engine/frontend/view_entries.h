@@ -17,9 +17,17 @@ struct EngineView;
 // void box and boxes of runaway values are not).
 bool usableViewBox(const BoundingBox& box);
 
+// Grows the box by the board allowances of the design: each line or Bezier
+// of the bevel and V-notch types 267..270 in the workspace's current section
+// (design sections of classes 0..2 and groups of 1000 and up; no external
+// sections) adds its box widened by its type's sideways offset for the
+// design's board calliper.
+void viewBoardAllowances(EngineContext* workspace, EngineView* view, BoundingBox* box);
+
 // The extents of the design as the view shows it: the items of the
 // workspace's current section through the view's filter, the box of the
-// section "TEMPDIMS" and the boxes of the canvas parts. 1 with the box, 0
+// section "TEMPDIMS", the boxes of the canvas parts and the board
+// allowances (viewBoardAllowances). 1 with the box, 0
 // (box untouched) when there is nothing to show. The caller holds the lock.
 int32_t viewDesignExtents(EngineContext* workspace, EngineView* view, BoundingBox* box);
 // viewDesignExtents under the engine lock; false when there is nothing to show.

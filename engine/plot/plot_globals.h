@@ -57,6 +57,8 @@ struct PlotGlobals {
   // With penColourLocked: lines, Beziers and texts use this colour number
   // (pen value number x 10, no pattern) while it is above 0.
   int16_t lockedColourNumber = 0;
+  // Set while a device plot of a kind other than the normal view runs.
+  uint8_t plotInProgress = 0;
 };
 
 // The plotting record of the engine's global block. Declared here and

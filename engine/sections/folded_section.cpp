@@ -1,5 +1,6 @@
 #include "engine/sections/folded_section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -113,7 +114,8 @@ void enterFoldedSection(EngineContext* workspace, EngineView* view) {
     return;
   }
   view->flags[1] = 1;
-  view->viewItemNumber = static_cast<int16_t>(next);
+  // New items never take numbers below the workspace's lowest number.
+  view->viewItemNumber = static_cast<int16_t>(std::max<int32_t>(next, workspace->lowestNewItemNumber));
   noteLastItem(view);
 }
 

@@ -12,8 +12,9 @@ struct EngineView;
 // section new items go into. The view's step falls back to its default step;
 // the next item number is the section's last item rounded down to the step,
 // plus the step. A next number above 300.00 leaves the view without a next
-// number (0, numbering off); otherwise numbering is on and noteLastItem
-// runs. Nothing without a workspace, a view or a section tree.
+// number (0, numbering off); otherwise numbering is on, the number is
+// raised to the workspace's lowest number for new items when below it, and
+// noteLastItem runs. Nothing without a workspace, a view or a section tree.
 void enterFoldedSection(EngineContext* workspace, EngineView* view);
 
 // The workspace's current and base cursors go to its root and it is marked

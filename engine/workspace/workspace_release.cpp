@@ -23,6 +23,8 @@ void closeWorkspaceRef(WorkspaceRef* ref) {
 bool workspaceFileName(const EngineContext* workspace, std::string& name) {
   // A workspace holds a design once its section tree exists.
   if (!workspace || !workspace->root) return false;
+  // A canvas of several parts is known by the part file that names it.
+  if (workspace->partCount > 1 && workspace->relatedWorkspace) workspace = workspace->relatedWorkspace;
   name = workspace->filePath.empty() ? workspace->fileTitle : workspace->filePath;
   return true;
 }

@@ -22,7 +22,9 @@ struct WorkspaceRef {
 void closeWorkspaceRef(WorkspaceRef* ref);
 
 // The file name the workspace was read from; false when there is no
-// workspace or it holds no design.
+// workspace or it holds no design. A canvas of more than one part answers
+// the name of its related workspace (the part file that names it) when it
+// has one.
 bool workspaceFileName(const EngineContext* workspace, std::string& name);
 // The same into a caller's buffer of capacity bytes, cut to fit and always
 // terminated; false (buffer emptied) when there is no name.

@@ -119,6 +119,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->markState = WorkspaceMarks{};  // marks belong to the workspace that got them
   destination->root = nullptr;
   destination->scene3d = nullptr;  // the scene stays with its workspace
+  destination->relatedWorkspace = nullptr;
   destination->scratch.clear();
   destination->loops.clear();     // outlines of the source's design
   destination->logChannel = 0;    // the command log stays with its workspace
@@ -132,6 +133,7 @@ void cloneParts(const EngineContext& source, EngineContext* destination) {
   destination->selectionMode = source.selectionMode;
   for (int part = 0; part < kPartSlots; ++part) clonePartEntry(source.parts[part], &destination->parts[part]);
   destination->activeParts = source.activeParts;
+  destination->lowestNewItemNumber = source.lowestNewItemNumber;
 }
 
 void cloneDimensionSettings(const EngineContext& source, EngineContext* destination) {
@@ -148,7 +150,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 49160, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 49168, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;

@@ -20,6 +20,7 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/item_list.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/scan/view_marks.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -185,6 +186,12 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   workspace.scene3d = reinterpret_cast<Scene3D*>(sceneStorage);  // a scene: never read here
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
   EXPECT_EQ(view->sectionCursor.section, folded);  // the view without a section entered it
+  EXPECT_EQ(view->displayWidth, 400);  // no size in the area: the view takes the area's
+  area.surfaceSize = 1;
+  area.width = 200;
+  EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(view->displayWidth, 400);
+  area.width = 400;
   // No 3D renderer here: the drawing says so in the status it leaves.
   const platform::StatusWord& left = engineStatus().statusCode;
   EXPECT_EQ(std::string(left.text.data(), left.text.size()), "UICSYS");
@@ -194,6 +201,47 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   view->sectionCursor.section = workspace.root;
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 1);
   workspace.scene3d = nullptr;
+}
+
+TEST_F(DeviceEntries, EveryPlotKindLeavesTheViewAndThePlotFlagAsTheyWere) {
+  workspace.root = newNamedSectionNode("");
+  setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+  setFilterCategoryValue(8, 3, &view->filter);
+  ASSERT_NE(findFilterCategory(&view->filter, 8), nullptr);
+  view->display1.showBridges = 1;
+  ViewHighlightSet highlight;
+  for (bool highlighted : {false, true}) {
+    view->highlightSet = highlighted ? &highlight : nullptr;
+    for (int32_t kind : {0, 1, 2, 51, 53}) {
+      for (int32_t keepMode : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << kind << " keep " << keepMode << " highlight " << highlighted);
+        view->drawingMode = 5;
+        ASSERT_EQ(enginePlotToDevice(&workspace, view.get(), &area, kind, nullptr, nullptr, 0, keepMode, 0), 1);
+        // The drawing mode comes back unless the caller keeps it; a plot of
+        // everything draws in mode 2, which a kept mode leaves to the caller.
+        EXPECT_EQ(view->drawingMode, keepMode && kind >= 51 ? 2 : 5);
+        EXPECT_NE(findFilterCategory(&view->filter, 8), nullptr);  // 51 to 53 plot through an all-pass copy
+        EXPECT_EQ(view->display1.showBridges, 1);
+        EXPECT_EQ(plotGlobals().plotInProgress, 0);
+      }
+    }
+  }
+  view->highlightSet = nullptr;
+}
+
+TEST_F(DeviceEntries, TheOverlayListIsDrawnUnderTheViewOnlyAndStaysWithTheView) {
+  workspace.root = newNamedSectionNode("");
+  setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+  area.m11 = area.m22 = 0.29f;  // a unit a pixel
+  addLine(20, 10, 120, 10);
+  view->overlayItems = items;
+  for (const auto& [kind, drawn] : {std::pair{0, true}, {1, false}}) {
+    dc.clear();
+    ASSERT_EQ(enginePlotToDevice(&workspace, view.get(), &area, kind, nullptr, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(hasPointNear(polylinePoints(dc), 20, 290), drawn) << kind;
+    EXPECT_EQ(view->overlayItems, items);
+  }
+  view->overlayItems = nullptr;
 }
 
 TEST_F(DeviceEntries, TheOverlayPassDrawsThePointMarksAndLeavesTheNullBrushAndBlackPen) {

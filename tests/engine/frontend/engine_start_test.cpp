@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/parser/parser_state.h"
+#include "engine/plot/punch_drivers.h"
+#include "engine/session/text_screen.h"
 #include "engine/session/engine_globals.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
@@ -72,7 +74,13 @@ TEST_F(EngineStartTest, WithGuiRootInTheEnvironmentTheStartLeavesTheInitFileComm
   const ParserState& p = parserState();
   EXPECT_EQ(std::string(p.commandLine.data() + 1, static_cast<size_t>(p.lineLength)), "EXE INITFILE");
   EXPECT_EQ(p.lineLength, 12);
+  EXPECT_EQ(p.rawLength, 0);  // nothing typed at the prompt
+  EXPECT_EQ(textScreen().menuGraphicsCursor, 1);  // menus are worked with the mouse
   EXPECT_EQ(engineVersionNumber(), 2607);
+  // The machine drivers are registered once, in their fixed order.
+  ASSERT_EQ(punchDriverRegistry().size(), 13u);
+  EXPECT_EQ(punchDriverRegistry().front().name, "ABPCAx");
+  EXPECT_EQ(punchDriverRegistry().back().name, "WADx");
   stopEngine();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -18,6 +19,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
@@ -107,6 +109,22 @@ TEST_F(ViewSetup, TheExtentsTakeInTheCanvasParts) {
   EXPECT_FLOAT_EQ(box.xmax, 10.0f);
   EXPECT_FLOAT_EQ(box.ymin, 0.0f);
   EXPECT_FLOAT_EQ(box.ymax, 80.0f);
+}
+
+TEST_F(ViewSetup, TheExtentsTakeInTheBoardAllowanceOfBevelLines) {
+  // A rule of type 267 with pointage 0 is cut tan(62 degrees) x calliper
+  // beside its drawn place; a plain rule adds nothing.
+  addLine(workspace.root, 100, 0.0f, 0.0f, 10.0f, 0.0f);
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "CAL", 1.0f), 1);
+  BoundingBox box{};
+  ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
+  EXPECT_FLOAT_EQ(box.ymax, 0.0f);
+  findItemByNumber(workspace.root, 100)->item->typeCode = 267;
+  ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
+  const float allowance = std::tan(62.0f * 3.14159265f / 180.0f);
+  EXPECT_NEAR(box.ymax, allowance, 1e-4);
+  EXPECT_NEAR(box.ymin, -allowance, 1e-4);
+  EXPECT_NEAR(box.xmax, 10.0f + allowance, 1e-4);
 }
 
 TEST_F(ViewSetup, FixedAndSquareFits) {

@@ -48,6 +48,18 @@ TEST(EnterFoldedSection, NextNumberFollowsTheLastItemAtTheStep) {
   }
 }
 
+TEST(EnterFoldedSection, NextNumberIsRaisedToTheWorkspacesLowestNumber) {
+  TreeWorkspace tree;
+  tree.add(numberedLine(450));
+  tree.workspace.lowestNewItemNumber = 2000;
+  EngineViewPtr view(newEngineView());
+  enterFoldedSection(&tree.workspace, view.get());
+  EXPECT_EQ(view->viewItemNumber, 2000);
+  tree.workspace.lowestNewItemNumber = 300;  // below the next number: no change
+  enterFoldedSection(&tree.workspace, view.get());
+  EXPECT_EQ(view->viewItemNumber, 500);
+}
+
 TEST(EnterFoldedSection, ResetPutsWorkspaceCursorsOnTheRoot) {
   TreeWorkspace tree;
   ItemTreeNode* sub = tree.addSection("SUB", 100);

@@ -73,6 +73,22 @@ TEST(WorkspaceChain, FileNameOnlyOfAWorkspaceHoldingADesign) {
   EXPECT_STREQ(small, "C:\\jobs");
 }
 
+TEST(WorkspaceChain, ACanvasOfSeveralPartsIsKnownByItsRelatedWorkspace) {
+  WorkspacePtr canvas = makeWorkspace();
+  WorkspacePtr partFile = makeWorkspace();
+  setWorkspaceFileName(canvas.get(), "/jobs/canvas.xrq");
+  setWorkspaceFileName(partFile.get(), "/jobs/parts.xrq");
+  canvas->root = newNamedSectionNode("");
+  canvas->relatedWorkspace = partFile.get();
+  std::string name;
+  for (const auto& [parts, expected] : {std::pair{1, "/jobs/canvas.xrq"}, {2, "/jobs/parts.xrq"}}) {
+    canvas->partCount = parts;
+    ASSERT_TRUE(workspaceFileName(canvas.get(), name)) << parts;
+    EXPECT_EQ(name, expected) << parts;
+  }
+  canvas->partCount = 0;
+}
+
 TEST(WorkspaceChain, GrainDirectionReadsTheOtherWayWhileAxesAreSwapped) {
   WorkspacePtr w = makeWorkspace();
   ASSERT_EQ(setNumberVariable(&w->variables.store, "GRAIN", 1.0f), 1);
