@@ -36,6 +36,8 @@ class CQNDoc;
 
 namespace views {
 
+class CZoomWnd;
+
 // Millimetres of design a pixel stands for at scale 1.
 inline constexpr double kMillimetresPerPixel = 0.29;
 // The zoom-out factor when the settings hold none that can be used.
@@ -90,6 +92,7 @@ std::string FormatFoldWarning(int kind, double value, bool inches);
 int SetViewValue(CCadApp& app, int id, float value);
 
 class CQNView : public CView, public CCadView, public ViewInputHost {
+  friend class CloseUpInputScope;
   DECLARE_DYNCREATE(CQNView)
  public:
   CQNView();
@@ -132,6 +135,29 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Scales the view by `factor` about the design point at the window centre;
   // a factor of 0 or less, or not finite, changes nothing.
   void ScaleAboutCentre(double factor);
+
+  // ---- close-up windows (qn_view_closeups.cpp) ----
+  // Adds the close-up at the head of the view's list.
+  void AddCloseUp(CZoomWnd* closeUp);
+  void RemoveCloseUp(CZoomWnd* closeUp);
+  // Destroys every close-up window of the view.
+  void CloseAllCloseUps();
+  const std::vector<CZoomWnd*>& GetCloseUps() const { return closeUps_; }
+  // The close-up whose window holds the screen point, or null.
+  CZoomWnd* CloseUpAtScreen(const POINT& screen);
+  // A still click's action at a client point: 4 and 7 make a close-up of
+  // mode 1 or 2 (at `factor`, times the mode's scale when `multiply` is set);
+  // 6 repaints the given close-up (with `multiply` set), else closes the
+  // view's close-ups, else repaints the view; any other action does nothing.
+  void RunStillClickAction(CZoomWnd* closeUp, const CPoint& point, int action, float factor, int multiply);
+  CGWnd* GetInputCloseUp() override { return inputCloseUp_; }
+  void SetInputCloseUp(CGWnd* closeUp) { inputCloseUp_ = closeUp; }
+  int MakeCloseUp(CPoint point, int mode, float factor, int multiply) override;
+  void EndCloseUpPan(CGWnd* closeUp) override;
+  void SetDrawOption(int option) override;
+  // The wheel and mouse-move handling, for a close-up that passes them on.
+  void WheelAt(UINT flags, short delta, CPoint screen) { (void)OnMouseWheel(flags, delta, screen); }
+  void MouseMoveAt(UINT flags, CPoint point) { OnMouseMove(flags, point); }
 
   // ---- the view's own operations (qn_view_services.cpp) ----
   // 1 when every one of the 251 layers of the workspace is shown.
@@ -361,8 +387,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // One scroll request on bar SB_HORZ or SB_VERT.
   void scrollRequest(int bar, UINT code, UINT thumb);
 
+  // Zooms a dynamic close-up under the wheel; false when none is there.
+  bool wheelZoomsCloseUp(short delta, const POINT& screen);
   engine::EngineViewPtr plotContext_;
   std::unique_ptr<CTempItemKeeper> keeper_;
+  std::vector<CZoomWnd*> closeUps_;
+  CGWnd* inputCloseUp_ = nullptr;
   CResultDialogs resultDialogs_;
   int selectionMode_ = 0;
   bool initialised_ = false;
@@ -373,6 +403,21 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
  public:
   bool ShowsScrollBars() const { return scrollBars_; }
+};
+
+// Marks a close-up as the source of the input a tool handles for its owner.
+class CloseUpInputScope {
+ public:
+  CloseUpInputScope(CQNView& owner, CGWnd* closeUp) : owner_(owner), previous_(owner.GetInputCloseUp()) {
+    owner_.SetInputCloseUp(closeUp);
+  }
+  ~CloseUpInputScope() { owner_.SetInputCloseUp(previous_); }
+  CloseUpInputScope(const CloseUpInputScope&) = delete;
+  CloseUpInputScope& operator=(const CloseUpInputScope&) = delete;
+
+ private:
+  CQNView& owner_;
+  CGWnd* previous_;
 };
 
 }  // namespace views

@@ -60,11 +60,7 @@ bool CQNView::HoldsCapture() { return CWnd::GetCapture() == this; }
 bool CQNView::MovesForwarded() { return forwardedMove_ != 0; }
 void CQNView::FocusView() { CWnd::SetFocus(); }
 
-void CQNView::RunStillClick(int action, const CPoint&) {
-  // Close-up windows are not part of this edition: a refresh repaints the
-  // view, the close-up actions do nothing.
-  if (action == kActionRefresh) RedrawView(false);
-}
+void CQNView::RunStillClick(int action, const CPoint& point) { RunStillClickAction(nullptr, point, action, 1.0f, 1); }
 
 void CQNView::AfterWheelNotch() { ClearItems(2); }
 
@@ -78,6 +74,8 @@ void CQNView::OnMButtonDown(UINT, CPoint point) { input_.MButtonDown(point); }
 void CQNView::OnMButtonUp(UINT nFlags, CPoint point) { input_.MButtonUp(nFlags, point); }
 
 BOOL CQNView::OnMouseWheel(UINT, short zDelta, CPoint pt) {
+  // A dynamic close-up under the pointer takes the wheel itself.
+  if (wheelZoomsCloseUp(zDelta, POINT{pt.x, pt.y})) return TRUE;
   POINT client{pt.x, pt.y};
   ScreenToClient(&client);
   input_.Wheel(zDelta, CPoint(client.x, client.y));
