@@ -1,5 +1,7 @@
 #include "pal/qt_wnd/wnd.h"
 
+#include "pal/qt_wnd/cursors.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -698,6 +700,7 @@ void forwardMouse(CWnd* wnd, UINT message, QMouseEvent* e) {
   if (e->buttons() & Qt::MiddleButton) flags |= 0x0010;
   QPoint p = e->position().toPoint();
   CWnd* target = CWnd::GetCapture() ? CWnd::GetCapture() : wnd;
+  if (message == WM_MOUSEMOVE) UpdateWindowCursor(target, message);
   MSG msg;
   msg.hwnd = target->m_hWnd;
   msg.message = message;

@@ -236,6 +236,7 @@ int CPanZoomTool::CheckCapture() {
 
 void CPanZoomTool::UpdateCursor() {
   cursorId_ = state == kPanning ? kGrabCursor : state == kPanReady ? kOpenHandCursor : kMagnifierCursor;
+  (void)ShowAppCursor(static_cast<UINT>(cursorId_));
 }
 
 int CPanZoomTool::OnSetCursor(CCadView* view, UINT hitTest, UINT /*message*/) {
@@ -289,6 +290,7 @@ void CPanZoomTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   viewBase_->SetCapture();
   if (state == kPanReady) {
     cursorId_ = kGrabCursor;
+    (void)ShowAppCursor(kGrabCursor);
     CDragTool::OnMouseMove(view, flags, point);
     PressPan(view, point);
     SetState(kPanning);
@@ -604,6 +606,7 @@ void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {
 int CZoomRect::OnSetCursor(CCadView* view, UINT hitTest, UINT /*message*/) {
   if (hitTest != kClientArea || !view || view != viewBase_) return 0;
   cursorId_ = FromCentre() ? kCentreZoomCursor : kZoomRectCursor;
+  (void)ShowAppCursor(static_cast<UINT>(cursorId_));
   return 1;
 }
 

@@ -42,6 +42,8 @@ class CZoomWnd;
 inline constexpr double kMillimetresPerPixel = 0.29;
 // The zoom-out factor when the settings hold none that can be used.
 inline constexpr float kDefaultRectScale = 1.25f;
+// The cursor over a view whose current layer refuses input.
+inline constexpr UINT kRefusedCursorId = 1033;
 // Tools that are never kept from input by the current layer (zoom and view tools).
 inline constexpr std::array<int, 8> kUnfilteredToolIds{25521, 25597, 25603, 25643, 25865, 25866, 25867, 25868};
 
@@ -351,6 +353,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnSetFocus(CWnd* pOldWnd);
   void OnTimer(UINT_PTR nIDEvent);
+ public:
+  // WM_SETCURSOR: the current tool's cursor; over a layer that refuses
+  // input the input-refused cursor (1033); else the framework's arrow.
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+ protected:
   void OnToolCommand(UINT id);
   void OnUpdateToolCommand(CCmdUI* pCmdUI);
 

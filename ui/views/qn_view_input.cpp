@@ -92,6 +92,20 @@ void CQNView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (input_.TakesCharacters()) CView::OnChar(nChar, nRepCnt, nFlags);
 }
 
+BOOL CQNView::OnSetCursor(CWnd*, UINT nHitTest, UINT message) {
+  if (!IsActive()) return FALSE;
+  if (FilterInput() == 0) {
+    CTool* tool = GetCurrentTool(1);
+    return tool != nullptr && tool->OnSetCursor(this, nHitTest, message) != 0 ? TRUE : FALSE;
+  }
+  if (nHitTest != pal::HTCLIENT) return FALSE;
+  // The current layer refuses input: the tool's feedback goes and the
+  // input-refused cursor shows.
+  if (CTool* tool = GetCurrentTool(0)) tool->EraseFeedback();
+  (void)ShowAppCursor(kRefusedCursorId);
+  return TRUE;
+}
+
 void CQNView::OnSetFocus(CWnd* pOldWnd) {
   CView::OnSetFocus(pOldWnd);
   if (CTool* tool = GetCurrentTool(0)) tool->OnSetFocus(pOldWnd);

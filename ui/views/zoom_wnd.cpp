@@ -80,6 +80,7 @@ BEGIN_MESSAGE_MAP(CZoomWnd, CFrameWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
+  ON_WM_SETCURSOR()
   ON_WM_SIZE()
   ON_WM_MOVE()
   ON_WM_SYSCOMMAND()
@@ -302,6 +303,12 @@ void CZoomWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
 void CZoomWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (!ownerActive()) return;
   if (CTool* tool = owner_->GetCurrentTool(1)) tool->OnKeyDown(owner_, nChar, nRepCnt, nFlags);
+}
+
+BOOL CZoomWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (!owner_) return FALSE;
+  CloseUpInputScope scope(*owner_, this);
+  return owner_->OnSetCursor(pWnd, nHitTest, message);
 }
 
 BOOL CZoomWnd::OnMouseWheel(UINT, short zDelta, CPoint pt) {

@@ -96,6 +96,7 @@ class CZoomWnd : public CFrameWnd, public CGWnd {
   void OnMouseMove(UINT nFlags, CPoint point);
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   void OnSize(UINT nType, int cx, int cy);
   void OnMove(int x, int y);
   void OnSysCommand(UINT nID, LPARAM lParam);

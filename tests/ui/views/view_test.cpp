@@ -20,6 +20,7 @@
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
@@ -29,6 +30,10 @@
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/zoom_wnd.h"
+
+// Qt last: its keywords would clash with the engine's field names.
+#include <QBuffer>
+#include <QImage>
 
 namespace views_test {
 namespace {
@@ -496,6 +501,54 @@ TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
   view->UseTool(nullptr);
 }
 
+// A tool that sets cursor 194 over the client area and counts its erases.
+class CursorTool : public COneShotTool {
+ public:
+  CursorTool() : COneShotTool(25500) {}
+  void Execute() override {}
+  int OnSetCursor(CCadView*, UINT hitTest, UINT) override { return hitTest == 1 && ShowAppCursor(194) ? 1 : 0; }
+  void EraseFeedback() override { ++erased; }
+  int erased = 0;
+};
+
+// A small cursor picture for the resource chain.
+std::vector<std::uint8_t> cursorPng() {
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST_F(ToolViewTest, TheCursorIsTheToolsUnlessTheLayerRefusesInput) {
+  for (UINT id : {194u, 1033u}) pal::res::resourceChain().program.cursors[id] = cursorPng();
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsActive());
+  engine::EngineContext* workspace = view->GetWorkspace();
+  workspace->overlayLocks.fill(0);
+  workspace->overlayLocks[2] = 1;
+  CursorTool tool;
+  view->UseTool(&tool);
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 1.0f));
+  EXPECT_EQ(view->OnSetCursor(view, pal::HTCLIENT, WM_MOUSEMOVE), TRUE);
+  EXPECT_EQ(pal::GetCursor(), LoadAppCursor(194));
+  EXPECT_EQ(tool.erased, 0);
+
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 2.0f));
+  EXPECT_EQ(view->OnSetCursor(view, pal::HTCLIENT, WM_MOUSEMOVE), TRUE);
+  EXPECT_EQ(pal::GetCursor(), LoadAppCursor(1033));
+  EXPECT_NE(LoadAppCursor(1033), nullptr);
+  EXPECT_EQ(tool.erased, 1);
+  // Outside the client area the framework's default stands.
+  EXPECT_EQ(view->OnSetCursor(view, 2, WM_MOUSEMOVE), FALSE);
+  view->UseTool(nullptr);
+}
+
+}  // namespace
+}  // namespace views_test
 
 namespace views_test {
 namespace {
@@ -560,8 +613,6 @@ TEST_F(ViewSettingsTest, SetViewValueWritesTheSettingsByTheirIds) {
   EXPECT_EQ(app.GetCloseUpSettings().rectScale, before.rectScale);
 }
 
-}  // namespace
-}  // namespace views_test
 
 // ---- close-up windows ----
 
