@@ -210,6 +210,9 @@ class CCadView : public CGWnd,
   // drawn straight onto the screen; borrowed. Null when the view has no
   // window to draw on.
   virtual CDC* GetClientDC() { return nullptr; }
+  // Redraws the view's floating result dialogs whose windows touch the
+  // screen rectangle, measure dialogs first; nothing for a view without.
+  virtual void RedrawResultDialogs(const RECT& screen) { (void)screen; }
   // Close-up windows. Input in a close-up reaches the owner's tool with the
   // owner as the view and the point in the owner's pixels; while the tool
   // handles it, GetInputCloseUp answers that close-up (null otherwise).

@@ -186,6 +186,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   CTempItemKeeper* GetItemKeeper() { return keeper_.get(); }
   // The view's floating measure and attributes dialogs (at most 100 of each).
   CResultDialogs* GetResultDialogs() override { return &resultDialogs_; }
+  void RedrawResultDialogs(const RECT& screen) override { resultDialogs_.RedrawResultDialogs(screen); }
   // Tools draw their feedback on what the window shows.
   CDC* GetClientDC() override { return GetClientDc(); }
   CToolMgr* GetToolMgr() { return toolMgr_; }
