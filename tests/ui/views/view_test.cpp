@@ -728,6 +728,46 @@ TEST_F(ViewTest, AStillMiddleClickInADynamicCloseUpOpensAnotherAtItsZoomAndClose
   EXPECT_TRUE(view->GetCloseUps().empty());
 }
 
+TEST_F(ViewTest, OnlyADynamicCloseUpFollowsWhatLiesUnderItWhenMoved) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  view->RunStillClick(views::kActionCloseUp1, CPoint(100, 100));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  CZoomWnd* closeUp = view->GetCloseUps().front();
+  CRect window, client;
+  closeUp->GetWindowRect(&window);
+  closeUp->CWnd::GetClientRect(&client);
+  const auto centreDesign = [&] {
+    return closeUp->DeviceToDesign(CCoord(client.Width() / 2.0f, client.Height() / 2.0f));
+  };
+
+  // Switched to static by its system menu: a move keeps the picture.
+  closeUp->SendMessage(WM_SYSCOMMAND, views::kCloseUpDynamicCommand);
+  ASSERT_EQ(closeUp->IsDynamic(), 0);
+  const CCoord before = centreDesign();
+  closeUp->MoveWindow(window.left + 30, window.top + 20, window.Width(), window.Height());
+  pal_test::pump();
+  EXPECT_NEAR(centreDesign().x, before.x, 1e-3f);
+  EXPECT_NEAR(centreDesign().y, before.y, 1e-3f);
+
+  // Dynamic again: after a move it shows the design point of the view
+  // beneath its centre.
+  closeUp->SendMessage(WM_SYSCOMMAND, views::kCloseUpDynamicCommand);
+  ASSERT_EQ(closeUp->IsDynamic(), 1);
+  closeUp->GetWindowRect(&window);
+  closeUp->MoveWindow(window.left + 40, window.top + 10, window.Width(), window.Height());
+  pal_test::pump();
+  POINT centre{client.Width() / 2, client.Height() / 2};
+  closeUp->ClientToScreen(&centre);
+  view->ScreenToClient(&centre);
+  const CCoord beneath = view->DeviceToDesign(CCoord(centre.x, centre.y));
+  EXPECT_NEAR(centreDesign().x, beneath.x, 0.5f);
+  EXPECT_NEAR(centreDesign().y, beneath.y, 0.5f);
+  view->CloseAllCloseUps();
+  pal_test::pump();
+}
+
 }  // namespace closeups
 
 }  // namespace
