@@ -28,6 +28,10 @@ struct ViewDisplaySwitches {
   // command that hides one of them leaves it as it is.
   uint8_t pointMarkers = 0;
   std::string nickStyleName;
+  // The rule labels' text size in millimetres, and whether they stand above
+  // their lines (a view's redraw leaves room for them round changed items).
+  float ruleLabelSize = 0.0f;
+  uint8_t ruleLabelAboveLine = 0;
 };
 
 }  // namespace engine

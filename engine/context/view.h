@@ -166,6 +166,8 @@ struct EngineView {
   // The view shows the temporary dimensions of the section "TEMPDIMS"; a
   // plot that finds no such section switches it off.
   uint8_t showTemporaryDimensions = 0;
+  // A window's paint also redraws the view's floating result dialogs.
+  uint8_t redrawResultDialogs = 0;
   BoundingBox windowBox{};  // the plot-space box the view shows
   // The surface's text state for this view: whether a TrueType face is
   // chosen for the next text, whether labels are being drawn, the text pen.

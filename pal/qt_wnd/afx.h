@@ -9,6 +9,7 @@
 #include "pal/qt_wnd/app.h"
 #include "pal/qt_wnd/bars.h"
 #include "pal/qt_wnd/cmdtarget.h"
+#include "pal/qt_wnd/cursors.h"
 #include "pal/qt_wnd/cobject.h"
 #include "pal/qt_wnd/dialog.h"
 #include "pal/qt_wnd/docview.h"

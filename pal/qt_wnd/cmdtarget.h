@@ -192,6 +192,9 @@ UINT RegisterWindowMessage(const std::string& name);
   PAL_THIS_->OnKeyUp(static_cast<::pal::UINT>(c.wParam), ::pal::LOWORD(c.lParam), ::pal::HIWORD(c.lParam)); return 0;)
 #define ON_WM_CHAR() PAL_ON_WM_(::pal::WM_CHAR, \
   PAL_THIS_->OnChar(static_cast<::pal::UINT>(c.wParam), ::pal::LOWORD(c.lParam), ::pal::HIWORD(c.lParam)); return 0;)
+#define ON_WM_SETCURSOR() PAL_ON_WM_(::pal::WM_SETCURSOR, \
+  return PAL_THIS_->OnSetCursor(::pal::CWnd::FromHandle(reinterpret_cast<::pal::HWND>(c.wParam)), \
+                                ::pal::LOWORD(c.lParam), ::pal::HIWORD(c.lParam));)
 #define ON_WM_SYSCOMMAND() PAL_ON_WM_(::pal::WM_SYSCOMMAND, \
   PAL_THIS_->OnSysCommand(static_cast<::pal::UINT>(c.wParam), c.lParam); return 0;)
 #define ON_WM_SYSCOLORCHANGE() PAL_ON_WM_(::pal::WM_SYSCOLORCHANGE, PAL_THIS_->OnSysColorChange(); return 0;)

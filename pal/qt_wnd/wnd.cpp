@@ -1,5 +1,7 @@
 #include "pal/qt_wnd/wnd.h"
 
+#include "pal/qt_wnd/cursors.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -449,7 +451,17 @@ void CWnd::GetWindowRect(RECT* lpRect) const {
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
   QWidget* w = m_impl ? m_impl->container() : nullptr;
   if (w == nullptr) return;
-  w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+  if (w->isWindow()) {
+    // The rectangle is the whole window's, frame included (as GetWindowRect
+    // reads it); Qt places the inside.
+    const QRect frame = w->frameGeometry();
+    const QRect inside = w->geometry();
+    const int left = inside.left() - frame.left(), top = inside.top() - frame.top();
+    const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
+    w->setGeometry(x + left, y + top, std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+  } else {
+    w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+  }
   if (bRepaint) w->update();
 }
 
@@ -698,6 +710,7 @@ void forwardMouse(CWnd* wnd, UINT message, QMouseEvent* e) {
   if (e->buttons() & Qt::MiddleButton) flags |= 0x0010;
   QPoint p = e->position().toPoint();
   CWnd* target = CWnd::GetCapture() ? CWnd::GetCapture() : wnd;
+  if (message == WM_MOUSEMOVE) UpdateWindowCursor(target, message);
   MSG msg;
   msg.hwnd = target->m_hWnd;
   msg.message = message;

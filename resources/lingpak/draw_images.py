@@ -132,15 +132,51 @@ def main():
         cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
         face(cv, 6, 6, 20, n)
         write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
-    # Cursors: a cross hair with the hot spot in the middle; the tools'
-    # cursors (zoom rectangle, grab and open hand, centre zoom, magnifier and
-    # the 3D view's pick cursors) carry a small mark of their own beside it.
-    for n in (146, 196, 1043, 1044, 1045, 7267, 12801, 12802, 12803, 12804, 12805, 12806):
+    # Cursors: a cross hair with the hot spot in the middle; the 3D view's
+    # pick cursors carry a small mark of their own beside it.
+    for n in (146, 12801, 12802, 12803, 12804, 12805, 12806):
         cv = Canvas(32, 32)
         cv.line(16, 2, 16, 30, (0, 0, 0))
         cv.line(2, 16, 30, 16, (0, 0, 0))
         if n != 146:
             face(cv, 19, 19, 12, n)
+        write_png(os.path.join(TREE, "cursor", f"{n}.png"), 32, 32, cv.px)
+    # The cursors of the tools and views: a drawing cross, magnifiers, hands
+    # and the input-refused sign, each 32 x 32 with the hot spot in the middle.
+    black, white = (0, 0, 0), (255, 255, 255)
+
+    def magnifier(cv, mark):
+        cv.disc(16, 16, 8, black)
+        cv.disc(16, 16, 6, white)
+        cv.line(22, 22, 29, 29, black)
+        cv.line(23, 22, 30, 29, black)
+        if mark == "rect":
+            cv.rect(12, 13, 20, 19, black, fill=False)
+        elif mark == "centre":
+            cv.line(13, 16, 19, 16, black)
+            cv.line(16, 13, 16, 19, black)
+
+    def hand(cv, closed):
+        cv.rect(10, 14, 22, 26, white)
+        cv.rect(10, 14, 22, 26, black, fill=False)
+        if not closed:
+            for x in (10, 13, 16, 19):
+                cv.rect(x, 6, x + 3, 14, white)
+                cv.rect(x, 6, x + 3, 14, black, fill=False)
+
+    pictures = {
+        194: lambda cv: (cv.line(16, 4, 16, 28, black), cv.line(4, 16, 28, 16, black)),
+        196: lambda cv: magnifier(cv, "rect"),
+        1045: lambda cv: magnifier(cv, "centre"),
+        7267: lambda cv: magnifier(cv, None),
+        1043: lambda cv: hand(cv, True),
+        1044: lambda cv: hand(cv, False),
+        1033: lambda cv: (cv.disc(16, 16, 10, (200, 0, 0)), cv.disc(16, 16, 7, white),
+                          cv.line(9, 9, 23, 23, (200, 0, 0)), cv.line(10, 9, 24, 23, (200, 0, 0))),
+    }
+    for n, draw in pictures.items():
+        cv = Canvas(32, 32)
+        draw(cv)
         write_png(os.path.join(TREE, "cursor", f"{n}.png"), 32, 32, cv.px)
 
 

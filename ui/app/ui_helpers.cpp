@@ -44,6 +44,14 @@ CQNApp* GetApplication() { return dynamic_cast<CQNApp*>(AfxGetApp()); }
 
 // ---- texts and messages ----
 
+HCURSOR LoadAppCursor(UINT id) { return pal::LoadCursorResource(id); }
+
+bool ShowAppCursor(UINT id) {
+  HCURSOR cursor = LoadAppCursor(id);
+  pal::SetCursor(cursor);
+  return cursor != nullptr;
+}
+
 std::string LoadResourceString(UINT id) {
   if (id == 0) return {};
   const std::string* text = pal::res::findString(id);

@@ -41,6 +41,12 @@ CQNApp* GetApplication();
 // The text of a string-table entry from the resource chain; id 0 and a
 // missing entry give an empty text.
 std::string LoadResourceString(UINT id);
+// The cursor of that number from the resource chain (the resource library
+// first); null when no module holds it.
+HCURSOR LoadAppCursor(UINT id);
+// Shows the cursor of that number over the window being asked for its
+// cursor (the arrow when no module holds it); answers whether it was found.
+bool ShowAppCursor(UINT id);
 // Message box with the product title (string 112) as caption; the owner is
 // the main window when none is given (no owner before it exists).
 int AppMessageBox(const std::string& text, UINT flags, CWnd* owner = nullptr);

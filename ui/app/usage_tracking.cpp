@@ -28,3 +28,12 @@ void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameVa
   all.push_back({"ec_i@TrackingOption", std::to_string(trackingOption)});
   TrackEvent("Start tool", all);
 }
+
+void TrackViewFeatureStart(CCadView* view, const std::string& featureType, int commandId,
+                           const std::vector<NameValuePair>& pairs) {
+  if (view == nullptr) return;
+  std::vector<NameValuePair> all = pairs;
+  all.push_back({"ec_s@FeatureType", featureType});
+  all.push_back({"ec_i@CommandId", std::to_string(commandId)});
+  TrackEvent("Start view feature", all);
+}

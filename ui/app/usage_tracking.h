@@ -24,5 +24,9 @@ void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs
 // Records the "Start tool" event of the view's current tool with the tool's
 // tracking option and the caller's pairs; nothing without a view.
 void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameValuePair>& pairs);
+// Records the "Start view feature" event of a view feature (its type text
+// and command id); nothing without a view.
+void TrackViewFeatureStart(CCadView* view, const std::string& featureType, int commandId,
+                           const std::vector<NameValuePair>& pairs = {});
 // The number of events recorded since start (0 while tracking is off).
 int TrackedEventCount();

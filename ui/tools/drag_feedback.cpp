@@ -13,6 +13,14 @@
 
 namespace {
 
+// The cursor of dragging tools over their view's client area (hit-test 1).
+constexpr UINT kDragCursorId = 194;
+constexpr UINT kDragCursorHitClient = 1;
+
+}  // namespace
+
+namespace {
+
 constexpr int kSnapTolerancePixels = 5;
 constexpr float kFullCircleSweep = 6.2831755f;
 constexpr UINT kRebuildWarningWord = 20554;
@@ -86,11 +94,11 @@ void CDragTool::OnViewClosing(CCadView* view) {
   dragView_ = nullptr;
 }
 
-int CDragTool::OnSetCursor(CCadView* view, UINT hitTest, UINT message) {
-  // The window framework loads no cursor resources: the window keeps the
-  // cursor it has, and the message goes on to the default handling.
-  (void)view, (void)hitTest, (void)message;
-  return 0;
+int CDragTool::OnSetCursor(CCadView* view, UINT hitTest, UINT /*message*/) {
+  // The drawing cross over the client area of the tool's own view.
+  if (hitTest != kDragCursorHitClient || view == nullptr || view != viewBase_) return 0;
+  (void)ShowAppCursor(kDragCursorId);
+  return 1;
 }
 
 void CDragTool::UpdateStatusText() {

@@ -325,8 +325,10 @@ void CMeasureTool::UpdateStatusText() {
 }
 
 int CMeasureTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
-  // The window keeps the standard arrow over the client area of the tool's view.
-  return (hitTest == kHitClient && view != nullptr && view == viewBase_) ? 1 : 0;
+  // The standard arrow over the client area of the tool's view.
+  if (hitTest != kHitClient || view == nullptr || view != viewBase_) return 0;
+  pal::SetCursor(nullptr);
+  return 1;
 }
 
 // ---- hover ----

@@ -236,6 +236,7 @@ int CPanZoomTool::CheckCapture() {
 
 void CPanZoomTool::UpdateCursor() {
   cursorId_ = state == kPanning ? kGrabCursor : state == kPanReady ? kOpenHandCursor : kMagnifierCursor;
+  (void)ShowAppCursor(static_cast<UINT>(cursorId_));
 }
 
 int CPanZoomTool::OnSetCursor(CCadView* view, UINT hitTest, UINT /*message*/) {
@@ -289,6 +290,7 @@ void CPanZoomTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   viewBase_->SetCapture();
   if (state == kPanReady) {
     cursorId_ = kGrabCursor;
+    (void)ShowAppCursor(kGrabCursor);
     CDragTool::OnMouseMove(view, flags, point);
     PressPan(view, point);
     SetState(kPanning);
@@ -604,6 +606,7 @@ void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {
 int CZoomRect::OnSetCursor(CCadView* view, UINT hitTest, UINT /*message*/) {
   if (hitTest != kClientArea || !view || view != viewBase_) return 0;
   cursorId_ = FromCentre() ? kCentreZoomCursor : kZoomRectCursor;
+  (void)ShowAppCursor(static_cast<UINT>(cursorId_));
   return 1;
 }
 
@@ -630,11 +633,19 @@ void CMakeZoomWindow::OnMouseMove(CCadView* /*view*/, UINT /*flags*/, CPoint /*p
   if (viewBase_) viewBase_->SetStatusText(LoadResourceString(kCloseUpPrompt), 0);
 }
 
-void CMakeZoomWindow::OnLButtonUp(CCadView* view, UINT /*flags*/, CPoint /*point*/) {
-  // A release inside one of the view's close-up windows ends that window's
-  // own pan. Close-up windows themselves are not built in this edition, so a
-  // release elsewhere makes none; the tool finishes either way.
-  (void)view;
+void CMakeZoomWindow::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
+  if (view == nullptr) {
+    finished = 1;
+    return;
+  }
+  // A release inside one of the view's close-ups ends that close-up's own
+  // pan; elsewhere a close-up of the second mode (Ctrl) or the first opens
+  // over the point. The tool finishes either way.
+  if (CGWnd* closeUp = view->GetInputCloseUp()) {
+    view->EndCloseUpPan(closeUp);
+  } else {
+    (void)view->MakeCloseUp(point, (flags & MK_CONTROL) ? 2 : 1, 1.0f, 1);
+  }
   finished = 1;
 }
 

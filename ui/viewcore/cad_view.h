@@ -210,6 +210,21 @@ class CCadView : public CGWnd,
   // drawn straight onto the screen; borrowed. Null when the view has no
   // window to draw on.
   virtual CDC* GetClientDC() { return nullptr; }
+  // Redraws the view's floating result dialogs whose windows touch the
+  // screen rectangle, measure dialogs first; nothing for a view without.
+  virtual void RedrawResultDialogs(const RECT& screen) { (void)screen; }
+  // Close-up windows. Input in a close-up reaches the owner's tool with the
+  // owner as the view and the point in the owner's pixels; while the tool
+  // handles it, GetInputCloseUp answers that close-up (null otherwise).
+  virtual CGWnd* GetInputCloseUp() { return nullptr; }
+  // Creates a close-up of mode 1 or 2 over the client point and adds it to
+  // the view; 0 (and nothing made) for a view that keeps no close-ups.
+  virtual int MakeCloseUp(CPoint point, int mode, float factor, int multiply) {
+    (void)point; (void)mode; (void)factor; (void)multiply;
+    return 0;
+  }
+  // Ends the middle-button pan of one of the view's close-ups.
+  virtual void EndCloseUpPan(CGWnd* closeUp) { (void)closeUp; }
 
   // ---- implemented here ----
   float GetViewValue(int stringId) override;

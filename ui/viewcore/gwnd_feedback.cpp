@@ -11,14 +11,23 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/context/view.h"
 #include "engine/frontend/feedback_entries.h"
 #include "engine/geometry/item_list.h"
 #include "platform/strings.h"
+#include "ui/controls/window_fonts.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/gwnd.h"
 #include "ui/viewcore/temp_items.h"
 
 namespace feedback {
+
+namespace {
+
+// A screen rectangle that every window touches.
+constexpr RECT kEveryScreenPoint{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+
+}  // namespace
 
 namespace {
 
@@ -447,17 +456,6 @@ void drawBezier(CGWnd& window, pal::Dc* dc, const engine::BezierItem& curve, boo
 
 namespace {
 
-// The window's own font at the pixel height and escapement (tenths of a
-// degree); a height of 0 is the font's normal size.
-pal::HFONT windowFont(int pixelHeight, int escapement) {
-  pal::LOGFONTW font;
-  font.lfHeight = pixelHeight > 0 ? -pixelHeight : -13;
-  font.lfEscapement = escapement;
-  font.lfOrientation = escapement;
-  font.lfWeight = 400;
-  return pal::CreateFontIndirectW(&font);
-}
-
 // A text part drawn as a bitmap XORed into the window, so that drawing it
 // twice removes it.
 void drawBitmapText(CGWnd& window, pal::Dc* dc, const engine::Item* item) {
@@ -476,8 +474,8 @@ void drawBitmapText(CGWnd& window, pal::Dc* dc, const engine::Item* item) {
   if (!memory) return;
   const double h = box.height;
   const double c = std::cos(box.angle), s = std::sin(box.angle);
-  pal::HFONT font = windowFont(static_cast<int>(h / unit + 0.5),
-                               static_cast<int>(std::lround(box.angle * kDegreesPerRadian * 10.0)));
+  pal::HFONT font = CreateFontLikeWindow(window.GetView(), static_cast<int>(h / unit + 0.5),
+                                        static_cast<int>(std::lround(box.angle * kDegreesPerRadian * 10.0)));
   pal::HGDIOBJ previousFont = memory->SelectObject(font);
   pal::HBRUSH black = pal::CreateSolidBrush(kBlack);
   memory->FillRect(RECT{0, 0, width, height}, black);
@@ -642,7 +640,7 @@ void CGWnd::DrawTexts(CDC* dc, const std::vector<std::unique_ptr<TempText>>& tex
     const COLORREF previousColour = dc->SetTextColor(text->colour);
     const int previousRop = dc->SetROP2(pal::R2_MERGEPEN);
     const int previousMode = dc->SetBkMode(pal::TRANSPARENT);
-    pal::HGDIOBJ previousFont = dc->SelectObject(windowFont(0, 0));
+    pal::HGDIOBJ previousFont = dc->SelectObject(CreateFontLikeWindow(GetView()));
     const POINT p = pixelOf(*this, {text->position.x, text->position.y});
     const std::u16string wide = platform::utf8StringToWide(text->text);
     dc->TextOutW(p.x, p.y, wide.c_str(), static_cast<int>(wide.size()));
@@ -713,6 +711,7 @@ void CGWnd::DrawTemporaryItems(CDC* dc) {
   if (PointGroup* groups = keeper.GetPointGroups(1)) DrawPointGroups(dc, groups);
   if (auto* texts = keeper.GetTexts()) DrawTexts(dc, *texts);
   DrawRegion(dc);
-  // The floating result dialogs are redrawn by their own windows once the
-  // view has them; nothing of theirs is drawn here.
+  // The floating result dialogs over the view, when the output object asks.
+  const engine::EngineView* output = GetPlotContext();
+  if (output && output->redrawResultDialogs) view->RedrawResultDialogs(feedback::kEveryScreenPoint);
 }

@@ -3,9 +3,11 @@
 #include "ui/viewcore/plot_hint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/context/view.h"
 #include "engine/frontend/device_entries.h"
+#include "engine/frontend/hint_draw_entries.h"
 #include "engine/frontend/hint_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "ui/viewcore/cad_view.h"
@@ -21,6 +23,12 @@ constexpr int kLowestMargin = 2;
 constexpr int kHighestMargin = 100;
 constexpr int kDirectionMargin = 4;
 constexpr int kItemBoxMargin = 8;
+constexpr int kNickStyleMargin = 80;
+// Pixels added below a box whose rule labels stand above their lines, and
+// beside the labels' own room otherwise.
+constexpr int kRuleLabelSlack = 5;
+// A rule-label size beyond reason gives no larger room than this.
+constexpr int kLargestRuleLabelMargin = 10000;
 
 // Hint modes: odd modes draw a temporary list, even modes invalidate its boxes.
 enum HintMode : int32_t {
@@ -42,16 +50,29 @@ CRect grown(CRect r, int left, int top, int right, int bottom) {
   return CRect(r.left - left, r.top - top, r.right + right, r.bottom + bottom);
 }
 
-void invalidateBox(CGWnd* window, CCadView* view, const engine::BoundingBox& box, int margin) {
-  const CRect r = grown(window->DesignRectToDevice(CFRect(box)), margin, margin, margin, margin);
+// Invalidates the rectangle in the window being drawn: the view's own, or
+// a close-up's.
+void invalidateIn(CGWnd* window, CCadView* view, const CRect& r) {
+  CWnd* own = window->GetView();
+  if (own != nullptr && static_cast<CGWnd*>(view) != window) {
+    own->InvalidateRect(&r, TRUE);
+    return;
+  }
   view->InvalidateRect(&r, 1);
 }
 
+void invalidateBox(CGWnd* window, CCadView* view, const engine::BoundingBox& box, const HintBoxMargins& margins) {
+  const CRect r = grown(window->DesignRectToDevice(CFRect(box)), margins.side, margins.side, margins.side,
+                        margins.bottom);
+  invalidateIn(window, view, r);
+}
+
 void invalidateItemBoxes(CGWnd* window, CCadView* view, const engine::Item* items) {
+  const HintBoxMargins margins{kItemBoxMargin, kItemBoxMargin};
   for (const engine::Item* item = items; item; item = item->next) {
     engine::BoundingBox box;
     engine::engineItemBox(item, &box);
-    if (box.xmin <= box.xmax && box.ymin <= box.ymax) invalidateBox(window, view, box, kItemBoxMargin);
+    if (box.xmin <= box.xmax && box.ymin <= box.ymax) invalidateBox(window, view, box, margins);
   }
 }
 
@@ -81,26 +102,54 @@ int CQNPlotHint::ClearItems() {
   return 1;
 }
 
-// The box margin in pixels: the record's (2 when outside 2-100), or 4 when
-// the plot context shows directions.
-int CQNPlotHint::boxMargin(CCadView* view) const {
+HintBoxMargins ComputeHintBoxMargins(int boxMargin, bool directions, bool nickStyles, bool ruleLabels,
+                                     const engine::RuleLabelSettings& labels) {
+  int margin = boxMargin >= kLowestMargin && boxMargin <= kHighestMargin ? boxMargin : kDefaultMargin;
+  if (directions) margin = kDirectionMargin;
+  if (nickStyles) margin = kNickStyleMargin;
+  int bottom = margin;
+  if (ruleLabels) {
+    const double size = std::isfinite(labels.ruleLabelSize) ? labels.ruleLabelSize : 0.0;
+    const double units = engine::kPlotUnitsPerPixel;
+    // Labels above their lines need room above; below, room on every side.
+    const double wanted = labels.placeAboveLine ? size * 1.5 / units : size / units + kRuleLabelSlack;
+    margin = static_cast<int>(std::clamp(wanted, 0.0, static_cast<double>(kLargestRuleLabelMargin)));
+    bottom = labels.placeAboveLine ? kRuleLabelSlack : margin;
+  }
+  return HintBoxMargins{margin, bottom};
+}
+
+// The box margins for the window part: directions are the owner's plot
+// context's (the receiving view's for a hint without owner), nick styles and
+// rule labels the receiving view's.
+HintBoxMargins CQNPlotHint::boxMargins(CCadView* view) const {
   CCadView* source = owner_ ? owner_ : view;
-  const engine::EngineView* plot = source ? source->GetPlotContext() : nullptr;
-  if (plot && plot->display1.showDirection) return kDirectionMargin;
-  const int margin = data_.boxMargin;
-  return margin >= kLowestMargin && margin <= kHighestMargin ? margin : kDefaultMargin;
+  const engine::EngineView* owned = source ? source->GetPlotContext() : nullptr;
+  const engine::EngineView* plot = view ? view->GetPlotContext() : nullptr;
+  const bool directions = owned && (owned->display1.showDirection || owned->displaySwitches.direction);
+  const bool nicks = plot && plot->displaySwitches.nickStyle;
+  const bool labels = plot && plot->displaySwitches.ruleLabels;
+  return ComputeHintBoxMargins(data_.boxMargin, directions, nicks, labels, engine::engineGetRuleLabelSettings(plot));
 }
 
 void CQNPlotHint::Draw(CGWnd* window) {
   CCadView* view = window ? window->GetCadView() : nullptr;
   if (!view) return;
   if (data_.fullRedraw) {
+    CWnd* own = window->GetView();
+    if (own != nullptr && static_cast<CGWnd*>(view) != window) {
+      if (own->GetSafeHwnd() == nullptr) return;
+      own->Invalidate(TRUE);
+      own->UpdateWindow();
+      return;
+    }
     view->InvalidateAll(1);
     view->UpdateWindow();
     return;
   }
   invalidateBoxes(window, view);
   plotItems(window, view);
+  if (data_.maskPass) maskPass(window, view);
   runMode(window, view);
   drawPasses(window, view);
   drawKeptLists(window, view);
@@ -108,9 +157,23 @@ void CQNPlotHint::Draw(CGWnd* window) {
 
 void CQNPlotHint::invalidateBoxes(CGWnd* window, CCadView* view) {
   if (data_.boxes.empty()) return;
-  const int margin = boxMargin(view);
-  for (const engine::BoundingBox& box : data_.boxes) invalidateBox(window, view, box, margin);
+  const HintBoxMargins margins = boxMargins(view);
+  for (const engine::BoundingBox& box : data_.boxes) invalidateBox(window, view, box, margins);
+  if (CWnd* own = window->GetView(); own != nullptr && static_cast<CGWnd*>(view) != window) {
+    own->UpdateWindow();
+    return;
+  }
   view->UpdateWindow();
+}
+
+// The view's highlighted items plotted again over the whole window with the
+// mask pen, the previous raster operation put back.
+void CQNPlotHint::maskPass(CGWnd* window, CCadView* view) {
+  drawStep(window, [&](CDC* dc) {
+    const int previous = dc->SetROP2(pal::R2_MASKPEN);
+    (void)engine::enginePlotMarks(view->GetWorkspace(), view->GetPlotContext(), window->GetDrawState());
+    dc->SetROP2(previous);
+  });
 }
 
 // The hint's items go straight into the window (only into the owner's when

@@ -14,6 +14,23 @@
 class CCadView;
 class CGWnd;
 
+namespace engine {
+struct RuleLabelSettings;
+}
+
+// Pixels added round each box of a hint: the left, top and right sides take
+// `side`, the bottom `bottom`.
+struct HintBoxMargins {
+  int side = 2;
+  int bottom = 2;
+};
+// The record's box margin (2 when outside 2-100); 4 while direction arrows
+// are shown; 80 while nick styles are shown; with rule labels shown their
+// settings decide: above the line size x 1.5 / 0.29 with 5 below, else
+// size / 0.29 + 5 on every side (whole pixels).
+HintBoxMargins ComputeHintBoxMargins(int boxMargin, bool directions, bool nickStyles, bool ruleLabels,
+                                     const engine::RuleLabelSettings& labels);
+
 class CQNPlotHint : public CObject {
   DECLARE_DYNCREATE(CQNPlotHint)
  public:
@@ -30,7 +47,8 @@ class CQNPlotHint : public CObject {
   CCadView* GetOwner() const { return owner_; }
 
  private:
-  int boxMargin(CCadView* view) const;
+  HintBoxMargins boxMargins(CCadView* view) const;
+  void maskPass(CGWnd* window, CCadView* view);
   void invalidateBoxes(CGWnd* window, CCadView* view);
   void plotItems(CGWnd* window, CCadView* view);
   void runMode(CGWnd* window, CCadView* view);

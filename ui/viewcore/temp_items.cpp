@@ -224,9 +224,9 @@ void CTempItemKeeper::ClearPoints(int group, CQNPlotHint* hint) {
 
 // The square's half side is the mark size in design units: the engine's
 // mark size over the linear scale of the window's view transform.
-void CTempItemKeeper::AddPointToHint(const CCoord& point, CQNPlotHint* hint) {
+void CTempItemKeeper::AddPointToHint(const CCoord& point, CQNPlotHint* hint, const engine::DeviceArea* area) {
   if (!owner_ || !hint) return;
-  const engine::DeviceArea* area = owner_->GetDrawState();
+  if (area == nullptr) area = owner_->GetDrawState();
   const double det = area ? std::fabs(double(area->m11) * area->m22 - double(area->m12) * area->m21) : 1.0;
   const double scale = det > 0.0 ? std::sqrt(det) : 1.0;
   const auto half = static_cast<float>(engine::engineMarkSize(owner_->GetPlotContext()) / scale);

@@ -14,6 +14,7 @@
 
 namespace engine {
 struct Item;
+struct DeviceArea;
 }
 
 class CCadView;
@@ -61,7 +62,9 @@ class CTempItemKeeper {
   void ClearPoints(int group, CQNPlotHint* hint);
   void SetHighlightColour(COLORREF colour) { highlightColour_ = colour; }
   COLORREF GetHighlightColour() const { return highlightColour_; }
-  void AddPointToHint(const CCoord& point, CQNPlotHint* hint);
+  // The square is sized for the given device area (a close-up's), else the
+  // owner view's.
+  void AddPointToHint(const CCoord& point, CQNPlotHint* hint, const engine::DeviceArea* area = nullptr);
   void ClearTexts();
   // Empties the keeper in the order the view's destructor needs.
   void ClearAllForViewClose();

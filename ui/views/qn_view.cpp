@@ -16,6 +16,7 @@
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
+#include "ui/views/zoom_wnd.h"
 
 namespace views {
 
@@ -130,6 +131,7 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
   ON_WM_SETFOCUS()
+  ON_WM_SETCURSOR()
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnToolCommand)
@@ -146,6 +148,7 @@ CQNView::CQNView()
 // The floating result dialogs are the view's: they go before its window.
 void CQNView::OnDestroy() {
   resultDialogs_.CloseAll();
+  CloseAllCloseUps();
   CView::OnDestroy();
 }
 
@@ -217,6 +220,7 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
 void CQNView::OnUpdate(CView*, LPARAM, CObject* pHint) {
   if (auto* hint = dynamic_cast<CQNPlotHint*>(pHint)) {
     hint->Draw(this);
+    for (CZoomWnd* closeUp : std::vector<CZoomWnd*>(closeUps_)) hint->Draw(closeUp);
     return;
   }
   InvalidateAll(TRUE);
@@ -527,6 +531,7 @@ COLORREF CQNView::GetHighlightColour() {
 void CQNView::DrawItems(const CCoord& point, CQNPlotHint* hint) {
   keeper_->SetView(this);
   keeper_->AddPointToHint(point, hint);
+  for (CZoomWnd* closeUp : closeUps_) keeper_->AddPointToHint(point, hint, closeUp->GetDrawState());
 }
 
 // ---- MWndMgr ----
@@ -554,9 +559,17 @@ void* CQNView::NotifyDocument(CCadView* sender, CObject* flags) {
 }
 
 int CQNView::IsScreenPointInView(CGWnd** window, POINT* point) {
-  // The view has no close-up windows: a point over its own client area is
-  // the only one that counts, and it stays as it is.
   if (!point || CView::GetSafeHwnd() == nullptr) return 0;
+  // A close-up of this view over the point takes it, in its own client
+  // coordinates; then the view's own client area, the point unchanged.
+  POINT screen = *point;
+  CView::ClientToScreen(&screen);
+  if (CZoomWnd* closeUp = CloseUpAtScreen(screen)) {
+    closeUp->ScreenToClient(&screen);
+    *point = screen;
+    if (window) *window = closeUp;
+    return 1;
+  }
   CRect client;
   CView::GetClientRect(&client);
   if (point->x < client.left || point->x >= client.right || point->y < client.top || point->y >= client.bottom)
@@ -568,6 +581,8 @@ int CQNView::IsScreenPointInView(CGWnd** window, POINT* point) {
 void CQNView::RefreshCloseUps() {
   updateScrollBars();
   if (CView::GetSafeHwnd() != nullptr) CView::Invalidate(TRUE);
+  for (CZoomWnd* closeUp : closeUps_)
+    if (closeUp->GetSafeHwnd() != nullptr) closeUp->Invalidate(TRUE);
 }
 
 // ---- scroll bars ----

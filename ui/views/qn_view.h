@@ -36,10 +36,14 @@ class CQNDoc;
 
 namespace views {
 
+class CZoomWnd;
+
 // Millimetres of design a pixel stands for at scale 1.
 inline constexpr double kMillimetresPerPixel = 0.29;
 // The zoom-out factor when the settings hold none that can be used.
 inline constexpr float kDefaultRectScale = 1.25f;
+// The cursor over a view whose current layer refuses input.
+inline constexpr UINT kRefusedCursorId = 1033;
 // Tools that are never kept from input by the current layer (zoom and view tools).
 inline constexpr std::array<int, 8> kUnfilteredToolIds{25521, 25597, 25603, 25643, 25865, 25866, 25867, 25868};
 
@@ -90,6 +94,7 @@ std::string FormatFoldWarning(int kind, double value, bool inches);
 int SetViewValue(CCadApp& app, int id, float value);
 
 class CQNView : public CView, public CCadView, public ViewInputHost {
+  friend class CloseUpInputScope;
   DECLARE_DYNCREATE(CQNView)
  public:
   CQNView();
@@ -133,6 +138,29 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // a factor of 0 or less, or not finite, changes nothing.
   void ScaleAboutCentre(double factor);
 
+  // ---- close-up windows (qn_view_closeups.cpp) ----
+  // Adds the close-up at the head of the view's list.
+  void AddCloseUp(CZoomWnd* closeUp);
+  void RemoveCloseUp(CZoomWnd* closeUp);
+  // Destroys every close-up window of the view.
+  void CloseAllCloseUps();
+  const std::vector<CZoomWnd*>& GetCloseUps() const { return closeUps_; }
+  // The close-up whose window holds the screen point, or null.
+  CZoomWnd* CloseUpAtScreen(const POINT& screen);
+  // A still click's action at a client point: 4 and 7 make a close-up of
+  // mode 1 or 2 (at `factor`, times the mode's scale when `multiply` is set);
+  // 6 repaints the given close-up (with `multiply` set), else closes the
+  // view's close-ups, else repaints the view; any other action does nothing.
+  void RunStillClickAction(CZoomWnd* closeUp, const CPoint& point, int action, float factor, int multiply);
+  CGWnd* GetInputCloseUp() override { return inputCloseUp_; }
+  void SetInputCloseUp(CGWnd* closeUp) { inputCloseUp_ = closeUp; }
+  int MakeCloseUp(CPoint point, int mode, float factor, int multiply) override;
+  void EndCloseUpPan(CGWnd* closeUp) override;
+  void SetDrawOption(int option) override;
+  // The wheel and mouse-move handling, for a close-up that passes them on.
+  void WheelAt(UINT flags, short delta, CPoint screen) { (void)OnMouseWheel(flags, delta, screen); }
+  void MouseMoveAt(UINT flags, CPoint point) { OnMouseMove(flags, point); }
+
   // ---- the view's own operations (qn_view_services.cpp) ----
   // 1 when every one of the 251 layers of the workspace is shown.
   int AreAllLayerFlagsSet();
@@ -158,6 +186,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   CTempItemKeeper* GetItemKeeper() { return keeper_.get(); }
   // The view's floating measure and attributes dialogs (at most 100 of each).
   CResultDialogs* GetResultDialogs() override { return &resultDialogs_; }
+  void RedrawResultDialogs(const RECT& screen) override { resultDialogs_.RedrawResultDialogs(screen); }
   // Tools draw their feedback on what the window shows.
   CDC* GetClientDC() override { return GetClientDc(); }
   CToolMgr* GetToolMgr() { return toolMgr_; }
@@ -325,6 +354,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnSetFocus(CWnd* pOldWnd);
   void OnTimer(UINT_PTR nIDEvent);
+ public:
+  // WM_SETCURSOR: the current tool's cursor; over a layer that refuses
+  // input the input-refused cursor (1033); else the framework's arrow.
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+ protected:
   void OnToolCommand(UINT id);
   void OnUpdateToolCommand(CCmdUI* pCmdUI);
 
@@ -361,8 +395,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // One scroll request on bar SB_HORZ or SB_VERT.
   void scrollRequest(int bar, UINT code, UINT thumb);
 
+  // Zooms a dynamic close-up under the wheel; false when none is there.
+  bool wheelZoomsCloseUp(short delta, const POINT& screen);
   engine::EngineViewPtr plotContext_;
   std::unique_ptr<CTempItemKeeper> keeper_;
+  std::vector<CZoomWnd*> closeUps_;
+  CGWnd* inputCloseUp_ = nullptr;
   CResultDialogs resultDialogs_;
   int selectionMode_ = 0;
   bool initialised_ = false;
@@ -373,6 +411,21 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
  public:
   bool ShowsScrollBars() const { return scrollBars_; }
+};
+
+// Marks a close-up as the source of the input a tool handles for its owner.
+class CloseUpInputScope {
+ public:
+  CloseUpInputScope(CQNView& owner, CGWnd* closeUp) : owner_(owner), previous_(owner.GetInputCloseUp()) {
+    owner_.SetInputCloseUp(closeUp);
+  }
+  ~CloseUpInputScope() { owner_.SetInputCloseUp(previous_); }
+  CloseUpInputScope(const CloseUpInputScope&) = delete;
+  CloseUpInputScope& operator=(const CloseUpInputScope&) = delete;
+
+ private:
+  CQNView& owner_;
+  CGWnd* previous_;
 };
 
 }  // namespace views

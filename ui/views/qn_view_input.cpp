@@ -60,11 +60,7 @@ bool CQNView::HoldsCapture() { return CWnd::GetCapture() == this; }
 bool CQNView::MovesForwarded() { return forwardedMove_ != 0; }
 void CQNView::FocusView() { CWnd::SetFocus(); }
 
-void CQNView::RunStillClick(int action, const CPoint&) {
-  // Close-up windows are not part of this edition: a refresh repaints the
-  // view, the close-up actions do nothing.
-  if (action == kActionRefresh) RedrawView(false);
-}
+void CQNView::RunStillClick(int action, const CPoint& point) { RunStillClickAction(nullptr, point, action, 1.0f, 1); }
 
 void CQNView::AfterWheelNotch() { ClearItems(2); }
 
@@ -78,6 +74,8 @@ void CQNView::OnMButtonDown(UINT, CPoint point) { input_.MButtonDown(point); }
 void CQNView::OnMButtonUp(UINT nFlags, CPoint point) { input_.MButtonUp(nFlags, point); }
 
 BOOL CQNView::OnMouseWheel(UINT, short zDelta, CPoint pt) {
+  // A dynamic close-up under the pointer takes the wheel itself.
+  if (wheelZoomsCloseUp(zDelta, POINT{pt.x, pt.y})) return TRUE;
   POINT client{pt.x, pt.y};
   ScreenToClient(&client);
   input_.Wheel(zDelta, CPoint(client.x, client.y));
@@ -92,6 +90,20 @@ void CQNView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CQNView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (input_.TakesCharacters()) CView::OnChar(nChar, nRepCnt, nFlags);
+}
+
+BOOL CQNView::OnSetCursor(CWnd*, UINT nHitTest, UINT message) {
+  if (!IsActive()) return FALSE;
+  if (FilterInput() == 0) {
+    CTool* tool = GetCurrentTool(1);
+    return tool != nullptr && tool->OnSetCursor(this, nHitTest, message) != 0 ? TRUE : FALSE;
+  }
+  if (nHitTest != pal::HTCLIENT) return FALSE;
+  // The current layer refuses input: the tool's feedback goes and the
+  // input-refused cursor shows.
+  if (CTool* tool = GetCurrentTool(0)) tool->EraseFeedback();
+  (void)ShowAppCursor(kRefusedCursorId);
+  return TRUE;
 }
 
 void CQNView::OnSetFocus(CWnd* pOldWnd) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_test/app_fixture.h"
@@ -354,15 +355,55 @@ TEST_F(PanZoomTools, LosingTheMouseCaptureStopsTheDrag) {
   other.DestroyWindow();
 }
 
-TEST_F(PanZoomTools, CloseUpMakerPromptsAndFinishesAfterOneClick) {
-  NavView view;
+// A view that records the close-ups asked of it.
+class CloseUpView : public NavView {
+ public:
+  int MakeCloseUp(CPoint point, int mode, float factor, int multiply) override {
+    made.push_back({point.x, point.y, mode, factor, multiply});
+    return 1;
+  }
+  void EndCloseUpPan(CGWnd* closeUp) override { panEnded.push_back(closeUp); }
+  CGWnd* GetInputCloseUp() override { return inputCloseUp; }
+  struct Made {
+    int x, y, mode;
+    float factor;
+    int multiply;
+  };
+  std::vector<Made> made;
+  std::vector<CGWnd*> panEnded;
+  CGWnd* inputCloseUp = nullptr;
+};
+
+TEST_F(PanZoomTools, CloseUpMakerOpensOneCloseUpOfTheModeTheKeysChooseAndFinishes) {
+  for (const UINT flags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+    CloseUpView view;
+    CMakeZoomWindow tool;
+    ASSERT_EQ(tool.Start(&view), 1);
+    tool.OnMouseMove(&view, 0, CPoint(10, 10));
+    EXPECT_EQ(view.lastPrompt(), "prompt 21528");
+    EXPECT_FALSE(tool.IsFinished());
+    tool.OnLButtonUp(&view, flags, CPoint(30, 40));
+    EXPECT_TRUE(tool.IsFinished());
+    ASSERT_EQ(view.made.size(), 1u);
+    EXPECT_EQ(view.made[0].x, 30);
+    EXPECT_EQ(view.made[0].y, 40);
+    EXPECT_EQ(view.made[0].mode, flags ? 2 : 1);
+    EXPECT_FLOAT_EQ(view.made[0].factor, 1.0f);
+    EXPECT_EQ(view.made[0].multiply, 1);
+  }
+}
+
+TEST_F(PanZoomTools, CloseUpMakerReleasedOverACloseUpEndsItsPanAndMakesNone) {
+  CloseUpView view;
+  CloseUpView closeUp;
+  view.inputCloseUp = &closeUp;
   CMakeZoomWindow tool;
   ASSERT_EQ(tool.Start(&view), 1);
-  move(tool, view, 10, 10);
-  EXPECT_EQ(view.lastPrompt(), "prompt 21528");
-  EXPECT_FALSE(tool.IsFinished());
-  release(tool, view, 10, 10);
+  tool.OnLButtonUp(&view, 0, CPoint(5, 5));
   EXPECT_TRUE(tool.IsFinished());
+  EXPECT_TRUE(view.made.empty());
+  ASSERT_EQ(view.panEnded.size(), 1u);
+  EXPECT_EQ(view.panEnded[0], &closeUp);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class PaintLogView : public FakeCadView {
     if (kind == 15) mark("temporary");
     return nullptr;
   }
+  void RedrawResultDialogs(const RECT&) override { mark("result-dialogs"); }
   void mark(const std::string& step) {
     if (log) log->calls.push_back("#" + step);
   }
@@ -124,6 +125,15 @@ TEST_F(GraphicsWindowDrawing, APaintDrawsInItsFixedOrderAndLeavesOverlayAndTempo
     view.PaintInto(&dc);
     EXPECT_EQ(steps(dc), c.order) << "display " << int{c.display};
   }
+  // The result dialogs come last, only when the output object asks.
+  plotContext->displayOn = 1;
+  plotContext->redrawResultDialogs = 1;
+  dc.clear();
+  view.PaintInto(&dc);
+  EXPECT_EQ(steps(dc), (std::vector<std::string>{"design", "after-draw", "selection", "tool", "overlay", "temporary",
+                                                 "result-dialogs"}));
+  plotContext->redrawResultDialogs = 0;
+  plotContext->displayOn = 0;
   // Without a selection mode the selection is not drawn.
   view.selectionMode = 0;
   dc.clear();

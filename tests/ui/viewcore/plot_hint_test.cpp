@@ -2,6 +2,8 @@
 // invalidates in a view.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/context/view.h"
 #include "engine/frontend/hint_entries.h"
 #include "tests/ui/viewcore/keeper_view.h"
@@ -53,6 +55,43 @@ TEST(PlotHint, BoxesAreInvalidatedWithTheMarginInRange) {
     ASSERT_EQ(view.invalidated.size(), 1u) << c.boxMargin;
     EXPECT_TRUE(sameRect(view.invalidated[0], grownBy(view.DesignRectToDevice(CFRect(box)), c.expected)))
         << "margin " << c.boxMargin << " direction " << int(c.showDirection);
+  }
+}
+
+TEST(PlotHint, NickStylesAndRuleLabelsWidenTheBoxesTheirOwnWay) {
+  struct Case {
+    const char* what;
+    uint8_t nickStyle, ruleLabels, aboveLine;
+    float labelSize;
+    int side, bottom;
+  };
+  const Case cases[] = {
+      {"nick styles", 1, 0, 0, 0.0f, 80, 80},
+      // size / 0.29 + 5 on every side: 2.9 mm gives 15
+      {"labels on their lines", 0, 1, 0, 2.9f, 15, 15},
+      // size x 1.5 / 0.29 above and beside, 5 below: 2.9 mm gives 15 and 5
+      {"labels above their lines", 0, 1, 1, 2.9f, 15, 5},
+      {"labels win over nick styles", 1, 1, 0, 0.0f, 5, 5},
+  };
+  for (const Case& c : cases) {
+    KeeperView view;
+    engine::EngineViewPtr output(engine::newEngineView());
+    output->displaySwitches.nickStyle = c.nickStyle;
+    output->displaySwitches.ruleLabels = c.ruleLabels;
+    output->displaySwitches.ruleLabelAboveLine = c.aboveLine;
+    output->displaySwitches.ruleLabelSize = c.labelSize;
+    view.plotContext = output.get();
+    CQNPlotHint hint(&view);
+    const engine::BoundingBox box{10, 20, 30, 45};
+    hint.GetData()->boxes.push_back(box);
+    hint.GetData()->boxMargin = 150;
+    hint.Draw(&view);
+    ASSERT_EQ(view.invalidated.size(), 1u) << c.what;
+    CRect r = view.DesignRectToDevice(CFRect(box));
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    const RECT expected{r.left - c.side, r.top - c.side, r.right + c.side, r.bottom + c.bottom};
+    EXPECT_TRUE(sameRect(view.invalidated[0], expected)) << c.what;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
@@ -28,6 +29,11 @@
 #include "ui/viewcore/tool_mgr.h"
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/zoom_wnd.h"
+
+// Qt last: its keywords would clash with the engine's field names.
+#include <QBuffer>
+#include <QImage>
 
 namespace views_test {
 namespace {
@@ -495,6 +501,52 @@ TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
   view->UseTool(nullptr);
 }
 
+// A tool that sets cursor 194 over the client area and counts its erases.
+class CursorTool : public COneShotTool {
+ public:
+  CursorTool() : COneShotTool(25500) {}
+  void Execute() override {}
+  int OnSetCursor(CCadView*, UINT hitTest, UINT) override { return hitTest == 1 && ShowAppCursor(194) ? 1 : 0; }
+  void EraseFeedback() override { ++erased; }
+  int erased = 0;
+};
+
+// A small cursor picture for the resource chain.
+std::vector<std::uint8_t> cursorPng() {
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST_F(ToolViewTest, TheCursorIsTheToolsUnlessTheLayerRefusesInput) {
+  for (UINT id : {194u, 1033u}) pal::res::resourceChain().program.cursors[id] = cursorPng();
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsActive());
+  engine::EngineContext* workspace = view->GetWorkspace();
+  workspace->overlayLocks.fill(0);
+  workspace->overlayLocks[2] = 1;
+  CursorTool tool;
+  view->UseTool(&tool);
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 1.0f));
+  EXPECT_EQ(view->OnSetCursor(view, pal::HTCLIENT, WM_MOUSEMOVE), TRUE);
+  EXPECT_EQ(pal::GetCursor(), LoadAppCursor(194));
+  EXPECT_EQ(tool.erased, 0);
+
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 2.0f));
+  EXPECT_EQ(view->OnSetCursor(view, pal::HTCLIENT, WM_MOUSEMOVE), TRUE);
+  EXPECT_EQ(pal::GetCursor(), LoadAppCursor(1033));
+  EXPECT_NE(LoadAppCursor(1033), nullptr);
+  EXPECT_EQ(tool.erased, 1);
+  // Outside the client area the framework's default stands.
+  EXPECT_EQ(view->OnSetCursor(view, 2, WM_MOUSEMOVE), FALSE);
+  view->UseTool(nullptr);
+}
+
 }  // namespace
 }  // namespace views_test
 
@@ -560,6 +612,163 @@ TEST_F(ViewSettingsTest, SetViewValueWritesTheSettingsByTheirIds) {
   EXPECT_EQ(app.GetCloseUpSettings().viewStackSize, before.viewStackSize);
   EXPECT_EQ(app.GetCloseUpSettings().rectScale, before.rectScale);
 }
+
+
+// ---- close-up windows ----
+
+namespace closeups {
+
+using views::CZoomWnd;
+
+TEST(CloseUpGeometry, TheFirstRectangleIsCentredOnThePointButNeverLeftOrAboveTheScreen) {
+  struct Case {
+    POINT point;
+    int width, height;
+    CRect expected;
+  };
+  const Case cases[] = {
+      {{10, 10}, 200, 150, CRect(0, 0, 200, 150)},
+      {{500, 400}, 200, 150, CRect(400, 325, 600, 475)},
+      {{50, 300}, 250, 200, CRect(0, 200, 250, 400)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(views::InitialCloseUpRect(c.point, c.width, c.height), c.expected);
+}
+
+TEST(CloseUpGeometry, ScalingAndPlacingPutTheDesignPointWhereAsked) {
+  engine::DeviceArea area;
+  area.m11 = area.m22 = 2.0f;
+  area.tx = 7.0f;
+  area.ty = -3.0f;
+  views::ScaleTransform(area, 0.5f);
+  EXPECT_FLOAT_EQ(area.m11, 1.0f);
+  EXPECT_FLOAT_EQ(area.tx, 3.5f);
+  views::PlaceDesignPoint(area, CCoord(10, 20), 29.0f, 58.0f);
+  EXPECT_FLOAT_EQ(area.m11 * 10 + area.tx, 29.0f);
+  EXPECT_FLOAT_EQ(area.m22 * 20 + area.ty, 58.0f);
+}
+
+// The view's scale along x (pixels per design unit).
+float scaleOf(CGWnd& window) { return window.DesignLengthToDevice(1.0f); }
+
+TEST_F(ViewTest, AStillClickOpensACloseUpThatMagnifiesThePointAndTheRefreshActionClosesIt) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  const CCoord clicked = view->DesignToDevice(CCoord(50, 0));
+  const CPoint at(static_cast<int>(std::lround(clicked.x)), static_cast<int>(std::lround(clicked.y)));
+  view->RunStillClick(views::kActionCloseUp1, at);
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  CZoomWnd* closeUp = view->GetCloseUps().front();
+  EXPECT_EQ(closeUp->IsEmbedded(), 1);
+  EXPECT_EQ(closeUp->GetCadView(), view);
+  EXPECT_EQ(closeUp->GetPlotContext(), view->GetPlotContext());
+  // Without settings the first mode magnifies twice, about the clicked point.
+  EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), 2.0f);
+  EXPECT_NEAR(scaleOf(*closeUp), 2.0f * scaleOf(*view), 1e-3f);
+  CRect client;
+  closeUp->CWnd::GetClientRect(&client);
+  const CCoord centre = closeUp->DesignToDevice(view->DeviceToDesign(CCoord(at.x, at.y)));
+  EXPECT_NEAR(centre.x, client.Width() / 2.0, 1.0);
+  EXPECT_NEAR(centre.y, client.Height() / 2.0, 1.0);
+
+  // It draws the design at its own scale: the line under the click is inked
+  // at the close-up's centre.
+  pal::RasterDc dc(client.Width(), client.Height(), kPaper);
+  closeUp->Draw(&dc);
+  EXPECT_EQ(closeUp->GetLastDrawResult(), 1);
+  bool inked = false;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      inked |= (dc.GetPixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy) & 0xFFFFFF) != kPaper;
+  EXPECT_TRUE(inked);
+
+  // A factor of -1 only re-centres; a factor of 4 doubles the magnification.
+  closeUp->SetCloseUpZoom(client.Width(), client.Height(), -1.0f);
+  EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), 2.0f);
+  closeUp->SetCloseUpZoom(client.Width(), client.Height(), 4.0f);
+  EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), 4.0f);
+  EXPECT_NEAR(scaleOf(*closeUp), 4.0f * scaleOf(*view), 1e-3f);
+
+  // A point over the close-up is the close-up's, in its own coordinates.
+  POINT screen{client.Width() / 2, client.Height() / 2};
+  closeUp->ClientToScreen(&screen);
+  POINT point = screen;
+  view->ScreenToClient(&point);
+  CGWnd* window = nullptr;
+  EXPECT_EQ(view->IsScreenPointInView(&window, &point), 1);
+  EXPECT_EQ(window, closeUp);
+  EXPECT_EQ(point.x, client.Width() / 2);
+
+  view->RunStillClick(views::kActionRefresh, at);
+  pal_test::pump();
+  EXPECT_TRUE(view->GetCloseUps().empty());
+}
+
+TEST_F(ViewTest, AStillMiddleClickInADynamicCloseUpOpensAnotherAtItsZoomAndClosesItself) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  const CCoord clicked = view->DesignToDevice(CCoord(100, 25));
+  view->RunStillClick(views::kActionCloseUp1, CPoint(static_cast<int>(clicked.x), static_cast<int>(clicked.y)));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  CZoomWnd* first = view->GetCloseUps().front();
+  ASSERT_EQ(first->IsDynamic(), 1);
+  EXPECT_EQ(first->IsKept(), 0);
+  first->OnMButtonDown(0, CPoint(40, 40));
+  first->OnMButtonUp(0, CPoint(41, 42));  // within 3 pixels: a still click
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  CZoomWnd* second = view->GetCloseUps().front();
+  EXPECT_NE(second, first);
+  EXPECT_FLOAT_EQ(second->GetCloseUpZoom(), 4.0f);  // the clicked zoom times the scale
+
+  // Closing the view closes its close-ups.
+  view->CloseAllCloseUps();
+  pal_test::pump();
+  EXPECT_TRUE(view->GetCloseUps().empty());
+}
+
+TEST_F(ViewTest, OnlyADynamicCloseUpFollowsWhatLiesUnderItWhenMoved) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  view->RunStillClick(views::kActionCloseUp1, CPoint(100, 100));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  CZoomWnd* closeUp = view->GetCloseUps().front();
+  CRect window, client;
+  closeUp->GetWindowRect(&window);
+  closeUp->CWnd::GetClientRect(&client);
+  const auto centreDesign = [&] {
+    return closeUp->DeviceToDesign(CCoord(client.Width() / 2.0f, client.Height() / 2.0f));
+  };
+
+  // Switched to static by its system menu: a move keeps the picture.
+  closeUp->SendMessage(WM_SYSCOMMAND, views::kCloseUpDynamicCommand);
+  ASSERT_EQ(closeUp->IsDynamic(), 0);
+  const CCoord before = centreDesign();
+  closeUp->MoveWindow(window.left + 30, window.top + 20, window.Width(), window.Height());
+  pal_test::pump();
+  EXPECT_NEAR(centreDesign().x, before.x, 1e-3f);
+  EXPECT_NEAR(centreDesign().y, before.y, 1e-3f);
+
+  // Dynamic again: after a move it shows the design point of the view
+  // beneath its centre.
+  closeUp->SendMessage(WM_SYSCOMMAND, views::kCloseUpDynamicCommand);
+  ASSERT_EQ(closeUp->IsDynamic(), 1);
+  closeUp->GetWindowRect(&window);
+  closeUp->MoveWindow(window.left + 40, window.top + 10, window.Width(), window.Height());
+  pal_test::pump();
+  POINT centre{client.Width() / 2, client.Height() / 2};
+  closeUp->ClientToScreen(&centre);
+  view->ScreenToClient(&centre);
+  const CCoord beneath = view->DeviceToDesign(CCoord(centre.x, centre.y));
+  EXPECT_NEAR(centreDesign().x, beneath.x, 0.5f);
+  EXPECT_NEAR(centreDesign().y, beneath.y, 0.5f);
+  view->CloseAllCloseUps();
+  pal_test::pump();
+}
+
+}  // namespace closeups
 
 }  // namespace
 }  // namespace views_test
