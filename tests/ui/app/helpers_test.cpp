@@ -8,7 +8,9 @@
 #include <fstream>
 #include <numbers>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/resources/lingpak_loader.h"
@@ -294,6 +296,28 @@ TEST_F(WorkspaceVariables, TextExpressionsAnswerTheirTextOrReportTheFailure) {
   EXPECT_EQ(EvaluateTextExpression(workspace.get(), view.get(), "NOSUCH$", &error), "");
   EXPECT_EQ(error, 1);
   EXPECT_NE(lastErrorCode(), "      ");
+}
+
+TEST_F(WorkspaceVariables, ItemTypesAreStoredAndSelectedUnlessAnErrorIsPending) {
+  std::vector<engine::ItemTypeEntry> types(2);
+  types[0].id = 4;
+  types[0].name = "DIE";
+  types[1].id = 9;
+  types[1].name = "PRINT";
+  engine::engineStatus().pendingStatusCode = platform::StatusWord("UFANAM");
+  EXPECT_FALSE(SetWorkspaceItemTypes(workspace.get(), types, 2));
+  EXPECT_EQ(engine::engineListItemTypes(workspace.get(), nullptr), 0);
+  engine::engineStatus().pendingStatusCode.clear();
+
+  ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, 2));
+  std::vector<engine::ItemTypeEntry> stored;
+  ASSERT_EQ(engine::engineListItemTypes(workspace.get(), &stored), 2);
+  EXPECT_EQ(stored[1].name, "PRINT");
+  EXPECT_EQ(engine::currentItemType(workspace.get()), 2);
+  // A negative current type keeps the selection.
+  ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, -1));
+  EXPECT_EQ(engine::currentItemType(workspace.get()), 2);
+  EXPECT_FALSE(SetWorkspaceItemTypes(nullptr, types, 1));
 }
 
 TEST_F(WorkspaceVariables, CurrentLayerWithinTheAllowedRange) {
