@@ -155,6 +155,8 @@ class CQNDoc : public CDocument {
   pal::PrivateFolder madeFolder;  // the embedded folder when this document made it
   std::string lastLoadStatus_;
 
+  friend std::string DocumentSourceKind(CQNDoc* document);
+
   DECLARE_MESSAGE_MAP()
   void OnFileSave() {}
   void OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
