@@ -19,6 +19,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "ui/app/font_family_list.h"
 #include "ui/app/ui_helpers.h"
 
 namespace {
@@ -407,6 +408,40 @@ TEST(UiHelpers, ReplaceBitmapColourChangesOnlyThatColour) {
   EXPECT_TRUE(ReplaceBitmapColour(bitmap, RGB(192, 192, 192), RGB(0, 0, 255)));
   EXPECT_EQ(bitmap->pixels, (std::vector<uint32_t>{0x000000FFu, 0x00FF0000u, 0x000000FFu, 0x00000000u}));
   EXPECT_FALSE(ReplaceBitmapColour(nullptr, RGB(0, 0, 0), RGB(1, 1, 1)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiHelpers, FontFamiliesAreListedWithTheirStyleFlags) {
+  FontList list;
+  struct Case {
+    FontFamilyInfo family;
+    int fontType;
+    int codePage;
+  } cases[] = {
+      {{"PLAIN", 0, false, false}, kTrueTypeFontType, 1252},
+      {{"ITALIC", 0, true, false}, kTrueTypeFontType, 1252},
+      {{"BOLD", 0, false, true}, kTrueTypeFontType, 1252},
+      {{"RASTER", 0, false, false}, 1, 1252},                    // not TrueType: skipped
+      {{"GREEK", 161, false, false}, kTrueTypeFontType, 932},    // other set on 932: skipped
+      {{"GOTHIC", 128, false, false}, kTrueTypeFontType, 932},   // Shift-JIS
+      {{"ITALIC", 0, true, true}, kTrueTypeFontType, 1252},      // known face: styles updated
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddFontFamilyToList(c.family, c.fontType, list, c.codePage), 1);
+  const auto& e = list.entries();
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].styles, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(e[1].faceName, "ITALIC");
+  EXPECT_EQ(e[1].styles, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(e[2].styles, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(e[3].faceName, "GOTHIC");
+  EXPECT_TRUE(e[3].shiftJis);
+  EXPECT_FALSE(e[0].shiftJis);
+  FontList italics;
+  AddFontFamilyToList({"ITALIC", 0, true, false}, kTrueTypeFontType, italics, 1252);
+  EXPECT_EQ(italics.entries()[0].styles, (std::array<bool, 3>{false, false, true}));
 }
 
 }  // namespace
