@@ -36,6 +36,7 @@ int engineListItemTypes(EngineContext* workspace, std::vector<ItemTypeEntry>* li
     getNumberVariable(&workspace->variables.store, typeVariable(n, "ID"), id);
     entry.id = static_cast<int32_t>(id);
     getStringVariableStd(&workspace->variables.store, typeVariable(n, "NAME$"), entry.name);
+    itemTypeOverlay(workspace, n, entry.overlay);
     list->push_back(std::move(entry));
   }
   return count;

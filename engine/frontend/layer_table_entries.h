@@ -21,14 +21,17 @@ struct EngineView;
 // layer selects nothing). Nothing without a workspace.
 void engineSetLayerTable(EngineContext* workspace, EngineView* view, const LayerTable& table);
 
-// One item type of a workspace: "TYPES.I<n>.ID" and "TYPES.I<n>.NAME$".
+// One item type of a workspace: "TYPES.I<n>.ID", "TYPES.I<n>.NAME$" and
+// its overlay list "TYPES.I<n>.OV$".
 struct ItemTypeEntry {
   int32_t id = 0;
   std::string name;
+  std::string overlay;
 };
 
 // The number of item types of the workspace ("TYPES.NITEM2", else
-// "TYPES.NITEMS"); the list gets the id and the name of each, in order.
+// "TYPES.NITEMS"); the list gets the id, the name and the overlay list of
+// each, in order.
 int engineListItemTypes(EngineContext* workspace, std::vector<ItemTypeEntry>* list);
 
 // The layer list of the current item type ("TYPES.I<n>.OV$" of the type

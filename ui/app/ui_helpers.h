@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/bounding_box.h"
+#include "engine/frontend/layer_table_entries.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
 
@@ -222,6 +224,17 @@ struct LayerChecks {
   std::vector<uint8_t> checks;
 };
 void ClearSpecialLayerChecks(LayerChecks& table, int chosen);
+
+// Stores the item types as the workspace's "TYPES." variables and, for a
+// current type of 0 or more, selects it. False while the engine holds a
+// pending error, or when storing the list fails (nothing is selected then).
+[[nodiscard]] bool SetWorkspaceItemTypes(engine::EngineContext* workspace,
+                                         const std::vector<engine::ItemTypeEntry>& types, int current);
+// With the workspace and view current, measures the workspace's distance,
+// radius and diameter dimensions again in the current units; the box of each
+// joins the areas (may be null). True when anything changed.
+bool RefreshUnitDependentItems(engine::EngineContext* workspace, engine::EngineView* view,
+                               std::vector<engine::BoundingBox>* areas);
 
 // ---- geometry ----
 

@@ -15,6 +15,7 @@
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "pal/file_api.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/documents/revision_names.h"
 
 namespace documents {
@@ -529,6 +530,9 @@ int CQNDoc::SetMetricUnits(int metric) {
   // Board variables are kept in the design's units: inches to millimetres
   // and back.
   engine::engineScaleBoardVariables(&workspace, metric ? 0.03937008f : 25.4f);
+  // A design's dimensions show their values in the units: measure them again
+  // (against the document's own output object) before the views redraw.
+  if (isDesignDocument()) RefreshUnitDependentItems(&workspace, GetPlotContext(), nullptr);
   UpdateAllViews(nullptr);
   return 1;
 }

@@ -77,8 +77,9 @@ class CQNDoc : public CDocument {
   virtual void NotifyChanged(CView* sender, LPARAM hint);
   virtual double GetUnitFactor() const { return workspace.unitFactor; }
   // Switches the document to millimetres (metric non-zero) or inches: the
-  // unit factor, the tolerance, "UNI$" and the board variables, then a redraw
-  // of the document's views. 0 when the document already has those units (a
+  // unit factor, the tolerance, "UNI$" and the board variables; a design's
+  // distance, radius and diameter dimensions are measured again; then a
+  // redraw of the document's views. 0 when the document already has those units (a
   // factor within 0.005 of 1 counts as metric), else 1.
   virtual int SetMetricUnits(int metric);
   virtual int IsDesignReversed();
@@ -153,6 +154,8 @@ class CQNDoc : public CDocument {
   engine::EngineViewPtr plotContext;
   pal::PrivateFolder madeFolder;  // the embedded folder when this document made it
   std::string lastLoadStatus_;
+
+  friend std::string DocumentSourceKind(CQNDoc* document);
 
   DECLARE_MESSAGE_MAP()
   void OnFileSave() {}

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <numbers>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/resources/lingpak_loader.h"
@@ -17,6 +19,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "ui/app/font_family_list.h"
 #include "ui/app/ui_helpers.h"
 
 namespace {
@@ -296,6 +299,28 @@ TEST_F(WorkspaceVariables, TextExpressionsAnswerTheirTextOrReportTheFailure) {
   EXPECT_NE(lastErrorCode(), "      ");
 }
 
+TEST_F(WorkspaceVariables, ItemTypesAreStoredAndSelectedUnlessAnErrorIsPending) {
+  std::vector<engine::ItemTypeEntry> types(2);
+  types[0].id = 4;
+  types[0].name = "DIE";
+  types[1].id = 9;
+  types[1].name = "PRINT";
+  engine::engineStatus().pendingStatusCode = platform::StatusWord("UFANAM");
+  EXPECT_FALSE(SetWorkspaceItemTypes(workspace.get(), types, 2));
+  EXPECT_EQ(engine::engineListItemTypes(workspace.get(), nullptr), 0);
+  engine::engineStatus().pendingStatusCode.clear();
+
+  ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, 2));
+  std::vector<engine::ItemTypeEntry> stored;
+  ASSERT_EQ(engine::engineListItemTypes(workspace.get(), &stored), 2);
+  EXPECT_EQ(stored[1].name, "PRINT");
+  EXPECT_EQ(engine::currentItemType(workspace.get()), 2);
+  // A negative current type keeps the selection.
+  ASSERT_TRUE(SetWorkspaceItemTypes(workspace.get(), types, -1));
+  EXPECT_EQ(engine::currentItemType(workspace.get()), 2);
+  EXPECT_FALSE(SetWorkspaceItemTypes(nullptr, types, 1));
+}
+
 TEST_F(WorkspaceVariables, CurrentLayerWithinTheAllowedRange) {
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "ZNOL", 3));
   float value = -1;
@@ -383,6 +408,40 @@ TEST(UiHelpers, ReplaceBitmapColourChangesOnlyThatColour) {
   EXPECT_TRUE(ReplaceBitmapColour(bitmap, RGB(192, 192, 192), RGB(0, 0, 255)));
   EXPECT_EQ(bitmap->pixels, (std::vector<uint32_t>{0x000000FFu, 0x00FF0000u, 0x000000FFu, 0x00000000u}));
   EXPECT_FALSE(ReplaceBitmapColour(nullptr, RGB(0, 0, 0), RGB(1, 1, 1)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiHelpers, FontFamiliesAreListedWithTheirStyleFlags) {
+  FontList list;
+  struct Case {
+    FontFamilyInfo family;
+    int fontType;
+    int codePage;
+  } cases[] = {
+      {{"PLAIN", 0, false, false}, kTrueTypeFontType, 1252},
+      {{"ITALIC", 0, true, false}, kTrueTypeFontType, 1252},
+      {{"BOLD", 0, false, true}, kTrueTypeFontType, 1252},
+      {{"RASTER", 0, false, false}, 1, 1252},                    // not TrueType: skipped
+      {{"GREEK", 161, false, false}, kTrueTypeFontType, 932},    // other set on 932: skipped
+      {{"GOTHIC", 128, false, false}, kTrueTypeFontType, 932},   // Shift-JIS
+      {{"ITALIC", 0, true, true}, kTrueTypeFontType, 1252},      // known face: styles updated
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddFontFamilyToList(c.family, c.fontType, list, c.codePage), 1);
+  const auto& e = list.entries();
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].styles, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(e[1].faceName, "ITALIC");
+  EXPECT_EQ(e[1].styles, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(e[2].styles, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(e[3].faceName, "GOTHIC");
+  EXPECT_TRUE(e[3].shiftJis);
+  EXPECT_FALSE(e[0].shiftJis);
+  FontList italics;
+  AddFontFamilyToList({"ITALIC", 0, true, false}, kTrueTypeFontType, italics, 1252);
+  EXPECT_EQ(italics.entries()[0].styles, (std::array<bool, 3>{false, false, true}));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
+#include "engine/base/item.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/sections/section_tree.h"
 #include "fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "testkit/icode_writer.h"
@@ -88,6 +90,23 @@ TEST_F(DocumentLoadTest, SwitchingUnitsChangesFactorToleranceAndUnitsOnlyWhenThe
   EXPECT_FLOAT_EQ(doc->workspace.tolerance, 0.005f / 25.4f);
   EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "UNI$", units));
   EXPECT_EQ(units, "I");
+}
+
+TEST_F(DocumentLoadTest, SwitchingUnitsMeasuresADesignsDimensionsAgain) {
+  const std::string path = writeFile("DIMS.XRQ", designWithVariables({testkit::textVariable("UNI$", "I")}));
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  ASSERT_NE(doc->workspace.root, nullptr);
+  // A radius of 5 in the design's text unit whose value still shows 99.
+  engine::DimensionItem* radius = engine::newDimensionItem(engine::ItemKind::Radius);
+  radius->dimensionKind = 7;
+  radius->number = 29900;
+  radius->value = 99.0f;
+  radius->points[1] = {0.0f, 0.0f};
+  radius->points[3] = {3.0f, 4.0f};
+  engine::insertItemInSection(&doc->workspace, radius, doc->workspace.root, nullptr);
+  ASSERT_EQ(doc->SetMetricUnits(1), 1);
+  EXPECT_NE(radius->value, 99.0f);
 }
 
 TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayersBecomesZero) {

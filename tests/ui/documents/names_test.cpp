@@ -3,6 +3,7 @@
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"
+#include "ui/documents/document_source.h"
 #include "ui/documents/revision_names.h"
 
 namespace docs_test {
@@ -145,6 +146,24 @@ TEST_F(DisplayNameTest, AWebAddressIsKeptAsThePathName) {
   doc.SetPathName("HTTPS://example.test/designs/BOX.XRQ", FALSE);
   EXPECT_EQ(doc.GetPathName(), "HTTPS://example.test/designs/BOX.XRQ");
   EXPECT_EQ(doc.GetTitle(), "BOX.XRQ");
+}
+
+}  // namespace
+}  // namespace docs_test
+
+namespace docs_test {
+namespace {
+
+TEST_F(DocumentsTest, SourceKindIsUrlOnlyForWebAddresses) {
+  const std::pair<const char*, const char*> table[] = {
+      {"https://example.org/a.xrq", "URL"}, {"HTTP://example.org/a.xrq", "URL"},
+      {"/tmp/http/a.xrq", "File"},          {"ftp://example.org/a.xrq", "File"}};
+  for (const auto& [path, kind] : table) {
+    documents::CDesDoc doc;
+    doc.SetPathName(path, FALSE);
+    EXPECT_EQ(documents::DocumentSourceKind(&doc), kind) << path;
+  }
+  EXPECT_EQ(documents::DocumentSourceKind(nullptr), "File");
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Where a document was read from, in the form the usage events report it.
+#include <string>
+
+namespace documents {
+
+class CQNDoc;
+
+// "URL" when the document's path is an HTTP or HTTPS address (the scheme in
+// either case), else "File". For a document that is not a 3D document the
+// selected part of its workspace is applied again, so that the engine's part
+// selection matches what the document shows. A null document gives "File".
+std::string DocumentSourceKind(CQNDoc* document);
+
+}  // namespace documents
