@@ -161,6 +161,7 @@ struct EngineContext {
   int32_t outlineState = 0;  // 1 after an outline build; 0x10000 after clearWorkspaceMarks
   EngineContext* nextWorkspace = nullptr;    // chain of sub-workspaces
   EngineContext* parentWorkspace = nullptr;  // top workspace of the chain holding this one
+  EngineContext* layoutWorkspace = nullptr;  // the layout made from this canvas, if any; not owned
   std::string fileTitle;  // file name without its directory
   std::string filePath;   // full file name
   int16_t kind = 0;       // kExternalWorkspaceKind for sub-workspaces of external sections

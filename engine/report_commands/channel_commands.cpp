@@ -4,6 +4,10 @@
 
 #include "engine/commands/file_channels.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
+#include "engine/sections/folded_section.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
 
@@ -13,6 +17,30 @@ namespace {
 constexpr int kOptionEmbed = 93;
 constexpr int kOptionLayout = 147;
 
+// OPEn EMBED name / OPEn LAYOUT: the embedded design of that file title in
+// the current workspace's chain, or the current workspace's layout, becomes
+// the current workspace, and the view goes on its folded-design section.
+// An embedded name that is not in the chain answers "UFANEX"; a workspace
+// without a layout is left as it is.
+void switchToRelatedWorkspace(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* target = nullptr;
+  if (optionPresent(g, kOptionLayout)) {
+    if (call.workspace != nullptr) target = call.workspace->layoutWorkspace;
+  } else {
+    std::string name;
+    getTextParamAsString(g, kOptionEmbed, name);
+    target = findWorkspaceByName(call.workspace, name.c_str());
+    if (target == nullptr) {
+      g.statusCode.set(status::UFANEX);
+      return;
+    }
+  }
+  if (target == nullptr) return;
+  setCurrentContext(target, call.view);
+  resetToFoldedSection(target, call.view);
+}
+
 }  // namespace
 
 void openCommand(const CommandCall& call) {
@@ -21,10 +49,8 @@ void openCommand(const CommandCall& call) {
     g.statusCode.set(status::UIKCON);
     return;
   }
-  // Switching to an embedded or a layout workspace is not built in this
-  // edition.
   if (optionPresent(g, kOptionEmbed) || optionPresent(g, kOptionLayout)) {
-    g.statusCode.set(status::UICSYS);
+    switchToRelatedWorkspace(call);
     return;
   }
   if (optionPresent(g, kOptionOutput) || optionPresent(g, kOptionAppend)) {

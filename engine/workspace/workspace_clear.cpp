@@ -3,6 +3,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -52,6 +53,12 @@ void clearWorkspaceCommand(EngineContext* workspace, EngineView* view) {
   if (workspace->load.loadCount > 0) --workspace->load.loadCount;
   workspace->currentSection = SectionCursor{};
   workspace->load.baseSection = SectionCursor{};
+  // The current 3D scene lets go of its designs: they were made from the
+  // design just cleared.
+  if (Scene3D* scene = currentFoldState()) {
+    scene->currentDesign = nullptr;
+    scene->designs.clear();
+  }
   if (!view) return;
   view->sectionCursor = SectionCursor{};
   view->targetCursor = SectionCursor{};

@@ -229,3 +229,76 @@ TEST_F(FileChannels, TypedGetReadsTheNextLine) {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// OPEn EMBED and OPEn LAYOUT move the current workspace inside a run; the
+// handler is dispatched under a context scope so the switch can be looked at
+// before the scope puts the caller's pair back.
+class OpenWorkspace : public ReportFixture {
+ protected:
+  void TearDown() override {
+    workspace.nextWorkspace = nullptr;
+    workspace.layoutWorkspace = nullptr;
+    releaseWorkspace(&other);
+    ReportFixture::TearDown();
+  }
+  // Runs OPEn with the option given and answers the status and the workspace
+  // current afterwards.
+  std::pair<std::string, EngineContext*> open(int option, const std::string& text) {
+    EngineGlobals& g = engineGlobals();
+    clearCommandState(g);
+    g.statusCode.clear();
+    if (!text.empty()) EXPECT_TRUE(pushText(g, text));
+    recordOptionParameter(g, option);
+    g.commandCode = commandCodeOf("OPEn");
+    EngineContext* after = nullptr;
+    {
+      CurrentContextScope scope(&workspace, view.get());
+      dispatchCommand();
+      after = currentWorkspace();
+    }
+    std::string code(g.statusCode.text.data(), g.statusCode.text.size());
+    clearCommandState(g);
+    g.statusCode.clear();
+    return {code[0] == ' ' ? std::string() : code, after};
+  }
+  EngineContext other;
+};
+
+constexpr int kEmbed = 93;
+constexpr int kLayout = 147;
+
+TEST_F(OpenWorkspace, EmbedFindsTheDesignOfThatTitleInTheChainAndPutsTheViewOnIt) {
+  constructWorkspace(&other);
+  other.fileTitle = "LID.DSN";
+  other.root = newNamedSectionNode("");
+  workspace.nextWorkspace = &other;
+
+  // The folder is stripped and the case ignored.
+  auto [status, current] = open(kEmbed, "/designs/lid.dsn");
+  EXPECT_EQ(status, "");
+  EXPECT_EQ(current, &other);
+  EXPECT_EQ(view->sectionCursor.workspace, &other);
+
+  std::tie(status, current) = open(kEmbed, "box.dsn");
+  EXPECT_EQ(status, "UFANEX");
+  EXPECT_EQ(current, &workspace);
+}
+
+TEST_F(OpenWorkspace, LayoutSwitchesOnlyWhenTheWorkspaceHasOne) {
+  auto [status, current] = open(kLayout, "");
+  EXPECT_EQ(status, "");
+  EXPECT_EQ(current, &workspace);
+
+  constructWorkspace(&other);
+  other.root = newNamedSectionNode("");
+  workspace.layoutWorkspace = &other;
+  std::tie(status, current) = open(kLayout, "");
+  EXPECT_EQ(status, "");
+  EXPECT_EQ(current, &other);
+}
+
+}  // namespace
+}  // namespace engine

@@ -10,6 +10,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_cursor.h"
@@ -152,6 +154,25 @@ TEST_F(ViewState, ClearingEmptiesTheDesignAndSaysSo) {
   clearWorkspaceCommand(workspace.get(), view.get());
   EXPECT_EQ(window.text, "  Workspace clear.\n");
   out.window = savedWindow;
+}
+
+TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
+  workspace->load.loadCount = 1;
+  newScene3D(&workspace->scene3d);
+  workspace->scene3d->designs.push_back(std::make_unique<SceneDesign>());
+  workspace->scene3d->currentDesign = workspace->scene3d->designs.front().get();
+  LineWindow window;
+  TextOutput& out = textOutput();
+  TextWindow* savedWindow = out.window;
+  out.window = &window;
+  {
+    CurrentContextScope scope(workspace.get(), view.get());
+    clearWorkspaceCommand(workspace.get(), view.get());
+  }
+  out.window = savedWindow;
+  ASSERT_NE(workspace->scene3d, nullptr);  // the scene itself stays
+  EXPECT_TRUE(workspace->scene3d->designs.empty());
+  EXPECT_EQ(workspace->scene3d->currentDesign, nullptr);
 }
 
 }  // namespace
