@@ -57,6 +57,10 @@ struct PlotGlobals {
   // With penColourLocked: lines, Beziers and texts use this colour number
   // (pen value number x 10, no pattern) while it is above 0.
   int16_t lockedColourNumber = 0;
+  // The view the front end is drawing as a ghost (with its ghost plot-style
+  // table), or null: its groups draw in the ghost pen, without colours or
+  // clips. Not owned.
+  const void* ghostView = nullptr;
 };
 
 // The plotting record of the engine's global block. Declared here and
