@@ -205,7 +205,11 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   EngineStatus& status = engineStatus();
   PlotScope scope(view, plot, r.settings);
   const bool styleLists = r.settings && r.settings->useStyleTable;
-  if (styleLists && !plotGlobals().lockedDraw) freeStyleEntryLists(r.settings);
+  // The entries start the plot empty. Lists they held before are let go,
+  // not freed: a copy of display settings shares its lists with the record
+  // it was copied from, which still owns them.
+  if (styleLists && !plotGlobals().lockedDraw)
+    for (DisplayStyleEntry& entry : r.settings->entries) entry.pointer = nullptr;
   ItemFilter filter;
   copyPlotFilter(r, r.windowed, &filter);
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
