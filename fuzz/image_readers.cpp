@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the picture readers: the JPEG and PNG decoders
-// and the bitmap (DIB) reader. The first byte chooses the reader; a picture
+// Feeds arbitrary bytes to the picture readers: the JPEG, PNG and TIFF
+// decoders and the bitmap (DIB) reader. The first byte chooses the reader; a picture
 // that decodes is fetched pixel by pixel, cropped and encoded again.
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/images/image_registry.h"
 #include "engine/images/picture_import.h"
 #include "engine/images/raster_image.h"
+#include "engine/images/tiff_codec.h"
 
 namespace {
 
@@ -40,9 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const uint8_t* body = data + 1;
   const size_t n = size - 1;
   platform::StatusWord status;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: exercise(engine::decodeJpegImage(0, body, n, nullptr, status)); break;
     case 1: exercise(engine::decodePngImage(0, body, n, nullptr, status)); break;
+    case 3: {
+      engine::DecodedPicture picture;
+      int32_t resolution = 0;
+      (void)engine::decodeTiffBytes(body, n, picture, resolution, status);
+      break;
+    }
     default: {
       engine::DibPicture picture;
       if (engine::dibToPixels(body, n, picture) == 0)

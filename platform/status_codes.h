@@ -45,6 +45,7 @@ inline constexpr platform::StatusCode RECINC{"RECINC"};
 inline constexpr platform::StatusCode RPMDIN{"RPMDIN"};
 inline constexpr platform::StatusCode RPMDOT{"RPMDOT"};
 inline constexpr platform::StatusCode SECERR{"SECERR"};
+inline constexpr platform::StatusCode TIFFIL{"TIFFIL"};
 inline constexpr platform::StatusCode TIMOUT{"TIMOUT"};
 inline constexpr platform::StatusCode UDVCAN{"UDVCAN"};
 inline constexpr platform::StatusCode UDVCTL{"UDVCTL"};

@@ -30,6 +30,7 @@ namespace {
 constexpr float kJoinTolerance = 0.005f;
 constexpr float kRunawayExtent = 1e8f;
 constexpr int32_t kSimplifiedPen = 7;
+constexpr int32_t kGhostPen = 8;
 constexpr int32_t kStrokePen = 5;
 
 bool isLineLike(const Item* item) { return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier; }
@@ -142,6 +143,10 @@ void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
     drawListWithPen(s, state, &state.fillList, kSimplifiedPen, true);
     return;
   }
+  if (s.ghost) {
+    drawListWithPen(s, state, &state.fillList, kGhostPen, false);
+    return;
+  }
   beginAreaFill(s.plot);
   int16_t colour = state.groupColour;
   if (colour == 0 && colourInForce() && onDriver()) colour = state.lastFillColour;
@@ -163,8 +168,8 @@ void drawFillList(const PlotLoopSetup& s, PlotLoopState& state) {
 void drawStrokeList(const PlotLoopSetup& s, PlotLoopState& state) {
   dropItems(&state.strokeList, [](const Item* i) { return i->kind == ItemKind::Line && i->typeCode == 215; });
   if (!state.strokeList) return;
-  if (simplified()) {
-    drawListWithPen(s, state, &state.strokeList, kSimplifiedPen, false);
+  if (simplified() || s.ghost) {
+    drawListWithPen(s, state, &state.strokeList, s.ghost ? kGhostPen : kSimplifiedPen, false);
     return;
   }
   if (state.groupMode == 10) {
@@ -197,7 +202,7 @@ void openGroup(const PlotLoopSetup& s, PlotLoopState& state, int16_t mode) {
 
 void closeGroup(const PlotLoopSetup& s, PlotLoopState& state) {
   flushKeptSegments(s);
-  const bool clipsApply = !simplified();
+  const bool clipsApply = !simplified() && !s.ghost;
   if (state.groupColour == kClipOutlineColour && clipsApply) {
     for (Item* i = state.fillList; i; i = i->next) {
       i->typeCode = 14;
@@ -303,7 +308,7 @@ void colourSection(const PlotLoopSetup& s, PlotLoopState& state, const SectionIt
   if (colour < 1) return;
   state.groupColour = colour;
   const int16_t level = state.colourLevel != 0 ? state.colourLevel : walkLevel(s);
-  if (state.groupMode == 0 && !simplified()) {
+  if (state.groupMode == 0 && !simplified() && !s.ghost) {
     flushPending(s, state);
     setItemColour(s.workspace, s.plot, colour);
   }

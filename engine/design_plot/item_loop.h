@@ -52,6 +52,7 @@ struct PlotLoopSetup {
   bool drawFillGroups = false;  // colour sections fill and stroke on this output
   bool cutEveryItem = false;    // every item is cut to the clip box
   bool endMark = false;         // remember the end of the last line drawn
+  bool ghost = false;           // the view is drawn as a ghost: groups in pen 8, no colours or clips
   int16_t rubberDrawn = 0;      // kRubberDrawn* added together
   // Whether a rubber layer ("RUBBER", "RLAYOUT", "RCOVER") is shown.
   std::array<bool, 3> rubberLayerShown{};

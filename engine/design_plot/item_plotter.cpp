@@ -1,11 +1,14 @@
 #include "engine/design_plot/item_plotter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
@@ -56,14 +59,26 @@ StyleSet* plotStylesOf(const DisplaySettings* settings) {
   return applicationStyleSelection().set;
 }
 
-// Puts the plot's global switches back however the plot ends.
+// Puts the plot's global switches back however the plot ends. While the
+// plot runs, the current view draws with the plot-style table the settings
+// carry when it differs from the view's own; the view's table is put back.
 class PlotScope {
  public:
-  PlotScope(EngineView* view, PlotContext* plot) : view_(view), plot_(plot), viewBox_(plot->viewBox) {}
+  PlotScope(EngineView* view, PlotContext* plot, const DisplaySettings* settings)
+      : view_(view), plot_(plot), viewBox_(plot->viewBox) {
+    styledView_ = currentView();
+    if (styledView_ && settings && settings->plotStyles &&
+        settings->plotStyles != styledView_->display1.plotStyles) {
+      viewStyles_ = styledView_->display1.plotStyles;
+      styledView_->display1.plotStyles = settings->plotStyles;
+      stylesReplaced_ = true;
+    }
+  }
   ~PlotScope() {
     if (view_) view_->display1.viewOverlayShown = 0;
     plotGlobals().printerPlot = 0;
     plot_->viewBox = viewBox_;
+    if (stylesReplaced_) styledView_->display1.plotStyles = viewStyles_;
   }
   PlotScope(const PlotScope&) = delete;
   PlotScope& operator=(const PlotScope&) = delete;
@@ -72,6 +87,9 @@ class PlotScope {
   EngineView* view_;
   PlotContext* plot_;
   BoundingBox viewBox_;
+  EngineView* styledView_ = nullptr;
+  StyleSet* viewStyles_ = nullptr;
+  bool stylesReplaced_ = false;
 };
 
 void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
@@ -85,6 +103,7 @@ void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, co
   setup->collector = r.collector;
   setup->drawFillGroups = fillGroupsDrawn(plot);
   setup->endMark = r.endMark;
+  setup->ghost = view && plotGlobals().ghostView == view;
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
   const bool simplified = plotGlobals().lockedDraw != 0;
   if (onScreen && !r.secondPass && !simplified) {
@@ -171,9 +190,26 @@ void runLoop(PlotLoopSetup& setup, PlotLoopState& state, ItemScan** scan) {
 
 }  // namespace
 
+void freeStyleEntryLists(DisplaySettings* settings) {
+  if (!settings) return;
+  const int32_t count = std::clamp<int32_t>(settings->count, 0, kDisplayStyleEntries);
+  for (int32_t k = 0; k < count; ++k) {
+    DisplayStyleEntry& entry = settings->entries[static_cast<size_t>(k)];
+    Item* list = static_cast<Item*>(entry.pointer);
+    freeItemList(&list);
+    entry.pointer = nullptr;
+  }
+}
+
 int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
   EngineStatus& status = engineStatus();
-  PlotScope scope(view, plot);
+  PlotScope scope(view, plot, r.settings);
+  const bool styleLists = r.settings && r.settings->useStyleTable;
+  // The entries start the plot empty. Lists they held before are let go,
+  // not freed: a copy of display settings shares its lists with the record
+  // it was copied from, which still owns them.
+  if (styleLists && !plotGlobals().lockedDraw)
+    for (DisplayStyleEntry& entry : r.settings->entries) entry.pointer = nullptr;
   ItemFilter filter;
   copyPlotFilter(r, r.windowed, &filter);
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
@@ -221,6 +257,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   drawMarksPass(workspace, view, plot, r, itemList, setup.plotStyles);
   if (status.statusCode.isBlank() && r.endMark && state.hasEndMark)
     drawPlotSymbol(view, plot, 1, state.endPoint, state.endAngle, identityTransform(), kEndMarkSize);
+  if (styleLists) freeStyleEntryLists(r.settings);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();
   if (onScreen) deferStatus(status);
   return visited;

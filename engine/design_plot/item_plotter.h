@@ -55,4 +55,8 @@ struct ItemPlotRequest {
 // (0 when the walk did not start; the status word is then blank).
 int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& request);
 
+// Frees the item lists the style entries of `settings` collected (as many
+// entries as their count, at most twenty) and nulls them.
+void freeStyleEntryLists(DisplaySettings* settings);
+
 }  // namespace engine

@@ -159,6 +159,8 @@ void plotSetAsideItems(EngineContext* workspace, EngineView* view, PlotContext* 
   DisplaySettings scratch;
   constructDisplaySettings(&scratch);
   copyDisplaySettings(&scratch, view->display1);
+  // The scratch copy collects into lists of its own, never the view's.
+  for (DisplayStyleEntry& entry : scratch.entries) entry.pointer = nullptr;
   ItemPlotRequest request;
   request.cursor = &cursor;
   request.filter = &all;
@@ -166,6 +168,7 @@ void plotSetAsideItems(EngineContext* workspace, EngineView* view, PlotContext* 
   request.secondPass = true;
   EngineView* current = currentView();
   plotItems(workspace, current ? current : view, plot, request);
+  freeStyleEntryLists(&scratch);
   releaseDisplaySettings(&scratch);
   resetItemFilter(&all);
   freeItemTree(&section);

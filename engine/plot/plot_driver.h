@@ -41,7 +41,7 @@ class CPlotDriver {
   virtual void PlotVector(const SegmentGeom& segment, int32_t pen, platform::StatusWord& status) = 0;
   virtual void SetIntParameter(int32_t number, int32_t value) = 0;
   virtual void SetFloatParameter(int32_t number, double value) = 0;
-  virtual void SetTextParameter(int32_t number, const std::string& value) = 0;
+  virtual void SetTextParameter(int32_t number, const std::string& text, int16_t value) = 0;
   virtual void DrawText(const std::string& text, float x, float y, float height, float angle, float slant,
                         int32_t pen, platform::StatusWord& status) = 0;
 };

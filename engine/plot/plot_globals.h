@@ -59,6 +59,10 @@ struct PlotGlobals {
   int16_t lockedColourNumber = 0;
   // Set while a device plot of a kind other than the normal view runs.
   uint8_t plotInProgress = 0;
+  // The view the front end is drawing as a ghost (with its ghost plot-style
+  // table), or null: its groups draw in the ghost pen, without colours or
+  // clips. Not owned.
+  const void* ghostView = nullptr;
 };
 
 // The plotting record of the engine's global block. Declared here and

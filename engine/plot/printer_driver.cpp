@@ -478,10 +478,10 @@ void CPlotPtrMan::SetFloatParameter(int32_t number, double value) {
   }
 }
 
-void CPlotPtrMan::SetTextParameter(int32_t number, const std::string& value) {
+void CPlotPtrMan::SetTextParameter(int32_t number, const std::string& text, int16_t value) {
   if (!state_ || number != 1020) return;
-  state_->faceName = value;
-  state_->textValue = 0;
+  state_->faceName = text;
+  state_->textValue = value;
 }
 
 void CPlotPtrMan::DrawText(const std::string& text, float x, float y, float height, float angle, float slant,

@@ -99,7 +99,7 @@ class CPlotPtrMan : public CPlotDriver {
   void PlotVector(const SegmentGeom& segment, int32_t pen, platform::StatusWord& status) override;
   void SetIntParameter(int32_t number, int32_t value) override;
   void SetFloatParameter(int32_t number, double value) override;
-  void SetTextParameter(int32_t number, const std::string& value) override;
+  void SetTextParameter(int32_t number, const std::string& text, int16_t value) override;
   void DrawText(const std::string& text, float x, float y, float height, float angle, float slant, int32_t pen,
                 platform::StatusWord& status) override;
 

@@ -63,6 +63,11 @@ const std::vector<int32_t>& dashPatternLengths(int pattern);
 int splitDashedSegment(int x1, int y1, int x2, int y2, int pattern, int originX, int originY, int room,
                        std::vector<DashPiece>& out);
 
+// The memory device context an off-screen canvas draws on (BeginOffscreen).
+struct OffscreenCanvas {
+  std::unique_ptr<pal::Dc> dc;
+};
+
 class CScreenPlot {
  public:
   CScreenPlot();
@@ -109,6 +114,14 @@ class CScreenPlot {
   // --- marks and raster ---
   void DrawPointMark(int x, int y, int kind);
   void DrawRasterRow(int y, int x, const uint8_t* rgb, int count);
+
+  // --- off-screen canvas (engine/plot/offscreen_canvas.cpp) ---
+  // Makes the record's memory device context (drawing in software, so any
+  // device is compatible) with a new width x height bitmap selected into it
+  // and handed back in `bitmap`, a black pen and a solid black brush
+  // (transparent background), and the canvas filled black. Answers the
+  // bitmap the new context held before (none), for the caller to put back.
+  pal::HBITMAP BeginOffscreen(pal::Dc* dc, int width, int height, pal::HBITMAP& bitmap, OffscreenCanvas& record);
 
   // Fields, in the order of the surface record.
   int32_t pointCount = 0;

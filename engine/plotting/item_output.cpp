@@ -84,7 +84,7 @@ void sendPrinterTextFont(PlotContext* plot, const FontMetrics* font, const TextI
     std::string styleCode;
     fontStyleAndFace(font, face, styleCode);
   }
-  plot->driver->SetTextParameter(1020, face);
+  plot->driver->SetTextParameter(1020, face, 0);
   plot->driver->SetIntParameter(1020, font ? font->trueTypeStyle : 0);
   plot->driver->SetFloatParameter(1020, text.widthScale > 0.0f ? text.widthScale : 1.0f);
   plot->driver->SetFloatParameter(1021, text.expand);

@@ -132,6 +132,30 @@ std::vector<SegmentGeom> outlineSegments(const Item* list, double& length) {
   return out;
 }
 
+// A clip outline as straight chords (arcs in steps of at most 1/64 turn),
+// for the even-odd spans of a row.
+std::vector<std::array<Point2D, 2>> outlineChords(const std::vector<SegmentGeom>& loop) {
+  std::vector<std::array<Point2D, 2>> chords;
+  for (const SegmentGeom& s : loop) {
+    if (s.radius <= 0.0f) {
+      chords.push_back({s.start, s.end});
+      continue;
+    }
+    const double a0 = std::atan2(s.start.y - s.centre.y, s.start.x - s.centre.x);
+    const int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(s.sweep) / (2.0 * M_PI) * 64.0)));
+    Point2D previous = s.start;
+    for (int i = 1; i <= steps; ++i) {
+      const double a = a0 + s.sweep * i / steps;
+      const Point2D next = i == steps ? s.end
+                                      : Point2D{static_cast<float>(s.centre.x + s.radius * std::cos(a)),
+                                                static_cast<float>(s.centre.y + s.radius * std::sin(a))};
+      chords.push_back({previous, next});
+      previous = next;
+    }
+  }
+  return chords;
+}
+
 void loopBox(const std::vector<SegmentGeom>& loop, double& ymin, double& ymax) {
   ymin = 1e10;
   ymax = -1e10;
@@ -208,6 +232,19 @@ void rowSpan(double y, const std::vector<SegmentGeom>& loop, double& xmin, doubl
   xmin = 1e10;
   xmax = -1e10;
   for (const SegmentGeom& s : loop) segmentCrossings(s, y, xmin, xmax);
+}
+
+std::vector<std::pair<double, double>> rowSpansInside(double y, const std::vector<std::array<Point2D, 2>>& chords) {
+  std::vector<double> crossings;
+  for (const auto& [p, q] : chords) {
+    // Half-open in y, so that a vertex on the row counts once.
+    if ((p.y <= y) == (q.y <= y)) continue;
+    crossings.push_back(p.x + (y - p.y) * (q.x - p.x) / (static_cast<double>(q.y) - p.y));
+  }
+  std::sort(crossings.begin(), crossings.end());
+  std::vector<std::pair<double, double>> spans;
+  for (size_t k = 0; k + 1 < crossings.size(); k += 2) spans.emplace_back(crossings[k], crossings[k + 1]);
+  return spans;
 }
 
 void drawImageItem(EngineContext* workspace, EngineView* view, PlotContext* plot, const ClipRecord& clip,
@@ -301,6 +338,11 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
     const Point2D b = applyTransform(grid, Point2D{box.xmax, box.ymax});
     box = BoundingBox{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
   }
+  // An outline clips by the even-odd rule, so that a concave outline or one
+  // with holes leaves its gaps undrawn; the clip box is one span a row.
+  const bool clipByOutline = !clipLoop.empty();
+  const std::vector<std::array<Point2D, 2>> clipChords =
+      clipByOutline ? outlineChords(clipLoop) : std::vector<std::array<Point2D, 2>>{};
   if (clipLoop.empty()) {
     const Point2D c0{box.xmin, box.ymin};
     const Point2D c1{box.xmax, box.ymin};
@@ -385,24 +427,14 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
       plot->surface->DrawRasterRow(row, column, rgbRow.data(), count);
     }
   };
-  for (int32_t row = last; row >= first; --row) {
-    const double y = rasterMode == 0 ? (deviceHeight - row) * stepY : row * stepY;
-    double x0 = 0.0;
-    double x1 = 0.0;
-    double c0x = 0.0;
-    double c1x = 0.0;
-    rowSpan(y, imageLoop, x0, x1);
-    rowSpan(y, clipLoop, c0x, c1x);
-    x0 = std::max(x0, c0x);
-    x1 = std::min(x1, c1x);
-    if (x0 >= x1) continue;
+  auto drawSpan = [&](int32_t row, double y, double x0, double x1) {
     int32_t gCol = static_cast<int32_t>(x0 / stepX + 0.5);
     int32_t fCol = static_cast<int32_t>(x1 / stepX + 0.5);
     if (onSurface) {
       fCol = std::min(fCol, deviceWidth - 1);
       gCol = std::max(gCol, 0);
     }
-    if (fCol < gCol) continue;
+    if (fCol < gCol) return;
     const Point2D startPoint{static_cast<float>(gCol * stepX), static_cast<float>(y)};
     const Point2D endPoint{static_cast<float>(fCol * stepX), static_cast<float>(y)};
     const double r0 = imageCoordinate(rowAxis, startPoint);
@@ -413,7 +445,7 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
       rgbRow.assign(3, 0);
       fetchPixel(r0, c0, rgbRow.data());
       send(row, gCol, 1);
-      continue;
+      return;
     }
     const int32_t n = fCol - gCol + 1;
     rgbRow.assign(static_cast<size_t>(n) * 3, 0);
@@ -436,6 +468,22 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
       }
     }
     send(row, gCol, n);
+  };
+  for (int32_t row = last; row >= first; --row) {
+    const double y = rasterMode == 0 ? (deviceHeight - row) * stepY : row * stepY;
+    double x0 = 0.0;
+    double x1 = 0.0;
+    rowSpan(y, imageLoop, x0, x1);
+    if (x0 >= x1) continue;
+    if (!clipByOutline) {
+      double c0x = 0.0;
+      double c1x = 0.0;
+      rowSpan(y, clipLoop, c0x, c1x);
+      if (std::max(x0, c0x) < std::min(x1, c1x)) drawSpan(row, y, std::max(x0, c0x), std::min(x1, c1x));
+      continue;
+    }
+    for (const auto& [c0x, c1x] : rowSpansInside(y, clipChords))
+      if (std::max(x0, c0x) < std::min(x1, c1x)) drawSpan(row, y, std::max(x0, c0x), std::min(x1, c1x));
   }
 }
 

@@ -7,6 +7,7 @@
 // to the screen surface or the plot driver.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/point2d.h"
@@ -42,6 +43,10 @@ double imageCoordinate(const ImageAxis& axis, Point2D point);
 // Where the horizontal line at y crosses a closed loop: the smallest and
 // largest x (1e10 and -1e10 when nothing crosses).
 void rowSpan(double y, const std::vector<SegmentGeom>& loop, double& xmin, double& xmax);
+// The parts of the horizontal line at y inside an outline of straight
+// chords by the even-odd rule (crossings sorted and paired), left to right:
+// a concave outline gives one span per arm, a hole cuts a span in two.
+std::vector<std::pair<double, double>> rowSpansInside(double y, const std::vector<std::array<Point2D, 2>>& chords);
 
 // Device set-up for one image item and the row scan (nothing in erase mode,
 // nor on a driver without raster output).

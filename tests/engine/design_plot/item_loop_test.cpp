@@ -146,6 +146,42 @@ TEST_F(ItemLoop, GroupLinesOfTypesNinetyEightAndNinetyNine) {
   EXPECT_EQ(countItems(state.strokeList), 1);
 }
 
+// A ghost drawing (the view holds its ghost style table) draws a group's
+// lists plainly, type-99 outlines included, with no fill, no styled stroke,
+// no colour and no clip; a simplified drawing leaves the type-99 lines out.
+TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
+  struct Case {
+    const char* what;
+    bool ghost;
+    const char* pen;  // pen 8 grey, pen 7 magenta, thin, no styled stroke
+    int typeNinetyNineDrawn;
+  };
+  for (const Case& c : {Case{"ghost", true, "style=0x012200 width=1 colour=0x808080", 1},
+                        Case{"simplified", false, "style=0x012200 width=1 colour=0xff00ff", 0}}) {
+    SCOPED_TRACE(c.what);
+    releasePlotLoop(state);
+    dc.clear();
+    setup.ghost = c.ghost;
+    plotGlobals().lockedDraw = c.ghost ? 0 : 1;
+    feed(1, sectionOf("G", 1003, 11, 2.0f));
+    feed(2, lineOf(99, {10, 10}, {90, 10}));
+    feed(2, lineOf(1, {90, 10}, {90, 90}));
+    feed(2, lineOf(1, {90, 90}, {10, 10}));
+    feed(1, endItem());
+    EXPECT_EQ(dc.count("FillPath"), 0);
+    EXPECT_TRUE(penSelected(c.pen));
+    EXPECT_EQ(dc.count("SelectObject pen"), 1) << "one pen for the fill and the stroke lists";
+    EXPECT_EQ(dc.count("Polyline 34,366 310,366"), c.typeNinetyNineDrawn);
+    EXPECT_EQ(plotGlobals().penColourLocked, 0) << "the colour section's colour is not set";
+    feed(1, sectionOf("OUTER", 0));
+    feed(2, sectionOf("CLIP", kClipOutlineColour));
+    feed(3, lineOf(3, {0, 0}, {50, 0}));
+    feed(2, endItem());
+    EXPECT_FALSE(state.clip.active);
+    feed(1, endItem());
+  }
+}
+
 TEST_F(ItemLoop, AClipOutlineHoldsUntilItsEnclosingSectionEnds) {
   feed(1, sectionOf("OUTER", 0));
   feed(2, sectionOf("CLIP", kClipOutlineColour));

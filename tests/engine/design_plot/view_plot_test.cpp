@@ -381,3 +381,31 @@ TEST_F(ViewPlot, SetAsideItemsArePlottedAsATemporarySectionAndConsumed) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// With the style table in use, a plot starts its style entries empty: the
+// lists they held are let go, not freed (a settings copy shares them with
+// the record it was copied from, which frees them itself).
+TEST_F(ViewPlot, APlotUsingTheStyleTableStartsItsEntriesEmpty) {
+  plotGlobals().plotDevice = kPlotDevicePng;
+  DisplaySettings settings;
+  constructDisplaySettings(&settings);
+  settings.count = 2;
+  ItemPtr owned[2] = {ItemPtr(line(1, {0, 0}, {1, 1})), ItemPtr(line(2, {0, 0}, {2, 2}))};
+  for (int k = 0; k < 2; ++k) settings.entries[static_cast<size_t>(k)].pointer = owned[k].get();
+  ItemPlotRequest r;
+  r.cursor = &t.workspace.currentSection;
+  r.settings = &settings;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(settings.entries[0].pointer, owned[0].get()) << "not in use: left alone";
+  settings.useStyleTable = 1;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(settings.entries[0].pointer, nullptr);
+  EXPECT_EQ(settings.entries[1].pointer, nullptr);
+  releaseDisplaySettings(&settings);
+}
+
+}  // namespace
+}  // namespace engine

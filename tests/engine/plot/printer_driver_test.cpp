@@ -285,7 +285,7 @@ TEST_F(PrinterDriverTest, TrueTypeTextFontFollowsTheFaceParameters) {
   EXPECT_NEAR(printerTextFont(r).lfWidth, 2 * lf.lfWidth, 1);
 
   begin();
-  driver.SetTextParameter(1020, "Liberation Sans");
+  driver.SetTextParameter(1020, "Liberation Sans", 0);
   driver.DrawText("AB", 10.0f, 10.0f, 10.0f, 0.0f, 0.0f, 10, status);
   // The reference point moves by (−0.236 s, −0.03 s): 100 − 23, 399 + 3.
   EXPECT_EQ(doc.page.count("TextOutW 77,402 2"), 1);

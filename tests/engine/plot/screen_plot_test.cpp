@@ -252,3 +252,35 @@ TEST(PlotGlobals, PartsDisplayOptionsStartWithTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// The off-screen canvas: a memory context holding a new bitmap of the size,
+// black pen, black brush (a new context's brush is white), cleared black.
+TEST(OffscreenCanvas, BeginsWithABlackBitmapPenAndBrush) {
+  pal::RecordingDc screen(10, 10);
+  CScreenPlot surface(&screen);
+  pal::HBITMAP bitmap;
+  OffscreenCanvas canvas;
+  const pal::HBITMAP previous = surface.BeginOffscreen(&screen, 30, 20, bitmap, canvas);
+  EXPECT_EQ(previous, nullptr);
+  ASSERT_TRUE(bitmap);
+  ASSERT_TRUE(canvas.dc);
+  EXPECT_EQ(bitmap->width, 30);
+  EXPECT_EQ(bitmap->height, 20);
+  EXPECT_EQ(canvas.dc->GetPixel(29, 19), 0u);
+  auto displacedBrush = std::static_pointer_cast<pal::GdiBrush>(canvas.dc->SelectObject(pal::CreateSolidBrush(0xFF)));
+  ASSERT_TRUE(displacedBrush);
+  EXPECT_EQ(displacedBrush->colour, 0u);
+  auto displacedPen = std::static_pointer_cast<pal::GdiPen>(canvas.dc->SelectObject(pal::CreatePen(pal::PS_SOLID, 1, 0xFF)));
+  ASSERT_TRUE(displacedPen);
+  EXPECT_EQ(displacedPen->colour, 0u);
+  // What is drawn lands in the canvas bitmap, not on the screen's device.
+  canvas.dc->SetPixel(3, 4, 0x00FF00);
+  EXPECT_EQ(canvas.dc->GetPixel(3, 4), 0x00FF00u);
+  EXPECT_EQ(screen.count("SetPixel"), 0);
+}
+
+}  // namespace

@@ -38,7 +38,7 @@ class FakeDriver : public engine::CPlotDriver {
   }
   void SetIntParameter(int32_t number, int32_t value) override { intsSet.emplace_back(number, value); }
   void SetFloatParameter(int32_t number, double value) override { floatsSet.emplace_back(number, value); }
-  void SetTextParameter(int32_t number, const std::string& value) override { textsSet.emplace_back(number, value); }
+  void SetTextParameter(int32_t number, const std::string& text, int16_t) override { textsSet.emplace_back(number, text); }
   void DrawText(const std::string& text, float /*x*/, float /*y*/, float /*height*/, float /*angle*/,
                 float /*slant*/, int32_t /*pen*/, platform::StatusWord& /*status*/) override {
     texts.push_back(text);

@@ -8,6 +8,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/images/raster_image.h"
 #include "engine/plot/plot_context.h"
@@ -106,6 +107,45 @@ TEST_F(DriverImages, PrinterRepeatsImagePixels) {
   const std::pair<int32_t, int32_t> noFills{1250, 0};
   ASSERT_FALSE(driver->intsSet.empty());
   EXPECT_EQ(driver->intsSet[0], noFills);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+Item* clipLine(Point2D a, Point2D b) {
+  auto* l = newItemOf<LineItem>();
+  l->typeCode = 14;
+  l->geometry = straightSegment(a, b);
+  return l;
+}
+
+// A U-shaped clip outline over the image: rows through the notch draw two
+// runs and leave the notch out; rows below it draw one run.
+TEST_F(DriverImages, AConcaveClipOutlineLeavesItsNotchUndrawn) {
+  driver->intAnswers[1411] = 2;
+  driver->floatAnswers[1413] = 1.0;
+  driver->floatAnswers[1414] = 1.0;
+  const std::vector<Point2D> u{{0, 0}, {120, 0}, {120, 120}, {70, 120}, {70, 40}, {50, 40}, {50, 120}, {0, 120}};
+  Item* outline = nullptr;
+  for (size_t k = 0; k < u.size(); ++k) appendItem(&outline, clipLine(u[k], u[(k + 1) % u.size()]));
+  ClipRecord clip{outline, true};
+  drawImageItem(nullptr, nullptr, plot.get(), clip, *image);
+  freeItemList(&outline);
+  using Runs = std::vector<std::pair<int32_t, int32_t>>;
+  const struct {
+    int32_t y;
+    Runs runs;
+  } cases[] = {{80, {{10, 50}, {70, 110}}}, {20, {{10, 110}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    Runs runs;
+    for (const auto& r : driver->rows)
+      if (r.y == c.y) runs.emplace_back(r.x, r.x + static_cast<int32_t>(r.rgb.size() / 3) - 1);
+    EXPECT_EQ(runs, c.runs);
+  }
 }
 
 }  // namespace

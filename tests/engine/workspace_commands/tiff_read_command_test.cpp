@@ -1,8 +1,9 @@
 // TIFFREAD as command text: without a workspace that holds a design it
-// answers "UWSCUR"; with one it reads its file name and adds no item, as
-// there is no TIFF reader.
+// answers "UWSCUR"; with one it reads the named TIFF file into an image item
+// at the view's next item number, and a file it cannot read adds nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,14 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
+#include "engine/images/raster_image.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "testkit/scratch_folder.h"
+#include "tests/engine/images/pillow.h"
 
 namespace engine {
 namespace {
@@ -50,15 +54,34 @@ class TiffReadCommandTest : public ::testing::Test {
   EngineViewPtr view;
 };
 
-TEST_F(TiffReadCommandTest, NeedsADesignAndAddsNoItem) {
+TEST_F(TiffReadCommandTest, ReadsThePictureAsTheViewsNextItem) {
   if (workspace.root) freeItemTree(&workspace.root);
   EXPECT_EQ(run("TIFFREAD \"scan.tif\""), "UWSCUR");
   workspace.root = newNamedSectionNode("");
   workspace.currentSection.workspace = &workspace;
   workspace.currentSection.section = workspace.root;
-  EXPECT_EQ(run("TIFFREAD \"scan.tif\""), "UICSYS");
-  EXPECT_EQ(workspace.root->first, nullptr);
-  EXPECT_EQ(workspace.root->second, nullptr);
+  view->targetCursor = workspace.currentSection;
+  view->viewItemNumber = 700;
+  view->flags[1] = 1;
+
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-tiffread-");
+  imagetest::runPillow(dir, "Image.new('RGB', (30, 20), (9, 8, 7)).save('scan.tif', dpi=(300, 300))\n");
+  const std::string missing = (dir / "none.tif").string();
+  EXPECT_EQ(run("TIFFREAD \"" + missing + "\""), "TIFFIL");
+  EXPECT_EQ(findItemByNumber(workspace.root, 700), nullptr) << "a file that is not read adds nothing";
+
+  const std::string file = (dir / "scan.tif").string();
+  EXPECT_EQ(run("TIFFREAD \"" + file + "\""), "");
+  const ItemTreeNode* leaf = findItemByNumber(workspace.root, 700);
+  const Item* item = leaf ? leaf->item : nullptr;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->kind, ItemKind::Image);
+  EXPECT_EQ(item->number, 700);
+  const auto* image = static_cast<const ImageItem*>(item);
+  ASSERT_TRUE(image->pixels);
+  EXPECT_EQ(image->pixels->width, 30);
+  EXPECT_EQ(image->pixels->pixels[0], 9);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
