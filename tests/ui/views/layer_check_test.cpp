@@ -247,7 +247,7 @@ struct LayerCheckTest : pal_test::App {
   CMainFrame* frame = nullptr;
   RecordingDesView* view = nullptr;
   engine::EngineContext* workspace = nullptr;
-  int16_t nextNumber = 100;  // O1 is item 2.00, O2 3.00, O3 4.00
+  int16_t nextNumber = 1000;  // O1 is item 11.00, O2 12.00, O3 13.00
 };
 
 TEST_F(LayerCheckTest, NoQuestionForOtherToolsSuitedLayersOrABendOnAGuide) {
