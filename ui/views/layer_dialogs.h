@@ -40,8 +40,8 @@ class CEnableItemListBox {
   bool IsItemEnabled(int index) const { return enabled_.at(static_cast<size_t>(index)) != 0; }
   int GetItemData(int index) const { return data_.at(static_cast<size_t>(index)); }
   void SetItemData(int index, int data) { data_.at(static_cast<size_t>(index)) = data; }
-  bool IsEnabled() const { return enabled__; }
-  void Enable(bool enabled) { enabled__ = enabled; }
+  bool IsEnabled() const { return listEnabled_; }
+  void Enable(bool enabled) { listEnabled_ = enabled; }
   // The height of every item, in pixels.
   static int MeasureItem() { return 16; }
 
@@ -65,7 +65,7 @@ class CEnableItemListBox {
   int curSel_ = -1;
   int anchor_ = -1;
   int lastUpY_ = 0;
-  bool enabled__ = true;
+  bool listEnabled_ = true;
 };
 
 class CLayerWarningDlg : public CDialog {

@@ -368,3 +368,39 @@ TEST_F(LayerCheckTest, SelectionOkStaysOpenWithoutAnEnabledChoiceOrForANewLayer)
 
 }  // namespace
 }  // namespace views
+
+namespace views {
+namespace {
+
+TEST_F(LayerCheckTest, ClearingStaysOpenWhenRefusedOrWhenTheClearFails) {
+  useLineType(kBleed);
+  pal_test::ModalScript script;
+  script.expectDialog(12240, [](CDialog&) -> INT_PTR { return IDOK; });
+  bool endedOnNo = true, endedOnFailure = true, endedOnDoubleClickBelow = true;
+  script.expectDialog(935, [&](CDialog& dialog) -> INT_PTR {
+    auto& select = dynamic_cast<CLayerSelectDlg&>(dialog);
+    select.m_clearBeforeUse = 1;
+    select.OnChoiceChanged();
+    select.OnOK();  // answered No
+    endedOnNo = select.ended();
+    select.OnOK();  // answered Yes; this workspace runs no delete command
+    endedOnFailure = select.ended();
+    // A double click below the last (and only selectable) row does nothing.
+    select.m_list.SetCurSel(select.m_list.GetCount() - 1);
+    select.m_list.OnLButtonUp(select.m_list.GetCount(), 500);
+    select.OnListDoubleClick();
+    endedOnDoubleClickBelow = select.ended();
+    return IDCANCEL;
+  });
+  script.expectMessageBox("", IDNO);
+  script.expectMessageBox("", IDYES);
+  EXPECT_FALSE(CheckLayerForTool(view, kLineTool));
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FALSE(endedOnNo);
+  EXPECT_FALSE(endedOnFailure);
+  EXPECT_FALSE(endedOnDoubleClickBelow);
+  EXPECT_EQ(workspace->currentLayer, 0);
+}
+
+}  // namespace
+}  // namespace views
