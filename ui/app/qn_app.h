@@ -81,6 +81,10 @@ class CQNApp : public CWinAppEx, public CCadApp {
   AppStartOptions m_start;
   // Folder of the resource libraries (the program's folder unless set).
   std::string m_resourceLibraryFolder;
+  // Whether a drawing tool warns about a layer unsuited to the current line
+  // type; the warning's do-not-warn box turns it off until the program ends
+  // (it is not saved).
+  int32_t m_layerWarning = 1;
 
   // GDI and USER object quotas of a process: 10000 unless the registry says otherwise.
   uint32_t GdiQuota() const { return m_gdiQuota; }

@@ -225,6 +225,10 @@ class CCadView : public CGWnd,
   }
   // Ends the middle-button pan of one of the view's close-ups.
   virtual void EndCloseUpPan(CGWnd* closeUp) { (void)closeUp; }
+  // The layer check before the tool of that id starts: 1 lets it start, 0
+  // refuses (the view has then selected its default tool). Views without a
+  // layer rule let every tool start.
+  virtual int CheckLayerForTool(int toolId) { (void)toolId; return 1; }
 
   // ---- implemented here ----
   float GetViewValue(int stringId) override;

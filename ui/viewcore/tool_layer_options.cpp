@@ -2,6 +2,7 @@
 
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/viewcore/cad_view.h"
 
 void CToolLayerOptions::LoadFromApplication() {
   CCadApp* app = GetCadApp();
@@ -15,8 +16,6 @@ void CToolLayerOptions::LoadFromApplication() {
   showOnlyInPrintItem = settings.showOnlyInPrintItem != 0;
 }
 
-int CheckLayerForDrawingTool(CCadView* /*view*/, int /*toolId*/) {
-  // The layer warning runs only when the application asks for it, and this
-  // edition has no setting that does: nothing is refused.
-  return 1;
+int CheckLayerForDrawingTool(CCadView* view, int toolId) {
+  return view != nullptr ? view->CheckLayerForTool(toolId) : 1;
 }

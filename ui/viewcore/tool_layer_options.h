@@ -21,7 +21,7 @@ class CToolLayerOptions {
 
 // The layer check before a drawing tool starts: 1 lets the tool be
 // selected, 0 refuses (the stage's default tool has then been selected).
-// Only the drawing tools of a design view are checked, and only when the
-// application asks for a layer warning; this edition keeps no such request,
-// so every tool is let through.
+// The view applies its own rule (CCadView::CheckLayerForTool): a design view
+// warns about a current layer that does not suit the current line type when
+// one of its drawing tools is about to start; other views let every tool in.
 int CheckLayerForDrawingTool(CCadView* view, int toolId);

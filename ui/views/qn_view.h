@@ -183,6 +183,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Input filter: non-zero when input must not reach the current tool.
   int FilterInput();
   virtual int RefusesTool(int toolId) { (void)toolId; return 0; }
+  // The layer warning of a design view's drawing tools (layer_check.cpp).
+  int CheckLayerForTool(int toolId) override;
   CTempItemKeeper* GetItemKeeper() { return keeper_.get(); }
   // The view's floating measure and attributes dialogs (at most 100 of each).
   CResultDialogs* GetResultDialogs() override { return &resultDialogs_; }
