@@ -107,7 +107,26 @@ void ToggleOverrun(CCadApp& app);
 // design commands while it has).
 bool HasWorkspaceParts(const engine::EngineContext* workspace);
 
+// ---- layers and die side ----
+
+// Marks the workspace's current layer shown in the view's layer table when
+// it is hidden; true when the table was stored back.
+bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view);
+
+inline constexpr int kChangeDieSide = 29732;
+inline constexpr int kKnifeDown = 13042;
+inline constexpr int kKnifeUp = 13043;
+// The part whose die side the commands change: the current part of a
+// workspace with parts, else 0 (the design's own).
+int DieSidePart(const engine::EngineContext* workspace);
+// The string whose first line names the knife-side menu item: the V-groove
+// texts in workspace mode 1, the knife texts otherwise.
+int DieSideTextId(int workspaceMode, int code);
+
 // ---- units ----
+
+inline constexpr int kUnitsCommand = 26049;
+inline constexpr int kReselectedTool = 25774;
 
 // Whether a unit factor is inches (within 0.005 of 25.4).
 bool IsInchUnitScale(float unitFactor);
@@ -159,6 +178,12 @@ class CDesView : public CQNView {
   // millimetres; the views are redrawn when nick styles are shown. False
   // without a workspace.
   bool ApplyUnitFactor(float newFactor);
+  // Measures the workspace's length dimensions again in the current unit and
+  // redraws their areas in every view; false when nothing changed.
+  bool RefreshDimensions();
+  // Die side commands: 29732 flips the side as one undo step, 13042 sets the
+  // knife down (0) and 13043 up (1).
+  void SetDieSide(int commandId);
   bool AssemblyMark() const { return assemblyMark_ != 0; }
   bool IsPrepared() const { return prepared_; }
 
@@ -176,6 +201,9 @@ class CDesView : public CQNView {
   void OnOverrun();
   void OnUpdateOverrun(CCmdUI* pCmdUI);
   void OnAssemblyMark();
+  void OnDieSide();
+  void OnKnifeSide(UINT id);
+  void OnUpdateKnifeSide(CCmdUI* pCmdUI);
   void OnUpdateAssemblyMark(CCmdUI* pCmdUI);
   void OnInert() {}
   void OnInertRange(UINT) {}
