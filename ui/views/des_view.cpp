@@ -13,6 +13,7 @@
 #include "engine/frontend/layer_entries.h"
 #include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/view_setup.h"
+#include "engine/frontend/view_style_entries.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
@@ -323,6 +324,7 @@ bool CDesView::PrepareDisplay() {
   } else {
     ShowCurrentLayer(workspace, view);
   }
+  (void)engine::engineSetViewPlotStyle(workspace, view, style.name);
   // A true-colour screen: the raster back end draws 32-bit pictures.
   constexpr int kTrueColour = -1;
   (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, kTrueColour));
@@ -336,6 +338,9 @@ bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view
   // A workspace kind without a layer table leaves the table untouched.
   if (engine::engineGetLayerTable(workspace, view, table.get()) <= 0 && table->names[0].empty()) return false;
   const int current = workspace->currentLayer;
+  // A layer without its section cannot be shown: storing the table then
+  // would narrow the view to nothing that exists.
+  if (!engine::engineLayerExists(workspace, current)) return false;
   if (current < 0 || current >= engine::kLayerSlots || current > table->count || table->shown[current]) return false;
   table->shown[current] = 1;
   engine::engineSetLayerTable(workspace, view, *table);

@@ -110,7 +110,8 @@ bool HasWorkspaceParts(const engine::EngineContext* workspace);
 // ---- layers and die side ----
 
 // Marks the workspace's current layer shown in the view's layer table when
-// it is hidden; true when the table was stored back.
+// it is hidden; true when the table was stored back. A layer whose section
+// the workspace lacks is left alone.
 bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view);
 
 inline constexpr int kChangeDieSide = 29732;
