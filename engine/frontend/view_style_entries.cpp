@@ -33,4 +33,17 @@ bool engineLayerExists(EngineContext* workspace, int layer) {
   return findLayerSection(workspace, layer) != nullptr;
 }
 
+bool engineConstructionLinesShown(EngineView* view) {
+  if (!view) return false;
+  EngineLockGuard lock(engineLock());
+  return view->filter.construction != 0;
+}
+
+bool engineToggleConstructionLines(EngineView* view) {
+  if (!view) return false;
+  EngineLockGuard lock(engineLock());
+  view->filter.construction = view->filter.construction ? 0 : 1;
+  return view->filter.construction != 0;
+}
+
 }  // namespace engine

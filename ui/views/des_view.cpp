@@ -172,6 +172,8 @@ BEGIN_MESSAGE_MAP(CDesView, CQNView)
   ON_COMMAND(29764, &CDesView::OnAssemblyMark)
   ON_UPDATE_COMMAND_UI(29764, &CDesView::OnUpdateAssemblyMark)
   ON_COMMAND(29707, &CDesView::OnInert)
+  ON_COMMAND(kShowConlines, &CDesView::OnConlines)
+  ON_UPDATE_COMMAND_UI(kShowConlines, &CDesView::OnUpdateConlines)
   ON_COMMAND(kChangeDieSide, &CDesView::OnDieSide)
   ON_COMMAND_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnKnifeSide)
   ON_UPDATE_COMMAND_UI_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnUpdateKnifeSide)
@@ -402,6 +404,19 @@ void CDesView::SetDieSide(int commandId) {
   }
   redrawAllViews();
   TrackViewFeatureStart(this, "Change Die Side", kChangeDieSide);
+}
+
+void CDesView::OnConlines() {
+  (void)engine::engineToggleConstructionLines(GetPlotContext());
+  redrawAllViews();
+  TrackViewFeatureStart(this, "Show Conlines", kShowConlines);
+}
+
+bool CDesView::IsConlinesShown() { return engine::engineConstructionLinesShown(GetPlotContext()); }
+
+void CDesView::OnUpdateConlines(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(IsConlinesShown() ? 1 : 0);
 }
 
 void CDesView::OnDieSide() { SetDieSide(kChangeDieSide); }

@@ -79,6 +79,8 @@ inline constexpr int kShowNickGaps = 27751;
 inline constexpr int kShowCreaseGaps = 27752;
 inline constexpr int kShowDirection = 27706;
 inline constexpr int kShowBreakOutAreas = 27767;
+// Construction lines are a flag of the view's display filter, not a switch.
+inline constexpr int kShowConlines = 27704;
 
 // Flips the switch of a display command and applies what turning it on
 // implies: bridges hide nick and crease gaps, nick or crease gaps hide
@@ -182,6 +184,8 @@ class CDesView : public CQNView {
   // Measures the workspace's length dimensions again in the current unit and
   // redraws their areas in every view; false when nothing changed.
   bool RefreshDimensions();
+  // Whether the view's display filter shows construction lines.
+  bool IsConlinesShown();
   // Die side commands: 29732 flips the side as one undo step, 13042 sets the
   // knife down (0) and 13043 up (1).
   void SetDieSide(int commandId);
@@ -203,6 +207,8 @@ class CDesView : public CQNView {
   void OnUpdateOverrun(CCmdUI* pCmdUI);
   void OnAssemblyMark();
   void OnDieSide();
+  void OnConlines();
+  void OnUpdateConlines(CCmdUI* pCmdUI);
   void OnKnifeSide(UINT id);
   void OnUpdateKnifeSide(CCmdUI* pCmdUI);
   void OnUpdateAssemblyMark(CCmdUI* pCmdUI);

@@ -471,6 +471,17 @@ TEST_F(DesignViewTest, AHiddenCurrentLayerIsShownAgain) {
   EXPECT_EQ(table->shown[0], 1);
 }
 
+TEST_F(DesignViewTest, TheConstructionLineCommandFlipsTheDisplayFiltersFlag) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  const bool before = view->IsConlinesShown();
+  EXPECT_TRUE(view->OnCmdMsg(views::kShowConlines, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(view->IsConlinesShown(), !before);
+  EXPECT_EQ(view->GetPlotContext()->filter.construction != 0, !before);
+  EXPECT_TRUE(view->OnCmdMsg(views::kShowConlines, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(view->IsConlinesShown(), before);
+}
+
 // A design without the main design's section: nothing to show, and the view
 // keeps drawing everything.
 TEST_F(DesignViewTest, AMissingCurrentLayerLeavesTheFilterAlone) {
