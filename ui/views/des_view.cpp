@@ -7,12 +7,19 @@
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
+#include "engine/frontend/canvas_sheet_entries.h"
+#include "engine/frontend/dimension_refresh_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/layer_entries.h"
+#include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/view_setup.h"
+#include "engine/frontend/view_style_entries.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/usage_tracking.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/tools/des_tool_mgr.h"
+#include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool_mgr.h"
 
 namespace views {
@@ -165,6 +172,11 @@ BEGIN_MESSAGE_MAP(CDesView, CQNView)
   ON_COMMAND(29764, &CDesView::OnAssemblyMark)
   ON_UPDATE_COMMAND_UI(29764, &CDesView::OnUpdateAssemblyMark)
   ON_COMMAND(29707, &CDesView::OnInert)
+  ON_COMMAND(kShowConlines, &CDesView::OnConlines)
+  ON_UPDATE_COMMAND_UI(kShowConlines, &CDesView::OnUpdateConlines)
+  ON_COMMAND(kChangeDieSide, &CDesView::OnDieSide)
+  ON_COMMAND_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnKnifeSide)
+  ON_UPDATE_COMMAND_UI_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnUpdateKnifeSide)
   ON_UPDATE_COMMAND_UI(26009, &CDesView::OnUpdateCurrentSide)
   ON_UPDATE_COMMAND_UI(29732, &CDesView::OnUpdateSharedRule)
   ON_UPDATE_COMMAND_UI_RANGE(29726, 29730, &CDesView::OnUpdateSharedRule)
@@ -311,13 +323,39 @@ bool CDesView::PrepareDisplay() {
   if (style.layersDisplayed == 1) {
     workspace->currentLayer = 0;
     (void)engine::engineSetNumberVariable(workspace, "CUROL", 0.0f);
+  } else {
+    ShowCurrentLayer(workspace, view);
   }
+  (void)engine::engineSetViewPlotStyle(workspace, view, style.name);
   // A true-colour screen: the raster back end draws 32-bit pictures.
   constexpr int kTrueColour = -1;
   (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, kTrueColour));
   if (style.nickStyle) view->displaySwitches.nickStyleName = style.nickStyleName;
   prepared_ = true;
   return true;
+}
+
+bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view) {
+  auto table = std::make_unique<engine::LayerTable>();
+  // A workspace kind without a layer table leaves the table untouched.
+  if (engine::engineGetLayerTable(workspace, view, table.get()) <= 0 && table->names[0].empty()) return false;
+  const int current = workspace->currentLayer;
+  // A layer without its section cannot be shown: storing the table then
+  // would narrow the view to nothing that exists.
+  if (!engine::engineLayerExists(workspace, current)) return false;
+  if (current < 0 || current >= engine::kLayerSlots || current > table->count || table->shown[current]) return false;
+  table->shown[current] = 1;
+  engine::engineSetLayerTable(workspace, view, *table);
+  return true;
+}
+
+int DieSidePart(const engine::EngineContext* workspace) {
+  return HasWorkspaceParts(workspace) ? workspace->currentPartNumber : 0;
+}
+
+int DieSideTextId(int workspaceMode, int code) {
+  if (workspaceMode == 1) return code != 0 ? 20768 : 20769;
+  return code != 0 ? 13042 : 13043;
 }
 
 const engine::ViewDisplaySwitches& CDesView::DisplaySwitches() { return GetPlotContext()->displaySwitches; }
@@ -330,10 +368,67 @@ bool CDesView::ApplyUnitFactor(float newFactor) {
     workspace->unitFactor = change.unitFactor;
     workspace->tolerance = change.tolerance;
     (void)engine::engineSetStringVariable(workspace, "UNI$", change.unitText);
+    TrackViewFeatureStart(this, "Change Units", kUnitsCommand, {{"ec_s@FeatureData", change.featureData}});
     engine::engineScaleBoardVariables(workspace, change.boardScale);
+    RefreshDimensions();
   }
+  if (GetCurrentToolId() == kReselectedTool) SelectTool(kReselectedTool, 0);
   if (DisplaySwitches().nickStyle) redrawAllViews();
   return true;
+}
+
+bool CDesView::RefreshDimensions() {
+  engine::EngineContext* workspace = GetWorkspace();
+  engine::EngineView* view = GetPlotContext();
+  if (!workspace || !view) return false;
+  CQNPlotHint hint(this);
+  if (!engine::engineRefreshDimensions(workspace, view, nullptr, &hint.GetData()->boxes)) return false;
+  UpdateAllViews(nullptr, 0, &hint);
+  hint.ClearItems();
+  return true;
+}
+
+void CDesView::SetDieSide(int commandId) {
+  engine::EngineContext* workspace = GetWorkspace();
+  if (workspace) {
+    const int part = DieSidePart(workspace);
+    if (commandId == kChangeDieSide) {
+      const int code = engine::engineBoardSideCode(workspace, part);
+      CQNPlotHint hint(this);
+      BeginUndoStep(&hint);
+      engine::engineSetPartBoardSide(workspace, part, code == 0 ? 1 : 0);
+      EndUndoStep(&hint);
+    } else {
+      engine::engineSetPartBoardSide(workspace, part, commandId == kKnifeDown ? 0 : 1);
+    }
+  }
+  redrawAllViews();
+  TrackViewFeatureStart(this, "Change Die Side", kChangeDieSide);
+}
+
+void CDesView::OnConlines() {
+  (void)engine::engineToggleConstructionLines(GetPlotContext());
+  redrawAllViews();
+  TrackViewFeatureStart(this, "Show Conlines", kShowConlines);
+}
+
+bool CDesView::IsConlinesShown() { return engine::engineConstructionLinesShown(GetPlotContext()); }
+
+void CDesView::OnUpdateConlines(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(IsConlinesShown() ? 1 : 0);
+}
+
+void CDesView::OnDieSide() { SetDieSide(kChangeDieSide); }
+
+void CDesView::OnKnifeSide(UINT id) { SetDieSide(static_cast<int>(id)); }
+
+void CDesView::OnUpdateKnifeSide(CCmdUI* pCmdUI) {
+  engine::EngineContext* workspace = GetWorkspace();
+  const int code = workspace ? engine::engineBoardSideCode(workspace, DieSidePart(workspace)) : 0;
+  const int mode = workspace ? workspace->mode : 0;
+  pCmdUI->SetText(FirstLine(LoadResourceString(static_cast<UINT>(DieSideTextId(mode, code)))));
+  OnUpdateSharedRule(pCmdUI);
 }
 
 void CDesView::redrawAllViews() {
@@ -349,6 +444,7 @@ void CDesView::OnDisplaySwitch(UINT id) {
   if (!view || !ToggleDisplaySwitch(view->displaySwitches, static_cast<int>(id), feature)) return;
   engine::engineApplyDisplaySwitches(view);
   redrawAllViews();
+  if (!feature.empty()) TrackViewFeatureStart(this, feature, static_cast<int>(id));
 }
 
 void CDesView::OnUpdateDisplaySwitch(CCmdUI* pCmdUI) {

@@ -79,6 +79,8 @@ inline constexpr int kShowNickGaps = 27751;
 inline constexpr int kShowCreaseGaps = 27752;
 inline constexpr int kShowDirection = 27706;
 inline constexpr int kShowBreakOutAreas = 27767;
+// Construction lines are a flag of the view's display filter, not a switch.
+inline constexpr int kShowConlines = 27704;
 
 // Flips the switch of a display command and applies what turning it on
 // implies: bridges hide nick and crease gaps, nick or crease gaps hide
@@ -107,7 +109,27 @@ void ToggleOverrun(CCadApp& app);
 // design commands while it has).
 bool HasWorkspaceParts(const engine::EngineContext* workspace);
 
+// ---- layers and die side ----
+
+// Marks the workspace's current layer shown in the view's layer table when
+// it is hidden; true when the table was stored back. A layer whose section
+// the workspace lacks is left alone.
+bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view);
+
+inline constexpr int kChangeDieSide = 29732;
+inline constexpr int kKnifeDown = 13042;
+inline constexpr int kKnifeUp = 13043;
+// The part whose die side the commands change: the current part of a
+// workspace with parts, else 0 (the design's own).
+int DieSidePart(const engine::EngineContext* workspace);
+// The string whose first line names the knife-side menu item: the V-groove
+// texts in workspace mode 1, the knife texts otherwise.
+int DieSideTextId(int workspaceMode, int code);
+
 // ---- units ----
+
+inline constexpr int kUnitsCommand = 26049;
+inline constexpr int kReselectedTool = 25774;
 
 // Whether a unit factor is inches (within 0.005 of 25.4).
 bool IsInchUnitScale(float unitFactor);
@@ -159,6 +181,14 @@ class CDesView : public CQNView {
   // millimetres; the views are redrawn when nick styles are shown. False
   // without a workspace.
   bool ApplyUnitFactor(float newFactor);
+  // Measures the workspace's length dimensions again in the current unit and
+  // redraws their areas in every view; false when nothing changed.
+  bool RefreshDimensions();
+  // Whether the view's display filter shows construction lines.
+  bool IsConlinesShown();
+  // Die side commands: 29732 flips the side as one undo step, 13042 sets the
+  // knife down (0) and 13043 up (1).
+  void SetDieSide(int commandId);
   bool AssemblyMark() const { return assemblyMark_ != 0; }
   bool IsPrepared() const { return prepared_; }
 
@@ -176,6 +206,11 @@ class CDesView : public CQNView {
   void OnOverrun();
   void OnUpdateOverrun(CCmdUI* pCmdUI);
   void OnAssemblyMark();
+  void OnDieSide();
+  void OnConlines();
+  void OnUpdateConlines(CCmdUI* pCmdUI);
+  void OnKnifeSide(UINT id);
+  void OnUpdateKnifeSide(CCmdUI* pCmdUI);
   void OnUpdateAssemblyMark(CCmdUI* pCmdUI);
   void OnInert() {}
   void OnInertRange(UINT) {}

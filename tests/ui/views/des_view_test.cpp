@@ -199,5 +199,13 @@ TEST_F(AppSwitches, DraftingAndOverrun) {
   EXPECT_EQ(app.GetOverrunSettings().enabled, before);
 }
 
+TEST(DieSide, MenuTextDependsOnTheWorkspaceModeAndTheCode) {
+  struct Case {
+    int mode, code, text;
+  };
+  const Case cases[] = {{1, 1, 20768}, {1, 0, 20769}, {0, 1, 13042}, {0, 0, 13043}, {3, 1, 13042}, {2, 0, 13043}};
+  for (const Case& c : cases) EXPECT_EQ(DieSideTextId(c.mode, c.code), c.text) << c.mode << " " << c.code;
+}
+
 }  // namespace
 }  // namespace views

@@ -9,7 +9,10 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/layer_entries.h"
+#include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -422,6 +425,90 @@ TEST_F(ViewTest, FoldWarningsByKind) {
 struct DesignViewTest : ViewTest {
   DesignViewTest() { viewClass = RUNTIME_CLASS(views::CDesView); }
 };
+
+TEST_F(DesignViewTest, DieSideCommandsFlipOrSetTheDesignsSide) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  ASSERT_EQ(workspace->mode, 1);
+  const int before = engine::engineBoardSideCode(workspace, 0);
+  view->SetDieSide(views::kChangeDieSide);
+  EXPECT_EQ(engine::engineBoardSideCode(workspace, 0), before == 0 ? 1 : 0);
+  view->SetDieSide(views::kChangeDieSide);
+  EXPECT_EQ(engine::engineBoardSideCode(workspace, 0), before);
+  view->SetDieSide(views::kKnifeDown);
+  EXPECT_EQ(engine::engineBoardSideCode(workspace, 0), 0);
+  view->SetDieSide(views::kKnifeUp);
+  EXPECT_EQ(engine::engineBoardSideCode(workspace, 0), 1);
+  view->SetDieSide(views::kKnifeUp);
+  EXPECT_EQ(engine::engineBoardSideCode(workspace, 0), 1);
+}
+
+// The rectangle inside the main design's section "S".
+std::vector<std::uint8_t> layeredDesign() {
+  testkit::DesignWriter d("BOX");
+  d.open("S", 100, {0, 100, 0, 50});
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  d.close();
+  return testkit::writeDesignWorkspace(d, {});
+}
+
+TEST_F(DesignViewTest, AHiddenCurrentLayerIsShownAgain) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(layeredDesign()));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  ASSERT_EQ(workspace->currentLayer, 0);
+  auto table = std::make_unique<engine::LayerTable>();
+  (void)engine::engineGetLayerTable(workspace, plot, table.get());
+  EXPECT_EQ(table->shown[0], 1);
+  EXPECT_FALSE(views::ShowCurrentLayer(workspace, plot));  // already shown
+  table->shown[0] = 0;
+  engine::engineSetLayerTable(workspace, plot, *table);
+  EXPECT_TRUE(views::ShowCurrentLayer(workspace, plot));
+  (void)engine::engineGetLayerTable(workspace, plot, table.get());
+  EXPECT_EQ(table->shown[0], 1);
+}
+
+TEST_F(DesignViewTest, TheConstructionLineCommandFlipsTheDisplayFiltersFlag) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  const bool before = view->IsConlinesShown();
+  EXPECT_TRUE(view->OnCmdMsg(views::kShowConlines, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(view->IsConlinesShown(), !before);
+  EXPECT_EQ(view->GetPlotContext()->filter.construction != 0, !before);
+  EXPECT_TRUE(view->OnCmdMsg(views::kShowConlines, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(view->IsConlinesShown(), before);
+}
+
+// A design without the main design's section: nothing to show, and the view
+// keeps drawing everything.
+TEST_F(DesignViewTest, AMissingCurrentLayerLeavesTheFilterAlone) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(views::ShowCurrentLayer(view->GetWorkspace(), view->GetPlotContext()));
+}
+
+TEST_F(DesignViewTest, MovingToInchesStoresTheUnitAndItsTextAndReselectsTheEdgeTool) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  ASSERT_TRUE(view->ApplyUnitFactor(25.4f));
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  EXPECT_FLOAT_EQ(workspace->tolerance, 0.005f / 25.4f);
+  std::string unit;
+  ASSERT_TRUE(engine::engineGetStringVariable(workspace, "UNI$", unit));
+  EXPECT_EQ(unit, "I");
+  // The same system again changes nothing.
+  workspace->tolerance = 0.5f;
+  ASSERT_TRUE(view->ApplyUnitFactor(25.4f));
+  EXPECT_FLOAT_EQ(workspace->tolerance, 0.5f);
+  ASSERT_TRUE(view->ApplyUnitFactor(1.0f));
+  ASSERT_TRUE(engine::engineGetStringVariable(workspace, "UNI$", unit));
+  EXPECT_EQ(unit, "M");
+  EXPECT_FLOAT_EQ(workspace->tolerance, 0.005f);
+}
 
 TEST_F(DesignViewTest, ADesignViewIsPreparedBeforeItIsFittedAndDrawsTheDesign) {
   auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
