@@ -1,8 +1,11 @@
 #include "ui/app/app_registry_settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "pal/win_error.h"
+#include "platform/settings.h"
 #include "platform/strings.h"
 
 namespace {

@@ -12,10 +12,10 @@ void RedrawAllViews() {
     for (POSITION docAt = docTemplate->GetFirstDocPosition(); docAt != nullptr;) {
       CDocument* document = docTemplate->GetNextDoc(docAt);
       for (POSITION viewAt = document->GetFirstViewPosition(); viewAt != nullptr;) {
-        auto* view = dynamic_cast<CQNView*>(document->GetNextView(viewAt));
+        auto* view = dynamic_cast<views::CQNView*>(document->GetNextView(viewAt));
         if (view == nullptr || !IsWindow(view->m_hWnd)) continue;
         view->InvalidateRect(nullptr, TRUE);
-        for (CZoomWnd* closeUp : view->GetCloseUps())
+        for (views::CZoomWnd* closeUp : view->GetCloseUps())
           if (closeUp != nullptr && IsWindow(closeUp->m_hWnd)) closeUp->InvalidateRect(nullptr, TRUE);
       }
     }

@@ -12,6 +12,7 @@
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
 #include "pal/registry.h"
+#include "pal/win_error.h"
 #include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
 #include "platform/program_folders.h"
