@@ -8,6 +8,7 @@
 #include "engine/frontend/display_caps.h"
 #include "engine/frontend/engine_start.h"
 #include "engine/variables/builtin_variables.h"
+#include "pal/error_log.h"
 #include "pal/file_api.h"
 #include "pal/module_file.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -17,6 +18,7 @@
 #include "platform/program_folders.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "ui/app/app_registry_settings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/usage_tracking.h"
@@ -190,6 +192,10 @@ BOOL CQNApp::InitInstance() {
     return FALSE;
   }
 
+  // The log: its levels, std::clog into the log file, a header on every line.
+  step("logging");
+  startErrorLog();
+
   // A "Resources" folder inside the program's folder becomes the resource folder.
   const std::u16string programFolder = platform::modulePath();
   if (platform::resourceFolder() == programFolder) {
@@ -260,8 +266,19 @@ BOOL CQNApp::InitInstance() {
   return TRUE;
 }
 
+void CQNApp::startErrorLog() {
+  std::string folder = platform::wstringToUtf8(platform::appDataFolder());
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  pal::readLogLevelsFile(folder + "Logging.cfg");
+  const std::string logFile = platform::wstringToUtf8(platform::logFilePath());
+  // A log that cannot be opened loses its output; the start goes on.
+  if (!logFile.empty() && pal::redirectErrorLog(m_errorLog, logFile, 10000000))
+    pal::installClogLineHeader(&pal::formatLogLineHeader);
+}
+
 void CQNApp::LoadStartupDefaults() {
   CCadApp::LoadStartupDefaults();
+  ExchangeAppRegistrySettings(*this, kRegistryLoad);
   LoadStdProfileSettings(4);
   m_promptForLayer = 0;
   m_copyDistributeLayers = 1;
@@ -339,11 +356,13 @@ int CQNApp::ExitInstance() {
   if (m_mainFrameCreated && !m_regServer) {
     step("engine shutdown");
     engine::engineShutdown();
+    ExchangeAppRegistrySettings(*this, kRegistrySave);
   }
   step("services stop");
   StopApplicationServices();
   step("watchdog stop");
   stopWatchdog();
+  pal::restoreErrorLog(m_errorLog);
   // A batch start's frame has no window to delete it.
   if (m_pMainWnd != nullptr && !IsWindow(m_pMainWnd->m_hWnd)) {
     delete m_pMainWnd;

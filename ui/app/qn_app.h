@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "pal/error_log.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
 
@@ -114,6 +115,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   bool loadResourceLibrary();
   void startWatchdog();
   void stopWatchdog();
+  void startErrorLog();
   void step(const char* name) { m_steps.emplace_back(name); }
 
   int m_useCreaseType = 0;
@@ -135,6 +137,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   TemplateRegistrar m_registerTemplates;
   bool m_engineStarted = false;
   std::vector<std::string> m_steps;
+  pal::ErrorLogHolder m_errorLog;  // std::clog's own buffer while it writes to the log file
 
   // The watchdog and what it shares with the user-interface thread.
   std::thread m_watchdog;

@@ -4,14 +4,21 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
 #include "pal/registry.h"
+#include "pal/win_error.h"
 #include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
+#include "platform/program_folders.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+#include "ui/app/app_registry_settings.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
@@ -63,8 +70,8 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
 
   app.ExitInstance();
   EXPECT_FALSE(app.WatchdogRunning());
-  EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "engine", "templates", "services",
-                                                    "main frame", "defaults", "watchdog", "engine shutdown",
+  EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "engine", "templates", "logging",
+                                                    "services", "main frame", "defaults", "watchdog", "engine shutdown",
                                                     "services stop", "watchdog stop", "framework exit"}));
 }
 
@@ -303,6 +310,91 @@ TEST_F(AppStart, ExpressionsOnTheApplicationsWorkspaceAndTheirFailures) {
     EXPECT_NE(text.find("UIDIVZ"), std::string::npos) << text;
   }
   app.ExitInstance();
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(AppStart, TheErrorLogRunsFromStartToExitWithLineHeaders) {
+  std::streambuf* before = std::clog.rdbuf();
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  std::clog << "logged while running" << std::endl;
+  app.ExitInstance();
+  EXPECT_EQ(std::clog.rdbuf(), before);
+  const std::string log = readFile(platform::wstringToUtf8(platform::logFilePath()));
+  const size_t at = log.find("logged while running");
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NE(log.rfind(" in thread ", at), std::string::npos);
+  EXPECT_EQ(log.substr(at - 2, 2), ": ");
+}
+
+TEST_F(AppStart, TheDimensionTextStyleIsSavedAtExitAndLoadedAtTheNextStart) {
+  {
+    CQNApp app;
+    prepare(app);
+    ASSERT_TRUE(app.InitInstance());
+    DimensionTextStyle style;
+    app.ExchangeDimensionTextStyle(style, kFill, nullptr);
+    style.textHeight = 3.5f;
+    style.decimals = 3;
+    style.formatType = 'F';
+    std::snprintf(style.fontName.data(), style.fontName.size(), "%s", "Helvet");
+    style.fontWorkspace.fill('\0');
+    app.ExchangeDimensionTextStyle(style, kStore, nullptr);
+    app.ExitInstance();
+  }
+  CQNApp next;
+  prepare(next);
+  ASSERT_TRUE(next.InitInstance());
+  DimensionTextStyle loaded;
+  next.ExchangeDimensionTextStyle(loaded, kFill, nullptr);
+  next.ExitInstance();
+  EXPECT_FLOAT_EQ(loaded.textHeight, 3.5f);
+  EXPECT_EQ(loaded.decimals, 3);
+  EXPECT_EQ(loaded.formatType, 'F');
+  EXPECT_STREQ(loaded.fontName.data(), "Helvet");
+  EXPECT_STREQ(loaded.fontWorkspace.data(), "");
+}
+
+TEST_F(AppStart, DimensionDefaultsLoadEachValueAloneAndCutLongNames) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Trevan Zoreza\\Dimension Defaults",
+                                pal::KEY_ALL_ACCESS, &key),
+            pal::ERROR_SUCCESS);
+  const float size = 5.08f;
+  const float decimals = 3.0f;
+  ASSERT_EQ(pal::RegSetValueEx(key, u"Size", pal::REG_BINARY, reinterpret_cast<const BYTE*>(&size), sizeof size),
+            pal::ERROR_SUCCESS);
+  ASSERT_EQ(pal::RegSetValueEx(key, u"Decimals", pal::REG_BINARY, reinterpret_cast<const BYTE*>(&decimals),
+                               sizeof decimals),
+            pal::ERROR_SUCCESS);
+  std::u16string longName = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";  // 36 characters
+  ASSERT_EQ(platform::regStringValue(longName, u"Font Name", key, true), pal::ERROR_SUCCESS);
+  DimensionTextStyle style;
+  style.formatType = 'D';
+  std::snprintf(style.fontWorkspace.data(), style.fontWorkspace.size(), "%s", "KEEP");
+  pal::RegCloseKey(key);
+  pal::HKEY product = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Trevan Zoreza", 0, pal::KEY_ALL_ACCESS,
+                              &product),
+            pal::ERROR_SUCCESS);
+  DimensionDefaultsRegistry(style, product, kRegistryLoad);
+  pal::RegCloseKey(product);
+  EXPECT_FLOAT_EQ(style.textHeight, 5.08f);
+  EXPECT_EQ(style.decimals, 3);
+  EXPECT_EQ(style.formatType, 'D');                     // absent: unchanged
+  EXPECT_STREQ(style.fontWorkspace.data(), "KEEP");     // absent: unchanged
+  EXPECT_EQ(std::string(style.fontName.data()), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");  // first 30
 }
 
 }  // namespace

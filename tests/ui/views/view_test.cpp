@@ -23,6 +23,7 @@
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
+#include "ui/app/redraw_views.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/document_open.h"
@@ -321,9 +322,11 @@ class CountingView : public CQNView {
   }
   void InvalidateRect(const RECT* rect, int erase) override {
     if (rect) rects.push_back(*rect);
+    else if (erase) ++wholeErased;
     CQNView::InvalidateRect(rect, erase);
   }
   int whole = 0;
+  int wholeErased = 0;  // whole-window invalidations with erasing
   std::vector<RECT> rects;
 };
 IMPLEMENT_DYNCREATE(CountingView, CQNView)
@@ -533,6 +536,14 @@ TEST_F(DesignViewTest, ADesignViewIsPreparedBeforeItIsFittedAndDrawsTheDesign) {
   view->OnDraw(&dc);
   EXPECT_TRUE(inkNear(dc, *view, 50, 0));
   EXPECT_TRUE(inkNear(dc, *view, 100, 25));
+}
+
+TEST_F(CountingViewTest, RedrawAllViewsInvalidatesEveryOpenViewWithErasing) {
+  auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  view->wholeErased = 0;
+  RedrawAllViews();
+  EXPECT_EQ(view->wholeErased, 1);
 }
 
 TEST_F(CountingViewTest, APlotHintRedrawsItsBoxesAndAPlainUpdateTheWholeView) {

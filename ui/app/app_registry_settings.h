@@ -1,0 +1,25 @@
+#pragma once
+// The application's settings kept under the product key
+// HKEY_CURRENT_USER\Software\Trevan\Trevan Zoreza: the text style of
+// dimensions under "Dimension Defaults". Start-up loads them right after the
+// application's start values; a normal exit saves them.
+//
+// Registry failures are silent: the settings keep the values they had.
+#include "pal/registry.h"
+#include "ui/app/cad_app.h"
+
+inline constexpr int kRegistryLoad = 0;
+inline constexpr int kRegistrySave = 1;
+
+// Opens (creating when missing) "Trevan" and "Trevan Zoreza" below
+// HKEY_CURRENT_USER\Software and loads or saves the dimension text style of
+// the application (direction kRegistryLoad or kRegistrySave).
+void ExchangeAppRegistrySettings(CCadApp& app, int direction);
+
+// "Dimension Defaults" below key: "Size" (float), "Format Type" and
+// "Decimals" (whole numbers stored as floats), "Font Workspace" and "Font
+// Name" (texts; an empty text is a value without data). A load reads each
+// value by itself; an absent or unreadable one leaves its field unchanged,
+// and texts are cut to their fields (30 and 19 bytes of UTF-8, never inside
+// a character).
+void DimensionDefaultsRegistry(DimensionTextStyle& record, pal::HKEY key, int direction);
