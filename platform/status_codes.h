@@ -36,6 +36,7 @@ inline constexpr platform::StatusCode NEMBED{"NEMBED"};
 inline constexpr platform::StatusCode NICODE{"NICODE"};
 inline constexpr platform::StatusCode NICODW{"NICODW"};
 inline constexpr platform::StatusCode NOCREC{"NOCREC"};
+inline constexpr platform::StatusCode NOSEED{"NOSEED"};
 inline constexpr platform::StatusCode OVRFLW{"OVRFLW"};
 inline constexpr platform::StatusCode PMDERR{"PMDERR"};
 inline constexpr platform::StatusCode PMEPEN{"PMEPEN"};

@@ -1,6 +1,8 @@
 // Entry look-ups and focus moves of menu forms.
 #include "engine/session/menu_focus.h"
 
+#include "platform/status_codes.h"
+
 namespace engine {
 
 MenuEntry* formEntry(const MenuForm& form, int index) {
@@ -66,6 +68,41 @@ void firstSelectableEntry(MenuForm& form, int16_t& index, int16_t& code) {
   }
   form.choiceIndex = index;
   form.choiceCode = code;
+}
+
+bool chooseFocusEntry(TextScreen& s, MenuForm& form, platform::StatusWord& status) {
+  if (form.newForm != 0) s.pendingChoice = 0;
+  if (s.pendingChoice <= 0) {
+    if (form.displayed == form.newForm || form.complete != 0) {
+      form.choiceCode = kKeyAccept;
+      form.choiceIndex = entryIndexOfCode(form, kKeyAccept);
+    } else {
+      setFormChoice(form, nextSelectableEntry(form, 0));
+    }
+  } else {
+    form.choiceCode = s.pendingChoice;
+    form.choiceIndex = entryIndexOfCode(form, s.pendingChoice);
+    s.pendingChoice = 0;
+  }
+  s.choiceMade = 1;
+  if (form.choiceIndex == 0) setFormChoice(form, nextSelectableEntry(form, 0));
+  form.choiceFlags = 0;
+  if (form.choiceIndex == 0) {
+    status.set(status::NOSEED);
+    return false;
+  }
+  return true;
+}
+
+void applyPendingChoice(const TextScreen& s, MenuForm& form) {
+  if (s.pendingChoice <= 0) return;
+  const int16_t index = entryIndexOfCode(form, s.pendingChoice);
+  const MenuEntry* e = formEntry(form, index);
+  if (e == nullptr || e->enabled == 0) return;
+  if (e->kind == kEntryButton || e->kind == kEntryPrompt || e->kind == kEntrySubmenu) {
+    form.choiceIndex = index;
+    form.choiceCode = s.pendingChoice;
+  }
 }
 
 void setFormChoice(MenuForm& form, int index) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/session/text_screen.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -32,6 +33,13 @@ int16_t nextSelectableEntry(const MenuForm& form, int start);
 // Moves the focus to the first entry that can take it, stopping at the first
 // whose code is above 200; index and code are 0 when there is none.
 void firstSelectableEntry(MenuForm& form, int16_t& index, int16_t& code);
+// Chooses the entry that has the focus when the form starts: the pending
+// choice, else the ACCEPT key of a form shown again or complete, else the
+// first entry that can take it. "NOSEED" in status when there is none.
+[[nodiscard]] bool chooseFocusEntry(TextScreen& s, MenuForm& form, platform::StatusWord& status);
+// Moves the focus to the pending choice when it names an enabled button,
+// prompt or sub-menu entry.
+void applyPendingChoice(const TextScreen& s, MenuForm& form);
 // Moves the focus to entry index (with its code).
 void setFormChoice(MenuForm& form, int index);
 // The form is to be shown again for a new choice.
