@@ -16,11 +16,13 @@
 #include "engine/files/program_search.h"
 #include "engine/files/program_reader.h"
 #include "engine/geometry/transform.h"
+#include "engine/interpreter/form_choice.h"
 #include "engine/interpreter/menu_forms.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/session/dictionary_files.h"
 #include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/parser/statement.h"
 #include "platform/file_unit.h"
@@ -525,7 +527,6 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
 }
 
 void popCallLevel(EngineGlobals& g, bool report) {
-  (void)report;  // menu forms are not built: nothing to resume but the caller
   CallLevels& c = g.interpreter.calls;
   ControlStack& k = g.interpreter.control;
   const int E = c.executionLevel;
@@ -608,6 +609,11 @@ void popCallLevel(EngineGlobals& g, bool report) {
   } else if (k.controlLevelCount > 0 && k.controlLevels[static_cast<size_t>(k.controlLevelCount)].end == kOpenEnd) {
     // The caller continues after the code that the action ran.
     caller.position = ending.position;
+  } else if (report) {
+    // A level a form's choice started has ended: back to the form.
+    if (const MenuForm* form = currentForm(textScreen()); form != nullptr && form->formState != kFormDone) {
+      returnToForm(g);
+    }
   }
 }
 

@@ -125,6 +125,7 @@ void catchByAction(EngineGlobals& g, int k) {
   ControlStack& cs = g.interpreter.control;
   ErrorRecovery& r = g.interpreter.recovery;
   r.menuErrorField = g.interpreter.recovery.deferredErrorStatus;
+  textScreen().exitCode = r.menuErrorField;  // the form shows the error in its field
   cs.labelSearchState = 0;
   cs.errorCodeCount = cs.controlLevels[static_cast<size_t>(k)].savedErrorCodeCount;
   cs.controlLevels[static_cast<size_t>(cs.controlLevelCount)].kind = kControlShownMenu;
@@ -353,8 +354,11 @@ bool recoverError(EngineGlobals& g, int level) {
       continue;
     }
     if (kind == kControlMenu || kind == kControlShownMenu) {
-      if (kind == kControlShownMenu && block.state == kFormStateCatching) {
+      MenuForm* form = currentForm(textScreen());
+      const bool waiting = form != nullptr && form->formState == kFormStateCatching;
+      if (kind == kControlShownMenu && (waiting || block.state == kFormStateCatching)) {
         block.state = 1;
+        if (waiting) form->formState = kFormActionRuns;
         kind = kControlAction;  // caught as an ACTion would
       } else {
         if ((compiled || cs.labelSearchState == 0) && textScreen().formLevel <= 0) {

@@ -14,6 +14,8 @@
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/menu_forms.h"
+#include "engine/session/menu_focus.h"
+#include "engine/session/text_screen.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/parser/statement.h"
 #include "engine/session/text_screen.h"
@@ -434,14 +436,23 @@ void endMenuStatement(EngineGlobals& g, bool& ready) {
   if (!levelHasBlock(g)) return (void)g.statusCode.set(status::ABFORM);
   ControlLevel& block = innermost(g);
   control(g).labelCount = block.savedLabelCount;
+  TextScreen& screen = textScreen();
+  MenuForm* form = currentForm(screen);
   switch (block.kind) {
     case kCmdAction:
     case kMenuShownBlock:
-      block.kind = kMenuFinishedBlock;
+      // A form asked to be shown again is defined anew, its pending choice
+      // applied while it waits for a choice.
+      block.kind = form != nullptr && form->reshow != 0 ? kMenuDefinitionBlock : kMenuFinishedBlock;
+      if (form != nullptr && form->reshow != 0 && form->formState == kFormWaiting) applyPendingChoice(screen, *form);
       break;
     case kMenuDefinitionBlock:
       block.kind = kMenuFinishedBlock;
       block.end = static_cast<int32_t>(g.interpreter.calls.errorLine) * 256;
+      // A form without entries (its statements made none) keeps no focus.
+      if (form != nullptr && form->entryCount > 0 && chooseFocusEntry(screen, *form, g.statusCode)) {
+        form->complete = 1;
+      }
       break;
     case kReadBlock:
       g.statusCode.set(status::UICSYS);  // REAd blocks are not read here

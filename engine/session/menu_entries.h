@@ -52,7 +52,27 @@ struct MenuEntry {
   uint8_t layoutFlag = 0;
   uint8_t blankWhenZero = 0;
   std::vector<std::unique_ptr<MenuMember>> members;  // a radio group's members
+  // The entry's action and check: code positions (an I-code position, or in
+  // a command-text file line * 256 + column + 1), 0 = none.
+  int32_t actionPosition = 0;
+  int32_t checkPosition = 0;
+  int32_t actionState = 0;    // the form's reshow value while the action runs, 0 = keep
+  uint8_t done = 0;           // the entry was dealt with
+  uint8_t valid = 0;          // its value passed its checks
+  int16_t inputLength = 0;    // characters of a prompt's value taken from the input
+  int16_t minimumLength = 0;  // a text field must hold at least this many characters
 };
+
+// Kinds of entries (the command codes of the statements that make them).
+inline constexpr int32_t kEntryButton = 199;
+inline constexpr int32_t kEntryCheckBox = 200;
+inline constexpr int32_t kEntryPrompt = 222;
+inline constexpr int32_t kEntryRadioButton = 224;
+inline constexpr int32_t kEntrySubmenu = 231;
+inline constexpr int32_t kEntryRadioGroup = 111;
+
+// A prompt's case mode lives in choice: 1 upper case, 2 lower case.
+inline int16_t caseMode(const MenuEntry& e) { return e.choice; }
 
 // A value a form changed, kept so that it can be put back.
 struct ChangeNode {

@@ -262,6 +262,11 @@ void resetTextScreen(TextScreen& s) {
   for (size_t i = 0; i < s.keyNames.size(); ++i) std::memcpy(s.keyNames[i].data(), kKeyNames[i], 10);
   s.screenReady = 1;
   for (auto& f : s.forms) f.reset();
+  s.inputBuffer.clear();
+  s.choiceKind = 0;
+  s.choiceWasEntry = 0;
+  s.redrawRequested = 0;
+  s.actionValue = 0;
   s.formLevel = 0;
   s.pendingGroupCommand = kNoCommand;
   s.pendingGroupFlag = 1;

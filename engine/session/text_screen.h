@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/session/menu_entries.h"
@@ -50,7 +51,34 @@ struct MenuForm {
   int16_t entryCount = 0;
   uint8_t defaultFlag = 0;  // copied to new entries
   std::vector<std::unique_ptr<ChangeNode>> changeList;
+  // The choice the form's user made and the state of the work it started.
+  uint8_t displayed = 0;    // the form is on the screen
+  uint8_t newForm = 0;      // the form asks for a fresh choice of its focus entry
+  uint8_t complete = 0;     // the form's definition was read to its end
+  uint8_t marked = 0;       // the form is to be shown again for a new choice
+  int16_t choiceIndex = 0;  // the entry that has the focus
+  int16_t choiceCode = 0;   // and its code
+  int32_t choiceFlags = 0;  // bit 0: the focus was chosen on an entry
+  int32_t formState = 0;    // see FormState
+  int16_t actionEntry = 0;  // the entry whose action runs
+  int16_t returnEntry = 0;
+  int32_t okAction = 0;     // position of the form's own action, 0 = none
+  int32_t okActionState = 0;
+  int32_t okActionRan = 0;
+  uint8_t autoAdvance = 0;  // move to the next field after a field is done
+  int32_t reshow = 0;       // the state the form takes when it is shown again
+  uint8_t redrawOnCancel = 0;  // CANCEL shows the kept values again
+  uint8_t reshowOnReset = 0;   // RESET shows the form again from its start
+  int32_t reinitAction = 0;    // position of the form's reinitialisation action, 0 = none
+  std::vector<ChangeNode> pendingValues;  // stored when the form is cancelled or reset
 };
+
+// States of a form: done, an entry's action runs, the form's OK action
+// runs, the form waits for a choice.
+inline constexpr int32_t kFormDone = 0;
+inline constexpr int32_t kFormActionRuns = 1;
+inline constexpr int32_t kFormOkActionRuns = 3;
+inline constexpr int32_t kFormWaiting = 5;
 
 // A help (ASSIST) record: name, a blank text, a state per form level and two
 // flags that the menu statements read.
@@ -96,6 +124,13 @@ struct TextScreen {
   float menuStartValue1 = 2.0f;
   float menuStartValue2 = 6.0f;
   int16_t menuStartValue3 = 140;
+  // The choice the front end reported and what it started.
+  std::string inputBuffer;    // characters typed into the current prompt
+  int32_t choiceKind = 0;     // 212 an entry not yet done, 108 one done before
+  uint8_t choiceWasEntry = 0;
+  uint8_t redrawRequested = 0;
+  int32_t actionValue = 0;
+  uint8_t debugForms = 0;     // prints the entry a resumed form starts from
   // Free lists of the menu records (entries, radio-group members, changes).
   MenuRecordPools menuPools;
 };
