@@ -250,7 +250,9 @@ class OpenWorkspace : public ReportFixture {
     EngineGlobals& g = engineGlobals();
     clearCommandState(g);
     g.statusCode.clear();
-    if (!text.empty()) EXPECT_TRUE(pushText(g, text));
+    if (!text.empty()) {
+      EXPECT_TRUE(pushText(g, text));
+    }
     recordOptionParameter(g, option);
     g.commandCode = commandCodeOf("OPEn");
     EngineContext* after = nullptr;

@@ -157,6 +157,8 @@ TEST_F(ViewState, ClearingEmptiesTheDesignAndSaysSo) {
 }
 
 TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
+  // A workspace holding a design: only then is there anything to clear.
+  workspace->load.hasDesign = 1;
   workspace->load.loadCount = 1;
   newScene3D(&workspace->scene3d);
   workspace->scene3d->designs.push_back(std::make_unique<SceneDesign>());
@@ -165,10 +167,9 @@ TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
   TextOutput& out = textOutput();
   TextWindow* savedWindow = out.window;
   out.window = &window;
-  {
-    CurrentContextScope scope(workspace.get(), view.get());
-    clearWorkspaceCommand(workspace.get(), view.get());
-  }
+  pushCurrentContext(workspace.get(), view.get());  // the scene becomes the current one
+  clearWorkspaceCommand(workspace.get(), view.get());
+  popCurrentContext();
   out.window = savedWindow;
   ASSERT_NE(workspace->scene3d, nullptr);  // the scene itself stays
   EXPECT_TRUE(workspace->scene3d->designs.empty());
