@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
@@ -40,6 +41,24 @@ class OutputPathScope {
  private:
   bool set_;
 };
+
+// The picture's pixels as width x height rows of red, green and blue; empty
+// when it is not a 24-bit picture of that size.
+std::vector<uint8_t> rgbRowsOf(const ImageItem& image, int32_t width, int32_t height) {
+  const ImagePixels* pixels = image.pixels.get();
+  if (!pixels || !pixels->pixelsValid || pixels->bitsPerPixel != 24 || pixels->width != width ||
+      pixels->height != height)
+    return {};
+  const size_t row = static_cast<size_t>(width) * 3;
+  std::vector<uint8_t> rows(row * static_cast<size_t>(height));
+  std::vector<uint8_t> one(static_cast<size_t>(std::max<int64_t>(
+      unpackedRowBytes(pixels->bitsPerPixel, pixels->bytesPerRow), static_cast<int64_t>(row))));
+  for (int32_t r = 0; r < height; ++r) {
+    if (!readImageRowUnpacked(*pixels, r, one.data())) return {};
+    std::copy(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(row), rows.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(r)));
+  }
+  return rows;
+}
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -181,9 +200,54 @@ ImageItem* renderFoldViewWithBackground(EngineContext*, EngineView*, int32_t, in
   return nullptr;
 }
 
-std::vector<uint8_t> renderTransparentRgba(EngineContext*, EngineView*, int32_t, int32_t, int32_t, bool) {
-  answerNo3dRenderer();
-  return {};
+std::vector<uint8_t> renderTransparentRgba(EngineContext* workspace, EngineView* view, int32_t width,
+                                           int32_t height, int32_t flags3d, bool opaque) {
+  if (width <= 0 || height <= 0) return {};
+  // Without the opaque flag both renders use the alternate renderer mode.
+  Item* first = renderFoldViewWithBackground(workspace, view, width, height, flags3d, 0xFEFFFF, !opaque);
+  Item* second = nullptr;
+  if (first && !opaque)
+    second = renderFoldViewWithBackground(workspace, view, width, height, flags3d, 0x010000, true);
+  std::vector<uint8_t> rgba;
+  const std::vector<uint8_t> a = first ? rgbRowsOf(*static_cast<ImageItem*>(first), width, height)
+                                       : std::vector<uint8_t>();
+  const std::vector<uint8_t> b = second ? rgbRowsOf(*static_cast<ImageItem*>(second), width, height)
+                                        : std::vector<uint8_t>();
+  // The scene's edges as an overlay belong to the renderer too; none here.
+  if (!a.empty() && (opaque || !b.empty()))
+    rgba = combineTransparentRenders(a.data(), opaque ? nullptr : b.data(), nullptr,
+                                     static_cast<size_t>(width) * static_cast<size_t>(height));
+  releaseImageItems(&first);
+  releaseImageItems(&second);
+  return rgba;
+}
+
+std::vector<uint8_t> combineTransparentRenders(const uint8_t* first, const uint8_t* second, const uint8_t* overlay,
+                                               size_t pixels) {
+  if (!first) return {};
+  std::vector<uint8_t> rgba(pixels * 4);
+  for (size_t p = 0; p < pixels; ++p) {
+    const uint8_t* a = first + 3 * p;
+    uint8_t* out = rgba.data() + 4 * p;
+    if (overlay && !(overlay[3 * p] == 255 && overlay[3 * p + 1] == 255 && overlay[3 * p + 2] == 255)) {
+      std::copy(overlay + 3 * p, overlay + 3 * p + 3, out);
+      out[3] = 255;
+      continue;
+    }
+    if (!second) {
+      std::copy(a, a + 3, out);
+      out[3] = 255;
+      continue;
+    }
+    const uint8_t* b = second + 3 * p;
+    int k = 255;
+    for (int c = 0; c < 3; ++c) k = std::min(k, std::abs(int(a[c]) - int(b[c])));
+    const int l = k * k / 255;
+    const int alpha = 255 - (l + 2 * k) / 3;
+    for (int c = 0; c < 3; ++c) out[c] = alpha > 3 ? static_cast<uint8_t>(std::max(0, int(a[c]) - l)) : 255;
+    out[3] = static_cast<uint8_t>(alpha);
+  }
+  return rgba;
 }
 
 Transform2D pictureBaseTransform(EngineContext* workspace, int32_t side, int32_t grain) {

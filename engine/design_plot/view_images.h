@@ -8,6 +8,7 @@
 // path that would draw it answers null or 0 with "UICSYS" in the engine
 // status and changes nothing. The current-context registers, the plot
 // output kind and the image output path are put back on every path.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,13 +61,26 @@ struct ViewImageRequest {
 ImageItem* renderViewToImage(const ViewImageRequest& request);
 
 // The 3D scene's pictures: no renderer here, so each answers null (or an
-// empty buffer) with "UICSYS".
+// empty buffer) with "UICSYS". The transparent picture is the scene rendered
+// on two backgrounds and combined (combineTransparentRenders); with the
+// opaque flag one render, every pixel opaque.
 ImageItem* renderWorkspaceImage(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
                                 int32_t flags3d, bool alternateMode, bool finish);
 ImageItem* renderFoldViewWithBackground(EngineContext* workspace, EngineView* view, int32_t width,
                                         int32_t height, int32_t flags3d, uint32_t background, bool alternateMode);
 std::vector<uint8_t> renderTransparentRgba(EngineContext* workspace, EngineView* view, int32_t width,
                                            int32_t height, int32_t flags3d, bool opaque);
+
+// The transparent picture made of two renders of one scene (three bytes a
+// pixel, red, green, blue, `pixels` each): the first drawn on 0xFEFFFF, the
+// second on 0x010000. Four bytes a pixel come back, red, green, blue and
+// alpha: where the renders differ by k in every channel the picture is that
+// transparent (alpha 255 - (l + 2k) / 3 with l = k * k / 255) and its colour
+// is the first render's less l; a pixel nearly clear becomes white. Without a
+// second render every pixel is the first's, opaque. An overlay (three bytes a
+// pixel, or null) puts its pixels that are not pure white on top, opaque.
+std::vector<uint8_t> combineTransparentRenders(const uint8_t* first, const uint8_t* second, const uint8_t* overlay,
+                                               size_t pixels);
 
 // Format codes of saveViewImage: 2 and 7 store PNG (7 with transparency),
 // any other JPEG.

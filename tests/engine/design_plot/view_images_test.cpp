@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
@@ -167,6 +168,24 @@ TEST_F(ViewImages, AViewPictureIsDrawnThroughThePlotterWithoutThePasteSection) {
   EXPECT_EQ(darkPixelsOfView(t.workspace.currentSection), lines) << "class 99 is left out";
   paste->record->sectionClass = 98;
   EXPECT_GT(darkPixelsOfView(t.workspace.currentSection), lines + 10);
+}
+
+TEST(TransparentRenders, TwoBackgroundsGiveAlphaAndTheOverlayStaysOpaque) {
+  // Pixels: the background (0xFEFFFF, then 0x010000), a colour equal in both
+  // renders, and a colour that lets half the background through.
+  const uint8_t first[] = {255, 255, 254, 100, 50, 25, 200, 200, 200};
+  const uint8_t second[] = {0, 0, 1, 100, 50, 25, 100, 100, 100};
+  const std::vector<uint8_t> rgba = combineTransparentRenders(first, second, nullptr, 3);
+  const std::vector<uint8_t> expected = {255, 255, 255, 3, 100, 50, 25, 255, 161, 161, 161, 176};
+  EXPECT_EQ(rgba, expected);
+
+  const uint8_t overlay[] = {10, 20, 30, 255, 255, 255, 255, 255, 255};
+  const std::vector<uint8_t> overlaid = combineTransparentRenders(first, second, overlay, 3);
+  EXPECT_EQ(std::vector<uint8_t>(overlaid.begin(), overlaid.begin() + 8),
+            (std::vector<uint8_t>{10, 20, 30, 255, 100, 50, 25, 255}));
+
+  const std::vector<uint8_t> opaque = combineTransparentRenders(first, nullptr, nullptr, 3);
+  EXPECT_EQ(opaque, (std::vector<uint8_t>{255, 255, 254, 255, 100, 50, 25, 255, 200, 200, 200, 255}));
 }
 
 TEST_F(ViewImages, ThreeDimensionalScenesHaveNoRenderer) {
