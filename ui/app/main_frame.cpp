@@ -229,9 +229,14 @@ void CMainFrame::OnUpdateRepoUserPane(CCmdUI* pCmdUI) {
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // The wheel turns the active view, wherever the pointer is over the frame.
-  if (message == WM_MOUSEWHEEL) {
+  // A view that leaves the wheel to its parents brings it back here: it is
+  // then not sent again.
+  static bool forwarding = false;
+  if (message == WM_MOUSEWHEEL && !forwarding) {
     if (CView* view = GetActiveCadView(); view != nullptr && view->GetSafeHwnd() != nullptr) {
+      forwarding = true;
       (void)view->SendMessage(message, wParam, lParam);
+      forwarding = false;
       return 0;
     }
   }
