@@ -458,6 +458,17 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::childFrames() const {
   return children;
 }
 
+BOOL CMDIFrameWnd::OnWindowNew() {
+  CMDIChildWnd* active = MDIGetActive();
+  CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+  CDocTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
+  if (docTemplate == nullptr) return FALSE;
+  CFrameWnd* frame = docTemplate->CreateNewFrame(doc, active);
+  if (frame == nullptr) return FALSE;
+  docTemplate->InitialUpdateFrame(frame, doc, TRUE);
+  return TRUE;
+}
+
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
   CMDIChildWnd* active = active_ != nullptr && IsWindow(active_->m_hWnd) ? active_ : nullptr;
   if (pbMaximized != nullptr) *pbMaximized = active != nullptr && active->IsZoomed();

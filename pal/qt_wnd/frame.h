@@ -109,6 +109,10 @@ class CMDIFrameWnd : public CFrameWnd {
   void MDIMaximize(CWnd* pWnd);
   void MDIRestore(CWnd* pWnd);
   std::vector<CMDIChildWnd*> childFrames() const;
+  // Window > New Window: one more child frame with a view on the active
+  // child's document; its creation context names the active child frame.
+  // FALSE (nothing made) without an active document and template.
+  BOOL OnWindowNew();
 
   CFrameWnd* GetActiveFrame() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

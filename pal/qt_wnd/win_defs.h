@@ -102,6 +102,17 @@ inline constexpr UINT SIZE_MINIMIZED = 1;
 inline constexpr UINT SIZE_MAXIMIZED = 2;
 inline constexpr int HTERROR = -2;
 
+// Where a top-level window lies: rcNormalPosition is its restored (normal)
+// rectangle, frame included, also while it is maximised or minimised.
+struct WINDOWPLACEMENT {
+  UINT length = sizeof(WINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 0;
+  POINT ptMinPosition{};
+  POINT ptMaxPosition{};
+  RECT rcNormalPosition{};
+};
+
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;

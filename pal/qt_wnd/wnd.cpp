@@ -448,6 +448,26 @@ void CWnd::GetWindowRect(RECT* lpRect) const {
   *lpRect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + size.width(), topLeft.y() + size.height()};
 }
 
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || lpwndpl == nullptr) return FALSE;
+  lpwndpl->showCmd = static_cast<UINT>(w->isMinimized() ? SW_SHOWMINIMIZED : w->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  RECT rect{};
+  GetWindowRect(&rect);
+  if (w->isWindow() && (w->isMaximized() || w->isMinimized())) {
+    // The frame's margins round the restored inside.
+    const QRect frame = w->frameGeometry();
+    const QRect inside = w->geometry();
+    const QRect normal = w->normalGeometry();
+    if (normal.isValid())
+      rect = RECT{normal.left() - (inside.left() - frame.left()), normal.top() - (inside.top() - frame.top()),
+                  normal.left() - (inside.left() - frame.left()) + normal.width() + frame.width() - inside.width(),
+                  normal.top() - (inside.top() - frame.top()) + normal.height() + frame.height() - inside.height()};
+  }
+  lpwndpl->rcNormalPosition = rect;
+  return TRUE;
+}
+
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
   QWidget* w = m_impl ? m_impl->container() : nullptr;
   if (w == nullptr) return;

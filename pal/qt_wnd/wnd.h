@@ -75,6 +75,9 @@ class CWnd : public CCmdTarget {
   BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd);
   void GetClientRect(RECT* lpRect) const;
   void GetWindowRect(RECT* lpRect) const;
+  // The show state (SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED or SW_SHOWNORMAL) and
+  // the restored rectangle; FALSE without a window.
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
   void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE) {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, bRepaint);

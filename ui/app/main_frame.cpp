@@ -1,16 +1,35 @@
 #include "ui/app/main_frame.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include <QImage>
+
+#include "defaults/registry_groups.h"
+#include "engine/context/workspace.h"
+#include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "pal/resources/resource_chain.h"
+#include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_CREATE()
+  ON_WM_CLOSE()
+  ON_WM_MOVE()
+  ON_WM_SIZE()
+  ON_WM_SYSCOMMAND()
   ON_WM_COPYDATA()
   ON_WM_INITMENUPOPUP()
+  ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
+  ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMainFrame::OnUpdateNewWindow)
+  ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
+  ON_UPDATE_COMMAND_UI(kRepoUserPaneId, &CMainFrame::OnUpdateRepoUserPane)
 END_MESSAGE_MAP()
 
 namespace {
@@ -20,7 +39,46 @@ ViewWorkspaceResolver& workspaceResolver() {
   static ViewWorkspaceResolver resolver = nullptr;
   return resolver;
 }
+
+ViewCleanUp& viewCleanUp() {
+  static ViewCleanUp cleanUp = nullptr;
+  return cleanUp;
+}
+
+WindowKeeper& windowKeeper() {
+  static WindowKeeper keeper = nullptr;
+  return keeper;
+}
+
+// Off while a saved placement is being applied, so that the moves and sizes
+// it makes are not saved again.
+bool placementSaving = true;
+
+constexpr UINT kEmptyAreaPicture = 13015;
+constexpr COLORREF kEmptyAreaColour = RGB(242, 242, 242);
+
+QImage loadEmptyAreaPicture() {
+  const pal::res::Bytes* bytes = pal::res::findBitmap(kEmptyAreaPicture);
+  if (bytes == nullptr || bytes->empty()) return {};
+  QImage picture;
+  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size())))
+    return {};
+  return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The smallest coordinate a saved placement may hold.
+constexpr long long kLowestPlacementValue = -32767;
 }  // namespace
+
+bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemId, UINT& textId) {
+  if (firstId != 13042 && firstId != 13043 && firstId != 29731) return false;
+  itemId = sideCode == 0 ? 13043 : 13042;
+  textId = workspaceMode == 1 ? (sideCode != 0 ? 20768 : 20769) : itemId;
+  return true;
+}
+
+void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
+void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
 
 UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode) {
   switch (firstId) {
@@ -47,9 +105,142 @@ void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) 
   engine::EngineContext* workspace = view && resolve ? resolve(view) : nullptr;
   if (workspace == nullptr) return;
   const UINT first = pPopupMenu->GetMenuItemID(0);
+  UINT dieSideItem = 0;
+  UINT dieSideText = 0;
+  const int part = workspace->partCount != 0 ? workspace->currentPartNumber : 0;
+  if (DieSidePopupItem(first, engine::engineBoardSideCode(workspace, part), workspace->mode, dieSideItem,
+                       dieSideText)) {
+    if (dieSideItem != first)
+      (void)pPopupMenu->ModifyMenu(0, MF_BYPOSITION | MF_STRING, dieSideItem,
+                                   FirstLine(LoadResourceString(dieSideText)));
+    return;
+  }
   const UINT wanted = PopupSettingItemId(first, engine::engineDesignGrain(workspace), engine::engineDesignSide(workspace));
   if (wanted == 0 || wanted == first) return;
   (void)pPopupMenu->ModifyMenu(0, MF_BYPOSITION | MF_STRING, wanted, FirstLine(LoadResourceString(wanted)));
+}
+
+// ---- window placement ----
+
+bool CMainFrame::PlacementSavingEnabled() { return placementSaving; }
+
+BOOL CMainFrame::RestoreWindowPlacement() {
+  defaults::CDefWindowPosInfo group;
+  (void)defaults::ReadFromRegistry(group);
+  const std::vector<defaults::WText>& position = group.PositionList().stringList;
+  if (position.size() != 4) return FALSE;
+  long long values[4] = {};
+  for (size_t i = 0; i < 4; ++i)
+    if (!ParseIntAtLeast(platform::wstringToUtf8(position[i]), kLowestPlacementValue, values[i])) return FALSE;
+  placementSaving = false;
+  ShowWindow(SW_SHOWNORMAL);
+  MoveWindow(static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+             static_cast<int>(values[3]), TRUE);
+  if (WindowKeeper keep = windowKeeper()) (void)keep(GetSafeHwnd());
+  const std::vector<defaults::WText>& maxState = group.MaxStateList().stringList;
+  long long maximised = 0;
+  if (maxState.size() == 1 && ParseIntAtLeast(platform::wstringToUtf8(maxState[0]), LLONG_MIN, maximised) &&
+      maximised != 0)
+    ShowWindow(SW_SHOWMAXIMIZED);
+  placementSaving = true;
+  return TRUE;
+}
+
+void CMainFrame::SaveWindowPlacement() {
+  if (!placementSaving || GetSafeHwnd() == nullptr || IsIconic() || !IsWindowVisible()) return;
+  RECT rect{};
+  const bool maximised = IsZoomed() != FALSE;
+  if (maximised) {
+    WINDOWPLACEMENT placement;
+    if (!GetWindowPlacement(&placement)) return;
+    rect = placement.rcNormalPosition;
+  } else {
+    GetWindowRect(&rect);
+  }
+  auto number = [](long value) { return platform::utf8ToWide(std::to_string(value).c_str()); };
+  defaults::CDefWindowPosInfo group;
+  group.PositionList().stringList = {number(rect.left), number(rect.top), number(rect.right - rect.left),
+                                     number(rect.bottom - rect.top)};
+  group.MaxStateList().stringList = {maximised ? u"1" : u"0"};
+  group.SetChanged(true);
+  (void)defaults::WriteToRegistry(group);
+}
+
+void CMainFrame::OnMove(int x, int y) {
+  CMDIFrameWndEx::OnMove(x, y);
+  SaveWindowPlacement();
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+  CMDIFrameWndEx::OnSize(nType, cx, cy);
+  SaveWindowPlacement();
+}
+
+void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
+  CMDIFrameWndEx::OnSysCommand(nID, lParam);
+  if ((nID & 0xFFF0) == SC_MAXIMIZE) SaveWindowPlacement();
+}
+
+void CMainFrame::OnClose() {
+  // The active view lets go of its tools and close-ups before the documents
+  // are asked about.
+  if (CView* view = GetActiveCadView(); view != nullptr && viewCleanUp() != nullptr) viewCleanUp()(view);
+  SaveWindowPlacement();
+  CMDIFrameWndEx::OnClose();
+}
+
+int CMainFrame::OnViewDestroyed() {
+  if (GetActiveCadView() != nullptr) return 1;
+  if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+  return 0;
+}
+
+BOOL CMainFrame::OnEraseMDIClientBackground(CDC* pDC) {
+  if (pDC == nullptr) return FALSE;
+  const int width = pDC->GetDeviceCaps(HORZRES);
+  const int height = pDC->GetDeviceCaps(VERTRES);
+  pDC->FillRect(CRect(0, 0, width, height), pal::CreateSolidBrush(kEmptyAreaColour));
+  static const QImage picture = loadEmptyAreaPicture();
+  if (picture.isNull()) return TRUE;
+  const int left = std::max(0, (width - picture.width()) / 2);
+  const int top = std::max(0, (height - picture.height()) / 2);
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = row[x];
+      const COLORREF colour = RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+      if (qAlpha(pixel) < 128 || colour == RGB(255, 255, 255)) continue;
+      (void)pDC->SetPixel(left + x, top + y, colour);
+    }
+  }
+  return TRUE;
+}
+
+void CMainFrame::OnNewWindow() { (void)OnWindowNew(); }
+
+void CMainFrame::OnUpdateStatusPane(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CMainFrame::OnUpdateRepoUserPane(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  // No cloud repository client is part of this build, so no user is ever
+  // connected: the pane's text stays empty and its width as it is.
+  pCmdUI->SetText(std::string());
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The wheel turns the active view, wherever the pointer is over the frame.
+  // A view that leaves the wheel to its parents brings it back here: it is
+  // then not sent again.
+  static bool forwarding = false;
+  if (message == WM_MOUSEWHEEL && !forwarding) {
+    if (CView* view = GetActiveCadView(); view != nullptr && view->GetSafeHwnd() != nullptr) {
+      forwarding = true;
+      (void)view->SendMessage(message, wParam, lParam);
+      forwarding = false;
+      return 0;
+    }
+  }
+  return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
 }
 
 bool ParseOpenRequest(const COPYDATASTRUCT* data, OpenRequest& request) {

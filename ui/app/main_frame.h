@@ -49,11 +49,29 @@ struct EngineContext;
 // and side code (1 gives 280); 0 when the item is no such item.
 UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode);
 
+// The die-side pop-up (first item 13042 knife up, 13043 knife down, 29731
+// the menu's placeholder): the item for the board side code (0 gives 13043,
+// any other 13042) and the string that names it, the V-groove texts 20769
+// and 20768 in workspace mode 1. False when the item is no such item.
+bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemId, UINT& textId);
+
 // The workspace of a view; the views layer, which knows the view classes,
 // installs it. Without one (or for a view it does not know) the pop-up
 // menus keep their items as the menu resource has them.
 using ViewWorkspaceResolver = engine::EngineContext* (*)(CView* view);
 void SetViewWorkspaceResolver(ViewWorkspaceResolver resolver);
+
+// The clean-up a view runs as its window goes (its tools ended, its close-up
+// windows closed); the frame runs it for the active view before it closes.
+// The views layer installs it.
+using ViewCleanUp = void (*)(CView* view);
+void SetViewCleanUp(ViewCleanUp cleanUp);
+
+// Moves a window into the work area of its nearest monitor; the view layer,
+// which holds the screen functions, installs it. Without one the restored
+// placement is used as it stands.
+using WindowKeeper = bool (*)(HWND window);
+void SetWindowKeeper(WindowKeeper keeper);
 
 // The main window's class name and status-bar ids.
 inline constexpr const char* kMainWindowClass = "Trevalnix_Application_Class";
@@ -78,13 +96,48 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // answers the request's integer; any other copy data answers 0, and so does
   // every request while the frame is disabled (a modal dialog is open).
   LRESULT OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
-  // After the framework's handling, the first item of a grain or side
-  // pop-up is swapped for the one that shows the active design's setting.
+  // After the framework's handling, the first item of a grain, side or die
+  // side pop-up is swapped for the one that shows the active design's setting.
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+
+  // The main window's placement kept in the registry ("DefWindowPosInfo").
+  // Restore: false (nothing changed; the caller maximises the window) unless
+  // the saved position holds exactly four whole numbers of at least -32767;
+  // the window is then shown there, kept on a monitor, and maximised when the
+  // saved state is exactly one non-zero number. Save: nothing while saving is
+  // off (during a restore), while the window is minimised or hidden; for a
+  // maximised window its restored rectangle and "1".
+  BOOL RestoreWindowPlacement();
+  void SaveWindowPlacement();
+  static bool PlacementSavingEnabled();
+
+  // A view's window has gone: with a view still active, that view is
+  // answered and nothing happens; otherwise the frame is redrawn.
+  int OnViewDestroyed();
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The empty document area: light grey with the product picture (bitmap
+  // 13015, white as its transparent colour) in the middle, never at a
+  // negative position. Also without the picture the area is painted.
+  BOOL OnEraseMDIClientBackground(CDC* pDC) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(CREATESTRUCT* cs);
+  void OnMove(int x, int y);
+  void OnSize(UINT nType, int cx, int cy);
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnClose();
+  // Window > New Window: the platform's second window on the active
+  // document; the update leaves the command as it is (enabled).
+  void OnNewWindow();
+  void OnUpdateNewWindow(CCmdUI*) {}
+  // The status pane stays enabled, so that the texts of tools show in it.
+  void OnUpdateStatusPane(CCmdUI* pCmdUI);
+  // The repository user pane: empty, as this build has no connection to a
+  // cloud repository.
+  void OnUpdateRepoUserPane(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -237,7 +237,8 @@ BOOL CQNApp::InitInstance() {
   }
 
   if (!m_start.batch) {
-    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    // The placement the window had when the program last ran, else maximised.
+    if (!frame->RestoreWindowPlacement()) frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
   }
   if (!m_start.files.empty()) {

@@ -9,12 +9,14 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/device_entries.h"
+#include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
+#include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -26,12 +28,29 @@ constexpr pal::COLORREF kPaper = 0xFFFFFF;
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
 
+// The main frame when the view's frame sits in it (or is it), else null.
+CMainFrame* mainFrameOfView(CWnd* view) {
+  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+  if (auto* main = dynamic_cast<CMainFrame*>(frame)) return main;
+  return frame ? dynamic_cast<CMainFrame*>(frame->GetParentFrame()) : nullptr;
+}
+
 // The main frame finds the workspace of its active view through this.
 engine::EngineContext* workspaceOfView(CView* view) {
   auto* qnView = dynamic_cast<CQNView*>(view);
   return qnView ? qnView->GetWorkspace() : nullptr;
 }
 const bool kWorkspaceResolverInstalled = (SetViewWorkspaceResolver(&workspaceOfView), true);
+
+// The main frame keeps its restored placement on a monitor through this.
+bool keepWindowOnMonitor(HWND window) { return KeepWindowOnMonitor(window, nullptr); }
+const bool kWindowKeeperInstalled = (SetWindowKeeper(&keepWindowOnMonitor), true);
+
+// The main frame runs the active view's clean-up before it closes.
+void cleanUpView(CView* view) {
+  if (auto* qnView = dynamic_cast<CQNView*>(view)) qnView->CleanUpTools();
+}
+const bool kViewCleanUpInstalled = (SetViewCleanUp(&cleanUpView), true);
 
 }  // namespace
 
@@ -146,10 +165,18 @@ CQNView::CQNView()
 }
 
 // The floating result dialogs are the view's: they go before its window.
+void CQNView::CleanUpTools() {
+  if (toolMgr_) toolMgr_->ReleaseTools();
+  CloseAllCloseUps();
+}
+
 void CQNView::OnDestroy() {
   resultDialogs_.CloseAll();
-  CloseAllCloseUps();
+  CleanUpTools();
+  CMainFrame* main = mainFrameOfView(this);
   CView::OnDestroy();
+  // The frame brings its own layout back once no view is left active.
+  if (main) (void)main->OnViewDestroyed();
 }
 
 CQNView::~CQNView() {
@@ -168,6 +195,16 @@ engine::EngineContext* CQNView::GetWorkspace() { return std::as_const(*this).Get
 
 // ---- framework operations ----
 
+BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID, void* pContext) {
+  const auto* context = static_cast<const CCreateContext*>(pContext);
+  CFrameWnd* other = context ? context->m_pCurrentFrame : nullptr;
+  auto* source = other ? dynamic_cast<CQNView*>(other->GetActiveView()) : nullptr;
+  // Only a view of the same document lends its settings.
+  sourceView_ = source && context->m_pCurrentDoc && source->GetDocument() == context->m_pCurrentDoc ? source : nullptr;
+  return CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+}
+
 void CQNView::OnInitialUpdate() {
   if (!initialised_) {
     initialised_ = true;
@@ -183,9 +220,24 @@ void CQNView::OnInitialUpdate() {
         engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
       }
       (void)PrepareDisplay();
-      // Without extents the previous transform stays.
-      (void)engine::engineZoomToExtents(workspace, plotContext_.get(), &deviceArea_, 0.0f);
+      if (sourceView_ && sourceView_->GetSafeHwnd() != nullptr) {
+        // A second window starts as the first one shows the design: its
+        // display settings and its zoom (the display is prepared first, so
+        // that the copied switches are the ones that stay).
+        engine::engineCopyViewSettings(sourceView_->GetPlotContext(), plotContext_.get());
+        const engine::DeviceArea& from = *sourceView_->InputArea();
+        deviceArea_.m11 = from.m11;
+        deviceArea_.m12 = from.m12;
+        deviceArea_.m21 = from.m21;
+        deviceArea_.m22 = from.m22;
+        deviceArea_.tx = from.tx;
+        deviceArea_.ty = from.ty;
+      } else {
+        // Without extents the previous transform stays.
+        (void)engine::engineZoomToExtents(workspace, plotContext_.get(), &deviceArea_, 0.0f);
+      }
     }
+    sourceView_ = nullptr;
     RefreshCloseUps();
     if (workspace) (void)RunCommandLine("EXE TRVNIXPOSTRESTORE", nullptr);
   }
@@ -203,6 +255,13 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
     if (!initialised_) OnInitialUpdate();
     if (initialised_) {
       active_ = true;
+      // Lengths are shown in the units of the active design.
+      if (CCadApp* app = GetCadApp()) {
+        UnitsFormat units;
+        app->ExchangeUnitsFormat(units, kFill);
+        units.unitFactor = GetUnitFactor();
+        app->ExchangeUnitsFormat(units, kStore);
+      }
       selectionMode_ = 1;
       // The designs embedded in this document are found while it is active.
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
@@ -398,12 +457,7 @@ void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
 
 namespace {
 
-// The main frame when the view's frame sits in it (or is it), else null.
-CMainFrame* mainFrameOf(CWnd* view) {
-  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
-  if (auto* main = dynamic_cast<CMainFrame*>(frame)) return main;
-  return frame ? dynamic_cast<CMainFrame*>(frame->GetParentFrame()) : nullptr;
-}
+CMainFrame* mainFrameOf(CWnd* view) { return mainFrameOfView(view); }
 
 }  // namespace
 

@@ -88,6 +88,16 @@ float GetDesignAngle(CQNView* view, int index);
 // an empty text for any other kind or a value of 0 or less for 16 and 17.
 std::string FormatFoldWarning(int kind, double value, bool inches);
 
+// Numbers the item types of the view's workspace: every type name, without
+// its trailing blanks, becomes "<name> <n + 1>". The list is stored back
+// unless the workspace already holds too many variables (the warning is then
+// shown through the view's message handler of mode 1).
+void AppendNumberToItemTypes(CQNView* view, int n);
+
+// Gives the view's background colour (white for the system default) to every
+// close-up window of the view, so that they paint on the same ground.
+void ApplyBackgroundColour(CQNView* view);
+
 // Writes a view setting by its string id into the application's view-tool
 // and snap settings; 1 when the id is one of them, 0 otherwise. 21487 (the
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
@@ -103,6 +113,13 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   CQNView& operator=(const CQNView&) = delete;
 
   // ---- the framework's operations ----
+  // Window creation; a view made for a second window on a document (its
+  // creation context names the frame of another view of that document)
+  // remembers that frame's active view as its source view.
+  BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd, UINT nID, void* pContext) override;
+  // The view whose settings the first update takes over, null when none.
+  CQNView* GetSourceView() const { return sourceView_; }
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
@@ -137,6 +154,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Scales the view by `factor` about the design point at the window centre;
   // a factor of 0 or less, or not finite, changes nothing.
   void ScaleAboutCentre(double factor);
+
+  // What the view does as its window goes, and what the main frame asks of
+  // the active view before it closes: the tools end, the close-ups close.
+  void CleanUpTools();
 
   // ---- close-up windows (qn_view_closeups.cpp) ----
   // Adds the close-up at the head of the view's list.
@@ -174,6 +195,14 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   int IsBackSideAlias() { return IsBackSide(); }
   // The client area in design units.
   CFRect GetVisibleRect();
+  // The name of the plotting style the plot context draws with.
+  std::string GetViewStyleName();
+  // The plot-command options that reproduce the view: the engine's option
+  // text of its filter, then " BRI" with bridges shown, " DN" with direction
+  // arrows, " COUNTER" with counter channels and " OPT" with fill strokes
+  // off; styleName gets the name of the engine's plotting style the view
+  // has selected, and stays as it is when none of them is.
+  virtual void GetPlotOptions(std::string& options, std::string& styleName);
   // The engine selection text of the view's items.
   virtual std::string GetSelectionFilterText() { return "sec : item 1.. type 0.. class 0.."; }
   // The print command calls it first.
@@ -400,6 +429,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Zooms a dynamic close-up under the wheel; false when none is there.
   bool wheelZoomsCloseUp(short delta, const POINT& screen);
   engine::EngineViewPtr plotContext_;
+  // Set from window creation until the first update for a second window.
+  CQNView* sourceView_ = nullptr;
   std::unique_ptr<CTempItemKeeper> keeper_;
   std::vector<CZoomWnd*> closeUps_;
   CGWnd* inputCloseUp_ = nullptr;

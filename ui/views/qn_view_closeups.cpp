@@ -35,6 +35,12 @@ void CQNView::CloseAllCloseUps() {
   }
 }
 
+void ApplyBackgroundColour(CQNView* view) {
+  if (view == nullptr) return;
+  const COLORREF colour = view->GetBackgroundColour() == 0xFFFFFFFF ? 0xFFFFFF : view->GetBackgroundColour();
+  for (CZoomWnd* closeUp : view->GetCloseUps()) closeUp->SetBackgroundColour(colour);
+}
+
 CZoomWnd* CQNView::CloseUpAtScreen(const POINT& screen) {
   for (CZoomWnd* closeUp : closeUps_) {
     if (closeUp->GetSafeHwnd() == nullptr || !closeUp->IsWindowVisible()) continue;

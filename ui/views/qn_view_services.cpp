@@ -6,8 +6,13 @@
 
 #include "engine/frontend/device_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/item_type_entries.h"
+#include "engine/frontend/layer_table_entries.h"
+#include "engine/frontend/plot_option_entries.h"
+#include "engine/walks/style_sets.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
+#include "ui/viewcore/variable_warnings.h"
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
 
@@ -44,6 +49,43 @@ int CQNView::IsBackSide() {
 int CQNView::IsGrainSideways() {
   engine::EngineContext* workspace = GetWorkspace();
   return workspace && engine::engineDesignGrain(workspace) == 2 ? 1 : 0;
+}
+
+std::string CQNView::GetViewStyleName() {
+  engine::EngineView* plot = GetPlotContext();
+  return plot ? plot->display1.name : std::string();
+}
+
+void CQNView::GetPlotOptions(std::string& options, std::string& styleName) {
+  engine::EngineView* plot = GetPlotContext();
+  (void)engine::engineGetViewOptionText(GetWorkspace(), plot, &options);
+  if (!plot) return;
+  const engine::ViewDisplaySwitches& switches = plot->displaySwitches;
+  if (switches.bridges) options += " BRI";
+  if (switches.direction) options += " DN";
+  if (switches.counterChannel) options += " COUNTER";
+  if (!switches.fillStrokes) options += " OPT";
+  const engine::StyleSet* selected = engine::engineViewPlottingStyle(plot);
+  for (const engine::StyleSet* style = engine::enginePlottingStyles(); style; style = style->next) {
+    if (style == selected) {
+      styleName = style->name;
+      break;
+    }
+  }
+}
+
+void AppendNumberToItemTypes(CQNView* view, int n) {
+  engine::EngineContext* workspace = view ? view->GetWorkspace() : nullptr;
+  if (!workspace) return;
+  std::vector<engine::ItemTypeEntry> types;
+  (void)engine::engineListItemTypes(workspace, &types);
+  for (engine::ItemTypeEntry& type : types) {
+    const size_t end = type.name.find_last_not_of(' ');
+    type.name.erase(end == std::string::npos ? 0 : end + 1);
+    type.name += " " + std::to_string(n + 1);
+  }
+  if (WarnTooManyVariables(workspace, view->GetMessageHandler(1))) return;
+  (void)engine::engineStoreItemTypes(workspace, types);
 }
 
 CFRect CQNView::GetVisibleRect() {

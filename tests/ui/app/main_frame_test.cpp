@@ -3,7 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "defaults/registry_groups.h"
+#include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/registry.h"
+#include "testkit/scratch_folder.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
 #include "ui/app/main_frame.h"
@@ -23,6 +27,9 @@ class OpeningApp : public CWinAppEx {
 struct MainFrameTest : pal_test::App {
   void SetUp() override {
     pal_test::App::SetUp();
+    // The placement the frame saves goes to a registry of the test's own.
+    pal::setRegistryFiles(folder + "/registry-user.json", folder + "/registry-machine.json",
+                          folder + "/registry-overlay.json");
     for (const auto& [id, text] : {std::pair<UINT, std::string>{112, "Ovra Trevalnix"}, {26112, "          "}, {26126, " "}}) {
       pal::resourceTable().strings[id] = text;
       pal::res::resourceChain().program.strings[id] = text;
@@ -42,7 +49,30 @@ struct MainFrameTest : pal_test::App {
   }
   std::unique_ptr<OpeningApp> app;
   CMainFrame* frame = nullptr;
+  std::string folder = testkit::testScratchFolder("zrz-frame-").string();
 };
+
+void savePlacement(std::vector<std::u16string> position, std::vector<std::u16string> maxState) {
+  defaults::CDefWindowPosInfo group;
+  group.PositionList().stringList = std::move(position);
+  group.MaxStateList().stringList = std::move(maxState);
+  ASSERT_EQ(defaults::WriteToRegistry(group), 0);
+}
+
+struct SavedPlacement {
+  std::vector<std::u16string> position, maxState;
+};
+SavedPlacement savedPlacement() {
+  defaults::CDefWindowPosInfo group;
+  (void)defaults::ReadFromRegistry(group);
+  return {group.PositionList().stringList, group.MaxStateList().stringList};
+}
+
+CRect windowRect(CWnd* wnd) {
+  CRect rect;
+  wnd->GetWindowRect(&rect);
+  return rect;
+}
 
 // A request of `size` bytes: the integer, then the path and its NUL.
 std::vector<char> requestBytes(int32_t answer, const std::string& path, size_t size = kOpenRequestSize) {
@@ -74,6 +104,99 @@ TEST(PopupSettingItems, GrainAndSideItemsFollowTheirCodes) {
   for (const Case& c : cases) EXPECT_EQ(PopupSettingItemId(c.first, c.grain, c.side), c.wanted) << c.first;
 }
 
+TEST(PopupSettingItems, DieSideItemsFollowTheBoardSideAndTheWorkspaceMode) {
+  struct Case {
+    UINT first;
+    int code, mode;
+    bool swapped;
+    UINT item, text;
+  };
+  const Case cases[] = {
+      {13042, 0, 0, true, 13043, 13043}, {13043, 1, 0, true, 13042, 13042}, {29731, 2, 0, true, 13042, 13042},
+      {29731, 0, 1, true, 13043, 20769}, {13043, 1, 1, true, 13042, 20768}, {224, 1, 0, false, 0, 0},
+      {15700, 0, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    UINT item = 0, text = 0;
+    EXPECT_EQ(DieSidePopupItem(c.first, c.code, c.mode, item, text), c.swapped) << c.first;
+    EXPECT_EQ(item, c.item) << c.first;
+    EXPECT_EQ(text, c.text) << c.first;
+  }
+}
+
+TEST_F(MainFrameTest, ASavedPlacementIsRestoredOnlyFromExactlyFourNumbers) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> position;
+  };
+  const Case refused[] = {
+      {"nothing saved", {}},
+      {"three numbers", {u"40", u"30", u"500"}},
+      {"five numbers", {u"40", u"30", u"500", u"400", u"1"}},
+      {"below -32767", {u"-32768", u"30", u"500", u"400"}},
+      {"not a number", {u"40", u"x", u"500", u"400"}},
+  };
+  for (const Case& c : refused) {
+    savePlacement(c.position, {u"1"});
+    const CRect before = windowRect(frame);
+    EXPECT_FALSE(frame->RestoreWindowPlacement()) << c.what;
+    EXPECT_EQ(windowRect(frame), before) << c.what;
+    EXPECT_FALSE(frame->IsZoomed()) << c.what;
+  }
+  EXPECT_TRUE(CMainFrame::PlacementSavingEnabled());
+
+  // Two max-state entries never maximise.
+  savePlacement({u"40", u"30", u"500", u"400"}, {u"1", u"1"});
+  EXPECT_TRUE(frame->RestoreWindowPlacement());
+  pal_test::pump();
+  EXPECT_EQ(windowRect(frame), CRect(40, 30, 540, 430));
+  EXPECT_FALSE(frame->IsZoomed());
+  EXPECT_TRUE(CMainFrame::PlacementSavingEnabled());
+
+  savePlacement({u"60", u"50", u"300", u"200"}, {u"1"});
+  EXPECT_TRUE(frame->RestoreWindowPlacement());
+  pal_test::pump();
+  EXPECT_TRUE(frame->IsZoomed());
+}
+
+TEST_F(MainFrameTest, MovesAndSizesSaveThePlacementExceptWhileMinimised) {
+  frame->MoveWindow(20, 10, 420, 300);
+  pal_test::pump();
+  SavedPlacement saved = savedPlacement();
+  EXPECT_EQ(saved.position, (std::vector<std::u16string>{u"20", u"10", u"420", u"300"}));
+  EXPECT_EQ(saved.maxState, (std::vector<std::u16string>{u"0"}));
+
+  // Maximised: the restored rectangle and "1".
+  frame->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+  pal_test::pump();
+  ASSERT_TRUE(frame->IsZoomed());
+  saved = savedPlacement();
+  EXPECT_EQ(saved.position, (std::vector<std::u16string>{u"20", u"10", u"420", u"300"}));
+  EXPECT_EQ(saved.maxState, (std::vector<std::u16string>{u"1"}));
+
+  // Minimised: the last saved placement stays.
+  frame->ShowWindow(SW_RESTORE);
+  pal_test::pump();
+  frame->ShowWindow(SW_MINIMIZE);
+  pal_test::pump();
+  ASSERT_TRUE(frame->IsIconic());
+  const std::vector<std::u16string> before = savedPlacement().position;
+  frame->MoveWindow(90, 80, 400, 300);
+  pal_test::pump();
+  frame->SaveWindowPlacement();
+  EXPECT_EQ(savedPlacement().position, before);
+}
+
+TEST_F(MainFrameTest, TheEmptyDocumentAreaIsLightGreyWithThePictureInTheMiddle) {
+  pal::RasterDc dc(300, 200);
+  EXPECT_TRUE(frame->OnEraseMDIClientBackground(&dc));
+  for (const POINT& p : {POINT{0, 0}, POINT{299, 0}, POINT{0, 199}, POINT{299, 199}, POINT{150, 10}})
+    EXPECT_EQ(dc.GetPixel(p.x, p.y) & 0xFFFFFF, RGB(242, 242, 242)) << p.x << "," << p.y;
+  // An area smaller than the picture still paints from its corner.
+  pal::RasterDc small(10, 10);
+  EXPECT_TRUE(frame->OnEraseMDIClientBackground(&small));
+}
+
 TEST_F(MainFrameTest, TheFrameHasTheProductTitleAndTheThreeStatusPanes) {
   EXPECT_EQ(frame->GetWindowText(), "Ovra Trevalnix");
   ASSERT_EQ(frame->StatusBar().GetCount(), 3);
@@ -91,6 +214,16 @@ TEST_F(MainFrameTest, StatusTextOnAnotherPaneResizesTheSecondPane) {
   outer.SetStatusText("a longer status text", 2);
   EXPECT_EQ(frame->StatusBar().GetPaneText(2), "a longer status text");
   EXPECT_EQ(frame->StatusBar().GetPaneWidth(1), frame->StatusBar().textWidth("a longer status text") + 6);
+}
+
+TEST_F(MainFrameTest, TheStatusPanesStayEnabledThroughTheIdleUpdate) {
+  frame->SetStatusText("Snapped to an end", 1);
+  frame->OnIdleUpdateCmdUI();
+  EXPECT_EQ(frame->StatusBar().GetPaneStyle(1) & SBPS_DISABLED, 0u);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "Snapped to an end");
+  // Without a repository connection the user pane is enabled and empty.
+  EXPECT_EQ(frame->StatusBar().GetPaneStyle(2) & SBPS_DISABLED, 0u);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(2), "");
 }
 
 TEST_F(MainFrameTest, OnlyAnExactOpenRequestIsRead) {

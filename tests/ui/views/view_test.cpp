@@ -12,11 +12,13 @@
 #include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/layer_entries.h"
+#include "engine/frontend/item_type_entries.h"
 #include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/registry.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
@@ -78,8 +80,11 @@ struct ViewTest : pal_test::App {
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-views-");
+    // The main frame saves its placement into a registry of the test's own.
+    pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                          (folder / "registry-overlay.json").string());
 
-    app = std::make_unique<CWinAppEx>();
+    app = useCadApp ? std::make_unique<CQNApp>() : std::make_unique<CWinAppEx>();
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
     app->m_pMainWnd = frame;
@@ -101,8 +106,8 @@ struct ViewTest : pal_test::App {
   }
 
   // Opens the design through the application's open path; its first view.
-  CQNView* openDesign(const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (folder / "BOX.XRQ").string();
+  CQNView* openDesign(const std::vector<std::uint8_t>& bytes, const char* name = "BOX.XRQ") {
+    const std::string path = (folder / name).string();
     testkit::writeFileBytes(path, bytes);
     CDocument* doc = documents::OpenDocument(*app, path);
     pal_test::pump();
@@ -124,6 +129,7 @@ struct ViewTest : pal_test::App {
   }
 
   const CRuntimeClass* viewClass = RUNTIME_CLASS(CQNView);
+  bool useCadApp = false;
   std::filesystem::path folder;
   std::unique_ptr<CWinAppEx> app;
   CMainFrame* frame = nullptr;
@@ -382,6 +388,126 @@ TEST_F(ViewTest, AGrainOrSidePopupShowsTheActiveDesignsSetting) {
   EXPECT_EQ(text, "Vertical grain");
   EXPECT_EQ(side.GetMenuItemID(0), 280u);
   EXPECT_EQ(other.GetMenuItemID(0), 15700u);
+}
+
+TEST_F(ViewTest, ADieSidePopupShowsTheBoardSideOfTheActiveDesign) {
+  setString(13042, "Knife up\nDie side");
+  setString(13043, "Knife down");
+  setString(20768, "V-groove up\nDie side");
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(engine::engineSetNumberVariable(view->GetWorkspace(), "SIDE", -1.0f));
+  ASSERT_NE(engine::engineBoardSideCode(view->GetWorkspace(), 0), 0);
+  CMenu dieSide;
+  ASSERT_TRUE(dieSide.CreatePopupMenu());
+  dieSide.AppendMenu(MF_STRING, 29731, "Die side");
+  frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(dieSide.m_hMenu), 0);
+  EXPECT_EQ(dieSide.GetMenuItemID(0), 13042u);
+  std::string text;
+  dieSide.GetMenuString(0, text, MF_BYPOSITION);
+  // A workspace of mode 1 names the item with the V-groove texts.
+  EXPECT_EQ(text, view->GetWorkspace()->mode == 1 ? "V-groove up" : "Knife up");
+}
+
+TEST_F(ViewTest, TheWheelOverTheFrameTurnsTheActiveView) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(frame->GetActiveCadView(), view);
+  ASSERT_EQ(view->Input().LastWheelTick(), 0u);
+  POINT centre{100, 100};
+  view->ClientToScreen(&centre);
+  EXPECT_EQ(frame->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y))), 0);
+  EXPECT_NE(view->Input().LastWheelTick(), 0u);
+}
+
+TEST_F(ViewTest, PlotOptionsEndWithTheDisplayKeywordsInOrder) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  engine::ViewDisplaySwitches& switches = view->GetPlotContext()->displaySwitches;
+  switches.bridges = 1;
+  switches.counterChannel = 1;
+  switches.direction = 0;
+  switches.fillStrokes = 0;
+  engine::ItemFilter& filter = view->GetPlotContext()->filter;
+  filter.construction = 1;
+  filter.masks = 1;
+  std::string options;
+  std::string style = "kept";
+  view->GetPlotOptions(options, style);
+  ASSERT_GE(options.size(), 16u);
+  EXPECT_EQ(options.substr(options.size() - 16), " BRI COUNTER OPT") << options;
+  // The filter's construction and mask words are held off.
+  EXPECT_EQ(options.find(" CON"), std::string::npos) << options;
+  EXPECT_EQ(options.find(" MAS"), std::string::npos) << options;
+  EXPECT_EQ(filter.construction, 1) << "and set again afterwards";
+  EXPECT_EQ(filter.masks, 1);
+  EXPECT_EQ(style, "kept") << "the view draws with its own style: the name stays";
+  EXPECT_EQ(view->GetViewStyleName(), view->GetPlotContext()->display1.name);
+}
+
+TEST_F(ViewTest, ItemTypesAreNumberedWithoutTheirTrailingBlanks) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(engine::engineStoreItemTypes(view->GetWorkspace(), {{1, "Box   ", ""}, {2, "Lid", ""}}));
+  views::AppendNumberToItemTypes(view, 2);
+  std::vector<engine::ItemTypeEntry> types;
+  ASSERT_EQ(engine::engineListItemTypes(view->GetWorkspace(), &types), 2);
+  EXPECT_EQ(types[0].name, "Box 3");
+  EXPECT_EQ(types[1].name, "Lid 3");
+  views::AppendNumberToItemTypes(nullptr, 2);  // no view: nothing
+}
+
+TEST_F(ViewTest, CloseUpsTakeTheViewsBackgroundColour) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  view->RunStillClick(views::kActionCloseUp1, CPoint(60, 60));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  view->SetBackgroundColour(RGB(10, 20, 30));
+  views::ApplyBackgroundColour(view);
+  EXPECT_EQ(view->GetCloseUps().front()->GetBackgroundColour(), RGB(10, 20, 30));
+  view->SetBackgroundColour(0xFFFFFFFF);  // the system default
+  views::ApplyBackgroundColour(view);
+  EXPECT_EQ(view->GetCloseUps().front()->GetBackgroundColour(), 0xFFFFFFu);
+  view->CloseAllCloseUps();
+  pal_test::pump();
+}
+
+TEST_F(ViewTest, ASecondWindowStartsWithTheFirstWindowsZoomAndDisplay) {
+  CQNView* first = openDesign(rectangleDesign());
+  ASSERT_NE(first, nullptr);
+  first->ScaleAboutCentre(3.0);
+  first->GetPlotContext()->displaySwitches.bridges = 1;
+  first->GetPlotContext()->displaySwitches.counterChannel = 1;
+  const float zoomedScale = first->InputArea()->m11;
+  CDocument* doc = first->GetDocument();
+
+  frame->SendMessage(WM_COMMAND, ID_WINDOW_NEW, 0);
+  pal_test::pump();
+  ASSERT_EQ(doc->views().size(), 2u);
+  auto* second = dynamic_cast<CQNView*>(doc->views().back());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  EXPECT_TRUE(second->IsInitialised());
+  EXPECT_EQ(second->GetSourceView(), nullptr) << "the source is let go after the first update";
+  // The zoomed area of the design, not a fit of the whole (its window's size
+  // may differ, and a resize keeps the area that is shown).
+  engine::BoundingBox shownFirst{}, shownSecond{};
+  ASSERT_TRUE(first->GetVisibleArea(shownFirst));
+  ASSERT_TRUE(second->GetVisibleArea(shownSecond));
+  const float cx = (shownFirst.xmin + shownFirst.xmax) / 2, cy = (shownFirst.ymin + shownFirst.ymax) / 2;
+  EXPECT_TRUE(cx > shownSecond.xmin && cx < shownSecond.xmax && cy > shownSecond.ymin && cy < shownSecond.ymax);
+  EXPECT_LT(shownSecond.xmax - shownSecond.xmin, 100.0f);
+  EXPECT_LT(shownSecond.ymax - shownSecond.ymin, 50.0f);
+  EXPECT_EQ(second->GetPlotContext()->displaySwitches.bridges, 1);
+  EXPECT_EQ(second->GetPlotContext()->displaySwitches.counterChannel, 1);
+  EXPECT_NE(second->GetPlotContext(), first->GetPlotContext());
+
+  // A window of another document takes nothing over: it is fitted anew.
+  CQNView* other = openDesign(rectangleDesign(), "OTHER.XRQ");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->GetDocument(), doc);
+  EXPECT_NE(other->InputArea()->m11, zoomedScale);
 }
 
 TEST_F(ViewTest, TheEmbeddedDesignsFolderIsSearchedOnlyWhileTheViewIsActive) {
@@ -681,6 +807,25 @@ TEST(ViewScrolling, RangesReachFourFifthsOfTheWindowBeyondTheDesign) {
   views::ScrollBars kept = bars;
   EXPECT_FALSE(views::ComputeScrollBars(CRect(0, 0, 500, 400), 1000, 300, 2000, 20, kept));
   EXPECT_EQ(kept.hMax, bars.hMax);
+}
+
+struct CadAppViewTest : ViewTest {
+  CadAppViewTest() { useCadApp = true; }
+};
+
+TEST_F(CadAppViewTest, TheApplicationShowsLengthsInTheUnitsOfTheActiveDesign) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  CCadApp* app = GetCadApp();
+  ASSERT_NE(app, nullptr);
+  view->OnActivateView(FALSE, nullptr, view);
+  view->GetWorkspace()->unitFactor = 25.4f;
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_FLOAT_EQ(app->GetUnitsFormat().unitFactor, 25.4f);
+  view->OnActivateView(FALSE, nullptr, view);
+  view->GetWorkspace()->unitFactor = 1.0f;
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_FLOAT_EQ(app->GetUnitsFormat().unitFactor, 1.0f);
 }
 
 struct ViewSettingsTest : pal_test::App {};
