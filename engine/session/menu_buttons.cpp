@@ -18,6 +18,13 @@ constexpr uint8_t kButtonAttribute = 158;
 constexpr uint8_t kGapAttribute = 128;
 constexpr int kButtonGap = 2;
 constexpr int kLeftmostButtonColumn = 41;
+// Options of the entry statements.
+constexpr int kOptionBlankWhenZero = 21;
+constexpr int kOptionLowercase = 160;
+constexpr int kOptionNoPack = 177;
+constexpr int kOptionOptional = 184;
+constexpr int kOptionUppercase = 281;
+constexpr int kOptionVertical = 287;
 
 // The name of a key code from the form's table, without its blanks.
 std::string keyName(const MenuForm& form, int16_t code) {
@@ -31,6 +38,53 @@ std::string keyName(const MenuForm& form, int16_t code) {
 }
 
 }  // namespace
+
+bool addMenuEntry(EngineGlobals& g, TextScreen& s, std::string_view text, int index) {
+  if (index > kMenuEntrySlots) {
+    g.statusCode.set(kTooManyEntries);
+    return false;
+  }
+  MenuForm* form = currentForm(s);
+  if (form == nullptr || index < 1) {
+    g.statusCode.set(status::ABFORM);
+    return false;
+  }
+  std::unique_ptr<MenuEntry>& slot = form->entries[static_cast<size_t>(index)];
+  if (!slot) slot = newMenuEntry(s.menuPools, *form);
+  MenuEntry& e = *slot;
+  const OptionPresentSet& present = g.parsed.present;
+  e.kind = g.commandCode;
+  e.group = s.entryGroup;
+  if (g.interpreter.names.nameSlotCount == 0) {
+    e.cell = 0;
+    e.valueType = 2;
+  } else {
+    e.cell = s.entryCell;
+    e.valueType = s.entryValueType;
+  }
+  e.enabled = s.entriesEnabled;
+  e.helpCode = {'N', 'O', 'H', 'E', 'L', 'P'};
+  e.defaultFlag = form->defaultFlag;
+  e.optional = present.test(kOptionOptional) ? 1 : 0;
+  e.width = 0;
+  size_t length = text.size();
+  while (length > 0 && static_cast<unsigned char>(text[length - 1]) < '!') --length;
+  e.text.assign(text.substr(0, length));
+  e.row = 0;
+  e.column = 0;
+  e.textLength = 0;
+  e.promptLength = 0;
+  e.code = 0;
+  if (e.kind == kEntryCheckBox || e.kind == kEntryRadioButton) {
+    e.choice = 0;
+    e.layoutFlag = present.test(kOptionVertical) ? 1 : 0;
+  } else if (e.kind == kEntryPrompt) {
+    e.choice = present.test(kOptionUppercase) ? 1 : (present.test(kOptionLowercase) ? 2 : 0);
+    e.blankWhenZero = present.test(kOptionBlankWhenZero) ? 1 : 0;
+    e.layoutFlag = present.test(kOptionNoPack) ? 0 : 1;
+  }
+  return true;
+}
 
 void addKeyButtons(EngineGlobals& g, TextScreen& s) {
   ParsedCommand& stack = g.parsed;
@@ -61,13 +115,12 @@ void addKeyButtons(EngineGlobals& g, TextScreen& s) {
 
   for (size_t k = 0; k < codes.size() && g.statusCode.isBlank(); ++k) {
     const int index = form->entryCount + 1;
-    std::unique_ptr<MenuEntry> entry = newMenuEntry(s.menuPools, *form);
+    if (!addMenuEntry(g, s, names[k], index)) break;
+    MenuEntry* entry = form->entries[static_cast<size_t>(index)].get();
     entry->kind = kEntryButton;
-    entry->valueType = 2;  // no variable
     entry->enabled = 1;
     entry->group = 0;
     entry->code = codes[k];
-    entry->text = names[k];
     const int length = static_cast<int>(names[k].size());
     if (shown) {
       entry->row = static_cast<int16_t>(row);
@@ -83,7 +136,6 @@ void addKeyButtons(EngineGlobals& g, TextScreen& s) {
         column += kButtonGap;
       }
     }
-    form->entries[static_cast<size_t>(index)] = std::move(entry);
     form->entryCount = static_cast<int16_t>(index);
   }
 }

@@ -143,6 +143,44 @@ TEST_F(FormChoiceTest, ACheckIsTheStatementReadAtItsPositionByTheFilesRules) {
   EXPECT_EQ(after.rawPosition, before.rawPosition);
 }
 
+TEST_F(FormChoiceTest, AnEntryTakesItsKindVariableAndFlagsFromTheStatement) {
+  g.commandCode = kEntryPrompt;
+  g.parsed.present.reset();
+  g.parsed.present.set(281);  // UPPercase
+  g.parsed.present.set(21);   // BWZ
+  g.parsed.present.set(184);  // OPTional
+  g.interpreter.names.nameSlotCount = 1;
+  s.entryCell = kTextCell;
+  s.entryValueType = 1;
+  s.entriesEnabled = 1;
+  ASSERT_TRUE(addMenuEntry(g, s, "Name:  \t", 1));
+  const MenuEntry& prompt = *form().entries[1];
+  EXPECT_EQ(prompt.kind, kEntryPrompt);
+  EXPECT_EQ(prompt.text, "Name:");
+  EXPECT_EQ(prompt.cell, kTextCell);
+  EXPECT_EQ(prompt.valueType, 1);
+  EXPECT_EQ(caseMode(prompt), 1);
+  EXPECT_EQ(prompt.blankWhenZero, 1);
+  EXPECT_EQ(prompt.layoutFlag, 1);  // packed: no NOPACK
+  EXPECT_EQ(prompt.optional, 1);
+  EXPECT_EQ(prompt.enabled, 1);
+  EXPECT_EQ(std::string(prompt.helpCode.data(), 6), "NOHELP");
+
+  g.commandCode = kEntryCheckBox;
+  g.parsed.present.reset();
+  g.parsed.present.set(287);  // VERtical
+  g.interpreter.names.nameSlotCount = 0;
+  ASSERT_TRUE(addMenuEntry(g, s, "Box", 2));
+  EXPECT_EQ(form().entries[2]->layoutFlag, 1);
+  EXPECT_EQ(form().entries[2]->valueType, 2);
+  EXPECT_EQ(form().entries[2]->cell, 0);
+  EXPECT_FALSE(addMenuEntry(g, s, "Too many", kMenuEntrySlots + 1));
+  EXPECT_EQ(g.statusCode.str(), "VFMNUM");
+  g.statusCode.clear();
+  g.parsed.present.reset();
+  g.commandCode = kNoCommand;
+}
+
 TEST_F(FormChoiceTest, KeyCodesBecomeNamedButtonsAboveTheButtonRow) {
   form().displayed = 1;
   form().buttonRow = 20;
