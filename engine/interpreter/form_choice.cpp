@@ -6,15 +6,20 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/files/program_reader.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/menu_forms.h"
+#include "engine/parser/statement.h"
 #include "engine/parser/text_utils.h"
 #include "engine/session/menu_focus.h"
+#include "engine/session/menu_values.h"
 #include "engine/session/text_screen.h"
 #include "platform/status_codes.h"
 
@@ -81,25 +86,46 @@ std::vector<std::string_view> splitTopLevel(std::string_view text) {
 }
 
 // Runs the check at a position of the running command-text file (line *
-// 256 + column + 1): the text from there to the end of the line is a number
-// expression, or a minimum and a maximum separated by a comma. The values
-// are left on the number stack.
+// 256 + column + 1): the statement that starts there is read by the rules of
+// the file's reader (continuation lines joined, ";" ending a statement, "!"
+// a comment); a position past the end of its line reads the next line's
+// first statement. The level's own reader is not moved. The statement is a
+// number expression, or a minimum and a maximum separated by a comma; the
+// values are left on the number stack.
 void evalTextLine(EngineGlobals& g, int32_t position) {
+  g.parsed.numberCount = 0;
   ProgramText* t = levelProgramText(g, g.interpreter.calls.executionLevel);
   const int line = position / 256;
-  const int column = std::max(position % 256 - 1, 0);
+  int column = std::max(position % 256 - 1, 0);
   if (t == nullptr || line < 1 || line > static_cast<int>(t->lines.size())) {
-    g.statusCode.set(status::UICSYS);
+    g.statusCode.set(status::UIFEOF);
     return;
   }
-  const std::string& text = t->lines[static_cast<size_t>(line - 1)];
-  const std::string_view rest = column < static_cast<int>(text.size())
-                                    ? std::string_view(text).substr(static_cast<size_t>(column))
-                                    : std::string_view();
+  int32_t read = line - 1;
+  int32_t first = 0;
+  std::string joined;
+  if (!takeProgramLine(t->lines, read, joined, first, g.statusCode) || !g.statusCode.isBlank()) return;
+  if (first != line || column >= static_cast<int>(joined.size())) {
+    // Nothing is left on the check's own line: its statement is the next one.
+    if (first == line && !takeProgramLine(t->lines, read, joined, first, g.statusCode)) return;
+    if (!g.statusCode.isBlank()) return;
+    column = 0;
+  }
+  auto reader = std::make_unique<ParserState>();
+  std::vector<char> buffer(joined.begin(), joined.end());
+  buffer.resize(std::max<size_t>(buffer.size(), 1));
+  int16_t length = static_cast<int16_t>(std::min<size_t>(joined.size(), kCommandLineSize));
+  reader->rawPosition = static_cast<int16_t>(column);
+  takeNextStatement(*reader, std::span<char>(buffer.data(), buffer.size()), length);
+  const std::string_view statement(&reader->commandLine[1], static_cast<size_t>(std::max<int16_t>(reader->lineLength, 0)));
+  if (statement.find_first_not_of(' ') == std::string_view::npos) {
+    g.statusCode.set(status::UIDMIS);
+    return;
+  }
   std::array<float, 2> values{};
   int count = 0;
-  for (std::string_view part : splitTopLevel(rest)) {
-    if (count == 2) break;
+  for (std::string_view part : splitTopLevel(statement)) {
+    if (count == 2) return (void)g.statusCode.set(status::UIDSUR);
     if (!evalTextAsNumber(g, part, values[static_cast<size_t>(count)])) return;
     ++count;
   }
@@ -249,7 +275,7 @@ void storeFieldText(EngineGlobals& g, std::string_view text, int16_t& length, bo
   if (e->inputLength >= 1) length = std::min<int16_t>(length, e->inputLength);
 }
 
-void storePendingValues(EngineGlobals& /*g*/, bool redraw) {
+void storePendingValues(EngineGlobals& g, bool redraw) {
   TextScreen& s = textScreen();
   MenuForm* form = currentForm(s);
   VariableStore* store = variableStore();
@@ -264,7 +290,8 @@ void storePendingValues(EngineGlobals& /*g*/, bool redraw) {
     }
   }
   if (redraw && form->displayed != 0) {
-    // The user interface shows the values again from their variables.
+    // The fields show the values put back; the screen is sent again.
+    if (store != nullptr) showAllEntryValues(g, s, *store);
     markAllRowsDirty(s);
     s.redrawRequested = 1;
   }

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/commands/parsed_command.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/icode_machine.h"
+#include "engine/parser/parser_state.h"
 #include "engine/session/pull_down_menus.h"
 #include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
@@ -21,6 +24,7 @@ bool openMenuForm(EngineGlobals& g) {
     return false;
   }
   s.forms[static_cast<size_t>(s.formLevel)] = std::make_unique<MenuForm>();
+  s.forms[static_cast<size_t>(s.formLevel)]->keyNames = s.keyNames;
   ++s.formLevel;
   return true;
 }
@@ -52,6 +56,32 @@ void resumeMenuPosition(EngineGlobals& g) {
   } else {
     runningLevel(g).position = start;
   }
+}
+
+bool finishRead(EngineGlobals& g, uint8_t& stop) {
+  stop = 0;
+  restoreCommandLineText();
+  clearCommandState(g);
+  resumeMenuPosition(g);
+  IcodeServices& services = icodeServices();
+  if (services.compileAndRunLine == nullptr) {
+    g.statusCode.set(status::UICSYS);
+  } else {
+    g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
+    g.interpreter.currentOpcode = 0;
+    services.compileAndRunLine(g, kCommandTextKind, true, stop);
+  }
+  ControlStack& k = g.interpreter.control;
+  if (k.controlLevelCount > runningLevel(g).controlBase) {
+    k.controlLevels[static_cast<size_t>(k.controlLevelCount)].kind = kMenuShownBlock;
+  }
+  if (g.statusCode.isBlank()) return true;
+  clearCommandState(g);
+  TextScreen& s = textScreen();
+  std::copy(g.statusCode.text.begin(), g.statusCode.text.end(), s.exitCode.begin());
+  g.statusCode.clear();
+  stop = 0;
+  return false;
 }
 
 void deleteLevelPullDowns(EngineGlobals& g) {

@@ -29,6 +29,12 @@ void closeLeftoverForms(EngineGlobals& g);
 // text file's reader to the MTITle line, a compiled program's position to
 // the block's start.
 void resumeMenuPosition(EngineGlobals& g);
+// Ends a REAd block at its ENDMENu: the command line the REAd put aside is
+// taken back and run as a whole command from the menu's position, and the
+// block becomes a menu being shown. A failure of that command goes to the
+// text screen's exit code (the status is cleared); false then. stop tells
+// whether the command stopped on a command for the dispatcher.
+bool finishRead(EngineGlobals& g, uint8_t& stop);
 // Deletes the complete (not shown) pull-down menus that the levels above the
 // input level made: those registered after the number the input level
 // recorded (its inputLevelValue), newest first.

@@ -14,6 +14,7 @@
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/menu_forms.h"
+#include "engine/session/menu_buttons.h"
 #include "engine/session/menu_focus.h"
 #include "engine/session/text_screen.h"
 #include "engine/interpreter/statement_completion.h"
@@ -435,10 +436,12 @@ void endMenuStatement(EngineGlobals& g, bool& ready) {
   g.interpreter.currentOpcode = 0;
   if (!levelHasBlock(g)) return (void)g.statusCode.set(status::ABFORM);
   ControlLevel& block = innermost(g);
-  control(g).labelCount = block.savedLabelCount;
   TextScreen& screen = textScreen();
   MenuForm* form = currentForm(screen);
-  switch (block.kind) {
+  // Key codes the line left on the number stack become the form's buttons.
+  if (form != nullptr && g.parsed.numberCount > 0) addKeyButtons(g, screen);
+  control(g).labelCount = block.savedLabelCount;
+  if (g.statusCode.isBlank()) switch (block.kind) {
     case kCmdAction:
     case kMenuShownBlock:
       // A form asked to be shown again is defined anew, its pending choice
@@ -454,9 +457,13 @@ void endMenuStatement(EngineGlobals& g, bool& ready) {
         form->complete = 1;
       }
       break;
-    case kReadBlock:
-      g.statusCode.set(status::UICSYS);  // REAd blocks are not read here
+    case kReadBlock: {
+      // The read command runs; a command it stops on goes to the dispatcher.
+      uint8_t readStop = 0;
+      (void)finishRead(g, readStop);
+      if (readStop == 0) g.commandCode = kCmdEndMenu;
       break;
+    }
     default:
       g.statusCode.set(status::ABFORM);
       break;

@@ -46,11 +46,15 @@ struct ScreenRow {
 struct MenuForm {
   int16_t leftColumn = 0;   // text placed by a cursor address starts here plus its column
   int16_t rightLimit = 80;  // the last column texts of the form may use
+  int16_t rightColumn = 0;  // the right column of the form's area
+  int16_t buttonRow = 0;    // key buttons go in the row above this one
+  std::array<std::array<char, 10>, kKeyNameCount> keyNames{};  // keys 201..212, from the screen's table
   int16_t frameState = 0;   // 2 after the screen's contents were emptied
   std::array<std::unique_ptr<MenuEntry>, kMenuEntrySlots + 1> entries;  // slots 1..133
   int16_t entryCount = 0;
   uint8_t defaultFlag = 0;  // copied to new entries
   std::vector<std::unique_ptr<ChangeNode>> changeList;
+  uint8_t changeFilter = 0;  // value changes are not recorded while set
   // The choice the form's user made and the state of the work it started.
   uint8_t displayed = 0;    // the form is on the screen
   uint8_t newForm = 0;      // the form asks for a fresh choice of its focus entry
