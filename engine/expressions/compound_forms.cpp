@@ -477,8 +477,12 @@ bool compileDictionaryWords(IcodeCompiler& c, int start, int end) {
   } else if (word == "YES") {
     done = emitIcodeByte(c, icode::kOne);
   } else if (word == "GET" || word == "OUT") {
+    // The file name follows (the blanks before it are not part of it).
+    int fileStart = restStart;
+    while (fileStart <= restEnd && isBlank(commandLineCharAt(fileStart))) ++fileStart;
+    if (fileStart > restEnd) return failAtColumn(status::UIDMIS, end + 1);
     done = (word == "GET" ? emitIcodeByte(c, icode::kTwo) : emitSmallInteger(c, 3)) &&
-           compileFileArgument(c, restStart, restEnd);
+           compileFileArgument(c, fileStart, restEnd);
   } else if (word == "VAR" || word == "ADD") {
     done = emitSmallInteger(c, word == "VAR" ? 4 : 5) && compileVariableList(c, restStart, restEnd);
   } else if (matchesKeywordText(word, "LISt      ")) {
