@@ -285,8 +285,12 @@ bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command
   if (target.kind == 2) {
     bool sourceComputed = false;
     VariableName source;
-    if (!readVariableRef(valueStart, end, sourceComputed, source)) return false;
-    if (source.kind != 2) return failAtColumn(status::UIVTYP, valueStart);
+    // Anything but a group variable (a number, a text, an expression) is of
+    // the wrong type for a group target.
+    if (!readVariableRef(valueStart, end, sourceComputed, source) || source.kind != 2) {
+      clearStatus(globals());
+      return failAtColumn(status::UIVTYP, valueStart);
+    }
     VariableName ignored;
     if (!emitReference(c, valueStart, end, ignored) || !emitReference(c, start, targetEnd, ignored)) return false;
     return emitIcodeByte(c, computed ? icode::kCopyGroupComputed : icode::kCopyGroup);

@@ -232,6 +232,64 @@ TEST_F(ValueForms, OptionValueRefusals) {
     EXPECT_EQ(value(k.command, k.option, k.value), k.status) << k.command << " " << k.option << " " << k.value;
 }
 
+TEST_F(ValueForms, AssignmentsByCommand) {
+  const LineCase cases[] = {
+      // SETI and SETM convert the number before it is stored.
+      {"SETI A=1", cat({{10, 42}, variable(157, "A")})},
+      {"SETM A=1", cat({{10, 45}, variable(157, "A")})},
+      // A group takes a whole group: the source, the target, then code 7.
+      {"SET G.=H.", cat({variable(159, "H."), variable(159, "G."), {7}})},
+      // Through FILe the store's code is 172, and 256 follows.
+      {"SET FILE A=1", cat({{10}, variable(172, "A"), op(256)})},
+  };
+  for (const LineCase& k : cases) {
+    EXPECT_EQ(compile(k.line), "") << k.line;
+    EXPECT_EQ(code(), k.expected) << k.line;
+  }
+  const ErrorCase errors[] = {
+      {"SET G.=1", "UIVTYP", 8},
+      {"SET G.=A+1", "UIVTYP", 8},
+      {"SET =1", "UIDMIS", 5},
+      {"SET A", "UIDMIS", 6},
+  };
+  for (const ErrorCase& k : errors) {
+    EXPECT_EQ(compile(k.line), k.status) << k.line;
+    EXPECT_EQ(engineGlobals().errorColumn, k.column) << k.line;
+  }
+}
+
+TEST_F(ValueForms, DeclarationsAndTheirLimits) {
+  EXPECT_EQ(compile("RECORD A B C D E F G H"), "");
+  EXPECT_EQ(compile("RECORD A B C D E F G H I"), "UIVNUM");
+  EXPECT_EQ(compile("OLDVAR A B"), "UIVNUM");
+  EXPECT_EQ(compile("OLDVAR A"), "");
+  EXPECT_EQ(code(), cat({variable(159, "A"), command("OLDVAR")}));
+  EXPECT_EQ(compile("PARAMETER &A[1]"), "UITUSE");
+}
+
+TEST_F(ValueForms, JournalWordsThenCommandNames) {
+  EXPECT_EQ(compile("JOURNAL j.txt APPEND ZOOM"), "");
+  EXPECT_EQ(code(), cat({text("j.txt"), op(550), op(501), {144, 1, 134}, command("JOURNAL")}));
+  EXPECT_EQ(compile("JOURNAL APPEND j.txt"), "");
+  EXPECT_EQ(code(), cat({text("j.txt"), op(501), command("JOURNAL")}));
+}
+
+TEST_F(ValueForms, FormattedPromptVariables) {
+  // "/" is F with three decimals: 4096 + 8 * 16 + 3.
+  EXPECT_EQ(compile("MPROMPT 'x' VARIABLE A:8/"), "");
+  EXPECT_EQ(code(), cat({text("x"), {61}, variable(159, "A"), {144, 0x10, 0x83}, option(285), command("MPROMPT")}));
+  EXPECT_EQ(compile("MPROMPT 'x' VARIABLE A:200:2"), "UIDVAL");
+  EXPECT_EQ(compile("MPROMPT 'x' VARIABLE A:8:7"), "UIDVAL");
+  EXPECT_EQ(compile("MPROMPT 'x' VARIABLE G.:8:2"), "UIVTYP");
+}
+
+TEST_F(ValueForms, FileNamesOf256BytesAreTooLong) {
+  const std::string name(256, 'f');
+  EXPECT_EQ(compile("EXECUTE " + name), "UIFLNG");
+  EXPECT_EQ(engineGlobals().errorColumn, 9 + 255);
+  EXPECT_EQ(compile("EXECUTE " + name.substr(1)), "");
+}
+
 TEST_F(ValueForms, HashNamesThatMatchNoTableAreUserNames) {
   // A #DCA value out of range is not refused: it becomes a user name.
   EXPECT_EQ(compile("PRINT #DCA500.3$"), "");
