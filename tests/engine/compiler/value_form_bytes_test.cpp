@@ -230,6 +230,13 @@ TEST_F(ValueForms, OptionValueRefusals) {
   };
   for (const Refusal& k : cases)
     EXPECT_EQ(value(k.command, k.option, k.value), k.status) << k.command << " " << k.option << " " << k.value;
+  // A range cannot run on from the end of another.
+  EXPECT_EQ(value("LIST", 138, "1..2..3"), "UIRERR");
+  // A list holds at most 799 elements.
+  std::string many;
+  for (int k = 0; k < 799; ++k) many += "1 ";
+  EXPECT_EQ(value("LIST", 138, many), "");
+  EXPECT_EQ(value("LIST", 138, many + "1"), "EXPLNG");
 }
 
 TEST_F(ValueForms, AssignmentsByCommand) {
@@ -288,6 +295,21 @@ TEST_F(ValueForms, FileNamesOf256BytesAreTooLong) {
   EXPECT_EQ(compile("EXECUTE " + name), "UIFLNG");
   EXPECT_EQ(engineGlobals().errorColumn, 9 + 255);
   EXPECT_EQ(compile("EXECUTE " + name.substr(1)), "");
+}
+
+TEST_F(ValueForms, NameListsByCommand) {
+  const LineCase cases[] = {
+      // DV: variables by reference.
+      {"DV A B$", cat({variable(159, "A"), variable(159, "B$"), command("DV")})},
+      // LV: patterns as upper-cased names.
+      {"LV ab= &x", cat({text("AB="), text("&X"), command("LV")})},
+      // Plain names as written.
+      {"PUNCH ab", cat({text("ab"), command("PUNCH")})},
+  };
+  for (const LineCase& k : cases) {
+    EXPECT_EQ(compile(k.line), "") << k.line;
+    EXPECT_EQ(code(), k.expected) << k.line;
+  }
 }
 
 TEST_F(ValueForms, HashNamesThatMatchNoTableAreUserNames) {
