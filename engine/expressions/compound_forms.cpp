@@ -285,8 +285,12 @@ bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command
   if (target.kind == 2) {
     bool sourceComputed = false;
     VariableName source;
-    if (!readVariableRef(valueStart, end, sourceComputed, source)) return false;
-    if (source.kind != 2) return failAtColumn(status::UIVTYP, valueStart);
+    // Anything but a group variable (a number, a text, an expression) is of
+    // the wrong type for a group target.
+    if (!readVariableRef(valueStart, end, sourceComputed, source) || source.kind != 2) {
+      clearStatus(globals());
+      return failAtColumn(status::UIVTYP, valueStart);
+    }
     VariableName ignored;
     if (!emitReference(c, valueStart, end, ignored) || !emitReference(c, start, targetEnd, ignored)) return false;
     return emitIcodeByte(c, computed ? icode::kCopyGroupComputed : icode::kCopyGroup);
@@ -477,8 +481,12 @@ bool compileDictionaryWords(IcodeCompiler& c, int start, int end) {
   } else if (word == "YES") {
     done = emitIcodeByte(c, icode::kOne);
   } else if (word == "GET" || word == "OUT") {
+    // The file name follows (the blanks before it are not part of it).
+    int fileStart = restStart;
+    while (fileStart <= restEnd && isBlank(commandLineCharAt(fileStart))) ++fileStart;
+    if (fileStart > restEnd) return failAtColumn(status::UIDMIS, end + 1);
     done = (word == "GET" ? emitIcodeByte(c, icode::kTwo) : emitSmallInteger(c, 3)) &&
-           compileFileArgument(c, restStart, restEnd);
+           compileFileArgument(c, fileStart, restEnd);
   } else if (word == "VAR" || word == "ADD") {
     done = emitSmallInteger(c, word == "VAR" ? 4 : 5) && compileVariableList(c, restStart, restEnd);
   } else if (matchesKeywordText(word, "LISt      ")) {

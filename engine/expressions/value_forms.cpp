@@ -2,6 +2,7 @@
 #include "engine/expressions/value_forms.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -315,6 +316,10 @@ std::string optionFormFor(int option, CommandCode command) {
     if (colon == std::string_view::npos) continue;
     const std::string_view head = piece.substr(0, colon);
     if (head.find('(') != std::string_view::npos || head.find('"') != std::string_view::npos) continue;
+    // Command names begin with a capital; a head in lower case ("split at the
+    // last separator mark: ...", "one part: ...") belongs to the form itself.
+    const bool lower = head.empty() || std::islower(static_cast<unsigned char>(head.front())) != 0;
+    if (lower && head != "others" && head != "the implied drawing command") continue;
     byCommand = true;
     if (head == "others") others = piece.substr(colon + 2);
     else if (command == kImpliedDrawCommand && head == "the implied drawing command")

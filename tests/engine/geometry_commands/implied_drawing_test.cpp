@@ -260,8 +260,7 @@ TEST_F(DrawingTest, ToLineOffMovesTheTargetAndSidesPickACrossing) {
   storeArc(100, Point2D{25, 0}, Point2D{25, 0}, 5.0f, 2.0f * 3.14159265f);
   const_cast<LineItem*>(lineAt(100))->geometry.centre = Point2D{20, 0};
   view->viewItemNumber = 200;
-  // The command-line compiler does not carry TOLINEOFF's distance yet: the
-  // offset cases run on a parsed state.
+  // The offset cases run on a parsed state, then one typed.
   const struct {
     float distance;
     float endX;
@@ -274,6 +273,10 @@ TEST_F(DrawingTest, ToLineOffMovesTheTargetAndSidesPickACrossing) {
     EXPECT_NEAR(lineAt(number)->geometry.end.x, c.endX, 2e-3) << c.distance;
     number += 100;
   }
+  ASSERT_EQ(run("FROM 0,0 AT 0 TOLINEOFF 1,2"), "");
+  ASSERT_NE(lineAt(number), nullptr);
+  EXPECT_NEAR(lineAt(number)->geometry.end.x, 17.0f, 2e-3);
+  number += 100;
   // The circle shrinks to nothing.
   EXPECT_EQ(runParsed({{kOptionFrom, {0, 0}}, {kOptionAt, {0}}, {kOptionToLineOff, {1, 6}}}), "UIKNON");
   EXPECT_EQ(lineAt(number), nullptr);

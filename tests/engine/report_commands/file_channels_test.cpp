@@ -304,3 +304,41 @@ TEST_F(OpenWorkspace, LayoutSwitchesOnlyWhenTheWorkspaceHasOne) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every statement typed, as a program writes it: a free channel taken into a
+// variable, character reads on it, its close, and an appended file.
+TEST_F(FreeChannels, TypedStatementsReadCharactersAndAppendThroughNamedChannels) {
+  const auto folder = testkit::testScratchFolder("channels-");
+  const std::string in = (folder / "in.txt").string();
+  const std::string log = (folder / "log.txt").string();
+  std::ofstream(in, std::ios::binary) << "AB\r\nC";
+  std::ofstream(log, std::ios::binary) << "old\r\n";
+  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+
+  ASSERT_EQ(run("OPEn GET " + quoteCommandText(in) + " FILe CH"), "");
+  EXPECT_EQ(number("CH"), 3.0f);
+  EXPECT_EQ(run("GET FILe 3 DN"), "");
+  EXPECT_EQ(channelLine(), "AB");
+  EXPECT_EQ(engineGlobals().channels.channelLineTerminator, '\r');
+  EXPECT_EQ(run("GET FILe 3"), "");  // the rest of the line: its end alone
+  EXPECT_EQ(channelLine(), "");
+  EXPECT_EQ(run("GET FILe 3 DN"), "");
+  EXPECT_EQ(channelLine(), "C");
+  EXPECT_EQ(engineGlobals().channels.channelLineTerminator, -1);
+  EXPECT_EQ(run("GET FILe 3"), "UIFEOF");
+  EXPECT_EQ(run("CLOse GET FILe 3"), "");
+  EXPECT_EQ(run("GET FILe 3"), "UFROPN");
+
+  ASSERT_EQ(run("OPEn APPend " + quoteCommandText(log)), "");
+  EXPECT_EQ(run("PUT 'new'"), "");
+  EXPECT_EQ(run("PUT 'nowhere' FILe 0"), "");
+  EXPECT_EQ(run("PUT 'x' FILe 9"), "UIDVAL");
+  EXPECT_EQ(run("CLOse OUTput"), "");
+  EXPECT_EQ(testkit::readWholeFile(folder / "log.txt"), "old\r\nnew\r\n");
+}
+
+}  // namespace
+}  // namespace engine
