@@ -168,6 +168,29 @@ TEST(LingpakTree, ToolbarsAndTheirStrips) {
   }
 }
 
+// The numbers of the toolbar resources: 104 numbered and one named; the two
+// small ones have 16 x 14 buttons, the drop-downs two to seven.
+TEST(LingpakTree, ToolbarResourceNumbers) {
+  std::set<UINT> expected = {12576, 12918, 13147, 25067, 25451, 25452, 25454, 25455, 25456, 25458};
+  for (UINT id = 14000; id <= 14056; ++id)
+    if (id != 14020 && id != 14049) expected.insert(id);
+  for (UINT id = 25401; id <= 25441; ++id)
+    if (id != 25409 && id != 25417) expected.insert(id);
+  std::set<UINT> got;
+  for (const auto& [id, bar] : tree().toolbars) got.insert(id);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(tree().toolbars.size() + tree().namedToolbars.size(), 105u);
+  for (const auto& [id, bar] : tree().toolbars) {
+    const bool small = id == 25067 || id == 25458;
+    EXPECT_EQ(bar.width, small ? 16 : 24) << id;
+    EXPECT_EQ(bar.height, small ? 14 : 24) << id;
+    if (id >= 14000 && id <= 14056) {
+      size_t buttons = bar.items.size() - std::count(bar.items.begin(), bar.items.end(), 0);
+      EXPECT_TRUE(buttons >= 2 && buttons <= 7) << id << ": " << buttons;
+    }
+  }
+}
+
 bool hasButton(UINT bar, WORD cmd) {
   const auto& items = tree().toolbars.at(bar).items;
   return std::find(items.begin(), items.end(), cmd) != items.end();
@@ -373,6 +396,8 @@ TEST(LingpakTree, PicturesByNumber) {
   EXPECT_EQ(tree().pngs.size(), 12u);
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE2"));
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE3"));
+  EXPECT_TRUE(tree().namedDialogs.count("IDD_MFG_DIALOGBAR"));
+  EXPECT_TRUE(tree().namedDialogs.count("IDD_PROJECTS_DLG_DELETE_CTRLS"));
   // Pictures the controls, the frame and the splash window load by number.
   for (UINT id : {273u, 274u, 12021u, 13094u, 12179u, 12180u, 12189u, 12190u, 12227u, 12234u, 12235u, 12335u, 12336u,
                   26580u, 26581u, 26582u, 26583u, 26584u, 26585u, 13015u, 7792u, 7998u})
