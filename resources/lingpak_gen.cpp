@@ -2,6 +2,10 @@
 //   lingpak_gen <tree folder> <output .cpp> <library file name>
 // The output embeds the blob and links it into the resource chain when the
 // library is loaded (and out again when it is unloaded).
+//   lingpak_gen <tree folder> <output .cpp> --program
+// compiles the program's own resources instead: the output defines
+// linkProgramResources() (resources/program_resources.h), which the program
+// calls at start-up to put them into its own module of the chain.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +20,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string name = argv[3];
-  for (char c : name) {
+  const bool program = name == "--program";
+  for (char c : program ? std::string() : name) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-')) {
       std::cerr << "lingpak_gen: bad library name " << name << "\n";
       return 2;
@@ -36,11 +41,17 @@ int main(int argc, char** argv) {
     if (i % 20 == 0) out << "\n ";
     out << ' ' << static_cast<unsigned>(blob[i]) << ',';
   }
-  out << "\n};\n\n"
-      << "struct LinkIntoChain {\n"
-      << "  LinkIntoChain() { pal::res::registerResourceLibrary(\"" << name << "\", kBlob, sizeof kBlob); }\n"
-      << "  ~LinkIntoChain() { pal::res::unregisterResourceLibrary(\"" << name << "\"); }\n"
-      << "} linkIntoChain;\n\n}  // namespace\n";
+  out << "\n};\n\n";
+  if (program) {
+    out << "}  // namespace\n\n"
+        << "#include \"resources/program_resources.h\"\n\n"
+        << "bool linkProgramResources() { return pal::res::registerProgramResources(kBlob, sizeof kBlob); }\n";
+  } else {
+    out << "struct LinkIntoChain {\n"
+        << "  LinkIntoChain() { pal::res::registerResourceLibrary(\"" << name << "\", kBlob, sizeof kBlob); }\n"
+        << "  ~LinkIntoChain() { pal::res::unregisterResourceLibrary(\"" << name << "\"); }\n"
+        << "} linkIntoChain;\n\n}  // namespace\n";
+  }
   out.close();
   if (!out) {
     std::cerr << "lingpak_gen: cannot write " << argv[2] << "\n";

@@ -26,6 +26,42 @@ bool registerResourceLibrary(const char* name, const std::uint8_t* blob, std::si
   return true;
 }
 
+namespace {
+
+template <typename Map>
+void mergeInto(Map& to, const Map& from) {
+  for (const auto& [key, value] : from) to[key] = value;
+}
+
+}  // namespace
+
+bool registerProgramResources(const std::uint8_t* blob, std::size_t size) {
+  auto& chain = resourceChain();
+  chain.lastRegistrationError.clear();
+  ResourceModule own;
+  std::string error;
+  if (!decodeResourceBlob(blob, size, own, error)) {
+    chain.lastRegistrationError = "program: " + error;
+    return false;
+  }
+  ResourceModule& program = chain.program;
+  mergeInto(program.strings, own.strings);
+  mergeInto(program.menus, own.menus);
+  mergeInto(program.accelerators, own.accelerators);
+  mergeInto(program.toolbars, own.toolbars);
+  mergeInto(program.namedToolbars, own.namedToolbars);
+  mergeInto(program.dialogs, own.dialogs);
+  mergeInto(program.namedDialogs, own.namedDialogs);
+  mergeInto(program.dlgInit, own.dlgInit);
+  mergeInto(program.bitmaps, own.bitmaps);
+  mergeInto(program.namedBitmaps, own.namedBitmaps);
+  mergeInto(program.pngs, own.pngs);
+  mergeInto(program.icons, own.icons);
+  mergeInto(program.cursors, own.cursors);
+  if (own.version.present) program.version = own.version;
+  return true;
+}
+
 void unregisterResourceLibrary(const char* name) {
   auto& libs = resourceChain().libraries;
   for (auto it = libs.begin(); it != libs.end(); ++it) {

@@ -28,6 +28,11 @@ ResourceChain& resourceChain();
 // the blob is refused; nothing is linked then. A name already linked is not
 // linked twice.
 bool registerResourceLibrary(const char* name, const std::uint8_t* blob, std::size_t size);
+// Called once at start-up with the program's own compiled resources (its
+// icon and version block): they join the program's module, which the chain
+// searches before every library. False (and the reason in
+// lastRegistrationError) when the blob is refused; nothing changes then.
+bool registerProgramResources(const std::uint8_t* blob, std::size_t size);
 // Called by a resource library as it is unloaded.
 void unregisterResourceLibrary(const char* name);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the English resource tree (en/bitmap, en/png,
-en/icon, en/cursor) as small RGBA PNG files. Run it again after changing a
+en/icon, en/cursor) and the program's own icon (../program/icon) as small
+RGBA PNG files. Run it again after changing a
 toolbar's buttons: each numbered toolbar's strip holds one 24 x 24 face per
 button, in button order."""
 import os
@@ -10,6 +11,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TREE = os.path.join(HERE, "en")
+PROGRAM = os.path.join(HERE, "..", "program")
 
 
 def write_png(path, w, h, pixels):
@@ -132,6 +134,13 @@ def main():
         cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
         face(cv, 6, 6, 20, n)
         write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
+    # The program's own application icon, kept beside the program's version block.
+    os.makedirs(os.path.join(PROGRAM, "icon"), exist_ok=True)
+    cv = Canvas(32, 32)
+    cv.rect(1, 1, 31, 31, (30, 90, 160))
+    cv.rect(6, 6, 26, 26, (250, 250, 250))
+    cv.triangle(9, 9, 14, (30, 90, 160))
+    write_png(os.path.join(PROGRAM, "icon", "121.png"), 32, 32, cv.px)
     # Cursors: a cross hair with the hot spot in the middle; the 3D view's
     # pick cursors carry a small mark of their own beside it.
     for n in (146, 12801, 12802, 12803, 12804, 12805, 12806):

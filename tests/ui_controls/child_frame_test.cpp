@@ -58,6 +58,24 @@ TEST_F(ChildFrameTest, ClosingAFrameActivatesTheMainWindow) {
   other->DestroyWindow();
 }
 
+TEST_F(ChildFrameTest, ActivatingAFrameActivatesTheMainWindowFirst) {
+  makeFrame(true);
+  CChildFrame* first = openDocument();
+  CChildFrame* second = openDocument();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  auto* other = new CFrameWnd;
+  ASSERT_TRUE(other->Create(nullptr, "floating", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100)));
+  other->SetActiveWindow();
+  pal_test::pump();
+  ASSERT_EQ(CWnd::GetActiveWindow(), other);
+  frame->MDIActivate(first);
+  pal_test::pump();
+  EXPECT_EQ(CWnd::GetActiveWindow(), frame);
+  EXPECT_EQ(frame->MDIGetActive(), first);
+  other->DestroyWindow();
+}
+
 TEST(RectFromPointAndSize, AddsTheSize) {
   CRect r = RectFromPointAndSize(CPoint(-5, 7), 20, 30);
   EXPECT_EQ(r, CRect(-5, 7, 15, 37));

@@ -18,6 +18,7 @@
 #include "platform/program_folders.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "resources/program_resources.h"
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
@@ -127,6 +128,8 @@ bool CQNApp::loadResourceLibrary() {
   const std::string folder =
       m_resourceLibraryFolder.empty() ? folderOf(pal::moduleFileName()) : m_resourceLibraryFolder;
   const std::string code = platform::wstringToUtf8(platform::readLanguageCode());
+  // The program's own icon and version block come first in the chain.
+  linkProgramResources();
   const pal::res::LingpakLoad load = pal::res::loadResourceLibrary(folder, code);
   if (load.loaded) {
     pal::loadResourceTableFromChain();  // the frame's menus, accelerators and strings

@@ -168,6 +168,29 @@ TEST(LingpakTree, ToolbarsAndTheirStrips) {
   }
 }
 
+// The numbers of the toolbar resources: 104 numbered and one named; the two
+// small ones have 16 x 14 buttons, the drop-downs two to seven.
+TEST(LingpakTree, ToolbarResourceNumbers) {
+  std::set<UINT> expected = {12576, 12918, 13147, 25067, 25451, 25452, 25454, 25455, 25456, 25458};
+  for (UINT id = 14000; id <= 14056; ++id)
+    if (id != 14020 && id != 14049) expected.insert(id);
+  for (UINT id = 25401; id <= 25441; ++id)
+    if (id != 25409 && id != 25417) expected.insert(id);
+  std::set<UINT> got;
+  for (const auto& [id, bar] : tree().toolbars) got.insert(id);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(tree().toolbars.size() + tree().namedToolbars.size(), 105u);
+  for (const auto& [id, bar] : tree().toolbars) {
+    const bool small = id == 25067 || id == 25458;
+    EXPECT_EQ(bar.width, small ? 16 : 24) << id;
+    EXPECT_EQ(bar.height, small ? 14 : 24) << id;
+    if (id >= 14000 && id <= 14056) {
+      size_t buttons = bar.items.size() - std::count(bar.items.begin(), bar.items.end(), 0);
+      EXPECT_TRUE(buttons >= 2 && buttons <= 7) << id << ": " << buttons;
+    }
+  }
+}
+
 bool hasButton(UINT bar, WORD cmd) {
   const auto& items = tree().toolbars.at(bar).items;
   return std::find(items.begin(), items.end(), cmd) != items.end();
@@ -229,6 +252,76 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
   // The registered templates each have a menu, a template string and an icon.
   for (UINT id : {112u, 12678u, 12680u, 152u}) EXPECT_TRUE(tree().icons.count(id)) << id;
   EXPECT_FALSE(tree().icons.count(121));  // the program's own icon
+}
+
+// The file prompts' types: description and pattern strings by number; the
+// strings the numbering leaves out load as empty texts.
+TEST(LingpakTree, FileTypeStrings) {
+  const auto& s = tree().strings;
+  struct Type {
+    UINT description, pattern;
+    const char* text;
+  };
+  for (const Type& t : {Type{21548, 21549, ".DS2"}, Type{21541, 22051, ".ASI"}, Type{20207, 20206, "*.EPS;*.AI"},
+                        Type{21542, 21538, ".DXF"}, Type{24912, 24915, ".WSP"}, Type{21559, 22219, ".X3Q"},
+                        Type{21562, 21563, ".PRN"}, Type{21860, 21862, ".CF2"}, Type{22297, 22298, ".XRQ"},
+                        Type{19710, 19709, ".XCQ"}, Type{22607, 22609, ".MFG"},
+                        Type{9606, 9607, "*.JPG;*.TIF;*.PNG;*.BMP;*.DIB"}, Type{23096, 23095, ".HPG"},
+                        Type{23658, 23659, ".MFG"}, Type{23948, 23949, ".CTL"}, Type{23961, 23962, ".N"},
+                        Type{21611, 21610, ".WRL"}, Type{26929, 26930, "*.PDF;*.AI"}, Type{18139, 18140, ".DD3"},
+                        Type{24833, 24834, "*.sat;*.sab;*.asat;*.asab "}, Type{24835, 24836, "*.stp;*.step"},
+                        Type{24843, 24844, "*.prt;*.asm;*.prt.*;*.asm.*"}, Type{18479, 24895, ".PRT"},
+                        Type{26825, 18218, ".JPG"}, Type{26823, 24885, ".PNG"}, Type{18089, 18080, ".PPT"},
+                        Type{18091, 18090, ".DOC"}, Type{9608, 9609, ".PDF"}, Type{25208, 25005, ".U3D"},
+                        Type{26933, 26934, "*.SCB;*.VLM"}, Type{18714, 18712, ".AVI"}, Type{18715, 18713, ".MOV"},
+                        Type{20682, 20681, ".MP4"}, Type{18818, 18819, "*.DAE;*.ZAE"}, Type{18818, 18825, "*.ZAE;*.DAE"},
+                        Type{18820, 18821, "*.OBJ"}, Type{18831, 18832, "*.DWG"}, Type{19825, 19826, "*.stl"},
+                        Type{20493, 20494, "*.jt"}, Type{20509, 20508, ".ZIP"}, Type{26931, 26932, "*.*"},
+                        Type{20543, 20544, "*.XRQ;*.XCQ"}, Type{25287, 25288, "*.JSON"}, Type{20730, 20731, "*.gltf"},
+                        Type{20733, 20734, "*.glb"}}) {
+    EXPECT_FALSE(s.count(t.description) == 0 || s.at(t.description).empty()) << t.description;
+    ASSERT_TRUE(s.count(t.pattern)) << t.pattern;
+    EXPECT_EQ(s.at(t.pattern), t.text) << t.pattern;
+  }
+  for (UINT id : {26876u, 24082u, 24551u, 24579u, 29502u, 26877u, 24083u, 24552u, 24580u, 29503u})
+    EXPECT_TRUE(s.count(id)) << id;
+  // Left out: both strings of type 23, the pattern of the older designs, and
+  // text 31999 (the "no text" of the engine's message numbers).
+  for (UINT id : {23598u, 23599u, 31999u}) EXPECT_FALSE(s.count(id)) << id;
+}
+
+TEST(LingpakTree, LayerClassTexts) {
+  for (UINT id : {22128u, 22129u, 22130u, 22131u, 22132u, 22133u, 22134u, 22135u, 22136u, 22137u, 22138u, 22222u,
+                  22924u, 24248u, 24448u, 24449u, 24470u, 24540u, 24542u, 24684u, 24685u, 24686u, 18595u, 18596u,
+                  28155u, 28156u, 18387u})
+    EXPECT_FALSE(tree().strings.count(id) == 0 || tree().strings.at(id).empty()) << id;
+}
+
+// The menus outside the telling rows are context menus: one popup with 1 to
+// 26 commands. The parts tree's three and the stage bars' grain menu hold the
+// commands their code handles.
+TEST(LingpakTree, ContextMenus) {
+  const std::set<UINT> telling = {110, 111, 112, 129, 130, 140, 141, 152, 426, 465, 471, 730, 12572,
+                                  12672, 12673, 12675, 12676, 12678, 12680, 12681, 12682, 12769};
+  for (const auto& [id, menu] : tree().menus) {
+    if (telling.count(id)) continue;
+    EXPECT_EQ(menu.size(), 1u) << id;
+    int n = menuCommandCount(menu);
+    EXPECT_TRUE(n >= 1 && n <= 26) << id << ": " << n;
+  }
+  struct Expect {
+    UINT menu;
+    std::set<UINT> commands;
+  };
+  for (const Expect& e : {Expect{12810, {28372, 28386, 28387, 29668, 29670, 29679, 28375, 28383, 29691, 29693, 28381,
+                                          28392, 28622, 26542, 29687}},
+                          Expect{12868, {29677, 29638, 29833}}, Expect{12870, {29647, 29642, 29652}},
+                          Expect{13031, {224, 227}}}) {
+    ASSERT_TRUE(tree().menus.count(e.menu)) << e.menu;
+    std::set<UINT> got;
+    commandsOf(tree().menus.at(e.menu), got);
+    for (UINT c : e.commands) EXPECT_TRUE(got.count(c)) << e.menu << "/" << c;
+  }
 }
 
 TEST(LingpakTree, NumericComboListsOfDialogs) {
@@ -303,6 +396,8 @@ TEST(LingpakTree, PicturesByNumber) {
   EXPECT_EQ(tree().pngs.size(), 12u);
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE2"));
   EXPECT_TRUE(tree().namedBitmaps.count("IDB_IC_CCE3"));
+  EXPECT_TRUE(tree().namedDialogs.count("IDD_MFG_DIALOGBAR"));
+  EXPECT_TRUE(tree().namedDialogs.count("IDD_PROJECTS_DLG_DELETE_CTRLS"));
   // Pictures the controls, the frame and the splash window load by number.
   for (UINT id : {273u, 274u, 12021u, 13094u, 12179u, 12180u, 12189u, 12190u, 12227u, 12234u, 12235u, 12335u, 12336u,
                   26580u, 26581u, 26582u, 26583u, 26584u, 26585u, 13015u, 7792u, 7998u})
