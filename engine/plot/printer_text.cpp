@@ -23,12 +23,21 @@ void setFace(pal::LOGFONTW& lf, std::string_view face) {
 
 pal::LOGFONTW printerTextFont(const PrinterTextRequest& r) {
   const int style = r.style >= 2 && r.style <= 4 ? r.style : 1;
-  const pal::fonts::FaceRef face = pal::fonts::faceFor(r.faceName, style);
+  // The face as the screen surface finds it: enumerated in the code page's
+  // character set, then in the ANSI set, else the default face.
+  FontEnumChoice choice;
   pal::LOGFONTW lf{};
-  setFace(lf, face && face->file().substituted ? face->file().family : r.faceName);
   double proportion = 0.5;
-  if (face && face->ascender() - face->descender() > 0)
-    proportion = static_cast<double>(face->averageWidth()) / (face->ascender() - face->descender());
+  if (enumerateTextFont(r.faceName, textCharacterSet(platform::ansiCodePage()), choice) ||
+      enumerateTextFont(pal::fonts::kDefaultFace, pal::fonts::kDefaultCharSet, choice)) {
+    lf = choice.font;
+    if (lf.lfHeight > 0) proportion = static_cast<double>(lf.lfWidth) / lf.lfHeight;
+  } else {
+    const pal::fonts::FaceRef face = pal::fonts::faceFor(r.faceName, style);
+    setFace(lf, face ? face->file().family : r.faceName);
+    if (face && face->ascender() - face->descender() > 0)
+      proportion = static_cast<double>(face->averageWidth()) / (face->ascender() - face->descender());
+  }
   const auto w = static_cast<pal::LONG>(std::trunc(r.dpiX * r.height * 1.569 / 25.4));
   lf.lfHeight = w;
   lf.lfWidth = static_cast<pal::LONG>(std::trunc(proportion * r.widthFactor * w));

@@ -66,6 +66,38 @@ std::vector<double> spacedAdvances(const CScreenPlot& s, const std::u16string& t
 
 }  // namespace
 
+int fontEnumProc(const pal::fonts::ListedFont& font, FontEnumChoice& choice) {
+  const bool wanted = font.charSet == choice.wantedCharSet;
+  if (choice.taken && !wanted) return 1;
+  pal::LOGFONTW lf{};
+  setFace(lf, platform::utf8ToWide(font.family.c_str()));
+  lf.lfCharSet = static_cast<pal::BYTE>(font.charSet);
+  lf.lfHeight = font.height;
+  lf.lfWidth = font.averageWidth;
+  lf.lfWeight = font.weight;
+  lf.lfItalic = font.style == 2 || font.style == 4 ? 1 : 0;
+  choice.font = lf;
+  choice.taken = true;
+  return wanted ? 0 : 1;
+}
+
+bool enumerateTextFont(std::string_view faceName, int charSet, FontEnumChoice& choice) {
+  // The face name as a LOGFONT holds it.
+  std::u16string wide = platform::utf8ToWide(std::string(faceName).c_str());
+  if (wide.size() > static_cast<size_t>(pal::LF_FACESIZE - 1)) wide.resize(pal::LF_FACESIZE - 1);
+  const std::string face = platform::wstringToUtf8(wide);
+  choice.taken = false;
+  choice.wantedCharSet = charSet;
+  for (const pal::fonts::ListedFont& font : pal::fonts::listFamilyFonts(face, charSet))
+    if (fontEnumProc(font, choice) == 0) break;
+  if (!choice.taken && charSet != pal::fonts::kDefaultCharSet) {
+    choice.wantedCharSet = pal::fonts::kAnsiCharSet;
+    for (const pal::fonts::ListedFont& font : pal::fonts::listFamilyFonts(face, pal::fonts::kDefaultCharSet))
+      if (fontEnumProc(font, choice) == 0) break;
+  }
+  return choice.taken;
+}
+
 int textCharacterSet(unsigned codePage) {
   switch (codePage) {
     case 932: return 128;
@@ -79,16 +111,22 @@ void setSurfaceTextFont(CScreenPlot& s, const SurfaceTextFont& record, std::stri
                         uint8_t keepColour, SurfaceTextView* view) {
   s.keepTextColour = keepColour;
   if (view) view->textFontFlag = 1;
-  // The face as the system has it: a face that is not installed gives the
-  // default face, so a font is always set.
-  const pal::fonts::FaceRef face = pal::fonts::faceFor(faceName, style);
+  const int charSet = textCharacterSet(platform::ansiCodePage());
+  FontEnumChoice choice;
   pal::LOGFONTW lf{};
-  lf.lfCharSet = static_cast<pal::BYTE>(textCharacterSet(platform::ansiCodePage()));
-  setFace(lf, platform::utf8ToWide(std::string(faceName).c_str()));
-  if (face) {
-    if (face->file().substituted) setFace(lf, platform::utf8ToWide(face->file().family.c_str()));
-    lf.lfHeight = face->ascender() - face->descender();
-    lf.lfWidth = face->averageWidth();
+  if (enumerateTextFont(faceName, charSet, choice) ||
+      enumerateTextFont(pal::fonts::kDefaultFace, pal::fonts::kDefaultCharSet, choice)) {
+    lf = choice.font;
+  } else {
+    // Not even the default face is listed: whatever the lookup stands in
+    // with, so that a font is always set.
+    const pal::fonts::FaceRef face = pal::fonts::faceFor(faceName, style);
+    lf.lfCharSet = static_cast<pal::BYTE>(charSet);
+    setFace(lf, platform::utf8ToWide(face ? face->file().family.c_str() : std::string(faceName).c_str()));
+    if (face) {
+      lf.lfHeight = face->ascender() - face->descender();
+      lf.lfWidth = face->averageWidth();
+    }
   }
   applyTrueTypeStyle(lf, style);
   s.widthFactor = (lf.lfHeight > 0 ? static_cast<float>(lf.lfWidth) / static_cast<float>(lf.lfHeight) : 0.5f) *

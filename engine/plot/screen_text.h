@@ -5,14 +5,16 @@
 // face's own advances when the text is spaced; texts without a TrueType
 // font use a plain screen font.
 //
-// Faces come from the system's fonts (pal/fonts): a face that is not
-// installed is replaced by the default face, so the surface never draws with
-// an unset font. The surface's fields font, widthFactor, characterSpacing,
+// Faces come from the system's font list (pal/fonts), enumerated for the
+// character set of the system's code page with a second pass for the ANSI
+// set; a face that is not installed is replaced by the default face, so the
+// surface never draws with an unset font. The surface's fields font, widthFactor, characterSpacing,
 // textAngle, baselineShiftX/Y and keepTextColour hold the choice.
 #include <cstdint>
 #include <string_view>
 
 #include "engine/plot/screen_plot.h"
+#include "pal/fonts/system_fonts.h"
 
 namespace engine {
 
@@ -55,6 +57,24 @@ void drawSurfaceText(CScreenPlot& surface, SurfaceTextView* view, int x, int y, 
 // height and width (which stay in the surface's font) and the rubber-band
 // colour. Drawing the same text twice at the same place removes it.
 void drawSurfaceXorText(CScreenPlot& surface, int width, int height, std::string_view text, float x, float y);
+
+// What the font enumeration of a text's face settles on.
+struct FontEnumChoice {
+  int wantedCharSet = 1;
+  bool taken = false;
+  pal::LOGFONTW font{};  // the face as installed, its set, weight, italics, height and average width
+};
+
+// The enumeration callback: the first font listed is taken; the enumeration
+// goes on (answer 1) until a font of the wanted character set comes, which
+// is taken and ends it (answer 0).
+int fontEnumProc(const pal::fonts::ListedFont& font, FontEnumChoice& choice);
+
+// Enumerates the fonts of a face (UTF-8, at most 31 characters) in a
+// character set through fontEnumProc, wanting that set; when nothing is
+// taken and the set is not the default one (1), again over every set,
+// wanting the ANSI set (0). False when the face is not installed at all.
+bool enumerateTextFont(std::string_view faceName, int charSet, FontEnumChoice& choice);
 
 // The plain screen font of a kind (0..4), pixel size and italic switch.
 pal::HFONT createScreenTextFont(int kind, int size, bool italic);

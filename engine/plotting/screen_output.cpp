@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot/punch_drivers.h"
 #include "engine/plot/screen_text.h"
 #include "engine/plot/stroke_font.h"
 #include "engine/plotting/plot_output.h"
+#include "engine/session/text_output.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -101,15 +104,21 @@ void clearViewSurface(CScreenPlot& surface) {
   surface.ClearToBackground();
 }
 
+void resetViewExtentsOf(EngineView* view) {
+  if (!view) return;
+  view->plotState.windowOrigin = Point2D{0.0f, 0.0f};
+  view->plotState.windowExtent = Point2D{static_cast<float>(view->displayWidth) * kScreenPixelMm,
+                                         static_cast<float>(view->displayHeight) * kScreenPixelMm};
+}
+
 bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, PlotContext** out, int32_t* flag,
                     ScreenPlotRef surface) {
   EngineStatus& st = engineStatus();
   st.statusCode.clear();
   *out = nullptr;
   if (flag) *flag = 1;
-  if (mode != kDeviceModeScreen && mode != kDeviceModeDriver) {
-    // NC machine drivers are not part of this build: no name answers to them.
-    st.statusCode.set(mode == kDeviceModeNc ? status::UDVNAM : status::ADVINV);
+  if (mode != kDeviceModeScreen && mode != kDeviceModeDriver && mode != kDeviceModeNc) {
+    st.statusCode.set(status::ADVINV);
     return false;
   }
   PlotContext* plot = newPlotContext(std::move(surface));
@@ -128,12 +137,27 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
     }
     plot->driver = record.driver;
     plot->windowWalk = static_cast<uint8_t>(windowWalk);
+  } else if (mode == kDeviceModeNc) {
+    plot->windowWalk = 0;
+    plot->viewBox = BoundingBox{-1e11f, 1e11f, -1e11f, 1e11f};
+    // The machine drivers answer for themselves: "UDVNAM" when none takes
+    // the name, else the driver's own refusal (no machine output here).
+    std::shared_ptr<CPunchDriver> machine;
+    if (!openPunchDriver(deviceName ? deviceName : "", machine, st.statusCode)) {
+      deletePlotDevice(&plot);
+      return false;
+    }
   } else if (plotGlobals().plotDevice > kPlotDeviceScreen) {
     plot->viewBox = BoundingBox{0.0f, 99.0f, 0.0f, 99.0f};
     plot->windowWalk = 0;
   } else {
+    flushTextOutput(textOutput());
     clearViewSurface(*plot->surface);
-    if (view) plot->viewBox = view->windowBox;
+    resetViewExtentsOf(view);
+    if (view) {
+      plot->viewBox = view->windowBox;
+      view->plotState.refreshOrigin = 0;
+    }
     plot->windowWalk = 1;
   }
   Point2D low;
@@ -151,8 +175,8 @@ void closePlotDevice(PlotContext** plot) {
   if (p->mode != kDeviceModeScreen) {
     // What an optimised plot kept back reaches the device before it ends.
     flushSegmentBuffer(nullptr, p);
-    if ((p->mode == kDeviceModeDriver || p->mode == kDeviceModeNc) && p->driver) {
-      p->driver->EndPlot(engineStatus().statusCode);
+    if (p->mode == kDeviceModeDriver || p->mode == kDeviceModeNc) {
+      if (p->driver) p->driver->EndPlot(engineStatus().statusCode);
       p->driver.reset();
     } else {
       engineStatus().statusCode.set(status::ADVINV);
@@ -161,6 +185,22 @@ void closePlotDevice(PlotContext** plot) {
     return;
   }
   if (plotGlobals().plotDevice == kPlotDeviceBitmap) deletePlotDevice(plot);
+}
+
+EngineContext* newScreenPlotContext() {
+  EngineView* view = currentView();
+  if (view) {
+    deletePlotDevice(&view->plot);
+    PlotContext* plot = newPlotContext();
+    plot->mode = kDeviceModeScreen;
+    plot->eraseMode = 0;
+    plot->transform = identityTransform();
+    plot->viewBox = view->windowBox;
+    plot->windowWalk = 1;
+    view->plot = plot;
+    view->plotState.refreshOrigin = 0;
+  }
+  return currentWorkspace();
 }
 
 

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+struct EngineContext;
 struct EngineView;
 struct PlotContext;
 
@@ -42,15 +43,26 @@ void clearViewSurface(CScreenPlot& surface);
 void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view text, Point2D position, float size,
                        float angle, float slant, int32_t pen);
 
-// A new plot context for device mode 0 on the surface (a new surface when
-// none is given) with the view's box, or "ADVINV" for another mode; "UDVNAM"
-// for modes 2 and 3 while no plot driver answers to the name. The view box
-// ends up in design space. Null and the status on failure.
+// A new plot context for a device mode. Mode 0 on the surface (a new surface
+// when none is given): on the screen the text output is flushed, the surface
+// cleared, the view's extents reset and its window box taken; for picture
+// outputs the box (0, 99, 0, 99) without window walk. Mode 2 opens the plot
+// driver of the name, mode 3 the machine driver ("UDVNAM" when no driver
+// answers to the name, else the driver's own status). Other modes leave
+// "ADVINV". The view box ends up in design space. Null and the status on
+// failure.
 [[nodiscard]] bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, PlotContext** out,
                                   int32_t* flag, ScreenPlotRef surface);
 // Ends a plot: driver devices end their plot and the context is deleted; a
 // screen context is deleted only after a bitmap output (it stays with its
 // owner otherwise).
 void closePlotDevice(PlotContext** plot);
+// The view's window origin (0, 0) and extent of its pixel size times 0.29;
+// nothing without a view.
+void resetViewExtentsOf(EngineView* view);
+// The current view gets a fresh screen plot context (a new surface, its
+// window box, window walk on) in place of its old one, and its origin is
+// drawn afresh by the next plot. Answers the current workspace.
+EngineContext* newScreenPlotContext();
 
 }  // namespace engine

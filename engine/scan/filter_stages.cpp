@@ -15,6 +15,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/scan/item_scan.h"
+#include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
 
@@ -243,6 +244,26 @@ void explodeFilterItem(ScanFilterNode* stage, const Item* item) {
   appendChainToList(stage, pieces);
 }
 
+// Unequal scaling: a stretch stage scales about the origin by its two
+// factors; a node made for a transform carries only the transform's stretch
+// factors, so its items stay where they are and its arcs are cut into as
+// many pieces as the scaling that follows needs. Kinds that cannot be
+// scaled unequally (arrows, dimensions, file windows) give nothing.
+void unequalScaleFilterItem(ScanFilterNode* stage, const Item* item) {
+  UnequalScale scale;
+  if (stage->distance > 0.0f && stage->stretchY > 0.0f) {
+    scale = unequalScaleOf(Transform2D{0.0f, 0.0f, stage->distance, 0.0f, 0.0f, stage->stretchY});
+  } else {
+    scale.transform = identityTransform();
+    if (stage->scaleLarger > 0.0f && stage->scaleSmaller > 0.0f) {
+      scale.larger = stage->scaleLarger;
+      scale.smaller = stage->scaleSmaller;
+    }
+  }
+  if (stage->arcTolerance > 0.0f) scale.tolerance = stage->arcTolerance;
+  if (Item* pieces = scaleItemUnequal(scale, copyItem(item))) appendChainToList(stage, pieces);
+}
+
 void handleItem(ScanFilterNode* stage, const Item* item) {
   if (!item) return;  // no stage here emits gathered output in steps
   switch (stage->kind) {
@@ -253,7 +274,7 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
       maskOutlineFilterItem(stage, item);
       break;
     case kStretch:
-      appendCopy(stage, item);
+      unequalScaleFilterItem(stage, item);
       break;
     case kBridges:
     case kPatternBridges:

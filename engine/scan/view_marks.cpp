@@ -10,6 +10,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/plotting/item_output.h"
 #include "engine/plotting/plot_output.h"
+#include "engine/plotting/screen_output.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
 
@@ -228,13 +229,7 @@ void viewWindowBox(float out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = s.plotFilter.windows->window[static_cast<size_t>(i)];
 }
 
-void resetViewExtents() {
-  EngineView* view = currentView();
-  if (!view) return;
-  view->plotState.windowOrigin = Point2D{0.0f, 0.0f};
-  view->plotState.windowExtent =
-      Point2D{static_cast<float>(view->displayWidth) * 0.29f, static_cast<float>(view->displayHeight) * 0.29f};
-}
+void resetViewExtents() { resetViewExtentsOf(currentView()); }
 
 void saveViewPlotState(PlotContext** plot, const Transform2D& transform, ItemFilter* filter, Item* items,
                        const SectionCursor& section, const ItemListEntry* lists) {

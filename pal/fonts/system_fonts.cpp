@@ -309,4 +309,129 @@ double textWidth(const FaceRef& face, int style, std::u16string_view text, doubl
   return width;
 }
 
+namespace {
+
+// The character sets a face is listed under, each with the characters that
+// show that the face covers it.
+struct CharSetProbe {
+  int charSet;
+  char32_t first;
+  char32_t second;
+};
+constexpr CharSetProbe kCharSetProbes[] = {
+    {kAnsiCharSet, U'A', 0x00E9},       {kEastEuropeCharSet, 0x0151, 0x010D}, {kRussianCharSet, 0x0436, 0x0410},
+    {kGreekCharSet, 0x03B1, 0x0391},    {kTurkishCharSet, 0x011F, 0x0130},    {kHebrewCharSet, 0x05D0, 0x05EA},
+    {kArabicCharSet, 0x0627, 0x0628},   {kShiftJisCharSet, 0x3042, 0x4E00},
+};
+
+int styleOfPattern(FcPattern* font, int& weight) {
+  int fcWeightValue = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(font, FC_WEIGHT, 0, &fcWeightValue);
+  FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+  weight = std::clamp(FcWeightToOpenType(fcWeightValue), 100, 900);
+  const bool bold = weight >= 600;
+  const bool italic = slant != FC_SLANT_ROMAN;
+  return bold && italic ? 4 : bold ? 3 : italic ? 2 : 1;
+}
+
+std::vector<ListedFont> listAllCharSets(const std::string& family) {
+  std::vector<ListedFont> out;
+  std::vector<std::pair<FaceFile, std::vector<ListedFont>>> fonts;
+  {
+    std::lock_guard<std::mutex> lock(libraryMutex());
+    if (!fontconfigReady() || family.empty()) return out;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_CHARSET, FC_FILE, FC_INDEX, FC_FONTFORMAT,
+                         static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(fontConfig(), pattern, objects);
+    for (int i = 0; set && i < set->nfont; ++i) {
+      FcPattern* font = set->fonts[i];
+      FcChar8* file = nullptr;
+      FcCharSet* coverage = nullptr;
+      FcChar8* format = nullptr;
+      if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+      // TrueType and OpenType fonts only, as the text code asks for them (a
+      // family installed in other formats too is listed once).
+      if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch || !format) continue;
+      const std::string formatName = reinterpret_cast<const char*>(format);
+      if (formatName != "TrueType" && formatName != "CFF") continue;
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &coverage) != FcResultMatch) coverage = nullptr;
+      FaceFile where;
+      where.path = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(font, FC_INDEX, 0, &where.index);
+      ListedFont base;
+      FcChar8* name = nullptr;
+      // The family name that was asked for, in the spelling the font gives it.
+      for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+        if (lowerAscii(reinterpret_cast<const char*>(name)) == lowerAscii(family)) {
+          base.family = reinterpret_cast<const char*>(name);
+          break;
+        }
+      }
+      if (base.family.empty()) base.family = family;
+      base.style = styleOfPattern(font, base.weight);
+      where.family = base.family;
+      std::vector<ListedFont> sets;
+      for (const CharSetProbe& probe : kCharSetProbes) {
+        if (!coverage || !FcCharSetHasChar(coverage, probe.first) || !FcCharSetHasChar(coverage, probe.second))
+          continue;
+        ListedFont listed = base;
+        listed.charSet = probe.charSet;
+        sets.push_back(std::move(listed));
+      }
+      if (!sets.empty()) fonts.emplace_back(std::move(where), std::move(sets));
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+  }
+  // Regular first, then italic, bold, bold italic; files in name order
+  // within a style so that the list does not depend on the font cache.
+  std::stable_sort(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
+    return std::make_tuple(a.second.front().style, a.first.path, a.first.index) <
+           std::make_tuple(b.second.front().style, b.first.path, b.first.index);
+  });
+  for (auto& [where, sets] : fonts) {
+    const FaceRef face = Face::open(where);
+    if (!face) continue;
+    for (ListedFont& listed : sets) {
+      listed.height = face->ascender() - face->descender();
+      listed.averageWidth = face->averageWidth();
+      out.push_back(std::move(listed));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ListedFont> listFamilyFonts(std::string_view family, int charSet) {
+  static std::mutex cacheMutex;
+  static std::map<std::string, std::vector<ListedFont>> cache;
+  const std::string key = lowerAscii(family);
+  std::vector<ListedFont> all;
+  {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+      std::vector<ListedFont> listed = listAllCharSets(std::string(family));
+      // A common face that is not installed is listed as the face installed
+      // in its place, as the system's font substitutes do.
+      if (listed.empty() && substituteFamily(family) != family)
+        listed = listAllCharSets(std::string(substituteFamily(family)));
+      it = cache.emplace(key, std::move(listed)).first;
+    }
+    all = it->second;
+  }
+  if (charSet == kDefaultCharSet) return all;
+  std::vector<ListedFont> out;
+  for (ListedFont& listed : all)
+    if (listed.charSet == charSet) out.push_back(std::move(listed));
+  return out;
+}
+
 }  // namespace pal::fonts

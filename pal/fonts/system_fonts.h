@@ -109,4 +109,35 @@ double textWidth(const FaceRef& face, int style, std::u16string_view text, doubl
 // their kerning.
 double pairAdvance(const FaceRef& face, int style, char32_t c, char32_t next, double height);
 
+// Character sets as the system's font list names them.
+inline constexpr int kAnsiCharSet = 0;
+inline constexpr int kDefaultCharSet = 1;  // asks for every set
+inline constexpr int kShiftJisCharSet = 128;
+inline constexpr int kGreekCharSet = 161;
+inline constexpr int kTurkishCharSet = 162;
+inline constexpr int kHebrewCharSet = 177;
+inline constexpr int kArabicCharSet = 178;
+inline constexpr int kRussianCharSet = 204;
+inline constexpr int kEastEuropeCharSet = 238;
+
+// One installed font of a family, listed once for each character set its
+// face covers.
+struct ListedFont {
+  std::string family;  // as installed
+  int style = 1;       // 1 regular, 2 italic, 3 bold, 4 bold italic
+  int weight = 400;    // 100..900
+  int charSet = kAnsiCharSet;
+  int height = 0;        // ascender to descender, in font units
+  int averageWidth = 0;  // in font units
+};
+
+// The scalable fonts of a family (its name compared without regard to letter
+// case), regular first, then italic, bold and bold italic; each font once per
+// character set it covers, ANSI first. With kDefaultCharSet every set is
+// listed, otherwise only that set. A common face that is not installed
+// (Helvetica, Arial, Times, Courier...) lists the metric-compatible face
+// installed in its place; any other family that is not installed lists
+// nothing. Cached for the process.
+std::vector<ListedFont> listFamilyFonts(std::string_view family, int charSet);
+
 }  // namespace pal::fonts

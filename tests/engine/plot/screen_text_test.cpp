@@ -67,6 +67,46 @@ TEST(SurfaceText, FontChoiceSetsRotationShiftAndFace) {
   EXPECT_EQ(textCharacterSet(1252), 1);
 }
 
+TEST(SurfaceText, EnumerationTakesTheFirstFontUntilOneOfTheWantedSetComes) {
+  auto listed = [](int charSet, const char* family) {
+    pal::fonts::ListedFont f;
+    f.family = family;
+    f.charSet = charSet;
+    f.height = 1000;
+    f.averageWidth = 400;
+    return f;
+  };
+  FontEnumChoice choice;
+  choice.wantedCharSet = 177;
+  EXPECT_EQ(fontEnumProc(listed(0, "First"), choice), 1);
+  EXPECT_EQ(faceText(choice.font), "First");
+  EXPECT_EQ(fontEnumProc(listed(161, "Greek"), choice), 1);
+  EXPECT_EQ(faceText(choice.font), "First");  // still the first one
+  EXPECT_EQ(fontEnumProc(listed(177, "Hebrew"), choice), 0);
+  EXPECT_EQ(faceText(choice.font), "Hebrew");
+  EXPECT_EQ(choice.font.lfCharSet, 177);
+  EXPECT_EQ(choice.font.lfWidth, 400);
+}
+
+TEST(SurfaceText, AFaceWithoutTheCodePagesSetIsEnumeratedAgainForItsAnsiFont) {
+  FontEnumChoice choice;
+  // Liberation Sans has Hebrew letters: the first pass finds its Hebrew font.
+  ASSERT_TRUE(enumerateTextFont("Liberation Sans", 177, choice));
+  EXPECT_EQ(choice.font.lfCharSet, 177);
+  EXPECT_EQ(faceText(choice.font), "Liberation Sans");
+  // Nimbus Sans has none: the second pass over every set wants ANSI.
+  ASSERT_TRUE(enumerateTextFont("Nimbus Sans", 177, choice));
+  EXPECT_EQ(choice.wantedCharSet, 0);
+  EXPECT_EQ(choice.font.lfCharSet, 0);
+  EXPECT_EQ(faceText(choice.font), "Nimbus Sans");
+  EXPECT_EQ(choice.font.lfItalic, 0);  // the regular font is listed first
+  // The default set takes the first font listed, whatever its set.
+  ASSERT_TRUE(enumerateTextFont("liberation sans", 1, choice));
+  EXPECT_EQ(choice.font.lfCharSet, 0);
+  EXPECT_EQ(faceText(choice.font), "Liberation Sans");
+  EXPECT_FALSE(enumerateTextFont("No Such Face Zq", 177, choice));
+}
+
 TEST(SurfaceText, TinyOrEmptyTextsDrawNothing) {
   TextSurface t;
   drawSurfaceText(t.surface, nullptr, 10, 10, 999, "Box", 0);

@@ -12,6 +12,9 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/printer_driver.h"
 #include "engine/plot/printer_text.h"
+#include "engine/plot/punch_drivers.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/plotting/screen_output.h"
 #include "pal/gdi/recording_dc.h"
@@ -31,6 +34,7 @@ struct DriverDevices : ::testing::Test {
   void TearDown() override {
     plotGlobals() = saved;
     clearPlotDrivers();
+    clearPunchDrivers();
     engineStatus().statusCode.clear();
   }
   PlotGlobals saved;
@@ -58,6 +62,49 @@ TEST_F(DriverDevices, ModeTwoOpensTheFirstMatchingDriverAndClosingEndsIt) {
   EXPECT_FALSE(openPlotDevice(kDeviceModeDriver, "PRTMAN", nullptr, &plot, &flag, nullptr));
   EXPECT_EQ(engineStatus().statusCode, platform::StatusWord(status::UDVNAM));
   EXPECT_EQ(plot, nullptr);
+}
+
+TEST_F(DriverDevices, ModeThreeAsksTheMachineDrivers) {
+  registerPunchDrivers();
+  PlotContext* plot = nullptr;
+  int32_t flag = 0;
+  // No machine driver takes the name.
+  EXPECT_FALSE(openPlotDevice(kDeviceModeNc, "NOSUCHMACHINE", nullptr, &plot, &flag, nullptr));
+  EXPECT_EQ(engineStatus().statusCode, platform::StatusWord(status::UDVNAM));
+  EXPECT_EQ(plot, nullptr);
+  // A known machine answers for itself; this edition writes no machine files.
+  EXPECT_FALSE(openPlotDevice(kDeviceModeNc, "abpca2", nullptr, &plot, &flag, nullptr));
+  EXPECT_EQ(engineStatus().statusCode, platform::StatusWord(status::UICSYS));
+  EXPECT_EQ(plot, nullptr);
+}
+
+TEST_F(DriverDevices, ScreenDevicesTakeTheViewsWindowAndAFreshContext) {
+  EngineViewPtr view(newEngineView());
+  view->displayWidth = 100;
+  view->displayHeight = 50;
+  view->windowBox = BoundingBox{1.0f, 30.0f, 2.0f, 20.0f};
+  view->plotState.refreshOrigin = 1;
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  PlotContext* plot = nullptr;
+  int32_t flag = 0;
+  ASSERT_TRUE(openPlotDevice(kDeviceModeScreen, "", view.get(), &plot, &flag, nullptr));
+  EXPECT_FLOAT_EQ(plot->viewBox.xmin, 1.0f);
+  EXPECT_FLOAT_EQ(plot->viewBox.ymax, 20.0f);
+  EXPECT_EQ(plot->windowWalk, 1);
+  EXPECT_EQ(view->plotState.refreshOrigin, 0);
+  EXPECT_FLOAT_EQ(view->plotState.windowExtent.x, 29.0f);
+  EXPECT_FLOAT_EQ(view->plotState.windowExtent.y, 14.5f);
+  deletePlotDevice(&plot);
+
+  setCurrentView(view.get());
+  view->plotState.refreshOrigin = 1;
+  EXPECT_EQ(newScreenPlotContext(), currentWorkspace());
+  ASSERT_NE(view->plot, nullptr);
+  EXPECT_EQ(view->plot->mode, kDeviceModeScreen);
+  EXPECT_EQ(view->plot->windowWalk, 1);
+  EXPECT_FLOAT_EQ(view->plot->viewBox.xmax, 30.0f);
+  EXPECT_EQ(view->plotState.refreshOrigin, 0);
+  setCurrentView(nullptr);
 }
 
 TEST_F(DriverDevices, RotatedTextOnTheScreenIsDrawnInTheStrokeFont) {

@@ -149,3 +149,37 @@ TEST_F(FilterStageTest, AnnotationsBecomeTheirPieces) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FilterStageTest, TheUnequalScaleStageStretchesLinesCutsArcsAndDropsAnnotations) {
+  ScanFilterNode* stretch = prependScanFilter(-4, &list);
+  stretch->distance = 2.0f;  // x factor
+  stretch->stretchY = 1.0f;
+  stretch->arcTolerance = 0.254f;
+  raw.push_back(line({1, 1}, {4, 1}));
+  auto* arc = newItemOf<LineItem>();
+  arc->geometry.radius = 10.0f;
+  arc->geometry.centre = {0, 0};
+  arc->geometry.start = {10, 0};
+  arc->geometry.end = {0, 10};
+  arc->geometry.sweep = static_cast<float>(M_PI / 2);
+  arc->geometry.length = 10.0f * static_cast<float>(M_PI / 2);
+  raw.push_back(arc);
+  raw.push_back(newItemOf<ArrowItem>());
+  const std::vector<std::pair<ItemKind, float>> out = runChain();
+  ASSERT_GE(out.size(), 3u);  // the line and at least two arc pieces
+  EXPECT_NEAR(out.front().second, 6.0f, 1e-4);  // the line, twice as long
+  // The quarter circle becomes arc pieces of the stretched curve (a quarter
+  // of an ellipse with axes 20 and 10, about 24.2 long); the arrow is gone.
+  float arcs = 0.0f;
+  for (size_t i = 1; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].first, ItemKind::Line);
+    arcs += out[i].second;
+  }
+  EXPECT_NEAR(arcs, 24.22f, 0.2f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -54,6 +54,32 @@ TEST(SystemFonts, CommonFacesResolveToMetricCompatibleFaces) {
   }
 }
 
+TEST(SystemFonts, FamiliesAreListedOncePerCharacterSetTheyCover) {
+  const std::vector<ListedFont> all = listFamilyFonts("Liberation Sans", kDefaultCharSet);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front().family, "Liberation Sans");
+  EXPECT_EQ(all.front().charSet, kAnsiCharSet);
+  EXPECT_EQ(all.front().style, 1);
+  EXPECT_EQ(all.back().style, 4);
+  bool hebrew = false;
+  for (const ListedFont& f : all) {
+    hebrew = hebrew || f.charSet == kHebrewCharSet;
+    EXPECT_GT(f.height, 0);
+    EXPECT_GT(f.averageWidth, 0);
+    EXPECT_LT(f.averageWidth, f.height);
+  }
+  EXPECT_TRUE(hebrew);
+  for (const ListedFont& f : listFamilyFonts("LIBERATION SANS", kHebrewCharSet)) EXPECT_EQ(f.charSet, kHebrewCharSet);
+  EXPECT_EQ(listFamilyFonts("liberation sans", kHebrewCharSet).size(), 4u);
+  EXPECT_TRUE(listFamilyFonts("Nimbus Sans", kHebrewCharSet).empty());
+  EXPECT_FALSE(listFamilyFonts("Nimbus Sans", kAnsiCharSet).empty());
+  // A common face stands as the face installed in its place; others do not.
+  const std::vector<ListedFont> arial = listFamilyFonts("Arial", kAnsiCharSet);
+  ASSERT_FALSE(arial.empty());
+  EXPECT_EQ(arial.front().family, "Liberation Sans");
+  EXPECT_TRUE(listFamilyFonts("No Such Face Zq", kDefaultCharSet).empty());
+}
+
 TEST(SystemFonts, UnknownFaceFallsBackToTheDefaultFace) {
   FaceFile file;
   ASSERT_TRUE(findFace("No Such Face Zq", 1, file));
