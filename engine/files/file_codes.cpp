@@ -379,6 +379,7 @@ std::unique_ptr<PagedFileHandle> openPagedHandle(FileLayer& fl, const std::strin
     return nullptr;
   }
   handle->path = path;
+  handle->readOnly = !write;
   return handle;
 }
 

@@ -96,6 +96,14 @@ struct PagedFileHandle {
   std::intptr_t osHandle = -1;
   PageStream* stream = nullptr;  // not owned
   std::unique_ptr<platform::CINetDocContext> cloud;  // a repository document's local copy
+  // An OS file opened for reading: a run of page reads in ascending order is
+  // served from one larger read of the pages that follow (page_cache.cpp).
+  bool readOnly = false;
+  std::unique_ptr<std::uint8_t[]> ahead;
+  std::int32_t aheadFirst = 0;     // the page at the start of ahead
+  std::int32_t aheadBytes = 0;     // bytes ahead holds
+  std::int32_t lastPage = 0;       // the page read last
+  std::uint64_t aheadWrites = 0;   // pages written in the process when ahead was read
 };
 
 // Program index of a program library: packed names and table positions.

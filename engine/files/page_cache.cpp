@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/files/big_endian.h"
@@ -49,6 +50,42 @@ void finishRead(FileLayer& fl, const std::string& name, std::int64_t got, std::u
     fl.status.set(status::UIFEOF);
   }
   if (got < kPageSize) std::memset(buffer + got, 0, kPageSize - got);
+}
+
+// Pages read ahead at once when a file is read page after page: one read
+// instead of one per page. Pages written anywhere in the process since end
+// what was read ahead, so that a page is never older than the last write.
+constexpr int kAheadPages = 32;
+std::uint64_t pagesWritten = 0;
+
+// One page of a file opened for reading: from what was read ahead when it
+// holds the whole page, else by a read of its own, which reads ahead when
+// the page follows the one read last. Returns the bytes read (negative on
+// failure), as a read of the page alone would.
+std::int64_t readPageAhead(PagedFileHandle& handle, std::int32_t page, std::uint8_t* buffer) {
+  const bool sequential = page == handle.lastPage + 1;
+  handle.lastPage = page;
+  if (handle.ahead && handle.aheadWrites == pagesWritten && page >= handle.aheadFirst) {
+    const std::int64_t at = static_cast<std::int64_t>(page - handle.aheadFirst) * kPageSize;
+    if (at + kPageSize <= handle.aheadBytes) {
+      std::memcpy(buffer, handle.ahead.get() + at, kPageSize);
+      return kPageSize;
+    }
+  }
+  const std::uint32_t offset = static_cast<std::uint32_t>(page - 1) * kPageSize;
+  if (!sequential) return platform::readOsFileAt(handle.osHandle, offset, buffer, kPageSize);
+  if (!handle.ahead) handle.ahead = std::make_unique<std::uint8_t[]>(kAheadPages * kPageSize);
+  handle.aheadBytes = 0;
+  const int got = platform::readOsFileAt(handle.osHandle, offset, handle.ahead.get(), kAheadPages * kPageSize);
+  if (got < kPageSize) {
+    // The end of the file or a failure: the page is read alone, as always.
+    return platform::readOsFileAt(handle.osHandle, offset, buffer, kPageSize);
+  }
+  handle.aheadFirst = page;
+  handle.aheadBytes = got;
+  handle.aheadWrites = pagesWritten;
+  std::memcpy(buffer, handle.ahead.get(), kPageSize);
+  return kPageSize;
 }
 
 }  // namespace
@@ -150,6 +187,8 @@ void readPage(FileLayer& fl, PagedFileHandle& handle, std::int32_t page, std::ui
     handle.stream->seek(offset, 0, fl.status);
     if (!fl.status.isBlank()) return;
     got = handle.stream->read(buffer, kPageSize);
+  } else if (handle.readOnly) {
+    got = readPageAhead(handle, page, buffer);
   } else {
     got = platform::readOsFileAt(handle.osHandle, offset, buffer, kPageSize);
   }
@@ -157,6 +196,7 @@ void readPage(FileLayer& fl, PagedFileHandle& handle, std::int32_t page, std::ui
 }
 
 void writePage(FileLayer& fl, PagedFileHandle& handle, std::int32_t page, const std::uint8_t* buffer) {
+  ++pagesWritten;
   const std::uint32_t offset = static_cast<std::uint32_t>(page - 1) * kPageSize;
   std::int64_t put;
   if (handle.stream) {

@@ -129,6 +129,9 @@ void freeTreeItem(Item** slot) {
 void disposeTree(ItemTreeNode** slot, bool freeItems) {
   ItemTreeNode* node = *slot;
   if (!node) return;
+  // The second subtree and the item are fetched while the first is freed.
+  if (node->second) __builtin_prefetch(node->second);
+  if (freeItems && node->item) __builtin_prefetch(node->item);
   disposeTree(&node->first, freeItems);
   disposeTree(&node->second, freeItems);
   if (node->record) {

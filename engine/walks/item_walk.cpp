@@ -27,6 +27,8 @@ namespace engine {
 namespace {
 
 constexpr float kWindowWidening = 0.005f;
+// How many leaves ahead of its turn a run's item is fetched.
+constexpr size_t kRunFetchAhead = 8;
 
 std::vector<std::unique_ptr<ItemWalk>>& walkPool() {
   static std::vector<std::unique_ptr<ItemWalk>> pool;
@@ -216,6 +218,22 @@ bool passesWhole(const ItemWalk* walk, const ItemTreeNode* node) {
   return false;
 }
 
+// Whether leafResult would yield every stored item of the run as it stands,
+// constructions and images aside: no window, copies, part, class marks or
+// class mode, and a frame filter that passes every kind with no categories.
+// The filter and the level marks stay as they are while a run is open (they
+// change only on entering sections); the rest is checked on every step.
+bool runYieldsStoredItems(const ItemWalk* walk) {
+  if (walk->copyMode || walk->windowMode != kWindowNone || walk->reportCrossing || walk->externalPart > 0 ||
+      walk->classMode != 0 || walk->loadImages)
+    return false;
+  const ItemFilter& filter = walk->frame->filter;
+  if (filter.categories || filter.classMode == 1 || !filterAcceptsAll(&filter)) return false;
+  for (size_t i = 1; i <= static_cast<size_t>(walk->level) && i < walk->levelMarks.size(); ++i)
+    if (walk->levelMarks[i] & kClassMark) return false;
+  return true;
+}
+
 // The leaves below the owner (a group, or a section whose content has no
 // section) in item-number order into walk->run. The subtree is opened one
 // level at a time, each level's nodes replaced in place by their children:
@@ -245,20 +263,34 @@ void collectRun(ItemWalk* walk, ItemTreeNode* owner) {
     }
     level.swap(next);
   }
-  for (ItemTreeNode* leaf : level)
-    if (leaf->item) __builtin_prefetch(leaf->item);
+  // The first items are fetched now, each later one a few steps before its
+  // turn (nextRunItem).
+  for (size_t i = 0; i < level.size() && i < kRunFetchAhead; ++i)
+    if (level[i]->item) __builtin_prefetch(level[i]->item);
+  walk->runPlain = runYieldsStoredItems(walk);
 }
 
 // The run's next leaf that gives an item, in the run's stack slot; null
 // when the run is over. A leaf changed since the pass (no longer holding an
-// item) is passed over.
+// item) is passed over. Where the rules pass every item, an item other than
+// a construction or an image is yielded as it is stored without them.
 Item* nextRunItem(ItemWalk* walk) {
-  while (walk->runNext < walk->run.size()) {
-    ItemTreeNode* leaf = walk->run[walk->runNext++];
-    if (leaf->kind != kLeafNode || !leaf->item) continue;
+  const bool plain = walk->runPlain && !walk->copyMode && walk->windowMode == kWindowNone && !walk->reportCrossing &&
+                     walk->externalPart <= 0 && walk->classMode == 0 && !walk->loadImages;
+  ItemTreeNode* const* run = walk->run.data();
+  const size_t count = walk->run.size();
+  while (walk->runNext < count) {
+    if (walk->runNext + kRunFetchAhead < count) __builtin_prefetch(run[walk->runNext + kRunFetchAhead]->item);
+    ItemTreeNode* leaf = run[walk->runNext++];
+    Item* item = leaf->item;
+    if (leaf->kind != kLeafNode || !item) continue;
     walk->nodes[walk->top] = leaf;
     walk->yielded[walk->top] = 0;
-    if (Item* item = leafResult(walk, leaf)) return item;
+    if (plain && item->kind != ItemKind::Con && item->kind != ItemKind::Image) {
+      walk->crossesWindow = false;
+      return item;
+    }
+    if (Item* result = leafResult(walk, leaf)) return result;
   }
   return nullptr;
 }
@@ -286,6 +318,7 @@ void closeRun(ItemWalk* walk) {
   walk->nodes[walk->top] = owner->second ? owner->second : owner->first;
   walk->runTop = 0;
   walk->runNext = 0;
+  walk->runPlain = false;
   walk->run.clear();
 }
 
@@ -589,9 +622,12 @@ Item* nextWalkItem(ItemWalk** slot) {
   // Within a run the next leaf is taken at once while nothing else is due;
   // a status set meanwhile ends the walk below as after any step.
   if (walk->runTop > 0 && walk->top == walk->runTop && walk->nodes[walk->top] && !walk->firstStep &&
-      !walk->enterNext && engineStatus().statusCode.isBlank() && !workspaceGlobals().interruptRequested) {
-    result = nextRunItem(walk);
-    if (result && engineStatus().statusCode.isBlank()) return result;
+      !walk->enterNext && !workspaceGlobals().interruptRequested) {
+    const platform::StatusWord& status = engineStatus().statusCode;
+    if (status.isBlank()) {
+      result = nextRunItem(walk);
+      if (result && status.isBlank()) return result;
+    }
     if (result) action = Action::Done;
   }
   if (walk->firstStep) {
@@ -683,6 +719,7 @@ void endItemWalk(ItemWalk** slot) {
   walk->top = 0;
   walk->runTop = 0;
   walk->runNext = 0;
+  walk->runPlain = false;
   walk->run.clear();
   returnItemWalk(slot);
 }

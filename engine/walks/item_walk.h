@@ -74,6 +74,7 @@ struct ItemWalk {
   std::vector<ItemTreeNode*> runPending;
   size_t runNext = 0;
   int runTop = 0;
+  bool runPlain = false;  // the rules pass the run's items as stored (nextRunItem)
   NumberRangeTable ranges;
   BoundingBox windowBox;
   BoundingBox widenedWindowBox;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 
 #include "engine/files/big_endian.h"
 #include "engine/files/file_codes.h"
@@ -101,6 +102,53 @@ TEST_F(PageCacheTest, PagesBeyondTheEndOfAReadFileGiveEndOfFile) {
   fl->status.clear();
   fetchPage(*fl, code, 0, slot);  // a position before the first page
   EXPECT_EQ(fl->status, "UIFEOF");
+}
+
+// Pages of a file opened for reading, read in order and out of order past
+// what one read ahead holds, give the same bytes and statuses as reads of
+// single pages; a page written meanwhile through another handle is read new.
+TEST_F(PageCacheTest, PagesReadAheadMatchSinglePageReads) {
+  std::vector<std::uint8_t> bytes = numberedPages(40);
+  bytes.resize(39 * 1024 + 100);  // a short last page
+  const std::string p = writeFile("ahead.bin", bytes);
+  std::unique_ptr<PagedFileHandle> reader = openPagedHandle(*fl, p, false, 0, nullptr);
+  ASSERT_TRUE(reader);
+  PageBuffer page{};
+  for (std::int32_t n : {1, 2, 3, 7, 4, 5, 33, 34, 35, 36, 37, 38, 39}) {
+    readPage(*fl, *reader, n, page.data());
+    EXPECT_TRUE(fl->status.isBlank()) << n;
+    EXPECT_EQ(getBE32(page.data()), n);
+  }
+  readPage(*fl, *reader, 40, page.data());
+  EXPECT_EQ(fl->status, "UIFEOF");
+  EXPECT_EQ(getBE32(page.data()), 40);
+  EXPECT_EQ(page[100], 0);  // zeros after the end, never stale bytes
+  fl->status.clear();
+  readPage(*fl, *reader, 41, page.data());
+  EXPECT_EQ(fl->status, "UIFEOF");
+  fl->status.clear();
+  closePagedHandle(*fl, reader);
+
+  const std::string q = path("written.bin");
+  std::unique_ptr<PagedFileHandle> writer = openPagedHandle(*fl, q, true, 0, nullptr);
+  ASSERT_TRUE(writer);
+  const std::vector<std::uint8_t> six = numberedPages(6);
+  for (std::int32_t n = 1; n <= 6; ++n) writePage(*fl, *writer, n, six.data() + (n - 1) * 1024);
+  reader = openPagedHandle(*fl, q, false, 0, nullptr);
+  ASSERT_TRUE(reader);
+  readPage(*fl, *reader, 1, page.data());
+  readPage(*fl, *reader, 2, page.data());  // reads ahead from page 2
+  PageBuffer changed{};
+  putBE32(changed.data(), 777);
+  writePage(*fl, *writer, 3, changed.data());
+  ASSERT_TRUE(fl->status.isBlank());
+  readPage(*fl, *reader, 3, page.data());
+  EXPECT_EQ(getBE32(page.data()), 777);
+  readPage(*fl, *reader, 4, page.data());
+  EXPECT_EQ(getBE32(page.data()), 4);
+  EXPECT_TRUE(fl->status.isBlank());
+  closePagedHandle(*fl, reader);
+  closePagedHandle(*fl, writer);
 }
 
 TEST_F(PageCacheTest, FlushWritesDirtyPagesInAscendingOrder) {
