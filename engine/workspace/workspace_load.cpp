@@ -6,6 +6,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/file_layer.h"
@@ -76,6 +78,7 @@ void setCursorsToRoot(EngineContext* workspace) {
 // with the previous design, which must never be taken for the new one's.
 void clearForLoad(EngineContext* workspace) {
   if (workspace->root) freeItemTree(&workspace->root);
+  freeScene3DLists(&workspace->sceneLists);
   workspace->storedCommands.clear();
   workspace->storedCommandGroups = 0;
   workspace->storedTextLines.clear();
@@ -236,6 +239,21 @@ void refreshAddingWorkspaces(EngineContext* top, EngineContext* target) {
   }
 }
 
+// The 3D part read with the design goes to the workspace's scene (made for
+// it when the workspace has none); a part not wanted, not read or without
+// designs is dropped.
+void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
+  if (!target->sceneLists) return;
+  const bool read = engineStatus().statusCode.isBlank() && !request.skipScene &&
+                    !target->sceneLists->designs.empty();
+  if (!read) {
+    freeScene3DLists(&target->sceneLists);
+    return;
+  }
+  if (!target->scene3d) newScene3D(&target->scene3d);
+  loadFoldedState(target);
+}
+
 }  // namespace
 
 void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
@@ -337,6 +355,7 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     if (request.sectionName.empty() && request.skipScene && steps.formatLevel > 0 && workspace->root)
       workspace->load.foldState = 2;
     if (steps.bridgeSetResult > 1) result.resultCode = steps.bridgeSetResult;
+    if (steps.sceneLoadProblem) result.resultCode = steps.sceneLoadProblem;
     if (request.sectionName.empty() && request.skipScene && steps.formatLevel > 0) wrapFoldedRoot(workspace);
     if (request.runStoredCommands) {
       takeStoredCommandResults(workspace, steps, result);
@@ -400,6 +419,7 @@ EngineContext* loadWorkspaceFile(EngineContext* workspace, const WorkspaceLoadRe
   }
 
   if (st.statusCode.isBlank() && request.kind != kLoadWithoutCursor && target->root) setCursorsToRoot(target);
+  handOverScene(target, request);
 
   EngineContext* top = target->parentWorkspace ? target->parentWorkspace : target;
   if (st.statusCode.isBlank() && top->nextWorkspace) {
