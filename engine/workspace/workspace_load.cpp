@@ -6,7 +6,6 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
-#include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -239,8 +238,9 @@ void refreshAddingWorkspaces(EngineContext* top, EngineContext* target) {
   }
 }
 
-// The 3D part read with the design goes to the workspace's scene (made for
-// it when the workspace has none); a part not wanted, not read or without
+// The 3D part read with the design goes to the workspace's scene when it has
+// one (a 3D document); without one the records stay on the workspace for
+// the scene that is made for them. A part not wanted, not read or without
 // designs is dropped.
 void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
   if (!target->sceneLists) return;
@@ -250,8 +250,7 @@ void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
     freeScene3DLists(&target->sceneLists);
     return;
   }
-  if (!target->scene3d) newScene3D(&target->scene3d);
-  loadFoldedState(target);
+  if (target->scene3d) loadFoldedState(target);
 }
 
 }  // namespace

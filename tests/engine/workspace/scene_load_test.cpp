@@ -1,6 +1,6 @@
 // Loading a design file with a 3D part: what was read goes to the
-// workspace's scene; a part not wanted or not readable leaves nothing
-// behind, and a workspace clear or clone never keeps another's 3D records.
+// workspace's scene, or stays on the workspace until it has one; a part not
+// wanted or not readable leaves nothing behind, and a workspace clear or clone never keeps another's 3D records.
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
@@ -68,6 +68,7 @@ class SceneLoadTest : public ::testing::Test {
 };
 
 TEST_F(SceneLoadTest, ReadSceneGoesToTheWorkspaceScene) {
+  engine::newScene3D(&workspace.scene3d);  // a 3D document
   ASSERT_EQ(load(sceneFile()), "");
   ASSERT_EQ(loaded, &workspace);
   ASSERT_NE(workspace.scene3d, nullptr);
@@ -85,6 +86,18 @@ TEST_F(SceneLoadTest, ReadSceneGoesToTheWorkspaceScene) {
   ASSERT_NE(scene.restored, nullptr);
   EXPECT_EQ(scene.restored->designs.size(), 2u);
   EXPECT_EQ(result.resultCode, 0);
+}
+
+// Without a scene the records stay on the workspace for the scene made later.
+TEST_F(SceneLoadTest, WithoutSceneTheRecordsStayOnTheWorkspace) {
+  ASSERT_EQ(load(sceneFile()), "");
+  EXPECT_EQ(workspace.scene3d, nullptr);
+  ASSERT_NE(workspace.sceneLists, nullptr);
+  EXPECT_EQ(workspace.sceneLists->designs.size(), 2u);
+  engine::newScene3D(&workspace.scene3d);
+  EXPECT_EQ(engine::loadFoldedState(&workspace), 2);
+  EXPECT_EQ(workspace.sceneLists, nullptr);
+  EXPECT_EQ(workspace.scene3d->designs.size(), 2u);
 }
 
 // A second load into a workspace with a scene numbers its designs on.
@@ -106,11 +119,12 @@ TEST_F(SceneLoadTest, SceneNotWantedLeavesNoRecords) {
 TEST_F(SceneLoadTest, UnreadableSceneFailsTheLoadWithItsProblem) {
   SceneSpec spec = twoDesigns();
   spec.designCountOverride = 5;
+  engine::newScene3D(&workspace.scene3d);
   EXPECT_EQ(load(sceneFile(spec)), "CICODE");
   EXPECT_EQ(loaded, nullptr);
   EXPECT_EQ(result.resultCode, engine::kLoadSceneUnreadable);
   EXPECT_EQ(workspace.sceneLists, nullptr);
-  EXPECT_EQ(workspace.scene3d, nullptr);
+  EXPECT_TRUE(workspace.scene3d->designs.empty());
 
   spec = twoDesigns();
   spec.meshFormat = 2;
