@@ -1,5 +1,7 @@
 #include "engine/context/scene3d.h"
 
+#include "engine/context/scene_records.h"
+
 namespace engine {
 
 void newScene3D(Scene3D** scene) {
@@ -10,6 +12,7 @@ void newScene3D(Scene3D** scene) {
 
 void freeScene3D(Scene3D** scene) {
   if (!scene || !*scene) return;
+  freeScene3DLists(&(*scene)->restored);
   delete *scene;
   *scene = nullptr;
 }

@@ -24,6 +24,7 @@
 namespace engine {
 
 struct EngineView;
+struct Scene3DLists;
 
 // The most lights a scene holds.
 inline constexpr int kMaxSceneLights = 8;
@@ -185,6 +186,10 @@ struct Scene3D {
   // Per-view state
   std::vector<SceneCamera> cameras;
   SceneRenderState render;
+  // What a design file's 3D part held beyond the designs and animations
+  // (models, dimensions, mates, states, settings), kept for the fold model;
+  // owned, freed with the scene.
+  Scene3DLists* restored = nullptr;
 };
 
 // A new empty scene in *scene (a scene already there is freed first).

@@ -30,6 +30,7 @@ namespace engine {
 
 struct ItemTreeNode;
 struct Scene3D;  // the 3D scene of a folded design or 3D file
+struct Scene3DLists;  // the 3D part of a design file as read
 
 constexpr int kMaxParts = 250;
 constexpr int kPartSlots = kMaxParts + 1;  // part indexes 0..250
@@ -142,6 +143,9 @@ struct EngineContext {
   TextDefaults textDefaults;
   int32_t serial = 0;     // 1 for the first workspace of the process, then 2, 3...
   Scene3D* scene3d = nullptr;  // the workspace's 3D scene; none for a 2D design
+  // The 3D part of the design file last read, until the scene takes it
+  // (loadFoldedState); owned.
+  Scene3DLists* sceneLists = nullptr;
   // The parts of a canvas (engine/canvas/parts_table).
   int32_t partCount = 0;          // part slots in use, "STDR.NPARTS"; at most 250
   int32_t currentPartNumber = 0;  // cached "STDR.IPART"

@@ -2,9 +2,9 @@
 // Restoring a native design into a workspace: the steps of a workspace
 // restore that bring the design's items into the workspace's section tree,
 // and its variables, stored commands and text file, run in their order by
-// restoreWorkspaceFile, and the upgrade of older settings after it. Steps of
-// parts of the file this edition does not restore yet (the 3D part, line
-// types and fonts) do nothing here: the file is restored without them.
+// restoreWorkspaceFile, and the upgrade of older settings after it. The 3D
+// part is read into the workspace's 3D lists (engine/files/scene_readers.h).
+// Line types and fonts are not restored yet: that step does nothing here.
 #include <functional>
 #include <string>
 
@@ -17,6 +17,9 @@ namespace engine {
 struct EngineContext;
 struct ItemTreeNode;
 
+// The load problem of a 3D part that cannot be read.
+inline constexpr int kSceneLoadProblem = 20;
+
 class DesignRestoreSteps : public RestoreSteps {
  public:
   DesignRestoreSteps(FileLayer& fl, EngineContext* workspace, RestoreOptions& options);
@@ -28,7 +31,11 @@ class DesignRestoreSteps : public RestoreSteps {
   void readCodePage(WorkspaceFile& file) override;
   void writeEmbeddedFiles(WorkspaceFile& file, const std::string& folder) override;
   void countBridgeSets(WorkspaceFile& file) override;
-  void read3DPart(WorkspaceFile&) override {}
+  // The scene designs, then (when they were read) the animations, mates,
+  // named states and second mesh vertices. A part that is corrupt leaves
+  // "CICODE", one newer than this edition reads "UWSPCE"; both note the
+  // load problem kSceneLoadProblem.
+  void read3DPart(WorkspaceFile& file) override;
   bool readEmbeddedOneUps(WorkspaceFile& file) override;
   void readNamedSection(WorkspaceFile& file, const std::string& name) override;
   void readDesignItems(WorkspaceFile&) override {}  // insertReadItems reads them
@@ -51,6 +58,10 @@ class DesignRestoreSteps : public RestoreSteps {
   // What the reader of the plain bridge sets answered (-1: the file has no
   // such section, as in files of the oldest format).
   int bridgeSetResult = 0;
+  // What the scene reader answered (kSceneMissing until it ran), and the
+  // load problem the 3D part left (0: none).
+  int sceneResult = -1;
+  int sceneLoadProblem = 0;
 
  private:
   FileLayer& fl_;

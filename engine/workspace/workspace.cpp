@@ -2,6 +2,7 @@
 
 #include "engine/base/owned_record.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/scene_records.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
@@ -69,6 +70,7 @@ void releaseWorkspace(EngineContext* workspace) {
   }
   clearWorkspaceMarks(workspace);
   freeScene3D(&workspace->scene3d);
+  freeScene3DLists(&workspace->sceneLists);
 }
 
 void destructWorkspaceMembers(EngineContext* workspace) {

@@ -4,6 +4,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/scene_records.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -35,6 +36,7 @@ void releaseDesign(EngineContext* workspace, EngineView* view) {
   workspace->storedTextLines.clear();
   freeTypeTables(workspace);
   workspace->scratch.clear();
+  freeScene3DLists(&workspace->sceneLists);  // the 3D records read with the design
   if (!view) return;
   view->flags[0] = 0;
   view->flags[1] = 0;

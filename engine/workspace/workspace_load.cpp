@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
+#include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/file_layer.h"
@@ -76,6 +77,7 @@ void setCursorsToRoot(EngineContext* workspace) {
 // with the previous design, which must never be taken for the new one's.
 void clearForLoad(EngineContext* workspace) {
   if (workspace->root) freeItemTree(&workspace->root);
+  freeScene3DLists(&workspace->sceneLists);
   workspace->storedCommands.clear();
   workspace->storedCommandGroups = 0;
   workspace->storedTextLines.clear();
@@ -236,6 +238,21 @@ void refreshAddingWorkspaces(EngineContext* top, EngineContext* target) {
   }
 }
 
+// The 3D part read with the design goes to the workspace's scene when it has
+// one (a 3D document); without one the records stay on the workspace for
+// the scene that is made for them. A part not wanted, not read or without
+// designs is dropped.
+void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
+  if (!target->sceneLists) return;
+  const bool read = engineStatus().statusCode.isBlank() && !request.skipScene &&
+                    !target->sceneLists->designs.empty();
+  if (!read) {
+    freeScene3DLists(&target->sceneLists);
+    return;
+  }
+  if (target->scene3d) loadFoldedState(target);
+}
+
 }  // namespace
 
 void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
@@ -337,6 +354,7 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     if (request.sectionName.empty() && request.skipScene && steps.formatLevel > 0 && workspace->root)
       workspace->load.foldState = 2;
     if (steps.bridgeSetResult > 1) result.resultCode = steps.bridgeSetResult;
+    if (steps.sceneLoadProblem) result.resultCode = steps.sceneLoadProblem;
     if (request.sectionName.empty() && request.skipScene && steps.formatLevel > 0) wrapFoldedRoot(workspace);
     if (request.runStoredCommands) {
       takeStoredCommandResults(workspace, steps, result);
@@ -400,6 +418,7 @@ EngineContext* loadWorkspaceFile(EngineContext* workspace, const WorkspaceLoadRe
   }
 
   if (st.statusCode.isBlank() && request.kind != kLoadWithoutCursor && target->root) setCursorsToRoot(target);
+  handOverScene(target, request);
 
   EngineContext* top = target->parentWorkspace ? target->parentWorkspace : target;
   if (st.statusCode.isBlank() && top->nextWorkspace) {

@@ -119,6 +119,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->markState = WorkspaceMarks{};  // marks belong to the workspace that got them
   destination->root = nullptr;
   destination->scene3d = nullptr;  // the scene stays with its workspace
+  destination->sceneLists = nullptr;  // so do the 3D records read with its file
   destination->relatedWorkspace = nullptr;
   destination->scratch.clear();
   destination->loops.clear();     // outlines of the source's design
@@ -150,7 +151,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 49176, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 49184, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
