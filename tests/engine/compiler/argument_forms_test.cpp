@@ -10,44 +10,17 @@
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_name.h"
+#include "tests/engine/compiler/icode_bytes.h"
 
 namespace engine {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace icode_bytes;
 
-Bytes op(int code) {
-  if (code <= 220) return {static_cast<uint8_t>(code)};
-  return {static_cast<uint8_t>(220 + code / 256), static_cast<uint8_t>(code % 256)};
-}
-Bytes command(const char* word) { return op(icode::commandOpcode(lookupCommandVerb(word))); }
-Bytes option(int number) { return op(icode::optionOpcode(number)); }
-Bytes text(std::string_view s) {
-  Bytes out{169, static_cast<uint8_t>(s.size())};
-  out.insert(out.end(), s.begin(), s.end());
-  return out;
-}
-Bytes word32(int code, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return {static_cast<uint8_t>(code), static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16),
-          static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
-}
-int32_t packed(std::string_view name) {
-  int32_t part = 0;
-  packNamePartText(name, 1, static_cast<int>(name.size()), part);
-  return part;
-}
-// A one-part variable by its packed name, short form.
-Bytes variable(int code, std::string_view name) { return word32(code, packed(name)); }
 // The long form that group stores (177, 179) always take.
 Bytes longName(int code, std::string_view name) {
   Bytes out = word32(code, packed(name));
   out.insert(out.begin() + 1, 4);
-  return out;
-}
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
