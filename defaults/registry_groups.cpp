@@ -5,7 +5,6 @@
 #include "defaults/defaults_services.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
-#include "platform/settings.h"
 
 namespace defaults {
 
@@ -33,10 +32,9 @@ std::vector<WText> pathParts(const WText& path) {
   return parts;
 }
 
+// The application's key of the current user, where its settings groups live.
 WText programKey() {
-  WText key;
-  for (const char* c = platform::kProgramKey; *c; ++c) key += static_cast<char16_t>(*c);
-  return key;
+  return u"Software\\Trevan\\Trevan Zoreza";
 }
 
 // The container's key below HKEY_CURRENT_USER: opened (create false) or
@@ -74,7 +72,8 @@ void readList(CStringArrayDefault& list, pal::HKEY key) {
   // One character more than reported, so that the data always ends.
   std::u16string data(size / sizeof(char16_t) + 1, u'\0');
   DWORD read = static_cast<DWORD>(data.size() * sizeof(char16_t));
-  if (pal::RegQueryValueEx(key, list.fileKey, &type, reinterpret_cast<BYTE*>(data.data()), &read) != pal::ERROR_SUCCESS) {
+  if (pal::RegQueryValueEx(key, list.fileKey, &type, reinterpret_cast<BYTE*>(data.data()), &read) !=
+      pal::ERROR_SUCCESS) {
     list.stringList.clear();
     return;
   }
@@ -108,7 +107,8 @@ bool writeContainer(CDefaultContainer& container) {
         continue;
       }
       const std::u16string data = ToMultiString(*list);
-      (void)pal::RegSetValueEx(key, list->fileKey, pal::REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
+      (void)pal::RegSetValueEx(key, list->fileKey, pal::REG_MULTI_SZ,
+                               reinterpret_cast<const BYTE*>(data.data()),
                                static_cast<DWORD>(data.size() * sizeof(char16_t)));
     } else if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get())) {
       reached = writeContainer(*inner) && reached;
@@ -125,7 +125,9 @@ std::int32_t ReadFromRegistry(CDefaultContainer& group) {
   return 0;
 }
 
-std::int32_t WriteToRegistry(CDefaultContainer& group) { return writeContainer(group) ? 0 : kReadFailed; }
+std::int32_t WriteToRegistry(CDefaultContainer& group) {
+  return writeContainer(group) ? 0 : kReadFailed;
+}
 
 CDefWindowPosInfo::CDefWindowPosInfo(CDefaultContainer* parent, const WText& key)
     : CDefaultData(parent, key.empty() ? WText(u"DefWindowPosInfo") : key) {
@@ -134,7 +136,16 @@ CDefWindowPosInfo::CDefWindowPosInfo(CDefaultContainer* parent, const WText& key
   Add<CStringArrayDefault>(u"WindowMaxState", std::vector<WText>{}, std::string{}, kLabelDefault);
 }
 
-CStringArrayDefault& CDefWindowPosInfo::PositionList() { return static_cast<CStringArrayDefault&>(*children[0]); }
-CStringArrayDefault& CDefWindowPosInfo::MaxStateList() { return static_cast<CStringArrayDefault&>(*children[1]); }
+WText CDefWindowPosInfo::LookupParentPath() const {
+  const WText indexed = CDefaultData::LookupParentPath();
+  return indexed.empty() ? WText(u"Application Data") : indexed;
+}
+
+CStringArrayDefault& CDefWindowPosInfo::PositionList() {
+  return static_cast<CStringArrayDefault&>(*children[0]);
+}
+CStringArrayDefault& CDefWindowPosInfo::MaxStateList() {
+  return static_cast<CStringArrayDefault&>(*children[1]);
+}
 
 }  // namespace defaults

@@ -2,9 +2,10 @@
 // Settings groups kept in the current user's part of the registry rather
 // than in a defaults file: every text list of such a group (and of the
 // containers below it) is a REG_MULTI_SZ value named by the list's key, in
-// the key HKEY_CURRENT_USER\Software\Trevan\Zoreza\<the group's path>, one
-// registry key per level of the path. The main window's placement is kept
-// this way (CDefWindowPosInfo).
+// the key HKEY_CURRENT_USER\Software\Trevan\Trevan Zoreza\<the group's
+// path> (the application's own key of the user), one registry key per level
+// of the path. The main window's placement is kept this way
+// (CDefWindowPosInfo, under "Application Data\DefWindowPosInfo").
 #include <cstdint>
 
 #include "defaults/defaults_tree.h"
@@ -34,6 +35,10 @@ class CDefWindowPosInfo : public CDefaultData {
   explicit CDefWindowPosInfo(CDefaultContainer* parent = nullptr, const WText& key = {});
   CStringArrayDefault& PositionList();
   CStringArrayDefault& MaxStateList();
+  // Built alone, the group still stands in the folder "Application Data" of
+  // the application defaults: the path of that folder when the loaded tree
+  // has indexed it, else the folder's own name.
+  WText LookupParentPath() const override;
 };
 
 }  // namespace defaults

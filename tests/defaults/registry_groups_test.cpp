@@ -1,8 +1,9 @@
 // Groups kept in the registry: every text list as a multi-string value in
 // the key of its container below the program's key.
+#include "defaults/registry_groups.h"
+
 #include <gtest/gtest.h>
 
-#include "defaults/registry_groups.h"
 #include "defaults_fixture.h"
 #include "pal/registry.h"
 
@@ -25,8 +26,9 @@ class RegistryGroups : public ScratchTest {
   // The raw value of a list of the window-position group.
   static std::u16string rawValue(const char16_t* name) {
     pal::HKEY key = nullptr;
-    if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Zoreza\\DefWindowPosInfo", 0, pal::KEY_READ,
-                          &key) != 0)
+    if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER,
+                          u"Software\\Trevan\\Trevan Zoreza\\Application Data\\DefWindowPosInfo", 0,
+                          pal::KEY_READ, &key) != 0)
       return u"<no key>";
     DWORD type = 0;
     DWORD size = 0;
@@ -47,7 +49,10 @@ TEST_F(RegistryGroups, ListsAreWrittenAsMultiStringsAndReadBack) {
   group.PositionList().stringList = {u"10", u"-20", u"800", u"600"};
   // The max state stays empty: a single NUL, read back as no items.
   ASSERT_EQ(WriteToRegistry(group), 0);
-  EXPECT_EQ(rawValue(u"WindowPosInfo"), std::u16string(u"10\0-20\0" u"800\0" u"600\0\0", 16));
+  EXPECT_EQ(rawValue(u"WindowPosInfo"), std::u16string(u"10\0-20\0"
+                                                       u"800\0"
+                                                       u"600\0\0",
+                                                       16));
   EXPECT_EQ(rawValue(u"WindowMaxState"), std::u16string(u"\0", 1));
 
   CDefWindowPosInfo read;
@@ -83,8 +88,8 @@ TEST_F(RegistryGroups, NestedContainersWriteIntoNestedKeys) {
   inner.Add<CStringArrayDefault>(u"Names", std::vector<WText>{u"a", u"b"});
   ASSERT_EQ(WriteToRegistry(outer), 0);
   pal::HKEY key = nullptr;
-  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Zoreza\\Outer\\Inner", 0, pal::KEY_READ,
-                              &key),
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Trevan Zoreza\\Outer\\Inner", 0,
+                              pal::KEY_READ, &key),
             0);
   DWORD type = 0;
   DWORD size = 0;

@@ -15,7 +15,15 @@
 namespace engine {
 namespace {
 
-using namespace icode_bytes;
+using icode_bytes::Bytes;
+using icode_bytes::cat;
+using icode_bytes::command;
+using icode_bytes::op;
+using icode_bytes::option;
+using icode_bytes::packed;
+using icode_bytes::text;
+using icode_bytes::variable;
+using icode_bytes::word32;
 
 // The long form that group stores (177, 179) always take.
 Bytes longName(int code, std::string_view name) {
