@@ -346,4 +346,18 @@ void unpadField19(const std::array<char, 19>& field, std::string& out) {
   out = end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
+ScopedFileUnit::~ScopedFileUnit() {
+  if (unit_ == nullptr) return;
+  StatusWord ignored;
+  if (unit_->open) closeFileUnit(*unit_, ignored);
+  deleteFileUnit(unit_);
+}
+
+bool ScopedFileUnit::open(std::string_view name, bool write, StatusWord& status) {
+  if (unit_ == nullptr) return false;
+  if (setFileUnitName(name, *unit_, status) != 0 || !status.isBlank()) return false;
+  openFileUnit(!write, write, write, false, *unit_, status);
+  return status.isBlank();
+}
+
 }  // namespace platform

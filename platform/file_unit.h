@@ -126,6 +126,24 @@ void linkFileUnits(FileUnit& a, FileUnit& b);
 void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& unit, StatusWord& status);
 void closeFileUnit(FileUnit& unit, StatusWord& status);
 std::int32_t fileUnitError(const FileUnit& unit);
+
+// A unit owned for one reading or writing: made on construction, closed (when
+// still open) and freed on destruction.
+class ScopedFileUnit {
+ public:
+  ScopedFileUnit() { newFileUnit(unit_); }
+  ~ScopedFileUnit();
+  ScopedFileUnit(const ScopedFileUnit&) = delete;
+  ScopedFileUnit& operator=(const ScopedFileUnit&) = delete;
+  // Names and opens the unit, for writing (the file replaced) or for reading;
+  // false, with the reason in status, when no unit could be made, the name is
+  // refused or the open fails.
+  bool open(std::string_view name, bool write, StatusWord& status);
+  FileUnit& operator*() const { return *unit_; }
+
+ private:
+  FileUnit* unit_ = nullptr;
+};
 // Whether units of a kind carry a channel.
 bool isStreamKind(std::int32_t kind);
 

@@ -346,16 +346,6 @@ int readCompanionFile(EngineContext* workspace, platform::FileUnit& unit, std::s
   return kTextFileFromCompanion;
 }
 
-struct FileUnitOwner {
-  platform::FileUnit* unit = nullptr;
-  ~FileUnitOwner() {
-    if (!unit) return;
-    platform::StatusWord ignored;
-    platform::closeFileUnit(*unit, ignored);
-    platform::deleteFileUnit(unit);
-  }
-};
-
 }  // namespace
 
 int readWorkspaceTextFile(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file, const std::string& name,
@@ -368,15 +358,11 @@ int readWorkspaceTextFile(EngineContext* workspace, FileLayer& fl, WorkspaceFile
     return readTextSection(workspace, fl, span, message);
   }
   if (hasNativeExtension(name)) return kNoTextFile;
-  FileUnitOwner owner;
-  platform::newFileUnit(owner.unit);
-  if (!owner.unit) return kNoTextFile;
+  platform::ScopedFileUnit companion;
   platform::StatusWord status;
-  platform::setFileUnitName(name + ".$", *owner.unit, status);
-  if (status.isBlank()) platform::openFileUnit(true, false, false, false, *owner.unit, status);
-  if (!status.isBlank()) return kNoTextFile;
+  if (!companion.open(name + ".$", false, status)) return kNoTextFile;
   workspace->storedTextLines.clear();
-  return readCompanionFile(workspace, *owner.unit, message);
+  return readCompanionFile(workspace, *companion, message);
 }
 
 }  // namespace engine

@@ -20,26 +20,6 @@ namespace {
 constexpr int kLineLength = 132;
 constexpr size_t kMaxNameLength = 260;
 
-// Owns a file unit for one reading or writing.
-struct DictionaryUnit {
-  platform::FileUnit* unit = nullptr;
-  DictionaryUnit() { platform::newFileUnit(unit); }
-  ~DictionaryUnit() {
-    if (unit == nullptr) return;
-    platform::StatusWord ignored;
-    if (unit->open) platform::closeFileUnit(*unit, ignored);
-    platform::deleteFileUnit(unit);
-  }
-  DictionaryUnit(const DictionaryUnit&) = delete;
-  DictionaryUnit& operator=(const DictionaryUnit&) = delete;
-  bool open(std::string_view name, bool write, platform::StatusWord& status) {
-    if (unit == nullptr) return false;
-    if (platform::setFileUnitName(name, *unit, status) != 0 || !status.isBlank()) return false;
-    platform::openFileUnit(!write, write, write, false, *unit, status);
-    return status.isBlank();
-  }
-};
-
 // Every line of the file, each cut at 132 characters.
 std::vector<std::string> readLines(platform::FileUnit& unit) {
   std::vector<std::string> lines;
@@ -108,9 +88,9 @@ void reportLineCount(EngineGlobals& g, size_t lineNumber, const std::string& tex
 
 void readDictionaryFile(EngineGlobals& g, Dictionary& d, bool merge) {
   const bool txt = isTxtFileName(g.dictionaryFileName);
-  DictionaryUnit file;
+  platform::ScopedFileUnit file;
   if (!file.open(g.dictionaryFileName, false, g.statusCode)) return;
-  const std::vector<std::string> lines = readLines(*file.unit);
+  const std::vector<std::string> lines = readLines(*file);
   bool countSet = false;
   const std::string* lastPhrase = nullptr;
   int lastHash = 0;
@@ -188,15 +168,15 @@ void readDictionaries(EngineGlobals& g, bool merge) {
 
 void writeDictionaries(EngineGlobals& g) {
   Dictionary* d = currentDictionary();
-  DictionaryUnit file;
+  platform::ScopedFileUnit file;
   if (!file.open(g.dictionaryFileName, true, g.statusCode)) return;
   if (d == nullptr) return;
   const bool txt = isTxtFileName(g.dictionaryFileName);
   for (const DictionaryEntry& e : d->entries) {
-    putLine(*file.unit, "--- (" + e.name.substr(0, e.name.find('\0')) + "," + std::to_string(e.number) + ")");
-    putLine(*file.unit, fileLine(e.phrase ? *e.phrase : std::string(), txt));
+    putLine(*file, "--- (" + e.name.substr(0, e.name.find('\0')) + "," + std::to_string(e.number) + ")");
+    putLine(*file, fileLine(e.phrase ? *e.phrase : std::string(), txt));
     for (int k = 0; k < d->languageCount && k < kDictionaryLanguages; ++k) {
-      putLine(*file.unit, fileLine(e.translations[static_cast<size_t>(k)], txt));
+      putLine(*file, fileLine(e.translations[static_cast<size_t>(k)], txt));
     }
   }
 }

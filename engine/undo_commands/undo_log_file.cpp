@@ -20,28 +20,6 @@ namespace {
 
 constexpr int kReadPiece = 4096;
 
-// Owns a file unit for one reading or writing.
-struct LogUnit {
-  platform::FileUnit* unit = nullptr;
-  LogUnit() { platform::newFileUnit(unit); }
-  ~LogUnit() {
-    if (unit == nullptr) return;
-    platform::StatusWord ignored;
-    if (unit->open) platform::closeFileUnit(*unit, ignored);
-    platform::deleteFileUnit(unit);
-  }
-  LogUnit(const LogUnit&) = delete;
-  LogUnit& operator=(const LogUnit&) = delete;
-  // Names and opens the unit; false when the name is refused or it fails.
-  bool open(std::string_view name, bool write) {
-    if (unit == nullptr) return false;
-    platform::StatusWord status;
-    if (platform::setFileUnitName(name, *unit, status) != 0 || !status.isBlank()) return false;
-    platform::openFileUnit(!write, write, write, false, *unit, status);
-    return status.isBlank();
-  }
-};
-
 void writeLine(platform::FileUnit& unit, std::string_view text) {
   const auto n = static_cast<int16_t>(std::min<size_t>(text.size(), kUndoLogLineLength));
   platform::writeFileUnitLine(unit, text.data(), n);
@@ -71,27 +49,29 @@ std::vector<std::string> readLines(platform::FileUnit& unit) {
 }  // namespace
 
 bool writeUndoLog(EngineContext* workspace, std::string_view fileName) {
-  LogUnit log;
-  if (!log.open(fileName, true)) return false;
+  platform::ScopedFileUnit log;
+  platform::StatusWord status;
+  if (!log.open(fileName, true, status)) return false;
   HistoryWalk walk;
   if (prepareHistoryWalk(workspace, &walk, true) == 0) return false;
   int place = 0;
   while (const UndoRecord* record = nextHistoryRecord(&walk, &place)) {
-    if (place == kHistoryFirstOfSeveral || place == kHistoryOnly) writeLine(*log.unit, "!BEGINUNDO");
+    if (place == kHistoryFirstOfSeveral || place == kHistoryOnly) writeLine(*log, "!BEGINUNDO");
     if (record->savedVariable == 0 && record->hasText && !record->commandText.empty())
-      writeLine(*log.unit, record->commandText);
+      writeLine(*log, record->commandText);
   }
-  writeLine(*log.unit, "!EOF");
-  platform::flushFileUnit(*log.unit);
+  writeLine(*log, "!EOF");
+  platform::flushFileUnit(*log);
   return true;
 }
 
 int readUndoLog(EngineContext* workspace, std::string_view fileName, int32_t* errorLine) {
   std::vector<std::string> lines;
   {
-    LogUnit log;
-    if (!log.open(fileName, false)) return kUndoLogUnreadable;
-    lines = readLines(*log.unit);
+    platform::ScopedFileUnit log;
+    platform::StatusWord status;
+    if (!log.open(fileName, false, status)) return kUndoLogUnreadable;
+    lines = readLines(*log);
   }
   // Checking: every command must parse before the history is touched.
   for (size_t i = 0; i < lines.size(); ++i) {
