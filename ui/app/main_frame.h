@@ -130,9 +130,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   void OnSysCommand(UINT nID, LPARAM lParam);
   void OnClose();
   // Window > New Window: the platform's second window on the active
-  // document; the update leaves the command as it is (enabled).
+  // document.
   void OnNewWindow();
-  void OnUpdateNewWindow(CCmdUI*) {}
   // The status pane stays enabled, so that the texts of tools show in it.
   void OnUpdateStatusPane(CCmdUI* pCmdUI);
   // The repository user pane: empty, as this build has no connection to a
