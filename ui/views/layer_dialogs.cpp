@@ -1,5 +1,6 @@
 #include "ui/views/layer_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/frontend/device_entries.h"
@@ -134,13 +135,13 @@ BOOL CLayerSelectDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CLayerSelectDlg::FillForLineType(int lineType) {
-  AllowedClasses allowed{};
-  AllowedLayerClasses(lineType, false, allowed);
+// The view's layers in the layer order whose class `wanted` accepts, locked
+// ones disabled; with sheetText the sheet layer "S" of class 0 shows its
+// display text. The answer is the layer table's count.
+int CLayerSelectDlg::FillLayers(const std::function<bool(int layerClass)>& wanted, bool sheetText) {
   engine::EngineContext* workspace = view_ != nullptr ? view_->GetWorkspace() : nullptr;
   engine::LayerTable table;
   (void)engine::engineGetLayerTable(workspace, view_ != nullptr ? view_->GetPlotContext() : nullptr, &table);
-  m_layerCount = table.count + 1;
   engine::LayerOrder order;
   order.fill(-1);
   engine::engineGetLayerOrder(workspace, &order);
@@ -149,32 +150,33 @@ void CLayerSelectDlg::FillForLineType(int lineType) {
   for (int16_t layer : order) {
     if (layer < 0 || layer > table.count) continue;
     const int layerClass = table.classes[static_cast<size_t>(layer)];
-    if (layerClass < 0 || layerClass >= kLayerClassCount || allowed[static_cast<size_t>(layerClass)] == 0) continue;
+    if (!wanted(layerClass)) continue;
     const std::string& name = table.names[static_cast<size_t>(layer)];
-    const std::string text = layerClass == 0 && name == "S" ? LoadResourceString(22128) : name;
+    const std::string text = sheetText && layerClass == 0 && name == "S" ? LoadResourceString(22128) : name;
     const int index = m_list.AddItem(text, locks[static_cast<size_t>(layer)] == 0);
     m_list.SetItemData(index, layer);
   }
+  return table.count;
+}
+
+void CLayerSelectDlg::FillForLineType(int lineType) {
+  AllowedClasses allowed{};
+  AllowedLayerClasses(lineType, false, allowed);
+  m_layerCount = FillLayers(
+                     [&allowed](int layerClass) {
+                       return layerClass >= 0 && layerClass < kLayerClassCount &&
+                              allowed[static_cast<size_t>(layerClass)] != 0;
+                     },
+                     true) +
+                 1;
 }
 
 void CLayerSelectDlg::FillForClasses() {
-  engine::EngineContext* workspace = view_ != nullptr ? view_->GetWorkspace() : nullptr;
-  engine::LayerTable table;
-  (void)engine::engineGetLayerTable(workspace, view_ != nullptr ? view_->GetPlotContext() : nullptr, &table);
-  engine::LayerOrder order;
-  order.fill(-1);
-  engine::engineGetLayerOrder(workspace, &order);
-  engine::LayerFlags locks{};
-  (void)engine::engineGetLayerFlags(workspace, 1, &locks);
-  for (int16_t layer : order) {
-    if (layer < 0 || layer > table.count) continue;
-    const int layerClass = table.classes[static_cast<size_t>(layer)];
-    bool listed = false;
-    for (int32_t c : m_classList) listed = listed || c == layerClass;
-    if (!listed) continue;
-    const int index = m_list.AddItem(table.names[static_cast<size_t>(layer)], locks[static_cast<size_t>(layer)] == 0);
-    m_list.SetItemData(index, layer);
-  }
+  (void)FillLayers(
+      [this](int layerClass) {
+        return std::find(m_classList.begin(), m_classList.end(), layerClass) != m_classList.end();
+      },
+      false);
 }
 
 int CLayerSelectDlg::SelectDefaultRow() {

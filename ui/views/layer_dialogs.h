@@ -12,6 +12,7 @@
 // script sets them through the same members before it ends the dialog).
 // User-interface thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ class CLayerSelectDlg : public CDialog {
 
   void FillForLineType(int lineType);
   void FillForClasses();
+  int FillLayers(const std::function<bool(int layerClass)>& wanted, bool sheetText);
   int SelectDefaultRow();
   void UpdateButtons();
   void UpdateTexts();
