@@ -19,6 +19,7 @@
 #include "engine/session/text_screen.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/parser/statement.h"
+#include "engine/parser/word_checks.h"
 #include "engine/session/text_screen.h"
 #include "engine/undo/undo_replay.h"
 #include "platform/status_codes.h"
@@ -284,11 +285,8 @@ void tryStatement(EngineGlobals& g) {
       g.statusCode.set(status::AERLEV);
     } else {
       auto& code = k.errorCodes[static_cast<size_t>(++k.errorCodeCount)];
-      for (size_t j = 0; j < 6; ++j) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(word[j])));
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '?') g.statusCode.set(status::UIEINV);
-        code[j] = c;
-      }
+      std::copy(word.begin(), word.end(), code.begin());
+      checkErrorCodePattern(std::span<char, 6>(code.data(), 6));
     }
   }
   if (!g.statusCode.isBlank()) popBlock(g);

@@ -62,6 +62,9 @@ struct CopyRun {
   bool distorting = false;
   bool offset = false;
   bool process = false;  // "PIPe" or "PROcess" was given
+  bool dimensions = false;  // DIMension: the copies are the automatic dimensions
+  bool extendGiven = false;  // DIMension's "EXTend": where dimension lines go first
+  Point2D extendPoint;
   float offsetDistance = 0.0f;
   int references = 0;
   int16_t repeats = 1;
@@ -150,10 +153,11 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   run.process = has(g, "PIPe") || has(g, "PROcess");
   const bool runnable = scanFiltersBuilt(stages);
   releaseToFreeList(&stages);
-  if (!runnable || call.command == commandCodeOf("DIMension")) {
+  if (!runnable) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
+  run.dimensions = call.command == commandCodeOf("DIMension");
   if (!view || !workspace) {
     g.statusCode.set(status::UWSCUR);
     return false;
@@ -166,6 +170,10 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   run.restricted = selection.restricted;
   run.references = selection.references;
   const float unitScale = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  if (run.dimensions && has(g, "EXTend")) {
+    if (!getPointParam(g, optionKeywordNumber("EXTend"), unitScale, run.extendPoint)) return false;
+    run.extendGiven = true;
+  }
   if (has(g, "OFFset")) {
     run.offset = true;
     if (!getLengthParam(g, optionKeywordNumber("OFFset"), unitScale, run.offsetDistance)) return false;
@@ -303,10 +311,20 @@ void collect(EngineGlobals& g, CopyRun& run) {
   startItemScan(source, &commandItemFilter(), criteria, true, scanTransform, mode, &scan);
   releaseItemList(&criteria);
   // The stages of "PIPe", "PROcess" and "STRetch" work on the scan's items
-  // before they are collected; "OFFset" (and "KERf") puts the offset stage
-  // in front of them: the lines of each outermost section become one path.
+  // before they are collected; DIMension puts the automatic dimensions in
+  // front of them (the dimensions are all it passes on), else "OFFset" (and
+  // "KERf") puts the offset stage there: the lines of each outermost section
+  // become one path.
   ScanFilterNode* process = nullptr;
-  if (scan && buildProcessFilterList(g, &process) && run.offset) {
+  if (scan && buildProcessFilterList(g, &process) && run.dimensions) {
+    ScanFilterNode* dimensions = prependScanFilter(kStageDimensions, &process);
+    dimensions->fixedGiven = run.extendGiven ? 1 : 0;
+    dimensions->fixedPoint = run.extendPoint;
+    if (const RangeNode* window = commandItemFilter().windows) {
+      dimensions->windowGiven = 1;
+      dimensions->window = window->window;
+    }
+  } else if (scan && g.statusCode.isBlank() && run.offset) {
     ScanFilterNode* offset = prependScanFilter(kStageOffset, &process);
     offset->distance = run.offsetDistance;
     offset->extend = has(g, "EXTend") ? 1 : 0;
@@ -593,7 +611,7 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   bool ok = setUp(call, run);
   if (ok && run.kind == RunKind::Transform) ok = transformRange(g, view, run);
   if (ok) {
-    if (run.offset || run.process) run.restricted = true;
+    if (run.offset || run.process || run.dimensions) run.restricted = true;
     if (repeat) {
       int16_t n = 0;
       ok = getCountParam(g, optionKeywordNumber("TIMes"), n);

@@ -20,8 +20,10 @@
 // "PIPe" and "PROcess" run the scan's items through their stages before
 // they are copied (a selection so processed is restricted: no kept
 // numbers). Stages that cannot run in this edition (tool paths, loops,
-// congruent copies, resequencing, bridges, exploded annotations) and the
-// dimension run of "DIMension" answer "UICSYS" and change nothing.
+// congruent copies, resequencing) answer "UICSYS" and change nothing.
+// "DIMension" puts the automatic-dimension stage in front: its copies are
+// the dimensions of the selected geometry ("EXTend" a point their lines
+// prefer, "WINdow" the box whose positions are dimensioned).
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

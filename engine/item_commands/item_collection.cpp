@@ -15,6 +15,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/drawing/bezier_arcs.h"
+#include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/workspace_bridges.h"
@@ -159,6 +160,39 @@ Item* textAsCharacters(const CollectContext& c, TextItem* text) {
   Item* end = nullptr;
   newItem(&end, static_cast<int32_t>(ItemKind::End));
   appendItem(&out, end);
+  return out;
+}
+
+// The kinds a stroked copy turns into plain pieces: texts, arrows and
+// dimensions.
+bool isStrokedAnnotation(ItemKind kind) {
+  return kind == ItemKind::Text || kind == ItemKind::Arrow || isDimensionKind(kind);
+}
+
+// The plain pieces of a text, arrow or dimension (consumed): the strokes of
+// every text's characters, the lines and arcs of arrows and dimensions.
+Item* strokedPieces(const CollectContext& c, Item* item) {
+  EngineContext* workspace = c.cursor.workspace;
+  Item* exploded = nullptr;
+  if (item->kind == ItemKind::Text) {
+    exploded = item;
+  } else {
+    (void)explodeItem(workspace, currentView(), false, item, &exploded);
+  }
+  Item* out = nullptr;
+  for (Item* i = exploded; i != nullptr;) {
+    Item* following = i->next;
+    i->next = nullptr;
+    if (TextItem* text = asText(i)) {
+      const FontMetrics* font = workspace != nullptr ? getFontTable(workspace, text->fileNumber) : nullptr;
+      Item* strokes = nullptr;
+      drawTextItem(font, font == nullptr, text, &strokes);
+      appendItemChain(strokes, &out);
+    } else {
+      appendItem(&out, i);
+    }
+    i = following;
+  }
   return out;
 }
 
@@ -462,6 +496,27 @@ void copySelectedItems(EngineGlobals& g, int depth, int16_t parentClass, int16_t
       renumber = true;
       continue;
     }
+    if (c.stroke && isStrokedAnnotation(item->kind)) {
+      // Stroked as the scan strokes annotations: the pieces of the text,
+      // arrow or dimension in a group "G" of class 1000, which then goes
+      // through the section rules as one of the walk.
+      const int16_t number = item->number;
+      Item* pieces = strokedPieces(c, item);
+      SectionItem* group = newNamedSectionItem("G", number);
+      group->typeCode = kFontClass;
+      for (Item* i = pieces; i != nullptr;) {
+        Item* following = i->next;
+        i->next = nullptr;
+        c.feed.push_back(i);
+        i = following;
+      }
+      Item* close = nullptr;
+      newItem(&close, static_cast<int32_t>(ItemKind::End));
+      c.feed.push_back(close);
+      copySection(g, depth, group, &level, c);
+      renumber = true;
+      continue;
+    }
     if (c.convert) {
       if (item->kind == ItemKind::Image || item->kind == ItemKind::FileWin) {
         freeItem(&item);
@@ -522,12 +577,6 @@ bool collectItems(EngineGlobals& g, const SectionCursor& cursor, bool wholeSecti
   c.regroup = wholeSection;
   c.transform = transform;
   if (!wholeSection && !readCollectOptions(g, transform, c)) return false;
-  // Texts stroked by the scan (STROKE) are not built: refuse rather than
-  // copy unconverted items.
-  if (!wholeSection && optionGivenBySpelling(g, "STROKE")) {
-    g.statusCode.set(status::UICSYS);
-    return false;
-  }
   c.mirroring = mirrors(transform);
   ItemFilterPtr allPass = newItemFilter();
   ItemListEntry* range = nullptr;

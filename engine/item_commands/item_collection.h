@@ -15,8 +15,8 @@
 // of their pattern; with JOIN across a pure mirror, a line leaving the
 // mirror axis at a right angle is not copied but its source is stretched
 // across the axis to the copy's far end.
-// STROKE (texts stroked by the scan) is not built: it is refused with
-// "UICSYS" and nothing changes.
+// With STROKE texts, arrows and dimensions become their plain pieces in a
+// section "G" of class 1000 in their place, as a scan strokes annotations.
 #include <cstdint>
 #include <vector>
 

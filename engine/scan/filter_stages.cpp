@@ -8,6 +8,7 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/scan/auto_dimensions.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/bridge_cuts.h"
@@ -25,6 +26,7 @@ namespace {
 // Node kinds as the stage-list builder stores them.
 constexpr int16_t kTerminal = 0;
 constexpr int16_t kBridges = -1;
+constexpr int16_t kDimensions = -3;
 constexpr int16_t kPatternBridges = -2;
 constexpr int16_t kExplode = -7;
 constexpr int16_t kOffset = -11;
@@ -286,6 +288,9 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kOffset:
       offsetFilterItem(stage, item);
       break;
+    case kDimensions:
+      autoDimItem(currentWorkspace(), stage, item);
+      break;
     default:
       break;  // a kind that cannot run passes nothing (it is refused at start)
   }
@@ -299,7 +304,7 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
-         kind == kPatternBridges || kind == kExplode || kind == kOffset;
+         kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -325,6 +330,8 @@ bool startScanFilters(ScanFilterNode* list) {
     } else if (stage->kind == kOffset) {
       stage->scanLink = new OffsetState;
       stage->selector = 2;
+    } else if (stage->kind == kDimensions) {
+      startAutoDim(currentWorkspace(), stage);
     }
   }
   if (status.isBlank()) return true;
@@ -349,7 +356,9 @@ Item* pullScanFilter(ScanFilterNode* stage, const ScanFilterSource& source) {
         const Item* input = nullptr;
         if (stage->pullFlag) {
           input = pullScanFilter(stage->next, source);
-          if (!input) return nullptr;
+          // Automatic dimensions of what was read outside any section.
+          if (!input && !(stage->kind == kDimensions && status.isBlank() && finishAutoDim(stage))) return nullptr;
+          if (!input) break;
         }
         handleItem(stage, input);
         if (!status.isBlank() || !input) break;
@@ -373,6 +382,7 @@ void endScanFilters(ScanFilterNode* list) {
   for (ScanFilterNode* stage = list; stage; stage = stage->next) {
     if (stage->kind == kMasks) freeMaskStack(stage);
     if (stage->kind == kOffset) freeOffsetState(stage);
+    if (stage->kind == kDimensions) freeAutoDim(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

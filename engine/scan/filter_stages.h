@@ -14,9 +14,10 @@
 // types are refused with "UICSYS"), exploded annotations ("BP"), the offset
 // of "OFFset" (the lines, arcs and Beziers of each outermost section offset
 // as one path, given out in a blank-named section; any other item, or with
-// flatOnly a nested section, fails with "UILDAT") and the stretch stage (passed on: the placement does the stretching). Every other
-// kind (tool paths, loops, congruent copies, resequencing, automatic
-// dimensions) is refused with "UICSYS" when the list is started, so a
+// flatOnly a nested section, fails with "UILDAT"), the stretch stage (passed
+// on: the placement does the stretching) and the automatic dimensions of
+// DIMension (engine/scan/auto_dimensions). Every other kind (tool paths,
+// loops, congruent copies, resequencing) is refused with "UICSYS" when the list is started, so a
 // command never runs with a stage silently left out.
 //
 // Engine thread only; a list is started, pulled and ended by one command.

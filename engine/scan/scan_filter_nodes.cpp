@@ -46,6 +46,9 @@ void newScanFilterNode(ScanFilterNode** out) {
   node->pullFlag = 1;
   node->extend = 0;
   node->flatOnly = 0;
+  node->fixedGiven = node->windowGiven = 0;
+  node->fixedPoint = {};
+  node->window = {};
   node->distance = node->stretchY = node->scaleLarger = node->scaleSmaller = node->arcTolerance = 0.0f;
   *out = node;
 }

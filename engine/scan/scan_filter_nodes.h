@@ -32,6 +32,13 @@ struct ScanFilterNode {
   uint8_t pullFlag = 1;            // a running stage takes its input from the node behind it
   uint8_t extend = 0;              // an offset node: the path's open ends are extended ("EXTend")
   uint8_t flatOnly = 0;            // an offset node: a nested section fails ("UILDAT")
+  // An automatic-dimension node: the dimension-line position the command
+  // gave ("EXTend") and the box of its window; positions outside the box
+  // are not dimensioned.
+  uint8_t fixedGiven = 0;
+  uint8_t windowGiven = 0;
+  Point2D fixedPoint;
+  std::array<float, 4> window{};  // minimum x, maximum x, minimum y, maximum y
 };
 
 // A node from the free list (a new one when the list is empty) with

@@ -256,17 +256,31 @@ TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
   EXPECT_FALSE(stamp.empty());
 }
 
-TEST_F(ItemCollection, StrokeIsRefused) {
-  for (const char* option : {"STROKE"}) {
-    clearCommandState(g);
-    command("COPYC");
-    recordOptionParameter(g, optionKeywordNumber(option));
-    std::vector<ItemListSelection> selections;
-    EXPECT_EQ(findItemLists(g, false, kCollectFiltered, identityTransform(), selections), 0) << option;
-    EXPECT_EQ(g.statusCode, "UICSYS") << option;
-    EXPECT_EQ(numbers(top()).size(), 11u);
-    g.statusCode.clear();
-  }
+// STROKE copies a text as its plain pieces in a group "G" of class 1000 in
+// its place.
+TEST_F(ItemCollection, StrokeTurnsATextIntoAGroupOfPieces) {
+  TextItem* text = newItemOf<TextItem>();
+  text->number = 2000;
+  text->placement.size = 10.0f;
+  text->placement.position = {0, 20};
+  packStdString("EF", &text->text);
+  insertItemInSection(&workspace, text, top(), nullptr);
+  command("COPYC");
+  lists({{"", 20, 20}});
+  recordOptionParameter(g, optionKeywordNumber("STROKE"));
+  std::vector<ItemListSelection> selections;
+  ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
+  const SectionItem* group = asSection(selections[0].copies.get());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->name[0], 'G');
+  EXPECT_EQ(group->typeCode, 1000);
+  int pieces = 0;
+  const Item* i = group->next;
+  for (; i && i->kind == ItemKind::Line; i = i->next) ++pieces;
+  EXPECT_GT(pieces, 4) << "E and F are drawn in straight strokes";
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->kind, ItemKind::End);
+  EXPECT_EQ(i->next, nullptr) << "no text is left";
 }
 
 TEST_F(ItemCollection, EachItemModeFollowsEveryItemWithAnEnd) {
