@@ -10,6 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/canvas_frames.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
@@ -148,6 +149,14 @@ void drawMarksPass(EngineContext* workspace, EngineView* view, PlotContext* plot
   resetItemFilter(&filter);
 }
 
+// A screen plot of a canvas's root in a view, drawn in full: the case in
+// which the parts' own overlays are drawn.
+bool canvasRootCase(const EngineContext* workspace, const EngineView* view, const ItemPlotRequest& r) {
+  const PlotGlobals& g = plotGlobals();
+  return workspace && view && workspace->mode == 1 && g.plotDevice == kPlotDeviceScreen && !r.secondPass &&
+         !g.lockedDraw && r.cursor && r.cursor->section && r.cursor->section == workspace->root;
+}
+
 // Overlays before the walk, on screen and in pictures: the die board's
 // margin and hand-hole clearances, and the rule paths' markers. Answers the item list the walk keeps to
 // (none once an overlay has drawn the whole design).
@@ -156,6 +165,13 @@ const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* vi
   const ItemListEntry* itemList = r.itemList;
   const PlotGlobals& g = plotGlobals();
   if (g.plotDevice == kPlotDeviceDriver || g.lockedDraw || !r.settings) return itemList;
+  if (canvasRootCase(workspace, view, r) && workspace->partCount >= 1 && r.settings->partFrameMode == 1) {
+    // The parts' frames and tabs under the items. A canvas keeps no layouts
+    // here, so there are no layout outlines to fill after them.
+    drawCanvasPartFrames(plot->surface.get(), workspace, view, r.placement, plot->viewBox, g.partsDisplayOptions,
+                         r.settings->partFrameStyle != 0, r.partOnly);
+    itemList = nullptr;
+  }
   if (r.settings->showDie && !r.secondPass && isNamedSectionShown(workspace, view, "DIE")) {
     widenViewBoxForDie(workspace, plot, *r.cursor, itemList, r.placement);
     drawHoleClearances(workspace, view, plot, r.placement);
