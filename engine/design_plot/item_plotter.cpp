@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
+#include "engine/dimensions/plot_substitution.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
@@ -92,6 +93,27 @@ class PlotScope {
   StyleSet* viewStyles_ = nullptr;
   bool stylesReplaced_ = false;
 };
+
+// The workspace's plot-time substitutions live for the plot: emptied when it
+// starts and again when it ends, however it ends.
+class ScratchScope {
+ public:
+  explicit ScratchScope(const EngineContext* workspace) : workspace_(workspace) { freeWorkspaceScratch(workspace_); }
+  ~ScratchScope() { freeWorkspaceScratch(workspace_); }
+  ScratchScope(const ScratchScope&) = delete;
+  ScratchScope& operator=(const ScratchScope&) = delete;
+
+ private:
+  const EngineContext* workspace_;
+};
+
+// The chained dimensions' sums, when the engine's settings ask for them in
+// every plot or in view plots.
+void prepareAnnotations(EngineContext* workspace, const EngineView* view, const ItemPlotRequest& r) {
+  const DimensionSumSwitches& sums = dimensionSumSwitches();
+  if (!workspace || !r.cursor || !(sums.plots || (view && sums.viewPlots))) return;
+  plotSubstitutions(workspace) = buildDimensionValueList(*r.cursor, r.filter, r.placement);
+}
 
 void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
                PlotLoopSetup* setup) {
@@ -220,6 +242,7 @@ void freeStyleEntryLists(DisplaySettings* settings) {
 int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
   EngineStatus& status = engineStatus();
   PlotScope scope(view, plot, r.settings);
+  ScratchScope scratch(workspace);
   const bool styleLists = r.settings && r.settings->useStyleTable;
   // The entries start the plot empty. Lists they held before are let go,
   // not freed: a copy of display settings shares its lists with the record
@@ -228,6 +251,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
     for (DisplayStyleEntry& entry : r.settings->entries) entry.pointer = nullptr;
   ItemFilter filter;
   copyPlotFilter(r, r.windowed, &filter);
+  prepareAnnotations(workspace, view, r);
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
   settleOutputKind(plot);
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
