@@ -10,6 +10,8 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/canvas_frames.h"
+#include "engine/dimensions/plot_substitution.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
@@ -92,6 +94,27 @@ class PlotScope {
   bool stylesReplaced_ = false;
 };
 
+// The workspace's plot-time substitutions live for the plot: emptied when it
+// starts and again when it ends, however it ends.
+class ScratchScope {
+ public:
+  explicit ScratchScope(const EngineContext* workspace) : workspace_(workspace) { freeWorkspaceScratch(workspace_); }
+  ~ScratchScope() { freeWorkspaceScratch(workspace_); }
+  ScratchScope(const ScratchScope&) = delete;
+  ScratchScope& operator=(const ScratchScope&) = delete;
+
+ private:
+  const EngineContext* workspace_;
+};
+
+// The chained dimensions' sums, when the engine's settings ask for them in
+// every plot or in view plots.
+void prepareAnnotations(EngineContext* workspace, const EngineView* view, const ItemPlotRequest& r) {
+  const DimensionSumSwitches& sums = dimensionSumSwitches();
+  if (!workspace || !r.cursor || !(sums.plots || (view && sums.viewPlots))) return;
+  plotSubstitutions(workspace) = buildDimensionValueList(*r.cursor, r.filter, r.placement);
+}
+
 void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
                PlotLoopSetup* setup) {
   setup->workspace = workspace;
@@ -148,6 +171,14 @@ void drawMarksPass(EngineContext* workspace, EngineView* view, PlotContext* plot
   resetItemFilter(&filter);
 }
 
+// A screen plot of a canvas's root in a view, drawn in full: the case in
+// which the parts' own overlays are drawn.
+bool canvasRootCase(const EngineContext* workspace, const EngineView* view, const ItemPlotRequest& r) {
+  const PlotGlobals& g = plotGlobals();
+  return workspace && view && workspace->mode == 1 && g.plotDevice == kPlotDeviceScreen && !r.secondPass &&
+         !g.lockedDraw && r.cursor && r.cursor->section && r.cursor->section == workspace->root;
+}
+
 // Overlays before the walk, on screen and in pictures: the die board's
 // margin and hand-hole clearances, and the rule paths' markers. Answers the item list the walk keeps to
 // (none once an overlay has drawn the whole design).
@@ -156,6 +187,13 @@ const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* vi
   const ItemListEntry* itemList = r.itemList;
   const PlotGlobals& g = plotGlobals();
   if (g.plotDevice == kPlotDeviceDriver || g.lockedDraw || !r.settings) return itemList;
+  if (canvasRootCase(workspace, view, r) && workspace->partCount >= 1 && r.settings->partFrameMode == 1) {
+    // The parts' frames and tabs under the items. A canvas keeps no layouts
+    // here, so there are no layout outlines to fill after them.
+    drawCanvasPartFrames(plot->surface.get(), workspace, view, r.placement, plot->viewBox, g.partsDisplayOptions,
+                         r.settings->partFrameStyle != 0, r.partOnly);
+    itemList = nullptr;
+  }
   if (r.settings->showDie && !r.secondPass && isNamedSectionShown(workspace, view, "DIE")) {
     widenViewBoxForDie(workspace, plot, *r.cursor, itemList, r.placement);
     drawHoleClearances(workspace, view, plot, r.placement);
@@ -204,6 +242,7 @@ void freeStyleEntryLists(DisplaySettings* settings) {
 int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
   EngineStatus& status = engineStatus();
   PlotScope scope(view, plot, r.settings);
+  ScratchScope scratch(workspace);
   const bool styleLists = r.settings && r.settings->useStyleTable;
   // The entries start the plot empty. Lists they held before are let go,
   // not freed: a copy of display settings shares its lists with the record
@@ -212,6 +251,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
     for (DisplayStyleEntry& entry : r.settings->entries) entry.pointer = nullptr;
   ItemFilter filter;
   copyPlotFilter(r, r.windowed, &filter);
+  prepareAnnotations(workspace, view, r);
   if (view && r.settings) view->display1.viewOverlayShown = r.settings->viewOverlayShown;
   settleOutputKind(plot);
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;

@@ -12,6 +12,7 @@
 #include "engine/context/view_pictures.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_plot.h"
+#include "engine/filters/part_filter.h"
 #include "engine/geometry/transform.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
@@ -98,13 +99,16 @@ ImageItem* drawOnSurface(EngineContext* workspace, EngineView* view, const Secti
 }
 
 // The filter of a saved picture of a 2D workspace: the view's own for
-// workspace kinds 3 and 6, else the section classes the layer mask chooses.
-void savedPictureFilter(EngineContext* workspace, EngineView* view, uint32_t mask, ItemFilter* filter) {
+// workspace kinds 3 and 6, else the items of the part (every item for part
+// 0) in the section classes the layer mask chooses.
+void savedPictureFilter(EngineContext* workspace, EngineView* view, int32_t part, uint32_t mask,
+                        ItemFilter* filter) {
   initItemFilter(filter);
   if (view && (workspace->kind == 3 || workspace->kind == 6)) {
     copyItemFilter(&view->filter, filter);
     return;
   }
+  makePartItemFilter(workspace, part, filter);
   appendFilterCategory(filter, newCategoryRange(kCatClasses, 0, 0));
   for (int16_t c = 1; c <= 10; ++c)
     if (mask & (1u << (c - 1))) appendCategoryRange(kCatClasses, c, c, filter);
@@ -279,7 +283,7 @@ int saveViewImage(EngineContext* workspace, EngineView* view, const SaveViewImag
     return 0;
   }
   ItemFilter filter;
-  savedPictureFilter(workspace, view, r.layerMask, &filter);
+  savedPictureFilter(workspace, view, r.part, r.layerMask, &filter);
   EngineViewPtr styled = styledView(findDisplayStyle(r.styleName.empty() ? "Trevan1" : r.styleName));
   SectionCursor cursor;
   cursor.workspace = workspace;

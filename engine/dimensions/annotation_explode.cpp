@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/dimensions/plot_substitution.h"
 #include "engine/dimensions/text_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
@@ -203,6 +204,8 @@ int32_t explodeItemForPlot(EngineContext* workspace, EngineView* view, Item* ite
   *out = nullptr;
   if (!item) return 0;
   if (int32_t(item->kind) > 11) return int32_t(item->kind);
+  // What the plot prepared for this annotation: a chain's sum, a menu's word.
+  applyPlotSubstitution(workspace, false, item);
   const ItemKind kind = item->kind;
   float width = 0.0f;
   if (const ArrowItem* arrow = asArrow(item)) width = arrow->width;

@@ -1,8 +1,10 @@
 #include "engine/dispatch/number_text_evaluation.h"
 
 #include "engine/context/current_context.h"
+#include "engine/dimensions/plot_substitution.h"
 #include "engine/dispatch/evaluation.h"
 #include "engine/filters/range_lists.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -17,8 +19,20 @@ bool evaluateExpressionText(const char* text, float* value) {
   return true;
 }
 
+// Whether the text compiles as an expression: it evaluates, or fails only
+// in evaluating (a division by zero, a bad value, an undefined variable).
+bool validExpressionText(const std::string& text) {
+  std::string out;
+  platform::StatusWord failure;
+  if (evalTextLocked(currentWorkspace(), currentView(), text.c_str(), out, &failure) == 1) return true;
+  return failure == status::UIDIVZ || failure == status::UIDVAL || failure == status::UIVUND;
+}
+
 }  // namespace
 
-void installNumberTextEvaluation() { installNumberTextEvaluator(&evaluateExpressionText); }
+void installNumberTextEvaluation() {
+  installNumberTextEvaluator(&evaluateExpressionText);
+  setExpressionTextValidator(&validExpressionText);
+}
 
 }  // namespace engine

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/filters/part_filter.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "engine/plot/offscreen_image.h"
@@ -111,6 +113,44 @@ TEST_F(ViewImages, TheLayerMaskChoosesTheSectionClassesDrawn) {
   const int without = darkPixels(0);
   const int with = darkPixels(1u << 4);  // bit 4: class 5
   EXPECT_GT(with, without + 50);
+}
+
+TEST_F(ViewImages, APartNumberNarrowsThePictureToThatPartsSections) {
+  t.add(line(1, {0, 20}, {100, 20}), t.addSection("A", 300));
+  t.add(line(1, {0, 30}, {100, 30}), t.addSection("B", 400));
+  // Part 2 is item type 1, whose list names the top-level section 4.00.
+  defineVariable(&t.workspace.variables.store, "TYPES.");
+  defineVariable(&t.workspace.variables.store, "TYPES.I1.");
+  setVariable("TYPES.I1.ID", 2);
+  setStringVariable(&t.workspace.variables.store, "TYPES.I1.OV$", "4");
+
+  ItemFilter filter;
+  initItemFilter(&filter);
+  makePartItemFilter(&t.workspace, 2, &filter);
+  std::vector<std::pair<int, int>> ranges;
+  for (const RangeNode* r = findFilterCategory(&filter, kCatItems); r; r = r->nextRange)
+    ranges.emplace_back(r->low, r->high);
+  // No section "S": its number 0 comes first, then the listed section.
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 0}, {400, 400}}));
+  makePartItemFilter(&t.workspace, 0, &filter);
+  EXPECT_TRUE(filterAcceptsAll(&filter));
+  resetItemFilter(&filter);
+
+  auto darkPixels = [&](int32_t part) {
+    SaveViewImageRequest r;
+    r.format = kViewImagePng;
+    r.path = path("part.png");
+    r.width = r.height = 120;
+    r.part = part;
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(saveViewImage(&t.workspace, nullptr, r, &w, &h), 1);
+    std::string format;
+    return readBack("part.png", &format).at(2);
+  };
+  const int whole = darkPixels(0);
+  const int partTwo = darkPixels(2);
+  EXPECT_GT(partTwo, 50) << "the part's own line is drawn";
+  EXPECT_LT(partTwo, whole - 150) << "the other sections' lines are not";
 }
 
 TEST_F(ViewImages, TheBaseOrientationFollowsSideAndGrain) {
