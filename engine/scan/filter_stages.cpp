@@ -15,6 +15,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/pattern_stages.h"
 #include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -210,27 +211,28 @@ void offsetFilterItem(ScanFilterNode* stage, const Item* item) {
   appendEndItem(stage);
 }
 
-// Line types whose lines are drawn by a composite pattern.
-bool compositeLineType(int16_t type) { return type >= 41 && type <= 79; }
-
 // "BRIdges" and "PBRIdges": each line becomes the pieces between its
 // bridges (the pattern bridges' splitter also gives an item over every
-// plain gap). Lines of composite line types would first be expanded by
-// their pattern, which this stage does not do: it refuses them rather than
-// split them unexpanded.
+// plain gap). Lines of composite line types are first expanded by their
+// line type as burning expands them; the pieces of a run come out in front
+// of the item that ended it, each line split at its bridges.
 void bridgeFilterItem(ScanFilterNode* stage, const Item* item) {
-  const LineItem* line = asLine(item);
-  if (!line) {
-    appendCopy(stage, item);
-    return;
+  Item* copy = copyItem(item);
+  copy->next = nullptr;
+  Item* chain = expandForBridges(stage, copy);
+  while (chain) {
+    Item* next = chain->next;
+    chain->next = nullptr;
+    if (const LineItem* line = asLine(chain)) {
+      Item* pieces = nullptr;
+      explodeLineBridgesPlain(*line, stage->kind == kBridges ? -1 : -2, &pieces);
+      appendChainToList(stage, pieces);
+      freeItem(&chain);
+    } else {
+      appendItemToList(stage, chain);
+    }
+    chain = next;
   }
-  if (compositeLineType(line->typeCode)) {
-    engineStatus().statusCode.set(status::UICSYS);
-    return;
-  }
-  Item* pieces = nullptr;
-  explodeLineBridgesPlain(*line, stage->kind == kBridges ? -1 : -2, &pieces);
-  appendChainToList(stage, pieces);
 }
 
 // "BP": annotations (texts, arrows, dimensions) become their plain pieces.
@@ -286,6 +288,10 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kOffset:
       offsetFilterItem(stage, item);
       break;
+    case kStageActual:
+    case kStageBurn:
+      patternStageItem(stage, item);
+      break;
     default:
       break;  // a kind that cannot run passes nothing (it is refused at start)
   }
@@ -299,7 +305,8 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
-         kind == kPatternBridges || kind == kExplode || kind == kOffset;
+         kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kStageActual ||
+         kind == kStageBurn;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -325,6 +332,8 @@ bool startScanFilters(ScanFilterNode* list) {
     } else if (stage->kind == kOffset) {
       stage->scanLink = new OffsetState;
       stage->selector = 2;
+    } else if (keepsPatternWalk(stage->kind)) {
+      startPatternStage(stage);
     }
   }
   if (status.isBlank()) return true;
@@ -373,6 +382,7 @@ void endScanFilters(ScanFilterNode* list) {
   for (ScanFilterNode* stage = list; stage; stage = stage->next) {
     if (stage->kind == kMasks) freeMaskStack(stage);
     if (stage->kind == kOffset) freeOffsetState(stage);
+    if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }
