@@ -8,6 +8,7 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/bridge_cuts.h"
@@ -16,6 +17,7 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/scan/item_scan.h"
 #include "engine/scan/pattern_stages.h"
+#include "engine/scan/resequence_stage.h"
 #include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -292,6 +294,11 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kStageBurn:
       patternStageItem(stage, item);
       break;
+    case kStageResequence: {
+      const EngineContext* workspace = currentWorkspace();
+      resequenceStageItem(stage, item, workspace ? workspace->unitFactor : 1.0f);
+      break;
+    }
     default:
       break;  // a kind that cannot run passes nothing (it is refused at start)
   }
@@ -306,7 +313,7 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
          kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kStageActual ||
-         kind == kStageBurn;
+         kind == kStageBurn || kind == kStageResequence;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -334,6 +341,8 @@ bool startScanFilters(ScanFilterNode* list) {
       stage->selector = 2;
     } else if (keepsPatternWalk(stage->kind)) {
       startPatternStage(stage);
+    } else if (stage->kind == kStageResequence) {
+      startResequenceStage(stage);
     }
   }
   if (status.isBlank()) return true;
@@ -383,6 +392,7 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kMasks) freeMaskStack(stage);
     if (stage->kind == kOffset) freeOffsetState(stage);
     if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
+    if (stage->kind == kStageResequence) endResequenceStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

@@ -15,10 +15,11 @@
 // lines, arcs and Beziers of each outermost section offset as one path,
 // given out in a blank-named section; any other item, or with flatOnly a
 // nested section, fails with "UILDAT"), the stretch stage (each item scaled
-// by the two factors), and "ACTUAL" and "BURN" (engine/scan/pattern_stages).
-// Every other kind (tool paths, loops, congruent copies, resequencing, tack
-// bridges, automatic dimensions) is refused with "UICSYS" when the list is
-// started, so a command never runs with a stage silently left out.
+// by the two factors), "ACTUAL" and "BURN" (engine/scan/pattern_stages) and
+// "RESEQ" (engine/scan/resequence_stage). Every other kind (tool paths,
+// loops, congruent copies, tack bridges, automatic dimensions) is refused
+// with "UICSYS" when the list is started, so a command never runs with a
+// stage silently left out.
 //
 // Engine thread only; a list is started, pulled and ended by one command.
 #include <cstdint>

@@ -135,6 +135,15 @@ TEST_F(LengthReport, MeasuresWhatTheStagesMakeOfTheItems) {
   EXPECT_EQ(printed("LENgth STRETCH 2,1 PIPE M"), "\nTotal length = 12\n");
 }
 
+// Resequencing changes the order of the lines, never how long they are.
+TEST_F(LengthReport, ResequencedLinesMeasureTheSame) {
+  line(1, {0, 0}, {1, 0});
+  line(2, {5, 0}, {6, 0});
+  line(3, {1, 0}, {1, 2});
+  EXPECT_EQ(printed("LENgth PIPE RESEQ"), "\nTotal length = 4\n");
+  EXPECT_EQ(printed("LENgth PROCESS RESEQ LN"), "\nNumber of items = 3\n");
+}
+
 // A perforated line type (41: cuts of 1 and gaps of 1): "ACTUAL" measures
 // the cuts its definition makes, "BURN" and the bridge splitters run on it
 // instead of refusing it.
