@@ -11,19 +11,13 @@ namespace {
 
 ItemWalk* walkOf(ScanFilterNode* stage) { return static_cast<ItemWalk*>(stage->scanLink); }
 
-bool holds(const Item* list, const Item* item) {
-  for (; list; list = list->next)
-    if (list == item) return true;
-  return false;
-}
-
 // The copy through the expansion; the slot holds what to hand on. A copy
 // that the expansion replaced (not handed on, not held in the run) is freed.
 void expandCopy(ItemWalk* walk, int mode, Item** slot) {
   Item* copy = *slot;
   bool changed = false;
   expandPatternedLineType(walk->workspace, walk, mode, false, slot, &changed, 0, nullptr);
-  if (copy && walk->patternChain.tail != copy && !holds(*slot, copy)) freeItem(&copy);
+  if (copy && walk->patternChain.tail != copy && !listContains(copy, *slot)) freeItem(&copy);
 }
 
 }  // namespace
