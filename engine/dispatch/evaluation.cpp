@@ -8,6 +8,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
+#include "engine/expressions/icode_writer.h"
 #include "engine/context/current_context.h"
 
 #include "engine/dispatch/statement_runner.h"
@@ -29,6 +30,7 @@ void takeMessage(EngineGlobals& g, std::string& message) {
 // cannot hold is refused with "UITBUF" and nothing runs.
 bool evaluate(EngineGlobals& g, std::string_view text, int kind, std::string& message) {
   message.clear();
+  icodeCompiler().check.userNames.clear();  // no #-names registered yet
   g.parsed.numberCount = 0;
   if (text.size() >= static_cast<std::size_t>(kCommandLineSize)) {
     g.statusCode.set(status::UITBUF);

@@ -103,6 +103,11 @@ void executeTopText(IcodeRun& r, int kind, bool reset, bool logged) {
   if (text.size() >= static_cast<size_t>(kCommandLineSize)) return (void)failRun(r, status::UITBUF);
   if (text.empty()) return;
   setCommandLine(text);
+  // Macro calls in the text are replaced by their macros' texts first.
+  if (icodeServices().expandCommandMacros && !r.g.interpreter.macroList.empty()) {
+    icodeServices().expandCommandMacros(r.g);
+    text.assign(&r.g.commandLine[1], static_cast<size_t>(r.g.lineLength > 0 ? r.g.lineLength : 0));
+  }
   if (reset) clearCommandState(r.g);
   if (logged) recordLoggedLine(r);
   if (!icodeServices().compileAndRunText) {

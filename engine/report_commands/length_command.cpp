@@ -41,12 +41,6 @@ void printResult(EngineGlobals& g, bool countMode, float result, float unitFacto
   writeNewLine(g.output);
 }
 
-bool holdsStretch(const ScanFilterNode* list) {
-  for (; list; list = list->next)
-    if (list->kind == kStageStretch) return true;
-  return false;
-}
-
 }  // namespace
 
 void measureItemsCommand(const CommandCall& call) {
@@ -56,12 +50,11 @@ void measureItemsCommand(const CommandCall& call) {
   MeasureOptions options;
   options.countMode = optionPresent(g, kOptionLn);
   options.noCache = optionPresent(g, kOptionWindow);
-  // What the processing stages make of the items is measured; stages that
-  // cannot run here are refused rather than measured without them, and so
-  // is "STRetch", whose stretching is a copy's placement, not a stage's.
+  // What the processing stages make of the items is measured, "STRetch"
+  // included (its stage scales each item by the two factors); stages that
+  // cannot run here are refused rather than measured without them.
   ScanFilterNode* stages = nullptr;
-  if (buildProcessFilterList(g, &stages) && (!scanFiltersBuilt(stages) || holdsStretch(stages)))
-    g.statusCode.set(status::UICSYS);
+  if (buildProcessFilterList(g, &stages) && !scanFiltersBuilt(stages)) g.statusCode.set(status::UICSYS);
   if (!hasProcessStages(stages)) releaseToFreeList(&stages);
   WorkspacePtr fileWorkspace;
   SectionCursor target;

@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/scan/auto_dimensions.h"
+#include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/bridge_cuts.h"
@@ -16,6 +17,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/pattern_stages.h"
+#include "engine/scan/resequence_stage.h"
 #include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -212,27 +215,28 @@ void offsetFilterItem(ScanFilterNode* stage, const Item* item) {
   appendEndItem(stage);
 }
 
-// Line types whose lines are drawn by a composite pattern.
-bool compositeLineType(int16_t type) { return type >= 41 && type <= 79; }
-
 // "BRIdges" and "PBRIdges": each line becomes the pieces between its
 // bridges (the pattern bridges' splitter also gives an item over every
-// plain gap). Lines of composite line types would first be expanded by
-// their pattern, which this stage does not do: it refuses them rather than
-// split them unexpanded.
+// plain gap). Lines of composite line types are first expanded by their
+// line type as burning expands them; the pieces of a run come out in front
+// of the item that ended it, each line split at its bridges.
 void bridgeFilterItem(ScanFilterNode* stage, const Item* item) {
-  const LineItem* line = asLine(item);
-  if (!line) {
-    appendCopy(stage, item);
-    return;
+  Item* copy = copyItem(item);
+  copy->next = nullptr;
+  Item* chain = expandForBridges(stage, copy);
+  while (chain) {
+    Item* next = chain->next;
+    chain->next = nullptr;
+    if (const LineItem* line = asLine(chain)) {
+      Item* pieces = nullptr;
+      explodeLineBridgesPlain(*line, stage->kind == kBridges ? -1 : -2, &pieces);
+      appendChainToList(stage, pieces);
+      freeItem(&chain);
+    } else {
+      appendItemToList(stage, chain);
+    }
+    chain = next;
   }
-  if (compositeLineType(line->typeCode)) {
-    engineStatus().statusCode.set(status::UICSYS);
-    return;
-  }
-  Item* pieces = nullptr;
-  explodeLineBridgesPlain(*line, stage->kind == kBridges ? -1 : -2, &pieces);
-  appendChainToList(stage, pieces);
 }
 
 // "BP": annotations (texts, arrows, dimensions) become their plain pieces.
@@ -291,6 +295,15 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kDimensions:
       autoDimItem(currentWorkspace(), stage, item);
       break;
+    case kStageActual:
+    case kStageBurn:
+      patternStageItem(stage, item);
+      break;
+    case kStageResequence: {
+      const EngineContext* workspace = currentWorkspace();
+      resequenceStageItem(stage, item, workspace ? workspace->unitFactor : 1.0f);
+      break;
+    }
     default:
       break;  // a kind that cannot run passes nothing (it is refused at start)
   }
@@ -304,7 +317,8 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
-         kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions;
+         kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions ||
+         kind == kStageActual || kind == kStageBurn || kind == kStageResequence;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -332,6 +346,10 @@ bool startScanFilters(ScanFilterNode* list) {
       stage->selector = 2;
     } else if (stage->kind == kDimensions) {
       startAutoDim(currentWorkspace(), stage);
+    } else if (keepsPatternWalk(stage->kind)) {
+      startPatternStage(stage);
+    } else if (stage->kind == kStageResequence) {
+      startResequenceStage(stage);
     }
   }
   if (status.isBlank()) return true;
@@ -383,6 +401,8 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kMasks) freeMaskStack(stage);
     if (stage->kind == kOffset) freeOffsetState(stage);
     if (stage->kind == kDimensions) freeAutoDim(stage);
+    if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
+    if (stage->kind == kStageResequence) endResequenceStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

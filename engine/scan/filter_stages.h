@@ -10,15 +10,16 @@
 // that follow it in its own section and in those nested in it, but not
 // inside a section placed from another file), mask outlines ("MO": a MASK
 // becomes the four lines of its rectangle), bridges ("BRIdges" and
-// "PBRIdges": lines split between their bridges; lines of composite line
-// types are refused with "UICSYS"), exploded annotations ("BP"), the offset
-// of "OFFset" (the lines, arcs and Beziers of each outermost section offset
-// as one path, given out in a blank-named section; any other item, or with
-// flatOnly a nested section, fails with "UILDAT"), the stretch stage (passed
-// on: the placement does the stretching) and the automatic dimensions of
+// "PBRIdges": lines split between their bridges, composite line types
+// expanded first), exploded annotations ("BP"), the offset of "OFFset" (the
+// lines, arcs and Beziers of each outermost section offset as one path,
+// given out in a blank-named section; any other item, or with flatOnly a
+// nested section, fails with "UILDAT"), the stretch stage (each item scaled
+// by the two factors), "ACTUAL" and "BURN" (engine/scan/pattern_stages),
+// "RESEQ" (engine/scan/resequence_stage) and the automatic dimensions of
 // DIMension (engine/scan/auto_dimensions). Every other kind (tool paths,
-// loops, congruent copies, resequencing) is refused with "UICSYS" when the list is started, so a
-// command never runs with a stage silently left out.
+// loops, congruent copies, tack bridges) is refused with "UICSYS" when the
+// list is started, so a command never runs with a stage silently left out.
 //
 // Engine thread only; a list is started, pulled and ended by one command.
 #include <cstdint>

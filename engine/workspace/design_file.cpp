@@ -72,7 +72,7 @@ Item* openDesignFile(const char* fileName, int mode) {
   bool typed = false;
   Item* kept = keptCopies(temporary.get(), mode, typed);
   EngineContext* destination = currentWorkspace();
-  if (kept && typed && mode == kDesignDrawnItems && destination)
+  if (kept && typed && (mode == kDesignDrawnItems || mode == kDesignWithSections) && destination)
     mergeTypeTablesForList(temporary.get(), destination, 0, &kept);
   return kept;
 }

@@ -11,11 +11,14 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/stored_commands.h"
+#include "engine/files/type_merge.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/text_output.h"
+#include "engine/undo/design_rebuild.h"
 #include "engine/sections/section_names.h"
+#include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/stripping_conversion.h"
 #include "platform/status_codes.h"
@@ -29,6 +32,8 @@ inline constexpr float kTolerance = 0.005f;
 inline constexpr int16_t kFoldedItemNumber = 200;            // 2.00
 inline constexpr uint16_t kLastUnconvertedVersion = 10012;   // stripping line types before the current ones
 inline constexpr int kLineTypeCheckReported = 9;
+// The standard type of a design that named its standard in "CFN$" alone.
+inline constexpr int32_t kOlderStandardType = 7;
 
 // The design restore with a note of whether the file was opened and of its
 // 3D level, which decide the later steps.
@@ -113,10 +118,31 @@ void takeStoredCommandResults(EngineContext* workspace, const LoadSteps& steps, 
 }
 
 // Step 15: "ZRERUN" below -0.5 says the design is not to be built again.
+// Otherwise a design of the older kind names the standard it was generated
+// from in "CFN$": the name moves into the record of its standard (type 7,
+// no input form, folder or result), which keeps whether the design has
+// parameter menus (2) or "ZMN" above 0 (1), and "CFN$" is deleted once the
+// record holds it, so the name is never lost.
 void takeRerunSwitch(EngineContext* workspace) {
+  VariableWorkspace* ws = &workspace->variables.store;
   float rerun = -1.0f;
-  if (getNumberVariable(&workspace->variables.store, "ZRERUN", rerun) != 1) rerun = -1.0f;
-  if (rerun < -0.5f) workspace->load.rerunPending = 0;
+  if (getNumberVariable(ws, "ZRERUN", rerun) != 1) rerun = -1.0f;
+  if (rerun < -0.5f) {
+    workspace->load.rerunPending = 0;
+    return;
+  }
+  StandardSource source;
+  if (getStringVariableStd(ws, "CFN$", source.fileName) != 1) {
+    clearStatus(engineStatus());
+    return;
+  }
+  float zmn = 0.0f;
+  if (getNumberVariable(ws, "ZMN", zmn) != 1) zmn = 0.0f;
+  source.standardType = kOlderStandardType;
+  source.oldMenuMode = stdMenuCount(ws) > 0 ? 2 : (zmn > 0.0f ? 1 : 0);
+  clearStatus(engineStatus());
+  if (readWriteStandardSource(workspace, 0, false, &source) == 1) (void)deleteVariable(ws, "CFN$");
+  clearStatus(engineStatus());
 }
 
 // The check of the line types of files of a few old versions, installed by
@@ -377,7 +403,11 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
   machine.currentOpcode = savedOpcode;
   workspace->load.hasDesign = workspace->root ? 1 : 0;
 
-  if (workspace->root && st.statusCode.isBlank()) takeUnits(workspace);
+  if (workspace->root && st.statusCode.isBlank()) {
+    takeUnits(workspace);
+    // The line types and fonts of the design's own tables, as its units read them.
+    reloadTypeTables(workspace);
+  }
   if (request.runStoredCommands && steps.textFileResult == kTextFileFromCompanion) takeRerunSwitch(workspace);
 
   if (st.statusCode.isBlank() && include && include->secondName.empty() && kind == kLoadIntoWorkspace &&

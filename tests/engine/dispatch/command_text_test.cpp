@@ -7,6 +7,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/engine_lock.h"
 #include "engine/commands/parsed_command.h"
@@ -79,6 +80,24 @@ TEST_F(CommandTextTest, AMacroThatWouldOverfillTheLineStopsTheExpansion) {
   defineMacro("BIG", std::string(3000, '1'));
   const std::string line = "SET A=MACBIG+MACBIG";
   EXPECT_EQ(expand(line), "SET A=" + std::string(3000, '1') + "+MACBIG");
+}
+
+// A text the I-code runs as a command (opcode 5) has its macro calls
+// replaced before it is compiled.
+TEST_F(CommandTextTest, ATextRunAsACommandHasItsMacrosExpanded) {
+  setCurrentWorkspace(ws.get());
+  defineMacro("FOO", "3+4");
+  const std::string text = "SET A=MACFOO";
+  std::vector<uint8_t> code{169, static_cast<uint8_t>(text.size())};
+  code.insert(code.end(), text.begin(), text.end());
+  code.push_back(5);
+  code.push_back(1);
+  runCompiledCode(g, code);
+  EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  float a = 0.0f;
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, "A", a), 1);
+  EXPECT_FLOAT_EQ(a, 7.0f);
+  setCurrentWorkspace(nullptr);
 }
 
 TEST_F(CommandTextTest, TheStopFlagTellsWhetherACommandIsToRun) {

@@ -12,6 +12,10 @@
 #include "engine/base/chained_string.h"
 #include "engine/commands/item_measure.h"
 #include "engine/commands/param_report.h"
+#include "engine/drawing/line_types.h"
+#include "engine/geometry/item_list.h"
+#include "engine/walks/pattern_expansion.h"
+#include "testkit/line_type_defs.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/pending_variables.h"
 #include "report_fixture.h"
@@ -36,6 +40,10 @@ class LengthReport : public ReportFixture {
     item->number = static_cast<int16_t>(number * 100);
     packString("T", 1, &item->text);
     insertItemInSection(&workspace, item, workspace.root, nullptr);
+  }
+  Item* itemAt(int16_t number) {
+    ItemTreeNode* node = findItemByNumber(workspace.root, number);
+    return node ? node->item : nullptr;
   }
   std::string printed(std::string_view command) {
     window.text.clear();
@@ -121,7 +129,63 @@ TEST_F(LengthReport, MeasuresWhatTheStagesMakeOfTheItems) {
   EXPECT_EQ(printed("LENgth PIPE M"), "\nTotal length = 6\n");
   EXPECT_EQ(printed("LENgth PIPE M LN"), "\nNumber of items = 3\n");
   EXPECT_EQ(printed("LENgth PIPE MO"), "\nTotal length = 22\n");
-  EXPECT_EQ(run("LENgth STRETCH 2,1"), "UICSYS");
+  // "STRetch" measures the items scaled by its two factors.
+  EXPECT_EQ(printed("LENgth STRETCH 2,1"), "\nTotal length = 20\n");
+  EXPECT_EQ(printed("LENgth STRETCH 1,3"), "\nTotal length = 10\n");
+  EXPECT_EQ(printed("LENgth STRETCH 2,1 PIPE M"), "\nTotal length = 12\n");
+}
+
+// Resequencing changes the order of the lines, never how long they are.
+TEST_F(LengthReport, ResequencedLinesMeasureTheSame) {
+  line(1, {0, 0}, {1, 0});
+  line(2, {5, 0}, {6, 0});
+  line(3, {1, 0}, {1, 2});
+  EXPECT_EQ(printed("LENgth PIPE RESEQ"), "\nTotal length = 4\n");
+  EXPECT_EQ(printed("LENgth PROCESS RESEQ LN"), "\nNumber of items = 3\n");
+}
+
+// A perforated line type (41: cuts of 1 and gaps of 1): "ACTUAL" measures
+// the cuts its definition makes, "BURN" and the bridge splitters run on it
+// instead of refusing it.
+TEST_F(LengthReport, ActualGeometryMeasuresWhatTheLineTypeMakes) {
+  testkit::setLineTypeCount(&workspace, 1);
+  for (const auto& [member, value] : std::vector<std::pair<std::string, float>>{
+           {"TCODE", 41}, {"GENTP", 1}, {"CUT", 1}, {"GAP", 1}, {"LAND", 0}, {"LANEND", 0}, {"GAPTP", 0}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&workspace, 1, member, value)) << member;
+  ASSERT_TRUE(testkit::setLineTypeText(&workspace, 1, "NAME$", "Perf"));
+  loadLineTypeTable(&workspace);
+  line(1, {0, 0}, {10, 0});
+  line(2, {10, 0}, {10, 4});
+  // Both lines are of the perforated type.
+  for (int16_t number : {int16_t(100), int16_t(200)}) itemAt(number)->typeCode = 41;
+  // What the expansion of the two lines as one run gives.
+  Item* expected = nullptr;
+  for (int16_t number : {int16_t(200), int16_t(100)}) {
+    Item* copy = copyItem(itemAt(number));
+    copy->next = expected;
+    expected = copy;
+  }
+  expandPatternedForWorkspace(&workspace, &expected);
+  float cut = 0.0f;
+  int pieces = 0;
+  for (Item* piece = expected; piece; piece = piece->next, ++pieces)
+    if (const LineItem* l = asLine(piece)) cut += l->geometry.length;
+  freeItemList(&expected);
+  ASSERT_GT(pieces, 2);
+  ASSERT_LT(cut, 14.0f);
+
+  EXPECT_EQ(printed("LENgth"), "\nTotal length = 14\n");
+  char total[64];
+  std::snprintf(total, sizeof total, "\nTotal length = %g\n", cut);
+  EXPECT_EQ(printed("LENgth PIPE ACTUAL"), total);
+  std::snprintf(total, sizeof total, "\nNumber of items = %d\n", pieces);
+  EXPECT_EQ(printed("LENgth PIPE ACTUAL LN"), total);
+  // Burning expands only what it burns differently: perforations stay whole,
+  // and so they reach the bridge splitters and a later stage.
+  EXPECT_EQ(printed("LENgth PIPE BURN"), "\nTotal length = 14\n");
+  EXPECT_EQ(printed("LENgth PIPE BRIDGES"), "\nTotal length = 14\n");
+  std::snprintf(total, sizeof total, "\nTotal length = %g\n", cut);
+  EXPECT_EQ(printed("LENgth PIPE ACTUAL,BRIDGES"), total);
 }
 
 // A part design with one line of length 10, placed by a main design several

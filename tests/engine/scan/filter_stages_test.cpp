@@ -117,16 +117,7 @@ TEST_F(FilterStageTest, BridgedLinesAreSplitAsTheSplitterDoes) {
   EXPECT_LT(total(pieces), 10.0f);
 }
 
-TEST_F(FilterStageTest, LinesOfCompositeTypesAndUnbuiltStagesAreRefused) {
-  LineItem* patterned = line({0, 0}, {10, 0});
-  patterned->typeCode = 45;
-  raw = {patterned};
-  build({kStagePatternBridges});
-  EXPECT_TRUE(runChain().empty());
-  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UICSYS");
-  endScanFilters(list);
-  releaseToFreeList(&list);
-  engineStatus().statusCode.clear();
+TEST_F(FilterStageTest, UnbuiltStagesAreRefused) {
   build({kStageMasks, 1});  // a pocket fill
   EXPECT_FALSE(scanFiltersBuilt(list));
   EXPECT_FALSE(startScanFilters(list));

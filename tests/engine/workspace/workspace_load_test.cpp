@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/undo/design_rebuild.h"
+#include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 #include "testkit/design_writer.h"
 #include "testkit/memory_stream.h"
@@ -49,10 +52,11 @@ class WorkspaceLoadTest : public ::testing::Test {
   }
 
   // Loads the bytes as "design.xrq" into the workspace; the status.
-  std::string load(std::vector<std::uint8_t> bytes, bool storedCommands = false) {
+  std::string load(std::vector<std::uint8_t> bytes, bool storedCommands = false,
+                   const std::string& name = "design.xrq") {
     testkit::ReadOnlyPageStream stream(std::move(bytes));
     engine::WorkspaceLoadRequest request;
-    request.fileName = "design.xrq";
+    request.fileName = name;
     request.stream = &stream;
     request.runStoredCommands = storedCommands;
     loaded = engine::loadWorkspaceFile(&workspace, request, result);
@@ -139,6 +143,53 @@ TEST_F(WorkspaceLoadTest, StoredTextFileSetsRerunAndANewLoadDropsIt) {
   ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::storedTextSection({"MOVE"})}), false), "");
   EXPECT_EQ(workspace.load.rerunPending, 0);
   EXPECT_TRUE(workspace.storedTextLines.empty());
+}
+
+// A design with a companion command file is to be built again unless
+// "ZRERUN" says no; the standard an older design names in "CFN$" moves into
+// the record of its standard, which keeps whether it has menus or "ZMN".
+TEST_F(WorkspaceLoadTest, CompanionRerunTakesTheOlderStandardName) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-rerun-");
+  const std::string name = (dir / "box").string();
+  std::ofstream(name + ".$") << "MOVE\n";
+  struct Case {
+    std::vector<testkit::StoredVariable> variables;
+    int rerun;
+    bool taken;
+    int oldMenuMode;
+  };
+  const auto cfn = testkit::textVariable("CFN$", "CARTON1");
+  const auto rerun = testkit::numberVariable("ZRERUN", 0);
+  const std::vector<Case> cases = {
+      {{cfn, rerun, testkit::numberVariable("ZMN", 2)}, 1, true, 1},
+      {{cfn, rerun, testkit::groupVariable("STDV.", {testkit::numberVariable("NMEN", 3)})}, 1, true, 2},
+      {{cfn, rerun}, 1, true, 0},
+      {{rerun}, 1, false, 0},
+      // "ZRERUN" below -0.5, or none at all: no rerun, and "CFN$" stays.
+      {{cfn, testkit::numberVariable("ZRERUN", -1)}, 0, false, 0},
+      {{cfn}, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::variablesSection(c.variables)}), true, name),
+              "");
+    EXPECT_EQ(result.resultCode, engine::kLoadTextFileRerun);
+    EXPECT_EQ(workspace.load.rerunPending, c.rerun);
+    engine::StandardSource source;
+    EXPECT_EQ(engine::readWriteStandardSource(&workspace, 1, false, &source), c.taken ? 1 : 0);
+    engineStatus().statusCode.clear();
+    std::string kept;
+    const int stillThere = engine::getStringVariableStd(&workspace.variables.store, "CFN$", kept);
+    engineStatus().statusCode.clear();
+    if (c.taken) {
+      EXPECT_EQ(stillThere, 0);
+      EXPECT_EQ(source.fileName, "CARTON1");
+      EXPECT_EQ(source.standardType, 7);
+      EXPECT_EQ(source.oldMenuMode, c.oldMenuMode);
+    } else if (c.variables.size() > 1 || c.rerun == 0) {
+      EXPECT_EQ(kept, "CARTON1");
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(WorkspaceLoadTest, FailedTextSectionLineGivesResultFiveAndBlankStatus) {

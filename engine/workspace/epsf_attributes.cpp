@@ -1,0 +1,163 @@
+#include "engine/workspace/epsf_attributes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+namespace {
+
+inline constexpr float kWidthTolerance = 0.005f;
+inline constexpr int kNumberLimit = 29900;
+inline constexpr int16_t kHairlineType = 99;
+inline constexpr std::size_t kColourNameWidth = 40;
+
+struct Attribute {
+  int16_t sectionClass = 0;
+  float width = 0.0f;
+};
+
+LineTypePass& installedPass() {
+  static LineTypePass pass = nullptr;
+  return pass;
+}
+
+bool isImageSection(const SectionRecord& record) {
+  return std::string_view(record.name.data(), 4) == "IMAG";
+}
+
+// The entries directly in a section (items and sub-sections), in number order.
+void directEntries(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>& out) {
+  if (!node) return;
+  if (!top && (node->kind == kLeafNode || node->record)) return out.push_back(node);
+  directEntries(node->first, false, out);
+  directEntries(node->second, false, out);
+}
+
+// The index of the attribute, added when it is new; the last index when the
+// table is full.
+int attributeIndex(std::vector<Attribute>& table, int16_t sectionClass, float width) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].sectionClass == sectionClass && std::fabs(table[i].width - width) <= kWidthTolerance)
+      return static_cast<int>(i);
+  }
+  if (table.size() < static_cast<std::size_t>(kMaxEpsfAttributes)) {
+    table.push_back({sectionClass, width});
+    return static_cast<int>(table.size()) - 1;
+  }
+  return kMaxEpsfAttributes - 1;
+}
+
+// Sections inside an attribute section are plain sections.
+void clearInnerClasses(ItemTreeNode* section) {
+  std::vector<ItemTreeNode*> entries;
+  directEntries(section, true, entries);
+  for (ItemTreeNode* entry : entries) {
+    if (!entry->record || entry->kind == kExternalNode) continue;
+    entry->record->sectionClass = 0;
+    entry->record->margin = 0.0f;
+    clearInnerClasses(entry);
+  }
+}
+
+// The section's items, less its hairlines, numbered into it afresh.
+void renumberAttributeSection(EngineContext* workspace, ItemTreeNode* section) {
+  std::vector<ItemTreeNode*> entries;
+  directEntries(section, true, entries);
+  Item* kept = nullptr;
+  Item** tail = &kept;
+  std::vector<int16_t> numbers;
+  for (ItemTreeNode* entry : entries) {
+    if (entry->record || !entry->item) continue;
+    numbers.push_back(entry->firstNumber);
+    const Item* item = entry->item;
+    if (item->kind == ItemKind::Line && item->typeCode == kHairlineType) continue;
+    Item* copy = copyItem(item);
+    copy->next = nullptr;
+    *tail = copy;
+    tail = &copy->next;
+  }
+  for (int16_t number : numbers) deleteItemByNumber(section, number);
+  if (!insertNumberedItems(workspace, &kept, section, kNumberLimit)) freeItemList(&kept);
+}
+
+void collectInSection(EngineContext* workspace, ItemTreeNode* section, std::vector<Attribute>& table) {
+  std::vector<ItemTreeNode*> entries;
+  directEntries(section, true, entries);
+  for (ItemTreeNode* entry : entries) {
+    SectionRecord* record = entry->record;
+    if (!record || entry->kind == kExternalNode || isImageSection(*record)) continue;
+    const bool stroked = record->marginMode >= 1 && record->marginMode <= 9;
+    if (record->sectionClass >= 1000 && record->sectionClass <= 1999 && stroked) {
+      const int index = attributeIndex(table, record->sectionClass, record->margin);
+      record->sectionClass = static_cast<int16_t>(kEpsfAttributeClassBase + index);
+      renumberAttributeSection(workspace, entry);
+      clearInnerClasses(entry);
+      continue;
+    }
+    collectInSection(workspace, entry, table);
+  }
+}
+
+int roundedVariable(VariableWorkspace* ws, const std::string& name) {
+  float value = 0.0f;
+  if (getNumberVariable(ws, name, value) != 1) value = 0.0f;
+  return static_cast<int>(std::lround(value));
+}
+
+// The colour's own name, else its CMYK percentages.
+std::string colourName(VariableWorkspace* ws, int colour) {
+  const std::string group = "TYPES.C" + std::to_string(colour) + ".";
+  std::string name;
+  if (getStringVariableStd(ws, group + "NAME$", name) == 1) return name;
+  char text[96];
+  std::snprintf(text, sizeof text, "C%d M%d Y%d K%d", roundedVariable(ws, group + "CYAN"),
+                roundedVariable(ws, group + "MAGNTA"), roundedVariable(ws, group + "YELLOW"),
+                roundedVariable(ws, group + "BLACK"));
+  return text;
+}
+
+void writeAttributeVariables(EngineContext* workspace, const std::vector<Attribute>& table) {
+  VariableWorkspace* ws = &workspace->variables.store;
+  (void)defineVariable(ws, "EPSF.");
+  (void)defineVariable(ws, "EPSF.NATTR");
+  (void)setNumberVariable(ws, "EPSF.NATTR", static_cast<float>(table.size()));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string name = "EPSF.L" + std::to_string(i + 1) + "$";
+    (void)defineVariable(ws, name);
+    (void)setStringVariable(ws, name, epsfAttributeText(colourName(ws, table[i].sectionClass - 1000), table[i].width));
+  }
+  engineStatus().statusCode.clear();
+}
+
+}  // namespace
+
+void installLineTypePass(LineTypePass pass) { installedPass() = pass; }
+
+std::string epsfAttributeText(const std::string& colourName, float widthMillimetres) {
+  std::string text = colourName.substr(0, kColourNameWidth);
+  text.resize(kColourNameWidth, ' ');
+  char width[64];
+  std::snprintf(width, sizeof width, "%8.2f", static_cast<double>(widthMillimetres) * 72.0 / 25.4);
+  return text + width + "     ";
+}
+
+void collectEpsfAttributes(EngineContext* workspace, int mode) {
+  if (mode < 0 || mode > 2 || workspace == nullptr || workspace->root == nullptr) return;
+  if (mode != 1 && installedPass()) installedPass()(workspace, workspace->root, kEpsfLineTypePassValue);
+  if (mode == 2) return;
+  std::vector<Attribute> table;
+  collectInSection(workspace, workspace->root, table);
+  writeAttributeVariables(workspace, table);
+}
+
+}  // namespace engine
