@@ -9,10 +9,13 @@
 #include "engine/commands/part_stamps.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/commands/layout_checks.h"
 #include "engine/frontend/canvas_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/entry_forms.h"
+#include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
@@ -161,8 +164,17 @@ void engineGetPartSheet(EngineContext* workspace, int32_t part, SheetSettings* s
     s.style = static_cast<int32_t>(numberOr(workspace, partVariable(part, "SSTYLE"), 0.0f));
     s.bleed = static_cast<int32_t>(numberOr(workspace, partVariable(part, "TBLEED"), 0.0f));
     s.pressName = textOr(workspace, partVariable(part, "DPRSN$"));
-    s.width = numberOr(workspace, partVariable(part, "SHEETW"), 0.0f);
-    s.height = numberOr(workspace, partVariable(part, "SHEETH"), 0.0f);
+    // A sheet drawn on the canvas measures by its "EDGE" section.
+    ItemTreeNode* section = findPartSection(workspace, part);
+    ItemTreeNode* edge = section ? lookupSection(workspace, section, "EDGE") : nullptr;
+    engineStatus().statusCode.clear();
+    if (edge && !boxIsVoid(edge->box)) {
+      s.width = edge->box.xmax - edge->box.xmin;
+      s.height = edge->box.ymax - edge->box.ymin;
+    } else {
+      s.width = numberOr(workspace, partVariable(part, "SHEETW"), 0.0f);
+      s.height = numberOr(workspace, partVariable(part, "SHEETH"), 0.0f);
+    }
     *sheet = s;
   });
 }
@@ -326,13 +338,77 @@ int32_t engineFirstPartNumber(EngineContext* workspace) {
 
 // ---- layouts and boards ----
 
-int32_t engineLastLayoutIndex(EngineContext* workspace) { return refuseCanvasWork(workspace); }
-int32_t engineCountLaidOutParts(EngineContext* workspace) { return refuseCanvasWork(workspace); }
-int32_t engineShowAllLayouts(EngineContext* workspace, EngineView*) { return refuseCanvasWork(workspace); }
-int32_t engineFitCanvasView(EngineContext* workspace, EngineView*) { return refuseCanvasWork(workspace); }
-int32_t enginePartInLayout(EngineContext* workspace, int32_t) { return refuseCanvasWork(workspace); }
-int32_t engineArrangeParts(EngineContext* workspace, EngineView*, int32_t) { return refuseCanvasWork(workspace); }
-int32_t engineGetPartBoard(EngineContext* workspace, int32_t) { return refuseCanvasWork(workspace); }
+int32_t engineLastLayoutIndex(EngineContext* workspace) {
+  if (!workspace) return 0;
+  return callLockedEntry(workspace, [&] {
+    int32_t layouts = 0;
+    for (int part : listContainerParts(workspace))
+      if (getPartType(workspace, part) == kPartTypeLayout) ++layouts;
+    return layouts;
+  });
+}
+
+int32_t engineCountLaidOutParts(EngineContext* workspace) {
+  if (!workspace) return 0;
+  return callLockedEntry(workspace, [&] {
+    int32_t placed = 0;
+    for (int part : listContainerParts(workspace)) {
+      ItemTreeNode* section = findPartSection(workspace, part);
+      ItemTreeNode* layout = section ? lookupSection(workspace, section, "LAYOUT") : nullptr;
+      engineStatus().statusCode.clear();
+      placed += static_cast<int32_t>(listPlacementSections(layout).size());
+    }
+    return placed;
+  });
+}
+
+int32_t engineShowAllLayouts(EngineContext* workspace, EngineView* view) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const std::vector<int> parts = listContainerParts(workspace);
+    for (int part : parts) showLayoutChecks(workspace, view, part);
+    engineStatus().statusCode.clear();
+    return static_cast<int32_t>(parts.size());
+  });
+}
+
+int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const std::vector<int> parts = listContainerParts(workspace);
+    for (int part : parts) workspace->parts[size_t(part)].boxStale = 1;
+    if (!parts.empty()) updatePartBoxes(workspace);
+    engineStatus().statusCode.clear();
+    return static_cast<int32_t>(parts.size());
+  });
+}
+
+int32_t enginePartInLayout(EngineContext* workspace, int32_t ordinal) {
+  if (!workspace) return 0;
+  return callLockedEntry(workspace, [&] {
+    const int part = partOfOrdinal(workspace, ordinal);
+    return part > 0 && isMasterPartShown(workspace, part) ? 1 : 0;
+  });
+}
+
+int32_t engineArrangeParts(EngineContext* workspace, EngineView* view, int32_t ordinal) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const int part = partOfOrdinal(workspace, ordinal);
+    BoundingBox box;
+    const bool withBox = part > 0 && (getPartEdgeBox(workspace, part, &box), !boxIsVoid(box));
+    const int32_t result = moveLayoutPartsClear(workspace, withBox ? &box : nullptr, false);
+    if (result) updatePartBoxes(workspace);
+    engineStatus().statusCode.clear();
+    return result;
+  });
+}
+
+int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal, BoardRecord* board) {
+  if (!workspace || !board) return 0;
+  return callLockedEntry(workspace, [&] { return getPartBoard(workspace, partOfOrdinal(workspace, ordinal), board); });
+}
+
 int32_t enginePasteDesign(std::string_view, std::string_view, EngineContext* workspace, EngineView*) {
   return refuseCanvasWork(workspace);
 }

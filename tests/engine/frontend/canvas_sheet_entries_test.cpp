@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -159,25 +158,13 @@ TEST_F(CanvasSheetEntries, SelectingAndFindingParts) {
   EXPECT_EQ(engineFirstPartNumber(&workspace), 4);
 }
 
-TEST_F(CanvasSheetEntries, LayoutServicesAreRefused) {
-  const std::function<int32_t(EngineContext*)> entries[] = {
-      [](EngineContext* w) { return engineLastLayoutIndex(w); },
-      [](EngineContext* w) { return engineCountLaidOutParts(w); },
-      [](EngineContext* w) { return engineShowAllLayouts(w, nullptr); },
-      [](EngineContext* w) { return engineFitCanvasView(w, nullptr); },
-      [](EngineContext* w) { return enginePartInLayout(w, 1); },
-      [](EngineContext* w) { return engineArrangeParts(w, nullptr, 1); },
-      [](EngineContext* w) { return engineGetPartBoard(w, 1); },
-      [](EngineContext* w) { return enginePasteDesign("a.xrq", "", w, nullptr); },
-  };
-  for (const auto& entry : entries) {
-    clearEngineLastError();
-    EXPECT_EQ(entry(nullptr), 0);
-    EXPECT_EQ(engineLastErrorCode()[0], ' ');
-    EXPECT_EQ(entry(&workspace), 0);
-    EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
-    EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  }
+TEST_F(CanvasSheetEntries, PastingADesignIsRefused) {
+  clearEngineLastError();
+  EXPECT_EQ(enginePasteDesign("a.xrq", "", nullptr, nullptr), 0);
+  EXPECT_EQ(engineLastErrorCode()[0], ' ');
+  EXPECT_EQ(enginePasteDesign("a.xrq", "", &workspace, nullptr), 0);
+  EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 }  // namespace
