@@ -22,7 +22,9 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace/design_insert.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -88,13 +90,6 @@ void writeNumberUndoably(EngineContext* workspace, const std::string& name, floa
 
 int partOfOrdinal(EngineContext* workspace, int32_t ordinal) {
   return ordinal > 0 ? partNumberOfLiveIndex(workspace, ordinal) : 0;
-}
-
-// The refusal of an entry whose canvas service is not built.
-int32_t refuseCanvasWork(EngineContext* workspace) {
-  if (!workspace) return 0;
-  callEntry(kLockedErrorCode, workspace, nullptr, [] { engineStatus().statusCode.set(status::UICSYS); });
-  return 0;
 }
 
 int32_t sideCodeOf(EngineContext* workspace, int part) {
@@ -409,8 +404,15 @@ int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal, BoardRecor
   return callLockedEntry(workspace, [&] { return getPartBoard(workspace, partOfOrdinal(workspace, ordinal), board); });
 }
 
-int32_t enginePasteDesign(std::string_view, std::string_view, EngineContext* workspace, EngineView*) {
-  return refuseCanvasWork(workspace);
+int32_t enginePasteDesign(std::string_view fileName, std::string_view, EngineContext* workspace, EngineView* view,
+                          Point2D point, int32_t centre) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    engineGlobals().parsed = ParsedCommand{};
+    const int32_t result = insertDesignFile(workspace, view, std::string(fileName), point, centre != 0);
+    engineGlobals().parsed = ParsedCommand{};
+    return result;
+  });
 }
 
 namespace {

@@ -109,10 +109,13 @@ int32_t engineArrangeParts(EngineContext* workspace, EngineView* view, int32_t o
 // The board of the part with the ordinal (0: the design's own) into the
 // record; 1 when its code, description and caliper exist.
 int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal, BoardRecord* board);
-// Pasting a design file into a canvas needs the design insertion of the
-// canvas parts, which this edition does not build: "UICSYS", 0.
+// Pastes a design file into the canvas: read into a scratch workspace and
+// handed to the paste buffer as its next entry, beside the current part, or
+// with its centre on the point when centre is set, else right of everything
+// (engine/workspace/design_insert). 1 when something was pasted; 0 when the
+// file does not load or holds nothing (no error is left).
 int32_t enginePasteDesign(std::string_view fileName, std::string_view text, EngineContext* workspace,
-                          EngineView* view);
+                          EngineView* view, Point2D point = {}, int32_t centre = 0);
 int32_t enginePartLayersFilled(EngineContext* workspace, int32_t ordinal);
 
 }  // namespace engine

@@ -158,12 +158,11 @@ TEST_F(CanvasSheetEntries, SelectingAndFindingParts) {
   EXPECT_EQ(engineFirstPartNumber(&workspace), 4);
 }
 
-TEST_F(CanvasSheetEntries, PastingADesignIsRefused) {
+TEST_F(CanvasSheetEntries, PastingAFileThatDoesNotLoadPastesNothingAndLeavesNoError) {
   clearEngineLastError();
   EXPECT_EQ(enginePasteDesign("a.xrq", "", nullptr, nullptr), 0);
+  EXPECT_EQ(enginePasteDesign("/nonexistent/a.xrq", "", &workspace, nullptr), 0);
   EXPECT_EQ(engineLastErrorCode()[0], ' ');
-  EXPECT_EQ(enginePasteDesign("a.xrq", "", &workspace, nullptr), 0);
-  EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
