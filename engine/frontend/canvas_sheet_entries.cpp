@@ -37,8 +37,6 @@ std::string partVariable(int part, const char* member) {
   return "STDR.P" + std::to_string(part) + "." + member;
 }
 
-std::string boardSideVariable(int part) { return "DB" + std::to_string(part) + ".BOARD.DSIDE"; }
-
 // Reads a number; a missing variable leaves no status and answers false.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
   if (getNumberVariable(storeOf(workspace), name, value) == 1) return true;
@@ -90,13 +88,6 @@ void writeNumberUndoably(EngineContext* workspace, const std::string& name, floa
 
 int partOfOrdinal(EngineContext* workspace, int32_t ordinal) {
   return ordinal > 0 ? partNumberOfLiveIndex(workspace, ordinal) : 0;
-}
-
-int32_t sideCodeOf(EngineContext* workspace, int part) {
-  float value = 0.0f;
-  if (part > 0 && readNumber(workspace, boardSideVariable(part), value)) return static_cast<int32_t>(std::lround(value));
-  if (readNumber(workspace, "DSIDE", value)) return static_cast<int32_t>(std::lround(value));
-  return designSide(workspace) < 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -214,30 +205,32 @@ void engineApplySheetSettings(EngineContext* workspace, EngineView* view, int32_
 
 int32_t engineBoardSideCode(EngineContext* workspace, int32_t ordinal) {
   if (!workspace) return 0;
-  return callLockedEntry(workspace, [&] { return sideCodeOf(workspace, partOfOrdinal(workspace, ordinal)); });
+  return callLockedEntry(workspace, [&] { return boardSideCode(workspace, partOfOrdinal(workspace, ordinal)); });
 }
 
 void engineSetPartBoardSide(EngineContext* workspace, int32_t ordinal, int32_t side) {
   if (!workspace || workspace->mode != 1) return;
+  // The die side variables hold +1 or -1.
+  const float value = side > 0 ? 1.0f : -1.0f;
   callLockedEntry(workspace, [&] {
     const int part = partOfOrdinal(workspace, ordinal);
     if (part > 0) {
-      writeNumberUndoably(workspace, boardSideVariable(part), static_cast<float>(side));
+      writeNumberUndoably(workspace, dieSideVariable(part), value);
       return;
     }
-    writeNumberUndoably(workspace, "DSIDE", static_cast<float>(side));
+    writeNumberUndoably(workspace, dieSideVariable(0), value);
     for (int n = 1; n <= workspace->partCount; ++n)
-      if (getPartType(workspace, n) == 1) writeNumberUndoably(workspace, boardSideVariable(n), static_cast<float>(side));
+      if (getPartType(workspace, n) == 1) writeNumberUndoably(workspace, dieSideVariable(n), value);
   });
 }
 
 void engineFlipBladeSideAllParts(EngineContext* workspace) {
   if (!workspace) return;
   callLockedEntry(workspace, [&] {
-    writeNumber(workspace, "DSIDE", static_cast<float>(1 - sideCodeOf(workspace, 0)));
+    // Each side code s becomes 1 - s: code 1 (+1) turns to -1 and back.
+    setDieSide(workspace, 0, boardSideCode(workspace, 0) == 0);
     for (int n = 1; n <= workspace->partCount; ++n)
-      if (!isPartDeleted(workspace, n))
-        writeNumber(workspace, boardSideVariable(n), static_cast<float>(1 - sideCodeOf(workspace, n)));
+      if (!isPartDeleted(workspace, n)) setDieSide(workspace, n, boardSideCode(workspace, n) == 0);
   });
 }
 

@@ -51,12 +51,14 @@ void engineGetPartSheet(EngineContext* workspace, int32_t part, SheetSettings* s
 void engineApplySheetSettings(EngineContext* workspace, EngineView* view, int32_t ordinal, int32_t perPart,
                               const SheetSettings& sheet);
 
-// The board side of the part with the ordinal: "DB%d.BOARD.DSIDE", else the
-// canvas's "DSIDE", else 1 when "SIDE" is negative, else 0 (ordinal 0: the
-// canvas's own).
+// The board side code of the part with the ordinal (0: the canvas's own):
+// 1 when its die side ("DB%d.BOARD.DSIDE", "DSIDE") is zero or positive, 0
+// when negative; a missing one is derived from the flute and "SIDE" and
+// stored (engine/layers/board_record).
 int32_t engineBoardSideCode(EngineContext* workspace, int32_t ordinal);
-// In a multi-part workspace (mode 1): the part's "DB%d.BOARD.DSIDE" (undo
-// recorded); ordinal 0 sets "DSIDE" and the side of every part of type 1.
+// In a multi-part workspace (mode 1): the part's die side becomes +1 for a
+// side above 0, else -1 (undo recorded); ordinal 0 sets "DSIDE" and the side
+// of every part of type 1.
 void engineSetPartBoardSide(EngineContext* workspace, int32_t ordinal, int32_t side);
 // Every side code s of the canvas and its undeleted parts becomes 1 - s.
 void engineFlipBladeSideAllParts(EngineContext* workspace);

@@ -121,4 +121,30 @@ int getPartBoard(EngineContext* workspace, int part, BoardRecord* board) {
   return 1;
 }
 
+std::string dieSideVariable(int part) { return part > 0 ? boardPrefix(part) + "DSIDE" : std::string("DSIDE"); }
+
+void setDieSide(EngineContext* workspace, int part, bool positive) {
+  if (!workspace || workspace->mode != 1) return;
+  const std::string name = dieSideVariable(part);
+  VariableWorkspace* store = storeOf(workspace);
+  for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+    defineVariable(store, name.substr(0, dot + 1));
+  defineVariable(store, name);
+  setNumberVariable(store, name, positive ? 1.0f : -1.0f);
+  engineStatus().statusCode.clear();
+}
+
+int boardSideCode(EngineContext* workspace, int part) {
+  if (!workspace) return 1;
+  float side = 0.0f;
+  if (getPrefixedNumber(workspace, dieSideVariable(part), "", side)) return side >= 0.0f ? 1 : 0;
+  float designSide = 0.0f;
+  const bool reversed = getPrefixedNumber(workspace, "SIDE", "", designSide) == 1 && designSide < 0.0f;
+  std::string flute;
+  const bool emptyFlute = !readText(workspace, boardPrefix(part) + "FLU$", flute) || flute.empty();
+  setDieSide(workspace, part, reversed == emptyFlute);
+  getPrefixedNumber(workspace, dieSideVariable(part), "", side);
+  return side >= 0.0f ? 1 : 0;
+}
+
 }  // namespace engine

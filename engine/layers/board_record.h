@@ -78,4 +78,17 @@ int32_t getPrefixedInteger(EngineContext* workspace, const std::string& prefix, 
 // settings, transparency and layers are read only then.
 int getPartBoard(EngineContext* workspace, int part, BoardRecord* board);
 
+// The die side variable of the design (part 0: "DSIDE") or of part n
+// ("DB<n>.BOARD.DSIDE"); it holds +1 or -1.
+std::string dieSideVariable(int part);
+// 1 when the die side of the design or part is zero or positive, 0 when it
+// is negative. A missing die side is derived and stored first: +1 when the
+// design is reversed ("SIDE" below 0) exactly when the board has no flute
+// ("FLU$"), else -1; outside workspace mode 1 nothing is stored and the
+// answer is 1.
+int boardSideCode(EngineContext* workspace, int part);
+// Sets the die side of the design or part to +1 (positive) or -1; only in
+// workspace mode 1 (a 2D design or canvas).
+void setDieSide(EngineContext* workspace, int part, bool positive);
+
 }  // namespace engine

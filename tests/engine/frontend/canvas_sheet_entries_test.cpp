@@ -113,28 +113,37 @@ TEST_F(CanvasSheetEntries, ApplyingASheetWritesThePartOrItsMasterOrTheCanvas) {
 }
 
 TEST_F(CanvasSheetEntries, BoardSidesOfPartsAndCanvas) {
+  // No die side, no flute, not reversed: -1 is derived and stored.
   EXPECT_EQ(engineBoardSideCode(&workspace, 0), 0);
+  EXPECT_EQ(number("DSIDE"), -1);
   set("SIDE", -1);
-  EXPECT_EQ(engineBoardSideCode(&workspace, 2), 1);  // from "SIDE"
+  EXPECT_EQ(engineBoardSideCode(&workspace, 2), 1);  // reversed without flute: +1
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
+  define("DB5.BOARD.FLU$");
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, "DB5.BOARD.FLU$", "B"), 1);
+  EXPECT_EQ(engineBoardSideCode(&workspace, 4), 0);  // reversed with a flute: -1
   engineSetPartBoardSide(&workspace, 2, 1);
   EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
   engineSetPartBoardSide(&workspace, 0, 0);  // the canvas and its ordinary parts
-  EXPECT_EQ(number("DSIDE"), 0);
-  EXPECT_EQ(number("DB1.BOARD.DSIDE"), 0);
-  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 0);
+  EXPECT_EQ(number("DSIDE"), -1);
+  EXPECT_EQ(number("DB1.BOARD.DSIDE"), -1);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);
   EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "DB4.BOARD.DSIDE"));  // a layout part keeps its own
   set("DB4.BOARD.DSIDE", 1);
 
   engineFlipBladeSideAllParts(&workspace);
   EXPECT_EQ(number("DSIDE"), 1);
   EXPECT_EQ(number("DB1.BOARD.DSIDE"), 1);
-  EXPECT_EQ(number("DB4.BOARD.DSIDE"), 0);
-  EXPECT_EQ(number("DB2.BOARD.DSIDE"), 0);  // a deleted part keeps its side
+  EXPECT_EQ(number("DB4.BOARD.DSIDE"), -1);
+  EXPECT_EQ(number("DB2.BOARD.DSIDE"), -1);  // a deleted part keeps its side
   EXPECT_EQ(engineBoardSideCode(&workspace, 3), 0);
+  engineFlipBladeSideAllParts(&workspace);
+  EXPECT_EQ(number("DB4.BOARD.DSIDE"), 1);  // and back
 
   workspace.mode = 0;  // not a multi-part workspace: nothing is set
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);  // flipped twice
   engineSetPartBoardSide(&workspace, 2, 1);
-  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
