@@ -1,6 +1,10 @@
 #include "engine/workspace/design_insert.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <vector>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -15,6 +19,7 @@
 #include "engine/sections/paste_section.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 
 namespace engine {
@@ -67,6 +72,99 @@ Point2D placementOffset(EngineContext* receiver, const BoundingBox& b, Point2D p
   return {all.xmax + kPasteGapRight - b.xmin, level.ymin - b.ymin};
 }
 
+
+std::string textVariable(EngineContext* workspace, const std::string& name) {
+  std::string text;
+  if (getStringVariableStd(&workspace->variables.store, name, text) != 1) text.clear();
+  engineStatus().statusCode.clear();
+  return text;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+std::string layerName(int layer) { return "O" + std::to_string(layer) + "N$"; }
+
+// A scratch layer section: its layer number and class, its section.
+struct PastedLayer {
+  int layer = 0;
+  int16_t layerClass = 0;
+  ItemTreeNode* section = nullptr;
+  int mapped = 0;
+};
+
+}  // namespace
+
+bool mergePastedLayers(EngineContext* receiver, EngineContext* scratch) {
+  std::vector<PastedLayer> layers;
+  for (ItemTreeNode* child : childSections(scratch->root)) {
+    if (child->firstNumber <= 90 || child->firstNumber >= 29000) continue;
+    std::string name(child->record->name.data(), child->record->name.size());
+    name.erase(name.find_last_not_of(' ') + 1);
+    PastedLayer entry;
+    int k = 0, c = 0;
+    if (std::sscanf(name.c_str(), "LYR%dC%d", &k, &c) == 2) {
+      entry.layer = k;
+      entry.layerClass = static_cast<int16_t>(c);
+    } else if (child->record->sectionClass == 23 && receiver->mode == 1 && std::sscanf(name.c_str(), "O%d", &k) == 1) {
+      entry.layer = k;
+      entry.layerClass = 23;
+    } else {
+      continue;
+    }
+    if (entry.layer < 1) continue;
+    entry.section = child;
+    layers.push_back(entry);
+  }
+  const int existing = layerCount(receiver);
+  std::vector<bool> matched(static_cast<size_t>(existing) + 1, false);
+  std::vector<PastedLayer*> added;
+  for (PastedLayer& entry : layers) {
+    const std::string name = textVariable(scratch, layerName(entry.layer));
+    for (int i = 1; i <= existing && entry.mapped == 0; ++i) {
+      if (matched[size_t(i)]) continue;
+      ItemTreeNode* section = findLayerSection(receiver, i);
+      engineStatus().statusCode.clear();
+      if (!section || !section->record || section->record->sectionClass != entry.layerClass) continue;
+      if (entry.layerClass != 23 && !sameIgnoringCase(textVariable(receiver, layerName(i)), name)) continue;
+      matched[size_t(i)] = true;
+      entry.mapped = i;
+    }
+    if (entry.mapped == 0) added.push_back(&entry);
+  }
+  if (existing + static_cast<int>(added.size()) > kMaxLayers) return true;
+  int count = existing;
+  for (PastedLayer* entry : added) {
+    ++count;
+    int16_t last = 0;
+    for (ItemTreeNode* child : childSections(receiver->root))
+      if (child->firstNumber <= 28900) last = std::max(last, child->firstNumber);
+    const std::string section = "O" + std::to_string(count);
+    ItemTreeNode* node = defineSection(newNamedSectionNode(""), section.c_str(), static_cast<int16_t>(last + 100),
+                                       receiver->root);
+    node->record->sectionClass = entry->layerClass;
+    const std::string name = layerName(count);
+    defineVariable(&receiver->variables.store, name);
+    setStringVariable(&receiver->variables.store, name, textVariable(scratch, layerName(entry->layer)));
+    setLayerCount(receiver, count);
+    engineStatus().statusCode.clear();
+    entry->mapped = count;
+  }
+  for (const PastedLayer& entry : layers) {
+    char name[32];
+    std::snprintf(name, sizeof name, "LYR%dC%d", entry.mapped, entry.layerClass);
+    std::array<char, kSectionNameLength> padded;
+    padded.fill(' ');
+    for (size_t i = 0; i < padded.size() && name[i]; ++i) padded[i] = name[i];
+    entry.section->record->name = padded;
+  }
+  return false;
+}
+
+namespace {
 }  // namespace
 
 int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D point, bool centre) {
@@ -77,6 +175,10 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
     freePasteSection(scratch);
     if (ItemTreeNode* rebuild = rootSection(scratch, "REBUILD")) deleteItemByNumber(scratch->root, rebuild->firstNumber);
   }
+  // The layers of an unfolded design join the receiver's; past the layer
+  // limit the design is placed with its own layers and 7 is answered.
+  const bool folded = placed != scratch->root;
+  const bool tooManyLayers = !folded && receiver->mode != 3 && mergePastedLayers(receiver, scratch);
   SectionCursor target;
   target.workspace = receiver;
   target.section = placed;
@@ -97,7 +199,7 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
   defineSection(entry, name.c_str(), number, paste);
   refreshNodePath(entry);
   reloadTypeTables(receiver);
-  return 1;
+  return tooManyLayers ? kPasteTooManyLayers : 1;
 }
 
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,

@@ -13,6 +13,7 @@
 #include "engine/files/design_restore.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/paste_section.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/design_writer.h"
@@ -101,6 +102,43 @@ TEST_F(DesignInsert, AFileThatDoesNotLoadInsertsNothing) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(pasteSection(&t.workspace), nullptr);
   EXPECT_EQ(insertDesignFile(nullptr, nullptr, file, {}, false), 0);
+}
+
+TEST(PastedLayers, MatchedByClassAndNameOrAddedAfterTheReceiversLast) {
+  testing::TreeWorkspace receiver, scratch;
+  receiver.workspace.mode = 1;
+  auto text = [](testing::TreeWorkspace& t, const std::string& name, const std::string& value) {
+    defineVariable(&t.workspace.variables.store, name);
+    ASSERT_EQ(setStringVariable(&t.workspace.variables.store, name, value), 1);
+  };
+  defineVariable(&receiver.workspace.variables.store, "ZNOL");
+  setNumberVariable(&receiver.workspace.variables.store, "ZNOL", 1);
+  receiver.addSection("O1", 200)->record->sectionClass = 2;
+  text(receiver, "O1N$", "cut");
+  ItemTreeNode* cut = scratch.addSection("LYR4C2", 200);
+  ItemTreeNode* overlay = scratch.addSection("O7", 300);
+  overlay->record->sectionClass = 23;
+  text(scratch, "O4N$", "CUT");
+  text(scratch, "O7N$", "notes");
+  EXPECT_FALSE(mergePastedLayers(&receiver.workspace, &scratch.workspace));
+  EXPECT_EQ(testing::nameOf(cut), "LYR1C2    ");
+  EXPECT_EQ(testing::nameOf(overlay), "LYR2C23   ");
+  ItemTreeNode* added = lookupSection(&receiver.workspace, receiver.root(), "O2");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->record->sectionClass, 23);
+  EXPECT_EQ(added->firstNumber, 300);
+  std::string name;
+  getStringVariableStd(&receiver.workspace.variables.store, "O2N$", name);
+  EXPECT_EQ(name, "notes");
+  float count = 0;
+  getNumberVariable(&receiver.workspace.variables.store, "ZNOL", count);
+  EXPECT_EQ(count, 2);
+  // A receiver at the layer limit takes nothing and renames nothing.
+  setNumberVariable(&receiver.workspace.variables.store, "ZNOL", 250);
+  ItemTreeNode* more = scratch.addSection("LYR9C5", 400);
+  EXPECT_TRUE(mergePastedLayers(&receiver.workspace, &scratch.workspace));
+  EXPECT_EQ(testing::nameOf(more), "LYR9C5    ");
+  engineStatus().statusCode.clear();
 }
 
 }  // namespace
