@@ -114,6 +114,13 @@ struct Scene3D {
   int32_t firstCounter = 0;         // designs counted by the loader
   SceneDesign* currentDesign = nullptr;
   int16_t mode = 0;                 // 2: the flat display
+  // The flat display fills the area with this colour (packed RGB) before it
+  // plots the background picture section "BACKGRD".
+  uint32_t backgroundColour = 0xFFFFFF;
+  // Cleared before each draw; 1 after a draw that found a redraw pending,
+  // which the draw then takes.
+  int16_t drawFlags = 0;
+  int16_t redrawPending = 0;
   // Lights
   std::array<SceneLight, kMaxSceneLights> lights{};
   int32_t lightCount = 1;

@@ -106,14 +106,6 @@ void engineSetNestingParams(EngineContext* workspace, const NestingParams& param
   });
 }
 
-int32_t getPartMaster(EngineContext* workspace, int32_t part) {
-  if (workspace == nullptr || part < 1 || part > kPartSlotLimit) return 0;
-  float master = 0.0f;
-  if (getNumberVariable(storeOf(workspace), partVariable(part, "MASTER"), master) == 1)
-    return static_cast<int32_t>(std::lround(master));
-  return wholeNumber(workspace, partVariable(part, "NSHEET")) > 0 ? part : 0;
-}
-
 bool engineGetPartSheetInfo(EngineContext* workspace, int32_t ordinal, std::string* press, int32_t* rotation,
                             int32_t* fit, int32_t* priority, int32_t* strategy) {
   if (workspace == nullptr) return false;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/base/bounding_box.h"
+#include "engine/layers/layout_parts.h"  // getPartMaster
 
 namespace engine {
 
@@ -44,9 +45,6 @@ struct NestingParams {
 };
 void engineSetNestingParams(EngineContext* workspace, const NestingParams& params);
 
-// The master of part n: "STDR.P%d.MASTER", else the part itself when it has
-// sheets ("STDR.P%d.NSHEET" above 0), else 0.
-int32_t getPartMaster(EngineContext* workspace, int32_t part);
 // The nesting settings of the part's master: its press ("STDR.P%d.DPRSN$")
 // and "ROTYP", "FITYP", "PRTYP", "STRAT" of the master; false without one.
 bool engineGetPartSheetInfo(EngineContext* workspace, int32_t ordinal, std::string* press, int32_t* rotation,

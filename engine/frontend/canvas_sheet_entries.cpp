@@ -9,17 +9,22 @@
 #include "engine/commands/part_stamps.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/commands/layout_checks.h"
 #include "engine/frontend/canvas_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/entry_forms.h"
+#include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace/design_insert.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -31,8 +36,6 @@ VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variab
 std::string partVariable(int part, const char* member) {
   return "STDR.P" + std::to_string(part) + "." + member;
 }
-
-std::string boardSideVariable(int part) { return "DB" + std::to_string(part) + ".BOARD.DSIDE"; }
 
 // Reads a number; a missing variable leaves no status and answers false.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
@@ -85,20 +88,6 @@ void writeNumberUndoably(EngineContext* workspace, const std::string& name, floa
 
 int partOfOrdinal(EngineContext* workspace, int32_t ordinal) {
   return ordinal > 0 ? partNumberOfLiveIndex(workspace, ordinal) : 0;
-}
-
-// The refusal of an entry whose canvas service is not built.
-int32_t refuseCanvasWork(EngineContext* workspace) {
-  if (!workspace) return 0;
-  callEntry(kLockedErrorCode, workspace, nullptr, [] { engineStatus().statusCode.set(status::UICSYS); });
-  return 0;
-}
-
-int32_t sideCodeOf(EngineContext* workspace, int part) {
-  float value = 0.0f;
-  if (part > 0 && readNumber(workspace, boardSideVariable(part), value)) return static_cast<int32_t>(std::lround(value));
-  if (readNumber(workspace, "DSIDE", value)) return static_cast<int32_t>(std::lround(value));
-  return designSide(workspace) < 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -161,8 +150,17 @@ void engineGetPartSheet(EngineContext* workspace, int32_t part, SheetSettings* s
     s.style = static_cast<int32_t>(numberOr(workspace, partVariable(part, "SSTYLE"), 0.0f));
     s.bleed = static_cast<int32_t>(numberOr(workspace, partVariable(part, "TBLEED"), 0.0f));
     s.pressName = textOr(workspace, partVariable(part, "DPRSN$"));
-    s.width = numberOr(workspace, partVariable(part, "SHEETW"), 0.0f);
-    s.height = numberOr(workspace, partVariable(part, "SHEETH"), 0.0f);
+    // A sheet drawn on the canvas measures by its "EDGE" section.
+    ItemTreeNode* section = findPartSection(workspace, part);
+    ItemTreeNode* edge = section ? lookupSection(workspace, section, "EDGE") : nullptr;
+    engineStatus().statusCode.clear();
+    if (edge && !boxIsVoid(edge->box)) {
+      s.width = edge->box.xmax - edge->box.xmin;
+      s.height = edge->box.ymax - edge->box.ymin;
+    } else {
+      s.width = numberOr(workspace, partVariable(part, "SHEETW"), 0.0f);
+      s.height = numberOr(workspace, partVariable(part, "SHEETH"), 0.0f);
+    }
     *sheet = s;
   });
 }
@@ -207,30 +205,32 @@ void engineApplySheetSettings(EngineContext* workspace, EngineView* view, int32_
 
 int32_t engineBoardSideCode(EngineContext* workspace, int32_t ordinal) {
   if (!workspace) return 0;
-  return callLockedEntry(workspace, [&] { return sideCodeOf(workspace, partOfOrdinal(workspace, ordinal)); });
+  return callLockedEntry(workspace, [&] { return boardSideCode(workspace, partOfOrdinal(workspace, ordinal)); });
 }
 
 void engineSetPartBoardSide(EngineContext* workspace, int32_t ordinal, int32_t side) {
   if (!workspace || workspace->mode != 1) return;
+  // The die side variables hold +1 or -1.
+  const float value = side > 0 ? 1.0f : -1.0f;
   callLockedEntry(workspace, [&] {
     const int part = partOfOrdinal(workspace, ordinal);
     if (part > 0) {
-      writeNumberUndoably(workspace, boardSideVariable(part), static_cast<float>(side));
+      writeNumberUndoably(workspace, dieSideVariable(part), value);
       return;
     }
-    writeNumberUndoably(workspace, "DSIDE", static_cast<float>(side));
+    writeNumberUndoably(workspace, dieSideVariable(0), value);
     for (int n = 1; n <= workspace->partCount; ++n)
-      if (getPartType(workspace, n) == 1) writeNumberUndoably(workspace, boardSideVariable(n), static_cast<float>(side));
+      if (getPartType(workspace, n) == 1) writeNumberUndoably(workspace, dieSideVariable(n), value);
   });
 }
 
 void engineFlipBladeSideAllParts(EngineContext* workspace) {
   if (!workspace) return;
   callLockedEntry(workspace, [&] {
-    writeNumber(workspace, "DSIDE", static_cast<float>(1 - sideCodeOf(workspace, 0)));
+    // Each side code s becomes 1 - s: code 1 (+1) turns to -1 and back.
+    setDieSide(workspace, 0, boardSideCode(workspace, 0) == 0);
     for (int n = 1; n <= workspace->partCount; ++n)
-      if (!isPartDeleted(workspace, n))
-        writeNumber(workspace, boardSideVariable(n), static_cast<float>(1 - sideCodeOf(workspace, n)));
+      if (!isPartDeleted(workspace, n)) setDieSide(workspace, n, boardSideCode(workspace, n) == 0);
   });
 }
 
@@ -326,15 +326,86 @@ int32_t engineFirstPartNumber(EngineContext* workspace) {
 
 // ---- layouts and boards ----
 
-int32_t engineLastLayoutIndex(EngineContext* workspace) { return refuseCanvasWork(workspace); }
-int32_t engineCountLaidOutParts(EngineContext* workspace) { return refuseCanvasWork(workspace); }
-int32_t engineShowAllLayouts(EngineContext* workspace, EngineView*) { return refuseCanvasWork(workspace); }
-int32_t engineFitCanvasView(EngineContext* workspace, EngineView*) { return refuseCanvasWork(workspace); }
-int32_t enginePartInLayout(EngineContext* workspace, int32_t) { return refuseCanvasWork(workspace); }
-int32_t engineArrangeParts(EngineContext* workspace, EngineView*, int32_t) { return refuseCanvasWork(workspace); }
-int32_t engineGetPartBoard(EngineContext* workspace, int32_t) { return refuseCanvasWork(workspace); }
-int32_t enginePasteDesign(std::string_view, std::string_view, EngineContext* workspace, EngineView*) {
-  return refuseCanvasWork(workspace);
+int32_t engineLastLayoutIndex(EngineContext* workspace) {
+  if (!workspace) return 0;
+  return callLockedEntry(workspace, [&] {
+    int32_t layouts = 0;
+    for (int part : listContainerParts(workspace))
+      if (getPartType(workspace, part) == kPartTypeLayout) ++layouts;
+    return layouts;
+  });
+}
+
+int32_t engineCountLaidOutParts(EngineContext* workspace) {
+  if (!workspace) return 0;
+  return callLockedEntry(workspace, [&] {
+    int32_t placed = 0;
+    for (int part : listContainerParts(workspace)) {
+      ItemTreeNode* section = findPartSection(workspace, part);
+      ItemTreeNode* layout = section ? lookupSection(workspace, section, "LAYOUT") : nullptr;
+      engineStatus().statusCode.clear();
+      placed += static_cast<int32_t>(listPlacementSections(layout).size());
+    }
+    return placed;
+  });
+}
+
+int32_t engineShowAllLayouts(EngineContext* workspace, EngineView* view) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const std::vector<int> parts = listContainerParts(workspace);
+    for (int part : parts) showLayoutChecks(workspace, view, part);
+    engineStatus().statusCode.clear();
+    return static_cast<int32_t>(parts.size());
+  });
+}
+
+int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const std::vector<int> parts = listContainerParts(workspace);
+    for (int part : parts) workspace->parts[size_t(part)].boxStale = 1;
+    if (!parts.empty()) updatePartBoxes(workspace);
+    engineStatus().statusCode.clear();
+    return static_cast<int32_t>(parts.size());
+  });
+}
+
+int32_t enginePartInLayout(EngineContext* workspace, int32_t ordinal) {
+  if (!workspace) return 0;
+  return callLockedEntry(workspace, [&] {
+    const int part = partOfOrdinal(workspace, ordinal);
+    return part > 0 && isMasterPartShown(workspace, part) ? 1 : 0;
+  });
+}
+
+int32_t engineArrangeParts(EngineContext* workspace, EngineView* view, int32_t ordinal) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    const int part = partOfOrdinal(workspace, ordinal);
+    BoundingBox box;
+    const bool withBox = part > 0 && (getPartEdgeBox(workspace, part, &box), !boxIsVoid(box));
+    const int32_t result = moveLayoutPartsClear(workspace, withBox ? &box : nullptr, false);
+    if (result) updatePartBoxes(workspace);
+    engineStatus().statusCode.clear();
+    return result;
+  });
+}
+
+int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal, BoardRecord* board) {
+  if (!workspace || !board) return 0;
+  return callLockedEntry(workspace, [&] { return getPartBoard(workspace, partOfOrdinal(workspace, ordinal), board); });
+}
+
+int32_t enginePasteDesign(std::string_view fileName, std::string_view, EngineContext* workspace, EngineView* view,
+                          Point2D point, int32_t centre) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    engineGlobals().parsed = ParsedCommand{};
+    const int32_t result = insertDesignFile(workspace, view, std::string(fileName), point, centre != 0);
+    engineGlobals().parsed = ParsedCommand{};
+    return result;
+  });
 }
 
 namespace {

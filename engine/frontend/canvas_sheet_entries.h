@@ -6,10 +6,6 @@
 // Parts are given by ordinal (the position among the undeleted parts, from
 // 1) unless said otherwise. A null workspace answers 0, false or nothing.
 //
-// The canvas layouts (placing parts on sheets, nesting, the layout list of a
-// canvas) and board records are not built in this edition: their entries
-// answer what they answer for a canvas without a layout and leave "UICSYS"
-// in the last-error buffer.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +15,7 @@
 
 namespace engine {
 
+struct BoardRecord;
 struct EngineContext;
 struct EngineView;
 
@@ -44,7 +41,8 @@ int32_t engineGetSheetSettings(EngineContext* workspace, SheetSettings* sheet);
 // Writes the ten variables, defining "STDR." first.
 void engineSetSheetSettings(EngineContext* workspace, const SheetSettings& sheet);
 // The sheet of part n (a part number): its margins, gutter, style, bleed,
-// press name and "STDR.P%d.SHEETW" / "STDR.P%d.SHEETH"; missing values 0.
+// press name, and its size from the box of its "EDGE" section, else from
+// "STDR.P%d.SHEETW" / "STDR.P%d.SHEETH"; missing values 0.
 void engineGetPartSheet(EngineContext* workspace, int32_t part, SheetSettings* sheet);
 // Applies the sheet to the part with the ordinal (with perPart, to its
 // master) as one undo group: "STDR.P%d.DPRSN$", "SHEETW", "SHEETH", "MARL",
@@ -53,12 +51,14 @@ void engineGetPartSheet(EngineContext* workspace, int32_t part, SheetSettings* s
 void engineApplySheetSettings(EngineContext* workspace, EngineView* view, int32_t ordinal, int32_t perPart,
                               const SheetSettings& sheet);
 
-// The board side of the part with the ordinal: "DB%d.BOARD.DSIDE", else the
-// canvas's "DSIDE", else 1 when "SIDE" is negative, else 0 (ordinal 0: the
-// canvas's own).
+// The board side code of the part with the ordinal (0: the canvas's own):
+// 1 when its die side ("DB%d.BOARD.DSIDE", "DSIDE") is zero or positive, 0
+// when negative; a missing one is derived from the flute and "SIDE" and
+// stored (engine/layers/board_record).
 int32_t engineBoardSideCode(EngineContext* workspace, int32_t ordinal);
-// In a multi-part workspace (mode 1): the part's "DB%d.BOARD.DSIDE" (undo
-// recorded); ordinal 0 sets "DSIDE" and the side of every part of type 1.
+// In a multi-part workspace (mode 1): the part's die side becomes +1 for a
+// side above 0, else -1 (undo recorded); ordinal 0 sets "DSIDE" and the side
+// of every part of type 1.
 void engineSetPartBoardSide(EngineContext* workspace, int32_t ordinal, int32_t side);
 // Every side code s of the canvas and its undeleted parts becomes 1 - s.
 void engineFlipBladeSideAllParts(EngineContext* workspace);
@@ -87,17 +87,37 @@ bool engineClearPartHighlights(EngineContext* workspace, EngineView* view, int32
 // whose cached box is not empty; 0 without parts.
 int32_t engineFirstPartNumber(EngineContext* workspace);
 
-// ---- layouts and boards (not built: refused) ----
+// ---- layouts and boards ----
+// The canvas layout is the parts container: the part sections of the layout
+// parts (engine/layers/layout_parts). Without one the entries answer 0.
 
+// The number of layout parts whose sections stand in the parts container
+// (the last layout's index plus 1); 0 without layouts.
 int32_t engineLastLayoutIndex(EngineContext* workspace);
+// The placements ("N<i>P<j>" sections of the "LAYOUT" sections) over every
+// layout part of the container.
 int32_t engineCountLaidOutParts(EngineContext* workspace);
+// Checks and marks the placements of every part listed in the container;
+// the number of parts listed.
 int32_t engineShowAllLayouts(EngineContext* workspace, EngineView* view);
+// Recomputes the cached boxes when the container lists parts; their number.
 int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view);
+// The master of the part has a shown section in the container.
 int32_t enginePartInLayout(EngineContext* workspace, int32_t ordinal);
+// Moves the shown layout parts sideways to stand the canvas gutter right of
+// the part's "EDGE" box (its cached box when it has none), or of the design
+// parts for ordinal 0. 0 without a parts container, else 1.
 int32_t engineArrangeParts(EngineContext* workspace, EngineView* view, int32_t ordinal);
-int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal);
+// The board of the part with the ordinal (0: the design's own) into the
+// record; 1 when its code, description and caliper exist.
+int32_t engineGetPartBoard(EngineContext* workspace, int32_t ordinal, BoardRecord* board);
+// Pastes a design file into the canvas: read into a scratch workspace and
+// handed to the paste buffer as its next entry, beside the current part, or
+// with its centre on the point when centre is set, else right of everything
+// (engine/workspace/design_insert). 1 when something was pasted; 0 when the
+// file does not load or holds nothing (no error is left).
 int32_t enginePasteDesign(std::string_view fileName, std::string_view text, EngineContext* workspace,
-                          EngineView* view);
+                          EngineView* view, Point2D point = {}, int32_t centre = 0);
 int32_t enginePartLayersFilled(EngineContext* workspace, int32_t ordinal);
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_plot.h"
@@ -323,6 +324,42 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
   if (!keepMode) view->drawingMode = savedDrawingMode;
   selectStockObjects(area->dc, true);
   return finish();
+}
+
+int32_t drawFlatDisplay(EngineContext* workspace, EngineView* view, DeviceArea* area) {
+  if (!workspace || !workspace->scene3d || !view || !areaUsable(area)) return 0;
+  const uint32_t rgb = workspace->scene3d->backgroundColour;
+  const pal::RECT all{0, 0, area->width, area->height};
+  area->dc->FillRect(all, pal::CreateSolidBrush(pal::RGB(static_cast<pal::BYTE>((rgb >> 16) & 0xFF),
+                                                         static_cast<pal::BYTE>((rgb >> 8) & 0xFF),
+                                                         static_cast<pal::BYTE>(rgb & 0xFF))));
+  ItemTreeNode* background = workspace->root ? lookupSection(workspace, workspace->root, "BACKGRD") : nullptr;
+  engineStatus().statusCode.clear();
+  if (!background) return 0;
+  // The picture is plotted for the area's pixels; the view keeps its own
+  // pixel size and plot window.
+  PlotWindowScope window(view);
+  const int32_t savedWidth = view->displayWidth, savedHeight = view->displayHeight;
+  setPlotWindowFromView(view, area, nullptr);
+  auto surface = std::make_shared<CScreenPlot>(area->dc);
+  std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, nullptr, 1), surface);
+  ItemFilter filter;
+  initItemFilter(&filter);
+  SectionCursor cursor;
+  cursor.workspace = workspace;
+  cursor.section = background;
+  ViewPlotRequest request;
+  request.cursor = &cursor;
+  request.filter = &filter;
+  request.commandMode = false;
+  request.placement = devicePlacement(*area);
+  request.settings = &view->display1;
+  (void)plotViewContents(view, plot.get(), request);
+  surface->Flush();
+  resetItemFilter(&filter);
+  view->displayWidth = savedWidth;
+  view->displayHeight = savedHeight;
+  return 1;
 }
 
 void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {

@@ -66,6 +66,12 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
 // 0.29 by (height - 1 - bottom) x 0.29 .. (height - top + 1) x 0.29.
 void setPlotWindowFromView(EngineView* view, const DeviceArea* area, const DeviceClipRect* pixels);
 
+// The flat display of a 3D scene (its mode 2): the area filled with the
+// scene's background colour, then the workspace's background picture section
+// "BACKGRD" plotted in 2D onto it through the area's transform. 1 when the
+// section was plotted, 0 when there is none (the area is filled still).
+int32_t drawFlatDisplay(EngineContext* workspace, EngineView* view, DeviceArea* area);
+
 // Draws the view's queued temporary items (line and arc items) into the
 // area's device context on a surface of their own, without replotting the
 // design; the view's plot window and clip box are put back afterwards, and

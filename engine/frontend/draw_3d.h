@@ -11,9 +11,13 @@ struct DeviceArea;
 struct EngineContext;
 struct EngineView;
 
-// Draws the workspace's 3D scene into the area. This edition has no 3D
-// renderer: nothing is drawn, the status code is left at "UICSYS" and the
-// answer is 0. Also 0 for a workspace without a scene.
+// Draws the workspace's 3D scene into the area. The scene's draw flags are
+// cleared first; a pending redraw is taken afterwards (flags 1). A scene in
+// its flat display (mode 2) is drawn in 2D: the area filled with the
+// background colour and the section "BACKGRD" plotted (answer 1 when it was).
+// Other scenes need the 3D renderer, which this edition does not have:
+// nothing is drawn, the status code is left at "UICSYS" and the answer is 0.
+// 0 for a workspace without a scene.
 int32_t Draw3D(EngineContext* workspace, EngineView* view, DeviceArea* area);
 
 }  // namespace engine

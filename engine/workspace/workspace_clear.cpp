@@ -8,6 +8,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
+#include "engine/scan/loop_table.h"
 #include "engine/scan/view_marks.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
@@ -20,6 +21,7 @@ namespace {
 
 void releaseLists(EngineContext* workspace, EngineView* view) {
   resetItemFilter(&workspace->filter);
+  clearEngineLoopTable();
   flushUndoHistory(workspace);
   clearUndoHistory(workspace);
   if (!view) return;
@@ -27,10 +29,18 @@ void releaseLists(EngineContext* workspace, EngineView* view) {
   freeItemList(&view->markerItems);
 }
 
+// The program variables of every level live in cells of the workspace's
+// store: the tables are emptied and the cell counter starts again.
+void resetProgramLevels(EngineContext* workspace) {
+  for (LevelVariables& level : engineGlobals().interpreter.calls.levelVariables) level.variables.clear();
+  workspace->variables.store.localCounter = kLocalCellStart;
+}
+
 void releaseDesign(EngineContext* workspace, EngineView* view) {
   if (view && view == currentView()) resetViewPlotState(false);
   if (workspace->root) freeItemTree(&workspace->root);
   workspace->load.hasDesign = 0;
+  resetProgramLevels(workspace);
   workspace->storedCommands.clear();
   workspace->storedCommandGroups = 0;
   workspace->storedTextLines.clear();
@@ -49,6 +59,7 @@ void releaseDesign(EngineContext* workspace, EngineView* view) {
 void clearWorkspaceCommand(EngineContext* workspace, EngineView* view) {
   if (!workspace) return;
   releaseLists(workspace, view);
+  freePendingPicks();
   if (!workspace->root && !workspace->load.hasDesign) return;  // nothing open
   releaseDesign(workspace, view);
   if (engineGlobals().interpreter.calls.executionLevel == 0) writeLine(textOutput(), "  Workspace clear.");

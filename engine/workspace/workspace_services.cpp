@@ -90,7 +90,10 @@ void releaseWorkspaceData(EngineContext* workspace) {
   if (workspace) releaseWorkspace(workspace);
 }
 
-void clearWorkspaceMarks(EngineContext* workspace) { workspace->outlineState = kOutlineStateCleared; }
+void clearWorkspaceMarks(EngineContext* workspace) {
+  workspace->loops.clear();
+  workspace->outlineState = kOutlineStateCleared;
+}
 
 namespace {
 // A part slot's settings; the outline stays with the source.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -114,28 +113,37 @@ TEST_F(CanvasSheetEntries, ApplyingASheetWritesThePartOrItsMasterOrTheCanvas) {
 }
 
 TEST_F(CanvasSheetEntries, BoardSidesOfPartsAndCanvas) {
+  // No die side, no flute, not reversed: -1 is derived and stored.
   EXPECT_EQ(engineBoardSideCode(&workspace, 0), 0);
+  EXPECT_EQ(number("DSIDE"), -1);
   set("SIDE", -1);
-  EXPECT_EQ(engineBoardSideCode(&workspace, 2), 1);  // from "SIDE"
+  EXPECT_EQ(engineBoardSideCode(&workspace, 2), 1);  // reversed without flute: +1
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
+  define("DB5.BOARD.FLU$");
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, "DB5.BOARD.FLU$", "B"), 1);
+  EXPECT_EQ(engineBoardSideCode(&workspace, 4), 0);  // reversed with a flute: -1
   engineSetPartBoardSide(&workspace, 2, 1);
   EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
   engineSetPartBoardSide(&workspace, 0, 0);  // the canvas and its ordinary parts
-  EXPECT_EQ(number("DSIDE"), 0);
-  EXPECT_EQ(number("DB1.BOARD.DSIDE"), 0);
-  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 0);
+  EXPECT_EQ(number("DSIDE"), -1);
+  EXPECT_EQ(number("DB1.BOARD.DSIDE"), -1);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);
   EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "DB4.BOARD.DSIDE"));  // a layout part keeps its own
   set("DB4.BOARD.DSIDE", 1);
 
   engineFlipBladeSideAllParts(&workspace);
   EXPECT_EQ(number("DSIDE"), 1);
   EXPECT_EQ(number("DB1.BOARD.DSIDE"), 1);
-  EXPECT_EQ(number("DB4.BOARD.DSIDE"), 0);
-  EXPECT_EQ(number("DB2.BOARD.DSIDE"), 0);  // a deleted part keeps its side
+  EXPECT_EQ(number("DB4.BOARD.DSIDE"), -1);
+  EXPECT_EQ(number("DB2.BOARD.DSIDE"), -1);  // a deleted part keeps its side
   EXPECT_EQ(engineBoardSideCode(&workspace, 3), 0);
+  engineFlipBladeSideAllParts(&workspace);
+  EXPECT_EQ(number("DB4.BOARD.DSIDE"), 1);  // and back
 
   workspace.mode = 0;  // not a multi-part workspace: nothing is set
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);  // flipped twice
   engineSetPartBoardSide(&workspace, 2, 1);
-  EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
+  EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
@@ -159,25 +167,12 @@ TEST_F(CanvasSheetEntries, SelectingAndFindingParts) {
   EXPECT_EQ(engineFirstPartNumber(&workspace), 4);
 }
 
-TEST_F(CanvasSheetEntries, LayoutServicesAreRefused) {
-  const std::function<int32_t(EngineContext*)> entries[] = {
-      [](EngineContext* w) { return engineLastLayoutIndex(w); },
-      [](EngineContext* w) { return engineCountLaidOutParts(w); },
-      [](EngineContext* w) { return engineShowAllLayouts(w, nullptr); },
-      [](EngineContext* w) { return engineFitCanvasView(w, nullptr); },
-      [](EngineContext* w) { return enginePartInLayout(w, 1); },
-      [](EngineContext* w) { return engineArrangeParts(w, nullptr, 1); },
-      [](EngineContext* w) { return engineGetPartBoard(w, 1); },
-      [](EngineContext* w) { return enginePasteDesign("a.xrq", "", w, nullptr); },
-  };
-  for (const auto& entry : entries) {
-    clearEngineLastError();
-    EXPECT_EQ(entry(nullptr), 0);
-    EXPECT_EQ(engineLastErrorCode()[0], ' ');
-    EXPECT_EQ(entry(&workspace), 0);
-    EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
-    EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  }
+TEST_F(CanvasSheetEntries, PastingAFileThatDoesNotLoadPastesNothingAndLeavesNoError) {
+  clearEngineLastError();
+  EXPECT_EQ(enginePasteDesign("a.xrq", "", nullptr, nullptr), 0);
+  EXPECT_EQ(enginePasteDesign("/nonexistent/a.xrq", "", &workspace, nullptr), 0);
+  EXPECT_EQ(engineLastErrorCode()[0], ' ');
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 }  // namespace

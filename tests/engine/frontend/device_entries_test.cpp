@@ -15,10 +15,12 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/draw_3d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/scan/view_marks.h"
@@ -182,9 +184,11 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   workspace.root = newNamedSectionNode("");
   setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
   ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
-  alignas(16) static unsigned char sceneStorage[16];
-  workspace.scene3d = reinterpret_cast<Scene3D*>(sceneStorage);  // a scene: never read here
+  newScene3D(&workspace.scene3d);
+  workspace.scene3d->redrawPending = 1;
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(workspace.scene3d->drawFlags, 1);  // the pending redraw was taken
+  EXPECT_EQ(workspace.scene3d->redrawPending, 0);
   EXPECT_EQ(view->sectionCursor.section, folded);  // the view without a section entered it
   EXPECT_EQ(view->displayWidth, 400);  // no size in the area: the view takes the area's
   area.surfaceSize = 1;
@@ -195,12 +199,54 @@ TEST_F(DeviceEntries, AFoldedThreeDimensionalDesignGoesToTheThreeDimensionalDraw
   // No 3D renderer here: the drawing says so in the status it leaves.
   const platform::StatusWord& left = engineStatus().statusCode;
   EXPECT_EQ(std::string(left.text.data(), left.text.size()), "UICSYS");
+  EXPECT_EQ(workspace.scene3d->drawFlags, 0);  // cleared by the next draw
   // With the 2D-only flag the folded section is plotted in 2D.
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 1), 1);
   // A view on another section is plotted in 2D as well.
   view->sectionCursor.section = workspace.root;
   EXPECT_EQ(enginePlotToDevice(&workspace, view.get(), &area, 0, nullptr, nullptr, 0, 0, 0), 1);
-  workspace.scene3d = nullptr;
+  freeScene3D(&workspace.scene3d);
+}
+
+TEST_F(DeviceEntries, AFlatDisplayFillsTheAreaAndPlotsTheBackgroundPicture) {
+  workspace.root = newNamedSectionNode("");
+  setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+  defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+  newScene3D(&workspace.scene3d);
+  workspace.scene3d->mode = 2;
+  workspace.scene3d->backgroundColour = 0x102030;
+  workspace.scene3d->drawFlags = 5;
+  // Without "BACKGRD" only the fill is drawn, and nothing is refused.
+  EXPECT_EQ(Draw3D(&workspace, view.get(), &area), 0);
+  ASSERT_FALSE(dc.calls.empty());
+  EXPECT_EQ(dc.calls.front().rfind("FillRect 0,0 400,300", 0), 0u) << dc.calls.front();
+  EXPECT_EQ(workspace.scene3d->drawFlags, 0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A background picture section with a line across it.
+  ItemTreeNode* background = defineSection(newNamedSectionNode(""), "BACKGRD", 300, workspace.root);
+  LineItem* line = newItemOf<LineItem>();
+  line->number = 100;
+  line->pen = 10;
+  line->geometry.start = Point2D{10, 10};
+  line->geometry.end = Point2D{100, 10};
+  line->geometry.length = 90;
+  insertItemInSection(&workspace, line, background, nullptr);
+  dc.calls.clear();
+  area.tx = 0;
+  area.ty = 0;
+  area.m11 = area.m22 = 0.29f;  // one design unit a pixel
+  pushCurrentContext(&workspace, view.get());
+  EXPECT_EQ(Draw3D(&workspace, view.get(), &area), 1);
+  popCurrentContext();
+  const std::vector<pal::POINT> points = polylinePoints(dc);
+  // The line is plotted as the 2D plot draws a section: one row, from a
+  // tenth of its right end's x to that end, after the fill.
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].y, points[1].y);
+  EXPECT_NEAR(points[1].x, 10 * points[0].x, 10);
+  EXPECT_EQ(dc.calls.front().rfind("FillRect", 0), 0u);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  freeScene3D(&workspace.scene3d);
 }
 
 TEST_F(DeviceEntries, EveryPlotKindLeavesTheViewAndThePlotFlagAsTheyWere) {

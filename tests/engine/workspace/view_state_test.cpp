@@ -14,7 +14,10 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
+#include "engine/scan/loop_table.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/session/engine_globals.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
@@ -174,6 +177,58 @@ TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
   ASSERT_NE(workspace->scene3d, nullptr);  // the scene itself stays
   EXPECT_TRUE(workspace->scene3d->designs.empty());
   EXPECT_EQ(workspace->scene3d->currentDesign, nullptr);
+}
+
+TEST_F(ViewState, ClearingEmptiesTheLoopTablePendingPicksAndProgramLevels) {
+  workspace->load.hasDesign = 1;
+  workspace->load.loadCount = 1;
+  addLoopTableEntry(makeLine({0, 0}, {10, 0}));
+  addLoopTableEntry(nullptr);
+  ASSERT_EQ(engineLoopTable().count(), 2);
+  auto pick = std::make_unique<PickResult>();
+  pick->hit = 1;
+  pick->best.reset(makeLine({0, 0}, {0, 5}));
+  pendingPicks().push_back(std::move(pick));
+  // A program level's variable table, and cells the levels took.
+  LevelVariables& level = engineGlobals().interpreter.calls.levelVariables[1];
+  level.variables.head = std::make_unique<VariableTableBlock>();
+  workspace->variables.store.localCounter = kLocalCellStart + 40;
+  LineWindow window;
+  TextOutput& out = textOutput();
+  TextWindow* savedWindow = out.window;
+  out.window = &window;
+  clearWorkspaceCommand(workspace.get(), view.get());
+  out.window = savedWindow;
+  EXPECT_EQ(engineLoopTable().count(), 0);
+  EXPECT_EQ(loopTableChain(0), nullptr);
+  EXPECT_TRUE(pendingPicks().empty());
+  EXPECT_TRUE(level.variables.empty());
+  EXPECT_EQ(workspace->variables.store.localCounter, kLocalCellStart);
+}
+
+TEST_F(ViewState, ANotOpenWorkspaceStillEmptiesTheLoopTableButKeepsProgramLevels) {
+  // Step 1 runs before the open test; the program levels belong to step 3.
+  freeItemTree(&workspace->root);
+  workspace->currentSection = SectionCursor{};
+  addLoopTableEntry(makeLine({0, 0}, {1, 1}));
+  workspace->variables.store.localCounter = kLocalCellStart + 8;
+  clearWorkspaceCommand(workspace.get(), view.get());
+  EXPECT_EQ(engineLoopTable().count(), 0);
+  EXPECT_EQ(workspace->variables.store.localCounter, kLocalCellStart + 8);
+}
+
+TEST(LoopTable, PickResultsResetAndFree) {
+  PickResult pick;
+  pick.hit = 1;
+  pick.endFlag = 0;
+  pick.best.reset(makeLine({0, 0}, {1, 0}));
+  pick.bestPath = ":S:D";
+  freePickResult(&pick);
+  EXPECT_EQ(pick.hit, 0);
+  EXPECT_EQ(pick.best, nullptr);
+  EXPECT_EQ(pick.endFlag, 0);  // freeing keeps the rest
+  resetPickResult(&pick);
+  EXPECT_EQ(pick.endFlag, 1);
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+#include "engine/commands/layout_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/commands/type_params.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/layers/board_record.h"
+#include "engine/layers/layout_parts.h"
+#include "engine/layers/parts_table.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPlacements = 300;
+constexpr int16_t kMarkNumber = 100;  // "F" is item 1.00 of its placement
+
+struct Cmyk {
+  float c, m, y, k;
+};
+// The colour of codes 1..4 (percentages).
+constexpr std::array<Cmyk, 4> kMarkColours = {{{0, 0, 0, 35}, {0, 5, 20, 0}, {0, 5, 40, 0}, {0, 15, 60, 0}}};
+
+float partNumber(EngineContext* workspace, int part, const char* member) {
+  float value = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, "STDR.P" + std::to_string(part) + "." + member, value) == 1)
+    return value;
+  engineStatus().statusCode.clear();
+  return 0.0f;
+}
+
+// The external reference at entry 2.00 of a placement, null when there is none.
+SectionRef* placementReference(ItemTreeNode* placement) {
+  ItemTreeNode* entry = findItemByNumber(placement, 200);
+  if (!entry || entry->kind != kExternalNode || !entry->record) return nullptr;
+  return entry->record->ref;
+}
+
+int placedPart(ItemTreeNode* placement) {
+  if (SectionRef* ref = placementReference(placement); ref && ref->partNumber > 0) return ref->partNumber;
+  return placementPartNumber(placement);
+}
+
+bool boxesCross(const BoundingBox& a, const BoundingBox& b) {
+  return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+}
+
+BoundingBox grown(BoundingBox box, float d) {
+  box.xmin -= d;
+  box.ymin -= d;
+  box.xmax += d;
+  box.ymax += d;
+  return box;
+}
+
+struct LayoutSections {
+  ItemTreeNode* layout = nullptr;
+  ItemTreeNode* edge = nullptr;
+};
+
+LayoutSections sectionsOf(EngineContext* workspace, int part) {
+  LayoutSections out;
+  ItemTreeNode* section = findPartSection(workspace, part);
+  if (!section) return out;
+  for (ItemTreeNode* child : childSections(section)) {
+    std::string name(child->record->name.data(), child->record->name.size());
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name == "LAYOUT" && !out.layout) out.layout = child;
+    if (name == "EDGE" && !out.edge) out.edge = child;
+  }
+  return out;
+}
+
+std::vector<int> placementCodes(EngineContext* workspace, int part, const LayoutSections& sections,
+                                const std::vector<ItemTreeNode*>& placements) {
+  std::vector<int> codes(placements.size(), kPlacementFine);
+  const float gutter = partNumber(workspace, part, "GUTTER");
+  const float d = std::max((gutter - 0.2f) / 2.0f, -0.02f);
+  BoundingBox inner;
+  const bool withEdge = sections.edge && !boxIsVoid(sections.edge->box);
+  if (withEdge) {
+    inner = sections.edge->box;
+    inner.xmin += 0.96f * partNumber(workspace, part, "MARL");
+    inner.xmax -= 0.96f * partNumber(workspace, part, "MARR");
+    inner.ymin += 0.96f * partNumber(workspace, part, "MARB");
+    inner.ymax -= 0.96f * partNumber(workspace, part, "MART");
+  }
+  std::vector<BoundingBox> kept(placements.size());
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const BoundingBox& box = placements[i]->box;
+    if (withEdge && !boxIsVoid(box) &&
+        (box.xmin < inner.xmin - 0.02f || box.xmax > inner.xmax + 0.02f || box.ymin < inner.ymin - 0.02f ||
+         box.ymax > inner.ymax + 0.02f))
+      codes[i] = kPlacementOutside;
+    kept[i] = boxIsVoid(box) ? box : grown(box, d);
+  }
+  for (size_t j = 0; j < placements.size(); ++j) {
+    for (size_t k = j + 1; k < placements.size(); ++k)
+      if (!boxIsVoid(kept[j]) && !boxIsVoid(kept[k]) && boxesCross(kept[j], kept[k]))
+        codes[j] = codes[k] = kPlacementOutside;
+    if (codes[j] == kPlacementFine && getPartType(workspace, placedPart(placements[j])) == kPartTypeDesign3D)
+      codes[j] = kPlacement3DPart;
+  }
+  return codes;
+}
+
+std::vector<ItemTreeNode*> placementsOf(const LayoutSections& sections) {
+  std::vector<ItemTreeNode*> placements = listPlacementSections(sections.layout);
+  if (placements.size() > kMaxPlacements) placements.resize(kMaxPlacements);
+  return placements;
+}
+
+}  // namespace
+
+bool partBoardMatches(EngineContext* workspace, const BoardRecord& board, int part) {
+  BoardRecord other;
+  getPartBoard(workspace, part, &other);
+  return other.code == board.code && other.description == board.description;
+}
+
+void checkLayoutPart(EngineContext* workspace, int part, int codes[], int* count, int max) {
+  *count = 0;
+  if (!workspace) return;
+  const LayoutSections sections = sectionsOf(workspace, part);
+  if (!sections.layout) return;
+  const std::vector<ItemTreeNode*> placements = placementsOf(sections);
+  const std::vector<int> found = placementCodes(workspace, part, sections, placements);
+  BoardRecord board;
+  getPartBoard(workspace, part, &board);
+  for (size_t i = 0; i < found.size() && *count < max; ++i) {
+    int code = found[i];
+    if (code == kPlacementFine && !partBoardMatches(workspace, board, placedPart(placements[i])))
+      code = kPlacementOtherBoard;
+    codes[(*count)++] = code;
+  }
+}
+
+void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code) {
+  (void)part;
+  SectionRef* ref = placementReference(placement);
+  if (!ref) return;
+  const int placed = placedPart(placement);
+  // Turning against the grain is reported only while the grain highlight is
+  // on; the canvas has no such switch, so a fine placement is refined by its
+  // board alone.
+  if (code == kPlacementFine && !partBoardMatches(workspace, board, placed)) code = kPlacementOtherBoard;
+  if (ItemTreeNode* old = findItemByNumber(placement, kMarkNumber); old && old->record) {
+    deleteItemByNumber(placement, kMarkNumber);
+  }
+  if (code == kPlacementFine || code < 1 || code > 4) return;
+  if (placed < 1 || placed > kMaxPartNumber) return;
+  const Item* outline = workspace->parts[size_t(placed)].outline;
+  if (!outline) return;
+  const Cmyk& cmyk = kMarkColours[size_t(code - 1)];
+  const int colour = findOrAddColour(workspace, cmyk.c, cmyk.m, cmyk.y, cmyk.k);
+  engineStatus().statusCode.clear();
+  Item* copy = copyItemList(outline);
+  transformItemList(ref->placement, copy);
+  ItemTreeNode* mark = nullptr;
+  insertItemInSection(workspace, newNamedSectionItem("F", kMarkNumber), placement, &mark);
+  if (!mark || !mark->record) {
+    freeItemList(&copy);
+    return;
+  }
+  mark->record->sectionClass = static_cast<int16_t>(1000 + colour);
+  mark->record->marginMode = 10;
+  while (copy) {
+    Item* item = copy;
+    copy = copy->next;
+    item->next = nullptr;
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(workspace, item, mark, &node);
+  }
+}
+
+void showLayoutChecks(EngineContext* workspace, EngineView* view, int part) {
+  (void)view;
+  if (!workspace) return;
+  const LayoutSections sections = sectionsOf(workspace, part);
+  if (!sections.layout) return;
+  BoardRecord board;
+  getPartBoard(workspace, part, &board);
+  const std::vector<ItemTreeNode*> placements = placementsOf(sections);
+  if (placements.empty()) return;
+  const std::vector<int> codes = placementCodes(workspace, part, sections, placements);
+  for (size_t i = 0; i < placements.size(); ++i) markPlacement(workspace, part, board, placements[i], codes[i]);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The checks of a canvas's layout parts: every placement of a sheet is tested
+// against the sheet's margins, against the other placements (with half the
+// gutter as clearance), against the placed part's type and its board, and a
+// faulty placement is marked with a coloured copy of the placed part's
+// outline in a section "F" (item 1.00, class 1000 + the colour, margin mode
+// 10) inside the placement section.
+//
+// A placement is measured by its section's box (the placed part under the
+// placement's transform); the design outlines of the parts are not extracted
+// here, so a placement whose part has no cached outline is checked but gets
+// no "F" section.
+#include <cstdint>
+
+namespace engine {
+
+struct BoardRecord;
+struct EngineContext;
+struct EngineView;
+struct ItemTreeNode;
+
+// Check codes of a placement.
+inline constexpr int kPlacementFine = 0;
+inline constexpr int kPlacementOutside = 1;     // past the margins, or overlapping another
+inline constexpr int kPlacement3DPart = 2;      // the placed part is of type 0
+inline constexpr int kPlacementOtherBoard = 3;  // its board differs from the sheet's
+inline constexpr int kPlacementAgainstGrain = 4;
+
+// The board of the part has the same code and description as the given one.
+bool partBoardMatches(EngineContext* workspace, const BoardRecord& board, int part);
+// The code of each placement of layout part n, in item-number order (empty
+// without a "LAYOUT" section or placements).
+void checkLayoutPart(EngineContext* workspace, int part, int codes[], int* count, int max);
+// Checks and marks every placement of layout part n.
+void showLayoutChecks(EngineContext* workspace, EngineView* view, int part);
+// Replaces the placement's "F" section by the code (0 is refined to 3 here).
+void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code);
+
+}  // namespace engine

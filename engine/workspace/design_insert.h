@@ -1,0 +1,50 @@
+#pragma once
+// Inserting a design file into a workspace: the file is read into a scratch
+// workspace, its placed section (its "FOLDED" section, else its whole root)
+// is merged into the receiver's line types and colours, moved to where it
+// lands and handed to the receiver's paste buffer as its next entry "P<n>",
+// from where the user interface's paste takes it. The scratch workspace goes
+// with the call.
+//
+// Where it lands: beside the receiver's current part (its left edge on the
+// part's, 20 above the part's top; on the corner of a part that only has a
+// stored size), else with its centre on the point when asked, else 40 to the
+// right of everything on the receiver, level with the bottom of its main
+// layers (at the origin on an empty receiver). The design's layers join the
+// receiver's first (mergePastedLayers).
+#include <cstdint>
+#include <string>
+
+#include "engine/base/point2d.h"
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+
+// The gaps of a placement.
+inline constexpr float kPasteGapAbovePart = 20.0f;
+inline constexpr float kPasteGapRight = 40.0f;
+
+// The answer of a paste whose layers would pass the layer limit: the design
+// is placed with its own layer sections.
+inline constexpr int kPasteTooManyLayers = 7;
+
+// Reads the file and places its design into the receiver (see above). 0 when
+// nothing was inserted (the file did not load, or its root is empty: the
+// load's status is blanked), else 1. The receiver is current.
+int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
+                     bool centre);
+// Places the scratch design into the receiver; the scratch workspace keeps
+// nothing the receiver needs. 1, or kPasteTooManyLayers.
+int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D point, bool centre);
+// The scratch design's layer sections ("LYR<k>C<c>", or "O<k>" of class 23
+// in a receiver of mode 1; numbers 0.91..289.99 under its root) matched to
+// the receiver's layers of the same class and name ("O<i>N$", any case; an
+// overlay of class 23 takes the first free one of its class), the others
+// added as new layers "O<n>" after the receiver's last; every scratch layer
+// section is renamed "LYR<i>C<c>" with the receiver's layer. True, with
+// nothing changed, when the receiver would have more layers than allowed.
+bool mergePastedLayers(EngineContext* receiver, EngineContext* scratch);
+
+}  // namespace engine
