@@ -424,6 +424,14 @@ int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t, i
   return callSceneEntry(kContext, workspace, view, -1, [](Scene3D*) { return refuseSceneWork(kContext, -1); });
 }
 
+int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t, int32_t, float) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D*) { return refuseSceneWork(kContext, 0); });
+}
+
+int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D*) { return 0; });
+}
+
 int32_t engineGetSceneLightPair(EngineContext* workspace, int32_t* count) {
   return callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
     if (count) *count = scene->lightCount;

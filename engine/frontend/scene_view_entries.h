@@ -193,6 +193,14 @@ void engineClear3DBitmapDrag(EngineContext* workspace);
 // Clears the drag record and ends the bitmap drag.
 void engineEndSceneDrag(EngineContext* workspace);
 bool engineBitmapDragActive(EngineContext* workspace);
+// Highlighting the 3D element under a window point needs the renderer's
+// pick: refused, answering 0 (nothing highlighted).
+int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x, int32_t y,
+                            float tolerance);
+// Clears the highlight of engine3DHighlightAt; answers whether one was set,
+// which without the renderer's pick is never.
+int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view);
+
 // Rendering the view into a picture file needs the renderer: refused.
 int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
                               int32_t width, int32_t height);

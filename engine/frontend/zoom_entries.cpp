@@ -8,6 +8,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/entry_forms.h"
+#include "engine/frontend/scene_view_entries.h"
 #include "engine/frontend/snap_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/geometry/transform.h"
@@ -110,16 +111,26 @@ bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int x, in
   });
 }
 
-// Turning the camera by a drag needs the renderer's camera: without it the
-// pan and drag zoom answer false and change nothing.
+// A camera drag works from the point recorded at its start: the pan moves
+// the camera by the pixels the cursor moved since the last step, the drag
+// zoom scales it by e^(4 x the rise since the last step / window height), so
+// that the steps of one drag add up to the zoom of the whole rise.
 
-bool engine3DViewPan(EngineContext* workspace, EngineView* view, int /*windowHeight*/, int /*x*/, int /*y*/) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return false; });
+bool engine3DViewPan(EngineContext* workspace, EngineView* view, int /*windowHeight*/, int x, int y) {
+  return enginePanSceneView(workspace, view, x, y);
 }
 
-bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int /*windowHeight*/, int /*recentre*/,
-                          int /*y*/) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return false; });
+bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int /*recentre*/, int y) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    SceneCamera* camera = sceneCameraOf(scene, view);
+    if (!camera || camera->lastDragY < 0 || windowHeight <= 0) return false;
+    const float rise = static_cast<float>(camera->lastDragY - y) / static_cast<float>(windowHeight);
+    const float factor = std::exp(rise * 4.0f);
+    if (!std::isfinite(factor) || !std::isfinite(camera->zoom * factor) || camera->zoom * factor <= 0.0f) return false;
+    camera->zoom *= factor;
+    camera->lastDragY = y;
+    return true;
+  });
 }
 
 bool engineSet3DZoomBox(EngineContext* workspace, int /*on*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {

@@ -49,9 +49,12 @@ bool engineZoomViewAboutPoint(EngineContext* workspace, EngineView* view, Device
 // Records the start of a camera drag at the window pixel (a negative x takes
 // the window centre).
 bool engineBegin3DViewDrag(EngineContext* workspace, EngineView* view, int x, int y);
-// Pans the camera so that the drag's start point follows the pixel point.
+// Pans the camera by the pixels from the last drag point to the pixel point,
+// which becomes the last drag point; false without a recorded drag start.
 bool engine3DViewPan(EngineContext* workspace, EngineView* view, int windowHeight, int x, int y);
-// Zooms the camera by (start y - y) / window height.
+// Zooms the camera by e^(4 (last drag y - y) / window height) and makes y
+// the last drag y; false without a recorded drag start or a window height.
+// Moving the zoom centre (recentre) needs the renderer and is not done.
 bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int recentre, int y);
 // Shows (on) or hides (0) the renderer's zoom rectangle between two pixels.
 bool engineSet3DZoomBox(EngineContext* workspace, int on, int x1, int y1, int x2, int y2);

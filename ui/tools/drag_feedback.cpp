@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "engine/frontend/scene_view_entries.h"
 #include "engine/geometry/curves.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -21,8 +22,8 @@ constexpr UINT kDragCursorHitClient = 1;
 
 namespace {
 
-constexpr int kSnapTolerancePixels = 5;
 constexpr float kFullCircleSweep = 6.2831755f;
+constexpr float k3DHighlightTolerance = 5.0f;
 constexpr UINT kRebuildWarningWord = 20554;
 
 // The text of a rebuild warning kind (string id).
@@ -132,6 +133,7 @@ void CDragTool::EraseFeedback() {
     DrawFeedback(dc);
     if (!is3D) DrawSnapFeedback(dc);
   }
+  if (is3D && markerDrawn_) (void)engine::engineClear3DHighlight(Workspace(), OutputObject());
   engine::EngineContext* workspace = Workspace();
   const bool stop3D = is3D && (!workspace || engine::workspace3DMode(workspace) != 2);
   if (!stop3D && dc && WantsSnapFeedback()) {
@@ -145,7 +147,9 @@ void CDragTool::EraseFeedback() {
 
 void CDragTool::RedrawFeedback() {
   if (!markerDrawn_ || !dragView_) return;
-  if (!Is3D(dragView_)) {
+  if (Is3D(dragView_)) {
+    (void)engine::engineClear3DHighlight(Workspace(), OutputObject());
+  } else {
     if (CDC* dc = FeedbackDc()) DrawSnapFeedback(dc);
     if (view_) {
       if (engine::EngineView* output = OutputObject()) engine::engineClearTrackedItems(output);
@@ -162,6 +166,8 @@ void CDragTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   auto clearPassFlags = [this] { pointLocked_ = alignmentExpressionActive_ = alignmentUsed_ = markerDrawn_ = 0; };
   if (!is3D) clearPassFlags();
   BeforeMouseMove(view, flags, point);
+  // A 3D view is redrawn when its highlight goes away or comes.
+  bool redraw = is3D && markerDrawn_ != 0;
   EraseFeedback();
   ResetAlignmentLocks();
   if (view != dragView_) SetView(view);
@@ -172,19 +178,24 @@ void CDragTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   mouseFlags_ = static_cast<int32_t>(flags);
   UpdateStatusText();
   if (!is3D) clearPassFlags();
-  if (is3D && !WantsSnapFeedback()) return;
-  if (!CanDrawFeedback() || !dragView_) return;
-  CDC* dc = FeedbackDc();
-  if (!dc) return;
-  DrawFeedback(dc);
-  DrawSnapFeedback(dc);
-  if (WantsSnapFeedback()) {
-    DrawToolFeedback(dc);
-    DrawAlignmentLines(dc);
-    if (engine::EngineView* output = OutputObject()) engine::engineClearConstructionLines(output);
+  if ((!is3D || WantsSnapFeedback()) && CanDrawFeedback() && dragView_) {
+    if (CDC* dc = FeedbackDc()) {
+      DrawFeedback(dc);
+      DrawSnapFeedback(dc);
+      if (is3D) redraw = redraw || markerDrawn_ != 0;
+      if (WantsSnapFeedback()) {
+        DrawToolFeedback(dc);
+        DrawAlignmentLines(dc);
+        if (engine::EngineView* output = OutputObject()) engine::engineClearConstructionLines(output);
+      }
+      feedbackVisible_ = 1;
+      AfterFeedback();
+      if (subclassFeedback_) redraw = false;
+    }
   }
-  feedbackVisible_ = 1;
-  AfterFeedback();
+  if (!is3D || !redraw || !dragView_) return;
+  if (CWnd* window = dragView_->GetView())
+    window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CDragTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
@@ -215,14 +226,25 @@ void CDragTool::DrawSnapFeedback(CDC* dc) {
   pointLocked_ = alignmentExpressionActive_ = alignmentUsed_ = markerDrawn_ = 0;
   ClearSnapResult();
   CCadView* view = dragView_ ? dragView_ : viewBase_;
-  if (!view || Is3D(view)) return;  // the 3D highlight belongs to the 3D view
+  if (!view) return;
   engine::EngineContext* workspace = Workspace();
   engine::EngineView* output = OutputObject();
+  if (Is3D(view)) {
+    // A 3D view highlights the element under the cursor and nothing else.
+    if (Wants3DPick()) {
+      markerDrawn_ =
+          engine::engine3DHighlightAt(workspace, output, view->GetDrawState(), static_cast<int32_t>(deviceSnapPoint_.x),
+                                      static_cast<int32_t>(deviceSnapPoint_.y), k3DHighlightTolerance) != 0
+              ? 1
+              : 0;
+    }
+    return;
+  }
   cursorPoint_ = view->DeviceToDesign(deviceCursor_);
   const int options = GetSnapFlags();
   CCadApp* app = GetCadApp();
   int mode = app ? app->GetPickTargets() : 0;
-  const float tolerance = static_cast<float>(view->DeviceLengthToDesignD(kSnapTolerancePixels));
+  const float tolerance = static_cast<float>(view->DeviceLengthToDesignD(SnapSettingsTolerancePixels()));
   if ((mode & engine::kSnapPoints) == 0) return;
   mode |= 0xC800;
   SetEngineSnapFlags();
@@ -272,7 +294,7 @@ void CDragTool::DrawItemMarkers(CDC* dc, int options, float tolerance) {
   (void)tolerance;
   CCadView* view = dragView_ ? dragView_ : viewBase_;
   const engine::Item* item = feedbackSnap_.item.get();
-  const bool autoExtend = true;  // the snap settings' default
+  const bool autoExtend = SnapSettingsAutoExtend();
   auto mark = [&](const engine::Point2D& p, COLORREF colour) {
     DrawPointMarker(dc, view->DesignToDevice(toCoord(p)), colour);
   };

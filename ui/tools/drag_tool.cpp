@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "defaults/startup_snap_options.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -26,7 +27,6 @@ constexpr UINT kWrongTypeMessage = 23855;
 constexpr UINT kTypeNameBase = 32000;
 constexpr UINT kAddedLayoutMessage = 23043;
 constexpr int kOverrunViewValue = 22049;
-constexpr int kSnapTolerancePixels = 5;
 constexpr size_t kAlignmentTextLimit = 559;
 
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
@@ -101,6 +101,10 @@ std::string clampText(std::string text, size_t limit) {
 }
 
 }  // namespace
+
+int SnapSettingsTolerancePixels() { return defaults::CStartupSnapOptions().SnapTolerance(); }
+
+bool SnapSettingsAutoExtend() { return defaults::CStartupSnapOptions().AutoExtend(); }
 
 CDragTool::CDragTool() { SetAlignmentLocks(0, 0); }
 
@@ -298,7 +302,7 @@ int CDragTool::SnapPoint(CCadView* view, const CCoord& point, std::string& messa
 
 int CDragTool::SnapWithEngine(CCadView* view, const CCoord& point, int options, int mode, std::string& message) {
   if (!dragView_ || !view) return 0;
-  const double tolerance = dragView_->DeviceLengthToDesignD(kSnapTolerancePixels);
+  const double tolerance = dragView_->DeviceLengthToDesignD(SnapSettingsTolerancePixels());
   ClearSnapResult();
   SetEngineSnapFlags();
   snapResult_ = engine::engineSnapPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),

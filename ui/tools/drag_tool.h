@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "engine/frontend/snap_entries.h"
-#include "ui/viewcore/tool.h"
 #include "ui/app/coord_values.h"
+#include "ui/viewcore/tool.h"
 
 namespace engine {
 struct Item;
@@ -31,6 +31,11 @@ struct SegmentGeom;
 }  // namespace engine
 
 using SnapResult = engine::SnapResult;
+
+// The snap tolerance in pixels and the automatic-extension switch of a
+// freshly built snap settings group, as the drag tools read them.
+int SnapSettingsTolerancePixels();
+bool SnapSettingsAutoExtend();
 
 // Snap kinds: what the last snap found (GetEntryMode).
 enum SnapKind : int32_t {

@@ -58,8 +58,6 @@ constexpr UINT kExtendPrompt = 21999;
 // Ctrl the same without groups.
 constexpr int kExtendSnapMode = 0x2C8FE;
 constexpr int kExtendSnapModeNoGroups = 0x2C8FC;
-// The snap tolerance of a fresh snap settings group, in pixels.
-constexpr int kExtendSnapTolerance = 5;
 
 // Outline of the zoom rectangle.
 constexpr COLORREF kRectangleColour = 0xFF80FF;
@@ -669,7 +667,7 @@ void CExtendTool::Refresh() {
                         cursor.y < client.bottom;
     if (inside) {
       const CCoord at = viewBase_->DeviceToDesign(CCoord(cursor.x, cursor.y));
-      const float tolerance = viewBase_->DeviceLengthToDesign(static_cast<float>(kExtendSnapTolerance));
+      const float tolerance = viewBase_->DeviceLengthToDesign(static_cast<float>(SnapSettingsTolerancePixels()));
       CCadApp* app = GetCadApp();
       const int mode = app ? app->GetPickTargets() : kExtendSnapMode;
       ClearSnapResult();

@@ -15,6 +15,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/frontend/entry_forms.h"
 #include "engine/frontend/scene_view_entries.h"
+#include "engine/frontend/zoom_entries.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
@@ -60,6 +61,7 @@ std::vector<Case> refusedEntries() {
   return {
       {"SelectSceneFold", [](auto w, auto v) { return engineSelectSceneFold(w, v, 1, 1, 0); }, 0},
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
+      {"3DHighlightAt", [](auto w, auto v) { return engine3DHighlightAt(w, v, nullptr, 1, 1, 5.0f); }, 0},
       {"SetSelectedFoldAngle", [](auto w, auto v) { return engineSetSelectedFoldAngle(w, v, 90, 0); }, 0},
       {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
       {"MateAutoBottom", [](auto w, auto v) { return engineMateAutoBottom(w, v); }, 0},
@@ -83,6 +85,7 @@ std::vector<Case> refusedEntries() {
 std::vector<Case> queryEntries() {
   return {
       {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
+      {"Clear3DHighlight", [](auto w, auto v) { return engineClear3DHighlight(w, v); }, 0},
       {"SceneHasSingleDesign", [](auto w, auto) { return engineSceneHasSingleDesign(w); }, 0},
       {"SceneIsIdle", [](auto w, auto) { return engineSceneIsIdle(w); }, 0},
       {"SceneCanUndo", [](auto w, auto) { return engineSceneCanUndo(w); }, 0},
@@ -293,6 +296,29 @@ TEST_F(SceneEntries, FlatDisplayZoomKeepsTheScaleFloor) {
   ASSERT_TRUE(engineZoomSceneView(&workspace, view.get(), &area, 2.0f));
   EXPECT_FLOAT_EQ(area.m11, 0.0001f);
   EXPECT_FLOAT_EQ(sceneCameraOf(&scene(), view.get())->zoom, 2.0f);
+}
+
+TEST_F(SceneEntries, CameraDragsPanByThePixelsMovedAndZoomByTheRise) {
+  scene();
+  EXPECT_FALSE(engine3DViewPan(&workspace, view.get(), 600, 10, 10));  // no drag started
+  ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 200));
+  ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 130, 180));
+  ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 140, 230));
+  SceneCamera* camera = sceneCameraOf(&scene(), view.get());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->panX, 40.0f);
+  EXPECT_FLOAT_EQ(camera->panY, 30.0f);
+
+  // Dragging up by the whole window height in two steps zooms by e^4;
+  // back down to the start undoes it.
+  ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 600));
+  ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 250));
+  ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 0));
+  EXPECT_NEAR(camera->zoom, std::exp(4.0f), 1e-3);
+  ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 600));
+  EXPECT_NEAR(camera->zoom, 1.0f, 1e-5);
+  EXPECT_FALSE(engine3DViewDragZoom(&workspace, view.get(), 0, 0, 10));  // no window height
+  EXPECT_EQ(lastError()[0], ' ');
 }
 
 TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {

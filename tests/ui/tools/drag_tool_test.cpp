@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
+#include "engine/frontend/command_runner.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/resources/lingpak_loader.h"
@@ -435,6 +437,36 @@ TEST(VariableWarnings, AWorkspaceWithRoomGivesNoWarning) {
   } handler;
   EXPECT_FALSE(WarnTooManyVariables(&design.workspace, &handler));
   EXPECT_EQ(handler.shown, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A 3D view over the same window: its scene has no renderer to pick in.
+class ScreenView3D : public ScreenView {
+ public:
+  bool Is3DView() const override { return true; }
+};
+
+TEST_F(DragTool, InA3DViewAMoveAsksForTheHighlightAndDrawsNoSnapMarkers) {
+  engine::newScene3D(&design.workspace.scene3d);
+  ScreenView3D view3D;
+  view3D.workspace = &design.workspace;
+  view3D.plotContext = &output;
+  ProbeTool tool3D;
+  ASSERT_EQ(tool3D.Start(&view3D), 1);
+  engine::clearEngineLastError();
+  const CCoord end = view3D.DesignToDevice(CCoord(10, 0));
+  tool3D.OnMouseMove(&view3D, 0, CPoint(static_cast<int>(end.x), static_cast<int>(end.y)));
+  // No 2D snap runs: nothing is picked and nothing is drawn; the highlight
+  // under the point needs the renderer and is refused.
+  EXPECT_EQ(tool3D.GetSnappedItem(), nullptr);
+  for (int y = 0; y < kWindow; ++y)
+    for (int x = 0; x < kWindow; ++x) ASSERT_EQ(view3D.screen.GetPixel(x, y), 0u) << x << "," << y;
+  EXPECT_EQ(std::string(engine::engineLastErrorCode().data(), 6), "UICSYS");
+  tool3D.End();
+  engine::freeScene3D(&design.workspace.scene3d);
 }
 
 }  // namespace

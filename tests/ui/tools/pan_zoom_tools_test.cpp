@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/cursors.h"
 #include "pal/resources/resource_chain.h"
 #include "tests/ui/viewcore/fake_view.h"
 
@@ -404,6 +408,56 @@ TEST_F(PanZoomTools, CloseUpMakerReleasedOverACloseUpEndsItsPanAndMakesNone) {
   EXPECT_TRUE(view.made.empty());
   ASSERT_EQ(view.panEnded.size(), 1u);
   EXPECT_EQ(view.panEnded[0], &closeUp);
+}
+
+}  // namespace
+
+namespace {
+
+// A small cursor picture for the resource chain.
+std::vector<std::uint8_t> cursorPicture() {
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST_F(PanZoomTools, EachToolShowsTheCursorOfItsStateOverItsOwnView) {
+  for (UINT id : {194u, 196u, 1043u, 1044u, 1045u, 7267u})
+    pal::res::resourceChain().program.cursors[id] = cursorPicture();
+  const auto shows = [](CTool& tool, CCadView* view, UINT id) {
+    SCOPED_TRACE(id);
+    pal::SetCursor(nullptr);
+    EXPECT_EQ(tool.OnSetCursor(view, pal::HTCLIENT, WM_MOUSEMOVE), 1);
+    EXPECT_NE(pal::GetCursor(), nullptr);
+    EXPECT_EQ(pal::GetCursor(), pal::LoadCursorResource(id));
+  };
+  NavView view;
+  NavView other;
+  auto panZoom = startPanZoom(view);
+  shows(*panZoom, &view, 1044);  // pan ready: the open hand
+  press(*panZoom, view, 300, 200);
+  shows(*panZoom, &view, 1043);  // panning: the grabbing hand
+  release(*panZoom, view, 300, 200);
+  key(*panZoom, view, VK_TAB);
+  ASSERT_EQ(panZoom->state, kZoomReady);
+  shows(*panZoom, &view, 7267);  // zooming: the magnifier
+  // Outside the client area, or over another view, the tool sets nothing.
+  EXPECT_EQ(panZoom->OnSetCursor(&view, 2, WM_MOUSEMOVE), 0);
+  EXPECT_EQ(panZoom->OnSetCursor(&other, pal::HTCLIENT, WM_MOUSEMOVE), 0);
+
+  CZoomRect rect;
+  ASSERT_EQ(rect.Start(&view), 1);
+  shows(rect, &view, 196);
+  CZoomCenterPoint centre;
+  ASSERT_EQ(centre.Start(&view), 1);
+  shows(centre, &view, 1045);
+  CExtendTool extend;  // a plain dragging tool: the drawing cross
+  ASSERT_EQ(extend.Start(&view), 1);
+  shows(extend, &view, 194);
 }
 
 }  // namespace
