@@ -23,8 +23,6 @@ namespace engine {
 namespace {
 
 int64_t nodesInUse = 0;
-SectionRecord* recordPool = nullptr;
-SectionRef* refPool = nullptr;
 
 bool isAtomic(const ItemTreeNode* node) { return node->firstNumber == node->lastNumber; }
 
@@ -125,15 +123,32 @@ void freeTreeItem(Item** slot) {
   freeItem(slot);
 }
 
-// Frees a subtree; items are freed too when freeItems is set.
+RecordPool* nodePool();
+
+// Frees the subtrees below a node; items are freed too when freeItems is
+// set. Each child is freed by its parent, so a leaf costs no call of its own;
+// the second subtree is fetched while the first is freed.
+void disposeChildren(ItemTreeNode* node, bool freeItems) {
+  ItemTreeNode* children[2] = {node->first, node->second};
+  if (children[1]) __builtin_prefetch(children[1]);
+  RecordPool* const pool = nodePool();
+  for (ItemTreeNode* child : children) {
+    if (!child) continue;
+    if (freeItems && child->item) __builtin_prefetch(child->item);
+    if (child->first || child->second) disposeChildren(child, freeItems);
+    if (child->record) freeSectionRecord(child->record);
+    if (freeItems && child->item) freeTreeItem(&child->item);
+    --nodesInUse;
+    child->~ItemTreeNode();
+    if (pool) pool->free(child);
+    else freeRecord(child, sizeof(ItemTreeNode));
+  }
+}
+
 void disposeTree(ItemTreeNode** slot, bool freeItems) {
   ItemTreeNode* node = *slot;
   if (!node) return;
-  // The second subtree and the item are fetched while the first is freed.
-  if (node->second) __builtin_prefetch(node->second);
-  if (freeItems && node->item) __builtin_prefetch(node->item);
-  disposeTree(&node->first, freeItems);
-  disposeTree(&node->second, freeItems);
+  if (node->first || node->second) disposeChildren(node, freeItems);
   if (node->record) {
     freeSectionRecord(node->record);
     node->record = nullptr;
@@ -214,51 +229,25 @@ int64_t itemNodesInUse() { return nodesInUse; }
 // cache of empty slabs.
 void freeNodePool() { trimRecordPools(); }
 
-SectionRecord* newSectionRecord() {
-  SectionRecord* record = recordPool;
-  if (record) {
-    recordPool = record->parentSection ? reinterpret_cast<SectionRecord*>(record->parentSection) : nullptr;
-    resetRecord(record);
-  } else {
-    record = new (allocateRecord(sizeof(SectionRecord))) SectionRecord;
-  }
-  return record;
-}
+// Section records and references come from the record pools like the nodes,
+// so a released design gives their slabs back with the rest.
+SectionRecord* newSectionRecord() { return new (allocateRecord(sizeof(SectionRecord))) SectionRecord; }
 
 void freeSectionRecord(SectionRecord* record) {
   if (!record) return;
   if (record->ref) freeSectionRef(record->ref);
-  resetRecord(record);
-  // The pool links records through parentSection.
-  record->parentSection = reinterpret_cast<ItemTreeNode*>(recordPool);
-  recordPool = record;
+  record->~SectionRecord();
+  freeRecord(record, sizeof(SectionRecord));
 }
 
-void freeSectionRecordPool() {
-  while (recordPool) {
-    SectionRecord* next = reinterpret_cast<SectionRecord*>(recordPool->parentSection);
-    recordPool->~SectionRecord();
-    freeRecord(recordPool, sizeof(SectionRecord));
-    recordPool = next;
-  }
-}
+void freeSectionRecordPool() { trimRecordPools(); }
 
-SectionRef* newSectionRef() {
-  SectionRef* ref = refPool;
-  if (ref) {
-    refPool = ref->poolNext;
-    resetRecord(ref);
-  } else {
-    ref = new SectionRef;
-  }
-  return ref;
-}
+SectionRef* newSectionRef() { return new (allocateRecord(sizeof(SectionRef))) SectionRef; }
 
 void recycleSectionRef(SectionRef* ref) {
   if (!ref) return;
-  resetRecord(ref);
-  ref->poolNext = refPool;
-  refPool = ref;
+  ref->~SectionRef();
+  freeRecord(ref, sizeof(SectionRef));
 }
 
 void freeSectionRef(SectionRef* ref) {
@@ -272,13 +261,7 @@ void freeSectionRef(SectionRef* ref) {
   }
 }
 
-void freeSectionRefPool() {
-  while (refPool) {
-    SectionRef* next = refPool->poolNext;
-    delete refPool;
-    refPool = next;
-  }
-}
+void freeSectionRefPool() { trimRecordPools(); }
 
 // --- making and inserting ---
 

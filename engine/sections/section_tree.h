@@ -12,10 +12,10 @@
 // An external section's content is the tree of another workspace,
 // referenced through a SectionRef.
 //
-// Nodes come from the record pools (record_pool.h) and go back to them when
-// freed, so a released tree returns its memory; section records and
-// references come from free lists and go back to them, and
-// freeSectionRecordPool and freeSectionRefPool empty those at engine shutdown.
+// Nodes, section records and references come from the record pools
+// (record_pool.h) and go back to them when freed, so a released tree returns
+// its memory; freeNodePool, freeSectionRecordPool and freeSectionRefPool give
+// the pools' kept empty slabs back at engine shutdown.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -68,7 +68,6 @@ struct SectionRef {
   Transform2D placement;  // external content in this section's coordinates
   EngineContext* workspace = nullptr;  // whose root section is the content
   int16_t partNumber = 0;  // > 0: part n of the same workspace
-  SectionRef* poolNext = nullptr;
 };
 
 // Section classes with their own box rules.
@@ -85,7 +84,7 @@ struct SectionRecord {
   int16_t marginMode = 0;
   float margin = 0.0f;
   SectionRef* ref = nullptr;  // external sections only
-  ItemTreeNode* parentSection = nullptr;  // enclosing section node; pool link
+  ItemTreeNode* parentSection = nullptr;  // enclosing section node
 };
 
 struct InsertionRecord {

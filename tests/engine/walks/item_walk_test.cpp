@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,73 @@ TEST(ItemWalk, DeepNestingYieldsEveryItem) {
   EXPECT_EQ(lines, depth);
   EXPECT_EQ(sections, depth + 1);  // the start section and every nested one
   EXPECT_EQ(ends, depth + 1);
+}
+
+// Whatever the order the items went in, a walk yields every one of them once,
+// in number order: lines at every number of 1..count except each 1000th,
+// which is a sub-section holding one line, inserted in orders that make
+// unbalanced trees degenerate; then again after a third are deleted.
+TEST(ItemWalk, EveryInsertionOrderWalksEveryItem) {
+  testing::StatusGuard guard;
+  const int count = 12000;
+  std::vector<int16_t> sorted;
+  for (int i = 1; i <= count; ++i) sorted.push_back(static_cast<int16_t>(i));
+  std::vector<int16_t> alternating;
+  for (int low = count / 2 - 1, high = count / 2; low >= 0 || high < count; --low, ++high) {
+    if (low >= 0) alternating.push_back(sorted[size_t(low)]);
+    if (high < count) alternating.push_back(sorted[size_t(high)]);
+  }
+  std::vector<int16_t> bisection;
+  std::vector<std::pair<int, int>> spans{{0, count - 1}};
+  for (size_t i = 0; i < spans.size(); ++i) {
+    auto [l, h] = spans[i];
+    if (l > h) continue;
+    const int m = (l + h) / 2;
+    bisection.push_back(sorted[size_t(m)]);
+    spans.push_back({l, m - 1});
+    spans.push_back({m + 1, h});
+  }
+  std::vector<int16_t> shuffled = sorted;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  std::vector<int16_t> descending(sorted.rbegin(), sorted.rend());
+  for (std::vector<int16_t>* order : {&sorted, &descending, &alternating, &bisection, &shuffled}) {
+    SCOPED_TRACE(order - &sorted);
+    TreeWorkspace t;
+    for (int16_t n : *order) {
+      if (n % 1000 == 0) t.add(numberedLine(1, float(n)), t.addSection("S", n));
+      else t.add(numberedLine(n, float(n % 89)));
+    }
+    auto walkNumbers = [&] {
+      SectionCursor cursor;
+      setSectionCursor(&t.workspace, t.root(), &cursor);
+      ItemWalk* walk = nullptr;
+      startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+      std::vector<int> numbers;
+      int depth = 0;
+      while (Item* item = nextWalkItem(&walk)) {
+        if (item->kind == ItemKind::Section) {
+          if (++depth > 1) numbers.push_back(item->number);
+          freeItem(&item);
+        } else if (item->kind == ItemKind::End) {
+          --depth;
+          freeItem(&item);
+        } else if (depth == 1) {
+          numbers.push_back(item->number);
+        } else {
+          EXPECT_EQ(item->number, 1);  // the line inside a sub-section
+        }
+      }
+      return numbers;
+    };
+    std::vector<int> expected(sorted.begin(), sorted.end());
+    EXPECT_EQ(walkNumbers(), expected);
+    for (size_t i = 0; i < order->size(); i += 3) deleteItemByNumber(t.root(), (*order)[i]);
+    expected.clear();
+    for (size_t i = 0; i < order->size(); ++i)
+      if (i % 3 != 0) expected.push_back((*order)[i]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(walkNumbers(), expected);
+  }
 }
 
 TEST(ItemWalk, BoxWindowPrunesSubSections) {
