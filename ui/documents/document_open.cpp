@@ -257,6 +257,11 @@ void RecentFileList::Add(const std::string& path) {
   if (entries_.size() > size_) entries_.resize(size_);
 }
 
+void RecentFileList::SetSize(size_t size) {
+  size_ = size;
+  if (entries_.size() > size_) entries_.resize(size_);
+}
+
 bool RecentFileList::Take(size_t index, std::string& path) {
   if (index >= entries_.size()) return false;
   path = entries_[index];
