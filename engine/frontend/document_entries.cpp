@@ -10,6 +10,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/files/file_kind.h"
+#include "engine/layers/layer_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "platform/search_path.h"
@@ -87,6 +88,12 @@ void engineSetWorkspaceFileName(EngineContext* workspace, std::string_view path)
   if (workspace == nullptr) return;
   const std::string name(path);
   setWorkspaceFileName(workspace, name.c_str());
+}
+
+void engineClassifyLayersByName(EngineContext* workspace) {
+  if (workspace == nullptr) return;
+  WorkspaceCall call(workspace);
+  assignLayerClassesByName(workspace);
 }
 
 int engineDesignGrain(EngineContext* workspace) {

@@ -37,4 +37,9 @@ void engineSetWorkspaceFileName(EngineContext* workspace, std::string_view path)
 int engineDesignGrain(EngineContext* workspace);
 int engineDesignSide(EngineContext* workspace);
 
+// Gives every layer whose section is not classified yet (class 0) its class
+// from its name (MANUFACTURING, WINDOW, CUTOUT, OVERALL, DIMENSION ...; any
+// other name, or none, class 1). Nothing without a workspace.
+void engineClassifyLayersByName(EngineContext* workspace);
+
 }  // namespace engine

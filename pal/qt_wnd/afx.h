@@ -13,6 +13,8 @@
 #include "pal/qt_wnd/cobject.h"
 #include "pal/qt_wnd/dialog.h"
 #include "pal/qt_wnd/docview.h"
+#include "pal/qt_wnd/file_dialog.h"
+#include "pal/qt_wnd/framework_strings.h"
 #include "pal/qt_wnd/frame.h"
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/modal.h"

@@ -147,12 +147,14 @@ INT_PTR platformMessageBox(const ModalRequest& r) {
 }  // namespace
 
 INT_PTR runPlatformDialogLoop(CDialog* dialog);
+INT_PTR runPlatformFileDialog(CFileDialog* dialog);
 
 INT_PTR runModal(ModalRequest& request) {
   if (modalHandler()) return modalHandler()(request);
   switch (request.kind) {
     case ModalKind::MessageBox: return platformMessageBox(request);
     case ModalKind::Dialog: return runPlatformDialogLoop(request.dialog);
+    case ModalKind::FileDialog: return runPlatformFileDialog(request.fileDialog);
     default: return IDCANCEL;
   }
 }

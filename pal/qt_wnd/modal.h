@@ -11,6 +11,7 @@
 namespace pal {
 
 class CDialog;
+class CFileDialog;
 
 enum class ModalKind { Dialog, MessageBox, FileDialog };
 
@@ -22,6 +23,7 @@ struct ModalRequest {
   std::string caption;        // caption (MessageBox)
   UINT type = 0;              // MB_ flags (MessageBox)
   CDialog* dialog = nullptr;  // the dialog object, its window created (Dialog)
+  CFileDialog* fileDialog = nullptr;  // the prompt; the answer fills its paths (FileDialog)
 };
 
 // Answers a modal request with its end code (IDOK, IDYES...).

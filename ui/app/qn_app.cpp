@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "defaults/defaults_services.h"
+#include "defaults/dialog_position_groups.h"
+#include "defaults/startup_app_groups.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_caps.h"
 #include "engine/frontend/engine_start.h"
@@ -15,6 +18,7 @@
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "pal/resources/lingpak_loader.h"
+#include "platform/http_client.h"
 #include "platform/program_folders.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -82,6 +86,68 @@ std::vector<std::string> SavePlacementSlot(const std::array<int32_t, kPlacementS
   if (std::string_view(slot.name) == "ExportPartsPos") return texts;
   for (int i = 0; i < slot.count; ++i) texts.push_back(std::to_string(store[static_cast<size_t>(slot.first + i)]));
   return texts;
+}
+
+namespace {
+
+constexpr std::string_view kDefaultsEditorSlot = "DefDlgPos";
+
+std::vector<std::string> utf8Texts(const std::vector<defaults::WText>& texts) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const defaults::WText& text : texts) out.push_back(platform::wstringToUtf8(text));
+  return out;
+}
+
+std::vector<defaults::WText> wideTexts(const std::vector<std::string>& texts) {
+  std::vector<defaults::WText> out;
+  out.reserve(texts.size());
+  for (const std::string& text : texts) out.push_back(platform::utf8ToWide(text.c_str()));
+  return out;
+}
+
+const PlacementSlot& defaultsEditorSlot() {
+  for (const PlacementSlot& slot : PlacementSlots())
+    if (slot.name == kDefaultsEditorSlot) return slot;
+  return PlacementSlots().front();  // not reached: the table holds it
+}
+
+}  // namespace
+
+void LoadDialogPlacements(CQNApp& app) {
+  defaults::COpenDlgPosInfo group;
+  if (defaults::ReadFromRegistry(group) != 0) return;
+  for (const PlacementSlot& slot : PlacementSlots()) {
+    if (slot.name == kDefaultsEditorSlot) continue;
+    if (defaults::CStringArrayDefault* list = group.List(platform::utf8ToWide(slot.name)))
+      LoadPlacementSlot(app.PlacementStore(), slot, utf8Texts(list->stringList));
+  }
+}
+
+void SaveDialogPlacements(CQNApp& app) {
+  defaults::COpenDlgPosInfo group;  // its built-in (empty) lists, not loaded
+  for (const PlacementSlot& slot : PlacementSlots()) {
+    if (slot.name == kDefaultsEditorSlot) continue;
+    if (defaults::CStringArrayDefault* list = group.List(platform::utf8ToWide(slot.name)))
+      list->stringList = wideTexts(SavePlacementSlot(app.PlacementStore(), slot));
+  }
+  group.SetChanged(true);
+  group.inUse = true;
+  (void)defaults::WriteToRegistry(group);
+}
+
+void LoadDefaultsDialogPlacement(CQNApp& app) {
+  defaults::CDefDlgPosInfo group;
+  if (defaults::ReadFromRegistry(group) != 0) return;
+  LoadPlacementSlot(app.PlacementStore(), defaultsEditorSlot(), utf8Texts(group.DefDlgPosList().stringList));
+}
+
+void SaveDefaultsDialogPlacement(CQNApp& app) {
+  defaults::CDefDlgPosInfo group;
+  group.DefDlgPosList().stringList = wideTexts(SavePlacementSlot(app.PlacementStore(), defaultsEditorSlot()));
+  group.SetChanged(true);
+  group.inUse = true;
+  (void)defaults::WriteToRegistry(group);
 }
 
 bool RevisionInTitleSetting(bool write, bool& value) {
@@ -185,6 +251,10 @@ BOOL CQNApp::InitInstance() {
   // Numbers and money in "C", the rest in the user's locale.
   std::setlocale(LC_ALL, "C");
   setUserLocaleCategories();
+  // The HTTP library for the whole run, and the application's share of the
+  // HTTP client.
+  platform::HttpLibraryGlobalInit();
+  platform::InitHttpClient("Trevalnix");
   m_initialFileFolder = pal::GetCurrentDirectory();
 
   step("templates");
@@ -231,8 +301,12 @@ BOOL CQNApp::InitInstance() {
 
   step("defaults");
   LoadStartupDefaults();
-  // The screen-colour group has no stored form yet: its fallback colour.
-  m_backgroundColour = RGB(255, 255, 255);
+  {
+    defaults::CScreenColorDefaults screen;
+    m_backgroundColour = screen.Load(defaults::kOriginSharedThenUser, 1) == defaults::kLoadDone
+                             ? static_cast<COLORREF>(screen.GetBackgroundColor())
+                             : RGB(255, 255, 255);
+  }
 
   if (m_oleLaunch) {
     EndWaitCursor();
@@ -283,12 +357,52 @@ void CQNApp::startErrorLog() {
 void CQNApp::LoadStartupDefaults() {
   CCadApp::LoadStartupDefaults();
   ExchangeAppRegistrySettings(*this, kRegistryLoad);
-  LoadStdProfileSettings(4);
-  m_promptForLayer = 0;
-  m_copyDistributeLayers = 1;
-  m_useCreaseType = 0;
-  m_creaseType = 2;
-  m_mouseButtonOptions.fill(0);
+
+  // The user's defaults: each group the start reads, from the shared and
+  // then the user's files. A group that cannot be loaded keeps its built-in
+  // values; the first failure is shown once and the start goes on.
+  bool reported = false;
+  auto load = [&](defaults::CDefaultContainer& group) {
+    if (group.Load(defaults::kOriginSharedThenUser, 1) == defaults::kLoadDone || reported) return;
+    reported = true;
+    if (CMfcMessageHandler* handler = GetMessageHandler(true))
+      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
+  };
+  defaults::CStartupSnapOptions snap;
+  defaults::CMRUFileList recentFiles;
+  defaults::CMouseSetting mouse;
+  defaults::CRectFLToolOptions rectangleFromLine;
+  defaults::CDistributeLayersDef distribute;
+  for (defaults::CDefaultContainer* group :
+       std::initializer_list<defaults::CDefaultContainer*>{&snap, &recentFiles, &mouse, &rectangleFromLine, &distribute})
+    load(*group);
+
+  // The defaults tree controls' last-selected nodes.
+  (void)defaults::LoadTreeLastRegKeys();
+
+  // Snap switches are only added here, never cleared.
+  namespace rows = defaults::snap_rows;
+  int flags = GetSnapFlags();
+  if (defaults::BoolAt(snap, rows::kSnapAnnPos)) flags |= 0x40;
+  if (defaults::BoolAt(snap, rows::kSnapEndPoint)) flags |= 0x04;
+  if (defaults::BoolAt(snap, rows::kSnapIntersect)) flags |= 0x02;
+  if (defaults::BoolAt(snap, rows::kSnapFreeCoord)) flags |= 0x01;
+  if (defaults::BoolAt(snap, rows::kSnapMiddlePoint)) flags |= 0x08;
+  if (defaults::BoolAt(snap, rows::kAutoExtend)) flags |= 0x20;
+  SetSnapFlags(flags);
+  SetSnapSwitches(defaults::BoolAt(snap, rows::kAutoHorizVert) ? 1 : 0);
+
+  const int recent = defaults::IntAt(recentFiles, 0);
+  m_recentFileCount = recent < 1 ? 4 : recent;
+  LoadStdProfileSettings(static_cast<UINT>(m_recentFileCount));
+  LoadDialogPlacements(*this);
+  LoadDefaultsDialogPlacement(*this);
+
+  m_promptForLayer = defaults::IntAt(distribute, 1) == 1 ? 1 : 0;
+  m_copyDistributeLayers = defaults::BoolAt(distribute, 0) ? 1 : 0;
+  m_useCreaseType = defaults::BoolAt(rectangleFromLine, 0) ? 1 : 0;
+  m_creaseType = defaults::IntAt(rectangleFromLine, 1);
+  for (size_t i = 0; i < m_mouseButtonOptions.size(); ++i) m_mouseButtonOptions[i] = defaults::IntAt(mouse, i);
 }
 
 CCadView* CQNApp::LiveView(CCadView* view) {
@@ -361,12 +475,19 @@ int CQNApp::ExitInstance() {
     step("engine shutdown");
     engine::engineShutdown();
     ExchangeAppRegistrySettings(*this, kRegistrySave);
+    (void)defaults::SaveTreeLastRegKeys();
+    SaveDialogPlacements(*this);
+    SaveDefaultsDialogPlacement(*this);
   }
   step("services stop");
   StopApplicationServices();
   step("watchdog stop");
   stopWatchdog();
   pal::restoreErrorLog(m_errorLog);
+  // No repository client keeps downloaded documents here, so there is no
+  // document cache to empty.
+  platform::ShutdownHttpClient();
+  platform::HttpLibraryGlobalCleanup();
   // A batch start's frame has no window to delete it.
   if (m_pMainWnd != nullptr && !IsWindow(m_pMainWnd->m_hWnd)) {
     delete m_pMainWnd;

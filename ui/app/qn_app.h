@@ -71,6 +71,15 @@ class CQNApp : public CWinAppEx, public CCadApp {
   void SetFileDlgPreviewRect(int left, int top, int width, int height);
   // The placement store (111 integers, -1 = no saved value).
   std::array<int32_t, kPlacementStoreSize>& PlacementStore() { return m_placements; }
+  // Start-up values from the user's defaults: the recent-file list's length,
+  // the mouse buttons' actions, the rectangle-from-line crease and the
+  // distribute-to-layers choices.
+  int RecentFileListSize() const { return m_recentFileCount; }
+  const std::array<int, 11>& MouseButtonOptions() const { return m_mouseButtonOptions; }
+  bool UseCreaseType() const { return m_useCreaseType != 0; }
+  int CreaseType() const { return m_creaseType; }
+  bool PromptForLayer() const { return m_promptForLayer != 0; }
+  bool CopyDistributeLayers() const { return m_copyDistributeLayers != 0; }
   // The file dialogs' first folder: the current folder at start-up.
   const std::string& InitialFileFolder() const { return m_initialFileFolder; }
 
@@ -118,6 +127,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   void startErrorLog();
   void step(const char* name) { m_steps.emplace_back(name); }
 
+  int m_recentFileCount = 4;
   int m_useCreaseType = 0;
   int m_creaseType = 2;
   std::array<int, 11> m_mouseButtonOptions{};
@@ -159,6 +169,15 @@ void LoadPlacementSlot(std::array<int32_t, kPlacementStoreSize>& store, const Pl
 // The texts a slot is saved as ("%d" each); ExportPartsPos is saved empty.
 std::vector<std::string> SavePlacementSlot(const std::array<int32_t, kPlacementStoreSize>& store,
                                            const PlacementSlot& slot);
+
+// The placement store's load and save through the registry-kept groups
+// "OpenDlgPosInfo" (every slot but the defaults editor's) and "DefDlgPosInfo"
+// (slot 73). A load that fails changes nothing; a save writes a fresh group
+// whose lists without a slot stay empty.
+void LoadDialogPlacements(CQNApp& app);
+void SaveDialogPlacements(CQNApp& app);
+void LoadDefaultsDialogPlacement(CQNApp& app);
+void SaveDefaultsDialogPlacement(CQNApp& app);
 
 // "SHOWREVINTITLE" under HKEY_LOCAL_MACHINE\Software\Trevan\Trevalnix: with
 // write, stores "1" or "0" from value; else reads it into value (absent,

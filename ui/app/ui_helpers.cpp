@@ -1,5 +1,7 @@
 #include "ui/app/ui_helpers.h"
 
+#include "pal/qt_wnd/framework_strings.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +57,8 @@ bool ShowAppCursor(UINT id) {
 std::string LoadResourceString(UINT id) {
   if (id == 0) return {};
   const std::string* text = pal::res::findString(id);
+  // The framework's own prompts come last, as from the framework's library.
+  if (text == nullptr) text = pal::frameworkString(id);
   return text == nullptr ? std::string() : *text;
 }
 

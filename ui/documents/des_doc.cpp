@@ -25,6 +25,7 @@ int CDesDoc::AfterLoad(const std::string& path) {
   RunDocumentCommand("EXE DESIMPCHECK", nullptr);
   ApplyStartupDesignSettings();
   SetWorkspaceMode(kDesignWorkspaceMode);
+  engine::engineClassifyLayersByName(&workspace);
   return CQNDoc::AfterLoad(path);
 }
 

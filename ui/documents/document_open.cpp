@@ -8,6 +8,7 @@
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/document_open_entries.h"
 #include "engine/frontend/evaluation_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
@@ -15,12 +16,16 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/doc_support.h"
+#include "ui/documents/document_source.h"
 
 namespace documents {
 
 IMPLEMENT_DYNAMIC(CTrvxMultiDocTemplate, CMultiDocTemplate)
 
 namespace {
+
+constexpr UINT kStrDoubleLinesRemoved = 23675;
+constexpr int kPostScriptFileType = 5;
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -207,10 +212,31 @@ CDocument* OpenDocument(CWinApp& app, const std::string& path) {
     AppMessageBox(formatString1(loadString(29803), path), MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
   }
+  const bool chosenByContent = confidence == yesAttemptForeign;
   CDocument* doc = chosen->OpenDocumentFile(path.c_str(), TRUE);
   if (doc == nullptr) return nullptr;
-  if (auto* qn = dynamic_cast<CQNDoc*>(doc); qn != nullptr && qn->fileType == 0) qn->readOnly = 1;
-  if (auto* design = dynamic_cast<CDesDoc*>(doc)) design->CheckGrainAndSide(false, false);
+  auto* qn = dynamic_cast<CQNDoc*>(doc);
+  if (qn != nullptr && qn->fileType == 0) qn->readOnly = 1;
+  if (auto* design = dynamic_cast<CDesDoc*>(doc)) {
+    // A sketch converted back from the older format keeps its double lines
+    // as type 99: they become cuts again.
+    if (chosenByContent && engine::engineCountType99Lines(&design->workspace) > 0) {
+      AppMessageBox(loadString(kStrDoubleLinesRemoved), MB_OK | MB_ICONINFORMATION);
+      design->RunDocumentCommand("CHANGE NOGRAPH LEVEL ALL SEC : LINE TYPE 99 TO TYPE 1", nullptr);
+      design->UpdateAllViews(nullptr);
+    }
+    design->CheckGrainAndSide(false, false);
+    if (design->fileType == kPostScriptFileType) {
+      engine::engineRefreshSections(&design->workspace, 2);
+      design->UpdateAllViews(nullptr);
+    }
+  }
+  if (qn != nullptr && !qn->views().empty()) {
+    std::vector<NameValuePair> pairs{{"ec_s@OpenType", upper(GetFileExtension(path))}};
+    (void)AddUnitProperty(qn, pairs);
+    pairs.push_back({"ec_s@SrcType", DocumentSourceKind(qn)});
+    TrackEvent("Open existing", pairs);
+  }
   return doc;
 }
 
@@ -228,6 +254,11 @@ void RecentFileList::Add(const std::string& path) {
   }
   if (at < entries_.size()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
   entries_.insert(entries_.begin(), path);
+  if (entries_.size() > size_) entries_.resize(size_);
+}
+
+void RecentFileList::SetSize(size_t size) {
+  size_ = size;
   if (entries_.size() > size_) entries_.resize(size_);
 }
 

@@ -96,6 +96,9 @@ class RecentFileList {
   void Add(const std::string& path);
   // Takes the entry out of the list; false for an index outside it.
   bool Take(size_t index, std::string& path);
+  // A new length; entries beyond it fall off.
+  void SetSize(size_t size);
+  size_t Size() const { return size_; }
   const std::vector<std::string>& entries() const { return entries_; }
 
  private:

@@ -15,4 +15,10 @@ std::string DocumentSourceKind(CQNDoc* document) {
   return IsWebAddress(document->GetPathName()) ? "URL" : "File";
 }
 
+bool AddUnitProperty(CQNDoc* document, std::vector<NameValuePair>& pairs) {
+  if (document == nullptr) return false;
+  pairs.push_back({"ec_s@Unit", document->GetUnitFactor() - 1.0 < 0.005 ? "MM" : "IN"});
+  return true;
+}
+
 }  // namespace documents

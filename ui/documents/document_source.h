@@ -1,6 +1,9 @@
 #pragma once
 // Where a document was read from, in the form the usage events report it.
 #include <string>
+#include <vector>
+
+#include "ui/app/usage_tracking.h"
 
 namespace documents {
 
@@ -11,5 +14,9 @@ class CQNDoc;
 // selected part of its workspace is applied again, so that the engine's part
 // selection matches what the document shows. A null document gives "File".
 std::string DocumentSourceKind(CQNDoc* document);
+
+// Appends "ec_s@Unit": "MM" when the document's unit factor is below 1.005,
+// else "IN". False (and nothing appended) without a document.
+bool AddUnitProperty(CQNDoc* document, std::vector<NameValuePair>& pairs);
 
 }  // namespace documents

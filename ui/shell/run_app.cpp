@@ -13,7 +13,7 @@
 #include "pal/single_instance.h"
 #include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
-#include "ui/documents/document_open.h"
+#include "ui/documents/doc_app.h"
 #include "ui/views/des_view.h"
 #include "ui/shell/modes.h"
 
@@ -46,12 +46,7 @@ void registerTemplates(CQNApp& app) {
 
 // The application with the documents' open path: every open chooses its
 // template by the file's name and content.
-class ShellApp : public CQNApp {
- public:
-  CDocument* OpenDocumentFile(const char* lpszFileName) override {
-    return lpszFileName == nullptr ? nullptr : documents::OpenDocument(*this, lpszFileName);
-  }
-};
+using ShellApp = documents::CDocApp;
 
 // The hand-over of files from later starts: polled by a timer of the main window.
 constexpr UINT_PTR kHandOverTimer = 0x4f50;

@@ -1,6 +1,7 @@
 // The application object: start-up and exit in order on Qt's offscreen
 // platform, the failure exits with their messages, the revision setting, the
 // placement store and the hang watchdog.
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include "defaults/defaults_services.h"
+#include "defaults/dialog_position_groups.h"
+#include "defaults/startup_app_groups.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
@@ -15,6 +19,7 @@
 #include "pal/win_error.h"
 #include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
+#include "platform/http_client.h"
 #include "platform/program_folders.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -63,13 +68,23 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_EQ(app.m_pszProfileName, "Trevan Zoreza");
   EXPECT_NE(app.GetWorkspace(), nullptr);
   EXPECT_NE(app.GetPlotContext(), nullptr);
-  EXPECT_EQ(app.GetBackgroundColor(), RGB(255, 255, 255));
+  // No defaults files: the screen colour's built-in index 0, the window's own colour.
+  EXPECT_EQ(app.GetBackgroundColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(app.RecentFileListSize(), 4);
+  EXPECT_EQ(app.MouseButtonOptions(), (std::array<int, 11>{4, 7, 6, 2, 2, 1, 5, 0, 0, 0, 3}));
+  EXPECT_EQ(app.GetSnapFlags(), 0x40 | 0x04 | 0x02 | 0x08 | 0x20);
+  EXPECT_FALSE(app.PromptForLayer());
+  EXPECT_TRUE(app.CopyDistributeLayers());
+  EXPECT_EQ(app.CreaseType(), 2);
+  EXPECT_EQ(platform::HttpClientUserCount(), 1);
+  EXPECT_EQ(platform::HttpClientUserAgent(), "Trevalnix");
   EXPECT_FALSE(ApplicationServicesRunning());
   TrackEvent("Start", {{"ec_s@Version", "26.07"}});
   EXPECT_EQ(TrackedEventCount(), 0);
 
   app.ExitInstance();
   EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_EQ(platform::HttpClientUserCount(), 0);
   EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "engine", "templates", "logging",
                                                     "services", "main frame", "defaults", "watchdog", "engine shutdown",
                                                     "services stop", "watchdog stop", "framework exit"}));
@@ -395,6 +410,127 @@ TEST_F(AppStart, DimensionDefaultsLoadEachValueAloneAndCutLongNames) {
   EXPECT_EQ(style.formatType, 'D');                     // absent: unchanged
   EXPECT_STREQ(style.fontWorkspace.data(), "KEEP");     // absent: unchanged
   EXPECT_EQ(std::string(style.fontName.data()), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");  // first 30
+}
+
+}  // namespace
+
+namespace {
+
+// A list of a group kept under "Application Data" in the user's registry.
+std::vector<std::u16string> registryList(const char16_t* group, const char16_t* list) {
+  std::u16string path = std::u16string(u"Software\\Trevan\\Trevan Zoreza\\Application Data\\") + group;
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, path, 0, pal::KEY_READ, &key) != 0) return {u"<no key>"};
+  pal::DWORD type = 0;
+  pal::DWORD size = 0;
+  std::u16string data;
+  if (pal::RegQueryValueEx(key, list, &type, nullptr, &size) == 0) {
+    data.resize(size / 2);
+    (void)pal::RegQueryValueEx(key, list, &type, reinterpret_cast<pal::BYTE*>(data.data()), &size);
+  } else {
+    data = u"<no value>";
+  }
+  pal::RegCloseKey(key);
+  std::vector<std::u16string> items;
+  for (size_t at = 0; at < data.size();) {
+    const size_t end = data.find(u'\0', at);
+    if (end == at) break;
+    items.push_back(data.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at));
+    if (end == std::u16string::npos) break;
+    at = end + 1;
+  }
+  return items;
+}
+
+void writeRegistryList(const char16_t* group, const char16_t* list, const std::vector<std::u16string>& items) {
+  std::u16string path = std::u16string(u"Software\\Trevan\\Trevan Zoreza\\Application Data\\") + group;
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, path, pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string data;
+  for (const auto& item : items) data += item + u'\0';
+  data += u'\0';
+  ASSERT_EQ(pal::RegSetValueEx(key, list, pal::REG_MULTI_SZ, reinterpret_cast<const pal::BYTE*>(data.data()),
+                               static_cast<pal::DWORD>(data.size() * 2)),
+            0);
+  pal::RegCloseKey(key);
+}
+
+TEST_F(AppStart, DialogPlacementsAndTreeKeysComeFromTheRegistryAndGoBackAtExit) {
+  writeRegistryList(u"OpenDlgPosInfo", u"OpenDlgPos", {u" 10 ", u"20", u"+30", u"4x"});
+  writeRegistryList(u"OpenDlgPosInfo", u"ExportPartsPos", {u"1", u"2", u"3", u"4"});
+  writeRegistryList(u"OpenDlgPosInfo", u"DebugViewDlgPos", {u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
+  writeRegistryList(u"OpenDlgPosInfo", u"SelectPMDlgPos", {u"9", u"9"});
+  writeRegistryList(u"DefDlgPosInfo", u"DefDlgPos", {u"5", u"6", u"7", u"8", u"9", u"10"});
+  writeRegistryList(u"TreeLastRegKey", u"LastRegKey", {u"Tree A", u"Folder\\Group", u"Tree B"});
+  {
+    CQNApp app;
+    prepare(app);
+    ASSERT_TRUE(app.InitInstance());
+    const auto& store = app.PlacementStore();
+    EXPECT_EQ(std::vector<int32_t>(store.begin(), store.begin() + 4), (std::vector<int32_t>{10, 20, -1, -1}));
+    EXPECT_EQ(store[4], 1);  // ExportPartsPos is read
+    EXPECT_EQ(std::vector<int32_t>(store.begin() + 89, store.begin() + 95), (std::vector<int32_t>{1, 2, 3, 4, 5, -1}));
+    EXPECT_EQ(std::vector<int32_t>(store.begin() + 73, store.begin() + 77), (std::vector<int32_t>{5, 6, 7, 8}));
+    EXPECT_EQ(defaults::TreeLastRegKeys().size(), 1u);
+    EXPECT_EQ(defaults::TreeLastRegKeys()[u"Tree A"], u"Folder\\Group");
+    defaults::TreeLastRegKeys()[u"Tree C"] = u"Other";
+    app.SetFileDlgPlacement(1, 2, 3, 4);
+    app.ExitInstance();
+  }
+  defaults::TreeLastRegKeys().clear();
+  EXPECT_EQ(registryList(u"OpenDlgPosInfo", u"OpenDlgPos"), (std::vector<std::u16string>{u"1", u"2", u"3", u"4"}));
+  EXPECT_TRUE(registryList(u"OpenDlgPosInfo", u"ExportPartsPos").empty());
+  EXPECT_TRUE(registryList(u"OpenDlgPosInfo", u"SelectPMDlgPos").empty());  // a list without a slot
+  EXPECT_EQ(registryList(u"OpenDlgPosInfo", u"UpdateBoardPos"),
+            (std::vector<std::u16string>{u"-1", u"-1", u"-1", u"-1"}));
+  EXPECT_EQ(registryList(u"OpenDlgPosInfo", u"DebugViewDlgPos").size(), 5u);
+  EXPECT_EQ(registryList(u"DefDlgPosInfo", u"DefDlgPos"), (std::vector<std::u16string>{u"5", u"6", u"7", u"8"}));
+  EXPECT_EQ(registryList(u"TreeLastRegKey", u"LastRegKey"),
+            (std::vector<std::u16string>{u"Tree A", u"Folder\\Group", u"Tree C", u"Other"}));
+}
+
+TEST_F(AppStart, TheUsersDefaultsGiveTheStartUpValues) {
+  const std::string user = folder + "/user.adf";
+  std::ofstream(user) << "DEFAULTS\nMRU File List\nMRUFileListSize=FFFFFFFF\n_\n"
+                         "Mouse Setting\nMBUpOption=00000009\nRBMove3DOption=00000001\n_\n"
+                         "Snap Options\nSnapEndPoint=00000000\nSnapFreeCoord=00000001\nAutoHorizVert=00000001\n_\n"
+                         "Rectangle From Line Options\nUseCreaseType=00000001\nCreaseType=00000005\n_\n"
+                         "Distribute layers\nCopyDistributeLayers=00000000\nPromptForLayer=00000002\n_\n"
+                         "Screen Color\nScreenColor=00000002\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.RecentFileListSize(), 4);  // a negative count gives four
+  EXPECT_EQ(app.MouseButtonOptions(), (std::array<int, 11>{9, 7, 6, 2, 2, 1, 5, 0, 0, 0, 1}));
+  // End points off, free coordinates on: bits are only added.
+  EXPECT_EQ(app.GetSnapFlags(), 0x40 | 0x01 | 0x02 | 0x08 | 0x20);
+  EXPECT_TRUE(app.SnapSwitchesBothOn());
+  EXPECT_TRUE(app.UseCreaseType());
+  EXPECT_EQ(app.CreaseType(), 5);
+  EXPECT_FALSE(app.PromptForLayer());  // only the code 1 asks
+  EXPECT_FALSE(app.CopyDistributeLayers());
+  EXPECT_EQ(app.GetBackgroundColor(), 0x7F7F7Fu);
+  app.ExitInstance();
+  defaults::resetResolvedDefaultsPaths();
+}
+
+TEST(ScreenColour, IndexesOutsideTheTableTakeLightGrey) {
+  defaults::CScreenColorDefaults group;
+  auto* value = dynamic_cast<defaults::CNumDefault*>(group.children.at(0).get());
+  ASSERT_NE(value, nullptr);
+  const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+      {0, 0xFFFFFFFFu}, {1, 0}, {2, 0x7F7F7Fu}, {3, 0xBFBFBFu}, {4, 0xFFFFFFu}, {5, 0xBFBFBFu}, {0xFFFFFFFFu, 0xBFBFBFu}};
+  for (const auto& [index, colour] : cases) {
+    value->valueWord = index;
+    EXPECT_EQ(group.GetBackgroundColor(), colour) << index;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/layer_entries.h"
 #include "engine/sections/section_tree.h"
 #include "fixture.h"
 #include "pal/qt_test/modal_script.h"
@@ -124,6 +125,29 @@ TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayersBecomesZero) {
   auto second = newDoc();
   ASSERT_TRUE(second->OnOpenDocument(kept.c_str()));
   EXPECT_EQ(second->GetCurrentLayer(), 2);
+}
+
+TEST_F(DocumentLoadTest, ALoadedDesignsLayersAreClassifiedByTheirNames) {
+  testkit::DesignWriter d("BOX");
+  for (int layer = 1; layer <= 4; ++layer) {
+    d.open("O" + std::to_string(layer), 100 * (layer + 1));
+    d.number(100);
+    d.items().moveTo(0, 0).lineTo(10, 10 * layer);
+    d.close();
+  }
+  const std::string path = writeFile(
+      "LAYERS.XRQ", testkit::writeDesignWorkspace(
+                        d, {testkit::variablesSection({testkit::numberVariable("ZNOL", 4),
+                                                       testkit::textVariable("O1N$", "Outside Dimensions"),
+                                                       testkit::textVariable("O2N$", "print image"),
+                                                       testkit::textVariable("O3N$", "Notes")})}));
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  engine::LayerTable table;
+  ASSERT_EQ(engine::engineGetLayerTable(&doc->workspace, nullptr, &table), 4);
+  // DIMENSION 3, PRINT IMAGE 8, an unknown name and no name 1.
+  EXPECT_EQ(std::vector<int32_t>(table.classes.begin() + 1, table.classes.begin() + 5),
+            (std::vector<int32_t>{3, 8, 1, 1}));
 }
 
 TEST_F(DocumentLoadTest, ADamagedDesignGivesTheOpenFailureWithTheEnginesMessageAndNoContents) {

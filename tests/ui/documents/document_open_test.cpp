@@ -121,6 +121,29 @@ TEST_F(DocumentOpenTest, AGoodDesignOpensOnceReadOnlyAndASecondOpenFindsIt) {
   EXPECT_EQ(templateAt(1)->documents().size(), 1u);
 }
 
+TEST_F(DocumentOpenTest, DoubleLinesOfADesignChosenByContentBecomeCutsAgain) {
+  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("CHAnge")), &recordCommand);
+  auto sketch = [](int lineType, float length) {
+    testkit::DesignWriter d("BOX");
+    d.number(100);
+    d.items().shortAttr(209, lineType).moveTo(0, 0).lineTo(length, 0);
+    return testkit::writeDesignWorkspace(d, {});
+  };
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("Double lines were removed.", IDOK);
+    ASSERT_NE(OpenDocument(*app, writeFile("SKETCH.BIN", sketch(99, 50.0f))), nullptr);
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(seenCommands().back(), "CHANGE NOGRAPH LEVEL ALL SEC : LINE TYPE 99 TO TYPE 1");
+  }
+  seenCommands().clear();
+  // A native name is not chosen by content, and a line of 0.005 or less does not count.
+  ASSERT_NE(OpenDocument(*app, writeFile("SKETCH.XRQ", sketch(99, 50.0f))), nullptr);
+  ASSERT_NE(OpenDocument(*app, writeFile("SHORT.BIN", sketch(99, 0.004f))), nullptr);
+  ASSERT_NE(OpenDocument(*app, writeFile("CUTS.BIN", sketch(1, 50.0f))), nullptr);
+  for (const std::string& command : seenCommands()) EXPECT_EQ(command.find("CHANGE"), std::string::npos) << command;
+}
+
 TEST_F(DocumentOpenTest, ADamagedDesignGivesTheEnginesMessageAndNoDocument) {
   std::vector<std::uint8_t> bytes = testkit::writeSampleCarton();
   bytes.resize(bytes.size() / 2);

@@ -22,14 +22,14 @@ std::vector<std::string>& seenCommands() {
   return lines;
 }
 
-namespace {
-
 void recordCommand(const engine::CommandCall&) {
   const engine::ParserState& state = engine::parserState();
   std::string text(state.commandLine.data() + 1, static_cast<size_t>(state.lineLength));
   text.erase(text.find_last_not_of(' ') + 1);
   seenCommands().push_back(text);
 }
+
+namespace {
 
 void setStrings() {
   StringTable strings;
@@ -43,6 +43,7 @@ void setStrings() {
   strings[29803] = "The document %1 could not be opened.";
   strings[21660] = "Command:";
   strings[21670] = "Command error";
+  strings[23675] = "Double lines were removed.";
 }
 
 }  // namespace

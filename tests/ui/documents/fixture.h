@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/dispatch/dispatcher.h"
 #include "pal/qt_test/app_fixture.h"
 #include "testkit/design_writer.h"
 #include "ui/documents/qn_doc.h"
@@ -34,6 +35,8 @@ struct StringTable {
 
 // The command lines the recording handlers saw, in order.
 std::vector<std::string>& seenCommands();
+// A command handler that records the command line.
+void recordCommand(const engine::CommandCall&);
 
 struct DocumentsTest : pal_test::App {
   void SetUp() override;

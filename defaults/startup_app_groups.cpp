@@ -1,0 +1,104 @@
+#include "defaults/startup_app_groups.h"
+
+namespace defaults {
+
+namespace {
+
+constexpr std::int32_t kLabelDefault = 22614;
+
+const CNumDefault* numberAt(const CDefaultContainer& group, size_t index) {
+  return index < group.children.size() ? dynamic_cast<const CNumDefault*>(group.children[index].get()) : nullptr;
+}
+
+}  // namespace
+
+std::int32_t IntAt(const CDefaultContainer& group, size_t index) {
+  const CNumDefault* value = numberAt(group, index);
+  return value != nullptr ? static_cast<std::int32_t>(value->valueWord) : 0;
+}
+
+bool BoolAt(const CDefaultContainer& group, size_t index) {
+  const CNumDefault* value = numberAt(group, index);
+  return value != nullptr && (value->valueWord & 0xFF) != 0;
+}
+
+float FloatAt(const CDefaultContainer& group, size_t index) {
+  const CNumDefault* value = numberAt(group, index);
+  return value != nullptr ? value->GetFloat() : 0.0f;
+}
+
+CMRUFileList::CMRUFileList(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"MRU File List") : key) {
+  labelId = kStrMRUFileList;
+  Add<CIntegerDefault>(u"MRUFileListSize", 4, std::string{}, kLabelDefault);
+}
+
+CStartupSnapOptions::CStartupSnapOptions(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Snap Options") : key) {
+  labelId = kStrSnapOptions;
+  Add<CIntegerDefault>(u"SnapTolerance", 5, std::string{}, kLabelDefault);
+  Add<CFloatDefault>(u"AngleMain", 5.0f, std::string{}, kLabelDefault);
+  Add<CFloatDefault>(u"AngleZoom", 1.0f, std::string{}, kLabelDefault);
+  Add<CLengthDefault>(u"LengthMainInch", 1.5875f, std::string{}, kLabelDefault);
+  Add<CLengthDefault>(u"LengthMainMM", 2.0f, std::string{}, kLabelDefault);
+  Add<CLengthDefault>(u"LengthZoomInch", 0.396875f, std::string{}, kLabelDefault);
+  Add<CLengthDefault>(u"LengthZoomMM", 1.0f, std::string{}, kLabelDefault);
+  struct Switch {
+    const char16_t* key;
+    bool on;
+  };
+  static const Switch kSwitches[] = {
+      {u"AngleRefAllAxes", true}, {u"UseSnap", true},       {u"FreeHandGeom", false},   {u"FreeHandAnno", true},
+      {u"SnapEndPoint", true},    {u"SnapIntersect", true}, {u"SnapFreeCoord", false},  {u"SnapMiddlePoint", true},
+      {u"SnapToSolids", false},   {u"SnapToCartons", true}, {u"AutoExtend", true},      {u"DraftAssist", false},
+      {u"MOExtend", false},       {u"MOTangent", false},    {u"MONormal", false},       {u"MOHorizVert", false},
+      {u"AutoHorizVert", false},
+  };
+  for (const Switch& s : kSwitches) Add<CBooleanDefault>(s.key, s.on, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"MONumberExt", 0, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"MONumberClick", 0, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"SnapAnnPos", true, std::string{}, kLabelDefault);
+}
+
+CMouseSetting::CMouseSetting(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Mouse Setting") : key) {
+  labelId = kStrMouseSettings;
+  struct Action {
+    const char16_t* key;
+    std::int32_t code;
+  };
+  static const Action kActions[] = {
+      {u"MBUpOption", 4},     {u"MBUpCtrlOption", 7},  {u"MBUpShiftOption", 6}, {u"MBMoveOption", 2},
+      {u"MBMove3DOption", 2}, {u"MBScrollOption", 1},  {u"RBUpOption", 5},      {u"RBUpCtrlOption", 0},
+      {u"RBUpShiftOption", 0}, {u"RBMoveOption", 0},   {u"RBMove3DOption", 3},
+  };
+  for (const Action& a : kActions) Add<CIntegerDefault>(a.key, a.code, std::string{}, kLabelDefault);
+}
+
+CRectFLToolOptions::CRectFLToolOptions(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Rectangle From Line Options") : key) {
+  labelId = kStrRectFromLineOptions;
+  Add<CBooleanDefault>(u"UseCreaseType", false, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"CreaseType", 2, std::string{}, kLabelDefault);
+}
+
+CDistributeLayersDef::CDistributeLayersDef(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Distribute layers") : key) {
+  labelId = kStrDistributeToLayers;
+  Add<CBooleanDefault>(u"CopyDistributeLayers", true, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"PromptForLayer", 0, std::string{}, kLabelDefault);
+}
+
+CScreenColorDefaults::CScreenColorDefaults(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Screen Color") : key) {
+  labelId = kStrScreenColor;
+  Add<CIntegerDefault>(u"ScreenColor", 0, std::string{}, kLabelDefault);
+}
+
+std::uint32_t CScreenColorDefaults::GetBackgroundColor() const {
+  static constexpr std::uint32_t kColours[] = {0xFFFFFFFFu, 0x000000u, 0x7F7F7Fu, 0xBFBFBFu, 0xFFFFFFu};
+  const std::int32_t index = IntAt(*this, 0);
+  return index >= 0 && index < 5 ? kColours[index] : kColours[3];
+}
+
+}  // namespace defaults

@@ -1,0 +1,71 @@
+#pragma once
+// The small settings groups the application reads when it applies the
+// start-up defaults: the recent-file count, the snap options, the mouse
+// buttons' actions, the rectangle-from-line crease, the distribute-to-layers
+// choices and the screen colour. Each is built alone (no parent, empty key),
+// loaded with the origin kind "shared, then user" and read by position.
+#include <cstdint>
+
+#include "defaults/defaults_tree.h"
+
+namespace defaults {
+
+inline constexpr std::int32_t kStrMRUFileList = 23994;
+inline constexpr std::int32_t kStrSnapOptions = 22580;
+inline constexpr std::int32_t kStrMouseSettings = 20557;
+inline constexpr std::int32_t kStrRectFromLineOptions = 25278;
+inline constexpr std::int32_t kStrDistributeToLayers = 18502;
+inline constexpr std::int32_t kStrScreenColor = 22579;
+
+// The value of a group's child at a position (from 0): an integer, a
+// boolean (0 or 1) or a float; 0 when the position holds no number.
+std::int32_t IntAt(const CDefaultContainer& group, size_t index);
+bool BoolAt(const CDefaultContainer& group, size_t index);
+float FloatAt(const CDefaultContainer& group, size_t index);
+
+// "MRU File List": "MRUFileListSize" (4).
+class CMRUFileList : public CDefaultData {
+ public:
+  explicit CMRUFileList(CDefaultContainer* parent = nullptr, const WText& key = {});
+};
+
+// "Snap Options": the 27 rows from "SnapTolerance" to "SnapAnnPos".
+class CStartupSnapOptions : public CDefaultData {
+ public:
+  explicit CStartupSnapOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+};
+// Positions (from 0) of the rows the application reads at start-up.
+namespace snap_rows {
+inline constexpr size_t kSnapEndPoint = 11, kSnapIntersect = 12, kSnapFreeCoord = 13, kSnapMiddlePoint = 14,
+                        kAutoExtend = 17, kDraftAssist = 18, kAutoHorizVert = 23, kSnapAnnPos = 26;
+}
+
+// "Mouse Setting": the eleven button actions, "MBUpOption" to "RBMove3DOption".
+class CMouseSetting : public CDefaultData {
+ public:
+  explicit CMouseSetting(CDefaultContainer* parent = nullptr, const WText& key = {});
+};
+
+// "Rectangle From Line Options": "UseCreaseType" (false), "CreaseType" (2).
+class CRectFLToolOptions : public CDefaultData {
+ public:
+  explicit CRectFLToolOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+};
+
+// "Distribute layers": "CopyDistributeLayers" (true), "PromptForLayer" (0,
+// an integer code; 1 asks for the layer).
+class CDistributeLayersDef : public CDefaultData {
+ public:
+  explicit CDistributeLayersDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+};
+
+// "Screen Color": "ScreenColor", an index into the background colours.
+class CScreenColorDefaults : public CDefaultData {
+ public:
+  explicit CScreenColorDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  // 0 0xFFFFFFFF, 1 black, 2 0x7F7F7F, 3 0xBFBFBF, 4 white; any other index
+  // the colour of 3. Red is in the low byte.
+  std::uint32_t GetBackgroundColor() const;
+};
+
+}  // namespace defaults

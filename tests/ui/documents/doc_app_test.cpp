@@ -1,0 +1,142 @@
+// The application's file commands: File > Open and Open Read-Only through
+// the file prompt, the recent-file list and its commands.
+#include <filesystem>
+
+#include "fixture.h"
+#include "pal/qt_test/modal_script.h"
+#include "testkit/sample_designs.h"
+#include "ui/documents/doc_app.h"
+#include "ui/documents/file_dialog.h"
+
+namespace docs_test {
+
+class AppTestView : public CView {
+  DECLARE_DYNCREATE(AppTestView)
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(AppTestView, CView)
+
+namespace {
+
+using namespace documents;
+
+struct DocAppTest : DocumentsTest {
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    app = std::make_unique<CDocApp>();
+    TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CFrameWnd);
+    classes.designView = RUNTIME_CLASS(AppTestView);
+    RegisterDocumentTemplates(*app, classes);
+    SetLastFileFolder("/start");
+  }
+  void TearDown() override {
+    pal::setModalHandler({});
+    app.reset();
+    DocumentsTest::TearDown();
+  }
+  // Answers every file prompt with these paths (cancels with none) and
+  // keeps what each prompt showed.
+  void answerPrompts(std::vector<std::string> paths, DWORD chosenEntry = 1) {
+    pal::setModalHandler([this, paths, chosenEntry](pal::ModalRequest& request) -> pal::INT_PTR {
+      if (request.kind != pal::ModalKind::FileDialog) {
+        ADD_FAILURE() << "unexpected modal: " << request.text;
+        return IDCANCEL;
+      }
+      CFileDialog& dialog = *request.fileDialog;
+      prompts.push_back({dialog.title, dialog.FilterEntries(), dialog.flags, dialog.initialFolder,
+                         dialog.filterIndex});
+      if (paths.empty()) return IDCANCEL;
+      dialog.paths = paths;
+      dialog.filterIndex = chosenEntry;
+      return IDOK;
+    });
+  }
+  struct Shown {
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> entries;
+    DWORD flags;
+    std::string folder;
+    DWORD filterIndex;
+  };
+  size_t openDesigns() { return app->GetDocTemplate(1)->documents().size(); }
+  std::vector<Shown> prompts;
+  std::unique_ptr<CDocApp> app;
+};
+
+TEST_F(DocAppTest, FileOpenPromptsForSeveralFilesAndOpensEachInOrder) {
+  // The prompt's title and all-files entry are the framework's own texts.
+  const std::string first = writeFile("ONE.XRQ", testkit::writeSampleCarton());
+  const std::string second = writeFile("TWO.XRQ", testkit::writeSampleCarton());
+  answerPrompts({first, second});
+  // The frame routes the command to the application.
+  ASSERT_TRUE(app->OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr, nullptr));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].title, "Open");
+  EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{{"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(prompts[0].flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT);
+  EXPECT_EQ(prompts[0].folder, "/start");
+  EXPECT_EQ(openDesigns(), 2u);
+  EXPECT_EQ(GetLastFileFolder(), folder.string() + "/");  // the folder part of the first path
+  // The recent files, newest first.
+  EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{second, first}));
+
+  answerPrompts({});  // cancelled: nothing opens, nothing is remembered
+  app->OnFileOpen();
+  EXPECT_EQ(openDesigns(), 2u);
+  EXPECT_EQ(prompts.back().folder, folder.string() + "/");
+}
+
+TEST_F(DocAppTest, OpenReadOnlyOffersTheTemplatesAndAllFiles) {
+  StringTable strings;
+  strings[18469] = "Open Read-Only";
+  const std::string path = writeFile("RO.XRQ", testkit::writeSampleCarton());
+  answerPrompts({path}, 2);
+  ASSERT_TRUE(app->OnCmdMsg(kOpenReadOnlyCommand, CN_COMMAND, nullptr, nullptr));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].title, "Open Read-Only");
+  // The templates in order (3D, design, canvas), then all files.
+  EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{
+                                    {"Trevan 3D (*.X3Q)", "*.X3Q"},
+                                    {"Trevan Design(*.XRQ)", "*.XRQ"},
+                                    {"Trevan canvas design (*.XCQ)", "*.XCQ"},
+                                    {"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(prompts[0].flags, 0x1204u);
+  EXPECT_EQ(openDesigns(), 1u);
+  // The entry chosen (the second) is where the next prompt of that kind starts.
+  EXPECT_EQ(GetSavedFilterIndex(0, 4), 1);
+  SetSavedFilterIndex(0, 0);
+}
+
+TEST_F(DocAppTest, ARecentFileLeavesTheListAndComesBackWhenItOpens) {
+  const std::string kept = writeFile("KEPT.XRQ", testkit::writeSampleCarton());
+  const std::string gone = (folder / "GONE.XRQ").string();
+  app->AddToRecentFileList(gone);
+  app->AddToRecentFileList(kept);
+  EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{kept, gone}));
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("GONE.XRQ", IDOK);
+    ASSERT_TRUE(app->OnCmdMsg(kFirstRecentFileCommand + 1, CN_COMMAND, nullptr, nullptr));
+  }
+  EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{kept}));
+  app->OnOpenRecentFile(kFirstRecentFileCommand);
+  EXPECT_EQ(openDesigns(), 1u);
+  EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{kept}));
+}
+
+TEST(SavedFilterIndex, KindsNineAndTenStartAtTheEnds) {
+  SetSavedFilterIndex(3, 2);
+  EXPECT_EQ(GetSavedFilterIndex(3, 5), 2);
+  SetSavedFilterIndex(9, 4);
+  EXPECT_EQ(GetSavedFilterIndex(9, 5), 0);
+  EXPECT_EQ(GetSavedFilterIndex(10, 5), 4);
+  EXPECT_EQ(GetSavedFilterIndex(10, 0), 0);
+  SetSavedFilterIndex(12, 7);  // ignored
+  EXPECT_EQ(GetSavedFilterIndex(12, 5), 0);
+  SetSavedFilterIndex(3, 0);
+}
+
+}  // namespace
+}  // namespace docs_test
