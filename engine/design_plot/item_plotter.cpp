@@ -10,6 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_explode.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
@@ -90,6 +91,19 @@ class PlotScope {
   EngineView* styledView_ = nullptr;
   StyleSet* viewStyles_ = nullptr;
   bool stylesReplaced_ = false;
+};
+
+class ExtensionLineScope {
+ public:
+  explicit ExtensionLineScope(const EngineContext* workspace) : workspace_(workspace) {
+    clearExtensionLineRing(workspace_);
+  }
+  ~ExtensionLineScope() { clearExtensionLineRing(workspace_); }
+  ExtensionLineScope(const ExtensionLineScope&) = delete;
+  ExtensionLineScope& operator=(const ExtensionLineScope&) = delete;
+
+ private:
+  const EngineContext* workspace_;
 };
 
 void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
@@ -204,6 +218,8 @@ void freeStyleEntryLists(DisplaySettings* settings) {
 int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r) {
   EngineStatus& status = engineStatus();
   PlotScope scope(view, plot, r.settings);
+  // Extension lines drawn by dimensions are remembered for this plot only.
+  ExtensionLineScope extensionLines(workspace);
   const bool styleLists = r.settings && r.settings->useStyleTable;
   // The entries start the plot empty. Lists they held before are let go,
   // not freed: a copy of display settings shares its lists with the record
