@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
 #include "engine/dimensions/plot_substitution.h"
+#include "engine/dimensions/shared_dimension_ends.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
@@ -94,12 +95,17 @@ class PlotScope {
   bool stylesReplaced_ = false;
 };
 
-// The workspace's plot-time substitutions live for the plot: emptied when it
-// starts and again when it ends, however it ends.
+// The workspace's plot-time substitutions and the extension lines drawn by
+// its dimensions live for the plot: emptied when it starts and again when it
+// ends, however it ends; the shared dimension ends are worked out again by
+// the next plot.
 class ScratchScope {
  public:
   explicit ScratchScope(const EngineContext* workspace) : workspace_(workspace) { freeWorkspaceScratch(workspace_); }
-  ~ScratchScope() { freeWorkspaceScratch(workspace_); }
+  ~ScratchScope() {
+    freeWorkspaceScratch(workspace_);
+    clearDimensionEndsMark(workspace_);
+  }
   ScratchScope(const ScratchScope&) = delete;
   ScratchScope& operator=(const ScratchScope&) = delete;
 
@@ -108,11 +114,13 @@ class ScratchScope {
 };
 
 // The chained dimensions' sums, when the engine's settings ask for them in
-// every plot or in view plots.
+// every plot or in view plots, and the ends that chained dimensions share.
 void prepareAnnotations(EngineContext* workspace, const EngineView* view, const ItemPlotRequest& r) {
+  if (!workspace || !r.cursor) return;
   const DimensionSumSwitches& sums = dimensionSumSwitches();
-  if (!workspace || !r.cursor || !(sums.plots || (view && sums.viewPlots))) return;
-  plotSubstitutions(workspace) = buildDimensionValueList(*r.cursor, r.filter, r.placement);
+  if (sums.plots || (view && sums.viewPlots))
+    plotSubstitutions(workspace) = buildDimensionValueList(*r.cursor, r.filter, r.placement);
+  markSharedDimensionEnds(*r.cursor, r.filter);
 }
 
 void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,

@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_explode.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/number_format.h"
@@ -124,7 +125,9 @@ void setExpressionTextValidator(ExpressionTextValidator check) { validator() = c
 SubstitutionList& plotSubstitutions(const EngineContext* workspace) { return scratchLists()[workspace]; }
 
 void freeWorkspaceScratch(const EngineContext* workspace) {
-  if (workspace) scratchLists().erase(workspace);
+  if (!workspace) return;
+  scratchLists().erase(workspace);
+  clearExtensionLineRing(workspace);
 }
 
 bool dimensionValueEligible(const DimensionItem& dim) {

@@ -59,7 +59,8 @@ void setExpressionTextValidator(ExpressionTextValidator check);
 
 // The workspace's substitution list (empty when it has none).
 SubstitutionList& plotSubstitutions(const EngineContext* workspace);
-// Empties the workspace's list; a null workspace does nothing.
+// Empties the workspace's list and the extension lines its dimensions drew;
+// a null workspace does nothing.
 void freeWorkspaceScratch(const EngineContext* workspace);
 
 // Whether a DISTANCE dimension takes part: a sixteenths format ("`" or "'")

@@ -12,6 +12,7 @@
 #include "engine/expressions/expression_tree.h"
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
+#include "engine/dimensions/dimension_explode.h"
 #include "engine/drawing/line_types.h"
 #include "engine/dispatch/number_text_evaluation.h"
 #include "engine/dispatch/statement_runner.h"
@@ -112,6 +113,7 @@ void initEngine() {
   installStrokeFontReader();
   installStrokeGlyphLoader();
   installNumberTextEvaluation();
+  installDimensionExplosion();
   registerPrinterDriver();
 }
 
