@@ -9,6 +9,7 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/device_entries.h"
+#include "engine/frontend/display_entries.h"
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
@@ -180,6 +181,8 @@ void CQNView::OnDestroy() {
 }
 
 CQNView::~CQNView() {
+  currentStage_ = nullptr;
+  createdStage_.reset();
   if (keeper_) keeper_->ClearAllForViewClose();
   keeper_.reset();
 }
@@ -205,9 +208,15 @@ BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWOR
   return CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
 }
 
+CStage* CQNView::GetOrCreateStage() {
+  if (!createdStage_) createdStage_.reset(CreateStage());
+  return createdStage_.get();
+}
+
 void CQNView::OnInitialUpdate() {
   if (!initialised_) {
     initialised_ = true;
+    currentStage_ = GetOrCreateStage();
     scrollBars_ = WantsScrollBars();
     if (scrollBars_ && CView::GetSafeHwnd() != nullptr) CView::ShowScrollBar(SB_BOTH, TRUE);
     CRect client;
@@ -241,7 +250,7 @@ void CQNView::OnInitialUpdate() {
     RefreshCloseUps();
     if (workspace) (void)RunCommandLine("EXE TRVNIXPOSTRESTORE", nullptr);
   }
-  if (toolMgr_) toolMgr_->SetDefaultToolId(kNullToolId);
+  if (toolMgr_) toolMgr_->SetDefaultToolId(currentStage_ ? currentStage_->GetDefaultToolId() : kNullToolId);
   CView::OnInitialUpdate();
 }
 
@@ -263,10 +272,14 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
         app->ExchangeUnitsFormat(units, kStore);
       }
       selectionMode_ = 1;
+      // The stage brings back the view's tool: one that works across views
+      // is resumed, any other is selected again, none gives the default.
+      if (currentStage_) currentStage_->Activate();
       // The designs embedded in this document are found while it is active.
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
   } else {
+    if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
     if (doc) doc->SetEmbeddedFolderOnSearchPath(false);
@@ -302,6 +315,8 @@ void CQNView::OnDraw(CDC* pDC) {
 }
 
 BOOL CQNView::OnEraseBkgnd(CDC* pDC) {
+  // The engine draws in colours that contrast with the window's ground.
+  engine::engineSetBackgroundColour(backgroundColour_ == 0xFFFFFFFF ? 0xFFFFFF : backgroundColour_);
   if (pDC == nullptr) return FALSE;
   CRect client;
   CView::GetClientRect(&client);

@@ -25,6 +25,7 @@
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/viewcore/stage.h"
 #include "ui/viewcore/temp_items.h"
 #include "ui/tools/result_box.h"
 #include "ui/viewcore/tool_mgr.h"
@@ -94,6 +95,13 @@ std::string FormatFoldWarning(int kind, double value, bool inches);
 // shown through the view's message handler of mode 1).
 void AppendNumberToItemTypes(CQNView* view, int n);
 
+// The command that deletes the groups of a section (0 or less: the current
+// section ":S", else ":O<section>"): without parts "DELETE (<ref>,0..)
+// GROUP"; with parts but no current part "DELETE <section name> GROUP"; on
+// the current part p with onPart set "DELETE (<ref>:P<p>,0..) GROUP". The
+// engine's group mode is set for it: 0 for the part's groups, else 1.
+std::string BuildDeleteGroupCommand(engine::EngineContext* workspace, int onPart, int section);
+
 // Gives the view's background colour (white for the system default) to every
 // close-up window of the view, so that they paint on the same ground.
 void ApplyBackgroundColour(CQNView* view);
@@ -143,6 +151,17 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Prepares the display of a freshly bound plot context (the first update
   // runs it before fitting); false when nothing was prepared.
   virtual bool PrepareDisplay() { return false; }
+
+  // ---- the tool stage ----
+  // The stage of the view's kind, made once on first demand and owned by the
+  // view; null for a view kind without one.
+  virtual CStage* CreateStage() { return nullptr; }
+  CStage* GetOrCreateStage();
+  // The current stage, set by the first update (null before it).
+  CStage* GetStage() const { return currentStage_; }
+  // Whether a tool command is enabled for the view now (the tool-command
+  // update rule).
+  bool IsToolCommandEnabled(int id);
 
   // Fits the design into the window, with the close-up margin when the
   // border flag is set (the transform stays without extents).
@@ -230,6 +249,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   engine::EngineView* GetPlotContext() override { return plotContext_.get(); }
   int IsEmbedded() override { return 0; }
   int IsToolInputBlocked() override { return FilterInput(); }
+  bool IsToolHandlingOn() override { return active_; }
 
   // ---- MToolMgr (the null and 0 forms without a tool manager) ----
   void SelectTool(int commandId, int flag) override;
@@ -429,6 +449,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Zooms a dynamic close-up under the wheel; false when none is there.
   bool wheelZoomsCloseUp(short delta, const POINT& screen);
   engine::EngineViewPtr plotContext_;
+  std::unique_ptr<CStage> createdStage_;
+  CStage* currentStage_ = nullptr;
   // Set from window creation until the first update for a second window.
   CQNView* sourceView_ = nullptr;
   std::unique_ptr<CTempItemKeeper> keeper_;
