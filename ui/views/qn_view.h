@@ -111,6 +111,20 @@ void ApplyBackgroundColour(CQNView* view);
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
 int SetViewValue(CCadApp& app, int id, float value);
 
+// The view's own commands.
+inline constexpr int kZoomToFitCommand = 27791;
+inline constexpr int kFitWithBorderCommand = 27750;
+inline constexpr int kZoomOutCommand = 27792;
+inline constexpr int kRefreshCommand = 27790;
+inline constexpr int kCloseAllCloseUpsCommand = 27091;
+inline constexpr int kHighGraphicsCommand = 26127;
+inline constexpr int kClearStretchGripsCommand = 25598;
+// The framework's close and save-as items read "return to manufacturing"
+// and "save design" for a design opened from manufacturing (workspace mode
+// 4), which cannot be saved by itself.
+int CloseItemTextId(int workspaceMode);
+int SaveAsItemTextId(int workspaceMode);
+
 class CQNView : public CView, public CCadView, public ViewInputHost {
   friend class CloseUpInputScope;
   DECLARE_DYNCREATE(CQNView)
@@ -412,6 +426,26 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
  protected:
   void OnToolCommand(UINT id);
   void OnUpdateToolCommand(CCmdUI* pCmdUI);
+  // ---- the view's own commands (qn_view_commands.cpp) ----
+ public:
+  // Fits the whole design with the close-up margin (command 27750).
+  void FitWithBorder();
+  // The workspace mode of the view's document (0 without one).
+  int WorkspaceMode() const;
+ protected:
+  void OnZoomToFit();
+  void OnFitWithBorder();
+  void OnZoomOut();
+  void OnUpdateViewFit(CCmdUI* pCmdUI);
+  void OnRefresh();
+  void OnCloseAllCloseUps();
+  void OnHighGraphics();
+  void OnClearStretchGrips();
+  void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+  void OnUpdateCloseItem(CCmdUI* pCmdUI);
+  void OnUpdateSaveItem(CCmdUI* pCmdUI);
+  void OnUpdateSaveAsItem(CCmdUI* pCmdUI);
+  void OnInertCommand() {}
 
   ViewInputRouter input_{*this};
   UINT_PTR hoverTimer_ = 0;

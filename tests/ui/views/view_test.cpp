@@ -724,6 +724,44 @@ TEST_F(DesignViewTest, TheStageBringsTheViewsToolBackOnActivation) {
   EXPECT_EQ(view->GetCurrentTool(0)->IsSuspended(), 0);
 }
 
+TEST_F(DesignViewTest, TheViewsOwnCommandsFitZoomOutRefreshAndSwitchHighGraphics) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
+  const float fitted = view->InputArea()->m11;
+  ASSERT_TRUE(command(views::kZoomOutCommand));
+  EXPECT_NEAR(view->InputArea()->m11, fitted / views::kDefaultRectScale, fitted * 1e-4);
+  ASSERT_TRUE(command(views::kZoomToFitCommand));
+  EXPECT_NEAR(view->InputArea()->m11, fitted, fitted * 1e-4);
+  // The border of the close-up defaults leaves the design smaller.
+  ASSERT_TRUE(command(views::kFitWithBorderCommand));
+  EXPECT_LT(view->InputArea()->m11, fitted);
+  EXPECT_TRUE(command(views::kRefreshCommand));
+  const uint8_t high = view->DisplaySwitches().highGraphics;
+  ASSERT_TRUE(command(views::kHighGraphicsCommand));
+  EXPECT_NE(view->DisplaySwitches().highGraphics, high);
+  ASSERT_TRUE(command(views::kHighGraphicsCommand));
+  EXPECT_EQ(view->DisplaySwitches().highGraphics, high);
+  view->RunStillClick(views::kActionCloseUp1, CPoint(60, 60));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  ASSERT_TRUE(command(views::kCloseAllCloseUpsCommand));
+  pal_test::pump();
+  EXPECT_TRUE(view->GetCloseUps().empty());
+  EXPECT_TRUE(command(views::kCloseAllCloseUpsCommand));  // none left: nothing to do
+  // Clearing the Stretch grips is the view's, not a tool's.
+  const int tool = view->GetCurrentToolId();
+  ASSERT_TRUE(command(views::kClearStretchGripsCommand));
+  EXPECT_EQ(view->GetCurrentToolId(), tool);
+}
+
+TEST(ViewItemTexts, CloseAndSaveAsReadAsManufacturingAsksInModeFour) {
+  EXPECT_EQ(views::CloseItemTextId(4), 23252);
+  EXPECT_EQ(views::CloseItemTextId(0), 20261);
+  EXPECT_EQ(views::SaveAsItemTextId(4), 23253);
+  EXPECT_EQ(views::SaveAsItemTextId(1), 23339);
+}
+
 TEST_F(CountingViewTest, RedrawAllViewsInvalidatesEveryOpenViewWithErasing) {
   auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
