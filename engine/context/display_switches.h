@@ -34,4 +34,15 @@ struct ViewDisplaySwitches {
   uint8_t ruleLabelAboveLine = 0;
 };
 
+// The dimension format a view prints every dimension in while its override
+// switch is on, instead of each dimension's own.
+struct DimFormatOverride {
+  int16_t unitType = 0;      // 0..8 of the units list (0: the current units)
+  char inchFormat = 'D';     // D decimal, Q / F fractions, ` sixteenths or twentieths
+  int32_t mmDecimals = 3;
+  int32_t inchDecimals = 3;
+  uint8_t trailingZeros = 1;
+  int32_t rounding = 0;      // denominator of an inch fraction; 0 or less: none
+};
+
 }  // namespace engine

@@ -149,7 +149,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // snap state (snap flags, construction lines, tracked points) stays with
   // the view it was made in, and so do the items picked for extension.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4672, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4696, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -161,6 +161,8 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->display1 = source.display1;
   destination->display2 = source.display2;
   destination->displaySwitches = source.displaySwitches;
+  destination->dimFormatOverride = source.dimFormatOverride;
+  destination->dimFormatOverrideOn = source.dimFormatOverrideOn;
   destination->viewItemNumber = source.viewItemNumber;
   destination->viewNumberStep = source.viewNumberStep;
   destination->numberingList = source.numberingList;

@@ -137,6 +137,9 @@ struct EngineView {
   DisplaySettings display1;
   DisplaySettings display2;
   ViewDisplaySwitches displaySwitches;  // the display commands' switches
+  // The view's dimension-format override and its switch.
+  DimFormatOverride dimFormatOverride;
+  int32_t dimFormatOverrideOn = 0;
   int16_t viewItemNumber = 0;   // number of the next new item, hundredths
   int16_t viewNumberStep = 100;  // added after each new item
   Item* numberingList = nullptr;  // set with the numbering; not owned

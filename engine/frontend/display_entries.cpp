@@ -1,5 +1,6 @@
 #include "engine/frontend/display_entries.h"
 
+#include "engine/base/colour_model.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -51,5 +52,11 @@ void engineScaleBoardVariables(EngineContext* workspace, float factor) {
   EngineLockGuard lock(engineLock());
   convertVariableUnits(workspace, factor);
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void engineSetBackgroundColour(uint32_t colour) { setDisplayBackground(static_cast<COLORREF>(colour & 0xFFFFFF)); }
 
 }  // namespace engine

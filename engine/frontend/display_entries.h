@@ -2,6 +2,8 @@
 // The front end's entries for a view's display switches (the record in the
 // view's output object): setting them all at once as the design view's
 // display preparation does, and the high-graphics switch of the view.
+#include <cstdint>
+
 #include "engine/context/display_switches.h"
 
 namespace engine {
@@ -26,6 +28,11 @@ void engineApplyDisplaySwitches(EngineView* view);
 
 // Sets the view's high-graphics switch; true.
 bool engineSetHighGraphics(EngineContext* workspace, EngineView* view, bool on);
+
+// Gives the engine the colour a window is painted on (a Windows colour
+// value, 0x00BBGGRR): later drawing takes the foreground colours that
+// contrast with it. No lock: the user-interface thread alone sets it.
+void engineSetBackgroundColour(uint32_t colour);
 
 }  // namespace engine
 

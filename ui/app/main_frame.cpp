@@ -8,12 +8,15 @@
 
 #include <QImage>
 
+#include "defaults/defaults_services.h"
 #include "defaults/registry_groups.h"
+#include "defaults/special_rule_table.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/strings.h"
+#include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
@@ -186,6 +189,28 @@ void CMainFrame::OnClose() {
   if (CView* view = GetActiveCadView(); view != nullptr && viewCleanUp() != nullptr) viewCleanUp()(view);
   SaveWindowPlacement();
   CMDIFrameWndEx::OnClose();
+}
+
+CMainFrame::CMainFrame(bool showRevision) : showRevision_(showRevision) {}
+
+CMainFrame::~CMainFrame() = default;
+
+defaults::CSpecialRuleTable* CMainFrame::GetSpecialRuleTable() {
+  if (!specialRules_) {
+    specialRules_ = std::make_unique<defaults::CSpecialRuleTable>(nullptr);
+    if (!defaults::LoadSpecialRuleTable(*specialRules_)) {
+      if (CCadApp* app = GetCadApp())
+        if (CMfcMessageHandler* handler = app->GetMessageHandler(true))
+          (void)handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
+    }
+  }
+  return specialRules_.get();
+}
+
+void CMainFrame::ReloadSpecialRuleTable() {
+  if (!specialRules_) return;
+  specialRules_.reset();
+  (void)GetSpecialRuleTable();
 }
 
 int CMainFrame::OnViewDestroyed() {

@@ -6,6 +6,7 @@
 // through its outer-frame interface, and opens files that another process of
 // the program asks it to open (the copy-data open request).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pal/qt_wnd/afx.h"
@@ -40,6 +41,10 @@ struct OpenRequest {
 
 namespace engine {
 struct EngineContext;
+}
+
+namespace defaults {
+class CSpecialRuleTable;
 }
 
 // Pop-up menus whose first item shows a two-state setting of the active
@@ -82,7 +87,8 @@ inline constexpr UINT kRepoUserPaneId = 26126;
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   DECLARE_DYNAMIC(CMainFrame)
  public:
-  explicit CMainFrame(bool showRevision = false) : showRevision_(showRevision) {}
+  explicit CMainFrame(bool showRevision = false);
+  ~CMainFrame() override;
   bool ShowsRevision() const { return showRevision_; }
 
   // COuterFrame
@@ -115,6 +121,13 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // answered and nothing happens; otherwise the frame is redrawn.
   int OnViewDestroyed();
 
+  // The special-rule types table, made and loaded from the shared and then
+  // the user's defaults on the first request (a failed load is shown as an
+  // error; the table is answered all the same) and kept until the frame goes.
+  defaults::CSpecialRuleTable* GetSpecialRuleTable();
+  // Loads the table anew when one exists.
+  void ReloadSpecialRuleTable();
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The empty document area: light grey with the product picture (bitmap
@@ -142,4 +155,5 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
  private:
   bool showRevision_;
   CMFCStatusBar statusBar_;
+  std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
 };

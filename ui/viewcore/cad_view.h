@@ -203,6 +203,9 @@ class CCadView : public CGWnd,
   // Whether the view is a 3D view (its coordinate conversions refresh the
   // projection, and some tools act differently there).
   virtual bool Is3DView() const { return false; }
+  // Whether the view's tool handling is on: input reaches the current tool
+  // only then (a view is on while it is the active view of its frame).
+  virtual bool IsToolHandlingOn() { return true; }
   // The view's floating measure and attributes dialogs; null for a view that
   // keeps none (no dialog then opens).
   virtual CResultDialogs* GetResultDialogs() { return nullptr; }

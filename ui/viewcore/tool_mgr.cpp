@@ -1,8 +1,11 @@
 #include "ui/viewcore/tool_mgr.h"
 
+#include <array>
 #include <string>
 
 #include "engine/frontend/layer_entries.h"
+#include "engine/frontend/scene_view_entries.h"
+#include "engine/frontend/snap_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
@@ -165,6 +168,16 @@ void CToolMgr::EndToolsAbove(CTool* tool, bool created) {
   }
 }
 
+bool CToolMgr::ReturnsToDefaultAfter3DTool() {
+  if (view_ == nullptr || !view_->Is3DView()) return false;
+  engine::EngineContext* workspace = view_->GetWorkspace();
+  std::array<int16_t, 12> switches{};
+  float first = 0.0f;
+  float second = 0.0f;
+  if (!engine::engineGet3DViewSettings(workspace, view_->GetPlotContext(), &switches, &first, &second)) return false;
+  return switches[10] != 0 && engine::workspace3DMode(workspace) != 0;
+}
+
 int CToolMgr::ResumeAfterFinished() {
   if (GetCurrentTool() == nullptr) SelectTool(defaultToolId_, 0);
   CTool* finished = GetCurrentTool();
@@ -187,9 +200,13 @@ int CToolMgr::ResumeAfterFinished() {
   }
 
   if (endsIn3DFallback(finishedId)) {
-    // The 3D settings that would choose the default tool belong to 3D views,
-    // which this edition does not have: the view-angle tool follows.
-    SelectTool(kViewAngleToolId, 0);
+    // The cutting, cross-section and run-standard tools hand back to the
+    // default tool only in a 3D view whose settings ask for it; otherwise the
+    // view-angle tool follows. A view that takes no tool input now keeps the
+    // new tool suspended.
+    SelectTool(ReturnsToDefaultAfter3DTool() ? defaultToolId_ : kViewAngleToolId, 0);
+    if (view_ && !view_->IsToolHandlingOn())
+      if (CTool* tool = GetCurrentTool()) tool->Suspend(1);
   } else {
     SelectTool(defaultToolId_, 0);
   }

@@ -44,6 +44,10 @@ class CToolMgr {
   void DropHeldTool(size_t place);
   void DropFinishedTool(size_t place);
   void TakeOverSavedLayer(CTool* tool);
+  // After the cutting, cross-section and run-standard tools: whether the
+  // default tool follows (a 3D view whose workspace has a scene mode and
+  // whose eleventh 3D display switch is set) rather than the view-angle tool.
+  bool ReturnsToDefaultAfter3DTool();
   void EndToolsAbove(CTool* tool, bool created);
 
  protected:

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "defaults/defaults_services.h"
+#include "defaults/dimension_format_defaults.h"
 #include "defaults/startup_plotting_style.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
 #include "engine/frontend/canvas_sheet_entries.h"
+#include "engine/frontend/dimension_format_entries.h"
 #include "engine/frontend/dimension_refresh_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/layer_entries.h"
@@ -291,17 +293,15 @@ PlottingStyleSettings CDesView::StartupPlottingStyle() {
   return PlottingStyleFromDefaults(group);
 }
 
-CDesStage* CDesView::GetOrCreateStage() {
-  if (!stage_) stage_ = std::make_unique<CDesStage>(this);
-  return stage_.get();
+CDesStage::CDesStage(CQNView* owner) : CStage(owner), owner_(owner) {}
+
+bool CDesStage::IsCommandEnabled(int commandId) {
+  return commandId > 0 && (owner_ == nullptr || owner_->IsToolCommandEnabled(commandId));
 }
 
-// The stage first; the base then binds the plot context, prepares the
-// display and fits the design.
-void CDesView::OnInitialUpdate() {
-  if (!IsInitialised()) GetOrCreateStage();
-  CQNView::OnInitialUpdate();
-}
+CStage* CDesView::CreateStage() { return new CDesStage(this); }
+
+void CDesView::OnInitialUpdate() { CQNView::OnInitialUpdate(); }
 
 bool CDesView::PrepareDisplay() {
   engine::EngineContext* workspace = GetWorkspace();
@@ -327,6 +327,16 @@ bool CDesView::PrepareDisplay() {
     ShowCurrentLayer(workspace, view);
   }
   (void)engine::engineSetViewPlotStyle(workspace, view, style.name);
+  // The view's own dimension format, and the engine-wide consistency switch.
+  defaults::CDimensionFormatDefaults format(nullptr);
+  if (!defaults::LoadDimensionFormatDefaults(format)) {
+    if (CMessageHandler* handler = GetMessageHandler(0))
+      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, this);
+  }
+  engine::DimFormatOverride record;
+  const bool overrideOn = defaults::GetDimensionFormatRecord(format, record);
+  engine::engineSetDimensionFormatOverride(view, overrideOn ? 1 : 0, record);
+  engine::engineSetConsistentDimensions(format.ConsistentDimensions() ? 1 : 0);
   // A true-colour screen: the raster back end draws 32-bit pictures.
   constexpr int kTrueColour = -1;
   (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, kTrueColour));

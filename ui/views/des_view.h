@@ -15,6 +15,7 @@
 
 #include "engine/context/display_switches.h"
 #include "ui/app/cad_app.h"
+#include "ui/viewcore/stage.h"
 #include "ui/views/qn_view.h"
 
 class CToolMgr;
@@ -30,19 +31,21 @@ namespace views {
 // The tool stage of design views: which bar and toolbar layout belong to the
 // design kind, its default tool, and the tool the design views remember
 // between activations (one value shared by every design view of the process).
-class CDesStage {
+class CDesStage : public CStage {
  public:
-  explicit CDesStage(CQNView* owner) : owner_(owner) {}
-  int GetViewKindBit() const { return 1; }
-  int GetSavedToolId() const { return savedToolId_; }
-  int GetStageResourceId() const { return 12678; }
-  void SetSavedToolId(int id) { savedToolId_ = id; }
-  int GetDefaultToolId() const { return 25569; }
-  std::string GetToolbarStateKey() const { return "Toolbars Design\\Toolbars Design"; }
-  std::string GetToolbarStateName() const { return "Toolbars Design"; }
-  int* GetSavedToolIdCell() { return &savedToolId_; }
+  explicit CDesStage(CQNView* owner);
+  int GetViewKindBit() const override { return 1; }
+  int GetSavedToolId() const override { return savedToolId_; }
+  int GetStageResourceId() const override { return 12678; }
+  void SetSavedToolId(int id) override { savedToolId_ = id; }
+  int GetDefaultToolId() const override { return 25569; }
+  std::string GetToolbarStateKey() const override { return "Toolbars Design\\Toolbars Design"; }
+  std::string GetToolbarStateName() const override { return "Toolbars Design"; }
+  int* GetSavedToolIdCell() override { return &savedToolId_; }
   std::string GetLayoutText() const { return "0 1 2"; }
   void SetLayoutText(const std::string&) {}
+  // A tool command is enabled as the view's tool-command update finds it.
+  bool IsCommandEnabled(int commandId) override;
   CQNView* GetOwner() const { return owner_; }
 
  private:
@@ -164,8 +167,10 @@ class CDesView : public CQNView {
   bool PrepareDisplay() override;
   // A design view selects through its own tools: no selection text.
   std::string GetSelectionFilterText() override { return {}; }
-  // The design stage, made on first demand and kept for the view's life.
-  CDesStage* GetOrCreateStage();
+  // The design stage (the base makes it on first demand and keeps it for
+  // the view's life).
+  CStage* CreateStage() override;
+  CDesStage* GetDesStage() { return static_cast<CDesStage*>(GetOrCreateStage()); }
   // Design views select with no filter text of their own.
   std::string GetSelectionFilterText() const { return {}; }
   // The view's tool manager: the one point where a design view creates it.
@@ -224,7 +229,6 @@ class CDesView : public CQNView {
   void redrawAllViews();
 
   std::unique_ptr<CToolMgr> ownedToolMgr_;
-  std::unique_ptr<CDesStage> stage_;
   int32_t assemblyMark_ = 0;
   bool prepared_ = false;
 };

@@ -41,7 +41,7 @@ bool CheckLayerForTool(CCadView* view, int toolId) {
   if (designView == nullptr || !IsLayerCheckedDrawingTool(toolId)) return true;
   const int lineType = GetCurrentLineType(view);
   if (WarnUnsuitableLayer(view, lineType, true)) return true;
-  CDesStage* stage = designView->GetOrCreateStage();
+  CStage* stage = designView->GetOrCreateStage();
   if (stage == nullptr) return true;
   designView->SelectTool(stage->GetDefaultToolId(), 0);
   return false;

@@ -9,6 +9,7 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/device_entries.h"
+#include "engine/frontend/display_entries.h"
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
@@ -153,6 +154,29 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_SETCURSOR()
   ON_WM_TIMER()
   ON_WM_DESTROY()
+  ON_COMMAND(kZoomToFitCommand, &CQNView::OnZoomToFit)
+  ON_COMMAND(kFitWithBorderCommand, &CQNView::OnFitWithBorder)
+  ON_COMMAND(kZoomOutCommand, &CQNView::OnZoomOut)
+  ON_UPDATE_COMMAND_UI(kZoomToFitCommand, &CQNView::OnUpdateViewFit)
+  ON_UPDATE_COMMAND_UI(kFitWithBorderCommand, &CQNView::OnUpdateViewFit)
+  ON_UPDATE_COMMAND_UI(kZoomOutCommand, &CQNView::OnUpdateViewFit)
+  ON_COMMAND(kRefreshCommand, &CQNView::OnRefresh)
+  ON_UPDATE_COMMAND_UI(kRefreshCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kCloseAllCloseUpsCommand, &CQNView::OnCloseAllCloseUps)
+  ON_UPDATE_COMMAND_UI(kCloseAllCloseUpsCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kHighGraphicsCommand, &CQNView::OnHighGraphics)
+  ON_UPDATE_COMMAND_UI(kHighGraphicsCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kClearStretchGripsCommand, &CQNView::OnClearStretchGrips)
+  ON_UPDATE_COMMAND_UI(kClearStretchGripsCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(57602, &CQNView::OnUpdateCloseItem)
+  ON_UPDATE_COMMAND_UI(57603, &CQNView::OnUpdateSaveItem)
+  ON_UPDATE_COMMAND_UI(57604, &CQNView::OnUpdateSaveAsItem)
+  ON_COMMAND(26099, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26049, &CQNView::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(26099, &CQNView::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(26113, &CQNView::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(26542, &CQNView::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(27796, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnUpdateToolCommand)
   ON_UPDATE_COMMAND_UI(kNormalsCommand, &CQNView::OnUpdateToolCommand)
@@ -180,6 +204,8 @@ void CQNView::OnDestroy() {
 }
 
 CQNView::~CQNView() {
+  currentStage_ = nullptr;
+  createdStage_.reset();
   if (keeper_) keeper_->ClearAllForViewClose();
   keeper_.reset();
 }
@@ -205,9 +231,15 @@ BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWOR
   return CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
 }
 
+CStage* CQNView::GetOrCreateStage() {
+  if (!createdStage_) createdStage_.reset(CreateStage());
+  return createdStage_.get();
+}
+
 void CQNView::OnInitialUpdate() {
   if (!initialised_) {
     initialised_ = true;
+    currentStage_ = GetOrCreateStage();
     scrollBars_ = WantsScrollBars();
     if (scrollBars_ && CView::GetSafeHwnd() != nullptr) CView::ShowScrollBar(SB_BOTH, TRUE);
     CRect client;
@@ -241,7 +273,7 @@ void CQNView::OnInitialUpdate() {
     RefreshCloseUps();
     if (workspace) (void)RunCommandLine("EXE TRVNIXPOSTRESTORE", nullptr);
   }
-  if (toolMgr_) toolMgr_->SetDefaultToolId(kNullToolId);
+  if (toolMgr_) toolMgr_->SetDefaultToolId(currentStage_ ? currentStage_->GetDefaultToolId() : kNullToolId);
   CView::OnInitialUpdate();
 }
 
@@ -263,10 +295,14 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
         app->ExchangeUnitsFormat(units, kStore);
       }
       selectionMode_ = 1;
+      // The stage brings back the view's tool: one that works across views
+      // is resumed, any other is selected again, none gives the default.
+      if (currentStage_) currentStage_->Activate();
       // The designs embedded in this document are found while it is active.
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
   } else {
+    if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
     if (doc) doc->SetEmbeddedFolderOnSearchPath(false);
@@ -302,6 +338,8 @@ void CQNView::OnDraw(CDC* pDC) {
 }
 
 BOOL CQNView::OnEraseBkgnd(CDC* pDC) {
+  // The engine draws in colours that contrast with the window's ground.
+  engine::engineSetBackgroundColour(backgroundColour_ == 0xFFFFFFFF ? 0xFFFFFF : backgroundColour_);
   if (pDC == nullptr) return FALSE;
   CRect client;
   CView::GetClientRect(&client);

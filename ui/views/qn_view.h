@@ -25,6 +25,7 @@
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
 #include "ui/viewcore/cad_view.h"
+#include "ui/viewcore/stage.h"
 #include "ui/viewcore/temp_items.h"
 #include "ui/tools/result_box.h"
 #include "ui/viewcore/tool_mgr.h"
@@ -94,6 +95,13 @@ std::string FormatFoldWarning(int kind, double value, bool inches);
 // shown through the view's message handler of mode 1).
 void AppendNumberToItemTypes(CQNView* view, int n);
 
+// The command that deletes the groups of a section (0 or less: the current
+// section ":S", else ":O<section>"): without parts "DELETE (<ref>,0..)
+// GROUP"; with parts but no current part "DELETE <section name> GROUP"; on
+// the current part p with onPart set "DELETE (<ref>:P<p>,0..) GROUP". The
+// engine's group mode is set for it: 0 for the part's groups, else 1.
+std::string BuildDeleteGroupCommand(engine::EngineContext* workspace, int onPart, int section);
+
 // Gives the view's background colour (white for the system default) to every
 // close-up window of the view, so that they paint on the same ground.
 void ApplyBackgroundColour(CQNView* view);
@@ -102,6 +110,20 @@ void ApplyBackgroundColour(CQNView* view);
 // and snap settings; 1 when the id is one of them, 0 otherwise. 21487 (the
 // default number of decimals, fixed at 2) answers 1 and writes nothing.
 int SetViewValue(CCadApp& app, int id, float value);
+
+// The view's own commands.
+inline constexpr int kZoomToFitCommand = 27791;
+inline constexpr int kFitWithBorderCommand = 27750;
+inline constexpr int kZoomOutCommand = 27792;
+inline constexpr int kRefreshCommand = 27790;
+inline constexpr int kCloseAllCloseUpsCommand = 27091;
+inline constexpr int kHighGraphicsCommand = 26127;
+inline constexpr int kClearStretchGripsCommand = 25598;
+// The framework's close and save-as items read "return to manufacturing"
+// and "save design" for a design opened from manufacturing (workspace mode
+// 4), which cannot be saved by itself.
+int CloseItemTextId(int workspaceMode);
+int SaveAsItemTextId(int workspaceMode);
 
 class CQNView : public CView, public CCadView, public ViewInputHost {
   friend class CloseUpInputScope;
@@ -143,6 +165,17 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Prepares the display of a freshly bound plot context (the first update
   // runs it before fitting); false when nothing was prepared.
   virtual bool PrepareDisplay() { return false; }
+
+  // ---- the tool stage ----
+  // The stage of the view's kind, made once on first demand and owned by the
+  // view; null for a view kind without one.
+  virtual CStage* CreateStage() { return nullptr; }
+  CStage* GetOrCreateStage();
+  // The current stage, set by the first update (null before it).
+  CStage* GetStage() const { return currentStage_; }
+  // Whether a tool command is enabled for the view now (the tool-command
+  // update rule).
+  bool IsToolCommandEnabled(int id);
 
   // Fits the design into the window, with the close-up margin when the
   // border flag is set (the transform stays without extents).
@@ -230,6 +263,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   engine::EngineView* GetPlotContext() override { return plotContext_.get(); }
   int IsEmbedded() override { return 0; }
   int IsToolInputBlocked() override { return FilterInput(); }
+  bool IsToolHandlingOn() override { return active_; }
 
   // ---- MToolMgr (the null and 0 forms without a tool manager) ----
   void SelectTool(int commandId, int flag) override;
@@ -392,6 +426,26 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
  protected:
   void OnToolCommand(UINT id);
   void OnUpdateToolCommand(CCmdUI* pCmdUI);
+  // ---- the view's own commands (qn_view_commands.cpp) ----
+ public:
+  // Fits the whole design with the close-up margin (command 27750).
+  void FitWithBorder();
+  // The workspace mode of the view's document (0 without one).
+  int WorkspaceMode() const;
+ protected:
+  void OnZoomToFit();
+  void OnFitWithBorder();
+  void OnZoomOut();
+  void OnUpdateViewFit(CCmdUI* pCmdUI);
+  void OnRefresh();
+  void OnCloseAllCloseUps();
+  void OnHighGraphics();
+  void OnClearStretchGrips();
+  void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+  void OnUpdateCloseItem(CCmdUI* pCmdUI);
+  void OnUpdateSaveItem(CCmdUI* pCmdUI);
+  void OnUpdateSaveAsItem(CCmdUI* pCmdUI);
+  void OnInertCommand() {}
 
   ViewInputRouter input_{*this};
   UINT_PTR hoverTimer_ = 0;
@@ -429,6 +483,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   // Zooms a dynamic close-up under the wheel; false when none is there.
   bool wheelZoomsCloseUp(short delta, const POINT& screen);
   engine::EngineViewPtr plotContext_;
+  std::unique_ptr<CStage> createdStage_;
+  CStage* currentStage_ = nullptr;
   // Set from window creation until the first update for a second window.
   CQNView* sourceView_ = nullptr;
   std::unique_ptr<CTempItemKeeper> keeper_;

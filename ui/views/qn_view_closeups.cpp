@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/frontend/display_entries.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/zoom_wnd.h"
@@ -38,6 +39,7 @@ void CQNView::CloseAllCloseUps() {
 void ApplyBackgroundColour(CQNView* view) {
   if (view == nullptr) return;
   const COLORREF colour = view->GetBackgroundColour() == 0xFFFFFFFF ? 0xFFFFFF : view->GetBackgroundColour();
+  engine::engineSetBackgroundColour(colour);
   for (CZoomWnd* closeUp : view->GetCloseUps()) closeUp->SetBackgroundColour(colour);
 }
 

@@ -120,14 +120,25 @@ void CQNView::OnTimer(UINT_PTR nIDEvent) {
 
 void CQNView::OnToolCommand(UINT id) { SelectTool(static_cast<int>(id), 1); }
 
+namespace {
+
+ToolUpdateState toolUpdateStateOf(CQNView& view) {
+  ToolUpdateState state;
+  const CSelectionRecord* selection = view.GetSelection();
+  state.singleDesignSelected =
+      selection && !selection->IsEmpty() && selection->listKind == 1 && selection->single906Section != 0;
+  return state;
+}
+
+}  // namespace
+
+bool CQNView::IsToolCommandEnabled(int id) { return ToolCommandEnabled(id, toolUpdateStateOf(*this)); }
+
 void CQNView::OnUpdateToolCommand(CCmdUI* pCmdUI) {
   if (updatesSuppressed_ != 0) return;
   const int id = static_cast<int>(pCmdUI->m_nID);
   pCmdUI->SetCheck(id == GetCurrentToolId() ? 1 : 0);
-  ToolUpdateState state;
-  const CSelectionRecord* selection = GetSelection();
-  state.singleDesignSelected =
-      selection && !selection->IsEmpty() && selection->listKind == 1 && selection->single906Section != 0;
+  const ToolUpdateState state = toolUpdateStateOf(*this);
   // A playback tool without frames gives way to the default tool.
   if (id == 25801 && state.animationFrames <= 0 && GetCurrentToolId() == 25801) SelectTool(kNullToolId, 1);
   pCmdUI->Enable(ToolCommandEnabled(id, state) ? TRUE : FALSE);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/frontend/group_entries.h"
 #include "engine/frontend/device_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/item_type_entries.h"
@@ -127,6 +128,26 @@ std::string FormatFoldWarning(int kind, double value, bool inches) {
     default:
       return {};
   }
+}
+
+std::string BuildDeleteGroupCommand(engine::EngineContext* workspace, int onPart, int section) {
+  const std::string reference = section <= 0 ? ":S" : ":O" + std::to_string(section);
+  if (workspace == nullptr || workspace->partCount <= 0) {
+    engine::engineSetGroupMode(workspace, 1);
+    return "DELETE (" + reference + ",0..) GROUP";
+  }
+  const int part = workspace->currentPartNumber;
+  if (part == 0) {
+    const std::string name = engine::engineSectionName(workspace, section);
+    engine::engineSetGroupMode(workspace, 1);
+    return name.empty() ? std::string() : "DELETE " + name + " GROUP";
+  }
+  if (part > 0 && onPart) {
+    engine::engineSetGroupMode(workspace, 0);
+    return "DELETE (" + reference + ":P" + std::to_string(part) + ",0..) GROUP";
+  }
+  engine::engineSetGroupMode(workspace, 1);
+  return "DELETE (" + reference + ",0..) GROUP";
 }
 
 }  // namespace views

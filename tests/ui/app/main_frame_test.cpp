@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "defaults/registry_groups.h"
+#include "defaults/special_rule_table.h"
+#include "platform/strings.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/registry.h"
@@ -275,6 +277,24 @@ TEST_F(MainFrameTest, ACopyDataRequestOpensThePathAndAnswersItsInteger) {
   EXPECT_EQ(frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
   frame->EnableWindow(TRUE);
   EXPECT_EQ(app->opened.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheSpecialRuleTableIsMadeOnceAndLoadedAnewOnRequest) {
+  defaults::CSpecialRuleTable* table = frame->GetSpecialRuleTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(frame->GetSpecialRuleTable(), table);
+  EXPECT_EQ(platform::wstringToUtf8(table->GetName()), "Special rule types");
+  EXPECT_EQ(table->GetLabelId(), defaults::kStrSpecialRuleTypes);
+  std::unique_ptr<defaults::CTableDefaults> nested = table->CreateSubTable(u"Rotary");
+  EXPECT_NE(dynamic_cast<defaults::CSpecialRuleTable*>(nested.get()), nullptr);
+  EXPECT_EQ(platform::wstringToUtf8(nested->GetName()), "Rotary");
+  frame->ReloadSpecialRuleTable();
+  ASSERT_NE(frame->GetSpecialRuleTable(), nullptr);
+  EXPECT_EQ(platform::wstringToUtf8(frame->GetSpecialRuleTable()->GetName()), "Special rule types");
 }
 
 }  // namespace

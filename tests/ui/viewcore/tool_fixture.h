@@ -96,7 +96,7 @@ class TestToolMgr : public CToolMgr {
   CountingTool* counting() { return dynamic_cast<CountingTool*>(GetCurrentTool()); }
 
   std::map<int, int> levels{{100, 0}, {101, 0}, {25541, 0}, {25560, 0}, {200, 1},
-                            {25908, 1}, {kZoomRectToolId, 3}, {25574, 3}, {25833, 3}};
+                            {25908, 1}, {kZoomRectToolId, 3}, {25574, 3}, {25833, 3}, {25834, 3}, {25835, 3}};
   std::map<int, int> created;
   ToolLog log;
 };

@@ -139,6 +139,37 @@ TEST_F(ToolMgrTest, AFinishedToolWithNothingBelowGivesTheDefaultOrTheViewAngleTo
   }
 }
 
+// A view that takes no tool input now, as a 3D view without a scene: the
+// tools that fall back to the view-angle tool leave it suspended; any other
+// finished tool hands over to the default tool as usual.
+class IdleView : public FakeCadView {
+ public:
+  bool Is3DView() const override { return threeD; }
+  bool IsToolHandlingOn() override { return handling; }
+  bool threeD = true;
+  bool handling = false;
+};
+
+TEST_F(ToolMgrTest, TheViewAngleFallbackIsSuspendedWhileTheViewTakesNoToolInput) {
+  struct Case {
+    int finishedId;
+    bool handling;
+    int next;
+    int suspended;
+  };
+  for (const Case& c : {Case{25834, false, 25574, 1}, Case{25835, true, 25574, 0}, Case{kZoomRectToolId, false, 101, 0}}) {
+    IdleView idle;
+    idle.handling = c.handling;
+    TestToolMgr fresh(&idle);
+    fresh.SetDefaultToolId(101);
+    fresh.SelectTool(c.finishedId, 0);
+    fresh.counting()->finished = 1;
+    EXPECT_EQ(fresh.ResumeAfterFinished(), 2) << c.finishedId;
+    EXPECT_EQ(fresh.GetCurrentToolId(), c.next) << c.finishedId;
+    EXPECT_EQ(fresh.GetCurrentTool()->IsSuspended(), c.suspended) << c.finishedId;
+  }
+}
+
 TEST_F(ToolMgrTest, SelectingATaskToolEndsTheHeldToolsAtItsLevelAndAbove) {
   mgr.SelectTool(100, 0);
   mgr.SelectTool(200, 0);  // one-shot, finished, still held in place 1

@@ -4,6 +4,8 @@
 
 #include "defaults/startup_plotting_style.h"
 #include "ui/app/qn_app.h"
+#include "defaults/dimension_format_defaults.h"
+#include "platform/strings.h"
 #include "ui/views/des_view.h"
 
 namespace views {
@@ -124,6 +126,43 @@ TEST(PreparedSwitches, TheStartUpStyleIsReadFromThePlottingStyleGroupByPosition)
   EXPECT_FALSE(style.displayScrollBars);
   EXPECT_EQ(style.nickStyleName, "Wide");
   EXPECT_EQ(style.name, "Export");
+}
+
+TEST(DimensionFormat, TheGroupFillsTheOverrideRecord) {
+  defaults::CDimensionFormatDefaults group(nullptr);
+  EXPECT_EQ(platform::wstringToUtf8(group.GetName()), "Dimension Format Table");
+  ASSERT_EQ(group.children.size(), 9u);
+  engine::DimFormatOverride record;
+  record.inchFormat = 'Q';
+  EXPECT_FALSE(defaults::GetDimensionFormatRecord(group, record));
+  EXPECT_EQ(record.inchFormat, 'D');
+  EXPECT_EQ(record.mmDecimals, 3);
+  EXPECT_EQ(record.trailingZeros, 1);
+  EXPECT_FALSE(group.ConsistentDimensions());
+  auto word = [&](size_t row, std::uint32_t value) {
+    auto* cell = dynamic_cast<defaults::CNumDefault*>(group.children[row].get());
+    ASSERT_NE(cell, nullptr) << row;
+    cell->valueWord = value;
+  };
+  word(0, 1);   // OverrideDimFormat
+  word(1, 2);   // UnitType
+  dynamic_cast<defaults::CTextDefault*>(group.children[2].get())->valueText = u"Fractions";
+  word(3, 4);   // InchNumDP
+  word(4, 1);   // MMNumDP
+  word(5, 0);   // ShowTrailZeros
+  word(6, 16);  // RoundDimVal
+  word(7, 1);   // ConsistentDim
+  EXPECT_TRUE(defaults::GetDimensionFormatRecord(group, record));
+  EXPECT_EQ(record.unitType, 2);
+  EXPECT_EQ(record.inchFormat, 'F');
+  EXPECT_EQ(record.inchDecimals, 4);
+  EXPECT_EQ(record.mmDecimals, 1);
+  EXPECT_EQ(record.trailingZeros, 0);
+  EXPECT_EQ(record.rounding, 16);
+  EXPECT_TRUE(group.ConsistentDimensions());
+  dynamic_cast<defaults::CTextDefault*>(group.children[2].get())->valueText.clear();
+  (void)defaults::GetDimensionFormatRecord(group, record);
+  EXPECT_EQ(record.inchFormat, 'D');
 }
 
 TEST(DesignStage, AnswersAndTheSharedToolId) {

@@ -196,6 +196,10 @@ struct LayerCheckTest : pal_test::App {
     pal_test::pump();
     view = openDesign();
     ASSERT_NE(view, nullptr);
+    // The activation's stage selected the default tool: only the checks' own
+    // selections count below.
+    EXPECT_EQ(view->selected, (std::vector<std::pair<int, int>>{{25569, 1}}));
+    view->selected.clear();
     workspace = view->GetWorkspace();
     ASSERT_NE(workspace, nullptr);
     addLayer(7);

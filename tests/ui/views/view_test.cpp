@@ -2,12 +2,17 @@
 // in a view that draws it with the engine's plotter, fitted to the window; a
 // resize keeps what is shown; zoom factors and the layer filter stay sane on
 // bad settings.
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "engine/base/colour_model.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/frontend/dimension_format_entries.h"
+#include "engine/frontend/view_copy_entries.h"
+#include "engine/context/view.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"
@@ -466,9 +471,21 @@ TEST_F(ViewTest, CloseUpsTakeTheViewsBackgroundColour) {
   view->SetBackgroundColour(RGB(10, 20, 30));
   views::ApplyBackgroundColour(view);
   EXPECT_EQ(view->GetCloseUps().front()->GetBackgroundColour(), RGB(10, 20, 30));
+  // The engine takes the dark ground too and draws with the swapped pair.
+  EXPECT_EQ(engine::displayBackground().background, RGB(10, 20, 30));
+  EXPECT_EQ(engine::displayBackground().foreground[0], engine::displayColourSettings().foreground[1]);
   view->SetBackgroundColour(0xFFFFFFFF);  // the system default
   views::ApplyBackgroundColour(view);
   EXPECT_EQ(view->GetCloseUps().front()->GetBackgroundColour(), 0xFFFFFFu);
+  EXPECT_EQ(engine::displayBackground().background, 0xFFFFFFu);
+  EXPECT_EQ(engine::displayBackground().foreground[0], engine::displayColourSettings().foreground[0]);
+  // Erasing the view gives the engine its ground as well.
+  view->SetBackgroundColour(RGB(127, 127, 127));
+  view->Invalidate(TRUE);
+  view->UpdateWindow();
+  EXPECT_EQ(engine::displayBackground().background, RGB(127, 127, 127));
+  EXPECT_EQ(engine::displayBackground().pens, (std::array<int, 2>{31, 30}));
+  view->SetBackgroundColour(0xFFFFFFFF);
   view->CloseAllCloseUps();
   pal_test::pump();
 }
@@ -662,6 +679,87 @@ TEST_F(DesignViewTest, ADesignViewIsPreparedBeforeItIsFittedAndDrawsTheDesign) {
   view->OnDraw(&dc);
   EXPECT_TRUE(inkNear(dc, *view, 50, 0));
   EXPECT_TRUE(inkNear(dc, *view, 100, 25));
+}
+
+TEST_F(DesignViewTest, PreparingTheDisplayGivesTheViewItsDimensionFormatAndKeepsItInASecondWindow) {
+  // Something else set: the built-in group turns the override off again.
+  engine::engineSetConsistentDimensions(1);
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  engine::DimFormatOverride record;
+  record.unitType = 7;
+  EXPECT_EQ(engine::engineGetDimensionFormatOverride(view->GetPlotContext(), &record), 0);
+  EXPECT_EQ(record.unitType, 0);
+  EXPECT_EQ(record.inchFormat, 'D');
+  EXPECT_EQ(record.mmDecimals, 3);
+  EXPECT_EQ(record.inchDecimals, 3);
+  EXPECT_EQ(record.trailingZeros, 1);
+  EXPECT_EQ(record.rounding, 0);
+  EXPECT_EQ(engine::engineGetConsistentDimensions(), 0);
+  // The copy of a view's settings carries its override.
+  record.rounding = 16;
+  engine::engineSetDimensionFormatOverride(view->GetPlotContext(), 1, record);
+  engine::EngineViewPtr copy(engine::newEngineView());
+  engine::initEngineView(copy.get());
+  engine::engineCopyViewSettings(view->GetPlotContext(), copy.get());
+  engine::DimFormatOverride copied;
+  EXPECT_EQ(engine::engineGetDimensionFormatOverride(copy.get(), &copied), 1);
+  EXPECT_EQ(copied.rounding, 16);
+  EXPECT_EQ(engine::engineGetDimensionFormatOverride(nullptr, &copied), 0);
+}
+
+TEST_F(DesignViewTest, TheStageBringsTheViewsToolBackOnActivation) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetStage(), nullptr);
+  EXPECT_EQ(view->GetToolManager()->GetDefaultToolId(), 25569);
+  view->SelectTool(25597, 1);  // the pan/zoom tool
+  ASSERT_EQ(view->GetCurrentToolId(), 25597);
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_EQ(view->GetDesStage()->GetSavedToolId(), 25597);
+  ASSERT_NE(view->GetCurrentTool(0), nullptr);
+  EXPECT_EQ(view->GetCurrentTool(0)->IsSuspended(), 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(view->GetCurrentToolId(), 25597);
+  EXPECT_EQ(view->GetCurrentTool(0)->IsSuspended(), 0);
+}
+
+TEST_F(DesignViewTest, TheViewsOwnCommandsFitZoomOutRefreshAndSwitchHighGraphics) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
+  const float fitted = view->InputArea()->m11;
+  ASSERT_TRUE(command(views::kZoomOutCommand));
+  EXPECT_NEAR(view->InputArea()->m11, fitted / views::kDefaultRectScale, fitted * 1e-4);
+  ASSERT_TRUE(command(views::kZoomToFitCommand));
+  EXPECT_NEAR(view->InputArea()->m11, fitted, fitted * 1e-4);
+  // The border of the close-up defaults leaves the design smaller.
+  ASSERT_TRUE(command(views::kFitWithBorderCommand));
+  EXPECT_LT(view->InputArea()->m11, fitted);
+  EXPECT_TRUE(command(views::kRefreshCommand));
+  const uint8_t high = view->DisplaySwitches().highGraphics;
+  ASSERT_TRUE(command(views::kHighGraphicsCommand));
+  EXPECT_NE(view->DisplaySwitches().highGraphics, high);
+  ASSERT_TRUE(command(views::kHighGraphicsCommand));
+  EXPECT_EQ(view->DisplaySwitches().highGraphics, high);
+  view->RunStillClick(views::kActionCloseUp1, CPoint(60, 60));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  ASSERT_TRUE(command(views::kCloseAllCloseUpsCommand));
+  pal_test::pump();
+  EXPECT_TRUE(view->GetCloseUps().empty());
+  EXPECT_TRUE(command(views::kCloseAllCloseUpsCommand));  // none left: nothing to do
+  // Clearing the Stretch grips is the view's, not a tool's.
+  const int tool = view->GetCurrentToolId();
+  ASSERT_TRUE(command(views::kClearStretchGripsCommand));
+  EXPECT_EQ(view->GetCurrentToolId(), tool);
+}
+
+TEST(ViewItemTexts, CloseAndSaveAsReadAsManufacturingAsksInModeFour) {
+  EXPECT_EQ(views::CloseItemTextId(4), 23252);
+  EXPECT_EQ(views::CloseItemTextId(0), 20261);
+  EXPECT_EQ(views::SaveAsItemTextId(4), 23253);
+  EXPECT_EQ(views::SaveAsItemTextId(1), 23339);
 }
 
 TEST_F(CountingViewTest, RedrawAllViewsInvalidatesEveryOpenViewWithErasing) {
