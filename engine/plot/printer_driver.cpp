@@ -254,7 +254,10 @@ void readCapabilities(PrinterPlotState& s) {
   s.pixelsX = static_cast<int16_t>(dc.GetDeviceCaps(pal::HORZRES));
   s.pixelsY = static_cast<int16_t>(dc.GetDeviceCaps(pal::VERTRES));
   s.rasterCapable = (dc.GetDeviceCaps(pal::RASTERCAPS) & pal::RC_BITBLT) != 0 ? 1 : 0;
-  s.paletteDevice = 0;  // printers here are full-colour devices
+  s.paletteDevice = (dc.GetDeviceCaps(pal::RASTERCAPS) & pal::RC_PALETTE) != 0 ? 1 : 0;
+  s.paletteSize = dc.GetDeviceCaps(pal::SIZEPALETTE);
+  s.deviceColours = dc.GetDeviceCaps(pal::NUMCOLORS);
+  s.initialPalette = dc.GetSelectedPalette();
   int bits = dc.GetDeviceCaps(kBitsPixel);
   int planes = dc.GetDeviceCaps(kPlanes);
   if (bits <= 0) bits = 24;

@@ -70,6 +70,7 @@ struct PrinterPlotState {
   pal::PrintDocument* document = nullptr;
   pal::HGDIOBJ initialPen;
   pal::HGDIOBJ initialBrush;
+  pal::HPALETTE initialPalette;
   std::string faceName;  // empty: the stroke font
   int16_t textValue = 0;
   int16_t textStyle = 0;
