@@ -238,7 +238,7 @@ bool takeDocument(PrinterPlotState& s) {
     return true;
   }
   if (!dialogHook()) return false;
-  s.ownedDocument = dialogHook()();
+  s.ownedDocument = dialogHook()(printerPlotDialogRequest());
   if (!s.ownedDocument) return false;
   s.document = s.ownedDocument.get();
   s.ownsDocument = 1;
@@ -270,6 +270,14 @@ void readCapabilities(PrinterPlotState& s) {
 void setPrintJob(pal::PrintDocument* document, std::string outputFile) {
   printJob().document = document;
   printJob().outputFile = std::move(outputFile);
+}
+
+pal::PrintDialogRequest printerPlotDialogRequest() {
+  pal::PrintDialogRequest request;
+  request.flags = pal::PD_USEDEVMODECOPIESANDCOLLATE | pal::PD_RETURNDC | pal::PD_NOPAGENUMS | pal::PD_NOSELECTION;
+  request.fromPage = request.toPage = request.minPage = request.maxPage = 1;
+  request.copies = 1;
+  return request;
 }
 
 PrintDialogHook setPrintDialogHook(PrintDialogHook hook) {
