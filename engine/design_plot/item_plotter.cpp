@@ -21,6 +21,8 @@
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plotting/tool_passes.h"
+#include "engine/session/engine_defaults.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/walks/item_walk.h"
@@ -132,6 +134,8 @@ void setUpLoop(EngineContext* workspace, EngineView* view, PlotContext* plot, co
   setup->plotStyles = plotStylesOf(r.settings);
   setup->lineTypeOutputMode = r.lineTypeOutputMode;
   setup->collector = r.collector;
+  // A driver plot starts without a tool path left from an earlier one.
+  if (plotGlobals().plotDevice == kPlotDeviceDriver) resetToolPasses(pictureMemory().toolPath);
   setup->drawFillGroups = fillGroupsDrawn(plot);
   setup->endMark = r.endMark;
   setup->ghost = view && plotGlobals().ghostView == view;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/workspace_reading.h"
 #include "engine/base/engine_status.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/drawing/font_table.h"
@@ -209,7 +210,10 @@ void measureTextItemBox(const FontMetrics* font, TextItem& text) {
   applyTextExpand(text.placement, text.widthScale > 0.0f ? text.widthScale : 1.0f);
 }
 
+void measureTextBoxInFont(const FontMetrics* font, TextItem& text) { measureTextItemBox(font, text); }
+
 void measureTextAttributes(EngineContext* workspace, TextItem& text) {
+  if (workspaceFileBeingRead()) return;
   measureTextItemBox(getFontTable(workspace, text.fileNumber), text);
 }
 

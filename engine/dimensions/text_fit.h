@@ -42,6 +42,8 @@ void fitTextInArea(bool turn, bool keepSmall, const Item* area, TextItem& text);
 // Measures the string of a text item in the font into its box and applies
 // the width expansion.
 void measureTextItemBox(const FontMetrics* font, TextItem& text);
+// The same, for callers that name the font record they measure in.
+void measureTextBoxInFont(const FontMetrics* font, TextItem& text);
 // The same in the font of the text's font number in the workspace's table;
 // nothing while a workspace file is being read.
 void measureTextAttributes(EngineContext* workspace, TextItem& text);

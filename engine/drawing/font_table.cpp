@@ -38,7 +38,7 @@ std::vector<FontEntry> buildFontList(EngineContext* workspace) {
   if (!workspace) return list;
   VariableWorkspace* vars = &workspace->variables.store;
   for (int i = 1; i < 9999 && fontGroupExists(vars, i); ++i) {
-    FontEntry entry;
+    FontEntry entry = newFontTableEntry();
     entry.name = member(vars, i, "NAME$", kFontNameLength);
     entry.source = member(vars, i, "WNAME$", kFontSourceLength);
     char name[48];
@@ -54,6 +54,7 @@ std::vector<FontEntry> buildFontList(EngineContext* workspace) {
 
 void reloadFontTable(EngineContext* workspace) {
   if (!workspace) return;
+  freeFontTable(workspace->fonts);
   workspace->fonts.entries = buildFontList(workspace);
   workspace->fonts.built = true;
   engineStatus().statusCode.clear();
@@ -66,12 +67,12 @@ const FontMetrics* getFontTable(EngineContext* workspace, int number) {
   for (FontEntry& entry : workspace->fonts.entries) {
     if (entry.number != number) continue;
     if (entry.metricsState == 0) {
-      entry.metrics = loadFontMetrics(entry.source, entry.name);
+      entry.metrics = loadFontRecord(entry.source, entry.name);
       entry.metricsState = entry.metrics ? 2 : 1;
     }
     if (!entry.metrics) return nullptr;
     entry.metrics->number = static_cast<int16_t>(number);
-    return entry.metrics;
+    return entry.metrics.get();
   }
   return nullptr;
 }
@@ -132,7 +133,7 @@ bool findOrAddFont(EngineContext* workspace, std::string_view source, std::strin
     }
   }
   if (!entry) {
-    FontEntry font;
+    FontEntry font = newFontTableEntry();
     const int position = int(fonts.size()) + 1;
     font.number = position + 40;
     font.source = std::string(source.substr(0, kFontSourceLength));
@@ -156,7 +157,7 @@ const FontMetrics* fontByName(EngineContext* workspace, std::string_view source,
   if (!entry || !entry->metrics) return nullptr;
   entry->metrics->number = int16_t(entry->number);
   number = entry->number;
-  return entry->metrics;
+  return entry->metrics.get();
 }
 
 std::string colourGroupName(int code) { return "C" + std::to_string(code % 1000) + "."; }

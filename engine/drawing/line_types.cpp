@@ -302,7 +302,7 @@ const LineTypeEntry* findLineType(EngineContext* workspace, int code) {
 void freeTypeTables(EngineContext* workspace) {
   if (!workspace) return;
   workspace->lineTypes.clear();
-  workspace->fonts = FontTable{};
+  freeFontTable(workspace->fonts);
 }
 
 void ensureTypesGroup(EngineContext* workspace) {

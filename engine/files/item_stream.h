@@ -146,7 +146,6 @@ struct ItemStreamGlobals {
   std::int16_t table19Word = 0;
   std::int16_t lastForeignType = 0;
   bool engineStarted = false;
-  bool readingWorkspace = false;
 };
 ItemStreamGlobals& itemStreamGlobals();
 

@@ -1,5 +1,8 @@
 #include "engine/files/restore_frame.h"
 
+#include <optional>
+
+#include "engine/base/workspace_reading.h"
 #include "engine/files/page_cache.h"
 #include "platform/status_codes.h"
 
@@ -12,6 +15,9 @@ void restoreWorkspaceFile(FileLayer& fl, RestoreOptions& options, const RestoreR
 
   platform::SearchPathEntry found;
   std::unique_ptr<WorkspaceFile> file;
+  // No text is measured in the workspace's (freed) fonts until the file is
+  // closed; the section boxes are worked out again after that.
+  std::optional<WorkspaceReadingScope> reading(std::in_place);
   openWorkspaceFile2D(fl, options.fileName, request.search, request.stream, found, file, request.skipImages);
   steps.startCodePageConverter();
 
@@ -44,6 +50,7 @@ void restoreWorkspaceFile(FileLayer& fl, RestoreOptions& options, const RestoreR
     hasBridgeTable = !file->sections[kEntryBridgeSets].empty();
 
     closeWorkspaceFile(fl, file);
+    reading.reset();
     if (texts && blank()) steps.recomputeSectionBoxes();
     if (blank()) {
       if (!hasBridgeTable) steps.applyUserLineTypes();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/workspace_reading.h"
 #include "engine/base/item.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/file_layer.h"
@@ -173,7 +174,7 @@ void setImageReadInterrupt(bool on) { lists().interrupt = on; }
 bool imageReadInterrupted() { return lists().interrupt; }
 
 void resetReaderGlobals() {
-  itemStreamGlobals().readingWorkspace = false;
+  setWorkspaceFileBeingRead(false);
   lists().matched.clear();
   lists().read.clear();
 }

@@ -20,6 +20,7 @@
 #include "engine/files/stroke_font_file.h"
 #include "engine/files/stroke_glyph_file.h"
 #include "engine/filters/filter_options.h"
+#include "engine/plot/font_metrics.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/commands/file_channels.h"
 #include "engine/geometry_commands/geometry_commands.h"
@@ -168,6 +169,8 @@ void stopEngine() {
   releaseUndoGroupPool();
   releaseUndoItemRefPool();
   freeExprNodePool(exprNodePool());
+  freeFontRecords(fontRecords());
+  freeFontEntryPool();
 }
 
 int engineStart(const char* versionText) {

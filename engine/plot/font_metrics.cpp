@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -12,10 +11,9 @@ namespace engine {
 
 namespace {
 
-// The process-wide metrics; a deque keeps every record where it is.
-std::deque<FontMetrics>& metricsCache() {
-  static std::deque<FontMetrics> cache;
-  return cache;
+std::vector<FontEntry>& entryPool() {
+  static std::vector<FontEntry> pool;
+  return pool;
 }
 
 bool isTrueTypeSource(std::string_view source) { return source.substr(0, 3) == "TTF"; }
@@ -37,11 +35,75 @@ int32_t trueTypeStyleOf(std::string_view source) {
   return 0;
 }
 
+StrokeGlyphs& StrokeGlyphs::operator=(const StrokeGlyphs& other) {
+  if (this != &other) clear();
+  return *this;
+}
+
+void StrokeGlyphs::clear() {
+  for (ItemListPtr& list : lists) list.reset();
+  loaded.fill(0);
+}
+
+FontRecordRef newFontRecord() { return std::make_shared<FontMetrics>(); }
+
+FontRecordList& fontRecords() {
+  static FontRecordList list;
+  return list;
+}
+
+void freeFontRecords(FontRecordList& list) {
+  for (const FontRecordRef& record : list)
+    if (record) record->glyphs.clear();
+  list.clear();
+}
+
+FontEntry newFontTableEntry() {
+  std::vector<FontEntry>& pool = entryPool();
+  if (pool.empty()) return FontEntry{};
+  FontEntry entry = std::move(pool.back());
+  pool.pop_back();
+  entry.name.clear();
+  entry.source.clear();
+  entry.number = 0;
+  entry.metricsState = 0;
+  entry.metrics.reset();
+  return entry;
+}
+
+void freeFontTable(FontTable& table) {
+  std::vector<FontEntry>& pool = entryPool();
+  for (FontEntry& entry : table.entries) {
+    entry.metrics.reset();
+    pool.push_back(std::move(entry));
+  }
+  table.entries.clear();
+  table.built = false;
+}
+
+size_t freeFontEntryCount() { return entryPool().size(); }
+
+void freeFontEntryPool() {
+  entryPool().clear();
+  entryPool().shrink_to_fit();
+}
+
+FontRecordRef sharedFontRecord(const FontMetrics* record) {
+  if (!record) return nullptr;
+  for (const FontRecordRef& r : fontRecords())
+    if (r.get() == record) return r;
+  return nullptr;
+}
+
 FontMetrics* loadFontMetrics(std::string_view source, std::string_view name) {
+  return loadFontRecord(source, name).get();
+}
+
+FontRecordRef loadFontRecord(std::string_view source, std::string_view name) {
   const bool trueType = isTrueTypeSource(source);
-  for (FontMetrics& m : metricsCache()) {
-    if (m.source != source) continue;
-    if (!m.isTrueType || (trueType && m.name == name)) return &m;
+  for (const FontRecordRef& m : fontRecords()) {
+    if (m->source != source) continue;
+    if (!m->isTrueType || (trueType && m->name == name)) return m;
   }
   FontMetrics* loaded = nullptr;
   if (trueType && trueTypeStyleOf(source) != 0) {
@@ -51,15 +113,15 @@ FontMetrics* loadFontMetrics(std::string_view source, std::string_view name) {
   } else if (!trueType && !source.empty() && static_cast<unsigned char>(source[0]) > ' ' && strokeFontReader()) {
     std::vector<StrokeFontVariable> variables;
     if (strokeFontReader()(source, variables)) {
-      FontMetrics metrics;
-      metrics.source = std::string(source);
-      metrics.name = std::string(name);
-      applyStrokeFontVariables(metrics, variables);
-      loaded = addFontMetrics(std::move(metrics));
+      FontRecordRef record = newFontRecord();
+      record->source = std::string(source);
+      record->name = std::string(name);
+      applyStrokeFontVariables(*record, variables);
+      loaded = addFontMetrics(std::move(*record));
     }
   }
   engineStatus().statusCode.clear();
-  return loaded;
+  return loaded ? fontRecords().back() : nullptr;
 }
 
 void setStrokeFontReader(StrokeFontReader reader) { strokeFontReader() = reader; }
@@ -105,8 +167,10 @@ FontMetrics* addFontMetrics(FontMetrics metrics) {
   metrics.trueTypeStyle = trueTypeStyleOf(metrics.source);
   if (metrics.kernPairs.size() > kMaxKernPairs) metrics.kernPairs.resize(kMaxKernPairs);
   metrics.kernValues.resize(metrics.kernPairs.size());
-  metricsCache().push_back(std::move(metrics));
-  return &metricsCache().back();
+  FontRecordRef record = newFontRecord();
+  *record = std::move(metrics);
+  fontRecords().push_back(std::move(record));
+  return fontRecords().back().get();
 }
 
 }  // namespace engine

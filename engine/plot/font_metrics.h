@@ -1,13 +1,22 @@
 #pragma once
-// Character metrics of fonts, kept once per distinct font for the process and
-// never freed, so callers may hold them; and the list of fonts a workspace's
-// texts name by number.
+// Character metrics of fonts, kept once per distinct font in one process-wide
+// list of records; and the list of fonts a workspace's texts name by number.
+//
+// Ownership: a font record is shared. The process-wide list holds one
+// reference and every workspace font-table entry that uses the record holds
+// another, so freeing the list (freeFontRecords) frees the glyphs read so far
+// at once, while a record still named by a table lives until that table is
+// freed (freeFontTable). A record pointer handed out by a lookup stays valid
+// while the list or the workspace's table holds the record.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -19,6 +28,21 @@ inline constexpr int kFontSourceLength = 260;
 inline constexpr int kMetricsNameLength = 52;
 inline constexpr int kFontCharacters = 224;  // codes 32..255
 inline constexpr int kMaxKernPairs = 200;
+
+// The glyphs of a stroke font's characters asked for so far, in font units:
+// a mark per character (so that a glyph the file lacks is not searched for
+// again) and the glyph's item list. A copied record starts with none.
+struct StrokeGlyphs {
+  std::array<uint8_t, kFontCharacters> loaded{};
+  std::array<ItemListPtr, kFontCharacters> lists;
+  StrokeGlyphs() = default;
+  StrokeGlyphs(const StrokeGlyphs&) {}
+  StrokeGlyphs& operator=(const StrokeGlyphs& other);
+  StrokeGlyphs(StrokeGlyphs&&) noexcept = default;
+  StrokeGlyphs& operator=(StrokeGlyphs&&) noexcept = default;
+  // Frees every glyph list and clears the marks.
+  void clear();
+};
 
 struct FontMetrics {
   std::string source;  // WNAME$
@@ -41,7 +65,13 @@ struct FontMetrics {
   std::vector<int16_t> kernValues;
   bool isTrueType = false;
   int32_t trueTypeStyle = 0;  // 1 regular, 2 italic, 3 bold, 4 bold italic
+  // Stroke-font glyphs read from the font's file (engine/sections/font_derive.h).
+  mutable StrokeGlyphs glyphs;
 };
+
+using FontRecordRef = std::shared_ptr<FontMetrics>;
+// A list of font records, each holding one reference.
+using FontRecordList = std::vector<FontRecordRef>;
 
 // One font of a workspace's list.
 struct FontEntry {
@@ -49,13 +79,36 @@ struct FontEntry {
   std::string source;  // WNAME$, at most 260 characters
   int32_t number = 0;  // TCODE
   int32_t metricsState = 0;  // 0 not asked for, 1 loading failed, 2 loaded
-  FontMetrics* metrics = nullptr;  // shared, never freed
+  FontRecordRef metrics;  // shared with the process-wide list
 };
 
 struct FontTable {
   bool built = false;
   std::vector<FontEntry> entries;
 };
+
+// A new font record in its start state (font size 36, em 40, fraction
+// metrics 0.3 and 0.35, digit spacing 0.15, weight 100, no glyphs), held by
+// nobody else.
+FontRecordRef newFontRecord();
+// The process-wide list of loaded font records.
+FontRecordList& fontRecords();
+// Frees the glyph lists of every record of the list, then lets go of the
+// list's references: a record no table holds any more is freed, one still
+// named by a workspace's table lives on (without its glyphs, which are read
+// again when asked for) until that table is freed. The list is left empty.
+void freeFontRecords(FontRecordList& list);
+
+// A font-table entry from the process-wide free list of entries, or a new
+// one, cleared.
+FontEntry newFontTableEntry();
+// Puts every entry of the table back on the free list (each letting go of
+// its font record) and leaves the table empty and not built.
+void freeFontTable(FontTable& table);
+// Entries waiting on the free list (for tests and the engine's shutdown).
+size_t freeFontEntryCount();
+// Frees the entries of the free list (at engine shutdown).
+void freeFontEntryPool();
 
 // One stored variable of a stroke-font file: the first part of its name and
 // its number value.
@@ -79,6 +132,8 @@ void setStrokeFontReader(StrokeFontReader reader);
 // default face when that one is not installed. Null on failure; the status
 // is blank on return.
 FontMetrics* loadFontMetrics(std::string_view source, std::string_view name);
+// The same, as a shared reference for a table entry to hold.
+FontRecordRef loadFontRecord(std::string_view source, std::string_view name);
 // Applies a stroke font's variables: FSIZE, EM, W<c>, X<c>, Y<c> for the
 // codes 32..255 and kerning pairs K<first * 256 + second>, the first 200 in
 // file order. Other names, and names with anything but digits after the
@@ -89,6 +144,8 @@ void applyStrokeFontVariables(FontMetrics& metrics, const std::vector<StrokeFont
 // and style follow the source. Metrics whose font size or em is not positive
 // are refused (null).
 FontMetrics* addFontMetrics(FontMetrics metrics);
+// The list's reference to a record it holds (empty for any other pointer).
+FontRecordRef sharedFontRecord(const FontMetrics* record);
 
 // The TrueType style of a source "TTF R" (1), "TTF I" (2), "TTF B" (3) or
 // "TTF BI" (4); 0 for any other source.

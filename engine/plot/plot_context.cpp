@@ -1,5 +1,8 @@
 #include "engine/plot/plot_context.h"
 
+#include <map>
+#include <string>
+
 namespace engine {
 
 namespace {
@@ -7,7 +10,36 @@ ScreenPlotFactory& factorySlot() {
   static ScreenPlotFactory factory;
   return factory;
 }
+
+constexpr size_t kDeviceNameLength = 259;
+
+std::map<std::string, Transform2D, std::less<>>& deviceTransforms() {
+  static std::map<std::string, Transform2D, std::less<>> saved;
+  return saved;
+}
+
+std::string_view deviceKey(std::string_view name) { return name.substr(0, kDeviceNameLength); }
 }  // namespace
+
+void saveDeviceTransform(std::string_view deviceName, const Transform2D& transform) {
+  deviceTransforms()[std::string(deviceKey(deviceName))] = transform;
+}
+
+bool savedDeviceTransform(std::string_view deviceName, Transform2D& out) {
+  const auto& saved = deviceTransforms();
+  const auto it = saved.find(deviceKey(deviceName));
+  if (it == saved.end()) return false;
+  out = it->second;
+  return true;
+}
+
+void forgetDeviceTransform(std::string_view deviceName) {
+  auto& saved = deviceTransforms();
+  const auto it = saved.find(deviceKey(deviceName));
+  if (it != saved.end()) saved.erase(it);
+}
+
+void clearDeviceTransforms() { deviceTransforms().clear(); }
 
 ScreenPlotRef newScreenPlot() {
   if (factorySlot()) return factorySlot()();

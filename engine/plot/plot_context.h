@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/transform2d.h"
@@ -82,6 +83,19 @@ void attachPlotSurface(PlotContext* plot, ScreenPlotRef surface);
 // When *plot is set: drops the context's surface reference, frees it and
 // clears the pointer; a null pointer (or pointer to one) is left alone.
 void deletePlotDevice(PlotContext** plot);
+// Device transforms saved by device name: a plot device opened under exactly
+// that name (the whole name, letter case counting) maps plot coordinates to
+// its device through the saved transform instead of the identity. Saving a
+// name again replaces its transform; names are cut to 259 characters as in
+// the context's name field.
+void saveDeviceTransform(std::string_view deviceName, const Transform2D& transform);
+// The transform saved under the name, or false.
+bool savedDeviceTransform(std::string_view deviceName, Transform2D& out);
+// Forgets the name's transform (nothing when there is none).
+void forgetDeviceTransform(std::string_view deviceName);
+// Forgets every saved transform.
+void clearDeviceTransforms();
+
 // Draws what is still queued for the view on the surface (the pending
 // polyline) and releases the device.
 void drawQueuedItems(const ScreenPlotRef& surface, EngineView* view);

@@ -238,7 +238,7 @@ bool takeDocument(PrinterPlotState& s) {
     return true;
   }
   if (!dialogHook()) return false;
-  s.ownedDocument = dialogHook()();
+  s.ownedDocument = dialogHook()(printerPlotDialogRequest());
   if (!s.ownedDocument) return false;
   s.document = s.ownedDocument.get();
   s.ownsDocument = 1;
@@ -254,7 +254,10 @@ void readCapabilities(PrinterPlotState& s) {
   s.pixelsX = static_cast<int16_t>(dc.GetDeviceCaps(pal::HORZRES));
   s.pixelsY = static_cast<int16_t>(dc.GetDeviceCaps(pal::VERTRES));
   s.rasterCapable = (dc.GetDeviceCaps(pal::RASTERCAPS) & pal::RC_BITBLT) != 0 ? 1 : 0;
-  s.paletteDevice = 0;  // printers here are full-colour devices
+  s.paletteDevice = (dc.GetDeviceCaps(pal::RASTERCAPS) & pal::RC_PALETTE) != 0 ? 1 : 0;
+  s.paletteSize = dc.GetDeviceCaps(pal::SIZEPALETTE);
+  s.deviceColours = dc.GetDeviceCaps(pal::NUMCOLORS);
+  s.initialPalette = dc.GetSelectedPalette();
   int bits = dc.GetDeviceCaps(kBitsPixel);
   int planes = dc.GetDeviceCaps(kPlanes);
   if (bits <= 0) bits = 24;
@@ -267,6 +270,14 @@ void readCapabilities(PrinterPlotState& s) {
 void setPrintJob(pal::PrintDocument* document, std::string outputFile) {
   printJob().document = document;
   printJob().outputFile = std::move(outputFile);
+}
+
+pal::PrintDialogRequest printerPlotDialogRequest() {
+  pal::PrintDialogRequest request;
+  request.flags = pal::PD_USEDEVMODECOPIESANDCOLLATE | pal::PD_RETURNDC | pal::PD_NOPAGENUMS | pal::PD_NOSELECTION;
+  request.fromPage = request.toPage = request.minPage = request.maxPage = 1;
+  request.copies = 1;
+  return request;
 }
 
 PrintDialogHook setPrintDialogHook(PrintDialogHook hook) {

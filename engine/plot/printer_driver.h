@@ -29,8 +29,13 @@ namespace engine {
 // (null) before freeing it.
 void setPrintJob(pal::PrintDocument* document, std::string outputFile);
 
-// Shows the print dialog (one page, one copy); null when the user cancels.
-using PrintDialogHook = std::function<std::unique_ptr<pal::PrintDocument>()>;
+// Shows the print dialog the request describes; null when the user
+// cancels.
+using PrintDialogHook = std::function<std::unique_ptr<pal::PrintDocument>(const pal::PrintDialogRequest&)>;
+// The dialog a printer plot asks for when it shows one itself: copies and
+// collation from the printer's settings, a device context back, no page
+// numbers and no selection, page 1 to 1, one copy.
+pal::PrintDialogRequest printerPlotDialogRequest();
 // Installs the dialog; answers the previous one. Without one, a plot that
 // has no handed-over document is cancelled ("UDVCAN").
 PrintDialogHook setPrintDialogHook(PrintDialogHook hook);
@@ -70,6 +75,7 @@ struct PrinterPlotState {
   pal::PrintDocument* document = nullptr;
   pal::HGDIOBJ initialPen;
   pal::HGDIOBJ initialBrush;
+  pal::HPALETTE initialPalette;
   std::string faceName;  // empty: the stroke font
   int16_t textValue = 0;
   int16_t textStyle = 0;

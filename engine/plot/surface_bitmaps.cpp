@@ -136,9 +136,35 @@ bool drawBitmapStretched(pal::Dc* dc, const DibSection& s, const pal::RECT& r) {
   info.bmiHeader.biWidth = s.width;
   info.bmiHeader.biHeight = -s.height;
   info.bmiHeader.biBitCount = 24;
-  const int drawn = dc->StretchDIBits(r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, s.width, s.height,
-                                      bits->data(), &info, pal::DIB_RGB_COLORS, pal::SRCCOPY);
-  return drawn > 0;
+
+  // A palette device maps the section's colours through its palette, taken
+  // as a background palette for the drawing and put back afterwards.
+  const bool paletteDevice = (dc->GetDeviceCaps(pal::RASTERCAPS) & pal::RC_PALETTE) != 0;
+  pal::HPALETTE previous;
+  if (paletteDevice) {
+    pal::LOGPALETTE logical;
+    for (const DibColour& c : paletteFromDib(s))
+      logical.palPalEntry.push_back(pal::PALETTEENTRY{c.red, c.green, c.blue, 0});
+    previous = dc->SelectPalette(pal::CreatePalette(logical), pal::TRUE);
+    dc->RealizePalette();
+  }
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  bool drawn = false;
+  if (dc->GetDeviceCaps(pal::TECHNOLOGY) == pal::DT_RASDISPLAY) {
+    // A display copies the bitmap from a memory context of its own kind.
+    std::unique_ptr<pal::Dc> memory = dc->CreateCompatibleDc(s.width, s.height);
+    if (memory) {
+      memory->StretchDIBits(0, 0, s.width, s.height, 0, 0, s.width, s.height, bits->data(), &info,
+                            pal::DIB_RGB_COLORS, pal::SRCCOPY);
+      drawn = dc->StretchBlt(r.left, r.top, width, height, *memory, 0, 0, s.width, s.height, pal::SRCCOPY) != 0;
+    }
+  } else {
+    drawn = dc->StretchDIBits(r.left, r.top, width, height, 0, 0, s.width, s.height, bits->data(), &info,
+                              pal::DIB_RGB_COLORS, pal::SRCCOPY) > 0;
+  }
+  if (paletteDevice) dc->SelectPalette(std::move(previous), pal::FALSE);  // the temporary palette goes
+  return drawn;
 }
 
 }  // namespace engine

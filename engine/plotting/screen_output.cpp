@@ -128,6 +128,8 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
   plot->mode = mode;
   plot->eraseMode = 0;
   plot->transform = identityTransform();
+  // A transform saved under exactly this device name replaces the identity.
+  savedDeviceTransform(std::string_view(plot->name.data()), plot->transform);
   if (mode == kDeviceModeDriver) {
     DriverRecord record;
     int32_t windowWalk = 1;

@@ -8,8 +8,10 @@
 #include "engine/sections/section_tree.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
+#include "engine/session/engine_defaults.h"
 #include "engine/plotting/device_pens.h"
 #include "engine/plotting/item_output.h"
+#include "engine/plotting/tool_passes.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
 #include "engine/walks/style_sets.h"
@@ -80,13 +82,19 @@ int32_t itemStylePen(const Item* item, const ItemWalk* walk, StyleSet* plotStyle
 
 int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* plot, const ClipRecord& clip,
                        bool clipFlag, ItemWalk* walk, Item* item, StyleSet* plotStyles, int16_t lineTypeOutputMode,
-                       Item** /*collector*/) {
+                       Item** collector) {
   const int mode = std::max<int>(lineTypeOutputMode, 101);
+  Item** labelsOut = lineTypeOutputMode != 0 ? collector : nullptr;
   if (!item) {
-    if (!walk) return 0;
-    Item* pending = nullptr;
-    flushPatternChain(workspace, walk, mode, &pending, 0, nullptr);
-    drawPieces(workspace, view, plot, clip, clipFlag, walk, pending, plotStyles);
+    if (walk) {
+      Item* pending = nullptr;
+      flushPatternChain(workspace, walk, mode, &pending, lineTypeOutputMode, labelsOut);
+      drawPieces(workspace, view, plot, clip, clipFlag, walk, pending, plotStyles);
+    }
+    PictureMemory& tools = pictureMemory();
+    if (toolPassCollectionActive(plot, tools.tools))
+      drawToolPassItems(workspace, view, plot, clip, clipFlag, walk, plotStyles, tools.tools, nullptr,
+                        tools.toolPath);
     return 0;
   }
   item->next = nullptr;
@@ -97,7 +105,10 @@ int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* 
     Item* slot = item;
     bool changed = false;
     const int expansion = lineTypeOutputMode != 0 ? lineTypeOutputMode : std::max<int>(pen / 100, 101);
-    expandPatternedLineType(workspace, walk, expansion, false, &slot, &changed, 0, nullptr);
+    // With an output mode the line type's output definition comes first: a
+    // "( n , d )" label gives parallel lines, any other label its texts,
+    // which go in front of the collector's list for the second pass.
+    expandPatternedLineType(workspace, walk, expansion, false, &slot, &changed, lineTypeOutputMode, labelsOut);
     // An item neither taken into the chain nor handed back was replaced.
     if (walk->patternChain.tail != item && !listHolds(slot, item)) freeItem(&item);
     drawPieces(workspace, view, plot, clip, clipFlag, walk, slot, plotStyles);
@@ -106,7 +117,7 @@ int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* 
   if (walk && !lineLike) {
     // Pieces the chain still holds come before an item of another kind.
     Item* pending = nullptr;
-    flushPatternChain(workspace, walk, mode, &pending, 0, nullptr);
+    flushPatternChain(workspace, walk, mode, &pending, lineTypeOutputMode, labelsOut);
     drawPieces(workspace, view, plot, clip, clipFlag, walk, pending, plotStyles);
   }
   if (simplifiedImageDropped(item, walk)) {
@@ -114,10 +125,16 @@ int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* 
     return 0;
   }
   const bool onScreen = plotGlobals().plotDevice == kPlotDeviceScreen;
-  const bool dropped = (item->kind == ItemKind::Line && item->typeCode == 99) ||
-                       (item->kind == ItemKind::Line && item->typeCode == 215 && !onScreen) ||
-                       !physicalPenDraws(pen);
-  if (dropped) {
+  if (item->kind == ItemKind::Line && (item->typeCode == 99 || (item->typeCode == 215 && !onScreen))) {
+    freeItem(&item);
+    return 0;
+  }
+  PictureMemory& tools = pictureMemory();
+  if (toolPassCollectionActive(plot, tools.tools)) {
+    drawToolPassItems(workspace, view, plot, clip, clipFlag, walk, plotStyles, tools.tools, item, tools.toolPath);
+    return 0;
+  }
+  if (!physicalPenDraws(pen)) {
     freeItem(&item);
     return 0;
   }

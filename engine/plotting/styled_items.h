@@ -21,9 +21,10 @@ struct PlotContext;
 struct StyleSet;
 
 // Draws the item; a null item flushes the pieces the walk's pattern chain
-// holds back. walk may be null (single items). collector receives items set
-// aside for a second pass (none are set aside by this edition: output-mode
-// definitions are not read). Answers 0, or the item's kind for a kind that
+// holds back. walk may be null (single items). With a line-type output mode
+// the label texts of labelled user line types are set aside in front of the
+// collector's list for the second pass (a "( n , d )" label draws n parallel
+// lines instead). Answers 0, or the item's kind for a kind that
 // drawItemByKind does not know.
 int64_t drawStyledItem(EngineContext* workspace, EngineView* view, PlotContext* plot, const ClipRecord& clip,
                        bool clipFlag, ItemWalk* walk, Item* item, StyleSet* plotStyles, int16_t lineTypeOutputMode,

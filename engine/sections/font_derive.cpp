@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -16,17 +15,6 @@
 namespace engine {
 
 namespace {
-
-struct StrokeGlyphSlot {
-  bool asked = false;
-  ItemListPtr glyph;
-};
-using StrokeGlyphSlots = std::array<StrokeGlyphSlot, kFontCharacters>;
-
-std::map<const FontMetrics*, StrokeGlyphSlots>& strokeGlyphCache() {
-  static std::map<const FontMetrics*, StrokeGlyphSlots> cache;
-  return cache;
-}
 
 StrokeGlyphLoader& glyphLoader() {
   static StrokeGlyphLoader loader;
@@ -66,18 +54,21 @@ StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader) {
 Item* glyphOf(unsigned char code, const FontMetrics& font) {
   if (font.isTrueType) return trueTypeGlyph(cp1252ToWide(code), font);
   if (!glyphLoader() || code < 32) return nullptr;
-  // Font records live as long as the process, so the glyphs asked for are
-  // kept by record: a glyph the file lacks is not searched for again.
-  StrokeGlyphSlots& slots = strokeGlyphCache()[&font];
-  StrokeGlyphSlot& slot = slots[code - 32];
-  if (!slot.asked) {
-    slot.asked = true;
-    slot.glyph.reset(glyphLoader()(code, font));
+  // The glyphs asked for are kept in the font record: a glyph the file
+  // lacks is not searched for again.
+  const size_t slot = size_t(code - 32);
+  if (!font.glyphs.loaded[slot]) {
+    font.glyphs.loaded[slot] = 1;
+    font.glyphs.lists[slot].reset(glyphLoader()(code, font));
   }
-  return slot.glyph ? copyItemList(slot.glyph.get()) : nullptr;
+  const Item* glyph = font.glyphs.lists[slot].get();
+  return glyph ? copyItemList(glyph) : nullptr;
 }
 
-void forgetStrokeGlyphs() { strokeGlyphCache().clear(); }
+void forgetStrokeGlyphs() {
+  for (const FontRecordRef& record : fontRecords())
+    if (record) record->glyphs.clear();
+}
 
 float glyphSlant(const Item* glyph) {
   float best = 0.0f;

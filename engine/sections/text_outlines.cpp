@@ -306,6 +306,17 @@ void clipCharacter(const BoundingBox& window, bool itemByItem, Item** list) {
 }  // namespace
 
 void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out, const BoundingBox* clipWindow) {
+  if (!clipWindow) {
+    drawTextItem(font, builtIn, text, out, CharacterClipper{});
+    return;
+  }
+  const BoundingBox window = *clipWindow;
+  drawTextItem(font, builtIn, text, out,
+               [window](bool itemByItem, Item** character) { clipCharacter(window, itemByItem, character); });
+}
+
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out,
+                  const CharacterClipper& clipper) {
   if (!text) return;
   const TextItem t = *text;
   const std::string body = stringToStd(text->text);
@@ -379,7 +390,7 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
       }
       if (placed) appendItemChain(placed, &character);
     }
-    if (clipWindow && character) clipCharacter(*clipWindow, useBuiltIn, &character);
+    if (clipper && character) clipper(useBuiltIn, &character);
     if (character) appendItemChain(character, out);
     const float advance = font ? charAdvance(*font, static_cast<unsigned char>(body[i]),
                                              i + 1 < body.size() ? static_cast<unsigned char>(body[i + 1]) : ' ', size)

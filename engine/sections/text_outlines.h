@@ -9,6 +9,7 @@
 // Ownership: drawTextItem consumes the text item and appends new items to
 // the out list; glyph caches live until the program ends.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,15 @@ inline constexpr float kBuiltInUnitHeight = 9.144f;
 // glyphs' fill areas as areas.
 void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out,
                   const BoundingBox* clipWindow = nullptr);
+
+// Cuts one character's placed items in place: itemByItem for the built-in
+// font's strokes, otherwise the character is a glyph's fill area (or a
+// stroke font's items) to be cut as an area.
+using CharacterClipper = std::function<void(bool itemByItem, Item** character)>;
+// The same with each character handed to the clipper before it is appended
+// (an item walk clips through its own window and fill clipping).
+void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** out,
+                  const CharacterClipper& clipper);
 
 // The text as engine characters, accented letters reduced to their base
 // letters.

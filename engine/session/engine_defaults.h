@@ -4,10 +4,14 @@
 // (EngineDefaults), and the in-memory result of a bitmap picture written to
 // memory instead of a file (PictureMemory). Each is reached through its own
 // accessor; engine shutdown empties the picture memory.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -36,9 +40,39 @@ struct EngineDefaults {
 
 EngineDefaults& engineDefaults();
 
-// A bitmap picture kept in memory; empty when none.
+// The tools of tool-path line types 140..169 for machine drivers: entry
+// L - 140 of line type L. Empty at engine start; a plot whose table is
+// active sends its tool paths to the driver pass by pass.
+struct ToolEntry {
+  int16_t kind = 0;       // 1..5: tools cut in passes
+  int32_t value = 0;
+  int16_t depthMode = 0;  // 1 and 2: the entry's own depth
+  float depth = 0.0f;
+  float passDepth = 0.0f;
+  std::string name;
+};
+inline constexpr int16_t kFirstToolLineType = 140;
+inline constexpr int16_t kLastToolLineType = 169;
+struct ToolTable {
+  std::array<ToolEntry, kLastToolLineType - kFirstToolLineType + 1> entries{};
+  float defaultDepth = 0.0f;
+  bool active = false;          // the table has been filled for the plot
+  bool widthToDriver = false;   // the path's line width goes to the driver first
+};
+// The tool path being gathered: its items, their line type and the end of
+// the last one.
+struct PendingToolPath {
+  ItemListPtr items;
+  int16_t lineType = 0;
+  Point2D end{};
+};
+
+// A bitmap picture kept in memory; empty when none. It also holds the tool
+// table and the pending tool path of driver plots.
 struct PictureMemory {
   std::vector<uint8_t> block;
+  ToolTable tools;
+  PendingToolPath toolPath;
 };
 
 PictureMemory& pictureMemory();

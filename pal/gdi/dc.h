@@ -18,6 +18,7 @@
 //
 // A Dc belongs to whoever made it; drawing code borrows it.
 #include <memory>
+#include <vector>
 
 #include "pal/gdi/gdi_objects.h"
 #include "pal/win_types.h"
@@ -53,8 +54,33 @@ inline constexpr int HORZRES = 8;
 inline constexpr int VERTRES = 10;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
+inline constexpr int TECHNOLOGY = 2;
+inline constexpr int NUMCOLORS = 24;
 inline constexpr int RASTERCAPS = 38;
+inline constexpr int SIZEPALETTE = 104;
 inline constexpr int RC_BITBLT = 1;
+inline constexpr int RC_PALETTE = 0x0100;
+// Device technologies (GetDeviceCaps TECHNOLOGY).
+inline constexpr int DT_PLOTTER = 0;
+inline constexpr int DT_RASDISPLAY = 1;
+inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int DT_METAFILE = 5;
+
+// Logical palettes (CreatePalette): entries of red, green, blue and flags.
+struct PALETTEENTRY {
+  BYTE peRed = 0;
+  BYTE peGreen = 0;
+  BYTE peBlue = 0;
+  BYTE peFlags = 0;
+};
+struct LOGPALETTE {
+  WORD palVersion = 0x300;
+  std::vector<PALETTEENTRY> palPalEntry;
+};
+using HPALETTE = std::shared_ptr<const LOGPALETTE>;
+// A palette object of the entries; null for an empty palette. The last
+// holder deletes it.
+HPALETTE CreatePalette(const LOGPALETTE& palette);
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
@@ -152,10 +178,24 @@ class Dc {
   // Copies (SRCCOPY) or XORs (SRCINVERT) the source's area onto this one;
   // FALSE for another operation or a source without pixels.
   virtual BOOL BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop);
+  // Copies (SRCCOPY) the source's area scaled onto this one's area, pixel
+  // centre to nearest source pixel; a negative width or height mirrors it.
+  // FALSE for another operation or a source without pixels.
+  virtual BOOL StretchBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource,
+                          int sourceWidth, int sourceHeight, DWORD rop);
+  // Selects a logical palette (a palette device maps colours through the
+  // realised one); answers the palette selected before. The fallback keeps
+  // the palette for a device that has no palette of its own.
+  virtual HPALETTE SelectPalette(HPALETTE palette, BOOL forceBackground);
+  // Maps the selected palette into the device's; answers the entries
+  // mapped (0 on a device without a palette).
+  virtual UINT RealizePalette();
+  const HPALETTE& GetSelectedPalette() const { return palette_; }
 
  private:
   int polyFillMode_ = ALTERNATE;
   float miterLimit_ = 10.0f;
+  HPALETTE palette_;
 };
 
 }  // namespace pal

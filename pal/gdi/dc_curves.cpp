@@ -137,4 +137,39 @@ BOOL Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int xSour
   return TRUE;
 }
 
+BOOL Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource,
+                    int sourceWidth, int sourceHeight, DWORD rop) {
+  if (rop != SRCCOPY || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+  // A negative extent draws from the other edge back: the image is mirrored.
+  const int columns = width < 0 ? -width : width;
+  const int rows = height < 0 ? -height : height;
+  const int left = width < 0 ? x + width + 1 : x;
+  const int top = height < 0 ? y + height + 1 : y;
+  for (int row = 0; row < rows; ++row) {
+    const int fromRow = static_cast<int>((row + 0.5) * sourceHeight / rows);
+    const int sy = ySource + (height < 0 ? sourceHeight - 1 - fromRow : fromRow);
+    for (int column = 0; column < columns; ++column) {
+      const int fromColumn = static_cast<int>((column + 0.5) * sourceWidth / columns);
+      const int sx = xSource + (width < 0 ? sourceWidth - 1 - fromColumn : fromColumn);
+      const COLORREF from = source.GetPixel(sx, sy);
+      if (from == CLR_INVALID) return FALSE;
+      SetPixel(left + column, top + row, from);
+    }
+  }
+  return TRUE;
+}
+
+HPALETTE Dc::SelectPalette(HPALETTE palette, BOOL /*forceBackground*/) {
+  HPALETTE previous = std::move(palette_);
+  palette_ = std::move(palette);
+  return previous;
+}
+
+UINT Dc::RealizePalette() { return 0; }
+
+HPALETTE CreatePalette(const LOGPALETTE& palette) {
+  if (palette.palPalEntry.empty()) return nullptr;
+  return std::make_shared<const LOGPALETTE>(palette);
+}
+
 }  // namespace pal

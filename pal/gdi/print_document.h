@@ -13,6 +13,23 @@
 
 namespace pal {
 
+// Flags of the print dialog (PRINTDLG).
+inline constexpr DWORD PD_NOSELECTION = 0x00000004;
+inline constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+inline constexpr DWORD PD_RETURNDC = 0x00000100;
+inline constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
+
+// What a print dialog is asked to show: its flags, the page range and the
+// number of copies.
+struct PrintDialogRequest {
+  DWORD flags = 0;
+  WORD fromPage = 1;
+  WORD toPage = 1;
+  WORD minPage = 1;
+  WORD maxPage = 1;
+  WORD copies = 1;
+};
+
 class PrintDocument {
  public:
   virtual ~PrintDocument() = default;

@@ -187,6 +187,7 @@ BOOL RecordingDc::TextOutW(int x, int y, const char16_t*, int count) {
 }
 
 int RecordingDc::GetDeviceCaps(int index) const {
+  if (const auto it = caps.find(index); it != caps.end()) return it->second;
   switch (index) {
     case HORZRES: return width_;
     case VERTRES: return height_;
@@ -253,6 +254,26 @@ std::unique_ptr<Dc> RecordingDc::CreateCompatibleDc(int width, int height) {
 BOOL RecordingDc::BitBlt(int x, int y, int width, int height, const Dc&, int, int, DWORD rop) {
   record("BitBlt " + pointText(x, y) + " " + std::to_string(width) + "x" + std::to_string(height) + " " + hex(rop));
   return TRUE;
+}
+
+BOOL RecordingDc::StretchBlt(int x, int y, int width, int height, const Dc&, int xSource, int ySource,
+                             int sourceWidth, int sourceHeight, DWORD rop) {
+  record("StretchBlt " + pointText(x, y) + " " + std::to_string(width) + "x" + std::to_string(height) + " from " +
+         pointText(xSource, ySource) + " " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight) + " " +
+         hex(rop));
+  return TRUE;
+}
+
+HPALETTE RecordingDc::SelectPalette(HPALETTE palette, BOOL forceBackground) {
+  record("SelectPalette " + (palette ? std::to_string(palette->palPalEntry.size()) : std::string("none")) +
+         (forceBackground ? " background" : " foreground"));
+  return Dc::SelectPalette(std::move(palette), forceBackground);
+}
+
+UINT RecordingDc::RealizePalette() {
+  record("RealizePalette");
+  const HPALETTE& palette = GetSelectedPalette();
+  return palette ? static_cast<UINT>(palette->palPalEntry.size()) : 0;
 }
 
 }  // namespace pal

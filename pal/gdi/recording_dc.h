@@ -4,6 +4,7 @@
 // "PolyDraw m0,0 l5,0", "AngleArc 10,10 20 0.00 360.00", ...).
 // It keeps the selected objects and modes as a real device context does, so
 // SelectObject answers the displaced object; GetPixel answers CLR_INVALID.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class RecordingDc : public Dc {
   void clear() { calls.clear(); }
   // How many recorded calls begin with the text.
   int count(const std::string& prefix) const;
+  // Capabilities the context reports instead of its own (a palette device,
+  // a raster display...).
+  std::map<int, int> caps;
 
   const HPEN& pen() const { return pen_; }
   const HBRUSH& brush() const { return brush_; }
@@ -64,6 +68,13 @@ class RecordingDc : public Dc {
   // Another recording context of the size (its calls are its own).
   std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) override;
   BOOL BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop) override;
+  // "StretchBlt x,y wxh from x,y wxh rop"; draws nothing.
+  BOOL StretchBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource,
+                  int sourceWidth, int sourceHeight, DWORD rop) override;
+  // "SelectPalette <entries> background|foreground" ("none" for no palette).
+  HPALETTE SelectPalette(HPALETTE palette, BOOL forceBackground) override;
+  // "RealizePalette"; answers the entries of the selected palette.
+  UINT RealizePalette() override;
 
  private:
   void record(std::string line) { calls.push_back(std::move(line)); }

@@ -149,6 +149,8 @@ int RasterDc::GetDeviceCaps(int index) const {
     case VERTRES: return state_->image.height();
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case RASTERCAPS: return RC_BITBLT;
     default: return 0;
   }
 }

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/workspace_reading.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/text_measure.h"
@@ -125,6 +127,27 @@ TEST(TextFit, DimensionValuesOfOtherKindsAreLeftAlone) {
   angle.points[1] = Point2D{3.0f, 4.0f};
   updateDimensionText(nullptr, angle);
   EXPECT_FLOAT_EQ(angle.value, 45.0f);
+}
+
+// Without a font a line of n characters measures (n + 0.41) x size; while a
+// workspace file is being read the box is left as it is.
+TEST(TextFit, TextAttributesAreNotMeasuredWhileAFileIsRead) {
+  TextItem text;
+  packStdString("ABCD", &text.text);
+  text.placement.size = 2.0f;
+  text.placement.width = -1.0f;
+  {
+    WorkspaceReadingScope reading;
+    measureTextAttributes(nullptr, text);
+    EXPECT_FLOAT_EQ(text.placement.width, -1.0f);
+  }
+  measureTextAttributes(nullptr, text);
+  EXPECT_NEAR(text.placement.width, (4 + 0.41f) * 2.0f, 1e-4);
+  EXPECT_NEAR(text.placement.height, 1.7f * 2.0f, 1e-4);
+  text.placement.width = 0.0f;
+  measureTextBoxInFont(nullptr, text);
+  EXPECT_NEAR(text.placement.width, (4 + 0.41f) * 2.0f, 1e-4);
+  freeString(&text.text);
 }
 
 }  // namespace

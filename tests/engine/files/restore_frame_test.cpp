@@ -1,3 +1,4 @@
+#include "engine/base/workspace_reading.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/page_cache.h"
 #include "engine/files/restore_frame.h"
@@ -53,10 +54,12 @@ class RecordingSteps : public RestoreSteps {
   bool bridgeTable = true;
   std::uint8_t formatLevel = 0;
   std::int16_t kind = 0;
+  std::vector<std::string> whileReading;  // steps run with the reading flag set
 
  private:
   void note(const std::string& step) {
     calls.push_back(step);
+    if (workspaceFileBeingRead()) whileReading.push_back(step);
     if (step == failAt) fl_.status.set("UIFEOF");
   }
   FileLayer& fl_;
@@ -97,6 +100,29 @@ TEST_F(RestoreFrameTest, StepsRunInTheirFixedOrder) {
   EXPECT_EQ(fl->icodeOut.position, 1234);  // put back after the commands were compiled
   EXPECT_EQ(fl->workspaceOpen, 0);
   EXPECT_TRUE(allCodesFree());
+}
+
+// Texts are not measured in the freed fonts while the file is read: the
+// flag is set from the open to the close, and the boxes are worked out
+// again after it.
+TEST_F(RestoreFrameTest, TheReadingFlagCoversTheFileFromOpenToClose) {
+  request.storedCommands = true;
+  steps.texts = true;
+  ASSERT_FALSE(workspaceFileBeingRead());
+  restoreWorkspaceFile(*fl, options, request, steps);
+  EXPECT_EQ(steps.whileReading, (Calls{"converter", "format", "codepage", "bridges", "oneups", "items", "insert",
+                                       "variables", "commands", "textfile"}));
+  EXPECT_FALSE(workspaceFileBeingRead());
+
+  // A read inside another leaves the flag set for the outer one.
+  steps.whileReading.clear();
+  {
+    WorkspaceReadingScope outer;
+    restoreWorkspaceFile(*fl, options, request, steps);
+    EXPECT_TRUE(workspaceFileBeingRead());
+  }
+  EXPECT_EQ(steps.whileReading.back(), "names");
+  EXPECT_FALSE(workspaceFileBeingRead());
 }
 
 TEST_F(RestoreFrameTest, SectionChoiceAndOldLineTypes) {

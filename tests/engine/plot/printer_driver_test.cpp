@@ -110,7 +110,9 @@ TEST_F(PrinterDriverTest, OwnedDocumentIsNamedAndFailuresAnswerTheirCodes) {
   setPrintJob(nullptr, "out.pdf");
   FakeDocument* made = nullptr;
   bool failDoc = false, failPage = false, failDelivery = false;
-  setPrintDialogHook([&]() {
+  pal::PrintDialogRequest asked;
+  setPrintDialogHook([&](const pal::PrintDialogRequest& request) {
+    asked = request;
     auto d = std::make_unique<FakeDocument>();
     d->failDoc = failDoc;
     d->failPage = failPage;
@@ -121,6 +123,10 @@ TEST_F(PrinterDriverTest, OwnedDocumentIsNamedAndFailuresAnswerTheirCodes) {
   driver.BeginPlot("PRTMAN", box, windowFlag, status);
   ASSERT_TRUE(status.isBlank());
   EXPECT_EQ(made->events, (std::vector<std::string>{"StartDoc Trevalnix Plot [out.pdf]", "StartPage"}));
+  EXPECT_EQ(asked.flags, 0x40000u | 0x100u | 0x8u | 0x4u);
+  EXPECT_EQ(asked.fromPage, 1);
+  EXPECT_EQ(asked.toPage, 1);
+  EXPECT_EQ(asked.copies, 1);
   driver.EndPlot(status);
   EXPECT_TRUE(status.isBlank());
 
@@ -138,7 +144,7 @@ TEST_F(PrinterDriverTest, OwnedDocumentIsNamedAndFailuresAnswerTheirCodes) {
   driver.EndPlot(status);
   EXPECT_EQ(status, status::PMDERR);  // a document that never reached the printer
 
-  setPrintDialogHook([]() { return std::unique_ptr<pal::PrintDocument>(); });
+  setPrintDialogHook([](const pal::PrintDialogRequest&) { return std::unique_ptr<pal::PrintDocument>(); });
   driver.BeginPlot("PRTMAN", box, windowFlag, status);
   EXPECT_EQ(status, status::UDVCAN);
 }

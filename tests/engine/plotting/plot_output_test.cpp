@@ -332,6 +332,44 @@ TEST(PlotDevices, OpeningAndClosing) {
   engineStatus().statusCode.clear();
 }
 
+// A transform saved under exactly the device name replaces the identity,
+// and the view box is taken back through it into design space.
+TEST(PlotDevices, ASavedDeviceTransformMapsTheViewBox) {
+  const PlotGlobals saved = plotGlobals();
+  plotGlobals().plotDevice = kPlotDeviceBitmap;
+  Transform2D scaled = identityTransform();
+  scaled.a = 2.0f;
+  scaled.d = 2.0f;
+  scaled.ox = 10.0f;
+  saveDeviceTransform("BITMAP", scaled);
+  PlotContext* plot = nullptr;
+  int32_t flag = 0;
+  ASSERT_TRUE(openPlotDevice(0, "BITMAP", nullptr, &plot, &flag, nullptr));
+  EXPECT_FLOAT_EQ(plot->transform.a, 2.0f);
+  EXPECT_FLOAT_EQ(plot->viewBox.xmin, -5.0f);  // (0 - 10) / 2
+  EXPECT_FLOAT_EQ(plot->viewBox.xmax, 44.5f);  // (99 - 10) / 2
+  EXPECT_FLOAT_EQ(plot->viewBox.ymin, 0.0f);
+  EXPECT_FLOAT_EQ(plot->viewBox.ymax, 49.5f);
+  closePlotDevice(&plot);
+
+  // Another name, even one differing only in letter case, keeps the identity.
+  ASSERT_TRUE(openPlotDevice(0, "bitmap", nullptr, &plot, &flag, nullptr));
+  EXPECT_FLOAT_EQ(plot->transform.a, 1.0f);
+  EXPECT_FLOAT_EQ(plot->viewBox.xmax, 99.0f);
+  closePlotDevice(&plot);
+
+  Transform2D out;
+  EXPECT_TRUE(savedDeviceTransform("BITMAP", out));
+  forgetDeviceTransform("BITMAP");
+  EXPECT_FALSE(savedDeviceTransform("BITMAP", out));
+  ASSERT_TRUE(openPlotDevice(0, "BITMAP", nullptr, &plot, &flag, nullptr));
+  EXPECT_FLOAT_EQ(plot->viewBox.xmax, 99.0f);
+  closePlotDevice(&plot);
+  clearDeviceTransforms();
+  plotGlobals() = saved;
+  engineStatus().statusCode.clear();
+}
+
 }  // namespace
 
 namespace {

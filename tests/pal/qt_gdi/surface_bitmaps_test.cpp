@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
@@ -59,6 +63,34 @@ TEST(SurfaceBitmaps, StretchedAndMirroredOntoADevice) {
   ASSERT_TRUE(drawBitmapStretched(&dc, *section, pal::RECT{20, 5, 10, 10}));
   EXPECT_EQ(dc.GetPixel(12, 7), packed(0, 0, 255));
   EXPECT_EQ(dc.GetPixel(17, 7), packed(255, 0, 0));
+}
+
+// On a palette device the section's own palette is selected as a background
+// palette and realised for the drawing, then the earlier one goes back; a
+// display copies through a memory context, a printer takes the DIB rows.
+TEST(SurfaceBitmaps, PaletteDevicesAndDisplaysAndPrinters) {
+  auto section = createDibSection(2, 1, 4);
+  pal::RecordingDc printer;
+  printer.caps[pal::RASTERCAPS] = pal::RC_PALETTE | pal::RC_BITBLT;
+  printer.caps[pal::TECHNOLOGY] = pal::DT_RASPRINTER;
+  ASSERT_TRUE(drawBitmapStretched(&printer, *section, pal::RECT{0, 0, 10, 5}));
+  ASSERT_EQ(printer.calls.size(), 4u);
+  EXPECT_EQ(printer.calls[0], "SelectPalette 16 background");
+  EXPECT_EQ(printer.calls[1], "RealizePalette");
+  EXPECT_EQ(printer.calls[2].rfind("StretchDIBits", 0), 0u) << printer.calls[2];
+  EXPECT_EQ(printer.calls[3], "SelectPalette none foreground");
+  EXPECT_EQ(printer.GetSelectedPalette(), nullptr);
+
+  pal::RecordingDc display;
+  display.caps[pal::TECHNOLOGY] = pal::DT_RASDISPLAY;
+  ASSERT_TRUE(drawBitmapStretched(&display, *createDibSection(4, 2, 24), pal::RECT{1, 2, 9, 6}));
+  EXPECT_EQ(display.calls,
+            (std::vector<std::string>{"CreateCompatibleDc 4x2", "StretchBlt 1,2 8x4 from 0,0 4x2 0xcc0020"}));
+
+  const pal::HPALETTE palette = pal::CreatePalette(pal::LOGPALETTE{0x300, {{1, 2, 3, 0}}});
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->palPalEntry[0].peBlue, 3);
+  EXPECT_EQ(pal::CreatePalette(pal::LOGPALETTE{}), nullptr);
 }
 
 }  // namespace
