@@ -60,6 +60,15 @@ CStartupSnapOptions::CStartupSnapOptions(CDefaultContainer* parent, const WText&
   Add<CBooleanDefault>(u"SnapAnnPos", true, std::string{}, kLabelDefault);
 }
 
+std::int32_t CStartupSnapOptions::SnapTolerance() const {
+  const std::int32_t pixels = IntAt(*this, snap_rows::kSnapTolerance);
+  return pixels < 0 ? 0 : pixels;
+}
+
+bool CStartupSnapOptions::UseSnap() const { return BoolAt(*this, snap_rows::kUseSnap); }
+
+bool CStartupSnapOptions::AutoExtend() const { return BoolAt(*this, snap_rows::kAutoExtend); }
+
 CMouseSetting::CMouseSetting(CDefaultContainer* parent, const WText& key)
     : CDefaultData(parent, key.empty() ? WText(u"Mouse Setting") : key) {
   labelId = kStrMouseSettings;

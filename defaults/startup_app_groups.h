@@ -29,16 +29,25 @@ class CMRUFileList : public CDefaultData {
   explicit CMRUFileList(CDefaultContainer* parent = nullptr, const WText& key = {});
 };
 
-// "Snap Options": the 27 rows from "SnapTolerance" to "SnapAnnPos".
+// Positions (from 0) of the snap rows the application and the tools read.
+namespace snap_rows {
+inline constexpr size_t kSnapTolerance = 0, kUseSnap = 8, kSnapEndPoint = 11, kSnapIntersect = 12, kSnapFreeCoord = 13,
+                        kSnapMiddlePoint = 14, kAutoExtend = 17, kDraftAssist = 18, kAutoHorizVert = 23,
+                        kSnapAnnPos = 26;
+}
+
+// "Snap Options": the 27 rows from "SnapTolerance" to "SnapAnnPos". The
+// tools build it fresh (no container, empty name) where they need the
+// tolerance or a switch, so its values are its built-in ones.
 class CStartupSnapOptions : public CDefaultData {
  public:
   explicit CStartupSnapOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+
+  // The snap tolerance in pixels (never below 0).
+  std::int32_t SnapTolerance() const;
+  bool UseSnap() const;
+  bool AutoExtend() const;
 };
-// Positions (from 0) of the rows the application reads at start-up.
-namespace snap_rows {
-inline constexpr size_t kSnapEndPoint = 11, kSnapIntersect = 12, kSnapFreeCoord = 13, kSnapMiddlePoint = 14,
-                        kAutoExtend = 17, kDraftAssist = 18, kAutoHorizVert = 23, kSnapAnnPos = 26;
-}
 
 // "Mouse Setting": the eleven button actions, "MBUpOption" to "RBMove3DOption".
 class CMouseSetting : public CDefaultData {

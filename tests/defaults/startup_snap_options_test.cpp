@@ -1,47 +1,46 @@
-// The snap settings group: its values in their stored order and the
-// built-in values the tools read from a freshly built group.
-#include "defaults/startup_snap_options.h"
-
+// The snap settings group: its rows in their stored order with their
+// built-in values, and the tolerance and switches the tools read from it.
 #include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "defaults/startup_app_groups.h"
 
 namespace {
 
 using defaults::CStartupSnapOptions;
 
-TEST(StartupSnapOptions, ValuesInStoredOrderWithTheirBuiltInValues) {
+TEST(StartupSnapOptions, RowsInStoredOrderWithTheirBuiltInValues) {
   CStartupSnapOptions group;
-  EXPECT_EQ(group.GetName(), u"");
+  EXPECT_EQ(group.GetName(), u"Snap Options");
   EXPECT_EQ(group.parent, nullptr);
   const char16_t* keys[] = {
-      u"SnapTolerance",  u"AngleMain",       u"AngleZoom",       u"LengthMainMM", u"LengthZoomMM", u"LengthMainInch",
-      u"LengthZoomInch", u"AngleRefAllAxes", u"UseSnap",         u"FreeHandGeom", u"FreeHandAnno", u"SnapEndPoint",
-      u"SnapIntersect",  u"SnapFreeCoord",   u"SnapMiddlePoint", u"SnapAnnPos",   u"SnapToSolids", u"SnapToCartons",
-      u"AutoExtend",     u"DraftAssist",     u"AutoHorizVert"};
+      u"SnapTolerance", u"AngleMain",     u"AngleZoom",       u"LengthMainInch", u"LengthMainMM",  u"LengthZoomInch",
+      u"LengthZoomMM",  u"AngleRefAllAxes", u"UseSnap",       u"FreeHandGeom",   u"FreeHandAnno",  u"SnapEndPoint",
+      u"SnapIntersect", u"SnapFreeCoord", u"SnapMiddlePoint", u"SnapToSolids",   u"SnapToCartons", u"AutoExtend",
+      u"DraftAssist",   u"MOExtend",      u"MOTangent",       u"MONormal",       u"MOHorizVert",   u"AutoHorizVert",
+      u"MONumberExt",   u"MONumberClick", u"SnapAnnPos"};
   ASSERT_EQ(group.children.size(), std::size(keys));
-  ASSERT_EQ(group.children.size(), static_cast<std::size_t>(defaults::kSnapOptionCount));
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     const auto* value = dynamic_cast<const defaults::CCADDefault*>(group.children[i].get());
     ASSERT_NE(value, nullptr) << i;
     EXPECT_EQ(value->fileKey, keys[i]) << i;
   }
-
   EXPECT_EQ(group.SnapTolerance(), 5);
   EXPECT_TRUE(group.UseSnap());
   EXPECT_TRUE(group.AutoExtend());
-  EXPECT_FALSE(group.Switch(defaults::kSnapDraftAssist));
-  EXPECT_FALSE(group.Switch(defaults::kSnapTolerance));  // not a switch
-  EXPECT_FLOAT_EQ(group.Number(defaults::kSnapTolerance), 5.0f);
-  EXPECT_FLOAT_EQ(group.Number(defaults::kSnapUseSnap), 1.0f);
-  EXPECT_FLOAT_EQ(group.Number(99), 0.0f);
-  EXPECT_EQ(group.children[defaults::kSnapTolerance]->GetLabelId(), 22039);
-  EXPECT_EQ(group.children[defaults::kSnapUseSnap]->GetLabelId(), 22045);
+  EXPECT_FLOAT_EQ(defaults::FloatAt(group, 1), 5.0f);
+  EXPECT_FLOAT_EQ(defaults::FloatAt(group, 3), 1.5875f);
+  EXPECT_FALSE(defaults::BoolAt(group, defaults::snap_rows::kDraftAssist));
+  EXPECT_TRUE(defaults::BoolAt(group, defaults::snap_rows::kSnapAnnPos));
 }
 
 TEST(StartupSnapOptions, ChangedValuesAreReadBackAndANegativeToleranceIsNone) {
   CStartupSnapOptions group(nullptr, u"Snap");
   EXPECT_EQ(group.GetName(), u"Snap");
-  auto* tolerance = dynamic_cast<defaults::CIntegerDefault*>(group.children[defaults::kSnapTolerance].get());
-  auto* extend = dynamic_cast<defaults::CBooleanDefault*>(group.children[defaults::kSnapAutoExtend].get());
+  auto* tolerance =
+      dynamic_cast<defaults::CIntegerDefault*>(group.children[defaults::snap_rows::kSnapTolerance].get());
+  auto* extend = dynamic_cast<defaults::CBooleanDefault*>(group.children[defaults::snap_rows::kAutoExtend].get());
   ASSERT_NE(tolerance, nullptr);
   ASSERT_NE(extend, nullptr);
   tolerance->valueWord = 9;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "defaults/startup_snap_options.h"
+#include "defaults/startup_app_groups.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
