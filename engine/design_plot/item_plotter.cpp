@@ -10,6 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/canvas_loops.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
@@ -223,7 +224,9 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   const bool turned = placementTurns(r.placement);
   if (r.settings) r.settings->placementTurned = turned ? 1 : 0;
 
+  const bool loopsDrawn = drawCanvasLoopOverlayForPlot(workspace, view, plot, r, &filter);
   const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r);
+  if (loopsDrawn) itemList = nullptr;
   ItemScan* scan = nullptr;
   startItemScan(*r.cursor, &filter, itemList, true, r.placement, r.scanMode, &scan);
   resetItemFilter(&filter);
