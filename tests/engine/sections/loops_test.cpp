@@ -191,6 +191,27 @@ TEST(FindLoopsTest, ManySeparateSquaresAndOneFrame) {
   EXPECT_EQ(found.loops().back()->kind, kLoopOuter);
 }
 
+// ------------------------------------------------------------------ areas
+
+TEST(SignedAreaTest, ExactForLinesArcsAndOpenLists) {
+  Item* ccw = square(0, 0, 1);
+  Item* cw = square(0, 0, 1, true);
+  Item* circle = join({arc({1, 0}, {0, 1}, {-1, 0}), arc({-1, 0}, {0, -1}, {1, 0})});
+  // One arc of sweep 0.1 on the unit circle: the open list's area is the
+  // circular segment over its chord.
+  Item* small = arc({1, 0}, {std::cos(0.05f), std::sin(0.05f)}, {std::cos(0.1f), std::sin(0.1f)});
+  Item* line = polyline({{0, 0}, {5, 1}}, false);
+  Item* ell = polyline({{0, 0}, {4, 0}, {4, 3}}, false);
+  EXPECT_NEAR(itemListSignedArea(ccw), 1.0, 1e-6);
+  EXPECT_NEAR(itemListSignedArea(cw), -1.0, 1e-6);
+  EXPECT_NEAR(itemListSignedArea(circle), M_PI, 1e-5);
+  EXPECT_NEAR(itemListSignedArea(small), (0.1 - std::sin(0.1)) / 2.0, 1e-6);
+  EXPECT_EQ(itemListSignedArea(line), 0.0);
+  EXPECT_NEAR(itemListSignedArea(ell), 6.0, 1e-6);
+  EXPECT_EQ(itemListSignedArea(nullptr), 0.0);
+  for (Item* list : {ccw, cw, circle, small, line, ell}) freeItemList(&list);
+}
+
 // ------------------------------------------------------------ loop lists
 
 Loop* loopOf(Item* items, int16_t rank = kLoopTopRank) {
