@@ -336,6 +336,68 @@ void removeOpenOrThinChains(Chain** head) {
   }
 }
 
+namespace {
+void setMarker(Item* item, uint8_t value) {
+  if (LineItem* line = asLine(item)) line->marker = value;
+  if (BezierItem* curve = asBezier(item)) curve->marker = value;
+}
+}  // namespace
+
+bool splitChainAtPointInPlace(Point2D p, Chain* chain, bool mark) {
+  if (!chain || !chain->items) return false;
+  Item* found = nullptr;
+  Point2D nearest;
+  float bestDistance = 1e30f, listAlong = 0.0f, before = 0.0f;
+  for (Item* item = chain->items; item; item = item->next) {
+    if (isPathItem(item)) {
+      Point2D foot;
+      float along = 0.0f, distance = 0.0f;
+      nearestOnItem(*item, p, foot, along, distance);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        found = item;
+        nearest = foot;
+        listAlong = before + along;
+      }
+    }
+    before += itemLength(item);
+  }
+  const float total = itemListLength(chain->items);
+  if (!found || !pointsCoincide(p, nearest) || listAlong <= 0.01f || listAlong >= total - 0.01f) return false;
+  Item* second = nullptr;
+  bool cut = false;
+  if (pointsCoincide(nearest, startOf(*found))) {
+    second = found;
+  } else if (pointsCoincide(nearest, endOf(*found))) {
+    second = found->next;
+  } else {
+    Item* rest = cutItemAt(*found, nearest);
+    rest->next = found->next;
+    found->next = rest;
+    second = rest;
+    cut = true;
+  }
+  if (!second || second == chain->items) return false;
+  Item* last = chain->items;
+  while (last->next != second) last = last->next;
+  last->next = nullptr;
+  if (mark) {
+    if (cut) {
+      setMarker(found, 2);
+      setMarker(second, 2);
+    } else {
+      setMarker(found, 2);
+    }
+  }
+  Chain* rest = newChain();
+  rest->items = second;
+  rest->next = chain->next;
+  chain->next = rest;
+  refreshChainBox(chain);
+  refreshChainBox(rest);
+  return true;
+}
+
 // ----------------------------------------------------------------- loops
 
 Loop* newLoop() { return new Loop(); }
@@ -975,6 +1037,14 @@ bool closeLoopGaps(int mode, float gap, LoopGraph& graph, std::vector<Item*>& it
       grid.add(box);
       changed = true;
     }
+    // A chain shorter than the gap whose dangling end lies close to the
+    // target item is a stub on it: no gap line.
+    if (chainLength < gap) {
+      Point2D foot;
+      float along = 0.0f, distance = 0.0f;
+      nearestOnItem(*target, e, foot, along, distance);
+      if (distance <= 0.3f * chainLength + kTol) continue;
+    }
     if (pointsCoincide(e, targetPoint) || gapLineExists(added, e, targetPoint)) continue;
     LineItem* line = makeLine(e, targetPoint);
     line->typeCode = 0;
@@ -1176,6 +1246,37 @@ std::vector<Run> traceRuns(LoopGraph& graph) {
   return runs;
 }
 
+// One loop per connected component of the closed runs, then one per
+// component of the open runs: all items of a group in one list, rank 1000,
+// kind 0, no tree.
+Loop* groupRunsByComponent(LoopGraph& graph, const std::vector<Run>& runs) {
+  std::vector<int> parent(graph.vertices.size());
+  for (size_t v = 0; v < parent.size(); ++v) parent[v] = static_cast<int>(v);
+  auto root = [&](int v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (size_t e = 0; e < graph.edges.size(); e += 2) parent[root(graph.edges[e].from)] = root(graph.edges[e].to);
+  Loop* loops = nullptr;
+  Loop* tail = nullptr;
+  for (const bool closed : {true, false}) {
+    std::unordered_map<int, Loop*> byComponent;
+    for (const Run& run : runs) {
+      if (run.closed != closed || run.edges.empty()) continue;
+      const int component = root(graph.edges[run.edges.front()].from);
+      Loop*& loop = byComponent[component];
+      if (!loop) {
+        loop = newLoop();
+        loop->rank = kLoopTopRank;
+        (tail ? tail->next : loops) = loop;
+        tail = loop;
+      }
+      appendItemChain(runItems(graph, run.edges), &loop->items);
+    }
+  }
+  return loops;
+}
+
 void sortByKind(Loop** head) {
   std::vector<Loop*> all;
   for (Loop* loop = *head; loop; loop = loop->next) all.push_back(loop);
@@ -1284,7 +1385,7 @@ void largestLoopTest(Loop* first, int* openFlag) {
 
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   *out = LoopSearch{};
-  const bool built = mode == 4 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 12;
+  const bool built = mode == 4 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 11 || mode == 12;
   if (!built) {
     freeItemList(items);
     return false;
@@ -1308,7 +1409,7 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   *items = nullptr;
   LoopGraph graph;
   graph.build(usable);
-  if (!graph.edges.empty()) {
+  if (!graph.edges.empty() && mode != 11) {
     std::vector<Item*> rebuilt;
     if (closeLoopGaps(mode, gap, graph, rebuilt, &out->gapLines)) {
       graph.build(rebuilt);
@@ -1324,6 +1425,12 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
     return true;
   }
   std::vector<Run> runs = traceRuns(graph);
+  if (mode == 11) {
+    out->loops = groupRunsByComponent(graph, runs);
+    out->loopCount = static_cast<int16_t>(std::min(countLoops(out->loops), 32767));
+    for (Item* item : graph.takeItems()) freeItem(&item);
+    return true;
+  }
   Loop* loops = nullptr;
   Loop* open = nullptr;
   Loop* openTail = nullptr;

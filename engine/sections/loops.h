@@ -83,6 +83,12 @@ void dropShortChains(float minimumLength, Chain** head);
 // Chains whose ends lie more than 0.02 apart (open) or whose enclosed area is
 // below 0.015 times their length (thin) are freed with their items.
 void removeOpenOrThinChains(Chain** head);
+// Splits the chain where its nearest point to p coincides with p, more than
+// 0.01 from either end of the chain: the chain keeps the first part, a new
+// chain with the rest follows it. With mark the items on either side of the
+// cut get marker byte 2 (the found item when no item was cut). False when
+// nothing was split.
+bool splitChainAtPointInPlace(Point2D p, Chain* chain, bool mark);
 
 // ----------------------------------------------------------------- loops
 
@@ -181,6 +187,9 @@ struct LoopSearch {
 //   8, 9, 12 as 7, plus the open runs as kind-3 loops and the largest-loop
 //            test; 12 closes gaps only onto item ends
 //   10       the open runs only, as kind-3 loops
+//   11       no gap closing; one kind-0 loop of rank 1000 per connected
+//            component of the closed runs, then one per component of the
+//            open runs (all items of the group in one list)
 // Loops are sorted holes first, then open runs, then outer loops. Returns
 // false for a mode this edition does not build (nothing found, items freed).
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out);

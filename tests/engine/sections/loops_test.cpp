@@ -164,6 +164,24 @@ TEST(FindLoopsTest, ModeNotBuiltAnswersFalseAndFreesTheItems) {
   EXPECT_EQ(search.loops, nullptr);
 }
 
+TEST(FindLoopsTest, Mode11GroupsRunsByComponent) {
+  // A square with a tail at a corner, and a lone line: the square's
+  // component gives a closed group and an open group, the line an open group.
+  Found found;
+  find(11, 1.0f, join({square(0, 0, 4), polyline({{4, 4}, {6, 6}}, false), polyline({{20, 0}, {21, 0}}, false)}),
+       found);
+  EXPECT_EQ(found.describe(), "0/0/4 0/0/1 0/0/1");
+  EXPECT_EQ(found.search.loops->rank, kLoopTopRank);
+  EXPECT_EQ(found.search.gapLines, nullptr);  // no gap closing
+}
+
+TEST(FindLoopsTest, ShortStubNearAnItemGetsNoGapLine) {
+  Found found;
+  // A stub 0.5 long lying 0.1 beside the square's edge, with gap 1.
+  find(8, 1.0f, join({square(0, 0, 4), polyline({{1, 0.1f}, {1.5f, 0.1f}}, false)}), found);
+  EXPECT_EQ(found.search.gapLines, nullptr);
+}
+
 TEST(FindLoopsTest, CircleAreaIsPi) {
   Found found;
   find(7, 0.005f, join({arc({1, 0}, {0, -1}, {-1, 0}), arc({-1, 0}, {0, 1}, {1, 0})}), found);
@@ -331,6 +349,26 @@ TEST(ChainTest, RemoveOpenOrThinChains) {
   ASSERT_EQ(countChains(list), 1);
   EXPECT_NEAR(itemListSignedArea(list->items), 1.0, 1e-6);
   freeChainList(list);
+}
+
+TEST(ChainTest, SplitAtAPoint) {
+  Chain* chain = chainOf(polyline({{0, 0}, {10, 0}, {10, 10}}, false));
+  // 0.005 from the start: too near the end of the chain.
+  EXPECT_FALSE(splitChainAtPointInPlace({0.005f, 0}, chain, true));
+  EXPECT_FALSE(splitChainAtPointInPlace({5, 1}, chain, true));  // not on the chain
+  ASSERT_TRUE(splitChainAtPointInPlace({4, 0}, chain, true));
+  ASSERT_EQ(countChains(chain), 2);
+  EXPECT_EQ(countItems(chain->items), 1);
+  EXPECT_EQ(countItems(chain->next->items), 2);
+  EXPECT_FLOAT_EQ(asLine(chain->items)->geometry.end.x, 4.0f);
+  EXPECT_FLOAT_EQ(asLine(chain->items)->geometry.length, 4.0f);
+  EXPECT_EQ(asLine(chain->items)->marker, 2);
+  EXPECT_EQ(asLine(chain->next->items)->marker, 2);
+  EXPECT_FLOAT_EQ(chain->next->box.xmin, 4.0f);
+  // At a joint no item is cut.
+  ASSERT_TRUE(splitChainAtPointInPlace({10, 0}, chain->next, false));
+  EXPECT_EQ(countChains(chain), 3);
+  freeChainList(chain);
 }
 
 TEST(ChainTest, MergeAndCollect) {
