@@ -614,24 +614,175 @@ int16_t splitAndRejoinLoops(Loop** head) {
 bool loopInsideLoop(const Loop& inner, const Loop& outer) {
   const BoundingBox a = loopBox(inner);
   const BoundingBox b = loopBox(outer);
-  if (a.xmin < b.xmin - kTol || a.xmax > b.xmax + kTol || a.ymin < b.ymin - kTol || a.ymax > b.ymax + kTol) {
+  if (a.xmin <= b.xmin - kTol || a.xmax >= b.xmax + kTol || a.ymin <= b.ymin - kTol || a.ymax >= b.ymax + kTol) {
     return false;
   }
   if (!inner.items) return false;
-  std::vector<Point2D> probes;
-  probes.push_back(startOf(*inner.items));
-  Point2D middle;
-  itemMidpoint(*inner.items, middle);
-  probes.push_back(middle);
+  const int first = classifyPointInOutlines(startOf(*inner.items), outer.items, kTol);
+  if (first >= 2) return false;
+  // The rightmost point of the inner loop.
+  Point2D rightmost = startOf(*inner.items);
   for (const Item* item = inner.items; item; item = item->next) {
-    if (isPathItem(item)) probes.push_back(endOf(*item));
+    if (!isPathItem(item)) continue;
+    CurveForm form;
+    itemToCurve(*item, form);
+    const int steps = form.kind == kCurveLine ? 1 : 32;
+    for (int k = 0; k <= steps; ++k) {
+      Point2D q;
+      evalCurvePoint(form, static_cast<float>(k) / static_cast<float>(steps), q);
+      if (q.x > rightmost.x) rightmost = q;
+    }
   }
-  for (const Point2D p : probes) {
-    const int cls = classifyPointInOutlines(p, outer.items, kTol);
-    if (cls == 0) continue;
-    return cls == 1;
+  const int right = classifyPointInOutlines(rightmost, outer.items, kTol);
+  if (right > 0) return right == 1;
+  for (const Item* item = inner.items; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    const int cls = classifyPointInOutlines(endOf(*item), outer.items, kTol);
+    if (cls != 0) return cls == 1;
   }
   return false;
+}
+
+int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loops) {
+  *loops = nullptr;
+  Loop** slot = loops;
+  int16_t count = 0;
+  for (const Item* item = *items; item;) {
+    // One run: copies of the connected items.
+    Item* run = nullptr;
+    Item* tail = nullptr;
+    const Point2D runStart = isPathItem(item) ? startOf(*item) : Point2D{};
+    while (item) {
+      appendWithTail(copyItem(item), &run, &tail);
+      const Item* next = item->next;
+      if (!next || !isPathItem(item) || !isPathItem(next)) {
+        item = next;
+        break;
+      }
+      const bool joined = pointsCoincide(endOf(*item), startOf(*next));
+      const bool closes = splitAtClosure && pointsCoincide(endOf(*item), runStart);
+      item = next;
+      if (!joined || closes) break;
+    }
+    Loop* loop = newLoop();
+    loop->items = run;
+    loop->rank = kLoopTopRank;
+    *slot = loop;
+    slot = &loop->next;
+    ++count;
+  }
+  freeItemList(items);
+  if (count >= 2) {
+    // Runs whose ends meet are joined (the split step finds nothing more
+    // to cut in runs that are already connected).
+    count = splitAndRejoinLoops(loops);
+  }
+  if (!orient || !*loops) return count;
+  if (count == 1) {
+    if (itemListSignedArea((*loops)->items) < 0.0) (*loops)->items = reverseList((*loops)->items);
+    (*loops)->kind = kLoopOuter;
+    return count;
+  }
+  int16_t counter = 0;
+  nestLoops(loops, &counter);
+  return count;
+}
+
+void snapListEnds(Item* items) {
+  for (Item* item = items; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    const Item* following = item->next ? item->next : items;
+    if (!isPathItem(following)) continue;
+    LineItem* line = asLine(item);
+    if (line && line->geometry.radius > 0.0f && std::fabs(line->geometry.sweep) > 6.2831755f) continue;
+    const Point2D p = startOf(*following);
+    const float d = pointDistance(endOf(*item), p);
+    if (d <= 0.0f || d >= 0.01f) continue;
+    if (line) {
+      SegmentGeom& g = line->geometry;
+      g.end = p;
+      if (isStraight(g)) {
+        g.length = pointDistance(g.start, g.end);
+      } else {
+        arcSweepFromPoints(g.sweep < 0.0f ? -1.0f : 1.0f, g);
+        g.length = std::fabs(g.sweep) * g.radius;
+      }
+    } else if (BezierItem* curve = asBezier(item)) {
+      curve->control2.x += p.x - curve->end.x;
+      curve->control2.y += p.y - curve->end.y;
+      curve->end = p;
+    }
+  }
+}
+
+void cancelPairedBridges(Item* items) {
+  std::vector<LineItem*> bridges;
+  for (Item* item = items; item; item = item->next) {
+    if (LineItem* line = asLine(item); line && line->typeCode == 99) bridges.push_back(line);
+  }
+  for (size_t i = 0; i < bridges.size(); ++i) {
+    if (bridges[i]->typeCode != 99) continue;
+    for (size_t j = i + 1; j < bridges.size(); ++j) {
+      if (bridges[j]->typeCode != 99) continue;
+      const SegmentGeom& a = bridges[i]->geometry;
+      const SegmentGeom& b = bridges[j]->geometry;
+      if (pointsCoincide(a.start, b.end) && pointsCoincide(a.end, b.start)) {
+        bridges[i]->typeCode = 32767;
+        bridges[j]->typeCode = 32767;
+        break;
+      }
+    }
+  }
+}
+
+void clearLineTypeMarks(Item* items) {
+  for (Item* item = items; item; item = item->next) {
+    // 32767 is the marker of paired bridges and dealt-with items, not a mark.
+    if (item->typeCode > 29999 && item->typeCode != 32767) item->typeCode = static_cast<int16_t>(item->typeCode - 30000);
+  }
+}
+
+Item* collectLoopItems(Loop** head) {
+  Item* out = nullptr;
+  Item* tail = nullptr;
+  for (Loop* loop = *head; loop;) {
+    Loop* next = loop->next;
+    if (loop->tree) releaseItemTree(&loop->tree);
+    if (loop->items) {
+      (tail ? tail->next : out) = loop->items;
+      tail = lastOf(loop->items);
+    }
+    delete loop;
+    loop = next;
+  }
+  *head = nullptr;
+  return out;
+}
+
+void keepContinuousLoops(Loop** head) {
+  Loop** slot = head;
+  while (*slot) {
+    Loop* loop = *slot;
+    bool continuous = loop->items != nullptr;
+    for (const Item* item = loop->items; continuous && item; item = item->next) {
+      const Item* following = item->next ? item->next : loop->items;
+      if (!isPathItem(item) || !pointsCoincide(endOf(*item), startOf(*following))) continuous = false;
+      // A run that closes before the last item makes two runs.
+      if (continuous && item->next && pointsCoincide(endOf(*item), startOf(*loop->items))) continuous = false;
+    }
+    if (continuous) {
+      slot = &loop->next;
+      continue;
+    }
+    *slot = loop->next;
+    freeLoopAndContents(&loop);
+  }
+}
+
+Item* freeChainItems(Chain** head) {
+  Item* list = mergeChainsToList(head);
+  snapListEnds(list);
+  return list;
 }
 
 namespace {

@@ -153,9 +153,35 @@ void dropThinLoops(Loop** head, float factor);
 int16_t splitAndRejoinLoops(Loop** head);
 
 // True when `inner` lies inside `outer`: its box lies within the other's
-// (0.005 margin) and the first of its start point, its middle point and its
-// item ends that is not on the other's outline lies inside it.
+// (0.005 margin), its start point is not outside, and the first of its
+// rightmost point and its item ends that is not on the other's outline lies
+// inside it.
 bool loopInsideLoop(const Loop& inner, const Loop& outer);
+
+// Cuts the list (consumed) into runs of connected items (with
+// splitAtClosure also where a run returns to its start), one loop of rank
+// 1000 per run; runs whose ends meet are joined. With orient a single loop
+// is made counterclockwise, and several are nested as nestLoops does.
+// Returns the number of loops.
+int16_t chainsToLoops(bool orient, bool splitAtClosure, Item** items, Loop** loops);
+// Every item whose end lies more than 0 and less than 0.01 from the start of
+// the next item (the first for the last) has its end moved there; full
+// circles are left alone.
+void snapListEnds(Item* items);
+// Each pair of bridge lines (line type 99) that join the same two points in
+// opposite directions gets line type 32767.
+void cancelPairedBridges(Item* items);
+// Line types above 29999 lose their temporary mark of 30000 (32767, the
+// marker line type, stays).
+void clearLineTypeMarks(Item* items);
+// The item lists of all loops joined in loop order; the records are
+// released and the head cleared. Null for an empty list.
+Item* collectLoopItems(Loop** head);
+// Keeps the loops whose items form one continuous closed run; the others
+// are freed with their items.
+void keepContinuousLoops(Loop** head);
+// mergeChainsToList, then the small gaps inside the joined list closed.
+Item* freeChainItems(Chain** head);
 // Orients and nests: every loop becomes kind 1 (area >= 0) or 2; then the
 // loop reaching farthest right is taken as an outer loop, the loops inside it
 // that are not inside one another become its holes (sequence numbers 1000 x

@@ -306,6 +306,76 @@ TEST(LoopListTest, DropThinLoops) {
   freeLoopList(&list);
 }
 
+// ------------------------------------------------------ chains to loops
+
+TEST(ChainsToLoopsTest, SeparateSquaresAndASquareInside) {
+  Loop* loops = nullptr;
+  Item* items = join({square(0, 0, 2, true), square(5, 0, 2)});
+  EXPECT_EQ(chainsToLoops(true, true, &items, &loops), 2);
+  EXPECT_EQ(items, nullptr);
+  for (const Loop* loop = loops; loop; loop = loop->next) {
+    EXPECT_EQ(loop->kind, kLoopOuter);
+    EXPECT_GT(itemListSignedArea(loop->items), 0.0);
+  }
+  freeLoopList(&loops);
+  items = join({square(0, 0, 10), square(2, 2, 2)});
+  EXPECT_EQ(chainsToLoops(true, true, &items, &loops), 2);
+  ASSERT_EQ(countLoops(loops), 2);
+  EXPECT_EQ(loops->next->kind, kLoopHole);
+  EXPECT_EQ(loops->next->order % 1000, 0);
+  EXPECT_GT(loops->next->order, 0);
+  freeLoopList(&loops);
+}
+
+TEST(ChainsToLoopsTest, InsideNeedsTheBoxWithinTheOther) {
+  Loop* outer = loopOf(square(0, 0, 10));
+  Loop* inner = loopOf(square(2, 2, 2));
+  Loop* beyond = loopOf(polyline({{2, 2}, {10.005f, 2}, {10.005f, 4}, {2, 4}}, true));
+  EXPECT_TRUE(loopInsideLoop(*inner, *outer));
+  EXPECT_FALSE(loopInsideLoop(*outer, *inner));
+  EXPECT_FALSE(loopInsideLoop(*beyond, *outer));
+  for (Loop* loop : {outer, inner, beyond}) freeLoopAndContents(&loop);
+}
+
+TEST(ChainsToLoopsTest, SnapListEndsClosesGapsBelow001) {
+  Item* open = polyline({{0, 0}, {4, 0}}, false);
+  appendItem(&open, makeLine({4.01f, 0}, {4, 3}));
+  Item* closing = polyline({{0, 0}, {4, 0}}, false);
+  appendItem(&closing, makeLine({4.009f, 0}, {4, 3}));
+  snapListEnds(open);
+  snapListEnds(closing);
+  EXPECT_FLOAT_EQ(asLine(open)->geometry.end.x, 4.0f);
+  EXPECT_FLOAT_EQ(asLine(closing)->geometry.end.x, 4.009f);
+  EXPECT_NEAR(asLine(closing)->geometry.length, 4.009f, 1e-5f);
+  freeItemList(&open);
+  freeItemList(&closing);
+}
+
+TEST(ChainsToLoopsTest, BridgesMarksAndCollecting) {
+  Item* items = polyline({{0, 0}, {1, 0}}, false);
+  appendItem(&items, makeLine({1, 0}, {0, 0}));
+  appendItem(&items, makeLine({5, 5}, {6, 6}));
+  for (Item* item = items; item; item = item->next) item->typeCode = 99;
+  items->next->next->typeCode = 30001;
+  cancelPairedBridges(items);
+  EXPECT_EQ(items->typeCode, 32767);
+  EXPECT_EQ(items->next->typeCode, 32767);
+  clearLineTypeMarks(items);
+  EXPECT_EQ(items->next->next->typeCode, 1);
+  EXPECT_EQ(items->typeCode, 32767);
+  freeItemList(&items);
+  Loop* none = nullptr;
+  EXPECT_EQ(collectLoopItems(&none), nullptr);
+  Loop* loops = loopOf(square(0, 0, 1));
+  loops->next = loopOf(polyline({{0, 0}, {1, 0}, {1, 1}}, false));
+  keepContinuousLoops(&loops);
+  EXPECT_EQ(countLoops(loops), 1);
+  Item* all = collectLoopItems(&loops);
+  EXPECT_EQ(loops, nullptr);
+  EXPECT_EQ(countItems(all), 4);
+  freeItemList(&all);
+}
+
 // ----------------------------------------------------------------- chains
 
 Chain* chainOf(Item* items) {
