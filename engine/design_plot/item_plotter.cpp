@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
+#include "engine/design_plot/canvas_loops.h"
 #include "engine/dimensions/plot_substitution.h"
 #include "engine/dimensions/shared_dimension_ends.h"
 #include "engine/design_plot/item_loop.h"
@@ -275,7 +276,9 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   const bool turned = placementTurns(r.placement);
   if (r.settings) r.settings->placementTurned = turned ? 1 : 0;
 
+  const bool loopsDrawn = drawCanvasLoopOverlayForPlot(workspace, view, plot, r, &filter);
   const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r);
+  if (loopsDrawn) itemList = nullptr;
   ItemScan* scan = nullptr;
   startItemScan(*r.cursor, &filter, itemList, true, r.placement, r.scanMode, &scan);
   resetItemFilter(&filter);

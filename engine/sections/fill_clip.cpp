@@ -393,16 +393,42 @@ void clipItemToBox(const Item& item, const BoundingBox& box, Item** out) {
 }
 
 double itemListSignedArea(const Item* list) {
-  double area = 0.0;
-  for (const Item* item = list; item; item = item->next) {
-    if (!isOutlineItem(item)) continue;
-    std::vector<Point2D> points;
-    flattenItem(*item, points);
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
-      area += static_cast<double>(points[k].x) * points[k + 1].y - static_cast<double>(points[k + 1].x) * points[k].y;
+  // Twice the area swept from the start of the first outline item, halved at
+  // the end; arcs and Beziers are integrated exactly.
+  const Item* first = list;
+  while (first && !isOutlineItem(first)) first = first->next;
+  if (!first) return 0.0;
+  const Point2D r = itemStart(*first);
+  auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+  double twice = 0.0;
+  for (const Item* item = first; item; item = item->next) {
+    if (const BezierItem* b = asBezier(const_cast<Item*>(item))) {
+      const double cx = 3.0 * (b->control1.x - b->start.x), cy = 3.0 * (b->control1.y - b->start.y);
+      const double bx = 3.0 * (b->control2.x - b->control1.x) - cx, by = 3.0 * (b->control2.y - b->control1.y) - cy;
+      const double ax = b->end.x - b->start.x - cx - bx, ay = b->end.y - b->start.y - cy - by;
+      const double x0 = b->start.x - r.x, y0 = b->start.y - r.y;
+      twice += x0 * (ay + by + cy) - y0 * (ax + bx + cx) + (bx * ay - ax * by) / 5.0 + (cx * ay - ax * cy) / 2.0 +
+               (cx * by - bx * cy) / 3.0;
+      continue;
+    }
+    const LineItem* line = asLine(const_cast<Item*>(item));
+    if (!line) continue;
+    const SegmentGeom& g = line->geometry;
+    const double sx = g.start.x - r.x, sy = g.start.y - r.y;
+    const double ex = g.end.x - r.x, ey = g.end.y - r.y;
+    if (g.radius <= 0.0f) {
+      twice += cross(sx, sy, ex, ey);
+    } else if (std::fabs(g.sweep) > 0.17627823f) {
+      const double rr = static_cast<double>(g.radius) * g.radius;
+      twice += cross(static_cast<double>(g.start.x) - g.end.x, static_cast<double>(g.start.y) - g.end.y,
+                     static_cast<double>(g.centre.x) - r.x, static_cast<double>(g.centre.y) - r.y) +
+               g.sweep * rr;
+    } else {
+      const double l = g.length;
+      twice += cross(sx, sy, ex, ey) + l * l * g.sweep / 6.0;
     }
   }
-  return area / 2.0;
+  return twice / 2.0;
 }
 
 int classifyPointInOutlines(Point2D p, const Item* list, float tolerance) {
