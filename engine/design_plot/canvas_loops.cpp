@@ -12,6 +12,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/canvas_frames.h"
 #include "engine/design_plot/item_plotter.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/line_types.h"
@@ -54,66 +55,6 @@ Point2D startOf(const Item& item) {
 Point2D endOf(const Item& item) {
   if (const BezierItem* b = asBezier(const_cast<Item*>(&item))) return b->end;
   return static_cast<const LineItem&>(item).geometry.end;
-}
-
-// The background contrast rule of the canvas overlays: unchanged on a light
-// background and for saturated colours, greys and pale colours moved
-// towards contrast.
-pal::COLORREF contrastOnScreen(pal::COLORREF colour) {
-  const pal::COLORREF background = screenBackground();
-  auto channel = [](pal::COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
-  const int bg = (channel(background, 0) + channel(background, 8) + channel(background, 16)) / 3;
-  if (bg >= 192) return colour;
-  const int r = channel(colour, 0), g = channel(colour, 8), b = channel(colour, 16);
-  const int lo = std::min({r, g, b}), hi = std::max({r, g, b});
-  const int spread = hi - lo;
-  if (spread > 120) return colour;
-  int s;
-  if (spread < 30 || (bg >= 50 && spread < 80)) {
-    const int h = spread < 30 && bg < 50 ? 1160 - 4 * lo : 3 * lo - 765;
-    s = std::abs(bg + h / 5) - lo;
-  } else {
-    s = bg - (bg < 50 ? lo : hi) + 100;
-  }
-  if (hi + s > 255) s = 255 - hi;
-  if (lo + s < 0) s = -lo;
-  auto add = [s](int v) { return static_cast<pal::COLORREF>((v + s) & 0xFF); };
-  return add(r) | (add(g) << 8) | (add(b) << 16);
-}
-
-// Fills each closed outline of the list (an END item closes one; an outline
-// still open after the last item is filled too) in the colour.
-void fillOutlines(CScreenPlot& surface, const EngineView* view, pal::COLORREF colour, const Item* items) {
-  bool open = false;
-  auto begin = [&] {
-    if (open) return;
-    surface.BeginFill();
-    surface.SetPenColour(colour);
-    open = true;
-  };
-  const uint8_t locked = plotGlobals().penColourLocked;
-  plotGlobals().penColourLocked = 1;
-  for (const Item* item = items; item; item = item->next) {
-    if (item->kind == ItemKind::End) {
-      if (open) surface.EndFill();
-      open = false;
-    } else if (const LineItem* line = asLine(const_cast<Item*>(item))) {
-      begin();
-      drawSegmentOnSurface(surface, view, line->geometry, 1);
-    } else if (const BezierItem* b = asBezier(const_cast<Item*>(item))) {
-      begin();
-      const std::array<Point2D, 4> controls{b->start, b->control1, b->control2, b->end};
-      const int32_t pieces = std::max<int32_t>(1, bezierPieceCount(controls));
-      Point2D previous = b->start;
-      for (int32_t k = 1; k <= pieces; ++k) {
-        const Point2D next = k == pieces ? b->end : bezierPoint(controls, static_cast<double>(k) / pieces);
-        drawSegmentOnSurface(surface, view, straightSegment(previous, next), 1);
-        previous = next;
-      }
-    }
-  }
-  if (open) surface.EndFill();
-  plotGlobals().penColourLocked = locked;
 }
 
 // The loops of one workspace: the cache with its switch, and the loops drawn
@@ -223,8 +164,8 @@ Item* offsetInwards(const Item* outline, float distance) {
 
 LoopBandColours loopBandColours(int16_t loopClass, int16_t firstLineType) {
   if (loopClass == 1) return {firstLineType < 2 ? 0x6EBEDCu : 0x8EC8FFu, 0x7FDCFFu};
-  if (loopClass == 2) return {contrastOnScreen(0xD2D2D2u), contrastOnScreen(0xE6E6E6u)};
-  return {contrastOnScreen(0xA0E1E1u), contrastOnScreen(0xB4FFFFu)};
+  if (loopClass == 2) return {contrastWithBackground(0xD2D2D2u), contrastWithBackground(0xE6E6E6u)};
+  return {contrastWithBackground(0xA0E1E1u), contrastWithBackground(0xB4FFFFu)};
 }
 
 LoopBandWidths loopBandWidths(float offset, float scale) {
@@ -393,7 +334,7 @@ void drawBand(CScreenPlot& surface, const EngineView* view, float offset, const 
   bandEnd->next = across;
   across->next = back;
   backEnd->next = closing;
-  fillOutlines(surface, view, colour, band);
+  fillItemList(surface, view, colour, band);
   freeItemList(&band);
 }
 
@@ -423,7 +364,7 @@ void drawLoopBand(EngineContext* workspace, EngineView* view, PlotContext* plot,
   } else {
     Item* items = copyItemList(loop.items);
     transformItemList(placement, items);
-    fillOutlines(surface, view, colours.inner, items);
+    fillItemList(surface, view, colours.inner, items);
     freeItemList(&items);
   }
   freeItemList(&outline);

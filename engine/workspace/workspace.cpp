@@ -4,6 +4,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace_globals.h"
+#include "engine/design_plot/canvas_loops.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
@@ -71,6 +72,8 @@ void releaseWorkspace(EngineContext* workspace) {
   clearWorkspaceMarks(workspace);
   freeScene3D(&workspace->scene3d);
   freeScene3DLists(&workspace->sceneLists);
+  // The loops the canvas overlay kept for this workspace go with it.
+  forgetWorkspaceLoops(workspace);
 }
 
 void destructWorkspaceMembers(EngineContext* workspace) {
