@@ -18,6 +18,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
+#include "engine/context/drawing_defaults.h"
 #include "engine/context/undo_state.h"
 #include "engine/geometry/item_list.h"
 #include "engine/context/view_marks.h"
@@ -218,6 +219,11 @@ struct EngineContext {
   // The design's closed outlines as its face analysis stored them; offset
   // lines are typed by the loop they lie on. Empty until an analysis fills it.
   std::vector<StoredLoop> loops;
+  // The defaults new dimensions, texts, arrows, graphics, hatches, line
+  // labels and mates are drawn with; zero until the user interface stores
+  // a part. The font code is set whenever the dimension or text part is stored.
+  DrawingDefaultsBlock drawingDefaults;
+  int16_t drawingFontCode = 0;
 };
 
 // Constructs the members that need it and initialises the workspace.

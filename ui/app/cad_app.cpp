@@ -113,14 +113,17 @@ bool CCadApp::SnapSwitchesBothOn() { return snap_.draftAssist != 0 && snap_.auto
 
 void CCadApp::FillDrawingDefaultsFromView(DrawingDefaultsBlock& block, CCadView* view) {
   ExchangeArrowDefaults(block.arrow, kFill, view);
-  ExchangeDetailDefaults(block.detail, kFill, view);
+  ExchangeDetailDefaults(block.unnamed, kFill, view);
   ExchangeDimensionDefaults(block.dimension, kFill, view);
-  ExchangeGeometryDefaults(block.geometryWord, kFill, view);
+  uint32_t geometryWord = 0;
+  ExchangeGeometryDefaults(geometryWord, kFill, view);
+  block.geometry = GeometryFromWord(geometryWord);
   ExchangeHatchDefaults(block.hatch, kFill, view);
   ExchangeTextDefaults(block.text, kFill, view);
-  ExchangeGraphicsDefaults(block.graphics, kFill, view);
-  ExchangeJpegQuality(block.jpegQuality, kFill);
-  ExchangeLineTypeLabelDefaults(block.label, kFill, view);
+  ExchangeGraphicsDefaults(block.graphic, kFill, view);
+  int quality = 0;
+  ExchangeJpegQuality(quality, kFill);  // the block keeps no quality
+  ExchangeLineTypeLabelDefaults(block.lineLabel, kFill, view);
   ExchangeMateDefaults(block.mate, kFill, view);
 }
 
@@ -136,12 +139,13 @@ void CCadApp::ExchangeTextDefaults(TextSettings& record, int direction, CCadView
     return;
   }
   drawing_.text = record;
-  engine::engineSetDefaultFonts(record.fontName.data(), record.fontWorkspace.data());
+  engine::engineSetDefaultFonts(record.fontName.data(), record.systemFontName.data());
 }
 
 void CCadApp::ExchangeGeometryDefaults(uint32_t& word, int direction, CCadView* view) {
   (void)LiveView(view);
-  exchange(word, drawing_.geometryWord, direction);
+  if (direction == kFill) word = GeometryWord(drawing_.geometry);
+  else drawing_.geometry = GeometryFromWord(word);
 }
 
 void CCadApp::ExchangeHatchDefaults(HatchSettings& record, int direction, CCadView* view) {
@@ -152,12 +156,12 @@ void CCadApp::ExchangeHatchDefaults(HatchSettings& record, int direction, CCadVi
 void CCadApp::ExchangeDimensionDefaults(DimensionSettings& record, int direction, CCadView* view) {
   (void)LiveView(view);
   exchange(record, drawing_.dimension, direction);
-  if (direction == kFill && record.widthSD * 100 < 0.005f) record.widthSD = 0.508f;
+  if (direction == kFill) raiseTiny(record.lineWidth, 0.508f);
 }
 
 void CCadApp::ExchangeGraphicsDefaults(GraphicsSettings& record, int direction, CCadView* view) {
   (void)LiveView(view);
-  exchange(record, drawing_.graphics, direction);
+  exchange(record, drawing_.graphic, direction);
 }
 
 void CCadApp::ExchangeJpegQuality(int& quality, int direction) {
@@ -173,7 +177,7 @@ void CCadApp::ExchangeArrowDefaults(ArrowSettings& record, int direction, CCadVi
 
 void CCadApp::ExchangeDetailDefaults(DetailSettings& record, int direction, CCadView* view) {
   (void)LiveView(view);
-  exchange(record, drawing_.detail, direction);
+  exchange(record, drawing_.unnamed, direction);
 }
 
 void CCadApp::ExchangeBridgingSettings(BridgingSettings& record, uint8_t& bridgingSwitch, int direction,
@@ -214,15 +218,15 @@ void CCadApp::ExchangeDimension3DStyle(std::array<int16_t, 5>& values, int direc
 void CCadApp::ExchangeLineTypeLabelDefaults(LineTypeLabelSettings& record, int direction, CCadView* view) {
   (void)LiveView(view);
   if (direction == kFill) {
-    record = drawing_.label;
+    record = drawing_.lineLabel;
     raiseTiny(record.scale, 1.0f);
     return;
   }
   if (record.fontName[0] == '\0') {
     copyText(record.fontName, drawing_.text.fontName.data(), 51);
-    copyText(record.fontWorkspace, drawing_.text.fontWorkspace.data(), 20);
+    copyText(record.systemFontName, drawing_.text.systemFontName.data(), 21);
   }
-  drawing_.label = record;
+  drawing_.lineLabel = record;
 }
 
 void CCadApp::ExchangeMateDefaults(MateSettings& record, int direction, CCadView* view) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/drawing_defaults.h"
 #include "pal/qt_wnd/afx.h"
 
 namespace engine {
@@ -129,57 +130,28 @@ struct DimensionTextStyle {
   int32_t trailing = 0;
 };
 
-// The drawing settings of the application, copied into new designs.
-struct TextSettings {
-  std::array<char, 51> fontName{};
-  std::array<char, 20> fontWorkspace{};
-  float rotate = 0, size = 0;
-  int align = 0, kerning = 0;
-  float scale = 0;
-  int colour = 0, defaultColor = 0;
-};
-struct HatchSettings {
-  std::string patternName;
-  float spacing = 0, angle = 0;
-  int colour = 0;
-};
-struct DimensionSettings {
-  float widthSD = 0;
-  float arrowLength = 0;
-  int style = 0;
-};
-struct ArrowSettings {
-  float length1 = 0, length2 = 0;
-  int kind = 0;
-};
-struct DetailSettings {
-  float size = 0;
-  int kind = 0;
-};
-struct GraphicsSettings {
-  int colour = 0, fill = 0;
-};
-struct LineTypeLabelSettings {
-  std::array<char, 51> fontName{};
-  std::array<char, 20> fontWorkspace{};
-  float scale = 0, size = 0;
-};
-struct MateSettings {
-  std::array<char, 51> fontName{};
-  float size = 0;
-};
-struct DrawingDefaultsBlock {
-  uint32_t geometryWord = 0;  // low 16 bits the line type, high 16 the geometry group's second value
-  HatchSettings hatch;
-  DimensionSettings dimension;
-  TextSettings text;
-  ArrowSettings arrow;
-  DetailSettings detail;
-  GraphicsSettings graphics;
-  int jpegQuality = 0;
-  LineTypeLabelSettings label;
-  MateSettings mate;
-};
+// The drawing settings of the application, copied into new designs: one
+// block of the same layout as a workspace's (engine/context/drawing_defaults.h).
+// The detail settings are the block's unnamed part, carried whole; the JPEG
+// quality word of the block stays 0 (the engine keeps the quality).
+using TextSettings = engine::PdefText;
+using HatchSettings = engine::PdefHatch;
+using DimensionSettings = engine::PdefDimension;
+using ArrowSettings = engine::PdefArrow;
+using DetailSettings = std::array<uint8_t, engine::kUnnamedDefaultsSize>;
+using GraphicsSettings = engine::PdefGraphic;
+using LineTypeLabelSettings = engine::PdefLineLabel;
+using MateSettings = engine::PdefMate;
+using DrawingDefaultsBlock = engine::DrawingDefaultsBlock;
+
+// The geometry word of the exchanges: the low 16 bits the type (the current
+// line type), the high 16 bits the pointage.
+inline uint32_t GeometryWord(const engine::PdefGeometry& geometry) {
+  return static_cast<uint16_t>(geometry.type) | (static_cast<uint32_t>(static_cast<uint16_t>(geometry.pointage)) << 16);
+}
+inline engine::PdefGeometry GeometryFromWord(uint32_t word) {
+  return engine::PdefGeometry{static_cast<int16_t>(word & 0xFFFF), static_cast<int16_t>(word >> 16)};
+}
 
 // Kinds of items the current tool picks, with the string that names each in
 // the pick prompt, in prompt order.

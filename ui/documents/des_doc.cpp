@@ -17,6 +17,7 @@ BOOL CDesDoc::OnNewDocument() {
 }
 
 int CDesDoc::BeforeOpen(const std::string&) {
+  ApplyBeforeOpenDrawingDefaults();
   workspace.unitFactor = kBuiltInUnits;
   return 1;
 }

@@ -28,7 +28,10 @@ class CDesDoc : public CQNDoc {
 
   // Own operations, in slot order.
   virtual void ApplyNewDocumentDefaults() {}
-  virtual void ApplyStartupDesignSettings() {}
+  // Gives a loaded design its drawing parameters: for each part the design's
+  // own "PDEF." variables when it has them all, else the application's part;
+  // details always come from the application.
+  virtual void ApplyStartupDesignSettings();
   virtual void ReservedOperation() {}
 
   float GetDesignAngleByIndex(int index) const { return designAngles.at(index == 1 ? 1 : 0); }
@@ -39,6 +42,8 @@ class CDesDoc : public CQNDoc {
   std::array<float, 2> designAngles{45.0f, 45.0f};
 
  protected:
+  // Before a load: the application's dimension and line-label parts.
+  void ApplyBeforeOpenDrawingDefaults();
   bool isDesignDocument() const override { return true; }
 };
 

@@ -67,19 +67,19 @@ TEST_F(CadApp, FillsRaiseTinyValues) {
   DimensionSettings dimension;
   app.ExchangeDimensionDefaults(dimension, kStore, nullptr);
   app.ExchangeDimensionDefaults(dimension, kFill, nullptr);
-  EXPECT_FLOAT_EQ(dimension.widthSD, 0.508f);
+  EXPECT_FLOAT_EQ(dimension.lineWidth, 0.508f);
 }
 
 TEST_F(CadApp, LabelAndMateTakeTheTextFontWhenTheirsIsEmpty) {
   TextSettings text;
   std::snprintf(text.fontName.data(), text.fontName.size(), "Arial");
-  std::snprintf(text.fontWorkspace.data(), text.fontWorkspace.size(), "FONTS");
+  std::snprintf(text.systemFontName.data(), text.systemFontName.size(), "FONTS");
   app.ExchangeTextDefaults(text, kStore, nullptr);
   LineTypeLabelSettings label;
   app.ExchangeLineTypeLabelDefaults(label, kStore, nullptr);
   app.ExchangeLineTypeLabelDefaults(label, kFill, nullptr);
   EXPECT_STREQ(label.fontName.data(), "Arial");
-  EXPECT_STREQ(label.fontWorkspace.data(), "FONTS");
+  EXPECT_STREQ(label.systemFontName.data(), "FONTS");
   MateSettings mate;
   app.ExchangeMateDefaults(mate, kStore, nullptr);
   app.ExchangeMateDefaults(mate, kFill, nullptr);
@@ -87,13 +87,13 @@ TEST_F(CadApp, LabelAndMateTakeTheTextFontWhenTheirsIsEmpty) {
 }
 
 TEST_F(CadApp, JpegQualityIsTheEngineSettingNotTheBlock) {
-  const int before = app.GetDrawingDefaults().jpegQuality;
+  const int before = app.GetDrawingDefaults().reserved;
   int quality = 55;
   app.ExchangeJpegQuality(quality, kStore);
   int back = 0;
   app.ExchangeJpegQuality(back, kFill);
   EXPECT_EQ(back, 55);
-  EXPECT_EQ(app.GetDrawingDefaults().jpegQuality, before);
+  EXPECT_EQ(app.GetDrawingDefaults().reserved, before);
   quality = 80;
   app.ExchangeJpegQuality(quality, kStore);
 }
