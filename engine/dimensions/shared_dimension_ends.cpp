@@ -84,6 +84,8 @@ void markSharedDimensionEnds(const SectionCursor& cursor, const ItemFilter* filt
     Item* item = nextWalkItem(&walk);
     if (!item) break;
     if (item->kind == ItemKind::Distance) dims.push_back(static_cast<DimensionItem*>(item));
+    // Section and end marks are made for the walk and freed by its caller.
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
   }
   markSharedEnds(dims.data(), dims.size());
   markedWorkspaces().insert(workspace);
