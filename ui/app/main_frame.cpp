@@ -10,7 +10,7 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/registry_groups.h"
-#include "defaults/special_rule_table.h"
+#include "defaults/rule_type_table.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"

@@ -24,6 +24,16 @@ template <size_t N>
 bool IsEmptyText(const std::array<char, N>& text) {
   return text[0] == '\0';
 }
+
+// One part of the block: the design's own when its reader succeeds, else
+// the application's, stored into the workspace.
+template <class Part, class Store>
+void TakePart(engine::EngineContext* ws, const Part& fallback, int (*read)(engine::EngineContext*, Part&),
+              Store store) {
+  Part part;
+  if (!read(ws, part)) part = fallback;
+  store(ws, part);
+}
 }  // namespace
 
 void CDesDoc::ApplyBeforeOpenDrawingDefaults() {
@@ -49,36 +59,17 @@ void CDesDoc::ApplyStartupDesignSettings() {
   }
   engine::storeWorkspaceDimensionDefaults(ws, dimension);
 
-  engine::PdefGeometry geometry;
-  if (!engine::getGeometryDefaults(ws, geometry)) geometry = app.geometry;
-  engine::storeWorkspaceGeometryDefaults(ws, geometry);
-
-  engine::PdefHatch hatch;
-  if (!engine::getHatchDefaults(ws, hatch)) hatch = app.hatch;
-  engine::storeWorkspaceHatchDefaults(ws, hatch);
-
-  engine::PdefText text;
-  if (!engine::getTextDefaults(ws, text)) text = app.text;
-  engine::storeWorkspaceTextDefaults(ws, text);
-
-  engine::PdefArrow arrow;
-  if (!engine::getArrowDefaults(ws, arrow)) arrow = app.arrow;
-  engine::storeWorkspaceArrowDefaults(ws, arrow);
+  TakePart(ws, app.geometry, engine::getGeometryDefaults, engine::storeWorkspaceGeometryDefaults);
+  TakePart(ws, app.hatch, engine::getHatchDefaults, engine::storeWorkspaceHatchDefaults);
+  TakePart(ws, app.text, engine::getTextDefaults, engine::storeWorkspaceTextDefaults);
+  TakePart(ws, app.arrow, engine::getArrowDefaults, engine::storeWorkspaceArrowDefaults);
 
   // Details always come from the application.
   engine::storeWorkspaceUnnamedPart(ws, app.unnamed);
 
-  engine::PdefGraphic graphic;
-  if (!engine::getGraphicDefaults(ws, graphic)) graphic = app.graphic;
-  engine::storeWorkspaceGraphicDefaults(ws, graphic);
-
-  engine::PdefLineLabel lineLabel;
-  if (!engine::getLineLabelDefaults(ws, lineLabel)) lineLabel = app.lineLabel;
-  engine::storeWorkspaceLineLabelDefaults(ws, lineLabel);
-
-  engine::PdefMate mate;
-  if (!engine::getMateDefaults(ws, mate)) mate = app.mate;
-  engine::storeWorkspaceMateDefaults(ws, mate);
+  TakePart(ws, app.graphic, engine::getGraphicDefaults, engine::storeWorkspaceGraphicDefaults);
+  TakePart(ws, app.lineLabel, engine::getLineLabelDefaults, engine::storeWorkspaceLineLabelDefaults);
+  TakePart(ws, app.mate, engine::getMateDefaults, engine::storeWorkspaceMateDefaults);
 }
 
 }  // namespace documents

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "defaults/registry_groups.h"
-#include "defaults/special_rule_table.h"
+#include "defaults/rule_type_table.h"
 #include "platform/strings.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"

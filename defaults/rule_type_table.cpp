@@ -1,4 +1,4 @@
-#include "defaults/special_rule_table.h"
+#include "defaults/rule_type_table.h"
 
 namespace defaults {
 
