@@ -1,9 +1,11 @@
 // Restoring a generated design of 100,000 items (lines and arcs in sections
 // of 250) from a file into a workspace, beside a plain read of the same
 // file. Items/s and bytes/s are reported for both, and for the restore the
-// heap bytes the restored design holds per item (bytes_per_item).
+// heap bytes the restored design holds per item (bytes_per_item), with the
+// share of the tree's nodes; releasing the restored design is timed apart.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/base/record_pool.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
+#include "engine/sections/section_tree.h"
 #include "bench/temporary_file.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
@@ -41,6 +44,8 @@ std::int64_t fileSize() {
 void BM_RestoreDesign(benchmark::State& state) {
   const std::string& path = designFile();
   double heldBytes = 0.0;
+  double heldNodes = 0.0;
+  double releaseSeconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     const double before = heapBytes();
@@ -55,13 +60,23 @@ void BM_RestoreDesign(benchmark::State& state) {
     benchmark::DoNotOptimize(workspace.root);
     state.PauseTiming();
     heldBytes = heapBytes() - before;
-    state.ResumeTiming();
+    heldNodes = static_cast<double>(engine::itemNodesInUse());
+    // Releasing the design is not part of restoring it: timed on its own.
+    const auto releaseStart = std::chrono::steady_clock::now();
     engine::releaseWorkspace(&workspace);
+    releaseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - releaseStart).count();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kItems);
   state.SetBytesProcessed(state.iterations() * fileSize());
   // Heap bytes the restored design holds, per item.
   state.counters["bytes_per_item"] = heldBytes / kItems;
+  // Where they go: the tree's nodes (a leaf per item and the groups above
+  // the leaves) and the line record itself.
+  state.counters["node_bytes_per_item"] = heldNodes * sizeof(engine::ItemTreeNode) / kItems;
+  state.counters["release_ns_per_item"] =
+      state.iterations() > 0 ? releaseSeconds * 1e9 / (static_cast<double>(state.iterations()) * kItems) : 0.0;
+  state.counters["line_record_bytes"] = static_cast<double>(sizeof(engine::LineItem));
 }
 BENCHMARK(BM_RestoreDesign)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kSlabBytes = 64 * 1024;
+constexpr size_t kSlabBytes = RecordPool::kSlabBytes;
 constexpr size_t kGrain = 8;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,21 +57,6 @@ void giveSlabMemory(void* memory) {
 
 }  // namespace
 
-// A slab: this header, then its slots. Freed slots are linked through their
-// first word.
-struct RecordPool::Slab {
-  RecordPool* pool = nullptr;
-  Slab* prevOpen = nullptr;
-  Slab* nextOpen = nullptr;
-  void* freeSlots = nullptr;
-  size_t used = 0;  // slots handed out so far in order
-  size_t live = 0;  // slots in use
-  bool open = false;
-
-  char* slot(size_t i, size_t bytes) { return reinterpret_cast<char*>(this) + kHeaderBytes + i * bytes; }
-  static constexpr size_t kHeaderBytes = (sizeof(RecordPool*) * 4 + sizeof(size_t) * 3 + 15) / 16 * 16;
-};
-
 RecordPool::RecordPool(size_t recordBytes)
     : recordBytes_((recordBytes < sizeof(void*) ? sizeof(void*) : recordBytes + kGrain - 1) / kGrain * kGrain),
       slotsPerSlab_((kSlabBytes - Slab::kHeaderBytes) / recordBytes_) {}
@@ -116,32 +101,21 @@ void RecordPool::unlinkOpen(Slab* slab) {
   slab->prevOpen = slab->nextOpen = nullptr;
 }
 
-void* RecordPool::allocate() {
-  Slab* slab = current_;
-  if (!slab || (!slab->freeSlots && slab->used == slotsPerSlab_)) {
-    // The current slab is full: continue in a slab with free slots, or a new one.
-    if (open_) {
-      slab = open_;
-      unlinkOpen(slab);
-    } else {
-      slab = newSlab();
-    }
+// The current slab is full: continue in a slab with free slots, or a new
+// one, which the inline path then takes the record from.
+void* RecordPool::allocateInNextSlab() {
+  if (Slab* slab = open_) {
+    unlinkOpen(slab);
     current_ = slab;
+  } else {
+    current_ = newSlab();
   }
-  ++slab->live;
-  if (void* record = slab->freeSlots) {
-    slab->freeSlots = *static_cast<void**>(record);
-    return record;
-  }
-  return slab->slot(slab->used++, recordBytes_);
+  return allocate();
 }
 
-void RecordPool::free(void* record) {
-  auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(record) & ~(uintptr_t{kSlabBytes} - 1));
-  *static_cast<void**>(record) = slab->freeSlots;
-  slab->freeSlots = record;
-  --slab->live;
-  if (slab == current_) return;
+// A record went back to a slab other than the one being filled: the slab
+// goes when it is empty, and is offered for reuse otherwise.
+void RecordPool::freedInOtherSlab(Slab* slab) {
   if (slab->live == 0) {
     releaseSlab(slab);
   } else if (!slab->open) {

@@ -35,6 +35,9 @@ int64_t recordPoolBytesInUse();
 void trimRecordPools();
 
 // One size class: exposed so that the slab logic can be tested directly.
+// Taking and giving back a record in the slab being filled is inline (the
+// restore of a large design does it for every item and node); changing
+// slabs is not.
 class RecordPool {
  public:
   explicit RecordPool(size_t recordBytes);
@@ -42,12 +45,48 @@ class RecordPool {
   RecordPool(const RecordPool&) = delete;
   RecordPool& operator=(const RecordPool&) = delete;
 
-  void* allocate();
-  void free(void* record);
+  void* allocate() {
+    Slab* slab = current_;
+    if (slab) {
+      if (void* record = slab->freeSlots) {
+        slab->freeSlots = *static_cast<void**>(record);
+        ++slab->live;
+        return record;
+      }
+      if (slab->used < slotsPerSlab_) {
+        ++slab->live;
+        return reinterpret_cast<char*>(slab) + Slab::kHeaderBytes + slab->used++ * recordBytes_;
+      }
+    }
+    return allocateInNextSlab();
+  }
+  void free(void* record) {
+    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(record) & ~(uintptr_t{kSlabBytes} - 1));
+    *static_cast<void**>(record) = slab->freeSlots;
+    slab->freeSlots = record;
+    --slab->live;
+    if (slab != current_) freedInOtherSlab(slab);
+  }
   int64_t slabCount() const { return slabs_; }
 
+  static constexpr size_t kSlabBytes = 64 * 1024;
+
  private:
-  struct Slab;
+  // A slab: this header, then its slots. Freed slots are linked through
+  // their first word.
+  struct Slab {
+    RecordPool* pool = nullptr;
+    Slab* prevOpen = nullptr;
+    Slab* nextOpen = nullptr;
+    void* freeSlots = nullptr;
+    size_t used = 0;  // slots handed out so far in order
+    size_t live = 0;  // slots in use
+    bool open = false;
+
+    static constexpr size_t kHeaderBytes = (sizeof(RecordPool*) * 4 + sizeof(size_t) * 3 + 15) / 16 * 16;
+  };
+  void* allocateInNextSlab();
+  void freedInOtherSlab(Slab* slab);
   Slab* newSlab();
   void releaseSlab(Slab* slab);
   void linkOpen(Slab* slab);
