@@ -42,6 +42,25 @@ TEST(RecordPool, FreedSlotsAreReused) {
   EXPECT_EQ(pool.slabCount(), 1);
 }
 
+TEST(RecordPool, AFullSlabGoesOnInASlabWithAFreedSlotBeforeANewOne) {
+  RecordPool pool(1024);
+  std::vector<void*> records;
+  // Two slabs' worth: the first is full and no longer the one being filled.
+  const size_t perSlab = (RecordPool::kSlabBytes - 64) / 1024;
+  for (size_t i = 0; i < 2 * perSlab; ++i) records.push_back(pool.allocate());
+  ASSERT_EQ(pool.slabCount(), 2);
+  void* freed = records[3];
+  pool.free(freed);
+  // The second slab is full now too: the next record is the freed slot.
+  records[3] = pool.allocate();
+  EXPECT_EQ(records[3], freed);
+  EXPECT_EQ(pool.slabCount(), 2);
+  records.push_back(pool.allocate());  // both full: a third slab
+  EXPECT_EQ(pool.slabCount(), 3);
+  for (void* r : records) pool.free(r);
+  EXPECT_LE(pool.slabCount(), 1);
+}
+
 TEST(RecordPool, AnySizeGivesUsableStorage) {
   for (size_t bytes : {size_t{1}, size_t{72}, size_t{1024}, size_t{5000}}) {
     void* r = allocateRecord(bytes);
