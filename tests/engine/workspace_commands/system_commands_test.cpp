@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
@@ -22,6 +23,7 @@
 #include "engine/session/text_output.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
+#include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -83,6 +85,37 @@ TEST_F(SystemCommandsTest, NothingStartsOrMovesWhileFileTextRuns) {
   }
   EXPECT_FALSE(fs::exists(marker));
   EXPECT_EQ(fs::current_path(), startFolder);
+}
+
+// Opening a design through REStore whose stored command lines and stored
+// text file hold DO starts nothing; the lines are kept as text, and run
+// again as a rerun runs them (inside the scope a load or rerun holds) each
+// answers "UICLNK" without touching the marker.
+TEST_F(SystemCommandsTest, RestoringADesignWithStoredDoStartsNothing) {
+  const fs::path marker = folder / "ran";
+  const std::string line = "DO touch " + marker.string();
+  testkit::DesignWriter design("TOP");
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(1, 0);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(
+      design, {testkit::storedCommandsSection({{1, line}, {1, "DO \"touch " + marker.string() + "\""}}),
+               testkit::storedTextSection({line})});
+  const fs::path file = folder / "stored.xrq";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_EQ(run("REStore '" + file.string() + "'"), "");
+  ASSERT_TRUE(workspace.load.hasDesign);
+  EXPECT_FALSE(fs::exists(marker));
+  std::vector<std::string> kept;
+  for (const auto& stored : workspace.storedCommands) kept.push_back(stored.text);
+  ASSERT_EQ(kept.size(), 2u);
+  {
+    FileTextScope rerun;
+    for (const std::string& text : kept) EXPECT_EQ(run(text), "UICLNK") << text;
+  }
+  EXPECT_FALSE(fs::exists(marker));
 }
 
 TEST_F(SystemCommandsTest, DirectoryChangesTheFolderOrAnswersItsStatus) {
