@@ -59,7 +59,7 @@ void putCompactReal(Bytes& out, double value) {
   const auto w = static_cast<std::uint32_t>(bits);
   const std::uint32_t s = h >> 31;
   const std::uint32_t e = (h >> 20) & 0x7FFu;
-  if (w == 0 && (h & 0xFFFFFu) == 0) {
+  if (w == 0) {  // a table entry (0.75 and -0.75 have fraction bits above the low 16)
     for (int i = 0; i < 16; ++i) {
       if (kConstantHighWords[i] == h) {
         out.push_back(static_cast<std::uint8_t>(i));

@@ -49,6 +49,8 @@ bool near(Point2D a, Point2D b) {
 // The bridges a ".bridge" attribute asks for: "!count;gap" (equal spacing)
 // or triples of a letter C, D, L or R, a position 0..1 along the line and a
 // gap, separated by ";".
+}  // namespace
+
 bool parseBridgeSpec(const DrawingObject& object, double scale, float length, BridgeLayout& layout) {
   const std::string text = attributeText(&object, ".bridge", 512);
   if (text.empty()) return false;
@@ -100,6 +102,23 @@ bool parseBridgeSpec(const DrawingObject& object, double scale, float length, Br
   }
   return any;
 }
+
+void addBridgeAt(Item* line, float centre, float width) {
+  BridgeLayout layout;
+  lineBridgeLayout(line, layout);
+  if (layout.mode == 3) {
+    if (layout.bridgeCount < kMaxLayoutBridges) layout.bridgePositions[layout.bridgeCount++] = centre;
+  } else {
+    layout = BridgeLayout{};
+    layout.mode = 3;
+    layout.bridgeWidth = width;
+    layout.bridgeCount = 1;
+    layout.bridgePositions[0] = centre;
+  }
+  (void)setLineBridges(&layout, line);
+}
+
+namespace {
 
 Item* constructionFrom(const LineItem& line, int16_t number) {
   ConItem* con = newItemOf<ConItem>();
@@ -319,6 +338,45 @@ void convertMainModel(const ImportRules& rules, const DrawingDocument& document,
   }
 }
 
+// The models other than the main one, when the mapping file asks for them:
+// each layer of a model that has objects becomes a layer "<model> - <layer>"
+// of the design, its objects numbered on from 1.00 in its part groups.
+void convertOtherModels(const ImportRules& rules, const DrawingDocument& document, const DrawingModel* main,
+                        EngineContext* workspace, double scale, std::string& status) {
+  for (const DrawingModel& model : document.models) {
+    if (&model == main || isSkipped(rules.modelSkip, model.name)) continue;
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+      const std::string& layerName = document.layers[i].name;
+      if (isSkipped(rules.otherLayerSkip, layerName)) continue;
+      bool first = true;
+      int layer = 0;
+      ItemTreeNode* section = nullptr;
+      int16_t number = 0;
+      for (const auto& object : model.objects) {
+        if (object->layerIndex == static_cast<int>(i)) {
+          if (first) {
+            first = false;
+            layer = addImportLayer(workspace, model.name + " - " + layerName,
+                                   layerName == rules.dimensionLayer ? kDimensionLayerClass : kConstructionLayerClass);
+            number = 0;
+            section = importTargetSection(workspace, layer, &number);
+          } else if (number == 0 || number > 29500) {
+            section = importTargetSection(workspace, layer, &number);
+          }
+          if (section) {
+            convertDrawingObject(rules, *object, workspace, section, number, scale);
+            number = static_cast<int16_t>(number + 100);
+          }
+        }
+        if (interrupted()) {
+          status = status::ZZSTOP.view();
+          return;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int addImportLayer(EngineContext* workspace, std::string_view name, int sectionClass) {
@@ -430,12 +488,12 @@ void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::
   if (rulesPath.empty()) {
     setDefaultImportRules(rules);
   } else if (!readImportRulesFile(rulesPath, rules)) {
-    status = status::BADTUN.view();
+    status = "BADTUN";
     return;
   }
   const std::unique_ptr<DrawingDocument> document = openDrawingDocument(fileName);
   if (!document) {
-    status = status::FFAOPN.view();
+    status = "FFAOPN";
     return;
   }
   makeEmptyDesign(workspace);
@@ -451,8 +509,9 @@ void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::
   (void)setStringVariable(ws, "UNI$", workspace->unitFactor > 1.005f ? "I" : "M");
   clearStatus(engineStatus());
   const double scale = document->metric ? 1.0 : 25.4;
-  if (const DrawingModel* model = findMainModel(rules, *document))
-    convertMainModel(rules, *document, *model, workspace, scale, status);
+  const DrawingModel* main = findMainModel(rules, *document);
+  if (main) convertMainModel(rules, *document, *main, workspace, scale, status);
+  if (status.empty() && rules.otherModels) convertOtherModels(rules, *document, main, workspace, scale, status);
 }
 
 void installDrawingImport() { installDrawingImporter(&importDrawing); }

@@ -20,6 +20,7 @@ namespace engine {
 struct EngineContext;
 struct Item;
 struct ItemTreeNode;
+struct BridgeLayout;
 
 // The next layer "O<n>" of the workspace (n = layer count + 1) with its class
 // and "O<n>N$" set to the name; 0 when the workspace has 99 layers.
@@ -27,6 +28,15 @@ int addImportLayer(EngineContext* workspace, std::string_view name, int sectionC
 // The section that receives the next object of a layer (0: "S:U") and the
 // item number for it; null when it cannot be resolved or made.
 ItemTreeNode* importTargetSection(EngineContext* workspace, int layer, int16_t* itemNumber);
+
+// The bridges of the object's ".bridge" attribute for a line of that length:
+// "!count;gap" gives equal spacing (mode 1); triples of a letter C, D, L or
+// R, a position 0..1 and a gap, separated by ";", give explicit positions
+// (mode 3). Whether any were found.
+bool parseBridgeSpec(const DrawingObject& object, double scale, float length, BridgeLayout& layout);
+// One explicit bridge at the centre position: appended to a line already of
+// mode 3 (the width is then not used), else the line's only bridge.
+void addBridgeAt(Item* line, float centre, float width);
 
 // One curve object as an item (line, arc, arrow, construction), or null.
 Item* convertCurveObject(const ImportRules& rules, const DrawingObject& object, int16_t itemNumber, double scale,

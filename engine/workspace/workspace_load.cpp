@@ -212,8 +212,9 @@ void importForeignDrawing(EngineContext* workspace) {
   clearStatus(st);
   std::string code;
   drawingImporter()(workspace, rules, code);
-  if (!code.empty()) st.statusCode.set(code.c_str());
-  takeUnits(workspace);
+  if (workspace->root) takeUnits(workspace);
+  clearStatus(st);
+  if (!code.empty()) st.statusCode.set(code);
 }
 
 bool programRunning() { return engineGlobals().interpreter.calls.executionLevel > 0; }

@@ -242,6 +242,80 @@ TEST_F(DrawingImportTest, MappingFileRulesChooseTypesLayersAndModel) {
   EXPECT_FLOAT_EQ(con->vector.y, 1.0f);
 }
 
+// With OTHER_MODELS each layer of another model that holds objects becomes
+// a layer "<model> - <layer>" of its own.
+TEST_F(DrawingImportTest, OtherModelsGetLayersOfTheirOwn) {
+  const std::string rules = (folder / "rules.xml").string();
+  std::ofstream(rules) << R"(<T><MAIN_MODEL><MODEL_SEARCH_LIST><MODEL name="Main"/></MODEL_SEARCH_LIST></MAIN_MODEL>
+<OTHER_MODELS><LAYER_SKIP_LIST><LAYER name="Skip"/></LAYER_SKIP_LIST></OTHER_MODELS></T>)";
+  testkit::DrawingWriter drawing;
+  drawing.layers = {"0", "Skip"};
+  drawing.models = {{"Main", {testkit::drawingLine(0, 0, 1, 0)}},
+                    {"Extra",
+                     {testkit::drawingLine(0, 0, 2, 0), testkit::drawingLine(0, 0, 0, 3, 1),
+                      testkit::drawingLine(2, 0, 2, 2)}}};
+  const std::string path = (folder / "models.scb").string();
+  drawing.writeTo(path);
+  workspace.filePath = path;
+  std::string status;
+  importDrawing(&workspace, rules, status);
+  ASSERT_EQ(status, "");
+  EXPECT_EQ(itemsIn("S:U:U1").size(), 1u);
+  EXPECT_EQ(layerCount(&workspace), 1);
+  EXPECT_EQ(text("O1N$"), "Extra - 0");
+  const std::vector<Item*> items = itemsIn("O1:U1");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->number, 100);
+  EXPECT_EQ(items[1]->number, 200);
+  EXPECT_EQ(lookupSection(&workspace, workspace.root, "O1")->record->sectionClass, 5);
+}
+
+TEST_F(DrawingImportTest, BridgeTextsGiveTheirLayouts) {
+  struct Case {
+    const char* text;
+    bool found;
+    int mode;
+    std::vector<float> positions;
+    float width;
+  };
+  const Case cases[] = {
+      {"!3;2", true, 1, {}, 2.0f},
+      {"!0;2", false, 0, {}, 0.0f},
+      {"C;0.5;3", true, 3, {50.0f}, 3.0f},
+      {"D;0.5;3", true, 3, {48.5f, 51.505f}, 3.0f},
+      {"c;0.25;2;R;0.5;4", true, 3, {25.0f, 51.0f}, 2.0f},
+      {"C;1.2;3", false, 0, {}, 0.0f},
+      {"X;0.5;3", false, 0, {}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    DrawingObject object;
+    object.attributes = {{".bridge", c.text}};
+    BridgeLayout layout;
+    EXPECT_EQ(parseBridgeSpec(object, 1.0, 100.0f, layout), c.found) << c.text;
+    if (!c.found) continue;
+    EXPECT_EQ(layout.mode, c.mode) << c.text;
+    EXPECT_FLOAT_EQ(layout.bridgeWidth, c.width) << c.text;
+    if (c.mode == 1) {
+      EXPECT_EQ(layout.bridgeCount, 3);
+    }
+    if (c.mode != 3) continue;
+    ASSERT_EQ(layout.bridgeCount, static_cast<int>(c.positions.size())) << c.text;
+    for (std::size_t i = 0; i < c.positions.size(); ++i) EXPECT_FLOAT_EQ(layout.bridgePositions[i], c.positions[i]);
+  }
+  // A second explicit bridge keeps the first one's width.
+  ItemPtrOf<LineItem> line(newItemOf<LineItem>());
+  line->geometry.end = Point2D{100, 0};
+  line->geometry.length = 100;
+  addBridgeAt(line.get(), 10, 4);
+  addBridgeAt(line.get(), 60, 8);
+  BridgeLayout layout;
+  lineBridgeLayout(line.get(), layout);
+  EXPECT_EQ(layout.mode, 3);
+  ASSERT_EQ(layout.bridgeCount, 2);
+  EXPECT_FLOAT_EQ(layout.bridgePositions[1], 60.0f);
+  EXPECT_FLOAT_EQ(layout.bridgeWidth, 4.0f);
+}
+
 TEST_F(DrawingImportTest, BuiltInRulesAndMainModelChoice) {
   ImportRules r;
   setDefaultImportRules(r);

@@ -18,9 +18,11 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/load_entry.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "testkit/design_writer.h"
@@ -87,10 +89,11 @@ TEST_F(SystemCommandsTest, NothingStartsOrMovesWhileFileTextRuns) {
   EXPECT_EQ(fs::current_path(), startFolder);
 }
 
-// Opening a design through REStore whose stored command lines and stored
-// text file hold DO starts nothing; the lines are kept as text, and run
-// again as a rerun runs them (inside the scope a load or rerun holds) each
-// answers "UICLNK" without touching the marker.
+// Opening a design (the document open, with its stored commands asked for)
+// whose stored command lines and stored text file hold DO starts nothing;
+// the lines are kept as text, and run again as a rerun runs them (inside the
+// scope a load or rerun holds) each answers "UICLNK" without touching the
+// marker.
 TEST_F(SystemCommandsTest, RestoringADesignWithStoredDoStartsNothing) {
   const fs::path marker = folder / "ran";
   const std::string line = "DO touch " + marker.string();
@@ -105,8 +108,12 @@ TEST_F(SystemCommandsTest, RestoringADesignWithStoredDoStartsNothing) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  ASSERT_EQ(run("REStore '" + file.string() + "'"), "");
+  WorkspaceLoadRequest options;
+  options.runStoredCommands = true;
+  LoadEntryOutcome outcome;
+  ASSERT_EQ(engineLoadWorkspaceFile(0, file.string(), "", &workspace, options, outcome), 1);
   ASSERT_TRUE(workspace.load.hasDesign);
+  EXPECT_EQ(workspace.load.rerunPending, 1);
   EXPECT_FALSE(fs::exists(marker));
   std::vector<std::string> kept;
   for (const auto& stored : workspace.storedCommands) kept.push_back(stored.text);
