@@ -222,7 +222,7 @@ void DrawingWriter::putObject(Bytes& out, const DrawingObjectSpec& o) const {
     c = o.rawContent;
   }
   putCompactLong(out, classIndex(k));
-  putCompactLong(out, static_cast<std::int32_t>(c.size()));
+  putCompactLong(out, o.negativeLength ? -static_cast<std::int32_t>(c.size()) - 1 : static_cast<std::int32_t>(c.size()));
   out.insert(out.end(), c.begin(), c.end());
 }
 

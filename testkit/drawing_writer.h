@@ -38,6 +38,8 @@ struct DrawingObjectSpec {
   std::vector<DrawingObjectSpec> members;
   // Content bytes for a class the writer does not know.
   std::vector<std::uint8_t> rawContent;
+  // Writes this record's length as a negative number (a damaged record).
+  bool negativeLength = false;
 };
 
 DrawingObjectSpec drawingLine(double x1, double y1, double x2, double y2, std::int16_t layer = 0);

@@ -60,6 +60,7 @@ void readVariables(DrawingFile& file, DrawingDocument& document) {
     file.format("il", {&classIndex, &length});
     if (classIndex != 0 || file.failed()) return;
     length = file.resolveLength(length);
+    if (length < 0) return;  // a damaged frame would lead back to read again
     const long position = file.tell();
     DrawingVariable variable;
     variable.name = file.getCountedText(255);
@@ -164,6 +165,9 @@ void readGroup(DrawingFile& file, DrawingDocument& document, DrawingObject& obje
   if (v >= 2) file.format("12d", {object.transform.data()});
 }
 
+constexpr int kMaxGroupDepth = 64;
+int groupDepth = 0;
+
 // Reads the content of an object of a class this edition makes; false for
 // the other classes (their records are skipped).
 bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
@@ -181,10 +185,16 @@ bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& ob
       readHead(file, object);
       return readArc(file, object);
     case kDrawClump:
-    case kDrawPanel:
+    case kDrawPanel: {
+      // Groups nested deeper than any drawing needs are skipped whole, so a
+      // damaged file cannot exhaust the stack.
+      if (groupDepth >= kMaxGroupDepth) return false;
+      ++groupDepth;
       readHead(file, object);
       readGroup(file, document, object);
+      --groupDepth;
       return true;
+    }
     case kDrawVolume:
     case kDrawNurbSurface:
       return true;  // nothing is read; the content is skipped
@@ -448,6 +458,10 @@ std::unique_ptr<DrawingObject> readDrawingObject(DrawingFile& file, DrawingDocum
     return nullptr;
   }
   length = file.resolveLength(length);
+  if (length < 0) {  // a damaged record: going back would read the same records again
+    *atEnd = true;
+    return nullptr;
+  }
   const long position = file.tell();
   std::unique_ptr<DrawingObject> object;
   if (static_cast<std::size_t>(classIndex) < file.classes.size() && file.classes[classIndex].classId != 0) {

@@ -168,6 +168,32 @@ TEST_F(DrawingFileTest, DocumentReadsModelsLayersAndSkipsUnknownRecords) {
   EXPECT_EQ(doc->sheets[0].views[0].modelIndex, 1);
 }
 
+// Damaged files end the reading instead of running back over what was read
+// or nesting without end.
+TEST_F(DrawingFileTest, DamagedRecordsAndDeepNestingEndTheReading) {
+  testkit::DrawingWriter w;
+  testkit::DrawingObjectSpec bad = testkit::drawingLine(0, 0, 1, 0);
+  bad.negativeLength = true;
+  testkit::DrawingObjectSpec group;
+  group.className = "clump";
+  group.members = {testkit::drawingLine(0, 0, 1, 1)};
+  for (int depth = 0; depth < 200; ++depth) {
+    testkit::DrawingObjectSpec outer;
+    outer.className = "clump";
+    outer.members = {group};
+    group = outer;
+  }
+  w.models = {{"Deep", {group, testkit::drawingLine(5, 5, 6, 6)}}, {"Bad", {testkit::drawingLine(1, 1, 2, 2), bad}}};
+  std::unique_ptr<DrawingDocument> doc = openDrawingDocument(write(w.bytes()));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->models.size(), 2u);
+  ASSERT_EQ(doc->models[0].objects.size(), 2u);
+  int depth = 0;
+  for (const DrawingObject* o = doc->models[0].objects[0].get(); !o->members.empty(); o = o->members[0].get()) ++depth;
+  EXPECT_LT(depth, 200);
+  EXPECT_EQ(doc->models[1].objects.size(), 1u);
+}
+
 TEST_F(DrawingFileTest, ArcSweepFollowsTheSecondAxis) {
   DrawingObject arc;
   arc.classId = kDrawArc;
