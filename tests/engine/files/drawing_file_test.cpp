@@ -191,7 +191,9 @@ TEST_F(DrawingFileTest, DamagedRecordsAndDeepNestingEndTheReading) {
   int depth = 0;
   for (const DrawingObject* o = doc->models[0].objects[0].get(); !o->members.empty(); o = o->members[0].get()) ++depth;
   EXPECT_LT(depth, 200);
-  EXPECT_EQ(doc->models[1].objects.size(), 1u);
+  // The damaged length has the length-table bit: it resolves to its low 16
+  // bits, past the end of the file, where the reading ends.
+  EXPECT_EQ(doc->models[1].objects.size(), 2u);
 }
 
 TEST_F(DrawingFileTest, ArcSweepFollowsTheSecondAxis) {
