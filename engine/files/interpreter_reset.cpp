@@ -13,6 +13,11 @@ bool isCommandOpcode(int opcode) { return (opcode >= 100 && opcode <= 128) || (o
 
 }  // namespace
 
+StatementFetchState& statementFetchState() {
+  static StatementFetchState state;
+  return state;
+}
+
 void buildFunctionNumberMap() { icode::buildOpcodeTables(); }
 
 void resetInterpreterTables() {
@@ -28,6 +33,7 @@ void resetInterpreterTables() {
   base.start = 0;
   base.end = kWholeProgramEnd;
   control.controlLevels[0] = base;
+  statementFetchState() = StatementFetchState{};
   buildFunctionNumberMap();
 }
 

@@ -12,6 +12,19 @@ namespace engine {
 // The end of the base control frame: the whole program.
 inline constexpr int32_t kWholeProgramEnd = 2147483646;
 
+// The statement fetch's small state, set at each engine start: the length of
+// the prompt line it saved, its statement index (-1 before the first), a
+// count it keeps and two switches. Part of the interpreter's global block,
+// reached through its own accessor.
+struct StatementFetchState {
+  int16_t savedPromptLength = 0;
+  int16_t fetchIndex = -1;
+  int32_t fetchCount = 0;
+  uint8_t fetchSwitchA = 0;
+  uint8_t fetchSwitchB = 0;
+};
+StatementFetchState& statementFetchState();
+
 // Called once by the front end's engine start.
 void resetInterpreterTables();
 

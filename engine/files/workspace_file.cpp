@@ -91,6 +91,14 @@ void openWorkspaceFile2D(FileLayer& fl, const std::string& name, bool search, Pa
 
 void readWorkspaceHeader(FileLayer& fl, WorkspaceFile& file) {
   placeWorkspaceCursor(fl, kPageSize);
+  if (fl.status == status::UIFEOF) {
+    // Shorter than one page, so no workspace: a foreign file is still told
+    // by its kind (the short read leaves the rest of the page zero).
+    std::array<std::uint8_t, kPageSize> copy;
+    std::memcpy(copy.data(), slotBuffer(fl, fl.workspace.slot), kPageSize);
+    setForeignKindStatus(fl, detectFileKind(copy.data()));
+    return;
+  }
   if (!fl.status.isBlank()) return;
   const std::uint8_t* page = slotBuffer(fl, fl.workspace.slot);
 

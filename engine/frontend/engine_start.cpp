@@ -23,6 +23,7 @@
 #include "engine/plot/font_metrics.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/commands/file_channels.h"
+#include "engine/geometry_commands/drawing_import.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/report_commands/report_commands.h"
@@ -105,6 +106,7 @@ void initEngine() {
   resetReaderGlobals();
   installStatementServices();
   installGeometryCommandHandlers();
+  installDrawingImport();
   installReportCommandHandlers();
   installItemCommandHandlers();
   installWorkspaceCommandHandlers();

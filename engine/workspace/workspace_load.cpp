@@ -21,6 +21,7 @@
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/stripping_conversion.h"
+#include "platform/search_path.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -145,6 +146,17 @@ void takeRerunSwitch(EngineContext* workspace) {
   clearStatus(engineStatus());
 }
 
+// The last part of the rerun decision: a design whose standard record
+// (under "CFN.STD.") reads back was generated from a standard and is due to
+// be generated again.
+void noteStandardRerun(EngineContext* workspace) {
+  EngineStatus& st = engineStatus();
+  if (workspace->load.rerunPending || !st.statusCode.isBlank()) return;
+  StandardSource source;
+  if (readWriteStandardSource(workspace, 1, false, &source) == 1) workspace->load.rerunPending = 1;
+  clearStatus(st);
+}
+
 // The check of the line types of files of a few old versions, installed by
 // the subsystem that owns line types; none: nothing is reported.
 LineTypeCheck& lineTypeCheck() {
@@ -179,6 +191,30 @@ void convertOlderStripping(EngineContext* workspace, const LoadSteps& steps) {
   } else if (steps.formatVersion <= kLastUnconvertedVersion) {
     (void)convertStrippingSections(workspace, kStrippingLevelOlder);
   }
+}
+
+DrawingImporter& drawingImporter() {
+  static DrawingImporter importer = nullptr;
+  return importer;
+}
+
+// A drawing of the foreign drawing format is imported with the mapping
+// rules of "ScoreTuning.xml" when the search path has one; the units of the
+// design follow the "UNI$" the import leaves.
+void importForeignDrawing(EngineContext* workspace) {
+  EngineStatus& st = engineStatus();
+  if (!drawingImporter()) {
+    st.statusCode.set(status::DRISYS);
+    return;
+  }
+  std::string rules;
+  if (!platform::findFileAlongSearchPath("ScoreTuning.xml", platform::kSearchText, rules)) rules.clear();
+  clearStatus(st);
+  std::string code;
+  drawingImporter()(workspace, rules, code);
+  if (workspace->root) takeUnits(workspace);
+  clearStatus(st);
+  if (!code.empty()) st.statusCode.set(code);
 }
 
 bool programRunning() { return engineGlobals().interpreter.calls.executionLevel > 0; }
@@ -283,6 +319,8 @@ void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
 
 void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
 
+void installDrawingImporter(DrawingImporter importer) { drawingImporter() = importer; }
+
 void makeUnnamedSection(ItemTreeNode* node) {
   node->kind = kSectionNode;
   if (node->record) freeSectionRecord(node->record);
@@ -320,10 +358,9 @@ void mapOpenFailure() {
     return;
   }
   if (!startsWith(code, "FTYPE")) return;
-  // Kinds 3..8, 10, 11 and 13 have no reader in this edition. A drawing of
-  // the foreign drawing format (C) has none either until its import exists:
-  // it is refused the same way rather than reported as read.
-  static constexpr std::string_view kWithoutReader = "345678BADC";
+  // Kinds 3..8, 10, 11 and 13 have no reader in this edition (a drawing of
+  // the foreign drawing format, C, is imported by the loader instead).
+  static constexpr std::string_view kWithoutReader = "345678BAD";
   if (kWithoutReader.find(code.text[5]) != std::string_view::npos) code.set(status::DRISYS);
 }
 
@@ -395,6 +432,8 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     }
     moveEndOfFileStatus();
     if (st.statusCode.isBlank()) convertOlderStripping(workspace, steps);
+  } else if (st.statusCode == "FTYPEC") {
+    importForeignDrawing(workspace);
   } else {
     mapOpenFailure();
   }
@@ -409,6 +448,7 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     reloadTypeTables(workspace);
   }
   if (request.runStoredCommands && steps.textFileResult == kTextFileFromCompanion) takeRerunSwitch(workspace);
+  if (request.runStoredCommands && workspace->root) noteStandardRerun(workspace);
 
   if (st.statusCode.isBlank() && include && include->secondName.empty() && kind == kLoadIntoWorkspace &&
       !programRunning() && engineGlobals().commandCode == kRestoreCommand) {

@@ -98,7 +98,8 @@ std::string restoredMessage(int fileKind, int oneUpCount);
 
 // The code a failed open leaves, mapped to what the caller is told: a
 // workspace the reader refuses becomes "AWSPCE", a kind without a reader in
-// this edition "DRISYS"; other codes pass through.
+// this edition "DRISYS"; other codes pass through ("FTYPEC", a drawing of
+// the foreign drawing format, is imported by the loader instead).
 void mapOpenFailure();
 
 // Whether the name's extension names a foreign 3D format.
@@ -114,6 +115,14 @@ void moveEndOfFileStatus();
 // load reports nothing.
 using LineTypeCheck = bool (*)(EngineContext* workspace, std::string& message);
 void installLineTypeCheck(LineTypeCheck check);
+
+// The import of a drawing of the foreign drawing format (the detector's
+// "FTYPEC"): the workspace, the mapping file found along the search path
+// (empty: none) and the status it answers (empty: success). The drafting
+// commands, which own the part sections it fills, install it; without one
+// such a file is refused with "DRISYS".
+using DrawingImporter = void (*)(EngineContext* workspace, const std::string& rulesPath, std::string& status);
+void installDrawingImporter(DrawingImporter importer);
 
 // The node becomes a section with a new record named by ten blanks, class 0
 // and no reference.

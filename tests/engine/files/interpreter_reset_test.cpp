@@ -18,7 +18,13 @@ TEST(InterpreterReset, StartStateAndMaps) {
   g.rawLength = 12;
   g.commandCode = 5;
   g.interpreter.control.controlLevelCount = 3;
+  statementFetchState() = {7, 4, 9, 1, 1};
   resetInterpreterTables();
+  EXPECT_EQ(statementFetchState().savedPromptLength, 0);
+  EXPECT_EQ(statementFetchState().fetchIndex, -1);
+  EXPECT_EQ(statementFetchState().fetchCount, 0);
+  EXPECT_EQ(statementFetchState().fetchSwitchA, 0);
+  EXPECT_EQ(statementFetchState().fetchSwitchB, 0);
   EXPECT_EQ(g.rawLength, 0);
   EXPECT_EQ(g.commandCode, kNoCommand);
   EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);

@@ -192,6 +192,24 @@ TEST_F(WorkspaceLoadTest, CompanionRerunTakesTheOlderStandardName) {
   std::filesystem::remove_all(dir);
 }
 
+// A design whose standard record reads back is due to be generated again,
+// but only when the caller asked for the reruns of the file.
+TEST_F(WorkspaceLoadTest, StandardRecordMakesTheRerunPending) {
+  using testkit::textVariable;
+  const auto record = testkit::groupVariable(
+      "CFN.", {testkit::groupVariable("STD.", {textVariable("CFN$", "CARTON1"), testkit::numberVariable("STYPE", 7),
+                                                textVariable("IFRM$", ""), textVariable("DIR$", ""),
+                                                textVariable("RES$", "")})});
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::variablesSection({record})}), true), "");
+  EXPECT_EQ(workspace.load.rerunPending, 1);
+  EXPECT_EQ(result.resultCode, 0);
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::variablesSection({record})}), false), "");
+  EXPECT_EQ(workspace.load.rerunPending, 0);
+  // Without the record nothing is pending.
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {}), true), "");
+  EXPECT_EQ(workspace.load.rerunPending, 0);
+}
+
 TEST_F(WorkspaceLoadTest, FailedTextSectionLineGivesResultFiveAndBlankStatus) {
   ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::storedTextSection({"NOSUCHCMD 1"})}), true), "");
   EXPECT_EQ(result.resultCode, engine::kLoadTextSectionFailed);
@@ -203,7 +221,7 @@ TEST_F(WorkspaceLoadTest, OpenFailuresAreMappedToWhatTheCallerIsTold) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"UIFWSP", "AWSPCE"}, {"FTYPE2", "AWSPCE"}, {"FTYPE3", "DRISYS"}, {"FTYPE4", "DRISYS"},
       {"FTYPE5", "DRISYS"}, {"FTYPE6", "DRISYS"}, {"FTYPE7", "DRISYS"}, {"FTYPE8", "DRISYS"},
-      {"FTYPEA", "DRISYS"}, {"FTYPEB", "DRISYS"}, {"FTYPED", "DRISYS"}, {"FTYPEC", "DRISYS"},
+      {"FTYPEA", "DRISYS"}, {"FTYPEB", "DRISYS"}, {"FTYPED", "DRISYS"},
       {"FTYPEE", "FTYPEE"}, {"UFANEX", "UFANEX"}, {"NICODE", "NICODE"},
   };
   for (const auto& [from, to] : cases) {

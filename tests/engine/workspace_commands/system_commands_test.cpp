@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
@@ -17,11 +18,14 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/load_entry.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
+#include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -83,6 +87,42 @@ TEST_F(SystemCommandsTest, NothingStartsOrMovesWhileFileTextRuns) {
   }
   EXPECT_FALSE(fs::exists(marker));
   EXPECT_EQ(fs::current_path(), startFolder);
+}
+
+// Opening a design (the document open, with its stored commands asked for)
+// whose stored command lines and stored text file hold DO starts nothing;
+// the lines are kept as text, and run again as a rerun runs them (inside the
+// scope a load or rerun holds) each answers "UICLNK" without touching the
+// marker.
+TEST_F(SystemCommandsTest, RestoringADesignWithStoredDoStartsNothing) {
+  const fs::path marker = folder / "ran";
+  const std::string line = "DO touch " + marker.string();
+  testkit::DesignWriter design("TOP");
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(1, 0);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(
+      design, {testkit::storedCommandsSection({{1, line}, {1, "DO \"touch " + marker.string() + "\""}}),
+               testkit::storedTextSection({line})});
+  const fs::path file = folder / "stored.xrq";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  WorkspaceLoadRequest options;
+  options.runStoredCommands = true;
+  LoadEntryOutcome outcome;
+  ASSERT_EQ(engineLoadWorkspaceFile(0, file.string(), "", &workspace, options, outcome), 1);
+  ASSERT_TRUE(workspace.load.hasDesign);
+  EXPECT_EQ(workspace.load.rerunPending, 1);
+  EXPECT_FALSE(fs::exists(marker));
+  std::vector<std::string> kept;
+  for (const auto& stored : workspace.storedCommands) kept.push_back(stored.text);
+  ASSERT_EQ(kept.size(), 2u);
+  {
+    FileTextScope rerun;
+    for (const std::string& text : kept) EXPECT_EQ(run(text), "UICLNK") << text;
+  }
+  EXPECT_FALSE(fs::exists(marker));
 }
 
 TEST_F(SystemCommandsTest, DirectoryChangesTheFolderOrAnswersItsStatus) {
