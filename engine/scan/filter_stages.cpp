@@ -19,6 +19,7 @@
 #include "engine/scan/item_scan.h"
 #include "engine/scan/pattern_stages.h"
 #include "engine/scan/resequence_stage.h"
+#include "engine/scan/tool_path_stages.h"
 #include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -271,7 +272,11 @@ void unequalScaleFilterItem(ScanFilterNode* stage, const Item* item) {
 }
 
 void handleItem(ScanFilterNode* stage, const Item* item) {
-  if (!item) return;  // no stage here emits gathered output in steps
+  if (isToolPathStage(stage->kind)) {
+    toolPathStageItem(stage, item);  // null: the next step of a stage giving out in steps
+    return;
+  }
+  if (!item) return;
   switch (stage->kind) {
     case kMasks:
       maskFilterItem(stage, item);
@@ -318,7 +323,7 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
          kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions ||
-         kind == kStageActual || kind == kStageBurn || kind == kStageResequence;
+         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || isToolPathStage(kind);
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -350,6 +355,8 @@ bool startScanFilters(ScanFilterNode* list) {
       startPatternStage(stage);
     } else if (stage->kind == kStageResequence) {
       startResequenceStage(stage);
+    } else if (isToolPathStage(stage->kind)) {
+      startToolPathStage(currentWorkspace(), stage);
     }
   }
   if (status.isBlank()) return true;
@@ -403,6 +410,7 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kDimensions) freeAutoDim(stage);
     if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
     if (stage->kind == kStageResequence) endResequenceStage(stage);
+    if (isToolPathStage(stage->kind)) endToolPathStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }
