@@ -21,116 +21,12 @@
 namespace engine {
 namespace {
 
-constexpr int16_t kMaxTacksPerLine = 100;
 constexpr float kFacingSine = 0.96592583f;  // sin 75 degrees
 
 bool hasOption(const EngineGlobals& g, const char* spelling) {
   const int option = optionKeywordNumber(spelling);
   return option >= 0 && option != kNoOption && optionPresent(g, option);
 }
-
-// The working state of one spreading.
-class Spreader {
- public:
-  explicit Spreader(const TackSpread& spread) : s_(spread) {}
-
-  void addLine(const TackEntry& line) {
-    pending_.push_back(line);
-    const float step = s_.step;
-    if (line.length >= 1.5f * step) {
-      const int16_t count = static_cast<int16_t>(
-          std::min<float>(kMaxTacksPerLine, std::floor(line.length / step + 0.5f)));
-      finishBefore(pending_.size() - 1);
-      TackEntry& entry = pending_.back();
-      entry.lineType = s_.tackType;
-      entry.count = count;
-      carry_ = line.length / (2.0f * float(count));
-      if (!hasTack_) before_ += carry_;
-      hasTack_ = true;
-      finished_.push_back(entry);
-      pending_.clear();
-      return;
-    }
-    float g = carry_ + pendingLength();
-    if (!hasTack_) {
-      if (g >= 2.0f / 3.0f * step) {
-        before_ = 0.0f;
-        place(step / 2.0f);
-      } else {
-        before_ = g;
-      }
-    }
-    g = carry_ + pendingLength();
-    if (g >= 2.0f * step && !pending_.empty()) place(step);
-  }
-
-  void endRun() {
-    const float step = s_.step;
-    if (hasTack_) {
-      for (int i = 0; i < 2; ++i)
-        if (before_ + carry_ + pendingLength() >= 1.5f * step) place(step);
-    } else if (!pending_.empty()) {
-      place((carry_ + pendingLength()) / 2.0f);
-    }
-    finished_.insert(finished_.end(), pending_.begin(), pending_.end());
-    pending_.clear();
-    carry_ = 0.0f;
-    before_ = 0.0f;
-    hasTack_ = false;
-  }
-
-  std::vector<TackEntry> take() { return std::move(finished_); }
-
- private:
-  float pendingLength() const {
-    float sum = 0.0f;
-    for (const TackEntry& e : pending_) sum += e.length;
-    return sum;
-  }
-  // The pending segments before index i go to the finished list unmarked.
-  void finishBefore(size_t i) {
-    for (size_t k = 0; k < i; ++k) {
-      if (!hasTack_) before_ += pending_[k].length;
-      finished_.push_back(pending_[k]);
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  // One tack at the target distance from the carried offset, on the segment
-  // that scores best; none when no segment is long enough.
-  void place(float target) {
-    float running = carry_;
-    int best = -1;
-    float bestScore = 0.0f;
-    for (size_t i = 0; i < pending_.size(); ++i) {
-      const float l = pending_[i].length;
-      running += l;
-      if (l < s_.shortest) continue;
-      const float miss = std::fabs(running - l / 2.0f - target);
-      const float score = l < s_.preferred ? 4.0f * l - miss : 3.5f * s_.preferred + 0.5f * l - miss;
-      if (best < 0 || score >= bestScore) {
-        best = static_cast<int>(i);
-        bestScore = score;
-      }
-    }
-    if (best < 0) return;
-    finishBefore(size_t(best));
-    TackEntry entry = pending_.front();
-    pending_.erase(pending_.begin());
-    entry.lineType = s_.tackType;
-    entry.count = 1;
-    carry_ = entry.length / 2.0f;
-    if (!hasTack_) before_ += entry.length / 2.0f;
-    hasTack_ = true;
-    finished_.push_back(entry);
-  }
-
-  TackSpread s_;
-  std::vector<TackEntry> pending_;
-  std::vector<TackEntry> finished_;
-  float carry_ = 0.0f;
-  float before_ = 0.0f;
-  bool hasTack_ = false;
-};
 
 // The cutting lines of a section in item order, nested sections included,
 // cut into runs: each top-level nested section closes a run; lines left
@@ -238,15 +134,6 @@ void settleFacingTacks(const std::vector<LineItem*>& lines, std::vector<int16_t>
 }
 
 }  // namespace
-
-std::vector<TackEntry> spreadTacks(const TackSpread& spread, const std::vector<std::vector<TackEntry>>& runs) {
-  Spreader spreader(spread);
-  for (const auto& run : runs) {
-    for (const TackEntry& line : run) spreader.addLine(line);
-    spreader.endRun();
-  }
-  return spreader.take();
-}
 
 void tackCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();

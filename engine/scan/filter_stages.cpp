@@ -19,6 +19,7 @@
 #include "engine/scan/item_scan.h"
 #include "engine/scan/pattern_stages.h"
 #include "engine/scan/resequence_stage.h"
+#include "engine/scan/tack_stage.h"
 #include "engine/scan/tool_path_stages.h"
 #include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
@@ -304,6 +305,9 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kStageBurn:
       patternStageItem(stage, item);
       break;
+    case kStageTack:
+      tackStageItem(stage, item);
+      break;
     case kStageResequence: {
       const EngineContext* workspace = currentWorkspace();
       resequenceStageItem(stage, item, workspace ? workspace->unitFactor : 1.0f);
@@ -323,7 +327,7 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
          kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions ||
-         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || isToolPathStage(kind);
+         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || isToolPathStage(kind) || kind == kStageTack;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -357,6 +361,8 @@ bool startScanFilters(ScanFilterNode* list) {
       startResequenceStage(stage);
     } else if (isToolPathStage(stage->kind)) {
       startToolPathStage(currentWorkspace(), stage);
+    } else if (stage->kind == kStageTack) {
+      startTackStage(currentWorkspace(), stage);
     }
   }
   if (status.isBlank()) return true;
@@ -411,6 +417,7 @@ void endScanFilters(ScanFilterNode* list) {
     if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
     if (stage->kind == kStageResequence) endResequenceStage(stage);
     if (isToolPathStage(stage->kind)) endToolPathStage(stage);
+    if (stage->kind == kStageTack) endTackStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

@@ -80,19 +80,5 @@ TEST_F(TackTest, ACircleWithTwoFacingTacksGetsAThird) {
   EXPECT_EQ(count(100), 3);
 }
 
-TEST(TackSpreading, EachRunEndsWithTheGapAcrossItsEndsCovered) {
-  // One run of 30 with step 10: three tacks; two runs of 14: one each.
-  TackSpread spread;
-  spread.step = 10;
-  const auto one = spreadTacks(spread, {{{30, 1, 0}}});
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one[0].count, 3);
-  const auto two = spreadTacks(spread, {{{14, 1, 0}}, {{14, 1, 0}}});
-  ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(two[0].count, 1);
-  EXPECT_EQ(two[1].count, 1);
-  EXPECT_EQ(two[1].lineType, 0);
-}
-
 }  // namespace
 }  // namespace engine

@@ -16,7 +16,9 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/scan/tack_spreading.h"
 #include "engine/scan/filter_stages.h"
+#include "engine/scan/tack_stage.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -401,6 +403,48 @@ TEST_F(ToolPathTest, PassesThenHatchInsideThem) {
   EXPECT_EQ(s.substr(0, 2 + 3 * 17), "S SFILL1 L L L L E SFILL2 L L L L E SFILL3 L L L L E ");
   EXPECT_NE(s.find("SFILL4 L"), std::string::npos);
   EXPECT_EQ(s.substr(s.size() - 4), "E E ");
+}
+
+// The scan's tack stage: its parameters are program variables; a long line
+// is cut into equal pieces of one tack each.
+TEST_F(ToolPathTest, TheTackStageMarksTheSegmentsThatTakeTacks) {
+  const std::vector<std::string> names{"&STEP", "&TYPE", "&MINLEN", "&ABSLEN"};
+  set("&STEP", 10);
+  set("&TYPE", 5);
+  set("&MINLEN", 25.4f);
+  set("&ABSLEN", 12.7f);
+  section();
+  raw.push_back(path({0, 0}, {30, 0}, 1, 2));
+  raw.push_back(path({0, 5}, {4, 5}, 0, 2));  // line type 0: not a cutting line
+  end();
+  run(kStageTack);
+  for (const std::string& name : names) deleteVariable(&workspace.variables.store, name);
+  ASSERT_EQ(shape(), "S L L L L E ");
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_NEAR(lineOut(size_t(i))->geometry.length, 10.0f, 1e-4);
+    EXPECT_EQ(lineOut(size_t(i))->typeCode, 5);
+  }
+  EXPECT_NEAR(lineOut(3)->geometry.end.x, 30.0f, 1e-4);
+  EXPECT_EQ(lineOut(4)->typeCode, 0);
+}
+
+TEST(TackSpreading, RunsOfLinesTakeTacksAboutAStepApart) {
+  TackSpread spread;
+  spread.step = 10;
+  // One line of three steps keeps its count; two runs of 1.4 steps get one
+  // tack each, in the middle; five segments too short for a tack get none.
+  const auto one = spreadTacks(spread, {{{30, 1}}});
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].count, 3);
+  const auto two = spreadTacks(spread, {{{14, 1}}, {{14, 1}}});
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].count, 1);
+  EXPECT_EQ(two[1].count, 1);
+  EXPECT_EQ(two[1].lineType, 0);
+  spread.step = 20;
+  const auto shorts = spreadTacks(spread, {{{10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}}});
+  ASSERT_EQ(shorts.size(), 5u);
+  for (const TackEntry& e : shorts) EXPECT_EQ(e.count, 0);
 }
 
 TEST_F(ToolPathTest, CreaseEndAndClearanceStagesAreRefused) {
