@@ -287,46 +287,66 @@ void toolPathStageItem(ScanFilterNode* stage, const Item* item) {
   }
 }
 
+void freeFillStage(ScanFilterNode* stage) {
+  auto* s = stateOf<FillState>(stage, kStageFill);
+  if (!s) return;
+  freeItemList(&s->input);
+  freeItemList(&s->secondHatch);
+  freeItemList(&s->contour);
+  delete s;
+  stage->scanLink = nullptr;
+}
+
+void freeChannelStage(ScanFilterNode* stage) {
+  auto* s = stateOf<ChannelState>(stage, kStageChannels);
+  if (!s) return;
+  freeItemList(&s->class1);
+  freeItemList(&s->class2);
+  freeItemList(&s->cuts);
+  delete s;
+  stage->scanLink = nullptr;
+}
+
+void freeClearanceStage(ScanFilterNode* stage) {
+  auto* s = stateOf<ClearanceState>(stage, kStageClearance);
+  if (!s) return;
+  freeItemList(&s->frames);
+  freeItemList(&s->paths);
+  delete s;
+  stage->scanLink = nullptr;
+}
+
+void freeToolOutlineStage(ScanFilterNode* stage) {
+  auto* s = stateOf<ToolOutlineState>(stage, kStageToolOutline);
+  if (!s) return;
+  freeItemList(&s->left);
+  freeItemList(&s->right);
+  delete s;
+  stage->scanLink = nullptr;
+}
+
 void endToolPathStage(ScanFilterNode* stage) {
   if (!stage->scanLink) return;
   switch (stage->kind) {
-    case kStageFill: {
-      auto* s = static_cast<FillState*>(stage->scanLink);
-      freeItemList(&s->input);
-      freeItemList(&s->secondHatch);
-      freeItemList(&s->contour);
-      delete s;
+    case kStageFill:
+      freeFillStage(stage);
       break;
-    }
-    case kStageChannels: {
-      auto* s = static_cast<ChannelState*>(stage->scanLink);
-      freeItemList(&s->class1);
-      freeItemList(&s->class2);
-      freeItemList(&s->cuts);
-      delete s;
+    case kStageChannels:
+      freeChannelStage(stage);
       break;
-    }
     case kStageScoreEnds:
-      delete static_cast<ScoreEndState*>(stage->scanLink);
+      delete static_cast<ScoreEndState*>(stage->scanLink);  // one block
+      stage->scanLink = nullptr;
       break;
-    case kStageClearance: {
-      auto* s = static_cast<ClearanceState*>(stage->scanLink);
-      freeItemList(&s->frames);
-      freeItemList(&s->paths);
-      delete s;
+    case kStageClearance:
+      freeClearanceStage(stage);
       break;
-    }
-    case kStageToolOutline: {
-      auto* s = static_cast<ToolOutlineState*>(stage->scanLink);
-      freeItemList(&s->left);
-      freeItemList(&s->right);
-      delete s;
+    case kStageToolOutline:
+      freeToolOutlineStage(stage);
       break;
-    }
     default:
-      return;
+      break;
   }
-  stage->scanLink = nullptr;
 }
 
 const ChannelState* channelStateOf(const ScanFilterNode* stage) {

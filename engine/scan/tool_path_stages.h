@@ -135,6 +135,15 @@ void startToolPathStage(EngineContext* workspace, ScanFilterNode* stage);
 void toolPathStageItem(ScanFilterNode* stage, const Item* item);
 // Releases the state and what it holds; the node keeps no state.
 void endToolPathStage(ScanFilterNode* stage);
+void freeFillStage(ScanFilterNode* stage);
+void freeChannelStage(ScanFilterNode* stage);
+void freeClearanceStage(ScanFilterNode* stage);
+void freeToolOutlineStage(ScanFilterNode* stage);
+
+// The item handlers of the stages that run.
+void channelStageItem(ScanFilterNode* stage, const Item* item);
+void fillStageItem(ScanFilterNode* stage, const Item* item);  // null: the next step
+void toolOutlineStageItem(ScanFilterNode* stage, const Item* item);
 
 // The states, for tests (null when the stage is not of that kind or holds none).
 const ChannelState* channelStateOf(const ScanFilterNode* stage);

@@ -19,9 +19,4 @@ void moveSegmentStartTo(SegmentGeom& g, Point2D p);
 // do not.
 bool segmentsMeet(const SegmentGeom& a, const SegmentGeom& b, Point2D& out);
 
-// The item handlers of the stages.
-void toolOutlineStageItem(ScanFilterNode* stage, const Item* item);
-void channelStageItem(ScanFilterNode* stage, const Item* item);
-void fillStageItem(ScanFilterNode* stage, const Item* item);
-
 }  // namespace engine
