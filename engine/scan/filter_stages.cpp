@@ -416,7 +416,7 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kDimensions) freeAutoDim(stage);
     if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
     if (stage->kind == kStageResequence) endResequenceStage(stage);
-    if (isToolPathStage(stage->kind)) endToolPathStage(stage);
+    if (stage->kind >= kStageFill && stage->kind <= kStageToolOutline) endToolPathStage(stage);
     if (stage->kind == kStageTack) endTackStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
