@@ -64,8 +64,32 @@ void fillGaps(const LineItem& item, int16_t code, Item** pieces) {
   appendItemChain(fillers, pieces);
 }
 
-// Straight pieces in line and arcs of one circle and sense that continue
-// each other become one piece.
+struct Sorted {
+  Item* creases = nullptr;
+  Item* others = nullptr;
+  Item* cuts = nullptr;
+};
+
+// Which list a piece goes to, with its tool type.
+enum class Bin { Crease, Other, Cut };
+
+Bin sortPiece(const LineTypeEntry& e, int tool, Item* piece) {
+  const int16_t type = piece->typeCode;
+  if (type == 1 || type == 3) {
+    if (!(type == 1 && tool == 9 && patternedKind(e.kind))) piece->typeCode = 3;
+  } else if (type == 4 || type == 7 || type == 15) {
+    piece->typeCode = 7;
+  } else if (type == 2) {
+    return Bin::Crease;
+  } else if (type != 9) {
+    return Bin::Other;
+  }
+  piece->number = kSortedCutNumber;
+  return Bin::Cut;
+}
+
+}  // namespace
+
 void mergeContinuingItems(Item** list) {
   for (Item* p = *list; p && p->next;) {
     LineItem* a = asLine(p);
@@ -101,31 +125,6 @@ void mergeContinuingItems(Item** list) {
   }
 }
 
-struct Sorted {
-  Item* creases = nullptr;
-  Item* others = nullptr;
-  Item* cuts = nullptr;
-};
-
-// Which list a piece goes to, with its tool type.
-enum class Bin { Crease, Other, Cut };
-
-Bin sortPiece(const LineTypeEntry& e, int tool, Item* piece) {
-  const int16_t type = piece->typeCode;
-  if (type == 1 || type == 3) {
-    if (!(type == 1 && tool == 9 && patternedKind(e.kind))) piece->typeCode = 3;
-  } else if (type == 4 || type == 7 || type == 15) {
-    piece->typeCode = 7;
-  } else if (type == 2) {
-    return Bin::Crease;
-  } else if (type != 9) {
-    return Bin::Other;
-  }
-  piece->number = kSortedCutNumber;
-  return Bin::Cut;
-}
-
-}  // namespace
 
 PatternToolTable& patternToolTable() {
   static PatternToolTable table;

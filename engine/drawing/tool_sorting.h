@@ -41,6 +41,11 @@ int patternToolOf(const LineTypeEntry& entry);
 // The code the kept copy of an item gets for the tool.
 int16_t toolCopyCode(const LineTypeEntry& entry, int tool);
 
+// Straight pieces in line and arcs of one circle and sense that continue
+// each other (same line type, ends within the point tolerance) become one
+// piece.
+void mergeContinuingItems(Item** list);
+
 // Expands the item (freed) with the chain's pattern and appends its creases,
 // other pieces and cuts for the tool to out.
 void expandItemForTool(EngineContext* workspace, PatternChain& chain, const LineTypeEntry& entry, int tool,

@@ -3,6 +3,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/delete_commands.h"
+#include "engine/item_commands/tack_command.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void installItemCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("COPy")), &copyCommand);
   installCommandHandler(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
   installCommandHandler(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("TACK")), &tackCommand);
 }
 
 }  // namespace engine

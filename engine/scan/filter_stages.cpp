@@ -19,6 +19,8 @@
 #include "engine/scan/item_scan.h"
 #include "engine/scan/pattern_stages.h"
 #include "engine/scan/resequence_stage.h"
+#include "engine/scan/tack_stage.h"
+#include "engine/scan/tool_path_stages.h"
 #include "engine/sections/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -271,7 +273,11 @@ void unequalScaleFilterItem(ScanFilterNode* stage, const Item* item) {
 }
 
 void handleItem(ScanFilterNode* stage, const Item* item) {
-  if (!item) return;  // no stage here emits gathered output in steps
+  if (isToolPathStage(stage->kind)) {
+    toolPathStageItem(stage, item);  // null: the next step of a stage giving out in steps
+    return;
+  }
+  if (!item) return;
   switch (stage->kind) {
     case kMasks:
       maskFilterItem(stage, item);
@@ -299,6 +305,9 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kStageBurn:
       patternStageItem(stage, item);
       break;
+    case kStageTack:
+      tackStageItem(stage, item);
+      break;
     case kStageResequence: {
       const EngineContext* workspace = currentWorkspace();
       resequenceStageItem(stage, item, workspace ? workspace->unitFactor : 1.0f);
@@ -318,7 +327,7 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
          kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions ||
-         kind == kStageActual || kind == kStageBurn || kind == kStageResequence;
+         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || isToolPathStage(kind) || kind == kStageTack;
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -350,6 +359,10 @@ bool startScanFilters(ScanFilterNode* list) {
       startPatternStage(stage);
     } else if (stage->kind == kStageResequence) {
       startResequenceStage(stage);
+    } else if (isToolPathStage(stage->kind)) {
+      startToolPathStage(currentWorkspace(), stage);
+    } else if (stage->kind == kStageTack) {
+      startTackStage(currentWorkspace(), stage);
     }
   }
   if (status.isBlank()) return true;
@@ -403,6 +416,8 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kDimensions) freeAutoDim(stage);
     if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
     if (stage->kind == kStageResequence) endResequenceStage(stage);
+    if (stage->kind >= kStageFill && stage->kind <= kStageToolOutline) endToolPathStage(stage);
+    if (stage->kind == kStageTack) endTackStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

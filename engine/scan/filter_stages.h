@@ -17,8 +17,10 @@
 // nested section, fails with "UILDAT"), the stretch stage (each item scaled
 // by the two factors), "ACTUAL" and "BURN" (engine/scan/pattern_stages),
 // "RESEQ" (engine/scan/resequence_stage) and the automatic dimensions of
-// DIMension (engine/scan/auto_dimensions). Every other kind (tool paths,
-// loops, congruent copies, tack bridges) is refused with "UICSYS" when the
+// DIMension (engine/scan/auto_dimensions), and the tool paths "FILl", "CC1"
+// and "TOOl" (engine/scan/tool_path_stages), and "TACK" (engine/scan/
+// tack_stage). Every other kind (crease ends and clearance paths, loops,
+// congruent copies) is refused with "UICSYS" when the
 // list is started, so a command never runs with a stage silently left out.
 //
 // Engine thread only; a list is started, pulled and ended by one command.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/variables/variable_access.h"
 #include "item_fixture.h"
 
 namespace engine {
@@ -104,10 +105,34 @@ TEST_F(ProcessStageTest, MaskOutlinesBecomeFourSidesInOrder) {
 
 TEST_F(ProcessStageTest, StagesThatCannotRunChangeNothing) {
   load(masked(), 2000, 100);
-  for (const char* text : {"COPY 1..2 PIPE M,INSIDE", "DUPLICATE 1..2 PROCESS TOOL", "COPY 2 PIPE FILL"}) {
+  for (const char* text : {"COPY 1..2 PIPE M,INSIDE", "DUPLICATE 1..2 PROCESS CC4", "COPY 2 PIPE CC5"}) {
     EXPECT_EQ(run(text), "UICSYS") << text;
     EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300})) << text;
   }
+  // Tool-path stages without their tool widths fail on the missing variable.
+  EXPECT_EQ(run("COPY 2 PIPE TOOL"), "PVTW1 ");
+  EXPECT_EQ(run("COPY 2 PIPE FILL"), "PVPFW ");
+  EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300}));
+}
+
+TEST_F(ProcessStageTest, ToolPathsBecomeTheOutlinesTheirToolsSweep) {
+  // 1.00: a tool-1 path (line type 40, pointage 1) from (0, 0) to (10, 0);
+  // 2.00: a plain cut, which passes unchanged.
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().shortAttr(209, 40).byteAttr(233, 1).moveTo(0, 0).lineTo(10, 0);
+  d.items().shortAttr(209, 1).byteAttr(233, 2).moveTo(0, 5).lineTo(10, 5);
+  load(d, 2000, 100);
+  defineVariable(&workspace.variables.store, "TW1");
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "TW1", 2.0f), 1);
+  ASSERT_EQ(run("COPY 1..2 PIPE TOOL"), "");
+  std::vector<float> radii;
+  for (int n : numbers(top()))
+    if (const LineItem* line = n >= 2000 ? lineAt(top(), n) : nullptr) radii.push_back(line->geometry.radius);
+  // The stadium (line, half circle, line, half circle) and the cut.
+  ASSERT_EQ(radii.size(), 5u);
+  EXPECT_EQ(std::count(radii.begin(), radii.end(), 1.0f), 2);
+  EXPECT_EQ(std::count(radii.begin(), radii.end(), -1.0f), 3);
 }
 
 }  // namespace

@@ -135,6 +135,33 @@ TEST_F(LengthReport, MeasuresWhatTheStagesMakeOfTheItems) {
   EXPECT_EQ(printed("LENgth STRETCH 2,1 PIPE M"), "\nTotal length = 12\n");
 }
 
+// The tool-path stages measure the paths they make: the footprint of a
+// tool 2 wide along a path 10 long, the knife passes of a pocket.
+TEST_F(LengthReport, ToolPathStagesMeasureWhatTheyMake) {
+  auto tool = [&](const char* name, float value) {
+    defineVariable(&workspace.variables.store, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+  };
+  tool("TW1", 2);
+  tool("PKW", 2);
+  line(1, {0, 0}, {10, 0});
+  line(2, {10, 0}, {10, 10});
+  line(3, {10, 10}, {0, 10});
+  line(4, {0, 10}, {0, 0});
+  EXPECT_EQ(printed("LENgth PIPE FILL LN"), "\nNumber of items = 16\n");
+  EXPECT_EQ(printed("LENgth PIPE FILL"), "\nTotal length = 80\n");  // passes at 1, 2, 3 and 4 in
+  // As tool-1 paths the four lines are one closed chain: an outer outline
+  // with a quarter circle at three corners and trimmed inner corners.
+  for (int n = 1; n <= 4; ++n) {
+    ItemTreeNode* node = findItemByNumber(workspace.root, static_cast<int16_t>(n * 100));
+    ASSERT_NE(node, nullptr);
+    auto* path = static_cast<LineItem*>(node->item);
+    path->typeCode = 40;
+    path->pointage = 1;
+  }
+  EXPECT_EQ(printed("LENgth PIPE TOOL LN"), "\nNumber of items = 13\n");
+}
+
 // Resequencing changes the order of the lines, never how long they are.
 TEST_F(LengthReport, ResequencedLinesMeasureTheSame) {
   line(1, {0, 0}, {1, 0});

@@ -118,7 +118,7 @@ TEST_F(FilterStageTest, BridgedLinesAreSplitAsTheSplitterDoes) {
 }
 
 TEST_F(FilterStageTest, UnbuiltStagesAreRefused) {
-  build({kStageMasks, 1});  // a pocket fill
+  build({kStageMasks, 3});  // crease-end tool paths
   EXPECT_FALSE(scanFiltersBuilt(list));
   EXPECT_FALSE(startScanFilters(list));
   EXPECT_EQ(engineStatus().statusCode.trimmed(), "UICSYS");
