@@ -9,9 +9,9 @@
 #include "engine/frontend/display_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "platform/cloud_docs.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
-#include "ui/app/main_frame.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/file_dialog.h"
 #include "ui/documents/qn_doc.h"
@@ -27,8 +27,6 @@ namespace {
 // A design opened from manufacturing returns there instead of closing.
 constexpr int kManufacturingMode = 4;
 
-}  // namespace
-
 // The selection tool of Select All and the box it selects in.
 constexpr int kSelectionTool = 25520;
 constexpr double kWholeDesign = 1e11;
@@ -36,6 +34,41 @@ struct SelectBoxRequest {
   double left, bottom, right, top;
   bool allKinds;
 };
+
+}  // namespace
+
+std::string NcFileDocumentPath(const std::string& chosen) {
+  const size_t slash = chosen.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string() : chosen.substr(0, slash + 1);
+  std::string title = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  const size_t dot = title.rfind('.');
+  if (dot != std::string::npos) title.erase(dot);
+  return folder + title + ".XRQ";
+}
+
+void OpenNcFile(CView* activeView) {
+  documents::FilePrompt prompt;
+  prompt.title = LoadResourceString(AFX_IDS_OPENFILE);
+  prompt.flags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
+  prompt.open = true;
+  if (!documents::PromptForFileName(prompt)) return;
+  auto* view = dynamic_cast<CQNView*>(activeView);
+  auto* doc = view != nullptr ? dynamic_cast<documents::CDesDoc*>(view->GetDocument()) : nullptr;
+  if (doc != nullptr) {
+    view->ZoomToFit();
+    // The design takes the chosen file's name as a native design's.
+    const std::string path = NcFileDocumentPath(prompt.path);
+    doc->SetPathName(path.c_str(), TRUE);
+    engine::engineSetWorkspaceFileName(view->GetWorkspace(), path);
+    doc->SetModifiedFlag(TRUE);
+  }
+  TrackEvent("Help", {{"ec_s@HelpType", "Open NC File"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(kOpenNcFileCommand))}});
+}
+
+namespace {
+const bool kNcFileOpenerInstalled = (SetNcFileOpener(&OpenNcFile), true);
+}  // namespace
 
 DocumentLockItem GetDocumentLockItem(int workspaceMode, const std::string& path) {
   if (workspaceMode != kManufacturingMode && platform::StartsWithRepoScheme(path)) return {19268, true};

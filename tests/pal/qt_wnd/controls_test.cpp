@@ -24,7 +24,7 @@ END_MESSAGE_MAP()
 struct Controls : pal_test::App {
   void SetUp() override {
     pal_test::App::SetUp();
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
   }
   void TearDown() override {
     host.DestroyWindow();

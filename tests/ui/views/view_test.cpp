@@ -1159,61 +1159,66 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
   auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
   engine::EngineContext* workspace = view->GetWorkspace();
-  ASSERT_FLOAT_EQ(workspace->unitFactor, 1.0f);
+  ASSERT_FLOAT_EQ(workspace->unitFactor, 25.4f);
   auto command = [&] { return view->OnCmdMsg(views::kUnitsCommand, CN_COMMAND, nullptr, nullptr); };
   pal_test::ModalScript script;
   // Cancel changes nothing, even after the units were switched.
   script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
     auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
-    EXPECT_EQ(units.m_unitsChoice, 1) << "millimetres, as the application shows them";
-    units.m_unitsChoice = 0;
+    EXPECT_EQ(units.m_unitsChoice, 0) << "inches, as the application shows them";
+    units.m_unitsChoice = 1;
     units.OnUnitsChanged();
     return IDCANCEL;
   });
   ASSERT_TRUE(command());
-  EXPECT_FLOAT_EQ(workspace->unitFactor, 1.0f);
-  EXPECT_FLOAT_EQ(GetCadApp()->GetUnitsFormat().unitFactor, 1.0f);
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  EXPECT_FLOAT_EQ(GetCadApp()->GetUnitsFormat().unitFactor, 25.4f);
   // Each unit system keeps its own decimals while the dialog is open; OK
-  // takes inches into the design and the application.
+  // takes millimetres into the design and the application.
   script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
     auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
     EXPECT_EQ(units.m_sixteenthsTexts.size(), 2u);
     units.m_decimalsChoice = 2;
-    units.m_unitsChoice = 0;
+    units.m_trailingZeros = 0;
+    units.m_unitsChoice = 1;
     units.OnUnitsChanged();
     units.m_decimalsChoice = 4;
     units.m_trailingZeros = 1;
-    units.m_unitsChoice = 1;
+    units.m_unitsChoice = 0;
     units.OnUnitsChanged();
     EXPECT_EQ(units.m_decimalsChoice, 2);
     EXPECT_EQ(units.m_trailingZeros, 0);
-    units.m_unitsChoice = 0;
+    units.m_unitsChoice = 1;
     units.OnUnitsChanged();
     EXPECT_EQ(units.m_decimalsChoice, 4);
+    EXPECT_EQ(units.m_trailingZeros, 1);
     units.m_decimalsChoice = 9;  // out of range: the dialog stays open
     units.OnOK();
     EXPECT_FALSE(units.ended());
     units.m_decimalsChoice = 3;
     units.OnOK();
-    EXPECT_FLOAT_EQ(units.m_unitsValue, 25.4f);
+    EXPECT_FLOAT_EQ(units.m_unitsValue, 1.0f);
     EXPECT_EQ(units.m_formatCode, '.');
     return units.result();
   });
   ASSERT_TRUE(command());
   EXPECT_EQ(script.pending(), 0u);
-  EXPECT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 1.0f);
   std::string unit;
   ASSERT_TRUE(engine::engineGetStringVariable(workspace, "UNI$", unit));
-  EXPECT_EQ(unit, "I");
+  EXPECT_EQ(unit, "M");
   const UnitsFormat units = GetCadApp()->GetUnitsFormat();
-  EXPECT_FLOAT_EQ(units.unitFactor, 25.4f);
-  EXPECT_EQ(units.inch.decimals, 3);
-  EXPECT_EQ(units.inch.format, '.');
+  EXPECT_FLOAT_EQ(units.unitFactor, 1.0f);
+  EXPECT_EQ(units.metric.decimals, 3);
+  EXPECT_EQ(units.metric.format, '.');
 }
 
 TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  (void)engine::engineDeleteVariable(workspace, "GRAIN");
+  (void)engine::engineDeleteVariable(workspace, "SIDE");
   pal_test::ModalScript script;
   int grain = -1;
   script.expectDialog(views::CImportSideGrainDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
@@ -1222,7 +1227,6 @@ TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
   });
   EXPECT_EQ(view->AskSideAndGrain(), 1);
   EXPECT_EQ(grain, 0) << "a design without a grain runs vertically";
-  engine::EngineContext* workspace = view->GetWorkspace();
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "GRAIN", 2.0f));
   script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
   EXPECT_EQ(view->AskSideAndGrain(), 1) << "the side is still missing";
@@ -1235,10 +1239,7 @@ TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
 class SelectingDesView : public views::CDesView {
   DECLARE_DYNCREATE(SelectingDesView)
  public:
-  void SelectTool(int commandId, int flag) override {
-    selected.push_back(commandId);
-    views::CDesView::SelectTool(commandId, flag);
-  }
+  void SelectTool(int commandId, int) override { selected.push_back(commandId); }
   std::vector<int> selected;
 };
 IMPLEMENT_DYNCREATE(SelectingDesView, views::CDesView)
