@@ -141,6 +141,9 @@ bool engineFindFile(std::string_view name, int kind, std::string& path) {
   return platform::walkSearchPath(name, searchKind, false, path) != platform::kTargetNone;
 }
 
+bool engineDatabaseAvailable() { return false; }
+bool engineDatabaseConnected() { return false; }
+
 int engineForeign3DKind(std::string_view fileName) {
   const size_t dot = fileName.rfind('.');
   if (dot == std::string_view::npos) return 0;

@@ -55,6 +55,12 @@ int engineStdMenuVariableCount(EngineContext* workspace, int menu);
 // The foreign 3D model kind of a file name by its extension (case ignored); 0 for none.
 int engineForeign3DKind(std::string_view fileName);
 
+// The engine's two database flags: whether a design database is available
+// and whether it is connected. This edition has no design database, so both
+// answer false.
+bool engineDatabaseAvailable();
+bool engineDatabaseConnected();
+
 // Puts the code into the last-error buffer, as a failed call would, so that
 // the user interface reports a refusal of its own the same way.
 void engineSetLastError(platform::StatusCode code);

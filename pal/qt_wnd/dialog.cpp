@@ -1,10 +1,17 @@
 #include "pal/qt_wnd/dialog.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <map>
+#include <sstream>
 
 #include "pal/qt_wnd/app.h"
 #include "pal/qt_wnd/modal.h"
 #include "pal/qt_wnd/qt_impl.h"
+#include "pal/resources/resource_chain.h"
 
 namespace pal {
 
@@ -22,8 +29,68 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
+DWORD dialogStyleBits(const std::string& styleText) {
+  static const std::map<std::string, DWORD> bits = {
+      {"WS_POPUP", WS_POPUP},     {"WS_CHILD", WS_CHILD},       {"WS_VISIBLE", WS_VISIBLE},
+      {"WS_DISABLED", WS_DISABLED}, {"WS_CAPTION", WS_CAPTION}, {"WS_SYSMENU", WS_SYSMENU},
+      {"WS_BORDER", WS_BORDER},   {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+      {"WS_CLIPCHILDREN", WS_CLIPCHILDREN}, {"DS_CONTROL", DS_CONTROL}};
+  DWORD style = 0;
+  std::istringstream words(styleText);
+  std::string word;
+  bool negate = false;
+  while (words >> word) {
+    if (word == "|") continue;
+    if (word == "NOT") {
+      negate = true;
+      continue;
+    }
+    const auto it = bits.find(word);
+    if (it != bits.end()) style = negate ? style & ~it->second : style | it->second;
+    negate = false;
+  }
+  return style;
+}
+
+void CDialog::MapDialogRect(RECT* lpRect) const {
+  if (lpRect == nullptr) return;
+  const QFontMetrics metrics(QApplication::font());
+  const int baseX = std::max(1, metrics.averageCharWidth());
+  const int baseY = std::max(1, metrics.height());
+  lpRect->left = lpRect->left * baseX / 4;
+  lpRect->right = lpRect->right * baseX / 4;
+  lpRect->top = lpRect->top * baseY / 8;
+  lpRect->bottom = lpRect->bottom * baseY / 8;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+  const res::DialogTemplate* dialogTemplate = res::findDialog(nIDTemplate);
+  if (dialogTemplate == nullptr || m_hWnd != nullptr) return FALSE;
+  m_nIDTemplate = nIDTemplate;
+  m_pParentWnd = pParentWnd;
+  const DWORD style = dialogStyleBits(dialogTemplate->style);
+  CWnd* parent = pParentWnd;
+  if (style & WS_CHILD) {
+    if (parent == nullptr) return FALSE;
+  } else if (parent == nullptr) {
+    parent = AfxGetMainWnd();
+  }
+  CRect rect(dialogTemplate->x, dialogTemplate->y, dialogTemplate->x + dialogTemplate->w,
+             dialogTemplate->y + dialogTemplate->h);
+  MapDialogRect(&rect);
+  if (!CreateEx(0, nullptr, dialogTemplate->caption.c_str(), style & ~WS_VISIBLE, rect, parent, 0)) return FALSE;
+  OnInitDialog();
+  if (m_hWnd == nullptr) return FALSE;
+  if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
 void CDialog::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
-  (void)cs;
+  // A child dialog is a plain child window of its parent.
+  if (static_cast<DWORD>(cs.style) & WS_CHILD) {
+    CWnd::createNativeWindow(cs, parent);
+    return;
+  }
   QWidget* owner = parent && parent->impl() ? parent->impl()->widget.data() : nullptr;
   auto* w = new Forwarding<QDialog>(this, owner ? owner->window() : nullptr);
   w->setFocusPolicy(Qt::StrongFocus);

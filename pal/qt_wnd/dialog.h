@@ -6,6 +6,10 @@
 
 namespace pal {
 
+// The WS_ and DS_ bits named in a template's style text ("DS_CONTROL |
+// WS_CHILD"; "NOT X" leaves X out).
+DWORD dialogStyleBits(const std::string& styleText);
+
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
  public:
@@ -16,6 +20,15 @@ class CDialog : public CWnd {
   UINT templateId() const { return m_nIDTemplate; }
 
   virtual INT_PTR DoModal();
+  // A modeless dialog from the template: a child window of the parent when
+  // the template's style has WS_CHILD, else a window owned by the parent
+  // (the main window when none is given); OnInitDialog runs, and the dialog
+  // shows when the template's style has WS_VISIBLE. False without the
+  // template, or for a child dialog without a parent.
+  virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  // Dialog units to pixels in the dialog font: x by a quarter of the
+  // average character width, y by an eighth of the character height.
+  void MapDialogRect(RECT* lpRect) const;
   virtual BOOL OnInitDialog() { return TRUE; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }

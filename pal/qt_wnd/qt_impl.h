@@ -3,6 +3,10 @@
 // CWnd and the event forwarding that turns Qt events into the window's
 // messages. Nothing outside pal/qt_wnd includes this header.
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -25,6 +29,8 @@
 
 namespace pal {
 
+class COleDropTarget;
+
 struct WndImpl {
   explicit WndImpl(CWnd* o) : owner(o) {}
   CWnd* owner;
@@ -42,6 +48,7 @@ struct WndImpl {
   int scrollMax[2] = {0, 0};
   int scrollPos[2] = {0, 0};
   QEventLoop* modalLoop = nullptr;
+  COleDropTarget* dropTarget = nullptr;  // registered on the window, not owned
   bool destroying = false;
   bool inPaint = false;
   // The picture the window shows: the last paint, with whatever was drawn
@@ -63,6 +70,11 @@ void forwardKey(QKeyEvent* e, bool down);
 void forwardMouse(CWnd* wnd, UINT message, QMouseEvent* e);
 void forwardWheel(CWnd* wnd, QWheelEvent* e);
 void forwardActivate(CWnd* wnd);
+// Drags over a window with a drop target (drop_target.cpp).
+void forwardDragEnter(CWnd* wnd, QDragEnterEvent* e);
+void forwardDragMove(CWnd* wnd, QDragMoveEvent* e);
+void forwardDragLeave(CWnd* wnd);
+void forwardDrop(CWnd* wnd, QDropEvent* e);
 
 class ForwarderBase {
  public:
@@ -117,6 +129,19 @@ class Forwarding : public Base, public ForwarderBase {
   }
   void wheelEvent(QWheelEvent* e) override {
     if (wnd_) forwardWheel(wnd_, e);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (wnd_) forwardDragEnter(wnd_, e); else e->ignore();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (wnd_) forwardDragMove(wnd_, e); else e->ignore();
+  }
+  void dragLeaveEvent(QDragLeaveEvent* e) override {
+    if (wnd_) forwardDragLeave(wnd_);
+    e->accept();
+  }
+  void dropEvent(QDropEvent* e) override {
+    if (wnd_) forwardDrop(wnd_, e); else e->ignore();
   }
   bool event(QEvent* e) override {
     if (wnd_ && e->type() == QEvent::WindowActivate) forwardActivate(wnd_);

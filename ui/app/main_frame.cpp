@@ -18,6 +18,7 @@
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
 
@@ -30,12 +31,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_COPYDATA()
   ON_WM_INITMENUPOPUP()
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
+  ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
   ON_UPDATE_COMMAND_UI(kRepoUserPaneId, &CMainFrame::OnUpdateRepoUserPane)
 END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kProductTitle = 112;
+constexpr UINT kOpenFilesText = 18247;
+constexpr UINT kCanvasPartsCaption = 28397;
+constexpr UINT kSceneListCaption = 20747;
 
 ViewWorkspaceResolver& workspaceResolver() {
   static ViewWorkspaceResolver resolver = nullptr;
@@ -45,6 +50,11 @@ ViewWorkspaceResolver& workspaceResolver() {
 ViewCleanUp& viewCleanUp() {
   static ViewCleanUp cleanUp = nullptr;
   return cleanUp;
+}
+
+NcFileOpener& ncFileOpener() {
+  static NcFileOpener opener = nullptr;
+  return opener;
 }
 
 WindowKeeper& windowKeeper() {
@@ -80,6 +90,7 @@ bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemI
 }
 
 void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
+void SetNcFileOpener(NcFileOpener opener) { ncFileOpener() = opener; }
 void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
 
 UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode) {
@@ -213,8 +224,15 @@ void CMainFrame::ReloadSpecialRuleTable() {
   (void)GetSpecialRuleTable();
 }
 
+CWnd* CMainFrame::GetDialogBar() { return dialogBar_.GetSafeHwnd() != nullptr ? &dialogBar_ : nullptr; }
+
+void CMainFrame::ShowBar(CBasePane* bar, BOOL show) {
+  if (bar != nullptr && bar->GetSafeHwnd() != nullptr) ShowPane(bar, show, FALSE, show);
+}
+
 int CMainFrame::OnViewDestroyed() {
   if (GetActiveCadView() != nullptr) return 1;
+  ShowCanvasControlBar(FALSE);
   if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
   return 0;
 }
@@ -241,6 +259,10 @@ BOOL CMainFrame::OnEraseMDIClientBackground(CDC* pDC) {
 }
 
 void CMainFrame::OnNewWindow() { (void)OnWindowNew(); }
+
+void CMainFrame::OnOpenNcFile() {
+  if (NcFileOpener open = ncFileOpener()) open(GetActiveCadView());
+}
 
 void CMainFrame::OnUpdateStatusPane(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
@@ -286,12 +308,53 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return CMDIFrameWndEx::PreCreateWindow(cs);
 }
 
+bool CMainFrame::createSidePane(CDockablePane& pane, UINT captionId, UINT id) {
+  if (!pane.Create(LoadResourceString(captionId), this, CRect(0, 0, 200, 600), TRUE, id,
+                   WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT, AFX_CBRS_REGULAR_TABS,
+                   AFX_DEFAULT_DOCKING_PANE_STYLE))
+    return false;
+  pane.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  DockPane(&pane, AFX_IDW_DOCKBAR_RIGHT);
+  ShowPane(&pane, FALSE, FALSE, FALSE);
+  pane.SetMinSize(CSize(100, 100));
+  return true;
+}
+
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
+  CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CTrevalnixVisualManager));
+  CMDITabInfo tabs;
+  tabs.m_bTabIcons = TRUE;
+  tabs.m_tabLocation = 0;
+  tabs.m_bActiveTabCloseButton = TRUE;
+  tabs.m_style = 4;  // the 3D "note book" tab style
+  tabs.m_bDocumentMenu = TRUE;
+  tabs.m_bEnableTabSwap = TRUE;
+  EnableMDITabsEx(tabs);
+  if (!menuBar_.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, kMenuBarId)) return -1;
+  CMFCMenuBar::s_bForceMenuFocus = FALSE;
+  (void)AddPane(&menuBar_);
   static const UINT indicators[] = {ID_SEPARATOR, kStatusPaneId, kRepoUserPaneId};
   if (!statusBar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId) ||
       !statusBar_.SetIndicators(indicators, 3))
     return -1;
+  // The dialog bar: fixed at the bottom, the home of the tools' panes.
+  if (!dialogBar_.Create("Dialog Bar", this, CRect(0, 0, 200, 30), FALSE, kDialogBarId,
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM,
+                         AFX_CBRS_REGULAR_TABS, AFX_DEFAULT_DOCKING_PANE_STYLE))
+    return -1;
+  dialogBar_.EnableDocking(CBRS_ALIGN_BOTTOM);
+  dialogBar_.InitFonts();
+  (void)AddPane(&dialogBar_);
+  ShowPane(&dialogBar_, TRUE, FALSE, FALSE);
+  EnableDocking(CBRS_ALIGN_ANY);
+  // Files dropped on the frame open in the program.
+  (void)dropTarget_.RegisterTarget(this, LoadResourceString(kOpenFilesText), true, false);
+  EnableAutoHidePanes(CBRS_ALIGN_ANY);
+  if (!createSidePane(canvasControlBar_, kCanvasPartsCaption, kCanvasControlBarId) ||
+      !createSidePane(scenePartsBar_, kSceneListCaption, kScenePartsBarId))
+    return -1;
+  EnableDocking(CBRS_ALIGN_LEFT);
   const std::string title = showRevision_ ? BuildRevisionTitle() : LoadResourceString(kProductTitle);
   SetTitle(title);
   SetWindowText(title);

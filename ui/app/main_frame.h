@@ -10,6 +10,8 @@
 #include <string>
 
 #include "pal/qt_wnd/afx.h"
+#include "ui/app/file_drop_target.h"
+#include "ui/controls/dialog_bar.h"
 
 // The main frame's services to views and tools.
 class COuterFrame {
@@ -18,6 +20,9 @@ class COuterFrame {
   // Pane 0: the message pane. Any other pane gets the text, and pane 1 is
   // then sized to that text's width plus 6 pixels.
   virtual void SetStatusText(const std::string& text, int pane) = 0;
+  // The dialog bar at the bottom of the frame, where tools put their
+  // control panes (null before the frame's window exists).
+  virtual CWnd* GetDialogBar() = 0;
   // The active view of the active child frame, null when none. (The view
   // classes lie above this layer: callers test for their own view class.)
   virtual CView* GetActiveCadView() = 0;
@@ -78,11 +83,21 @@ void SetViewCleanUp(ViewCleanUp cleanUp);
 using WindowKeeper = bool (*)(HWND window);
 void SetWindowKeeper(WindowKeeper keeper);
 
+// File > Open NC File (27761): the prompt, and what it changes in the
+// active design view's document; the views layer, which knows documents and
+// views, installs it. Without one the command does nothing.
+inline constexpr UINT kOpenNcFileCommand = 27761;
+using NcFileOpener = void (*)(CView* activeView);
+void SetNcFileOpener(NcFileOpener opener);
+
 // The main window's class name and status-bar ids.
 inline constexpr const char* kMainWindowClass = "Trevalnix_Application_Class";
 inline constexpr UINT kStatusBarId = 950;
 inline constexpr UINT kStatusPaneId = 26112;
 inline constexpr UINT kRepoUserPaneId = 26126;
+inline constexpr UINT kMenuBarId = 7872;
+inline constexpr UINT kCanvasControlBarId = 1113;
+inline constexpr UINT kScenePartsBarId = 13143;
 
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   DECLARE_DYNAMIC(CMainFrame)
@@ -94,9 +109,22 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // COuterFrame
   void SetStatusText(const std::string& text, int pane) override;
   CView* GetActiveCadView() override;
+  CWnd* GetDialogBar() override;
+
+  // The bars the frame makes: the menu bar, the dialog bar, and the docking
+  // panes of the canvas parts and of the 3D scene list (hidden at first).
+  CMFCMenuBar& MenuBar() { return menuBar_; }
+  CTrvxDialogBar& DialogBar() { return dialogBar_; }
+  CDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
+  CDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
+  void ShowBar(CBasePane* bar, BOOL show);
+  void ShowCanvasControlBar(BOOL show) { ShowBar(&canvasControlBar_, show); }
+  void ShowScenePartsBar(BOOL show) { ShowBar(&scenePartsBar_, show); }
 
   CWnd* GetMessageBar() override { return &statusBar_; }
   CMFCStatusBar& StatusBar() { return statusBar_; }
+  // Files dropped on the frame open (registered when the window is made).
+  CFileDropTarget& DropTarget() { return dropTarget_; }
 
   // The copy-data open request: opens the path through the application and
   // answers the request's integer; any other copy data answers 0, and so does
@@ -118,7 +146,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   static bool PlacementSavingEnabled();
 
   // A view's window has gone: with a view still active, that view is
-  // answered and nothing happens; otherwise the frame is redrawn.
+  // answered and nothing happens; otherwise the canvas control bar is
+  // hidden and the frame redrawn.
   int OnViewDestroyed();
 
   // The special-rule types table, made and loaded from the shared and then
@@ -145,6 +174,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // Window > New Window: the platform's second window on the active
   // document.
   void OnNewWindow();
+  void OnOpenNcFile();
   // The status pane stays enabled, so that the texts of tools show in it.
   void OnUpdateStatusPane(CCmdUI* pCmdUI);
   // The repository user pane: empty, as this build has no connection to a
@@ -153,7 +183,16 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Creates a hidden docking pane docked at the right (the canvas control
+  // bar and the scene parts bar).
+  bool createSidePane(CDockablePane& pane, UINT captionId, UINT id);
+
   bool showRevision_;
+  CMFCMenuBar menuBar_;
   CMFCStatusBar statusBar_;
+  CTrvxDialogBar dialogBar_;
+  CDockablePane canvasControlBar_;
+  CDockablePane scenePartsBar_;
   std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
+  CFileDropTarget dropTarget_;
 };

@@ -37,3 +37,12 @@ void TrackViewFeatureStart(CCadView* view, const std::string& featureType, int c
   all.push_back({"ec_i@CommandId", std::to_string(commandId)});
   TrackEvent("Start view feature", all);
 }
+
+void TrackFeatureStart(CCadView* view, const std::string& featureType, int commandId,
+                       const std::vector<NameValuePair>& pairs) {
+  (void)view;
+  std::vector<NameValuePair> all = pairs;
+  all.push_back({"ec_s@FeatureType", featureType});
+  all.push_back({"ec_i@CommandId", std::to_string(commandId)});
+  TrackEvent("Start feature", all);
+}

@@ -28,5 +28,9 @@ void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameVa
 // and command id); nothing without a view.
 void TrackViewFeatureStart(CCadView* view, const std::string& featureType, int commandId,
                            const std::vector<NameValuePair>& pairs = {});
+// Records the "Start feature" event of a feature (its type text and
+// command id), with or without a view.
+void TrackFeatureStart(CCadView* view, const std::string& featureType, int commandId,
+                       const std::vector<NameValuePair>& pairs = {});
 // The number of events recorded since start (0 while tracking is off).
 int TrackedEventCount();

@@ -107,11 +107,25 @@ void SetPickMode(int mode) {
 
 // ---- the pan/zoom control pane ----
 
-int CPanZoomToolControls::CreatePane(void* frameObject, int /*xOffset*/) {
-  // The pane lives in the frame's tool bar; without a frame there is no bar
-  // to put it in, and the buttons are kept as state only.
+IMPLEMENT_DYNAMIC(CPanZoomToolControls, CControlsWindow)
+
+BEGIN_MESSAGE_MAP(CPanZoomToolControls, CControlsWindow)
+  ON_COMMAND(CPanZoomToolControls::kPanButtonId, &CPanZoomToolControls::OnPanButton)
+  ON_COMMAND(CPanZoomToolControls::kZoomButtonId, &CPanZoomToolControls::OnZoomButton)
+END_MESSAGE_MAP()
+
+CPanZoomToolControls::~CPanZoomToolControls() { Destroy(); }
+
+int CPanZoomToolControls::CreatePane(void* frameObject, int xOffset) {
+  // Without a frame there is no bar to put the pane in, and the buttons are
+  // kept as state only.
   if (!frameObject) return 1;
-  return CreateControls();
+  return CControlsWindow::CreatePane(static_cast<CWnd*>(frameObject), xOffset);
+}
+
+CButton* CPanZoomToolControls::Button(int id) {
+  CButton* button = id == kPanButtonId ? &panButton_ : id == kZoomButtonId ? &zoomButton_ : nullptr;
+  return button != nullptr && button->GetSafeHwnd() != nullptr ? button : nullptr;
 }
 
 int CPanZoomToolControls::CreateControls() {
@@ -119,11 +133,46 @@ int CPanZoomToolControls::CreateControls() {
   // Two buttons side by side from (5, 5), each as wide as its caption + 20,
   // with 25 pixels between the first caption and the second button.
   const int charWidth = 7;
-  const int panWidth = static_cast<int>(LoadResourceString(18396).size()) * charWidth;
-  const int zoomWidth = static_cast<int>(LoadResourceString(18397).size()) * charWidth;
+  const std::string panCaption = LoadResourceString(18396);
+  const std::string zoomCaption = LoadResourceString(18397);
+  const int panWidth = static_cast<int>(panCaption.size()) * charWidth;
+  const int zoomWidth = static_cast<int>(zoomCaption.size()) * charWidth;
   const int secondLeft = 5 + panWidth + 25;
+  if (GetSafeHwnd() != nullptr) {
+    const DWORD style = WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON;
+    if (!panButton_.Create(panCaption, style | WS_GROUP, CRect(5, 5, 5 + panWidth + 20, 25), this, kPanButtonId) ||
+        !zoomButton_.Create(zoomCaption, style, CRect(secondLeft, 5, secondLeft + zoomWidth + 20, 25), this,
+                            kZoomButtonId))
+      return 0;
+    SetRadioIndex(radioIndex_);
+    ShowControlButtons(buttonsShown_ ? 1 : 0);
+    EnableControls(enabled_ ? 1 : 0);
+  }
   created_ = true;
   return secondLeft + zoomWidth + 20 + 4;
+}
+
+void CPanZoomToolControls::EnableControls(int flag) {
+  enabled_ = flag != 0;
+  for (int id : {kPanButtonId, kZoomButtonId})
+    if (CButton* button = Button(id)) button->EnableWindow(enabled_ ? TRUE : FALSE);
+}
+
+void CPanZoomToolControls::ShowControlButtons(int flag) {
+  buttonsShown_ = flag != 0;
+  for (int id : {kPanButtonId, kZoomButtonId})
+    if (CButton* button = Button(id)) button->ShowWindow(buttonsShown_ ? SW_SHOW : SW_HIDE);
+}
+
+void CPanZoomToolControls::ShowPane(int flag) {
+  paneShown_ = flag != 0;
+  if (GetSafeHwnd() != nullptr) ShowWindow(paneShown_ ? SW_SHOW : SW_HIDE);
+}
+
+void CPanZoomToolControls::SetRadioIndex(int index) {
+  radioIndex_ = index == 1 ? 1 : 0;
+  if (CButton* pan = Button(kPanButtonId)) pan->SetCheck(radioIndex_ == 0 ? BST_CHECKED : BST_UNCHECKED);
+  if (CButton* zoom = Button(kZoomButtonId)) zoom->SetCheck(radioIndex_ == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CPanZoomToolControls::Destroy() {
@@ -131,6 +180,7 @@ void CPanZoomToolControls::Destroy() {
   enabled_ = false;
   buttonsShown_ = false;
   paneShown_ = false;
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
 void CPanZoomToolControls::ExchangeMode(bool toTool) {

@@ -12,6 +12,7 @@
 // drag that returns to its start leaves the view as it was.
 #include <cstdint>
 
+#include "ui/controls/dialog_bar.h"
 #include "ui/tools/drag_tool.h"
 
 class CPanZoomTool;
@@ -33,38 +34,44 @@ enum PanZoomState : int32_t {
 };
 
 // The control pane of the pan/zoom tool: two radio buttons, pan (7258) and
-// zoom (7259), whose radio index is the tool's mode. The pane keeps its
-// buttons' state itself (index, enabled, shown); it has no tool-bar window
-// of its own in this edition.
-class CPanZoomToolControls {
+// zoom (7259), whose radio index is the tool's mode. In a view with a frame
+// object (the main frame's dialog bar) the pane is a window there with the
+// two buttons; without one the pane keeps the buttons' state (index,
+// enabled, shown) only.
+class CPanZoomToolControls : public CControlsWindow {
+  DECLARE_DYNAMIC(CPanZoomToolControls)
  public:
   static constexpr int kPanButtonId = 7258;
   static constexpr int kZoomButtonId = 7259;
 
   CPanZoomToolControls() = default;
+  ~CPanZoomToolControls() override;
   CPanZoomToolControls(const CPanZoomToolControls&) = delete;
   CPanZoomToolControls& operator=(const CPanZoomToolControls&) = delete;
 
-  // Creates the pane in the frame object's tool bar at the x offset and
+  // Creates the pane in the frame object's window at the x offset and
   // answers its width; 1 when there is no frame object, 0 on failure.
   int CreatePane(void* frameObject, int xOffset);
-  // Lays out the two buttons once; a second call answers 0.
-  int CreateControls();
+  // Lays out the two buttons once (in the pane's window when it has one);
+  // a second call answers 0.
+  int CreateControls() override;
   void SetView(CCadView* view) { view_ = view; }
   void SetTool(CPanZoomTool* tool) { tool_ = tool; }
   CCadView* GetView() const { return view_; }
-  void EnableControls(int flag) { enabled_ = flag != 0; }
-  void ShowControlButtons(int flag) { buttonsShown_ = flag != 0; }
-  void ShowPane(int flag) { paneShown_ = flag != 0; }
+  void EnableControls(int flag);
+  void ShowControlButtons(int flag);
+  void ShowPane(int flag);
   void Destroy();
   bool IsCreated() const { return created_; }
   bool IsEnabled() const { return enabled_; }
   bool ButtonsShown() const { return buttonsShown_; }
   bool IsPaneVisible() const { return paneShown_; }
+  // The buttons' windows (null while the pane has no window).
+  CButton* Button(int id);
 
   // The radio index of the two buttons (0 pan, 1 zoom).
   int GetRadioIndex() const { return radioIndex_; }
-  void SetRadioIndex(int index) { radioIndex_ = index == 1 ? 1 : 0; }
+  void SetRadioIndex(int index);
   // Dialog-data exchange with the tool's mode: in (buttons to mode) or out.
   void ExchangeMode(bool toTool);
   // A click on either button (7258 or 7259): the button becomes the checked
@@ -72,8 +79,14 @@ class CPanZoomToolControls {
   void OnModeCommand(int commandId);
 
  private:
+  void OnPanButton() { OnModeCommand(kPanButtonId); }
+  void OnZoomButton() { OnModeCommand(kZoomButtonId); }
+  DECLARE_MESSAGE_MAP()
+
   CCadView* view_ = nullptr;
   CPanZoomTool* tool_ = nullptr;
+  CButton panButton_;
+  CButton zoomButton_;
   int radioIndex_ = 0;
   bool created_ = false;
   bool enabled_ = false;

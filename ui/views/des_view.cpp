@@ -1,4 +1,5 @@
 #include "ui/views/des_view.h"
+#include "ui/views/view_dialogs.h"
 
 #include <cmath>
 
@@ -177,6 +178,7 @@ BEGIN_MESSAGE_MAP(CDesView, CQNView)
   ON_COMMAND(kShowConlines, &CDesView::OnConlines)
   ON_UPDATE_COMMAND_UI(kShowConlines, &CDesView::OnUpdateConlines)
   ON_COMMAND(kChangeDieSide, &CDesView::OnDieSide)
+  ON_COMMAND(kUnitsCommand, &CDesView::OnUnitsAndFormat)
   ON_COMMAND_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnKnifeSide)
   ON_UPDATE_COMMAND_UI_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnUpdateKnifeSide)
   ON_UPDATE_COMMAND_UI(26009, &CDesView::OnUpdateCurrentSide)
@@ -385,6 +387,12 @@ bool CDesView::ApplyUnitFactor(float newFactor) {
   if (GetCurrentToolId() == kReselectedTool) SelectTool(kReselectedTool, 0);
   if (DisplaySwitches().nickStyle) redrawAllViews();
   return true;
+}
+
+void CDesView::OnUnitsAndFormat() {
+  COptUnitFormDlg dialog(1);
+  if (dialog.DoModal() != IDOK) return;
+  (void)ApplyUnitFactor(dialog.m_unitsValue);
 }
 
 bool CDesView::RefreshDimensions() {

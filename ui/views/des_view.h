@@ -186,6 +186,9 @@ class CDesView : public CQNView {
   // millimetres; the views are redrawn when nick styles are shown. False
   // without a workspace.
   bool ApplyUnitFactor(float newFactor);
+  // Units and number format (26049): the units dialog, then the units step
+  // with the factor it chose; nothing on any answer but OK.
+  void OnUnitsAndFormat();
   // Measures the workspace's length dimensions again in the current unit and
   // redraws their areas in every view; false when nothing changed.
   bool RefreshDimensions();

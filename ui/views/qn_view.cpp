@@ -177,6 +177,107 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_UPDATE_COMMAND_UI(26113, &CQNView::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(26542, &CQNView::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(27796, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kSelectAllCommand, &CQNView::OnSelectAll)
+  ON_UPDATE_COMMAND_UI(kSelectAllCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kLayersCommand, &CQNView::OnLayers)
+  ON_UPDATE_COMMAND_UI(kLayersCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kDocumentLockCommand, &CQNView::OnDocumentLock)
+  ON_UPDATE_COMMAND_UI(kDocumentLockCommand, &CQNView::OnUpdateDocumentLock)
+  ON_COMMAND_RANGE(kFirstConfigurationCommand, kLastConfigurationCommand, &CQNView::OnGoToConfiguration)
+  ON_UPDATE_COMMAND_UI_RANGE(kFirstConfigurationCommand, kLastConfigurationCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kNormalsCommand, &CQNView::OnNormals)
+  // The database items follow the engine's database.
+  ON_UPDATE_COMMAND_UI(26546, &CQNView::OnUpdateDatabaseItem)
+  ON_UPDATE_COMMAND_UI(19451, &CQNView::OnUpdateDatabaseItem)
+  ON_UPDATE_COMMAND_UI(19382, &CQNView::OnUpdateDatabaseItem)
+  ON_UPDATE_COMMAND_UI(19450, &CQNView::OnUpdateDatabaseItem)
+  ON_UPDATE_COMMAND_UI(28109, &CQNView::OnUpdateDatabaseItem)
+  // Commands of the full product that do nothing here; those with an empty
+  // update handler keep the state the framework gives them.
+  ON_COMMAND(26056, &CQNView::OnInertCommand)
+  ON_COMMAND(26046, &CQNView::OnInertCommand)
+  ON_COMMAND(21604, &CQNView::OnInertCommand)
+  ON_COMMAND(26169, &CQNView::OnInertCommand)
+  ON_COMMAND(26170, &CQNView::OnInertCommand)
+  ON_COMMAND(26101, &CQNView::OnInertCommand)
+  ON_COMMAND(26059, &CQNView::OnInertCommand)
+  ON_COMMAND(29688, &CQNView::OnInertCommand)
+  ON_COMMAND(26108, &CQNView::OnInertCommand)
+  ON_COMMAND(26109, &CQNView::OnInertCommand)
+  ON_COMMAND(26114, &CQNView::OnInertCommand)
+  ON_COMMAND(26129, &CQNView::OnInertCommand)
+  ON_COMMAND(26546, &CQNView::OnInertCommand)
+  ON_COMMAND(19451, &CQNView::OnInertCommand)
+  ON_COMMAND(19382, &CQNView::OnInertCommand)
+  ON_COMMAND(19450, &CQNView::OnInertCommand)
+  ON_COMMAND(28109, &CQNView::OnInertCommand)
+  ON_COMMAND(26168, &CQNView::OnInertCommand)
+  ON_COMMAND(27760, &CQNView::OnInertCommand)
+  ON_COMMAND(25668, &CQNView::OnInertCommand)
+  ON_COMMAND(26878, &CQNView::OnInertCommand)
+  ON_COMMAND(25721, &CQNView::OnInertCommand)
+  ON_COMMAND(26893, &CQNView::OnInertCommand)
+  ON_COMMAND(26920, &CQNView::OnInertCommand)
+  ON_COMMAND(27060, &CQNView::OnInertCommand)
+  ON_COMMAND(26044, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26044, &CQNView::OnUpdateInert)
+  ON_COMMAND(57637, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(57637, &CQNView::OnUpdateInert)
+  ON_COMMAND(29767, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(29767, &CQNView::OnUpdateInert)
+  ON_COMMAND(29776, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(29776, &CQNView::OnUpdateInert)
+  ON_COMMAND(26924, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26924, &CQNView::OnUpdateInert)
+  ON_COMMAND(27720, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27720, &CQNView::OnUpdateInert)
+  ON_COMMAND(27721, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27721, &CQNView::OnUpdateInert)
+  ON_COMMAND(29504, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(29504, &CQNView::OnUpdateInert)
+  ON_COMMAND(26037, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26037, &CQNView::OnUpdateInert)
+  ON_COMMAND(26054, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26054, &CQNView::OnUpdateInert)
+  ON_COMMAND(27946, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27946, &CQNView::OnUpdateInert)
+  ON_COMMAND(26150, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26150, &CQNView::OnUpdateInert)
+  ON_COMMAND(26147, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26147, &CQNView::OnUpdateInert)
+  ON_COMMAND(26149, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26149, &CQNView::OnUpdateInert)
+  ON_COMMAND(26148, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26148, &CQNView::OnUpdateInert)
+  ON_COMMAND(57644, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(57644, &CQNView::OnUpdateInert)
+  ON_COMMAND(57643, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(57643, &CQNView::OnUpdateInert)
+  ON_COMMAND(26152, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26152, &CQNView::OnUpdateInert)
+  ON_COMMAND(26065, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26065, &CQNView::OnUpdateInert)
+  ON_COMMAND(26146, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26146, &CQNView::OnUpdateInert)
+  ON_COMMAND(26111, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26111, &CQNView::OnUpdateInert)
+  ON_COMMAND(29861, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(29861, &CQNView::OnUpdateInert)
+  ON_COMMAND(27896, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27896, &CQNView::OnUpdateInert)
+  ON_COMMAND(27892, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27892, &CQNView::OnUpdateInert)
+  ON_COMMAND(57635, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(57635, &CQNView::OnUpdateInert)
+  ON_COMMAND(25714, &CQNView::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(25714, &CQNView::OnUpdateInert)
+  ON_COMMAND_RANGE(26895, 26898, &CQNView::OnInertRange)
+  ON_UPDATE_COMMAND_UI_RANGE(26895, 26898, &CQNView::OnUpdateInert)
+  ON_COMMAND_RANGE(27840, 27845, &CQNView::OnInertRange)
+  ON_UPDATE_COMMAND_UI_RANGE(27840, 27845, &CQNView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26004, &CQNView::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(26521, &CQNView::OnUpdateInert)
+  ON_COMMAND_RANGE(17000, 17499, &CQNView::OnInertRange)
   ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnUpdateToolCommand)
   ON_UPDATE_COMMAND_UI(kNormalsCommand, &CQNView::OnUpdateToolCommand)
@@ -228,7 +329,10 @@ BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWOR
   auto* source = other ? dynamic_cast<CQNView*>(other->GetActiveView()) : nullptr;
   // Only a view of the same document lends its settings.
   sourceView_ = source && context->m_pCurrentDoc && source->GetDocument() == context->m_pCurrentDoc ? source : nullptr;
-  return CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+  if (!CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext)) return FALSE;
+  // Files dropped on the view open in the program, as on the main frame.
+  (void)dropTarget_.RegisterTarget(this, LoadResourceString(18247), true, false);
+  return TRUE;
 }
 
 CStage* CQNView::GetOrCreateStage() {
@@ -499,9 +603,10 @@ CMainFrame* mainFrameOf(CWnd* view) { return mainFrameOfView(view); }
 
 }  // namespace
 
+// The tools put their control panes into the main frame's dialog bar.
 void* CQNView::GetFrameObject() {
   CMainFrame* main = mainFrameOf(this);
-  return main ? static_cast<COuterFrame*>(main) : nullptr;
+  return main ? static_cast<COuterFrame*>(main)->GetDialogBar() : nullptr;
 }
 
 int CQNView::SetStatusText(const std::string& text, int pane) {

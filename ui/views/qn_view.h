@@ -24,6 +24,7 @@
 #include "engine/context/workspace.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/file_drop_target.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/stage.h"
 #include "ui/viewcore/temp_items.h"
@@ -119,6 +120,29 @@ inline constexpr int kRefreshCommand = 27790;
 inline constexpr int kCloseAllCloseUpsCommand = 27091;
 inline constexpr int kHighGraphicsCommand = 26127;
 inline constexpr int kClearStretchGripsCommand = 25598;
+inline constexpr int kSelectAllCommand = 57642;
+inline constexpr int kLayersCommand = 26100;
+inline constexpr int kDocumentLockCommand = 3642;
+inline constexpr int kFirstConfigurationCommand = 29863;
+inline constexpr int kLastConfigurationCommand = 29878;
+// The string and state of the document-lock item: "unlock document" (19268),
+// enabled, for a repository document not opened from manufacturing
+// (workspace mode 4); "not a repository document" (3643), disabled,
+// otherwise.
+// File > Open NC File: the path a design view's document takes for the
+// chosen file: its folder and title with the extension ".XRQ".
+std::string NcFileDocumentPath(const std::string& chosen);
+// The command itself for the main frame's active view (null: none).
+void OpenNcFile(CView* activeView);
+struct DocumentLockItem {
+  int textId = 3643;
+  bool enabled = false;
+};
+DocumentLockItem GetDocumentLockItem(int workspaceMode, const std::string& path);
+// The database items: 26546, 19451, 19382 and 19450 are enabled when the
+// engine's database is available and connected, 28109 when it is available
+// and not connected; false for any other id.
+bool DatabaseItemEnabled(int id, bool available, bool connected);
 // The framework's close and save-as items read "return to manufacturing"
 // and "save design" for a design opened from manufacturing (workspace mode
 // 4), which cannot be saved by itself.
@@ -238,6 +262,17 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   virtual void GetPlotOptions(std::string& options, std::string& styleName);
   // The engine selection text of the view's items.
   virtual std::string GetSelectionFilterText() { return "sec : item 1.. type 0.. class 0.."; }
+  // The overlay properties dialog for this view, modal; its end code (7268
+  // asks the caller to open it again).
+  virtual INT_PTR ShowOverlayDialog();
+  // Asks the side and grain of a design that holds neither "GRAIN" nor
+  // "SIDE": 0 when it holds both (nothing asked); otherwise the import
+  // dialog runs, and on OK the design is turned for the chosen grain and
+  // given the chosen side; 1 once asked.
+  int AskSideAndGrain();
+  // A 3D view goes to the configuration at the index; other views do not
+  // hold configurations.
+  virtual void GoToConfiguration(int index) { (void)index; }
   // The print command calls it first.
   virtual void BeforePrint() {}
   virtual int CanPaste() { return 0; }
@@ -446,6 +481,20 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   void OnUpdateSaveItem(CCmdUI* pCmdUI);
   void OnUpdateSaveAsItem(CCmdUI* pCmdUI);
   void OnInertCommand() {}
+  void OnInertRange(UINT) {}
+  void OnUpdateInert(CCmdUI*) {}
+  // Select All: the selection tool, every item inside the widest box.
+  void OnSelectAll();
+  // Layers and overlays: the overlay properties dialog.
+  void OnLayers();
+  // Document lock: recorded for repository documents; the lock itself stays.
+  void OnDocumentLock();
+  void OnUpdateDocumentLock(CCmdUI* pCmdUI);
+  void OnUpdateDatabaseItem(CCmdUI* pCmdUI);
+  // Go to configuration (29863-29878): 3D views only.
+  void OnGoToConfiguration(UINT id);
+  // Recalculation of the normals (28170): 3D views only.
+  void OnNormals() {}
 
   ViewInputRouter input_{*this};
   UINT_PTR hoverTimer_ = 0;
@@ -491,6 +540,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   std::vector<CZoomWnd*> closeUps_;
   CGWnd* inputCloseUp_ = nullptr;
   CResultDialogs resultDialogs_;
+  CFileDropTarget dropTarget_;
   int selectionMode_ = 0;
   bool initialised_ = false;
   bool active_ = false;
@@ -500,6 +550,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
 
  public:
   bool ShowsScrollBars() const { return scrollBars_; }
+  CFileDropTarget& DropTarget() { return dropTarget_; }
 };
 
 // Marks a close-up as the source of the input a tool handles for its owner.

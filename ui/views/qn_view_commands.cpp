@@ -2,13 +2,23 @@
 // closing the close-ups, the high-graphics switch, clearing the Stretch
 // tool's grips, and the texts and states of the framework's close, save and
 // save-as items for a design opened from manufacturing (workspace mode 4).
+#include <algorithm>
+#include <cctype>
+
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "platform/cloud_docs.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/documents/des_doc.h"
+#include "ui/documents/file_dialog.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/view_dialogs.h"
 
 namespace views {
 
@@ -17,7 +27,64 @@ namespace {
 // A design opened from manufacturing returns there instead of closing.
 constexpr int kManufacturingMode = 4;
 
+// The selection tool of Select All and the box it selects in.
+constexpr int kSelectionTool = 25520;
+constexpr double kWholeDesign = 1e11;
+struct SelectBoxRequest {
+  double left, bottom, right, top;
+  bool allKinds;
+};
+
 }  // namespace
+
+std::string NcFileDocumentPath(const std::string& chosen) {
+  const size_t slash = chosen.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string() : chosen.substr(0, slash + 1);
+  std::string title = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  const size_t dot = title.rfind('.');
+  if (dot != std::string::npos) title.erase(dot);
+  return folder + title + ".XRQ";
+}
+
+void OpenNcFile(CView* activeView) {
+  documents::FilePrompt prompt;
+  prompt.title = LoadResourceString(AFX_IDS_OPENFILE);
+  prompt.flags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
+  prompt.open = true;
+  if (!documents::PromptForFileName(prompt)) return;
+  auto* view = dynamic_cast<CQNView*>(activeView);
+  auto* doc = view != nullptr ? dynamic_cast<documents::CDesDoc*>(view->GetDocument()) : nullptr;
+  if (doc != nullptr) {
+    view->ZoomToFit();
+    // The design takes the chosen file's name as a native design's.
+    const std::string path = NcFileDocumentPath(prompt.path);
+    doc->SetPathName(path.c_str(), TRUE);
+    engine::engineSetWorkspaceFileName(view->GetWorkspace(), path);
+    doc->SetModifiedFlag(TRUE);
+  }
+  TrackEvent("Help", {{"ec_s@HelpType", "Open NC File"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(kOpenNcFileCommand))}});
+}
+
+namespace {
+const bool kNcFileOpenerInstalled = (SetNcFileOpener(&OpenNcFile), true);
+}  // namespace
+
+DocumentLockItem GetDocumentLockItem(int workspaceMode, const std::string& path) {
+  if (workspaceMode != kManufacturingMode && platform::StartsWithRepoScheme(path)) return {19268, true};
+  return {3643, false};
+}
+
+bool DatabaseItemEnabled(int id, bool available, bool connected) {
+  switch (id) {
+    case 26546:
+    case 19451:
+    case 19382:
+    case 19450: return available && connected;
+    case 28109: return available && !connected;
+    default: return false;
+  }
+}
 
 int CloseItemTextId(int workspaceMode) { return workspaceMode == kManufacturingMode ? 23252 : 20261; }
 int SaveAsItemTextId(int workspaceMode) { return workspaceMode == kManufacturingMode ? 23253 : 23339; }
@@ -76,5 +143,67 @@ void CQNView::OnUpdateSaveItem(CCmdUI* pCmdUI) { pCmdUI->Enable(WorkspaceMode() 
 void CQNView::OnUpdateSaveAsItem(CCmdUI* pCmdUI) {
   pCmdUI->SetText(FirstLine(LoadResourceString(static_cast<UINT>(SaveAsItemTextId(WorkspaceMode())))));
 }
+
+void CQNView::OnSelectAll() {
+  SelectTool(kSelectionTool, 1);
+  SelectBoxRequest box{-kWholeDesign, -kWholeDesign, kWholeDesign, kWholeDesign, true};
+  (void)SelectInBox(&box);
+  GetSelection()->UpdateCounts();
+  TrackFeatureStart(this, "Select All", kSelectAllCommand);
+}
+
+INT_PTR CQNView::ShowOverlayDialog() {
+  CPropertiesOvlDlg dialog(this);
+  return dialog.DoModal();
+}
+
+// The layers dialog that the Layers button asks for belongs to the main
+// frame's stage bar, which this edition does not create: the answer ends
+// the command.
+void CQNView::OnLayers() { (void)ShowOverlayDialog(); }
+
+int CQNView::AskSideAndGrain() {
+  engine::EngineContext* workspace = GetWorkspace();
+  if (workspace == nullptr) return 0;
+  float value = 0.0f;
+  if (engine::engineGetNumberVariable(workspace, "GRAIN", value) &&
+      engine::engineGetNumberVariable(workspace, "SIDE", value))
+    return 0;
+  CImportSideGrainDlg dialog(engine::engineDesignGrain(workspace) == 2 ? 1 : 0,
+                             engine::engineDesignSide(workspace) < 0 ? 0 : 1);
+  if (dialog.DoModal() == IDOK) {
+    (void)RotateForGrain(dialog.m_grain + 1, 0, 0);
+    // Inside facing up is the design's back side.
+    (void)ReverseSide(dialog.m_side == 0 ? -1 : 1, 0);
+  }
+  return 1;
+}
+
+void CQNView::OnDocumentLock() {
+  const documents::CQNDoc* doc = GetQNDocument();
+  if (doc == nullptr || !GetDocumentLockItem(WorkspaceMode(), doc->GetPathName()).enabled) return;
+  const std::string& path = doc->GetPathName();
+  const size_t dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  TrackFeatureStart(this, "Unlock", kDocumentLockCommand, {{"ec_s@OpenType", extension}, {"ec_s@SrcType", "Q9"}});
+}
+
+void CQNView::OnUpdateDocumentLock(CCmdUI* pCmdUI) {
+  const documents::CQNDoc* doc = GetQNDocument();
+  const DocumentLockItem item = GetDocumentLockItem(WorkspaceMode(), doc ? doc->GetPathName() : std::string());
+  pCmdUI->SetText(FirstLine(LoadResourceString(static_cast<UINT>(item.textId))));
+  pCmdUI->Enable(item.enabled ? TRUE : FALSE);
+}
+
+void CQNView::OnUpdateDatabaseItem(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(DatabaseItemEnabled(static_cast<int>(pCmdUI->m_nID), engine::engineDatabaseAvailable(),
+                                     engine::engineDatabaseConnected())
+                     ? TRUE
+                     : FALSE);
+}
+
+void CQNView::OnGoToConfiguration(UINT id) { GoToConfiguration(static_cast<int>(id) - kFirstConfigurationCommand); }
 
 }  // namespace views

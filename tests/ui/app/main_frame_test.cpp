@@ -298,3 +298,91 @@ TEST_F(MainFrameTest, TheSpecialRuleTableIsMadeOnceAndLoadedAnewOnRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, FilesDroppedOnTheFrameOpenInTheirOrderAndNotWhileItIsDisabled) {
+  EXPECT_TRUE(frame->DropTarget().IsRegistered());
+  const pal::FileDropResult drop = pal::inputFileDrop(frame, {"/tmp/b/ONE.XRQ", "/tmp/a/TWO.XRQ"});
+  EXPECT_EQ(drop.entered, pal::DROPEFFECT_COPY);
+  EXPECT_TRUE(drop.dropped);
+  EXPECT_EQ(app->opened, (std::vector<std::string>{"/tmp/b/ONE.XRQ", "/tmp/a/TWO.XRQ"}));
+  // A drag without files shows the no-drop sign.
+  EXPECT_EQ(pal::inputFileDrop(frame, {}).entered, pal::DROPEFFECT_NONE);
+  // A modal dialog disables the main window: no drag is taken.
+  app->opened.clear();
+  frame->EnableWindow(FALSE);
+  EXPECT_EQ(pal::inputFileDrop(frame, {"/tmp/b/ONE.XRQ"}).entered, pal::DROPEFFECT_NONE);
+  frame->EnableWindow(TRUE);
+  EXPECT_TRUE(app->opened.empty());
+}
+
+TEST(FileDropTarget, EmptyNamesAreSkippedAndAListOfNoneIsNoDrop) {
+  pal::COleDataObject data({"", "/tmp/x/BOX.XRQ", ""});
+  std::vector<std::string> files;
+  ASSERT_TRUE(CFileDropTarget::CollectDroppedFiles(&data, files));
+  EXPECT_EQ(files, std::vector<std::string>{"/tmp/x/BOX.XRQ"});
+  pal::COleDataObject blanks({""});
+  files.clear();
+  EXPECT_FALSE(CFileDropTarget::CollectDroppedFiles(&blanks, files));
+  EXPECT_FALSE(CFileDropTarget::OpenDroppedFiles(nullptr, &blanks, pal::DROPEFFECT_COPY, CPoint()));
+}
+
+}  // namespace
+
+namespace {
+
+// A control pane that needs 50 pixels.
+class FiftyPane : public CControlsWindow {
+ public:
+  int CreateControls() override { return 50; }
+};
+
+TEST_F(MainFrameTest, TheFrameMakesItsMenuBarDialogBarAndHiddenSidePanes) {
+  EXPECT_EQ(frame->MenuBar().GetDlgCtrlID(), kMenuBarId);
+  CTrvxDialogBar& bar = frame->DialogBar();
+  EXPECT_EQ(bar.GetDlgCtrlID(), kDialogBarId);
+  EXPECT_EQ(bar.GetWindowText(), "Dialog Bar");
+  EXPECT_TRUE(bar.IsVisible());
+  EXPECT_EQ(bar.dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
+  // Tools reach the bar through the frame's outer-frame services.
+  EXPECT_EQ(static_cast<COuterFrame*>(frame)->GetDialogBar(), &bar);
+  for (CDockablePane* pane : {frame->GetCanvasControlBar(), frame->GetScenePartsBar()}) {
+    EXPECT_FALSE(pane->IsVisible());
+    EXPECT_EQ(pane->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT));
+    EXPECT_EQ(pane->GetMinSize().cx, 100);
+  }
+  EXPECT_EQ(frame->GetCanvasControlBar()->GetDlgCtrlID(), kCanvasControlBarId);
+  EXPECT_EQ(frame->GetScenePartsBar()->GetDlgCtrlID(), kScenePartsBarId);
+  frame->ShowCanvasControlBar(TRUE);
+  EXPECT_TRUE(frame->GetCanvasControlBar()->IsVisible());
+  // The last view gone hides the canvas parts again.
+  EXPECT_EQ(frame->OnViewDestroyed(), 0);
+  EXPECT_FALSE(frame->GetCanvasControlBar()->IsVisible());
+}
+
+TEST_F(MainFrameTest, ControlPanesAreChildDialogsOfTheDialogBarNarrowedToTheirControls) {
+  auto& program = pal::res::resourceChain().program;
+  pal::res::DialogTemplate empty;
+  empty.w = 200;
+  empty.h = 20;
+  empty.style = "DS_CONTROL | WS_CHILD";
+  program.dialogs[kControlsTemplateId] = empty;
+  CTrvxDialogBar& bar = frame->DialogBar();
+  bar.InitFonts();
+  ASSERT_NE(bar.FontPane(), nullptr);
+  EXPECT_EQ(bar.FontPane()->GetParent(), &bar);
+  EXPECT_FALSE(bar.FontPane()->IsWindowVisible());
+
+  FiftyPane pane;
+  EXPECT_EQ(pane.CreatePane(nullptr, 0), 1);
+  EXPECT_EQ(pane.CreatePane(&bar, 30), 50);
+  EXPECT_EQ(pane.GetParent(), &bar);
+  CRect rect;
+  pane.GetClientRect(&rect);
+  EXPECT_EQ(rect.Width(), 50);
+  pane.DestroyWindow();
+  program.dialogs.erase(kControlsTemplateId);
+}
+
+}  // namespace

@@ -233,6 +233,50 @@ TEST_F(PanZoomTools, TabSwitchesModeAndPromptArrowsDoNothingIn2D) {
   EXPECT_FALSE(tool->IsFinished());
 }
 
+// A view whose frame object is a bar window of the test.
+class FramedNavView : public NavView {
+ public:
+  void* GetFrameObject() override { return bar; }
+  CWnd* bar = nullptr;
+};
+
+TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
+  pal::res::DialogTemplate empty;
+  empty.w = 200;
+  empty.h = 20;
+  empty.style = "DS_CONTROL | WS_CHILD";
+  pal::res::resourceChain().program.dialogs[194] = empty;
+  CWnd bar;
+  ASSERT_TRUE(bar.CreateEx(0, nullptr, "bar", WS_POPUP, CRect(0, 0, 600, 30), nullptr, 0));
+  {
+    FramedNavView view;
+    view.bar = &bar;
+    auto tool = startPanZoom(view);
+    CPanZoomToolControls* pane = tool->GetControls();
+    ASSERT_NE(pane->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pane->GetParent(), &bar);
+    CButton* pan = pane->Button(CPanZoomToolControls::kPanButtonId);
+    CButton* zoom = pane->Button(CPanZoomToolControls::kZoomButtonId);
+    ASSERT_NE(pan, nullptr);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(pan->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(zoom->GetCheck(), BST_UNCHECKED);
+    // A click on the zoom button switches the tool as Tab does.
+    zoom->SendMessage(BM_CLICK);
+    EXPECT_EQ(tool->mode, 1);
+    EXPECT_EQ(tool->state, kZoomReady);
+    EXPECT_EQ(pan->GetCheck(), BST_UNCHECKED);
+    key(*tool, view, VK_TAB);
+    EXPECT_EQ(pan->GetCheck(), BST_CHECKED) << "the buttons follow the mode";
+    tool->Suspend(1);
+    EXPECT_FALSE(zoom->IsWindowEnabled());
+    tool->Suspend(0);
+    EXPECT_TRUE(zoom->IsWindowEnabled());
+  }
+  bar.DestroyWindow();
+  pal::res::resourceChain().program.dialogs.erase(194);
+}
+
 TEST_F(PanZoomTools, SuspendHidesThePaneAndResumeShowsIt) {
   NavView view;
   auto tool = startPanZoom(view);

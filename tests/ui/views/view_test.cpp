@@ -23,6 +23,7 @@
 #include "engine/session/engine_globals.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
 #include "pal/registry.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
@@ -40,6 +41,7 @@
 #include "ui/viewcore/tool_mgr.h"
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/view_dialogs.h"
 #include "ui/views/zoom_wnd.h"
 
 // Qt last: its keywords would clash with the engine's field names.
@@ -1110,6 +1112,217 @@ TEST_F(ViewTest, OnlyADynamicCloseUpFollowsWhatLiesUnderItWhenMoved) {
 }
 
 }  // namespace closeups
+
+
+// ---- the view's dialog commands and the update rules of its command list ----
+
+TEST(ViewCommandRules, DocumentLockAndDatabaseItems) {
+  EXPECT_EQ(views::GetDocumentLockItem(0, "eri://shelf/BOX.XRQ").textId, 19268);
+  EXPECT_TRUE(views::GetDocumentLockItem(0, "eri://shelf/BOX.XRQ").enabled);
+  EXPECT_FALSE(views::GetDocumentLockItem(4, "eri://shelf/BOX.XRQ").enabled) << "opened from manufacturing";
+  EXPECT_EQ(views::GetDocumentLockItem(0, "/tmp/BOX.XRQ").textId, 3643);
+  EXPECT_FALSE(views::GetDocumentLockItem(0, "/tmp/BOX.XRQ").enabled);
+  for (int id : {26546, 19451, 19382, 19450}) {
+    EXPECT_TRUE(views::DatabaseItemEnabled(id, true, true)) << id;
+    EXPECT_FALSE(views::DatabaseItemEnabled(id, true, false)) << id;
+    EXPECT_FALSE(views::DatabaseItemEnabled(id, false, true)) << id;
+  }
+  EXPECT_TRUE(views::DatabaseItemEnabled(28109, true, false));
+  EXPECT_FALSE(views::DatabaseItemEnabled(28109, true, true));
+  EXPECT_FALSE(views::DatabaseItemEnabled(28109, false, false));
+}
+
+TEST(ViewCommandRules, NumberFormatCodesAndStyles) {
+  const struct {
+    int style;
+    bool zeros;
+    char code;
+  } cases[] = {{0, false, 'D'}, {0, true, '.'},  {1, false, 'F'}, {2, true, 'f'},
+               {3, false, '`'}, {3, true, '\''}, {7, true, 'D'}};
+  for (const auto& c : cases) EXPECT_EQ(views::FormatCodeFromStyle(c.style, c.zeros), c.code) << c.style;
+  EXPECT_EQ(views::FormatStyleOfCode('Q'), 1);
+  EXPECT_EQ(views::FormatStyleOfCode('q'), 1);
+  EXPECT_EQ(views::FormatStyleOfCode('\''), 3);
+  EXPECT_EQ(views::FormatStyleOfCode('X'), 0);
+  EXPECT_TRUE(views::FormatCodeHasTrailingZeros('q'));
+  EXPECT_FALSE(views::FormatCodeHasTrailingZeros('`'));
+}
+
+struct CadAppDesignViewTest : ViewTest {
+  CadAppDesignViewTest() {
+    viewClass = RUNTIME_CLASS(views::CDesView);
+    useCadApp = true;
+  }
+};
+
+TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  ASSERT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  auto command = [&] { return view->OnCmdMsg(views::kUnitsCommand, CN_COMMAND, nullptr, nullptr); };
+  pal_test::ModalScript script;
+  // Cancel changes nothing, even after the units were switched.
+  script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
+    EXPECT_EQ(units.m_unitsChoice, 0) << "inches, as the application shows them";
+    units.m_unitsChoice = 1;
+    units.OnUnitsChanged();
+    return IDCANCEL;
+  });
+  ASSERT_TRUE(command());
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 25.4f);
+  EXPECT_FLOAT_EQ(GetCadApp()->GetUnitsFormat().unitFactor, 25.4f);
+  // Each unit system keeps its own decimals while the dialog is open; OK
+  // takes millimetres into the design and the application.
+  script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
+    EXPECT_EQ(units.m_sixteenthsTexts.size(), 2u);
+    units.m_decimalsChoice = 2;
+    units.m_trailingZeros = 0;
+    units.m_unitsChoice = 1;
+    units.OnUnitsChanged();
+    units.m_decimalsChoice = 4;
+    units.m_trailingZeros = 1;
+    units.m_unitsChoice = 0;
+    units.OnUnitsChanged();
+    EXPECT_EQ(units.m_decimalsChoice, 2);
+    EXPECT_EQ(units.m_trailingZeros, 0);
+    units.m_unitsChoice = 1;
+    units.OnUnitsChanged();
+    EXPECT_EQ(units.m_decimalsChoice, 4);
+    EXPECT_EQ(units.m_trailingZeros, 1);
+    units.m_decimalsChoice = 9;  // out of range: the dialog stays open
+    units.OnOK();
+    EXPECT_FALSE(units.ended());
+    units.m_decimalsChoice = 3;
+    units.OnOK();
+    EXPECT_FLOAT_EQ(units.m_unitsValue, 1.0f);
+    EXPECT_EQ(units.m_formatCode, '.');
+    return units.result();
+  });
+  ASSERT_TRUE(command());
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FLOAT_EQ(workspace->unitFactor, 1.0f);
+  std::string unit;
+  ASSERT_TRUE(engine::engineGetStringVariable(workspace, "UNI$", unit));
+  EXPECT_EQ(unit, "M");
+  const UnitsFormat units = GetCadApp()->GetUnitsFormat();
+  EXPECT_FLOAT_EQ(units.unitFactor, 1.0f);
+  EXPECT_EQ(units.metric.decimals, 3);
+  EXPECT_EQ(units.metric.format, '.');
+}
+
+TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  (void)engine::engineDeleteVariable(workspace, "GRAIN");
+  (void)engine::engineDeleteVariable(workspace, "SIDE");
+  pal_test::ModalScript script;
+  int grain = -1;
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+    grain = dynamic_cast<views::CImportSideGrainDlg&>(dialog).m_grain;
+    return IDCANCEL;
+  });
+  EXPECT_EQ(view->AskSideAndGrain(), 1);
+  EXPECT_EQ(grain, 0) << "a design without a grain runs vertically";
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "GRAIN", 2.0f));
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
+  EXPECT_EQ(view->AskSideAndGrain(), 1) << "the side is still missing";
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "SIDE", -1.0f));
+  EXPECT_EQ(view->AskSideAndGrain(), 0);  // both known: no dialog
+  EXPECT_EQ(script.pending(), 0u);
+}
+
+// A design view that notes the tools it is asked to select.
+class SelectingDesView : public views::CDesView {
+  DECLARE_DYNCREATE(SelectingDesView)
+ public:
+  void SelectTool(int commandId, int) override { selected.push_back(commandId); }
+  std::vector<int> selected;
+};
+IMPLEMENT_DYNCREATE(SelectingDesView, views::CDesView)
+
+struct SelectingViewTest : ViewTest {
+  SelectingViewTest() { viewClass = RUNTIME_CLASS(SelectingDesView); }
+};
+
+TEST_F(SelectingViewTest, SelectAllLayersLockAndTheInertCommandsOfTheList) {
+  auto* view = dynamic_cast<SelectingDesView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
+  view->selected.clear();
+  ASSERT_TRUE(command(views::kSelectAllCommand));
+  EXPECT_EQ(view->selected, std::vector<int>{25520});
+  EXPECT_TRUE(view->GetSelection()->IsEmpty()) << "no view of this edition selects in a box";
+  // The overlay properties end with OK, Cancel or their Layers button.
+  pal_test::ModalScript script;
+  script.expectDialog(views::CPropertiesOvlDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+    EXPECT_EQ(dynamic_cast<views::CPropertiesOvlDlg&>(dialog).View(), static_cast<CCadView*>(view));
+    dialog.SendMessage(WM_COMMAND, views::CPropertiesOvlDlg::kLayersButton, 0);
+    return dialog.result();
+  });
+  EXPECT_EQ(view->ShowOverlayDialog(), 7268);
+  script.expectDialog(views::CPropertiesOvlDlg::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
+  ASSERT_TRUE(command(views::kLayersCommand));
+  EXPECT_EQ(script.pending(), 0u);
+
+  auto update = [&](int id) {
+    CCmdUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    (void)ui.DoUpdate(view, TRUE);
+    return ui;
+  };
+  // A document on disk is no repository document.
+  const CCmdUI lock = update(views::kDocumentLockCommand);
+  EXPECT_FALSE(lock.enabled);
+  EXPECT_EQ(lock.text, FirstLine(LoadResourceString(3643)));
+  EXPECT_TRUE(command(views::kDocumentLockCommand));
+  // This edition has no design database.
+  for (int id : {26546, 19451, 19382, 19450, 28109}) EXPECT_FALSE(update(id).enabled) << id;
+  // Inert commands stay enabled, with or without their empty update.
+  for (int id : {26056, 26044, 26897, 27843, 17250, 25714, views::kFirstConfigurationCommand + 3}) {
+    EXPECT_TRUE(command(id)) << id;
+    EXPECT_TRUE(update(id).enabled) << id;
+  }
+}
+
+TEST(OpenNcFile, TheDocumentTakesTheChosenFilesFolderAndTitleAsADesign) {
+  EXPECT_EQ(views::NcFileDocumentPath("/jobs/die/BOX.NC"), "/jobs/die/BOX.XRQ");
+  EXPECT_EQ(views::NcFileDocumentPath("/jobs/die/box.v2.cut"), "/jobs/die/box.v2.XRQ");
+  EXPECT_EQ(views::NcFileDocumentPath("PLAIN"), "PLAIN.XRQ");
+}
+
+TEST_F(DesignViewTest, OpenNcFileRenamesTheActiveDesignAndCancelChangesNothing) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  CDocument* doc = view->GetDocument();
+  const std::string before = doc->GetPathName();
+  std::vector<std::string> answer;
+  std::string title;
+  pal::DWORD flags = 0;
+  pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    EXPECT_EQ(request.kind, pal::ModalKind::FileDialog);
+    if (request.fileDialog == nullptr) return IDCANCEL;
+    title = request.fileDialog->title;
+    flags = request.fileDialog->flags;
+    if (answer.empty()) return IDCANCEL;
+    request.fileDialog->paths = answer;
+    return IDOK;
+  });
+  auto command = [&] { return frame->OnCmdMsg(kOpenNcFileCommand, CN_COMMAND, nullptr, nullptr); };
+  ASSERT_TRUE(command());
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(flags, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY);
+  EXPECT_EQ(doc->GetPathName(), before);
+  EXPECT_FALSE(doc->IsModified());
+  answer = {(folder / "DIE.NC").string()};
+  ASSERT_TRUE(command());
+  EXPECT_EQ(doc->GetPathName(), (folder / "DIE.XRQ").string());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(view->GetWorkspace()->filePath, (folder / "DIE.XRQ").string());
+}
 
 }  // namespace
 }  // namespace views_test

@@ -1,0 +1,132 @@
+// The button control and modeless dialogs: clicks check automatic buttons,
+// clear the rest of a radio group and reach the parent as BN_CLICKED; a
+// modeless dialog is a child of its parent when its template says so.
+#include <QAbstractButton>
+
+#include "pal/resources/resource_chain.h"
+#include "test_classes.h"
+
+namespace wnd_test {
+namespace {
+
+// A window that notes the buttons clicked in it.
+class ButtonHost : public CWnd {
+ public:
+  void OnButton(UINT id) { clicked.push_back(id); }
+  std::vector<UINT> clicked;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ButtonHost, CWnd)
+  ON_COMMAND_RANGE(10, 29, &ButtonHost::OnButton)
+END_MESSAGE_MAP()
+
+struct Controls : pal_test::App {
+  void SetUp() override {
+    pal_test::App::SetUp();
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  }
+  void TearDown() override {
+    host.DestroyWindow();
+    pal_test::App::TearDown();
+  }
+  CButton* add(UINT id, DWORD style) {
+    buttons.push_back(std::make_unique<CButton>());
+    EXPECT_TRUE(buttons.back()->Create("b" + std::to_string(id), style | WS_VISIBLE, CRect(0, 0, 40, 20), &host, id));
+    return buttons.back().get();
+  }
+  ButtonHost host;
+  std::vector<std::unique_ptr<CButton>> buttons;
+};
+
+TEST_F(Controls, AutomaticRadioButtonsCheckThemselvesAndClearOnlyTheirGroup) {
+  CButton* a = add(10, BS_AUTORADIOBUTTON | WS_GROUP);
+  CButton* b = add(11, BS_AUTORADIOBUTTON);
+  CButton* plain = add(12, BS_RADIOBUTTON);
+  CButton* other = add(13, BS_AUTORADIOBUTTON | WS_GROUP);
+  other->SetCheck(BST_CHECKED);
+  a->SendMessage(BM_CLICK);
+  plain->SetCheck(BST_CHECKED);
+  b->SendMessage(BM_CLICK);
+  EXPECT_EQ(a->GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(b->GetCheck(), BST_CHECKED);
+  EXPECT_EQ(plain->GetCheck(), BST_CHECKED) << "a plain radio button is the program's to clear";
+  EXPECT_EQ(other->GetCheck(), BST_CHECKED) << "another group";
+  plain->SendMessage(BM_CLICK);  // notifies without checking itself
+  EXPECT_EQ(host.clicked, (std::vector<UINT>{10, 11, 12}));
+  EXPECT_EQ(b->SendMessage(BM_GETCHECK), BST_CHECKED);
+}
+
+TEST_F(Controls, CheckBoxesToggleAndDisabledButtonsIgnoreClicks) {
+  CButton* box = add(20, BS_AUTOCHECKBOX);
+  CButton* push = add(21, BS_PUSHBUTTON);
+  box->SendMessage(BM_CLICK);
+  EXPECT_EQ(box->GetCheck(), BST_CHECKED);
+  box->SendMessage(BM_CLICK);
+  EXPECT_EQ(box->GetCheck(), BST_UNCHECKED);
+  push->EnableWindow(FALSE);
+  push->SendMessage(BM_CLICK);
+  EXPECT_EQ(host.clicked, (std::vector<UINT>{20, 20}));
+  // A click on the platform's widget takes the same road.
+  push->EnableWindow(TRUE);
+  static_cast<QAbstractButton*>(push->nativeWidget())->click();
+  EXPECT_EQ(host.clicked.back(), 21u);
+  box->SendMessage(BM_SETCHECK, BST_CHECKED);
+  EXPECT_TRUE(static_cast<QAbstractButton*>(box->nativeWidget())->isChecked());
+}
+
+TEST_F(Controls, AModelessChildDialogLivesInsideItsParent) {
+  auto& program = pal::res::resourceChain().program;
+  pal::res::DialogTemplate child;
+  child.w = 40;
+  child.h = 16;
+  child.style = "DS_CONTROL | WS_CHILD | WS_VISIBLE";
+  program.dialogs[31990] = child;
+  pal::res::DialogTemplate popup = child;
+  popup.style = "WS_POPUP | WS_CAPTION";
+  popup.caption = "Floating";
+  program.dialogs[31991] = popup;
+
+  struct Noting : CDialog {
+    BOOL OnInitDialog() override {
+      initialised = true;
+      return TRUE;
+    }
+    bool initialised = false;
+  };
+  Noting pane;
+  ASSERT_TRUE(pane.Create(31990, &host));
+  EXPECT_TRUE(pane.initialised);
+  EXPECT_EQ(pane.GetParent(), &host);
+  EXPECT_TRUE(pane.GetStyle() & WS_CHILD);
+  EXPECT_TRUE(pane.IsWindowVisible());
+  CRect rect;
+  pane.GetClientRect(&rect);
+  CRect expected(0, 0, 40, 16);
+  pane.MapDialogRect(&expected);
+  EXPECT_EQ(rect.Width(), expected.Width());
+  EXPECT_FALSE(pane.Create(31990, &host)) << "already made";
+
+  Noting floating;
+  ASSERT_TRUE(floating.Create(31991, &host));
+  EXPECT_FALSE(floating.GetStyle() & WS_CHILD);
+  EXPECT_FALSE(floating.IsWindowVisible());
+  EXPECT_EQ(floating.GetWindowText(), "Floating");
+
+  Noting orphan;
+  EXPECT_FALSE(orphan.Create(31990, nullptr)) << "a child needs a parent";
+  EXPECT_FALSE(orphan.Create(31999, &host)) << "no such template";
+  pane.DestroyWindow();
+  floating.DestroyWindow();
+  program.dialogs.erase(31990);
+  program.dialogs.erase(31991);
+}
+
+TEST(DialogStyles, TemplateStyleTextGivesItsBits) {
+  EXPECT_EQ(pal::dialogStyleBits("DS_CONTROL | WS_CHILD"), DS_CONTROL | WS_CHILD);
+  EXPECT_EQ(pal::dialogStyleBits("WS_POPUP | WS_VISIBLE | NOT WS_VISIBLE"), WS_POPUP);
+  EXPECT_EQ(pal::dialogStyleBits("DS_MODALFRAME | 0x10"), 0u) << "names it does not know add nothing";
+}
+
+}  // namespace
+}  // namespace wnd_test

@@ -1,0 +1,47 @@
+#pragma once
+// The drop target of the main frame and of every view: files dragged from
+// the file manager onto the window open through the application's
+// open-document path, in the order of the list. Drops are refused while the
+// main window is disabled (a modal dialog is open) unless the owner asked
+// otherwise.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pal/qt_wnd/afx.h"
+
+class CFileDropTarget : public COleDropTarget {
+  DECLARE_DYNAMIC(CFileDropTarget)
+ public:
+  using DropHandler = std::function<BOOL(CWnd*, COleDataObject*, DROPEFFECT, CPoint)>;
+
+  // Registers the target on the window with the text that tells what a drop
+  // does; with openFiles set a drop opens the dropped files.
+  BOOL RegisterTarget(CWnd* window, const std::string& description, bool openFiles, bool acceptWhileDisabled);
+  const std::string& Description() const { return description_; }
+  bool IsRegistered() const { return registered_; }
+
+  DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+  void OnDragLeave(CWnd* pWnd) override;
+
+  // Whether a drop would be taken now: the main window is a frame window and
+  // enabled (or drops are accepted while it is not), and the drag carries
+  // files.
+  bool CanAcceptData(COleDataObject* pDataObject) const;
+
+  // The non-empty file names of the drag, in order; false when there are
+  // none.
+  static bool CollectDroppedFiles(COleDataObject* pDataObject, std::vector<std::string>& files);
+  // The drop handler of an owner that opens files: every dropped file goes
+  // through the application's open-document path; false when the drag held
+  // no file.
+  static BOOL OpenDroppedFiles(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+
+ private:
+  std::string description_;
+  bool registered_ = false;
+  bool acceptWhileDisabled_ = false;
+  DropHandler dropHandler_;
+};
