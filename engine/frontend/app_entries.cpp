@@ -74,6 +74,38 @@ void engineSetDefaultFonts(std::string_view face, std::string_view fontWorkspace
 }
 
 namespace {
+// Engine-wide switches the application hands over at start-up.
+struct StartupSwitches {
+  DropoutCheck dropout;
+  bool databaseEnabled = true;
+};
+StartupSwitches& startupSwitches() {
+  static StartupSwitches switches;
+  return switches;
+}
+}  // namespace
+
+void engineSetDropoutCheck(float length1, float width1, float length2, float width2, bool checkPointage) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().dropout = DropoutCheck{length1, width1, length2, width2, checkPointage};
+}
+
+DropoutCheck engineDropoutCheck() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().dropout;
+}
+
+void engineSetDatabaseEnabled(bool enabled) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().databaseEnabled = enabled;
+}
+
+bool engineDatabaseEnabled() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().databaseEnabled;
+}
+
+namespace {
 VariableStore* variablesOf(EngineContext* workspace) { return &workspace->variables.store; }
 }  // namespace
 

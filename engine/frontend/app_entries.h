@@ -31,6 +31,19 @@ void engineSetNumberFormat(float unitFactor, int decimals, char format);
 // characters including the terminator.
 void engineSetDefaultFonts(std::string_view face, std::string_view fontWorkspace);
 
+// The limits of the dropout check (first length and width, second length
+// and width, millimetres) and whether it checks pointage.
+struct DropoutCheck {
+  float length1 = 0, width1 = 0, length2 = 0, width2 = 0;
+  bool checkPointage = false;
+};
+void engineSetDropoutCheck(float length1, float width1, float length2, float width2, bool checkPointage);
+DropoutCheck engineDropoutCheck();
+// Whether the design database may be used (off when the user's defaults
+// disable it); on until set.
+void engineSetDatabaseEnabled(bool enabled);
+bool engineDatabaseEnabled();
+
 struct EngineContext;
 
 // Workspace variables by dotted name, under the engine lock; false for a null

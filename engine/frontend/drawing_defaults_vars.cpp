@@ -549,3 +549,92 @@ bool storeWorkspaceTextDefaults(EngineContext* workspace, const PdefText& part) 
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+
+const char* const kRule2Names[] = {"BRIF.INSETD", "BRIF.MINBRI", "BRIF.MAXBRI", "BRIF.ONEBRI", "BRIF.FACLIM",
+                                   "BRIF.INSFAC"};
+
+std::string indexed(std::string_view stem, int index) { return std::string(stem) + std::to_string(index); }
+
+// The rule-2 values as the six floats of the record's tail.
+std::array<float*, 6> rule2Fields(BridgeSettings& record) {
+  return {&record.endDistance, &record.leastMultiFree, &record.spacing,
+          &record.leastLength, &record.shortFree,      &record.shortPosition};
+}
+
+// Width limit i: the record's slot 5 + i.
+float& widthLimit(BridgeSettings& record, int i) { return i == 0 ? record.unused : record.thresholds[static_cast<size_t>(i - 1)]; }
+
+}  // namespace
+
+int getBridgingDefaults(EngineContext* workspace, BridgeSettings& record) {
+  record.autoMode = 1;
+  record.autoOn = {1, 0, 0, 0};
+  record.widths.fill(0);
+  record.unused = 0;
+  record.thresholds.fill(0);
+  record.lineCounts.fill(0);
+  record.arcCounts.fill(0);
+  if (workspace == nullptr) return 0;
+  VariableStore* store = &workspace->variables.store;
+  auto read = [&](const std::string& name, float& out) { return getNumberVariable(store, name, out) != 0; };
+  for (int i = 0; i < 4; ++i) {
+    if (!read(indexed("BRIF.WID", i), record.widths[static_cast<size_t>(i)])) return 0;
+    if (!read(indexed("BRIF.WLIM", i), widthLimit(record, i))) return 0;
+  }
+  float probe = 0;
+  const bool rule1 = read("BRIF.LLIM0", probe) && read("BRIF.LLIM1", probe) && read("BRIF.LLIM2", probe);
+  if (rule1) {
+    for (int i = 0; i < 4; ++i) {
+      if (!read(indexed("BRIF.LLIM", i), record.lineCounts[static_cast<size_t>(i)])) return 0;
+      if (!read(indexed("BRIF.ALIM", i), record.arcCounts[static_cast<size_t>(i)])) return 0;
+    }
+  } else {
+    record.autoMode = 2;
+    const std::array<float*, 6> fields = rule2Fields(record);
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (!read(kRule2Names[i], *fields[i])) return 0;
+  }
+  float on = 0;
+  if (!read("BRIF.BRION", on)) return 0;
+  record.autoOn[0] = on != 0 ? 1 : 0;
+  (void)read("BRIF.WID4", record.widths[4]);
+  (void)read("BRIF.WLIM4", widthLimit(record, 4));
+  if (rule1) {
+    (void)read("BRIF.LLIM4", record.lineCounts[4]);
+    (void)read("BRIF.ALIM4", record.arcCounts[4]);
+  }
+  return 1;
+}
+
+void setBridgingDefaults(EngineContext* workspace, const BridgeSettings& source) {
+  if (workspace == nullptr) return;
+  BridgeSettings record = source;
+  VariableStore* store = &workspace->variables.store;
+  defineVariable(store, "BRIF.");
+  for (int i = 0; i < 5; ++i) {
+    setNumberVariable(store, indexed("BRIF.WID", i), record.widths[static_cast<size_t>(i)]);
+    setNumberVariable(store, indexed("BRIF.WLIM", i), widthLimit(record, i));
+  }
+  if (record.autoMode == 1) {
+    for (const char* name : {"BRIF.INSETD", "BRIF.MINBRI", "BRIF.MAXBRI", "BRIF.ONEBRI", "BRIF.TWOBRI", "BRIF.INSFAC"})
+      deleteVariable(store, name);
+    for (int i = 0; i < 5; ++i) {
+      setNumberVariable(store, indexed("BRIF.LLIM", i), record.lineCounts[static_cast<size_t>(i)]);
+      setNumberVariable(store, indexed("BRIF.ALIM", i), record.arcCounts[static_cast<size_t>(i)]);
+    }
+  } else {
+    for (int i = 0; i < 5; ++i) {
+      deleteVariable(store, indexed("BRIF.LLIM", i));
+      deleteVariable(store, indexed("BRIF.ALIM", i));
+    }
+    const std::array<float*, 6> fields = rule2Fields(record);
+    for (size_t i = 0; i < fields.size(); ++i) setNumberVariable(store, kRule2Names[i], *fields[i]);
+  }
+  setNumberVariable(store, "BRIF.BRION", record.autoOn[0] != 0 ? 1.0f : 0.0f);
+}
+
+}  // namespace engine

@@ -64,3 +64,20 @@ bool storeWorkspaceDimensionDefaults(EngineContext* workspace, const PdefDimensi
 bool storeWorkspaceTextDefaults(EngineContext* workspace, const PdefText& part);
 
 }  // namespace engine
+
+namespace engine {
+
+struct BridgeSettings;
+
+// A workspace's automatic-bridging settings as its "BRIF." variables, in the
+// order of the 28-word record: widths, width limits, the rule (1 length and
+// angle limits, 2 inset and counts), the on flag, the length and angle limits
+// of rule 1, the inset values of rule 2. The reader answers 1 when the
+// variables the rule needs exist (the fifth width, width limit, length and
+// angle limit are optional), else 0; it starts from rule 1 and the flag on,
+// zeroes slots 0-21 and leaves slots 22-27 as they were. The writer defines
+// the group, removes the other rule's variables and sets the record's.
+int getBridgingDefaults(EngineContext* workspace, BridgeSettings& record);
+void setBridgingDefaults(EngineContext* workspace, const BridgeSettings& record);
+
+}  // namespace engine

@@ -1,11 +1,14 @@
 #include "ui/app/cad_app.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/drawing_defaults_vars.h"
 #include "engine/images/image_registry.h"
 #include "ui/app/ui_helpers.h"
 
@@ -127,41 +130,111 @@ void CCadApp::FillDrawingDefaultsFromView(DrawingDefaultsBlock& block, CCadView*
   ExchangeMateDefaults(block.mate, kFill, view);
 }
 
-// The drawing-settings exchanges. A live view's workspace holds no settings
-// records of its own in this edition, so every exchange works on the
-// application's copy; LiveView decides which views count.
+// The drawing-settings exchanges. With a live view the record is read from
+// or written to the view's workspace; a store with a view also keeps the
+// record as the application's copy. Without one the application's copy is
+// used.
+
+namespace {
+LiveViewAccess* g_liveViewAccess = nullptr;
+
+// Bridging: the application's record has the engine record's first 22 words.
+void bridgingFromEngine(const engine::BridgeSettings& from, BridgingSettings& to) {
+  for (size_t i = 0; i < 5; ++i) to.lengths[i] = from.widths[i];
+  to.lengths[5] = from.unused;
+  for (size_t i = 0; i < 4; ++i) to.lengths[6 + i] = from.thresholds[i];
+  to.bridgingOn = from.autoMode;
+  to.bridgingSwitch = from.autoOn[0];
+  for (size_t i = 0; i < 5; ++i) {
+    to.moreLengths[i] = from.lineCounts[i];
+    to.moreLengths[5 + i] = from.arcCounts[i];
+  }
+}
+void bridgingToEngine(const BridgingSettings& from, engine::BridgeSettings& to) {
+  for (size_t i = 0; i < 5; ++i) to.widths[i] = from.lengths[i];
+  to.unused = from.lengths[5];
+  for (size_t i = 0; i < 4; ++i) to.thresholds[i] = from.lengths[6 + i];
+  to.autoMode = from.bridgingOn;
+  to.autoOn[0] = from.bridgingSwitch;
+  for (size_t i = 0; i < 5; ++i) {
+    to.lineCounts[i] = from.moreLengths[i];
+    to.arcCounts[i] = from.moreLengths[5 + i];
+  }
+}
+}  // namespace
+
+void SetLiveViewAccess(LiveViewAccess* access) { g_liveViewAccess = access; }
+LiveViewAccess* GetLiveViewAccess() { return g_liveViewAccess; }
+
+engine::EngineContext* CCadApp::liveWorkspace(CCadView* view) {
+  CCadView* live = LiveView(view);
+  return live != nullptr && g_liveViewAccess != nullptr ? g_liveViewAccess->Workspace(live) : nullptr;
+}
 
 void CCadApp::ExchangeTextDefaults(TextSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
+  engine::EngineContext* ws = liveWorkspace(view);
   if (direction == kFill) {
-    record = drawing_.text;
+    if (ws != nullptr) engine::copyWorkspaceTextDefaults(ws, record);
+    else record = drawing_.text;
     raiseTiny(record.scale, 1.0f);
     return;
+  }
+  if (ws != nullptr) {
+    engine::storeWorkspaceTextDefaults(ws, record);
+    // The text size variable follows as one undoable step when it differs.
+    CCadView* live = LiveView(view);
+    float size = 0;
+    if (engine::engineGetNumberVariable(ws, "TSIZE", size) &&
+        std::fabs(g_liveViewAccess->UnitFactor(live) * size - record.size) > 0.005f) {
+      char line[64];
+      std::snprintf(line, sizeof line, "TSIZE %f*#m", static_cast<double>(record.size));
+      (void)g_liveViewAccess->RunUndoable(live, line);
+    }
   }
   drawing_.text = record;
   engine::engineSetDefaultFonts(record.fontName.data(), record.systemFontName.data());
 }
 
 void CCadApp::ExchangeGeometryDefaults(uint32_t& word, int direction, CCadView* view) {
-  (void)LiveView(view);
-  if (direction == kFill) word = GeometryWord(drawing_.geometry);
-  else drawing_.geometry = GeometryFromWord(word);
+  engine::EngineContext* ws = liveWorkspace(view);
+  if (direction == kFill) {
+    word = GeometryWord(ws != nullptr ? ws->drawingDefaults.geometry : drawing_.geometry);
+    return;
+  }
+  drawing_.geometry = GeometryFromWord(word);
+  if (ws != nullptr) engine::storeWorkspaceGeometryDefaults(ws, drawing_.geometry);
 }
 
 void CCadApp::ExchangeHatchDefaults(HatchSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
-  exchange(record, drawing_.hatch, direction);
+  engine::EngineContext* ws = liveWorkspace(view);
+  if (direction == kFill) {
+    record = ws != nullptr ? ws->drawingDefaults.hatch : drawing_.hatch;
+    return;
+  }
+  if (ws != nullptr) engine::storeWorkspaceHatchDefaults(ws, record);
+  drawing_.hatch = record;
 }
 
 void CCadApp::ExchangeDimensionDefaults(DimensionSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
-  exchange(record, drawing_.dimension, direction);
-  if (direction == kFill) raiseTiny(record.lineWidth, 0.508f);
+  engine::EngineContext* ws = liveWorkspace(view);
+  if (direction == kFill) {
+    if (ws != nullptr) engine::copyWorkspaceDimensionDefaults(ws, record);
+    else record = drawing_.dimension;
+    raiseTiny(record.lineWidth, 0.508f);
+    return;
+  }
+  if (ws != nullptr) engine::storeWorkspaceDimensionDefaults(ws, record);
+  drawing_.dimension = record;
 }
 
 void CCadApp::ExchangeGraphicsDefaults(GraphicsSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
-  exchange(record, drawing_.graphic, direction);
+  engine::EngineContext* ws = liveWorkspace(view);
+  if (direction == kFill) {
+    record = ws != nullptr ? ws->drawingDefaults.graphic : drawing_.graphic;
+    return;
+  }
+  if (ws != nullptr) engine::storeWorkspaceGraphicDefaults(ws, record);
+  drawing_.graphic = record;
 }
 
 void CCadApp::ExchangeJpegQuality(int& quality, int direction) {
@@ -171,37 +244,78 @@ void CCadApp::ExchangeJpegQuality(int& quality, int direction) {
 }
 
 void CCadApp::ExchangeArrowDefaults(ArrowSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
-  exchange(record, drawing_.arrow, direction);
+  engine::EngineContext* ws = liveWorkspace(view);
+  if (direction == kFill) {
+    record = ws != nullptr ? ws->drawingDefaults.arrow : drawing_.arrow;
+    return;
+  }
+  if (ws != nullptr) engine::storeWorkspaceArrowDefaults(ws, record);
+  drawing_.arrow = record;
 }
 
 void CCadApp::ExchangeDetailDefaults(DetailSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
-  exchange(record, drawing_.unnamed, direction);
+  engine::EngineContext* ws = liveWorkspace(view);
+  if (direction == kFill) {
+    record = ws != nullptr ? ws->drawingDefaults.unnamed : drawing_.unnamed;
+    return;
+  }
+  if (ws != nullptr) engine::storeWorkspaceUnnamedPart(ws, record);
+  drawing_.unnamed = record;
 }
 
 void CCadApp::ExchangeBridgingSettings(BridgingSettings& record, uint8_t& bridgingSwitch, int direction,
                                        CCadView* view) {
-  (void)LiveView(view);
+  engine::EngineContext* ws = liveWorkspace(view);
   if (direction == kFill) {
-    record = bridging_;
-    bridgingSwitch = bridgingSwitch_;
+    if (ws != nullptr) {
+      bridgingFromEngine(ws->bridgeSettings, record);
+      bridgingSwitch = record.bridgingOn != 0 ? 1 : 0;
+    } else {
+      record = bridging_;
+      bridgingSwitch = bridgingSwitch_;
+    }
     return;
+  }
+  if (ws != nullptr) {
+    record.bridgingSwitch = bridgingSwitch;
+    if (bridgingSwitch == 0) record.bridgingOn = 0;
+    bridgingToEngine(record, ws->bridgeSettings);
   }
   bridging_ = record;
   bridgingSwitch_ = bridgingSwitch;
 }
 
 void CCadApp::ExchangeDimensionTextStyle(DimensionTextStyle& record, int direction, CCadView* view) {
-  (void)LiveView(view);
+  engine::EngineContext* ws = liveWorkspace(view);
   if (direction == kFill) {
-    // Without a view only the five text fields come from the application's copy.
-    record.fontName = dimTextStyle_.fontName;
-    record.fontWorkspace = dimTextStyle_.fontWorkspace;
-    record.textHeight = dimTextStyle_.textHeight;
-    record.formatType = dimTextStyle_.formatType;
-    record.decimals = dimTextStyle_.decimals;
+    if (ws != nullptr) {
+      // The whole record: the workspace's dimension text, the rest as kept.
+      const engine::PdefDimension& dimension = ws->drawingDefaults.dimension;
+      record = dimTextStyle_;
+      copyText(record.fontName, dimension.fontName.data(), record.fontName.size());
+      copyText(record.fontWorkspace, dimension.systemFontName.data(), record.fontWorkspace.size());
+      record.textHeight = dimension.textSize;
+      record.formatType = static_cast<uint8_t>(dimension.formatLetter);
+      record.decimals = dimension.decimals;
+    } else {
+      // Without a view only the five text fields come from the application's copy.
+      record.fontName = dimTextStyle_.fontName;
+      record.fontWorkspace = dimTextStyle_.fontWorkspace;
+      record.textHeight = dimTextStyle_.textHeight;
+      record.formatType = dimTextStyle_.formatType;
+      record.decimals = dimTextStyle_.decimals;
+    }
     if (record.textHeight < 0.05f) record.textHeight = 5.08f;
+    return;
+  }
+  if (ws != nullptr) {
+    engine::PdefDimension& dimension = ws->drawingDefaults.dimension;
+    copyText(dimension.fontName, record.fontName.data(), record.fontName.size());
+    copyText(dimension.systemFontName, record.fontWorkspace.data(), record.fontWorkspace.size());
+    dimension.textSize = record.textHeight;
+    dimension.formatLetter = static_cast<char>(record.formatType);
+    dimension.decimals = record.decimals;
+    dimTextStyle_ = record;
     return;
   }
   dimTextStyle_.fontName = record.fontName;
@@ -216,9 +330,9 @@ void CCadApp::ExchangeDimension3DStyle(std::array<int16_t, 5>& values, int direc
 }
 
 void CCadApp::ExchangeLineTypeLabelDefaults(LineTypeLabelSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
+  engine::EngineContext* ws = liveWorkspace(view);
   if (direction == kFill) {
-    record = drawing_.lineLabel;
+    record = ws != nullptr ? ws->drawingDefaults.lineLabel : drawing_.lineLabel;
     raiseTiny(record.scale, 1.0f);
     return;
   }
@@ -226,16 +340,18 @@ void CCadApp::ExchangeLineTypeLabelDefaults(LineTypeLabelSettings& record, int d
     copyText(record.fontName, drawing_.text.fontName.data(), 51);
     copyText(record.systemFontName, drawing_.text.systemFontName.data(), 21);
   }
+  if (ws != nullptr) engine::storeWorkspaceLineLabelDefaults(ws, record);
   drawing_.lineLabel = record;
 }
 
 void CCadApp::ExchangeMateDefaults(MateSettings& record, int direction, CCadView* view) {
-  (void)LiveView(view);
+  engine::EngineContext* ws = liveWorkspace(view);
   if (direction == kFill) {
-    record = drawing_.mate;
+    record = ws != nullptr ? ws->drawingDefaults.mate : drawing_.mate;
     return;
   }
   if (record.fontName[0] == '\0') copyText(record.fontName, drawing_.text.fontName.data(), 51);
+  if (ws != nullptr) engine::storeWorkspaceMateDefaults(ws, record);
   drawing_.mate = record;
 }
 

@@ -180,6 +180,23 @@ class CMfcMessageHandler : public CMessageHandler {
   int ShowMessageById(UINT stringId, int severity, CWnd* owner);
 };
 
+// ---- live views ----
+
+// What the settings exchanges need of a view that is live (a document view
+// whose window still exists): its workspace, its unit factor and a command
+// run as one undoable step. The views layer installs it; without it no view
+// counts as live and every exchange works on the application's copy.
+class LiveViewAccess {
+ public:
+  virtual ~LiveViewAccess() = default;
+  virtual bool IsLive(CCadView* view) = 0;
+  virtual engine::EngineContext* Workspace(CCadView* view) = 0;
+  virtual float UnitFactor(CCadView* view) = 0;
+  virtual int RunUndoable(CCadView* view, const std::string& line) = 0;
+};
+void SetLiveViewAccess(LiveViewAccess* access);
+LiveViewAccess* GetLiveViewAccess();
+
 // ---- interfaces ----
 
 class MAppCls {
@@ -335,6 +352,10 @@ class CCadApp : public MAppCls, public MAppData, public MAppPads {
   // The view to work on: the view when it is live, else null. The
   // application class answers for its own view class.
   virtual CCadView* LiveView(CCadView* view) { (void)view; return nullptr; }
+
+ private:
+  // The workspace of the view when it is live, else null.
+  engine::EngineContext* liveWorkspace(CCadView* view);
 
  private:
   std::vector<std::string> lineTypeTexts_;

@@ -26,6 +26,7 @@
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/startup_defaults_link.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
 
@@ -368,17 +369,35 @@ void CQNApp::LoadStartupDefaults() {
     if (CMfcMessageHandler* handler = GetMessageHandler(true))
       handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
   };
+  defaults::CTextDefaults text;
+  defaults::CGeometryDefaults geometry;
+  defaults::CDimensionDefaults dimension;
+  defaults::CDimensionDefaults3D dimension3D;
+  defaults::CStartupDatabaseOptions database;
+  defaults::CDropoutCheckOpt dropout;
   defaults::CStartupSnapOptions snap;
   defaults::CMRUFileList recentFiles;
   defaults::CMouseSetting mouse;
   defaults::CRectFLToolOptions rectangleFromLine;
   defaults::CDistributeLayersDef distribute;
-  for (defaults::CDefaultContainer* group :
-       std::initializer_list<defaults::CDefaultContainer*>{&snap, &recentFiles, &mouse, &rectangleFromLine, &distribute})
+  for (defaults::CDefaultContainer* group : std::initializer_list<defaults::CDefaultContainer*>{
+           &text, &geometry, &dimension, &dimension3D, &database, &dropout, &snap, &recentFiles, &mouse,
+           &rectangleFromLine, &distribute})
     load(*group);
+
+  // The item properties into the application and the engine: texts (with
+  // the engine's default font), dimensions and their text style, 3D
+  // dimensions, the line type and pointage of new lines.
+  ApplyTextDefaults(*this, text);
+  ApplyDimensionDefaults(*this, dimension);
+  SendDimensionDefaults(*this, dimension);
+  ApplyDimension3DDefaults(*this, dimension3D);
+  ApplyGeometryDefaults(*this, geometry);
+  engine::engineSetDatabaseEnabled(!database.DisableDatabase());
 
   // The defaults tree controls' last-selected nodes.
   (void)defaults::LoadTreeLastRegKeys();
+  SendDropoutCheck(dropout);
 
   // Snap switches are only added here, never cleared.
   namespace rows = defaults::snap_rows;
@@ -406,9 +425,10 @@ void CQNApp::LoadStartupDefaults() {
 }
 
 CCadView* CQNApp::LiveView(CCadView* view) {
-  // No view class of this edition keeps settings in its workspace yet.
-  (void)view;
-  return nullptr;
+  // A document view whose window still exists; a closed or foreign view
+  // leaves the exchange on the application's copy.
+  LiveViewAccess* access = GetLiveViewAccess();
+  return view != nullptr && access != nullptr && access->IsLive(view) ? view : nullptr;
 }
 
 BOOL CQNApp::OnIdle(long lCount) {

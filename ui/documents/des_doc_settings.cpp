@@ -6,7 +6,12 @@
 
 #include "ui/documents/des_doc.h"
 
+#include "defaults/property_groups.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/workspace_bridges.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/drawing_defaults_vars.h"
+#include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 
@@ -70,6 +75,20 @@ void CDesDoc::ApplyStartupDesignSettings() {
   TakePart(ws, app.graphic, engine::getGraphicDefaults, engine::storeWorkspaceGraphicDefaults);
   TakePart(ws, app.lineLabel, engine::getLineLabelDefaults, engine::storeWorkspaceLineLabelDefaults);
   TakePart(ws, app.mate, engine::getMateDefaults, engine::storeWorkspaceMateDefaults);
+
+  // Bridging: the design's own "BRIF." settings; without them the default
+  // bridging formula of the user's defaults is named in "PSET.BRI$".
+  engine::BridgeSettings bridging = ws->bridgeSettings;
+  if (engine::getBridgingDefaults(ws, bridging)) {
+    engine::setBridgeSettings(ws, &bridging);
+    return;
+  }
+  defaults::CDefaultBridging formula;
+  // A group that cannot be loaded keeps its empty formula.
+  (void)formula.Load(defaults::kOriginSharedThenUser, 1);
+  const std::string name = platform::wstringToUtf8(formula.BriFormulaRegKey());
+  if (!name.empty() && engine::engineDefineVariable(ws, "PSET."))
+    (void)engine::engineSetStringVariable(ws, "PSET.BRI$", name);
 }
 
 }  // namespace documents

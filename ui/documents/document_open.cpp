@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "defaults/defaults_services.h"
+#include "defaults/dimension_format_defaults.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
@@ -13,6 +15,8 @@
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "engine/context/view.h"
+#include "platform/strings.h"
+#include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/doc_support.h"
@@ -231,6 +235,7 @@ CDocument* OpenDocument(CWinApp& app, const std::string& path) {
       design->UpdateAllViews(nullptr);
     }
   }
+  CheckRoundedDimensions(doc);
   if (qn != nullptr && !qn->views().empty()) {
     std::vector<NameValuePair> pairs{{"ec_s@OpenType", upper(GetFileExtension(path))}};
     (void)AddUnitProperty(qn, pairs);
@@ -238,6 +243,25 @@ CDocument* OpenDocument(CWinApp& app, const std::string& path) {
     TrackEvent("Open existing", pairs);
   }
   return doc;
+}
+
+namespace {
+RoundedDimensionsWarning g_roundedWarning = nullptr;
+}  // namespace
+
+void SetRoundedDimensionsWarning(RoundedDimensionsWarning warning) { g_roundedWarning = warning; }
+
+void CheckRoundedDimensions(CDocument* doc) {
+  defaults::CDimensionFormatDefaults format(nullptr);
+  if (format.Load(defaults::kOriginSharedThenUser, 1) != defaults::kLoadDone) {
+    if (CCadApp* app = GetCadApp())
+      if (CMfcMessageHandler* handler = app->GetMessageHandler(true))
+        handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
+  }
+  if (!format.WarnRoundedDimensions()) return;
+  auto* design = dynamic_cast<CDesDoc*>(doc);
+  if (design == nullptr || design->views().empty() || g_roundedWarning == nullptr) return;
+  g_roundedWarning(*design, *design->views().front());
 }
 
 bool CheckHandleQuota() { return true; }

@@ -84,6 +84,16 @@ CDocTemplate* MatchTemplateByContent(CWinApp& app, const std::string& path);
 // 29803 with the path when no template fits).
 CDocument* OpenDocument(CWinApp& app, const std::string& path);
 
+// After an open: when the user's dimension-format defaults ask for the
+// warning and the document is a design with a view, the view's check of
+// rounded dimensions runs (a defaults load that fails is reported and the
+// built-in values apply).
+void CheckRoundedDimensions(CDocument* doc);
+// The view's part of the check: fit, warn and restore the view. The views
+// install it; without it nothing is checked.
+using RoundedDimensionsWarning = void (*)(CDocument& doc, CView& firstView);
+void SetRoundedDimensionsWarning(RoundedDimensionsWarning warning);
+
 // GDI and USER object counts are not limited here: the check always passes.
 bool CheckHandleQuota();
 

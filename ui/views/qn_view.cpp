@@ -15,10 +15,12 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
+#include "ui/views/rounded_dimensions.h"
 #include "ui/views/zoom_wnd.h"
 
 namespace views {
@@ -283,8 +285,31 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_UPDATE_COMMAND_UI(kNormalsCommand, &CQNView::OnUpdateToolCommand)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The application's settings exchanges reach a document view's workspace
+// through this while the view's window exists.
+class QNViewLiveAccess : public LiveViewAccess {
+ public:
+  bool IsLive(CCadView* view) override {
+    auto* qn = dynamic_cast<CQNView*>(view);
+    return qn != nullptr && IsWindow(qn->m_hWnd);
+  }
+  engine::EngineContext* Workspace(CCadView* view) override { return view->GetWorkspace(); }
+  float UnitFactor(CCadView* view) override { return view->GetUnitFactor(); }
+  int RunUndoable(CCadView* view, const std::string& line) override {
+    int error = 0;
+    return view->RunUndoableGeometry(line, 1, 0, &error);
+  }
+};
+
+}  // namespace
+
 CQNView::CQNView()
     : plotContext_(engine::newEngineView()), keeper_(std::make_unique<CTempItemKeeper>(this)) {
+  static QNViewLiveAccess liveAccess;
+  SetLiveViewAccess(&liveAccess);
+  documents::SetRoundedDimensionsWarning(&WarnRoundedDimensions);
   engine::initEngineView(plotContext_.get());
   selection_.owner = this;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bridge_settings.h"
 #include "engine/context/workspace.h"
 #include "engine/session/display_settings.h"
 #include "engine/variables/variable_access.h"
@@ -446,6 +447,71 @@ TEST_F(DrawingDefaultsVarsTest, StoresCopyIntoTheWorkspaceBlockAndSetTheFontCode
   EXPECT_EQ(workspace.drawingFontCode, 0);
   EXPECT_EQ(workspace.drawingDefaults.arrow.size, 0);
   EXPECT_EQ(workspace.drawingDefaults.unnamed[215], 0);
+}
+
+
+// The "BRIF." variables of automatic bridging.
+TEST_F(DrawingDefaultsVarsTest, BridgingVariablesRoundTripByRule) {
+  BridgeSettings rule1;
+  rule1.widths = {1, 2, 3, 4, 0};
+  rule1.unused = 10;
+  rule1.thresholds = {20, 30, 40, 50};
+  rule1.autoMode = 1;
+  rule1.autoOn = {0, 0, 0, 0};
+  rule1.lineCounts = {100, 200, 300, 400, 0};
+  rule1.arcCounts = {5, 6, 7, 8, 0};
+  defineVariable(store, "BRIF.");
+  setNumberVariable(store, "BRIF.FACLIM", 9);  // a rule-2 name the rule-1 write keeps
+  setBridgingDefaults(&workspace, rule1);
+  EXPECT_EQ(number("BRIF.WLIM0"), 10);
+  EXPECT_EQ(number("BRIF.LLIM2"), 300);
+  EXPECT_EQ(number("BRIF.BRION"), 0);
+  EXPECT_TRUE(isVariableDefined(store, "BRIF.FACLIM"));
+
+  // Without the fifth width, limit and counts the read still succeeds, with zeros there.
+  deleteVariable(store, "BRIF.WID4");
+  deleteVariable(store, "BRIF.LLIM4");
+  BridgeSettings read;
+  read.endDistance = 77;  // the rule-2 tail is left as it was
+  ASSERT_EQ(getBridgingDefaults(&workspace, read), 1);
+  EXPECT_EQ(read.autoMode, 1);
+  EXPECT_EQ(read.autoOn[0], 0);
+  EXPECT_EQ(read.thresholds, rule1.thresholds);
+  EXPECT_EQ(read.lineCounts, rule1.lineCounts);
+  EXPECT_EQ(read.arcCounts, rule1.arcCounts);
+  EXPECT_EQ(read.widths[4], 0);
+  EXPECT_EQ(read.endDistance, 77);
+
+  // A rule-2 write removes every length and angle limit; the read then follows rule 2.
+  BridgeSettings rule2 = rule1;
+  rule2.autoMode = 2;
+  rule2.autoOn[0] = 1;
+  rule2.endDistance = 11, rule2.leastMultiFree = 12, rule2.spacing = 13;
+  rule2.leastLength = 14, rule2.shortFree = 15, rule2.shortPosition = 16;
+  setBridgingDefaults(&workspace, rule2);
+  for (const char* gone : {"BRIF.LLIM0", "BRIF.LLIM4", "BRIF.ALIM0", "BRIF.ALIM4"})
+    EXPECT_FALSE(isVariableDefined(store, gone)) << gone;
+  ASSERT_EQ(getBridgingDefaults(&workspace, read), 1);
+  EXPECT_EQ(read.autoMode, 2);
+  EXPECT_EQ(read.autoOn[0], 1);
+  EXPECT_EQ(read.shortPosition, 16);
+  EXPECT_EQ(read.lineCounts[0], 0);
+}
+
+TEST_F(DrawingDefaultsVarsTest, BridgingReadFailsWithoutTheVariablesItsRuleNeeds) {
+  BridgeSettings full;
+  full.autoMode = 1;
+  setBridgingDefaults(&workspace, full);
+  BridgeSettings read;
+  deleteVariable(store, "BRIF.BRION");
+  EXPECT_EQ(getBridgingDefaults(&workspace, read), 0);
+  // Two of the three first length limits make it rule 2, whose names are missing.
+  setBridgingDefaults(&workspace, full);
+  deleteVariable(store, "BRIF.LLIM2");
+  EXPECT_EQ(getBridgingDefaults(&workspace, read), 0);
+  EXPECT_EQ(read.autoMode, 2);
+  BridgeSettings none;
+  EXPECT_EQ(getBridgingDefaults(nullptr, none), 0);
 }
 
 }  // namespace

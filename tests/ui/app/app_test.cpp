@@ -371,6 +371,13 @@ TEST_F(AppStart, TheDimensionTextStyleIsSavedAtExitAndLoadedAtTheNextStart) {
   CQNApp next;
   prepare(next);
   ASSERT_TRUE(next.InitInstance());
+  // The start reads the registry first, then the user's dimension defaults
+  // (their built-in values here) give the text style.
+  DimensionTextStyle started;
+  next.ExchangeDimensionTextStyle(started, kFill, nullptr);
+  EXPECT_STREQ(started.fontName.data(), "Helvetica");
+  EXPECT_FLOAT_EQ(started.textHeight, 5.08f);
+  ExchangeAppRegistrySettings(next, kRegistryLoad);
   DimensionTextStyle loaded;
   next.ExchangeDimensionTextStyle(loaded, kFill, nullptr);
   next.ExitInstance();

@@ -1,8 +1,14 @@
 // A loaded design's drawing parameters: its own "PDEF." parts where its file
 // brought them, else the application's.
 #include <cstring>
+#include <fstream>
 
+#include "defaults/defaults_services.h"
 #include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
+#include "pal/registry.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 #include "fixture.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -58,6 +64,53 @@ TEST_F(StartupSettingsTest, DesignPartsWinAndTheApplicationFillsTheRest) {
   EXPECT_EQ(ws.unnamed[0], 42);
   EXPECT_STREQ(ws.dimension.plusMinusText.data(), "+-");
   EXPECT_FLOAT_EQ(ws.mate.size, 3);
+}
+
+
+TEST_F(StartupSettingsTest, TheDesignsBridgingVariablesBecomeItsBridgingSettings) {
+  std::vector<testkit::StoredVariable> brif;
+  for (int i = 0; i < 5; ++i) {
+    brif.push_back(numberVariable("WID" + std::to_string(i), 1.0f + i));
+    brif.push_back(numberVariable("WLIM" + std::to_string(i), 10.0f * i));
+    brif.push_back(numberVariable("LLIM" + std::to_string(i), 100.0f * (i + 1)));
+    brif.push_back(numberVariable("ALIM" + std::to_string(i), 50.0f * (i + 1)));
+  }
+  brif.push_back(numberVariable("BRION", 1));
+  auto doc = open("BRIF.XRQ", {groupVariable("BRIF.", brif)});
+  const engine::BridgeSettings& bridging = doc->workspace.bridgeSettings;
+  EXPECT_EQ(bridging.autoMode, 1);
+  EXPECT_EQ(bridging.autoOn[0], 1);
+  EXPECT_FLOAT_EQ(bridging.widths[3], 4);
+  EXPECT_FLOAT_EQ(bridging.thresholds[0], 10);
+  EXPECT_FLOAT_EQ(bridging.lineCounts[4], 500);
+  EXPECT_FLOAT_EQ(bridging.arcCounts[1], 100);
+  std::string formula;
+  EXPECT_FALSE(engine::engineGetStringVariable(&doc->workspace, "PSET.BRI$", formula));
+}
+
+TEST_F(StartupSettingsTest, WithoutBridgingVariablesTheDefaultFormulaIsNamed) {
+  pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                        (folder / "registry-overlay.json").string());
+  defaults::resetResolvedDefaultsPaths();
+  // No formula set: no "PSET.BRI$".
+  {
+    auto doc = open("PLAIN.XRQ", {});
+    std::string formula;
+    EXPECT_FALSE(engine::engineGetStringVariable(&doc->workspace, "PSET.BRI$", formula));
+  }
+  const std::string user = (folder / "user.adf").string();
+  std::ofstream(user) << "DEFAULTS\nBridging formulae\nBriFormulaRegKey=Bridging\\Corrugated\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  auto doc = open("PLAIN2.XRQ", {});
+  std::string formula;
+  EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "PSET.BRI$", formula));
+  EXPECT_EQ(formula, "Bridging\\Corrugated");
+  defaults::resetResolvedDefaultsPaths();
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 // bad settings.
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 
+#include "defaults/defaults_services.h"
 #include "engine/base/colour_model.h"
+#include "engine/base/item.h"
+#include "engine/sections/section_tree.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/dimension_format_entries.h"
@@ -24,6 +29,8 @@
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 #include "pal/registry.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
@@ -41,6 +48,7 @@
 #include "ui/viewcore/tool_mgr.h"
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/rounded_dimensions.h"
 #include "ui/views/view_dialogs.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -926,6 +934,93 @@ TEST_F(CadAppViewTest, TheApplicationShowsLengthsInTheUnitsOfTheActiveDesign) {
   view->GetWorkspace()->unitFactor = 1.0f;
   view->OnActivateView(TRUE, view, nullptr);
   EXPECT_FLOAT_EQ(app->GetUnitsFormat().unitFactor, 1.0f);
+}
+
+TEST_F(CadAppViewTest, SettingsExchangesWithALiveViewUseItsWorkspace) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  CCadApp* cad = GetCadApp();
+  ASSERT_NE(cad, nullptr);
+  engine::EngineContext* ws = view->GetWorkspace();
+
+  // A store with the view writes the workspace and keeps the application's copy.
+  ArrowSettings arrow{7.0f, 2.0f, 3};
+  cad->ExchangeArrowDefaults(arrow, kStore, view);
+  EXPECT_FLOAT_EQ(ws->drawingDefaults.arrow.size, 7.0f);
+  EXPECT_FLOAT_EQ(cad->GetDrawingDefaults().arrow.size, 7.0f);
+  // A fill with the view reads the workspace, without one the application's copy.
+  ws->drawingDefaults.arrow.size = 9.0f;
+  ArrowSettings read{};
+  cad->ExchangeArrowDefaults(read, kFill, view);
+  EXPECT_FLOAT_EQ(read.size, 9.0f);
+  cad->ExchangeArrowDefaults(read, kFill, nullptr);
+  EXPECT_FLOAT_EQ(read.size, 7.0f);
+  // A view without a window counts as none.
+  CQNView loose;
+  cad->ExchangeArrowDefaults(read, kFill, &loose);
+  EXPECT_FLOAT_EQ(read.size, 7.0f);
+
+  // Bridging: switch 0 clears the bridging-on value in the workspace; a fill
+  // takes the switch from that value.
+  BridgingSettings bridging{};
+  bridging.lengths[0] = 1.5f;
+  bridging.bridgingOn = 1;
+  uint8_t bridgingSwitch = 0;
+  cad->ExchangeBridgingSettings(bridging, bridgingSwitch, kStore, view);
+  EXPECT_EQ(ws->bridgeSettings.autoMode, 0);
+  EXPECT_FLOAT_EQ(ws->bridgeSettings.widths[0], 1.5f);
+  ws->bridgeSettings.autoMode = 2;
+  cad->ExchangeBridgingSettings(bridging, bridgingSwitch, kFill, view);
+  EXPECT_EQ(bridgingSwitch, 1);
+  EXPECT_EQ(bridging.bridgingOn, 2);
+
+  // Text: the font goes into the workspace and the engine's default font;
+  // a size that already matches TSIZE runs no command.
+  TextSettings text;
+  cad->ExchangeTextDefaults(text, kFill, view);
+  std::strcpy(text.fontName.data(), "Live face");
+  float size = 0;
+  if (engine::engineGetNumberVariable(ws, "TSIZE", size)) text.size = size * view->GetUnitFactor();
+  cad->ExchangeTextDefaults(text, kStore, view);
+  EXPECT_STREQ(ws->drawingDefaults.text.fontName.data(), "Live face");
+  EXPECT_STREQ(cad->GetDrawingDefaults().text.fontName.data(), "Live face");
+}
+
+TEST_F(ViewTest, RoundedDimensionsAreShownWhenTheDefaultsAskForTheWarning) {
+  CQNView* view = openDesign(rectangleDesign());  // the open itself warns of nothing
+  ASSERT_NE(view, nullptr);
+  CDocument* doc = view->GetDocument();
+  engine::DimensionItem* dim = engine::newDimensionItem(engine::ItemKind::Distance);
+  dim->dimensionKind = 5;
+  dim->value = 99.6f;
+  std::strcpy(dim->text.data(), "100");
+  dim->textLength = 3;
+  engine::ItemTreeNode* node = nullptr;
+  engine::insertItemInSection(view->GetWorkspace(), dim, view->GetWorkspace()->root, &node);
+
+  pal_test::ModalScript script;  // without the warning switch no dialog opens
+  documents::CheckRoundedDimensions(doc);
+
+  const std::string user = (folder / "user.adf").string();
+  std::ofstream(user) << "DEFAULTS\nDimension Format Table\nWarningRoundDim=00000001\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+
+  std::vector<std::pair<std::string, std::string>> rows;
+  script.expectDialog(626, [&](CDialog& dialog) -> INT_PTR {
+    rows = dynamic_cast<views::CWarningRoundDimDlg&>(dialog).m_rows;
+    return IDOK;
+  });
+  documents::CheckRoundedDimensions(doc);
+  EXPECT_EQ(script.pending(), 0u);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].first, "100");
+  EXPECT_EQ(rows[0].second, "99.6");
+  defaults::resetResolvedDefaultsPaths();
 }
 
 struct ViewSettingsTest : pal_test::App {};
