@@ -16,7 +16,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/scan/auto_dimensions.h"
+#include "engine/scan/congruent_stage.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/loop_select_stage.h"
 #include "engine/scan/pattern_stages.h"
 #include "engine/scan/resequence_stage.h"
 #include "engine/sections/unequal_scale.h"
@@ -299,6 +301,16 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kStageBurn:
       patternStageItem(stage, item);
       break;
+    case kStageCongruent:
+      congruentStageItem(currentWorkspace(), stage, item);
+      break;
+    case kStageInside:
+    case kStageOutside:
+    case kStageInLoop:
+    case kStageOutLoop:
+    case kStageAddLoop:
+      loopSelectStageItem(currentWorkspace(), stage, item);
+      break;
     case kStageResequence: {
       const EngineContext* workspace = currentWorkspace();
       resequenceStageItem(stage, item, workspace ? workspace->unitFactor : 1.0f);
@@ -318,7 +330,8 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
          kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions ||
-         kind == kStageActual || kind == kStageBurn || kind == kStageResequence;
+         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || kind == kStageCongruent ||
+         isLoopSelectKind(kind);
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -350,6 +363,10 @@ bool startScanFilters(ScanFilterNode* list) {
       startPatternStage(stage);
     } else if (stage->kind == kStageResequence) {
       startResequenceStage(stage);
+    } else if (isLoopSelectKind(stage->kind)) {
+      startLoopSelectStage(currentWorkspace(), stage);
+    } else if (stage->kind == kStageCongruent) {
+      startCongruentStage(currentWorkspace(), stage);
     }
   }
   if (status.isBlank()) return true;
@@ -403,6 +420,8 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kDimensions) freeAutoDim(stage);
     if (keepsPatternWalk(stage->kind)) endPatternStage(stage);
     if (stage->kind == kStageResequence) endResequenceStage(stage);
+    if (isLoopSelectKind(stage->kind)) freeLoopSelectStage(stage);
+    if (stage->kind == kStageCongruent) destroyCongruentStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

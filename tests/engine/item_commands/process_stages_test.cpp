@@ -104,7 +104,7 @@ TEST_F(ProcessStageTest, MaskOutlinesBecomeFourSidesInOrder) {
 
 TEST_F(ProcessStageTest, StagesThatCannotRunChangeNothing) {
   load(masked(), 2000, 100);
-  for (const char* text : {"COPY 1..2 PIPE M,INSIDE", "DUPLICATE 1..2 PROCESS TOOL", "COPY 2 PIPE FILL"}) {
+  for (const char* text : {"COPY 1..2 PIPE M,TACK", "DUPLICATE 1..2 PROCESS TOOL", "COPY 2 PIPE FILL"}) {
     EXPECT_EQ(run(text), "UICSYS") << text;
     EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300})) << text;
   }
