@@ -20,6 +20,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/loop_storage.h"
 #include "engine/sections/loops.h"
 #include "engine/sections/region_split.h"
 #include "engine/sections/section_names.h"
@@ -55,22 +56,6 @@ bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || 
 
 // ---------------------------------------------------------------- crossing
 
-std::vector<SegmentGeom> segmentsOf(const Item& item) {
-  if (const LineItem* line = asLine(const_cast<Item*>(&item))) return {line->geometry};
-  CurveForm form;
-  itemToCurve(item, form);
-  std::vector<SegmentGeom> out;
-  Point2D previous;
-  evalCurvePoint(form, 0.0f, previous);
-  for (int k = 1; k <= 32; ++k) {
-    Point2D q;
-    evalCurvePoint(form, k / 32.0f, q);
-    out.push_back(straightSegment(previous, q));
-    previous = q;
-  }
-  return out;
-}
-
 bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
   return !(a.xmin - margin > b.xmax || b.xmin - margin > a.xmax || a.ymin - margin > b.ymax ||
            b.ymin - margin > a.ymax);
@@ -90,7 +75,7 @@ struct Shapes {
     itemBox(item, &b);
     boxes.push_back(b);
     unionBox(b, &box);
-    segments.push_back(segmentsOf(*item));
+    segments.push_back(segmentsOfPathItem(*item));
   }
   void addList(const Item* list) {
     for (const Item* item = list; item; item = item->next) add(item);
@@ -163,17 +148,6 @@ void collectCopies(const ItemTreeNode* node, const Transform2D* t, Item** out) {
   if (node->kind == kExternalNode) return;
   collectCopies(node->first, t, out);
   collectCopies(node->second, t, out);
-}
-
-void childSections(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>& out) {
-  if (!node) return;
-  if (!top && node->record) {
-    out.push_back(node);
-    return;
-  }
-  if (node->kind == kLeafNode || node->kind == kExternalNode) return;
-  childSections(node->first, false, out);
-  childSections(node->second, false, out);
 }
 
 void loadPlacement(Placement& p) {
@@ -414,7 +388,7 @@ Item* runCongruentReplication(EngineContext* workspace, Item** input, const Boun
   w.gap = gap;
   ItemTreeNode* section = cursor.section;
   std::vector<ItemTreeNode*> nodes;
-  childSections(section, true, nodes);
+  namedChildSections(section, &nodes);
   for (ItemTreeNode* node : nodes) {
     if (w.candidates.size() >= kMaxCandidates) break;
     Placement p;

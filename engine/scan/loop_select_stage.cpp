@@ -12,6 +12,7 @@
 #include "engine/drawing/pattern_chain.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/loop_storage.h"
 #include "engine/sections/loops.h"
 #include "engine/sections/region_split.h"
 #include "engine/sections/section_tree.h"
@@ -62,17 +63,6 @@ int splitMode(const LoopSelectState& s) {
 }
 
 bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
-void collectPathCopies(const ItemTreeNode* node, Item** out, Item** tail) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (isPath(node->item)) appendWithTail(copyItem(node->item), out, tail);
-    return;
-  }
-  if (node->kind == kExternalNode) return;
-  collectPathCopies(node->first, out, tail);
-  collectPathCopies(node->second, out, tail);
-}
 
 void appendPending(LoopSelectState& s, Item* chain) {
   while (chain) {
@@ -313,7 +303,7 @@ void startLoopSelectStage(EngineContext* workspace, ScanFilterNode* stage) {
     s->treeBox = workspace->root->box;
     Item* items = nullptr;
     Item* tail = nullptr;
-    collectPathCopies(workspace->root, &items, &tail);
+    collectPathItemCopies(workspace->root, &items, &tail);
     LoopSearch search;
     findLoops(7, 0.005f, &items, &search);
     freeItemList(&search.gapLines);

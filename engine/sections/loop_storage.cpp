@@ -26,24 +26,28 @@ bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || 
 
 bool isLoopClass(int16_t sectionClass) { return sectionClass >= 1001 && sectionClass <= 1999; }
 
-// Copies of the path items below the node in number order; the rank of the
-// first loop section met (class 1001..1999), else 1000.
-void collectPathCopies(const ItemTreeNode* node, bool top, Item** out, Item** tail, int16_t* rank) {
+// The rank of the first loop section (class 1001..1999) below the node,
+// else 1000.
+int16_t loopSectionRank(const ItemTreeNode* node, bool top) {
+  if (!node || node->kind == kLeafNode || node->kind == kExternalNode) return kLoopTopRank;
+  if (!top && node->record && isLoopClass(node->record->sectionClass)) return node->record->sectionClass;
+  const int16_t first = loopSectionRank(node->first, false);
+  return first != kLoopTopRank ? first : loopSectionRank(node->second, false);
+}
+
+void childSectionsOf(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>* out) {
   if (!node) return;
-  if (!top && node->record && *rank == kLoopTopRank && isLoopClass(node->record->sectionClass)) {
-    *rank = node->record->sectionClass;
-  }
-  if (node->kind == kLeafNode) {
-    if (isPath(node->item)) appendWithTail(copyItem(node->item), out, tail);
+  if (!top && node->record) {
+    out->push_back(node);
     return;
   }
-  if (node->kind == kExternalNode) return;
-  collectPathCopies(node->first, false, out, tail, rank);
-  collectPathCopies(node->second, false, out, tail, rank);
+  if (node->kind == kLeafNode || node->kind == kExternalNode) return;
+  childSectionsOf(node->first, false, out);
+  childSectionsOf(node->second, false, out);
 }
 
 bool modeBuilt(int mode) {
-  return mode == 0 || mode == 4 || (mode >= 7 && mode <= 12);
+  return mode == 0 || (mode >= 3 && mode <= 12);
 }
 
 // Empties a section node: its content goes, its record stays, its box is
@@ -81,14 +85,27 @@ ItemTreeNode* defineGroupSection(const char* name, int16_t number, ItemTreeNode*
 
 }  // namespace
 
+void collectPathItemCopies(const ItemTreeNode* node, Item** out, Item** tail) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (isPath(node->item)) appendWithTail(copyItem(node->item), out, tail);
+    return;
+  }
+  if (node->kind == kExternalNode) return;
+  collectPathItemCopies(node->first, out, tail);
+  collectPathItemCopies(node->second, out, tail);
+}
+
+void namedChildSections(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) { childSectionsOf(node, true, out); }
+
 bool findSectionLoops(int mode, float gap, ItemTreeNode* section, LoopSearch* out) {
   *out = LoopSearch{};
   if (!section) return true;
   if (!modeBuilt(mode)) return false;
   Item* items = nullptr;
   Item* tail = nullptr;
-  int16_t rank = kLoopTopRank;
-  collectPathCopies(section, true, &items, &tail, &rank);
+  const int16_t rank = loopSectionRank(section, true);
+  collectPathItemCopies(section, &items, &tail);
   if (mode != 4 && mode != 10) emptySectionNode(section);
   if (mode == 4) {
     // Gap lines only; the section keeps its items.
@@ -262,6 +279,78 @@ int sectionPartNumber(const ItemTreeNode* node, int depth) {
 ItemTreeNode* namedAncestor(ItemTreeNode* node) {
   while (node && !node->record) node = node->parent;
   return node;
+}
+
+// ------------------------------------------------- loop section classes
+
+namespace {
+
+struct ClassNormaliser {
+  int16_t classValue = 0;
+  bool flag = false;
+  bool active = false;  // inside the first loop section
+  int16_t outerMargin = 0;
+  int16_t rememberedClass = 0;
+
+  static bool isLoopSection(const ItemTreeNode& node) {
+    const SectionRecord& r = *node.record;
+    const int16_t m = node.kind == kExternalNode ? 0 : r.marginMode;
+    return r.sectionClass >= 1001 && r.sectionClass <= 1999 && m >= 1;
+  }
+
+  void visit(ItemTreeNode* node) {
+    if (!node || node->kind == kLeafNode) return;
+    if (node->record && node->record->sectionClass == kClassImageFrame) return;
+    if (node->record && isLoopSection(*node)) {
+      SectionRecord& r = *node->record;
+      const int16_t m = r.marginMode;
+      if (!active) {
+        const int16_t originalClass = r.sectionClass;
+        if (m > 9) {
+          if (!flag) {
+            r.marginMode = 0;
+            r.sectionClass = m == 10 ? 1000 : 0;
+          } else if (m == 10) {
+            r.sectionClass = classValue;
+          }
+        }
+        active = m >= 10;
+        outerMargin = m;
+        rememberedClass = m >= 11 ? originalClass : 0;
+        if (active) {
+          visitChildren(node);
+          active = false;
+          return;
+        }
+      } else if (m >= 10) {
+        if (flag) {
+          r.sectionClass = classValue;
+        } else if (outerMargin == 10) {
+          r.sectionClass = 1000;
+          r.marginMode = 0;
+        } else {
+          r.sectionClass = rememberedClass;
+          r.marginMode = static_cast<int16_t>(outerMargin - 10);
+        }
+      }
+    }
+    visitChildren(node);
+  }
+  void visitChildren(ItemTreeNode* node) {
+    if (node->kind == kExternalNode) return;
+    visit(node->first);
+    visit(node->second);
+  }
+};
+
+}  // namespace
+
+void normaliseLoopSectionClasses(EngineContext* workspace, int16_t classValue, bool flag) {
+  if (!workspace || !workspace->currentSection.section) return;
+  ClassNormaliser normaliser;
+  normaliser.classValue = classValue;
+  normaliser.flag = flag;
+  normaliser.visitChildren(workspace->currentSection.section);
 }
 
 // --------------------------------------------------------- section runs

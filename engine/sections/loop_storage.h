@@ -10,14 +10,22 @@
 //
 // Everything runs on the engine thread under the engine lock.
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/sections/loops.h"
 
 namespace engine {
 
+struct EngineContext;
 struct EngineView;
 struct ItemTreeNode;
+
+// Copies of the lines, arcs and Beziers below the node in number order
+// (external sections not entered), appended to the list.
+void collectPathItemCopies(const ItemTreeNode* node, Item** out, Item** tail);
+// The named sections directly below the node's content, in number order.
+void namedChildSections(ItemTreeNode* node, std::vector<ItemTreeNode*>* out);
 
 // findLoops on the items of a section tree (its sub-sections' items
 // included; a sub-section of class 1001..1999 gives the loops' rank). Modes
@@ -62,6 +70,15 @@ int sectionPartNumber(const ItemTreeNode* node, int depth);
 // The node itself or its nearest ancestor with a section record; null when
 // none.
 ItemTreeNode* namedAncestor(ItemTreeNode* node);
+
+// Loop sections (class 1001..1999 with a margin mode m of 1 or more) of the
+// workspace's current section, class-992 sections skipped: the first one
+// met with m above 9 becomes, with flag clear, margin mode 0 and class 1000
+// (m = 10) or 0; with flag set and m = 10, class classValue. Loop sections
+// with m of 10 or more nested in it become, with flag set, class classValue;
+// otherwise class 1000 and margin mode 0 when the outer m is 10, else the
+// outer section's former class and margin mode outer m - 10.
+void normaliseLoopSectionClasses(EngineContext* workspace, int16_t classValue, bool flag);
 
 // A chain of run nodes, linked through their parent field; each holds one
 // run of items in its first-child field (an item list, not a subtree).

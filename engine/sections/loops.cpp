@@ -18,6 +18,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/region_split.h"
 #include "engine/sections/section_tree.h"
 
 namespace engine {
@@ -947,22 +948,7 @@ void rayHitOnLoop(Loop* loop, Point2D from, RayHit* hit) {
   const SegmentGeom ray = straightSegment(from, Point2D{box.xmax + 1.0f, from.y});
   for (Item* item = loop->items; item; item = item->next) {
     if (!isPathItem(item)) continue;
-    std::vector<SegmentGeom> pieces;
-    if (LineItem* line = asLine(item)) {
-      pieces.push_back(line->geometry);
-    } else {
-      CurveForm form;
-      itemToCurve(*item, form);
-      Point2D previous;
-      evalCurvePoint(form, 0.0f, previous);
-      for (int k = 1; k <= 32; ++k) {
-        Point2D q;
-        evalCurvePoint(form, k / 32.0f, q);
-        pieces.push_back(straightSegment(previous, q));
-        previous = q;
-      }
-    }
-    for (const SegmentGeom& piece : pieces) {
+    for (const SegmentGeom& piece : segmentsOfPathItem(*item)) {
       Point2D points[2];
       const int n = intersectSegmentsBounded(ray, piece, kTol, points);
       for (int k = 0; k < n; ++k) {
@@ -1780,6 +1766,96 @@ void mergeNestedLoops(Loop** head) {
   *head = result;
 }
 
+// Whether the list lies in the closed outline: the first of its item starts
+// (or, on the outline, item middles) that is not on the outline decides.
+bool listInsideOutline(const Item* list, const Item* outline) {
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    int c = classifyPointInOutlines(startOf(*item), outline, kTol);
+    if (c == 0) {
+      Point2D middle;
+      itemMidpoint(*item, middle);
+      c = classifyPointInOutlines(middle, outline, kTol);
+    }
+    if (c != 0) return c == 1;
+  }
+  return true;  // along the outline all the way: on its boundary
+}
+
+// The cycle combination of the modes without open-path insertion (3, 5 and
+// 6): cycles nested one level by containment, open paths never joined to a
+// cycle (they only count for the open flag), areas summed in modes 5 and 6.
+void combineCyclesSimple(int mode, std::vector<Item*> closed, std::vector<Item*> open, LoopSearch* out) {
+  struct Cycle {
+    Item* items = nullptr;
+    std::vector<Item*> children;
+  };
+  std::vector<Cycle> tops;  // in list order (new ones at the front)
+  std::vector<bool> taken(closed.size(), false);
+  for (size_t round = 0; round < closed.size(); ++round) {
+    int pick = -1;
+    float best = -1e30f;
+    for (size_t k = 0; k < closed.size(); ++k) {
+      if (taken[k]) continue;
+      BoundingBox box;
+      itemListBox(closed[k], &box);
+      if (pick < 0 || box.xmax > best) {
+        pick = static_cast<int>(k);
+        best = box.xmax;
+      }
+    }
+    taken[pick] = true;
+    Item* run = closed[pick];
+    bool placed = false;
+    for (Cycle& top : tops) {
+      if (!listInsideOutline(run, top.items)) continue;
+      if (mode == 3) freeItemList(&run);
+      else top.children.insert(top.children.begin(), run);
+      placed = true;
+      break;
+    }
+    if (!placed) tops.insert(tops.begin(), Cycle{run, {}});
+  }
+  double outerArea = 0.0, holeArea = 0.0, loopLength = 0.0;
+  Loop* loops = nullptr;
+  auto addLoop = [&](Item* list) {
+    if (!list) return;
+    Loop* loop = newLoop();
+    loop->items = list;
+    loop->rank = kLoopTopRank;
+    appendLoop(loop, &loops);
+  };
+  for (Cycle& top : tops) {
+    for (Item*& child : top.children) {
+      if (mode == 5 || mode == 6) holeArea += std::fabs(itemListSignedArea(child));
+      if (mode == 5) freeItemList(&child);
+      else addLoop(child);
+    }
+    if (mode == 5 || mode == 6) {
+      outerArea += std::fabs(itemListSignedArea(top.items));
+      loopLength += itemListLength(top.items);
+    }
+    if (mode == 3 && itemListSignedArea(top.items) < 0.0) top.items = reverseList(top.items);
+    if (mode == 5) freeItemList(&top.items);
+    else addLoop(top.items);
+  }
+  double leftover = 0.0;
+  bool anyLeft = false;
+  for (Item*& path : open) {
+    if (!path) continue;
+    anyLeft = true;
+    leftover += itemListLength(path);
+    freeItemList(&path);
+  }
+  if (anyLeft) {
+    out->openFlag = 1;
+    if ((mode == 5 || mode == 6) && 0.02 * loopLength + 0.005 > leftover) out->openFlag = 0;
+  }
+  out->outerArea += static_cast<float>(outerArea);
+  out->netArea += static_cast<float>(holeArea);
+  out->loops = loops;
+}
+
 }  // namespace
 
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
@@ -1788,7 +1864,7 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
 
 bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out) {
   *out = LoopSearch{};
-  const bool built = mode == 0 || mode == 4 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 11 || mode == 12;
+  const bool built = mode == 0 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 11 || mode == 12;
   if (!built) {
     freeItemList(items);
     return false;
@@ -1800,6 +1876,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
   for (Item* item = *items; item;) {
     Item* nextItem = item->next;
     item->next = nullptr;
+    if ((mode == 5 || mode == 6) && item->kind == ItemKind::Line) item->typeCode = 1;
     if (isPathItem(item) && itemLength(item) > kTol) {
       usable.push_back(item);
     } else if (mode == 4) {
@@ -1828,6 +1905,25 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     return true;
   }
   std::vector<Run> runs = traceRuns(graph);
+  if (mode == 3 || mode == 5 || mode == 6) {
+    std::vector<Item*> closed, open;
+    for (const Run& run : runs) {
+      Item* list = runItems(graph, run.edges);
+      if (run.closed && itemListLength(list) <= 0.005f) {
+        freeItemList(&list);
+        continue;
+      }
+      (run.closed ? closed : open).push_back(list);
+    }
+    for (Item* item : graph.takeItems()) freeItem(&item);
+    combineCyclesSimple(mode, std::move(closed), std::move(open), out);
+    if (mode == 3) sortByKind(&out->loops);
+    out->netArea = out->outerArea - out->netArea;
+    freeItemList(&out->gapLines);
+    if (mode == 6) out->gapLines = collectLoopItems(&out->loops);
+    out->loopCount = static_cast<int16_t>(std::min(countLoops(out->loops), 32767));
+    return true;
+  }
   if (mode == 11) {
     out->loops = groupRunsByComponent(graph, runs);
     out->loopCount = static_cast<int16_t>(std::min(countLoops(out->loops), 32767));

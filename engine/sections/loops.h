@@ -230,6 +230,14 @@ struct LoopSearch {
 //   11       no gap closing; one kind-0 loop of rank 1000 per connected
 //            component of the closed runs, then one per component of the
 //            open runs (all items of the group in one list)
+//   3        closed cycles nested one level: cycles inside another are
+//            dropped, the others made counterclockwise; open runs set
+//            openFlag and are freed
+//   5, 6     areas: lines and arcs get line type 1; outerArea sums the
+//            cycles not inside another, netArea that minus the cycles
+//            inside them; openFlag for open runs outside every cycle longer
+//            than 2% of the cycles' length (+ 0.005); mode 5 returns no
+//            loops, mode 6 every loop's items joined in gapLines
 //   0        closed cycles as loops of the given rank (levelCode 10); each
 //            outer loop is followed by its holes, spliced in by bridge
 //            lines (line type 99) and by the pieces the bridges cut off it,

@@ -24,9 +24,9 @@ constexpr int kBezierChords = 32;
 
 bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
 
-// The item as straight or circular segments: itself for a line or arc, its
-// chords for a Bezier.
-std::vector<SegmentGeom> segmentsOf(const Item& item) {
+}  // namespace
+
+std::vector<SegmentGeom> segmentsOfPathItem(const Item& item) {
   if (const LineItem* line = asLine(const_cast<Item*>(&item))) return {line->geometry};
   CurveForm form;
   itemToCurve(item, form);
@@ -41,6 +41,8 @@ std::vector<SegmentGeom> segmentsOf(const Item& item) {
   }
   return out;
 }
+
+namespace {
 
 bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
   return !(a.xmin - margin > b.xmax || b.xmin - margin > a.xmax || a.ymin - margin > b.ymax ||
@@ -119,9 +121,9 @@ int splitItemsAtCrossings(Item** a, Item** b, float tolerance) {
   std::vector<Cuts> right = cutsOf(*b);
   std::vector<std::vector<SegmentGeom>> rightSegments;
   rightSegments.reserve(right.size());
-  for (const Cuts& c : right) rightSegments.push_back(segmentsOf(*c.item));
+  for (const Cuts& c : right) rightSegments.push_back(segmentsOfPathItem(*c.item));
   for (Cuts& l : left) {
-    const std::vector<SegmentGeom> ls = segmentsOf(*l.item);
+    const std::vector<SegmentGeom> ls = segmentsOfPathItem(*l.item);
     for (size_t k = 0; k < right.size(); ++k) {
       Cuts& r = right[k];
       if (l.item == r.item || !boxesMeet(l.box, r.box, tolerance)) continue;

@@ -9,7 +9,10 @@
 // run of it on its own.
 #include <cstdint>
 
+#include <vector>
+
 #include "engine/base/item.h"
+#include "engine/base/segment_geom.h"
 
 namespace engine {
 
@@ -19,6 +22,10 @@ constexpr int16_t kPieceInside = 1;
 constexpr int16_t kPieceOutside = 2;
 constexpr int16_t kPieceNoLength = 98;
 constexpr int16_t kPieceConnector = 99;
+
+// A line or arc as its own segment, a Bezier as 32 chords: what the
+// crossing tests intersect.
+std::vector<SegmentGeom> segmentsOfPathItem(const Item& item);
 
 // Line types whose pieces fold rather than cut: 2-6, 8, 9, 15, 206, 223,
 // 224, 251-256, 267 and 269.

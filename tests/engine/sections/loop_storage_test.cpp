@@ -160,7 +160,7 @@ TEST(FindAndStoreLoopsTest, ModeNotBuiltLeavesTheSection) {
   addAll(ws, square(0, 0, 10), section);
   LoopSearch search;
   bool built = true;
-  findAndStoreLoops(3, 0.005f, section, &search, &built);
+  findAndStoreLoops(2, 0.005f, section, &search, &built);
   EXPECT_FALSE(built);
   EXPECT_EQ(directNumbers(section).size(), 4u);
 }
@@ -191,6 +191,41 @@ TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
   // Outer area minus the hole.
   EXPECT_NEAR(itemListSignedArea(list), 100.0 - 16.0, 1e-3);
   freeLoopList(&search.loops);
+}
+
+TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
+  auto nested = [] {
+    Item* items = square(0, 0, 10);
+    appendItemChain(square(3, 3, 4), &items);
+    return items;
+  };
+  Item* items = nested();
+  LoopSearch search;
+  ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
+  EXPECT_NEAR(search.outerArea, 100.0f, 1e-3);
+  EXPECT_NEAR(search.netArea, 84.0f, 1e-3);
+  EXPECT_EQ(search.loops, nullptr);
+  EXPECT_EQ(search.gapLines, nullptr);
+  EXPECT_EQ(search.openFlag, 0);
+  items = nested();
+  ASSERT_TRUE(findLoops(6, 0.005f, &items, &search));
+  EXPECT_EQ(search.loopCount, 0);
+  EXPECT_EQ(countItems(search.gapLines), 8);
+  freeItemList(&search.gapLines);
+  // A short stub outside: no open flag in the area modes; a slit into the
+  // square in mode 3: the square alone and the open flag.
+  items = nested();
+  appendItemChain(polyline({{20, 0}, {20.5f, 0}}, false), &items);
+  ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
+  EXPECT_EQ(search.openFlag, 0);
+  items = square(0, 0, 10, true);
+  appendItemChain(polyline({{0, 5}, {5, 5}}, false), &items);
+  ASSERT_TRUE(findLoops(3, 0.005f, &items, &search));
+  EXPECT_EQ(search.openFlag, 1);
+  ASSERT_EQ(search.loopCount, 1);
+  EXPECT_GT(itemListSignedArea(search.loops->items), 0.0);
+  freeLoopList(&search.loops);
+  freeItemList(&search.gapLines);
 }
 
 TEST(StoreSectionLoopsTest, KeyholeOutlineStoredAsOneLoop) {
@@ -286,6 +321,32 @@ TEST(MergeSectionLoopsTest, DropFrameKeepsOnlyTheShapes) {
   EXPECT_EQ(stored.size(), 2u);
   EXPECT_FLOAT_EQ(second->box.xmin, 0.0f);
   EXPECT_FLOAT_EQ(second->box.xmax, 15.0f);
+}
+
+TEST(NormaliseLoopSectionClassesTest, OuterAndNestedLoopSections) {
+  struct Case {
+    int16_t outerMargin;
+    bool flag;
+    int16_t outerClass, outerMode, innerClass, innerMode;
+  } cases[] = {
+      {10, false, 1000, 0, 1000, 0},
+      {12, false, 0, 0, 1005, 2},
+      {10, true, 1777, 10, 1777, 11},
+  };
+  for (const Case& c : cases) {
+    TreeWorkspace ws;
+    ItemTreeNode* outer = ws.addSection("L", 100);
+    outer->record->sectionClass = 1005;
+    outer->record->marginMode = c.outerMargin;
+    ItemTreeNode* inner = ws.addSection("M", 100, outer);
+    inner->record->sectionClass = 1006;
+    inner->record->marginMode = 11;
+    normaliseLoopSectionClasses(&ws.workspace, 1777, c.flag);
+    EXPECT_EQ(outer->record->sectionClass, c.outerClass) << c.outerMargin << c.flag;
+    EXPECT_EQ(outer->record->marginMode, c.outerMode) << c.outerMargin << c.flag;
+    EXPECT_EQ(inner->record->sectionClass, c.innerClass) << c.outerMargin << c.flag;
+    EXPECT_EQ(inner->record->marginMode, c.innerMode) << c.outerMargin << c.flag;
+  }
 }
 
 }  // namespace
