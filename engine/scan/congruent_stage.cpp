@@ -468,6 +468,50 @@ Item* replicateToCongruentParts(EngineContext* workspace, const BoundingBox* rec
   return runCongruentReplication(workspace, list, rectangle, cursor, false, mode, includeReference, 0.0254f);
 }
 
+namespace {
+
+// The run when the outermost section closes (or the input ends outside any
+// section): the copies given out in a blank-named section, "WILNON" when
+// there are none.
+void runStage(EngineContext* workspace, ScanFilterNode* stage, CongruentStage* state) {
+  EngineGlobals& g = engineGlobals();
+  const bool rule = g.parsed.present.test(static_cast<size_t>(kOptionRule));
+  int mode = 0;
+  if (g.parsed.present.test(static_cast<size_t>(kOptionLoop))) {
+    const ParameterSlot& slot = g.parsed.slots[kOptionLoop];
+    mode = slot.numberCount > 0 ? static_cast<int>(std::floor(g.parsed.numbers[slot.firstNumber] + 0.5f)) : 3;
+  }
+  float gap = kCongruentTolerance;
+  if (g.parsed.present.test(static_cast<size_t>(kOptionGapNumber))) {
+    const ParameterSlot& slot = g.parsed.slots[kOptionGapNumber];
+    if (slot.numberCount > 0) {
+      const float unit = workspace ? workspace->unitFactor : 1.0f;
+      gap = std::max(kCongruentTolerance, g.parsed.numbers[slot.firstNumber] * unit);
+    }
+  }
+  Item* input = state->items;
+  state->items = nullptr;
+  state->tail = nullptr;
+  if (!workspace) {
+    freeItemList(&input);
+    engineStatus().statusCode.set(status::WILNON);
+    return;
+  }
+  Item* result = runCongruentReplication(workspace, &input, state->hasRectangle ? &state->rectangle : nullptr,
+                                         workspace->currentSection, rule, mode, false, gap);
+  if (!result) {
+    engineStatus().statusCode.set(status::WILNON);
+    return;
+  }
+  std::array<char, kSectionNameLength> blank;
+  blank.fill(' ');
+  appendSectionItem(stage, blank);
+  appendChainToList(stage, result);
+  appendEndItem(stage);
+}
+
+}  // namespace
+
 void startCongruentStage(EngineContext* workspace, ScanFilterNode* stage) {
   if (!workspace) {
     engineStatus().statusCode.set(status::UWSCUR);
@@ -496,7 +540,12 @@ void startCongruentStage(EngineContext* workspace, ScanFilterNode* stage) {
 
 void congruentStageItem(EngineContext* workspace, ScanFilterNode* stage, const Item* item) {
   CongruentStage* state = stateOf(stage);
-  if (!state || !item) return;
+  if (!state) return;
+  if (!item) {
+    // The end of the input: items read outside any section run now.
+    if (state->level == 0 && state->items) runStage(workspace, stage, state);
+    return;
+  }
   auto collect = [&] {
     Item* copy = copyItem(item);
     copy->next = nullptr;
@@ -517,39 +566,7 @@ void congruentStageItem(EngineContext* workspace, ScanFilterNode* stage, const I
     return;
   }
   state->level = 0;
-  EngineGlobals& g = engineGlobals();
-  const bool rule = g.parsed.present.test(static_cast<size_t>(kOptionRule));
-  int mode = 0;
-  if (g.parsed.present.test(static_cast<size_t>(kOptionLoop))) {
-    const ParameterSlot& slot = g.parsed.slots[kOptionLoop];
-    mode = slot.numberCount > 0 ? static_cast<int>(std::floor(g.parsed.numbers[slot.firstNumber] + 0.5f)) : 3;
-  }
-  float gap = kCongruentTolerance;
-  if (g.parsed.present.test(static_cast<size_t>(kOptionGapNumber))) {
-    const ParameterSlot& slot = g.parsed.slots[kOptionGapNumber];
-    if (slot.numberCount > 0) {
-      gap = std::max(kCongruentTolerance, g.parsed.numbers[slot.firstNumber] * (workspace ? workspace->unitFactor : 1.0f));
-    }
-  }
-  Item* input = state->items;
-  state->items = nullptr;
-  state->tail = nullptr;
-  if (!workspace) {
-    freeItemList(&input);
-    engineStatus().statusCode.set(status::WILNON);
-    return;
-  }
-  Item* result = runCongruentReplication(workspace, &input, state->hasRectangle ? &state->rectangle : nullptr,
-                                         workspace->currentSection, rule, mode, false, gap);
-  if (!result) {
-    engineStatus().statusCode.set(status::WILNON);
-    return;
-  }
-  std::array<char, kSectionNameLength> blank;
-  blank.fill(' ');
-  appendSectionItem(stage, blank);
-  appendChainToList(stage, result);
-  appendEndItem(stage);
+  runStage(workspace, stage, state);
 }
 
 void destroyCongruentStage(ScanFilterNode* stage) {

@@ -325,6 +325,20 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
   return stage->generatedCursor ? stage->generatedCursor->next == nullptr : stage->generated == nullptr;
 }
 
+// At the end of the input: what a stage gathered outside any section is
+// handed on now; answers whether anything was.
+bool finishStage(ScanFilterNode* stage) {
+  if (stage->kind == kDimensions) return finishAutoDim(stage);
+  if (isLoopSelectKind(stage->kind)) {
+    loopSelectStageItem(currentWorkspace(), stage, nullptr);
+  } else if (stage->kind == kStageCongruent) {
+    congruentStageItem(currentWorkspace(), stage, nullptr);
+  } else {
+    return false;
+  }
+  return !holdsNothingNew(stage);
+}
+
 }  // namespace
 
 bool scanFilterKindBuilt(int16_t kind) {
@@ -391,8 +405,9 @@ Item* pullScanFilter(ScanFilterNode* stage, const ScanFilterSource& source) {
         const Item* input = nullptr;
         if (stage->pullFlag) {
           input = pullScanFilter(stage->next, source);
-          // Automatic dimensions of what was read outside any section.
-          if (!input && !(stage->kind == kDimensions && status.isBlank() && finishAutoDim(stage))) return nullptr;
+          // What was read outside any section (automatic dimensions, loop
+          // selections, congruent copies).
+          if (!input && !(status.isBlank() && finishStage(stage))) return nullptr;
           if (!input) break;
         }
         handleItem(stage, input);

@@ -107,7 +107,12 @@ TEST_F(LoopSelect, InsideKeepsThePartInTheOutlineInGroupF1) {
   EXPECT_EQ(run(kStageInside), (Lines{"S/0/0", "SF1/0/0", "0,5>10,5", "E", "E"}));
 }
 
-TEST_F(LoopSelect, OutsideAndAddLoop) {
+TEST_F(LoopSelect, ItemsOutsideAnySectionAreGivenOutAtTheEnd) {
+  raw = {line({-5, 5}, {15, 5})};
+  EXPECT_EQ(run(kStageInside), (Lines{"S/0/0", "SF1/0/0", "0,5>10,5", "E", "E"}));
+}
+
+TEST_F(LoopSelect, OutsideKeepsBothEnds) {
   raw = {section(""), line({-5, 5}, {15, 5}), end()};
   EXPECT_EQ(run(kStageOutside), (Lines{"S/0/0", "SF1/0/0", "-5,5>0,5", "10,5>15,5", "E", "E"}));
 }
