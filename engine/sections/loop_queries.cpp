@@ -253,40 +253,15 @@ bool itemsEqualGeometry(const Item& a, const Item& b) {
 
 namespace {
 
-// The Bezier parameter of the point nearest to p: sampled at the step, then
-// refined by halving around the best sample.
-float nearestBezierParameter(const Item& item, Point2D p, float step, float* distance) {
-  CurveForm form;
-  itemToCurve(item, form);
-  if (!(step > 0.0f) || step > 0.25f) step = 0.25f;
-  step = std::max(step, 0.001f);
-  float bestT = 0.0f, best = 1e30f;
-  for (float t = 0.0f;; t += step) {
-    const float tt = std::min(t, 1.0f);
-    Point2D q;
-    evalCurvePoint(form, tt, q);
-    const float d = pointDistance(p, q);
-    if (d < best) {
-      best = d;
-      bestT = tt;
-    }
-    if (tt >= 1.0f) break;
-  }
-  for (int round = 0; round < 30; ++round) {
-    step *= 0.5f;
-    for (const float t : {bestT - step, bestT + step}) {
-      if (t < 0.0f || t > 1.0f) continue;
-      Point2D q;
-      evalCurvePoint(form, t, q);
-      const float d = pointDistance(p, q);
-      if (d < best) {
-        best = d;
-        bestT = t;
-      }
-    }
-  }
-  if (distance) *distance = best;
-  return bestT;
+// The Bezier parameter of the point nearest to p (the search of
+// nearestPointOnPath; its samples are fine enough for every step asked for).
+float nearestBezierParameter(const Item& item, Point2D p, float* distance) {
+  Point2D foot;
+  float along = 0.0f, d = 0.0f;
+  nearestPointOnPath(item, p, foot, along, d);
+  if (distance) *distance = d;
+  const float length = itemLength(&item);
+  return length > 0.0f ? along / length : 0.0f;
 }
 
 }  // namespace
@@ -316,7 +291,8 @@ float itemParameterAt(Point2D p, const Item& item, float step, float* t) {
       result = length > 0.0f ? along / length : 0.0f;
     }
   } else {
-    result = nearestBezierParameter(item, p, step, nullptr);
+    (void)step;
+    result = nearestBezierParameter(item, p, nullptr);
   }
   if (t) *t = result;
   return result;
@@ -376,7 +352,7 @@ bool pointWithinItem(const Item& p, const Item& q, float x) {
     return std::fabs(offset) < x && along >= -x && along <= line->geometry.length + x;
   }
   float distance = 0.0f;
-  nearestBezierParameter(q, start, x, &distance);
+  nearestBezierParameter(q, start, &distance);
   return distance < x;
 }
 

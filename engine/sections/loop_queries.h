@@ -54,7 +54,8 @@ bool itemsEqualGeometry(const Item& a, const Item& b);
 
 // The parameter of the item's point nearest to p: along a line or arc (0 for
 // one 0.005 long or shorter) or a construction item's segment, the Bezier
-// parameter (searched with the step) otherwise. Also written to *t.
+// parameter of the nearest point otherwise (searched at least as finely as
+// the step asks). Also written to *t.
 float itemParameterAt(Point2D p, const Item& item, float step, float* t);
 
 // The parameter in [0, 1] where the cubic with these x control values is

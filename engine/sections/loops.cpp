@@ -804,6 +804,39 @@ void reverseLoop(Loop& loop) {
 
 }  // namespace
 
+namespace {
+
+// Unlinks the loop reaching farthest right (within 0.005 of the best, an
+// overlapping loop of strictly larger signed area wins) and the loops lying
+// inside it, which go to *inside in list order.
+Loop* takeRightmostWithInside(Loop** input, std::vector<Loop*>* inside) {
+  Loop* pick = *input;
+  BoundingBox pickBox = loopBox(*pick);
+  double pickArea = itemListSignedArea(pick->items);
+  for (Loop* loop = pick->next; loop; loop = loop->next) {
+    const BoundingBox box = loopBox(*loop);
+    const double area = itemListSignedArea(loop->items);
+    if (box.xmax > pickBox.xmax + kTol ||
+        (std::fabs(box.xmax - pickBox.xmax) <= kTol && boxesOverlap(box, pickBox) && area > pickArea)) {
+      pick = loop;
+      pickBox = box;
+      pickArea = area;
+    }
+  }
+  unlinkLoop(pick, input);
+  for (Loop* loop = *input; loop;) {
+    Loop* next = loop->next;
+    if (loopInsideLoop(*loop, *pick)) {
+      unlinkLoop(loop, input);
+      inside->push_back(loop);
+    }
+    loop = next;
+  }
+  return pick;
+}
+
+}  // namespace
+
 void nestLoops(Loop** head, int16_t* counter) {
   if (!*head) return;
   for (Loop* loop = *head; loop; loop = loop->next) {
@@ -814,34 +847,8 @@ void nestLoops(Loop** head, int16_t* counter) {
   Loop* input = *head;
   *head = nullptr;
   while (input) {
-    Loop* pick = input;
-    BoundingBox pickBox = loopBox(*pick);
-    double pickArea = itemListSignedArea(pick->items);
-    for (Loop* loop = input->next; loop; loop = loop->next) {
-      const BoundingBox box = loopBox(*loop);
-      if (box.xmax > pickBox.xmax + kTol) {
-        pick = loop;
-        pickBox = box;
-        pickArea = itemListSignedArea(loop->items);
-      } else if (std::fabs(box.xmax - pickBox.xmax) <= kTol && boxesOverlap(box, pickBox)) {
-        const double area = itemListSignedArea(loop->items);
-        if (area > pickArea) {
-          pick = loop;
-          pickBox = box;
-          pickArea = area;
-        }
-      }
-    }
-    unlinkLoop(pick, &input);
     std::vector<Loop*> children;
-    for (Loop* loop = input; loop;) {
-      Loop* next = loop->next;
-      if (loopInsideLoop(*loop, *pick)) {
-        unlinkLoop(loop, &input);
-        children.push_back(loop);
-      }
-      loop = next;
-    }
+    Loop* pick = takeRightmostWithInside(&input, &children);
     std::vector<Loop*> holes, returned;
     for (Loop* child : children) {
       bool back = child->rank > 0 && pick->rank > 0 && child->rank != pick->rank;
@@ -1719,29 +1726,8 @@ void mergeNestedLoops(Loop** head) {
   Loop* result = nullptr;
   int counter = 0;
   while (input) {
-    Loop* pick = input;
-    BoundingBox pickBox = loopBox(*pick);
-    double pickArea = itemListSignedArea(pick->items);
-    for (Loop* loop = input->next; loop; loop = loop->next) {
-      const BoundingBox box = loopBox(*loop);
-      const double area = itemListSignedArea(loop->items);
-      if (box.xmax > pickBox.xmax + kTol ||
-          (std::fabs(box.xmax - pickBox.xmax) <= kTol && boxesOverlap(box, pickBox) && area > pickArea)) {
-        pick = loop;
-        pickBox = box;
-        pickArea = area;
-      }
-    }
-    unlinkLoop(pick, &input);
     std::vector<Loop*> inside;
-    for (Loop* loop = input; loop;) {
-      Loop* next = loop->next;
-      if (loopInsideLoop(*loop, *pick)) {
-        unlinkLoop(loop, &input);
-        inside.push_back(loop);
-      }
-      loop = next;
-    }
+    Loop* pick = takeRightmostWithInside(&input, &inside);
     Loop* holes = nullptr;
     std::vector<Loop*> back;
     for (Loop* child : inside) {
