@@ -36,7 +36,7 @@ LineItem* line(Point2D a, Point2D b) {
 }
 
 class Congruent : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     engineStatus().statusCode.clear();
     // The design: a square from (0, 0) to (10, 10).
@@ -119,44 +119,40 @@ TEST_F(Congruent, ACopyThatWouldTouchAnotherPlacementIsNotMade) {
   deleteItemByNumber(l1, 500);
 }
 
-TEST_F(Congruent, StageWithOnlyABracketWarnsNothingFound) {
-  place(100, shift(0, 0));
-  layout->currentSection.workspace = layout.get();
-  layout->currentSection.section = l1;
-  setCurrentWorkspace(layout.get());
+// The stage fed the items (not consumed) in the layout section; the kinds it
+// gives out.
+std::vector<ItemKind> stageKinds(Congruent& t, std::vector<Item*> raw) {
+  t.layout->currentSection.workspace = t.layout.get();
+  t.layout->currentSection.section = t.l1;
+  setCurrentWorkspace(t.layout.get());
   ScanFilterNode* list = nullptr;
   prependScanFilter(kStageCongruent, &list);
-  ASSERT_TRUE(startScanFilters(list));
-  std::deque<Item*> raw{newNamedSectionItem("", 100), newNamedSectionItem("A", 100), newItemOf<Item>(ItemKind::End),
-                        newItemOf<Item>(ItemKind::End)};
-  for (Item* item : raw) congruentStageItem(layout.get(), list, item);
-  EXPECT_EQ(engineStatus().statusCode, status::WILNON);
-  EXPECT_EQ(list->generated, nullptr);
+  std::vector<ItemKind> kinds;
+  if (startScanFilters(list)) {
+    for (Item* item : raw) congruentStageItem(t.layout.get(), list, item);
+    for (const Item* item = list->generated; item; item = item->next) kinds.push_back(item->kind);
+  }
   for (Item* item : raw) freeItem(&item);
   endScanFilters(list);
   releaseToFreeList(&list);
   freeScanFilterPool();
+  return kinds;
+}
+
+TEST_F(Congruent, StageWithOnlyABracketWarnsNothingFound) {
+  place(100, shift(0, 0));
+  EXPECT_TRUE(stageKinds(*this, {newNamedSectionItem("", 100), newNamedSectionItem("A", 100),
+                                 newItemOf<Item>(ItemKind::End), newItemOf<Item>(ItemKind::End)})
+                  .empty());
+  EXPECT_EQ(engineStatus().statusCode, status::WILNON);
 }
 
 TEST_F(Congruent, StageGivesTheCopiesInABlankSection) {
   place(100, shift(0, 0));
   place(200, shift(20, 0));
-  layout->currentSection.workspace = layout.get();
-  layout->currentSection.section = l1;
-  setCurrentWorkspace(layout.get());
-  ScanFilterNode* list = nullptr;
-  prependScanFilter(kStageCongruent, &list);
-  ASSERT_TRUE(startScanFilters(list));
-  std::deque<Item*> raw{newNamedSectionItem("", 100), line({9, 5}, {11, 5}), newItemOf<Item>(ItemKind::End)};
-  for (Item* item : raw) congruentStageItem(layout.get(), list, item);
+  EXPECT_EQ(stageKinds(*this, {newNamedSectionItem("", 100), line({9, 5}, {11, 5}), newItemOf<Item>(ItemKind::End)}),
+            (std::vector<ItemKind>{ItemKind::Section, ItemKind::Line, ItemKind::End}));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  std::vector<ItemKind> kinds;
-  for (const Item* item = list->generated; item; item = item->next) kinds.push_back(item->kind);
-  EXPECT_EQ(kinds, (std::vector<ItemKind>{ItemKind::Section, ItemKind::Line, ItemKind::End}));
-  for (Item* item : raw) freeItem(&item);
-  endScanFilters(list);
-  releaseToFreeList(&list);
-  freeScanFilterPool();
 }
 
 }  // namespace
