@@ -50,14 +50,16 @@ ItemTreeNode* collectOutlineItems(EngineContext* workspace, bool creaseAndCut, b
     ItemWalk* walk = nullptr;
     startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), true, &walk);
     if (walk && limit > 0) setWalkPart(limit, walk, false);
+    // The walk yields copies in outer coordinates, which are ours.
     while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
-      if (!isPath(item)) continue;
+      item->next = nullptr;
       int16_t type = item->typeCode;
       if (type >= 41 && type <= 79) type = baseLineType(type);
-      if (!outlineType(type, creaseAndCut)) continue;
-      Item* copy = copyItem(item);
-      copy->next = nullptr;
-      appendWithTail(copy, &copies, &tail);
+      if (isPath(item) && outlineType(type, creaseAndCut)) {
+        appendWithTail(item, &copies, &tail);
+      } else {
+        freeItem(&item);
+      }
     }
     if (walk) endItemWalk(&walk);
   }
