@@ -83,11 +83,13 @@ bool workspaceHasBends(EngineContext* workspace) {
   ItemWalk* walk = nullptr;
   startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), false, &walk);
   bool found = false;
+  // Leaves are the stored items; the SECTION and END items are new.
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     if (isPath(item)) {
       found = true;
       break;
     }
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
   }
   if (walk) endItemWalk(&walk);
   resetItemFilter(&filter);
