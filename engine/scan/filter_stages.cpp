@@ -16,7 +16,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/scan/auto_dimensions.h"
+#include "engine/scan/congruent_stage.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/loop_select_stage.h"
 #include "engine/scan/pattern_stages.h"
 #include "engine/scan/resequence_stage.h"
 #include "engine/scan/tack_stage.h"
@@ -308,6 +310,16 @@ void handleItem(ScanFilterNode* stage, const Item* item) {
     case kStageTack:
       tackStageItem(stage, item);
       break;
+    case kStageCongruent:
+      congruentStageItem(currentWorkspace(), stage, item);
+      break;
+    case kStageInside:
+    case kStageOutside:
+    case kStageInLoop:
+    case kStageOutLoop:
+    case kStageAddLoop:
+      loopSelectStageItem(currentWorkspace(), stage, item);
+      break;
     case kStageResequence: {
       const EngineContext* workspace = currentWorkspace();
       resequenceStageItem(stage, item, workspace ? workspace->unitFactor : 1.0f);
@@ -322,12 +334,27 @@ bool holdsNothingNew(const ScanFilterNode* stage) {
   return stage->generatedCursor ? stage->generatedCursor->next == nullptr : stage->generated == nullptr;
 }
 
+// At the end of the input: what a stage gathered outside any section is
+// handed on now; answers whether anything was.
+bool finishStage(ScanFilterNode* stage) {
+  if (stage->kind == kDimensions) return finishAutoDim(stage);
+  if (isLoopSelectKind(stage->kind)) {
+    loopSelectStageItem(currentWorkspace(), stage, nullptr);
+  } else if (stage->kind == kStageCongruent) {
+    congruentStageItem(currentWorkspace(), stage, nullptr);
+  } else {
+    return false;
+  }
+  return !holdsNothingNew(stage);
+}
+
 }  // namespace
 
 bool scanFilterKindBuilt(int16_t kind) {
   return kind == kTerminal || kind == kStretch || kind == kMasks || kind == kMaskOutlines || kind == kBridges ||
          kind == kPatternBridges || kind == kExplode || kind == kOffset || kind == kDimensions ||
-         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || isToolPathStage(kind) || kind == kStageTack;
+         kind == kStageActual || kind == kStageBurn || kind == kStageResequence || isToolPathStage(kind) ||
+         kind == kStageTack || kind == kStageCongruent || isLoopSelectKind(kind);
 }
 
 bool scanFiltersBuilt(const ScanFilterNode* list) {
@@ -363,6 +390,10 @@ bool startScanFilters(ScanFilterNode* list) {
       startToolPathStage(currentWorkspace(), stage);
     } else if (stage->kind == kStageTack) {
       startTackStage(currentWorkspace(), stage);
+    } else if (isLoopSelectKind(stage->kind)) {
+      startLoopSelectStage(currentWorkspace(), stage);
+    } else if (stage->kind == kStageCongruent) {
+      startCongruentStage(currentWorkspace(), stage);
     }
   }
   if (status.isBlank()) return true;
@@ -387,8 +418,9 @@ Item* pullScanFilter(ScanFilterNode* stage, const ScanFilterSource& source) {
         const Item* input = nullptr;
         if (stage->pullFlag) {
           input = pullScanFilter(stage->next, source);
-          // Automatic dimensions of what was read outside any section.
-          if (!input && !(stage->kind == kDimensions && status.isBlank() && finishAutoDim(stage))) return nullptr;
+          // What was read outside any section (automatic dimensions, loop
+          // selections, congruent copies).
+          if (!input && !(status.isBlank() && finishStage(stage))) return nullptr;
           if (!input) break;
         }
         handleItem(stage, input);
@@ -418,6 +450,8 @@ void endScanFilters(ScanFilterNode* list) {
     if (stage->kind == kStageResequence) endResequenceStage(stage);
     if (stage->kind >= kStageFill && stage->kind <= kStageToolOutline) endToolPathStage(stage);
     if (stage->kind == kStageTack) endTackStage(stage);
+    if (isLoopSelectKind(stage->kind)) freeLoopSelectStage(stage);
+    if (stage->kind == kStageCongruent) destroyCongruentStage(stage);
     stage->scanLink = nullptr;
     freeGenerated(stage);
   }

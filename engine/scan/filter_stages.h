@@ -16,12 +16,14 @@
 // given out in a blank-named section; any other item, or with flatOnly a
 // nested section, fails with "UILDAT"), the stretch stage (each item scaled
 // by the two factors), "ACTUAL" and "BURN" (engine/scan/pattern_stages),
-// "RESEQ" (engine/scan/resequence_stage) and the automatic dimensions of
-// DIMension (engine/scan/auto_dimensions), and the tool paths "FILl", "CC1"
-// and "TOOl" (engine/scan/tool_path_stages), and "TACK" (engine/scan/
-// tack_stage). Every other kind (crease ends and clearance paths, loops,
-// congruent copies) is refused with "UICSYS" when the
-// list is started, so a command never runs with a stage silently left out.
+// "RESEQ" (engine/scan/resequence_stage), the automatic dimensions of
+// DIMension (engine/scan/auto_dimensions), the loop selections "INSIDE",
+// "OUTSIDE", "INLOOP", "OUTLOOP", "ADDLOOP" (engine/scan/loop_select_stage),
+// the congruent copies of "CONG" (engine/scan/congruent_stage), the tool
+// paths "FILl", "CC1" and "TOOl" (engine/scan/tool_path_stages) and "TACK"
+// (engine/scan/tack_stage). Every other kind (crease ends and clearance
+// paths) is refused with "UICSYS" when the list is started, so a command
+// never runs with a stage silently left out.
 //
 // Engine thread only; a list is started, pulled and ended by one command.
 #include <cstdint>

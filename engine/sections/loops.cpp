@@ -13,10 +13,12 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/region_split.h"
 #include "engine/sections/section_tree.h"
 
 namespace engine {
@@ -171,6 +173,14 @@ Item* cutItemAt(Item& item, Point2D p) {
 int64_t cellKey(int64_t i, int64_t j) { return (i << 32) ^ (j & 0xffffffffLL); }
 
 }  // namespace
+
+Point2D pathStart(const Item& item) { return startOf(item); }
+Point2D pathEnd(const Item& item) { return endOf(item); }
+void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along, float& distance) {
+  nearestOnItem(item, p, foot, along, distance);
+}
+Item* cutPathItemAt(Item& item, Point2D p) { return cutItemAt(item, p); }
+float pathTangentAngle(const Item& item, float t) { return tangentAngle(item, t); }
 
 // ---------------------------------------------------------------- chains
 
@@ -794,6 +804,39 @@ void reverseLoop(Loop& loop) {
 
 }  // namespace
 
+namespace {
+
+// Unlinks the loop reaching farthest right (within 0.005 of the best, an
+// overlapping loop of strictly larger signed area wins) and the loops lying
+// inside it, which go to *inside in list order.
+Loop* takeRightmostWithInside(Loop** input, std::vector<Loop*>* inside) {
+  Loop* pick = *input;
+  BoundingBox pickBox = loopBox(*pick);
+  double pickArea = itemListSignedArea(pick->items);
+  for (Loop* loop = pick->next; loop; loop = loop->next) {
+    const BoundingBox box = loopBox(*loop);
+    const double area = itemListSignedArea(loop->items);
+    if (box.xmax > pickBox.xmax + kTol ||
+        (std::fabs(box.xmax - pickBox.xmax) <= kTol && boxesOverlap(box, pickBox) && area > pickArea)) {
+      pick = loop;
+      pickBox = box;
+      pickArea = area;
+    }
+  }
+  unlinkLoop(pick, input);
+  for (Loop* loop = *input; loop;) {
+    Loop* next = loop->next;
+    if (loopInsideLoop(*loop, *pick)) {
+      unlinkLoop(loop, input);
+      inside->push_back(loop);
+    }
+    loop = next;
+  }
+  return pick;
+}
+
+}  // namespace
+
 void nestLoops(Loop** head, int16_t* counter) {
   if (!*head) return;
   for (Loop* loop = *head; loop; loop = loop->next) {
@@ -804,34 +847,8 @@ void nestLoops(Loop** head, int16_t* counter) {
   Loop* input = *head;
   *head = nullptr;
   while (input) {
-    Loop* pick = input;
-    BoundingBox pickBox = loopBox(*pick);
-    double pickArea = itemListSignedArea(pick->items);
-    for (Loop* loop = input->next; loop; loop = loop->next) {
-      const BoundingBox box = loopBox(*loop);
-      if (box.xmax > pickBox.xmax + kTol) {
-        pick = loop;
-        pickBox = box;
-        pickArea = itemListSignedArea(loop->items);
-      } else if (std::fabs(box.xmax - pickBox.xmax) <= kTol && boxesOverlap(box, pickBox)) {
-        const double area = itemListSignedArea(loop->items);
-        if (area > pickArea) {
-          pick = loop;
-          pickBox = box;
-          pickArea = area;
-        }
-      }
-    }
-    unlinkLoop(pick, &input);
     std::vector<Loop*> children;
-    for (Loop* loop = input; loop;) {
-      Loop* next = loop->next;
-      if (loopInsideLoop(*loop, *pick)) {
-        unlinkLoop(loop, &input);
-        children.push_back(loop);
-      }
-      loop = next;
-    }
+    Loop* pick = takeRightmostWithInside(&input, &children);
     std::vector<Loop*> holes, returned;
     for (Loop* child : children) {
       bool back = child->rank > 0 && pick->rank > 0 && child->rank != pick->rank;
@@ -863,6 +880,169 @@ void nestLoops(Loop** head, int16_t* counter) {
   }
   appendLoop(holesOut, &outers);
   *head = outers;
+}
+
+// ---------------------------------------------------------- hole merging
+
+namespace {
+
+constexpr int16_t kBridgeLineType = 99;
+
+// The rightmost point of the list: the item with the largest box xmax and
+// its end, or the curve's extreme, with the largest x.
+Item* rightmostPoint(Item* list, Point2D* out) {
+  Item* best = nullptr;
+  float bestX = -1e30f;
+  for (Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    BoundingBox box;
+    itemBox(item, &box);
+    if (box.xmax > bestX) {
+      bestX = box.xmax;
+      best = item;
+    }
+  }
+  if (!best) return nullptr;
+  const Point2D s = startOf(*best), e = endOf(*best);
+  *out = s.x >= e.x ? s : e;
+  if (bestX > out->x + kTol) {
+    // The extreme lies inside the item: the point of it farthest right.
+    CurveForm form;
+    itemToCurve(*best, form);
+    float x = -1e30f;
+    for (int k = 0; k <= 256; ++k) {
+      Point2D q;
+      evalCurvePoint(form, k / 256.0f, q);
+      if (q.x > x) {
+        x = q.x;
+        *out = q;
+      }
+    }
+  }
+  return best;
+}
+
+// Splits the list at p on the item: the list keeps the items up to p, the
+// rest is returned (null when p is the list's end).
+Item* splitListAt(Item** list, Item* item, Point2D p) {
+  if (pointsCoincide(p, startOf(*item))) {
+    if (item == *list) return nullptr;
+    Item* before = *list;
+    while (before->next != item) before = before->next;
+    before->next = nullptr;
+    return item;
+  }
+  if (!pointsCoincide(p, endOf(*item))) {
+    Item* rest = cutItemAt(*item, p);
+    rest->next = item->next;
+    item->next = rest;
+  }
+  Item* rest = item->next;
+  item->next = nullptr;
+  return rest;
+}
+
+struct RayHit {
+  Loop* loop = nullptr;
+  Item* item = nullptr;
+  Point2D point;
+  float x = 1e30f;
+};
+
+void rayHitOnLoop(Loop* loop, Point2D from, RayHit* hit) {
+  const BoundingBox box = loopBox(*loop);
+  if (box.xmax < from.x - kTol || from.y < box.ymin - kTol || from.y > box.ymax + kTol) return;
+  const SegmentGeom ray = straightSegment(from, Point2D{box.xmax + 1.0f, from.y});
+  for (Item* item = loop->items; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    for (const SegmentGeom& piece : segmentsOfPathItem(*item)) {
+      Point2D points[2];
+      const int n = intersectSegmentsBounded(ray, piece, kTol, points);
+      for (int k = 0; k < n; ++k) {
+        if (points[k].x > from.x - kTol && points[k].x < hit->x) {
+          *hit = RayHit{loop, item, points[k], points[k].x};
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
+  if (outer->kind == kLoopHole) {
+    reverseLoop(*outer);
+    outer->kind = kLoopOuter;
+  }
+  outer->next = nullptr;
+  appendLoop(outer, output);
+  while (*holes) {
+    Loop* hole = *holes;
+    *holes = hole->next;
+    hole->next = nullptr;
+    if (hole->kind == kLoopOuter || itemListSignedArea(hole->items) > 0.0) reverseLoop(*hole);
+    hole->kind = kLoopHole;
+    hole->rank = static_cast<int16_t>(hole->rank % kLoopTopRank);
+    if (hole->tree) releaseItemTree(&hole->tree);
+    Point2D cut;
+    Item* cutItem = rightmostPoint(hole->items, &cut);
+    if (!cutItem) {
+      freeLoopAndContents(&hole);
+      continue;
+    }
+    Item* second = splitListAt(&hole->items, cutItem, cut);
+    if (second) {
+      Item* last = second;
+      while (last->next) last = last->next;
+      last->next = hole->items;
+      hole->items = second;
+    }
+    // The nearest hit of a ray to the right on the outer loop or a loop
+    // already placed after it.
+    RayHit hit;
+    for (Loop* loop = outer; loop; loop = loop->next) rayHitOnLoop(loop, cut, &hit);
+    if (!hit.loop) {
+      // No outline to the right: the hole is left out of the result.
+      freeLoopAndContents(&hole);
+      continue;
+    }
+    Loop* target = hit.loop;
+    if (target->tree) releaseItemTree(&target->tree);
+    if (hit.item == target->items && pointsCoincide(hit.point, startOf(*hit.item))) {
+      const float length = itemLength(hit.item);
+      const float move = std::min(length * 0.5f, 0.1f);
+      CurveForm form;
+      itemToCurve(*hit.item, form);
+      evalCurvePoint(form, length > 0.0f ? move / length : 0.0f, hit.point);
+    }
+    Item* partB = splitListAt(&target->items, hit.item, hit.point);
+    if (!partB && target->items && target->items->next && itemLength(target->items) < 0.03f) {
+      partB = target->items->next;
+      target->items->next = nullptr;
+    }
+    Loop* after = target->next;
+    if (partB) {
+      Loop* rest = newLoop();
+      rest->source = target->source;
+      rest->name = target->name;
+      rest->kind = target->kind;
+      rest->order = target->order;
+      rest->rank = static_cast<int16_t>(target->rank % kLoopTopRank);
+      rest->items = partB;
+      rest->next = after;
+      after = rest;
+    }
+    // The hole runs from the hit to the cut point, around, and back.
+    LineItem* in = makeLine(hit.point, cut);
+    in->typeCode = kBridgeLineType;
+    LineItem* out = makeLine(cut, hit.point);
+    out->typeCode = kBridgeLineType;
+    in->next = hole->items;
+    hole->items = in;
+    appendItem(&hole->items, out);
+    hole->next = after;
+    target->next = hole;
+  }
 }
 
 // -------------------------------------------------------------- finding
@@ -1532,11 +1712,145 @@ void largestLoopTest(Loop* first, int* openFlag) {
   }
 }
 
+
+// Mode 0: every loop is oriented by its area; the loop reaching farthest
+// right takes the loops inside it as holes (those inside another hole, or of
+// another non-zero rank, go back), and the holes are spliced into it by
+// bridge lines.
+void mergeNestedLoops(Loop** head) {
+  if (countLoops(*head) < 2) return;
+  for (Loop* loop = *head; loop; loop = loop->next) {
+    loop->kind = itemListSignedArea(loop->items) >= 0.0 ? kLoopOuter : kLoopHole;
+  }
+  Loop* input = *head;
+  Loop* result = nullptr;
+  int counter = 0;
+  while (input) {
+    std::vector<Loop*> inside;
+    Loop* pick = takeRightmostWithInside(&input, &inside);
+    Loop* holes = nullptr;
+    std::vector<Loop*> back;
+    for (Loop* child : inside) {
+      bool returned = child->rank >= 1 && child->rank != pick->rank;
+      for (Loop* other : inside) {
+        if (returned) break;
+        if (other != child && loopInsideLoop(*child, *other)) returned = true;
+      }
+      if (returned) {
+        back.push_back(child);
+      } else {
+        child->order = 1000 * ++counter;
+        appendLoop(child, &holes);
+      }
+    }
+    for (auto it = back.rbegin(); it != back.rend(); ++it) {
+      (*it)->next = input;
+      input = *it;
+    }
+    mergeHolesIntoOuter(pick, &holes, &result);
+  }
+  *head = result;
+}
+
+// Whether the list lies in the closed outline: the first of its item starts
+// (or, on the outline, item middles) that is not on the outline decides.
+bool listInsideOutline(const Item* list, const Item* outline) {
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    int c = classifyPointInOutlines(startOf(*item), outline, kTol);
+    if (c == 0) {
+      Point2D middle;
+      itemMidpoint(*item, middle);
+      c = classifyPointInOutlines(middle, outline, kTol);
+    }
+    if (c != 0) return c == 1;
+  }
+  return true;  // along the outline all the way: on its boundary
+}
+
+// The cycle combination of the modes without open-path insertion (3, 5 and
+// 6): cycles nested one level by containment, open paths never joined to a
+// cycle (they only count for the open flag), areas summed in modes 5 and 6.
+void combineCyclesSimple(int mode, std::vector<Item*> closed, std::vector<Item*> open, LoopSearch* out) {
+  struct Cycle {
+    Item* items = nullptr;
+    std::vector<Item*> children;
+  };
+  std::vector<Cycle> tops;  // in list order (new ones at the front)
+  std::vector<bool> taken(closed.size(), false);
+  for (size_t round = 0; round < closed.size(); ++round) {
+    int pick = -1;
+    float best = -1e30f;
+    for (size_t k = 0; k < closed.size(); ++k) {
+      if (taken[k]) continue;
+      BoundingBox box;
+      itemListBox(closed[k], &box);
+      if (pick < 0 || box.xmax > best) {
+        pick = static_cast<int>(k);
+        best = box.xmax;
+      }
+    }
+    taken[pick] = true;
+    Item* run = closed[pick];
+    bool placed = false;
+    for (Cycle& top : tops) {
+      if (!listInsideOutline(run, top.items)) continue;
+      if (mode == 3) freeItemList(&run);
+      else top.children.insert(top.children.begin(), run);
+      placed = true;
+      break;
+    }
+    if (!placed) tops.insert(tops.begin(), Cycle{run, {}});
+  }
+  double outerArea = 0.0, holeArea = 0.0, loopLength = 0.0;
+  Loop* loops = nullptr;
+  auto addLoop = [&](Item* list) {
+    if (!list) return;
+    Loop* loop = newLoop();
+    loop->items = list;
+    loop->rank = kLoopTopRank;
+    appendLoop(loop, &loops);
+  };
+  for (Cycle& top : tops) {
+    for (Item*& child : top.children) {
+      if (mode == 5 || mode == 6) holeArea += std::fabs(itemListSignedArea(child));
+      if (mode == 5) freeItemList(&child);
+      else addLoop(child);
+    }
+    if (mode == 5 || mode == 6) {
+      outerArea += std::fabs(itemListSignedArea(top.items));
+      loopLength += itemListLength(top.items);
+    }
+    if (mode == 3 && itemListSignedArea(top.items) < 0.0) top.items = reverseList(top.items);
+    if (mode == 5) freeItemList(&top.items);
+    else addLoop(top.items);
+  }
+  double leftover = 0.0;
+  bool anyLeft = false;
+  for (Item*& path : open) {
+    if (!path) continue;
+    anyLeft = true;
+    leftover += itemListLength(path);
+    freeItemList(&path);
+  }
+  if (anyLeft) {
+    out->openFlag = 1;
+    if ((mode == 5 || mode == 6) && 0.02 * loopLength + 0.005 > leftover) out->openFlag = 0;
+  }
+  out->outerArea += static_cast<float>(outerArea);
+  out->netArea += static_cast<float>(holeArea);
+  out->loops = loops;
+}
+
 }  // namespace
 
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
+  return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
+}
+
+bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out) {
   *out = LoopSearch{};
-  const bool built = mode == 4 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 11 || mode == 12;
+  const bool built = mode == 0 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 11 || mode == 12;
   if (!built) {
     freeItemList(items);
     return false;
@@ -1548,6 +1862,7 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   for (Item* item = *items; item;) {
     Item* nextItem = item->next;
     item->next = nullptr;
+    if ((mode == 5 || mode == 6) && item->kind == ItemKind::Line) item->typeCode = 1;
     if (isPathItem(item) && itemLength(item) > kTol) {
       usable.push_back(item);
     } else if (mode == 4) {
@@ -1576,6 +1891,25 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
     return true;
   }
   std::vector<Run> runs = traceRuns(graph);
+  if (mode == 3 || mode == 5 || mode == 6) {
+    std::vector<Item*> closed, open;
+    for (const Run& run : runs) {
+      Item* list = runItems(graph, run.edges);
+      if (run.closed && itemListLength(list) <= 0.005f) {
+        freeItemList(&list);
+        continue;
+      }
+      (run.closed ? closed : open).push_back(list);
+    }
+    for (Item* item : graph.takeItems()) freeItem(&item);
+    combineCyclesSimple(mode, std::move(closed), std::move(open), out);
+    if (mode == 3) sortByKind(&out->loops);
+    out->netArea = out->outerArea - out->netArea;
+    freeItemList(&out->gapLines);
+    if (mode == 6) out->gapLines = collectLoopItems(&out->loops);
+    out->loopCount = static_cast<int16_t>(std::min(countLoops(out->loops), 32767));
+    return true;
+  }
   if (mode == 11) {
     out->loops = groupRunsByComponent(graph, runs);
     out->loopCount = static_cast<int16_t>(std::min(countLoops(out->loops), 32767));
@@ -1588,7 +1922,7 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   for (const Run& run : runs) {
     Item* list = runItems(graph, run.edges);
     if (!run.closed) {
-      if (mode == 7) {
+      if (mode == 7 || mode == 0) {
         freeItemList(&list);
         continue;
       }
@@ -1606,11 +1940,22 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
     Loop* loop = newLoop();
     loop->items = list;
     loop->kind = kLoopOuter;
+    if (mode == 0) {
+      loop->rank = rank;
+      if (rank != 0 && rank != kLoopTopRank) loop->mark = 10;
+    }
     loop->next = loops;
     loops = loop;
   }
   // Whatever the tracing left in the graph (nothing, normally) is freed.
   for (Item* item : graph.takeItems()) freeItem(&item);
+  if (mode == 0) {
+    mergeNestedLoops(&loops);
+    out->loops = loops;
+    out->loopCount = static_cast<int16_t>(std::min(countLoops(loops), 32767));
+    out->levelCode = 10;
+    return true;
+  }
   if (mode != 10) nestByLevels(loops);
   if (mode == 8 || mode == 9 || mode == 12) {
     appendLoop(open, &loops);

@@ -28,6 +28,20 @@ namespace engine {
 
 struct ItemTreeNode;
 
+// ------------------------------------------------------------ path items
+
+// Start and end of a line, arc or Bezier.
+Point2D pathStart(const Item& item);
+Point2D pathEnd(const Item& item);
+// Nearest point of a line, arc or Bezier to p (clamped to the item), its
+// distance along the item and its distance from p.
+void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along, float& distance);
+// Cuts the item at the point: the item keeps the part up to it and the
+// returned new item holds the part from it on.
+Item* cutPathItemAt(Item& item, Point2D p);
+// Polar angle in [0, 2 pi) of the direction of travel at parameter t.
+float pathTangentAngle(const Item& item, float t);
+
 // ---------------------------------------------------------------- chains
 
 struct Chain {
@@ -216,8 +230,32 @@ struct LoopSearch {
 //   11       no gap closing; one kind-0 loop of rank 1000 per connected
 //            component of the closed runs, then one per component of the
 //            open runs (all items of the group in one list)
-// Loops are sorted holes first, then open runs, then outer loops. Returns
-// false for a mode this edition does not build (nothing found, items freed).
+//   3        closed cycles nested one level: cycles inside another are
+//            dropped, the others made counterclockwise; open runs set
+//            openFlag and are freed
+//   5, 6     areas: lines and arcs get line type 1; outerArea sums the
+//            cycles not inside another, netArea that minus the cycles
+//            inside them; openFlag for open runs outside every cycle longer
+//            than 2% of the cycles' length (+ 0.005); mode 5 returns no
+//            loops, mode 6 every loop's items joined in gapLines
+//   0        closed cycles as loops of the given rank (levelCode 10); each
+//            outer loop is followed by its holes, spliced in by bridge
+//            lines (line type 99) and by the pieces the bridges cut off it,
+//            all of rank below 1000 (mergeFollowingLoops joins them)
+// Loops are sorted holes first, then open runs, then outer loops (not in
+// mode 0). Returns false for a mode this edition does not build (nothing
+// found, items freed).
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out);
+// findLoops with the rank of the items' loop section (1000 for none).
+bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out);
+
+// Appends the outer loop (made counterclockwise) to *output and splices each
+// hole of *holes into it: the hole is cut open at its rightmost point, a ray
+// to the right finds the outline it meets (the outer loop or a piece placed
+// after it), which is split there, and the hole, made clockwise, runs from
+// the hit along a bridge line (line type 99), around, and back. Holes and the
+// split-off pieces follow the loop they belong to with a rank below 1000. A
+// hole whose ray meets nothing is freed.
+void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output);
 
 }  // namespace engine

@@ -105,7 +105,7 @@ TEST_F(ProcessStageTest, MaskOutlinesBecomeFourSidesInOrder) {
 
 TEST_F(ProcessStageTest, StagesThatCannotRunChangeNothing) {
   load(masked(), 2000, 100);
-  for (const char* text : {"COPY 1..2 PIPE M,INSIDE", "DUPLICATE 1..2 PROCESS CC4", "COPY 2 PIPE CC5"}) {
+  for (const char* text : {"DUPLICATE 1..2 PROCESS CC4", "COPY 2 PIPE CC5"}) {
     EXPECT_EQ(run(text), "UICSYS") << text;
     EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300})) << text;
   }

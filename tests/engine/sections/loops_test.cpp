@@ -159,7 +159,7 @@ TEST(FindLoopsTest, Mode4GivesGapLinesAndKeepsTheItems) {
 TEST(FindLoopsTest, ModeNotBuiltAnswersFalseAndFreesTheItems) {
   Item* items = square(0, 0, 1);
   LoopSearch search;
-  EXPECT_FALSE(findLoops(3, 0.005f, &items, &search));
+  EXPECT_FALSE(findLoops(1, 0.005f, &items, &search));
   EXPECT_EQ(items, nullptr);
   EXPECT_EQ(search.loops, nullptr);
 }

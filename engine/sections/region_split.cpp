@@ -1,0 +1,247 @@
+// Crossing splits, piece marks and cutting lists by regions.
+#include "engine/sections/region_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/loop_queries.h"
+#include "engine/sections/loops.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTol = 0.005f;
+constexpr int kBezierChords = 32;
+
+bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
+
+}  // namespace
+
+std::vector<SegmentGeom> segmentsOfPathItem(const Item& item) {
+  if (const LineItem* line = asLine(const_cast<Item*>(&item))) return {line->geometry};
+  CurveForm form;
+  itemToCurve(item, form);
+  std::vector<SegmentGeom> out;
+  Point2D previous;
+  evalCurvePoint(form, 0.0f, previous);
+  for (int k = 1; k <= kBezierChords; ++k) {
+    Point2D q;
+    evalCurvePoint(form, static_cast<float>(k) / kBezierChords, q);
+    out.push_back(straightSegment(previous, q));
+    previous = q;
+  }
+  return out;
+}
+
+namespace {
+
+bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
+  return !(a.xmin - margin > b.xmax || b.xmin - margin > a.xmax || a.ymin - margin > b.ymax ||
+           b.ymin - margin > a.ymax);
+}
+
+struct Cuts {
+  Item* item = nullptr;
+  BoundingBox box;
+  std::vector<Point2D> points;
+};
+
+std::vector<Cuts> cutsOf(Item* list) {
+  std::vector<Cuts> out;
+  for (Item* item = list; item; item = item->next) {
+    if (!isPath(item)) continue;
+    Cuts c;
+    c.item = item;
+    itemBox(item, &c.box);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// Cuts the item at the points (in the order along it) and links the pieces
+// in its place. Returns the number of cuts made.
+int applyCuts(Cuts& c) {
+  Item* item = c.item;
+  const float length = itemLength(item);
+  if (length <= kTol || c.points.empty()) return 0;
+  struct Along {
+    float along;
+    Point2D p;
+  };
+  std::vector<Along> order;
+  for (const Point2D& p : c.points) {
+    Point2D foot;
+    float along = 0.0f, distance = 0.0f;
+    nearestPointOnPath(*item, p, foot, along, distance);
+    if (along <= kTol || along >= length - kTol) continue;
+    order.push_back({along, foot});
+  }
+  std::sort(order.begin(), order.end(), [](const Along& a, const Along& b) { return a.along < b.along; });
+  int made = 0;
+  Item* current = item;
+  Item* const after = item->next;
+  float last = -1.0f;
+  for (const Along& cut : order) {
+    if (cut.along - last <= kTol) continue;
+    const Point2D end = pathEnd(*current);
+    if (pointDistance(cut.p, end) <= kTol) continue;
+    Item* rest = cutPathItemAt(*current, cut.p);
+    current->next = rest;
+    rest->next = after;
+    current = rest;
+    last = cut.along;
+    ++made;
+  }
+  return made;
+}
+
+}  // namespace
+
+bool isFoldableLineType(int16_t t) {
+  switch (t) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 15: case 206: case 223: case 224:
+    case 251: case 252: case 253: case 254: case 255: case 256: case 267: case 269:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int splitItemsAtCrossings(Item** a, Item** b, float tolerance) {
+  std::vector<Cuts> left = cutsOf(*a);
+  std::vector<Cuts> right = cutsOf(*b);
+  std::vector<std::vector<SegmentGeom>> rightSegments;
+  rightSegments.reserve(right.size());
+  for (const Cuts& c : right) rightSegments.push_back(segmentsOfPathItem(*c.item));
+  for (Cuts& l : left) {
+    const std::vector<SegmentGeom> ls = segmentsOfPathItem(*l.item);
+    for (size_t k = 0; k < right.size(); ++k) {
+      Cuts& r = right[k];
+      if (l.item == r.item || !boxesMeet(l.box, r.box, tolerance)) continue;
+      for (const SegmentGeom& s : ls) {
+        for (const SegmentGeom& t : rightSegments[k]) {
+          Point2D hits[2];
+          const int n = intersectSegmentsBounded(s, t, tolerance, hits);
+          if (n == -1) {
+            // Collinear overlap: each is cut where the other ends.
+            l.points.push_back(t.start);
+            l.points.push_back(t.end);
+            r.points.push_back(s.start);
+            r.points.push_back(s.end);
+            continue;
+          }
+          for (int h = 0; h < n; ++h) {
+            l.points.push_back(hits[h]);
+            r.points.push_back(hits[h]);
+          }
+        }
+      }
+    }
+  }
+  int made = 0;
+  for (Cuts& c : left) made += applyCuts(c);
+  for (Cuts& c : right) made += applyCuts(c);
+  return made;
+}
+
+void markPieces(Item* list, const Item* region) {
+  for (Item* piece = list; piece; piece = piece->next) {
+    if (!isPath(piece)) continue;
+    if (piece->typeCode == 32767) {
+      piece->number = kPieceConnector;
+      continue;
+    }
+    if (pointDistance(pathStart(*piece), pathEnd(*piece)) < 0.0005f && itemLength(piece) < 0.0005f) {
+      piece->number = kPieceNoLength;
+      continue;
+    }
+    Point2D middle;
+    itemMidpoint(*piece, middle);
+    int16_t c = classifyPointInList(middle, region, kTol);
+    if (c == 3) c = kPieceOutside;
+    piece->number = c;
+  }
+}
+
+void splitListByRegionSection(const Item* region, bool wantInside, bool marking, int16_t forcedType,
+                              bool keepOutline, float tolerance, Item** list) {
+  if (!*list || !region) return;
+  Item* regionCopy = copyItemList(region);
+  splitItemsAtCrossings(list, &regionCopy, tolerance);
+  markPieces(*list, regionCopy);
+  freeItemList(&regionCopy);
+  const int16_t wanted = wantInside ? kPieceInside : kPieceOutside;
+  Item* kept = nullptr;
+  Item* tail = nullptr;
+  for (Item* piece = *list; piece;) {
+    Item* next = piece->next;
+    piece->next = nullptr;
+    bool keep = true;
+    if (isPath(piece)) {
+      const int16_t mark = piece->number;
+      const int16_t type = piece->typeCode;
+      if (mark == kPieceOnOutline && keepOutline) {
+        keep = true;
+      } else if (!marking) {
+        keep = mark == wanted || (mark == kPieceOnOutline && isFoldableLineType(type));
+      } else if (mark != wanted) {
+        const bool positive = mark != kPieceOnOutline;
+        if (forcedType > 0) {
+          if (type != 102) piece->typeCode = forcedType;
+        } else if (type == 31) {
+          // stays as it is
+        } else if (isFoldableLineType(type)) {
+          if (positive) piece->typeCode = 31;
+        } else {
+          piece->typeCode = 34;
+          keep = positive;
+        }
+      }
+    }
+    if (keep) {
+      appendWithTail(piece, &kept, &tail);
+    } else {
+      freeItem(&piece);
+    }
+    piece = next;
+  }
+  *list = kept;
+}
+
+Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list) {
+  Item* copies = copyItemList(region);
+  Loop* loops = nullptr;
+  chainsToLoops(true, true, &copies, &loops);
+  // Each outer loop with the holes that lie inside it forms one region.
+  std::vector<Loop*> outers, holes;
+  for (Loop* loop = loops; loop; loop = loop->next) (loop->kind == kLoopHole ? holes : outers).push_back(loop);
+  Item* target = *list;
+  *list = nullptr;
+  Item* output = nullptr;
+  for (size_t k = 0; k < outers.size() && target; ++k) {
+    Item* area = copyItemList(outers[k]->items);
+    for (Loop* hole : holes) {
+      if (loopInsideLoop(*hole, *outers[k])) appendItemChain(copyItemList(hole->items), &area);
+    }
+    const bool last = k + 1 == outers.size();
+    Item* piece = last ? target : copyItemList(target);
+    if (last) target = nullptr;
+    splitListByRegionSection(area, wantInside, false, 0, false, 0.02f, &piece);
+    freeItemList(&area);
+    appendItemChain(piece, &output);
+  }
+  freeItemList(&target);
+  freeLoopList(&loops);
+  return output;
+}
+
+}  // namespace engine

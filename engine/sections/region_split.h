@@ -1,0 +1,58 @@
+#pragma once
+// Cutting item lists by regions: items split where they cross one another,
+// pieces marked by where they lie against a closed outline, and lists cut to
+// the inside or the outside of a region (filtering), or re-typed on the
+// unwanted side (marking).
+//
+// A region is a closed item list in path order (an outer loop may be
+// followed by its holes); the point classification counts every continuous
+// run of it on its own.
+#include <cstdint>
+
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/segment_geom.h"
+
+namespace engine {
+
+// Piece marks held in the item-number field after marking.
+constexpr int16_t kPieceOnOutline = 0;
+constexpr int16_t kPieceInside = 1;
+constexpr int16_t kPieceOutside = 2;
+constexpr int16_t kPieceNoLength = 98;
+constexpr int16_t kPieceConnector = 99;
+
+// A line or arc as its own segment, a Bezier as 32 chords: what the
+// crossing tests intersect.
+std::vector<SegmentGeom> segmentsOfPathItem(const Item& item);
+
+// Line types whose pieces fold rather than cut: 2-6, 8, 9, 15, 206, 223,
+// 224, 251-256, 267 and 269.
+bool isFoldableLineType(int16_t lineType);
+
+// Splits the lines, arcs and Beziers of both lists where an item of one
+// crosses an item of the other (within the tolerance); the pieces take the
+// items' places in their lists, in order. Returns the number of cuts.
+int splitItemsAtCrossings(Item** a, Item** b, float tolerance);
+
+// Marks every piece of the list against the region: 1 inside, 2 outside, 0
+// on the outline (its middle within 0.005), 98 shorter than 0.0005, 99 a
+// connector (line type 32767).
+void markPieces(Item* list, const Item* region);
+
+// Cuts the list where it crosses the region (a copy of the region is used)
+// and keeps, by the marks, the pieces on the wanted side. Filtering: a piece
+// stays when on the wanted side, or on the outline with a fold line type (or
+// with keepOutline). Marking: pieces on the wanted side stay; the others get
+// the forced type (above 0; 102 keeps its type) or, without one, 31 (fold
+// line types, outline pieces keeping theirs) or 34 (others; dropped when on
+// the outline). Kept pieces carry their mark as item number.
+void splitListByRegionSection(const Item* region, bool wantInside, bool marking, int16_t forcedType,
+                              bool keepOutline, float tolerance, Item** list);
+
+// Cuts the list (consumed) by each outer loop of the region (with its holes)
+// in turn and returns the kept pieces of all of them (filtering mode).
+Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list);
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// One stored item of a section trimmed, marked or split between two points,
+// with the undo notes and numbering a stored item needs.
+#include <cstdint>
+
+#include "engine/base/point2d.h"
+
+namespace engine {
+
+struct EngineContext;
+struct ItemTreeNode;
+
+// The marker line type of items the overlap check has dealt with.
+inline constexpr int16_t kDealtWithLineType = 32767;
+
+// The leaf's item (a line, arc or Bezier) between the points q and r:
+//   0, 2  trimmed to run from q to r
+//   1     given the marker line type
+//   3     split: the item keeps its part up to q and a new item, numbered one
+//         hundredth above it (later numbers moved up to make room), the
+//         part from r on
+// An item that already has the marker line type is left alone. With a
+// workspace whose undo is recording, the changed range is noted.
+void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r);
+
+}  // namespace engine
