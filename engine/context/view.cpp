@@ -107,6 +107,7 @@ void initEngineView(EngineView* view) {
 }
 
 void destructEngineViewMembers(EngineView* view) {
+  freePartHighlightLoops(view);
   view->name.clear();
   releaseDisplaySettings(&view->display2);
   releaseDisplaySettings(&view->display1);
