@@ -1,6 +1,7 @@
 #include "engine/context/scene3d.h"
 
 #include "engine/context/scene_records.h"
+#include "engine/context/workspace.h"
 
 namespace engine {
 
@@ -30,6 +31,41 @@ SceneAnimation* currentSceneAnimation(Scene3D* scene) {
   if (!scene || scene->currentAnimation < 0) return nullptr;
   if (scene->currentAnimation >= static_cast<int32_t>(scene->animations.size())) return nullptr;
   return &scene->animations[static_cast<size_t>(scene->currentAnimation)];
+}
+
+namespace {
+
+// Names compare on their first eight bytes, as the file stores them.
+bool isConfigName(const std::string& name) {
+  return name.compare(0, 8, kConfigAnimationName, 0, 8) == 0;
+}
+
+}  // namespace
+
+SceneAnimation* findAnimation(Scene3D* scene, bool wantConfig) {
+  if (!scene) return nullptr;
+  for (auto a = scene->animations.rbegin(); a != scene->animations.rend(); ++a)
+    if (isConfigName(a->name) == wantConfig) return &*a;
+  return nullptr;
+}
+
+void selectCurrentAnimation(Scene3D* scene) {
+  if (!scene) return;
+  SceneAnimation* chosen = findAnimation(scene, true);
+  if (!chosen || static_cast<int>(chosen->value) != 1) chosen = findAnimation(scene, false);
+  scene->currentAnimation = chosen ? static_cast<int32_t>(chosen - scene->animations.data()) : -1;
+}
+
+int32_t getAnimationFrameCount(EngineContext* workspace, int32_t* frame) {
+  Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+  if (!scene) return 0;
+  const SceneAnimation* a = findAnimation(scene, false);
+  if (!a || a->frameCount == 0) {
+    if (frame) *frame = 0;
+    return 0;
+  }
+  if (frame) *frame = a->currentFrame;
+  return a->frameCount;
 }
 
 }  // namespace engine

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+struct EngineContext;
+
 struct EngineView;
 struct Scene3DLists;
 
@@ -57,7 +59,14 @@ struct SceneDesign {
 // An animation: its frames, the current frame, its speed (and the speed of
 // its running record while it plays), its step values and frame names.
 struct SceneAnimation {
+  // Its name; the configuration list is named by the byte 1 and "CONFIG".
+  std::string name;
+  // The configuration list's switch: it is the current animation while this
+  // truncates to 1.
+  float value = 0.0f;
   int32_t frameCount = 0;
+  // The frame of the current position: the frames the animation has passed
+  // (its frame list) plus 1.
   int32_t currentFrame = 1;
   float speed = 0.02f;
   bool running = false;
@@ -209,5 +218,18 @@ void freeScene3D(Scene3D** scene);
 SceneCamera* sceneCameraOf(Scene3D* scene, const EngineView* view);
 // The current animation, null when there is none.
 SceneAnimation* currentSceneAnimation(Scene3D* scene);
+
+// The name of the configuration list: the byte 1, "CONFIG".
+inline constexpr char kConfigAnimationName[] = "\x01" "CONFIG";
+// The last animation of the scene whose name is (wantConfig) or is not the
+// configuration list's; null when none is.
+SceneAnimation* findAnimation(Scene3D* scene, bool wantConfig);
+// Makes the configuration list current when it exists and its switch
+// truncates to 1, else the last ordinary animation (none when there is none).
+void selectCurrentAnimation(Scene3D* scene);
+// The frame count of the scene's ordinary animation. Without a workspace or
+// scene 0, *frame unchanged; without an ordinary animation, or with no
+// frames, 0 and *frame 0; else *frame is the frame of the current position.
+int32_t getAnimationFrameCount(EngineContext* workspace, int32_t* frame);
 
 }  // namespace engine

@@ -60,12 +60,14 @@ int loadFoldedState(EngineContext* workspace) {
   if (scene->animations.empty() && !lists->animations.empty()) {
     for (const AnimationRecord& record : lists->animations) {
       SceneAnimation animation;
+      animation.name = record.name;
+      animation.value = record.value;
       animation.frameCount = record.frameCount;
       animation.length = record.value;
       animation.frameNames = record.frameTexts;
       scene->animations.push_back(std::move(animation));
     }
-    scene->currentAnimation = 0;
+    selectCurrentAnimation(scene);
   }
 
   if (!scene->restored) {

@@ -14,16 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/frame3d.h"
+
 namespace engine {
 
 struct EngineContext;
 struct Scene3D;
-
-// A placement in the scene: the rotation's three columns, then the
-// translation.
-struct Frame3D {
-  std::array<float, 12> values{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-};
 
 // Material colours: the C, M, Y, K percentages and the four packed colours
 // (shaded, base, highlight, fourth) with the shininess.

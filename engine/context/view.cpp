@@ -107,6 +107,7 @@ void initEngineView(EngineView* view) {
 }
 
 void destructEngineViewMembers(EngineView* view) {
+  freePartHighlightLoops(view);
   view->name.clear();
   releaseDisplaySettings(&view->display2);
   releaseDisplaySettings(&view->display1);
@@ -134,6 +135,7 @@ void clearViewOutput(EngineView* view) {
   resetItemFilter(&view->filter);
   freeItemList(&view->queuedItems);
   freeItemList(&view->markerItems);
+  freePartHighlightLoops(view);
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
   drawQueuedItems(surface, view);
   deletePlotDevice(&view->plot);
@@ -142,14 +144,20 @@ void clearViewOutput(EngineView* view) {
   view->targetCursor = SectionCursor{};
 }
 
+void freePartHighlightLoops(EngineView* view) {
+  for (PartHighlightLoop& loop : view->partHighlightLoops) freeItemList(&loop.items);
+  view->partHighlightLoops.clear();
+}
+
 void copyEngineView(EngineView* destination, const EngineView& source) {
   if (destination == &source) return;
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated. The
   // snap state (snap flags, construction lines, tracked points) stays with
-  // the view it was made in, and so do the items picked for extension.
+  // the view it was made in, and so do the items picked for extension and the
+  // part highlight loops.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4696, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4720, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

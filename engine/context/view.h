@@ -110,6 +110,14 @@ struct DisplaySettings : ViewDisplayOptions {
   std::array<int16_t, 3> trailingFields{};
 };
 
+// A loop drawn highlighted over a part of a canvas: the part number, the
+// loop's kind (22 the outer loop, 23 a hole) and its items, owned by the view.
+struct PartHighlightLoop {
+  int32_t part = 0;
+  int16_t kind = 0;
+  Item* items = nullptr;
+};
+
 // A highlighted redraw: the display state the view is plotted with while the
 // set is held (engine/frontend/device_entries).
 struct ViewHighlightSet {
@@ -197,6 +205,10 @@ struct EngineView {
   ViewHighlightSet* highlightSet = nullptr;
   Item* overlayItems = nullptr;
   ItemFilter* overlayFilter = nullptr;
+  // The highlight loops the canvas view draws over its parts, oldest first;
+  // owned, freed with the view's output. They stay with the view they were
+  // made in.
+  std::vector<PartHighlightLoop> partHighlightLoops;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);
@@ -233,6 +245,8 @@ void clearViewOutput(EngineView* view);
 // Copies every setting of the source; the destination keeps its own plot
 // context and item lists (owned records are never shared between views).
 void copyEngineView(EngineView* destination, const EngineView& source);
+// Frees the view's part highlight loops and their items.
+void freePartHighlightLoops(EngineView* view);
 // A copy of the source with a plot context of its own on a new surface; the
 // source's queued item list moves to the destination.
 void cloneEngineView(EngineView* source, EngineView* destination);

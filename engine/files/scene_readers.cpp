@@ -69,7 +69,7 @@ void readMaterial(FieldReader& r, MaterialColours& m, bool withColours) {
 
 Frame3D readFrame(FieldReader& r) {
   Frame3D frame;
-  for (float& v : frame.values) v = r.f32();
+  for (int i = 0; i < 12; ++i) frameValue(frame, i) = r.f32();
   return frame;
 }
 

@@ -90,7 +90,7 @@ bool readPlacements(const Scene3DLists& lists, StateSnapshotRecord& snapshot, Sc
     FieldReader r(p);
     PlacementRecord placement;
     placement.design = r.s16();
-    for (float& v : placement.frame.values) v = r.f32();
+    for (int i = 0; i < 12; ++i) frameValue(placement.frame, i) = r.f32();
     if (withByte) placement.byte = r.u8();
     if (designExists(lists, placement.design)) snapshot.placements.push_back(placement);
   }
@@ -338,7 +338,7 @@ void applyMateEntry(Scene3DLists& lists, const CodePageConverter& converter, cha
       const std::int32_t number = r.s32();
       if (number < 1 || static_cast<std::size_t>(number) > lists.models.size()) return;
       SolidModelRecord& model = lists.models[static_cast<std::size_t>(number - 1)];
-      for (float& v : model.frame.values) v = r.f32();
+      for (int i = 0; i < 12; ++i) frameValue(model.frame, i) = r.f32();
       model.hasFrame = true;
       text(52, model.name, kModelFrameText, number, 0, true);
       return;

@@ -19,6 +19,8 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
@@ -236,7 +238,7 @@ void engineFlipBladeSideAllParts(EngineContext* workspace) {
 
 void engineSetDesignSide(EngineContext* workspace, float side) {
   if (!workspace) return;
-  callEntry(kLockedErrorCode, workspace, nullptr, [&] {
+  callEntry(kContextErrorCode, workspace, nullptr, [&] {
     writeNumber(workspace, "SIDE", side);
     if (workspace->root && lookupSection(workspace, workspace->root, "FOLDED") && workspace->scene3d)
       engineStatus().statusCode.set(status::UICSYS);  // the fold display is not rebuilt for the new side
@@ -268,15 +270,7 @@ void engineSelectPartInView(EngineContext* workspace, EngineView* view, int32_t 
     for (int n : {old, part}) {
       if (n <= 0 || getPartType(workspace, n) != 4) continue;
       const BoundingBox box = partBox(workspace, n);
-      if (boxIsVoid(box)) continue;
-      if (boxIsVoid(*redraw)) {
-        *redraw = box;
-      } else {
-        redraw->xmin = std::min(redraw->xmin, box.xmin);
-        redraw->ymin = std::min(redraw->ymin, box.ymin);
-        redraw->xmax = std::max(redraw->xmax, box.xmax);
-        redraw->ymax = std::max(redraw->ymax, box.ymax);
-      }
+      unionBox(box, redraw);
     }
   });
 }
@@ -313,7 +307,34 @@ int32_t engineDeletePart(EngineContext* workspace, EngineView* view, int32_t ord
   return engineRunCommand(workspace, view, nullptr, "LOGGEOM " + quoteCommandText(command));
 }
 
-bool engineClearPartHighlights(EngineContext*, EngineView*, int32_t, BoundingBox*) { return false; }
+bool engineClearPartHighlights(EngineContext*, EngineView* view, int32_t part, BoundingBox* dirty) {
+  if (!view) return false;
+  // The margin covers the loop's highlight pen, two pixels and a bit wide.
+  const float margin = 2.03f / (view->scale > 0.0f ? view->scale : 1.0f) + 0.005f;
+  std::vector<PartHighlightLoop>& loops = view->partHighlightLoops;
+  bool removed = false;
+  for (auto loop = loops.begin(); loop != loops.end();) {
+    if (part >= 0 && loop->part != part) {
+      ++loop;
+      continue;
+    }
+    if (dirty) {
+      BoundingBox box;
+      itemListBox(loop->items, &box);
+      if (!boxIsVoid(box)) {
+        box.xmin -= margin;
+        box.ymin -= margin;
+        box.xmax += margin;
+        box.ymax += margin;
+        unionBox(box, dirty);
+      }
+    }
+    freeItemList(&loop->items);
+    loop = loops.erase(loop);
+    removed = true;
+  }
+  return removed;
+}
 
 int32_t engineFirstPartNumber(EngineContext* workspace) {
   if (!workspace) return 0;

@@ -81,7 +81,10 @@ int32_t enginePartOrdinalAtPoint(EngineContext* workspace, Point2D point, std::s
 // Deletes the part with the ordinal through the commands
 // "del (:S:U:P%d) group" and its "LOGGEOM" line; 1 when both ran.
 int32_t engineDeletePart(EngineContext* workspace, EngineView* view, int32_t ordinal);
-// The view holds no highlight loops in this edition: nothing is removed.
+// Removes the view's highlight loops of part n (of every part for n below 0):
+// with a dirty region, the box of each loop's items grown by 2.03 / the
+// view's scale + 0.005 joins it; the loop's items are freed. True when a
+// loop was removed.
 bool engineClearPartHighlights(EngineContext* workspace, EngineView* view, int32_t part, BoundingBox* dirty);
 // The first part (a part number) that holds items: the lowest undeleted part
 // whose cached box is not empty; 0 without parts.

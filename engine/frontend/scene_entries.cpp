@@ -398,14 +398,9 @@ int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view) {
   });
 }
 
-int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* steps) {
-  if (steps) *steps = 0;
-  return query(kLocked, workspace, 0, [&](Scene3D* s) {
-    const SceneAnimation* a = currentSceneAnimation(s);
-    if (!a) return 0;
-    if (steps) *steps = static_cast<int32_t>(a->steps.size());
-    return a->frameCount;
-  });
+int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame) {
+  EntryFrame entry(kLocked, workspace, nullptr);
+  return getAnimationFrameCount(workspace, frame);
 }
 
 int32_t engineGetAnimationFrameCount(EngineContext* workspace) {
@@ -424,10 +419,13 @@ float engineAnimationLength(EngineContext* workspace) {
 
 int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame) {
   return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
-    SceneAnimation* a = currentSceneAnimation(s);
-    if (!a || a->frameCount <= 0) return a ? a->frameCount : 0;
+    int32_t current = 0;
+    const int32_t count = getAnimationFrameCount(workspace, &current);
+    if (count <= 0) return count;
     if (frame == lastFrame) frame = 1;  // the animation wraps
-    if (frame != a->currentFrame) a->currentFrame = std::clamp(frame, 1, a->frameCount);
+    if (frame != current) {
+      if (SceneAnimation* a = findAnimation(s, false)) a->currentFrame = std::clamp(frame, 1, count);
+    }
     return refuseSceneWork(kLocked, 0);  // drawing the frame needs the renderer
   });
 }

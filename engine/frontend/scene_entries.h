@@ -153,9 +153,9 @@ int32_t engineMergeSceneSnapshot(EngineContext* workspace, EngineView* view);
 int32_t engineApplyAnimationStep(EngineContext* workspace, int32_t step);
 // The current animation has frames.
 int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view);
-// The frame count of the current animation, its step count through the
-// out-parameter; 0 without scene or animation.
-int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* steps);
+// getAnimationFrameCount: the frame count of the scene's animation and the
+// frame of its current position through the out-parameter.
+int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame);
 int32_t engineGetAnimationFrameCount(EngineContext* workspace);
 float engineAnimationLength(EngineContext* workspace);
 // Makes the frame current (the last frame wraps to frame 1); drawing it

@@ -69,6 +69,9 @@ int partNumberOfLiveIndex(EngineContext* ctx, int k);
 // The live index of part n (counting the live parts up to it); n itself for n
 // of 0 or less.
 int liveIndexOfPart(EngineContext* ctx, int n);
+// The same two under the names the front end's part ordinals use.
+inline int countParts(EngineContext* ctx, int ordinal) { return partNumberOfLiveIndex(ctx, ordinal); }
+inline int findLivePartNumber(EngineContext* ctx, int part) { return liveIndexOfPart(ctx, part); }
 
 // --- per-part properties ---
 // 0 for n below 1; the cached type, else "STDR.P<n>.TYPE" truncated (1 when

@@ -900,9 +900,9 @@ void rebuildEmptySections(ItemTreeNode* node) {
 void refreshWorkspaceBoxes(EngineContext* workspace) {
   if (!workspace) return;
   workspace->status = static_cast<int16_t>((workspace->status & ~0xff) | 1);
-  if (!workspace->root) return;
-  rebuildEmptySections(workspace->root->first);
-  rebuildEmptySections(workspace->root->second);
+  // The root counts too: a design whose own items include a text has no box
+  // until the text is measured.
+  rebuildEmptySections(workspace->root);
 }
 
 }  // namespace engine

@@ -10,7 +10,12 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/files/type_merge.h"
+#include "engine/geometry/transform.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
@@ -19,6 +24,7 @@
 #include "engine/sections/paste_section.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 
@@ -165,7 +171,256 @@ bool mergePastedLayers(EngineContext* receiver, EngineContext* scratch) {
 }
 
 namespace {
+
+// The chains of an old design: runs of lines, arcs and curves that continue
+// each other with one line type, in the order of the design.
+class OldFormatChains {
+ public:
+  explicit OldFormatChains(EngineContext* workspace) : workspace_(workspace) {}
+  ~OldFormatChains() {
+    freeItemList(&current_);
+    for (Item*& chain : chains_) freeItemList(&chain);
+  }
+
+  void visit(const ItemTreeNode* node, bool top) {
+    if (!node) return;
+    if (node->kind == kLeafNode) {
+      if (node->item) take(node->item);
+      return;
+    }
+    const bool section = node->record != nullptr && !top;
+    if (section) close();  // a SECTION element ends the chain
+    if (node->kind != kExternalNode) {
+      visit(node->first, false);
+      visit(node->second, false);
+    }
+    if (section) close();  // and so does its END
+  }
+
+  void close() {
+    if (!current_) return;
+    if (countItems(current_) >= 2 && current_->typeCode != 2) {
+      approximateBeziersTol(workspace_, kBezierToleranceFixed, kBezierArcTolerance, &current_);
+    }
+    chains_.push_back(current_);
+    current_ = nullptr;
+    last_ = nullptr;
+  }
+
+  // Replaces the root's contents by one section "L<n>" per chain.
+  void replaceContents(ItemTreeNode* root) {
+    close();
+    clearItemNode(root);
+    int16_t n = 0;
+    for (Item*& chain : chains_) {
+      ItemTreeNode* tree = nullptr;
+      buildItemTreeIn(workspace_, &chain, 0, &tree);
+      engineStatus().statusCode.clear();
+      if (!tree) continue;
+      ++n;
+      const std::string name = "L" + std::to_string(n);
+      refreshNodePath(defineSection(tree, name.c_str(), n, root));
+    }
+    chains_.clear();
+  }
+
+ private:
+  static bool ends(const Item* item, Point2D* start, Point2D* end) {
+    if (item->kind == ItemKind::Line) {
+      const auto* line = static_cast<const LineItem*>(item);
+      *start = line->geometry.start;
+      *end = line->geometry.end;
+      return true;
+    }
+    if (item->kind == ItemKind::Bezier) {
+      const auto* curve = static_cast<const BezierItem*>(item);
+      *start = curve->start;
+      *end = curve->end;
+      return true;
+    }
+    return false;
+  }
+
+  void take(const Item* item) {
+    Point2D start, end;
+    if (!ends(item, &start, &end)) return;  // only lines, arcs and curves survive
+    if (last_) {
+      Point2D lastStart, lastEnd;
+      ends(last_, &lastStart, &lastEnd);
+      if (!pointsCoincide(lastEnd, start) || last_->typeCode != item->typeCode) close();
+    }
+    Item* copy = copyItem(item);
+    copy->next = nullptr;
+    appendItem(&current_, copy);
+    last_ = copy;
+  }
+
+  EngineContext* workspace_;
+  Item* current_ = nullptr;
+  const Item* last_ = nullptr;
+  std::vector<Item*> chains_;
+};
+
 }  // namespace
+
+namespace {
+
+// The first external section below the node in item order (external
+// sections are not entered) that is not among the kept ones; null when none.
+ItemTreeNode* nextExternalSection(ItemTreeNode* root, const std::vector<ItemTreeNode*>& kept) {
+  std::vector<ItemTreeNode*> stack{root};
+  while (!stack.empty()) {
+    ItemTreeNode* n = stack.back();
+    stack.pop_back();
+    if (!n || n->kind == kLeafNode) continue;
+    if (n->kind == kExternalNode) {
+      if (n->record && n->record->ref && n->record->ref->partNumber <= 0 &&
+          std::find(kept.begin(), kept.end(), n) == kept.end())
+        return n;
+      continue;
+    }
+    stack.push_back(n->second);
+    stack.push_back(n->first);
+  }
+  return nullptr;
+}
+
+// The member of the receiver's chain whose file name is exactly the name.
+EngineContext* chainMemberNamed(EngineContext* receiver, const std::string& name) {
+  if (name.empty()) return nullptr;
+  for (EngineContext* w = receiver->nextWorkspace; w; w = w->nextWorkspace)
+    if (w->fileTitle == name) return w;
+  return nullptr;
+}
+
+// Makes the external section a plain one holding copies of the linked
+// workspace's items under the link's placement; the linked workspace's types
+// are merged into the section's workspace first.
+void dissolveExternalSection(EngineContext* workspace, ItemTreeNode* node) {
+  SectionRef* ref = node->record->ref;
+  EngineContext* linked = ref->workspace;
+  node->record->ref = nullptr;
+  node->kind = kSectionNode;
+  node->first = node->second = nullptr;
+  node->box = BoundingBox{};
+  if (linked && linked->root) {
+    ItemTreeNode* copy = copyItemTree(linked->root, &ref->placement);
+    node->first = copy->first;
+    node->second = copy->second;
+    node->box = copy->box;
+    node->noExtent = copy->noExtent;
+    for (ItemTreeNode* child : {node->first, node->second})
+      if (child) child->parent = node;
+    if (copy->record) freeSectionRecord(copy->record);
+    copy->record = nullptr;
+    copy->first = copy->second = nullptr;
+    freeItemNode(&copy);
+    relinkSubtree(node);
+    SectionCursor target;
+    target.workspace = workspace;
+    target.section = node;
+    mergeTypeTables(linked, 1, target);
+    engineStatus().statusCode.clear();
+  }
+  freeSectionRef(ref);
+  refreshNodePath(node);
+}
+
+bool inChainOf(EngineContext* receiver, const EngineContext* member) {
+  for (EngineContext* w = receiver->nextWorkspace; w; w = w->nextWorkspace)
+    if (w == member) return true;
+  return false;
+}
+
+// Gives the external sections of a copy the links of their sources, the
+// placement followed by the copy's move (copying a tree keeps only their
+// records).
+void carryExternalLinks(EngineContext* receiver, ItemTreeNode* source, ItemTreeNode* copy, const Transform2D& move) {
+  std::vector<ItemTreeNode*> stack{source->first, source->second};
+  while (!stack.empty()) {
+    ItemTreeNode* n = stack.back();
+    stack.pop_back();
+    if (!n || n->kind == kLeafNode) continue;
+    if (!n->record) {
+      stack.push_back(n->second);
+      stack.push_back(n->first);
+      continue;
+    }
+    ItemTreeNode* twin = findItemByNumber(copy, n->firstNumber);
+    if (!twin || !twin->record) continue;
+    if (n->kind != kExternalNode) {
+      carryExternalLinks(receiver, n, twin, move);
+      continue;
+    }
+    const SectionRef* ref = n->record->ref;
+    if (!ref || !ref->workspace || twin->record->ref || !inChainOf(receiver, ref->workspace)) continue;
+    SectionRef* link = newSectionRef();
+    link->workspace = ref->workspace;
+    link->partNumber = ref->partNumber;
+    composeTransform(ref->placement, move, link->placement);
+    if (link->partNumber <= 0) ++link->workspace->useCount;
+    twin->record->ref = link;
+    twin->kind = kExternalNode;
+  }
+}
+
+}  // namespace
+
+void relinkEmbeddedDesigns(EngineContext* receiver, EngineContext* workspace, int mode) {
+  if (!receiver || !workspace || !workspace->root) return;
+  // Sections pointing at the receiver's chain are left out of the search.
+  std::vector<ItemTreeNode*> kept;
+  for (;;) {
+    ItemTreeNode* node = nextExternalSection(workspace->root, kept);
+    if (!node) return;
+    SectionRef* ref = node->record->ref;
+    EngineContext* member =
+        mode == 1 && ref->workspace ? chainMemberNamed(receiver, ref->workspace->fileTitle) : nullptr;
+    if (member && member != ref->workspace) {
+      SectionRef* moved = newSectionRef();
+      moved->workspace = member;
+      moved->placement = ref->placement;
+      ++member->useCount;
+      node->record->ref = moved;
+      freeSectionRef(ref);
+      kept.push_back(node);
+    } else if (member) {
+      kept.push_back(node);
+    } else {
+      // Without a member of that name the link would outlive its workspace:
+      // the section takes its contents instead.
+      dissolveExternalSection(workspace, node);
+    }
+  }
+}
+
+void chainOldFormatLines(EngineContext* scratch) {
+  if (!scratch || !scratch->root) return;
+  OldFormatChains chains(scratch);
+  chains.visit(scratch->root, true);
+  chains.replaceContents(scratch->root);
+}
+
+int carryOldFoldAngles(EngineContext* receiver, EngineContext* scratch) {
+  float count = 0.0f;
+  const bool has = getNumberVariable(&scratch->variables.store, "FOLDC.NFOLDS", count) == 1;
+  engineStatus().statusCode.clear();
+  if (!has || count == 0.0f) return 0;
+  VariableWorkspace* store = &receiver->variables.store;
+  defineVariable(store, "FOLDC.");
+  defineVariable(store, "FOLDC.NFOLDS");
+  setNumberVariable(store, "FOLDC.NFOLDS", count);
+  const int n = static_cast<int>(count);
+  for (int k = 1; k <= n; ++k) {
+    const std::string name = "FOLDC.A" + std::to_string(k);
+    float angle = 0.0f;
+    if (getNumberVariable(&scratch->variables.store, name, angle) != 1) continue;
+    defineVariable(store, name);
+    setNumberVariable(store, name, angle);
+  }
+  engineStatus().statusCode.clear();
+  return n;
+}
 
 int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D point, bool centre) {
   if (!receiver || !scratch || !scratch->root) return 0;
@@ -195,6 +450,8 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
   ItemTreeNode* paste = pasteSection(receiver);
   deleteItemByNumber(paste, number);
   ItemTreeNode* entry = copyItemTree(placed, &move);
+  carryExternalLinks(receiver, placed, entry, move);
+  refreshExternalSections(entry);
   const std::string name = "P" + std::to_string(number);
   defineSection(entry, name.c_str(), number, paste);
   refreshNodePath(entry);
@@ -218,7 +475,24 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
     engineStatus().statusCode.clear();
     return 0;
   }
-  return placePastedDesign(receiver, scratch.get(), point, centre);
+  // Its external designs: re-pointed at the receiver's own of the same name in
+  // a layout, else (and without one) taken into the design.
+  if (scratch->nextWorkspace) relinkEmbeddedDesigns(receiver, scratch.get(), receiver->mode == 3 ? 1 : 2);
+  // An old design's lines become chains; its carried fold angles wait in
+  // "FOLDC." for the paste of its buffer.
+  bool carried = false;
+  if (scratch->load.formatKind == kOldFoldFormat) {
+    chainOldFormatLines(scratch.get());
+    carried = carryOldFoldAngles(receiver, scratch.get()) > 0;
+  }
+  const int placed = placePastedDesign(receiver, scratch.get(), point, centre);
+  if (carried && placed) {
+    defineVariable(&receiver->variables.store, "FOLDC.PASTEN");
+    setNumberVariable(&receiver->variables.store, "FOLDC.PASTEN", static_cast<float>(pasteBufferTop(receiver)));
+    engineStatus().statusCode.clear();
+  }
+  return placed;
 }
 
 }  // namespace engine
+

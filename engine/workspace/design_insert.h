@@ -12,6 +12,13 @@
 // right of everything on the receiver, level with the bottom of its main
 // layers (at the origin on an empty receiver). The design's layers join the
 // receiver's first (mergePastedLayers).
+//
+// Before it is placed: the design's external designs are re-pointed at the
+// receiver's own of the same name when the receiver is a layout, else taken
+// into the design (relinkEmbeddedDesigns); a design of the old format 1010 has
+// its lines chained into sections (chainOldFormatLines) and its carried fold
+// angles copied into the receiver's "FOLDC." group, with "FOLDC.PASTEN" naming
+// the paste-buffer entry that holds it.
 #include <cstdint>
 #include <string>
 
@@ -46,5 +53,24 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
 // section is renamed "LYR<i>C<c>" with the receiver's layer. True, with
 // nothing changed, when the receiver would have more layers than allowed.
 bool mergePastedLayers(EngineContext* receiver, EngineContext* scratch);
+
+// The external sections of a workspace (the scratch design) and the
+// receiver's chain: mode 1 re-points each at the member of the receiver's
+// chain with the same file name; in any other mode, and in mode 1 without such
+// a member, the section is made a plain one holding copies of the linked
+// design's items under its placement, their line types and colours merged.
+void relinkEmbeddedDesigns(EngineContext* receiver, EngineContext* workspace, int mode);
+
+// The format number of the old designs that insertion converts.
+inline constexpr int16_t kOldFoldFormat = 1010;
+// Regroups an old design's root into chains: runs of lines, arcs and curves
+// whose ends coincide (within 0.005) with one line type, each made a section
+// "L<n>" (numbered n); a section boundary ends a chain, other items are
+// dropped. In chains of two or more items of a line type other than 2 the
+// curves become arcs.
+void chainOldFormatLines(EngineContext* scratch);
+// Copies the scratch design's carried fold angles ("FOLDC.NFOLDS" and
+// "FOLDC.A<k>") into the receiver; the number of folds, 0 when there are none.
+int carryOldFoldAngles(EngineContext* receiver, EngineContext* scratch);
 
 }  // namespace engine

@@ -101,7 +101,7 @@ TEST_F(SceneReadersTest, CurrentSceneIsReadBack) {
   EXPECT_FLOAT_EQ(box.caliper, 0.1f);
   EXPECT_FLOAT_EQ(box.innerThickness, 0.25f);
   EXPECT_EQ(box.texts, (std::array<std::string, 3>{"Box", "Board", "Third"}));
-  EXPECT_EQ(box.frame.values[9], 100.0f);
+  EXPECT_EQ(box.frame.translation.x, 100.0f);
   EXPECT_EQ(box.front.colours[engine::kHighlightColour], 0xCu);
   EXPECT_FLOAT_EQ(box.front.shininess, 50.0f);
   ASSERT_EQ(box.extension.values.size(), 2u);

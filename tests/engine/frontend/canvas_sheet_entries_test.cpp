@@ -8,9 +8,16 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/frontend/document_entries.h"
+#include "engine/geometry/line_items.h"
 #include "engine/layers/parts_table.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -167,12 +174,59 @@ TEST_F(CanvasSheetEntries, SelectingAndFindingParts) {
   EXPECT_EQ(engineFirstPartNumber(&workspace), 4);
 }
 
+TEST_F(CanvasSheetEntries, TheDesignSideIsSetAndAFoldedDisplayIsRefusedItsRefresh) {
+  engineSetDesignSide(&workspace, -1.0f);
+  EXPECT_EQ(number("SIDE"), -1);
+  EXPECT_EQ(engineLastErrorCode()[0], ' ');
+  EXPECT_EQ(engineDesignSide(&workspace), -1);
+  // A 3D workspace whose folded section would need redrawing for the side.
+  workspace.root = newNamedSectionNode("");
+  ItemTreeNode* node = nullptr;
+  insertItemInSection(&workspace, newNamedSectionItem("FOLDED", 200), workspace.root, &node);
+  newScene3D(&workspace.scene3d);
+  engineSetDesignSide(&workspace, 1.0f);
+  EXPECT_EQ(number("SIDE"), 1);
+  EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UICSYS");
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
 TEST_F(CanvasSheetEntries, PastingAFileThatDoesNotLoadPastesNothingAndLeavesNoError) {
   clearEngineLastError();
   EXPECT_EQ(enginePasteDesign("a.xrq", "", nullptr, nullptr), 0);
   EXPECT_EQ(enginePasteDesign("/nonexistent/a.xrq", "", &workspace, nullptr), 0);
   EXPECT_EQ(engineLastErrorCode()[0], ' ');
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+Item* lineList(Point2D p, Point2D q) { return makeLine(p, q); }
+
+TEST(PartHighlightLoops, ClearingOnePartOrAllGrowsTheDirtyRegionAndFreesTheLoops) {
+  EngineViewPtr view(newEngineView());
+  view->scale = 2.0f;
+  view->partHighlightLoops.push_back({1, 22, lineList({0, 0}, {10, 0})});
+  view->partHighlightLoops.push_back({2, 22, lineList({100, 50}, {110, 60})});
+  view->partHighlightLoops.push_back({1, 23, lineList({2, 2}, {4, 4})});
+
+  BoundingBox dirty;
+  EXPECT_TRUE(engineClearPartHighlights(nullptr, view.get(), 1, &dirty));
+  ASSERT_EQ(view->partHighlightLoops.size(), 1u);
+  EXPECT_EQ(view->partHighlightLoops[0].part, 2);
+  const float margin = 2.03f / 2.0f + 0.005f;
+  EXPECT_FLOAT_EQ(dirty.xmin, -margin);
+  EXPECT_FLOAT_EQ(dirty.xmax, 10 + margin);
+  EXPECT_FLOAT_EQ(dirty.ymax, 4 + margin);
+
+  EXPECT_FALSE(engineClearPartHighlights(nullptr, view.get(), 1, nullptr));  // none left for part 1
+  EXPECT_TRUE(engineClearPartHighlights(nullptr, view.get(), -1, nullptr));  // every part
+  EXPECT_TRUE(view->partHighlightLoops.empty());
+  EXPECT_FALSE(engineClearPartHighlights(nullptr, nullptr, -1, &dirty));
 }
 
 }  // namespace

@@ -351,6 +351,34 @@ TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {
   EXPECT_EQ(engineUndoLastFold(&workspace, view.get(), 3, 2), -4);
 }
 
+TEST_F(SceneEntries, FrameCountsComeFromTheOrdinaryAnimation) {
+  int32_t frame = 77;
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 0);  // no scene: the out stays
+  EXPECT_EQ(frame, 77);
+  scene();
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 0);  // no animation
+  EXPECT_EQ(frame, 0);
+  SceneAnimation ordinary;
+  ordinary.frameCount = 6;
+  ordinary.currentFrame = 3;
+  SceneAnimation config;
+  config.name = kConfigAnimationName;
+  config.value = 1.0f;
+  config.frameCount = 2;
+  scene().animations = {ordinary, config};
+  selectCurrentAnimation(&scene());
+  EXPECT_EQ(scene().currentAnimation, 1);  // the configuration list, switched on
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 6);  // but frames count the ordinary one
+  EXPECT_EQ(frame, 3);
+  scene().animations[1].value = 0.5f;
+  selectCurrentAnimation(&scene());
+  EXPECT_EQ(scene().currentAnimation, 0);
+  scene().animations[0].frameCount = 0;
+  frame = 9;
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 0);
+  EXPECT_EQ(frame, 0);
+}
+
 TEST_F(SceneEntries, FoldGroupsAreReadFromFoldVariables) {
   scene();
   for (const char* name : {"FOLDA.", "FOLDA.D1.", "FOLDA.D1.NFOLDS", "FOLDA.D1.BASEF$"})

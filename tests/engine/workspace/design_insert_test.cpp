@@ -6,16 +6,19 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/paste_section.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "platform/search_path.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -139,6 +142,144 @@ TEST(PastedLayers, MatchedByClassAndNameOrAddedAfterTheReceiversLast) {
   EXPECT_TRUE(mergePastedLayers(&receiver.workspace, &scratch.workspace));
   EXPECT_EQ(testing::nameOf(more), "LYR9C5    ");
   engineStatus().statusCode.clear();
+}
+
+TEST(OldFormatChains, TouchingLinesOfOneTypeBecomeSectionsAndTheRestIsDropped) {
+  testing::TreeWorkspace t;
+  int16_t n = 100;
+  auto line = [&](Point2D p, Point2D q, int16_t type, ItemTreeNode* section = nullptr) {
+    LineItem* item = makeLine(p, q);
+    item->number = n;
+    item->typeCode = type;
+    n = static_cast<int16_t>(n + 100);
+    t.add(item, section);
+  };
+  // A rectangle of four touching lines of type 1, a text, then a line of
+  // type 2 that starts where the rectangle ends, and one line in a section.
+  line({0, 0}, {10, 0}, 1);
+  line({10, 0}, {10, 10}, 1);
+  line({10, 10}, {0, 10}, 1);
+  line({0, 10}, {0, 0}, 1);
+  TextItem* text = newItemOf<TextItem>();
+  text->number = n;
+  n = static_cast<int16_t>(n + 100);
+  t.add(text);
+  line({0, 0}, {5, 5}, 2);
+  ItemTreeNode* inner = t.addSection("S", n);
+  n = static_cast<int16_t>(n + 100);
+  line({5, 5}, {9, 9}, 2, inner);
+
+  chainOldFormatLines(&t.workspace);
+  EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{1, 2, 3}));
+  ItemTreeNode* l1 = lookupSection(&t.workspace, t.root(), "L1");
+  ASSERT_NE(l1, nullptr);
+  EXPECT_EQ(testing::directNumbers(l1).size(), 4u);
+  EXPECT_FLOAT_EQ(l1->box.xmax, 10);
+  ItemTreeNode* l2 = lookupSection(&t.workspace, t.root(), "L2");
+  ASSERT_NE(l2, nullptr);
+  EXPECT_EQ(testing::directNumbers(l2).size(), 1u);  // the text broke nothing, but the section did
+  EXPECT_NE(lookupSection(&t.workspace, t.root(), "L3"), nullptr);
+  EXPECT_EQ(lookupSection(&t.workspace, t.root(), "S"), nullptr);
+  engineStatus().statusCode.clear();
+}
+
+TEST_F(DesignInsert, AnOldDesignIsChainedAndItsFoldAnglesWaitForThePaste) {
+  testkit::DesignWriter d("TOP", kOldFoldFormat);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).lineTo(0, 10).lineTo(0, 0).text(2, 2, 6, "old");
+  std::vector<testkit::SectionSpec> sections = d.sections();
+  sections.push_back(testkit::variablesSection({testkit::groupVariable(
+      "FOLDC.", {testkit::numberVariable("NFOLDS", 3), testkit::numberVariable("A1", 90),
+                 testkit::numberVariable("A3", 45)})}));
+  const std::string old = (folder / "old.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(old, testkit::writeWorkspace(sections, kOldFoldFormat)));
+
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, old, {}, false), 1);
+  ItemTreeNode* entry = getPasteEntry(&t.workspace, 1);
+  ASSERT_NE(entry, nullptr);
+  ItemTreeNode* chain = lookupSection(&t.workspace, entry, "L1");
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(testing::directNumbers(chain).size(), 4u);
+  EXPECT_EQ(testing::directNumbers(entry).size(), 1u);  // the text is gone
+  float value = 0;
+  VariableWorkspace* store = &t.workspace.variables.store;
+  ASSERT_EQ(getNumberVariable(store, "FOLDC.NFOLDS", value), 1);
+  EXPECT_EQ(value, 3);
+  ASSERT_EQ(getNumberVariable(store, "FOLDC.A1", value), 1);
+  EXPECT_EQ(value, 90);
+  ASSERT_EQ(getNumberVariable(store, "FOLDC.A3", value), 1);
+  EXPECT_EQ(value, 45);
+  EXPECT_NE(getNumberVariable(store, "FOLDC.A2", value), 1);
+  engineStatus().statusCode.clear();
+  ASSERT_EQ(getNumberVariable(store, "FOLDC.PASTEN", value), 1);
+  EXPECT_EQ(value, 1);
+
+  // A current design carries nothing.
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, file, {}, false), 1);
+  ASSERT_EQ(getNumberVariable(store, "FOLDC.PASTEN", value), 1);
+  EXPECT_EQ(value, 1);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
+  testkit::DesignWriter box("BOX");
+  box.number(100);
+  box.items().moveTo(0, 0).lineTo(10, 0);
+  const std::string boxFile = (folder / "box.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(boxFile, testkit::writeDesignWorkspace(box)));
+  testkit::DesignWriter d("TOP");
+  d.externalNames({boxFile});
+  d.openExternal("X", 100, 1, {5, 3, 1, 0, 0, 1}).close();
+  d.number(200);
+  d.items().moveTo(0, 0).lineTo(1, 1);
+  const std::string withBox = (folder / "with_box.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(withBox, testkit::writeDesignWorkspace(d)));
+
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  platform::setSearchPath({{folder.string() + "\\", "", platform::kSearchWorkspace, 0}});
+  // A design receiver takes the external design's items into the section.
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
+  ItemTreeNode* entry = getPasteEntry(&t.workspace, 1);
+  ASSERT_NE(entry, nullptr);
+  ItemTreeNode* x = lookupSection(&t.workspace, entry, "X");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->kind, kSectionNode);
+  EXPECT_EQ(x->record->ref, nullptr);
+  EXPECT_EQ(testing::directNumbers(x).size(), 1u);
+  EXPECT_FLOAT_EQ(x->box.xmin, 5);
+  EXPECT_FLOAT_EQ(x->box.xmax, 15);
+  EXPECT_FLOAT_EQ(x->box.ymin, 3);
+  EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
+
+  // A layout with its own copy of box.xrq links the section to it.
+  t.workspace.mode = 3;
+  EngineContext* own = getWorkspaceForFile(&t.workspace, "box.xrq");
+  ASSERT_NE(own, nullptr);
+  own->useCount = 1;
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
+  entry = getPasteEntry(&t.workspace, 2);
+  ASSERT_NE(entry, nullptr);
+  x = findItemByNumber(entry, 100);
+  ASSERT_NE(x, nullptr);
+  ASSERT_EQ(x->kind, kExternalNode);
+  ASSERT_NE(x->record->ref, nullptr);
+  EXPECT_EQ(x->record->ref->workspace, own);
+  EXPECT_EQ(own->useCount, 2);
+  EXPECT_EQ(own->nextWorkspace, nullptr);  // nothing else joined the chain
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  platform::setSearchPath(saved);
+}
+
+TEST_F(DesignInsert, ADesignWithATextAmongItsOwnItemsIsInserted) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0).text(2, 2, 6, "new");
+  const std::string withText = (folder / "text.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(withText, testkit::writeDesignWorkspace(d)));
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withText, {}, false), 1);
+  const BoundingBox box = entryBox(1);
+  EXPECT_FLOAT_EQ(box.xmin, 0);
+  EXPECT_GE(box.xmax, 10);
 }
 
 }  // namespace
