@@ -134,6 +134,7 @@ void clearViewOutput(EngineView* view) {
   resetItemFilter(&view->filter);
   freeItemList(&view->queuedItems);
   freeItemList(&view->markerItems);
+  view->dieOverlays = ViewDieOverlays{};
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
   drawQueuedItems(surface, view);
   deletePlotDevice(&view->plot);
@@ -149,7 +150,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // snap state (snap flags, construction lines, tracked points) stays with
   // the view it was made in, and so do the items picked for extension.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4696, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4752, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -189,6 +190,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->plotState.showPosition = source.plotState.showPosition;
   destination->plotState.position = source.plotState.position;
   destination->plotState.direction = source.plotState.direction;
+  // The die overlays stay with the view the commands made them in.
   // ownerCommand stays: it belongs to the command running in that view.
 }
 

@@ -15,6 +15,7 @@
 #include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
 #include "engine/context/view_marks.h"
+#include "engine/context/view_overlays.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/screen_text.h"
 
@@ -197,6 +198,9 @@ struct EngineView {
   ViewHighlightSet* highlightSet = nullptr;
   Item* overlayItems = nullptr;
   ItemFilter* overlayFilter = nullptr;
+  // The markers, rule crossings and stripping areas the die-making commands
+  // leave for the screen; they stay with the view they were made in.
+  ViewDieOverlays dieOverlays;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -409,3 +409,72 @@ TEST_F(ViewPlot, APlotUsingTheStyleTableStartsItsEntriesEmpty) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Fills before the first line drawn, and fills in all.
+struct FillOrder {
+  int fillsBeforeLines = 0;
+  int fills = 0;
+};
+FillOrder fillOrder(const pal::RecordingDc& dc) {
+  FillOrder order;
+  bool lineSeen = false;
+  for (const std::string& call : dc.calls) {
+    if (call.rfind("Polyline", 0) == 0 || call.rfind("LineTo", 0) == 0) lineSeen = true;
+    if (call.rfind("FillPath", 0) == 0) {
+      ++order.fills;
+      if (!lineSeen) ++order.fillsBeforeLines;
+    }
+  }
+  return order;
+}
+
+TEST_F(ViewPlot, TheViewsMarkersAndStrippingAreasAreFilledUnderTheItemsOnTheScreen) {
+  t.workspace.mode = 3;  // a sheet layout keeps its stripping areas
+  ViewMarkerEntry marker;
+  marker.kind = 22;
+  marker.items.reset(line(100, {20, 20}, {80, 20}));
+  view->dieOverlays.markers.push_back(std::move(marker));
+  StrippingArea area;
+  Item* outline = nullptr;
+  const Point2D c[4] = {{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+  for (int k = 0; k < 4; ++k) appendItem(&outline, line(100, c[k], c[(k + 1) % 4]));
+  area.outline.reset(outline);
+  area.box = BoundingBox{30, 70, 30, 70};
+  area.colour = 0x00FF00;
+  view->dieOverlays.strippingAreas.push_back(std::move(area));
+  view->display1.showStripping = 1;
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  ItemPlotRequest r;
+  r.cursor = &t.workspace.currentSection;
+  r.settings = &view->display1;
+  plot->clipBox = plot->viewBox;
+  EXPECT_EQ(plotItems(&t.workspace, view.get(), plot.get(), r), 2);
+  FillOrder order = fillOrder(dc);
+  EXPECT_EQ(order.fills, 3);  // the area twice (the first one drawn), the marker once
+  EXPECT_EQ(order.fillsBeforeLines, 3);
+
+  // Neither in a second pass nor in simplified drawing.
+  dc.clear();
+  r.secondPass = true;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(fillOrder(dc).fills, 0);
+  dc.clear();
+  r.secondPass = false;
+  plotGlobals().lockedDraw = 1;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(fillOrder(dc).fills, 0);
+  plotGlobals().lockedDraw = 0;
+
+  // Outside a sheet layout the stripping areas are not kept.
+  t.workspace.mode = 0;
+  dc.clear();
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_TRUE(view->dieOverlays.strippingAreas.empty());
+  EXPECT_EQ(fillOrder(dc).fills, 2);  // the marker, first drawn
+}
+
+}  // namespace
+}  // namespace engine
