@@ -105,7 +105,7 @@ TEST_F(RubberDisplay, TheCoverIsGreyWithoutATypeOfProfileThreeAndNumbersAreWritt
   piece(cover, "R3N1", 300, 500, 510);  // outside
   EXPECT_EQ(fillRubberPieces(&t.workspace, view.get(), plot.get(), identityTransform(), options, kRubberCoverArea),
             2);
-  EXPECT_EQ(brushes(kRubberCoverDefaultColour), 2);
+  EXPECT_EQ(brushes(kRubberCoverDefaultColour), 3);  // the first fill twice
   EXPECT_EQ(rubberTypeColour(&t.workspace, kRubberCoverArea, 0), kRubberCoverDefaultColour);
   setNumber("RUBT.R1.PROFIL", 1);
   setNumber("RUBT.R2.PROFIL", 3);

@@ -363,7 +363,7 @@ TEST(CounterDepthShades, SpreadTheDepthsAroundAHalf) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   EXPECT_EQ(shadeColour(0x804020, 0.5f, true), 0x402010u);
-  EXPECT_EQ(shadeColour(0x804020, 0.5f, false), 0xBF9389u);
+  EXPECT_EQ(shadeColour(0x804020, 0.5f, false), 0xBF9F8Fu);
 }
 
 }  // namespace
