@@ -133,17 +133,6 @@ Item* coveringOffset(const Item* items, float d) {
   return outline;
 }
 
-LineItem* circleAround(Point2D centre, float radius, int16_t lineType) {
-  LineItem* circle = makeLine(Point2D{centre.x + radius, centre.y}, Point2D{centre.x + radius, centre.y});
-  SegmentGeom& g = circle->geometry;
-  g.centre = centre;
-  g.radius = radius;
-  g.sweep = 2.0f * static_cast<float>(M_PI);
-  g.length = radius * g.sweep;
-  circle->typeCode = lineType;
-  return circle;
-}
-
 // Scaling by k about a point.
 Transform2D scalingAbout(Point2D p, float k) { return Transform2D{p.x * (1 - k), p.y * (1 - k), k, 0, 0, k}; }
 
@@ -282,7 +271,7 @@ Item* markerOutline(const ViewMarkerEntry& entry, float d) {
   } else if (d > 8.0f * length) {
     BoundingBox box;
     itemListBox(copy, &box);
-    outline = circleAround(Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, d, copy->typeCode);
+    outline = makeCircleItem(Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, d, copy->typeCode);
   } else {
     outline = fineOffset(copy, offset);
   }

@@ -5,42 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
 #include "engine/base/engine_status.h"
-#include "engine/context/view.h"
 #include "engine/geometry/line_items.h"
-#include "engine/plot/plot_context.h"
-#include "engine/plot/plot_globals.h"
-#include "engine/variables/variable_access.h"
-#include "pal/gdi/recording_dc.h"
-#include "tests/engine/sections/tree_fixture.h"
-#include "tests/engine/walks/walk_fixture.h"
+#include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
 namespace {
 
-class RubberDisplay : public ::testing::Test {
+class RubberDisplay : public testing::ScreenOverlayTest {
  protected:
-  void SetUp() override {
-    saved = plotGlobals();
-    plotGlobals() = PlotGlobals{};
-    plotGlobals().plotDevice = kPlotDeviceScreen;
-    initEngineView(view.get());
-    view->displayHeight = 400;
-    plot.reset(newPlotContext(std::make_shared<CScreenPlot>(&dc)));
-    plot->clipBox = plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
-  }
-  void TearDown() override { plotGlobals() = saved; }
-  void setNumber(const std::string& name, float value) {
-    VariableWorkspace* vars = &t.workspace.variables.store;
-    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, value);
-  }
   // A closed square piece lo..hi named `name` under the section.
   ItemTreeNode* piece(ItemTreeNode* section, const char* name, int16_t n, float lo, float hi) {
     ItemTreeNode* p = t.addSection(name, n, section);
@@ -53,19 +26,6 @@ class RubberDisplay : public ::testing::Test {
     }
     return p;
   }
-  int brushes(pal::COLORREF colour) const {
-    char text[32];
-    std::snprintf(text, sizeof text, "brush colour=0x%06x", colour);
-    int n = 0;
-    for (const std::string& call : dc.calls) n += call.find(text) != std::string::npos;
-    return n;
-  }
-  testing::StatusGuard guard;
-  PlotGlobals saved;
-  testing::TreeWorkspace t;
-  EngineViewPtr view{newEngineView()};
-  pal::RecordingDc dc{400, 400};
-  std::unique_ptr<PlotContext> plot;
 };
 
 TEST_F(RubberDisplay, PiecesAreFilledInTheirTypesColourOrTheDefault) {
@@ -127,8 +87,7 @@ TEST_F(RubberDisplay, SheetOutlinesAreDrawnAsItemsAndLayoutSheetsTakeTheirTypeFr
   EXPECT_EQ(fillRubberPieces(&t.workspace, view.get(), plot.get(), identityTransform(), options, kRubberLayoutArea),
             1);
   EXPECT_EQ(brushes(0x00AA00), 2);  // after the sheet's outline the first fill is drawn twice
-  plot->surface->Flush();
-  EXPECT_GT(dc.count("Polyline") + dc.count("LineTo"), 0);
+  EXPECT_GT(lines(), 0);
 }
 
 }  // namespace

@@ -23,9 +23,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/sections/boxes.h"
 #include "engine/variables/variable_access.h"
-#include "pal/gdi/recording_dc.h"
-#include "tests/engine/sections/tree_fixture.h"
-#include "tests/engine/walks/walk_fixture.h"
+#include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
 namespace {
@@ -58,12 +56,6 @@ bool closedOutline(const Item* list) {
     if (std::hypot(end.x - next.x, end.y - next.y) > 0.01f) return false;
   }
   return true;
-}
-
-std::string hexColour(pal::COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%06x", c);
-  return text;
 }
 
 TEST(MarkerColour, FollowsTheKindTheFirstItemsSecondTypeCodeAndTheLength) {
@@ -175,34 +167,7 @@ TEST(PointerOutline, IsAClosedTwelveCornerBandOrAnEightCornerPointerBeyondTheEnd
   EXPECT_NEAR(turned.xmin, -(2.8f + 5.4f), 1e-3f);
 }
 
-class ViewOverlays : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved = plotGlobals();
-    plotGlobals() = PlotGlobals{};
-    plotGlobals().plotDevice = kPlotDeviceScreen;
-    initEngineView(view.get());
-    view->displayHeight = 400;
-    plot.reset(newPlotContext(std::make_shared<CScreenPlot>(&dc)));
-    plot->clipBox = plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
-  }
-  void TearDown() override { plotGlobals() = saved; }
-  int brushes(pal::COLORREF colour) const {
-    int n = 0;
-    for (const std::string& call : dc.calls) n += call.find("brush colour=" + hexColour(colour)) != std::string::npos;
-    return n;
-  }
-  int lines() {
-    plot->surface->Flush();
-    return dc.count("Polyline") + dc.count("LineTo");
-  }
-  testing::StatusGuard guard;
-  PlotGlobals saved;
-  testing::TreeWorkspace t;
-  EngineViewPtr view{newEngineView()};
-  pal::RecordingDc dc{400, 400};
-  std::unique_ptr<PlotContext> plot;
-};
+using ViewOverlays = testing::ScreenOverlayTest;
 
 TEST_F(ViewOverlays, MarkersFillTheirAreasFirstOneTwiceAndDrawPlainItemsLast) {
   EXPECT_EQ(drawViewMarkers(&t.workspace, view.get(), plot.get(), identityTransform()), 0);
@@ -289,20 +254,13 @@ TEST_F(ViewOverlays, RuleLinesAndTagsAreDrawnWithTheirPens) {
   EXPECT_EQ(drawRuleCrossings(&t.workspace, view.get(), plot.get(), identityTransform()), 1);
 }
 
-void defineText(EngineContext& w, const std::string& name, const std::string& value) {
-  for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(&w.variables.store, name.substr(0, dot + 1));
-  defineVariable(&w.variables.store, name);
-  setStringVariable(&w.variables.store, name, value);
-}
-
 TEST_F(ViewOverlays, PartNamesAreWrittenOnTheLayoutsPlacementsInView) {
   EngineContext& w = t.workspace;
   w.mode = 1;
   w.partCount = 4;
   for (int part : {1, 3}) setPartType(&w, part, kPartTypeOrdinary);
   setPartType(&w, 4, kPartTypeLayout);
-  defineText(w, "STDR.P1.NAME$", "Carton lid");
+  setText("STDR.P1.NAME$", "Carton lid");
   ItemTreeNode* container = t.addSection("O2", 200);
   container->record->sectionClass = kPartsContainerClass;
   ItemTreeNode* layout = t.addSection("LAYOUT", 200, t.addSection("P4", 100, container));
@@ -320,8 +278,7 @@ TEST_F(ViewOverlays, PartNamesAreWrittenOnTheLayoutsPlacementsInView) {
   place("N3P1", 300, 500, 600);  // outside the view box
   view->display1.sectionNameSlant = 0.2f;
   EXPECT_EQ(drawPartNames(&w, view.get(), plot.get(), view->display1, identityTransform(), false), 1);
-  plot->surface->Flush();
-  EXPECT_GT(dc.count("TextOutW") + dc.count("Polyline") + dc.count("LineTo"), 0);
+  EXPECT_GT(lines() + dc.count("TextOutW"), 0);
   // Only the current part's layout with partOnly; nothing in simplified
   // drawing.
   w.currentPartNumber = 1;
