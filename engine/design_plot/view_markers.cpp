@@ -259,7 +259,7 @@ bool outlineMissesItem(const BoundingBox& box, const Item* outline) {
 Item* markerOutline(const ViewMarkerEntry& entry, float d) {
   Item* copy = copyItemList(entry.items.get());
   if (!copy) return nullptr;
-  if (entry.kind == 20 || entry.kind == 22 || entry.kind == 23) return copy;
+  if (entry.kind == 20 || entry.kind == 22 || entry.kind == 23 || !(d > 0.0f)) return copy;
   const float length = itemListLength(copy);
   // Short items keep their area farther off so that it shows.
   const float growth = 1.95f - 0.21f * length / d;

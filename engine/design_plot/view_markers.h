@@ -37,7 +37,7 @@ bool outlineMissesItem(const BoundingBox& box, const Item* outline);
 
 // The closed outline round the entry's items at distance d (section
 // lengths; a new list the caller owns, null when none): kinds 20, 22 and 23
-// give a copy of the items; short items get a wider distance, tiny ones a
+// (and a distance that is not positive) give a copy of the items; short items get a wider distance, tiny ones a
 // circle; items too fine to offset are offset at ten times their size.
 Item* markerOutline(const ViewMarkerEntry& entry, float d);
 
