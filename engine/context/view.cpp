@@ -136,6 +136,7 @@ void clearViewOutput(EngineView* view) {
   freeItemList(&view->queuedItems);
   freeItemList(&view->markerItems);
   freePartHighlightLoops(view);
+  view->dieOverlays = ViewDieOverlays{};
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
   drawQueuedItems(surface, view);
   deletePlotDevice(&view->plot);
@@ -157,7 +158,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // the view it was made in, and so do the items picked for extension and the
   // part highlight loops.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4720, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4776, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -197,6 +198,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->plotState.showPosition = source.plotState.showPosition;
   destination->plotState.position = source.plotState.position;
   destination->plotState.direction = source.plotState.direction;
+  // The die overlays stay with the view the commands made them in.
   // ownerCommand stays: it belongs to the command running in that view.
 }
 

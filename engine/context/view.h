@@ -15,6 +15,7 @@
 #include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
 #include "engine/context/view_marks.h"
+#include "engine/context/view_overlays.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/screen_text.h"
 
@@ -209,6 +210,9 @@ struct EngineView {
   // owned, freed with the view's output. They stay with the view they were
   // made in.
   std::vector<PartHighlightLoop> partHighlightLoops;
+  // The markers, rule crossings and stripping areas the die-making commands
+  // leave for the screen; they stay with the view they were made in.
+  ViewDieOverlays dieOverlays;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -12,12 +12,15 @@
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
 #include "engine/design_plot/canvas_loops.h"
+#include "engine/design_plot/die_overlays.h"
 #include "engine/dimensions/plot_substitution.h"
 #include "engine/dimensions/shared_dimension_ends.h"
 #include "engine/design_plot/item_loop.h"
 #include "engine/design_plot/layout_marks.h"
 #include "engine/design_plot/marks_pass.h"
 #include "engine/design_plot/plot_overlays.h"
+#include "engine/design_plot/rubber_display.h"
+#include "engine/design_plot/view_markers.h"
 #include "engine/filters/filter_queries.h"
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
@@ -212,9 +215,51 @@ const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* vi
     drawHoleClearances(workspace, view, plot, r.placement);
     itemList = nullptr;
   }
+  if (r.settings->showStripping && !r.secondPass && view) {
+    // The stripping tools keep the areas of a sheet layout up to date; in
+    // other workspaces there are none to show.
+    if (!workspace || workspace->mode != 3) view->dieOverlays.strippingAreas.clear();
+    drawStrippingAreas(view, plot, r.placement, plot->clipBox);
+    itemList = nullptr;
+  }
   if (r.settings->showRulePath && !r.secondPass && isNamedSectionShown(workspace, view, "RULEPATH"))
     drawRulePaths(workspace, view, plot, r.placement);
   return itemList;
+}
+
+// Rubber before the walk, on the screen: the cover, the rubber and the
+// rubber layout of the shown layers, in that order; the walk then passes over
+// the sections they drew.
+void drawRubberBefore(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
+                      PlotLoopSetup* setup) {
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice != kPlotDeviceScreen || r.secondPass || g.lockedDraw || !r.settings ||
+      !r.settings->showRubberBefore)
+    return;
+  const auto& shown = setup->rubberLayerShown;  // RUBBER, RLAYOUT, RCOVER
+  const RubberDisplayOptions& options = rubberDisplayOptions();
+  const struct {
+    bool shown;
+    int area;
+    int16_t drawn;
+  } layers[] = {{shown[2], kRubberCoverArea, kRubberDrawnCover},
+                {shown[0], kRubberArea, kRubberDrawnRubber},
+                {shown[1], kRubberLayoutArea, kRubberDrawnLayout}};
+  for (const auto& layer : layers) {
+    if (!layer.shown) continue;
+    fillRubberPieces(workspace, view, plot, r.placement, options, layer.area);
+    setup->rubberDrawn = static_cast<int16_t>(setup->rubberDrawn + layer.drawn);
+  }
+}
+
+// The view's markers (without an item list) and, on the screen, its rule
+// crossings, drawn under the items.
+void drawViewMarks(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
+                   const ItemListEntry* itemList) {
+  const PlotGlobals& g = plotGlobals();
+  if (!view || g.lockedDraw || r.secondPass || g.plotDevice != kPlotDeviceScreen) return;
+  if (!itemList) drawViewMarkers(workspace, view, plot, r.placement);
+  if (view->dieOverlays.ruleCrossings) drawRuleCrossings(workspace, view, plot, r.placement);
 }
 
 // Overlays after the walk, only on screen: the blanking grid's numbers, the
@@ -223,6 +268,16 @@ void drawOverlaysAfter(EngineContext* workspace, EngineView* view, PlotContext* 
   const PlotGlobals& g = plotGlobals();
   if (g.plotDevice != kPlotDeviceScreen || r.secondPass || g.lockedDraw || !r.settings) return;
   if (r.settings->showGridNumbers) drawGridNumbers(workspace, view, plot, r.placement, *r.settings);
+  if (r.settings->showRubberAfter) {
+    // The pieces' numbers over the items.
+    const RubberDisplayOptions& options = rubberDisplayOptions();
+    if (isNamedSectionShown(workspace, view, "RUBBER"))
+      labelRubberPieces(workspace, view, plot, r.placement, options, kRubberArea);
+    if (isNamedSectionShown(workspace, view, "RLAYOUT"))
+      labelRubberPieces(workspace, view, plot, r.placement, options, kRubberLayoutArea);
+    if (isNamedSectionShown(workspace, view, "RCOVER"))
+      labelRubberPieces(workspace, view, plot, r.placement, options, kRubberCoverArea);
+  }
   if (isNamedSectionShown(workspace, view, "RLAYOUT"))
     drawRubberSheetCounts(workspace, view, plot, r.placement, *r.settings);
   if (view && view->showTemporaryDimensions) drawTemporaryDimensions(workspace, view, plot, r.placement);
@@ -279,6 +334,8 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   const bool loopsDrawn = drawCanvasLoopOverlayForPlot(workspace, view, plot, r, &filter);
   const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r);
   if (loopsDrawn) itemList = nullptr;
+  drawRubberBefore(workspace, view, plot, r, &setup);
+  drawViewMarks(workspace, view, plot, r, itemList);
   ItemScan* scan = nullptr;
   startItemScan(*r.cursor, &filter, itemList, true, r.placement, r.scanMode, &scan);
   resetItemFilter(&filter);
@@ -308,6 +365,8 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   endItemWalk(&patterns);
   setup.patternWalk = nullptr;
   releasePlotLoop(state);
+  if (workspace && workspace->mode == 1 && workspace->partCount >= 1 && r.settings && r.settings->partFrameLabel)
+    drawPartNames(workspace, view, plot, *r.settings, r.placement, r.partOnly);
   drawOverlaysAfter(workspace, view, plot, r);
   drawMarksPass(workspace, view, plot, r, itemList, setup.plotStyles);
   if (status.statusCode.isBlank() && r.endMark && state.hasEndMark)

@@ -8,13 +8,16 @@
 // engine call.
 //
 // Around the walk it draws the overlays that are not items of the section
-// and that this edition has (engine/design_plot/plot_overlays.h): the die
-// board's margin, hand-hole clearances and the rule paths' markers before
-// it, the blanking grid's numbers and the temporary dimensions after it.
-// Stripping areas, rubber covers and layouts, canvas part frames and view markers have
-// no service here yet and are not drawn. A marks pass over the same section
-// then draws the marks of lines and the names of placed designs
-// (engine/design_plot/marks_pass.h).
+// (engine/design_plot/plot_overlays.h, die_overlays.h, view_markers.h,
+// canvas_frames.h, canvas_loops.h, layout_marks.h): the canvas parts'
+// frames and loop bands, the die board's margin, hand-hole clearances,
+// stripping areas and the rule paths' markers, the view's markers and rule
+// crossings before it; the part names of a canvas's layouts, the blanking
+// grid's numbers, the rubber sheet counts and the temporary dimensions after
+// it. Rubber fills, counter-plate depth shading, canvas sheets and the
+// layout's part boxes have no service here yet and are not drawn. A marks
+// pass over the same section then draws the marks of lines and the names of
+// placed designs (engine/design_plot/marks_pass.h).
 #include <cstdint>
 
 #include "engine/base/transform2d.h"

@@ -7,7 +7,15 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/canvas_frames.h"
+#include "engine/dimensions/text_fit.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/layout_parts.h"
+#include "engine/layers/parts_table.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plot/screen_plot.h"
+#include "engine/plot/text_measure.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
@@ -70,6 +78,60 @@ int drawRubberSheetCounts(EngineContext* workspace, EngineView* view, PlotContex
                  kSheetCountPen);
     ++written;
   }
+  return written;
+}
+
+float partNameBaseSize(const EngineView* view, bool onScreen) {
+  const float width = view ? static_cast<float>(view->displayWidth * kScreenPixelMm) : 0.0f;
+  if (!onScreen) return 0.012f * width;
+  return width <= 300.0f ? 3.0f : 3.0f + 0.005f * (width - 300.0f);
+}
+
+int drawPartNames(EngineContext* workspace, EngineView* view, PlotContext* plot, const DisplaySettings& settings,
+                  const Transform2D& placement, bool partOnly) {
+  PlotGlobals& g = plotGlobals();
+  if (!workspace || !plot || g.lockedDraw) return 0;
+  const float size = 1.5f * partNameBaseSize(view, g.plotDevice == kPlotDeviceScreen);
+  int fontNumber = 0;
+  const FontMetrics* font = currentFontMetrics(workspace, fontNumber);
+  const pal::COLORREF colour = contrastWithBackground(kPartNameColour);
+  const int current = workspace->currentPartNumber;
+  // The names are written in a colour of their own; the device's colour is
+  // given back afterwards.
+  const uint8_t locked = g.penColourLocked;
+  int written = 0;
+  for (int part : listContainerParts(workspace)) {
+    if (getPartType(workspace, part) != 4 || isPartHidden(workspace, part)) continue;
+    if (partOnly && current > 0 && part != current) continue;
+    ItemTreeNode* section = findPartSection(workspace, part);
+    ItemTreeNode* layout = section ? lookupSection(workspace, section, "LAYOUT") : nullptr;
+    if (!layout) continue;
+    for (ItemTreeNode* placed : listPlacementSections(layout)) {
+      BoundingBox box;
+      transformBox(placement, placed->box, &box);
+      if (boxIsVoid(box) || box.xmin > plot->viewBox.xmax || box.xmax < plot->viewBox.xmin ||
+          box.ymin > plot->viewBox.ymax || box.ymax < plot->viewBox.ymin)
+        continue;
+      std::string name;
+      if (!getPartName(workspace, placementPartNumber(placed), name)) continue;
+      int length = static_cast<int>(name.size());
+      float fitted = size;
+      fitTextToWidth(workspace, name, length, box.xmax - box.xmin, size, false, fitted);
+      if (length <= 0) continue;
+      name.resize(static_cast<size_t>(length));
+      float width = 0.0f, height = 0.0f;
+      measureText(font, 0.0f, name, fitted, width, height);
+      const Point2D at{(box.xmin + box.xmax) * 0.5f - 0.5f * width + 0.6f * fitted,
+                       (box.ymin + box.ymax) * 0.5f - 0.5f * fitted};
+      g.penColourLocked = 1;
+      if (plot->surface) plot->surface->SetPenColour(colour);
+      drawPlotTextBuffered(view, plot, name, at, PlotTextStyle{fitted, 0.0f, settings.sectionNameSlant}, kPartNamePen);
+      ++written;
+    }
+  }
+  g.penColourLocked = locked;
+  if (written > 0) resetPlotColour(plot);
+  clearStatus(engineStatus());
   return written;
 }
 

@@ -96,17 +96,6 @@ BoundingBox chainBox(const std::vector<SegmentGeom>& chain) {
   return box;
 }
 
-LineItem* circleItem(Point2D centre, float radius) {
-  LineItem* circle = makeLine(Point2D{centre.x + radius, centre.y}, Point2D{centre.x + radius, centre.y});
-  SegmentGeom& g = circle->geometry;
-  g.centre = centre;
-  g.radius = radius;
-  g.sweep = 2.0f * static_cast<float>(M_PI);
-  g.length = radius * g.sweep;
-  circle->typeCode = kClearanceLineType;
-  return circle;
-}
-
 // The LINE items of the section whose line type is neither 0 nor 18.
 std::vector<SegmentGeom> holeLines(EngineContext* workspace, ItemTreeNode* section) {
   std::vector<SegmentGeom> lines;
@@ -215,7 +204,8 @@ int drawHoleClearances(EngineContext* workspace, EngineView* view, PlotContext* 
   int drawn = 0;
   for (const std::vector<SegmentGeom>& chain : closedChains(holeLines(workspace, holes))) {
     const BoundingBox box = chainBox(chain);
-    ItemListPtr circle(circleItem(Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, radius));
+    ItemListPtr circle(
+        makeCircleItem(Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, radius, kClearanceLineType));
     ItemListPtr area = clipAreaToBox(placement, cutBox, circle.get());
     if (!area) continue;
     // The first fill is drawn twice, as every overlay fill is.
@@ -276,6 +266,17 @@ int drawTemporaryDimensions(EngineContext* workspace, EngineView* view, PlotCont
   }
   endItemWalk(&walk);
   return drawn;
+}
+
+LineItem* makeCircleItem(Point2D centre, float radius, int16_t lineType) {
+  LineItem* circle = makeLine(Point2D{centre.x + radius, centre.y}, Point2D{centre.x + radius, centre.y});
+  SegmentGeom& g = circle->geometry;
+  g.centre = centre;
+  g.radius = radius;
+  g.sweep = 2.0f * static_cast<float>(M_PI);
+  g.length = radius * g.sweep;
+  circle->typeCode = lineType;
+  return circle;
 }
 
 void fillOutlinesInColour(EngineView* view, PlotContext* plot, const Item* list, pal::COLORREF colour) {

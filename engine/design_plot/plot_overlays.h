@@ -4,6 +4,8 @@
 // discs of a die, the numbers of the blanking grid and the view's temporary
 // dimensions. Each draws nothing when its section or variable is missing
 // and leaves no status behind.
+#include <cstdint>
+
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
@@ -15,6 +17,7 @@ struct DisplaySettings;
 struct EngineContext;
 struct EngineView;
 struct Item;
+struct LineItem;
 struct ItemListEntry;
 struct PlotContext;
 struct SectionCursor;
@@ -69,6 +72,10 @@ int drawRulePaths(EngineContext* workspace, EngineView* view, PlotContext* plot,
 // direction), turned by the angle and filled in the colour.
 void drawRotatedMarker(EngineView* view, PlotContext* plot, const Point2D* shape, int corners, Point2D at, float angle,
                        pal::COLORREF colour);
+
+// A full circle (a LINE item) about the centre, counter-clockwise from its
+// rightmost point, in the line type.
+LineItem* makeCircleItem(Point2D centre, float radius, int16_t lineType);
 
 // Fills the closed outlines of the list in the colour on the screen surface
 // (other devices draw nothing); the list is not consumed.

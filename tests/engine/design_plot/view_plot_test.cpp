@@ -409,3 +409,72 @@ TEST_F(ViewPlot, APlotUsingTheStyleTableStartsItsEntriesEmpty) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The fills, and the lines drawn after the last fill (the items).
+struct FillOrder {
+  int fills = 0;
+  int linesAfterFills = 0;
+};
+FillOrder fillOrder(const pal::RecordingDc& dc) {
+  FillOrder order;
+  for (const std::string& call : dc.calls) {
+    if (call.rfind("Polyline", 0) == 0 || call.rfind("LineTo", 0) == 0) ++order.linesAfterFills;
+    if (call.rfind("FillPath", 0) == 0) {
+      ++order.fills;
+      order.linesAfterFills = 0;
+    }
+  }
+  return order;
+}
+
+TEST_F(ViewPlot, TheViewsMarkersAndStrippingAreasAreFilledUnderTheItemsOnTheScreen) {
+  t.workspace.mode = 3;  // a sheet layout keeps its stripping areas
+  ViewMarkerEntry marker;
+  marker.kind = 22;
+  marker.items.reset(line(100, {20, 20}, {80, 20}));
+  view->dieOverlays.markers.push_back(std::move(marker));
+  StrippingArea area;
+  Item* outline = nullptr;
+  const Point2D c[4] = {{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+  for (int k = 0; k < 4; ++k) appendItem(&outline, line(100, c[k], c[(k + 1) % 4]));
+  area.outline.reset(outline);
+  area.box = BoundingBox{30, 70, 30, 70};
+  area.colour = 0x00FF00;
+  view->dieOverlays.strippingAreas.push_back(std::move(area));
+  view->display1.showStripping = 1;
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  ItemPlotRequest r;
+  r.cursor = &t.workspace.currentSection;
+  r.settings = &view->display1;
+  plot->clipBox = plot->viewBox;
+  EXPECT_GT(plotItems(&t.workspace, view.get(), plot.get(), r), 0);
+  plot->surface->Flush();
+  FillOrder order = fillOrder(dc);
+  EXPECT_EQ(order.fills, 4);  // each overlay draws its first fill twice
+  EXPECT_GT(order.linesAfterFills, 0);  // the items over them
+
+  // Neither in a second pass nor in simplified drawing.
+  dc.clear();
+  r.secondPass = true;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(fillOrder(dc).fills, 0);
+  dc.clear();
+  r.secondPass = false;
+  plotGlobals().lockedDraw = 1;
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_EQ(fillOrder(dc).fills, 0);
+  plotGlobals().lockedDraw = 0;
+
+  // Outside a sheet layout the stripping areas are not kept.
+  t.workspace.mode = 0;
+  dc.clear();
+  plotItems(&t.workspace, view.get(), plot.get(), r);
+  EXPECT_TRUE(view->dieOverlays.strippingAreas.empty());
+  EXPECT_EQ(fillOrder(dc).fills, 2);  // the marker alone
+}
+
+}  // namespace
+}  // namespace engine

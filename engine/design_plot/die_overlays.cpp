@@ -1,0 +1,215 @@
+#include "engine/design_plot/die_overlays.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/design_plot/plot_overlays.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/transform.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/screen_plot.h"
+#include "engine/plotting/item_output.h"
+#include "engine/plotting/plot_output.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/sections/transform_items.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int16_t kPlainRuleType = 1;
+constexpr int16_t kRuleLineType = 85;
+
+bool overlaps(const BoundingBox& a, const BoundingBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+int16_t lineTypeOf(const RuleCrossingEntry& entry) { return entry.items ? entry.items->typeCode : 0; }
+
+int16_t secondTypeCode(const Item* item) {
+  if (const LineItem* line = item ? asLine(item) : nullptr) return line->pointage;
+  if (const BezierItem* b = item ? asBezier(item) : nullptr) return b->pointage;
+  return 0;
+}
+
+bool countedRule(const RuleCrossingEntry& entry) { return entry.items && lineTypeOf(entry) != kPlainRuleType; }
+
+// The first and last entries of a list whose rule is not of line type 1.
+struct Ends {
+  int first = -1;
+  int last = -1;
+  bool holds(int k) const { return k == first || k == last; }
+};
+Ends endsOf(const std::vector<RuleCrossingEntry>& rules) {
+  Ends ends;
+  for (int k = 0; k < static_cast<int>(rules.size()); ++k)
+    if (countedRule(rules[static_cast<size_t>(k)])) {
+      if (ends.first < 0) ends.first = k;
+      ends.last = k;
+    }
+  return ends;
+}
+
+float midX(const BoundingBox& b) { return (b.xmin + b.xmax) / 2; }
+float midY(const BoundingBox& b) { return (b.ymin + b.ymax) / 2; }
+
+// The entry after k when it is a counted rule.
+const RuleCrossingEntry* nextCounted(const std::vector<RuleCrossingEntry>& rules, size_t k) {
+  if (k + 1 >= rules.size() || !countedRule(rules[k + 1])) return nullptr;
+  return &rules[k + 1];
+}
+
+// A copy of one item through the placement, clipped, in the pen.
+void drawCopyThrough(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement,
+                     const Item& item, int32_t pen) {
+  Item* copy = copyItem(&item);
+  if (!copy) return;
+  transformItem(placement, copy);
+  if (drawItemByKind(workspace, view, plot, ClipRecord{}, true, copy, pen, nullptr) != 0) freeItem(&copy);
+}
+
+// The pen of a tagged item.
+int32_t tagPen(int16_t tagType, int16_t itemType, bool all) {
+  if (tagType == 2 || tagType == 4 || tagType == kRuleLineType) {
+    if (!all) return tagType == kRuleLineType ? 7 : 2;
+    return tagType == kRuleLineType ? 25 : 2;
+  }
+  return itemType == 0 || itemType == 18 ? 24 : 25;
+}
+
+int drawCrossings(EngineView* view, PlotContext* plot, const Transform2D& placement, const RuleCrossingRecord& r) {
+  const bool all = r.showAllCrossings != 0;
+  const Ends hEnds = endsOf(r.horizontal);
+  const Ends vEnds = endsOf(r.vertical);
+  int crosses = 0;
+  for (size_t h = 0; h < r.horizontal.size(); ++h) {
+    const RuleCrossingEntry& H = r.horizontal[h];
+    if (!countedRule(H)) continue;
+    const float y = midY(H.box);
+    const bool hEnd = hEnds.holds(static_cast<int>(h));
+    for (size_t v = 0; v < r.vertical.size(); ++v) {
+      const RuleCrossingEntry& V = r.vertical[v];
+      if (!countedRule(V)) continue;
+      const float x = midX(V.box);
+      const bool vEnd = vEnds.holds(static_cast<int>(v));
+      if (hEnd || vEnd || all) {
+        drawCross(view, plot, placement, Point2D{x, y}, kCrossingArm, kCrossingPen);
+        ++crosses;
+      }
+      if (const RuleCrossingEntry* nextV = nextCounted(r.vertical, v); nextV && (all || hEnd)) {
+        drawCross(view, plot, placement, Point2D{(x + midX(nextV->box)) / 2, y}, kBetweenCrossingArm, kCrossingPen);
+        ++crosses;
+      }
+      if (const RuleCrossingEntry* nextH = nextCounted(r.horizontal, h); nextH && (all || vEnd)) {
+        drawCross(view, plot, placement, Point2D{x, (y + midY(nextH->box)) / 2}, kBetweenCrossingArm, kCrossingPen);
+        ++crosses;
+      }
+    }
+  }
+  return crosses;
+}
+
+}  // namespace
+
+void drawCross(EngineView* view, PlotContext* plot, const Transform2D& placement, Point2D at, float arm,
+               int32_t pen) {
+  Point2D a, b;
+  transformPoint(Point2D{at.x - arm, at.y}, placement, a);
+  transformPoint(Point2D{at.x + arm, at.y}, placement, b);
+  drawLineBetween(view, plot, pen, a, b);
+  transformPoint(Point2D{at.x, at.y - arm}, placement, a);
+  transformPoint(Point2D{at.x, at.y + arm}, placement, b);
+  drawLineBetween(view, plot, pen, a, b);
+}
+
+int drawStrippingAreas(EngineView* view, PlotContext* plot, const Transform2D& placement, const BoundingBox& box) {
+  if (!view || !plot) return 0;
+  int drawn = 0;
+  for (const StrippingArea& area : view->dieOverlays.strippingAreas) {
+    if (!area.outline) continue;
+    BoundingBox placed;
+    transformBox(placement, area.box, &placed);
+    if (boxIsVoid(placed) || !overlaps(placed, box)) continue;
+    ItemListPtr cut = clipAreaToBox(placement, box, area.outline.get());
+    if (!cut || !listHasLine(cut.get())) continue;
+    for (int k = drawn == 0 ? 2 : 1; k > 0; --k) fillOutlinesInColour(view, plot, cut.get(), area.colour);
+    ++drawn;
+  }
+  clearStatus(engineStatus());
+  return drawn;
+}
+
+int drawRuleCrossings(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement) {
+  if (!view || !plot || !view->dieOverlays.ruleCrossings) return 0;
+  const RuleCrossingRecord& r = *view->dieOverlays.ruleCrossings;
+  const bool all = r.showAllCrossings != 0;
+  if (plot->surface) plot->surface->SetLineWidth(0.0f);
+  int crosses = 0;
+  if (r.showCrossings || all) crosses += drawCrossings(view, plot, placement, r);
+  if (all) {
+    for (const RuleCrossingEntry& tag : r.tags) {
+      if (!tag.items || secondTypeCode(tag.items.get()) != 3 || lineTypeOf(tag) == kPlainRuleType) continue;
+      drawCross(view, plot, placement, Point2D{midX(tag.box), midY(tag.box)}, kCrossingArm, kCrossingPen);
+      ++crosses;
+    }
+    for (const Item* i = r.items.get(); i; i = i->next) drawCopyThrough(workspace, view, plot, placement, *i, kRecordItemPen);
+  }
+  if (r.showRuleLines) {
+    for (const RuleCrossingEntry& rule : r.horizontal) {
+      if (lineTypeOf(rule) != kRuleLineType) continue;
+      Point2D a, b;
+      transformPoint(Point2D{rule.box.xmin, midY(rule.box)}, placement, a);
+      transformPoint(Point2D{rule.box.xmax, midY(rule.box)}, placement, b);
+      drawLineBetween(view, plot, kRuleLinePen, a, b);
+    }
+    for (const RuleCrossingEntry& rule : r.vertical) {
+      if (lineTypeOf(rule) != kRuleLineType) continue;
+      Point2D a, b;
+      transformPoint(Point2D{midX(rule.box), rule.box.ymin}, placement, a);
+      transformPoint(Point2D{midX(rule.box), rule.box.ymax}, placement, b);
+      drawLineBetween(view, plot, kRuleLinePen, a, b);
+    }
+    for (const RuleCrossingEntry& tag : r.tags) {
+      const int16_t type = lineTypeOf(tag);
+      if (type <= 1 || (r.skipTagTypes && (type == 2 || type == 4))) continue;
+      for (const Item* i = tag.items.get(); i; i = i->next)
+        drawCopyThrough(workspace, view, plot, placement, *i, tagPen(type, i->typeCode, all));
+    }
+  }
+  clearStatus(engineStatus());
+  return crosses;
+}
+
+int counterDepthShades(EngineContext* workspace, std::vector<float>& depths) {
+  if (depths.empty()) return 0;
+  float height = 0.0f;
+  if (workspace) getNumberVariable(&workspace->variables.store, "CHGT", height);
+  clearStatus(engineStatus());
+  const float h = height * (workspace ? workspace->unitFactor : 1.0f);
+  const auto [lo, hi] = std::minmax_element(depths.begin(), depths.end());
+  const float low = *lo, high = *hi;
+  float e = 0.4f * h;
+  if (e <= high - low) e = std::min(h, high - low);
+  const float m = std::max(0.005f, e);
+  for (float& v : depths) v = (v - (high + low) / 2) * 0.75f / m + 0.5f;
+  return static_cast<int>(depths.size());
+}
+
+pal::COLORREF shadeColour(pal::COLORREF base, float factor, bool darker) {
+  pal::COLORREF out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float c = static_cast<float>((base >> shift) & 0xFF);
+    const float shaded = darker ? c * factor : 255.0f - (255.0f - c) * factor;
+    const int value = std::clamp(static_cast<int>(shaded), 0, 255);
+    out |= static_cast<pal::COLORREF>(value) << shift;
+  }
+  return out;
+}
+
+}  // namespace engine

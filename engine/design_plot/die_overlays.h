@@ -1,0 +1,57 @@
+#pragma once
+// Die overlays the item plotter draws on the screen from what the die-making
+// and stripping commands leave in the view: the areas a stripping tool
+// covers, and the crossings of horizontal and vertical rules with the rule
+// lines and tagged items. Also the shading factors of counter-plate depths.
+// None of them leaves a status behind.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
+#include "pal/win_types.h"
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+struct PlotContext;
+
+// Pens and arm lengths of the rule-crossing marks (section lengths).
+inline constexpr int32_t kCrossingPen = 5;
+inline constexpr float kCrossingArm = 8.0f;
+inline constexpr float kBetweenCrossingArm = 5.0f;
+inline constexpr int32_t kRuleLinePen = 7;
+inline constexpr int32_t kRecordItemPen = 24;
+
+// Every area of the view's stripping-area list whose box, through the
+// placement, overlaps the box: its outline through the placement, cut to the
+// box and filled in the area's colour; the first area drawn is filled twice.
+// Answers the count of areas drawn.
+int drawStrippingAreas(EngineView* view, PlotContext* plot, const Transform2D& placement, const BoundingBox& box);
+
+// The view's rule-crossing record on the screen: crosses where the first
+// and last rules of each direction (or, with showAllCrossings, all rules)
+// cross and between neighbouring rules; with showAllCrossings the tags of
+// second type code 3 and the record's items; with showRuleLines the rules of
+// line type 85 and the tagged items. Answers the count of crosses drawn.
+int drawRuleCrossings(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement);
+
+// A cross with arms of the given length to each side of the point, both
+// through the placement, as two lines in the pen.
+void drawCross(EngineView* view, PlotContext* plot, const Transform2D& placement, Point2D at, float arm,
+               int32_t pen);
+
+// The shading factors of counter-plate depths: with h the variable "CHGT"
+// times the unit factor and hi and lo the largest and smallest depth, the
+// spread m = max(0.005, e), e = 0.4 h or, when that is not above hi - lo,
+// min(h, hi - lo); every depth v becomes (v - (hi + lo) / 2) * 0.75 / m +
+// 0.5. Answers the count.
+int counterDepthShades(EngineContext* workspace, std::vector<float>& depths);
+
+// A base colour shaded by the factor: each channel c to c * f (darker) or
+// 255 - (255 - c) * f (lighter), truncated.
+pal::COLORREF shadeColour(pal::COLORREF base, float factor, bool darker);
+
+}  // namespace engine
