@@ -21,6 +21,26 @@ namespace {
 constexpr int kDoubleLineType = 99;
 constexpr float kShortestLine = 0.005f;
 
+// Hands every stored item of the workspace, in walk order, to the visitor.
+// The section and end marks the walk makes are freed here, not visited.
+template <typename Visit>
+void forEachStoredItem(EngineContext* workspace, Visit visit) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, workspace->root, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  for (;;) {
+    Item* item = nextWalkItem(&walk);
+    if (item == nullptr) break;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
+      freeItem(&item);
+      continue;
+    }
+    visit(item);
+  }
+  if (walk != nullptr) endItemWalk(&walk);
+}
+
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -57,20 +77,11 @@ int engineCountType99Lines(EngineContext* workspace) {
   if (workspace == nullptr || workspace->root == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   CurrentContextScope scope(workspace, nullptr);
-  SectionCursor cursor;
-  setSectionCursor(workspace, workspace->root, &cursor);
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
   int count = 0;
-  for (;;) {
-    Item* item = nextWalkItem(&walk);
-    if (item == nullptr) break;
+  forEachStoredItem(workspace, [&](Item* item) {
     if (item->kind == ItemKind::Line && item->typeCode == kDoubleLineType && itemLength(item) > kShortestLine)
       ++count;
-    // Section and end marks are made for the walk and freed by its caller.
-    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
-  }
-  if (walk != nullptr) endItemWalk(&walk);
+  });
   return count;
 }
 
@@ -78,32 +89,21 @@ int engineFindRoundedDimensions(EngineContext* workspace, EngineView* view, std:
   if (workspace == nullptr || workspace->root == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   CurrentContextScope scope(workspace, view);
-  SectionCursor cursor;
-  setSectionCursor(workspace, workspace->root, &cursor);
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
   int count = 0;
-  for (;;) {
-    Item* item = nextWalkItem(&walk);
-    if (item == nullptr) break;
-    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
-      freeItem(&item);
-      continue;
-    }
-    if (item->kind != ItemKind::Distance && item->kind != ItemKind::Radius && item->kind != ItemKind::Diameter) continue;
+  forEachStoredItem(workspace, [&](Item* item) {
+    if (item->kind != ItemKind::Distance && item->kind != ItemKind::Radius && item->kind != ItemKind::Diameter) return;
     const auto* dim = static_cast<const DimensionItem*>(item);
     std::string text;
     expandValueField(workspace, *dim, text);
     const std::vector<double> numbers = numbersApartFromLetters(text);
-    if (numbers.empty()) continue;
+    if (numbers.empty()) return;
     const double tolerance = inchValue(workspace, *dim) ? 0.0007 : 0.007;
     bool matches = false;
     for (double number : numbers) matches = matches || std::fabs(number - static_cast<double>(dim->value)) <= tolerance;
-    if (matches) continue;
+    if (matches) return;
     ++count;
     if (found != nullptr) found->push_back(dim);
-  }
-  if (walk != nullptr) endItemWalk(&walk);
+  });
   return count;
 }
 
