@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 
 namespace testkit {
@@ -129,10 +130,135 @@ DrawingObjectSpec drawingArc(double cx, double cy, double r, double fromDegrees,
   return o;
 }
 
+DrawingObjectSpec drawingText(const std::vector<std::string>& lines, double size, double x, double y) {
+  DrawingObjectSpec o;
+  o.className = "textEd";
+  o.matrix[3] = x;  // the translation row (values are held column by column)
+  o.matrix[7] = y;
+  for (const std::string& line : lines) {
+    DrawingTextRunSpec run;
+    run.text = line;
+    DrawingStyleSpec style;
+    style.size = size;
+    run.entries.push_back(style);
+    o.runs.push_back(run);
+  }
+  return o;
+}
+
 DrawingWriter::DrawingWriter(int formatLevel, bool metric, int formatVersion)
     : formatLevel_(formatLevel), formatVersion_(formatVersion), metric_(metric) {
-  classes = {{"file", formatLevel}, {"gobject", 3}, {"line", 3}, {"arc", 4}, {"clump", 2}, {"layrtbl", 1},
-             {"brline", 0},         {"arc3pt", 0},  {"panel", 2}, {"textEd", 1}, {"ldimen", 5}};
+  // Versions a product of one release writes (the reader recognises it).
+  classes = {{"file", formatLevel}, {"gobject", 3}, {"line", 3},    {"arc", 4},      {"clump", 2},
+             {"layrtbl", 1},        {"brline", 0},  {"arc3pt", 0},  {"panel", 2},    {"textEd", 1},
+             {"ldimen", 5},         {"style", 4},   {"hatch", 3},   {"ellipse", 1},  {"spline", 1},
+             {"dimen", 5},          {"adimen", 3},  {"rdimen", 6},  {"raddimen", 0}, {"diadimen", 0},
+             {"arclendi", 5},       {"balloon", 4}, {"gdt", 3}};
+}
+
+void DrawingWriter::putHead(Bytes& c, const DrawingObjectSpec& o) const {
+  const int v = classVersion("gobject");
+  putCompactLong(c, o.penStyle);
+  putCompactLong(c, o.penWidth);
+  if (v >= 1) {
+    putCompactLong(c, o.colour);
+    putCompactLong(c, 0);
+    putCompactLong(c, o.layer);
+  }
+  if (v >= 2) putCompactLong(c, 0);
+  if (v >= 3) {
+    putCompactLong(c, 0);
+    putCompactLong(c, 0);
+    putCompactLong(c, 0);
+    putCompactLong(c, static_cast<std::int32_t>(o.attributes.size()));
+    std::int32_t textBytes = 0;
+    for (const auto& [n, val] : o.attributes) textBytes += static_cast<std::int32_t>(n.size() + val.size());
+    putCompactLong(c, textBytes);
+    for (const auto& [n, val] : o.attributes) {
+      putCountedText(c, n);
+      putCountedText(c, val);
+    }
+  }
+}
+
+// A reference to a new style: index 0, then the style's record.
+void DrawingWriter::putStyle(Bytes& out, const DrawingStyleSpec& style) const {
+  putCompactLong(out, 0);
+  Bytes c;
+  putCompactLong(c, style.kind - 17);
+  putCompactLong(c, static_cast<std::int32_t>(style.name.size()));
+  if (!style.name.empty()) putCountedText(c, style.name);
+  if (style.kind == 17) {
+    putCompactReal(c, style.size);
+    putCompactReal(c, 0.0);
+    putCompactLong(c, style.flags);
+    putCompactLong(c, 0);
+    putCompactLong(c, static_cast<std::int32_t>(style.face.size()));
+    putCountedText(c, style.face);
+    c.push_back(0);
+  } else if (style.kind == 18) {
+    putCompactReal(c, style.size);
+    putReals(c, 3);
+  } else if (style.kind == 19) {
+    putCompactLong(c, style.flags);
+    putCompactReal(c, style.size);
+    putReals(c, 4);
+  }
+  putCompactLong(out, classIndex("style"));
+  putCompactLong(out, static_cast<std::int32_t>(c.size()));
+  out.insert(out.end(), c.begin(), c.end());
+}
+
+void DrawingWriter::putTextContent(Bytes& c, const DrawingObjectSpec& o) const {
+  for (double d : o.matrix) putCompactReal(c, d);
+  putCompactReal(c, o.d1);
+  putCompactReal(c, o.d2);
+  putCompactLong(c, 0);
+  putVector(c, {o.matrix[3], o.matrix[7], 0});
+  putCompactLong(c, o.alignment);
+  putCompactLong(c, static_cast<std::int32_t>(o.runs.size()));
+  if (o.margins.empty()) {
+    putCompactLong(c, 1);  // an index past the table: no object
+  } else {
+    putCompactLong(c, 0);
+    Bytes m;
+    putCompactLong(m, 1);  // kind 18
+    putCompactLong(m, 0);
+    for (std::size_t i = 0; i < 4; ++i) putCompactReal(m, i < o.margins.size() ? o.margins[i] : 0.0);
+    putCompactLong(c, classIndex("style"));
+    putCompactLong(c, static_cast<std::int32_t>(m.size()));
+    c.insert(c.end(), m.begin(), m.end());
+  }
+  for (const DrawingTextRunSpec& run : o.runs) {
+    putStyle(c, run.format);
+    putCompactLong(c, 0);
+    putCompactLong(c, 0);
+    putCompactLong(c, static_cast<std::int32_t>(run.entries.size()));
+    putCompactLong(c, static_cast<std::int32_t>(run.text.size()));
+    for (const DrawingStyleSpec& entry : run.entries) {
+      putStyle(c, entry);
+      putCompactLong(c, 0);
+    }
+    putCountedText(c, run.text);
+  }
+}
+
+void DrawingWriter::putSplineContent(Bytes& c, const DrawingObjectSpec& o) const {
+  const auto n = static_cast<std::int32_t>(o.points.size());
+  putCompactLong(c, o.order);
+  putCompactLong(c, 3);
+  putCompactLong(c, n);
+  putCompactLong(c, n);
+  putCompactLong(c, n / 3);
+  putCompactLong(c, o.splineFlags);
+  putCompactLong(c, o.child.empty() ? 0 : 1);
+  for (int row = 0; row < 3; ++row)
+    for (const auto& point : o.points) putCompactReal(c, point[static_cast<std::size_t>(row)]);
+  for (std::int32_t i = 0; i < n + o.order; ++i) putCompactReal(c, n > 1 ? double(std::min(i, n)) / (n - 1) : 0.0);
+  if (!o.child.empty()) {
+    putHead(c, o.child.front());
+    putSplineContent(c, o.child.front());
+  }
 }
 
 int DrawingWriter::classIndex(const std::string& name) const {
@@ -159,30 +285,29 @@ void DrawingWriter::putObject(Bytes& out, const DrawingObjectSpec& o) const {
   const bool line = k == "line" || k == "brline";
   const bool arc = k == "arc" || k == "arctan" || k == "arcctr" || k == "arc3pt" || k == "brarc";
   const bool group = k == "clump" || k == "panel";
-  if (line || arc || group) {
-    const int v = classVersion("gobject");
-    putCompactLong(c, o.penStyle);
-    putCompactLong(c, o.penWidth);
-    if (v >= 1) {
-      putCompactLong(c, o.colour);
-      putCompactLong(c, 0);
-      putCompactLong(c, o.layer);
-    }
-    if (v >= 2) putCompactLong(c, 0);
-    if (v >= 3) {
-      putCompactLong(c, 0);
-      putCompactLong(c, 0);
-      putCompactLong(c, 0);
-      putCompactLong(c, static_cast<std::int32_t>(o.attributes.size()));
-      std::int32_t textBytes = 0;
-      for (const auto& [n, val] : o.attributes) textBytes += static_cast<std::int32_t>(n.size() + val.size());
-      putCompactLong(c, textBytes);
-      for (const auto& [n, val] : o.attributes) {
-        putCountedText(c, n);
-        putCountedText(c, val);
-      }
-    }
-  }
+  const bool dimension = k == "dimen" || k == "adimen" || k == "ldimen" || k == "arclendi" || k == "rdimen" ||
+                         k == "raddimen" || k == "diadimen";
+  const bool known = line || arc || group || dimension || k == "ellipse" || k == "spline" || k == "hatch" ||
+                     k == "textEd" || k == "balloon" || k == "gdt";
+  if (known) putHead(c, o);
+  auto points = [&](std::initializer_list<int> which) {
+    for (int i : which) putVector(c, o.p[static_cast<std::size_t>(i - 1)]);
+  };
+  auto reals = [&](std::initializer_list<int> which) {
+    for (int i : which) putCompactReal(c, o.g[static_cast<std::size_t>(i - 1)]);
+  };
+  auto bytes = [&](std::initializer_list<int> which) {
+    for (int i : which) putCompactLong(c, o.k[static_cast<std::size_t>(i)]);
+  };
+  auto fullTail = [&] {
+    bytes({5, 6, 7, 8});
+    putCompactReal(c, 0.0);  // H1
+    putCompactReal(c, 0.0);  // F3
+    bytes({9});
+    putCompactReal(c, 0.0);  // H2
+    putCompactLong(c, 0);    // T2, T3: none
+    putCompactLong(c, 0);
+  };
   if (line) {
     const int v = classVersion("line");
     putVector(c, o.start);
@@ -218,6 +343,109 @@ void DrawingWriter::putObject(Bytes& out, const DrawingObjectSpec& o) const {
     static constexpr double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     if (classVersion(k) >= 2)
       for (double d : kIdentity) putCompactReal(c, d);
+  } else if (dimension) {
+    if (classVersion("dimen") >= 2) {
+      putCompactLong(c, static_cast<std::int32_t>(o.valueText.size() + 1));
+      c.insert(c.end(), o.valueText.begin(), o.valueText.end());
+      putCompactReal(c, 0.0);
+      putCompactReal(c, 0.0);
+      bytes({1, 2, 3, 4});
+      putCompactLong(c, o.textObject.empty() ? 0 : 1);
+      if (!o.textObject.empty()) {
+        if (classVersion("dimen") >= 5) putObject(c, o.textObject.front());
+        else putTextContent(c, o.textObject.front());
+      }
+    }
+    if (k == "ldimen") {
+      points({1, 2, 3});
+      reals({1, 2});
+      putCompactLong(c, 0);
+      c.push_back(static_cast<std::uint8_t>(o.k[10]));
+      points({4});
+      putCompactLong(c, o.kind);
+      putVector(c, o.direction);
+      points({5, 6});
+      reals({3});
+      bytes({11});
+      reals({4});
+      putCompactLong(c, 0);
+      reals({5, 6, 7, 8, 9, 10});
+      fullTail();
+    } else if (k == "adimen") {
+      points({1, 2, 3, 4, 5, 6, 7, 8});
+      reals({1, 2, 3, 4});
+      bytes({5, 6, 7, 8});
+      putCompactReal(c, 0.0);
+      putCompactReal(c, 0.0);
+      bytes({9});
+    } else if (k == "rdimen" || k == "raddimen" || k == "diadimen") {
+      points({1, 2, 3});
+      reals({1, 2});
+      bytes({10});
+      points({4, 5});
+      bytes({9, 7});
+      fullTail();
+    } else if (k == "arclendi") {
+      points({4, 2, 3, 1, 5, 6});
+      reals({1, 2});
+      putCompactLong(c, 0);
+      points({7});
+      reals({3, 4});
+      bytes({5, 6, 7, 8});
+      putCompactReal(c, 0.0);
+      putCompactReal(c, 0.0);
+      bytes({9});
+    }
+  } else if (k == "ellipse") {
+    for (int i = 0; i < 3; ++i) {
+      putCompactReal(c, o.axis1[static_cast<std::size_t>(i)]);
+      putCompactReal(c, o.axis2[static_cast<std::size_t>(i)]);
+      putCompactReal(c, o.centre[static_cast<std::size_t>(i)]);
+    }
+    putCompactReal(c, o.startAngle);
+    putCompactReal(c, o.endAngle);
+    putCompactLong(c, 0);
+    putCompactLong(c, 0);
+  } else if (k == "spline") {
+    putSplineContent(c, o);
+  } else if (k == "hatch") {
+    putCompactReal(c, 0.0);
+    putReals(c, 3);
+    putReals(c, 3);
+    if (o.pattern.empty()) {
+      putCompactLong(c, 1);  // no pattern
+    } else {
+      DrawingStyleSpec style;
+      style.name = o.pattern;
+      putStyle(c, style);
+    }
+    putCompactLong(c, static_cast<std::int32_t>(o.members.size()));
+    for (const DrawingObjectSpec& member : o.members) putObject(c, member);
+  } else if (k == "textEd") {
+    putTextContent(c, o);
+  } else if (k == "balloon") {
+    points({1, 2, 3});
+    reals({1, 3, 2});
+    putCompactLong(c, o.balloonKind);
+    putCompactLong(c, o.secondByte);
+    putCompactLong(c, 0);
+    putCompactLong(c, 0);
+    const int v = classVersion("balloon");
+    if (v >= 1)
+      for (double d : o.matrix) putCompactReal(c, d);
+    if (v >= 3) reals({4, 5, 6});
+    for (const DrawingObjectSpec& text : o.textObject) putObject(c, text);
+  } else if (k == "gdt") {
+    putCompactLong(c, static_cast<std::int32_t>(o.cells.size()));
+    putCompactReal(c, o.frameValue);
+    putVector(c, o.framePoint);
+    putReals(c, 16);  // first transform: not used by the import
+    for (double d : o.matrix) putCompactReal(c, d);
+    for (const auto& [value, text] : o.cells) {
+      putCompactLong(c, value);
+      putCompactLong(c, static_cast<std::int32_t>(text.size()));
+      for (unsigned char ch : text) putCompactLong(c, static_cast<std::int8_t>(ch));
+    }
   } else {
     c = o.rawContent;
   }

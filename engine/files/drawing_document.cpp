@@ -26,6 +26,8 @@ std::string readName(DrawingFile& file, const DrawingDocument& document) {
   return std::string(raw, strnlen(raw, sizeof raw));
 }
 
+double length3(const DrawingVector& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
 bool endOfData(DrawingFile& file) {
   const long here = file.tell();
   const bool end = file.getByte() == 0xFF && file.tell() == here;
@@ -168,6 +170,380 @@ void readGroup(DrawingFile& file, DrawingDocument& document, DrawingObject& obje
 constexpr int kMaxGroupDepth = 64;
 int groupDepth = 0;
 
+// References: objects numbered from 1 within a scope; index 0 means the
+// object follows and takes the next number. The referenced objects belong
+// to the document.
+std::vector<const DrawingObject*> references;
+int referenceDepth = 0;
+
+void beginReferenceScope() {
+  if (referenceDepth == 0) references.clear();
+  ++referenceDepth;
+}
+
+void endReferenceScope() {
+  if (--referenceDepth <= 0) {
+    referenceDepth = 0;
+    references.clear();
+  }
+}
+
+const DrawingObject* readReference(DrawingFile& file, DrawingDocument& document) {
+  std::int32_t index = 0;
+  file.format("l", {&index});
+  if (index == 0) {
+    references.push_back(nullptr);
+    const std::size_t slot = references.size() - 1;
+    bool atEnd = false;
+    std::unique_ptr<DrawingObject> object = readDrawingObject(file, document, &atEnd);
+    if (!object) return nullptr;
+    const DrawingObject* kept = object.get();
+    document.referencedObjects.push_back(std::move(object));
+    if (slot < references.size()) references[slot] = kept;
+    return kept;
+  }
+  if (index < 0 || static_cast<std::size_t>(index) > references.size()) return nullptr;
+  return references[static_cast<std::size_t>(index) - 1];
+}
+
+void readStyle(DrawingFile& file, DrawingObject& object) {
+  const std::uint16_t v = file.classVersion(kDrawStyle);
+  std::int16_t code = -1;
+  std::int16_t nameLength = 0;
+  file.format("ss", {&code, &nameLength});
+  object.styleKind = code >= 0 && code <= 3 ? static_cast<std::uint8_t>(17 + code) : 0;
+  if (nameLength != 0) {
+    if (object.styleKind == 20) {
+      std::int32_t length = file.getLong();
+      for (std::int32_t i = 0; i < length && i < 0x10000; ++i) object.styleName.push_back(static_cast<char>(file.getByte()));
+    } else {
+      object.styleName = file.getText();
+    }
+  }
+  switch (object.styleKind) {
+    case 17: {
+      std::int16_t textLength = 0;
+      std::uint8_t last = 0;
+      file.format("2f2s", {object.styleFloats, object.styleShorts});
+      file.format("s", {&textLength});
+      object.styleText = file.getText();
+      file.format("c", {&last});
+      break;
+    }
+    case 18:
+      file.format(v >= 3 ? "4x" : "4D", {object.styleDoubles});
+      break;
+    case 19:
+      file.format(v >= 3 ? "s5x" : "s5D", {&object.styleShorts[0], object.styleDoubles});
+      break;
+    case 20: {
+      std::int32_t entries = 0;
+      float values[6];
+      file.format("i4f", {&entries, values});
+      object.styleFloats[0] = values[0];
+      for (std::int32_t i = 0; i < entries && !file.failed() && !endOfData(file); ++i) {
+        float fl[6];
+        std::int16_t sh[2];
+        file.format("5f2s2f", {fl, sh, fl});
+        if (v >= 4) file.format("sfs6f", {sh, fl, sh, fl});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The content of a formatted text (inside its own reference scope).
+void readTextContent(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
+  beginReferenceScope();
+  std::int16_t value = 0;
+  std::int32_t runCount = 0;
+  file.format("16d dd s", {object.matrix.data(), &object.d1, &object.d2, &value});
+  readDrawingVector(file, object.origin);
+  file.format("li", {&object.alignment, &runCount});
+  object.referenced = readReference(file, document);
+  for (std::int32_t i = 0; i < runCount && !file.failed() && !endOfData(file); ++i) {
+    DrawingTextRun run;
+    run.format = readReference(file, document);
+    std::int32_t entries = 0;
+    std::int16_t length = 0;
+    file.format("iiis", {&run.values[0], &run.values[1], &entries, &length});
+    for (std::int32_t e = 0; e < entries && !file.failed() && !endOfData(file); ++e) {
+      const DrawingObject* style = readReference(file, document);
+      std::int32_t entryValue = 0;
+      file.format("i", {&entryValue});
+      run.entries.emplace_back(style, entryValue);
+    }
+    run.text = file.getText();
+    if (object.alignment == 0) {
+      const int first = static_cast<int>(styleFirstValue(run.format));
+      object.alignment = first == 0 || first == 3 ? 16 : first == 1 ? 48 : first == 2 ? 32 : 0;
+    }
+    object.runs.push_back(std::move(run));
+  }
+  endReferenceScope();
+}
+
+// The part every dimension class begins with; false when its inline text
+// fails.
+bool readDimensionPart(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
+  const std::uint16_t v = file.classVersion(kDrawDimension);
+  if (v <= 1) return true;
+  std::int32_t hasText = 0;
+  (void)file.getOwnedText(object.valueText);
+  file.format("ff4bi", {&object.f[0], &object.f[0] + 1, &object.k[1], &hasText});
+  if (hasText) {
+    if (v >= 5) {
+      bool atEnd = false;
+      object.textObject = readDrawingObject(file, document, &atEnd);
+    } else {
+      object.textObject = std::make_unique<DrawingObject>();
+      object.textObject->classId = kDrawText;
+      readTextContent(file, document, *object.textObject);
+      if (file.failed()) return false;
+    }
+  }
+  return true;
+}
+
+void readDimensionTail(DrawingFile& file, DrawingObject& object, bool withTexts) {
+  file.format("4bffb", {&object.k[5], &object.h1, &object.f[2], &object.k[9]});
+  if (withTexts) {
+    file.format("f", {&object.h2});
+    (void)file.getOwnedText(object.t2);
+    (void)file.getOwnedText(object.t3);
+  }
+}
+
+void readPoints(DrawingFile& file, DrawingObject& object, std::initializer_list<int> which) {
+  for (int i : which) readDrawingVector(file, object.p[static_cast<std::size_t>(i - 1)]);
+}
+
+void readFloats(DrawingFile& file, DrawingObject& object, std::initializer_list<int> which) {
+  for (int i : which) {
+    float value = 0.0f;
+    file.format("f", {&value});
+    object.g[static_cast<std::size_t>(i - 1)] = value;
+  }
+}
+
+void applyTextSize(DrawingObject& object, bool alsoOffsets) {
+  if (!object.textObject) return;
+  const double size = textObjectSize(object.textObject.get());
+  object.h1 = object.h2 = static_cast<float>(size);
+  if (alsoOffsets) object.g[2] = object.g[3] = 0.4 * size;
+}
+
+bool readDimension(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
+  if (!readDimensionPart(file, document, object)) return false;
+  switch (object.classId) {
+    case kDrawAngularDimension: {
+      object.p[6] = {0, 0, 1, 0};
+      object.p[7] = {1, 0, 0, 0};
+      const std::uint16_t v = file.classVersion(kDrawAngularDimension);
+      if (v <= 1) {
+        readPoints(file, object, {1, 2, 3, 4, 5, 6, 7});
+        readFloats(file, object, {1});
+      } else {
+        readPoints(file, object, {1, 2, 3, 4, 5, 6, 7, 8});
+        if (v == 2) readFloats(file, object, {1, 2});
+        else readFloats(file, object, {1, 2, 3, 4});
+      }
+      if (v >= 3) readDimensionTail(file, object, v >= 4);
+      return true;
+    }
+    case kDrawLinearDimension: {
+      object.p[4] = {1, 0, 0, 0};
+      object.p[5] = {0, 1, 0, 0};
+      const std::uint16_t v = file.classVersion(kDrawLinearDimension);
+      std::int16_t oldKind = 0;
+      readPoints(file, object, {1, 2, 3});
+      if (v == 0) {
+        std::string dropped;
+        readFloats(file, object, {1});
+        (void)file.getOwnedText(object.valueText);
+        (void)file.getOwnedText(dropped);
+        file.format("s", {&object.kind});
+      } else if (v == 1) {
+        readFloats(file, object, {1, 2});
+        file.format("s", {&object.kind});
+      } else if (v == 2 || v == 3) {
+        readFloats(file, object, {1, 2});
+        if (v == 2) file.format("sc", {&object.kind, &object.k[10]});
+        else file.format("sc", {&oldKind, &object.k[10]});
+        readPoints(file, object, {4});
+        if (v == 3) file.format("s", {&object.kind});
+        if (object.kind == 4 || object.kind == 5) readDrawingVector(file, object.direction);
+      } else {
+        readFloats(file, object, {1, 2});
+        file.format("sc", {&oldKind, &object.k[10]});
+        readPoints(file, object, {4});
+        file.format("s", {&object.kind});
+        readDrawingVector(file, object.direction);
+        readPoints(file, object, {5, 6});
+        if (v >= 5) {
+          std::int16_t value = 0;
+          readFloats(file, object, {3});
+          file.format("b", {&object.k[11]});
+          readFloats(file, object, {4});
+          file.format("s", {&value});
+          readFloats(file, object, {5, 6, 7, 8, 9, 10});
+          readDimensionTail(file, object, true);
+        }
+      }
+      if (object.direction[0] == 0 && object.direction[1] == 0 && object.direction[2] == 0) {
+        if (object.kind == 0) object.direction = object.p[5];
+        else if (object.kind == 1) object.direction = object.p[4];
+        else if (object.kind == 2) {
+          DrawingVector d{object.p[1][0] - object.p[0][0], object.p[1][1] - object.p[0][1],
+                          object.p[1][2] - object.p[0][2], 0};
+          const double n = length3(d);
+          if (n > 0) object.direction = {d[0] / n, d[1] / n, d[2] / n, 0};
+        }
+      }
+      if (v < 5) applyTextSize(object, true);
+      return true;
+    }
+    case kDrawArcLengthDimension: {
+      const std::uint16_t v = file.classVersion(kDrawArcLengthDimension);
+      if (v < 4) return false;
+      std::int16_t value = 0;
+      readPoints(file, object, {4, 2, 3, 1, 5, 6});
+      readFloats(file, object, {1, 2});
+      file.format("s", {&value});
+      readPoints(file, object, {7});
+      if (v >= 5) {
+        readFloats(file, object, {3, 4});
+        readDimensionTail(file, object, false);
+      }
+      return true;
+    }
+    case kDrawRadiusDimension:
+    case kDrawRadiusDimension2:
+    case kDrawDiameterDimension: {
+      object.p[3] = {0, 0, 1, 0};
+      object.p[4] = {1, 0, 0, 0};
+      const std::uint16_t v = file.classVersion(kDrawRadiusDimension);
+      if (v == 0) return false;
+      readPoints(file, object, {1, 2, 3});
+      readFloats(file, object, {1, 2});
+      if (v >= 2) file.format("b", {&object.k[10]});
+      if (v >= 3) readPoints(file, object, {4, 5});
+      if (v == 4) file.format("b", {&object.k[9]});
+      if (v >= 5) file.format("bb", {&object.k[9], &object.k[7]});
+      if (v < 6) applyTextSize(object, false);
+      else readDimensionTail(file, object, true);
+      return true;
+    }
+    default:
+      return true;  // "dimen": the dimension part alone
+  }
+}
+
+void readBalloon(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
+  const std::uint16_t v = file.classVersion(kDrawBalloon);
+  readPoints(file, object, {1, 2, 3});
+  file.format("ddd", {&object.g[0], &object.g[2], &object.g[1]});
+  file.format("bb", {&object.balloonKind, &object.secondByte});
+  (void)file.getOwnedText(object.texts[0]);
+  (void)file.getOwnedText(object.texts[1]);
+  if (v >= 1) file.format("16d", {object.matrix.data()});
+  if (v >= 3) {
+    file.format("ddd", {&object.g[3], &object.g[4], &object.g[5]});
+  } else {
+    object.g[3] = object.g[4] = object.g[2];
+    object.g[5] = 0.2 * object.g[2];
+  }
+  bool atEnd = false;
+  object.textObject = readDrawingObject(file, document, &atEnd);
+  if (object.balloonKind > 5 && !atEnd) object.secondObject = readDrawingObject(file, document, &atEnd);
+}
+
+void readFrame(DrawingFile& file, DrawingObject& object) {
+  const std::uint16_t v = file.classVersion(kDrawTolerance);
+  std::int32_t count = 0;
+  file.format("id", {&count, &object.frameValue});
+  readDrawingVector(file, object.framePoint);
+  if (v >= 2) file.format("16d", {object.frameMatrix1.data()});
+  if (v >= 3) file.format("16d", {object.frameMatrix2.data()});
+  for (std::int32_t i = 0; i < count && !file.failed() && !endOfData(file); ++i) {
+    DrawingFrameCell cell;
+    std::int32_t bytes = 0;
+    file.format("si", {&cell.value, &bytes});
+    for (std::int32_t b = 0; b < bytes && !file.failed(); ++b) {
+      std::uint8_t byte = 0;
+      file.format("b", {&byte});
+      cell.bytes.push_back(byte);
+    }
+    object.cells.push_back(std::move(cell));
+  }
+}
+
+void readLabel(DrawingFile& file, DrawingObject& object) {
+  const std::uint16_t v = file.classVersion(kDrawLabel);
+  std::int32_t values[2] = {0, 0};
+  readPoints(file, object, {1, 2, 3});
+  file.format("i", {&values[0]});
+  if (v >= 1) file.format("i", {&values[1]});
+  readFrame(file, object);
+  if (v >= 2) file.format("ddd", {&object.g[0], &object.g[1], &object.g[2]});
+}
+
+void readEllipse(DrawingFile& file, DrawingObject& object) {
+  double values[9];
+  file.format("9d", {values});
+  for (int i = 0; i < 3; ++i) {
+    object.axis1[i] = values[3 * i];
+    object.axis2[i] = values[3 * i + 1];
+    object.centre[i] = values[3 * i + 2];
+  }
+  object.axis1[3] = object.axis2[3] = 0.0;
+  object.centre[3] = 1.0;
+  std::int16_t shorts[2];
+  file.format("dd2s", {&object.startAngle, &object.endAngle, shorts});
+}
+
+constexpr std::int32_t kMaxSplinePoints = 1 << 20;
+
+void readSplineContent(DrawingFile& file, DrawingObject& object, int depth) {
+  std::int32_t count = 0;
+  std::int32_t capacity = 0;
+  std::int32_t childFlag = 0;
+  file.format("ss ii ss l", {&object.order, &object.dimension, &count, &capacity, &object.segmentCount,
+                             &object.splineFlags, &childFlag});
+  if (count < 0 || count > kMaxSplinePoints || object.dimension < 0 || object.dimension > 3 || object.order < 0 ||
+      object.order > 64)
+    return;
+  object.controlPoints.assign(static_cast<std::size_t>(count), DrawingVector{0, 0, 0, 1});
+  const int rows = object.dimension + ((object.splineFlags & 1) ? 1 : 0);
+  for (int row = 0; row < rows; ++row) {
+    const int at = row < object.dimension ? row : 3;
+    for (DrawingVector& point : object.controlPoints) file.format("d", {&point[static_cast<std::size_t>(at)]});
+  }
+  object.knots.assign(static_cast<std::size_t>(count + object.order), 0.0);
+  for (double& knot : object.knots) file.format("d", {&knot});
+  if (childFlag != 0 && depth < 4 && !file.failed()) {
+    object.child = std::make_unique<DrawingObject>();
+    object.child->classId = kDrawSpline;
+    readHead(file, *object.child);
+    readSplineContent(file, *object.child, depth + 1);
+  }
+}
+
+void readHatch(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
+  const std::uint16_t v = file.classVersion(kDrawHatch);
+  beginReferenceScope();
+  if (v >= 2) file.format("d", {&object.hatchValue});
+  if (v >= 3) {
+    readDrawingVector(file, object.xDirection);
+    readDrawingVector(file, object.yDirection);
+  }
+  object.pattern = readReference(file, document);
+  readObjectList(file, document, object.members, nullptr);
+  endReferenceScope();
+}
+
 // Reads the content of an object of a class this edition makes; false for
 // the other classes (their records are skipped).
 bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
@@ -195,6 +571,57 @@ bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& ob
       --groupDepth;
       return true;
     }
+    case kDrawEllipse:
+    case kDrawBridgedEllipse:
+      readHead(file, object);
+      readEllipse(file, object);
+      return true;
+    case kDrawSpline:
+    case kDrawBridgedSpline:
+      readHead(file, object);
+      readSplineContent(file, object, 0);
+      return true;
+    case kDrawHatch:
+      if (groupDepth >= kMaxGroupDepth) return false;
+      ++groupDepth;
+      readHead(file, object);
+      readHatch(file, document, object);
+      --groupDepth;
+      return true;
+    case kDrawStyle:
+      readStyle(file, object);
+      return true;
+    case kDrawText:
+      readHead(file, object);
+      readTextContent(file, document, object);
+      return true;
+    case kDrawBalloon:
+    case kDrawDimension:
+    case kDrawAngularDimension:
+    case kDrawLinearDimension:
+    case kDrawArcLengthDimension:
+    case kDrawRadiusDimension:
+    case kDrawRadiusDimension2:
+    case kDrawDiameterDimension: {
+      // Text objects nest inside these; the depth bound keeps a damaged
+      // file from exhausting the stack.
+      if (groupDepth >= kMaxGroupDepth) return false;
+      ++groupDepth;
+      readHead(file, object);
+      bool ok = true;
+      if (object.classId == kDrawBalloon) readBalloon(file, document, object);
+      else ok = readDimension(file, document, object);
+      --groupDepth;
+      return ok;
+    }
+    case kDrawTolerance:
+      readHead(file, object);
+      readFrame(file, object);
+      return true;
+    case kDrawLabel:
+      readHead(file, object);
+      readLabel(file, object);
+      return true;
     case kDrawVolume:
     case kDrawNurbSurface:
       return true;  // nothing is read; the content is skipped
@@ -446,8 +873,6 @@ int fromInfo(const DrawingDocument& document, const char* variable, const char* 
   return fallback;
 }
 
-double length3(const DrawingVector& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 }  // namespace
 
 std::unique_ptr<DrawingObject> readDrawingObject(DrawingFile& file, DrawingDocument& document, bool* atEnd) {
@@ -543,6 +968,50 @@ int corrugationDirection(const DrawingDocument& document, int fallback) {
 
 bool isDrawingArcClass(int classId) {
   return (classId >= kDrawArc && classId <= kDrawArcThreePoint) || classId == kDrawBridgedArc;
+}
+
+bool isDrawingDimensionClass(int classId) {
+  return classId >= kDrawDimensionFirst && classId <= kDrawDimensionLast;
+}
+
+double styleFirstValue(const DrawingObject* style) {
+  if (!style) return 0.0;
+  switch (style->styleKind) {
+    case 17: return style->styleFloats[0];
+    case 18: return style->styleDoubles[0];
+    case 19: return style->styleShorts[0];
+    case 20: return style->styleFloats[0];
+    default: return 0.0;
+  }
+}
+
+double textObjectSize(const DrawingObject* text) {
+  if (!text || text->runs.empty() || text->runs.front().entries.empty()) return 0.0;
+  return styleFirstValue(text->runs.front().entries.front().first);
+}
+
+std::vector<DrawingObject> splineToBeziers(const DrawingObject& spline) {
+  std::vector<DrawingObject> pieces;
+  const DrawingObject* source = &spline;
+  if (!(spline.splineFlags & 2)) {
+    if (!spline.child || !(spline.child->splineFlags & 2)) return pieces;
+    source = spline.child.get();
+  }
+  const std::size_t count = source->controlPoints.size();
+  for (std::size_t i = 3; i < count; i += 3) {
+    DrawingObject piece;
+    piece.classId = kDrawBezier;
+    piece.penStyle = spline.penStyle;
+    piece.penWidth = spline.penWidth;
+    piece.colour = spline.colour;
+    piece.secondByte = spline.secondByte;
+    piece.layerIndex = spline.layerIndex;
+    piece.value1 = spline.value1;
+    piece.controlPoints.assign(source->controlPoints.begin() + static_cast<std::ptrdiff_t>(i - 3),
+                               source->controlPoints.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
 }
 
 bool isDrawingLineClass(int classId) { return classId == kDrawLine || classId == kDrawBridgedLine; }

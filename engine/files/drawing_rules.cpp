@@ -8,6 +8,9 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <algorithm>
+
+#include "platform/strings.h"
 
 namespace engine {
 namespace {
@@ -201,11 +204,14 @@ void readLineTypes(const XmlElement* top, ImportRules& rules) {
   });
 }
 
+void readSpecialRules(const XmlElement* top, ImportRules& rules);
+
 void readSections(const XmlElement* top, ImportRules& rules) {
   if (const XmlElement* side = findElement(top, "DESIGN_SIDE"); attribute(side, "use_value_from_file"))
     rules.useDesignSide = intAttribute(side, "use_value_from_file", 0) != 0;
   if (const XmlElement* grain = findElement(top, "DESIGN_GRAIN"); attribute(grain, "use_value_from_file"))
     rules.useDesignGrain = intAttribute(grain, "use_value_from_file", 0) != 0;
+  readSpecialRules(top, rules);
   readLineTypes(top, rules);
   if (const XmlElement* main = findElement(top, "MAIN_MODEL")) {
     readNameList(findElement(main, "SHEET_SEARCH_LIST"), "SHEET", rules.sheetSearch);
@@ -222,7 +228,58 @@ void readSections(const XmlElement* top, ImportRules& rules) {
     readNameList(findElement(other, "MODEL_SKIP_LIST"), "MODEL", rules.modelSkip);
     readNameList(findElement(other, "LAYER_SKIP_LIST"), "LAYER", rules.otherLayerSkip);
   }
-  rules.foldUp = findElement(top, "FOLDUP") != nullptr;
+  if (const XmlElement* foldup = findElement(top, "FOLDUP")) {
+    rules.foldUp = true;
+    forEachEntry(foldup, "FOLDUP_SEARCH", [&](const XmlElement* entry) {
+      const std::string model = textAttribute(entry, "model", 80);
+      const std::string layer = textAttribute(entry, "layer", 80);
+      if (model.empty() || layer.empty()) return;
+      rules.foldupModels.push_back(model);
+      rules.foldupLayers.push_back(layer);
+    });
+  }
+  if (const XmlElement* gdt = findElement(top, "GDT_OPTIONS")) {
+    if (attribute(gdt, "font")) rules.toleranceFont = textAttribute(gdt, "font", 80);
+    rules.toleranceSizeFactor = realAttribute(gdt, "sizefactor", rules.toleranceSizeFactor);
+    rules.toleranceXOffset = realAttribute(gdt, "xoffsetsizefactor", rules.toleranceXOffset);
+    rules.toleranceYOffset = realAttribute(gdt, "yoffsetsizefactor", rules.toleranceYOffset);
+  }
+  if (const XmlElement* hatches = findElement(top, "CROSS_HATCH_MAPPING")) {
+    forEachEntry(hatches, "CROSS_HATCH_MAP", [&](const XmlElement* entry) {
+      if (!attribute(entry, "name")) return;
+      HatchRule r;
+      r.name = textAttribute(entry, "name", 80);
+      r.angle = static_cast<float>(realAttribute(entry, "angle", 0.0));
+      r.spacing = static_cast<float>(realAttribute(entry, "width", 0.0));
+      r.cross = attribute(entry, "crossangle") != nullptr;
+      r.crossAngle = static_cast<float>(realAttribute(entry, "crossangle", 0.0));
+      r.lineType = intAttribute(entry, "type", -1);
+      r.pointage = realAttribute(entry, "pointage", -1.0);
+      rules.hatches.push_back(std::move(r));
+    });
+  } else {
+    HatchRule r;
+    r.name = "*";
+    rules.hatches.push_back(std::move(r));
+  }
+  forEachEntry(findElement(top, "FONT_MAPPING"), "FONT_MAP", [&](const XmlElement* entry) {
+    if (!attribute(entry, "name") || !attribute(entry, "newname")) return;
+    rules.fontMap.emplace_back(textAttribute(entry, "name", 80), textAttribute(entry, "newname", 80));
+  });
+}
+
+void readSpecialRules(const XmlElement* top, ImportRules& rules) {
+  forEachEntry(findElement(top, "SPECIAL_RULE_LIST"), "SPECIAL_RULE", [&](const XmlElement* entry) {
+    if (!attribute(entry, "name") || !attribute(entry, "gentype")) return;
+    SpecialRule r;
+    r.name = textAttribute(entry, "name", 200);
+    r.generalType = intAttribute(entry, "gentype", 0);
+    r.label = textAttribute(entry, "label", 200);
+    r.definitions[0] = textAttribute(entry, "defstring1", 600);
+    r.definitions[1] = textAttribute(entry, "defstring2", 600);
+    r.definitions[2] = textAttribute(entry, "defstring3", 600);
+    rules.specialRules.push_back(std::move(r));
+  });
 }
 
 }  // namespace
@@ -230,6 +287,45 @@ void readSections(const XmlElement* top, ImportRules& rules) {
 int importPointage(double points) {
   if (std::fabs(points - 1.5) < 0.006) return 255;
   return static_cast<int>(std::lround(points));
+}
+
+HatchChoice lookupHatchRule(const ImportRules& rules, const std::string& pattern) {
+  HatchChoice choice;
+  const std::string name = pattern.empty() ? std::string("*") : pattern;
+  const HatchRule* found = nullptr;
+  for (const HatchRule& r : rules.hatches) {
+    if (r.name == "*" || platform::compareUtf8NoCase(r.name.c_str(), name.c_str()) == 0) {
+      found = &r;
+      break;
+    }
+  }
+  HatchRule fallback;
+  fallback.pointage = 0.0;
+  const HatchRule& r = found ? *found : fallback;
+  constexpr double kRadians = 0.01745329;
+  choice.angle = static_cast<float>(r.angle * kRadians);
+  choice.spacing = r.spacing;
+  choice.cross = r.cross;
+  choice.crossAngle = r.cross ? static_cast<float>(r.crossAngle * kRadians) : r.crossAngle;
+  if (r.lineType < 0) {
+    choice.inherit = true;
+    choice.lineType = 0;
+    choice.pointage = 0;
+  } else {
+    choice.lineType = r.lineType;
+    choice.pointage = importPointage(r.pointage < 0 ? 0.0 : r.pointage);
+  }
+  return choice;
+}
+
+std::string mapFontName(const ImportRules& rules, const std::string& face) {
+  for (const auto& [name, newName] : rules.fontMap)
+    if (name == "*" || platform::compareUtf8NoCase(name.c_str(), face.c_str()) == 0) return newName;
+  return face;
+}
+
+std::size_t foldupSearchCount(const ImportRules& rules) {
+  return std::min(rules.foldupModels.size(), rules.foldupLayers.size());
 }
 
 bool readImportRulesFile(const std::string& path, ImportRules& rules) {

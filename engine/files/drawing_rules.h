@@ -28,6 +28,25 @@ struct LineTypeRule {
   std::string specialRule;
 };
 
+// How the hatches of one pattern are hatched ("*" matches every pattern).
+struct HatchRule {
+  std::string name;
+  float angle = 45.0f;  // degrees
+  float spacing = 5.0f;
+  bool cross = false;
+  float crossAngle = 0.0f;  // degrees
+  std::int32_t lineType = -1;  // -1: the lines take the outline's
+  double pointage = -1.0;
+};
+
+// A user line type the import defines in the design.
+struct SpecialRule {
+  std::string name;
+  std::int32_t generalType = 0;
+  std::string label;
+  std::string definitions[3];
+};
+
 struct ImportRules {
   std::vector<std::string> sheetSearch;
   std::vector<std::string> viewSearch;
@@ -40,6 +59,15 @@ struct ImportRules {
   std::string dimensionLayer = "Dimension";
   std::string constructionLayer;
   std::vector<LineTypeRule> lineTypes;
+  std::vector<HatchRule> hatches;
+  std::vector<std::pair<std::string, std::string>> fontMap;
+  std::vector<SpecialRule> specialRules;
+  std::vector<std::string> foldupModels;
+  std::vector<std::string> foldupLayers;
+  std::string toleranceFont;
+  double toleranceSizeFactor = 1.5;
+  double toleranceXOffset = 0.0;
+  double toleranceYOffset = 0.4;
   bool useDesignSide = true;
   bool useDesignGrain = true;
 };
@@ -52,6 +80,25 @@ bool readImportRulesFile(const std::string& path, ImportRules& rules);
 // the first matching rule (line type 0 when none matches); whether one did.
 bool lookupLineTypeRule(const ImportRules& rules, const DrawingObject& object, int& lineType, int& pointage,
                         int& auxType);
+// The hatching of a pattern by the first rule named "*" or the pattern's
+// name (case ignored); without one 45 degrees, spacing 5. Angles in
+// radians; a rule without a line type sets inherit (line type and pointage
+// then 0).
+struct HatchChoice {
+  float angle = 0.0f;
+  float spacing = 0.0f;
+  bool cross = false;
+  float crossAngle = 0.0f;
+  bool inherit = false;
+  int lineType = 0;
+  int pointage = 0;
+};
+HatchChoice lookupHatchRule(const ImportRules& rules, const std::string& pattern);
+// The new name of a font face by the font map ("*" renames every face);
+// the name itself when no pair matches.
+std::string mapFontName(const ImportRules& rules, const std::string& face);
+// The number of fold-up searches (the shorter of the two lists).
+std::size_t foldupSearchCount(const ImportRules& rules);
 // The engine pointage of a pointage in points: 255 within 0.006 of 1.5,
 // else rounded to a whole number.
 int importPointage(double points);

@@ -1,5 +1,6 @@
 #include "engine/geometry_commands/drawing_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,9 @@
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/drawing/line_types.h"
+#include "engine/drawing/user_line_types.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/tree_build.h"
 #include "engine/files/drawing_rules.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/layers/layer_table.h"
@@ -33,6 +37,8 @@ constexpr int kDimensionLayerClass = 3;
 constexpr int kConstructionLayerClass = 5;
 constexpr int kMaxImportLayers = 99;
 constexpr int kGroupClass = 1000;
+constexpr int kHatchClass = 903;
+constexpr int kLabelClass = 906;
 constexpr int kMaxMembersInOneGroup = 29500;
 constexpr float kPointTolerance = 0.005f;
 
@@ -240,11 +246,73 @@ ItemTreeNode* convertGroup(const ImportRules& rules, const DrawingObject& object
   return group;
 }
 
+void defineClassed(ItemTreeNode* node, const char* format, int16_t itemNumber, int sectionClass,
+                   ItemTreeNode* section) {
+  if (!node) return;
+  char name[16];
+  std::snprintf(name, sizeof name, format, itemNumber / 100);
+  ItemTreeNode* made = defineSection(node, name, itemNumber, section);
+  if (made && made->record && sectionClass >= 0) made->record->sectionClass = static_cast<int16_t>(sectionClass);
+  clearStatus(engineStatus());
+}
+
+// The Bezier pieces of a spline in a group, numbered 1.00, 2.00, ...; a
+// piece takes the spline's ".linetype".
+ItemTreeNode* convertSpline(const ImportRules& rules, const DrawingObject& spline, EngineContext* workspace,
+                            double scale) {
+  std::vector<DrawingObject> pieces = splineToBeziers(spline);
+  ItemTreeNode* group = newNamedSectionNode("");
+  makeUnnamedSection(group);
+  const bool typed = hasAttribute(&spline, ".linetype");
+  const std::string lineType = attributeText(&spline, ".linetype", 64);
+  int number = 100;
+  for (DrawingObject& piece : pieces) {
+    if (typed && !hasAttribute(&piece, ".linetype")) piece.attributes.push_back({".linetype", lineType});
+    if (Item* item = convertCurveObject(rules, piece, static_cast<int16_t>(number), scale, true))
+      insertItemInSection(workspace, item, group, nullptr);
+    if (number < 29900) number += 100;
+  }
+  return group;
+}
+
 void convertInto(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                  ItemTreeNode* section, int16_t itemNumber, double scale) {
-  if (isDrawingLineClass(object.classId) || isDrawingArcClass(object.classId)) {
+  const int id = object.classId;
+  if (isDrawingLineClass(id) || isDrawingArcClass(id) || id == kDrawBezier) {
     if (Item* item = convertCurveObject(rules, object, itemNumber, scale, true))
       insertItemInSection(workspace, item, section, nullptr);
+    return;
+  }
+  switch (id) {
+    case kDrawEllipse:
+    case kDrawBridgedEllipse:
+      defineClassed(convertEllipse(rules, object, workspace, scale), "EL%d", itemNumber, -1, section);
+      return;
+    case kDrawSpline:
+    case kDrawBridgedSpline:
+      defineClassed(convertSpline(rules, object, workspace, scale), "G%d", itemNumber, kGroupClass, section);
+      return;
+    case kDrawHatch:
+      defineClassed(convertHatch(rules, object, workspace, scale), "HAT%d", itemNumber, kHatchClass, section);
+      return;
+    case kDrawText:
+      if (Item* item = convertTextObject(rules, object, workspace, itemNumber, scale))
+        insertItemInSection(workspace, item, section, nullptr);
+      clearStatus(engineStatus());
+      return;
+    case kDrawBalloon:
+      defineClassed(convertBalloon(rules, object, workspace, scale), "LTL%d", itemNumber, kLabelClass, section);
+      return;
+    case kDrawTolerance:
+      defineClassed(convertGdtSymbol(rules, object, workspace, scale), "G%d", itemNumber, kGroupClass, section);
+      return;
+    default:
+      break;
+  }
+  if (isDrawingDimensionClass(id)) {
+    if (Item* item = convertDimension(rules, object, workspace, itemNumber, scale))
+      insertItemInSection(workspace, item, section, nullptr);
+    clearStatus(engineStatus());
     return;
   }
   if (object.classId == kDrawClump || object.classId == kDrawPanel) {
@@ -382,7 +450,7 @@ void convertOtherModels(const ImportRules& rules, const DrawingDocument& documen
 int addImportLayer(EngineContext* workspace, std::string_view name, int sectionClass) {
   const int n = layerCount(workspace) + 1;
   if (n > kMaxImportLayers) return 0;
-  char section[12];
+  char section[16];
   std::snprintf(section, sizeof section, "O%d", n);
   const int number = itemNumberAtOrBefore(workspace->root, 25101) + 100;
   ItemTreeNode* made = defineNamed(section, number, workspace->root);
@@ -435,10 +503,23 @@ ItemTreeNode* importTargetSection(EngineContext* workspace, int layer, int16_t* 
 Item* convertCurveObject(const ImportRules& rules, const DrawingObject& object, int16_t itemNumber, double scale,
                          bool allowConstruction) {
   const bool line = isDrawingLineClass(object.classId);
-  if (!line && !isDrawingArcClass(object.classId)) return nullptr;
   int lineType = 0;
   int pointage = 0;
   int aux = 0;
+  if (object.classId == kDrawBezier) {
+    if (object.controlPoints.size() < 4) return nullptr;
+    (void)lookupLineTypeRule(rules, object, lineType, pointage, aux);
+    BezierItem* bezier = newItemOf<BezierItem>();
+    bezier->typeCode = static_cast<int16_t>(lineType);
+    bezier->pointage = static_cast<int16_t>(pointage);
+    bezier->start = scaled(object.controlPoints[0], scale);
+    bezier->control1 = scaled(object.controlPoints[1], scale);
+    bezier->control2 = scaled(object.controlPoints[2], scale);
+    bezier->end = scaled(object.controlPoints[3], scale);
+    bezier->number = itemNumber;
+    return bezier;
+  }
+  if (!line && !isDrawingArcClass(object.classId)) return nullptr;
   (void)lookupLineTypeRule(rules, object, lineType, pointage, aux);
   LineItem* item = newItemOf<LineItem>();
   item->typeCode = static_cast<int16_t>(lineType);
@@ -488,12 +569,12 @@ void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::
   if (rulesPath.empty()) {
     setDefaultImportRules(rules);
   } else if (!readImportRulesFile(rulesPath, rules)) {
-    status = "BADTUN";
+    status = status::BADTUN.view();
     return;
   }
   const std::unique_ptr<DrawingDocument> document = openDrawingDocument(fileName);
   if (!document) {
-    status = "FFAOPN";
+    status = status::FFAOPN.view();
     return;
   }
   makeEmptyDesign(workspace);
@@ -509,9 +590,407 @@ void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::
   (void)setStringVariable(ws, "UNI$", workspace->unitFactor > 1.005f ? "I" : "M");
   clearStatus(engineStatus());
   const double scale = document->metric ? 1.0 : 25.4;
+  defineSpecialRuleTypes(rules, workspace);
   const DrawingModel* main = findMainModel(rules, *document);
   if (main) convertMainModel(rules, *document, *main, workspace, scale, status);
   if (status.empty() && rules.otherModels) convertOtherModels(rules, *document, main, workspace, scale, status);
+  if (status.empty() && rules.foldUp) {
+    for (std::size_t i = 0; i < foldupSearchCount(rules); ++i)
+      if (recordFoldsFromLayer(rules, *document, rules.foldupModels[i], rules.foldupLayers[i], workspace, scale)) break;
+  }
+  clearStatus(engineStatus());
+}
+
+
+namespace {
+
+constexpr int kMaxBridges = kMaxLayoutBridges;
+
+float itemLength(const Item* item) {
+  const LineItem* line = asLine(item);
+  return line ? line->geometry.length : 0.0f;
+}
+
+// The bridges of an ellipse placed along its arcs: a bridge that does not
+// fit on its arc is cut there and goes on at the start of the next.
+void placeEllipseBridges(const DrawingObject& object, double scale, Item* arcs) {
+  float total = 0.0f;
+  for (const Item* a = arcs; a; a = a->next) total += itemLength(a);
+  BridgeLayout layout;
+  if (!parseBridgeSpec(object, scale, total, layout)) return;
+  std::vector<float> positions;
+  std::vector<float> widths;
+  if (layout.mode == 1) {
+    const int count = std::min<int>(layout.bridgeCount, kMaxBridges);
+    for (int k = 1; k <= count; ++k) {
+      positions.push_back(static_cast<float>(k) / static_cast<float>(count + 1) * total);
+      widths.push_back(layout.bridgeWidth);
+    }
+  } else {
+    for (int k = 0; k < layout.bridgeCount; ++k) {
+      positions.push_back(layout.bridgePositions[k]);
+      widths.push_back(layout.bridgeWidth);
+    }
+  }
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const float w = widths[i];
+    const float q = positions[i] - w / 2;
+    if (q <= 0) continue;
+    float sum = 0.0f;
+    for (Item* a = arcs; a; a = a->next) {
+      const float length = itemLength(a);
+      if (q >= sum && q < sum + length) {
+        const float u = q - sum;
+        if (u + w <= length) {
+          addBridgeAt(a, u + w / 2, w);
+        } else {
+          const float v = length - u;
+          addBridgeAt(a, u + v / 2, v);
+          if (positions.size() < static_cast<std::size_t>(kMaxBridges)) {
+            positions.push_back(sum + length + (w - v) / 2 + 0.005f);
+            widths.push_back(w - v);
+          }
+        }
+        break;
+      }
+      sum += length;
+    }
+  }
+}
+
+Point2D apply(const Transform2D& t, Point2D p) {
+  return Point2D{t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
+}
+
+// The points where the horizontal line at y crosses a segment.
+void crossings(const SegmentGeom& g, float y, std::vector<float>& xs) {
+  if (g.radius < 0) {
+    const float y1 = g.start.y;
+    const float y2 = g.end.y;
+    if ((y1 <= y && y < y2) || (y2 <= y && y < y1)) xs.push_back(g.start.x + (y - y1) / (y2 - y1) * (g.end.x - g.start.x));
+    return;
+  }
+  const float dy = y - g.centre.y;
+  if (std::fabs(dy) >= g.radius) return;
+  const float dx = std::sqrt(g.radius * g.radius - dy * dy);
+  const double from = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
+  for (float x : {g.centre.x - dx, g.centre.x + dx}) {
+    const double angle = std::atan2(dy, x - g.centre.x);
+    double along = g.sweep >= 0 ? angle - from : from - angle;
+    while (along < 0) along += 2 * M_PI;
+    while (along >= 2 * M_PI) along -= 2 * M_PI;
+    if (along <= std::fabs(g.sweep) + 1e-6) xs.push_back(x);
+  }
+}
+
+// Hatch lines are at most this many (item numbers stay within 300.00).
+constexpr int kMaxHatchLines = 15000;
+
+}  // namespace
+
+Item* hatchFill(float spacing, float angle, const Item* outline, int16_t firstNumber, bool inherit, int lineType,
+                int pointage) {
+  if (spacing < 0.015f || !outline) return nullptr;
+  const float c = std::cos(-angle);
+  const float s = std::sin(-angle);
+  auto turn = [&](Point2D p, float cc, float ss) { return Point2D{p.x * cc - p.y * ss, p.x * ss + p.y * cc}; };
+  std::vector<SegmentGeom> turned;
+  const LineItem* first = nullptr;
+  float low = 1e30f;
+  float high = -1e30f;
+  for (const Item* item = outline; item; item = item->next) {
+    const LineItem* line = asLine(item);
+    if (!line) continue;
+    if (!first) first = line;
+    SegmentGeom g = line->geometry;
+    g.start = turn(g.start, c, s);
+    g.end = turn(g.end, c, s);
+    g.centre = turn(g.centre, c, s);
+    turned.push_back(g);
+    if (g.radius < 0) {
+      low = std::min({low, g.start.y, g.end.y});
+      high = std::max({high, g.start.y, g.end.y});
+    } else {
+      low = std::min(low, g.centre.y - g.radius);
+      high = std::max(high, g.centre.y + g.radius);
+    }
+  }
+  if (turned.empty() || high <= low) return nullptr;
+  Item* head = nullptr;
+  Item** tail = &head;
+  int count = 0;
+  int number = firstNumber;
+  for (float y = std::floor(low / spacing) * spacing + spacing; y < high && count < kMaxHatchLines; y += spacing) {
+    std::vector<float> xs;
+    for (const SegmentGeom& g : turned) crossings(g, y, xs);
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t i = 0; i + 1 < xs.size() && count < kMaxHatchLines; i += 2) {
+      if (xs[i + 1] - xs[i] < kPointTolerance) continue;
+      LineItem* line = newItemOf<LineItem>();
+      line->typeCode = static_cast<int16_t>(inherit && first ? first->typeCode : lineType);
+      line->pointage = static_cast<int16_t>(inherit && first ? first->pointage : pointage);
+      line->geometry.start = turn(Point2D{xs[i], y}, c, -s);
+      line->geometry.end = turn(Point2D{xs[i + 1], y}, c, -s);
+      line->geometry.radius = -1.0f;
+      line->geometry.length = xs[i + 1] - xs[i];
+      line->number = static_cast<int16_t>(std::min(number, int(kLastItemNumber)));
+      if (number < kLastItemNumber) ++number;
+      *tail = line;
+      tail = &line->next;
+      ++count;
+    }
+  }
+  return head;
+}
+
+ItemTreeNode* convertEllipse(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
+                             double scale) {
+  (void)workspace;
+  int lineType = 0;
+  int pointage = 0;
+  int aux = 0;
+  (void)lookupLineTypeRule(rules, object, lineType, pointage, aux);
+  const double ax = object.axis1[0] * scale, ay = object.axis1[1] * scale;
+  const double bx = object.axis2[0] * scale, by = object.axis2[1] * scale;
+  const double r = std::hypot(ax, ay);
+  if (r <= 0) return nullptr;
+  const double sweep = object.endAngle - object.startAngle;
+  Transform2D t;
+  t.a = static_cast<float>(ax / r);
+  t.b = static_cast<float>(bx / r);
+  t.c = static_cast<float>(ay / r);
+  t.d = static_cast<float>(by / r);
+  t.ox = static_cast<float>(object.centre[0] * scale);
+  t.oy = static_cast<float>(object.centre[1] * scale);
+  const float stretch = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+  if (stretch <= 0) return nullptr;
+  float step = 0.0f;
+  int n = 0;
+  arcStepCount(static_cast<float>(r), static_cast<float>(sweep), 1.0f / stretch, stretch, 0.05f, step, n);
+  if (n <= 0) return nullptr;
+  n = std::min(n, 29900);
+  Item* arcs = nullptr;
+  Item** tail = &arcs;
+  for (int i = 0; i < n; ++i) {
+    const double a0 = object.startAngle + sweep * i / n;
+    const double a1 = object.startAngle + sweep * (i + 0.5) / n;
+    const double a2 = object.startAngle + sweep * (i + 1) / n;
+    auto on = [&](double a) { return apply(t, Point2D{static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))}); };
+    LineItem* arc = newItemOf<LineItem>();
+    arc->typeCode = static_cast<int16_t>(lineType);
+    arc->pointage = static_cast<int16_t>(pointage);
+    arc->number = 100;
+    arcThroughThreePoints(on(a0), on(a1), on(a2), arc->geometry);
+    *tail = arc;
+    tail = &arc->next;
+  }
+  placeEllipseBridges(object, scale, arcs);
+  ItemTreeNode* node = nullptr;
+  buildItemTree(&arcs, 0, &node);
+  return node;
+}
+
+ItemTreeNode* convertHatch(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
+                           double scale) {
+  Item* outline = nullptr;
+  Item** tail = &outline;
+  int number = 100;
+  for (const auto& member : object.members) {
+    if (Item* item = convertCurveObject(rules, *member, static_cast<int16_t>(number), scale, false)) {
+      *tail = item;
+      tail = &item->next;
+    }
+    if (number < 29900) number += 100;
+  }
+  if (!outline) return nullptr;
+  const std::string pattern = object.pattern ? object.pattern->styleName.substr(0, 79) : std::string("*");
+  const HatchChoice choice = lookupHatchRule(rules, pattern);
+  Item* lines = hatchFill(choice.spacing, choice.angle, outline, 15000, choice.inherit, choice.lineType, choice.pointage);
+  if (choice.cross) {
+    Item* cross = hatchFill(choice.spacing, choice.crossAngle, outline, kLastItemNumber, choice.inherit,
+                            choice.lineType, choice.pointage);
+    Item** end = &lines;
+    while (*end) end = &(*end)->next;
+    *end = cross;
+  }
+  ItemTreeNode* hatch = newNamedSectionNode("");
+  makeUnnamedSection(hatch);
+  ItemTreeNode* ol = newNamedSectionNode("");
+  makeUnnamedSection(ol);
+  for (Item* item = outline; item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    insertItemInSection(workspace, item, ol, nullptr);
+    item = next;
+  }
+  (void)defineSection(ol, "OL", 100, hatch);
+  ItemTreeNode* il = newNamedSectionNode("");
+  makeUnnamedSection(il);
+  for (Item* item = lines; item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    insertItemInSection(workspace, item, il, nullptr);
+    item = next;
+  }
+  (void)defineSection(il, "IL", 200, hatch);
+  clearStatus(engineStatus());
+  return hatch;
+}
+
+void defineSpecialRuleTypes(ImportRules& rules, EngineContext* workspace) {
+  const std::size_t count = std::min<std::size_t>(rules.specialRules.size(), 39);
+  for (std::size_t i = 0; i < count; ++i) {
+    const SpecialRule& rule = rules.specialRules[i];
+    const int code = defineUserLineType(workspace, rule.name, "", rule.generalType, rule.definitions[0],
+                                        rule.definitions[1], rule.definitions[2], rule.label, "", -1);
+    if (!engineStatus().statusCode.isBlank()) {
+      clearStatus(engineStatus());
+      continue;
+    }
+    if (code > 40)
+      for (LineTypeRule& r : rules.lineTypes)
+        if (r.specialRule == rule.name) r.outType = code;
+  }
+}
+
+namespace {
+
+bool isFoldLine(const DrawingObject& object) {
+  if (object.classId != kDrawLine) return false;
+  const int type = attributeIntOr(&object, ".linetype", 0);
+  return type >= 102 && type <= 107;
+}
+
+// The name of a section cut at its first blank.
+std::string shortName(const SectionRecord& record) {
+  std::string name(record.name.begin(), record.name.end());
+  const std::size_t blank = name.find(' ');
+  return blank == std::string::npos ? name : name.substr(0, blank);
+}
+
+bool isDesignLineType(int type) {
+  return type == 2 || type == 3 || type == 4 || type == 5 || type == 9 || type == 15;
+}
+
+bool sameEnds(const SegmentGeom& a, const SegmentGeom& b) {
+  return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
+}
+
+bool findDesignLine(const ItemTreeNode* node, bool top, const std::string& path, const SegmentGeom& wanted,
+                    std::string& out) {
+  if (!node) return false;
+  if (!top && node->record) {
+    const std::string name = shortName(*node->record);
+    return findDesignLine(node->first, true, path.empty() ? name : path + ":" + name, wanted, out) ||
+           findDesignLine(node->second, true, path.empty() ? name : path + ":" + name, wanted, out);
+  }
+  if (node->kind == kLeafNode && !node->record) {
+    const LineItem* line = asLine(node->item);
+    if (line && line->geometry.radius < 0 && isDesignLineType(line->typeCode) && sameEnds(line->geometry, wanted) &&
+        !path.empty()) {
+      char text[128];
+      std::snprintf(text, sizeof text, "(%s,%.2lf)", path.c_str(), line->number / 100.0);
+      out = text;
+      return true;
+    }
+    return false;
+  }
+  return findDesignLine(node->first, false, path, wanted, out) || findDesignLine(node->second, false, path, wanted, out);
+}
+
+float foldAngle(const DrawingObject& object) {
+  const std::string text = attributeText(&object, "FoldAngle", 128);
+  std::string last;
+  std::string token;
+  for (char c : text + " ") {
+    if (c == ' ' || c == ';') {
+      if (!token.empty()) last = token;
+      token.clear();
+    } else {
+      token.push_back(c);
+    }
+  }
+  if (last.empty()) return 1.5707964f;
+  return static_cast<float>((180.0 - std::atof(last.c_str())) * 0.01745329);
+}
+
+int foldCount(VariableWorkspace* ws) {
+  float n = 0.0f;
+  (void)getNumberVariable(ws, "FOLDA.NFOLDS", n);
+  clearStatus(engineStatus());
+  return static_cast<int>(std::lround(n));
+}
+
+}  // namespace
+
+std::string designLineReference(EngineContext* workspace, const Item* line) {
+  const LineItem* item = asLine(line);
+  if (!workspace || !item) return {};
+  std::string out;
+  (void)findDesignLine(workspace->root, true, "", item->geometry, out);
+  return out;
+}
+
+bool recordFoldsFromLayer(const ImportRules& rules, const DrawingDocument& document, const std::string& modelName,
+                          const std::string& layerName, EngineContext* workspace, double scale) {
+  const DrawingModel* model = modelByName(document, modelName);
+  const int layer = layerIndexByName(&document, layerName);
+  if (!model || layer < 0) return false;
+  VariableWorkspace* ws = &workspace->variables.store;
+  bool recorded = false;
+  for (const auto& object : model->objects) {
+    if (object->layerIndex != layer || !isFoldLine(*object)) continue;
+    Item* item = convertCurveObject(rules, *object, 1, scale, true);
+    if (!asLine(item)) {
+      freeItem(&item);
+      continue;
+    }
+    const std::string reference = designLineReference(workspace, item);
+    freeItem(&item);
+    if (reference.empty()) continue;
+    const float angle = foldAngle(*object);
+    (void)defineVariable(ws, "FOLDA.");
+    const int n = foldCount(ws) + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "FOLDA.A%d", n);
+    (void)defineVariable(ws, name);
+    (void)setNumberVariable(ws, name, angle);
+    std::snprintf(name, sizeof name, "FOLDA.I%d$", n);
+    (void)defineVariable(ws, name);
+    (void)setStringVariable(ws, name, reference);
+    (void)defineVariable(ws, "FOLDA.NFOLDS");
+    (void)setNumberVariable(ws, "FOLDA.NFOLDS", static_cast<float>(n));
+    clearStatus(engineStatus());
+    recorded = true;
+  }
+  if (!recorded) return false;
+  for (const auto& object : model->objects) {
+    if (object->layerIndex != layer || object->classId != kDrawPanel || attributeIntOr(object.get(), "PanelLevel", 0) != 1)
+      continue;
+    for (const auto& member : object->members) {
+      if (!isFoldLine(*member)) continue;
+      Item* item = convertCurveObject(rules, *member, 1, scale, true);
+      const std::string reference = asLine(item) ? designLineReference(workspace, item) : std::string();
+      freeItem(&item);
+      if (reference.empty()) continue;
+      const int folds = foldCount(ws);
+      for (int k = 1; k <= folds; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "FOLDA.I%d$", k);
+        std::string value;
+        (void)getStringVariableStd(ws, name, value);
+        if (value != reference) continue;
+        std::string base;
+        (void)getStringVariableStd(ws, "FOLDA.BASEF$", base);
+        base += (base.empty() ? "" : " ") + std::to_string(k);
+        (void)defineVariable(ws, "FOLDA.BASEF$");
+        (void)setStringVariable(ws, "FOLDA.BASEF$", base);
+        break;
+      }
+      clearStatus(engineStatus());
+    }
+  }
+  return true;
 }
 
 void installDrawingImport() { installDrawingImporter(&importDrawing); }

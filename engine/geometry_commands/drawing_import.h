@@ -45,8 +45,47 @@ Item* convertCurveObject(const ImportRules& rules, const DrawingObject& object, 
 void convertDrawingObject(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                           ItemTreeNode* section, int16_t itemNumber, double scale);
 
+// An ellipse as the arcs that approximate it within 0.05, in a section
+// node; null when it has no extent.
+ItemTreeNode* convertEllipse(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
+                             double scale);
+// A hatch as a section node with its outline in "OL" (1.00) and the hatch
+// lines in "IL" (2.00); null without outline items.
+ItemTreeNode* convertHatch(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
+                           double scale);
+// Parallel lines at the spacing and angle (radians) inside the closed
+// outline, numbered from firstNumber; none for a spacing below 0.015. With
+// inherit the lines take the line type, pointage and aux type of the
+// outline's first item.
+Item* hatchFill(float spacing, float angle, const Item* outline, int16_t firstNumber, bool inherit, int lineType,
+                int pointage);
+
+// Texts and annotations.
+std::string importFontCode(int styleFlags);  // "TTF R", "TTF B", "TTF I", "TTF BI"
+int importTextStyleCode(int style);          // 0: 10, 1: 11, 2: 7, else 0
+Item* convertTextObject(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
+                        int16_t itemNumber, double scale);
+ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& balloon, EngineContext* workspace,
+                             double scale);
+ItemTreeNode* convertGdtSymbol(const ImportRules& rules, const DrawingObject& symbol, EngineContext* workspace,
+                               double scale);
+// DISTANCE (linear), ANGLE, RADIUS and DIAMETER; null for other classes.
+Item* convertDimension(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
+                       int16_t itemNumber, double scale);
+
+// Defines the special rules (at most 39) as user line types and points the
+// line-type rules that name them at their codes.
+void defineSpecialRuleTypes(ImportRules& rules, EngineContext* workspace);
+// The fold lines of a layer of a model as fold variables "FOLDA."; whether
+// one was recorded.
+bool recordFoldsFromLayer(const ImportRules& rules, const DrawingDocument& document, const std::string& modelName,
+                          const std::string& layerName, EngineContext* workspace, double scale);
+// "(<section path>,<number>)" of the design line (types 2, 3, 4, 5, 9, 15)
+// whose ends are those of the line; empty when there is none.
+std::string designLineReference(EngineContext* workspace, const Item* line);
+
 // Reads the drawing named by the workspace into it; status is empty on
-// success, else "UFANEX", "FFAOPN" or "ZZSTOP". The rules path names the
+// success, else "UFANEX", "BADTUN", "FFAOPN" or "ZZSTOP". The rules path names the
 // mapping file; empty: the built-in rules.
 void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::string& status);
 

@@ -135,9 +135,10 @@ TEST_F(DrawingFileTest, HeaderChecksGiveTheirCodes) {
 TEST_F(DrawingFileTest, DocumentReadsModelsLayersAndSkipsUnknownRecords) {
   testkit::DrawingWriter w;
   w.layers = {"0", "Cut"};
-  testkit::DrawingObjectSpec text;
-  text.className = "textEd";
+  testkit::DrawingObjectSpec text;  // a class this edition does not read
+  text.className = "wall";
   text.rawContent = Bytes(40, 0x07);
+  w.classes.emplace_back("wall", 1);
   testkit::DrawingObjectSpec marked = testkit::drawingLine(0, 0, 10, 0, 1);
   marked.attributes = {{".linetype", "101"}};
   w.models = {{"Model 1", {testkit::drawingLine(1, 2, 3, 4), text, marked, testkit::drawingArc(0, 0, 5, 0, 90)}},
@@ -154,7 +155,7 @@ TEST_F(DrawingFileTest, DocumentReadsModelsLayersAndSkipsUnknownRecords) {
   ASSERT_EQ(doc->models.size(), 2u);
   EXPECT_EQ(modelByName(*doc, "Model 1"), &doc->models[0]);
   const DrawingObjectList& objects = doc->models[0].objects;
-  ASSERT_EQ(objects.size(), 3u);  // the text record is skipped by its length
+  ASSERT_EQ(objects.size(), 3u);  // the wall record is skipped by its length
   EXPECT_EQ(objects[0]->start[1], 2.0);
   EXPECT_EQ(objects[0]->end[0], 3.0);
   EXPECT_EQ(objects[1]->layerIndex, 1);
