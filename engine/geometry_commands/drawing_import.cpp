@@ -685,6 +685,9 @@ void crossings(const SegmentGeom& g, float y, std::vector<float>& xs) {
 
 // Hatch lines are at most this many (item numbers stay within 300.00).
 constexpr int kMaxHatchLines = 15000;
+// Rows looked at: a huge outline at a fine spacing cannot keep the import
+// scanning without end.
+constexpr int kMaxHatchRows = 1000000;
 
 }  // namespace
 
@@ -720,7 +723,11 @@ Item* hatchFill(float spacing, float angle, const Item* outline, int16_t firstNu
   Item** tail = &head;
   int count = 0;
   int number = firstNumber;
-  for (float y = std::floor(low / spacing) * spacing + spacing; y < high && count < kMaxHatchLines; y += spacing) {
+  const double firstRow = std::floor(low / spacing);
+  for (int row = 0; count < kMaxHatchLines && row < kMaxHatchRows; ++row) {
+    const auto y = static_cast<float>((firstRow + row) * spacing);
+    if (y <= low + kPointTolerance) continue;
+    if (y >= high - kPointTolerance) break;
     std::vector<float> xs;
     for (const SegmentGeom& g : turned) crossings(g, y, xs);
     std::sort(xs.begin(), xs.end());
@@ -876,15 +883,19 @@ bool sameEnds(const SegmentGeom& a, const SegmentGeom& b) {
   return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
 }
 
-bool findDesignLine(const ItemTreeNode* node, bool top, const std::string& path, const SegmentGeom& wanted,
-                    std::string& out) {
+bool findDesignLineIn(const ItemTreeNode* content, const std::string& path, const SegmentGeom& wanted,
+                      std::string& out);
+
+// One node of a section's tree: a section (its content under the path
+// grown by its name), a leaf item, or an inner node of the tree.
+bool findDesignLineAt(const ItemTreeNode* node, const std::string& path, const SegmentGeom& wanted,
+                      std::string& out) {
   if (!node) return false;
-  if (!top && node->record) {
+  if (node->record) {
     const std::string name = shortName(*node->record);
-    return findDesignLine(node->first, true, path.empty() ? name : path + ":" + name, wanted, out) ||
-           findDesignLine(node->second, true, path.empty() ? name : path + ":" + name, wanted, out);
+    return findDesignLineIn(node, path.empty() ? name : path + ":" + name, wanted, out);
   }
-  if (node->kind == kLeafNode && !node->record) {
+  if (node->kind == kLeafNode) {
     const LineItem* line = asLine(node->item);
     if (line && line->geometry.radius < 0 && isDesignLineType(line->typeCode) && sameEnds(line->geometry, wanted) &&
         !path.empty()) {
@@ -895,7 +906,12 @@ bool findDesignLine(const ItemTreeNode* node, bool top, const std::string& path,
     }
     return false;
   }
-  return findDesignLine(node->first, false, path, wanted, out) || findDesignLine(node->second, false, path, wanted, out);
+  return findDesignLineIn(node, path, wanted, out);
+}
+
+bool findDesignLineIn(const ItemTreeNode* content, const std::string& path, const SegmentGeom& wanted,
+                      std::string& out) {
+  return findDesignLineAt(content->first, path, wanted, out) || findDesignLineAt(content->second, path, wanted, out);
 }
 
 float foldAngle(const DrawingObject& object) {
@@ -927,7 +943,7 @@ std::string designLineReference(EngineContext* workspace, const Item* line) {
   const LineItem* item = asLine(line);
   if (!workspace || !item) return {};
   std::string out;
-  (void)findDesignLine(workspace->root, true, "", item->geometry, out);
+  if (workspace->root) (void)findDesignLineIn(workspace->root, "", item->geometry, out);
   return out;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/workspace/workspace_load.h"
+#include "platform/strings.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,11 @@ void angleAndScale(const std::array<double, 16>& m, float& angle, double& scale)
   while (a <= -M_PI) a += 2 * M_PI;
   angle = static_cast<float>(a);
   scale = std::sqrt(std::fabs(det));
+}
+
+// Texts of the drawing are in the system's code page.
+std::string toUtf8(const std::string& text) {
+  return text.empty() ? std::string() : platform::codePageCharsToUtf8(text.data(), static_cast<int>(text.size()), 0);
 }
 
 // The style of the first entry of the first run, or null.
@@ -94,10 +100,11 @@ Item* convertTextObject(const ImportRules& rules, const DrawingObject& object, E
   std::string joined;
   bool first = true;
   for (const DrawingTextRun& run : object.runs) {
-    const std::size_t extra = (first ? 0 : std::strlen(kLineBreak)) + run.text.size();
+    const std::string line = toUtf8(run.text);
+    const std::size_t extra = (first ? 0 : std::strlen(kLineBreak)) + line.size();
     if (joined.size() + extra > kMaxTextLength) continue;
     if (!first) joined += kLineBreak;
-    joined += run.text;
+    joined += line;
     first = false;
   }
   if (joined.empty()) return nullptr;
@@ -162,7 +169,7 @@ ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& ball
   int number = 0;
   const FontMetrics* font = importFont(rules, workspace, rules.toleranceFont, 0, number);
   text->typeCode = static_cast<int16_t>(number);
-  packStdString(content->runs.front().text, &text->text);
+  packStdString(toUtf8(content->runs.front().text), &text->text);
   measureTextItemBox(font, *text);
   const DrawingVector& q1 = balloon.p[0];
   const DrawingVector& q2 = balloon.p[1];
@@ -222,7 +229,7 @@ ItemTreeNode* convertGdtSymbol(const ImportRules& rules, const DrawingObject& sy
   int number = 0;
   const FontMetrics* font = importFont(rules, workspace, rules.toleranceFont, 0, number);
   text->typeCode = static_cast<int16_t>(number);
-  packStdString(std::string(bytes.begin(), bytes.end()), &text->text);
+  packStdString(toUtf8(std::string(bytes.begin(), bytes.end())), &text->text);
   measureTextItemBox(font, *text);
   insertItemInSection(workspace, text, section, nullptr);
   clearStatus(engineStatus());
@@ -251,10 +258,12 @@ void setOverrideText(const DrawingObject& object, DimensionItem& dim) {
   } else if (kind == ItemKind::Diameter && value == "\xD8 #") {
     dim.words[1] = 1;
   } else {
+    std::string raw;
     for (char c : value) {
-      if (c == '#') text += kValueField;
-      else text.push_back(c);
+      if (c == '#') raw += kValueField;
+      else raw.push_back(c);
     }
+    text = toUtf8(raw);
   }
   if (text.size() >= dim.text.size()) text.resize(dim.text.size() - 1);
   std::copy(text.begin(), text.end(), dim.text.begin());

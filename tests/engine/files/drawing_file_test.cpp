@@ -25,6 +25,7 @@ class DrawingFileTest : public ::testing::Test {
   void SetUp() override { folder = testkit::testScratchFolder("drawing-"); }
   void TearDown() override { fs::remove_all(folder); }
 
+public:
   std::string write(const Bytes& bytes, const std::string& name = "d.scb") {
     const std::string path = (folder / name).string();
     std::ofstream out(path, std::ios::binary);
@@ -210,6 +211,150 @@ TEST_F(DrawingFileTest, ArcSweepFollowsTheSecondAxis) {
   arc.fullCircle = 1;
   EXPECT_EQ(drawingArcSweep(arc), 360.0);
   EXPECT_EQ(drawingArcRadius(arc), 1.0);
+}
+
+// The first (and only) object of the first model of a drawing of these objects.
+std::unique_ptr<DrawingDocument> readObjects(DrawingFileTest& t, testkit::DrawingWriter& w,
+                                             const std::vector<testkit::DrawingObjectSpec>& objects) {
+  w.models = {{"Model 1", objects}};
+  return openDrawingDocument(t.write(w.bytes()));
+}
+
+TEST_F(DrawingFileTest, LinearDimensionDirectionFallsBackByKind) {
+  struct Case {
+    int kind;
+    DrawingVector direction;
+  };
+  const Case cases[] = {{0, {0, 1, 0, 0}}, {1, {1, 0, 0, 0}}, {2, {0.6, 0.8, 0, 0}}, {3, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    testkit::DrawingObjectSpec dim;
+    dim.className = "ldimen";
+    dim.kind = c.kind;
+    dim.p[1] = {3, 4, 0};
+    dim.p[4] = {1, 0, 0};
+    dim.p[5] = {0, 1, 0};
+    dim.valueText = "#";
+    dim.textObject = {testkit::drawingText({"12"}, 10)};
+    testkit::DrawingWriter w;
+    std::unique_ptr<DrawingDocument> doc = readObjects(*this, w, {dim, testkit::drawingLine(0, 0, 1, 0)});
+    ASSERT_NE(doc, nullptr);
+    const DrawingObjectList& objects = doc->models[0].objects;
+    ASSERT_EQ(objects.size(), 2u) << c.kind;
+    const DrawingObject& read = *objects[0];
+    EXPECT_EQ(read.classId, kDrawLinearDimension);
+    EXPECT_EQ(read.kind, c.kind);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(read.direction[i], c.direction[i], 1e-12) << c.kind;
+    EXPECT_EQ(read.valueText, "#");
+    ASSERT_NE(read.textObject, nullptr);
+    EXPECT_EQ(read.textObject->runs.at(0).text, "12");
+    EXPECT_EQ(textObjectSize(read.textObject.get()), 10.0);
+  }
+}
+
+TEST_F(DrawingFileTest, OldRecordFormsTakeTheirDerivedValues) {
+  // A "dimen" record of version 1 is its head alone.
+  testkit::DrawingWriter old;
+  for (auto& [name, version] : old.classes)
+    if (name == "dimen") version = 1;
+  testkit::DrawingObjectSpec dimen;
+  dimen.className = "dimen";
+  dimen.valueText = "lost";
+  dimen.attributes = {{"a", "b"}};
+  std::unique_ptr<DrawingDocument> doc = readObjects(*this, old, {dimen});
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->models[0].objects.size(), 1u);
+  EXPECT_EQ(doc->models[0].objects[0]->valueText, "");
+  EXPECT_EQ(attributeText(doc->models[0].objects[0].get(), "a"), "b");
+  // A balloon of version 2 takes E4 and E5 from E3 and E6 as a fifth of it.
+  testkit::DrawingWriter w;
+  for (auto& [name, version] : w.classes)
+    if (name == "balloon") version = 2;
+  testkit::DrawingObjectSpec balloon;
+  balloon.className = "balloon";
+  balloon.g[2] = 10;
+  balloon.textObject = {testkit::drawingText({"7"}, 3)};
+  doc = readObjects(*this, w, {balloon});
+  ASSERT_NE(doc, nullptr);
+  const DrawingObject& b = *doc->models[0].objects.at(0);
+  EXPECT_EQ(b.g[3], 10.0);
+  EXPECT_EQ(b.g[4], 10.0);
+  EXPECT_EQ(b.g[5], 2.0);
+  ASSERT_NE(b.textObject, nullptr);
+  EXPECT_EQ(b.textObject->runs.at(0).text, "7");
+}
+
+TEST_F(DrawingFileTest, TextAlignmentComesFromTheFirstFormatWhenNotGiven) {
+  const std::pair<int, int> cases[] = {{0, 16}, {1, 48}, {2, 32}, {3, 16}, {4, 0}};
+  for (const auto& [format, alignment] : cases) {
+    testkit::DrawingObjectSpec text = testkit::drawingText({"a", "b"}, 12);
+    for (testkit::DrawingTextRunSpec& run : text.runs) {  // each run while the alignment is still 0
+      run.format.kind = 19;
+      run.format.flags = format;
+    }
+    testkit::DrawingWriter w;
+    std::unique_ptr<DrawingDocument> doc = readObjects(*this, w, {text});
+    ASSERT_NE(doc, nullptr);
+    const DrawingObject& read = *doc->models[0].objects.at(0);
+    EXPECT_EQ(read.alignment, alignment) << format;
+    ASSERT_EQ(read.runs.size(), 2u);
+    EXPECT_EQ(read.runs[1].text, "b");
+  }
+  // A given alignment stays.
+  testkit::DrawingObjectSpec text = testkit::drawingText({"a"}, 12);
+  text.alignment = 0x21;
+  testkit::DrawingWriter w;
+  std::unique_ptr<DrawingDocument> doc = readObjects(*this, w, {text});
+  EXPECT_EQ(doc->models[0].objects.at(0)->alignment, 0x21);
+}
+
+TEST_F(DrawingFileTest, SplinesHatchesEllipsesAndFramesKeepTheirContent) {
+  testkit::DrawingObjectSpec seven;
+  seven.className = "spline";
+  for (int i = 0; i < 7; ++i) seven.points.push_back({double(i), double(i * i), 0});
+  testkit::DrawingObjectSpec six = seven;
+  six.points.pop_back();
+  // A spline not in piecewise form hands on its child's pieces.
+  testkit::DrawingObjectSpec parent = six;
+  parent.splineFlags = 0;
+  parent.child = {seven};
+  testkit::DrawingObjectSpec hatch;
+  hatch.className = "hatch";
+  hatch.pattern = "ANSI31";
+  hatch.members = {testkit::drawingLine(0, 0, 1, 0), testkit::drawingLine(1, 0, 1, 1)};
+  testkit::DrawingObjectSpec ellipse;
+  ellipse.className = "ellipse";
+  ellipse.axis1 = {4, 0, 0};
+  ellipse.axis2 = {0, 2, 0};
+  ellipse.centre = {1, 1, 0};
+  ellipse.endAngle = 3.0;
+  testkit::DrawingObjectSpec frame;
+  frame.className = "gdt";
+  frame.frameValue = 2.5;
+  frame.cells = {{1, "A\xB0"}, {3, ""}};
+  testkit::DrawingWriter w;
+  std::unique_ptr<DrawingDocument> doc = readObjects(*this, w, {seven, six, parent, hatch, ellipse, frame});
+  ASSERT_NE(doc, nullptr);
+  const DrawingObjectList& objects = doc->models[0].objects;
+  ASSERT_EQ(objects.size(), 6u);
+  const std::vector<DrawingObject> two = splineToBeziers(*objects[0]);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].controlPoints[3][1], 9.0);
+  EXPECT_EQ(two[1].controlPoints[0][0], 3.0);
+  EXPECT_EQ(two[1].controlPoints[3][1], 36.0);
+  EXPECT_EQ(two[1].controlPoints[3][3], 1.0);
+  EXPECT_EQ(splineToBeziers(*objects[1]).size(), 1u);
+  EXPECT_EQ(splineToBeziers(*objects[2]).size(), 2u);
+  ASSERT_NE(objects[3]->pattern, nullptr);
+  EXPECT_EQ(objects[3]->pattern->styleName, "ANSI31");
+  EXPECT_EQ(objects[3]->members.size(), 2u);
+  EXPECT_EQ(objects[4]->axis1[0], 4.0);
+  EXPECT_EQ(objects[4]->axis2[1], 2.0);
+  EXPECT_EQ(objects[4]->centre[3], 1.0);
+  EXPECT_EQ(objects[4]->endAngle, 3.0);
+  ASSERT_EQ(objects[5]->cells.size(), 2u);
+  EXPECT_EQ(objects[5]->frameValue, 2.5);
+  EXPECT_EQ(objects[5]->cells[0].value, 1);
+  EXPECT_EQ(objects[5]->cells[0].bytes, (std::vector<std::uint8_t>{'A', 0xB0}));
 }
 
 TEST_F(DrawingFileTest, DesignSideAndGrainFromTheDrawingVariables) {
