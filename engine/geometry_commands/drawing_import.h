@@ -21,6 +21,8 @@ struct EngineContext;
 struct Item;
 struct ItemTreeNode;
 struct BridgeLayout;
+struct DimensionItem;
+struct Point2D;
 
 // The next layer "O<n>" of the workspace (n = layer count + 1) with its class
 // and "O<n>N$" set to the name; 0 when the workspace has 99 layers.
@@ -72,6 +74,16 @@ ItemTreeNode* convertGdtSymbol(const ImportRules& rules, const DrawingObject& sy
 // DISTANCE (linear), ANGLE, RADIUS and DIAMETER; null for other classes.
 Item* convertDimension(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                        int16_t itemNumber, double scale);
+
+// Whether a dimension's text does not fit between the ends of its
+// dimension line (radius below 0) or arc (about the centre from angle from
+// to angle to); sets the lengths of the two line pieces beside the text
+// (offsets; negative: drawn outside the ends).
+bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D centre, float radius, float from,
+                      float to);
+// Moves a distance dimension's text beyond the nearer end of its line when
+// it does not fit between them.
+void placeLinearDimensionText(DimensionItem& dim);
 
 // Defines the special rules (at most 39) as user line types and points the
 // line-type rules that name them at their codes.

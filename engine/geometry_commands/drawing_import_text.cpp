@@ -14,6 +14,9 @@
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/font_table.h"
+#include "engine/dimensions/text_placement.h"
+#include "engine/geometry/box_clip.h"
+#include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/drawing_import.h"
 #include "engine/sections/section_names.h"
@@ -322,6 +325,143 @@ void applyExtensionOffset(Point2D& foot, Point2D end, float e) {
   foot.y += (end.y - foot.y) / d * e;
 }
 
+
+// The dimension line (or arc) as a segment: straight from end 1 to end 2,
+// or the arc of that radius about the centre from the start to the end
+// angle.
+SegmentGeom dimensionLine(Point2D end1, Point2D end2, Point2D centre, float radius, float from, float to) {
+  SegmentGeom g;
+  if (radius < 0) {
+    g.start = end1;
+    g.end = end2;
+    g.length = distance(end1, end2);
+    return g;
+  }
+  double sweep = to - from;
+  while (sweep > M_PI) sweep -= 2 * M_PI;
+  while (sweep <= -M_PI) sweep += 2 * M_PI;
+  g.radius = radius;
+  g.centre = centre;
+  g.start = Point2D{centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)};
+  g.end = Point2D{static_cast<float>(centre.x + radius * std::cos(from + sweep)),
+                  static_cast<float>(centre.y + radius * std::sin(from + sweep))};
+  g.sweep = static_cast<float>(sweep);
+  g.length = std::fabs(g.sweep) * radius;
+  return g;
+}
+
+// A straight piece from a point along a direction.
+SegmentGeom straightPiece(Point2D from, Point2D direction, float length) {
+  SegmentGeom g;
+  g.start = from;
+  g.end = Point2D{from.x + direction.x * length, from.y + direction.y * length};
+  g.length = length;
+  return g;
+}
+
+}  // namespace
+
+bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D centre, float radius, float from,
+                      float to) {
+  const float size = dim.placement.size;
+  const float w = textWidthFactor(size, 0);
+  const float f = 2.2f * w;
+  const float e = 1.6f * w;
+  const int mode = dim.settings[2];
+  if (mode == 2) {
+    dim.offsets[0] = f;
+    return false;
+  }
+  float reducedWidth = dim.placement.width - 0.64f * size;
+  float reducedHeight = dim.placement.height - 0.58f * size;
+  if (mode == 1) {
+    reducedWidth -= 0.3f * size;
+    reducedHeight -= 0.3f * size;
+  }
+  reducedWidth = std::max(reducedWidth, 0.3f * size);
+  const Point2D v{std::cos(dim.placement.angle), std::sin(dim.placement.angle)};
+  const Point2D t = dim.placement.position;
+  if (pointInBand(end1, t, reducedWidth, reducedHeight, v) || pointInBand(end2, t, reducedWidth, reducedHeight, v))
+    return true;
+  const SegmentGeom line = dimensionLine(end1, end2, centre, radius, from, to);
+  const float length = line.length;
+  float u = 0.0f;
+  Point2D along{1, 0};
+  if (length > 0) along = Point2D{(end2.x - end1.x) / distance(end1, end2), (end2.y - end1.y) / distance(end1, end2)};
+  if (radius < 0) {
+    u = (t.x - end1.x) * along.x + (t.y - end1.y) * along.y;
+  } else {
+    double angle = std::atan2(t.y - centre.y, t.x - centre.x) - from;
+    while (angle > M_PI) angle -= 2 * M_PI;
+    while (angle <= -M_PI) angle += 2 * M_PI;
+    u = static_cast<float>(line.sweep >= 0 ? angle : -angle) * radius;
+  }
+  ClipPieces pieces;
+  int cuts = 0;
+  auto outsidePiece = [&](Point2D from, Point2D direction, float reach, float& piece) {
+    (void)clipSegmentToBox(straightPiece(from, direction, reach), t, dim.placement.width, dim.placement.height, v,
+                           pieces, &cuts);
+    if (cuts != 1) return false;
+    piece = pieces[0].length;
+    return piece >= e;
+  };
+  if (u < 0) {
+    float piece = 0.0f;
+    if (!outsidePiece(end1, Point2D{-along.x, -along.y}, std::max(-u, f), piece)) return true;
+    dim.offsets = {-piece, -f};
+    return false;
+  }
+  if (u > length) {
+    float piece = 0.0f;
+    if (!outsidePiece(end2, along, std::max(u - length, f), piece)) return true;
+    dim.offsets = {-f, -piece};
+    return false;
+  }
+  int kept = clipSegmentToBox(line, t, dim.placement.width, dim.placement.height, v, pieces, &cuts);
+  if (cuts == 1 && pieces[0].length >= length - 0.005f) {
+    dim.offsets = {pieces[0].length / 2, pieces[0].length / 2};
+    return false;
+  }
+  kept = clipSegmentToBox(line, t, reducedWidth, reducedHeight, v, pieces, &cuts);
+  if (cuts == 0) return true;
+  if (cuts == 1) {
+    if (pieces[0].length < length - 0.005f) return true;
+    dim.offsets = {pieces[0].length / 2, pieces[0].length / 2};
+    return false;
+  }
+  const float before = kept > 0 ? pieces[0].length : 0.0f;
+  const float after = kept > 1 ? pieces[static_cast<std::size_t>(kept - 1)].length : 0.0f;
+  dim.offsets = {before, after};
+  if (before >= e && after >= e) return false;
+  if (mode == 1 && before > 0.12f * w && after > 0.12f * w && length >= 1.4f * e) dim.offsets = {length / 2, length / 2};
+  else dim.offsets = {-f, -f};
+  return false;
+}
+
+void placeLinearDimensionText(DimensionItem& dim) {
+  const Point2D end1 = dim.points[2];
+  const Point2D end2 = dim.points[3];
+  if (!fitDimensionText(dim, end1, end2, Point2D{}, -1.0f, 0.0f, 0.0f)) return;
+  const float length = distance(end1, end2);
+  if (length <= 0) return;
+  const Point2D along{(end2.x - end1.x) / length, (end2.y - end1.y) / length};
+  const Point2D t = dim.placement.position;
+  const float u = (t.x - end1.x) * along.x + (t.y - end1.y) * along.y;
+  const float w = textWidthFactor(dim.placement.size, 0);
+  float move = 2.2f * w;
+  const int direction = textReadDirection(dim);
+  if (direction != 0 && direction != 2 && direction != 6 && direction != 8)
+    move += textScaleForDirection(along, dim.placement) / 2;
+  const Point2D base = u <= length / 2 + 0.005f ? end1 : end2;
+  const float sign = u <= length / 2 + 0.005f ? -1.0f : 1.0f;
+  const float across = (t.x - end1.x) * -along.y + (t.y - end1.y) * along.x;
+  dim.placement.position = Point2D{base.x + along.x * sign * move - along.y * across,
+                                   base.y + along.y * sign * move + along.x * across};
+  dim.offsets = {-2.2f * w, -2.2f * w};
+}
+
+namespace {
+
 }  // namespace
 
 Item* convertDimension(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
@@ -360,6 +500,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       dim->value = length / unit;
       setDimensionText(rules, workspace, *dim, t, object, scale);
       if (object.kind == 5) dim->settings[2] = 2;
+      placeLinearDimensionText(*dim);
       break;
     }
     case kDrawRadiusDimension:
@@ -414,6 +555,15 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       const float near = dim->placement.size / 2 + 0.005f;
       if (distance(feet[0], end1) < near) feet[0] = end1;
       if (distance(feet[1], end2) < near) feet[1] = end2;
+      const float r = distance(vertex, t);
+      const float w = textWidthFactor(dim->placement.size, 0);
+      if (1.6f * w < r) {
+        const float a1 = std::atan2(end1.y - vertex.y, end1.x - vertex.x);
+        const float a2 = std::atan2(end2.y - vertex.y, end2.x - vertex.x);
+        end1 = Point2D{vertex.x + r * std::cos(a1), vertex.y + r * std::sin(a1)};
+        end2 = Point2D{vertex.x + r * std::cos(a2), vertex.y + r * std::sin(a2)};
+        (void)fitDimensionText(*dim, end1, end2, vertex, r, a1, a2);
+      }
       dim->points = {feet[0], feet[1], end1, end2};
       break;
     }

@@ -475,16 +475,18 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   angle.valueText = "#";
   testkit::DrawingObjectSpec none = linear({0, 0, 0}, {1, 0, 0}, "");
   none.className = "dimen";
+  testkit::DrawingObjectSpec tight = linear({0, 0, 0}, {1, 0, 0}, "#");
+  tight.p[2] = {0.5, 10, 0};
   testkit::DrawingObjectSpec arcLength = none;
   arcLength.className = "arclendi";
   testkit::DrawingWriter drawing;
   drawing.models = {{"Model 1",
                      {linear({0, 0, 0}, {30, 0, 0}, "#"), linear({0, 0, 0}, {30, 0, 0}, "A#B#"), zero,
                       radial("rdimen", "R #"), radial("diadimen", "\xD8 #"), radial("raddimen", "R=#"), angle, none,
-                      arcLength}}};
+                      arcLength, tight}}};
   ASSERT_EQ(import(drawing), "");
   const std::vector<Item*> items = itemsIn("O1:U1");
-  ASSERT_EQ(items.size(), 7u);  // "dimen" and arc-length dimensions make nothing
+  ASSERT_EQ(items.size(), 8u);  // "dimen" and arc-length dimensions make nothing
   const DimensionItem* distance = asDimension(items[0]);
   ASSERT_NE(distance, nullptr);
   EXPECT_EQ(distance->kind, ItemKind::Distance);
@@ -494,6 +496,17 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   EXPECT_FLOAT_EQ(distance->points[3].x, 30.0f);
   EXPECT_FLOAT_EQ(distance->points[1].y, 0.0f);
   EXPECT_FLOAT_EQ(distance->placement.size, 3.6f);
+  // The text fits between the ends: it stays, the line pieces beside it.
+  EXPECT_FLOAT_EQ(distance->placement.position.x, 15.0f);
+  EXPECT_GT(distance->offsets[0], 0.0f);
+  EXPECT_GT(distance->offsets[1], 0.0f);
+  // Too short a line: the text goes beyond its nearer end, the line
+  // pieces drawn outside.
+  const DimensionItem* moved = asDimension(items[7]);
+  EXPECT_LT(moved->placement.position.x, 0.0f);
+  EXPECT_FLOAT_EQ(moved->placement.position.y, 10.0f);
+  EXPECT_FLOAT_EQ(moved->offsets[0], -2.2f * 3.6f);
+  EXPECT_FLOAT_EQ(moved->offsets[1], -2.2f * 3.6f);
   EXPECT_EQ(std::string(asDimension(items[1])->text.data()), "A{V}B{V}");
   const DimensionItem* collapsed = asDimension(items[2]);
   EXPECT_FLOAT_EQ(collapsed->value, 0.0f);
