@@ -76,7 +76,8 @@ struct DrawingObjectSpec {
   int alignment = 0;
   std::vector<double> margins;
   std::vector<DrawingTextRunSpec> runs;
-  // Dimensions and balloons: points P1..P8 (Q1..Q3), floats G1..G10
+  // Dimensions and balloons ("ldimen" in its version 3 or 5 form): points
+  // P1..P8 (Q1..Q3), floats G1..G10
   // (E1..E6), bytes K1..K11, the kind and direction, the value text, the
   // text object (one or none).
   std::array<std::array<double, 3>, 8> p{};

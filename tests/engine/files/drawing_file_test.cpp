@@ -252,6 +252,23 @@ TEST_F(DrawingFileTest, LinearDimensionDirectionFallsBackByKind) {
 }
 
 TEST_F(DrawingFileTest, OldRecordFormsTakeTheirDerivedValues) {
+  // Version 3 of "ldimen" reads a direction for kinds 4 and 5 only.
+  testkit::DrawingWriter v3;
+  for (auto& [name, version] : v3.classes)
+    if (name == "ldimen") version = 3;
+  for (int kind : {5, 3}) {
+    testkit::DrawingObjectSpec dim;
+    dim.className = "ldimen";
+    dim.kind = kind;
+    dim.p[3] = {7, 8, 0};
+    dim.direction = {0, -1, 0};
+    std::unique_ptr<DrawingDocument> doc = readObjects(*this, v3, {dim});
+    ASSERT_NE(doc, nullptr);
+    const DrawingObject& read = *doc->models[0].objects.at(0);
+    EXPECT_EQ(read.kind, kind);
+    EXPECT_EQ(read.p[3][1], 8.0);
+    EXPECT_EQ(read.direction[1], kind == 5 ? -1.0 : 0.0) << kind;
+  }
   // A "dimen" record of version 1 is its head alone.
   testkit::DrawingWriter old;
   for (auto& [name, version] : old.classes)
