@@ -356,21 +356,17 @@ void DrawingWriter::putObject(Bytes& out, const DrawingObjectSpec& o) const {
         else putTextContent(c, o.textObject.front());
       }
     }
-    if (k == "ldimen" && classVersion("ldimen") == 3) {
+    if (k == "ldimen") {
       points({1, 2, 3});
       reals({1, 2});
       putCompactLong(c, 0);
       c.push_back(static_cast<std::uint8_t>(o.k[10]));
       points({4});
       putCompactLong(c, o.kind);
+    }
+    if (k == "ldimen" && classVersion("ldimen") == 3) {
       if (o.kind == 4 || o.kind == 5) putVector(c, o.direction);
     } else if (k == "ldimen") {
-      points({1, 2, 3});
-      reals({1, 2});
-      putCompactLong(c, 0);
-      c.push_back(static_cast<std::uint8_t>(o.k[10]));
-      points({4});
-      putCompactLong(c, o.kind);
       putVector(c, o.direction);
       points({5, 6});
       reals({3});

@@ -822,24 +822,20 @@ ItemTreeNode* convertHatch(const ImportRules& rules, const DrawingObject& object
   }
   ItemTreeNode* hatch = newNamedSectionNode("");
   makeUnnamedSection(hatch);
-  ItemTreeNode* ol = newNamedSectionNode("");
-  makeUnnamedSection(ol);
-  for (Item* item = outline; item;) {
-    Item* next = item->next;
-    item->next = nullptr;
-    insertItemInSection(workspace, item, ol, nullptr);
-    item = next;
-  }
-  (void)defineSection(ol, "OL", 100, hatch);
-  ItemTreeNode* il = newNamedSectionNode("");
-  makeUnnamedSection(il);
-  for (Item* item = lines; item;) {
-    Item* next = item->next;
-    item->next = nullptr;
-    insertItemInSection(workspace, item, il, nullptr);
-    item = next;
-  }
-  (void)defineSection(il, "IL", 200, hatch);
+  // The items of a list, each on its own, into a new subsection.
+  auto subsection = [&](Item* list, const char* name, int16_t sectionNumber) {
+    ItemTreeNode* node = newNamedSectionNode("");
+    makeUnnamedSection(node);
+    for (Item* item = list; item;) {
+      Item* next = item->next;
+      item->next = nullptr;
+      insertItemInSection(workspace, item, node, nullptr);
+      item = next;
+    }
+    (void)defineSection(node, name, sectionNumber, hatch);
+  };
+  subsection(outline, "OL", 100);
+  subsection(lines, "IL", 200);
   clearStatus(engineStatus());
   return hatch;
 }
