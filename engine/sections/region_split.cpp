@@ -153,6 +153,38 @@ int splitItemsAtCrossings(Item** a, Item** b, float tolerance) {
   return made;
 }
 
+int splitAtSelfCrossings(Item** list, int limit) {
+  std::vector<Cuts> cuts = cutsOf(*list);
+  std::vector<std::vector<SegmentGeom>> segments;
+  segments.reserve(cuts.size());
+  for (const Cuts& c : cuts) segments.push_back(segmentsOfPathItem(*c.item));
+  auto atEnd = [](const Item& item, Point2D p) {
+    return pointsCoincide(p, pathStart(item)) || pointsCoincide(p, pathEnd(item));
+  };
+  int count = 0;
+  for (size_t i = 0; i < cuts.size() && count < limit; ++i) {
+    for (size_t j = i + 1; j < cuts.size() && count < limit; ++j) {
+      if (!boxesMeet(cuts[i].box, cuts[j].box, kTol)) continue;
+      for (const SegmentGeom& s : segments[i]) {
+        for (const SegmentGeom& t : segments[j]) {
+          Point2D hits[2];
+          const int n = intersectSegmentsBounded(s, t, kTol, hits);
+          for (int h = 0; h < n; ++h) {
+            // Two items meeting end to end is a junction, not a crossing.
+            if (atEnd(*cuts[i].item, hits[h]) && atEnd(*cuts[j].item, hits[h])) continue;
+            cuts[i].points.push_back(hits[h]);
+            cuts[j].points.push_back(hits[h]);
+            ++count;
+          }
+        }
+      }
+    }
+  }
+  if (count >= limit) return count;
+  for (Cuts& c : cuts) applyCuts(c);
+  return count;
+}
+
 void markPieces(Item* list, const Item* region) {
   for (Item* piece = list; piece; piece = piece->next) {
     if (!isPath(piece)) continue;

@@ -36,6 +36,12 @@ bool isFoldableLineType(int16_t lineType);
 // items' places in their lists, in order. Returns the number of cuts.
 int splitItemsAtCrossings(Item** a, Item** b, float tolerance);
 
+// Counts the points where the lines, arcs and Beziers of the list cross one
+// another (items meeting end to end do not count) and, below the limit,
+// splits both items of every crossing pair there. At the limit the count
+// stops and nothing is split. Returns the count.
+int splitAtSelfCrossings(Item** list, int limit);
+
 // Marks every piece of the list against the region: 1 inside, 2 outside, 0
 // on the outline (its middle within 0.005), 98 shorter than 0.0005, 99 a
 // connector (line type 32767).

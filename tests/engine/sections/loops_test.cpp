@@ -10,6 +10,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/fill_clip.h"
 
@@ -159,7 +160,7 @@ TEST(FindLoopsTest, Mode4GivesGapLinesAndKeepsTheItems) {
 TEST(FindLoopsTest, ModeNotBuiltAnswersFalseAndFreesTheItems) {
   Item* items = square(0, 0, 1);
   LoopSearch search;
-  EXPECT_FALSE(findLoops(1, 0.005f, &items, &search));
+  EXPECT_FALSE(findLoops(13, 0.005f, &items, &search));
   EXPECT_EQ(items, nullptr);
   EXPECT_EQ(search.loops, nullptr);
 }
@@ -207,6 +208,88 @@ TEST(FindLoopsTest, ManySeparateSquaresAndOneFrame) {
   for (const Loop* loop : found.loops()) holes += loop->kind == kLoopHole;
   EXPECT_EQ(holes, 150 * 150);
   EXPECT_EQ(found.loops().back()->kind, kLoopOuter);
+}
+
+// Whether some item of the list runs from a to b.
+bool hasItem(const Item* list, Point2D a, Point2D b) {
+  for (const Item* item = list; item; item = item->next) {
+    if (pointsCoincide(pathStart(*item), a) && pointsCoincide(pathEnd(*item), b)) return true;
+  }
+  return false;
+}
+
+TEST(FindLoopsTest, SlitIntoASquareIsHungOnItsCycle) {
+  auto make = [] { return join({square(0, 0, 10), polyline({{0, 5}, {5, 5}}, false)}); };
+  // Mode 1: the slit once, where it meets the square, rank 0.
+  Found one;
+  find(1, 0.1f, make(), one);
+  ASSERT_EQ(one.loops().size(), 1u);
+  const Item* items = one.search.loops->items;
+  EXPECT_EQ(countItems(items), 6);
+  EXPECT_EQ(one.search.loops->rank, 0);
+  EXPECT_EQ(one.search.openFlag, 0);
+  const Item* slit = nullptr;
+  const Item* before = nullptr;
+  for (const Item* item = items; item; before = item, item = item->next) {
+    if (pointsCoincide(pathStart(*item), {0, 5}) && pointsCoincide(pathEnd(*item), {5, 5})) {
+      slit = item;
+      break;
+    }
+  }
+  ASSERT_NE(slit, nullptr);
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(pointsCoincide(pathEnd(*before), {0, 5}));
+  // Mode 2: out along the slit and back, one continuous counterclockwise run.
+  Found two;
+  find(2, 0.1f, make(), two);
+  ASSERT_EQ(two.loops().size(), 1u);
+  EXPECT_EQ(countItems(two.search.loops->items), 7);
+  EXPECT_FALSE(chainHasGap(two.search.loops->items));
+  EXPECT_TRUE(hasItem(two.search.loops->items, {5, 5}, {0, 5}));
+  EXPECT_NEAR(itemListSignedArea(two.search.loops->items), 100.0, 1e-3);
+  EXPECT_EQ(two.search.loops->rank, kLoopTopRank);
+}
+
+TEST(FindLoopsTest, FreeLineInsideAndOpenPathsOutside) {
+  // A line floating inside the square meets no vertex: an open record of
+  // its own (mode 2: out and back); a path outside every cycle is left over
+  // and sets the open flag.
+  auto make = [] {
+    return join({square(0, 0, 10), polyline({{3, 3}, {6, 3}}, false), polyline({{20, 0}, {25, 0}}, false)});
+  };
+  Found one;
+  find(1, 0.005f, make(), one);
+  EXPECT_EQ(one.describe(), "3/0/1 3/0/1 1/0/4");
+  EXPECT_EQ(one.search.openFlag, 1);
+  Found two;
+  find(2, 0.005f, make(), two);
+  EXPECT_EQ(two.describe(), "3/0/2 3/0/2 1/0/4");
+}
+
+TEST(FindLoopsTest, Mode2SplicesATouchingHoleIntoItsOutline) {
+  // A small square standing on the inside of the big one's bottom edge.
+  Found found;
+  find(2, 0.005f, join({square(0, 0, 10), square(2, 0, 2)}), found);
+  ASSERT_GE(found.loops().size(), 1u);
+  const Loop* outer = found.loops().back();
+  EXPECT_EQ(outer->kind, kLoopOuter);
+  EXPECT_NEAR(itemListSignedArea(outer->items), 96.0, 1e-3);
+}
+
+TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
+  // Two overlapping squares are split where they cross: the outline of the
+  // union is the outer area.
+  Found area;
+  find(5, 0.005f, join({square(0, 0, 10), square(5, 5, 10)}), area);
+  EXPECT_NEAR(area.search.outerArea, 175.0f, 1e-2);
+  // A grid of 101 by 100 crossing lines: 10,100 crossings, no loops.
+  Item* grid = nullptr;
+  for (int k = 0; k <= 100; ++k) appendItem(&grid, makeLine({-1, static_cast<float>(k)}, {101, static_cast<float>(k)}));
+  for (int k = 0; k < 100; ++k) appendItem(&grid, makeLine({k + 0.5f, -1}, {k + 0.5f, 101}));
+  Found none;
+  find(3, 0.005f, grid, none);
+  EXPECT_EQ(none.search.loops, nullptr);
+  EXPECT_EQ(none.search.openFlag, 0);
 }
 
 // ------------------------------------------------------------------ areas
