@@ -2130,6 +2130,17 @@ void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open,
 
 }  // namespace
 
+void bridgeNestedLoops(Loop** head) {
+  if (!*head) return;
+  if (!(*head)->next) {
+    Loop* only = *head;
+    if (itemListSignedArea(only->items) < 0.0) reverseLoop(*only);
+    only->kind = kLoopOuter;
+    return;
+  }
+  mergeNestedLoops(head);
+}
+
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
 }

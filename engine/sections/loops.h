@@ -249,6 +249,14 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out);
 // findLoops with the rank of the items' loop section (1000 for none).
 bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out);
 
+// Orients and nests the loops and splices each outer loop's holes into it
+// by bridge lines (as mode 0 of findLoops does): the loop reaching farthest
+// right is an outer loop, made counterclockwise, the loops inside it that
+// are not inside one another its holes (sequence numbers 1000, 2000, ...),
+// each followed by the pieces the bridges cut off, with a rank below 1000.
+// A single loop is only made counterclockwise.
+void bridgeNestedLoops(Loop** head);
+
 // Appends the outer loop (made counterclockwise) to *output and splices each
 // hole of *holes into it: the hole is cut open at its rightmost point, a ray
 // to the right finds the outline it meets (the outer loop or a piece placed

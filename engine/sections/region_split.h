@@ -61,4 +61,23 @@ void splitListByRegionSection(const Item* region, bool wantInside, bool marking,
 // in turn and returns the kept pieces of all of them (filtering mode).
 Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list);
 
+struct ItemTreeNode;
+struct Loop;
+
+// Combines two regions (closed item lists; A with its item tree) into the
+// loops of, by type: 0 their overlap, 1 A without B, 2 B without A, 3 the
+// outline of their union. A is only read; B's list is consumed (it becomes
+// the items of the result or is freed) and B's tree, which must hold B's own
+// items, is released. Where neither crosses the other, types 0 and 2 decide
+// by where their points lie: type 0 with B inside A gives B's own list in
+// one loop, A inside B a copy of A's, outlines on each other B's list, else
+// nothing; type 2 with disjoint regions gives B's list. Otherwise both are
+// split where they cross, the wanted pieces (the table above, A's reversed
+// for types 2 and 3, B's for types 1 and 3) are joined into closed loops,
+// going along the pieces on the other's outline where they must, and the
+// loops are nested with their holes bridged in, one merged loop per outer
+// loop. Empty when A's tree or B's list is missing.
+void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
+                    Loop** result);
+
 }  // namespace engine
