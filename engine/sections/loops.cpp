@@ -969,7 +969,199 @@ void rayHitOnLoop(Loop* loop, Point2D from, RayHit* hit) {
   }
 }
 
+bool isBridge(const Item* item) { return item && item->kind == ItemKind::Line && item->typeCode == kBridgeLineType; }
+
+void setStraight(SegmentGeom& g, Point2D a, Point2D b) {
+  g.start = a;
+  g.end = b;
+  g.radius = -1.0f;
+  g.length = pointDistance(a, b);
+}
+
 }  // namespace
+
+void adjustHoleCutPoint(const Loop* output, Loop* hole, Point2D* cut, Item** cutItem) {
+  BoundingBox holeBox;
+  itemListBox(hole->items, &holeBox);
+  const Point2D p = *cut;
+  float d = 1e10f, e = 1e10f;
+  const Item* rising = nullptr;
+  for (const Loop* loop = output; loop; loop = loop->next) {
+    const BoundingBox box = loopBox(*loop);
+    if (box.xmax < p.x) continue;  // entirely left of the cut point
+    for (const Item* item = loop->items; item; item = item->next) {
+      if (!isPathItem(item)) continue;
+      const Point2D s = startOf(*item), t = endOf(*item);
+      if (!(t.y > s.y + kTol)) continue;
+      const float x = std::min(s.x, t.x);
+      if (s.y <= p.y + kTol && t.y >= p.y - kTol && x < d) d = x;
+      if (s.y <= holeBox.ymax + kTol && t.y >= holeBox.ymin - kTol && x < e) {
+        e = x;
+        rising = item;
+      }
+    }
+  }
+  if (!rising || !(d - 0.02f > e)) return;
+  const Point2D rs = startOf(*rising), re = endOf(*rising);
+  const Point2D target = (re.y <= holeBox.ymax + kTol && (rs.y < holeBox.ymin - kTol || rs.x > re.x)) ? re : rs;
+  for (const Loop* loop = output; loop; loop = loop->next) {
+    for (const Item* item = loop->items; item; item = item->next) {
+      if (isBridge(item) && (pointsCoincide(startOf(*item), target) || pointsCoincide(endOf(*item), target))) return;
+    }
+  }
+  // The hit farthest right of a level line through the target on the
+  // descending items of the hole.
+  const SegmentGeom level = straightSegment({holeBox.xmin, target.y}, target);
+  Item* hitItem = nullptr;
+  Point2D hit{-1e30f, target.y};
+  for (Item* item = hole->items; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    const Point2D s = startOf(*item), t = endOf(*item);
+    if (!(s.y > t.y) || s.y < target.y - kTol || t.y > target.y + kTol) continue;
+    for (const SegmentGeom& piece : segmentsOfPathItem(*item)) {
+      Point2D points[2];
+      const int n = intersectSegmentsBounded(level, piece, kTol, points);
+      for (int k = 0; k < n; ++k) {
+        if (points[k].x > hit.x) {
+          hit = points[k];
+          hitItem = item;
+        }
+      }
+    }
+  }
+  if (!hitItem || !(hit.x > holeBox.xmin + kTol)) return;
+  if (!pointsCoincide(hit, startOf(*hitItem)) && !pointsCoincide(hit, endOf(*hitItem))) {
+    Item* rest = cutItemAt(*hitItem, hit);
+    rest->next = hitItem->next;
+    hitItem->next = rest;
+  }
+  *cut = hit;
+  *cutItem = hitItem;
+}
+
+void reconnectBridgeLines(Loop** head) {
+  for (const Loop* loop = *head; loop; loop = loop->next) {
+    for (const Item* item = loop->items; item; item = item->next) {
+      if (item->kind == ItemKind::Bezier) return;
+    }
+  }
+  bool changed = false;
+  for (int guard = 0; guard < 10000; ++guard) {
+    bool found = false;
+    for (Loop* loop = *head; loop && !found; loop = loop->next) {
+      if (!loop->items) continue;
+      LineItem* first = asLine(loop->items);
+      LineItem* last = asLine(lastOf(loop->items));
+      SegmentGeom probe;
+      bool useFirst = false;
+      if (isBridge(first) && !isBridge(last)) {
+        probe = first->geometry;
+        reverseSegment(probe);
+        useFirst = true;
+      } else if (isBridge(last)) {
+        probe = last->geometry;
+      } else {
+        continue;
+      }
+      const float length = pointDistance(probe.start, probe.end);
+      BoundingBox probeBox{std::min(probe.start.x, probe.end.x), std::max(probe.start.x, probe.end.x),
+                           std::min(probe.start.y, probe.end.y), std::max(probe.start.y, probe.end.y)};
+      Loop* hitLoop = nullptr;
+      Item* hitItem = nullptr;
+      Point2D hit;
+      float best = 1e30f;
+      for (Loop* other = *head; other; other = other->next) {
+        if (other == loop || !boxesOverlap(loopBox(*other), probeBox)) continue;
+        for (Item* item = other->items; item; item = item->next) {
+          if (!isPathItem(item)) continue;
+          for (const SegmentGeom& piece : segmentsOfPathItem(*item)) {
+            Point2D points[2];
+            const int n = intersectSegmentsBounded(probe, piece, kTol, points);
+            for (int k = 0; k < n; ++k) {
+              const float along = pointDistance(probe.start, points[k]);
+              if (along > 0.01f && along < length - 0.01f && along < best) {
+                best = along;
+                hitLoop = other;
+                hitItem = item;
+                hit = points[k];
+              }
+            }
+          }
+        }
+      }
+      if (!hitLoop) continue;
+      found = true;
+      changed = true;
+      // The bridge is shortened to end where it meets the other loop.
+      if (useFirst) {
+        setStraight(first->geometry, hit, first->geometry.end);
+      } else {
+        const Point2D farEnd = last->geometry.end;
+        setStraight(last->geometry, last->geometry.start, hit);
+        if (first != last && isBridge(first) && pointsCoincide(first->geometry.start, farEnd)) {
+          setStraight(first->geometry, hit, first->geometry.end);
+        }
+      }
+      unlinkLoop(loop, head);
+      if (loop->tree) releaseItemTree(&loop->tree);
+      if (hitLoop->tree) releaseItemTree(&hitLoop->tree);
+      Item* rest = nullptr;
+      if (hitItem == hitLoop->items && pointsCoincide(hit, startOf(*hitItem))) {
+        rest = hitLoop->items;
+        hitLoop->items = nullptr;
+      } else {
+        rest = splitListAt(&hitLoop->items, hitItem, hit);
+      }
+      appendItemChain(loop->items, &hitLoop->items);
+      loop->items = nullptr;
+      freeLoop(&loop);
+      if (rest) {
+        Loop* piece = newLoop();
+        piece->source = hitLoop->source;
+        piece->name = hitLoop->name;
+        piece->kind = hitLoop->kind;
+        piece->order = hitLoop->order;
+        piece->rank = static_cast<int16_t>(hitLoop->rank % kLoopTopRank);
+        piece->items = rest;
+        piece->next = hitLoop->next;
+        hitLoop->next = piece;
+      }
+    }
+    if (!found) break;
+  }
+  if (!changed || !*head) return;
+  // Each loop is followed by the one starting nearest to where it ends, a
+  // loop starting with a bridge line first unless a plain one is at least
+  // 0.005 nearer.
+  Loop* ordered = *head;
+  Loop* rest = ordered->next;
+  ordered->next = nullptr;
+  Loop* tail = ordered;
+  while (rest) {
+    const Point2D end = tail->items ? endOf(*lastOf(tail->items)) : Point2D{};
+    Loop* bestBridge = nullptr;
+    Loop* bestPlain = nullptr;
+    float bridgeDistance = 1e30f, plainDistance = 1e30f;
+    for (Loop* loop = rest; loop; loop = loop->next) {
+      const float distance = loop->items ? pointDistance(end, startOf(*loop->items)) : 1e30f;
+      if (isBridge(loop->items)) {
+        if (distance < bridgeDistance) {
+          bridgeDistance = distance;
+          bestBridge = loop;
+        }
+      } else if (distance < plainDistance) {
+        plainDistance = distance;
+        bestPlain = loop;
+      }
+    }
+    Loop* pick = bestBridge && !(bestPlain && plainDistance <= bridgeDistance - kTol) ? bestBridge : bestPlain;
+    if (!pick) pick = rest;
+    unlinkLoop(pick, &rest);
+    tail->next = pick;
+    tail = pick;
+  }
+  *head = ordered;
+}
 
 void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
   if (outer->kind == kLoopHole) {
@@ -992,6 +1184,7 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
       freeLoopAndContents(&hole);
       continue;
     }
+    adjustHoleCutPoint(outer, hole, &cut, &cutItem);
     Item* second = splitListAt(&hole->items, cutItem, cut);
     if (second) {
       Item* last = second;
@@ -1762,7 +1955,10 @@ void mergeNestedLoops(Loop** head) {
       (*it)->next = input;
       input = *it;
     }
-    mergeHolesIntoOuter(pick, &holes, &result);
+    Loop* group = nullptr;
+    mergeHolesIntoOuter(pick, &holes, &group);
+    reconnectBridgeLines(&group);
+    appendLoop(group, &result);
   }
   *head = result;
 }

@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/fill_clip.h"
 
@@ -290,6 +291,73 @@ TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
   find(3, 0.005f, grid, none);
   EXPECT_EQ(none.search.loops, nullptr);
   EXPECT_EQ(none.search.openFlag, 0);
+}
+
+// Bridge lines (line type 99) of the list that cross another item of it
+// away from their own ends.
+int crossingBridges(const Item* list) {
+  int crossings = 0;
+  for (const Item* bridge = list; bridge; bridge = bridge->next) {
+    const LineItem* b = asLine(const_cast<Item*>(bridge));
+    if (!b || b->typeCode != 99) continue;
+    for (const Item* item = list; item; item = item->next) {
+      const LineItem* other = asLine(const_cast<Item*>(item));
+      if (!other || other->typeCode == 99) continue;
+      Point2D points[2];
+      const int n = intersectSegmentsBounded(b->geometry, other->geometry, 0.005f, points);
+      for (int k = 0; k < n; ++k) {
+        if (!pointsCoincide(points[k], b->geometry.start) && !pointsCoincide(points[k], b->geometry.end)) ++crossings;
+      }
+    }
+  }
+  return crossings;
+}
+
+TEST(HoleMergingTest, BridgesCrossNothingAndTheOutlineStaysOneRun) {
+  // Two holes side by side, and three in a row, each reaching higher and
+  // lower than the one left of it.
+  const std::vector<std::vector<Item*>> layouts = {
+      {square(0, 0, 20), square(2, 8, 3), square(10, 7, 5)},
+      {square(0, 0, 30), square(2, 8, 3), square(10, 7, 5), square(20, 6, 7)},
+  };
+  const double holeAreas[] = {9.0 + 25.0, 9.0 + 25.0 + 49.0};
+  int layoutIndex = 0;
+  for (const auto& layout : layouts) {
+    Found found;
+    find(0, 0.005f, join(layout), found);
+    mergeFollowingLoops(found.search.loops);
+    ASSERT_EQ(countLoops(found.search.loops), 1);
+    const Item* items = found.search.loops->items;
+    EXPECT_EQ(crossingBridges(items), 0);
+    EXPECT_FALSE(chainHasGap(items));
+    const double holes = holeAreas[layoutIndex++];
+    const double side = layout.size() == 3 ? 20.0 : 30.0;
+    EXPECT_NEAR(itemListSignedArea(items), side * side - holes, 1e-2);
+  }
+}
+
+TEST(HoleMergingTest, CutPointMovesToTheHeightOfANotchInTheWay) {
+  // The outline has a notch cut into its right side; the diamond hole's
+  // rightmost point (8, 7.5) is moved down to the notch's upper corner
+  // height: the bridge runs from (12, 6) to (7.25, 6).
+  Item* outline = polyline({{0, 0}, {20, 0}, {20, 3}, {12, 3}, {12, 6}, {20, 6}, {20, 20}, {0, 20}}, true);
+  Item* diamond = polyline({{6.5f, 4.5f}, {8, 7.5f}, {6.5f, 10.5f}, {5, 7.5f}}, true);
+  Found found;
+  find(0, 0.005f, join({outline, diamond}), found);
+  mergeFollowingLoops(found.search.loops);
+  ASSERT_EQ(countLoops(found.search.loops), 1);
+  const Item* items = found.search.loops->items;
+  int bridges = 0;
+  for (const Item* item = items; item; item = item->next) {
+    if (item->typeCode != 99) continue;
+    ++bridges;
+    const Point2D a = pathStart(*item), b = pathEnd(*item);
+    const bool along = (pointsCoincide(a, {12, 6}) && pointsCoincide(b, {7.25f, 6})) ||
+                       (pointsCoincide(b, {12, 6}) && pointsCoincide(a, {7.25f, 6}));
+    EXPECT_TRUE(along) << a.x << "," << a.y << " " << b.x << "," << b.y;
+  }
+  EXPECT_EQ(bridges, 2);
+  EXPECT_FALSE(chainHasGap(items));
 }
 
 // ------------------------------------------------------------------ areas
