@@ -1048,7 +1048,8 @@ void reconnectBridgeLines(Loop** head) {
   bool changed = false;
   for (int guard = 0; guard < 10000; ++guard) {
     bool found = false;
-    for (Loop* loop = *head; loop && !found; loop = loop->next) {
+    for (Loop* loop = *head, *following = nullptr; loop; loop = following) {
+      following = loop->next;
       if (!loop->items) continue;
       LineItem* first = asLine(loop->items);
       LineItem* last = asLine(lastOf(loop->items));
@@ -1114,7 +1115,8 @@ void reconnectBridgeLines(Loop** head) {
       }
       appendItemChain(loop->items, &hitLoop->items);
       loop->items = nullptr;
-      freeLoop(&loop);
+      Loop* probing = loop;
+      freeLoop(&probing);
       if (rest) {
         Loop* piece = newLoop();
         piece->source = hitLoop->source;
@@ -1954,6 +1956,17 @@ void mergeNestedLoops(Loop** head) {
     for (auto it = back.rbegin(); it != back.rend(); ++it) {
       (*it)->next = input;
       input = *it;
+    }
+    // Holes reaching farther right are merged first, so that a bridge going
+    // right meets holes already in place rather than crossing them.
+    std::vector<Loop*> ordered;
+    for (Loop* hole = holes; hole; hole = hole->next) ordered.push_back(hole);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Loop* a, const Loop* b) { return loopBox(*a).xmax > loopBox(*b).xmax; });
+    holes = nullptr;
+    for (Loop* hole : ordered) {
+      hole->next = nullptr;
+      appendLoop(hole, &holes);
     }
     Loop* group = nullptr;
     mergeHolesIntoOuter(pick, &holes, &group);

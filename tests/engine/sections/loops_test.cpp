@@ -336,6 +336,32 @@ TEST(HoleMergingTest, BridgesCrossNothingAndTheOutlineStaysOneRun) {
   }
 }
 
+TEST(HoleMergingTest, ReconnectShortensABridgeCrossingAnotherLoop) {
+  // A hole with its bridges to (20, 5) crossing a square standing between.
+  auto bridge = [](Point2D a, Point2D b) {
+    LineItem* line = makeLine(a, b);
+    line->typeCode = 99;
+    return line;
+  };
+  Loop* hole = newLoop();
+  hole->items = join({bridge({20, 5}, {5, 5}), polyline({{5, 5}, {5, 3}, {2, 3}, {2, 7}, {5, 7}, {5, 5}}, false),
+                      bridge({5, 5}, {20, 5})});
+  hole->rank = 0;
+  Loop* block = newLoop();
+  block->items = polyline({{10, 0}, {15, 0}, {15, 10}, {10, 10}}, true);
+  block->rank = kLoopTopRank;
+  Loop* loops = block;
+  block->next = hole;
+  reconnectBridgeLines(&loops);
+  ASSERT_EQ(countLoops(loops), 2);
+  Item* all = collectLoopItems(&loops);
+  EXPECT_EQ(crossingBridges(all), 0);
+  EXPECT_FALSE(chainHasGap(all));
+  EXPECT_TRUE(hasItem(all, {10, 5}, {5, 5}));
+  EXPECT_TRUE(hasItem(all, {5, 5}, {10, 5}));
+  freeItemList(&all);
+}
+
 TEST(HoleMergingTest, CutPointMovesToTheHeightOfANotchInTheWay) {
   // The outline has a notch cut into its right side; the diamond hole's
   // rightmost point (8, 7.5) is moved down to the notch's upper corner
