@@ -111,6 +111,32 @@ TEST(ClassifyPointTest, NestedRunsAndEmptyOutlines) {
   freeItemList(&list);
 }
 
+TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
+  // A star-shaped outline of 400 pieces: points in its arms, in the notches
+  // between them and on it classify as against the plain list.
+  std::vector<Point2D> points;
+  for (int k = 0; k < 400; ++k) {
+    const double a = k * 2.0 * M_PI / 400.0;
+    const double r = 10.0 + 4.0 * std::sin(a * 8.0);
+    points.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+  }
+  Item* list = polyline(points, true);
+  Item* copy = copyItemList(list);
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&copy, 0, &tree);
+  const Point2D probes[] = {{0, 0}, {13.5f, 0}, {0, 20}, {-11, 1}, {8, 8}, {6.5f, 0.1f}, points[17], points[233]};
+  for (const Point2D& p : probes) {
+    float angle = 0.0f;
+    uint8_t gap = 9;
+    const int16_t expected = classifyPointInList(p, list, 0.005f);
+    EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
+    EXPECT_EQ(gap, 0);
+    if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, 1e-3);
+  }
+  freeItemTree(&tree);
+  freeItemList(&list);
+}
+
 TEST(ItemsEqualGeometryTest, ReverseAndSharedEnd) {
   LineItem* a = makeLine({0, 0}, {5, 0});
   LineItem* b = makeLine({5, 0}, {0, 0});
