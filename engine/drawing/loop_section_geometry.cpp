@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/context/current_context.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -29,15 +30,8 @@ bool isStripSection(const Item* item) {
          section->marginMode > 0 && section->marginMode % 10 > 0;
 }
 
-Point2D startOf(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->start;
-  return static_cast<const LineItem&>(item).geometry.start;
-}
-
-Point2D endOf(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->end;
-  return static_cast<const LineItem&>(item).geometry.end;
-}
+Point2D startOf(const Item& item) { return curveItemStart(item); }
+Point2D endOf(const Item& item) { return curveItemEnd(item); }
 
 Item* lastOf(Item* list) {
   while (list && list->next) list = list->next;
@@ -45,15 +39,8 @@ Item* lastOf(Item* list) {
 }
 
 Item* reversed(Item* list) {
-  Item* out = nullptr;
-  while (list) {
-    Item* next = list->next;
-    if (LineItem* line = asLine(list)) reverseSegment(line->geometry);
-    list->next = out;
-    out = list;
-    list = next;
-  }
-  return out;
+  reverseItemList(&list);
+  return list;
 }
 
 // The cap from a to b: 0 straight, 1 a half circle, 2 square (out by half

@@ -31,15 +31,8 @@ constexpr int kCrossingLimit = 10000;
 
 bool isPathItem(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
 
-Point2D startOf(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->start;
-  return static_cast<const LineItem&>(item).geometry.start;
-}
-
-Point2D endOf(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->end;
-  return static_cast<const LineItem&>(item).geometry.end;
-}
+Point2D startOf(const Item& item) { return curveItemStart(item); }
+Point2D endOf(const Item& item) { return curveItemEnd(item); }
 
 void reverseOne(Item& item) {
   if (BezierItem* curve = asBezier(&item)) {
@@ -969,6 +962,20 @@ void rayHitOnLoop(Loop* loop, Point2D from, RayHit* hit) {
   }
 }
 
+// A new loop holding the items split off the loop: its leading pointer,
+// name, kind and sequence number, and its rank below 1000, so that it
+// follows the loop it came from.
+Loop* pieceOfLoop(const Loop& from, Item* items) {
+  Loop* piece = newLoop();
+  piece->source = from.source;
+  piece->name = from.name;
+  piece->kind = from.kind;
+  piece->order = from.order;
+  piece->rank = static_cast<int16_t>(from.rank % kLoopTopRank);
+  piece->items = items;
+  return piece;
+}
+
 bool isBridge(const Item* item) { return item && item->kind == ItemKind::Line && item->typeCode == kBridgeLineType; }
 
 void setStraight(SegmentGeom& g, Point2D a, Point2D b) {
@@ -1118,13 +1125,7 @@ void reconnectBridgeLines(Loop** head) {
       Loop* probing = loop;
       freeLoop(&probing);
       if (rest) {
-        Loop* piece = newLoop();
-        piece->source = hitLoop->source;
-        piece->name = hitLoop->name;
-        piece->kind = hitLoop->kind;
-        piece->order = hitLoop->order;
-        piece->rank = static_cast<int16_t>(hitLoop->rank % kLoopTopRank);
-        piece->items = rest;
+        Loop* piece = pieceOfLoop(*hitLoop, rest);
         piece->next = hitLoop->next;
         hitLoop->next = piece;
       }
@@ -1219,13 +1220,7 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
     }
     Loop* after = target->next;
     if (partB) {
-      Loop* rest = newLoop();
-      rest->source = target->source;
-      rest->name = target->name;
-      rest->kind = target->kind;
-      rest->order = target->order;
-      rest->rank = static_cast<int16_t>(target->rank % kLoopTopRank);
-      rest->items = partB;
+      Loop* rest = pieceOfLoop(*target, partB);
       rest->next = after;
       after = rest;
     }
