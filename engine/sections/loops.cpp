@@ -1600,6 +1600,46 @@ bool closeLoopGaps(int mode, float gap, LoopGraph& graph, std::vector<Item*>& it
   return changed;
 }
 
+// Copies of a half-edge's items in its direction of travel.
+Item* halfEdgeCopy(const LoopGraph& graph, int h) {
+  Item* out = nullptr;
+  for (const Item* item : graph.chains[graph.edges[h].chain]) appendItem(&out, copyItem(item));
+  return graph.edges[h].reversed ? reverseList(out) : out;
+}
+
+// Of two edges between the same two vertices that run along each other
+// (lengths within 0.005, enclosing less than 0.005 times their length, boxes
+// within 0.005) the second is taken out of the graph. Returns how many.
+int removeDuplicateEdges(LoopGraph& graph) {
+  int removed = 0;
+  for (auto& vertex : graph.vertices) {
+    const std::vector<int> out = vertex.out;
+    for (size_t i = 0; i < out.size(); ++i) {
+      for (size_t j = i + 1; j < out.size(); ++j) {
+        const int a = out[i], b = out[j];
+        if (!graph.edges[a].alive || !graph.edges[b].alive) continue;
+        if (graph.edges[a].to != graph.edges[b].to || graph.edges[a].from == graph.edges[a].to) continue;
+        const float la = graph.length(a), lb = graph.length(b);
+        if (std::fabs(la - lb) >= kTol) continue;
+        Item* first = halfEdgeCopy(graph, a);
+        Item* second = halfEdgeCopy(graph, b);
+        BoundingBox boxA, boxB;
+        itemListBox(first, &boxA);
+        itemListBox(second, &boxB);
+        const bool sameBox = std::fabs(boxA.xmin - boxB.xmin) < kTol && std::fabs(boxA.xmax - boxB.xmax) < kTol &&
+                             std::fabs(boxA.ymin - boxB.ymin) < kTol && std::fabs(boxA.ymax - boxB.ymax) < kTol;
+        appendItemChain(reverseList(second), &first);
+        const bool sliver = std::fabs(itemListSignedArea(first)) < static_cast<double>(kTol) * la;
+        freeItemList(&first);
+        if (!sameBox || !sliver) continue;
+        graph.removeEdge(b);
+        ++removed;
+      }
+    }
+  }
+  return removed;
+}
+
 struct Run {
   std::vector<int> edges;  // half-edges in order
   bool closed = false;
@@ -2400,6 +2440,9 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
       graph.build(rebuilt, mode == 1);
     }
   }
+  // Edges drawn twice between the same two vertices count once (their
+  // items are freed with what the tracing leaves).
+  if (mode != 4) removeDuplicateEdges(graph);
   if (mode == 4) {
     // Gap lines only: the items go back to the caller.
     for (Item* item : graph.takeItems()) {

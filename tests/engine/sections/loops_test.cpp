@@ -95,6 +95,8 @@ const Case kCases[] = {
      [] { return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)}); }, "1/1/4", 0},
     {"square with a diagonal in mode 8", 8, 0.005f,
      [] { return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)}); }, "2/1/4 3/0/1", 0},
+    {"square with a side drawn twice", 8, 0.005f,
+     [] { return join({square(0, 0, 4), polyline({{4, 4}, {4, 0}}, false)}); }, "1/1/4", 0},
     {"circle of two half arcs", 7, 0.005f, [] { return join({arc({1, 0}, {0, 1}, {-1, 0}), arc({-1, 0}, {0, -1}, {1, 0})}); },
      "1/1/2", 0},
     {"T-junction: the stem cuts the edge it stands on", 8, 1.0f,
