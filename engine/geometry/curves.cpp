@@ -200,6 +200,16 @@ double bezierLength(const BezierItem& z) {
 
 }  // namespace
 
+Point2D curveItemStart(const Item& item) {
+  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->start;
+  return static_cast<const LineItem&>(item).geometry.start;
+}
+
+Point2D curveItemEnd(const Item& item) {
+  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->end;
+  return static_cast<const LineItem&>(item).geometry.end;
+}
+
 float itemLength(const Item* item) {
   if (const LineItem* line = asLine(item)) return line->geometry.length;
   if (const BezierItem* curve = asBezier(item)) return float(bezierLength(*curve));

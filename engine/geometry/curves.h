@@ -64,5 +64,9 @@ float itemLength(const Item* item);
 float itemListLength(const Item* list);
 // The point at t = 0.5 of the item's curve.
 void itemMidpoint(const Item& item, Point2D& out);
+// Start and end of a BEZIER (its first and last control points) or of a
+// LINE (its segment's).
+Point2D curveItemStart(const Item& item);
+Point2D curveItemEnd(const Item& item);
 
 }  // namespace engine

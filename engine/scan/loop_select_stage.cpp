@@ -9,6 +9,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/font_table.h"
+#include "engine/drawing/loop_section_geometry.h"
 #include "engine/drawing/pattern_chain.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/boxes.h"
@@ -201,17 +202,27 @@ void flushLoopSelection(ScanFilterNode* stage, LoopSelectState& s) {
   }
   const int16_t c = s.loopCode;
   const int16_t d = static_cast<int16_t>(c % 10);
-  if (d > 0) {
-    // Regenerating the loop section's geometry from its code is not built.
-    engineStatus().statusCode.set(status::UICSYS);
-    freeItemList(&list);
+  Item* strip = list;
+  if (c >= 10) {
+    strip = d > 0 ? copyItemList(list) : nullptr;
+    emitLoopSplit(stage, s, list, s.loopClass);
+  }
+  if (d <= 0) {
+    if (c < 10) freeItemList(&strip);
     return;
   }
-  if (c >= 10) {
-    emitLoopSplit(stage, s, list, s.loopClass);
-  } else {
-    freeItemList(&list);
-  }
+  // The lines drawn as strips of the loop value: their outlines.
+  SectionItem* section = newSectionItem();
+  section->typeCode = s.outerLoopClass;
+  section->marginMode = d;
+  section->margin = s.loopValue;
+  Item* chain = section;
+  appendItemChain(strip, &chain);
+  Item* close = nullptr;
+  newItem(&close, static_cast<int32_t>(ItemKind::End));
+  appendItem(&chain, close);
+  generateLoopSectionGeometry(&chain);
+  emitLoopPieces(stage, s, chain, s.outerLoopClass);
 }
 
 bool boxesMeet(const BoundingBox& a, const BoundingBox& b) {

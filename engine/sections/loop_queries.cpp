@@ -218,10 +218,81 @@ void windingAngle(WindingRecord* record) {
   freeItemList(&record->items);
 }
 
+namespace {
+
+const Item* firstLeafItem(const ItemTreeNode* node) {
+  while (node && node->kind != kLeafNode) node = node->first ? node->first : node->second;
+  return node ? node->item : nullptr;
+}
+
+const Item* lastLeafItem(const ItemTreeNode* node) {
+  while (node && node->kind != kLeafNode) node = node->second ? node->second : node->first;
+  return node ? node->item : nullptr;
+}
+
+// The items that stand for the tree around the point: a subtree whose box
+// keeps clear of the point's box is one straight chord from its first start
+// to its last end (nothing when those meet); the rest are the items
+// themselves. Chords are made into *chords, which the caller frees.
+void collectWindingItems(const ItemTreeNode* node, const BoundingBox& pointBox, std::vector<const Item*>& out,
+                         Item** chords) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (node->item) out.push_back(node->item);
+    return;
+  }
+  const BoundingBox& b = node->box;
+  const bool apart = b.xmin > pointBox.xmax || pointBox.xmin > b.xmax || b.ymin > pointBox.ymax || pointBox.ymin > b.ymax;
+  if (apart) {
+    const Item* first = firstLeafItem(node);
+    const Item* last = lastLeafItem(node);
+    if (!first || !last || !isPath(first) || !isPath(last)) return;
+    const Point2D s = pathStart(*first), e = pathEnd(*last);
+    if (pointsCoincide(s, e)) return;
+    LineItem* chord = makeLine(s, e);
+    chord->next = *chords;
+    *chords = chord;
+    out.push_back(chord);
+    return;
+  }
+  collectWindingItems(node->first, pointBox, out, chords);
+  collectWindingItems(node->second, pointBox, out, chords);
+}
+
+}  // namespace
+
 int16_t classifyPointInSection(Point2D p, const ItemTreeNode* tree, float tolerance, float* angle, uint8_t* gap) {
   std::vector<const Item*> items;
   leavesInOrder(tree, items);
-  return classifyItems(p, items, tolerance, angle, gap);
+  bool continuous = false;
+  size_t paths = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (!isPath(items[k])) {
+      continuous = false;
+      paths = 0;
+      break;
+    }
+    ++paths;
+    continuous = true;
+    if (k + 1 < items.size() && isPath(items[k + 1]) && !pointsCoincide(pathEnd(*items[k]), pathStart(*items[k + 1]))) {
+      continuous = false;
+      break;
+    }
+  }
+  if (!continuous || paths == 0) return classifyItems(p, items, tolerance, angle, gap);
+  // One continuous run: far subtrees count by their chords.
+  const BoundingBox pointBox{p.x - tolerance, p.x + tolerance, p.y - tolerance, p.y + tolerance};
+  std::vector<const Item*> standIns;
+  Item* chords = nullptr;
+  collectWindingItems(tree, pointBox, standIns, &chords);
+  WindingRecord r = makeWindingRecord(p, tolerance, nullptr);
+  const double total = standIns.empty() ? 0.0 : runSweep(standIns, r);
+  freeItemList(&chords);
+  if (angle) *angle = 0.0f;
+  if (gap) *gap = 0;
+  if (r.onBoundary) return 0;
+  if (angle) *angle = static_cast<float>(total);
+  return std::fabs(total) > 3.1415927 ? 1 : 2;
 }
 
 int16_t classifyPointInSectionTol(Point2D p, const ItemTreeNode* tree, float tolerance) {

@@ -13,6 +13,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/numbering.h"
+#include "engine/sections/region_split.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -519,6 +520,81 @@ void mergeSectionLoops(bool dropFrame, ItemTreeNode* first, Loop** extraLoops, i
   storeLoops(second, 0, 7, 0, false, &search.loops, total);
   freeLoopList(&search.loops);
   advanceViewItemNumber(second);
+}
+
+// ------------------------------------------------- combining two sections
+
+namespace {
+
+bool hasContents(const ItemTreeNode* node) {
+  if (!node) return false;
+  if (node->kind == kLeafNode) return node->item != nullptr;
+  return node->first != nullptr || node->second != nullptr;
+}
+
+// The stored loops of the two sections combined, the result stored under
+// the second and the first emptied: mode 0 their union, mode 1 the second's
+// region without the first's.
+void regionCombine(int mode, ItemTreeNode* first, ItemTreeNode* second) {
+  Item* a = nullptr;
+  Item* tail = nullptr;
+  collectPathItemCopies(first, &a, &tail);
+  Item* b = nullptr;
+  tail = nullptr;
+  collectPathItemCopies(second, &b, &tail);
+  emptySectionNode(first);
+  emptySectionNode(second);
+  Item* aTreeItems = copyItemList(a);
+  ItemTreeNode* aTree = nullptr;
+  buildItemTree(&aTreeItems, 0, &aTree);
+  Loop* loops = nullptr;
+  if (aTree && b) {
+    Item* bTreeItems = b;
+    ItemTreeNode* bTree = nullptr;
+    buildItemTree(&bTreeItems, 0, &bTree);
+    combineRegions(a, aTree, b, bTree, static_cast<int16_t>(mode == 0 ? 3 : 2), &loops);
+  } else {
+    freeItemList(&b);
+  }
+  freeItemTree(&aTree);
+  freeItemList(&a);
+  const int16_t count = static_cast<int16_t>(countLoops(loops));
+  if (count > 0) storeLoops(second, 10, 0, 0, false, &loops, count);
+  freeLoopList(&loops);
+  advanceViewItemNumber(second);
+}
+
+}  // namespace
+
+void combineSectionLoops(float gap, ItemTreeNode* first, ItemTreeNode* second) {
+  if (!first) return;
+  if (hasContents(first) && second) {
+    storeSectionLoops(gap, first);
+    if (!hasContents(second)) {
+      moveRecordChildren(first, second);
+      advanceViewItemNumber(second);
+    } else {
+      storeSectionLoops(gap, second);
+      if (second->box.xmin >= 1e10f) {
+        moveRecordChildren(first, second);
+      } else {
+        regionCombine(0, first, second);
+        return;
+      }
+    }
+  }
+  emptySectionNode(first);
+}
+
+void combineLoopsWithFrame(float gap, ItemTreeNode* first, ItemTreeNode* second) {
+  if (!first) return;
+  if (!hasContents(first) || !hasContents(second)) {
+    emptySectionNode(first);
+    return;
+  }
+  storeSectionLoops(gap, first);
+  storeSectionLoops(gap, second);
+  regionCombine(1, first, second);
 }
 
 }  // namespace engine

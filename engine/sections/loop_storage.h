@@ -103,4 +103,15 @@ void moveRecordChildren(ItemTreeNode* source, ItemTreeNode* destination);
 void mergeSectionLoops(bool dropFrame, ItemTreeNode* first, Loop** extraLoops, int16_t extraCount,
                        ItemTreeNode* second);
 
+// The loops of the first section merged into the second: both sections'
+// loops are found and stored (mode 0, holes merged); when the second has no
+// contents (or an empty box) the first's loops move into it, otherwise the
+// second holds the outline of their union. The first section is emptied.
+void combineSectionLoops(float gap, ItemTreeNode* first, ItemTreeNode* second);
+// The second section's region loses the part the first section's region
+// covers: both sections' loops are found and stored, and the second holds
+// the outline of what is left (a ring where the first lies inside it). The
+// first section is emptied; so it is when either section has no contents.
+void combineLoopsWithFrame(float gap, ItemTreeNode* first, ItemTreeNode* second);
+
 }  // namespace engine

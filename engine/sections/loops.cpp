@@ -26,18 +26,13 @@ namespace engine {
 namespace {
 
 constexpr float kTol = kLoopPointTolerance;
+// Self-crossings at which the crossing-splitting modes give up.
+constexpr int kCrossingLimit = 10000;
 
 bool isPathItem(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
 
-Point2D startOf(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->start;
-  return static_cast<const LineItem&>(item).geometry.start;
-}
-
-Point2D endOf(const Item& item) {
-  if (const BezierItem* curve = asBezier(const_cast<Item*>(&item))) return curve->end;
-  return static_cast<const LineItem&>(item).geometry.end;
-}
+Point2D startOf(const Item& item) { return curveItemStart(item); }
+Point2D endOf(const Item& item) { return curveItemEnd(item); }
 
 void reverseOne(Item& item) {
   if (BezierItem* curve = asBezier(&item)) {
@@ -967,7 +962,209 @@ void rayHitOnLoop(Loop* loop, Point2D from, RayHit* hit) {
   }
 }
 
+// A new loop holding the items split off the loop: its leading pointer,
+// name, kind and sequence number, and its rank below 1000, so that it
+// follows the loop it came from.
+Loop* pieceOfLoop(const Loop& from, Item* items) {
+  Loop* piece = newLoop();
+  piece->source = from.source;
+  piece->name = from.name;
+  piece->kind = from.kind;
+  piece->order = from.order;
+  piece->rank = static_cast<int16_t>(from.rank % kLoopTopRank);
+  piece->items = items;
+  return piece;
+}
+
+bool isBridge(const Item* item) { return item && item->kind == ItemKind::Line && item->typeCode == kBridgeLineType; }
+
+void setStraight(SegmentGeom& g, Point2D a, Point2D b) {
+  g.start = a;
+  g.end = b;
+  g.radius = -1.0f;
+  g.length = pointDistance(a, b);
+}
+
 }  // namespace
+
+void adjustHoleCutPoint(const Loop* output, Loop* hole, Point2D* cut, Item** cutItem) {
+  BoundingBox holeBox;
+  itemListBox(hole->items, &holeBox);
+  const Point2D p = *cut;
+  float d = 1e10f, e = 1e10f;
+  const Item* rising = nullptr;
+  for (const Loop* loop = output; loop; loop = loop->next) {
+    const BoundingBox box = loopBox(*loop);
+    if (box.xmax < p.x) continue;  // entirely left of the cut point
+    for (const Item* item = loop->items; item; item = item->next) {
+      if (!isPathItem(item)) continue;
+      const Point2D s = startOf(*item), t = endOf(*item);
+      if (!(t.y > s.y + kTol)) continue;
+      const float x = std::min(s.x, t.x);
+      if (s.y <= p.y + kTol && t.y >= p.y - kTol && x < d) d = x;
+      if (s.y <= holeBox.ymax + kTol && t.y >= holeBox.ymin - kTol && x < e) {
+        e = x;
+        rising = item;
+      }
+    }
+  }
+  if (!rising || !(d - 0.02f > e)) return;
+  const Point2D rs = startOf(*rising), re = endOf(*rising);
+  const Point2D target = (re.y <= holeBox.ymax + kTol && (rs.y < holeBox.ymin - kTol || rs.x > re.x)) ? re : rs;
+  for (const Loop* loop = output; loop; loop = loop->next) {
+    for (const Item* item = loop->items; item; item = item->next) {
+      if (isBridge(item) && (pointsCoincide(startOf(*item), target) || pointsCoincide(endOf(*item), target))) return;
+    }
+  }
+  // The hit farthest right of a level line through the target on the
+  // descending items of the hole.
+  const SegmentGeom level = straightSegment({holeBox.xmin, target.y}, target);
+  Item* hitItem = nullptr;
+  Point2D hit{-1e30f, target.y};
+  for (Item* item = hole->items; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    const Point2D s = startOf(*item), t = endOf(*item);
+    if (!(s.y > t.y) || s.y < target.y - kTol || t.y > target.y + kTol) continue;
+    for (const SegmentGeom& piece : segmentsOfPathItem(*item)) {
+      Point2D points[2];
+      const int n = intersectSegmentsBounded(level, piece, kTol, points);
+      for (int k = 0; k < n; ++k) {
+        if (points[k].x > hit.x) {
+          hit = points[k];
+          hitItem = item;
+        }
+      }
+    }
+  }
+  if (!hitItem || !(hit.x > holeBox.xmin + kTol)) return;
+  if (!pointsCoincide(hit, startOf(*hitItem)) && !pointsCoincide(hit, endOf(*hitItem))) {
+    Item* rest = cutItemAt(*hitItem, hit);
+    rest->next = hitItem->next;
+    hitItem->next = rest;
+  }
+  *cut = hit;
+  *cutItem = hitItem;
+}
+
+void reconnectBridgeLines(Loop** head) {
+  for (const Loop* loop = *head; loop; loop = loop->next) {
+    for (const Item* item = loop->items; item; item = item->next) {
+      if (item->kind == ItemKind::Bezier) return;
+    }
+  }
+  bool changed = false;
+  for (int guard = 0; guard < 10000; ++guard) {
+    bool found = false;
+    for (Loop* loop = *head, *following = nullptr; loop; loop = following) {
+      following = loop->next;
+      if (!loop->items) continue;
+      LineItem* first = asLine(loop->items);
+      LineItem* last = asLine(lastOf(loop->items));
+      SegmentGeom probe;
+      bool useFirst = false;
+      if (isBridge(first) && !isBridge(last)) {
+        probe = first->geometry;
+        reverseSegment(probe);
+        useFirst = true;
+      } else if (isBridge(last)) {
+        probe = last->geometry;
+      } else {
+        continue;
+      }
+      const float length = pointDistance(probe.start, probe.end);
+      BoundingBox probeBox{std::min(probe.start.x, probe.end.x), std::max(probe.start.x, probe.end.x),
+                           std::min(probe.start.y, probe.end.y), std::max(probe.start.y, probe.end.y)};
+      Loop* hitLoop = nullptr;
+      Item* hitItem = nullptr;
+      Point2D hit;
+      float best = 1e30f;
+      for (Loop* other = *head; other; other = other->next) {
+        if (other == loop || !boxesOverlap(loopBox(*other), probeBox)) continue;
+        for (Item* item = other->items; item; item = item->next) {
+          if (!isPathItem(item)) continue;
+          for (const SegmentGeom& piece : segmentsOfPathItem(*item)) {
+            Point2D points[2];
+            const int n = intersectSegmentsBounded(probe, piece, kTol, points);
+            for (int k = 0; k < n; ++k) {
+              const float along = pointDistance(probe.start, points[k]);
+              if (along > 0.01f && along < length - 0.01f && along < best) {
+                best = along;
+                hitLoop = other;
+                hitItem = item;
+                hit = points[k];
+              }
+            }
+          }
+        }
+      }
+      if (!hitLoop) continue;
+      found = true;
+      changed = true;
+      // The bridge is shortened to end where it meets the other loop.
+      if (useFirst) {
+        setStraight(first->geometry, hit, first->geometry.end);
+      } else {
+        const Point2D farEnd = last->geometry.end;
+        setStraight(last->geometry, last->geometry.start, hit);
+        if (first != last && isBridge(first) && pointsCoincide(first->geometry.start, farEnd)) {
+          setStraight(first->geometry, hit, first->geometry.end);
+        }
+      }
+      unlinkLoop(loop, head);
+      if (loop->tree) releaseItemTree(&loop->tree);
+      if (hitLoop->tree) releaseItemTree(&hitLoop->tree);
+      Item* rest = nullptr;
+      if (hitItem == hitLoop->items && pointsCoincide(hit, startOf(*hitItem))) {
+        rest = hitLoop->items;
+        hitLoop->items = nullptr;
+      } else {
+        rest = splitListAt(&hitLoop->items, hitItem, hit);
+      }
+      appendItemChain(loop->items, &hitLoop->items);
+      loop->items = nullptr;
+      Loop* probing = loop;
+      freeLoop(&probing);
+      if (rest) {
+        Loop* piece = pieceOfLoop(*hitLoop, rest);
+        piece->next = hitLoop->next;
+        hitLoop->next = piece;
+      }
+    }
+    if (!found) break;
+  }
+  if (!changed || !*head) return;
+  // Each loop is followed by the one starting nearest to where it ends, a
+  // loop starting with a bridge line first unless a plain one is at least
+  // 0.005 nearer.
+  Loop* ordered = *head;
+  Loop* rest = ordered->next;
+  ordered->next = nullptr;
+  Loop* tail = ordered;
+  while (rest) {
+    const Point2D end = tail->items ? endOf(*lastOf(tail->items)) : Point2D{};
+    Loop* bestBridge = nullptr;
+    Loop* bestPlain = nullptr;
+    float bridgeDistance = 1e30f, plainDistance = 1e30f;
+    for (Loop* loop = rest; loop; loop = loop->next) {
+      const float distance = loop->items ? pointDistance(end, startOf(*loop->items)) : 1e30f;
+      if (isBridge(loop->items)) {
+        if (distance < bridgeDistance) {
+          bridgeDistance = distance;
+          bestBridge = loop;
+        }
+      } else if (distance < plainDistance) {
+        plainDistance = distance;
+        bestPlain = loop;
+      }
+    }
+    Loop* pick = bestBridge && !(bestPlain && plainDistance <= bridgeDistance - kTol) ? bestBridge : bestPlain;
+    if (!pick) pick = rest;
+    unlinkLoop(pick, &rest);
+    tail->next = pick;
+    tail = pick;
+  }
+  *head = ordered;
+}
 
 void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
   if (outer->kind == kLoopHole) {
@@ -990,6 +1187,7 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
       freeLoopAndContents(&hole);
       continue;
     }
+    adjustHoleCutPoint(outer, hole, &cut, &cutItem);
     Item* second = splitListAt(&hole->items, cutItem, cut);
     if (second) {
       Item* last = second;
@@ -1022,13 +1220,7 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
     }
     Loop* after = target->next;
     if (partB) {
-      Loop* rest = newLoop();
-      rest->source = target->source;
-      rest->name = target->name;
-      rest->kind = target->kind;
-      rest->order = target->order;
-      rest->rank = static_cast<int16_t>(target->rank % kLoopTopRank);
-      rest->items = partB;
+      Loop* rest = pieceOfLoop(*target, partB);
       rest->next = after;
       after = rest;
     }
@@ -1079,7 +1271,10 @@ class LoopGraph {
 
   // Builds the graph from the items (which it keeps; they are linked into
   // the chains and must not be freed by the caller).
-  void build(std::vector<Item*> items) {
+  // With throughJunctions, chains of line types 10, 12 and 41 to 80 run on
+  // through a junction into a following item of such a type that starts
+  // there (ends there, growing backward).
+  void build(std::vector<Item*> items, bool throughJunctions = false) {
     vertices.clear();
     edges.clear();
     chains.clear();
@@ -1098,10 +1293,20 @@ class LoopGraph {
       at[ends[i].startVertex].push_back({static_cast<int>(i), true});
       at[ends[i].endVertex].push_back({static_cast<int>(i), false});
     }
-    auto otherAt = [&](int v, int self) -> int {
-      if (vertices[v].degree != 2) return -1;
+    auto runsThrough = [](const Item* item) {
+      const int t = item->typeCode;
+      return t == 10 || t == 12 || (t >= 41 && t <= 80);
+    };
+    auto otherAt = [&](int v, int self, bool forward) -> int {
+      if (vertices[v].degree == 2) {
+        for (const auto& [k, atStart] : at[v]) {
+          if (k != self && !ends[k].taken) return k;
+        }
+        return -1;
+      }
+      if (!throughJunctions || !runsThrough(ends[self].item)) return -1;
       for (const auto& [k, atStart] : at[v]) {
-        if (k != self && !ends[k].taken) return k;
+        if (k != self && !ends[k].taken && runsThrough(ends[k].item) && atStart == forward) return k;
       }
       return -1;
     };
@@ -1113,7 +1318,7 @@ class LoopGraph {
       int tail = ends[i].endVertex;
       int tailItem = static_cast<int>(i);
       // Grow forward.
-      for (int k; tail != head && (k = otherAt(tail, tailItem)) >= 0;) {
+      for (int k; tail != head && (k = otherAt(tail, tailItem, true)) >= 0;) {
         ends[k].taken = true;
         if (ends[k].startVertex != tail) {
           reverseOne(*ends[k].item);
@@ -1126,7 +1331,7 @@ class LoopGraph {
       // Grow backward.
       int headItem = static_cast<int>(i);
       std::vector<Item*> front;
-      for (int k; head != tail && (k = otherAt(head, headItem)) >= 0;) {
+      for (int k; head != tail && (k = otherAt(head, headItem, false)) >= 0;) {
         ends[k].taken = true;
         if (ends[k].endVertex != head) {
           reverseOne(*ends[k].item);
@@ -1393,6 +1598,46 @@ bool closeLoopGaps(int mode, float gap, LoopGraph& graph, std::vector<Item*>& it
   for (Item* line = added; line; line = line->next) items.push_back(copyItem(line));
   appendItemChain(added, gapLines);
   return changed;
+}
+
+// Copies of a half-edge's items in its direction of travel.
+Item* halfEdgeCopy(const LoopGraph& graph, int h) {
+  Item* out = nullptr;
+  for (const Item* item : graph.chains[graph.edges[h].chain]) appendItem(&out, copyItem(item));
+  return graph.edges[h].reversed ? reverseList(out) : out;
+}
+
+// Of two edges between the same two vertices that run along each other
+// (lengths within 0.005, enclosing less than 0.005 times their length, boxes
+// within 0.005) the second is taken out of the graph. Returns how many.
+int removeDuplicateEdges(LoopGraph& graph) {
+  int removed = 0;
+  for (auto& vertex : graph.vertices) {
+    const std::vector<int> out = vertex.out;
+    for (size_t i = 0; i < out.size(); ++i) {
+      for (size_t j = i + 1; j < out.size(); ++j) {
+        const int a = out[i], b = out[j];
+        if (!graph.edges[a].alive || !graph.edges[b].alive) continue;
+        if (graph.edges[a].to != graph.edges[b].to || graph.edges[a].from == graph.edges[a].to) continue;
+        const float la = graph.length(a), lb = graph.length(b);
+        if (std::fabs(la - lb) >= kTol) continue;
+        Item* first = halfEdgeCopy(graph, a);
+        Item* second = halfEdgeCopy(graph, b);
+        BoundingBox boxA, boxB;
+        itemListBox(first, &boxA);
+        itemListBox(second, &boxB);
+        const bool sameBox = std::fabs(boxA.xmin - boxB.xmin) < kTol && std::fabs(boxA.xmax - boxB.xmax) < kTol &&
+                             std::fabs(boxA.ymin - boxB.ymin) < kTol && std::fabs(boxA.ymax - boxB.ymax) < kTol;
+        appendItemChain(reverseList(second), &first);
+        const bool sliver = std::fabs(itemListSignedArea(first)) < static_cast<double>(kTol) * la;
+        freeItemList(&first);
+        if (!sameBox || !sliver) continue;
+        graph.removeEdge(b);
+        ++removed;
+      }
+    }
+  }
+  return removed;
 }
 
 struct Run {
@@ -1747,14 +1992,29 @@ void mergeNestedLoops(Loop** head) {
       (*it)->next = input;
       input = *it;
     }
-    mergeHolesIntoOuter(pick, &holes, &result);
+    // Holes reaching farther right are merged first, so that a bridge going
+    // right meets holes already in place rather than crossing them.
+    std::vector<Loop*> ordered;
+    for (Loop* hole = holes; hole; hole = hole->next) ordered.push_back(hole);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Loop* a, const Loop* b) { return loopBox(*a).xmax > loopBox(*b).xmax; });
+    holes = nullptr;
+    for (Loop* hole : ordered) {
+      hole->next = nullptr;
+      appendLoop(hole, &holes);
+    }
+    Loop* group = nullptr;
+    mergeHolesIntoOuter(pick, &holes, &group);
+    reconnectBridgeLines(&group);
+    appendLoop(group, &result);
   }
   *head = result;
 }
 
-// Whether the list lies in the closed outline: the first of its item starts
-// (or, on the outline, item middles) that is not on the outline decides.
-bool listInsideOutline(const Item* list, const Item* outline) {
+// Where the list lies against the closed outline: the first of its item
+// starts (or, on the outline, item middles) that is not on the outline
+// decides; 0 when the whole list lies along the outline, 1 inside, 2 outside.
+int classifyListAgainst(const Item* list, const Item* outline) {
   for (const Item* item = list; item; item = item->next) {
     if (!isPathItem(item)) continue;
     int c = classifyPointInOutlines(startOf(*item), outline, kTol);
@@ -1763,20 +2023,198 @@ bool listInsideOutline(const Item* list, const Item* outline) {
       itemMidpoint(*item, middle);
       c = classifyPointInOutlines(middle, outline, kTol);
     }
-    if (c != 0) return c == 1;
+    if (c == 3) c = 2;
+    if (c != 0) return c;
   }
-  return true;  // along the outline all the way: on its boundary
+  return 0;
 }
 
-// The cycle combination of the modes without open-path insertion (3, 5 and
-// 6): cycles nested one level by containment, open paths never joined to a
-// cycle (they only count for the open flag), areas summed in modes 5 and 6.
-void combineCyclesSimple(int mode, std::vector<Item*> closed, std::vector<Item*> open, LoopSearch* out) {
+// True when every item of the list lies on the outline (start and middle).
+bool listAlongOutline(const Item* list, const Item* outline) {
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    Point2D middle;
+    itemMidpoint(*item, middle);
+    if (classifyPointInOutlines(startOf(*item), outline, kTol) != 0 ||
+        classifyPointInOutlines(middle, outline, kTol) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Counterclockwise angle in [0, 2 pi) from a to b.
+float turnFrom(float a, float b) {
+  float d = std::fmod(b - a, kFullTurn);
+  if (d < 0.0f) d += kFullTurn;
+  return d;
+}
+
+Item* reversedCopy(const Item* list) { return reverseList(copyItemList(list)); }
+
+// Cuts the path at half its length: the path keeps the first half, the
+// second half is returned.
+Item* cutPathAtHalf(Item* path) {
+  const float half = itemListLength(path) * 0.5f;
+  float before = 0.0f;
+  for (Item* item = path; item; item = item->next) {
+    const float length = itemLength(item);
+    if (before + length < half - kTol) {
+      before += length;
+      continue;
+    }
+    if (before + length <= half + kTol) {
+      Item* rest = item->next;
+      item->next = nullptr;
+      return rest;
+    }
+    CurveForm form;
+    itemToCurve(*item, form);
+    Point2D p;
+    evalCurvePoint(form, length > 0.0f ? (half - before) / length : 0.0f, p);
+    Item* rest = cutItemAt(*item, p);
+    rest->next = item->next;
+    item->next = nullptr;
+    return rest;
+  }
+  return nullptr;
+}
+
+// Links the list in before the cycle's item at position `at` (the item whose
+// start is the vertex).
+void insertBefore(Item** cycle, Item* at, Item* list) {
+  if (!list) return;
+  Item* last = lastOf(list);
+  Item** slot = cycle;
+  while (*slot && *slot != at) slot = &(*slot)->next;
+  last->next = *slot;
+  *slot = list;
+}
+
+// The cycle's item starting at p (the first found), and the one before it
+// (the cycle's last item for the first); null when p is no item start.
+Item* cycleItemStartingAt(Item* cycle, Point2D p, Item** incoming) {
+  Item* previous = lastOf(cycle);
+  for (Item* item = cycle; item; item = item->next) {
+    if (isPathItem(item) && pointsCoincide(startOf(*item), p)) {
+      *incoming = previous;
+      return item;
+    }
+    previous = item;
+  }
+  return nullptr;
+}
+
+// Hangs the open path (consumed when it returns true) on a vertex of the
+// cycle where one of its ends lies and from which it leaves into the sector
+// on the left of the cycle. Mode 2 runs out along the path and back; a path
+// whose other end lies on the cycle too is cut at half its length and each
+// half hangs off its own vertex.
+bool hangPathOnCycle(int mode, Item** cycle, Item** path) {
+  // Items shorter than 0.005 have no direction.
+  for (Item** slot = path; *slot;) {
+    if (itemLength(*slot) < kTol && ((*slot)->next || slot != path)) {
+      Item* dropped = *slot;
+      *slot = dropped->next;
+      freeItem(&dropped);
+    } else {
+      slot = &(*slot)->next;
+    }
+  }
+  if (!*path) return false;
+  for (Item* at = *cycle; at; at = at->next) {
+    if (!isPathItem(at)) continue;
+    const Point2D vertex = startOf(*at);
+    Item* incoming = lastOf(*cycle);
+    if (at != *cycle) {
+      incoming = *cycle;
+      while (incoming->next != at) incoming = incoming->next;
+    }
+    const float back = std::fmod(tangentAngle(*incoming, 0.999f) + kHalfTurn, kFullTurn);
+    const float n = turnFrom(back, tangentAngle(*at, 0.001f));
+    for (const bool atStart : {true, false}) {
+      const Point2D end = atStart ? startOf(**path) : endOf(*lastOf(*path));
+      if (!pointsCoincide(end, vertex)) continue;
+      Item* leaving = atStart ? *path : reverseList(*path);
+      const float m = turnFrom(back, tangentAngle(*leaving, 0.001f));
+      if (!(m > n)) {
+        *path = atStart ? leaving : reverseList(leaving);
+        continue;
+      }
+      *path = nullptr;
+      if (mode != 2) {
+        insertBefore(cycle, at, leaving);
+        return true;
+      }
+      const Point2D far = endOf(*lastOf(leaving));
+      Item* farIncoming = nullptr;
+      Item* farAt = pointsCoincide(far, vertex) ? nullptr : cycleItemStartingAt(*cycle, far, &farIncoming);
+      if (farAt) {
+        Item* second = cutPathAtHalf(leaving);
+        Item* fromFar = reverseList(second);
+        Item* farRun = fromFar;
+        appendItemChain(reversedCopy(fromFar), &farRun);
+        insertBefore(cycle, farAt, farRun);
+      }
+      Item* run = leaving;
+      appendItemChain(reversedCopy(leaving), &run);
+      insertBefore(cycle, at, run);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Splices a clockwise child into the cycle where one of its item starts lies
+// on the cycle (mode 2). True when spliced (the child is consumed).
+bool spliceChildIntoCycle(Item** cycle, Item** child) {
+  for (Item* c = *child; c; c = c->next) {
+    if (!isPathItem(c)) continue;
+    const Point2D p = startOf(*c);
+    for (Item* item = *cycle; item; item = item->next) {
+      if (!isPathItem(item)) continue;
+      Point2D foot;
+      float along = 0.0f, distance = 0.0f;
+      nearestOnItem(*item, p, foot, along, distance);
+      if (distance > kTol) continue;
+      // The child rotated to start at c.
+      if (c != *child) {
+        Item* before = *child;
+        while (before->next != c) before = before->next;
+        before->next = nullptr;
+        appendItemChain(*child, &c);
+        *child = c;
+      }
+      Item* rotated = *child;
+      *child = nullptr;
+      if (pointsCoincide(p, startOf(*item))) {
+        insertBefore(cycle, item, rotated);
+      } else {
+        if (!pointsCoincide(p, endOf(*item))) {
+          Item* rest = cutItemAt(*item, p);
+          rest->next = item->next;
+          item->next = rest;
+        }
+        lastOf(rotated)->next = item->next;
+        item->next = rotated;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last stage of loop finding in modes 1, 2, 3, 5 and 6: the cycles are
+// nested one level, open paths inside a cycle are hung on it (modes 1 and 2)
+// or dropped (3, 5, 6), and the result becomes loops or area totals.
+void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open, LoopSearch* out) {
   struct Cycle {
     Item* items = nullptr;
     std::vector<Item*> children;
+    std::vector<Item*> innerOpen;
   };
-  std::vector<Cycle> tops;  // in list order (new ones at the front)
+  const bool joins = mode == 1 || mode == 2;
+  std::vector<Cycle> tops;  // new ones at the front
   std::vector<bool> taken(closed.size(), false);
   for (size_t round = 0; round < closed.size(); ++round) {
     int pick = -1;
@@ -1794,44 +2232,136 @@ void combineCyclesSimple(int mode, std::vector<Item*> closed, std::vector<Item*>
     Item* run = closed[pick];
     bool placed = false;
     for (Cycle& top : tops) {
-      if (!listInsideOutline(run, top.items)) continue;
+      if (classifyListAgainst(run, top.items) != 1) continue;
       if (mode == 3) freeItemList(&run);
       else top.children.insert(top.children.begin(), run);
       placed = true;
       break;
     }
-    if (!placed) tops.insert(tops.begin(), Cycle{run, {}});
+    if (!placed) tops.insert(tops.begin(), Cycle{run, {}, {}});
+  }
+  // Open paths, cycle by cycle.
+  double droppedLength = 0.0;
+  bool droppedAny = false;
+  for (Cycle& top : tops) {
+    std::vector<Item*> waiting;
+    for (Item*& path : open) {
+      if (!path || classifyListAgainst(path, top.items) == 2) continue;
+      waiting.push_back(path);
+      path = nullptr;
+    }
+    if (!joins) {
+      // Dropped, but still open geometry for the open flag.
+      for (Item*& path : waiting) {
+        droppedLength += itemListLength(path);
+        droppedAny = true;
+        freeItemList(&path);
+      }
+      continue;
+    }
+    for (bool first = true;; first = false) {
+      bool inserted = false;
+      for (Item*& path : waiting) {
+        if (!path) continue;
+        if (hangPathOnCycle(mode, &top.items, &path)) {
+          inserted = true;
+          continue;
+        }
+        if (first) {
+          for (Item* child : top.children) {
+            if (listAlongOutline(path, child)) {
+              freeItemList(&path);
+              break;
+            }
+          }
+        }
+      }
+      if (!inserted) break;
+      // The cycle's list moves on by one item.
+      Item* head = top.items;
+      if (head && !head->next) {
+        const float length = itemLength(head);
+        CurveForm form;
+        itemToCurve(*head, form);
+        Point2D middle;
+        evalCurvePoint(form, 0.5f, middle);
+        if (length > 2.0f * kTol) head->next = cutItemAt(*head, middle);
+      }
+      if (head && head->next) {
+        Item* second = head->next;
+        head->next = nullptr;
+        top.items = second;
+        appendItemChain(head, &top.items);
+      }
+    }
+    for (Item*& path : waiting) {
+      if (path) top.innerOpen.push_back(path);
+    }
   }
   double outerArea = 0.0, holeArea = 0.0, loopLength = 0.0;
   Loop* loops = nullptr;
-  auto addLoop = [&](Item* list) {
+  auto addLoop = [&](Item* list, int16_t kind) {
+    if (mode == 1) {
+      for (Item** slot = &list; *slot;) {
+        if ((*slot)->pen == 32767) {
+          Item* dropped = *slot;
+          *slot = dropped->next;
+          freeItem(&dropped);
+        } else {
+          slot = &(*slot)->next;
+        }
+      }
+    }
     if (!list) return;
     Loop* loop = newLoop();
     loop->items = list;
-    loop->rank = kLoopTopRank;
+    loop->kind = kind;
+    loop->rank = mode == 1 ? 0 : kLoopTopRank;
     appendLoop(loop, &loops);
   };
+  auto kindOf = [](const Item* list) { return itemListSignedArea(list) >= 0.0 ? kLoopOuter : kLoopHole; };
+  auto openLoop = [&](Item* path) {
+    if (mode == 2) appendItemChain(reversedCopy(path), &path);
+    addLoop(path, kLoopOpen);
+  };
+  if (mode == 2) {
+    for (Cycle& top : tops) {
+      for (Item*& child : top.children) {
+        if (itemListSignedArea(child) > 0.0) child = reverseList(child);
+        if (spliceChildIntoCycle(&top.items, &child)) child = nullptr;
+      }
+    }
+  }
   for (Cycle& top : tops) {
     for (Item*& child : top.children) {
+      if (!child) continue;
       if (mode == 5 || mode == 6) holeArea += std::fabs(itemListSignedArea(child));
       if (mode == 5) freeItemList(&child);
-      else addLoop(child);
+      else addLoop(child, kindOf(child));
     }
     if (mode == 5 || mode == 6) {
       outerArea += std::fabs(itemListSignedArea(top.items));
       loopLength += itemListLength(top.items);
     }
-    if (mode == 3 && itemListSignedArea(top.items) < 0.0) top.items = reverseList(top.items);
+    if (mode >= 1 && mode <= 3) {
+      for (Item* path : top.innerOpen) openLoop(path);
+      if (mode != 1 && itemListSignedArea(top.items) < 0.0) top.items = reverseList(top.items);
+    }
     if (mode == 5) freeItemList(&top.items);
-    else addLoop(top.items);
+    else addLoop(top.items, kindOf(top.items));
   }
-  double leftover = 0.0;
-  bool anyLeft = false;
+  double leftover = droppedLength;
+  bool anyLeft = droppedAny;
   for (Item*& path : open) {
     if (!path) continue;
     anyLeft = true;
     leftover += itemListLength(path);
-    freeItemList(&path);
+    if (joins) {
+      openLoop(path);
+      path = nullptr;
+    } else {
+      freeItemList(&path);
+    }
   }
   if (anyLeft) {
     out->openFlag = 1;
@@ -1844,13 +2374,24 @@ void combineCyclesSimple(int mode, std::vector<Item*> closed, std::vector<Item*>
 
 }  // namespace
 
+void bridgeNestedLoops(Loop** head) {
+  if (!*head) return;
+  if (!(*head)->next) {
+    Loop* only = *head;
+    if (itemListSignedArea(only->items) < 0.0) reverseLoop(*only);
+    only->kind = kLoopOuter;
+    return;
+  }
+  mergeNestedLoops(head);
+}
+
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
 }
 
 bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out) {
   *out = LoopSearch{};
-  const bool built = mode == 0 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 7 || mode == 8 || mode == 9 || mode == 10 || mode == 11 || mode == 12;
+  const bool built = mode >= 0 && mode <= 12;
   if (!built) {
     freeItemList(items);
     return false;
@@ -1873,14 +2414,35 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     item = nextItem;
   }
   *items = nullptr;
+  if (mode == 3 || mode == 5 || mode == 6) {
+    // Items are split where they cross; a section that crosses itself
+    // 10,000 times or more gives no loops.
+    Item* list = nullptr;
+    Item* tail = nullptr;
+    for (Item* item : usable) appendWithTail(item, &list, &tail);
+    usable.clear();
+    if (splitAtSelfCrossings(&list, kCrossingLimit) >= kCrossingLimit) {
+      freeItemList(&list);
+      return true;
+    }
+    for (Item* item = list; item;) {
+      Item* nextItem = item->next;
+      item->next = nullptr;
+      usable.push_back(item);
+      item = nextItem;
+    }
+  }
   LoopGraph graph;
-  graph.build(usable);
+  graph.build(usable, mode == 1);
   if (!graph.edges.empty() && mode != 11) {
     std::vector<Item*> rebuilt;
     if (closeLoopGaps(mode, gap, graph, rebuilt, &out->gapLines)) {
-      graph.build(rebuilt);
+      graph.build(rebuilt, mode == 1);
     }
   }
+  // Edges drawn twice between the same two vertices count once (their
+  // items are freed with what the tracing leaves).
+  if (mode != 4) removeDuplicateEdges(graph);
   if (mode == 4) {
     // Gap lines only: the items go back to the caller.
     for (Item* item : graph.takeItems()) {
@@ -1891,7 +2453,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     return true;
   }
   std::vector<Run> runs = traceRuns(graph);
-  if (mode == 3 || mode == 5 || mode == 6) {
+  if ((mode >= 1 && mode <= 3) || mode == 5 || mode == 6) {
     std::vector<Item*> closed, open;
     for (const Run& run : runs) {
       Item* list = runItems(graph, run.edges);
@@ -1902,8 +2464,8 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
       (run.closed ? closed : open).push_back(list);
     }
     for (Item* item : graph.takeItems()) freeItem(&item);
-    combineCyclesSimple(mode, std::move(closed), std::move(open), out);
-    if (mode == 3) sortByKind(&out->loops);
+    combineCycles(mode, std::move(closed), std::move(open), out);
+    if (mode <= 3) sortByKind(&out->loops);
     out->netArea = out->outerArea - out->netArea;
     freeItemList(&out->gapLines);
     if (mode == 6) out->gapLines = collectLoopItems(&out->loops);

@@ -249,6 +249,30 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out);
 // findLoops with the rank of the items' loop section (1000 for none).
 bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out);
 
+// Moves the cut point of a hole (its rightmost point, on *cutItem) where a
+// bridge from it would cross other outlines: when a rising item of the
+// output loops (in boxes not entirely left of the cut point) within the
+// hole's height lies more than 0.02 left of those at the cut point's height,
+// the cut goes to the hole's descending side at the height of that item's
+// lower end (unless a bridge already meets that end); the item there is
+// split when the cut falls inside it, and *cutItem ends at the cut.
+void adjustHoleCutPoint(const Loop* output, Loop* hole, Point2D* cut, Item** cutItem);
+// Shortens bridge lines (line type 99) that cross other loops: a loop that
+// starts or ends with a bridge crossing another loop more than 0.01 from
+// the bridge's ends has the bridge end there and is spliced into that loop
+// at the crossing (the rest of that loop follows as a loop of its own);
+// then each loop is followed by the one starting nearest to its end. Lists
+// holding a Bezier are left alone.
+void reconnectBridgeLines(Loop** head);
+
+// Orients and nests the loops and splices each outer loop's holes into it
+// by bridge lines (as mode 0 of findLoops does): the loop reaching farthest
+// right is an outer loop, made counterclockwise, the loops inside it that
+// are not inside one another its holes (sequence numbers 1000, 2000, ...),
+// each followed by the pieces the bridges cut off, with a rank below 1000.
+// A single loop is only made counterclockwise.
+void bridgeNestedLoops(Loop** head);
+
 // Appends the outer loop (made counterclockwise) to *output and splices each
 // hole of *holes into it: the hole is cut open at its rightmost point, a ray
 // to the right finds the outline it meets (the outer loop or a piece placed

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -12,8 +13,12 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/fill_clip.h"
 #include "engine/sections/loop_queries.h"
 #include "engine/sections/loops.h"
+#include "engine/sections/loop_storage.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 namespace engine {
 
@@ -153,6 +158,38 @@ int splitItemsAtCrossings(Item** a, Item** b, float tolerance) {
   return made;
 }
 
+int splitAtSelfCrossings(Item** list, int limit) {
+  std::vector<Cuts> cuts = cutsOf(*list);
+  std::vector<std::vector<SegmentGeom>> segments;
+  segments.reserve(cuts.size());
+  for (const Cuts& c : cuts) segments.push_back(segmentsOfPathItem(*c.item));
+  auto atEnd = [](const Item& item, Point2D p) {
+    return pointsCoincide(p, pathStart(item)) || pointsCoincide(p, pathEnd(item));
+  };
+  int count = 0;
+  for (size_t i = 0; i < cuts.size() && count < limit; ++i) {
+    for (size_t j = i + 1; j < cuts.size() && count < limit; ++j) {
+      if (!boxesMeet(cuts[i].box, cuts[j].box, kTol)) continue;
+      for (const SegmentGeom& s : segments[i]) {
+        for (const SegmentGeom& t : segments[j]) {
+          Point2D hits[2];
+          const int n = intersectSegmentsBounded(s, t, kTol, hits);
+          for (int h = 0; h < n; ++h) {
+            // Two items meeting end to end is a junction, not a crossing.
+            if (atEnd(*cuts[i].item, hits[h]) && atEnd(*cuts[j].item, hits[h])) continue;
+            cuts[i].points.push_back(hits[h]);
+            cuts[j].points.push_back(hits[h]);
+            ++count;
+          }
+        }
+      }
+    }
+  }
+  if (count >= limit) return count;
+  for (Cuts& c : cuts) applyCuts(c);
+  return count;
+}
+
 void markPieces(Item* list, const Item* region) {
   for (Item* piece = list; piece; piece = piece->next) {
     if (!isPath(piece)) continue;
@@ -242,6 +279,207 @@ Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list) {
   freeItemList(&target);
   freeLoopList(&loops);
   return output;
+}
+
+// ------------------------------------------------------ region combination
+
+namespace {
+
+bool listsCross(const Item* a, const Item* b) {
+  for (const Item* p = a; p; p = p->next) {
+    if (!isPath(p)) continue;
+    BoundingBox pb;
+    itemBox(p, &pb);
+    const std::vector<SegmentGeom> ps = segmentsOfPathItem(*p);
+    for (const Item* q = b; q; q = q->next) {
+      if (!isPath(q)) continue;
+      BoundingBox qb;
+      itemBox(q, &qb);
+      if (!boxesMeet(pb, qb, kTol)) continue;
+      for (const SegmentGeom& s : segmentsOfPathItem(*q)) {
+        for (const SegmentGeom& t : ps) {
+          Point2D hits[2];
+          if (intersectSegmentsBounded(s, t, kTol, hits) > 0) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The class of the first item start of the list not on the region's
+// outline (0 when all are on it); gap tells whether the region had gaps.
+int16_t firstOffOutlineClass(const Item* list, const ItemTreeNode* region, bool* gap) {
+  *gap = false;
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPath(item)) continue;
+    float angle = 0.0f;
+    uint8_t gapFlag = 0;
+    const int16_t c = classifyPointInSection(pathStart(*item), region, kTol, &angle, &gapFlag);
+    if (gapFlag) *gap = true;
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+Loop* oneLoop(Item* items) {
+  Loop* loop = newLoop();
+  loop->items = items;
+  loop->rank = kLoopTopRank;
+  loop->kind = itemListSignedArea(items) >= 0.0 ? kLoopOuter : kLoopHole;
+  return loop;
+}
+
+// Joins the wanted pieces into closed runs, going on along outline pieces
+// (either way round) where no wanted piece continues; runs that do not
+// close are freed.
+Loop* joinPiecesIntoLoops(std::vector<Item*> wanted, std::vector<Item*> outline) {
+  Loop* loops = nullptr;
+  std::vector<bool> usedOutline(outline.size(), false);
+  for (size_t first = 0; first < wanted.size(); ++first) {
+    if (!wanted[first]) continue;
+    Item* run = wanted[first];
+    wanted[first] = nullptr;
+    Item* tail = run;
+    const Point2D start = pathStart(*run);
+    bool closed = pointsCoincide(pathEnd(*tail), start);
+    while (!closed) {
+      const Point2D e = pathEnd(*tail);
+      Item* next = nullptr;
+      for (Item*& piece : wanted) {
+        if (piece && pointsCoincide(pathStart(*piece), e)) {
+          next = piece;
+          piece = nullptr;
+          break;
+        }
+      }
+      for (size_t k = 0; !next && k < outline.size(); ++k) {
+        if (usedOutline[k]) continue;
+        if (pointsCoincide(pathStart(*outline[k]), e)) {
+          next = copyItem(outline[k]);
+        } else if (pointsCoincide(pathEnd(*outline[k]), e)) {
+          next = copyItem(outline[k]);
+          reverseItemList(&next);
+        } else {
+          continue;
+        }
+        usedOutline[k] = true;
+        // The same stretch of the other region's outline is used up too.
+        for (size_t j = 0; j < outline.size(); ++j) {
+          if (usedOutline[j]) continue;
+          const Point2D s = pathStart(*outline[j]), t = pathEnd(*outline[j]);
+          if ((pointsCoincide(s, pathStart(*next)) && pointsCoincide(t, pathEnd(*next))) ||
+              (pointsCoincide(t, pathStart(*next)) && pointsCoincide(s, pathEnd(*next)))) {
+            usedOutline[j] = true;
+          }
+        }
+      }
+      if (!next) break;
+      next->next = nullptr;
+      tail->next = next;
+      tail = next;
+      closed = pointsCoincide(pathEnd(*tail), start);
+    }
+    if (!closed || std::fabs(itemListSignedArea(run)) <= kTol * itemListLength(run)) {
+      freeItemList(&run);
+      continue;
+    }
+    appendLoop(oneLoop(run), &loops);
+  }
+  return loops;
+}
+
+}  // namespace
+
+void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
+                    Loop** result) {
+  *result = nullptr;
+  if (!aTree || !bItems) return;
+  Item* aList = aItems ? copyItemList(aItems) : nullptr;
+  if (!aList) {
+    Item* tail = nullptr;
+    collectPathItemCopies(aTree, &aList, &tail);
+  }
+  // A B tree only holds B's own items: its nodes go, the items stay in the
+  // list.
+  ItemTreeNode* bRegion = bTree;
+  if (bRegion) releaseItemTree(&bRegion);
+  if ((type == 0 || type == 2) && !listsCross(aList, bItems)) {
+    Item* bCopy = copyItemList(bItems);
+    ItemTreeNode* bShape = nullptr;
+    buildItemTree(&bCopy, 0, &bShape);
+    bool gapA = false, gapB = false;
+    const int16_t c = firstOffOutlineClass(bItems, aTree, &gapA);
+    const int16_t d = firstOffOutlineClass(aList, bShape, &gapB);
+    freeItemTree(&bShape);
+    if (type == 0 && !gapA) {
+      if (c == 1) {
+        *result = oneLoop(bItems);
+        freeItemList(&aList);
+        return;
+      }
+      if (d == 1) {
+        *result = oneLoop(aList);
+        freeItemList(&bItems);
+        return;
+      }
+      if (c == 0 && d == 0) {
+        *result = oneLoop(bItems);
+        freeItemList(&aList);
+        return;
+      }
+      freeItemList(&bItems);
+      freeItemList(&aList);
+      return;
+    }
+    if (type == 2 && c == 2 && d == 2) {
+      *result = oneLoop(bItems);
+      freeItemList(&aList);
+      return;
+    }
+  }
+  // The general way: both split where they cross, each piece marked by
+  // where it lies against the other region.
+  cancelPairedBridges(aList);
+  cancelPairedBridges(bItems);
+  splitItemsAtCrossings(&aList, &bItems, kTol);
+  Item* bShape = copyItemList(bItems);
+  markPieces(aList, bShape);
+  freeItemList(&bShape);
+  Item* aShape = copyItemList(aList);
+  markPieces(bItems, aShape);
+  freeItemList(&aShape);
+  const int16_t aWanted = (type == 0 || type == 2) ? kPieceInside : kPieceOutside;
+  const int16_t bWanted = (type == 0 || type == 1) ? kPieceInside : kPieceOutside;
+  const bool aReversed = type == 2 || type == 3;
+  const bool bReversed = type == 1 || type == 3;
+  std::vector<Item*> wanted, outline;
+  auto sort = [&](Item** list, int16_t want, bool reversed) {
+    for (Item* piece = *list; piece;) {
+      Item* next = piece->next;
+      piece->next = nullptr;
+      if (isPath(piece) && piece->number == want) {
+        if (reversed) reverseItemList(&piece);
+        wanted.push_back(piece);
+      } else if (isPath(piece) && piece->number == kPieceOnOutline) {
+        outline.push_back(piece);
+      } else {
+        freeItem(&piece);
+      }
+      piece = next;
+    }
+    *list = nullptr;
+  };
+  sort(&aList, aWanted, aReversed);
+  sort(&bItems, bWanted, bReversed);
+  Loop* loops = joinPiecesIntoLoops(std::move(wanted), outline);
+  for (Item*& piece : outline) freeItem(&piece);
+  for (Loop* loop = loops; loop; loop = loop->next) {
+    for (Item* item = loop->items; item; item = item->next) item->number = 0;
+  }
+  bridgeNestedLoops(&loops);
+  mergeFollowingLoops(loops);
+  *result = loops;
 }
 
 }  // namespace engine

@@ -36,6 +36,12 @@ bool isFoldableLineType(int16_t lineType);
 // items' places in their lists, in order. Returns the number of cuts.
 int splitItemsAtCrossings(Item** a, Item** b, float tolerance);
 
+// Counts the points where the lines, arcs and Beziers of the list cross one
+// another (items meeting end to end do not count) and, below the limit,
+// splits both items of every crossing pair there. At the limit the count
+// stops and nothing is split. Returns the count.
+int splitAtSelfCrossings(Item** list, int limit);
+
 // Marks every piece of the list against the region: 1 inside, 2 outside, 0
 // on the outline (its middle within 0.005), 98 shorter than 0.0005, 99 a
 // connector (line type 32767).
@@ -54,5 +60,24 @@ void splitListByRegionSection(const Item* region, bool wantInside, bool marking,
 // Cuts the list (consumed) by each outer loop of the region (with its holes)
 // in turn and returns the kept pieces of all of them (filtering mode).
 Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list);
+
+struct ItemTreeNode;
+struct Loop;
+
+// Combines two regions (closed item lists; A with its item tree) into the
+// loops of, by type: 0 their overlap, 1 A without B, 2 B without A, 3 the
+// outline of their union. A is only read; B's list is consumed (it becomes
+// the items of the result or is freed) and B's tree, which must hold B's own
+// items, is released. Where neither crosses the other, types 0 and 2 decide
+// by where their points lie: type 0 with B inside A gives B's own list in
+// one loop, A inside B a copy of A's, outlines on each other B's list, else
+// nothing; type 2 with disjoint regions gives B's list. Otherwise both are
+// split where they cross, the wanted pieces (the table above, A's reversed
+// for types 2 and 3, B's for types 1 and 3) are joined into closed loops,
+// going along the pieces on the other's outline where they must, and the
+// loops are nested with their holes bridged in, one merged loop per outer
+// loop. Empty when A's tree or B's list is missing.
+void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
+                    Loop** result);
 
 }  // namespace engine

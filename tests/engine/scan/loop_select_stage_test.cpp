@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -134,11 +135,18 @@ TEST_F(LoopSelect, LoopSectionThatDoesNotQualifyDropsItsItems) {
   EXPECT_EQ(run(kStageInLoop), Lines{});
 }
 
-TEST_F(LoopSelect, LoopCodeWithAUnitsDigitIsRefused) {
+TEST_F(LoopSelect, LoopCodeWithAUnitsDigitGivesTheStripOutline) {
   const BoundingBox box{-5, 15, 0, 10};
-  raw = {section(""), section("F1", 1000, 12, box), line({-5, 5}, {15, 5}), end(), end()};
-  run(kStageOutLoop);
-  EXPECT_EQ(engineStatus().statusCode, status::UICSYS);
+  SectionItem* strip = section("F1", 1000, 2, box);
+  strip->margin = 2.0f;
+  raw = {section(""), strip, line({-5, 5}, {15, 5}), end(), end()};
+  const Lines out = run(kStageAddLoop);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // The line's strip of width 2: its long sides at y = 6 and y = 4.
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[1], "SF1/1000/10");
+  EXPECT_NE(std::find(out.begin(), out.end(), "-5,6>15,6"), out.end());
+  EXPECT_NE(std::find(out.begin(), out.end(), "15,4>-5,4"), out.end());
 }
 
 TEST_F(LoopSelect, NoWorkspaceIsRefusedAtStart) {

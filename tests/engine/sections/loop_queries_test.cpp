@@ -111,6 +111,32 @@ TEST(ClassifyPointTest, NestedRunsAndEmptyOutlines) {
   freeItemList(&list);
 }
 
+TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
+  // A star-shaped outline of 400 pieces: points in its arms, in the notches
+  // between them and on it classify as against the plain list.
+  std::vector<Point2D> points;
+  for (int k = 0; k < 400; ++k) {
+    const double a = k * 2.0 * M_PI / 400.0;
+    const double r = 10.0 + 4.0 * std::sin(a * 8.0);
+    points.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+  }
+  Item* list = polyline(points, true);
+  Item* copy = copyItemList(list);
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&copy, 0, &tree);
+  const Point2D probes[] = {{0, 0}, {13.5f, 0}, {0, 20}, {-11, 1}, {8, 8}, {6.5f, 0.1f}, points[17], points[233]};
+  for (const Point2D& p : probes) {
+    float angle = 0.0f;
+    uint8_t gap = 9;
+    const int16_t expected = classifyPointInList(p, list, 0.005f);
+    EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
+    EXPECT_EQ(gap, 0);
+    if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, 1e-3);
+  }
+  freeItemTree(&tree);
+  freeItemList(&list);
+}
+
 TEST(ItemsEqualGeometryTest, ReverseAndSharedEnd) {
   LineItem* a = makeLine({0, 0}, {5, 0});
   LineItem* b = makeLine({5, 0}, {0, 0});
@@ -282,6 +308,99 @@ TEST(ClipListToLoopsTest, PiecesInsideEachLoop) {
   EXPECT_EQ(list, nullptr);
   EXPECT_NEAR(itemListLength(out), 20.0f, 1e-3);
   freeItemList(&out);
+}
+
+// ------------------------------------------------------ region combination
+
+struct Combined {
+  Loop* loops = nullptr;
+  ~Combined() { freeLoopList(&loops); }
+  int count() const { return countLoops(loops); }
+  double area() const { return loops ? itemListSignedArea(loops->items) : 0.0; }
+};
+
+// A's list and tree (the tree over a copy), combined with B.
+void combine(Item* a, Item* b, int16_t type, Combined& out, Item** bOut = nullptr) {
+  Item* copy = copyItemList(a);
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&copy, 0, &tree);
+  Item* bCopy = b;
+  ItemTreeNode* bTree = nullptr;
+  Item* bHead = b;
+  buildItemTree(&bCopy, 0, &bTree);
+  if (bOut) *bOut = bHead;
+  combineRegions(a, tree, bHead, bTree, type, &out.loops);
+  freeItemTree(&tree);
+  freeItemList(&a);
+}
+
+TEST(CombineRegionsTest, ShortcutsWithoutCrossings) {
+  // Type 0, B inside A: B's own list in one loop.
+  {
+    Combined c;
+    Item* b = nullptr;
+    combine(square(0, 0, 10), square(2, 2, 3), 0, c, &b);
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c.loops->items, b);
+    EXPECT_NEAR(c.area(), 9.0, 1e-4);
+  }
+  // Type 0, A inside B: a copy of A; disjoint: nothing.
+  {
+    Combined c;
+    combine(square(2, 2, 3), square(0, 0, 10), 0, c);
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_NEAR(c.area(), 9.0, 1e-4);
+    Combined none;
+    combine(square(0, 0, 1), square(5, 5, 1), 0, none);
+    EXPECT_EQ(none.count(), 0);
+  }
+  // Type 2, disjoint: B's list; B inside A: the general way, nothing left.
+  {
+    Combined c;
+    Item* b = nullptr;
+    combine(square(0, 0, 1), square(5, 5, 2), 2, c, &b);
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c.loops->items, b);
+    Combined none;
+    combine(square(0, 0, 10), square(2, 2, 3), 2, none);
+    EXPECT_EQ(none.count(), 0);
+  }
+}
+
+TEST(CombineRegionsTest, OverlappingSquaresByType) {
+  // A (0,0)-(10,10) and B (5,5)-(15,15): every type gives one
+  // counterclockwise loop of the expected area.
+  const struct {
+    int16_t type;
+    double area;
+  } cases[] = {{0, 25.0}, {1, 75.0}, {2, 75.0}, {3, 175.0}};
+  for (const auto& t : cases) {
+    Combined c;
+    combine(square(0, 0, 10), square(5, 5, 10), t.type, c);
+    ASSERT_EQ(c.count(), 1) << t.type;
+    EXPECT_EQ(c.loops->kind, kLoopOuter) << t.type;
+    EXPECT_NEAR(c.area(), t.area, 1e-3) << t.type;
+    EXPECT_FALSE(chainHasGap(c.loops->items)) << t.type;
+  }
+}
+
+TEST(CombineRegionsTest, HoleCutOutIsBridgedIn) {
+  // B without A where A lies inside B: a square ring, one keyhole outline.
+  Combined c;
+  combine(square(3, 3, 4), square(0, 0, 10), 1 + 1, c);
+  ASSERT_EQ(c.count(), 1);
+  EXPECT_NEAR(c.area(), 84.0, 1e-3);
+  int bridges = 0;
+  for (const Item* item = c.loops->items; item; item = item->next) bridges += item->typeCode == 99;
+  EXPECT_EQ(bridges, 2);
+}
+
+TEST(CombineRegionsTest, MissingInputsGiveNothing) {
+  Loop* loops = nullptr;
+  Item* b = square(0, 0, 1);
+  combineRegions(nullptr, nullptr, b, nullptr, 0, &loops);
+  EXPECT_EQ(loops, nullptr);
+  freeItemList(&b);
 }
 
 }  // namespace

@@ -228,6 +228,54 @@ TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
   freeItemList(&search.gapLines);
 }
 
+// The signed area of the path items stored below a node.
+double storedArea(const ItemTreeNode* node) {
+  Item* items = nullptr;
+  Item* tail = nullptr;
+  collectPathItemCopies(node, &items, &tail);
+  const double area = itemListSignedArea(items);
+  freeItemList(&items);
+  return area;
+}
+
+TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A1", 100);
+  ItemTreeNode* second = ws.addSection("B1", 200);
+  addAll(ws, square(0, 0, 10), first);
+  addAll(ws, square(5, 5, 10), second);
+  combineSectionLoops(0.005f, first, second);
+  EXPECT_EQ(first->first, nullptr);
+  EXPECT_EQ(namedChildren(second).size(), 1u);
+  EXPECT_NEAR(storedArea(second), 175.0, 1e-2);
+  // Into an empty second section the first's loops move as they are.
+  ItemTreeNode* third = ws.addSection("C1", 300);
+  ItemTreeNode* empty = ws.addSection("D1", 400);
+  addAll(ws, square(40, 0, 2), third);
+  combineSectionLoops(0.005f, third, empty);
+  EXPECT_EQ(namedChildren(empty).size(), 1u);
+  EXPECT_NEAR(storedArea(empty), 4.0, 1e-3);
+  EXPECT_NEAR(storedArea(third), 0.0, 1e-6);
+}
+
+TEST(CombineLoopsWithFrameTest, TheFirstIsCutOutOfTheSecond) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A1", 100);
+  ItemTreeNode* second = ws.addSection("B1", 200);
+  addAll(ws, square(3, 3, 4), first);
+  addAll(ws, square(0, 0, 10), second);
+  combineLoopsWithFrame(0.005f, first, second);
+  EXPECT_NEAR(storedArea(second), 84.0, 1e-2);
+  EXPECT_EQ(first->first, nullptr);
+  // Overlapping: the second loses the overlap.
+  ItemTreeNode* a = ws.addSection("A2", 300);
+  ItemTreeNode* b = ws.addSection("B2", 400);
+  addAll(ws, square(5, 5, 10), a);
+  addAll(ws, square(0, 0, 10), b);
+  combineLoopsWithFrame(0.005f, a, b);
+  EXPECT_NEAR(storedArea(b), 75.0, 1e-2);
+}
+
 TEST(StoreSectionLoopsTest, KeyholeOutlineStoredAsOneLoop) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);

@@ -10,6 +10,8 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/fill_clip.h"
 
@@ -93,6 +95,8 @@ const Case kCases[] = {
      [] { return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)}); }, "1/1/4", 0},
     {"square with a diagonal in mode 8", 8, 0.005f,
      [] { return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)}); }, "2/1/4 3/0/1", 0},
+    {"square with a side drawn twice", 8, 0.005f,
+     [] { return join({square(0, 0, 4), polyline({{4, 4}, {4, 0}}, false)}); }, "1/1/4", 0},
     {"circle of two half arcs", 7, 0.005f, [] { return join({arc({1, 0}, {0, 1}, {-1, 0}), arc({-1, 0}, {0, -1}, {1, 0})}); },
      "1/1/2", 0},
     {"T-junction: the stem cuts the edge it stands on", 8, 1.0f,
@@ -159,7 +163,7 @@ TEST(FindLoopsTest, Mode4GivesGapLinesAndKeepsTheItems) {
 TEST(FindLoopsTest, ModeNotBuiltAnswersFalseAndFreesTheItems) {
   Item* items = square(0, 0, 1);
   LoopSearch search;
-  EXPECT_FALSE(findLoops(1, 0.005f, &items, &search));
+  EXPECT_FALSE(findLoops(13, 0.005f, &items, &search));
   EXPECT_EQ(items, nullptr);
   EXPECT_EQ(search.loops, nullptr);
 }
@@ -207,6 +211,181 @@ TEST(FindLoopsTest, ManySeparateSquaresAndOneFrame) {
   for (const Loop* loop : found.loops()) holes += loop->kind == kLoopHole;
   EXPECT_EQ(holes, 150 * 150);
   EXPECT_EQ(found.loops().back()->kind, kLoopOuter);
+}
+
+// Whether some item of the list runs from a to b.
+bool hasItem(const Item* list, Point2D a, Point2D b) {
+  for (const Item* item = list; item; item = item->next) {
+    if (pointsCoincide(pathStart(*item), a) && pointsCoincide(pathEnd(*item), b)) return true;
+  }
+  return false;
+}
+
+TEST(FindLoopsTest, SlitIntoASquareIsHungOnItsCycle) {
+  auto make = [] { return join({square(0, 0, 10), polyline({{0, 5}, {5, 5}}, false)}); };
+  // Mode 1: the slit once, where it meets the square, rank 0.
+  Found one;
+  find(1, 0.1f, make(), one);
+  ASSERT_EQ(one.loops().size(), 1u);
+  const Item* items = one.search.loops->items;
+  EXPECT_EQ(countItems(items), 6);
+  EXPECT_EQ(one.search.loops->rank, 0);
+  EXPECT_EQ(one.search.openFlag, 0);
+  const Item* slit = nullptr;
+  const Item* before = nullptr;
+  for (const Item* item = items; item; before = item, item = item->next) {
+    if (pointsCoincide(pathStart(*item), {0, 5}) && pointsCoincide(pathEnd(*item), {5, 5})) {
+      slit = item;
+      break;
+    }
+  }
+  ASSERT_NE(slit, nullptr);
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(pointsCoincide(pathEnd(*before), {0, 5}));
+  // Mode 2: out along the slit and back, one continuous counterclockwise run.
+  Found two;
+  find(2, 0.1f, make(), two);
+  ASSERT_EQ(two.loops().size(), 1u);
+  EXPECT_EQ(countItems(two.search.loops->items), 7);
+  EXPECT_FALSE(chainHasGap(two.search.loops->items));
+  EXPECT_TRUE(hasItem(two.search.loops->items, {5, 5}, {0, 5}));
+  EXPECT_NEAR(itemListSignedArea(two.search.loops->items), 100.0, 1e-3);
+  EXPECT_EQ(two.search.loops->rank, kLoopTopRank);
+}
+
+TEST(FindLoopsTest, FreeLineInsideAndOpenPathsOutside) {
+  // A line floating inside the square meets no vertex: an open record of
+  // its own (mode 2: out and back); a path outside every cycle is left over
+  // and sets the open flag.
+  auto make = [] {
+    return join({square(0, 0, 10), polyline({{3, 3}, {6, 3}}, false), polyline({{20, 0}, {25, 0}}, false)});
+  };
+  Found one;
+  find(1, 0.005f, make(), one);
+  EXPECT_EQ(one.describe(), "3/0/1 3/0/1 1/0/4");
+  EXPECT_EQ(one.search.openFlag, 1);
+  Found two;
+  find(2, 0.005f, make(), two);
+  EXPECT_EQ(two.describe(), "3/0/2 3/0/2 1/0/4");
+}
+
+TEST(FindLoopsTest, Mode2SplicesATouchingHoleIntoItsOutline) {
+  // A small square standing on the inside of the big one's bottom edge.
+  Found found;
+  find(2, 0.005f, join({square(0, 0, 10), square(2, 0, 2)}), found);
+  ASSERT_GE(found.loops().size(), 1u);
+  const Loop* outer = found.loops().back();
+  EXPECT_EQ(outer->kind, kLoopOuter);
+  EXPECT_NEAR(itemListSignedArea(outer->items), 96.0, 1e-3);
+}
+
+TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
+  // Two overlapping squares are split where they cross: the outline of the
+  // union is the outer area.
+  Found area;
+  find(5, 0.005f, join({square(0, 0, 10), square(5, 5, 10)}), area);
+  EXPECT_NEAR(area.search.outerArea, 175.0f, 1e-2);
+  // A grid of 101 by 100 crossing lines: 10,100 crossings, no loops.
+  Item* grid = nullptr;
+  for (int k = 0; k <= 100; ++k) appendItem(&grid, makeLine({-1, static_cast<float>(k)}, {101, static_cast<float>(k)}));
+  for (int k = 0; k < 100; ++k) appendItem(&grid, makeLine({k + 0.5f, -1}, {k + 0.5f, 101}));
+  Found none;
+  find(3, 0.005f, grid, none);
+  EXPECT_EQ(none.search.loops, nullptr);
+  EXPECT_EQ(none.search.openFlag, 0);
+}
+
+// Bridge lines (line type 99) of the list that cross another item of it
+// away from their own ends.
+int crossingBridges(const Item* list) {
+  int crossings = 0;
+  for (const Item* bridge = list; bridge; bridge = bridge->next) {
+    const LineItem* b = asLine(const_cast<Item*>(bridge));
+    if (!b || b->typeCode != 99) continue;
+    for (const Item* item = list; item; item = item->next) {
+      const LineItem* other = asLine(const_cast<Item*>(item));
+      if (!other || other->typeCode == 99) continue;
+      Point2D points[2];
+      const int n = intersectSegmentsBounded(b->geometry, other->geometry, 0.005f, points);
+      for (int k = 0; k < n; ++k) {
+        if (!pointsCoincide(points[k], b->geometry.start) && !pointsCoincide(points[k], b->geometry.end)) ++crossings;
+      }
+    }
+  }
+  return crossings;
+}
+
+TEST(HoleMergingTest, BridgesCrossNothingAndTheOutlineStaysOneRun) {
+  // Two holes side by side, and three in a row, each reaching higher and
+  // lower than the one left of it.
+  const std::vector<std::vector<Item*>> layouts = {
+      {square(0, 0, 20), square(2, 8, 3), square(10, 7, 5)},
+      {square(0, 0, 30), square(2, 8, 3), square(10, 7, 5), square(20, 6, 7)},
+  };
+  const double holeAreas[] = {9.0 + 25.0, 9.0 + 25.0 + 49.0};
+  int layoutIndex = 0;
+  for (const auto& layout : layouts) {
+    Found found;
+    find(0, 0.005f, join(layout), found);
+    mergeFollowingLoops(found.search.loops);
+    ASSERT_EQ(countLoops(found.search.loops), 1);
+    const Item* items = found.search.loops->items;
+    EXPECT_EQ(crossingBridges(items), 0);
+    EXPECT_FALSE(chainHasGap(items));
+    const double holes = holeAreas[layoutIndex++];
+    const double side = layout.size() == 3 ? 20.0 : 30.0;
+    EXPECT_NEAR(itemListSignedArea(items), side * side - holes, 1e-2);
+  }
+}
+
+TEST(HoleMergingTest, ReconnectShortensABridgeCrossingAnotherLoop) {
+  // A hole with its bridges to (20, 5) crossing a square standing between.
+  auto bridge = [](Point2D a, Point2D b) {
+    LineItem* line = makeLine(a, b);
+    line->typeCode = 99;
+    return line;
+  };
+  Loop* hole = newLoop();
+  hole->items = join({bridge({20, 5}, {5, 5}), polyline({{5, 5}, {5, 3}, {2, 3}, {2, 7}, {5, 7}, {5, 5}}, false),
+                      bridge({5, 5}, {20, 5})});
+  hole->rank = 0;
+  Loop* block = newLoop();
+  block->items = polyline({{10, 0}, {15, 0}, {15, 10}, {10, 10}}, true);
+  block->rank = kLoopTopRank;
+  Loop* loops = block;
+  block->next = hole;
+  reconnectBridgeLines(&loops);
+  ASSERT_EQ(countLoops(loops), 2);
+  Item* all = collectLoopItems(&loops);
+  EXPECT_EQ(crossingBridges(all), 0);
+  EXPECT_FALSE(chainHasGap(all));
+  EXPECT_TRUE(hasItem(all, {10, 5}, {5, 5}));
+  EXPECT_TRUE(hasItem(all, {5, 5}, {10, 5}));
+  freeItemList(&all);
+}
+
+TEST(HoleMergingTest, CutPointMovesToTheHeightOfANotchInTheWay) {
+  // The outline has a notch cut into its right side; the diamond hole's
+  // rightmost point (8, 7.5) is moved down to the notch's upper corner
+  // height: the bridge runs from (12, 6) to (7.25, 6).
+  Item* outline = polyline({{0, 0}, {20, 0}, {20, 3}, {12, 3}, {12, 6}, {20, 6}, {20, 20}, {0, 20}}, true);
+  Item* diamond = polyline({{6.5f, 4.5f}, {8, 7.5f}, {6.5f, 10.5f}, {5, 7.5f}}, true);
+  Found found;
+  find(0, 0.005f, join({outline, diamond}), found);
+  mergeFollowingLoops(found.search.loops);
+  ASSERT_EQ(countLoops(found.search.loops), 1);
+  const Item* items = found.search.loops->items;
+  int bridges = 0;
+  for (const Item* item = items; item; item = item->next) {
+    if (item->typeCode != 99) continue;
+    ++bridges;
+    const Point2D a = pathStart(*item), b = pathEnd(*item);
+    const bool along = (pointsCoincide(a, {12, 6}) && pointsCoincide(b, {7.25f, 6})) ||
+                       (pointsCoincide(b, {12, 6}) && pointsCoincide(a, {7.25f, 6}));
+    EXPECT_TRUE(along) << a.x << "," << a.y << " " << b.x << "," << b.y;
+  }
+  EXPECT_EQ(bridges, 2);
+  EXPECT_FALSE(chainHasGap(items));
 }
 
 // ------------------------------------------------------------------ areas
