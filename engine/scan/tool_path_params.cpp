@@ -75,7 +75,7 @@ float fillParameter(EngineContext* workspace, const std::string& stem, float fal
 }  // namespace
 
 bool isToolPathStage(int16_t kind) {
-  return kind == kStageFill || kind == kStageChannels || kind == kStageToolOutline;
+  return kind == kStageFill || kind == kStageChannels || kind == kStageClearance || kind == kStageToolOutline;
 }
 
 void startChannelStage(EngineContext* workspace, ScanFilterNode* stage) {
@@ -281,6 +281,9 @@ void toolPathStageItem(ScanFilterNode* stage, const Item* item) {
       break;
     case kStageToolOutline:
       if (item) toolOutlineStageItem(stage, item);
+      break;
+    case kStageClearance:
+      if (item) clearanceStageItem(stage, item);
       break;
     default:
       break;

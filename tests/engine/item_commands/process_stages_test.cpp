@@ -105,12 +105,13 @@ TEST_F(ProcessStageTest, MaskOutlinesBecomeFourSidesInOrder) {
 
 TEST_F(ProcessStageTest, StagesThatCannotRunChangeNothing) {
   load(masked(), 2000, 100);
-  for (const char* text : {"DUPLICATE 1..2 PROCESS CC4", "COPY 2 PIPE CC5"}) {
+  for (const char* text : {"DUPLICATE 1..2 PROCESS CC4"}) {
     EXPECT_EQ(run(text), "UICSYS") << text;
     EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300})) << text;
   }
   // Tool-path stages without their tool widths fail on the missing variable.
   EXPECT_EQ(run("COPY 2 PIPE TOOL"), "PVTW1 ");
+  EXPECT_EQ(run("COPY 2 PIPE CC5"), "PVTW1 ");
   EXPECT_EQ(run("COPY 2 PIPE FILL"), "PVPFW ");
   EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300}));
 }
