@@ -26,8 +26,9 @@
 //                    outside the clearance zones around the crease channels
 //                    and one closed path traced around them.
 //
-// The crease-end stage "CC4" (kind 3) reads its parameters here but does
-// not run: a scan that names it is refused with "UICSYS" by the stage runner.
+//   "CC4"  (kind 3)  crease-end paths: tool 3 along the cut lines beside the
+//                    ends of creases, tool 4 bridging between neighbouring
+//                    and facing crease ends.
 //
 // Engine thread only.
 #include <array>
@@ -94,9 +95,22 @@ struct FillState {
 };
 
 struct ScoreEndState {
+  float gap = 0.0f;  // CGAP
   float tw4 = 0.0f;
   float channelWidth = 0.0f;
-  float gap = 0.0f;
+  float reliefHalfWidth = 0.0f;  // TW4
+  int16_t type3As = 2;
+  int16_t type4As = 1;
+  int16_t depth = 0;
+  Item* tool4 = nullptr;
+  ItemTreeNode* creaseTree = nullptr;
+  ItemTreeNode* cutTree = nullptr;
+  Item* perimeter = nullptr;
+  Item* cuts = nullptr;
+  SegmentGeom referenceCut;
+  float largestCutX = -1e11f;
+  float smallestCreaseX = 1e11f;
+  int16_t counter = 0;
 };
 
 struct ClearanceState {
@@ -175,6 +189,7 @@ void endToolPathStage(ScanFilterNode* stage);
 void freeFillStage(ScanFilterNode* stage);
 void freeChannelStage(ScanFilterNode* stage);
 void freeClearanceStage(ScanFilterNode* stage);
+void freeScoreEndStage(ScanFilterNode* stage);
 void freeToolOutlineStage(ScanFilterNode* stage);
 
 // The item handlers of the stages that run.
@@ -182,6 +197,17 @@ void channelStageItem(ScanFilterNode* stage, const Item* item);
 void fillStageItem(ScanFilterNode* stage, const Item* item);  // null: the next step
 void toolOutlineStageItem(ScanFilterNode* stage, const Item* item);
 void clearanceStageItem(ScanFilterNode* stage, const Item* item);
+void scoreEndStageItem(ScanFilterNode* stage, const Item* item);
+
+// The end angle of a tool-4 bridge at a crease end (Q the run's end point,
+// gamma the crease's direction from its touch point, phi the direction
+// towards the other run, side 0 at a run's last point and 1 at its first)
+// when the nearest cut around Q lies at the angle w from the crease
+// (measured as the side gives); smallest receives the smallest angle.
+float creaseEndAngleFrom(float gamma, float phi, float wmin, int side, float& smallest);
+// The two end angles and the width of a bridge across the distance D when
+// the smallest angles are m1 and m2 (a = CGAP - TW4 on entry).
+void limitBridgeAngles(float D, float m1, float m2, float& c, float& d, float& a);
 
 // The states, for tests (null when the stage is not of that kind or holds none).
 const ChannelState* channelStateOf(const ScanFilterNode* stage);

@@ -568,11 +568,120 @@ TEST_F(ClearanceTest, TheTracedLoopMustRunCounterclockwiseAroundEnoughArea) {
   freeItemTree(&tree);
 }
 
-TEST_F(ToolPathTest, CreaseEndStageIsRefused) {
-  prependScanFilter(kStageScoreEnds, &list);
-  EXPECT_FALSE(scanFiltersBuilt(list));
-  EXPECT_FALSE(startScanFilters(list));
-  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UICSYS");
+class ScoreEndTest : public ToolPathTest {
+ protected:
+  void SetUp() override {
+    ToolPathTest::SetUp();
+    set("TW4", 2);
+    set("TW1", 2);
+    set("TW2", 0);
+    set("CGAP", 3);
+  }
+  // A blank of w x h (cut lines) with a crease of the line type across it
+  // at half height.
+  void blank(float w, float h, int16_t creaseType = 2) {
+    section();
+    raw.push_back(path({0, 0}, {w, 0}, 1, 0));
+    raw.push_back(path({w, 0}, {w, h}, 1, 0));
+    raw.push_back(path({w, h}, {0, h}, 1, 0));
+    raw.push_back(path({0, h}, {0, 0}, 1, 0));
+    raw.push_back(path({0, h / 2}, {w, h / 2}, creaseType, 0));
+    end();
+  }
+  // Runs the stage; false when it failed (the status is left).
+  bool runStage() {
+    prependScanFilter(kStageScoreEnds, &list);
+    if (!startScanFilters(list)) return false;
+    const ScanFilterSource source = [this]() -> Item* {
+      if (raw.empty()) return nullptr;
+      Item* item = raw.front();
+      raw.pop_front();
+      return item;
+    };
+    while (const Item* item = pullScanFilter(list, source)) out.push_back(copyItem(item));
+    return engineStatus().statusCode.isBlank();
+  }
+};
+
+TEST_F(ScoreEndTest, CreaseEndsOnThePerimeterGetToolThreeAndFourPaths) {
+  blank(100, 60);
+  ASSERT_TRUE(runStage()) << engineStatus().statusCode.trimmed();
+  // A blank section holding "TOOL3" and "TOOL4", each closed.
+  const std::string text = shape();
+  ASSERT_EQ(text.rfind("S STOOL3 ", 0), 0u) << text;
+  const size_t tool4 = text.find("E STOOL4 ");
+  ASSERT_NE(tool4, std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 4), "E E ");
+  int threes = 0, fours = 0;
+  for (const Item* item : out) {
+    const LineItem* line = asLine(item);
+    if (!line) continue;
+    EXPECT_EQ(line->typeCode, kToolPathLineType);
+    (line->pointage == 3 ? threes : fours) += 1;
+    EXPECT_TRUE(line->pointage == 3 || line->pointage == 4);
+  }
+  EXPECT_GE(threes, 2);  // along the cut beside each end of the crease
+  EXPECT_GE(fours, 2);
+  // Tool 3 stays near the crease ends, on the blank's sides.
+  for (const Item* item : out)
+    if (const LineItem* line = asLine(item); line && line->pointage == 3)
+      for (Point2D p : {line->geometry.start, line->geometry.end}) {
+        EXPECT_TRUE(std::fabs(p.x) < 0.01f || std::fabs(p.x - 100) < 0.01f) << p.x << "," << p.y;
+        EXPECT_NEAR(p.y, 30.0f, 2.5f);
+      }
+}
+
+TEST_F(ScoreEndTest, LineTypeThreeCreasesCountAndShortOnesDoNot) {
+  blank(100, 60, 3);
+  EXPECT_TRUE(runStage()) << engineStatus().statusCode.trimmed();
+  endScanFilters(list);
+  releaseToFreeList(&list);
+  for (Item* item : out) freeItem(&item);
+  out.clear();
+  // A crease of length 0.5 is no crease.
+  section();
+  raw.push_back(path({0, 0}, {100, 0}, 1, 0));
+  raw.push_back(path({100, 0}, {100, 60}, 1, 0));
+  raw.push_back(path({100, 60}, {0, 60}, 1, 0));
+  raw.push_back(path({0, 60}, {0, 0}, 1, 0));
+  raw.push_back(path({0, 30}, {0.5f, 30}, 2, 0));
+  end();
+  EXPECT_FALSE(runStage());
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "WILNON");
+  EXPECT_EQ(shape(), "");
+}
+
+TEST_F(ScoreEndTest, APerimeterEnclosingTooLittleFails) {
+  blank(20, 20);  // 400 < 650
+  EXPECT_FALSE(runStage());
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UINPTH");
+  EXPECT_EQ(shape(), "");
+}
+
+TEST(BridgeAngles, CloseRunsLimitTheirAngles) {
+  // D = 8 below a + 6.25 with a = 2, both smallest angles below 10 degrees.
+  float c = 2.0f, d = 2.0f, a = 2.0f;
+  limitBridgeAngles(8.0f, 0.05f, -0.05f, c, d, a);
+  const float h = (8.0f / 8.25f) * (8.0f / 8.25f) * 0.698128f;
+  EXPECT_FLOAT_EQ(c, h + 0.05f);
+  EXPECT_FLOAT_EQ(d, h - 0.05f);
+  EXPECT_FLOAT_EQ(a, 2.0f);
+  // Far apart, angles differing by more than 30 degrees: the width follows D.
+  c = 0.5f;
+  d = -0.3f;
+  limitBridgeAngles(12.0f, -0.3f, -0.3f, c, d, a);
+  EXPECT_FLOAT_EQ(a, 12.0f * 4.7625f / 19.05f);
+  // Angles of almost nothing become 0.00001.
+  c = 0.0f;
+  d = 0.0f;
+  a = 2.0f;
+  limitBridgeAngles(100.0f, 1.0f, 1.0f, c, d, a);
+  EXPECT_FLOAT_EQ(c, 0.00001f);
+  // The end angle: no cut near (w = pi) and the other run straight ahead.
+  float smallest = 0.0f;
+  const float e = creaseEndAngleFrom(0.0f, 0.0f, 3.1415927f, 1, smallest);
+  EXPECT_NEAR(smallest, -3.1415927f + 6.2831855f, 1e-4);  // normalised to (-pi, pi]
+  EXPECT_NEAR(e, normalizeAngle(double(smallest) + (3.1415927 + 0.87266) / 3.0), 1e-4);
 }
 
 }  // namespace
