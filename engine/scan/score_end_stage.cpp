@@ -585,13 +585,15 @@ void closeRunGap(ScoreEndState& s, const Run& run) {
   const float distance = pointDistance(run.first, run.last);
   SegmentGeom g = straightSegment(run.first, run.last);
   if (distance > 0.6f * s.tw4) {
-    const Point2D middle = midPoint(run.a.touch, run.b.touch);
-    const Point2D chordMiddle = midPoint(run.first, run.last);
-    // Bulging towards the crease ends.
-    const float sense = crossProduct({run.last.x - run.first.x, run.last.y - run.first.y},
-                                     {middle.x - chordMiddle.x, middle.y - chordMiddle.y});
-    g = segmentWithSweep(run.first, run.last, sense > 0.0f ? -kPi : kPi);
-    g.radius = std::max(g.radius, s.tw4);
+    // Half a turn around the middle of the crease ends, on the side away
+    // from the crease, refitted to the run's ends.
+    g.centre = midPoint(run.a.touch, run.b.touch);
+    g.radius = s.tw4;
+    const float a0 = angleOf(g.centre, run.first);
+    const Point2D ccwMiddle{std::cos(a0 + kPi / 2.0f), std::sin(a0 + kPi / 2.0f)};
+    const Point2D crease{run.a.other.x - run.a.touch.x, run.a.other.y - run.a.touch.y};
+    g.sweep = dotProduct(ccwMiddle, crease) > 0.0f ? -kPi : kPi;
+    g.length = kPi * g.radius;
     normaliseSegment(g);
   }
   LineItem* link = linePieceOf(*asLine(run.pieces), g);
