@@ -10,6 +10,7 @@
 #include "engine/dimensions/text_placement.h"
 #include "engine/dimensions/transform_dimensions.h"
 #include "engine/geometry/points.h"
+#include "engine/sections/boxes.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,17 @@ struct ArcRecord {
   float radius = 0.0f;
   float start = 0.0f;  // angle of the start point about the centre
   float sweep = 0.0f;
+  Point2D startPoint;
+  float box[4] = {0, 0, 0, 0};  // xmin, xmax, ymin, ymax
+};
+
+// A sloped line: kind 0 steeper than 45 degrees, 1 flatter, 2 at an angle
+// that is no multiple of half a degree (angle 0); the angle in degrees from
+// the nearer axis.
+struct SlopedLine {
+  int kind = 0;
+  Point2D start, end;
+  float angle = 0.0f;
 };
 
 struct Box {
@@ -73,6 +85,7 @@ struct AutoDimState {
   EngineContext* workspace = nullptr;
   PositionList xPositions, yPositions;
   std::vector<ArcRecord> arcs;
+  std::vector<SlopedLine> slopedLines;
   std::vector<Group> groups;
   std::vector<Segment> segments;  // the lines of the outermost section, in order
   int depth = 0;
@@ -83,6 +96,8 @@ struct AutoDimState {
   Box window;
   bool fixedGiven = false;
   Point2D fixedPoint;
+  int horizontalLines = 0, verticalLines = 0;
+  bool arcsFirst = false;
 };
 
 AutoDimState* stateOf(ScanFilterNode* stage) { return static_cast<AutoDimState*>(stage->scanLink); }
@@ -171,16 +186,29 @@ void addPoint(AutoDimState& s, Point2D p) {
 void classifyLine(AutoDimState& s, const SegmentGeom& g, bool previousContinues, bool nextContinues) {
   const float dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
   if (std::fabs(dy) < kSame) {
+    ++s.horizontalLines;
     addCoveredRun(s, s.yPositions, g.start.y, g.start.x, g.end.x, false);
     if (!previousContinues) addMark(s.xPositions, g.start.x, g.start.y, s.windowGiven, s.window, true);
     if (!nextContinues) addMark(s.xPositions, g.end.x, g.end.y, s.windowGiven, s.window, true);
   } else if (std::fabs(dx) < kSame) {
+    ++s.verticalLines;
     addCoveredRun(s, s.xPositions, g.start.x, g.start.y, g.end.y, true);
     if (!previousContinues) addMark(s.yPositions, g.start.y, g.start.x, s.windowGiven, s.window, false);
     if (!nextContinues) addMark(s.yPositions, g.end.y, g.end.x, s.windowGiven, s.window, false);
   } else {
     addPoint(s, g.start);
     addPoint(s, g.end);
+    SlopedLine line;
+    line.start = g.start;
+    line.end = g.end;
+    const float fromX = std::atan2(std::fabs(dy), std::fabs(dx)) / 0.01745329f;
+    line.kind = fromX > 45.0f ? 0 : 1;
+    line.angle = fromX > 45.0f ? 90.0f - fromX : fromX;
+    if (std::fabs(2.0f * line.angle - std::round(2.0f * line.angle)) > 0.000573f) {
+      line.kind = 2;
+      line.angle = 0.0f;
+    }
+    s.slopedLines.push_back(line);
   }
 }
 
@@ -194,6 +222,13 @@ void classifyArc(AutoDimState& s, const SegmentGeom& g, bool previousContinues, 
   arc.radius = g.radius;
   arc.sweep = g.sweep;
   arc.start = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
+  arc.startPoint = g.start;
+  BoundingBox box;
+  segmentBox(g, &box);
+  arc.box[0] = box.xmin;
+  arc.box[1] = box.xmax;
+  arc.box[2] = box.ymin;
+  arc.box[3] = box.ymax;
   const bool smooth = previousContinues || nextContinues;
   if (std::fabs(g.sweep) > kPi || !smooth) {
     arc.kind = 5;
@@ -315,6 +350,69 @@ void addToGroups(AutoDimState& s, DimensionItem* dim) {
   fresh.box = placed.box;
   fresh.members.push_back(placed);
   s.groups.push_back(fresh);
+}
+
+// ---- angle dimensions ----
+
+// The unit direction along the axis nearer to the direction d, on its side.
+Point2D nearerAxis(Point2D d) {
+  if (std::fabs(d.x) >= std::fabs(d.y)) return {d.x >= 0.0f ? 1.0f : -1.0f, 0.0f};
+  return {0.0f, d.y >= 0.0f ? 1.0f : -1.0f};
+}
+
+// An ANGLE dimension at the vertex between the direction towards the line
+// (unit u) and the nearer axis, reading the angle in degrees. Its arc is
+// tried at 3, 4, 5 and 6 steps from the vertex, the next while the last
+// collided; the text sits on the bisector at the arc when there is room
+// for it there, else beyond the arc's end on the axis.
+DimensionItem* placeAngleDimension(AutoDimState& s, Point2D vertex, Point2D u, float degrees) {
+  const Point2D axis = nearerAxis(u);
+  Point2D bisector;
+  float length = 0.0f;
+  if (unitVectorBetween({0, 0}, addPoints(u, axis), bisector, length) == 0.0f && length < kSame)
+    bisector = {-u.y, u.x};
+  Point2D away;
+  unitVectorBetween(u, axis, away, length);  // along the arc at its axis end, away from the line
+  const float sine = std::fabs(crossProduct(u, axis));
+  DimensionItem* dim = nullptr;
+  for (float k = 3.0f; k <= 6.0f; k += 1.0f) {
+    Item* old = dim;
+    freeItem(&old);
+    const float r = k * s.step;
+    dim = newDimension(s, ItemKind::Angle);
+    dim->value = degrees;
+    dim->points[0] = addPoints(vertex, scaleVector(r, u));
+    dim->points[1] = addPoints(vertex, scaleVector(r, axis));
+    dim->points[2] = vertex;
+    dim->points[3] = vertex;
+    dim->placement.position = sine * r > 1.2f * s.step
+                                  ? addPoints(vertex, scaleVector(r, bisector))
+                                  : addPoints(dim->points[1], scaleVector(s.step, away));
+    remeasureDimension(s.workspace, *dim, *dim);
+    const Point2D a = dim->points[0], b = dim->points[1];
+    const Point2D m = addPoints(vertex, scaleVector(r, bisector));
+    Box arc{std::min({a.x, b.x, m.x}), std::max({a.x, b.x, m.x}), std::min({a.y, b.y, m.y}),
+            std::max({a.y, b.y, m.y})};
+    const float inset = 0.1f * s.step;
+    arc.xmin += inset;
+    arc.xmax -= inset;
+    arc.ymin += inset;
+    arc.ymax -= inset;
+    const Point2D t = dim->placement.position;
+    const Box text{t.x - s.textHeight, t.x + s.textHeight, t.y - s.textHeight / 2.0f, t.y + s.textHeight / 2.0f};
+    if (!collides(s, arc, text) || k > 5.5f) break;
+  }
+  return dim;
+}
+
+// The bonus of a position when arcs come first: the arc lengths of the
+// circles and large arcs centred there, and one step.
+float arcsFirstBonus(const AutoDimState& s, const Position& p, bool xAxis) {
+  if (!s.arcsFirst) return 0.0f;
+  float bonus = 0.0f;
+  for (const ArcRecord& a : s.arcs)
+    if (a.kind == 5 && near(xAxis ? a.centre.x : a.centre.y, p.coordinate)) bonus += std::fabs(a.sweep) * a.radius;
+  return bonus > 0.0f ? bonus + s.step : 0.0f;
 }
 
 // ---- chains ----
@@ -501,6 +599,7 @@ void placeChain(AutoDimState& s, bool xAxis) {
       float score = pairScore(s, current, remaining[i]);
       if (remaining[i].coveredLength < s.step) score -= 4.0f * s.step;
       else if (i + 1 == remaining.size()) score += s.step;
+      score += arcsFirstBonus(s, remaining[i], xAxis);
       if (score > bestScore) {
         bestScore = score;
         best = static_cast<int>(i);
@@ -522,45 +621,188 @@ void placeChain(AutoDimState& s, bool xAxis) {
       clearEqualDistances(std::fabs(chain[c + 1].coordinate - chain[c].coordinate), true, chain, remaining);
   std::stable_sort(remaining.begin(), remaining.end(),
                    [](const Position& a, const Position& b) { return a.coveredLength > b.coveredLength; });
-  // Second pass: each position left is dimensioned to its best partner on
-  // the chain, the one with the fewest dimension ends near it first.
-  while (!remaining.empty()) {
-    size_t from = 0;
-    int fewest = 1 << 30;
-    for (size_t i = 0; i < remaining.size(); ++i) {
-      if (remaining[i].coveredLength < remaining.front().coveredLength - kSame) break;
-      int ends = 0;
-      for (const auto& [a, b] : placedPairs)
-        ends += (std::fabs(a - remaining[i].coordinate) < s.step) + (std::fabs(b - remaining[i].coordinate) < s.step);
-      if (ends < fewest) {
-        fewest = ends;
-        from = i;
-      }
-    }
-    const Position fromPosition = remaining[from];
-    size_t partner = 0;
+  // Second pass, an iteration per position left: its from and partner come
+  // by mirroring (rule A), again after an angle (rule B) or from the leading
+  // remaining positions (rule C).
+  const std::vector<SlopedLine>& sloped = s.slopedLines;
+  const int slopeKind = xAxis ? 0 : 1;
+  float lastAngle = 0.0f;
+  bool previousAngle = false, mirror = false, previousWasB = false;
+  bool previousHasPartner = false;
+  Position previousFrom, previousPartner;
+  auto chainPartner = [&](const Position& from, size_t& partner) {
     float bestScore = -1e30f;
+    bool found = false;
     for (size_t c = 0; c < chain.size(); ++c) {
-      const float score = pairScore(s, fromPosition, chain[c]);
+      const float score = pairScore(s, from, chain[c]) + arcsFirstBonus(s, chain[c], xAxis);
       if (score > bestScore) {
         bestScore = score;
         partner = c;
+        found = true;
       }
     }
-    const Position to = chain[partner];
-    const float distance = std::fabs(fromPosition.coordinate - to.coordinate);
-    const Position& lower = fromPosition.coordinate < to.coordinate ? fromPosition : to;
-    const Position& higher = fromPosition.coordinate < to.coordinate ? to : fromPosition;
-    if (DimensionItem* dim = placeDistance(s, xAxis, lower, higher, false)) addToGroups(s, dim);
-    placedPairs.emplace_back(lower.coordinate, higher.coordinate);
-    clearEqualDistances(distance, to.coveredLength >= 1e10f, chain, remaining);
-    // The position just dimensioned is on the chain now in any case.
-    auto still = std::find_if(remaining.begin(), remaining.end(),
-                              [&](const Position& p) { return near(p.coordinate, fromPosition.coordinate); });
+    return found;
+  };
+  auto inRemaining = [&](float at) {
+    return std::find_if(remaining.begin(), remaining.end(), [&](const Position& p) { return near(p.coordinate, at); });
+  };
+  auto inChain = [&](float at) {
+    return std::find_if(chain.begin(), chain.end(), [&](const Position& p) { return near(p.coordinate, at); });
+  };
+  for (int iteration = 0; !remaining.empty(); ++iteration) {
+    const size_t before = remaining.size();
+    Position from, partner;
+    bool hasPartner = false, chosen = false, ruleB = false;
+    if (iteration > 0 && !previousAngle) {
+      // Rule A: a remaining position beside the previous pair, taken with
+      // its mirror when one lies as far on the other side.
+      const Position g = mirror ? previousPartner : previousFrom;
+      int best = -1;
+      float bestScore = -1e30f;
+      for (size_t i = 0; i < remaining.size(); ++i) {
+        if (smallestGap(g, remaining[i]) >= 0.1f) continue;
+        const float score = pairScore(s, g, remaining[i]);
+        if (score > bestScore) {
+          bestScore = score;
+          best = static_cast<int>(i);
+        }
+      }
+      mirror = false;
+      if (best >= 0) {
+        const Position& u = remaining[static_cast<size_t>(best)];
+        mirror = std::fabs(g.coordinate - u.coordinate) < 3.0f * s.step &&
+                 inRemaining(2.0f * u.coordinate - g.coordinate) != remaining.end();
+        if (mirror) {
+          from = u;
+          partner = g;
+          hasPartner = chosen = true;
+        }
+      }
+    } else if (iteration > 0 && mirror && !previousWasB && previousHasPartner) {
+      from = previousFrom;  // rule B
+      partner = previousPartner;
+      hasPartner = chosen = ruleB = true;
+    }
+    if (!chosen) {
+      // Rule C: of the leading positions, the one with the fewest dimension
+      // ends near it, to its best partner on the chain.
+      size_t pick = 0;
+      int fewest = 1 << 30;
+      for (size_t i = 0; i < remaining.size(); ++i) {
+        if (remaining[i].coveredLength < remaining.front().coveredLength - kSame) break;
+        int ends = 0;
+        for (const auto& [a, b] : placedPairs)
+          ends += (std::fabs(a - remaining[i].coordinate) < s.step) + (std::fabs(b - remaining[i].coordinate) < s.step);
+        if (ends < fewest) {
+          fewest = ends;
+          pick = i;
+        }
+      }
+      from = remaining[pick];
+      size_t c = 0;
+      hasPartner = chainPartner(from, c);
+      if (hasPartner) partner = chain[c];
+    }
+    float distance = hasPartner ? std::fabs(from.coordinate - partner.coordinate) : 0.0f;
+    bool angle = false, skip = false;
+    DimensionItem* angleDim = nullptr;
+    if (hasPartner && niceValueScore(distance, s.unitScale) <= 1) {
+      // A distance that reads badly: the angle of a sloped line, or the
+      // extent of an arc, ending at from may say it better.
+      const SlopedLine* line = nullptr;
+      for (auto l = sloped.rbegin(); l != sloped.rend() && !line; ++l) {
+        if (l->kind != slopeKind) continue;
+        const float a = xAxis ? l->start.x : l->start.y, b = xAxis ? l->end.x : l->end.y;
+        if (near(a, from.coordinate) || near(b, from.coordinate)) line = &*l;
+      }
+      if (line && line->angle == lastAngle) line = nullptr;
+      const ArcRecord* arc = nullptr;
+      if (!line)
+        for (auto a = s.arcs.rbegin(); a != s.arcs.rend() && !arc; ++a) {
+          if (a->kind < 1 || a->kind > 4) continue;
+          const float lo = xAxis ? a->box[0] : a->box[2], hi = xAxis ? a->box[1] : a->box[3];
+          if (near(lo, from.coordinate) || near(hi, from.coordinate)) arc = &*a;
+        }
+      if (line || arc) {
+        float far = 0.0f;
+        Point2D vertex, other;
+        if (line) {
+          const bool endAtFrom = near(xAxis ? line->end.x : line->end.y, from.coordinate);
+          vertex = endAtFrom ? line->start : line->end;
+          other = endAtFrom ? line->end : line->start;
+          far = xAxis ? vertex.x : vertex.y;
+        } else {
+          const float lo = xAxis ? arc->box[0] : arc->box[2], hi = xAxis ? arc->box[1] : arc->box[3];
+          far = near(hi, from.coordinate) ? lo : hi;
+        }
+        auto makeAngle = [&]() {
+          Point2D u;
+          float length = 0.0f;
+          unitVectorBetween(vertex, other, u, length);
+          angleDim = placeAngleDimension(s, vertex, u, line->angle);
+          lastAngle = line->angle;
+        };
+        const auto atChain = inChain(far);
+        if (atChain != chain.end()) {
+          partner = *atChain;
+          distance = std::fabs(from.coordinate - far);
+          angle = true;
+          if (arc) {
+            skip = true;
+          } else {
+            for (size_t i = 0; i < chain.size() && !skip; ++i)
+              for (size_t j = i + 1; j < chain.size() && !skip; ++j)
+                skip = near(std::fabs(chain[i].coordinate - chain[j].coordinate), distance);
+            if (!skip) makeAngle();
+            lastAngle = line->angle;
+          }
+        } else if (const auto atRemaining = inRemaining(far); atRemaining != remaining.end()) {
+          size_t c = 0;
+          if (chainPartner(*atRemaining, c)) {
+            const float d = std::fabs(far - chain[c].coordinate);
+            if (d < distance) {
+              from = *atRemaining;
+              partner = chain[c];
+              distance = d;
+            }
+          }
+        } else if (line) {
+          makeAngle();
+          hasPartner = false;
+          angle = true;
+        }
+      }
+    }
+    if (!skip) {
+      if (hasPartner) {
+        const float lo = std::min(from.coordinate, partner.coordinate);
+        const float hi = std::max(from.coordinate, partner.coordinate);
+        placedPairs.emplace_back(lo, hi);
+        if (!angle) {
+          lastAngle = 0.0f;
+          const Position& lower = from.coordinate < partner.coordinate ? from : partner;
+          const Position& higher = from.coordinate < partner.coordinate ? partner : from;
+          if (DimensionItem* dim = placeDistance(s, xAxis, lower, higher, false)) addToGroups(s, dim);
+        }
+      }
+      if (angleDim) addToGroups(s, angleDim);
+    } else if (angleDim) {
+      Item* item = angleDim;
+      freeItem(&item);
+    }
+    clearEqualDistances(distance, hasPartner && partner.coveredLength >= 1e10f, chain, remaining);
+    // The position just dealt with is on the chain now in any case.
+    const auto still = inRemaining(from.coordinate);
     if (still != remaining.end()) {
       chain.push_back(*still);
       remaining.erase(still);
     }
+    if (remaining.size() == before && !ruleB) break;  // no way on
+    previousAngle = angle;
+    previousWasB = ruleB;
+    previousFrom = from;
+    previousPartner = partner;
+    previousHasPartner = hasPartner;
   }
 }
 
@@ -583,6 +825,21 @@ DimensionItem* radiusAt(AutoDimState& s, const ArcRecord& arc, float angle) {
   return dim;
 }
 
+// The ANGLE dimension of an arc's tangent at its start against the nearer
+// axis (none for a tangent along an axis); the start point joins the x list
+// (tangent up to 45 degrees) or the y list.
+void arcStartAngle(AutoDimState& s, const ArcRecord& arc) {
+  const Point2D p = arc.startPoint;
+  Point2D t{-(p.y - arc.centre.y) / arc.radius, (p.x - arc.centre.x) / arc.radius};
+  if (arc.sweep < 0.0f) t = {-t.x, -t.y};
+  const float fromX = std::atan2(std::fabs(t.y), std::fabs(t.x)) / 0.01745329f;
+  const float degrees = fromX > 45.0f ? 90.0f - fromX : fromX;
+  if (degrees < 0.5f) return;
+  if (fromX <= 45.0f) addMark(s.xPositions, p.x, p.y, s.windowGiven, s.window, true);
+  else addMark(s.yPositions, p.y, p.x, s.windowGiven, s.window, false);
+  addToGroups(s, placeAngleDimension(s, p, t, std::round(degrees * 1000.0f) / 1000.0f));
+}
+
 void placeArcDimensions(AutoDimState& s) {
   std::vector<bool> done(s.arcs.size(), false);
   for (size_t i = 0; i < s.arcs.size(); ++i) {
@@ -595,6 +852,9 @@ void placeArcDimensions(AutoDimState& s) {
       done[j] = true;
     }
     DimensionItem* last = nullptr;
+    size_t lastOfKind2 = SIZE_MAX;
+    for (size_t index : group)
+      if (s.arcs[index].kind == 2) lastOfKind2 = index;
     for (size_t index : group) {
       const ArcRecord& arc = s.arcs[index];
       const float sweep = arc.kind == 5 ? 2.0f * kPi : arc.sweep;
@@ -613,6 +873,7 @@ void placeArcDimensions(AutoDimState& s) {
                        last->placement.position.y - s.textHeight / 2.0f, last->placement.position.y + s.textHeight / 2.0f};
         placed = !collides(s, text, text) || box.area() < 0.0f;
       }
+      if (arc.kind == 2 && (!placed || index == lastOfKind2)) arcStartAngle(s, arc);
       if (placed) break;
     }
     if (last != nullptr) addToGroups(s, last);
@@ -621,6 +882,8 @@ void placeArcDimensions(AutoDimState& s) {
 
 void place(AutoDimState& s, ScanFilterNode* stage) {
   classifySegments(s);
+  const int slopedCount = static_cast<int>(s.slopedLines.size());
+  s.arcsFirst = slopedCount >= 2 && s.horizontalLines + s.verticalLines < 2 * slopedCount;
   placeArcDimensions(s);
   placeChain(s, true);
   placeChain(s, false);
@@ -630,7 +893,9 @@ void place(AutoDimState& s, ScanFilterNode* stage) {
   s.xPositions.clear();
   s.yPositions.clear();
   s.arcs.clear();
+  s.slopedLines.clear();
   s.segments.clear();
+  s.horizontalLines = s.verticalLines = 0;
 }
 
 }  // namespace

@@ -3,16 +3,15 @@
 // item it is given and passes none on. It gathers the lines and arcs of the
 // outermost section and, when that section ends, gives out dimension items
 // only: a chain of horizontal and a chain of vertical DISTANCE dimensions
-// between the significant x and y positions of the geometry, and RADIUS
-// dimensions for its arcs. Each dimension goes where its line and text meet
-// neither the geometry nor the dimensions placed before it, preferring
-// values that are whole multiples of 10, 5, 1, 0.5 or 0.25 (whole 64ths of
-// an inch in inch designs) and short chains close to the geometry.
-//
-// Not done here: ANGLE dimensions for sloped lines and arcs, and the second
-// pass's rules that pair mirrored positions and turn a distance to a sloped
-// line's end into an angle; every position the first pass leaves is
-// dimensioned to its best partner on the chain.
+// between the significant x and y positions of the geometry, RADIUS
+// dimensions for its arcs and ANGLE dimensions for sloped lines and for the
+// tangents of arcs that start and end at whole degrees. Each dimension goes
+// where its line and text meet neither the geometry nor the dimensions
+// placed before it, preferring values that are whole multiples of 10, 5, 1,
+// 0.5 or 0.25 (whole 64ths of an inch in inch designs) and short chains
+// close to the geometry. A position the first pass along a chain leaves is
+// dimensioned later: beside a mirrored pair, or, when its distance reads
+// badly and a sloped line ends there, by that line's angle.
 #include "engine/base/item.h"
 #include "engine/scan/scan_filter_nodes.h"
 

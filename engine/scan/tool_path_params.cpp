@@ -75,7 +75,7 @@ float fillParameter(EngineContext* workspace, const std::string& stem, float fal
 }  // namespace
 
 bool isToolPathStage(int16_t kind) {
-  return kind == kStageFill || kind == kStageChannels || kind == kStageToolOutline;
+  return kind >= kStageFill && kind <= kStageToolOutline;
 }
 
 void startChannelStage(EngineContext* workspace, ScanFilterNode* stage) {
@@ -210,6 +210,7 @@ void startScoreEndStage(EngineContext* workspace, ScanFilterNode* stage) {
   auto* s = new ScoreEndState;
   const float channel = tw2 > 0.0f ? (tw1 + tw2) / 2.0f : tw1;
   s->tw4 = tw4 * scale;
+  s->reliefHalfWidth = s->tw4;
   s->channelWidth = channel * scale;
   s->gap = gap * scale;
   keep(stage, s);
@@ -282,6 +283,12 @@ void toolPathStageItem(ScanFilterNode* stage, const Item* item) {
     case kStageToolOutline:
       if (item) toolOutlineStageItem(stage, item);
       break;
+    case kStageClearance:
+      if (item) clearanceStageItem(stage, item);
+      break;
+    case kStageScoreEnds:
+      if (item) scoreEndStageItem(stage, item);
+      break;
     default:
       break;
   }
@@ -335,8 +342,7 @@ void endToolPathStage(ScanFilterNode* stage) {
       freeChannelStage(stage);
       break;
     case kStageScoreEnds:
-      delete static_cast<ScoreEndState*>(stage->scanLink);  // one block
-      stage->scanLink = nullptr;
+      freeScoreEndStage(stage);
       break;
     case kStageClearance:
       freeClearanceStage(stage);

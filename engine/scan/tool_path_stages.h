@@ -22,20 +22,27 @@
 //                    the closed outline of what the tool sweeps; every other
 //                    item passes on unchanged.
 //
-// The crease-end stage "CC4" (kind 3) and the clearance stage "CC5" (kind 4)
-// read their parameters here but do not run: a scan that names them is
-// refused with "UICSYS" by the stage runner.
+//   "CC5"  (kind 4)  tool-5 clearance paths: the tool-3 and tool-4 paths
+//                    outside the clearance zones around the crease channels
+//                    and one closed path traced around them.
+//
+//   "CC4"  (kind 3)  crease-end paths: tool 3 along the cut lines beside the
+//                    ends of creases, tool 4 bridging between neighbouring
+//                    and facing crease ends.
 //
 // Engine thread only.
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/scan/scan_filter_nodes.h"
 
 namespace engine {
 
 struct EngineContext;
+struct ItemTreeNode;
 
 inline constexpr int16_t kStageFill = 1;
 inline constexpr int16_t kStageChannels = 2;
@@ -88,9 +95,22 @@ struct FillState {
 };
 
 struct ScoreEndState {
+  float gap = 0.0f;  // CGAP
   float tw4 = 0.0f;
   float channelWidth = 0.0f;
-  float gap = 0.0f;
+  float reliefHalfWidth = 0.0f;  // TW4
+  int16_t type3As = 2;
+  int16_t type4As = 1;
+  int16_t depth = 0;
+  Item* tool4 = nullptr;
+  ItemTreeNode* creaseTree = nullptr;
+  ItemTreeNode* cutTree = nullptr;
+  Item* perimeter = nullptr;
+  Item* cuts = nullptr;
+  SegmentGeom referenceCut;
+  float largestCutX = -1e11f;
+  float smallestCreaseX = 1e11f;
+  int16_t counter = 0;
 };
 
 struct ClearanceState {
@@ -117,7 +137,38 @@ struct ToolOutlineState {
   std::array<float, 7> halfWidths{};  // tools 1..7
 };
 
-// Whether the stages of the kind run here (FILl, CC1, TOOl).
+// The clearance zone around a channel path from S to E: a stadium of half
+// width D around the centre line, in the local frame where across (positive
+// to the right of S->E) and along are measured from S.
+struct ChannelFrame {
+  ChannelFrame(const SegmentGeom& path, float d);
+  Point2D start;
+  Point2D unit;  // from S towards E
+  float length = 0.0f;
+  float offset = 0.0f;  // D
+  BoundingBox box;      // the path's box widened by D
+  // (across, along) of a world point.
+  Point2D toLocal(Point2D p) const;
+  // In local coordinates: the right side, the far half circle, the left
+  // side and the near half circle.
+  std::array<SegmentGeom, 4> stadium() const;
+  // Strictly inside the box and within the stadium.
+  bool contains(Point2D p) const;
+};
+std::vector<ChannelFrame> channelFramesOf(const Item* channels, float d);
+// Every path of the list replaced by its pieces outside (inside with
+// keepInside) the zones, each at least 0.0127 long, in order along it.
+void cutPathsAtChannels(const std::vector<ChannelFrame>& frames, bool keepInside, Item** paths);
+// The state's paths (taken from it) and the zone boundaries numbered into
+// the tree, each path's number written into its line-type field (0 for the
+// boundaries); returns the point from which the outer path is traced.
+Point2D buildClearanceTree(ClearanceState& s, const std::vector<ChannelFrame>& frames, ItemTreeNode** tree);
+// The closed outer path traced from the point (null when none, when it
+// doubles back or when its signed area is below 650); its pieces leave the
+// tree.
+Item* followClearanceLoop(ItemTreeNode** tree, Point2D startPoint);
+
+// Whether the stages of the kind run here (FILl, CC1, CC5, TOOl).
 bool isToolPathStage(int16_t kind);
 
 // Stage starts: the parameters read into a new state kept in the node's scan
@@ -138,12 +189,25 @@ void endToolPathStage(ScanFilterNode* stage);
 void freeFillStage(ScanFilterNode* stage);
 void freeChannelStage(ScanFilterNode* stage);
 void freeClearanceStage(ScanFilterNode* stage);
+void freeScoreEndStage(ScanFilterNode* stage);
 void freeToolOutlineStage(ScanFilterNode* stage);
 
 // The item handlers of the stages that run.
 void channelStageItem(ScanFilterNode* stage, const Item* item);
 void fillStageItem(ScanFilterNode* stage, const Item* item);  // null: the next step
 void toolOutlineStageItem(ScanFilterNode* stage, const Item* item);
+void clearanceStageItem(ScanFilterNode* stage, const Item* item);
+void scoreEndStageItem(ScanFilterNode* stage, const Item* item);
+
+// The end angle of a tool-4 bridge at a crease end (Q the run's end point,
+// gamma the crease's direction from its touch point, phi the direction
+// towards the other run, side 0 at a run's last point and 1 at its first)
+// when the nearest cut around Q lies at the angle w from the crease
+// (measured as the side gives); smallest receives the smallest angle.
+float creaseEndAngleFrom(float gamma, float phi, float wmin, int side, float& smallest);
+// The two end angles and the width of a bridge across the distance D when
+// the smallest angles are m1 and m2 (a = CGAP - TW4 on entry).
+void limitBridgeAngles(float D, float m1, float m2, float& c, float& d, float& a);
 
 // The states, for tests (null when the stage is not of that kind or holds none).
 const ChannelState* channelStateOf(const ScanFilterNode* stage);

@@ -113,7 +113,7 @@ TEST_F(CopyTest, ReverseReversesOddRepeats) {
 TEST_F(CopyTest, ProcessStagesAreCheckedAndRefusedWithoutCopying) {
   load(sample(), 2000, 100);
   EXPECT_EQ(run("COPY 1 PIPE NOSUCH"), "UIDINV");
-  EXPECT_EQ(run("COPY 1 PIPE CC4"), "UICSYS");
+  EXPECT_EQ(run("COPY 1 PIPE CC4"), "PVTW4 ");  // without its tool widths
   EXPECT_EQ(numbers(top()).size(), 11u);
 }
 

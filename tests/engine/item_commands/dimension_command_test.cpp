@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/geometry/segments.h"
 #include "engine/scan/auto_dimensions.h"
 #include "item_fixture.h"
 
@@ -96,6 +97,69 @@ TEST_F(DimensionCommandTest, ACircleGetsARadiusDimension) {
   EXPECT_EQ(dims[0]->kind, ItemKind::Radius);
   EXPECT_NEAR(dims[0]->value, 20.0f, 1e-3);
   EXPECT_EQ(window.shown, "  1 dimension created.\n");
+}
+
+TEST_F(DimensionCommandTest, SlopedLinesGetAnAngleOnlyWhenTheSecondPassMeetsThem) {
+  // A right triangle: each chain has two positions and ends in its first
+  // pass, so the hypotenuse at 30 degrees gets no ANGLE dimension.
+  testkit::DesignWriter t("TOP");
+  t.number(100);
+  t.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 57.735f).lineTo(0, 0);
+  load(t, 2000, 100);
+  ASSERT_EQ(run("DIMENSION"), "");
+  auto dims = dimensionsFrom(2000);
+  ASSERT_EQ(dims.size(), 2u);
+  for (const DimensionItem* dim : dims) EXPECT_EQ(dim->kind, ItemKind::Distance);
+}
+
+TEST_F(DimensionCommandTest, AnAwkwardDistanceToASteepLinesEndBecomesItsAngle) {
+  // x positions 0, 23.094 and 100: the first pass goes from 0 to 100; in the
+  // second, 23.094 lies at the top of a line 30 degrees off the vertical
+  // whose foot (0, 40) is on the chain, so its angle is dimensioned instead.
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 80).lineTo(23.094f, 80).lineTo(0, 40).lineTo(0, 0);
+  load(d, 2000, 100);
+  ASSERT_EQ(run("DIMENSION"), "");
+  int angles = 0;
+  for (const DimensionItem* dim : dimensionsFrom(2000)) {
+    if (dim->kind == ItemKind::Distance) {
+      EXPECT_GT(std::fabs(dim->value - 23.094f), 0.01f) << "no distance to the line's top";
+      continue;
+    }
+    ASSERT_EQ(dim->kind, ItemKind::Angle);
+    ++angles;
+    EXPECT_NEAR(dim->value, 30.0f, 1e-3);
+    // Its legs meet at the line's foot.
+    Point2D vertex;
+    lineLineIntersection(dim->points.data(), vertex);
+    EXPECT_NEAR(vertex.x, 0.0f, 1e-3);
+    EXPECT_NEAR(vertex.y, 40.0f, 1e-3);
+  }
+  EXPECT_EQ(angles, 1);
+}
+
+TEST_F(DimensionCommandTest, AnArcOfWholeDegreesGetsTheAngleOfItsStartTangent) {
+  // A line at 30 degrees runs smoothly into an arc from -60 to 0 degrees
+  // about its centre, which runs on into a vertical line.
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  const Point2D p{86.60254f, 50.0f};
+  d.items().moveTo(0, 0).lineTo(p.x, p.y).arc(66.60254f, 84.641016f, std::numbers::pi_v<float> / 3.0f).lineTo(
+      106.60254f, 120.0f);
+  load(d, 2000, 100);
+  ASSERT_EQ(run("DIMENSION"), "");
+  bool found = false;
+  for (const DimensionItem* dim : dimensionsFrom(2000)) {
+    if (dim->kind != ItemKind::Angle) continue;
+    Point2D vertex;
+    lineLineIntersection(dim->points.data(), vertex);
+    if (std::fabs(vertex.x - p.x) < 1e-2f && std::fabs(vertex.y - p.y) < 1e-2f) {
+      found = true;
+      EXPECT_NEAR(dim->value, 30.0f, 1e-2);
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(DimensionCommandTest, NothingSelectedCreatesNothing) {

@@ -103,14 +103,12 @@ TEST_F(ProcessStageTest, MaskOutlinesBecomeFourSidesInOrder) {
   EXPECT_NEAR(first->geometry.end.y, -1.0f, 1e-4);
 }
 
-TEST_F(ProcessStageTest, StagesThatCannotRunChangeNothing) {
+TEST_F(ProcessStageTest, StagesWithoutTheirParametersChangeNothing) {
   load(masked(), 2000, 100);
-  for (const char* text : {"DUPLICATE 1..2 PROCESS CC4", "COPY 2 PIPE CC5"}) {
-    EXPECT_EQ(run(text), "UICSYS") << text;
-    EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300})) << text;
-  }
   // Tool-path stages without their tool widths fail on the missing variable.
+  EXPECT_EQ(run("DUPLICATE 1..2 PROCESS CC4"), "PVTW4 ");
   EXPECT_EQ(run("COPY 2 PIPE TOOL"), "PVTW1 ");
+  EXPECT_EQ(run("COPY 2 PIPE CC5"), "PVTW1 ");
   EXPECT_EQ(run("COPY 2 PIPE FILL"), "PVPFW ");
   EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300}));
 }

@@ -108,10 +108,10 @@ TEST_F(LengthReport, StoringTheResultDeletesThePendingVariablesFirst) {
 }
 
 TEST_F(LengthReport, ProcessSelectionsAreCheckedAndStagesThatCannotRunRefused) {
-  // A word that names no stage is bad input; a stage that cannot run here is
-  // refused rather than measured without it.
+  // A word that names no stage is bad input; a stage without its parameters
+  // fails rather than being measured without it.
   EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CUT"}}}), "UIDINV");
-  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CC4"}}}), "UICSYS");
+  EXPECT_EQ(runParsed("LENgth", {{207, {}, {"CC4"}}}), "PVTW4 ");
   EXPECT_EQ(runParsed("LENgth", {{207, {}, {"INSIDE"}}, {198, {}, {"FILl"}}}), "UIKDUP");
 }
 

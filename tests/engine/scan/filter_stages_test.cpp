@@ -118,7 +118,7 @@ TEST_F(FilterStageTest, BridgedLinesAreSplitAsTheSplitterDoes) {
 }
 
 TEST_F(FilterStageTest, UnbuiltStagesAreRefused) {
-  build({kStageMasks, 3});  // crease-end tool paths
+  build({kStageMasks, 16});  // a kind no stage has
   EXPECT_FALSE(scanFiltersBuilt(list));
   EXPECT_FALSE(startScanFilters(list));
   EXPECT_EQ(engineStatus().statusCode.trimmed(), "UICSYS");

@@ -16,9 +16,13 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/scan/tack_spreading.h"
 #include "engine/scan/filter_stages.h"
 #include "engine/scan/tack_stage.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -447,11 +451,237 @@ TEST(TackSpreading, RunsOfLinesTakeTacksAboutAStepApart) {
   for (const TackEntry& e : shorts) EXPECT_EQ(e.count, 0);
 }
 
-TEST_F(ToolPathTest, CreaseEndAndClearanceStagesAreRefused) {
-  prependScanFilter(kStageScoreEnds, &list);
-  EXPECT_FALSE(scanFiltersBuilt(list));
-  EXPECT_FALSE(startScanFilters(list));
-  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UICSYS");
+class ClearanceTest : public ToolPathTest {
+ protected:
+  void SetUp() override {
+    ToolPathTest::SetUp();
+    set("TW1", 2);
+    set("TW2", 4);
+    set("TW5", 6);
+    set("SB5", 1);  // D = 5.5
+  }
+  // The pieces of the paths outside (or inside) the zones of the channels.
+  std::vector<SegmentGeom> cut(std::vector<LineItem*> channels, std::vector<LineItem*> paths, bool inside = false) {
+    Item* frames = nullptr;
+    for (LineItem* c : channels) appendItem(&frames, c);
+    Item* list = nullptr;
+    for (LineItem* p : paths) appendItem(&list, p);
+    cutPathsAtChannels(channelFramesOf(frames, 5.5f), inside, &list);
+    std::vector<SegmentGeom> pieces;
+    for (const Item* i = list; i; i = i->next) pieces.push_back(asLine(i)->geometry);
+    freeItemList(&frames);
+    freeItemList(&list);
+    return pieces;
+  }
+};
+
+TEST_F(ClearanceTest, PathsLoseWhatRunsInsideTheZones) {
+  // Across a channel at right angles: two pieces ending D from its centre line.
+  auto pieces = cut({path({0, 0}, {80, 0})}, {path({40, -20}, {40, 20}, 40, 3)});
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(pieces[0].end.y, -5.5f, 1e-4);
+  EXPECT_NEAR(pieces[1].start.y, 5.5f, 1e-4);
+  EXPECT_NEAR(pieces[1].end.y, 20.0f, 1e-4);
+  // Ending inside a zone (beyond the channel's end, in its half circle).
+  pieces = cut({path({0, 0}, {80, 0})}, {path({83, -20}, {83, 0}, 40, 4)});
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_NEAR(pieces[0].end.y, -std::sqrt(5.5f * 5.5f - 9.0f), 1e-3);
+  // The inside pieces when asked for.
+  pieces = cut({path({0, 0}, {80, 0})}, {path({40, -20}, {40, 20}, 40, 3)}, true);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_NEAR(pieces[0].length, 11.0f, 1e-4);
+  // Two zones 0.01 apart leave a piece shorter than 0.0127 between them: dropped.
+  pieces = cut({path({0, 0}, {80, 0}), path({0, 11.01f}, {80, 11.01f})}, {path({40, -20}, {40, 30}, 40, 3)});
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(pieces[1].start.y, 16.51f, 1e-3);
+}
+
+TEST_F(ClearanceTest, KeptPiecesAndTheTracedOuterPathBecomeToolFivePaths) {
+  section();
+  raw.push_back(path({0, 0}, {80, 0}, 40, 1));
+  raw.push_back(path({40, -30}, {40, 30}, 40, 3));
+  raw.push_back(path({90, 0}, {90, 0.8f}, 40, 4));  // short and alone
+  raw.push_back(path({0, 40}, {10, 40}, 1, 3));     // not a tool path
+  end();
+  run(kStageClearance);
+  // The two pieces of the tool-3 path, then the zone traced from its
+  // rightmost point: half circle, side (split by the path), half circle,
+  // side (split), half circle.
+  EXPECT_EQ(shape(), "S L L A L L A L L A E ");
+  for (size_t i = 1; i + 1 < out.size(); ++i) {
+    EXPECT_EQ(lineOut(i)->pointage, 5);
+    EXPECT_EQ(lineOut(i)->typeCode, kToolPathLineType);
+  }
+  EXPECT_NEAR(lineOut(1)->geometry.end.y, -5.5f, 1e-4);
+  EXPECT_NEAR(lineOut(2)->geometry.start.y, 5.5f, 1e-4);
+  Item* loop = nullptr;
+  for (size_t i = 3; i + 1 < out.size(); ++i) appendItem(&loop, copyItem(out[i]));
+  EXPECT_NEAR(itemListSignedArea(loop), 880.0 + 3.14159265 * 5.5 * 5.5, 0.05);
+  EXPECT_NEAR(asLine(loop)->geometry.start.x, 85.5f, 1e-4);
+  freeItemList(&loop);
+}
+
+TEST_F(ClearanceTest, WithoutChannelsOrPathsTheStageWarns) {
+  // A layer-2 channel of line type 100 is no channel.
+  section();
+  raw.push_back(path({0, 0}, {80, 0}, 100, 2));
+  raw.push_back(path({40, -30}, {40, 30}, 40, 3));
+  end();
+  run(kStageClearance);
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "WILNON");
+  EXPECT_EQ(shape(), "");
+  engineStatus().statusCode.clear();
+  endScanFilters(list);
+  releaseToFreeList(&list);
+  section();
+  raw.push_back(path({0, 0}, {80, 0}, 40, 1));
+  end();
+  run(kStageClearance);
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "WILNON");
+  EXPECT_EQ(shape(), "");
+}
+
+TEST_F(ClearanceTest, TheTracedLoopMustRunCounterclockwiseAroundEnoughArea) {
+  ItemTreeNode* tree = nullptr;
+  int16_t counter = 0;
+  const Point2D corners[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+  for (int k = 0; k < 4; ++k) {
+    LineItem* side = path(corners[k], corners[(k + 1) % 4]);
+    appendNumberedItem(side, &tree, &counter);
+    side->typeCode = counter;
+  }
+  EXPECT_EQ(followClearanceLoop(&tree, {0, 20}), nullptr);  // up the left side: clockwise
+  Item* loop = followClearanceLoop(&tree, {40, 20});
+  ASSERT_NE(loop, nullptr);
+  EXPECT_NEAR(itemListSignedArea(loop), 1600.0, 0.01);
+  EXPECT_EQ(tree, nullptr);  // every side was taken out of the tree
+  freeItemList(&loop);
+  freeItemTree(&tree);
+  // A square of 25 x 25 encloses less than 650.
+  counter = 0;
+  for (int k = 0; k < 4; ++k) {
+    LineItem* side = path(scaleVector(0.625f, corners[k]), scaleVector(0.625f, corners[(k + 1) % 4]));
+    appendNumberedItem(side, &tree, &counter);
+    side->typeCode = counter;
+  }
+  EXPECT_EQ(followClearanceLoop(&tree, {25, 10}), nullptr);
+  freeItemTree(&tree);
+}
+
+class ScoreEndTest : public ToolPathTest {
+ protected:
+  void SetUp() override {
+    ToolPathTest::SetUp();
+    set("TW4", 2);
+    set("TW1", 2);
+    set("TW2", 0);
+    set("CGAP", 3);
+  }
+  // A blank of w x h (cut lines) with a crease of the line type across it
+  // at half height.
+  void blank(float w, float h, int16_t creaseType = 2) {
+    section();
+    raw.push_back(path({0, 0}, {w, 0}, 1, 0));
+    raw.push_back(path({w, 0}, {w, h}, 1, 0));
+    raw.push_back(path({w, h}, {0, h}, 1, 0));
+    raw.push_back(path({0, h}, {0, 0}, 1, 0));
+    raw.push_back(path({0, h / 2}, {w, h / 2}, creaseType, 0));
+    end();
+  }
+  // Runs the stage; false when it failed (the status is left).
+  bool runStage() {
+    prependScanFilter(kStageScoreEnds, &list);
+    if (!startScanFilters(list)) return false;
+    const ScanFilterSource source = [this]() -> Item* {
+      if (raw.empty()) return nullptr;
+      Item* item = raw.front();
+      raw.pop_front();
+      return item;
+    };
+    while (const Item* item = pullScanFilter(list, source)) out.push_back(copyItem(item));
+    return engineStatus().statusCode.isBlank();
+  }
+};
+
+TEST_F(ScoreEndTest, CreaseEndsOnThePerimeterGetToolThreeAndFourPaths) {
+  blank(100, 60);
+  ASSERT_TRUE(runStage()) << engineStatus().statusCode.trimmed();
+  // A blank section holding "TOOL3" and "TOOL4", each closed.
+  const std::string text = shape();
+  ASSERT_EQ(text.rfind("S STOOL3 ", 0), 0u) << text;
+  const size_t tool4 = text.find("E STOOL4 ");
+  ASSERT_NE(tool4, std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 4), "E E ");
+  int threes = 0, fours = 0;
+  for (const Item* item : out) {
+    const LineItem* line = asLine(item);
+    if (!line) continue;
+    EXPECT_EQ(line->typeCode, kToolPathLineType);
+    (line->pointage == 3 ? threes : fours) += 1;
+    EXPECT_TRUE(line->pointage == 3 || line->pointage == 4);
+  }
+  EXPECT_GE(threes, 2);  // along the cut beside each end of the crease
+  EXPECT_GE(fours, 2);
+  // Tool 3 stays near the crease ends, on the blank's sides.
+  for (const Item* item : out)
+    if (const LineItem* line = asLine(item); line && line->pointage == 3)
+      for (Point2D p : {line->geometry.start, line->geometry.end}) {
+        EXPECT_TRUE(std::fabs(p.x) < 0.01f || std::fabs(p.x - 100) < 0.01f) << p.x << "," << p.y;
+        EXPECT_NEAR(p.y, 30.0f, 2.5f);
+      }
+}
+
+TEST_F(ScoreEndTest, LineTypeThreeCreasesCountAndShortOnesDoNot) {
+  blank(100, 60, 3);
+  EXPECT_TRUE(runStage()) << engineStatus().statusCode.trimmed();
+  endScanFilters(list);
+  releaseToFreeList(&list);
+  for (Item* item : out) freeItem(&item);
+  out.clear();
+  // A crease of length 0.5 is no crease.
+  section();
+  raw.push_back(path({0, 0}, {100, 0}, 1, 0));
+  raw.push_back(path({100, 0}, {100, 60}, 1, 0));
+  raw.push_back(path({100, 60}, {0, 60}, 1, 0));
+  raw.push_back(path({0, 60}, {0, 0}, 1, 0));
+  raw.push_back(path({0, 30}, {0.5f, 30}, 2, 0));
+  end();
+  EXPECT_FALSE(runStage());
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "WILNON");
+  EXPECT_EQ(shape(), "");
+}
+
+TEST_F(ScoreEndTest, APerimeterEnclosingTooLittleFails) {
+  blank(20, 20);  // 400 < 650
+  EXPECT_FALSE(runStage());
+  EXPECT_EQ(engineStatus().statusCode.trimmed(), "UINPTH");
+  EXPECT_EQ(shape(), "");
+}
+
+TEST(BridgeAngles, CloseRunsLimitTheirAngles) {
+  // D = 8 below a + 6.25 with a = 2, both smallest angles below 10 degrees.
+  float c = 2.0f, d = 2.0f, a = 2.0f;
+  limitBridgeAngles(8.0f, 0.05f, -0.05f, c, d, a);
+  const float h = (8.0f / 8.25f) * (8.0f / 8.25f) * 0.698128f;
+  EXPECT_FLOAT_EQ(c, h + 0.05f);
+  EXPECT_FLOAT_EQ(d, h - 0.05f);
+  EXPECT_FLOAT_EQ(a, 2.0f);
+  // Far apart, angles differing by more than 30 degrees: the width follows D.
+  c = 0.5f;
+  d = -0.3f;
+  limitBridgeAngles(12.0f, -0.3f, -0.3f, c, d, a);
+  EXPECT_FLOAT_EQ(a, 12.0f * 4.7625f / 19.05f);
+  // Angles of almost nothing become 0.00001.
+  c = 0.0f;
+  d = 0.0f;
+  a = 2.0f;
+  limitBridgeAngles(100.0f, 1.0f, 1.0f, c, d, a);
+  EXPECT_FLOAT_EQ(c, 0.00001f);
+  // The end angle: no cut near (w = pi) and the other run straight ahead.
+  float smallest = 0.0f;
+  const float e = creaseEndAngleFrom(0.0f, 0.0f, 3.1415927f, 1, smallest);
+  EXPECT_NEAR(smallest, -3.1415927f + 6.2831855f, 1e-4);  // normalised to (-pi, pi]
+  EXPECT_NEAR(e, normalizeAngle(double(smallest) + (3.1415927 + 0.87266) / 3.0), 1e-4);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Path following: a connected path traced through the lines and arcs of an
+// item tree the way a pen follows an outline. From a start point and a
+// direction the trace walks from item to item; at every junction it takes the
+// item that turns farthest to its turn side (side 0: the leftmost turn, side
+// 1: the rightmost), bridges gaps up to 1.3 x the gap with straight lines,
+// cuts the last item where it reaches the end point and hands back the traced
+// pieces as a new list of copies (each keeping its source's number, line type
+// and pointage).
+//
+// Items are split where they cross or touch each other, so a junction may lie
+// in the middle of an item. Engine thread only.
+#include <cstdint>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
+
+namespace engine {
+
+struct ItemTreeNode;
+
+// Line type of a gap-bridge line while the trace runs.
+inline constexpr int16_t kGapBridgeType = 32764;
+
+// The follow gap the engine's path-following commands use when they give
+// none of their own.
+float currentFollowGap();
+void setCurrentFollowGap(float gap);
+
+// A monotone code of the direction (c, s) in [0, 8): 0 at 0 degrees, 2, 4
+// and 6 at 90, 180 and 270 degrees.
+float pseudoAngle(float c, float s);
+// The tie-break of an arc at a junction: 2 - r for a radius of 1 or less,
+// else 1 / r, negated for a clockwise arc, times 0.1 for turn side 1 and
+// -0.1 for side 0. Straight lines give 0.
+float curvatureKey(const SegmentGeom& g, int turnSide);
+
+// Traces from the start point in the direction (radians) until the path
+// reaches the end point (which may be the start point: a closed path).
+// The start point is moved onto the first item (searched within 0.005, then
+// 0.015, then 0.04); the end point holds where the trace ended. Null when no
+// item is found at the start, the path runs into a dead end or comes back on
+// itself before reaching the end point, or it closes on a sliver (|signed
+// area| below 0.03 x its length). The list is the caller's.
+Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
+                            float gap);
+
+}  // namespace engine
