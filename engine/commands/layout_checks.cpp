@@ -20,6 +20,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/walks/design_outline.h"
+#include "engine/walks/layout_placements.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -112,20 +113,6 @@ bool outlinesCross(const Item* a, const Item* b) {
   return false;
 }
 
-// The placed part's cached outline (its box rectangle when it has none)
-// under the placement's transform; null without a reference or an outline.
-Item* placedOutline(EngineContext* workspace, ItemTreeNode* placement) {
-  SectionRef* ref = placementReference(placement);
-  const int part = placedPart(placement);
-  if (!ref || part < 1 || part > kMaxPartNumber) return nullptr;
-  ensurePartOutline(workspace, part, true);
-  const Item* outline = workspace->parts[size_t(part)].outline;
-  if (!outline) return nullptr;
-  Item* copy = copyItemList(outline);
-  transformItemList(ref->placement, copy);
-  return copy;
-}
-
 // The outline offset outward by d when the offset holds the outline's box
 // grown by d - 0.2; else the outline as it is.
 Item* clearanceOutline(Item* outline, float d) {
@@ -161,10 +148,12 @@ std::vector<int> placementCodes(EngineContext* workspace, int part, const Layout
   // Each placement by its placed outline, kept with the clearance; a
   // placement whose part has neither outline nor box is measured by its
   // section's box grown by the clearance.
-  std::vector<Item*> kept(placements.size(), nullptr);
+  std::vector<Item*> kept;
+  refreshPlacementOutlineBoxes(workspace, placements, kept, nullptr);
   std::vector<BoundingBox> boxes(placements.size());
   for (size_t i = 0; i < placements.size(); ++i) {
-    Item* outline = placedOutline(workspace, placements[i]);
+    Item* outline = kept[i];
+    kept[i] = nullptr;
     const BoundingBox box = outline ? outlineBox(outline) : placements[i]->box;
     if (withEdge && !boxIsVoid(box) &&
         (box.xmin < inner.xmin - 0.02f || box.xmax > inner.xmax + 0.02f || box.ymin < inner.ymin - 0.02f ||
