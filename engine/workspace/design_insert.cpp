@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -507,8 +508,39 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
   return tooManyLayers ? kPasteTooManyLayers : 1;
 }
 
+void keepRootElements(EngineContext* workspace, const ItemFilter& keep) {
+  if (!workspace || !workspace->root) return;
+  const RangeNode* ranges = nullptr;
+  for (const RangeNode* c = keep.categories; c; c = c->nextCategory)
+    if (c->category == kCatItems) {
+      ranges = c;
+      break;
+    }
+  if (!ranges) return;
+  // The numbers of the root's own elements: its leaves and sections.
+  std::vector<int16_t> numbers;
+  std::vector<const ItemTreeNode*> stack{workspace->root->second, workspace->root->first};
+  while (!stack.empty()) {
+    const ItemTreeNode* n = stack.back();
+    stack.pop_back();
+    if (!n) continue;
+    if (n->kind == kLeafNode || n->record) {
+      numbers.push_back(n->firstNumber);
+      continue;
+    }
+    stack.push_back(n->second);
+    stack.push_back(n->first);
+  }
+  for (int16_t number : numbers) {
+    bool kept = false;
+    for (const RangeNode* r = ranges; r && !kept; r = r->nextRange) kept = r->low <= number && number <= r->high;
+    if (!kept) deleteItemByNumber(workspace->root, number);
+  }
+  engineStatus().statusCode.clear();
+}
+
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
-                     bool centre) {
+                     bool centre, const ItemFilter* keep) {
   (void)view;
   if (!receiver) return 0;
   WorkspacePtr scratch = makeWorkspace();
@@ -522,6 +554,10 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
   if (!loaded || !engineStatus().statusCode.isBlank() || !scratch->root || isNodeEmpty(scratch->root)) {
     engineStatus().statusCode.clear();
     return 0;
+  }
+  if (keep) {
+    keepRootElements(scratch.get(), *keep);
+    if (isNodeEmpty(scratch->root)) return 0;
   }
   // Its external designs: in a layout matched with the layout's files, the
   // others added as new files, and the sections re-pointed at them; else

@@ -32,6 +32,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemFilter;
 
 // The gaps of a placement.
 inline constexpr float kPasteGapAbovePart = 20.0f;
@@ -44,8 +45,13 @@ inline constexpr int kPasteTooManyLayers = 7;
 // Reads the file and places its design into the receiver (see above). 0 when
 // nothing was inserted (the file did not load, or its root is empty: the
 // load's status is blanked), else 1. The receiver is current.
+// With a keep filter whose ITEms ranges name item numbers, only the root
+// elements numbered within one of them are inserted.
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
-                     bool centre);
+                     bool centre, const ItemFilter* keep = nullptr);
+// Removes from the root every element whose item number lies in none of the
+// filter's ITEms ranges; a filter without such ranges keeps everything.
+void keepRootElements(EngineContext* workspace, const ItemFilter& keep);
 // Places the scratch design into the receiver; the scratch workspace keeps
 // nothing the receiver needs. 1, or kPasteTooManyLayers.
 int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D point, bool centre);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -107,6 +108,24 @@ TEST_F(DesignInsert, BesideTheCurrentPartOrCentredOnThePoint) {
   box = entryBox(2);
   EXPECT_FLOAT_EQ(box.xmin, -20);
   EXPECT_FLOAT_EQ(box.ymin, 80);
+}
+
+TEST_F(DesignInsert, AKeepFilterLeavesOnlyTheRootElementsInItsRanges) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).lineTo(0, 10).lineTo(0, 0).lineTo(20, 20);
+  const std::string five = (folder / "five.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(five, testkit::writeDesignWorkspace(d)));
+  ItemFilter keep;
+  keep.categories = newCategoryRange(kCatItems, 100, 300);
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, five, {}, false, &keep), 1);
+  EXPECT_EQ(testing::directNumbers(getPasteEntry(&t.workspace, 1)), (std::vector<int>{100, 200, 300}));
+  // Nothing in range: nothing inserted.
+  resetItemFilter(&keep);
+  keep.categories = newCategoryRange(kCatItems, 2000, 3000);
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, five, {}, false, &keep), 0);
+  EXPECT_EQ(getPasteEntry(&t.workspace, 2), nullptr);
+  resetItemFilter(&keep);
 }
 
 TEST_F(DesignInsert, AFileThatDoesNotLoadInsertsNothing) {
