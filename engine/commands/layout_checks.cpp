@@ -86,16 +86,7 @@ LayoutSections sectionsOf(EngineContext* workspace, int part) {
   return out;
 }
 
-BoundingBox outlineBox(const Item* list) {
-  BoundingBox box;
-  for (; list; list = list->next)
-    if (const LineItem* line = asLine(list)) {
-      BoundingBox one;
-      segmentBox(line->geometry, &one);
-      unionBox(one, &box);
-    }
-  return box;
-}
+BoundingBox outlineBox(const Item* list) { return pathListBox(list); }
 
 // Two outlines cross: some line or arc of one meets one of the other (an
 // overlap along a line does not count).

@@ -38,17 +38,7 @@ constexpr float kBoxLimit = 1e10f;
 
 bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
 
-BoundingBox listBox(const Item* list) {
-  BoundingBox box;
-  for (; list; list = list->next) {
-    BoundingBox one;
-    if (const LineItem* line = asLine(list)) segmentBox(line->geometry, &one);
-    else if (const BezierItem* curve = asBezier(list)) bezierBox(*curve, &one);
-    else continue;
-    unionBox(one, &box);
-  }
-  return box;
-}
+BoundingBox listBox(const Item* list) { return pathListBox(list); }
 
 // Copies of the lines, arcs and curves of the design (of the part, when one
 // is given) that pass the filter (null: every kind but construction items),
@@ -218,6 +208,18 @@ void appendChords(const SegmentGeom& s, std::vector<Point2D>& points) {
 }
 
 }  // namespace
+
+BoundingBox pathListBox(const Item* list) {
+  BoundingBox box;
+  for (; list; list = list->next) {
+    BoundingBox one;
+    if (const LineItem* line = asLine(list)) segmentBox(line->geometry, &one);
+    else if (const BezierItem* curve = asBezier(list)) bezierBox(*curve, &one);
+    else continue;
+    unionBox(one, &box);
+  }
+  return box;
+}
 
 std::vector<float> outlineGapLadder(float gapTolerance) {
   if (gapTolerance <= 0.005f) return {0.127f, 1.5875f, 0.79375f, 0.0127f, 0.02f};

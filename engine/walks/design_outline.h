@@ -67,6 +67,9 @@ bool partOutlineBox(EngineContext* workspace, int part, BoundingBox* box);
 // 0.01 or less.
 bool designOutlineCentroid(EngineContext* workspace, Item** outline, Point2D* centroid);
 
+// The box of the lines, arcs and curves of a list.
+BoundingBox pathListBox(const Item* list);
+
 // Four lines of line type 1 round the box, counterclockwise from its lower
 // left corner.
 Item* boxToItemList(const BoundingBox& box);

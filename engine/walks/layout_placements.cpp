@@ -33,17 +33,7 @@ const Item* cachedOutline(EngineContext* workspace, int part) {
   return workspace->parts[size_t(part)].outline;
 }
 
-BoundingBox pathBox(const Item* list) {
-  BoundingBox box;
-  for (; list; list = list->next) {
-    BoundingBox one;
-    if (const LineItem* line = asLine(list)) segmentBox(line->geometry, &one);
-    else if (const BezierItem* curve = asBezier(list)) bezierBox(*curve, &one);
-    else continue;
-    unionBox(one, &box);
-  }
-  return box;
-}
+BoundingBox pathBox(const Item* list) { return pathListBox(list); }
 
 bool bleedOn(EngineContext* workspace) {
   float value = 0.0f;

@@ -56,6 +56,26 @@ class DesignInsert : public ::testing::Test {
     item->number = n;
     t.add(item, section);
   }
+  // box.xrq (a line from (0, 0) to (10, 0)) and with_box.xrq placing it as
+  // section "X" (1.00) at (5, 3), with a line of its own at 2.00 when asked;
+  // the name of with_box.xrq.
+  std::string writeDesignWithBox(bool ownLine) {
+    testkit::DesignWriter box("BOX");
+    box.number(100);
+    box.items().moveTo(0, 0).lineTo(10, 0);
+    const std::string boxFile = (folder / "box.xrq").string();
+    EXPECT_TRUE(testkit::writeFileBytes(boxFile, testkit::writeDesignWorkspace(box)));
+    testkit::DesignWriter d("TOP");
+    d.externalNames({boxFile});
+    d.openExternal("X", 100, 1, {5, 3, 1, 0, 0, 1}).close();
+    if (ownLine) {
+      d.number(200);
+      d.items().moveTo(0, 0).lineTo(1, 1);
+    }
+    const std::string withBox = (folder / "with_box.xrq").string();
+    EXPECT_TRUE(testkit::writeFileBytes(withBox, testkit::writeDesignWorkspace(d)));
+    return withBox;
+  }
   // A root for a workspace of the chain: a line through the points.
   static void giveRoot(EngineContext* workspace, std::vector<Point2D> points) {
     ASSERT_NE(workspace, nullptr);
@@ -275,18 +295,7 @@ TEST_F(DesignInsert, AnOldDesignIsChainedAndItsFoldAnglesWaitForThePaste) {
 }
 
 TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
-  testkit::DesignWriter box("BOX");
-  box.number(100);
-  box.items().moveTo(0, 0).lineTo(10, 0);
-  const std::string boxFile = (folder / "box.xrq").string();
-  ASSERT_TRUE(testkit::writeFileBytes(boxFile, testkit::writeDesignWorkspace(box)));
-  testkit::DesignWriter d("TOP");
-  d.externalNames({boxFile});
-  d.openExternal("X", 100, 1, {5, 3, 1, 0, 0, 1}).close();
-  d.number(200);
-  d.items().moveTo(0, 0).lineTo(1, 1);
-  const std::string withBox = (folder / "with_box.xrq").string();
-  ASSERT_TRUE(testkit::writeFileBytes(withBox, testkit::writeDesignWorkspace(d)));
+  const std::string withBox = writeDesignWithBox(true);
 
   const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
   platform::setSearchPath({{folder.string() + "\\", "", platform::kSearchWorkspace, 0}});
@@ -328,16 +337,7 @@ TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
 }
 
 TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile) {
-  testkit::DesignWriter box("BOX");
-  box.number(100);
-  box.items().moveTo(0, 0).lineTo(10, 0);
-  const std::string boxFile = (folder / "box.xrq").string();
-  ASSERT_TRUE(testkit::writeFileBytes(boxFile, testkit::writeDesignWorkspace(box)));
-  testkit::DesignWriter d("TOP");
-  d.externalNames({boxFile});
-  d.openExternal("X", 100, 1, {5, 3, 1, 0, 0, 1}).close();
-  const std::string withBox = (folder / "with_box.xrq").string();
-  ASSERT_TRUE(testkit::writeFileBytes(withBox, testkit::writeDesignWorkspace(d)));
+  const std::string withBox = writeDesignWithBox(false);
   const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
   platform::setSearchPath({{folder.string() + "\\", "", platform::kSearchWorkspace, 0}});
 
