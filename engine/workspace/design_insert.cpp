@@ -565,8 +565,11 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
   const std::vector<EngineContext*> queued = reconcileExternalDesigns(receiver, scratch.get());
   const int mode = !scratch->nextWorkspace ? 0 : receiver->mode == 3 ? 1 : 2;
   if (mode == 1) {
+    // All files first, so that a file's own external designs find the others.
+    std::vector<EngineContext*> added;
     for (EngineContext* design : queued)
-      if (EngineContext* file = addOneUpWorkspace(design, receiver)) relinkEmbeddedDesigns(receiver, file, 1);
+      if (EngineContext* file = addOneUpWorkspace(design, receiver)) added.push_back(file);
+    for (EngineContext* file : added) relinkEmbeddedDesigns(receiver, file, 1);
   }
   if (mode > 0) relinkEmbeddedDesigns(receiver, scratch.get(), mode);
   // An old design's lines become chains; its carried fold angles wait in
