@@ -128,6 +128,7 @@ inline constexpr platform::StatusCode UILSIZ{"UILSIZ"};
 inline constexpr platform::StatusCode UILSPA{"UILSPA"};
 inline constexpr platform::StatusCode UILUND{"UILUND"};
 inline constexpr platform::StatusCode UINPLL{"UINPLL"};
+inline constexpr platform::StatusCode UINPTH{"UINPTH"};
 inline constexpr platform::StatusCode UIOSCR{"UIOSCR"};
 inline constexpr platform::StatusCode UIPNOC{"UIPNOC"};
 inline constexpr platform::StatusCode UIPUND{"UIPUND"};

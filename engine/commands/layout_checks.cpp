@@ -15,6 +15,12 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segment_parts.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/walks/design_outline.h"
+#include "engine/walks/layout_placements.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -80,6 +86,42 @@ LayoutSections sectionsOf(EngineContext* workspace, int part) {
   return out;
 }
 
+BoundingBox outlineBox(const Item* list) { return pathListBox(list); }
+
+// Two outlines cross: some line or arc of one meets one of the other (an
+// overlap along a line does not count).
+bool outlinesCross(const Item* a, const Item* b) {
+  for (const Item* p = a; p; p = p->next) {
+    const LineItem* first = asLine(p);
+    if (!first) continue;
+    for (const Item* q = b; q; q = q->next) {
+      const LineItem* second = asLine(q);
+      if (!second) continue;
+      Point2D hits[2];
+      if (intersectSegmentsBounded(first->geometry, second->geometry, 0.005f, hits) > 0) return true;
+    }
+  }
+  return false;
+}
+
+// The outline offset outward by d when the offset holds the outline's box
+// grown by d - 0.2; else the outline as it is.
+Item* clearanceOutline(Item* outline, float d) {
+  Item* offset = copyItemList(outline);
+  const float outward = itemListSignedArea(outline) >= 0.0 ? -d : d;
+  const bool empty = offsetPath(outward, false, &offset);
+  BoundingBox wanted;
+  growBox(outlineBox(outline), d - 0.2f, &wanted);
+  const BoundingBox got = outlineBox(offset);
+  if (!empty && offset && !boxIsVoid(got) && wanted.xmin >= got.xmin && wanted.ymin >= got.ymin &&
+      wanted.xmax <= got.xmax && wanted.ymax <= got.ymax) {
+    freeItemList(&outline);
+    return offset;
+  }
+  freeItemList(&offset);
+  return outline;
+}
+
 std::vector<int> placementCodes(EngineContext* workspace, int part, const LayoutSections& sections,
                                 const std::vector<ItemTreeNode*>& placements) {
   std::vector<int> codes(placements.size(), kPlacementFine);
@@ -94,22 +136,38 @@ std::vector<int> placementCodes(EngineContext* workspace, int part, const Layout
     inner.ymin += 0.96f * partNumber(workspace, part, "MARB");
     inner.ymax -= 0.96f * partNumber(workspace, part, "MART");
   }
-  std::vector<BoundingBox> kept(placements.size());
+  // Each placement by its placed outline, kept with the clearance; a
+  // placement whose part has neither outline nor box is measured by its
+  // section's box grown by the clearance.
+  std::vector<Item*> kept;
+  refreshPlacementOutlineBoxes(workspace, placements, kept, nullptr);
+  std::vector<BoundingBox> boxes(placements.size());
   for (size_t i = 0; i < placements.size(); ++i) {
-    const BoundingBox& box = placements[i]->box;
+    Item* outline = kept[i];
+    kept[i] = nullptr;
+    const BoundingBox box = outline ? outlineBox(outline) : placements[i]->box;
     if (withEdge && !boxIsVoid(box) &&
         (box.xmin < inner.xmin - 0.02f || box.xmax > inner.xmax + 0.02f || box.ymin < inner.ymin - 0.02f ||
          box.ymax > inner.ymax + 0.02f))
       codes[i] = kPlacementOutside;
-    kept[i] = boxIsVoid(box) ? box : grown(box, d);
+    if (outline) {
+      kept[i] = clearanceOutline(outline, d);
+      boxes[i] = outlineBox(kept[i]);
+    } else {
+      boxes[i] = boxIsVoid(box) ? box : grown(box, d);
+    }
   }
   for (size_t j = 0; j < placements.size(); ++j) {
-    for (size_t k = j + 1; k < placements.size(); ++k)
-      if (!boxIsVoid(kept[j]) && !boxIsVoid(kept[k]) && boxesCross(kept[j], kept[k]))
-        codes[j] = codes[k] = kPlacementOutside;
+    for (size_t k = j + 1; k < placements.size(); ++k) {
+      if (boxIsVoid(boxes[j]) || boxIsVoid(boxes[k])) continue;
+      const bool overlap = kept[j] && kept[k] ? outlinesCross(kept[j], kept[k]) : boxesCross(boxes[j], boxes[k]);
+      if (overlap) codes[j] = codes[k] = kPlacementOutside;
+    }
     if (codes[j] == kPlacementFine && getPartType(workspace, placedPart(placements[j])) == kPartTypeDesign3D)
       codes[j] = kPlacement3DPart;
   }
+  engineStatus().statusCode.clear();
+  for (Item*& outline : kept) freeItemList(&outline);
   return codes;
 }
 
@@ -158,6 +216,8 @@ void markPlacement(EngineContext* workspace, int part, const BoardRecord& board,
   }
   if (code == kPlacementFine || code < 1 || code > 4) return;
   if (placed < 1 || placed > kMaxPartNumber) return;
+  ensurePartOutline(workspace, placed, false);
+  engineStatus().statusCode.clear();
   const Item* outline = workspace->parts[size_t(placed)].outline;
   if (!outline) return;
   const Cmyk& cmyk = kMarkColours[size_t(code - 1)];

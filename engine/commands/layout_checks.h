@@ -6,10 +6,11 @@
 // outline in a section "F" (item 1.00, class 1000 + the colour, margin mode
 // 10) inside the placement section.
 //
-// A placement is measured by its section's box (the placed part under the
-// placement's transform); the design outlines of the parts are not extracted
-// here, so a placement whose part has no cached outline is checked but gets
-// no "F" section.
+// A placement is measured by the placed part's outline (the cached outline,
+// its box rectangle when the part has none) under the placement's transform,
+// offset outward by the clearance; two placements overlap when their
+// outlines cross. A placement whose part has neither is measured by its
+// section's box.
 #include <cstdint>
 
 namespace engine {

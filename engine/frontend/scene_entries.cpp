@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/context/current_context.h"
+#include "engine/context/hole_selection.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -30,6 +31,9 @@ template <typename Result, typename Target>
 Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target) {
   return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target));
 }
+
+// The pick radius (pixels) of the hole selection entry.
+constexpr float kEntryHolePickRadius = 5.0f;
 
 SceneDesign* firstDesign(Scene3D* scene) { return scene->designs.empty() ? nullptr : scene->designs.front().get(); }
 
@@ -354,7 +358,13 @@ void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vecto
   });
 }
 
-int32_t engineSelect3DHole(EngineContext* w, EngineView* v, float, float) { return refused(kLocked, w, v, 0); }
+int32_t engineSelect3DHole(EngineContext* w, EngineView* v, float x, float y) {
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) {
+    const int32_t result = select3DHole(w, v, x, y, kEntryHolePickRadius, 1, nullptr, true, nullptr);
+    if (!engineStatus().statusCode.isBlank()) return refuseSceneWork(kLocked, result);
+    return result;
+  });
+}
 int32_t engineRecalculateNormals(EngineContext* w) { return refused(kContext, w, nullptr, 0); }
 
 // ---- undo steps and animations ----

@@ -116,6 +116,23 @@ void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* t
   copyBetween(from, to, source, 0, target);
 }
 
+void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to) {
+  if (!from || !to || from == to) return;
+  const platform::StatusWord saved = engineStatus().statusCode;
+  std::vector<int32_t> keys;
+  for (const VariableTableBlock* b = variableStoreOf(*from).root.first(); b; b = b->next.get())
+    for (int i = 0; i < b->count; ++i) keys.push_back(b->keys[static_cast<size_t>(i)]);
+  for (int32_t key : keys) {
+    VariableName name;
+    name.parts[0] = -key;
+    name.count = 1;
+    name.kind = variableKindOfPart(key);
+    clearStatus(engineStatus());
+    copyBetween(from, to, name, 1, name);
+  }
+  engineStatus().statusCode = saved;
+}
+
 bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to) {
   platform::StatusWord& status = engineStatus().statusCode;
   const platform::StatusWord before = status;

@@ -22,5 +22,8 @@ void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int cre
 bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to);
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
                                    const VariableName& source, const VariableName& target);
+// Every top-level variable and group of one store defined and copied into
+// another; the status word is left as it was found.
+void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to);
 
 }  // namespace engine

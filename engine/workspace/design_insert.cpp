@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -15,17 +16,20 @@
 #include "engine/files/type_merge.h"
 #include "engine/geometry/transform.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/outline_simplify.h"
 #include "engine/geometry/points.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/sections/list_matching.h"
 #include "engine/sections/paste_section.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace/layout_files.h"
 #include "engine/workspace/workspace_load.h"
 
 namespace engine {
@@ -201,6 +205,14 @@ class OldFormatChains {
     if (!current_) return;
     if (countItems(current_) >= 2 && current_->typeCode != 2) {
       approximateBeziersTol(workspace_, kBezierToleranceFixed, kBezierArcTolerance, &current_);
+      FitContext smoothing;
+      smoothing.chain = current_;
+      smoothItemList(kOldChainSmoothingGap, smoothing);
+      current_ = smoothing.chain;
+      if (!current_) {
+        last_ = nullptr;
+        return;
+      }
     }
     chains_.push_back(current_);
     current_ = nullptr;
@@ -265,6 +277,81 @@ class OldFormatChains {
 
 namespace {
 
+// The inserted design's external designs, matched against a layout
+// receiver's files by name and shape (see reconcileExternalDesigns).
+bool rootsMatchInShape(EngineContext* a, EngineContext* b) {
+  if (!a->root || !b->root) return !a->root && !b->root;
+  Item* p = nullptr;
+  Item* q = nullptr;
+  collectItemNodes(a->root, &p);
+  collectItemNodes(b->root, &q);
+  return transformedListMatches(p, identityTransform(), q);
+}
+
+std::string withoutNativeExtension(const std::string& name) {
+  constexpr size_t kLength = 4;  // ".xrq"
+  if (name.size() > kLength && sameIgnoringCase(name.substr(name.size() - kLength), ".xrq"))
+    return name.substr(0, name.size() - kLength);
+  return name;
+}
+
+bool receiverCarries(const EngineContext* receiver, const std::string& name) {
+  for (const EngineContext* w = receiver->nextWorkspace; w; w = w->nextWorkspace)
+    if (sameIgnoringCase(w->fileTitle, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string numberedDesignName(const std::string& fileName, int n) {
+  char text[300];
+  std::snprintf(text, sizeof text, "%s_%d.xrq", withoutNativeExtension(fileName).substr(0, 250).c_str(), n);
+  return text;
+}
+
+std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, EngineContext* scratch) {
+  std::vector<EngineContext*> queue;
+  if (!receiver || !scratch) return queue;
+  const bool layout = receiver->mode == 3 && receiver->nextWorkspace != nullptr;
+  for (EngineContext* inserted = scratch->nextWorkspace; inserted; inserted = inserted->nextWorkspace) {
+    const std::string own = inserted->fileTitle;
+    bool named = false, reused = false;
+    if (layout) {
+      std::vector<std::string> names{own};
+      for (int n = kFirstNumberedName; n <= kLastNumberedName; ++n) names.push_back(numberedDesignName(own, n));
+      for (EngineContext* file = receiver->nextWorkspace; file && !reused; file = file->nextWorkspace) {
+        for (const std::string& name : names) {
+          if (!sameIgnoringCase(name, file->fileTitle)) continue;
+          named = true;
+          if (rootsMatchInShape(inserted, file)) {
+            inserted->fileTitle = file->fileTitle;
+            reused = true;
+          }
+          break;
+        }
+      }
+    }
+    if (reused) continue;
+    // Past the queue's end an external design is not added as a file: the
+    // relink then takes it into the design instead.
+    if (queue.size() < kMaxQueuedDesigns) queue.push_back(inserted);
+    if (named) {
+      std::string free = numberedDesignName(own, kLastNumberedName);
+      for (int n = kFirstNumberedName; n <= kLastNumberedName; ++n) {
+        const std::string candidate = numberedDesignName(own, n);
+        if (!receiverCarries(receiver, candidate)) {
+          free = candidate;
+          break;
+        }
+      }
+      inserted->fileTitle = free;
+    }
+  }
+  return queue;
+}
+
+namespace {
+
 // The first external section below the node in item order (external
 // sections are not entered) that is not among the kept ones; null when none.
 ItemTreeNode* nextExternalSection(ItemTreeNode* root, const std::vector<ItemTreeNode*>& kept) {
@@ -324,44 +411,6 @@ void dissolveExternalSection(EngineContext* workspace, ItemTreeNode* node) {
   }
   freeSectionRef(ref);
   refreshNodePath(node);
-}
-
-bool inChainOf(EngineContext* receiver, const EngineContext* member) {
-  for (EngineContext* w = receiver->nextWorkspace; w; w = w->nextWorkspace)
-    if (w == member) return true;
-  return false;
-}
-
-// Gives the external sections of a copy the links of their sources, the
-// placement followed by the copy's move (copying a tree keeps only their
-// records).
-void carryExternalLinks(EngineContext* receiver, ItemTreeNode* source, ItemTreeNode* copy, const Transform2D& move) {
-  std::vector<ItemTreeNode*> stack{source->first, source->second};
-  while (!stack.empty()) {
-    ItemTreeNode* n = stack.back();
-    stack.pop_back();
-    if (!n || n->kind == kLeafNode) continue;
-    if (!n->record) {
-      stack.push_back(n->second);
-      stack.push_back(n->first);
-      continue;
-    }
-    ItemTreeNode* twin = findItemByNumber(copy, n->firstNumber);
-    if (!twin || !twin->record) continue;
-    if (n->kind != kExternalNode) {
-      carryExternalLinks(receiver, n, twin, move);
-      continue;
-    }
-    const SectionRef* ref = n->record->ref;
-    if (!ref || !ref->workspace || twin->record->ref || !inChainOf(receiver, ref->workspace)) continue;
-    SectionRef* link = newSectionRef();
-    link->workspace = ref->workspace;
-    link->partNumber = ref->partNumber;
-    composeTransform(ref->placement, move, link->placement);
-    if (link->partNumber <= 0) ++link->workspace->useCount;
-    twin->record->ref = link;
-    twin->kind = kExternalNode;
-  }
 }
 
 }  // namespace
@@ -450,7 +499,7 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
   ItemTreeNode* paste = pasteSection(receiver);
   deleteItemByNumber(paste, number);
   ItemTreeNode* entry = copyItemTree(placed, &move);
-  carryExternalLinks(receiver, placed, entry, move);
+  carrySectionLinks(placed, entry, move, receiver);
   refreshExternalSections(entry);
   const std::string name = "P" + std::to_string(number);
   defineSection(entry, name.c_str(), number, paste);
@@ -459,8 +508,39 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
   return tooManyLayers ? kPasteTooManyLayers : 1;
 }
 
+void keepRootElements(EngineContext* workspace, const ItemFilter& keep) {
+  if (!workspace || !workspace->root) return;
+  const RangeNode* ranges = nullptr;
+  for (const RangeNode* c = keep.categories; c; c = c->nextCategory)
+    if (c->category == kCatItems) {
+      ranges = c;
+      break;
+    }
+  if (!ranges) return;
+  // The numbers of the root's own elements: its leaves and sections.
+  std::vector<int16_t> numbers;
+  std::vector<const ItemTreeNode*> stack{workspace->root->second, workspace->root->first};
+  while (!stack.empty()) {
+    const ItemTreeNode* n = stack.back();
+    stack.pop_back();
+    if (!n) continue;
+    if (n->kind == kLeafNode || n->record) {
+      numbers.push_back(n->firstNumber);
+      continue;
+    }
+    stack.push_back(n->second);
+    stack.push_back(n->first);
+  }
+  for (int16_t number : numbers) {
+    bool kept = false;
+    for (const RangeNode* r = ranges; r && !kept; r = r->nextRange) kept = r->low <= number && number <= r->high;
+    if (!kept) deleteItemByNumber(workspace->root, number);
+  }
+  engineStatus().statusCode.clear();
+}
+
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
-                     bool centre) {
+                     bool centre, const ItemFilter* keep) {
   (void)view;
   if (!receiver) return 0;
   WorkspacePtr scratch = makeWorkspace();
@@ -475,9 +555,23 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
     engineStatus().statusCode.clear();
     return 0;
   }
-  // Its external designs: re-pointed at the receiver's own of the same name in
-  // a layout, else (and without one) taken into the design.
-  if (scratch->nextWorkspace) relinkEmbeddedDesigns(receiver, scratch.get(), receiver->mode == 3 ? 1 : 2);
+  if (keep) {
+    keepRootElements(scratch.get(), *keep);
+    if (isNodeEmpty(scratch->root)) return 0;
+  }
+  // Its external designs: in a layout matched with the layout's files, the
+  // others added as new files, and the sections re-pointed at them; else
+  // taken into the design.
+  const std::vector<EngineContext*> queued = reconcileExternalDesigns(receiver, scratch.get());
+  const int mode = !scratch->nextWorkspace ? 0 : receiver->mode == 3 ? 1 : 2;
+  if (mode == 1) {
+    // All files first, so that a file's own external designs find the others.
+    std::vector<EngineContext*> added;
+    for (EngineContext* design : queued)
+      if (EngineContext* file = addOneUpWorkspace(design, receiver)) added.push_back(file);
+    for (EngineContext* file : added) relinkEmbeddedDesigns(receiver, file, 1);
+  }
+  if (mode > 0) relinkEmbeddedDesigns(receiver, scratch.get(), mode);
   // An old design's lines become chains; its carried fold angles wait in
   // "FOLDC." for the paste of its buffer.
   bool carried = false;

@@ -13,14 +13,18 @@
 // layers (at the origin on an empty receiver). The design's layers join the
 // receiver's first (mergePastedLayers).
 //
-// Before it is placed: the design's external designs are re-pointed at the
-// receiver's own of the same name when the receiver is a layout, else taken
-// into the design (relinkEmbeddedDesigns); a design of the old format 1010 has
+// Before it is placed: in a layout receiver the design's external designs are
+// matched with the layout's files by name and shape (reconcileExternalDesigns);
+// those not matched are added as new layout files (addOneUpWorkspace), and
+// the design's external sections are re-pointed at the layout's files of the
+// same name; in other receivers they are taken into the design
+// (relinkEmbeddedDesigns); a design of the old format 1010 has
 // its lines chained into sections (chainOldFormatLines) and its carried fold
 // angles copied into the receiver's "FOLDC." group, with "FOLDC.PASTEN" naming
 // the paste-buffer entry that holds it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/point2d.h"
 
@@ -28,6 +32,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemFilter;
 
 // The gaps of a placement.
 inline constexpr float kPasteGapAbovePart = 20.0f;
@@ -40,8 +45,13 @@ inline constexpr int kPasteTooManyLayers = 7;
 // Reads the file and places its design into the receiver (see above). 0 when
 // nothing was inserted (the file did not load, or its root is empty: the
 // load's status is blanked), else 1. The receiver is current.
+// With a keep filter whose ITEms ranges name item numbers, only the root
+// elements numbered within one of them are inserted.
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
-                     bool centre);
+                     bool centre, const ItemFilter* keep = nullptr);
+// Removes from the root every element whose item number lies in none of the
+// filter's ITEms ranges; a filter without such ranges keeps everything.
+void keepRootElements(EngineContext* workspace, const ItemFilter& keep);
 // Places the scratch design into the receiver; the scratch workspace keeps
 // nothing the receiver needs. 1, or kPasteTooManyLayers.
 int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D point, bool centre);
@@ -61,13 +71,34 @@ bool mergePastedLayers(EngineContext* receiver, EngineContext* scratch);
 // design's items under its placement, their line types and colours merged.
 void relinkEmbeddedDesigns(EngineContext* receiver, EngineContext* workspace, int mode);
 
+// The gap with which the chains of an old design are smoothed.
+inline constexpr float kOldChainSmoothingGap = 0.0508f;
+// The numbered names an inserted external design may take in a layout:
+// "<name>_<n>.xrq" for n = 2 .. 49, the name without its ".xrq".
+inline constexpr int kFirstNumberedName = 2;
+inline constexpr int kLastNumberedName = 49;
+std::string numberedDesignName(const std::string& fileName, int n);
+// At most this many external designs of one insertion become layout files.
+inline constexpr size_t kMaxQueuedDesigns = 100;
+// Matches the scratch design's external designs (its chain, in order) against
+// a layout receiver's files (mode 3 with a chain): for each file, the
+// design's own name and then its numbered names are tried against the file's
+// name, ignoring case; on the first that matches, a design whose root items
+// match the file's in shape takes the file's name and is reused, otherwise
+// the next file is tried. The designs not reused are returned (the first
+// kMaxQueuedDesigns); one whose name matched a file of another shape takes
+// the first numbered name no file of the receiver carries (the 49th when all
+// are taken).
+std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, EngineContext* scratch);
+
 // The format number of the old designs that insertion converts.
 inline constexpr int16_t kOldFoldFormat = 1010;
 // Regroups an old design's root into chains: runs of lines, arcs and curves
 // whose ends coincide (within 0.005) with one line type, each made a section
 // "L<n>" (numbered n); a section boundary ends a chain, other items are
 // dropped. In chains of two or more items of a line type other than 2 the
-// curves become arcs.
+// curves become arcs and the chain is smoothed (smoothItemList with
+// kOldChainSmoothingGap).
 void chainOldFormatLines(EngineContext* scratch);
 // Copies the scratch design's carried fold angles ("FOLDC.NFOLDS" and
 // "FOLDC.A<k>") into the receiver; the number of folds, 0 when there are none.

@@ -170,6 +170,26 @@ TEST_F(CanvasLayouts, ChecksFindOverlapsMarginsPartTypesAndBoards) {
   EXPECT_EQ(codes(4), (std::vector<int>{3, 0}));
 }
 
+TEST_F(CanvasLayouts, PlacementsOverlapByTheirOutlinesNotTheirBoxes) {
+  // Two triangles whose boxes overlap, their long sides 21 apart.
+  auto triangle = [](Point2D a, Point2D b, Point2D c) {
+    Item* list = makeLine(a, b);
+    list->next = makeLine(b, c);
+    list->next->next = makeLine(c, a);
+    return list;
+  };
+  EngineContext* w = &t.workspace;
+  w->parts[1].outline = triangle({1100, 100}, {1300, 100}, {1100, 300});
+  w->parts[3].outline = triangle({1310, 120}, {1310, 320}, {1110, 320});
+  EXPECT_EQ(codes(4), (std::vector<int>{0, 0}));
+  // A gutter of 60 keeps each outline 29.9 clear: now they meet.
+  set("STDR.P4.GUTTER", 60);
+  EXPECT_EQ(codes(4), (std::vector<int>{1, 1}));
+  set("STDR.P4.GUTTER", 20);
+  EXPECT_EQ(codes(4), (std::vector<int>{0, 0}));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
 TEST_F(CanvasLayouts, AFaultyPlacementIsMarkedWithTheColouredOutline) {
   EngineContext* w = &t.workspace;
   set("STDR.P4.MARL", 150);  // the first placement is outside

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -55,6 +56,35 @@ class DesignInsert : public ::testing::Test {
     item->number = n;
     t.add(item, section);
   }
+  // box.xrq (a line from (0, 0) to (10, 0)) and with_box.xrq placing it as
+  // section "X" (1.00) at (5, 3), with a line of its own at 2.00 when asked;
+  // the name of with_box.xrq.
+  std::string writeDesignWithBox(bool ownLine) {
+    testkit::DesignWriter box("BOX");
+    box.number(100);
+    box.items().moveTo(0, 0).lineTo(10, 0);
+    const std::string boxFile = (folder / "box.xrq").string();
+    EXPECT_TRUE(testkit::writeFileBytes(boxFile, testkit::writeDesignWorkspace(box)));
+    testkit::DesignWriter d("TOP");
+    d.externalNames({boxFile});
+    d.openExternal("X", 100, 1, {5, 3, 1, 0, 0, 1}).close();
+    if (ownLine) {
+      d.number(200);
+      d.items().moveTo(0, 0).lineTo(1, 1);
+    }
+    const std::string withBox = (folder / "with_box.xrq").string();
+    EXPECT_TRUE(testkit::writeFileBytes(withBox, testkit::writeDesignWorkspace(d)));
+    return withBox;
+  }
+  // A root for a workspace of the chain: a line through the points.
+  static void giveRoot(EngineContext* workspace, std::vector<Point2D> points) {
+    ASSERT_NE(workspace, nullptr);
+    workspace->root = newNamedSectionNode("");
+    LineItem* item = makeLine(points[0], points[1]);
+    item->number = 100;
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(workspace, item, workspace->root, &node);
+  }
   testing::TreeWorkspace t;
   std::filesystem::path folder;
   std::string file;
@@ -98,6 +128,24 @@ TEST_F(DesignInsert, BesideTheCurrentPartOrCentredOnThePoint) {
   box = entryBox(2);
   EXPECT_FLOAT_EQ(box.xmin, -20);
   EXPECT_FLOAT_EQ(box.ymin, 80);
+}
+
+TEST_F(DesignInsert, AKeepFilterLeavesOnlyTheRootElementsInItsRanges) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).lineTo(0, 10).lineTo(0, 0).lineTo(20, 20);
+  const std::string five = (folder / "five.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(five, testkit::writeDesignWorkspace(d)));
+  ItemFilter keep;
+  keep.categories = newCategoryRange(kCatItems, 100, 300);
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, five, {}, false, &keep), 1);
+  EXPECT_EQ(testing::directNumbers(getPasteEntry(&t.workspace, 1)), (std::vector<int>{100, 200, 300}));
+  // Nothing in range: nothing inserted.
+  resetItemFilter(&keep);
+  keep.categories = newCategoryRange(kCatItems, 2000, 3000);
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, five, {}, false, &keep), 0);
+  EXPECT_EQ(getPasteEntry(&t.workspace, 2), nullptr);
+  resetItemFilter(&keep);
 }
 
 TEST_F(DesignInsert, AFileThatDoesNotLoadInsertsNothing) {
@@ -183,6 +231,31 @@ TEST(OldFormatChains, TouchingLinesOfOneTypeBecomeSectionsAndTheRestIsDropped) {
   engineStatus().statusCode.clear();
 }
 
+TEST(OldFormatChains, ChainsAreSmoothedUnlessOfLineTypeTwo) {
+  // Ten collinear pieces of type 1 become one line; the same of type 2 stay.
+  testing::TreeWorkspace t;
+  int16_t n = 100;
+  for (int16_t type : {1, 2}) {
+    const float y = type == 1 ? 0.0f : 20.0f;
+    if (type == 2) t.addSection("S", n++);
+    for (int i = 0; i < 10; ++i) {
+      LineItem* item = makeLine({static_cast<float>(i), y}, {static_cast<float>(i + 1), y});
+      item->number = n++;
+      item->typeCode = type;
+      t.add(item);
+    }
+  }
+  chainOldFormatLines(&t.workspace);
+  ItemTreeNode* l1 = lookupSection(&t.workspace, t.root(), "L1");
+  ItemTreeNode* l2 = lookupSection(&t.workspace, t.root(), "L2");
+  ASSERT_NE(l1, nullptr);
+  ASSERT_NE(l2, nullptr);
+  EXPECT_EQ(testing::directNumbers(l1).size(), 1u);
+  EXPECT_FLOAT_EQ(l1->box.xmax, 10);
+  EXPECT_EQ(testing::directNumbers(l2).size(), 10u);
+  engineStatus().statusCode.clear();
+}
+
 TEST_F(DesignInsert, AnOldDesignIsChainedAndItsFoldAnglesWaitForThePaste) {
   testkit::DesignWriter d("TOP", kOldFoldFormat);
   d.number(100);
@@ -222,18 +295,7 @@ TEST_F(DesignInsert, AnOldDesignIsChainedAndItsFoldAnglesWaitForThePaste) {
 }
 
 TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
-  testkit::DesignWriter box("BOX");
-  box.number(100);
-  box.items().moveTo(0, 0).lineTo(10, 0);
-  const std::string boxFile = (folder / "box.xrq").string();
-  ASSERT_TRUE(testkit::writeFileBytes(boxFile, testkit::writeDesignWorkspace(box)));
-  testkit::DesignWriter d("TOP");
-  d.externalNames({boxFile});
-  d.openExternal("X", 100, 1, {5, 3, 1, 0, 0, 1}).close();
-  d.number(200);
-  d.items().moveTo(0, 0).lineTo(1, 1);
-  const std::string withBox = (folder / "with_box.xrq").string();
-  ASSERT_TRUE(testkit::writeFileBytes(withBox, testkit::writeDesignWorkspace(d)));
+  const std::string withBox = writeDesignWithBox(true);
 
   const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
   platform::setSearchPath({{folder.string() + "\\", "", platform::kSearchWorkspace, 0}});
@@ -251,11 +313,13 @@ TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
   EXPECT_FLOAT_EQ(x->box.ymin, 3);
   EXPECT_EQ(t.workspace.nextWorkspace, nullptr);
 
-  // A layout with its own copy of box.xrq links the section to it.
+  // A layout with its own copy of box.xrq, of the same shape, links the
+  // section to it (the names differ in case only).
   t.workspace.mode = 3;
-  EngineContext* own = getWorkspaceForFile(&t.workspace, "box.xrq");
+  EngineContext* own = getWorkspaceForFile(&t.workspace, "BOX.XRQ");
   ASSERT_NE(own, nullptr);
   own->useCount = 1;
+  giveRoot(own, {{0, 0}, {10, 0}});
   ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
   entry = getPasteEntry(&t.workspace, 2);
   ASSERT_NE(entry, nullptr);
@@ -266,8 +330,67 @@ TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
   EXPECT_EQ(x->record->ref->workspace, own);
   EXPECT_EQ(own->useCount, 2);
   EXPECT_EQ(own->nextWorkspace, nullptr);  // nothing else joined the chain
+  float files = -1;
+  EXPECT_NE(getNumberVariable(&t.workspace.variables.store, "LAY.N1UPS", files), 1);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   platform::setSearchPath(saved);
+}
+
+TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile) {
+  const std::string withBox = writeDesignWithBox(false);
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  platform::setSearchPath({{folder.string() + "\\", "", platform::kSearchWorkspace, 0}});
+
+  // The layout's box.xrq is a longer line and box_2.xrq is taken.
+  t.workspace.mode = 3;
+  EngineContext* other = getWorkspaceForFile(&t.workspace, "box.xrq");
+  giveRoot(other, {{0, 0}, {20, 0}});
+  giveRoot(getWorkspaceForFile(&t.workspace, "BOX_2.XRQ"), {{0, 0}, {0, 20}});
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
+  EngineContext* added = other->nextWorkspace->nextWorkspace;
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->fileTitle, "box_3.xrq");
+  EXPECT_EQ(added->parentWorkspace, &t.workspace);
+  EXPECT_EQ(added->nextWorkspace, nullptr);
+  ASSERT_NE(added->root, nullptr);
+  EXPECT_FLOAT_EQ(added->root->box.xmax, 10);
+  VariableWorkspace* store = &t.workspace.variables.store;
+  float value = 0;
+  EXPECT_EQ(getNumberVariable(store, "LAY.N1UPS", value), 1);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(getNumberVariable(store, "LAY.FIL1.NG1", value), 1);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(getNumberVariable(store, "LAY.FIL1.NS1", value), 1);
+  EXPECT_EQ(value, 1);
+  std::string name;
+  EXPECT_EQ(getStringVariableStd(store, "LAY.FIL1.NAME$", name), 1);
+  EXPECT_EQ(name, "box_3.xrq");
+  EXPECT_EQ(getStringVariableStd(store, "LAY.FIL1.ONAME$", name), 1);
+  EXPECT_EQ(name, "box_3.xrq");
+  // The pasted section shows the new file.
+  ItemTreeNode* entry = getPasteEntry(&t.workspace, 1);
+  ASSERT_NE(entry, nullptr);
+  ItemTreeNode* x = findItemByNumber(entry, 100);
+  ASSERT_NE(x, nullptr);
+  ASSERT_EQ(x->kind, kExternalNode);
+  EXPECT_EQ(x->record->ref->workspace, added);
+
+  // Inserted again, the design now matches box_3.xrq and adds no file.
+  ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
+  EXPECT_EQ(added->nextWorkspace, nullptr);
+  EXPECT_EQ(getNumberVariable(store, "LAY.N1UPS", value), 1);
+  EXPECT_EQ(value, 1);
+  x = findItemByNumber(getPasteEntry(&t.workspace, 2), 100);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->record->ref->workspace, added);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  platform::setSearchPath(saved);
+}
+
+TEST(NumberedDesignNames, TakeTheNameWithoutItsExtension) {
+  EXPECT_EQ(numberedDesignName("box.xrq", 2), "box_2.xrq");
+  EXPECT_EQ(numberedDesignName("Box.XRQ", 49), "Box_49.xrq");
+  EXPECT_EQ(numberedDesignName("plain", 3), "plain_3.xrq");
 }
 
 TEST_F(DesignInsert, ADesignWithATextAmongItsOwnItemsIsInserted) {

@@ -1,0 +1,384 @@
+#include "engine/walks/design_outline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/drawing/bezier_arcs.h"
+#include "engine/drawing/tool_sorting.h"
+#include "engine/filters/built_filters.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/parts_table.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/sections/list_matching.h"
+#include "engine/sections/loops.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kWalkTolerance = 0.005f;
+constexpr float kShortestPiece = 0.005f;
+constexpr float kRetryGaps[] = {0.127f, 1.5875f};
+constexpr float kLastResortGap = 0.005f;
+constexpr float kBoxLimit = 1e10f;
+
+bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
+
+BoundingBox listBox(const Item* list) { return pathListBox(list); }
+
+// Copies of the lines, arcs and curves of the design (of the part, when one
+// is given) that pass the filter (null: every kind but construction items),
+// under the transform.
+Item* designPaths(EngineContext* workspace, int part, const ItemFilter* filter, const Transform2D& t) {
+  if (!workspace || !workspace->root) return nullptr;
+  SectionCursor cursor;
+  setSectionCursor(workspace, workspace->root, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, kWalkTolerance, filter, false, t, true, &walk);
+  if (walk && part > 0) setWalkPart(part, walk, false);
+  Item* copies = nullptr;
+  Item* tail = nullptr;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (isPath(item)) {
+      appendWithTail(item, &copies, &tail);
+    } else {
+      freeItem(&item);
+    }
+  }
+  if (walk) endItemWalk(&walk);
+  engineStatus().statusCode.clear();
+  return copies;
+}
+
+// The candidates of the attempts: curves as arcs, continuing pieces merged.
+Item* candidatesOf(EngineContext* workspace, Item* paths) {
+  approximateBeziersTol(workspace, kBezierToleranceFixed, kBezierArcTolerance, &paths);
+  mergeContinuingItems(&paths);
+  engineStatus().statusCode.clear();
+  return paths;
+}
+
+// The loops of a copy of the candidates closed at the gap; the caller frees
+// them.
+LoopSearch loopsAt(const Item* candidates, float gap) {
+  LoopSearch search;
+  Item* copy = copyItemList(candidates);
+  findLoops(7, gap, &copy, &search);
+  freeItemList(&copy);
+  freeItemList(&search.gapLines);
+  return search;
+}
+
+// The largest outer loop's items, copied.
+Item* outerLoopAt(const Item* candidates, float gap) {
+  LoopSearch search = loopsAt(candidates, gap);
+  Loop* best = nullptr;
+  float bestSize = -1.0f;
+  for (Loop* loop = search.loops; loop; loop = loop->next) {
+    if (loop->kind != kLoopOuter || !loop->items) continue;
+    const BoundingBox box = loopBox(*loop);
+    const float size = (box.xmax - box.xmin) + (box.ymax - box.ymin);
+    if (size > bestSize) {
+      best = loop;
+      bestSize = size;
+    }
+  }
+  Item* items = best ? copyItemList(best->items) : nullptr;
+  freeLoopList(&search.loops);
+  return items;
+}
+
+// One outline search over a set of candidates.
+class OutlineSearch {
+ public:
+  OutlineSearch(Item* candidates, float minimumArea)
+      : candidates_(candidates), box_(listBox(candidates)), minimumArea_(minimumArea) {}
+  ~OutlineSearch() {
+    freeItemList(&candidates_);
+    freeItemList(&result_);
+    freeItemList(&firstAccepted_);
+  }
+
+  void attempt(float gap) {
+    if (found_) return;
+    engineStatus().statusCode.clear();
+    freeItemList(&result_);
+    lastAccepted_ = false;
+    Item* outline = outerLoopAt(candidates_, gap);
+    if (!outline) return;
+    double area = itemListSignedArea(outline);
+    const float length = itemListLength(outline);
+    if (std::fabs(area) < kShortestPiece * length || std::fabs(area) < minimumArea_) {
+      freeItemList(&outline);
+      return;
+    }
+    if (area < 0) reverseItemList(&outline);
+    if (!firstAccepted_) firstAccepted_ = copyItemList(outline);
+    const BoundingBox box = listBox(outline);
+    const float e = 0.01f * (box_.xmax - box_.xmin) + 0.01f;
+    const float f = 0.01f * (box_.ymax - box_.ymin) + 0.01f;
+    found_ = box.xmin < box_.xmin + e && box.xmax > box_.xmax - e && box.ymin < box_.ymin + f &&
+             box.ymax > box_.ymax - f;
+    result_ = outline;
+    lastAccepted_ = true;
+  }
+
+  // The result of a pass: the spanning outline, else the first accepted one.
+  Item* passResult() {
+    if (found_) return take(&result_);
+    return take(&firstAccepted_);
+  }
+  // The result of a retry: the last attempt's when accepted, else the first.
+  Item* retryResult() {
+    if (lastAccepted_ && result_) return take(&result_);
+    return take(&firstAccepted_);
+  }
+  Item* lastResort() {
+    LoopSearch search = loopsAt(candidates_, kLastResortGap);
+    keepLargestLoop(&search.loops);
+    Item* items = search.loops && search.loops->items ? copyItemList(search.loops->items) : nullptr;
+    freeLoopList(&search.loops);
+    return items;
+  }
+
+ private:
+  static Item* take(Item** slot) {
+    Item* list = *slot;
+    *slot = nullptr;
+    return list;
+  }
+
+  Item* candidates_;
+  BoundingBox box_;
+  float minimumArea_;
+  bool found_ = false;
+  bool lastAccepted_ = false;
+  Item* result_ = nullptr;
+  Item* firstAccepted_ = nullptr;
+};
+
+// Drops pieces below 0.005, merges continuing pieces and removes a last
+// piece that repeats the first.
+void cleanOutline(Item** outline) {
+  dropZeroLengthLines(outline);
+  mergeContinuingItems(outline);
+  while (*outline && (*outline)->next) {
+    Item* last = nullptr;
+    lastItem(*outline, &last);
+    if (!itemsCoincide(**outline, *last, kShortestPiece)) break;
+    deleteLastItem(outline);
+  }
+}
+
+// The part's slot, or null outside 1..250.
+PartEntry* slotOf(EngineContext* workspace, int part) {
+  if (!workspace || part < 1 || part > kMaxPartNumber) return nullptr;
+  return &workspace->parts[size_t(part)];
+}
+
+// Chords of an arc that stray at most 0.5 from it (one when its radius is
+// at most 0.5).
+void appendChords(const SegmentGeom& s, std::vector<Point2D>& points) {
+  int n = 1;
+  if (!isStraight(s) && s.radius > 0.5f) {
+    const float step = 2.0f * std::acos(1.0f - 0.5f / s.radius);
+    n = std::max(1, static_cast<int>(std::ceil(std::fabs(s.sweep) / step)));
+  }
+  for (int i = 1; i <= n; ++i) {
+    Point2D p;
+    if (i == n) p = s.end;
+    else pointAtDistanceOnSegment(s, s.length * static_cast<float>(i) / static_cast<float>(n), p);
+    points.push_back(p);
+  }
+}
+
+}  // namespace
+
+BoundingBox pathListBox(const Item* list) {
+  BoundingBox box;
+  for (; list; list = list->next) {
+    BoundingBox one;
+    if (const LineItem* line = asLine(list)) segmentBox(line->geometry, &one);
+    else if (const BezierItem* curve = asBezier(list)) bezierBox(*curve, &one);
+    else continue;
+    unionBox(one, &box);
+  }
+  return box;
+}
+
+std::vector<float> outlineGapLadder(float gapTolerance) {
+  if (gapTolerance <= 0.005f) return {0.127f, 1.5875f, 0.79375f, 0.0127f, 0.02f};
+  const std::vector<float> base = {0.0127f, 0.02f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f};
+  std::vector<float> ladder;
+  bool placed = false;
+  for (float g : base) {
+    if (std::fabs(g - gapTolerance) < 1e-6f) placed = true;
+    if (!placed && g > gapTolerance) {
+      ladder.push_back(gapTolerance);
+      placed = true;
+    }
+    ladder.push_back(g);
+  }
+  if (!placed) ladder.push_back(gapTolerance);
+  return ladder;
+}
+
+bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, const Transform2D* placement,
+                          float gapTolerance, Item** outline) {
+  if (outline) *outline = nullptr;
+  engineStatus().statusCode.clear();
+  if (!workspace || !workspace->root || !outline) return false;
+  ItemFilter filter;
+  makeGenTypeFilter(1, cutsAsType1, &filter);
+  const int limit = part > 0 ? part : -1;
+
+  // The design's box, untransformed.
+  Item* plain = designPaths(workspace, limit, &filter, identityTransform());
+  const BoundingBox box = listBox(plain);
+  freeItemList(&plain);
+  if (boxIsVoid(box) || box.xmax - box.xmin < kSmallestOutlinedDesign ||
+      box.ymax - box.ymin < kSmallestOutlinedDesign) {
+    resetItemFilter(&filter);
+    return false;
+  }
+  const float minimumArea = (box.xmax - box.xmin) * (box.ymax - box.ymin) / 16.0f;
+  const Transform2D t = placement ? *placement : identityTransform();
+
+  Item* result = nullptr;
+  {
+    struct FilterRelease {
+      ItemFilter* filter;
+      ~FilterRelease() { resetItemFilter(filter); }
+    } release{&filter};
+    OutlineSearch search(candidatesOf(workspace, designPaths(workspace, limit, &filter, t)), minimumArea);
+    for (float g : outlineGapLadder(gapTolerance)) search.attempt(g);
+    result = search.passResult();
+    if (!result) {
+      // Loose retry: every kind of line whatever its class and line type.
+      OutlineSearch loose(candidatesOf(workspace, designPaths(workspace, limit, nullptr, t)), minimumArea);
+      for (float g : kRetryGaps) loose.attempt(g);
+      result = loose.retryResult();
+      if (!result) result = search.lastResort();
+    }
+  }
+  engineStatus().statusCode.clear();
+  if (!result) return false;
+  if (std::fabs(itemListSignedArea(result)) < minimumArea) {
+    freeItemList(&result);
+    engineStatus().statusCode.set(status::UINPTH);
+    return false;
+  }
+  if (cutsAsType1)
+    for (Item* item = result; item; item = item->next)
+      if (item->typeCode == 99) item->typeCode = 1;
+  cleanOutline(&result);
+  *outline = result;
+  return result != nullptr;
+}
+
+bool collectPartElements(EngineContext* workspace, int part, float gapTolerance, Item** outline) {
+  const bool found = extractDesignOutline(workspace, part, true, nullptr, gapTolerance, outline);
+  if (found && engineStatus().statusCode.isBlank()) return true;
+  engineStatus().statusCode.clear();
+  if (outline) freeItemList(outline);
+  return false;
+}
+
+Item* boxToItemList(const BoundingBox& box) {
+  const Point2D corners[] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}};
+  Item* list = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    LineItem* line = makeLine(corners[i], corners[(i + 1) % 4]);
+    line->typeCode = 1;
+    appendItem(&list, line);
+  }
+  return list;
+}
+
+void ensurePartOutline(EngineContext* workspace, int part, bool boxFallback) {
+  PartEntry* slot = slotOf(workspace, part);
+  if (!slot || slot->outline) return;
+  Item* outline = nullptr;
+  if (!extractDesignOutline(workspace, part, true, nullptr, 0.0f, &outline) || !engineStatus().statusCode.isBlank())
+    freeItemList(&outline);
+  engineStatus().statusCode.clear();
+  if (!outline && boxFallback) {
+    const BoundingBox box = partBox(workspace, part);
+    engineStatus().statusCode.clear();
+    if (!boxIsVoid(box) && box.xmax - box.xmin <= kBoxLimit) outline = boxToItemList(box);
+  }
+  slot->outline = outline;
+  slot->outlineBox = outline ? listBox(outline) : BoundingBox{};
+}
+
+void dropPartOutline(EngineContext* workspace, int part) {
+  if (PartEntry* slot = slotOf(workspace, part)) {
+    freeItemList(&slot->outline);
+    slot->outlineBox = BoundingBox{};
+  }
+}
+
+double partOutlineArea(EngineContext* workspace, int part) {
+  if (!workspace || workspace->partCount < 1) return 0.0;
+  ensurePartOutline(workspace, part, false);
+  const PartEntry* slot = slotOf(workspace, part);
+  return slot && slot->outline ? itemListSignedArea(slot->outline) : 0.0;
+}
+
+bool partOutlineBox(EngineContext* workspace, int part, BoundingBox* box) {
+  if (box) *box = BoundingBox{};
+  ensurePartOutline(workspace, part, false);
+  const PartEntry* slot = slotOf(workspace, part);
+  if (!slot || !slot->outline) return false;
+  if (box) *box = listBox(slot->outline);
+  return box ? !boxIsVoid(*box) : true;
+}
+
+bool designOutlineCentroid(EngineContext* workspace, Item** outline, Point2D* centroid) {
+  if (outline) *outline = nullptr;
+  if (centroid) *centroid = {0.0f, 0.0f};
+  Item* found = nullptr;
+  if (!extractDesignOutline(workspace, -1, true, nullptr, 0.0f, &found) || !engineStatus().statusCode.isBlank()) {
+    engineStatus().statusCode.clear();
+    freeItemList(&found);
+    return false;
+  }
+  if (outline) *outline = copyItemList(found);
+  approximateBeziersTol(workspace, kBezierToleranceFixed, kBezierArcTolerance, &found);
+  engineStatus().statusCode.clear();
+  double a = 0.0, sx = 0.0, sy = 0.0;
+  for (const Item* item = found; item; item = item->next) {
+    const LineItem* line = asLine(item);
+    if (!line) continue;
+    std::vector<Point2D> points{line->geometry.start};
+    appendChords(line->geometry, points);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const double x1 = points[i - 1].x, y1 = points[i - 1].y, x2 = points[i].x, y2 = points[i].y;
+      const double cross = (x1 * y2 - y1 * x2) / 2.0;
+      a += cross;
+      sx += (x1 + x2) / 3.0 * cross;
+      sy += (y1 + y2) / 3.0 * cross;
+    }
+  }
+  freeItemList(&found);
+  if (a <= 0.01) return false;
+  if (centroid) *centroid = {static_cast<float>(sx / a), static_cast<float>(sy / a)};
+  return true;
+}
+
+}  // namespace engine

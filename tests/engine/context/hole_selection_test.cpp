@@ -1,0 +1,52 @@
+// Selecting a hole for hardware in the 3D scene: what is found without the
+// scene's faces and the renderer's pick.
+#include "engine/context/hole_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/workspace.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
+  WorkspacePtr workspace = makeWorkspace();
+  engineStatus().statusCode.clear();
+  int32_t index = -7;
+  EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, kHardwareSelectionMode, nullptr, true, &index),
+            kHoleNothingChanged);
+  EXPECT_EQ(select3DHole(nullptr, nullptr, 1, 1, 5, 1, nullptr, true, &index), kHoleNothingChanged);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+
+  newScene3D(&workspace->scene3d);
+  SceneDesign stranger;
+  EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, 1, &stranger, true, &index), kHoleNothingChanged);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(index, -7);
+  freeScene3D(&workspace->scene3d);
+}
+
+TEST(HoleSelection, WorkThatNeedsFacesOrTheRenderersPickIsRefused) {
+  WorkspacePtr workspace = makeWorkspace();
+  newScene3D(&workspace->scene3d);
+  workspace->scene3d->designs.push_back(std::make_unique<SceneDesign>());
+  const SceneDesign* design = workspace->scene3d->designs.back().get();
+  int32_t index = -7;
+  for (const SceneDesign* given : {design, static_cast<const SceneDesign*>(nullptr)}) {
+    engineStatus().statusCode.clear();
+    EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, kHardwareSelectionMode, given, true, &index),
+              kHoleNothingChanged);
+    EXPECT_TRUE(engineStatus().statusCode == status::UICSYS);
+    EXPECT_EQ(index, -7);
+  }
+  engineStatus().statusCode.clear();
+  freeScene3D(&workspace->scene3d);
+}
+
+}  // namespace
+}  // namespace engine
