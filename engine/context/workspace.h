@@ -215,6 +215,8 @@ struct EngineContext {
   // Cleared when a line of a bevel type is drawn: the design may now need
   // bevel offsets.
   uint8_t noBevelOffsets = 0;
+  // The rubber group the user picked: its pieces are shown in magenta; 0 none.
+  int16_t highlightedRubber = 0;
   // When geometry was last directed into the workspace's design (seconds).
   int64_t modificationTime = 0;
   // The design's closed outlines as its face analysis stored them; offset

@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
 #include "engine/dimensions/text_fit.h"
+#include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
@@ -158,9 +159,9 @@ Item* takeOutConnectorPairs(Item** items) {
 // The loops of a piece with gaps: separators dropped, every item an outline
 // of line type 14, the runs joined into loops and each outer loop merged
 // with the holes after it.
-std::vector<ItemListPtr> pieceLoops(Item* items) {
+std::vector<ItemListPtr> pieceLoops(Item* items, bool gap) {
   std::vector<ItemListPtr> loops;
-  if (!hasGap(items)) {
+  if (!gap) {
     loops.emplace_back(items);
     return loops;
   }
@@ -202,10 +203,18 @@ void drawAsItems(FillRun& run, const Item* items) {
 void fillRubberPiece(FillRun& run, const std::string& pieceName, ItemTreeNode* section, pal::COLORREF colour) {
   Item* items = sectionLines(run.workspace, section, identityTransform());
   if (!items) return;
+  // Whether the piece is one closed outline is decided before its bridges
+  // (the separators) are cut out of the copy, so that they show as gaps.
+  const bool gap = hasGap(items);
   ItemListPtr connectors(takeOutConnectorPairs(&items));
+  explodeBridgesOfList(0.0f, &items);
   const int group = groupOf(pieceName);
-  const pal::COLORREF fill = group > 0 && run.options.colourByGroup ? rubberGroupColour(group) : colour;
-  for (ItemListPtr& loop : pieceLoops(items)) {
+  pal::COLORREF fill = colour;
+  if (group > 0 && run.workspace && group == run.workspace->highlightedRubber)
+    fill = kRubberHighlightColour;
+  else if (group > 0 && run.options.colourByGroup)
+    fill = rubberGroupColour(group);
+  for (ItemListPtr& loop : pieceLoops(items, gap)) {
     ItemListPtr area = clipAreaToBox(run.placement, run.plot->clipBox, loop.get());
     if (!area || !listHasLine(area.get())) continue;
     for (int k = run.counter == 0 ? 2 : 1; k > 0; --k) fillOutlinesInColour(run.view, run.plot, area.get(), fill);

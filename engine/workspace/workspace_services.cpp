@@ -182,6 +182,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->serial = source->serial;
   cloneParts(*source, destination);
   cloneSheetList(source->sheetList, &destination->sheetList);
+  destination->highlightedRubber = source->highlightedRubber;
   destination->textUnit = source->textUnit;
   destination->mode = source->mode;
   destination->outlineState = source->outlineState;

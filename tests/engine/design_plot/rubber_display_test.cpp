@@ -54,6 +54,13 @@ TEST_F(RubberDisplay, PiecesAreFilledInTheirTypesColourOrTheDefault) {
   EXPECT_EQ(brushes(rubberGroupColour(1)), 2);
   EXPECT_EQ(brushes(rubberGroupColour(2)), 1);
   EXPECT_EQ(brushes(kRubberDefaultColour), 1);  // group 0 keeps its type's colour
+
+  // The workspace's highlighted group stands out whatever the colouring.
+  dc.clear();
+  t.workspace.highlightedRubber = 2;
+  fillRubberPieces(&t.workspace, view.get(), plot.get(), identityTransform(), options, kRubberArea);
+  EXPECT_EQ(brushes(kRubberHighlightColour), 1);
+  EXPECT_EQ(brushes(rubberGroupColour(2)), 0);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
