@@ -667,7 +667,9 @@ bool layoutDimension(EngineContext* workspace, DimensionItem& dim, int mode, boo
                      bool firstEndPlain, bool secondEndPlain, const SectionCursor* detailSection,
                      std::string_view fontName) {
   DimensionLayoutOptions options;
-  if (DimensionOptionReader reader = optionReader(); reader && !reader(workspace, options)) {
+  // Outside a change only a DISTANCE takes (some of) the options.
+  const bool wanted = (!devicePlotFlag() && mode != kLayoutRefresh) || dim.kind == ItemKind::Distance;
+  if (DimensionOptionReader reader = optionReader(); wanted && reader && !reader(workspace, options)) {
     // A refresh and a device plot take no option that could have failed.
     if (!devicePlotFlag() && mode != kLayoutRefresh) return false;
     clearStatus(engineStatus());
