@@ -9,6 +9,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
+#include "engine/design_plot/rubber_numbering.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"
@@ -258,6 +259,7 @@ int fillRubberPieces(EngineContext* workspace, EngineView* view, PlotContext* pl
                      const RubberDisplayOptions& options, int area) {
   ItemTreeNode* section = plot ? areaSection(workspace, area) : nullptr;
   if (!section) return 0;
+  ensureRubberNumbering(workspace);
   BoundingBox viewBox;
   inverseTransformBox(placement, plot->clipBox, &viewBox);
   FillRun run{workspace, view, plot, placement, options};
@@ -292,6 +294,7 @@ int labelRubberPieces(EngineContext* workspace, EngineView* view, PlotContext* p
                                                    : areaSection(workspace, area);
   clearStatus(engineStatus());
   if (!section) return 0;
+  ensureRubberNumbering(workspace);
   const float h = options.labelSize * 0.254f * transformScale(placement);
   int fontNumber = 0;
   const FontMetrics* font = options.italicLabels ? currentItalicFontMetrics(workspace, fontNumber)

@@ -6,7 +6,8 @@
 // sheets "S<s>RT<n>"), 3 the cover rubber ("RCOVER", its pieces under
 // "COVER"). A piece is named "R<m>N<k>" with k its group number; pieces
 // whose name carries no group number are filled in their type's colour and
-// get no number. Nothing is drawn, and no status left, when a section or
+// get no number; when some piece has lost its number the pieces are grouped
+// and numbered again first (engine/design_plot/rubber_numbering). Nothing is drawn, and no status left, when a section or
 // variable is missing.
 #include <cstdint>
 
