@@ -23,7 +23,7 @@ struct CanvasSheet {
   BoundingBox box{};
   uint8_t firstKind = 0;
   uint8_t secondKind = 0;
-  Transform2D placement{};
+  Transform2D placement{0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};  // the identity
   ItemListPtr items;
   uint8_t frameFlags = 0;
 };

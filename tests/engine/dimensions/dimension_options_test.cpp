@@ -161,13 +161,16 @@ TEST_F(OptionsTest, DnPutsAnOutsideTextOnAShoulderLeader) {
   EXPECT_NEAR(fits.placement.position.y, 0.0f, 1e-5);
 }
 
+// EXTLEN of the default leaves the extension lines as they are, another
+// length cuts them; the gap fitting then keeps EXTLEN's gap (half the text
+// size) off the line ends' geometry in both cases.
 TEST_F(OptionsTest, ExtensionLengthOfTheDefaultLeavesExtensionLinesAlone) {
   w.ws.extensionLength = 5.0f;
   struct Case {
     float length;
     float outerY;
   };
-  for (const Case c : {Case{5.0f, -7.0f}, Case{3.0f, -3.0f}}) {
+  for (const Case c : {Case{5.0f, -7.0f + 0.5f}, Case{3.0f, -3.0f + 0.5f}}) {
     DimensionItem dim = distance({0, 0}, {100, 0}, {50, 0}, "1");
     dim.points[2] = {0, -7};
     dim.points[3] = {100, -7};
@@ -227,17 +230,20 @@ TEST_F(OptionsTest, ARebuildMarksAnArcTooCloseToItsVertexAndGoesOn) {
 }
 
 TEST_F(OptionsTest, ARadiusLeaderThroughTheAtDirection) {
-  // AT 90 degrees: the arrow point turns onto the y axis of the centre.
+  // AT 60 degrees: the arrow point turns round the centre to that direction
+  // and the leader starts one arrow length beyond the arc.
   DimensionItem dim = makeDimension(7, {16, 0}, {10, 0}, {13, 0}, {0, 0}, {17, 0}, "R");
   dim.placement.size = 1.0f;
   dim.settings[2] = 1;
   DimensionLayoutOptions o;
   o.at = true;
-  o.atAngle = 1.5707964f;
+  o.atAngle = 1.0471976f;
   ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false));
-  EXPECT_NEAR(dim.points[1].x, 0.0f, 1e-4);
-  EXPECT_NEAR(dim.points[1].y, 10.0f, 1e-4);
-  EXPECT_NEAR(dim.points[2].y, 10.0f + kArrow, 1e-4) << "the leader starts at the AT point";
+  EXPECT_NEAR(dim.points[1].x, 5.0f, 1e-4);
+  EXPECT_NEAR(dim.points[1].y, 8.660254f, 1e-4);
+  EXPECT_NEAR(dim.points[2].x, 0.5f * (10.0f + kArrow), 1e-4) << "the leader starts at the AT point";
+  EXPECT_NEAR(dim.points[2].y, 0.8660254f * (10.0f + kArrow), 1e-4);
+  EXPECT_NEAR(dim.offsets[1], kArrow, 1e-4);
 }
 
 TEST_F(OptionsTest, ViewUnitsConvertTheValueAndSetBothFormats) {
