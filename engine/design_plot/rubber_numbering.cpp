@@ -23,13 +23,6 @@ namespace {
 constexpr float kSameSize = 0.02f;
 constexpr int16_t kLastTypeNumber = 14900;  // type sections lie below item 149.00
 
-std::string nameOf(const ItemTreeNode* node) {
-  if (!node || !node->record) return {};
-  std::string name(node->record->name.data(), kSectionNameLength);
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
-
 void rename(ItemTreeNode* node, const std::string& name) {
   if (!node || !node->record) return;
   for (size_t i = 0; i < size_t(kSectionNameLength); ++i) node->record->name[i] = i < name.size() ? name[i] : ' ';
@@ -47,21 +40,12 @@ std::string padded(std::string text) {
   return text;
 }
 
-bool readNumber(EngineContext* workspace, const char* format, int n, float& value) {
-  char name[48];
-  std::snprintf(name, sizeof name, format, n);
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1 &&
-                     engineStatus().statusCode.isBlank();
-  clearStatus(engineStatus());
-  return found;
-}
-
 // The first type n = 1, 2, ... of profile 3; the search stops at the first
 // type without a profile. 0 for none.
 int coverType(EngineContext* workspace) {
   for (int n = 1;; ++n) {
     float profile = 0.0f;
-    if (!readNumber(workspace, "RUBT.R%d.PROFIL", n, profile)) return 0;
+    if (!readRubberNumber(workspace, "RUBT.R%d.PROFIL", n, profile)) return 0;
     if (std::lround(profile) == 3) return n;
   }
 }
@@ -70,25 +54,6 @@ ItemTreeNode* child(EngineContext* workspace, ItemTreeNode* section, const char*
   ItemTreeNode* found = section ? lookupSection(workspace, section, name) : nullptr;
   clearStatus(engineStatus());
   return found;
-}
-
-Item* pieceItems(EngineContext* workspace, ItemTreeNode* piece) {
-  SectionCursor cursor;
-  setSectionCursor(workspace, piece, &cursor);
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
-  Item* items = nullptr;
-  while (walk) {
-    Item* item = nextWalkItem(&walk);
-    if (!item) break;
-    if (isLineKind(item->kind))
-      appendItem(&items, item);
-    else
-      freeItem(&item);
-  }
-  endItemWalk(&walk);
-  clearStatus(engineStatus());
-  return items;
 }
 
 struct Piece {
@@ -128,11 +93,46 @@ int markOf(const std::string& name) {
 
 }  // namespace
 
+std::string rubberSectionName(const ItemTreeNode* node) {
+  if (!node || !node->record) return {};
+  std::string name(node->record->name.data(), kSectionNameLength);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+bool readRubberNumber(EngineContext* workspace, const char* format, int n, float& value) {
+  char name[48];
+  std::snprintf(name, sizeof name, format, n);
+  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1 &&
+                     engineStatus().statusCode.isBlank();
+  clearStatus(engineStatus());
+  return found;
+}
+
+Item* rubberPieceItems(EngineContext* workspace, ItemTreeNode* section, const Transform2D& t) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, t, true, &walk);
+  Item* items = nullptr;
+  while (walk) {
+    Item* item = nextWalkItem(&walk);
+    if (!item) break;
+    if (isLineKind(item->kind))
+      appendItem(&items, item);
+    else
+      freeItem(&item);
+  }
+  endItemWalk(&walk);
+  clearStatus(engineStatus());
+  return items;
+}
+
 int highestRubberType(const ItemTreeNode* rubber) {
   int highest = 0;
   for (ItemTreeNode* type : childSections(const_cast<ItemTreeNode*>(rubber))) {
     if (type->firstNumber >= kLastTypeNumber) continue;
-    const std::string name = nameOf(type);
+    const std::string name = rubberSectionName(type);
     if (name.rfind("RT", 0) != 0) continue;
     int n = 0;
     if (std::sscanf(name.c_str(), "RT%d", &n) != 1) n = 0;  // a name that does not read counts as 0
@@ -196,12 +196,12 @@ std::vector<RubberGroup> regroupRubberPieces(EngineContext* workspace) {
     if (!typeSection) continue;
     float reversibleValue = 0.0f;
     const bool reversible =
-        i != coverIndex && readNumber(workspace, "RUBT.R%d.REVBL", i + 1, reversibleValue) && reversibleValue > 0.0f;
+        i != coverIndex && readRubberNumber(workspace, "RUBT.R%d.REVBL", i + 1, reversibleValue) && reversibleValue > 0.0f;
     std::vector<Piece> pieces;
     for (ItemTreeNode* node : childSections(typeSection)) {
       Piece piece;
       piece.node = node;
-      piece.items.reset(pieceItems(workspace, node));
+      piece.items.reset(rubberPieceItems(workspace, node, identityTransform()));
       piece.box = node->box;
       pieces.push_back(std::move(piece));
     }
@@ -215,11 +215,11 @@ std::vector<RubberGroup> regroupRubberPieces(EngineContext* workspace) {
       const int g = before + static_cast<int>(groups.size()) + 1;
       const BoundingBox& box = pieces[f].box;
       groups.push_back(RubberGroup{static_cast<int16_t>(i), box.xmax - box.xmin, box.ymax - box.ymin, pieces[f].node});
-      rename(pieces[f].node, markedPieceName(nameOf(pieces[f].node), g));
+      rename(pieces[f].node, markedPieceName(rubberSectionName(pieces[f].node), g));
       for (size_t o = f + 1; o < pieces.size(); ++o) {
         if (taken[o] || !sameShape(pieces[f], pieces[o], reversible)) continue;
         taken[o] = true;
-        rename(pieces[o].node, markedPieceName(nameOf(pieces[o].node), g));
+        rename(pieces[o].node, markedPieceName(rubberSectionName(pieces[o].node), g));
       }
     }
     // Largest first: for each last place, the smallest group of those up to
@@ -237,10 +237,10 @@ std::vector<RubberGroup> regroupRubberPieces(EngineContext* workspace) {
       std::swap(groups[k], groups[smallest]);
     }
     for (size_t d = 0; d < groups.size(); ++d) {
-      const int g = markOf(nameOf(groups[d].representative));
+      const int g = markOf(rubberSectionName(groups[d].representative));
       const int k = before + 1 + static_cast<int>(d);
       for (Piece& piece : pieces) {
-        const std::string name = nameOf(piece.node);
+        const std::string name = rubberSectionName(piece.node);
         if (markOf(name) == g) rename(piece.node, numberedPieceName(name, k));
       }
     }
@@ -256,7 +256,7 @@ bool ensureRubberNumbering(EngineContext* workspace) {
   std::vector<ItemTreeNode*> sections;
   for (ItemTreeNode* type : childSections(rubber)) {
     int n = 0;
-    if (std::sscanf(nameOf(type).c_str(), "RT%d", &n) == 1 && n >= 0) sections.push_back(type);
+    if (std::sscanf(rubberSectionName(type).c_str(), "RT%d", &n) == 1 && n >= 0) sections.push_back(type);
   }
   if (ItemTreeNode* cover = child(workspace, child(workspace, workspace->root, "RCOVER"), "COVER"))
     sections.push_back(cover);
@@ -265,7 +265,7 @@ bool ensureRubberNumbering(EngineContext* workspace) {
     for (ItemTreeNode* piece : childSections(section)) {
       int m = 0;
       int k = 0;
-      if (std::sscanf(nameOf(piece).c_str(), "R%dN%d", &m, &k) != 2) lost = true;
+      if (std::sscanf(rubberSectionName(piece).c_str(), "R%dN%d", &m, &k) != 2) lost = true;
     }
   if (!lost) return false;
   regroupRubberPieces(workspace);

@@ -7,10 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/transform2d.h"
+
 namespace engine {
 
 struct EngineContext;
+struct Item;
 struct ItemTreeNode;
+
+// A section's name without its trailing blanks.
+std::string rubberSectionName(const ItemTreeNode* node);
+// The number variable named by the format and n ("RUBT.R%d.COLOR");
+// false, and no status left, when it is missing.
+bool readRubberNumber(EngineContext* workspace, const char* format, int n, float& value);
+// Copies of the lines, arcs and curves of a piece (and below it) through
+// the transform; the caller owns the list.
+Item* rubberPieceItems(EngineContext* workspace, ItemTreeNode* section, const Transform2D& t);
 
 // One group: its rubber type index (0-based), the width and height of its
 // representative's box and the representative piece (the first of the
