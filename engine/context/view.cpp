@@ -137,6 +137,7 @@ void clearViewOutput(EngineView* view) {
   freeItemList(&view->markerItems);
   freePartHighlightLoops(view);
   view->dieOverlays = ViewDieOverlays{};
+  view->layoutRecord.reset();
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
   drawQueuedItems(surface, view);
   deletePlotDevice(&view->plot);
@@ -155,10 +156,10 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated. The
   // snap state (snap flags, construction lines, tracked points) stays with
-  // the view it was made in, and so do the items picked for extension and the
-  // part highlight loops.
+  // the view it was made in, and so do the items picked for extension, the
+  // part highlight loops, the die overlays and the layout record.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4776, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4784, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

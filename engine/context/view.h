@@ -12,6 +12,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
+#include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
 #include "engine/context/view_marks.h"
@@ -213,6 +214,9 @@ struct EngineView {
   // The markers, rule crossings and stripping areas the die-making commands
   // leave for the screen; they stay with the view they were made in.
   ViewDieOverlays dieOverlays;
+  // The layout a canvas view shows (part boxes and picture strip); none
+  // elsewhere. It stays with the view it was made in.
+  std::unique_ptr<ViewLayoutRecord> layoutRecord;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -17,6 +17,7 @@
 #include "engine/base/bridge_settings.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/drawing_defaults.h"
 #include "engine/context/undo_state.h"
@@ -214,11 +215,16 @@ struct EngineContext {
   // Cleared when a line of a bevel type is drawn: the design may now need
   // bevel offsets.
   uint8_t noBevelOffsets = 0;
+  // The rubber group the user picked: its pieces are shown in magenta; 0 none.
+  int16_t highlightedRubber = 0;
   // When geometry was last directed into the workspace's design (seconds).
   int64_t modificationTime = 0;
   // The design's closed outlines as its face analysis stored them; offset
   // lines are typed by the loop they lie on. Empty until an analysis fills it.
   std::vector<StoredLoop> loops;
+  // The sheets of a canvas (engine/context/canvas_sheets.h); a clone takes
+  // copies of their attached items.
+  CanvasSheetList sheetList;
   // The defaults new dimensions, texts, arrows, graphics, hatches, line
   // labels and mates are drawn with; zero until the user interface stores
   // a part. The font code is set whenever the dimension or text part is stored.

@@ -20,6 +20,7 @@
 #include "engine/design_plot/marks_pass.h"
 #include "engine/design_plot/plot_overlays.h"
 #include "engine/design_plot/rubber_display.h"
+#include "engine/design_plot/sheet_overlays.h"
 #include "engine/design_plot/view_markers.h"
 #include "engine/filters/filter_queries.h"
 #include "engine/parser/parser_state.h"
@@ -195,20 +196,28 @@ bool canvasRootCase(const EngineContext* workspace, const EngineView* view, cons
          !g.lockedDraw && r.cursor && r.cursor->section && r.cursor->section == workspace->root;
 }
 
-// Overlays before the walk, on screen and in pictures: the die board's
-// margin and hand-hole clearances, and the rule paths' markers. Answers the item list the walk keeps to
-// (none once an overlay has drawn the whole design).
+// Overlays before the walk, on screen and in pictures: a canvas's part
+// frames with the filled outlines of its layout's parts and its sheets, the
+// die board's margin and hand-hole clearances, and the rule paths' markers.
+// Answers the item list the walk keeps to (none once an overlay has drawn
+// the whole design); sheetsDrawn tells whether the canvas sheets were drawn.
 const ItemListEntry* drawOverlaysBefore(EngineContext* workspace, EngineView* view, PlotContext* plot,
-                                        const ItemPlotRequest& r) {
+                                        const ItemPlotRequest& r, bool* sheetsDrawn) {
   const ItemListEntry* itemList = r.itemList;
   const PlotGlobals& g = plotGlobals();
   if (g.plotDevice == kPlotDeviceDriver || g.lockedDraw || !r.settings) return itemList;
   if (canvasRootCase(workspace, view, r) && workspace->partCount >= 1 && r.settings->partFrameMode == 1) {
-    // The parts' frames and tabs under the items. A canvas keeps no layouts
-    // here, so there are no layout outlines to fill after them.
+    // The parts' frames and tabs under the items, then the outlines of the
+    // parts of the view's layout.
     drawCanvasPartFrames(plot->surface.get(), workspace, view, r.placement, plot->viewBox, g.partsDisplayOptions,
                          r.settings->partFrameStyle != 0, r.partOnly);
+    fillLayoutOutlines(workspace, view, plot, r.placement);
     itemList = nullptr;
+  }
+  const CanvasSheetList* sheets = workspace ? &workspace->sheetList : nullptr;
+  if (canvasRootCase(workspace, view, r) && (!sheets->sheets.empty() || sheets->showOutlines) && !itemList) {
+    drawCanvasSheets(workspace, view, plot, r.placement);
+    *sheetsDrawn = true;
   }
   if (r.settings->showDie && !r.secondPass && isNamedSectionShown(workspace, view, "DIE")) {
     widenViewBoxForDie(workspace, plot, *r.cursor, itemList, r.placement);
@@ -280,6 +289,8 @@ void drawOverlaysAfter(EngineContext* workspace, EngineView* view, PlotContext* 
   }
   if (isNamedSectionShown(workspace, view, "RLAYOUT"))
     drawRubberSheetCounts(workspace, view, plot, r.placement, *r.settings);
+  if (workspace && workspace->mode == 1 && workspace->partCount >= 1 && view && view->layoutRecord)
+    drawLayoutPartBoxes(workspace, view, plot, r.placement);
   if (view && view->showTemporaryDimensions) drawTemporaryDimensions(workspace, view, plot, r.placement);
 }
 
@@ -332,7 +343,8 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   if (r.settings) r.settings->placementTurned = turned ? 1 : 0;
 
   const bool loopsDrawn = drawCanvasLoopOverlayForPlot(workspace, view, plot, r, &filter);
-  const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r);
+  bool sheetsDrawn = false;
+  const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r, &sheetsDrawn);
   if (loopsDrawn) itemList = nullptr;
   drawRubberBefore(workspace, view, plot, r, &setup);
   drawViewMarks(workspace, view, plot, r, itemList);
@@ -374,6 +386,8 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   if (styleLists) freeStyleEntryLists(r.settings);
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();
   if (onScreen) deferStatus(status);
+  // The items attached to the sheets, over the design.
+  if (sheetsDrawn) plotSheetContents(workspace, view, plot, r.scanMode, r.placement, r.settings, r.windowed);
   return visited;
 }
 

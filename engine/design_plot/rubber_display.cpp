@@ -9,7 +9,9 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
+#include "engine/design_plot/rubber_numbering.h"
 #include "engine/dimensions/text_fit.h"
+#include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
@@ -42,23 +44,7 @@ constexpr pal::COLORREF kGroupColours[15] = {0x0000FF, 0x0064FF, 0x00FF7F, 0x008
                                              0xC8C800, 0xFF7F00, 0x7F0000, 0x00007F, 0x6464FF,
                                              0x00FF00, 0x00DCDC, 0x7F7F7F, 0x7F7FFF, 0x00AAFF};
 
-std::string nameOf(const ItemTreeNode* node) {
-  if (!node || !node->record) return {};
-  std::string name(node->record->name.data(), kSectionNameLength);
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
-
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool readVariable(EngineContext* workspace, const char* format, int n, float& value) {
-  char name[48];
-  std::snprintf(name, sizeof name, format, n);
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1 &&
-                     engineStatus().statusCode.isBlank();
-  clearStatus(engineStatus());
-  return found;
-}
 
 // The area's section: the root's "RUBBER", "RLAYOUT" or "RCOVER".
 ItemTreeNode* areaSection(EngineContext* workspace, int area) {
@@ -82,27 +68,6 @@ int typeOfChild(const std::string& name, int area) {
 int groupOf(const std::string& name) {
   int m = 0, k = 0;
   return std::sscanf(name.c_str(), "R%dN%d", &m, &k) == 2 && k > 0 ? k : 0;
-}
-
-// Copies of the lines, arcs and curves of a section (and below it).
-Item* sectionLines(EngineContext* workspace, ItemTreeNode* section, const Transform2D& t) {
-  SectionCursor cursor;
-  setSectionCursor(workspace, section, &cursor);
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, kTolerance, nullptr, false, t, true, &walk);
-  Item* lines = nullptr;
-  while (walk) {
-    Item* item = nextWalkItem(&walk);
-    if (!item) break;
-    if (isLineKind(item->kind)) {
-      appendItem(&lines, item);
-    } else {
-      freeItem(&item);
-    }
-  }
-  endItemWalk(&walk);
-  clearStatus(engineStatus());
-  return lines;
 }
 
 Point2D startOf(const Item& item) {
@@ -158,9 +123,9 @@ Item* takeOutConnectorPairs(Item** items) {
 // The loops of a piece with gaps: separators dropped, every item an outline
 // of line type 14, the runs joined into loops and each outer loop merged
 // with the holes after it.
-std::vector<ItemListPtr> pieceLoops(Item* items) {
+std::vector<ItemListPtr> pieceLoops(Item* items, bool gap) {
   std::vector<ItemListPtr> loops;
-  if (!hasGap(items)) {
+  if (!gap) {
     loops.emplace_back(items);
     return loops;
   }
@@ -200,12 +165,20 @@ void drawAsItems(FillRun& run, const Item* items) {
 }
 
 void fillRubberPiece(FillRun& run, const std::string& pieceName, ItemTreeNode* section, pal::COLORREF colour) {
-  Item* items = sectionLines(run.workspace, section, identityTransform());
+  Item* items = rubberPieceItems(run.workspace, section, identityTransform());
   if (!items) return;
+  // Whether the piece is one closed outline is decided before its bridges
+  // (the separators) are cut out of the copy, so that they show as gaps.
+  const bool gap = hasGap(items);
   ItemListPtr connectors(takeOutConnectorPairs(&items));
+  explodeBridgesOfList(0.0f, &items);
   const int group = groupOf(pieceName);
-  const pal::COLORREF fill = group > 0 && run.options.colourByGroup ? rubberGroupColour(group) : colour;
-  for (ItemListPtr& loop : pieceLoops(items)) {
+  pal::COLORREF fill = colour;
+  if (group > 0 && run.workspace && group == run.workspace->highlightedRubber)
+    fill = kRubberHighlightColour;
+  else if (group > 0 && run.options.colourByGroup)
+    fill = rubberGroupColour(group);
+  for (ItemListPtr& loop : pieceLoops(items, gap)) {
     ItemListPtr area = clipAreaToBox(run.placement, run.plot->clipBox, loop.get());
     if (!area || !listHasLine(area.get())) continue;
     for (int k = run.counter == 0 ? 2 : 1; k > 0; --k) fillOutlinesInColour(run.view, run.plot, area.get(), fill);
@@ -233,15 +206,15 @@ pal::COLORREF rubberTypeColour(EngineContext* workspace, int area, int type) {
   if (area == kRubberCoverArea) {
     for (int n = 1; n <= kLastTypeSearched; ++n) {
       float profile = 0.0f;
-      if (!readVariable(workspace, "RUBT.R%d.PROFIL", n, profile)) break;
+      if (!readRubberNumber(workspace, "RUBT.R%d.PROFIL", n, profile)) break;
       if (static_cast<int>(profile) != 3) continue;
       // A cover type without a colour of its own keeps the cover's grey.
-      return readVariable(workspace, "RUBT.R%d.COLOR", n, value) ? static_cast<pal::COLORREF>(value)
+      return readRubberNumber(workspace, "RUBT.R%d.COLOR", n, value) ? static_cast<pal::COLORREF>(value)
                                                                  : kRubberCoverDefaultColour;
     }
     return kRubberCoverDefaultColour;
   }
-  return readVariable(workspace, "RUBT.R%d.COLOR", type, value) ? static_cast<pal::COLORREF>(value)
+  return readRubberNumber(workspace, "RUBT.R%d.COLOR", type, value) ? static_cast<pal::COLORREF>(value)
                                                                 : kRubberDefaultColour;
 }
 
@@ -249,18 +222,19 @@ int fillRubberPieces(EngineContext* workspace, EngineView* view, PlotContext* pl
                      const RubberDisplayOptions& options, int area) {
   ItemTreeNode* section = plot ? areaSection(workspace, area) : nullptr;
   if (!section) return 0;
+  ensureRubberNumbering(workspace);
   BoundingBox viewBox;
   inverseTransformBox(placement, plot->clipBox, &viewBox);
   FillRun run{workspace, view, plot, placement, options};
   for (ItemTreeNode* typeSection : childSections(section)) {
-    const int type = typeOfChild(nameOf(typeSection), area);
+    const int type = typeOfChild(rubberSectionName(typeSection), area);
     if (type < 0) continue;
     const pal::COLORREF colour = rubberTypeColour(workspace, area, type);
     for (ItemTreeNode* piece : childSections(typeSection)) {
       if (!overlaps(piece->box, viewBox)) continue;
-      const std::string name = nameOf(piece);
+      const std::string name = rubberSectionName(piece);
       if (startsWith(name, "SHEET")) {
-        ItemListPtr outline(sectionLines(workspace, piece, identityTransform()));
+        ItemListPtr outline(rubberPieceItems(workspace, piece, identityTransform()));
         drawAsItems(run, outline.get());
         continue;
       }
@@ -283,6 +257,7 @@ int labelRubberPieces(EngineContext* workspace, EngineView* view, PlotContext* p
                                                    : areaSection(workspace, area);
   clearStatus(engineStatus());
   if (!section) return 0;
+  ensureRubberNumbering(workspace);
   const float h = options.labelSize * 0.254f * transformScale(placement);
   int fontNumber = 0;
   const FontMetrics* font = options.italicLabels ? currentItalicFontMetrics(workspace, fontNumber)
@@ -292,12 +267,12 @@ int labelRubberPieces(EngineContext* workspace, EngineView* view, PlotContext* p
     typeSections.push_back(section);
   } else {
     for (ItemTreeNode* child : childSections(section))
-      if (typeOfChild(nameOf(child), area) >= 0) typeSections.push_back(child);
+      if (typeOfChild(rubberSectionName(child), area) >= 0) typeSections.push_back(child);
   }
   int written = 0;
   for (ItemTreeNode* typeSection : typeSections) {
     for (ItemTreeNode* piece : childSections(typeSection)) {
-      const std::string name = nameOf(piece);
+      const std::string name = rubberSectionName(piece);
       const int group = groupOf(name);
       if (startsWith(name, "SHEET") || group <= 0 || boxIsVoid(piece->box)) continue;
       BoundingBox placed;

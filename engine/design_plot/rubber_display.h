@@ -6,7 +6,8 @@
 // sheets "S<s>RT<n>"), 3 the cover rubber ("RCOVER", its pieces under
 // "COVER"). A piece is named "R<m>N<k>" with k its group number; pieces
 // whose name carries no group number are filled in their type's colour and
-// get no number. Nothing is drawn, and no status left, when a section or
+// get no number; when some piece has lost its number the pieces are grouped
+// and numbered again first (engine/design_plot/rubber_numbering). Nothing is drawn, and no status left, when a section or
 // variable is missing.
 #include <cstdint>
 
@@ -38,6 +39,8 @@ RubberDisplayOptions& rubberDisplayOptions();
 // cover without a type of profile 3.
 inline constexpr pal::COLORREF kRubberDefaultColour = 0x0000C0;
 inline constexpr pal::COLORREF kRubberCoverDefaultColour = 0xD2D2D2;
+// The fill of the pieces of the workspace's highlighted rubber group.
+inline constexpr pal::COLORREF kRubberHighlightColour = 0xFF00FF;
 
 // The colour of group k (k >= 1) when pieces are coloured by group: fifteen
 // colours in turn.
@@ -47,7 +50,9 @@ pal::COLORREF rubberGroupColour(int group);
 pal::COLORREF rubberTypeColour(EngineContext* workspace, int area, int type);
 
 // Fills the pieces of the area that lie in the plot's clip box through the
-// placement; sheet outlines ("SHEET...") are drawn as items. The first fill
+// placement, their bridges cut out as gaps and the workspace's highlighted
+// group in kRubberHighlightColour; sheet outlines ("SHEET...") are drawn as
+// items. The first fill
 // after a start or a drawn item is filled twice. Answers the count of fills.
 int fillRubberPieces(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement,
                      const RubberDisplayOptions& options, int area);

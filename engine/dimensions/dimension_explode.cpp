@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/dimension_text.h"
@@ -16,6 +18,8 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/session/number_format.h"
 
 namespace engine {
 
@@ -399,8 +403,56 @@ void explodeRadialDimension(EngineContext* workspace, EngineView*, DimensionItem
   if (!arrows) makeArrowHead(q, u, length2 > 0.0f ? -g : g, style, filled, false, width, lt, out);
 }
 
+bool& dimensionViewUnitsFlag() {
+  static bool flag = false;
+  return flag;
+}
+
+void applyViewDimensionUnits(const EngineContext* workspace, const DimFormatOverride& units, DimensionItem& dim) {
+  const bool bigUnit = workspace && workspace->unitFactor > 1.0f;
+  const auto inch = [&](int16_t code) { return code % 2 != 0 || (code == 0 && bigUnit); };
+  const bool viewInch = inch(units.unitType);
+  const bool dimInch = inch(dim.settings[1]);
+  if (dimInch && !viewInch) {
+    dim.value *= 25.4f;
+    if (dim.toleranceCount > 0) {
+      dim.toleranceUpper *= 25.4f;
+      if (dim.toleranceTwoSided > 0) dim.toleranceLower *= 25.4f;
+    }
+  } else if (!dimInch && viewInch) {
+    convertDimensionUnits(dim, 0.03937008f);
+  }
+  const bool alternative = units.trailingZeros != 0;
+  char mapped = alternative ? '.' : 'D';
+  switch (units.inchFormat) {
+    case 'F': mapped = alternative ? 'f' : 'F'; break;
+    case 'Q': mapped = alternative ? 'q' : 'Q'; break;
+    case '`': mapped = alternative ? '\'' : '`'; break;
+    default: break;
+  }
+  const char plain = alternative ? '.' : 'D';
+  const int16_t inchFormat = packNumberFormat(mapped, 0, int16_t(units.inchDecimals));
+  const int16_t mmFormat = packNumberFormat(plain, 0, int16_t(units.mmDecimals));
+  dim.format = viewInch ? inchFormat : mmFormat;
+  dim.settings[0] = viewInch ? mmFormat : inchFormat;
+  dim.settings[1] = units.unitType;
+  dim.words[0] = int16_t(units.rounding);
+}
+
 void explodeDimension(EngineContext* workspace, EngineView* view, DimensionItem* dim, int32_t headMode,
                       float width, Item** out) {
+  // A view that shows dimensions in units of its own: on the screen, or while
+  // the engine is asked to (a DISTANCE also in pictures), the value is
+  // converted and the dimension laid out again.
+  if (view && view->dimFormatOverrideOn && dim->kind != ItemKind::Angle) {
+    const int32_t target = plotGlobals().plotTargetKind;
+    const bool wanted = target == 1 || dimensionViewUnitsFlag() ||
+                        (dim->kind == ItemKind::Distance && target >= 4 && target <= 6);
+    if (wanted) {
+      applyViewDimensionUnits(workspace, view->dimFormatOverride, *dim);
+      layoutDimension(workspace, *dim, kLayoutRefresh, true, false, false);
+    }
+  }
   switch (dim->kind) {
     case ItemKind::Distance:
       explodeDistanceDimension(workspace, view, dim, headMode, width, out);

@@ -22,6 +22,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct DimFormatOverride;
 
 inline constexpr int kExtensionLineRingSize = 20;
 
@@ -37,6 +38,9 @@ inline int16_t dimensionFlags(const DimensionItem& dim) { return dim.cleared[1];
 // only then is the first extension line of a DISTANCE whose text stands at
 // its second end drawn.
 bool& devicePlotFlag();
+// Set while the engine is asked to show dimensions in the units of a view
+// that has units of its own, whatever the plot's target.
+bool& dimensionViewUnitsFlag();
 
 // The three explosions append their pieces to *out; the item stays the
 // caller's. explodeDimension picks the one of the item's kind.
@@ -74,5 +78,12 @@ void makeDiamondMarker(Point2D point, float size, int16_t lineType, Item** out);
 // The value (and the tolerances shown) from inches to millimetres for a
 // factor above 1, else from millimetres to inches.
 void convertDimensionUnits(DimensionItem& dim, float factor);
+// A view's dimension units on a dimension: the value (and the tolerances)
+// converted between inches and millimetres, the format in the view's inch
+// or millimetre decimals and letter (fractions "F", "Q" and sixteenths kept,
+// anything else decimal; the alternative letters with the view's switch),
+// the other unit's format as the second format, the view's unit code and
+// rounding.
+void applyViewDimensionUnits(const EngineContext* workspace, const DimFormatOverride& units, DimensionItem& dim);
 
 }  // namespace engine

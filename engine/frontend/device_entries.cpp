@@ -22,6 +22,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_plot.h"
+#include "engine/dimensions/dimension_explode.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/draw_3d.h"
@@ -200,6 +201,7 @@ void measureTwoBlankWidth() {
 struct PlotKindState {
   DisplaySettings display;
   uint8_t plotInProgress = 0;
+  bool devicePlot = false;  // dimensions take no command options while it is set
 };
 
 // What a highlighted redraw or a plot of everything saves of the view: its
@@ -305,6 +307,8 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
     kindState.plotInProgress = plotGlobals().plotInProgress;
     static_cast<ViewDisplayOptions&>(view->display1) = ViewDisplayOptions{};
     plotGlobals().plotInProgress = 1;
+    kindState.devicePlot = devicePlotFlag();
+    devicePlotFlag() = true;
     if (plotsEverything(plotKind)) {
       resetItemFilter(&view->filter);
       view->drawingMode = 2;
@@ -315,6 +319,7 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
     copyDisplaySettings(&view->display1, kindState.display);
     releaseDisplaySettings(&kindState.display);
     plotGlobals().plotInProgress = kindState.plotInProgress;
+    devicePlotFlag() = kindState.devicePlot;
   }
   if (filterSaved) {
     copyItemFilter(&saved.filter, &view->filter);

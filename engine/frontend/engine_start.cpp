@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
+#include "engine/commands/dimension_options.h"
 #include "engine/commands/option_groups.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/diemaking/builtin_names.h"
@@ -13,6 +14,7 @@
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
 #include "engine/dimensions/dimension_explode.h"
+#include "engine/dimensions/text_fit.h"
 #include "engine/drawing/line_types.h"
 #include "engine/dispatch/number_text_evaluation.h"
 #include "engine/dispatch/statement_runner.h"
@@ -30,6 +32,7 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/tiff_read_command.h"
 #include "engine/workspace_commands/system_commands.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"
@@ -117,6 +120,8 @@ void initEngine() {
   installStrokeGlyphLoader();
   installNumberTextEvaluation();
   installDimensionExplosion();
+  installDimensionOptions();
+  setTextMeasureHook(&measureTextAttributes);
   registerPrinterDriver();
 }
 

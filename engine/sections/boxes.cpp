@@ -292,7 +292,16 @@ void dimensionBox(const DimensionItem& dim, BoundingBox* out) {
   }
 }
 
-void itemBoxOf(EngineContext* /*workspace*/, const Item* item, bool full, BoundingBox* out) {
+namespace {
+TextMeasureHook& textMeasureHook() {
+  static TextMeasureHook hook = nullptr;
+  return hook;
+}
+}  // namespace
+
+void setTextMeasureHook(TextMeasureHook hook) { textMeasureHook() = hook; }
+
+void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBox* out) {
   if (!item) return;
   switch (item->kind) {
     case ItemKind::End:
@@ -302,6 +311,13 @@ void itemBoxOf(EngineContext* /*workspace*/, const Item* item, bool full, Boundi
     case ItemKind::Section: *out = asSection(item)->box; return;
     case ItemKind::Text: {
       const TextItem* text = asText(item);
+      if (workspace && textMeasureHook()) {
+        // A copy that shares the strings: the hook only reads them.
+        TextItem measured = *text;
+        textMeasureHook()(workspace, measured);
+        textItemBox(measured.placement, measured.justification, full, out);
+        return;
+      }
       textItemBox(text->placement, text->justification, full, out);
       return;
     }

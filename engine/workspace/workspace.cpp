@@ -45,6 +45,7 @@ void releaseWorkspace(EngineContext* workspace) {
   releaseVariableStore(workspace->variables.store);
   resetItemFilter(&workspace->filter);
   workspace->markState = WorkspaceMarks{};
+  workspace->sheetList = CanvasSheetList{};
 
   // A top workspace releases its sub-workspaces, then destroys them.
   if (!workspace->parentWorkspace) {

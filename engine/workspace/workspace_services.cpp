@@ -129,6 +129,22 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->logChannel = 0;    // the command log stays with its workspace
 }
 
+// The sheets with copies of their attached items.
+void cloneSheetList(const CanvasSheetList& source, CanvasSheetList* destination) {
+  destination->sheets.clear();
+  for (const CanvasSheet& sheet : source.sheets) {
+    CanvasSheet copy;
+    copy.box = sheet.box;
+    copy.firstKind = sheet.firstKind;
+    copy.secondKind = sheet.secondKind;
+    copy.placement = sheet.placement;
+    copy.items.reset(copyItemList(sheet.items.get()));
+    copy.frameFlags = sheet.frameFlags;
+    destination->sheets.push_back(std::move(copy));
+  }
+  destination->showOutlines = source.showOutlines;
+}
+
 void cloneParts(const EngineContext& source, EngineContext* destination) {
   destination->partCount = source.partCount;
   destination->currentPartNumber = source.currentPartNumber;
@@ -154,7 +170,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50792, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50824, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -165,6 +181,8 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->textDefaults = source->textDefaults;
   destination->serial = source->serial;
   cloneParts(*source, destination);
+  cloneSheetList(source->sheetList, &destination->sheetList);
+  destination->highlightedRubber = source->highlightedRubber;
   destination->textUnit = source->textUnit;
   destination->mode = source->mode;
   destination->outlineState = source->outlineState;
