@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
@@ -369,10 +370,10 @@ void CQNApp::LoadStartupDefaults() {
     if (CMfcMessageHandler* handler = GetMessageHandler(true))
       handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
   };
-  defaults::CTextDefaults text;
-  defaults::CGeometryDefaults geometry;
-  defaults::CDimensionDefaults dimension;
-  defaults::CDimensionDefaults3D dimension3D;
+  // The groups start from their catalogue values: the application's
+  // records still hold their zero start values here.
+  std::optional<DefaultsLinkPause> pause(std::in_place);
+  defaults::CPropertyDefaults properties;
   defaults::CStartupDatabaseOptions database;
   defaults::CDropoutCheckOpt dropout;
   defaults::CStartupSnapOptions snap;
@@ -380,19 +381,21 @@ void CQNApp::LoadStartupDefaults() {
   defaults::CMouseSetting mouse;
   defaults::CRectFLToolOptions rectangleFromLine;
   defaults::CDistributeLayersDef distribute;
+  pause.reset();
   for (defaults::CDefaultContainer* group : std::initializer_list<defaults::CDefaultContainer*>{
-           &text, &geometry, &dimension, &dimension3D, &database, &dropout, &snap, &recentFiles, &mouse,
-           &rectangleFromLine, &distribute})
+           &properties, &database, &dropout, &snap, &recentFiles, &mouse, &rectangleFromLine, &distribute})
     load(*group);
 
-  // The item properties into the application and the engine: texts (with
-  // the engine's default font), dimensions and their text style, 3D
-  // dimensions, the line type and pointage of new lines.
-  ApplyTextDefaults(*this, text);
-  ApplyDimensionDefaults(*this, dimension);
-  SendDimensionDefaults(*this, dimension);
-  ApplyDimension3DDefaults(*this, dimension3D);
-  ApplyGeometryDefaults(*this, geometry);
+  // The item properties into the application and the engine: every group of
+  // the property folder, then the start-up groups the application keeps
+  // (snap settings), the dimension text style, the 3D dimensions, the line
+  // type and pointage of new lines and the engine's default font.
+  properties.ApplyToApplication();
+  ApplySnapDefaults(*this, snap);
+  using P = defaults::CPropertyDefaults;
+  SendDimensionDefaults(*this, properties.Group<defaults::CDimensionDefaults>(P::kDimension));
+  ApplyDimension3DDefaults(*this, properties.Group<defaults::CDimensionDefaults3D>(P::kDimension3D));
+  ApplyGeometryDefaults(*this, properties.Group<defaults::CGeometryDefaults>(P::kGeometry));
   engine::engineSetDatabaseEnabled(!database.DisableDatabase());
 
   // The defaults tree controls' last-selected nodes.
