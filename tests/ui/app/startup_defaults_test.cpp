@@ -109,6 +109,80 @@ TEST_F(StartupDefaults, TheUsersItemPropertiesReachTheApplicationAndTheEngine) {
   app.ExitInstance();
 }
 
+TEST_F(StartupDefaults, EveryItemPropertyGroupAndTheSnapSettingsReachTheApplication) {
+  // 2.0 = 40000000, 4.0 = 40800000, 1.5 = 3FC00000, 20.0 = 41A00000.
+  useUserFile(
+      "DEFAULTS\n"
+      "Text\nFontName=Times\nFontWorkspace=TIMES.FT\n_\n"
+      "Arrow\nSize=40000000\nHeadType=00000003\n_\n"
+      "Detail\nDetailText=Zoom\nShape=00000002\nUseText=00000000\n_\n"
+      "Hatch\nWidth=40800000\nLineType=CUT\nPatternFile=/p/dots.pat\nFillColor1=00000011\n\n"
+      "Layer Placement Options\nUseOptions=00000001\nLayerName=HATCH\n_\n"
+      "Offset Placement Options\nFromCut=3FC00000\n_\n_\n"
+      "Graphics\nStrokeWidth=3FC00000\nFillColorName=A name far longer than the field\n_\n"
+      "JPEGQuality\nJPEGQuality=0000005A\n_\n"
+      "Line type label\nArrowHeadSize=00000009\n_\n"
+      "Mate\nMateName=Tab\nTransparency=00000014\n_\n"
+      "Snap Options\nSnapTolerance=00000009\nAngleMain=41A00000\nDraftAssist=00000001\n_\n");
+  CQNApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  ASSERT_TRUE(app.InitInstance());
+  const DrawingDefaultsBlock& block = app.GetDrawingDefaults();
+  EXPECT_EQ(block.arrow.size, 2.0f);
+  EXPECT_FLOAT_EQ(block.arrow.thickness, 5.08f);
+  EXPECT_EQ(block.arrow.head, 3);
+
+  // The detail record: shape, edge type, use text, show edge, then the text.
+  int32_t words[4];
+  std::memcpy(words, block.unnamed.data(), sizeof words);
+  EXPECT_EQ(words[0], 2);
+  EXPECT_EQ(words[1], 1);
+  EXPECT_EQ(words[2], 0);
+  EXPECT_EQ(words[3], 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(block.unnamed.data() + 16), "Zoom");
+
+  EXPECT_EQ(block.hatch.width, 4.0f);
+  EXPECT_EQ(block.hatch.angle, 30.0f);
+  EXPECT_EQ(block.hatch.crossAngle, 120.0f);
+  EXPECT_STREQ(block.hatch.lineTypeName.data(), "CUT");
+  EXPECT_EQ(block.hatch.patternFile, "/p/dots.pat");
+  EXPECT_EQ(block.hatch.fillCmyk, (std::array<int32_t, 4>{0, 17, 100, 0}));
+  EXPECT_EQ(block.hatch.lineCmyk, (std::array<int32_t, 4>{50, 0, 100, 0}));
+  EXPECT_EQ(block.hatch.useLayer, 1);
+  EXPECT_STREQ(block.hatch.layerName.data(), "HATCH");
+  EXPECT_EQ(block.hatch.layerColour, 5);
+  EXPECT_EQ(block.hatch.offset1, 1.5f);
+  EXPECT_FLOAT_EQ(block.hatch.offset2, 0.79375f);
+
+  EXPECT_EQ(block.graphic.width, 1.5f);
+  EXPECT_EQ(block.graphic.strokeCmyk, (std::array<int32_t, 4>{0, 47, 100, 0}));
+  EXPECT_STREQ(block.graphic.fillColourName.data(), "A name far longer t");  // 19 bytes and the zero
+  int quality = 0;
+  app.ExchangeJpegQuality(quality, kFill);
+  EXPECT_EQ(quality, 90);
+
+  // An empty label or mate font takes the text group's font.
+  EXPECT_STREQ(block.lineLabel.fontName.data(), "Times");
+  EXPECT_STREQ(block.lineLabel.systemFontName.data(), "TIMES.FT");
+  EXPECT_EQ(block.lineLabel.arrowSize, 9);
+  EXPECT_FLOAT_EQ(block.lineLabel.extensionLength, 6.35f);
+  EXPECT_STREQ(block.mate.fontName.data(), "Times");
+  EXPECT_STREQ(block.mate.mateName.data(), "Tab");
+  EXPECT_EQ(block.mate.transparency, 20);
+  EXPECT_EQ(block.mate.red, 255);
+  EXPECT_EQ(block.mate.blue, 0);
+
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFill);
+  EXPECT_EQ(snap.snapTolerance, 9);
+  EXPECT_EQ(snap.angleMain, 20.0f);
+  EXPECT_EQ(snap.snapToCartons, 1);
+  // Both snap switches then follow AutoHorizVert.
+  EXPECT_EQ(snap.draftAssist, 0);
+  EXPECT_EQ(snap.freeHandGeom, 0);
+  app.ExitInstance();
+}
+
 TEST_F(StartupDefaults, WithoutUserFileTheBuiltInValuesApply) {
   CQNApp app;
   app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
