@@ -1,5 +1,7 @@
 #include "ui/app/qn_app.h"
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -7,10 +9,13 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
+#include "defaults/plotting_style_table.h"
 #include "defaults/startup_app_groups.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_caps.h"
 #include "engine/frontend/engine_start.h"
+#include "engine/frontend/plot_option_entries.h"
+#include "engine/walks/style_sets.h"
 #include "engine/variables/builtin_variables.h"
 #include "pal/error_log.h"
 #include "pal/file_api.h"
@@ -398,7 +403,13 @@ void CQNApp::LoadStartupDefaults() {
   ApplyGeometryDefaults(*this, properties.Group<defaults::CGeometryDefaults>(P::kGeometry));
   engine::engineSetDatabaseEnabled(!database.DisableDatabase());
 
-  // The defaults tree controls' last-selected nodes.
+  // The plotting styles of the catalogue become the engine's, then the
+  // defaults tree controls' last-selected nodes are read.
+  {
+    defaults::CPlottingStyleTable catalogue;
+    load(catalogue);
+    SyncPlottingStyles(*this, catalogue);
+  }
   (void)defaults::LoadTreeLastRegKeys();
   SendDropoutCheck(dropout);
 
@@ -425,6 +436,43 @@ void CQNApp::LoadStartupDefaults() {
   m_useCreaseType = defaults::BoolAt(rectangleFromLine, 0) ? 1 : 0;
   m_creaseType = defaults::IntAt(rectangleFromLine, 1);
   for (size_t i = 0; i < m_mouseButtonOptions.size(); ++i) m_mouseButtonOptions[i] = defaults::IntAt(mouse, i);
+}
+
+void CQNApp::ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) {
+  if (LiveViewAccess* access = GetLiveViewAccess()) access->ReleasePlottingStyle(record, replacement);
+}
+
+void SyncPlottingStyles(CQNApp& app, const defaults::CPlottingStyleTable& catalogue) {
+  const std::vector<engine::StyleSet*> records = catalogue.PlottingStyleList();
+  auto inCatalogue = [&](const std::string& name) {
+    for (const engine::StyleSet* record : records)
+      if (record->name.size() == name.size() &&
+          std::equal(name.begin(), name.end(), record->name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+          }))
+        return true;
+    return false;
+  };
+  // Styles the catalogue no longer has leave the list; the scan starts
+  // again from the head after each removal.
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (engine::StyleSet* style = engine::enginePlottingStyles(); style != nullptr; style = style->next) {
+      if (style->builtIn || inCatalogue(style->name)) continue;
+      app.ReleaseDocumentPlottingStyle(style, nullptr);
+      engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), style, nullptr);
+      engine::engineRemovePlottingStyle(style);
+      removed = true;
+      break;
+    }
+  }
+  for (engine::StyleSet* record : records) {
+    engine::StyleSet* replaced = engine::engineInsertPlottingStyle(record);
+    if (replaced == nullptr) continue;
+    app.ReleaseDocumentPlottingStyle(replaced, record);
+    engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), replaced, record);
+    engine::engineFreePlottingStyle(replaced);
+  }
 }
 
 CCadView* CQNApp::LiveView(CCadView* view) {

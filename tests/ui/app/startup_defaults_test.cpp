@@ -1,6 +1,7 @@
 // The user's defaults the start-up applies to the application and the engine:
 // texts, geometry, dimensions, 3D dimensions, the database switch and the
 // dropout check.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -9,7 +10,9 @@
 #include "defaults/defaults_services.h"
 #include "defaults/property_groups.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/plot_option_entries.h"
 #include "engine/session/engine_defaults.h"
+#include "engine/walks/style_sets.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/registry.h"
 #include "platform/settings.h"
@@ -180,6 +183,66 @@ TEST_F(StartupDefaults, EveryItemPropertyGroupAndTheSnapSettingsReachTheApplicat
   // Both snap switches then follow AutoHorizVert.
   EXPECT_EQ(snap.draftAssist, 0);
   EXPECT_EQ(snap.freeHandGeom, 0);
+  app.ExitInstance();
+}
+
+// The listed plotting styles by name, in list order.
+std::vector<std::string> listedStyles() {
+  std::vector<std::string> names;
+  for (const engine::StyleSet* style = engine::enginePlottingStyles(); style; style = style->next)
+    names.push_back(style->name);
+  return names;
+}
+
+const engine::StyleSet* listedStyle(const std::string& name) {
+  for (const engine::StyleSet* style = engine::enginePlottingStyles(); style; style = style->next)
+    if (style->name == name) return style;
+  return nullptr;
+}
+
+TEST_F(StartupDefaults, TheCatalogueBecomesTheEnginesPlottingStyles) {
+  useUserFile(
+      "DEFAULTS\n"
+      "Plotting Style Catalog\n\n"
+      "#Proof\nIsOutputOnly=00000001\n\n"
+      "#LineType0\nLineTypeID=00000001\nLineAttr=3 40 1 2\n_\n"
+      "#LineType1\nLineTypeID=00000002\nLineSel=(Remainder)\nLineAttr=\n_\n_\n"
+      "#Sample\nIsAdvanced=00000001\n_\n"
+      "_\n");
+  // Before the start: one style the catalogue lacks, one built in, one the
+  // catalogue replaces (the application's current style).
+  engine::StyleSet* old = engine::engineNewLegendList("Old", false);
+  engine::StyleSet* kept = engine::engineNewLegendList("Kept", false);
+  kept->builtIn = true;
+  engine::StyleSet* replaced = engine::engineNewLegendList("Sample", false);
+  for (engine::StyleSet* style : {old, kept, replaced}) ASSERT_EQ(engine::engineInsertPlottingStyle(style), nullptr);
+
+  CQNApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  ASSERT_TRUE(app.InitInstance());
+  std::vector<std::string> names = listedStyles();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Proof", "Sample"}));
+  EXPECT_EQ(engine::applicationStyleSelection().name, "Sample");  // the last one listed is current
+
+  const engine::StyleSet* proof = listedStyle("Proof");
+  ASSERT_NE(proof, nullptr);
+  EXPECT_TRUE(proof->outputOnly);
+  // The default entry of the user line types, the two line types, then entry 99.
+  std::vector<const engine::StyleRule*> rules;
+  for (const engine::StyleRule* rule = proof->rules; rule; rule = rule->next) rules.push_back(rule);
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_EQ(rules[1]->pen, 103);
+  EXPECT_FLOAT_EQ(rules[1]->width, 2.54f);
+  EXPECT_EQ(rules[1]->pattern, 2);
+  EXPECT_EQ(rules[2]->pen, 0);  // an empty LineAttr reads as zeros
+  EXPECT_EQ(rules[3]->pen, 0);
+  // An advanced style has no entry 99.
+  const engine::StyleSet* sample = listedStyle("Sample");
+  ASSERT_NE(sample, nullptr);
+  int sampleRules = 0;
+  for (const engine::StyleRule* rule = sample->rules; rule; rule = rule->next) ++sampleRules;
+  EXPECT_EQ(sampleRules, 1);
   app.ExitInstance();
 }
 
