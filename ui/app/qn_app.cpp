@@ -9,6 +9,7 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
+#include "defaults/output_destination_table.h"
 #include "defaults/plotting_style_table.h"
 #include "defaults/startup_app_groups.h"
 #include "engine/frontend/app_entries.h"
@@ -424,6 +425,13 @@ void CQNApp::LoadStartupDefaults() {
   if (defaults::BoolAt(snap, rows::kAutoExtend)) flags |= 0x20;
   SetSnapFlags(flags);
   SetSnapSwitches(defaults::BoolAt(snap, rows::kAutoHorizVert) ? 1 : 0);
+
+  // The output destinations get their spool names and are announced.
+  {
+    defaults::COutputDestinationTable destinations;
+    load(destinations);
+    destinations.RegisterDestinations();
+  }
 
   const int recent = defaults::IntAt(recentFiles, 0);
   m_recentFileCount = recent < 1 ? 4 : recent;
