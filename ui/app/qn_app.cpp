@@ -9,6 +9,7 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
+#include "defaults/startup_closeup_defaults.h"
 #include "defaults/output_destination_table.h"
 #include "defaults/plotting_style_table.h"
 #include "defaults/startup_app_groups.h"
@@ -383,21 +384,29 @@ void CQNApp::LoadStartupDefaults() {
   defaults::CStartupDatabaseOptions database;
   defaults::CDropoutCheckOpt dropout;
   defaults::CStartupSnapOptions snap;
+  defaults::CUnitsFormatDefaults units;
+  defaults::CStartupCloseUpDefaults closeUp(nullptr);
+  defaults::CDocNameCaseOpt docNameCase;
   defaults::CMRUFileList recentFiles;
   defaults::CMouseSetting mouse;
   defaults::CRectFLToolOptions rectangleFromLine;
   defaults::CDistributeLayersDef distribute;
   pause.reset();
   for (defaults::CDefaultContainer* group : std::initializer_list<defaults::CDefaultContainer*>{
-           &properties, &database, &dropout, &snap, &recentFiles, &mouse, &rectangleFromLine, &distribute})
+           &properties, &database, &dropout, &snap, &units, &closeUp, &docNameCase, &recentFiles, &mouse,
+           &rectangleFromLine, &distribute})
     load(*group);
 
   // The item properties into the application and the engine: every group of
   // the property folder, then the start-up groups the application keeps
-  // (snap settings), the dimension text style, the 3D dimensions, the line
+  // (units and number formats, close-ups, snap settings, the case of
+  // document names), the dimension text style, the 3D dimensions, the line
   // type and pointage of new lines and the engine's default font.
   properties.ApplyToApplication();
+  ApplyUnitsDefaults(*this, units);
+  ApplyCloseUpDefaults(*this, closeUp);
   ApplySnapDefaults(*this, snap);
+  ApplyDocNameCaseDefaults(*this, docNameCase);
   using P = defaults::CPropertyDefaults;
   SendDimensionDefaults(*this, properties.Group<defaults::CDimensionDefaults>(P::kDimension));
   ApplyDimension3DDefaults(*this, properties.Group<defaults::CDimensionDefaults3D>(P::kDimension3D));

@@ -1,8 +1,10 @@
 #include "ui/app/startup_defaults_link.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
@@ -69,7 +71,8 @@ class AppDefaultsLink : public defaults::ApplicationLink {
     else if (auto* g = dynamic_cast<CJPEGSaveDefaults*>(&group)) LoadJpegDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CLineTypeLabelDefaults*>(&group)) LoadLineTypeLabelDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) LoadMateDefaults(app_, *g);
-    // The 3D dimension group has no load.
+    else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) LoadUnitsDefaults(app_, *g);
+    // The 3D dimension and document-name groups have no load.
   }
 
   void ApplyGroup(CDefaultContainer& group) override {
@@ -85,6 +88,8 @@ class AppDefaultsLink : public defaults::ApplicationLink {
     else if (auto* g = dynamic_cast<CJPEGSaveDefaults*>(&group)) ApplyJpegDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CLineTypeLabelDefaults*>(&group)) ApplyLineTypeLabelDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) ApplyMateDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) ApplyUnitsDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDocNameCaseOpt*>(&group)) ApplyDocNameCaseDefaults(app_, *g);
   }
 
  private:
@@ -379,6 +384,70 @@ void ApplySnapDefaults(CCadApp& app, const defaults::CStartupSnapOptions& group)
   snap.draftAssist = b(u"DraftAssist");
   snap.autoHorizVert = b(u"AutoHorizVert");
   app.ExchangeSnapSettings(snap, kStore);
+}
+
+void ApplyCloseUpDefaults(CCadApp& app, const defaults::CDefaultContainer& group) {
+  enum : size_t {
+    kHeight, kWidth, kScale, kHeight2, kWidth2, kScale2, kWheelZoom, kKeepCloseUps, kRectScale, kFitBorder,
+    kMoveCenter, kViewStackSize
+  };
+  CloseUpSettings closeUp;
+  closeUp.height = FloatAt(group, kHeight);
+  closeUp.width = FloatAt(group, kWidth);
+  closeUp.scale = FloatAt(group, kScale);
+  closeUp.height2 = FloatAt(group, kHeight2);
+  closeUp.width2 = FloatAt(group, kWidth2);
+  closeUp.scale2 = FloatAt(group, kScale2);
+  closeUp.scrollWheelZoomPercent = FloatAt(group, kWheelZoom);
+  if (std::fabs(closeUp.scrollWheelZoomPercent) < 0.5f) closeUp.scrollWheelZoomPercent = 10.0f;
+  closeUp.rectScale = FloatAt(group, kRectScale);
+  closeUp.keepCloseUps = BoolAt(group, kKeepCloseUps) ? 1 : 0;
+  closeUp.moveCenter = BoolAt(group, kMoveCenter) ? 1 : 0;
+  closeUp.viewStackSize = FloatAt(group, kViewStackSize);
+  if (closeUp.viewStackSize < 2.0f) closeUp.viewStackSize = 8.0f;
+  app.ExchangeCloseUpSettings(closeUp, kStore);
+}
+
+void ApplyUnitsDefaults(CCadApp& app, const defaults::CUnitsFormatDefaults& group) {
+  using R = defaults::CUnitsFormatDefaults;
+  UnitsFormat units;
+  app.ExchangeUnitsFormat(units, kFill);
+  units.unitFactor = FloatAt(group, R::kUnits);
+  units.metric.decimals = IntAt(group, R::kDecimalPlacesMM);
+  units.metric.format = defaults::UnitsFormatLetter(IntAt(group, R::kFractionsMM), BoolAt(group, R::kUseTrailingZerosMM));
+  units.inch.decimals = IntAt(group, R::kDecimalPlacesIn);
+  units.inch.format = defaults::UnitsFormatLetter(IntAt(group, R::kFractionsIn), BoolAt(group, R::kUseTrailingZerosIn));
+  units.twentieths = IntAt(group, R::kUseTwentieths);
+  const defaults::WText separator = TextAt(group, R::kSixteenthChar);
+  units.sixteenthChar = separator.empty() ? '\0' : static_cast<char>(separator[0] & 0xFF);
+  app.ExchangeUnitsFormat(units, kStore);
+  app.PushNumberFormats();
+  if (engine::EngineContext* workspace = app.GetWorkspace()) workspace->unitFactor = units.unitFactor;
+}
+
+void LoadUnitsDefaults(CCadApp& app, defaults::CUnitsFormatDefaults& group) {
+  using R = defaults::CUnitsFormatDefaults;
+  UnitsFormat units;
+  app.ExchangeUnitsFormat(units, kFill);
+  setFloat(group, R::kUnits, units.unitFactor);
+  setInt(group, R::kDecimalPlacesMM, units.metric.decimals);
+  setInt(group, R::kDecimalPlacesIn, units.inch.decimals);
+  int32_t style = 0;
+  bool zeros = false;
+  defaults::UnitsFormatStyle(units.metric.format, style, zeros);
+  setInt(group, R::kFractionsMM, style);
+  setBool(group, R::kUseTrailingZerosMM, zeros);
+  defaults::UnitsFormatStyle(units.inch.format, style, zeros);
+  setInt(group, R::kFractionsIn, style);
+  setBool(group, R::kUseTrailingZerosIn, zeros);
+  setInt(group, R::kUseTwentieths, units.twentieths);
+  setText(group, R::kSixteenthChar, units.sixteenthChar != '\0'
+                                        ? defaults::WText(1, static_cast<char16_t>(static_cast<uint8_t>(units.sixteenthChar)))
+                                        : defaults::WText());
+}
+
+void ApplyDocNameCaseDefaults(CCadApp& app, const defaults::CDocNameCaseOpt& group) {
+  app.SetUppercaseDocNames(BoolAt(group, 0) ? 0 : 1);
 }
 
 // ---- application to group ----

@@ -57,8 +57,17 @@ void ApplyJpegDefaults(CCadApp& app, const defaults::CJPEGSaveDefaults& group);
 // that holds the group; a group on its own hands the empty name on.
 void ApplyLineTypeLabelDefaults(CCadApp& app, const defaults::CLineTypeLabelDefaults& group);
 void ApplyMateDefaults(CCadApp& app, const defaults::CMateDefaults& group);
-// The snap settings and the close-up settings of the start-up folder.
+// The snap settings of the start-up folder.
 void ApplySnapDefaults(CCadApp& app, const defaults::CStartupSnapOptions& group);
+// The close-up settings; a wheel zoom step of magnitude below 0.5 becomes
+// 10 and a view stack below 2 becomes 8. ScaleToFitBorder is not among them.
+void ApplyCloseUpDefaults(CCadApp& app, const defaults::CDefaultContainer& group);
+// The units record (its unexchanged words kept), the number formats to the
+// engine, and Units as the unit factor of the application's workspace.
+void ApplyUnitsDefaults(CCadApp& app, const defaults::CUnitsFormatDefaults& group);
+void LoadUnitsDefaults(CCadApp& app, defaults::CUnitsFormatDefaults& group);
+// Document names keep their case exactly when DocNamePreserveCase is on.
+void ApplyDocNameCaseDefaults(CCadApp& app, const defaults::CDocNameCaseOpt& group);
 
 // The application's current records into the groups (their values, not
 // their defaults).

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "defaults/property_groups.h"
+#include "defaults/startup_app_groups.h"
+#include "defaults/startup_closeup_defaults.h"
+#include "engine/context/workspace.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/startup_defaults_link.h"
@@ -142,6 +145,73 @@ TEST_F(PropertyGroups, ApplyingTheFolderReachesEveryLinkedGroup) {
   std::array<int16_t, 5> values{};
   app.ExchangeDimension3DStyle(values, kFill);
   EXPECT_EQ(values, (std::array<int16_t, 5>{3, 3, 3, 0, 1}));
+}
+
+TEST(UnitsFormat, StyleAndTrailingZerosMakeOneLetter) {
+  struct Case {
+    int style;
+    bool zeros;
+    char letter;
+    int styleBack;
+  };
+  for (const Case& c : {Case{0, false, 'D', 0}, Case{0, true, '.', 0}, Case{1, false, 'F', 1}, Case{2, true, 'f', 1},
+                        Case{3, false, '`', 3}, Case{3, true, '\'', 3}, Case{7, true, 'D', 0}}) {
+    EXPECT_EQ(defaults::UnitsFormatLetter(c.style, c.zeros), c.letter) << c.style;
+    int32_t style = -1;
+    bool zeros = false;
+    defaults::UnitsFormatStyle(c.letter, style, zeros);
+    EXPECT_EQ(style, c.styleBack) << c.letter;
+    EXPECT_EQ(zeros, c.letter != 'D' && c.zeros) << c.letter;
+  }
+  int32_t style = 0;
+  bool zeros = true;
+  defaults::UnitsFormatStyle('Q', style, zeros);
+  EXPECT_EQ(style, 1);
+  EXPECT_FALSE(zeros);
+}
+
+TEST_F(PropertyGroups, TheUnitsGroupCarriesTheApplicationsUnit) {
+  UnitsFormat start;
+  start.metric.reserved = 7;  // a word the group does not exchange
+  app.ExchangeUnitsFormat(start, kStore);
+  defaults::CUnitsFormatDefaults units;
+  using R = defaults::CUnitsFormatDefaults;
+  EXPECT_EQ(FloatAt(units, R::kUnits), 1.0f);  // the application's, not the catalogue's 25.4
+  dynamic_cast<defaults::CNumDefault&>(*units.children[R::kFractionsIn]).valueWord = 2;
+  dynamic_cast<defaults::CNumDefault&>(*units.children[R::kUseTrailingZerosIn]).valueWord = 1;
+  dynamic_cast<defaults::CNumDefault&>(*units.children[R::kUnits]).SetFloat(25.4f);
+  units.ApplyToApplication();
+
+  UnitsFormat now;
+  app.ExchangeUnitsFormat(now, kFill);
+  EXPECT_EQ(now.unitFactor, 25.4f);
+  EXPECT_EQ(now.inch.format, 'f');
+  EXPECT_EQ(now.metric.format, 'D');
+  EXPECT_EQ(now.metric.reserved, 7);
+  EXPECT_EQ(now.sixteenthChar, '`');
+  EXPECT_EQ(app.GetWorkspace()->unitFactor, 25.4f);
+  // Small fractions come back as fractions.
+  defaults::CUnitsFormatDefaults back;
+  EXPECT_EQ(IntAt(back, R::kFractionsIn), 1);
+  EXPECT_TRUE(BoolAt(back, R::kUseTrailingZerosIn));
+}
+
+TEST_F(PropertyGroups, CloseUpAndDocumentNameGroups) {
+  defaults::CStartupCloseUpDefaults closeUp(nullptr);
+  dynamic_cast<defaults::CNumDefault&>(*closeUp.children[6]).SetFloat(0.3f);   // wheel zoom step
+  dynamic_cast<defaults::CNumDefault&>(*closeUp.children[11]).SetFloat(1.0f);  // view stack size
+  ApplyCloseUpDefaults(app, closeUp);
+  CloseUpSettings settings;
+  app.ExchangeCloseUpSettings(settings, kFill);
+  EXPECT_EQ(settings.scrollWheelZoomPercent, 10.0f);
+  EXPECT_EQ(settings.viewStackSize, 8.0f);
+  EXPECT_EQ(settings.scale2, 50.0f);
+  EXPECT_EQ(settings.rectScale, 1.25f);
+
+  defaults::CDocNameCaseOpt names;
+  dynamic_cast<defaults::CNumDefault&>(*names.children[0]).valueWord = 1;
+  names.ApplyToApplication();
+  EXPECT_EQ(app.GetUppercaseDocNames(), 0);
 }
 
 }  // namespace
