@@ -303,21 +303,11 @@ class QNViewLiveAccess : public LiveViewAccess {
     return view->RunUndoableGeometry(line, 1, 0, &error);
   }
   void ReleasePlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) override {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr) return;
-    for (int t = 0; t < app->GetDocTemplateCount(); ++t) {
-      CDocTemplate* docTemplate = app->GetDocTemplate(t);
-      for (POSITION docAt = docTemplate->GetFirstDocPosition(); docAt != nullptr;) {
-        CDocument* document = docTemplate->GetNextDoc(docAt);
-        for (POSITION viewAt = document->GetFirstViewPosition(); viewAt != nullptr;) {
-          auto* view = dynamic_cast<CQNView*>(document->GetNextView(viewAt));
-          if (view == nullptr) continue;
-          if (engine::engineReleasePlottingStyle(view->GetWorkspace(), view->GetPlotContext(), record, replacement) &&
-              IsWindow(view->m_hWnd))
-            view->InvalidateRect(nullptr, TRUE);
-        }
-      }
-    }
+    ForEachOpenView([&](CQNView& view) {
+      if (engine::engineReleasePlottingStyle(view.GetWorkspace(), view.GetPlotContext(), record, replacement) &&
+          IsWindow(view.m_hWnd))
+        view.InvalidateRect(nullptr, TRUE);
+    });
   }
 };
 
