@@ -110,4 +110,48 @@ std::uint32_t CScreenColorDefaults::GetBackgroundColor() const {
   return index >= 0 && index < 5 ? kColours[index] : kColours[3];
 }
 
+CUnitsFormatDefaults::CUnitsFormatDefaults(CDefaultContainer* parent, const WText& key)
+    : CLinkedDefaults(parent, key.empty() ? WText(u"Units and formatting") : key) {
+  labelId = kStrUnitsFormat;
+  Add<CFloatDefault>(u"Units", 25.4f, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"DecimalPlacesIn", 4, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"DecimalPlacesMM", 2, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"FractionsIn", 1, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"FractionsMM", 0, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"UseTrailingZerosIn", false, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"UseTrailingZerosMM", false, std::string{}, kLabelDefault);
+  Add<CIntegerDefault>(u"UseTwentieths", 0, std::string{}, kLabelDefault);
+  Add<CTextDefault>(u"SixteenthChar", WText(u"`"), std::string{}, kLabelDefault);
+  ReadFromApplication();
+}
+
+char UnitsFormatLetter(std::int32_t style, bool trailingZeros) {
+  switch (style) {
+    case 0: return trailingZeros ? '.' : 'D';
+    case 1:
+    case 2: return trailingZeros ? 'f' : 'F';
+    case 3: return trailingZeros ? '\'' : '`';
+    default: return 'D';
+  }
+}
+
+void UnitsFormatStyle(char letter, std::int32_t& style, bool& trailingZeros) {
+  switch (letter) {
+    case '\'':
+    case '`': style = 3; break;
+    case 'F':
+    case 'Q':
+    case 'f':
+    case 'q': style = 1; break;
+    default: style = 0;
+  }
+  trailingZeros = letter == '\'' || letter == '.' || letter == 'f' || letter == 'q';
+}
+
+CDocNameCaseOpt::CDocNameCaseOpt(CDefaultContainer* parent, const WText& key)
+    : CLinkedDefaults(parent, key.empty() ? WText(u"Doc Name Case Option") : key) {
+  labelId = kStrDocNameCase;
+  Add<CBooleanDefault>(u"DocNamePreserveCase", false, std::string{}, 19459);
+}
+
 }  // namespace defaults

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "defaults/defaults_tree.h"
+#include "defaults/property_groups.h"
 
 namespace defaults {
 
@@ -75,6 +76,35 @@ class CScreenColorDefaults : public CDefaultData {
   // 0 0xFFFFFFFF, 1 black, 2 0x7F7F7F, 3 0xBFBFBF, 4 white; any other index
   // the colour of 3. Red is in the low byte.
   std::uint32_t GetBackgroundColor() const;
+};
+
+inline constexpr std::int32_t kStrUnitsFormat = 22582;
+inline constexpr std::int32_t kStrDocNameCase = 19458;
+
+// "Units and formatting": Units (millimetres per unit, 25.4), the decimal
+// places, number styles (0 decimal, 1 fractions, 2 small fractions, 3
+// sixteenths or twentieths) and trailing-zero switches of inches and of
+// millimetres, UseTwentieths and SixteenthChar ("`").
+class CUnitsFormatDefaults : public CLinkedDefaults {
+ public:
+  explicit CUnitsFormatDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t {
+    kUnits, kDecimalPlacesIn, kDecimalPlacesMM, kFractionsIn, kFractionsMM, kUseTrailingZerosIn,
+    kUseTrailingZerosMM, kUseTwentieths, kSixteenthChar
+  };
+};
+
+// The engine's format letter of a number style and trailing-zero switch:
+// 0 "D" / ".", 1 or 2 "F" / "f", 3 "`" / "'", any other "D".
+char UnitsFormatLetter(std::int32_t style, bool trailingZeros);
+// The reverse: "'" and "`" give 3, "F", "Q", "f", "q" give 1, any other 0;
+// trailing zeros for "'", ".", "f" and "q".
+void UnitsFormatStyle(char letter, std::int32_t& style, bool& trailingZeros);
+
+// "Doc Name Case Option": DocNamePreserveCase (off).
+class CDocNameCaseOpt : public CLinkedDefaults {
+ public:
+  explicit CDocNameCaseOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
 };
 
 }  // namespace defaults

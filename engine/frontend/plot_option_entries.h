@@ -3,6 +3,7 @@
 // what it shows: its selection filter as option text, and the plotting
 // style it draws with among the engine's named styles.
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,5 +21,26 @@ bool engineGetViewOptionText(EngineContext* workspace, EngineView* view, std::st
 StyleSet* enginePlottingStyles();
 // The plotting style selected for the view; null for the view's own.
 StyleSet* engineViewPlottingStyle(const EngineView* view);
+
+// A new plotting style of the name (with the default entry of the user line
+// types), not yet listed; the caller owns it.
+StyleSet* engineNewLegendList(std::string_view name, bool outputOnly);
+// Adds an entry to a style: with a selection text the items it selects,
+// else the lines of the line type; pen = penLow + 100 * penHigh.
+void engineAddLegendRow(StyleSet* style, std::string_view selection, int code, int penLow, int penHigh, float width,
+                        int pattern);
+// Lists the record, in place of a listed one of the same name (exact), and
+// makes it the current style. Answers the replaced record, which the caller
+// frees with engineFreePlottingStyle, or null.
+StyleSet* engineInsertPlottingStyle(StyleSet* record);
+// Moves the view (and the application's current style) off the record: the
+// replacement, or the first other listed style, takes its place. True when
+// the record was in use there.
+bool engineReleasePlottingStyle(EngineContext* workspace, EngineView* view, const StyleSet* record,
+                                StyleSet* replacement);
+// Takes a listed record out of the list and frees it.
+void engineRemovePlottingStyle(StyleSet* record);
+// Frees a record that is not listed.
+void engineFreePlottingStyle(StyleSet* record);
 
 }  // namespace engine

@@ -53,6 +53,8 @@ struct StyleSet {
   int32_t cachePosition = 0;  // next entry to overwrite, 0..5
   StyleRule* rules = nullptr;
   StyleSet* next = nullptr;
+  bool builtIn = false;     // kept when the application brings the list in step with its catalogue
+  bool outputOnly = false;  // offered for output only
 };
 
 // The set a view draws with: by name, and the set itself.

@@ -10,6 +10,7 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/drawing_defaults_vars.h"
 #include "engine/images/image_registry.h"
+#include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
 
 namespace {
@@ -45,9 +46,12 @@ int CMfcMessageHandler::ShowMessage(const std::string& text, int severity, CWnd*
 CCadApp::CCadApp() {
   handler1_ = new CMfcMessageHandler;
   handler2_ = handler1_;
+  // The settings groups of the defaults read and set this object's records.
+  InstallDefaultsLink(this);
 }
 
 CCadApp::~CCadApp() {
+  InstallDefaultsLink(nullptr);
   delete handler1_;
   if (view_ != nullptr) engine::freeEngineView(&view_);
   if (workspace_ != nullptr) {

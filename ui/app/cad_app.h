@@ -29,6 +29,7 @@
 namespace engine {
 struct EngineContext;
 struct EngineView;
+struct StyleSet;
 }  // namespace engine
 
 class CCadView;  // a view of the view core; views implement it
@@ -193,6 +194,12 @@ class LiveViewAccess {
   virtual engine::EngineContext* Workspace(CCadView* view) = 0;
   virtual float UnitFactor(CCadView* view) = 0;
   virtual int RunUndoable(CCadView* view, const std::string& line) = 0;
+  // Every open view leaves the plotting-style record for the replacement
+  // (or the first other listed style) and is redrawn.
+  virtual void ReleasePlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) {
+    (void)record;
+    (void)replacement;
+  }
 };
 void SetLiveViewAccess(LiveViewAccess* access);
 LiveViewAccess* GetLiveViewAccess();

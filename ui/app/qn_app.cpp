@@ -1,15 +1,23 @@
 #include "ui/app/qn_app.h"
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
+#include "defaults/startup_closeup_defaults.h"
+#include "defaults/output_destination_table.h"
+#include "defaults/plotting_style_table.h"
 #include "defaults/startup_app_groups.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_caps.h"
 #include "engine/frontend/engine_start.h"
+#include "engine/frontend/plot_option_entries.h"
+#include "engine/walks/style_sets.h"
 #include "engine/variables/builtin_variables.h"
 #include "pal/error_log.h"
 #include "pal/file_api.h"
@@ -369,33 +377,49 @@ void CQNApp::LoadStartupDefaults() {
     if (CMfcMessageHandler* handler = GetMessageHandler(true))
       handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
   };
-  defaults::CTextDefaults text;
-  defaults::CGeometryDefaults geometry;
-  defaults::CDimensionDefaults dimension;
-  defaults::CDimensionDefaults3D dimension3D;
+  // The groups start from their catalogue values: the application's
+  // records still hold their zero start values here.
+  std::optional<DefaultsLinkPause> pause(std::in_place);
+  defaults::CPropertyDefaults properties;
   defaults::CStartupDatabaseOptions database;
   defaults::CDropoutCheckOpt dropout;
   defaults::CStartupSnapOptions snap;
+  defaults::CUnitsFormatDefaults units;
+  defaults::CStartupCloseUpDefaults closeUp(nullptr);
+  defaults::CDocNameCaseOpt docNameCase;
   defaults::CMRUFileList recentFiles;
   defaults::CMouseSetting mouse;
   defaults::CRectFLToolOptions rectangleFromLine;
   defaults::CDistributeLayersDef distribute;
+  pause.reset();
   for (defaults::CDefaultContainer* group : std::initializer_list<defaults::CDefaultContainer*>{
-           &text, &geometry, &dimension, &dimension3D, &database, &dropout, &snap, &recentFiles, &mouse,
+           &properties, &database, &dropout, &snap, &units, &closeUp, &docNameCase, &recentFiles, &mouse,
            &rectangleFromLine, &distribute})
     load(*group);
 
-  // The item properties into the application and the engine: texts (with
-  // the engine's default font), dimensions and their text style, 3D
-  // dimensions, the line type and pointage of new lines.
-  ApplyTextDefaults(*this, text);
-  ApplyDimensionDefaults(*this, dimension);
-  SendDimensionDefaults(*this, dimension);
-  ApplyDimension3DDefaults(*this, dimension3D);
-  ApplyGeometryDefaults(*this, geometry);
+  // The item properties into the application and the engine: every group of
+  // the property folder, then the start-up groups the application keeps
+  // (units and number formats, close-ups, snap settings, the case of
+  // document names), the dimension text style, the 3D dimensions, the line
+  // type and pointage of new lines and the engine's default font.
+  properties.ApplyToApplication();
+  ApplyUnitsDefaults(*this, units);
+  ApplyCloseUpDefaults(*this, closeUp);
+  ApplySnapDefaults(*this, snap);
+  ApplyDocNameCaseDefaults(*this, docNameCase);
+  using P = defaults::CPropertyDefaults;
+  SendDimensionDefaults(*this, properties.Group<defaults::CDimensionDefaults>(P::kDimension));
+  ApplyDimension3DDefaults(*this, properties.Group<defaults::CDimensionDefaults3D>(P::kDimension3D));
+  ApplyGeometryDefaults(*this, properties.Group<defaults::CGeometryDefaults>(P::kGeometry));
   engine::engineSetDatabaseEnabled(!database.DisableDatabase());
 
-  // The defaults tree controls' last-selected nodes.
+  // The plotting styles of the catalogue become the engine's, then the
+  // defaults tree controls' last-selected nodes are read.
+  {
+    defaults::CPlottingStyleTable catalogue;
+    load(catalogue);
+    SyncPlottingStyles(*this, catalogue);
+  }
   (void)defaults::LoadTreeLastRegKeys();
   SendDropoutCheck(dropout);
 
@@ -411,6 +435,13 @@ void CQNApp::LoadStartupDefaults() {
   SetSnapFlags(flags);
   SetSnapSwitches(defaults::BoolAt(snap, rows::kAutoHorizVert) ? 1 : 0);
 
+  // The output destinations get their spool names and are announced.
+  {
+    defaults::COutputDestinationTable destinations;
+    load(destinations);
+    destinations.RegisterDestinations();
+  }
+
   const int recent = defaults::IntAt(recentFiles, 0);
   m_recentFileCount = recent < 1 ? 4 : recent;
   LoadStdProfileSettings(static_cast<UINT>(m_recentFileCount));
@@ -422,6 +453,43 @@ void CQNApp::LoadStartupDefaults() {
   m_useCreaseType = defaults::BoolAt(rectangleFromLine, 0) ? 1 : 0;
   m_creaseType = defaults::IntAt(rectangleFromLine, 1);
   for (size_t i = 0; i < m_mouseButtonOptions.size(); ++i) m_mouseButtonOptions[i] = defaults::IntAt(mouse, i);
+}
+
+void CQNApp::ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) {
+  if (LiveViewAccess* access = GetLiveViewAccess()) access->ReleasePlottingStyle(record, replacement);
+}
+
+void SyncPlottingStyles(CQNApp& app, const defaults::CPlottingStyleTable& catalogue) {
+  const std::vector<engine::StyleSet*> records = catalogue.PlottingStyleList();
+  auto inCatalogue = [&](const std::string& name) {
+    for (const engine::StyleSet* record : records)
+      if (record->name.size() == name.size() &&
+          std::equal(name.begin(), name.end(), record->name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+          }))
+        return true;
+    return false;
+  };
+  // Styles the catalogue no longer has leave the list; the scan starts
+  // again from the head after each removal.
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (engine::StyleSet* style = engine::enginePlottingStyles(); style != nullptr; style = style->next) {
+      if (style->builtIn || inCatalogue(style->name)) continue;
+      app.ReleaseDocumentPlottingStyle(style, nullptr);
+      engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), style, nullptr);
+      engine::engineRemovePlottingStyle(style);
+      removed = true;
+      break;
+    }
+  }
+  for (engine::StyleSet* record : records) {
+    engine::StyleSet* replaced = engine::engineInsertPlottingStyle(record);
+    if (replaced == nullptr) continue;
+    app.ReleaseDocumentPlottingStyle(replaced, record);
+    engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), replaced, record);
+    engine::engineFreePlottingStyle(replaced);
+  }
 }
 
 CCadView* CQNApp::LiveView(CCadView* view) {

@@ -26,6 +26,13 @@
 
 class CQNApp;
 
+namespace defaults {
+class CPlottingStyleTable;
+}
+namespace engine {
+struct StyleSet;
+}
+
 // What the command line asks of the start. The command-line reader fills it
 // before InitInstance; tests set it directly.
 struct AppStartOptions {
@@ -117,6 +124,13 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // The watchdog's period (1000 ms); tests shorten it.
   std::chrono::milliseconds m_watchdogPeriod{1000};
 
+  // The open documents' part of bringing the engine's plotting styles in
+  // step with the catalogue: every document's view leaves the record for
+  // the replacement (or the first other listed style) and its views are
+  // updated: the views through the live-view access they install, the
+  // documents' own output objects through the application with documents.
+  virtual void ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement);
+
  protected:
   CCadView* LiveView(CCadView* view) override;
 
@@ -178,6 +192,14 @@ void LoadDialogPlacements(CQNApp& app);
 void SaveDialogPlacements(CQNApp& app);
 void LoadDefaultsDialogPlacement(CQNApp& app);
 void SaveDefaultsDialogPlacement(CQNApp& app);
+
+// Brings the engine's list of plotting styles in step with the catalogue:
+// a listed style that is not built in and whose name (same length, case
+// ignored) no catalogue style has is released by the open documents and
+// freed; then every catalogue style is listed, in place of a listed style
+// of the same name (whose users move to the new one before it is freed).
+// The catalogue's last style is the current one afterwards.
+void SyncPlottingStyles(CQNApp& app, const defaults::CPlottingStyleTable& catalogue);
 
 // "SHOWREVINTITLE" under HKEY_LOCAL_MACHINE\Software\Trevan\Trevalnix: with
 // write, stores "1" or "0" from value; else reads it into value (absent,

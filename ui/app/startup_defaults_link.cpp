@@ -1,9 +1,10 @@
 #include "ui/app/startup_defaults_link.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-#include "defaults/startup_app_groups.h"
+#include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
@@ -11,19 +12,108 @@
 namespace {
 
 using defaults::BoolAt;
+using defaults::CDefaultContainer;
 using defaults::FloatAt;
 using defaults::IntAt;
 using defaults::TextAt;
 
 // The row's text in 8-bit form, cut to the field (terminator included).
 template <size_t N>
-void textInto(std::array<char, N>& field, const defaults::CDefaultContainer& group, size_t row, size_t limit = N) {
+void textInto(std::array<char, N>& field, const CDefaultContainer& group, size_t row, size_t limit = N) {
   const std::string text = platform::wstringToUtf8(TextAt(group, row));
   field.fill('\0');
   std::memcpy(field.data(), text.data(), std::min(text.size(), std::min(N, limit) - 1));
 }
 
+// The field's text up to its first zero, never beyond the field.
+template <size_t N>
+defaults::WText textOf(const std::array<char, N>& field) {
+  const size_t length = std::find(field.begin(), field.end(), '\0') - field.begin();
+  return platform::utf8ToWide(std::string(field.data(), length).c_str());
+}
+
+defaults::CNumDefault* numberRow(CDefaultContainer& group, size_t row) {
+  return row < group.children.size() ? dynamic_cast<defaults::CNumDefault*>(group.children[row].get()) : nullptr;
+}
+void setInt(CDefaultContainer& group, size_t row, int32_t value) {
+  if (auto* n = numberRow(group, row)) n->valueWord = static_cast<uint32_t>(value);
+}
+void setBool(CDefaultContainer& group, size_t row, bool on) { setInt(group, row, on ? 1 : 0); }
+void setFloat(CDefaultContainer& group, size_t row, float value) {
+  if (auto* n = numberRow(group, row)) n->SetFloat(value);
+}
+void setText(CDefaultContainer& group, size_t row, const defaults::WText& text) {
+  if (row >= group.children.size()) return;
+  if (auto* t = dynamic_cast<defaults::CTextDefault*>(group.children[row].get())) t->valueText = text;
+}
+
+// A 16-bit field takes the setting's low 16 bits.
+int16_t low16(const CDefaultContainer& group, size_t row) { return static_cast<int16_t>(IntAt(group, row)); }
+
+defaults::CDefaultContainer* nested(CDefaultContainer& group, size_t row) {
+  return row < group.children.size() ? dynamic_cast<CDefaultContainer*>(group.children[row].get()) : nullptr;
+}
+
+// Routes each linked group to its exchange with the application.
+class AppDefaultsLink : public defaults::ApplicationLink {
+ public:
+  explicit AppDefaultsLink(CCadApp& app) : app_(app) {}
+
+  void LoadGroup(CDefaultContainer& group) override {
+    using namespace defaults;
+    if (auto* g = dynamic_cast<CTextDefaults*>(&group)) LoadTextDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CGeometryDefaults*>(&group)) LoadGeometryDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDimensionDefaults*>(&group)) LoadDimensionDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CArrowDefaults*>(&group)) LoadArrowDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDetailDefaults*>(&group)) LoadDetailDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CHatchDefaults*>(&group)) LoadHatchDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CGraphicsDefaults*>(&group)) LoadGraphicsDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CJPEGSaveDefaults*>(&group)) LoadJpegDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CLineTypeLabelDefaults*>(&group)) LoadLineTypeLabelDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) LoadMateDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) LoadUnitsDefaults(app_, *g);
+    // The 3D dimension and document-name groups have no load.
+  }
+
+  void ApplyGroup(CDefaultContainer& group) override {
+    using namespace defaults;
+    if (auto* g = dynamic_cast<CTextDefaults*>(&group)) ApplyTextDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CGeometryDefaults*>(&group)) ApplyGeometryDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDimensionDefaults*>(&group)) ApplyDimensionDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDimensionDefaults3D*>(&group)) ApplyDimension3DDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CArrowDefaults*>(&group)) ApplyArrowDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDetailDefaults*>(&group)) ApplyDetailDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CHatchDefaults*>(&group)) ApplyHatchDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CGraphicsDefaults*>(&group)) ApplyGraphicsDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CJPEGSaveDefaults*>(&group)) ApplyJpegDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CLineTypeLabelDefaults*>(&group)) ApplyLineTypeLabelDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) ApplyMateDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) ApplyUnitsDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CDocNameCaseOpt*>(&group)) ApplyDocNameCaseDefaults(app_, *g);
+  }
+
+ private:
+  CCadApp& app_;
+};
+
+std::unique_ptr<AppDefaultsLink> g_link;
+
 }  // namespace
+
+void InstallDefaultsLink(CCadApp* app) {
+  if (app == nullptr) {
+    if (g_link != nullptr && defaults::GetApplicationLink() == g_link.get()) defaults::SetApplicationLink(nullptr);
+    g_link.reset();
+    return;
+  }
+  g_link = std::make_unique<AppDefaultsLink>(*app);
+  defaults::SetApplicationLink(g_link.get());
+}
+
+DefaultsLinkPause::DefaultsLinkPause() : saved_(defaults::GetApplicationLink()) { defaults::SetApplicationLink(nullptr); }
+DefaultsLinkPause::~DefaultsLinkPause() { defaults::SetApplicationLink(saved_); }
+
+// ---- group to application ----
 
 void ApplyTextDefaults(CCadApp& app, const defaults::CTextDefaults& group) {
   using R = defaults::CTextDefaults;
@@ -50,39 +140,44 @@ void ApplyGeometryDefaults(CCadApp& app, const defaults::CGeometryDefaults& grou
   app.ExchangeGeometryDefaults(word, kStore, nullptr);
 }
 
-void ApplyDimensionDefaults(CCadApp& app, const defaults::CDimensionDefaults& group) {
-  enum : size_t {
-    kFontName, kFontWorkspace, kSize, kRotate, kFormat, kDecimals, kWidth, kHeadType, kHeadSize, kMMDecimals,
-    kTrailZeros, kPositionType, kUnitType, kRounding, kRadiusStyle, kDiameterStyle, kMaxExtLength,
-    kScaleUponRebuild, kForceHorText, kMinExtGap, kSizeForLength, kDrawClose, kSameTolPrefix, kDiffTolSeparator,
-    kUseTextExt
-  };
+namespace {
+enum DimensionRow : size_t {
+  kFontName, kFontWorkspace, kSize, kRotate, kFormat, kDecimals, kWidth, kHeadType, kHeadSize, kMMDecimals,
+  kTrailZeros, kPositionType, kUnitType, kRounding, kRadiusStyle, kDiameterStyle, kMaxExtLength, kScaleUponRebuild,
+  kForceHorText, kMinExtGap, kSizeForLength, kDrawClose, kSameTolPrefix, kDiffTolSeparator, kUseTextExt
+};
+}  // namespace
+
+void ApplyDimensionDefaults(CCadApp& app, defaults::CDimensionDefaults& group, bool scale) {
+  // A board size too small to divide by stands for 40 inches.
+  if (FloatAt(group, kSizeForLength) < 0.005f) setFloat(group, kSizeForLength, 1016.0f);
+  const float factor = scale && BoolAt(group, kScaleUponRebuild) ? 1016.0f / FloatAt(group, kSizeForLength) : 1.0f;
   DimensionSettings dimension;
   app.ExchangeDimensionDefaults(dimension, kFill, nullptr);
   textInto(dimension.fontName, group, kFontName);
   textInto(dimension.systemFontName, group, kFontWorkspace);
-  dimension.textSize = FloatAt(group, kSize);
+  dimension.textSize = dimension.metricTextSize = FloatAt(group, kSize) * factor;
   dimension.rotation = FloatAt(group, kRotate);
   dimension.formatLetter = static_cast<char>(IntAt(group, kFormat));
-  dimension.decimals = static_cast<int16_t>(IntAt(group, kDecimals));
-  dimension.lineWidth = FloatAt(group, kWidth);
-  dimension.headType = static_cast<int16_t>(IntAt(group, kHeadType));
-  dimension.headSize = static_cast<int16_t>(IntAt(group, kHeadSize));
-  dimension.metricDecimals = static_cast<int16_t>(IntAt(group, kMMDecimals));
+  dimension.decimals = low16(group, kDecimals);
+  dimension.lineWidth = dimension.metricLineWidth = FloatAt(group, kWidth) * factor;
+  dimension.headType = low16(group, kHeadType);
+  dimension.headSize = low16(group, kHeadSize);
+  dimension.metricDecimals = low16(group, kMMDecimals);
   dimension.trailingZeros = BoolAt(group, kTrailZeros) ? 1 : 0;
-  dimension.positionType = static_cast<int16_t>(IntAt(group, kPositionType));
-  dimension.unitType = static_cast<int16_t>(IntAt(group, kUnitType));
+  dimension.positionType = low16(group, kPositionType);
+  dimension.unitType = low16(group, kUnitType);
   dimension.roundingValue = IntAt(group, kRounding);
-  dimension.roundingSuffix = static_cast<int16_t>(IntAt(group, kRadiusStyle));
-  dimension.dimensionSuffix = static_cast<int16_t>(IntAt(group, kDiameterStyle));
-  dimension.extensionLength = FloatAt(group, kMaxExtLength);
+  dimension.roundingSuffix = low16(group, kRadiusStyle);
+  dimension.dimensionSuffix = low16(group, kDiameterStyle);
+  dimension.extensionLength = dimension.metricExtensionLength = FloatAt(group, kMaxExtLength) * factor;
   dimension.scaledToBoard = BoolAt(group, kScaleUponRebuild) ? 1 : 0;
   dimension.textHorizontal = BoolAt(group, kForceHorText) ? 1 : 0;
-  dimension.extensionGap = FloatAt(group, kMinExtGap);
+  dimension.extensionGap = dimension.metricExtensionGap = FloatAt(group, kMinExtGap) * factor;
   dimension.drawCentreLine = BoolAt(group, kDrawClose) ? 1 : 0;
   textInto(dimension.plusMinusText, group, kSameTolPrefix);
   textInto(dimension.toleranceSeparatorText, group, kDiffTolSeparator);
-  dimension.extensionTolerance = static_cast<int16_t>(IntAt(group, kUseTextExt));
+  dimension.extensionTolerance = low16(group, kUseTextExt);
   app.ExchangeDimensionDefaults(dimension, kStore, nullptr);
 }
 
@@ -93,17 +188,446 @@ void SendDimensionDefaults(CCadApp& app, const defaults::CDimensionDefaults& gro
   textInto(style.fontWorkspace, group, R::kFontWorkspaceSD);
   style.textHeight = FloatAt(group, R::kSizeSD);
   style.formatType = static_cast<uint8_t>(IntAt(group, R::kFormatTypeSD));
-  style.decimals = static_cast<int16_t>(IntAt(group, R::kDecimalsSD));
+  style.decimals = low16(group, R::kDecimalsSD);
   app.ExchangeDimensionTextStyle(style, kStore, nullptr);
 }
 
 void ApplyDimension3DDefaults(CCadApp& app, const defaults::CDimensionDefaults3D& group) {
   std::array<int16_t, 5> values{};
-  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int16_t>(IntAt(group, i));
+  for (size_t i = 0; i < values.size(); ++i) values[i] = low16(group, i);
   app.ExchangeDimension3DStyle(values, kStore);
 }
 
 void SendDropoutCheck(const defaults::CDropoutCheckOpt& group) {
   engine::engineSetDropoutCheck(FloatAt(group, 0), FloatAt(group, 1), FloatAt(group, 2), FloatAt(group, 3),
                                 IntAt(group, 4) != 0);
+}
+
+void ApplyArrowDefaults(CCadApp& app, const defaults::CArrowDefaults& group) {
+  using R = defaults::CArrowDefaults;
+  ArrowSettings arrow;
+  arrow.size = FloatAt(group, R::kSize);
+  arrow.thickness = FloatAt(group, R::kThickness);
+  arrow.head = IntAt(group, R::kHeadType);
+  app.ExchangeArrowDefaults(arrow, kStore, nullptr);
+}
+
+namespace {
+// The detail record: shape, edge type, use text and show edge as 32-bit
+// words, then the text in 200 bytes.
+constexpr size_t kDetailTextOffset = 16;
+constexpr size_t kDetailTextSize = 200;
+void putWord(DetailSettings& record, size_t word, int32_t value) { std::memcpy(&record[word * 4], &value, 4); }
+int32_t getWord(const DetailSettings& record, size_t word) {
+  int32_t value = 0;
+  std::memcpy(&value, &record[word * 4], 4);
+  return value;
+}
+}  // namespace
+
+void ApplyDetailDefaults(CCadApp& app, const defaults::CDetailDefaults& group) {
+  using R = defaults::CDetailDefaults;
+  DetailSettings record{};
+  putWord(record, 0, IntAt(group, R::kShape));
+  putWord(record, 1, IntAt(group, R::kEdgeType));
+  putWord(record, 2, BoolAt(group, R::kUseText) ? 1 : 0);
+  putWord(record, 3, BoolAt(group, R::kShowEdge) ? 1 : 0);
+  const std::string text = platform::wstringToUtf8(TextAt(group, R::kDetailText));
+  std::memcpy(&record[kDetailTextOffset], text.data(), std::min(text.size(), kDetailTextSize - 1));
+  app.ExchangeDetailDefaults(record, kStore, nullptr);
+}
+
+void ApplyHatchDefaults(CCadApp& app, const defaults::CHatchDefaults& group) {
+  using R = defaults::CHatchDefaults;
+  HatchSettings hatch;
+  engine::constructHatchDefaults(&hatch);
+  hatch.width = FloatAt(group, R::kWidth);
+  hatch.angle = FloatAt(group, R::kAngleLine);
+  hatch.crossAngle = FloatAt(group, R::kAngleCross);
+  hatch.scale = FloatAt(group, R::kScale);
+  hatch.crossHatch = BoolAt(group, R::kCrossHatch) ? 1 : 0;
+  hatch.outline = BoolAt(group, R::kShowOutline) ? 1 : 0;
+  hatch.hatchType = low16(group, R::kHatchType);
+  textInto(hatch.lineTypeName, group, R::kLineType, 255);
+  hatch.pointage = low16(group, R::kPointage);
+  hatch.strokeType = low16(group, R::kSubType);
+  for (size_t i = 0; i < 4; ++i) {
+    hatch.lineCmyk[i] = IntAt(group, R::kStrokeColor0 + i);
+    hatch.fillCmyk[i] = IntAt(group, R::kFillColor0 + i);
+  }
+  hatch.join = IntAt(group, R::kStrokeJoin);
+  hatch.endCap = IntAt(group, R::kStrokeCap);
+  hatch.strokeWidth = FloatAt(group, R::kStrokeWidth);
+  textInto(hatch.name, group, R::kName);
+  hatch.noHatch = BoolAt(group, R::kNoHatch) ? 1 : 0;
+  hatch.patternOption = IntAt(group, R::kPatternOption);
+  hatch.patternFile = platform::wstringToUtf8(TextAt(group, R::kPatternFile));
+  hatch.backgroundOption = IntAt(group, R::kBkOption);
+  hatch.custom = BoolAt(group, R::kCustom) ? 1 : 0;
+  hatch.previewOption = IntAt(group, R::kPreviewOption);
+  auto& self = const_cast<defaults::CHatchDefaults&>(group);
+  if (const CDefaultContainer* layer = nested(self, R::kLayerPlacement)) {
+    using L = defaults::CLayerPlacementOptions;
+    hatch.useLayer = BoolAt(*layer, L::kUseOptions) ? 1 : 0;
+    textInto(hatch.layerName, *layer, L::kLayerName, 132);
+    hatch.layerColour = IntAt(*layer, L::kClass);
+    hatch.layerBehind = BoolAt(*layer, L::kBackground) ? 1 : 0;
+  }
+  if (const CDefaultContainer* offset = nested(self, R::kOffsetPlacement)) {
+    using O = defaults::COffsetPlacementOptions;
+    hatch.useOffsets = BoolAt(*offset, O::kUseOptions) ? 1 : 0;
+    hatch.offset1 = FloatAt(*offset, O::kFromCut);
+    hatch.offset2 = FloatAt(*offset, O::kFromCrease);
+  }
+  app.ExchangeHatchDefaults(hatch, kStore, nullptr);
+}
+
+void ApplyGraphicsDefaults(CCadApp& app, const defaults::CGraphicsDefaults& group) {
+  using R = defaults::CGraphicsDefaults;
+  GraphicsSettings graphics;
+  for (size_t i = 0; i < 4; ++i) {
+    graphics.strokeCmyk[i] = IntAt(group, R::kStrokeCyan + i);
+    graphics.fillCmyk[i] = IntAt(group, R::kFillCyan + i);
+  }
+  graphics.join = IntAt(group, R::kStrokeJoin);
+  graphics.cap = IntAt(group, R::kStrokeCap);
+  graphics.width = FloatAt(group, R::kStrokeWidth);
+  textInto(graphics.fillColourName, group, R::kFillColorName);
+  textInto(graphics.strokeColourName, group, R::kStrokeColorName);
+  app.ExchangeGraphicsDefaults(graphics, kStore, nullptr);
+}
+
+void ApplyJpegDefaults(CCadApp& app, const defaults::CJPEGSaveDefaults& group) {
+  int quality = IntAt(group, 0);
+  app.ExchangeJpegQuality(quality, kStore);
+}
+
+void ApplyLineTypeLabelDefaults(CCadApp& app, const defaults::CLineTypeLabelDefaults& group) {
+  using R = defaults::CLineTypeLabelDefaults;
+  LineTypeLabelSettings label;
+  const defaults::CTextDefaults* text = TextAt(group, R::kFontName).empty() ? defaults::PropertyTextGroup(group) : nullptr;
+  if (text != nullptr) {
+    textInto(label.fontName, *text, defaults::CTextDefaults::kFontName);
+    textInto(label.systemFontName, *text, defaults::CTextDefaults::kFontWorkspace, 20);
+  } else {
+    textInto(label.fontName, group, R::kFontName);
+    textInto(label.systemFontName, group, R::kFontWorkspace, 20);
+  }
+  label.size = FloatAt(group, R::kSize);
+  label.kerning = FloatAt(group, R::kKerning);
+  label.rotation = static_cast<float>(IntAt(group, R::kRotate));
+  label.scale = FloatAt(group, R::kScale);
+  for (size_t i = 0; i < 4; ++i) {
+    label.colour[i] = IntAt(group, R::kColor0 + i);
+    label.fillColour[i] = IntAt(group, R::kFillColor1 + i);
+  }
+  label.defaultColour = BoolAt(group, R::kDefaultColor) ? 1 : 0;
+  label.arrowType = IntAt(group, R::kArrowHeadType);
+  label.arrowSize = IntAt(group, R::kArrowHeadSize);
+  label.arrowThickness = FloatAt(group, R::kArrowThickness);
+  label.withExtension = BoolAt(group, R::kWithExtensionFlag) ? 1 : 0;
+  label.extensionLength = FloatAt(group, R::kExtensionLength);
+  label.border = BoolAt(group, R::kUseBorder) ? 1 : 0;
+  label.useFill = BoolAt(group, R::kUseFillColor) ? 1 : 0;
+  app.ExchangeLineTypeLabelDefaults(label, kStore, nullptr);
+}
+
+void ApplyMateDefaults(CCadApp& app, const defaults::CMateDefaults& group) {
+  using R = defaults::CMateDefaults;
+  MateSettings mate;
+  const defaults::CTextDefaults* text = TextAt(group, R::kFontName).empty() ? defaults::PropertyTextGroup(group) : nullptr;
+  if (text != nullptr) textInto(mate.fontName, *text, defaults::CTextDefaults::kFontName);
+  else textInto(mate.fontName, group, R::kFontName);
+  textInto(mate.mateName, group, R::kMateName);
+  mate.size = FloatAt(group, R::kSize);
+  mate.type = IntAt(group, R::kMateType);
+  mate.side = IntAt(group, R::kMateSide);
+  mate.showName = BoolAt(group, R::kShowName) ? 1 : 0;
+  mate.showSide = BoolAt(group, R::kShowSide) ? 1 : 0;
+  mate.beadWidth = FloatAt(group, R::kBeadWidth);
+  mate.transparency = IntAt(group, R::kTransparency);
+  mate.red = IntAt(group, R::kColorRed);
+  mate.green = IntAt(group, R::kColorGreen);
+  mate.blue = IntAt(group, R::kColorBlue);
+  app.ExchangeMateDefaults(mate, kStore, nullptr);
+}
+
+void ApplySnapDefaults(CCadApp& app, const defaults::CStartupSnapOptions& group) {
+  auto& self = const_cast<defaults::CStartupSnapOptions&>(group);
+  auto value = [&](const char16_t* key) -> defaults::CNumDefault* {
+    return dynamic_cast<defaults::CNumDefault*>(defaults::findValueByKey(self, key));
+  };
+  auto f = [&](const char16_t* key) { auto* n = value(key); return n != nullptr ? n->GetFloat() : 0.0f; };
+  auto i = [&](const char16_t* key) { auto* n = value(key); return n != nullptr ? static_cast<int>(n->valueWord) : 0; };
+  auto b = [&](const char16_t* key) { auto* n = value(key); return n != nullptr && (n->valueWord & 0xFF) != 0 ? 1 : 0; };
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFill);
+  snap.snapTolerance = i(u"SnapTolerance");
+  snap.angleMain = f(u"AngleMain");
+  snap.angleZoom = f(u"AngleZoom");
+  snap.lengthMainMM = f(u"LengthMainMM");
+  snap.lengthZoomMM = f(u"LengthZoomMM");
+  snap.lengthMainInch = f(u"LengthMainInch");
+  snap.lengthZoomInch = f(u"LengthZoomInch");
+  snap.angleRefAllAxes = b(u"AngleRefAllAxes");
+  snap.useSnap = b(u"UseSnap");
+  snap.freeHandGeom = b(u"FreeHandGeom");
+  snap.freeHandAnno = b(u"FreeHandAnno");
+  snap.snapEndPoint = b(u"SnapEndPoint");
+  snap.snapIntersect = b(u"SnapIntersect");
+  snap.snapFreeCoord = b(u"SnapFreeCoord");
+  snap.snapMiddlePoint = b(u"SnapMiddlePoint");
+  snap.snapAnnPos = b(u"SnapAnnPos");
+  snap.snapToSolids = b(u"SnapToSolids");
+  snap.snapToCartons = b(u"SnapToCartons");
+  snap.autoExtend = b(u"AutoExtend");
+  snap.draftAssist = b(u"DraftAssist");
+  snap.autoHorizVert = b(u"AutoHorizVert");
+  app.ExchangeSnapSettings(snap, kStore);
+}
+
+void ApplyCloseUpDefaults(CCadApp& app, const defaults::CDefaultContainer& group) {
+  enum : size_t {
+    kHeight, kWidth, kScale, kHeight2, kWidth2, kScale2, kWheelZoom, kKeepCloseUps, kRectScale, kFitBorder,
+    kMoveCenter, kViewStackSize
+  };
+  CloseUpSettings closeUp;
+  closeUp.height = FloatAt(group, kHeight);
+  closeUp.width = FloatAt(group, kWidth);
+  closeUp.scale = FloatAt(group, kScale);
+  closeUp.height2 = FloatAt(group, kHeight2);
+  closeUp.width2 = FloatAt(group, kWidth2);
+  closeUp.scale2 = FloatAt(group, kScale2);
+  closeUp.scrollWheelZoomPercent = FloatAt(group, kWheelZoom);
+  if (std::fabs(closeUp.scrollWheelZoomPercent) < 0.5f) closeUp.scrollWheelZoomPercent = 10.0f;
+  closeUp.rectScale = FloatAt(group, kRectScale);
+  closeUp.keepCloseUps = BoolAt(group, kKeepCloseUps) ? 1 : 0;
+  closeUp.moveCenter = BoolAt(group, kMoveCenter) ? 1 : 0;
+  closeUp.viewStackSize = FloatAt(group, kViewStackSize);
+  if (closeUp.viewStackSize < 2.0f) closeUp.viewStackSize = 8.0f;
+  app.ExchangeCloseUpSettings(closeUp, kStore);
+}
+
+void ApplyUnitsDefaults(CCadApp& app, const defaults::CUnitsFormatDefaults& group) {
+  using R = defaults::CUnitsFormatDefaults;
+  UnitsFormat units;
+  app.ExchangeUnitsFormat(units, kFill);
+  units.unitFactor = FloatAt(group, R::kUnits);
+  units.metric.decimals = IntAt(group, R::kDecimalPlacesMM);
+  units.metric.format = defaults::UnitsFormatLetter(IntAt(group, R::kFractionsMM), BoolAt(group, R::kUseTrailingZerosMM));
+  units.inch.decimals = IntAt(group, R::kDecimalPlacesIn);
+  units.inch.format = defaults::UnitsFormatLetter(IntAt(group, R::kFractionsIn), BoolAt(group, R::kUseTrailingZerosIn));
+  units.twentieths = IntAt(group, R::kUseTwentieths);
+  const defaults::WText separator = TextAt(group, R::kSixteenthChar);
+  units.sixteenthChar = separator.empty() ? '\0' : static_cast<char>(separator[0] & 0xFF);
+  app.ExchangeUnitsFormat(units, kStore);
+  app.PushNumberFormats();
+  if (engine::EngineContext* workspace = app.GetWorkspace()) workspace->unitFactor = units.unitFactor;
+}
+
+void LoadUnitsDefaults(CCadApp& app, defaults::CUnitsFormatDefaults& group) {
+  using R = defaults::CUnitsFormatDefaults;
+  UnitsFormat units;
+  app.ExchangeUnitsFormat(units, kFill);
+  setFloat(group, R::kUnits, units.unitFactor);
+  setInt(group, R::kDecimalPlacesMM, units.metric.decimals);
+  setInt(group, R::kDecimalPlacesIn, units.inch.decimals);
+  int32_t style = 0;
+  bool zeros = false;
+  defaults::UnitsFormatStyle(units.metric.format, style, zeros);
+  setInt(group, R::kFractionsMM, style);
+  setBool(group, R::kUseTrailingZerosMM, zeros);
+  defaults::UnitsFormatStyle(units.inch.format, style, zeros);
+  setInt(group, R::kFractionsIn, style);
+  setBool(group, R::kUseTrailingZerosIn, zeros);
+  setInt(group, R::kUseTwentieths, units.twentieths);
+  setText(group, R::kSixteenthChar, units.sixteenthChar != '\0'
+                                        ? defaults::WText(1, static_cast<char16_t>(static_cast<uint8_t>(units.sixteenthChar)))
+                                        : defaults::WText());
+}
+
+void ApplyDocNameCaseDefaults(CCadApp& app, const defaults::CDocNameCaseOpt& group) {
+  app.SetUppercaseDocNames(BoolAt(group, 0) ? 0 : 1);
+}
+
+// ---- application to group ----
+
+void LoadTextDefaults(CCadApp& app, defaults::CTextDefaults& group) {
+  using R = defaults::CTextDefaults;
+  TextSettings text;
+  app.ExchangeTextDefaults(text, kFill, nullptr);
+  setText(group, R::kFontName, textOf(text.fontName));
+  setText(group, R::kFontWorkspace, textOf(text.systemFontName));
+  setFloat(group, R::kKerning, text.kerning);
+  setInt(group, R::kRotate, static_cast<int32_t>(text.rotation));
+  setFloat(group, R::kScale, text.scale);
+  setInt(group, R::kAlign, text.alignment);
+  setFloat(group, R::kSize, text.size);
+  for (size_t i = 0; i < text.colour.size(); ++i) setInt(group, R::kColor0 + i, text.colour[i]);
+  setBool(group, R::kDefaultColor, text.defaultColour != 0);
+}
+
+void LoadGeometryDefaults(CCadApp& app, defaults::CGeometryDefaults& group) {
+  uint32_t word = 0;
+  app.ExchangeGeometryDefaults(word, kFill, nullptr);
+  const engine::PdefGeometry geometry = GeometryFromWord(word);
+  setInt(group, defaults::CGeometryDefaults::kType, geometry.type);
+  setFloat(group, defaults::CGeometryDefaults::kPointage, static_cast<float>(geometry.pointage));
+}
+
+void LoadDimensionDefaults(CCadApp& app, defaults::CDimensionDefaults& group) {
+  DimensionSettings d;
+  app.ExchangeDimensionDefaults(d, kFill, nullptr);
+  setText(group, kFontName, textOf(d.fontName));
+  setText(group, kFontWorkspace, textOf(d.systemFontName));
+  setFloat(group, kSize, d.metricTextSize);
+  setFloat(group, kRotate, d.rotation);
+  setInt(group, kFormat, static_cast<uint8_t>(d.formatLetter));
+  setInt(group, kDecimals, d.decimals);
+  setFloat(group, kWidth, d.metricLineWidth);
+  setInt(group, kHeadType, d.headType);
+  setInt(group, kHeadSize, d.headSize);
+  setInt(group, kMMDecimals, d.metricDecimals);
+  setBool(group, kTrailZeros, d.trailingZeros != 0);
+  setInt(group, kPositionType, d.positionType);
+  setInt(group, kUnitType, d.unitType);
+  setInt(group, kRounding, d.roundingValue);
+  setInt(group, kRadiusStyle, d.roundingSuffix);
+  setInt(group, kDiameterStyle, d.dimensionSuffix);
+  setFloat(group, kMaxExtLength, d.metricExtensionLength);
+  setBool(group, kScaleUponRebuild, d.scaledToBoard != 0);
+  setBool(group, kForceHorText, d.textHorizontal != 0);
+  setFloat(group, kMinExtGap, d.metricExtensionGap);
+  setBool(group, kDrawClose, d.drawCentreLine != 0);
+  setText(group, kSameTolPrefix, textOf(d.plusMinusText));
+  setText(group, kDiffTolSeparator, textOf(d.toleranceSeparatorText));
+  setInt(group, kUseTextExt, d.extensionTolerance);
+}
+
+void LoadArrowDefaults(CCadApp& app, defaults::CArrowDefaults& group) {
+  using R = defaults::CArrowDefaults;
+  ArrowSettings arrow;
+  app.ExchangeArrowDefaults(arrow, kFill, nullptr);
+  setFloat(group, R::kSize, arrow.size);
+  setFloat(group, R::kThickness, arrow.thickness);
+  setInt(group, R::kHeadType, arrow.head);
+}
+
+void LoadDetailDefaults(CCadApp& app, defaults::CDetailDefaults& group) {
+  using R = defaults::CDetailDefaults;
+  DetailSettings record{};
+  app.ExchangeDetailDefaults(record, kFill, nullptr);
+  setInt(group, R::kShape, getWord(record, 0));
+  setInt(group, R::kEdgeType, getWord(record, 1));
+  setBool(group, R::kUseText, getWord(record, 2) != 0);
+  setBool(group, R::kShowEdge, getWord(record, 3) != 0);
+  const char* text = reinterpret_cast<const char*>(&record[kDetailTextOffset]);
+  setText(group, R::kDetailText, platform::utf8ToWide(std::string(text, strnlen(text, kDetailTextSize)).c_str()));
+}
+
+void LoadHatchDefaults(CCadApp& app, defaults::CHatchDefaults& group) {
+  using R = defaults::CHatchDefaults;
+  HatchSettings hatch;
+  engine::constructHatchDefaults(&hatch);
+  app.ExchangeHatchDefaults(hatch, kFill, nullptr);
+  setFloat(group, R::kWidth, hatch.width);
+  setFloat(group, R::kAngleLine, hatch.angle);
+  setFloat(group, R::kAngleCross, hatch.crossAngle);
+  setFloat(group, R::kScale, hatch.scale);
+  setBool(group, R::kCrossHatch, hatch.crossHatch != 0);
+  setBool(group, R::kShowOutline, hatch.outline != 0);
+  setInt(group, R::kHatchType, hatch.hatchType);
+  setText(group, R::kLineType, textOf(hatch.lineTypeName));
+  setInt(group, R::kPointage, hatch.pointage);
+  setInt(group, R::kSubType, hatch.strokeType);
+  for (size_t i = 0; i < 4; ++i) {
+    setInt(group, R::kStrokeColor0 + i, hatch.lineCmyk[i]);
+    setInt(group, R::kFillColor0 + i, hatch.fillCmyk[i]);
+  }
+  setInt(group, R::kStrokeJoin, hatch.join);
+  setInt(group, R::kStrokeCap, hatch.endCap);
+  setFloat(group, R::kStrokeWidth, hatch.strokeWidth);
+  setText(group, R::kName, textOf(hatch.name));
+  setBool(group, R::kNoHatch, hatch.noHatch != 0);
+  setInt(group, R::kPatternOption, hatch.patternOption);
+  setText(group, R::kPatternFile, platform::utf8ToWide(hatch.patternFile.c_str()));
+  setInt(group, R::kBkOption, hatch.backgroundOption);
+  setBool(group, R::kCustom, hatch.custom != 0);
+  setInt(group, R::kPreviewOption, hatch.previewOption);
+  if (CDefaultContainer* layer = nested(group, R::kLayerPlacement)) {
+    using L = defaults::CLayerPlacementOptions;
+    setBool(*layer, L::kUseOptions, hatch.useLayer != 0);
+    setText(*layer, L::kLayerName, textOf(hatch.layerName));
+    setInt(*layer, L::kClass, hatch.layerColour);
+    setBool(*layer, L::kBackground, hatch.layerBehind != 0);
+  }
+  if (CDefaultContainer* offset = nested(group, R::kOffsetPlacement)) {
+    using O = defaults::COffsetPlacementOptions;
+    setBool(*offset, O::kUseOptions, hatch.useOffsets != 0);
+    setFloat(*offset, O::kFromCut, hatch.offset1);
+    setFloat(*offset, O::kFromCrease, hatch.offset2);
+  }
+}
+
+void LoadGraphicsDefaults(CCadApp& app, defaults::CGraphicsDefaults& group) {
+  using R = defaults::CGraphicsDefaults;
+  GraphicsSettings graphics;
+  app.ExchangeGraphicsDefaults(graphics, kFill, nullptr);
+  for (size_t i = 0; i < 4; ++i) {
+    setInt(group, R::kStrokeCyan + i, graphics.strokeCmyk[i]);
+    setInt(group, R::kFillCyan + i, graphics.fillCmyk[i]);
+  }
+  setInt(group, R::kStrokeJoin, graphics.join);
+  setInt(group, R::kStrokeCap, graphics.cap);
+  setFloat(group, R::kStrokeWidth, graphics.width);
+  setText(group, R::kFillColorName, textOf(graphics.fillColourName));
+  setText(group, R::kStrokeColorName, textOf(graphics.strokeColourName));
+}
+
+void LoadJpegDefaults(CCadApp& app, defaults::CJPEGSaveDefaults& group) {
+  int quality = 0;
+  app.ExchangeJpegQuality(quality, kFill);
+  setInt(group, 0, quality);
+}
+
+void LoadLineTypeLabelDefaults(CCadApp& app, defaults::CLineTypeLabelDefaults& group) {
+  using R = defaults::CLineTypeLabelDefaults;
+  LineTypeLabelSettings label;
+  app.ExchangeLineTypeLabelDefaults(label, kFill, nullptr);
+  setText(group, R::kFontName, textOf(label.fontName));
+  setText(group, R::kFontWorkspace, textOf(label.systemFontName));
+  setFloat(group, R::kSize, label.size);
+  setFloat(group, R::kKerning, label.kerning);
+  setInt(group, R::kRotate, static_cast<int32_t>(label.rotation));
+  setFloat(group, R::kScale, label.scale);
+  for (size_t i = 0; i < 4; ++i) {
+    setInt(group, R::kColor0 + i, label.colour[i]);
+    setInt(group, R::kFillColor1 + i, label.fillColour[i]);
+  }
+  setBool(group, R::kDefaultColor, label.defaultColour != 0);
+  setInt(group, R::kArrowHeadType, label.arrowType);
+  setInt(group, R::kArrowHeadSize, label.arrowSize);
+  setFloat(group, R::kArrowThickness, label.arrowThickness);
+  setBool(group, R::kWithExtensionFlag, label.withExtension != 0);
+  setFloat(group, R::kExtensionLength, label.extensionLength);
+  setBool(group, R::kUseBorder, label.border != 0);
+  setBool(group, R::kUseFillColor, label.useFill != 0);
+}
+
+void LoadMateDefaults(CCadApp& app, defaults::CMateDefaults& group) {
+  using R = defaults::CMateDefaults;
+  MateSettings mate;
+  app.ExchangeMateDefaults(mate, kFill, nullptr);
+  setText(group, R::kFontName, textOf(mate.fontName));
+  setText(group, R::kMateName, textOf(mate.mateName));
+  setFloat(group, R::kSize, mate.size);
+  setInt(group, R::kMateType, mate.type);
+  setInt(group, R::kMateSide, mate.side);
+  setBool(group, R::kShowName, mate.showName != 0);
+  setBool(group, R::kShowSide, mate.showSide != 0);
+  setFloat(group, R::kBeadWidth, mate.beadWidth);
+  setInt(group, R::kTransparency, mate.transparency);
+  setInt(group, R::kColorRed, mate.red);
+  setInt(group, R::kColorGreen, mate.green);
+  setInt(group, R::kColorBlue, mate.blue);
 }

@@ -8,6 +8,7 @@
 
 #include "defaults/property_groups.h"
 #include "engine/context/workspace.h"
+#include "defaults/bridging_formula_table.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/drawing_defaults_vars.h"
@@ -77,7 +78,8 @@ void CDesDoc::ApplyStartupDesignSettings() {
   TakePart(ws, app.mate, engine::getMateDefaults, engine::storeWorkspaceMateDefaults);
 
   // Bridging: the design's own "BRIF." settings; without them the default
-  // bridging formula of the user's defaults is named in "PSET.BRI$".
+  // bridging formula of the user's defaults is named in "PSET.BRI$" and
+  // becomes the workspace's bridge settings.
   engine::BridgeSettings bridging = ws->bridgeSettings;
   if (engine::getBridgingDefaults(ws, bridging)) {
     engine::setBridgeSettings(ws, &bridging);
@@ -89,6 +91,7 @@ void CDesDoc::ApplyStartupDesignSettings() {
   const std::string name = platform::wstringToUtf8(formula.BriFormulaRegKey());
   if (!name.empty() && engine::engineDefineVariable(ws, "PSET."))
     (void)engine::engineSetStringVariable(ws, "PSET.BRI$", name);
+  (void)defaults::ApplyDefaultFormula(formula, ws, false, true);
 }
 
 }  // namespace documents

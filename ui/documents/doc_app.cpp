@@ -1,7 +1,9 @@
 #include "ui/documents/doc_app.h"
 
+#include "engine/frontend/plot_option_entries.h"
 #include "pal/file_api.h"
 #include "ui/documents/doc_support.h"
+#include "ui/documents/qn_doc.h"
 #include "ui/documents/file_dialog.h"
 
 namespace documents {
@@ -19,6 +21,19 @@ constexpr UINT kStrOpenTitle = 61440;
 constexpr UINT kStrOpenReadOnlyTitle = 18469;
 constexpr int kOpenDialogKind = 0;
 }  // namespace
+
+void CDocApp::ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) {
+  CQNApp::ReleaseDocumentPlottingStyle(record, replacement);
+  for (int t = 0; t < GetDocTemplateCount(); ++t) {
+    CDocTemplate* docTemplate = GetDocTemplate(t);
+    for (POSITION at = docTemplate->GetFirstDocPosition(); at != nullptr;) {
+      auto* document = dynamic_cast<CQNDoc*>(docTemplate->GetNextDoc(at));
+      if (document == nullptr) continue;
+      engine::engineReleasePlottingStyle(&document->workspace, document->GetPlotContext(), record, replacement);
+      document->UpdateAllViews(nullptr);
+    }
+  }
+}
 
 BOOL CDocApp::InitInstance() {
   // The prompts start in the folder the program started in.

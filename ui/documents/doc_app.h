@@ -32,6 +32,9 @@ class CDocApp : public CQNApp {
   // A recent file: its entry leaves the list and the path opens (a good
   // open puts it back at the top).
   void OnOpenRecentFile(UINT id);
+  // The views leave the style, then every open document's own output object
+  // does, and its views are updated.
+  void ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) override;
 
   DECLARE_MESSAGE_MAP()
 

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "engine/frontend/plot_option_entries.h"
 #include "engine/base/engine_lock.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
@@ -300,6 +301,13 @@ class QNViewLiveAccess : public LiveViewAccess {
   int RunUndoable(CCadView* view, const std::string& line) override {
     int error = 0;
     return view->RunUndoableGeometry(line, 1, 0, &error);
+  }
+  void ReleasePlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) override {
+    ForEachOpenView([&](CQNView& view) {
+      if (engine::engineReleasePlottingStyle(view.GetWorkspace(), view.GetPlotContext(), record, replacement) &&
+          IsWindow(view.m_hWnd))
+        view.InvalidateRect(nullptr, TRUE);
+    });
   }
 };
 

@@ -14,6 +14,7 @@
 // inside the front-end entries and by the extents reader below.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -148,6 +149,9 @@ bool DatabaseItemEnabled(int id, bool available, bool connected);
 // 4), which cannot be saved by itself.
 int CloseItemTextId(int workspaceMode);
 int SaveAsItemTextId(int workspaceMode);
+
+// Calls visit for every CQNView of every open document (redraw_all_views).
+void ForEachOpenView(const std::function<void(CQNView&)>& visit);
 
 class CQNView : public CView, public CCadView, public ViewInputHost {
   friend class CloseUpInputScope;

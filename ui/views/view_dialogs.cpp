@@ -1,33 +1,26 @@
 #include "ui/views/view_dialogs.h"
 
+#include "defaults/startup_app_groups.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/des_view.h"
 
 namespace views {
 
-char FormatCodeFromStyle(int style, bool trailingZeros) {
-  switch (style) {
-    case 0: return trailingZeros ? '.' : 'D';
-    case 1:
-    case 2: return trailingZeros ? 'f' : 'F';
-    case 3: return trailingZeros ? '\'' : '`';
-    default: return 'D';
-  }
-}
+char FormatCodeFromStyle(int style, bool trailingZeros) { return defaults::UnitsFormatLetter(style, trailingZeros); }
 
 int FormatStyleOfCode(char code) {
-  switch (code) {
-    case '`':
-    case '\'': return 3;
-    case 'F':
-    case 'Q':
-    case 'f':
-    case 'q': return 1;
-    default: return 0;
-  }
+  int32_t style = 0;
+  bool trailingZeros = false;
+  defaults::UnitsFormatStyle(code, style, trailingZeros);
+  return style;
 }
 
-bool FormatCodeHasTrailingZeros(char code) { return code == '\'' || code == '.' || code == 'f' || code == 'q'; }
+bool FormatCodeHasTrailingZeros(char code) {
+  int32_t style = 0;
+  bool trailingZeros = false;
+  defaults::UnitsFormatStyle(code, style, trailingZeros);
+  return trailingZeros;
+}
 
 // ---- units and number format ----
 

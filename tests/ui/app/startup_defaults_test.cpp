@@ -1,6 +1,7 @@
 // The user's defaults the start-up applies to the application and the engine:
 // texts, geometry, dimensions, 3D dimensions, the database switch and the
 // dropout check.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -9,7 +10,9 @@
 #include "defaults/defaults_services.h"
 #include "defaults/property_groups.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/plot_option_entries.h"
 #include "engine/session/engine_defaults.h"
+#include "engine/walks/style_sets.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/registry.h"
 #include "platform/settings.h"
@@ -106,6 +109,140 @@ TEST_F(StartupDefaults, TheUsersItemPropertiesReachTheApplicationAndTheEngine) {
   EXPECT_FLOAT_EQ(dropout.length2, 165.1f);
   EXPECT_FLOAT_EQ(dropout.width2, 3.1496f);
   EXPECT_FALSE(dropout.checkPointage);
+  app.ExitInstance();
+}
+
+TEST_F(StartupDefaults, EveryItemPropertyGroupAndTheSnapSettingsReachTheApplication) {
+  // 2.0 = 40000000, 4.0 = 40800000, 1.5 = 3FC00000, 20.0 = 41A00000.
+  useUserFile(
+      "DEFAULTS\n"
+      "Text\nFontName=Times\nFontWorkspace=TIMES.FT\n_\n"
+      "Arrow\nSize=40000000\nHeadType=00000003\n_\n"
+      "Detail\nDetailText=Zoom\nShape=00000002\nUseText=00000000\n_\n"
+      "Hatch\nWidth=40800000\nLineType=CUT\nPatternFile=/p/dots.pat\nFillColor1=00000011\n\n"
+      "Layer Placement Options\nUseOptions=00000001\nLayerName=HATCH\n_\n"
+      "Offset Placement Options\nFromCut=3FC00000\n_\n_\n"
+      "Graphics\nStrokeWidth=3FC00000\nFillColorName=A name far longer than the field\n_\n"
+      "JPEGQuality\nJPEGQuality=0000005A\n_\n"
+      "Line type label\nArrowHeadSize=00000009\n_\n"
+      "Mate\nMateName=Tab\nTransparency=00000014\n_\n"
+      "Snap Options\nSnapTolerance=00000009\nAngleMain=41A00000\nDraftAssist=00000001\n_\n");
+  CQNApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  ASSERT_TRUE(app.InitInstance());
+  const DrawingDefaultsBlock& block = app.GetDrawingDefaults();
+  EXPECT_EQ(block.arrow.size, 2.0f);
+  EXPECT_FLOAT_EQ(block.arrow.thickness, 5.08f);
+  EXPECT_EQ(block.arrow.head, 3);
+
+  // The detail record: shape, edge type, use text, show edge, then the text.
+  int32_t words[4];
+  std::memcpy(words, block.unnamed.data(), sizeof words);
+  EXPECT_EQ(words[0], 2);
+  EXPECT_EQ(words[1], 1);
+  EXPECT_EQ(words[2], 0);
+  EXPECT_EQ(words[3], 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(block.unnamed.data() + 16), "Zoom");
+
+  EXPECT_EQ(block.hatch.width, 4.0f);
+  EXPECT_EQ(block.hatch.angle, 30.0f);
+  EXPECT_EQ(block.hatch.crossAngle, 120.0f);
+  EXPECT_STREQ(block.hatch.lineTypeName.data(), "CUT");
+  EXPECT_EQ(block.hatch.patternFile, "/p/dots.pat");
+  EXPECT_EQ(block.hatch.fillCmyk, (std::array<int32_t, 4>{0, 17, 100, 0}));
+  EXPECT_EQ(block.hatch.lineCmyk, (std::array<int32_t, 4>{50, 0, 100, 0}));
+  EXPECT_EQ(block.hatch.useLayer, 1);
+  EXPECT_STREQ(block.hatch.layerName.data(), "HATCH");
+  EXPECT_EQ(block.hatch.layerColour, 5);
+  EXPECT_EQ(block.hatch.offset1, 1.5f);
+  EXPECT_FLOAT_EQ(block.hatch.offset2, 0.79375f);
+
+  EXPECT_EQ(block.graphic.width, 1.5f);
+  EXPECT_EQ(block.graphic.strokeCmyk, (std::array<int32_t, 4>{0, 47, 100, 0}));
+  EXPECT_STREQ(block.graphic.fillColourName.data(), "A name far longer t");  // 19 bytes and the zero
+  int quality = 0;
+  app.ExchangeJpegQuality(quality, kFill);
+  EXPECT_EQ(quality, 90);
+
+  // An empty label or mate font takes the text group's font.
+  EXPECT_STREQ(block.lineLabel.fontName.data(), "Times");
+  EXPECT_STREQ(block.lineLabel.systemFontName.data(), "TIMES.FT");
+  EXPECT_EQ(block.lineLabel.arrowSize, 9);
+  EXPECT_FLOAT_EQ(block.lineLabel.extensionLength, 6.35f);
+  EXPECT_STREQ(block.mate.fontName.data(), "Times");
+  EXPECT_STREQ(block.mate.mateName.data(), "Tab");
+  EXPECT_EQ(block.mate.transparency, 20);
+  EXPECT_EQ(block.mate.red, 255);
+  EXPECT_EQ(block.mate.blue, 0);
+
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFill);
+  EXPECT_EQ(snap.snapTolerance, 9);
+  EXPECT_EQ(snap.angleMain, 20.0f);
+  EXPECT_EQ(snap.snapToCartons, 1);
+  // Both snap switches then follow AutoHorizVert.
+  EXPECT_EQ(snap.draftAssist, 0);
+  EXPECT_EQ(snap.freeHandGeom, 0);
+  app.ExitInstance();
+}
+
+// The listed plotting styles by name, in list order.
+std::vector<std::string> listedStyles() {
+  std::vector<std::string> names;
+  for (const engine::StyleSet* style = engine::enginePlottingStyles(); style; style = style->next)
+    names.push_back(style->name);
+  return names;
+}
+
+const engine::StyleSet* listedStyle(const std::string& name) {
+  for (const engine::StyleSet* style = engine::enginePlottingStyles(); style; style = style->next)
+    if (style->name == name) return style;
+  return nullptr;
+}
+
+TEST_F(StartupDefaults, TheCatalogueBecomesTheEnginesPlottingStyles) {
+  useUserFile(
+      "DEFAULTS\n"
+      "Plotting Style Catalog\n\n"
+      "#Proof\nIsOutputOnly=00000001\n\n"
+      "#LineType0\nLineTypeID=00000001\nLineAttr=3 40 1 2\n_\n"
+      "#LineType1\nLineTypeID=00000002\nLineSel=(Remainder)\nLineAttr=\n_\n_\n"
+      "#Sample\nIsAdvanced=00000001\n_\n"
+      "_\n");
+  // Before the start: one style the catalogue lacks, one built in, one the
+  // catalogue replaces (the application's current style).
+  engine::StyleSet* old = engine::engineNewLegendList("Old", false);
+  engine::StyleSet* kept = engine::engineNewLegendList("Kept", false);
+  kept->builtIn = true;
+  engine::StyleSet* replaced = engine::engineNewLegendList("Sample", false);
+  for (engine::StyleSet* style : {old, kept, replaced}) ASSERT_EQ(engine::engineInsertPlottingStyle(style), nullptr);
+
+  CQNApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  ASSERT_TRUE(app.InitInstance());
+  std::vector<std::string> names = listedStyles();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Proof", "Sample"}));
+  EXPECT_EQ(engine::applicationStyleSelection().name, "Sample");  // the last one listed is current
+
+  const engine::StyleSet* proof = listedStyle("Proof");
+  ASSERT_NE(proof, nullptr);
+  EXPECT_TRUE(proof->outputOnly);
+  // The default entry of the user line types, the two line types, then entry 99.
+  std::vector<const engine::StyleRule*> rules;
+  for (const engine::StyleRule* rule = proof->rules; rule; rule = rule->next) rules.push_back(rule);
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_EQ(rules[1]->pen, 103);
+  EXPECT_FLOAT_EQ(rules[1]->width, 2.54f);
+  EXPECT_EQ(rules[1]->pattern, 2);
+  EXPECT_EQ(rules[2]->pen, 0);  // an empty LineAttr reads as zeros
+  EXPECT_EQ(rules[3]->pen, 0);
+  // An advanced style has no entry 99.
+  const engine::StyleSet* sample = listedStyle("Sample");
+  ASSERT_NE(sample, nullptr);
+  int sampleRules = 0;
+  for (const engine::StyleRule* rule = sample->rules; rule; rule = rule->next) ++sampleRules;
+  EXPECT_EQ(sampleRules, 1);
   app.ExitInstance();
 }
 

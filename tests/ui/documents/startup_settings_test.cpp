@@ -99,7 +99,11 @@ TEST_F(StartupSettingsTest, WithoutBridgingVariablesTheDefaultFormulaIsNamed) {
     EXPECT_FALSE(engine::engineGetStringVariable(&doc->workspace, "PSET.BRI$", formula));
   }
   const std::string user = (folder / "user.adf").string();
-  std::ofstream(user) << "DEFAULTS\nBridging formulae\nBriFormulaRegKey=Bridging\\Corrugated\n_\n";
+  // 2.0 = 40000000, 0.5 = 3F000000.
+  std::ofstream(user) << "DEFAULTS\nBridging formulae\nBriFormulaRegKey=Bridging\\Corrugated\n_\n"
+                         "Bridging\n#Folding\nLineLength0=3F000000\n_\n"
+                         "#Corrugated\nLineLength0=40000000\nWidth0=40000000\nBridgeType=00000002\n"
+                         "InsetFactor=3F000000\n_\n_\n";
   pal::HKEY key = nullptr;
   ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
   std::u16string value = platform::utf8ToWide(user.c_str());
@@ -110,6 +114,18 @@ TEST_F(StartupSettingsTest, WithoutBridgingVariablesTheDefaultFormulaIsNamed) {
   std::string formula;
   EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "PSET.BRI$", formula));
   EXPECT_EQ(formula, "Bridging\\Corrugated");
+  // The named formula becomes the workspace's bridge settings.
+  const engine::BridgeSettings& bridging = doc->workspace.bridgeSettings;
+  EXPECT_EQ(bridging.widths[0], 2.0f);
+  EXPECT_FLOAT_EQ(bridging.widths[1], 1.5875f);
+  EXPECT_EQ(bridging.unused, 2.0f);  // Width0
+  EXPECT_FLOAT_EQ(bridging.thresholds[0], 3.175f);
+  EXPECT_EQ(bridging.autoMode, 2);
+  EXPECT_EQ(bridging.autoOn[0], 1);
+  EXPECT_FLOAT_EQ(bridging.lineCounts[0], 19.05f);
+  EXPECT_FLOAT_EQ(bridging.arcCounts[0], 63.5f);
+  EXPECT_FLOAT_EQ(bridging.endDistance, 19.05f);
+  EXPECT_EQ(bridging.shortPosition, 0.5f);
   defaults::resetResolvedDefaultsPaths();
 }
 

@@ -1,0 +1,217 @@
+// The item-property groups and their link with the running application:
+// the folder's layout, groups that start from the application's records,
+// and the conversions on the way.
+#include <bit>
+#include <cstdio>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "defaults/property_groups.h"
+#include "defaults/startup_app_groups.h"
+#include "defaults/startup_closeup_defaults.h"
+#include "engine/context/workspace.h"
+#include "pal/resources/lingpak_loader.h"
+#include "ui/app/qn_app.h"
+#include "ui/app/startup_defaults_link.h"
+
+namespace {
+
+using defaults::BoolAt;
+using defaults::FloatAt;
+using defaults::IntAt;
+using defaults::TextAt;
+
+class PropertyGroups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  CQNApp app;  // the application object, not started: its link is installed
+};
+
+const defaults::CNumDefault& numberRow(const defaults::CDefaultContainer& group, size_t row) {
+  return dynamic_cast<const defaults::CNumDefault&>(*group.children.at(row));
+}
+
+TEST_F(PropertyGroups, TheFolderHoldsItsElevenGroupsInOrder) {
+  DefaultsLinkPause pause;
+  defaults::CPropertyDefaults folder;
+  EXPECT_EQ(folder.GetName(), u"Property Defaults");
+  EXPECT_EQ(folder.GetLabelId(), 22545);
+  const std::vector<std::u16string> names = {u"Arrow",       u"Detail",       u"Dimensioning",    u"Geometry",
+                                             u"Hatch",       u"Text",         u"Graphics",        u"JPEGQuality",
+                                             u"3D Dimensioning", u"Line type label", u"Mate"};
+  ASSERT_EQ(folder.children.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(folder.children[i]->GetName(), names[i]) << i;
+  EXPECT_NE(dynamic_cast<defaults::CTextDefaults*>(folder.children[5].get()), nullptr);
+
+  // The hatch group: 28 rows, then the layer and the offset placement groups.
+  const auto& hatch = folder.Group<defaults::CHatchDefaults>(defaults::CPropertyDefaults::kHatch);
+  ASSERT_EQ(hatch.children.size(), 30u);
+  EXPECT_EQ(hatch.children[28]->GetName(), u"Layer Placement Options");
+  EXPECT_EQ(hatch.children[29]->GetName(), u"Offset Placement Options");
+  EXPECT_FLOAT_EQ(FloatAt(hatch, defaults::CHatchDefaults::kStrokeWidth), 0.35277778f);
+
+  const auto& mate = folder.Group<defaults::CMateDefaults>(defaults::CPropertyDefaults::kMate);
+  EXPECT_EQ(TextAt(mate, 0), u"");
+  EXPECT_EQ(IntAt(mate, defaults::CMateDefaults::kTransparency), 65);
+  EXPECT_EQ(IntAt(mate, defaults::CMateDefaults::kColorGreen), 255);
+}
+
+TEST_F(PropertyGroups, LinkedGroupsStartFromTheApplicationsRecords) {
+  ArrowSettings arrow{3.0f, 1.0f, 2};
+  app.ExchangeArrowDefaults(arrow, kStore, nullptr);
+  TextSettings text{};
+  std::snprintf(text.fontName.data(), text.fontName.size(), "Courier");
+  text.rotation = 44.9f;
+  text.scale = 1.0f;
+  app.ExchangeTextDefaults(text, kStore, nullptr);
+  int quality = 90;
+  app.ExchangeJpegQuality(quality, kStore);
+
+  defaults::CArrowDefaults arrowGroup;
+  EXPECT_EQ(FloatAt(arrowGroup, 0), 3.0f);
+  EXPECT_EQ(numberRow(arrowGroup, 0).defaultWord, std::bit_cast<uint32_t>(5.08f));  // the default stays
+  defaults::CTextDefaults textGroup;
+  EXPECT_EQ(TextAt(textGroup, 0), u"Courier");
+  EXPECT_EQ(IntAt(textGroup, defaults::CTextDefaults::kRotate), 44);  // truncated
+  defaults::CJPEGSaveDefaults jpeg;
+  EXPECT_EQ(IntAt(jpeg, 0), 90);
+  EXPECT_EQ(numberRow(jpeg, 0).defaultWord, 50u);
+  // Groups without a load keep their catalogue values.
+  defaults::CMateDefaults mate;
+  EXPECT_EQ(IntAt(mate, defaults::CMateDefaults::kTransparency), 65);
+  defaults::CHatchDefaults hatch;
+  EXPECT_EQ(FloatAt(hatch, 0), 3.175f);
+
+  // Without the application nothing is read.
+  {
+    DefaultsLinkPause pause;
+    defaults::CArrowDefaults alone;
+    EXPECT_FLOAT_EQ(FloatAt(alone, 0), 5.08f);
+  }
+}
+
+TEST_F(PropertyGroups, ApplyingTheDimensionGroupScalesByTheBoardSize) {
+  DefaultsLinkPause pause;
+  defaults::CDimensionDefaults group;
+  const size_t kSize = 2, kWidth = 6, kScaleUponRebuild = 17, kSizeForLength = 20;
+  dynamic_cast<defaults::CNumDefault&>(*group.children[kSize]).SetFloat(5.0f);
+  dynamic_cast<defaults::CNumDefault&>(*group.children[kWidth]).SetFloat(2.0f);
+
+  // A board size below 0.005 becomes 1016 in the group: the factor is 1.
+  ApplyDimensionDefaults(app, group);
+  EXPECT_EQ(FloatAt(group, kSizeForLength), 1016.0f);
+  DimensionSettings out;
+  app.ExchangeDimensionDefaults(out, kFill, nullptr);
+  EXPECT_EQ(out.textSize, 5.0f);
+
+  struct Case {
+    bool scaleUponRebuild, scale;
+    float size, width;
+  };
+  for (const Case& c : {Case{true, true, 10.0f, 4.0f}, Case{true, false, 5.0f, 2.0f}, Case{false, true, 5.0f, 2.0f}}) {
+    dynamic_cast<defaults::CNumDefault&>(*group.children[kSizeForLength]).SetFloat(508.0f);
+    dynamic_cast<defaults::CNumDefault&>(*group.children[kScaleUponRebuild]).valueWord = c.scaleUponRebuild;
+    ApplyDimensionDefaults(app, group, c.scale);
+    app.ExchangeDimensionDefaults(out, kFill, nullptr);
+    EXPECT_EQ(out.textSize, c.size);
+    EXPECT_EQ(out.metricTextSize, c.size);
+    EXPECT_EQ(out.lineWidth, c.width);
+    EXPECT_EQ(out.metricLineWidth, c.width);
+  }
+}
+
+TEST_F(PropertyGroups, ApplyingTheFolderReachesEveryLinkedGroup) {
+  std::optional<DefaultsLinkPause> pause(std::in_place);
+  defaults::CPropertyDefaults folder;
+  pause.reset();
+  using P = defaults::CPropertyDefaults;
+  auto& geometry = folder.Group<defaults::CGeometryDefaults>(P::kGeometry);
+  dynamic_cast<defaults::CNumDefault&>(*geometry.children[1]).SetFloat(2.75f);
+  auto& text = folder.Group<defaults::CTextDefaults>(P::kText);
+  dynamic_cast<defaults::CTextDefault&>(*text.children[0]).valueText = u"Arial";
+  folder.ApplyToApplication();
+
+  // Pointage goes as a whole number and loads back as one.
+  EXPECT_EQ(app.GetDrawingDefaults().geometry.pointage, 2);
+  defaults::CGeometryDefaults back;
+  EXPECT_EQ(FloatAt(back, 1), 2.0f);
+  // The empty label and mate fonts take the folder's text font.
+  EXPECT_STREQ(app.GetDrawingDefaults().lineLabel.fontName.data(), "Arial");
+  EXPECT_STREQ(app.GetDrawingDefaults().lineLabel.systemFontName.data(), "HELVET.FT");
+  EXPECT_STREQ(app.GetDrawingDefaults().mate.fontName.data(), "Arial");
+  EXPECT_EQ(app.GetDrawingDefaults().hatch.crossAngle, 120.0f);
+  EXPECT_EQ(app.GetDrawingDefaults().graphic.fillCmyk[1], 47);
+  std::array<int16_t, 5> values{};
+  app.ExchangeDimension3DStyle(values, kFill);
+  EXPECT_EQ(values, (std::array<int16_t, 5>{3, 3, 3, 0, 1}));
+}
+
+TEST(UnitsFormat, StyleAndTrailingZerosMakeOneLetter) {
+  struct Case {
+    int style;
+    bool zeros;
+    char letter;
+    int styleBack;
+  };
+  for (const Case& c : {Case{0, false, 'D', 0}, Case{0, true, '.', 0}, Case{1, false, 'F', 1}, Case{2, true, 'f', 1},
+                        Case{3, false, '`', 3}, Case{3, true, '\'', 3}, Case{7, true, 'D', 0}}) {
+    EXPECT_EQ(defaults::UnitsFormatLetter(c.style, c.zeros), c.letter) << c.style;
+    int32_t style = -1;
+    bool zeros = false;
+    defaults::UnitsFormatStyle(c.letter, style, zeros);
+    EXPECT_EQ(style, c.styleBack) << c.letter;
+    EXPECT_EQ(zeros, c.letter != 'D' && c.zeros) << c.letter;
+  }
+  int32_t style = 0;
+  bool zeros = true;
+  defaults::UnitsFormatStyle('Q', style, zeros);
+  EXPECT_EQ(style, 1);
+  EXPECT_FALSE(zeros);
+}
+
+TEST_F(PropertyGroups, TheUnitsGroupCarriesTheApplicationsUnit) {
+  UnitsFormat start;
+  start.metric.reserved = 7;  // a word the group does not exchange
+  app.ExchangeUnitsFormat(start, kStore);
+  defaults::CUnitsFormatDefaults units;
+  using R = defaults::CUnitsFormatDefaults;
+  EXPECT_EQ(FloatAt(units, R::kUnits), 1.0f);  // the application's, not the catalogue's 25.4
+  dynamic_cast<defaults::CNumDefault&>(*units.children[R::kFractionsIn]).valueWord = 2;
+  dynamic_cast<defaults::CNumDefault&>(*units.children[R::kUseTrailingZerosIn]).valueWord = 1;
+  dynamic_cast<defaults::CNumDefault&>(*units.children[R::kUnits]).SetFloat(25.4f);
+  units.ApplyToApplication();
+
+  UnitsFormat now;
+  app.ExchangeUnitsFormat(now, kFill);
+  EXPECT_EQ(now.unitFactor, 25.4f);
+  EXPECT_EQ(now.inch.format, 'f');
+  EXPECT_EQ(now.metric.format, 'D');
+  EXPECT_EQ(now.metric.reserved, 7);
+  EXPECT_EQ(now.sixteenthChar, '`');
+  EXPECT_EQ(app.GetWorkspace()->unitFactor, 25.4f);
+  // Small fractions come back as fractions.
+  defaults::CUnitsFormatDefaults back;
+  EXPECT_EQ(IntAt(back, R::kFractionsIn), 1);
+  EXPECT_TRUE(BoolAt(back, R::kUseTrailingZerosIn));
+}
+
+TEST_F(PropertyGroups, CloseUpAndDocumentNameGroups) {
+  defaults::CStartupCloseUpDefaults closeUp(nullptr);
+  dynamic_cast<defaults::CNumDefault&>(*closeUp.children[6]).SetFloat(0.3f);   // wheel zoom step
+  dynamic_cast<defaults::CNumDefault&>(*closeUp.children[11]).SetFloat(1.0f);  // view stack size
+  ApplyCloseUpDefaults(app, closeUp);
+  CloseUpSettings settings;
+  app.ExchangeCloseUpSettings(settings, kFill);
+  EXPECT_EQ(settings.scrollWheelZoomPercent, 10.0f);
+  EXPECT_EQ(settings.viewStackSize, 8.0f);
+  EXPECT_EQ(settings.scale2, 50.0f);
+  EXPECT_EQ(settings.rectScale, 1.25f);
+
+  defaults::CDocNameCaseOpt names;
+  dynamic_cast<defaults::CNumDefault&>(*names.children[0]).valueWord = 1;
+  names.ApplyToApplication();
+  EXPECT_EQ(app.GetUppercaseDocNames(), 0);
+}
+
+}  // namespace
