@@ -21,6 +21,7 @@
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/rounded_dimensions.h"
+#include "ui/views/side_grain.h"
 #include "ui/views/zoom_wnd.h"
 
 namespace views {
@@ -689,11 +690,24 @@ int CQNView::DrawHintItems(CQNPlotHint*, int, int) {
 
 int CQNView::RedrawHint(CQNPlotHint* hint) { return DrawHintItems(hint, 0, 0); }
 
-// The side and grain changes belong to the design view's geometry manager;
-// the common view has none and reports that nothing was done.
-int CQNView::SetDesignSide(int, int, int) { return 0; }
-int CQNView::ReverseSide(int, int) { return 0; }
-int CQNView::RotateForGrain(int, int, int) { return 0; }
+// Side and grain changes run on the view's own workspace and output object;
+// a change that ran marks the document modified.
+int CQNView::SetDesignSide(int side, int backSide, int negate) {
+  views::SetWorkspaceSide(GetWorkspace(), plotContext_.get(), side, backSide, negate != 0);
+  return 1;
+}
+
+int CQNView::ReverseSide(int side, int negate) {
+  if (!views::ReverseWorkspaceSide(GetWorkspace(), plotContext_.get(), side, negate != 0)) return 0;
+  if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
+  return 1;
+}
+
+int CQNView::RotateForGrain(int grain, int rotate, int angle) {
+  if (!views::RotateDesignForGrain(GetWorkspace(), plotContext_.get(), grain, rotate != 0, angle)) return 0;
+  if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
+  return 1;
+}
 
 // ---- MItemMgr ----
 

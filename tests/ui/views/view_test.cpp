@@ -49,6 +49,7 @@
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/rounded_dimensions.h"
+#include "ui/views/side_grain.h"
 #include "ui/views/view_dialogs.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -65,6 +66,14 @@ constexpr pal::COLORREF kPaper = 0xFFFFFF;
 
 // After a load the documents run two engine commands; here they only answer.
 void answerCommand(const engine::CommandCall&) {}
+
+// The side and grain commands a test lets through, in order.
+std::vector<int> sideGrainCalls;
+void noteSideGrainCall(const engine::CommandCall& call) { sideGrainCalls.push_back(call.command); }
+void acceptSideAndGrainCommands() {
+  for (const char* word : {"BEGINUNDO", "ENDUNDO", "SIDE", "GRAIN"})
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &noteSideGrainCall);
+}
 
 // A 100 x 50 rectangle of lines with its lower left corner at the origin.
 std::vector<std::uint8_t> rectangleDesign() {
@@ -1311,6 +1320,7 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
 TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
+  acceptSideAndGrainCommands();
   engine::EngineContext* workspace = view->GetWorkspace();
   (void)engine::engineDeleteVariable(workspace, "GRAIN");
   (void)engine::engineDeleteVariable(workspace, "SIDE");
@@ -1417,6 +1427,75 @@ TEST_F(DesignViewTest, OpenNcFileRenamesTheActiveDesignAndCancelChangesNothing) 
   EXPECT_EQ(doc->GetPathName(), (folder / "DIE.XRQ").string());
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(view->GetWorkspace()->filePath, (folder / "DIE.XRQ").string());
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+using StringList = std::vector<std::string>;
+
+TEST_F(DesignViewTest, SideAndGrainChangesAreOneUndoStepAndSkipWhatIsAlreadySo) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* ws = view->GetWorkspace();
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "SIDE", -1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "DSIDE", 1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "GRAIN", 1.0f));
+  const StringList none;
+  auto step = [](const std::string& text) { return StringList{"BEGINUNDO", "LOGGEOM '" + text + "'", "ENDUNDO"}; };
+  EXPECT_EQ(views::ReverseSideLines(ws, -1, false), none);
+  EXPECT_EQ(views::ReverseSideLines(ws, -1, true), step("SIDE -1 NEGATE"));
+  EXPECT_EQ(views::ReverseSideLines(ws, 1, false), step("SIDE 1"));
+  EXPECT_EQ(views::SideLines(ws, -1, 1, false), none);
+  EXPECT_EQ(views::SideLines(ws, -1, -1, false), step("SIDE -1 -1"));
+  EXPECT_EQ(views::SideLines(ws, -1, 1, true), step("SIDE -1 1 NEGATE"));
+  EXPECT_EQ(views::GrainLines(ws, 1, false, 0), none);
+  EXPECT_EQ(views::GrainLines(ws, 2, false, 0), step("GRAIN 2"));
+  EXPECT_EQ(views::GrainLines(ws, 1, true, 0), step("GRAIN 1 ROTATE"));
+  EXPECT_EQ(views::GrainLines(ws, 2, true, -90), step("GRAIN 2 ROTATE -90"));
+  ws->currentPartNumber = 3;
+  EXPECT_EQ(views::GrainLines(ws, 2, true, 90), step("GRAIN 2 3 ROTATE 90"));
+  ws->currentPartNumber = 0;
+  // Without the variables every request runs.
+  (void)engine::engineDeleteVariable(ws, "SIDE");
+  (void)engine::engineDeleteVariable(ws, "GRAIN");
+  EXPECT_EQ(views::ReverseSideLines(ws, 1, false), step("SIDE 1"));
+  EXPECT_EQ(views::GrainLines(ws, 1, false, 0), step("GRAIN 1"));
+}
+
+TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  acceptSideAndGrainCommands();
+  engine::EngineContext* workspace = view->GetWorkspace();
+  (void)engine::engineDeleteVariable(workspace, "GRAIN");
+  (void)engine::engineDeleteVariable(workspace, "SIDE");
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  sideGrainCalls.clear();
+  pal_test::ModalScript script;
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& sideGrain = dynamic_cast<views::CImportSideGrainDlg&>(dialog);
+    sideGrain.m_grain = 1;  // horizontal: grain 2
+    sideGrain.m_side = 0;   // inside: side -1
+    return IDOK;
+  });
+  EXPECT_EQ(view->AskSideAndGrain(), 1);
+  EXPECT_EQ(script.pending(), 0u);
+  const int begin = engine::commandCodeOf("BEGINUNDO");
+  const int end = engine::commandCodeOf("ENDUNDO");
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end, begin,
+                                              engine::commandCodeOf("SIDE"), end}));
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  // Cancel changes nothing.
+  sideGrainCalls.clear();
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog&) -> INT_PTR { return IDCANCEL; });
+  EXPECT_EQ(view->AskSideAndGrain(), 1);
+  EXPECT_TRUE(sideGrainCalls.empty());
+  EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 }  // namespace
