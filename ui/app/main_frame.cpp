@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_SYSCOMMAND()
   ON_WM_COPYDATA()
   ON_WM_INITMENUPOPUP()
+  ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDDEExecute)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
@@ -300,6 +301,21 @@ bool ParseOpenRequest(const COPYDATASTRUCT* data, OpenRequest& request) {
   std::memcpy(&request.answer, bytes, sizeof(int32_t));
   request.path.assign(path, static_cast<const char*>(end));
   return true;
+}
+
+LRESULT CMainFrame::OnDDEExecute(WPARAM wParam, LPARAM lParam) {
+  const auto client = reinterpret_cast<HWND>(wParam);
+  if (client == nullptr || !IsWindow(client)) return 0;
+  UINT_PTR unused = 0;
+  UINT_PTR handle = 0;
+  (void)UnpackDDElParam(WM_DDE_EXECUTE, lParam, &unused, &handle);
+  const auto block = reinterpret_cast<HGLOBAL>(handle);
+  const std::string command = readDdeCommandText(block, IsWindowUnicode(client) != FALSE);
+  (void)::pal::PostMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                           ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, kDdeAckPositive, handle));
+  if (IsWindowEnabled())
+    if (CWinApp* app = AfxGetApp()) (void)app->OnDDECommand(command);
+  return 0;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

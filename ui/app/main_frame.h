@@ -133,6 +133,13 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // After the framework's handling, the first item of a grain, side or die
   // side pop-up is swapped for the one that shows the active design's setting.
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  // DDE execute (wParam the client window, lParam the command block): the
+  // block's text is read (UTF-16 from a Unicode client, else UTF-8 when
+  // valid, else the system code page), the positive acknowledgement goes to
+  // the client, and only then, and only while the frame is enabled, the text
+  // goes to the application's DDE command handler. A missing client window
+  // gets nothing.
+  LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
 
   // The main window's placement kept in the registry ("DefWindowPosInfo").
   // Restore: false (nothing changed; the caller maximises the window) unless

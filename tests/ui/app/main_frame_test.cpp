@@ -1,6 +1,7 @@
 // The main frame: its title, status panes, the outer-frame services and the
 // strict copy-data open request.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "defaults/registry_groups.h"
@@ -10,20 +11,29 @@
 #include "pal/qt_test/app_fixture.h"
 #include "pal/registry.h"
 #include "testkit/scratch_folder.h"
+#include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
 #include "ui/app/main_frame.h"
 
 namespace {
 
-// An application that notes what it was asked to open.
+// An application that notes what it was asked to open, and the DDE
+// commands it was given (the framework's handling follows).
 class OpeningApp : public CWinAppEx {
  public:
   CDocument* OpenDocumentFile(const char* lpszFileName) override {
     opened.emplace_back(lpszFileName);
     return nullptr;
   }
+  BOOL OnDDECommand(const std::string& command) override {
+    ddeCommands.push_back(command);
+    if (onDdeCommand) onDdeCommand();
+    return CWinAppEx::OnDDECommand(command);
+  }
   std::vector<std::string> opened;
+  std::vector<std::string> ddeCommands;
+  std::function<void()> onDdeCommand;
 };
 
 struct MainFrameTest : pal_test::App {
@@ -383,6 +393,116 @@ TEST_F(MainFrameTest, ControlPanesAreChildDialogsOfTheDialogBarNarrowedToTheirCo
   EXPECT_EQ(rect.Width(), 50);
   pane.DestroyWindow();
   program.dialogs.erase(kControlsTemplateId);
+}
+
+}  // namespace
+
+namespace {
+
+// A DDE client window: notes the acknowledgements it receives.
+class DdeClient : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DDE_ACK) {
+      UINT_PTR status = 0;
+      UINT_PTR handle = 0;
+      EXPECT_TRUE(UnpackDDElParam(WM_DDE_ACK, lParam, &status, &handle));
+      (void)FreeDDElParam(WM_DDE_ACK, lParam);
+      acks.emplace_back(status, handle);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<UINT_PTR, UINT_PTR>> acks;
+};
+
+HGLOBAL commandBlock(const void* bytes, size_t size) {
+  HGLOBAL block = GlobalAlloc(GHND, size + 2);
+  std::memcpy(GlobalLock(block), bytes, size);
+  (void)GlobalUnlock(block);
+  return block;
+}
+
+TEST_F(MainFrameTest, DdeExecuteAcknowledgesFirstAndRunsOnlyWhileTheFrameIsEnabled) {
+  DdeClient client;
+  ASSERT_TRUE(client.Create(nullptr, "client", WS_CHILD, CRect(0, 0, 10, 10), frame, 77));
+  // The acknowledgement is already on its way when the command runs.
+  size_t acksAtCommand = 0;
+  app->onDdeCommand = [&] {
+    (void)pal::runPostedMessages();
+    acksAtCommand = client.acks.size();
+  };
+  auto execute = [&](HGLOBAL block) {
+    const size_t before = client.acks.size();
+    (void)frame->SendMessage(WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(client.GetSafeHwnd()),
+                             PackDDElParam(WM_DDE_EXECUTE, 0, reinterpret_cast<UINT_PTR>(block)));
+    pal_test::pump();
+    EXPECT_EQ(client.acks.size(), before + 1) << "every execute from a live client is acknowledged";
+    if (client.acks.size() > before) {
+      EXPECT_EQ(client.acks.back().first, kDdeAckPositive);
+      EXPECT_EQ(client.acks.back().second, reinterpret_cast<UINT_PTR>(block));
+    }
+  };
+
+  // A Unicode client sends UTF-16.
+  const std::u16string wide = u"[open(\"/d/B\u00d6X.XRQ\")]";
+  HGLOBAL block = commandBlock(wide.data(), wide.size() * sizeof(char16_t));
+  execute(block);
+  ASSERT_EQ(app->ddeCommands.size(), 1u);
+  EXPECT_EQ(app->ddeCommands[0], "[open(\"/d/B\xc3\x96X.XRQ\")]");
+  EXPECT_EQ(app->opened, std::vector<std::string>{"/d/B\xc3\x96X.XRQ"});
+  EXPECT_EQ(acksAtCommand, 1u);
+  (void)GlobalFree(block);
+
+  // Another client's bytes: UTF-8 when valid, else the system code page.
+  setWindowUnicode(client.GetSafeHwnd(), false);
+  const std::string latin = "[open(\"/d/B\xd6X.XRQ\")]";
+  block = commandBlock(latin.data(), latin.size());
+  execute(block);
+  ASSERT_EQ(app->ddeCommands.size(), 2u);
+  EXPECT_EQ(app->ddeCommands[1], "[open(\"/d/B\xc3\x96X.XRQ\")]");
+
+  // A disabled frame acknowledges but runs nothing.
+  frame->EnableWindow(FALSE);
+  execute(block);
+  frame->EnableWindow(TRUE);
+  EXPECT_EQ(app->ddeCommands.size(), 2u);
+  (void)GlobalFree(block);
+
+  // No client: no acknowledgement, no command.
+  block = commandBlock(latin.data(), latin.size());
+  (void)frame->SendMessage(WM_DDE_EXECUTE, 0, PackDDElParam(WM_DDE_EXECUTE, 0, reinterpret_cast<UINT_PTR>(block)));
+  pal_test::pump();
+  EXPECT_EQ(app->ddeCommands.size(), 2u);
+  (void)GlobalFree(block);
+  setWindowUnicode(client.GetSafeHwnd(), true);
+  client.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, TheFrameworkTakesOnlyAnExactOpenCommand) {
+  const std::string longPath(260, 'a');
+  struct Case {
+    std::string command;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"[open(\"/d/BOX.XRQ\")]", true},
+      {"[open(\"/d/" + std::string(256, 'a') + "\")]", true},  // 259 bytes
+      {"[open(\"/" + longPath + "\")]", false},
+      {"[open(\"\")]", false},
+      {"[open(\"/d/a\"b\")]", false},
+      {"[open(\"/d/a\nb\")]", false},
+      {"[open(\"/d/BOX.XRQ\")][print(\"/d/BOX.XRQ\")]", false},
+      {"[print(\"/d/BOX.XRQ\")]", false},
+      {"[OPEN(\"/d/BOX.XRQ\")]", false},
+      {"open /d/BOX.XRQ", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    app->opened.clear();
+    EXPECT_EQ(app->CWinAppEx::OnDDECommand(c.command) != FALSE, c.taken) << c.command;
+    EXPECT_EQ(app->opened.size(), c.taken ? 1u : 0u) << c.command;
+  }
 }
 
 }  // namespace
