@@ -18,6 +18,8 @@
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "pal/registry.h"
+#include "pal/win_error.h"
 #include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
@@ -31,6 +33,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_COPYDATA()
   ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDDEExecute)
+  ON_COMMAND_RANGE(224, 224, &CMainFrame::OnGrainCommand)
+  ON_COMMAND_RANGE(227, 227, &CMainFrame::OnGrainCommand)
+  ON_COMMAND_RANGE(279, 280, &CMainFrame::OnSideCommand)
+  ON_COMMAND(1007, &CMainFrame::OnLayersCommand)
+  ON_COMMAND(2410, &CMainFrame::OnPrintItemsCommand)
+  ON_COMMAND_RANGE(2411, 2412, &CMainFrame::OnUnitsCommand)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
@@ -46,6 +54,39 @@ constexpr UINT kSceneListCaption = 20747;
 ViewWorkspaceResolver& workspaceResolver() {
   static ViewWorkspaceResolver resolver = nullptr;
   return resolver;
+}
+
+ViewKindResolver& viewKindResolver() {
+  static ViewKindResolver resolver = nullptr;
+  return resolver;
+}
+
+DWORD viewKind(CView* view) {
+  if (view == nullptr) return 0;
+  ViewKindResolver resolve = viewKindResolver();
+  return resolve != nullptr ? resolve(view) : DOCKIND_DESIGN;
+}
+
+// The buttons of commands this edition does not offer.
+constexpr UINT kDesignBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 28389, 29737,
+                                      4851,  5413,  27713, 28354, 29689, 29695, 29725, 29764,
+                                      227,   280,   2412,  29690, 13042, 29725};
+constexpr UINT k3DBarRemoved[] = {57603};
+constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851, 5413, 27713, 28354,
+                                      29689, 29695, 29725, 227,   280,   2412,  29690, 13042, 29725};
+
+template <size_t N>
+void removeButtons(CMFCToolBar& bar, const UINT (&ids)[N]) {
+  for (UINT id : ids)
+    if (const int index = bar.CommandToIndex(id); index >= 0) (void)bar.RemoveButton(index);
+}
+
+// The product key's path below HKEY_CURRENT_USER for a toolbar layout.
+std::u16string layoutKeyPath(const std::string& layoutName, bool backup) {
+  return platform::utf8ToWide(
+      ("Software\\Trevan\\Trevan Zoreza\\" + std::string(backup ? "ToolbarsBackup\\" : "Toolbars\\") +
+       layoutName)
+          .c_str());
 }
 
 ViewCleanUp& viewCleanUp() {
@@ -93,6 +134,7 @@ bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemI
 void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
 void SetNcFileOpener(NcFileOpener opener) { ncFileOpener() = opener; }
 void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
+void SetViewKindResolver(ViewKindResolver resolver) { viewKindResolver() = resolver; }
 
 UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode) {
   switch (firstId) {
@@ -371,6 +413,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
       !createSidePane(scenePartsBar_, kSceneListCaption, kScenePartsBarId))
     return -1;
   EnableDocking(CBRS_ALIGN_LEFT);
+  if (!createStageBars()) return -1;
   const std::string title = showRevision_ ? BuildRevisionTitle() : LoadResourceString(kProductTitle);
   SetTitle(title);
   SetWindowText(title);
@@ -398,4 +441,161 @@ LRESULT CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
   SetForegroundWindow();
   if (IsIconic()) ShowWindow(SW_RESTORE);
   return request.answer;
+}
+
+// ---- stage bars ----
+
+bool CMainFrame::createStageBars() {
+  toolbars_ = std::make_unique<CToolbarRegistry>(&dockHost_);
+  auto make = [this](CStageBar* bar, UINT id) -> CStageBar* {
+    CTrevalnixToolBar* made = toolbars_->AttachToolBar(bar, id);
+    if (made == nullptr) return nullptr;
+    made->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    // Hidden until a view of its kind shows it.
+    made->FloatPane(CRect(10, 10, 10, 10), FALSE);
+    return bar;
+  };
+  designStageBar_ = make(new CStageBar(DOCKIND_DESIGN, true), kDesignStageBarId);
+  if (designStageBar_ == nullptr) return false;
+  removeButtons(*designStageBar_, kDesignBarRemoved);
+  stageBar3D_ = static_cast<C3DStageBar*>(make(new C3DStageBar(DOCKIND_3D, true), k3DStageBarId));
+  if (stageBar3D_ == nullptr) return false;
+  removeButtons(*stageBar3D_, k3DBarRemoved);
+  canvasStageBar_ = static_cast<CCanvasStageBar*>(make(new CCanvasStageBar(DOCKIND_CANVAS, true), kCanvasStageBarId));
+  if (canvasStageBar_ == nullptr) return false;
+  removeButtons(*canvasStageBar_, kCanvasBarRemoved);
+  return true;
+}
+
+CStageBar* CMainFrame::GetStageBar(DWORD kind) {
+  switch (kind) {
+    case DOCKIND_DESIGN:
+      return designStageBar_;
+    case DOCKIND_3D:
+      return stageBar3D_;
+    case DOCKIND_CANVAS:
+      return canvasStageBar_;
+    default:
+      return nullptr;
+  }
+}
+
+void CMainFrame::ForgetStageBarView(CStageBarView* view) {
+  for (CStageBar* bar : {designStageBar_, static_cast<CStageBar*>(canvasStageBar_), static_cast<CStageBar*>(stageBar3D_)})
+    if (bar != nullptr && bar->GetView() == view) bar->SetView(nullptr);
+}
+
+CStageBar* CMainFrame::GetActiveStageBar() {
+  const DWORD kind = viewKind(GetActiveCadView());
+  if (kind == DOCKIND_CANVAS && canvasStageBar_ != nullptr) return canvasStageBar_;
+  if (kind == DOCKIND_3D && stageBar3D_ != nullptr) return stageBar3D_;
+  return designStageBar_;
+}
+
+void CMainFrame::ShowStageBarFor(CView* view, UINT templateId) {
+  if (view == nullptr) return;
+  auto hide = [this](CStageBar* bar) {
+    if (bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->IsVisible()) ShowPane(bar, FALSE, FALSE, FALSE);
+  };
+  auto show = [this, view](CStageBar* bar) {
+    if (bar == nullptr || bar->GetSafeHwnd() == nullptr) return;
+    if (bar->IsVisible())
+      bar->Invalidate(TRUE);
+    else
+      ShowPane(bar, TRUE, FALSE, FALSE);
+    bar->SetView(dynamic_cast<CStageBarView*>(view));
+  };
+  const DWORD kind = viewKind(view);
+  if (kind == DOCKIND_3D) {
+    hide(designStageBar_);
+    hide(canvasStageBar_);
+    show(stageBar3D_);
+    if (stageBar3D_ != nullptr) (void)stageBar3D_->Update3DButtons();
+    return;
+  }
+  if (kind == DOCKIND_CANVAS) {
+    hide(designStageBar_);
+    hide(stageBar3D_);
+    show(canvasStageBar_);
+    if (canvasStageBar_ != nullptr) canvasStageBar_->UpdateAllButtons();
+    return;
+  }
+  hide(canvasStageBar_);
+  hide(stageBar3D_);
+  if (templateId != kDesignTemplateId) {
+    hide(designStageBar_);
+    return;
+  }
+  show(designStageBar_);
+  if (designStageBar_ != nullptr) designStageBar_->UpdateAllButtons();
+}
+
+bool CMainFrame::IsToolbarVisible(UINT id) {
+  CTrevalnixToolBar* bar = FindToolbar(id);
+  return bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->IsVisible();
+}
+
+void CMainFrame::ShowToolbar(UINT id, int show) {
+  CTrevalnixToolBar* bar = FindToolbar(id);
+  if (bar == nullptr || bar->GetSafeHwnd() == nullptr) return;
+  ShowPane(bar, show != 0, FALSE, show != 0);
+}
+
+void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool backup) {
+  if (!toolbars_) return;
+  pal::HKEY key = nullptr;
+  if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), pal::KEY_ALL_ACCESS, &key) !=
+      pal::ERROR_SUCCESS)
+    return;
+  for (const auto& [id, bar] : toolbars_->ToolBars()) {
+    if (bar->GetSafeHwnd() == nullptr) continue;
+    const DWORD visible = bar->IsVisible() ? 1 : 0;
+    (void)pal::RegSetValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), pal::REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&visible), sizeof visible);
+  }
+  (void)pal::RegCloseKey(key);
+}
+
+void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup) {
+  if (!toolbars_) return;
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), 0, pal::KEY_READ, &key) !=
+      pal::ERROR_SUCCESS) {
+    toolbars_->ResetToolBarsForKind(kind);
+    return;
+  }
+  for (const auto& [id, bar] : toolbars_->ToolBars()) {
+    if (bar->GetSafeHwnd() == nullptr) continue;
+    DWORD visible = 0;
+    DWORD size = sizeof visible;
+    DWORD type = 0;
+    if (pal::RegQueryValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), &type,
+                             reinterpret_cast<BYTE*>(&visible), &size) != pal::ERROR_SUCCESS ||
+        type != pal::REG_DWORD)
+      continue;
+    // Only the kind's own toolbars come back.
+    const bool show = visible != 0 && (bar->DocumentKinds() & kind) != 0;
+    if (show != (bar->IsVisible() != FALSE)) ShowPane(bar, show, FALSE, FALSE);
+  }
+  (void)pal::RegCloseKey(key);
+}
+
+void CMainFrame::OnGrainCommand(UINT) {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ResetGrainCommand();
+}
+
+void CMainFrame::OnSideCommand(UINT) {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->TogglePrintSideCommand();
+}
+
+void CMainFrame::OnLayersCommand() {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowLayersDialog();
+}
+
+void CMainFrame::OnPrintItemsCommand() {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowPrintItemsDialog();
+}
+
+void CMainFrame::OnUnitsCommand(UINT) {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ToggleUnits();
 }

@@ -183,6 +183,8 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_COMMAND(kSelectAllCommand, &CQNView::OnSelectAll)
   ON_UPDATE_COMMAND_UI(kSelectAllCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND(kLayersCommand, &CQNView::OnLayers)
+  ON_COMMAND_RANGE(kSaveStageLayoutCommand, kRestoreStageLayoutCommand, &CQNView::OnStageToolbarLayout)
+  ON_UPDATE_COMMAND_UI_RANGE(kSaveStageLayoutCommand, kRestoreStageLayoutCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(kLayersCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND(kDocumentLockCommand, &CQNView::OnDocumentLock)
   ON_UPDATE_COMMAND_UI(kDocumentLockCommand, &CQNView::OnUpdateDocumentLock)
@@ -331,6 +333,8 @@ void CQNView::OnDestroy() {
 }
 
 CQNView::~CQNView() {
+  // No stage bar may go on working on a view that is gone.
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->ForgetStageBarView(this);
   currentStage_ = nullptr;
   createdStage_.reset();
   if (keeper_) keeper_->ClearAllForViewClose();
@@ -428,6 +432,11 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       // The stage brings back the view's tool: one that works across views
       // is resumed, any other is selected again, none gives the default.
       if (currentStage_) currentStage_->Activate();
+      // The main frame shows the stage bar of this view's kind.
+      if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
+        frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
+      }
       // The designs embedded in this document are found while it is active.
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }

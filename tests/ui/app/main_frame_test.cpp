@@ -9,6 +9,7 @@
 #include "platform/strings.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
 #include "pal/registry.h"
 #include "testkit/scratch_folder.h"
 #include "pal/qt_wnd/loop.h"
@@ -46,6 +47,9 @@ struct MainFrameTest : pal_test::App {
       pal::resourceTable().strings[id] = text;
       pal::res::resourceChain().program.strings[id] = text;
     }
+    // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
+    for (UINT bar : {25410u, 25451u, 25456u})
+      pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     app = std::make_unique<OpeningApp>();
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
@@ -503,6 +507,209 @@ TEST_F(MainFrameTest, TheFrameworkTakesOnlyAnExactOpenCommand) {
     EXPECT_EQ(app->CWinAppEx::OnDDECommand(c.command) != FALSE, c.taken) << c.command;
     EXPECT_EQ(app->opened.size(), c.taken ? 1u : 0u) << c.command;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A view as a stage bar sees it: set states, noted requests, scripted
+// dialog results.
+class FakeStageView : public CStageBarView {
+ public:
+  int grain = 0;
+  int side = 0;
+  double unitFactor = 1.0;
+  int boardSide = 1;
+  int mode = 1;
+  std::string layerText = "Main";
+  std::string printItems;
+  int printItemTypes = 0;
+  std::vector<std::string> calls;
+  std::vector<int> dialogResults;  // answered in order by both dialogs
+
+  int StageGrainCode() override { return grain; }
+  int StageSideCode() override { return side; }
+  double StageUnitFactor() override { return unitFactor; }
+  int StageBoardSideCode() override { return boardSide; }
+  int StageWorkspaceMode() override { return mode; }
+  std::string StageLayerText() override { return layerText; }
+  std::string StagePrintItemsText() override { return printItems; }
+  int StagePrintItemTypeCount() override { return printItemTypes; }
+  void StageChangeGrain(int direction, int rotate, int angle) override {
+    calls.push_back("grain " + std::to_string(direction) + " " + std::to_string(rotate) + " " + std::to_string(angle));
+  }
+  void StageChangePrintSide(int direction, int flag) override {
+    calls.push_back("side " + std::to_string(direction) + " " + std::to_string(flag));
+  }
+  int StageLayersDialog() override { return answer("layers"); }
+  int StageOverlayProperties() override { return answer("overlay"); }
+
+ private:
+  int answer(const char* dialog) {
+    calls.emplace_back(dialog);
+    if (dialogResults.empty()) return IDCANCEL;
+    const int result = dialogResults.front();
+    dialogResults.erase(dialogResults.begin());
+    return result;
+  }
+};
+
+std::vector<UINT> buttons(const CMFCToolBar& bar) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < bar.GetCount(); ++i) ids.push_back(bar.GetItemID(i));
+  return ids;
+}
+
+TEST_F(MainFrameTest, TheThreeStageBarsAreMadeWithoutTheButtonsThisEditionLacks) {
+  CStageBar* design = frame->GetStageBar(DOCKIND_DESIGN);
+  CStageBar* canvas = frame->GetStageBar(DOCKIND_CANVAS);
+  CStageBar* threeD = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(threeD, nullptr);
+  EXPECT_EQ(frame->GetStageBar(DOCKIND_MANUFACTURING), nullptr);
+  EXPECT_EQ(frame->GetStageBar(0), nullptr);
+  EXPECT_NE(dynamic_cast<CCanvasStageBar*>(canvas), nullptr);
+  EXPECT_NE(dynamic_cast<C3DStageBar*>(threeD), nullptr);
+  EXPECT_EQ(frame->FindToolbar(kDesignStageBarId), design);
+  EXPECT_EQ(frame->FindToolbar(kCanvasStageBarId), canvas);
+  EXPECT_EQ(frame->FindToolbar(k3DStageBarId), threeD);
+  EXPECT_EQ(buttons(*design), (std::vector<UINT>{57601, 2410, 1007, 2411, 224}));
+  EXPECT_EQ(buttons(*canvas), (std::vector<UINT>{57601, 2410, 1007, 2411, 224}));
+  EXPECT_EQ(buttons(*threeD), (std::vector<UINT>{57601, 2410, 1007, 2411, 2412, 224, 227, 280, 13042}));
+  // Hidden until a view shows its bar; without a view the design bar is the active one.
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_EQ(frame->GetActiveStageBar(), design);
+}
+
+TEST_F(MainFrameTest, AStageBarWithoutAViewChangesNothing) {
+  CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(bar, nullptr);
+  const std::vector<UINT> before = buttons(*bar);
+  EXPECT_EQ(bar->UpdateSideAndGrainButtons(), 0);
+  EXPECT_EQ(bar->UpdateUnitsButton(), 0);
+  EXPECT_EQ(bar->ChangeGrain(1, 90), 0);
+  EXPECT_EQ(bar->ChangePrintSide(1), 0);
+  EXPECT_EQ(bar->ToggleUnits(), 0);
+  EXPECT_EQ(bar->ShowLayersDialog(), 0);
+  EXPECT_EQ(bar->ShowPrintItemsDialog(), 0);
+  bar->UpdateAllButtons();
+  EXPECT_EQ(buttons(*bar), before);
+}
+
+TEST_F(MainFrameTest, TwoStateButtonsShowTheViewsSettings) {
+  CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(bar, nullptr);
+  FakeStageView view;
+  bar->SetView(&view);
+  view.grain = 1;
+  view.side = 1;
+  view.unitFactor = 25.4;
+  view.boardSide = 0;
+  view.printItems = "Print";
+  bar->UpdateAllButtons();
+  (void)bar->UpdateBladeButton();
+  EXPECT_EQ(buttons(*bar), (std::vector<UINT>{57601, 2410, 1007, 2412, 2412, 227, 227, 280, 13043}));
+  EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(1007)), "Main");
+  EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(2410)), "Print");
+  EXPECT_EQ(bar->GetButtonStyle(bar->CommandToIndex(1007)) & 0x50u, 0x50u);
+  // Millimetres up to a factor 0.005 above 1.
+  for (const auto& [factor, shown] : {std::pair<double, UINT>{1.005, 2411}, {1.006, 2412}, {0.5, 2411}}) {
+    view.unitFactor = factor;
+    (void)bar->UpdateUnitsButton();
+    EXPECT_EQ(bar->GetItemID(3), shown) << factor;
+  }
+  view.mode = 4;
+  EXPECT_EQ(bar->UpdateSaveButton(), 1);  // the 3D bar has no save button: nothing to swap
+  bar->SetView(nullptr);
+}
+
+TEST_F(MainFrameTest, GrainAndSideCommandsSwapTheirButtonAndAskTheView) {
+  CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(bar, nullptr);
+  FakeStageView view;
+  bar->SetView(&view);
+  const int grain = bar->CommandToIndex(224);
+  EXPECT_EQ(bar->ChangeGrain(1, -90), 1);
+  EXPECT_EQ(bar->GetItemID(grain), 227u);
+  EXPECT_EQ(bar->ResetGrainCommand(), 1);
+  EXPECT_EQ(bar->GetItemID(grain), 224u);
+  const int side = bar->CommandToIndex(280);
+  EXPECT_EQ(bar->TogglePrintSideCommand(), 1);  // inside to outside
+  EXPECT_EQ(bar->GetItemID(side), 279u);
+  EXPECT_EQ(bar->ChangePrintSide(0), 1);
+  EXPECT_EQ(bar->GetItemID(side), 280u);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"grain 1 1 -90", "grain 2 0 0", "side -1 1", "side 1 0"}));
+  bar->SetView(nullptr);
+}
+
+TEST_F(MainFrameTest, TheLayersLoopReopensWhileTheDialogsAskForIt) {
+  CStageBar* bar = frame->GetActiveStageBar();
+  ASSERT_NE(bar, nullptr);
+  FakeStageView view;
+  bar->SetView(&view);
+  // Layers -> properties -> layers again -> layers again -> OK.
+  view.dialogResults = {kOverlayPropertiesResult, kReopenLayersDialog, kReopenLayersDialog, IDOK};
+  EXPECT_EQ(bar->ShowLayersDialog(), IDOK);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"layers", "overlay", "layers", "layers"}));
+  // The frame's Layers command runs the active bar's loop.
+  view.calls.clear();
+  view.dialogResults = {IDCANCEL};
+  (void)frame->SendMessage(WM_COMMAND, 1007, 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"layers"}));
+  // The frame's grain command resets the grain through the active bar.
+  view.calls.clear();
+  (void)frame->SendMessage(WM_COMMAND, 224, 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"grain 1 0 0"}));
+  bar->SetView(nullptr);
+}
+
+TEST_F(MainFrameTest, PrintItemsWithoutItemTypesSayTheDesignHasNone) {
+  pal::resourceTable().strings[23049] = "This design has no print items.";
+  CStageBar* bar = frame->GetActiveStageBar();
+  FakeStageView view;
+  bar->SetView(&view);
+  pal_test::ModalScript script;
+  script.expectMessageBox("This design has no print items.", IDOK);
+  EXPECT_EQ(bar->ShowPrintItemsDialog(), 1);
+  EXPECT_EQ(script.pending(), 0u);
+  bar->SetView(nullptr);
+}
+
+class PlainView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+};
+
+TEST_F(MainFrameTest, StageBarsShowForTheirViewAndTemplate) {
+  PlainView view;  // a design view (no kind resolver is installed)
+  frame->ShowStageBarFor(nullptr, kDesignTemplateId);
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+  frame->ShowStageBarFor(&view, kDesignTemplateId);
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_FALSE(frame->IsToolbarVisible(k3DStageBarId));
+  // A design view of the 3D template hides the design bar.
+  frame->ShowStageBarFor(&view, 12680);
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+}
+
+TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaults) {
+  frame->ShowToolbar(kDesignStageBarId, 1);
+  frame->ShowToolbar(k3DStageBarId, 1);
+  frame->SaveStageToolbarLayout("Toolbars Design", true);
+  frame->ShowToolbar(kDesignStageBarId, 0);
+  frame->ShowToolbar(k3DStageBarId, 0);
+  frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, true);
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_FALSE(frame->IsToolbarVisible(k3DStageBarId)) << "another kind's toolbar stays hidden";
+  // The layout kept as the backup is not the plain one: that has none, so
+  // the kind's defaults apply (its stage bar shows, the others hide).
+  frame->ShowToolbar(kDesignStageBarId, 0);
+  frame->ShowToolbar(kCanvasStageBarId, 1);
+  frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, false);
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
 }
 
 }  // namespace

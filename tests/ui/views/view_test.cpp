@@ -95,6 +95,9 @@ struct ViewTest : pal_test::App {
     setString(112, "Ovra Trevalnix");
     setString(26112, "          ");
     setString(26126, " ");
+    // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
+    for (UINT bar : {25410u, 25451u, 25456u})
+      pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
     setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(152, "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document");
