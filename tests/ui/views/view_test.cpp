@@ -41,6 +41,7 @@
 #include "ui/app/redraw_views.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
+#include "ui/controls/stage_bar.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
@@ -1499,6 +1500,36 @@ TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
   EXPECT_EQ(view->AskSideAndGrain(), 1);
   EXPECT_TRUE(sideGrainCalls.empty());
   EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  CStageBar* bar = frame->GetStageBar(DOCKIND_DESIGN);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetView(), static_cast<CStageBarView*>(view));
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(1007)), view->StageLayerText());
+  // The overlay properties' Layers button opens the layers dialog, whose
+  // Properties button goes back to the overlay properties, until one ends.
+  pal_test::ModalScript script;
+  auto press = [](UINT button) {
+    return [button](CDialog& dialog) -> INT_PTR {
+      dialog.SendMessage(WM_COMMAND, button, 0);
+      return dialog.result();
+    };
+  };
+  script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
+  script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kPropertiesButton));
+  script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
+  script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kReopenButton));
+  script.expectDialog(views::CLayersDialog::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
+  ASSERT_TRUE(view->OnCmdMsg(static_cast<UINT>(views::kLayersCommand), CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(script.pending(), 0u);
+  // A closed document's view leaves the bar.
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(bar->GetView(), nullptr);
 }
 
 }  // namespace
