@@ -10,6 +10,7 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/device_entries.h"
 #include "engine/frontend/display_entries.h"
+#include "engine/frontend/document_entries.h"
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
@@ -55,6 +56,16 @@ void cleanUpView(CView* view) {
   if (auto* qnView = dynamic_cast<CQNView*>(view)) qnView->CleanUpTools();
 }
 const bool kViewCleanUpInstalled = (SetViewCleanUp(&cleanUpView), true);
+
+// A design dropped as a virtual file keeps no path; its workspace bears the
+// file's name.
+void virtualFileOpened(CDocument* document, const std::string& fileName) {
+  auto* doc = dynamic_cast<documents::CQNDoc*>(document);
+  if (doc == nullptr) return;
+  doc->ClearPathName();
+  engine::engineSetWorkspaceFileName(&doc->workspace, fileName);
+}
+const bool kVirtualFileOpenedInstalled = (SetVirtualFileOpened(&virtualFileOpened), true);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // The main frame: its title, status panes, the outer-frame services and the
 // strict copy-data open request.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -25,8 +28,11 @@ class OpeningApp : public CWinAppEx {
  public:
   CDocument* OpenDocumentFile(const char* lpszFileName) override {
     opened.emplace_back(lpszFileName);
+    std::ifstream in(lpszFileName, std::ios::binary);
+    contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return nullptr;
   }
+  std::vector<std::string> contents;  // of each opened file, as it was then
   BOOL OnDDECommand(const std::string& command) override {
     ddeCommands.push_back(command);
     if (onDdeCommand) onDdeCommand();
@@ -329,6 +335,53 @@ TEST_F(MainFrameTest, FilesDroppedOnTheFrameOpenInTheirOrderAndNotWhileItIsDisab
   EXPECT_EQ(pal::inputFileDrop(frame, {"/tmp/b/ONE.XRQ"}).entered, pal::DROPEFFECT_NONE);
   frame->EnableWindow(TRUE);
   EXPECT_TRUE(app->opened.empty());
+}
+
+TEST_F(MainFrameTest, AVirtualFileOpensFromATemporaryCopyUnderAFreeNameThatIsDeletedAfter) {
+  const std::filesystem::path temp = std::filesystem::path(folder) / "tmp";
+  std::filesystem::create_directories(temp);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = oldTmp != nullptr ? oldTmp : "";
+  ::setenv("TMPDIR", temp.string().c_str(), 1);
+  std::ofstream(temp / "box.XRQ") << "older";
+  std::ofstream(temp / "box") << "older";
+  struct Case {
+    std::string name;
+    std::string openedName;
+  };
+  const Case cases[] = {
+      {"box.XRQ", "box(2).XRQ"},
+      {"box", "box(2)."},
+      {"../../evil.XRQ", "evil.XRQ"},  // only the name's last part counts
+      {"sub\\new.XRQ", "new.XRQ"},
+  };
+  for (const Case& c : cases) {
+    app->opened.clear();
+    app->contents.clear();
+    pal::COleDataObject data;
+    data.SetVirtualFile(c.name, {'d', 'e', 's'});
+    EXPECT_TRUE(CFileDropTarget::OpenDroppedFiles(frame, &data, pal::DROPEFFECT_COPY, CPoint()));
+    ASSERT_EQ(app->opened.size(), 1u) << c.name;
+    EXPECT_EQ(std::filesystem::path(app->opened[0]), temp / c.openedName) << c.name;
+    EXPECT_EQ(app->contents[0], "des") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(app->opened[0])) << "the copy goes once opened";
+  }
+  EXPECT_TRUE(std::filesystem::exists(temp / "box.XRQ"));
+  // Unreadable contents: no file, no drop.
+  app->opened.clear();
+  pal::COleDataObject unreadable;
+  unreadable.SetVirtualFile("box.XRQ", {}, false);
+  EXPECT_FALSE(CFileDropTarget::OpenDroppedFiles(frame, &unreadable, pal::DROPEFFECT_COPY, CPoint()));
+  EXPECT_TRUE(app->opened.empty());
+  // A drag with plain files never looks at its virtual file.
+  pal::COleDataObject both({"/tmp/x/ONE.XRQ"});
+  both.SetVirtualFile("box.XRQ", {'d'});
+  EXPECT_TRUE(CFileDropTarget::OpenDroppedFiles(frame, &both, pal::DROPEFFECT_COPY, CPoint()));
+  EXPECT_EQ(app->opened, std::vector<std::string>{"/tmp/x/ONE.XRQ"});
+  if (oldTmp != nullptr)
+    ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST(FileDropTarget, EmptyNamesAreSkippedAndAListOfNoneIsNoDrop) {
