@@ -231,6 +231,13 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnLayersCommand();
   void OnPrintItemsCommand();
   void OnUnitsCommand(UINT id);
+  // The trace item reads string 22963 while the engine traces, else 22962.
+  void OnUpdateTrace(CCmdUI* pCmdUI);
+  // Commands this edition keeps in its menus and does nothing for.
+  void OnInertCommand() {}
+  void OnInertRange(UINT) {}
+  void OnUpdateInert(CCmdUI*) {}
+  LRESULT OnAnsweredWithZero(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -18,6 +18,7 @@
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
+#include "engine/session/engine_globals.h"
 #include "ui/app/main_frame.h"
 
 namespace {
@@ -763,6 +764,42 @@ TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaul
   frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, false);
   EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
   EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndDoNothing) {
+  for (UINT id : {1111u, 17000u, 17499u, 19383u, 26102u, 27713u, 27782u, 27915u, 28172u, 29835u, 36000u, 37999u,
+                  40000u, 41999u, 4851u, 7970u}) {
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.enabled = true;
+    (void)ui.DoUpdate(frame, TRUE);
+    EXPECT_TRUE(ui.enabled) << id << " stays enabled";
+  }
+  for (UINT id : {16999u, 17500u, 38000u, 42000u}) EXPECT_FALSE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+  EXPECT_EQ(frame->SendMessage(WM_USER + 101, 5, 6), 0);
+}
+
+TEST_F(MainFrameTest, TheTraceItemNamesTheEnginesTraceState) {
+  pal::resourceTable().strings[22962] = "Trace on\nStart the trace";
+  pal::resourceTable().strings[22963] = "Trace off\nEnd the trace";
+  pal::res::resourceChain().program.strings[22962] = "Trace on\nStart the trace";
+  pal::res::resourceChain().program.strings[22963] = "Trace off\nEnd the trace";
+  auto text = [&] {
+    CCmdUI ui;
+    ui.m_nID = 28108;
+    (void)ui.DoUpdate(frame, TRUE);
+    return ui.text;
+  };
+  engine::engineGlobals().interpreter.trace.traceCommands = 0;
+  EXPECT_EQ(text(), "Trace on");
+  engine::engineGlobals().interpreter.trace.traceCommands = 1;
+  EXPECT_EQ(text(), "Trace off");
+  engine::engineGlobals().interpreter.trace.traceCommands = 0;
 }
 
 }  // namespace
