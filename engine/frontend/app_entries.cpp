@@ -214,4 +214,9 @@ void engineSetLastError(platform::StatusCode code) {
   takeEngineErrorCode();
 }
 
+bool engineTraceFlag() {
+  EngineLockGuard lock(engineLock());
+  return engineGlobals().interpreter.trace.traceCommands != 0;
+}
+
 }  // namespace engine

@@ -78,4 +78,7 @@ bool engineDatabaseConnected();
 // the user interface reports a refusal of its own the same way.
 void engineSetLastError(platform::StatusCode code);
 
+// Whether the interpreter traces commands (the trace option is on).
+bool engineTraceFlag();
+
 }  // namespace engine

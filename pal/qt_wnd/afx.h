@@ -11,6 +11,7 @@
 #include "pal/qt_wnd/button.h"
 #include "pal/qt_wnd/cmdtarget.h"
 #include "pal/qt_wnd/cursors.h"
+#include "pal/qt_wnd/dde.h"
 #include "pal/qt_wnd/cobject.h"
 #include "pal/qt_wnd/dialog.h"
 #include "pal/qt_wnd/docview.h"

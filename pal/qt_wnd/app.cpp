@@ -1,5 +1,7 @@
 #include "pal/qt_wnd/app.h"
 
+#include <string_view>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,6 +77,22 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { templates_.emplace_back(
 CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
   // Without document strings to match extensions, the first template opens it.
   return templates_.empty() ? nullptr : templates_.front()->OpenDocumentFile(lpszFileName);
+}
+
+BOOL CWinApp::OnDDECommand(const std::string& command) {
+  static constexpr std::string_view kOpen = "[open(\"";
+  static constexpr std::string_view kClose = "\")]";
+  static constexpr size_t kLongestPath = 259;
+  const std::string_view text = command;
+  if (text.size() <= kOpen.size() + kClose.size() || text.substr(0, kOpen.size()) != kOpen ||
+      text.substr(text.size() - kClose.size()) != kClose)
+    return FALSE;
+  const std::string_view path = text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size());
+  if (path.size() > kLongestPath) return FALSE;
+  for (const char c : path)
+    if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return FALSE;
+  (void)OpenDocumentFile(std::string(path).c_str());
+  return TRUE;
 }
 
 void CWinApp::AddToRecentFileList(const std::string& path) {

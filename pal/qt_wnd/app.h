@@ -42,6 +42,11 @@ class CWinApp : public CCmdTarget {
   int GetDocTemplateCount() const { return static_cast<int>(templates_.size()); }
   CDocTemplate* GetDocTemplate(int i) const { return templates_.at(static_cast<size_t>(i)).get(); }
   virtual CDocument* OpenDocumentFile(const char* lpszFileName);
+  // A shell command the main window received by DDE execute. Only the open
+  // command is taken, spelled exactly [open("path")] with a path of at most
+  // 259 bytes holding no quote and no control character; it opens the path
+  // as a document. Anything else is refused (FALSE) and runs nothing.
+  virtual BOOL OnDDECommand(const std::string& command);
   virtual void AddToRecentFileList(const std::string& path);
   const std::vector<std::string>& recentFiles() const { return recent_; }
   void LoadStdProfileSettings(UINT nMaxMRU = 4) { maxRecent_ = nMaxMRU; }

@@ -157,6 +157,31 @@ BOOL CMFCToolBar::RemoveButton(int iIndex) {
   return TRUE;
 }
 
+void CMFCToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return;
+  buttons_[static_cast<size_t>(nIndex)].id = nID;
+  buttons_[static_cast<size_t>(nIndex)].style = nStyle;
+  syncButtons();
+}
+
+BOOL CMFCToolBar::SetButtonText(int nIndex, const std::string& text) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return FALSE;
+  buttons_[static_cast<size_t>(nIndex)].text = text;
+  syncButtons();
+  return TRUE;
+}
+
+std::string CMFCToolBar::GetButtonText(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].text
+                                                                      : std::string();
+}
+
+void CMFCToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return;
+  buttons_[static_cast<size_t>(nIndex)].style = nStyle;
+  syncButtons();
+}
+
 void CMFCToolBar::syncButtons() {
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr) return;
@@ -167,10 +192,13 @@ void CMFCToolBar::syncButtons() {
       bar->addSeparator();
       continue;
     }
-    std::string text;
-    if (!LoadStringResource(b.id, text)) text = std::to_string(b.id);
-    size_t nl = text.find('\n');
-    QAction* action = bar->addAction(QString::fromStdString(nl == std::string::npos ? text : text.substr(nl + 1)));
+    std::string text = b.text;
+    if (text.empty()) {
+      if (!LoadStringResource(b.id, text)) text = std::to_string(b.id);
+      const size_t nl = text.find('\n');
+      if (nl != std::string::npos) text = text.substr(nl + 1);
+    }
+    QAction* action = bar->addAction(QString::fromStdString(text));
     action->setEnabled(!(b.style & TBBS_DISABLED));
     action->setCheckable((b.style & TBBS_CHECKED) != 0);
     action->setChecked((b.style & TBBS_CHECKED) != 0);
@@ -202,7 +230,7 @@ void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     ui.enabled = !(b.style & TBBS_DISABLED);
     ui.check = (b.style & TBBS_CHECKED) ? 1 : 0;
     ui.DoUpdate(pTarget, bDisableIfNoHndler);
-    UINT style = (ui.enabled ? 0 : TBBS_DISABLED) | (ui.check ? TBBS_CHECKED : 0);
+    UINT style = (b.style & ~(TBBS_DISABLED | TBBS_CHECKED)) | (ui.enabled ? 0 : TBBS_DISABLED) | (ui.check ? TBBS_CHECKED : 0);
     changed = changed || style != b.style;
     b.style = style;
   }

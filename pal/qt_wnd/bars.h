@@ -81,6 +81,14 @@ class CMFCToolBar : public CPane {
   int CommandToIndex(UINT nIDFind) const;
   UINT GetButtonStyle(int nIndex) const;
   BOOL RemoveButton(int iIndex);
+  // Gives the button at the index another command (and style); the image
+  // follows the command.
+  void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage = -1);
+  // The label a button shows; empty for the command's own text.
+  BOOL SetButtonText(int nIndex, const std::string& text);
+  std::string GetButtonText(int nIndex) const;
+  // Adds style bits to a button (auto-size, show text).
+  void SetButtonStyle(int nIndex, UINT nStyle);
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   // Presses a button: the command goes to the owner frame.
   void clickButton(int nIndex);
@@ -92,6 +100,7 @@ class CMFCToolBar : public CPane {
   struct Button {
     UINT id = 0;
     UINT style = 0;
+    std::string text;
   };
   void syncButtons();
   std::vector<Button> buttons_;

@@ -95,6 +95,8 @@ class CDocument : public CCmdTarget {
 
   virtual void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE);
   const std::string& GetPathName() const { return m_strPathName; }
+  // The document keeps no path (its title stays).
+  void ClearPathName() { m_strPathName.clear(); }
   virtual void SetTitle(const std::string& title);
   const std::string& GetTitle() const { return m_strTitle; }
   virtual BOOL IsModified() { return m_bModified; }

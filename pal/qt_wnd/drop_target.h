@@ -24,15 +24,39 @@ class COleDataObject {
  public:
   COleDataObject() = default;
   explicit COleDataObject(std::vector<std::string> files) : files_(std::move(files)) {}
-  // CF_HDROP when the drag carries at least one file; registered formats by
-  // name ("FileContents" and the like) are never offered here.
+  // CF_HDROP when the drag carries at least one file. Of the registered
+  // formats by name, a virtual file (one that exists only inside the
+  // dragging program) offers "FileContents", and "FileGroupDescriptorW"
+  // when it has a name.
   BOOL IsDataAvailable(UINT format) const { return format == CF_HDROP && !files_.empty(); }
-  BOOL IsDataAvailable(const std::string& formatName) const { (void)formatName; return FALSE; }
+  BOOL IsDataAvailable(const std::string& formatName) const {
+    if (formatName == "FileContents") return hasVirtualFile_;
+    if (formatName == "FileGroupDescriptorW") return hasVirtualFile_ && !virtualName_.empty();
+    return FALSE;
+  }
   // The dropped files in the order of the list (a name may be empty).
   const std::vector<std::string>& GetFileNames() const { return files_; }
+  // A virtual file: its name as the source gives it, and its contents
+  // (false when the source cannot give them).
+  void SetVirtualFile(std::string name, std::vector<char> contents, bool readable = true) {
+    hasVirtualFile_ = true;
+    virtualName_ = std::move(name);
+    virtualContents_ = std::move(contents);
+    virtualReadable_ = readable;
+  }
+  const std::string& GetVirtualFileName() const { return virtualName_; }
+  bool GetVirtualFileContents(std::vector<char>& contents) const {
+    if (!hasVirtualFile_ || !virtualReadable_) return false;
+    contents = virtualContents_;
+    return true;
+  }
 
  private:
   std::vector<std::string> files_;
+  bool hasVirtualFile_ = false;
+  bool virtualReadable_ = true;
+  std::string virtualName_;
+  std::vector<char> virtualContents_;
 };
 
 class COleDropTarget : public CCmdTarget {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "fixture.h"
+#include "ui/controls/stage_bar.h"
 
 namespace ui_test {
 namespace {

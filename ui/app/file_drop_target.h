@@ -10,6 +10,11 @@
 
 #include "pal/qt_wnd/afx.h"
 
+// What becomes of a document opened from a virtual file: it keeps no path
+// and its workspace takes the file's name (the documents layer installs it).
+using VirtualFileOpened = void (*)(CDocument* document, const std::string& fileName);
+void SetVirtualFileOpened(VirtualFileOpened handler);
+
 class CFileDropTarget : public COleDropTarget {
   DECLARE_DYNAMIC(CFileDropTarget)
  public:
@@ -31,12 +36,24 @@ class CFileDropTarget : public COleDropTarget {
   // files.
   bool CanAcceptData(COleDataObject* pDataObject) const;
 
-  // The non-empty file names of the drag, in order; false when there are
-  // none.
-  static bool CollectDroppedFiles(COleDataObject* pDataObject, std::vector<std::string>& files);
+  // The non-empty file names of the drag, in order. A drag without files
+  // that carries a virtual file gives that one, written to the temporary
+  // folder under its own name (numbered "name(2).ext" and on when taken);
+  // only the last part of the source's name is used, so it cannot lead out
+  // of the temporary folder. False when neither list holds a path.
+  static bool CollectDroppedFiles(COleDataObject* pDataObject, std::vector<std::string>& files,
+                                  std::vector<std::string>& virtualFiles);
+  static bool CollectDroppedFiles(COleDataObject* pDataObject, std::vector<std::string>& files) {
+    std::vector<std::string> virtualFiles;
+    return CollectDroppedFiles(pDataObject, files, virtualFiles) && !files.empty();
+  }
+  // Moves the temporary file to its folder under the name, the first free
+  // of "name", "base(2).ext", "base(3).ext"...; answers the final path.
+  static std::string MoveToFriendlyName(const std::string& temporaryPath, const std::string& name);
   // The drop handler of an owner that opens files: every dropped file goes
-  // through the application's open-document path; false when the drag held
-  // no file.
+  // through the application's open-document path; a virtual file's
+  // document keeps no path and its temporary copy is deleted once opened.
+  // False when the drag held no file.
   static BOOL OpenDroppedFiles(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
 
  private:

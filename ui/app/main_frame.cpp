@@ -12,12 +12,15 @@
 #include "defaults/registry_groups.h"
 #include "defaults/rule_type_table.h"
 #include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "pal/registry.h"
+#include "pal/win_error.h"
 #include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
@@ -30,6 +33,102 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_SYSCOMMAND()
   ON_WM_COPYDATA()
   ON_WM_INITMENUPOPUP()
+  ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDDEExecute)
+  ON_COMMAND_RANGE(224, 224, &CMainFrame::OnGrainCommand)
+  ON_COMMAND_RANGE(227, 227, &CMainFrame::OnGrainCommand)
+  ON_COMMAND_RANGE(279, 280, &CMainFrame::OnSideCommand)
+  ON_COMMAND(1007, &CMainFrame::OnLayersCommand)
+  ON_COMMAND(2410, &CMainFrame::OnPrintItemsCommand)
+  ON_COMMAND_RANGE(2411, 2412, &CMainFrame::OnUnitsCommand)
+  // Commands of the full product that do nothing in this edition; those
+  // with an update entry keep the state the framework gives them.
+  ON_COMMAND(28108, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(28108, &CMainFrame::OnUpdateTrace)
+  ON_COMMAND_RANGE(17000, 17499, &CMainFrame::OnInertRange)
+  ON_COMMAND_RANGE(36000, 37999, &CMainFrame::OnInertRange)
+  ON_COMMAND_RANGE(40000, 41999, &CMainFrame::OnInertRange)
+  ON_UPDATE_COMMAND_UI_RANGE(40000, 41999, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(1111, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(1111, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(19383, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(19383, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(19384, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(19384, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(19450, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(19450, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(19452, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(19452, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(26216, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(26216, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27401, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27401, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27714, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27714, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27840, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27840, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27841, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27841, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27842, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27842, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27843, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27843, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27844, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27844, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27845, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27845, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27861, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27861, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27862, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27862, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27864, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27864, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27892, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27892, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27893, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27893, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27896, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27896, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27903, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27903, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27910, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27910, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27913, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27913, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27914, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27914, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(27915, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(27915, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(28312, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(28312, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(28315, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(28315, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(28384, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(28384, &CMainFrame::OnUpdateInert)
+  ON_COMMAND(26102, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26103, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26104, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26186, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26211, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26213, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26541, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26803, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26910, &CMainFrame::OnInertCommand)
+  ON_COMMAND(27782, &CMainFrame::OnInertCommand)
+  ON_COMMAND(27783, &CMainFrame::OnInertCommand)
+  ON_COMMAND(27863, &CMainFrame::OnInertCommand)
+  ON_COMMAND(27899, &CMainFrame::OnInertCommand)
+  ON_COMMAND(28071, &CMainFrame::OnInertCommand)
+  ON_COMMAND(28172, &CMainFrame::OnInertCommand)
+  ON_COMMAND(28388, &CMainFrame::OnInertCommand)
+  ON_COMMAND(29665, &CMainFrame::OnInertCommand)
+  ON_COMMAND(29835, &CMainFrame::OnInertCommand)
+  ON_COMMAND(27713, &CMainFrame::OnInertCommand)
+  ON_COMMAND(4851, &CMainFrame::OnInertCommand)
+  ON_COMMAND(26174, &CMainFrame::OnInertCommand)
+  ON_COMMAND(7970, &CMainFrame::OnInertCommand)
+  ON_UPDATE_COMMAND_UI(5413, &CMainFrame::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(57601, &CMainFrame::OnUpdateInert)
+  ON_MESSAGE(WM_USER + 101, &CMainFrame::OnAnsweredWithZero)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
@@ -45,6 +144,39 @@ constexpr UINT kSceneListCaption = 20747;
 ViewWorkspaceResolver& workspaceResolver() {
   static ViewWorkspaceResolver resolver = nullptr;
   return resolver;
+}
+
+ViewKindResolver& viewKindResolver() {
+  static ViewKindResolver resolver = nullptr;
+  return resolver;
+}
+
+DWORD viewKind(CView* view) {
+  if (view == nullptr) return 0;
+  ViewKindResolver resolve = viewKindResolver();
+  return resolve != nullptr ? resolve(view) : DOCKIND_DESIGN;
+}
+
+// The buttons of commands this edition does not offer.
+constexpr UINT kDesignBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 28389, 29737,
+                                      4851,  5413,  27713, 28354, 29689, 29695, 29725, 29764,
+                                      227,   280,   2412,  29690, 13042, 29725};
+constexpr UINT k3DBarRemoved[] = {57603};
+constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851, 5413, 27713, 28354,
+                                      29689, 29695, 29725, 227,   280,   2412,  29690, 13042, 29725};
+
+template <size_t N>
+void removeButtons(CMFCToolBar& bar, const UINT (&ids)[N]) {
+  for (UINT id : ids)
+    if (const int index = bar.CommandToIndex(id); index >= 0) (void)bar.RemoveButton(index);
+}
+
+// The product key's path below HKEY_CURRENT_USER for a toolbar layout.
+std::u16string layoutKeyPath(const std::string& layoutName, bool backup) {
+  return platform::utf8ToWide(
+      ("Software\\Trevan\\Trevan Zoreza\\" + std::string(backup ? "ToolbarsBackup\\" : "Toolbars\\") +
+       layoutName)
+          .c_str());
 }
 
 ViewCleanUp& viewCleanUp() {
@@ -92,6 +224,7 @@ bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemI
 void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
 void SetNcFileOpener(NcFileOpener opener) { ncFileOpener() = opener; }
 void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
+void SetViewKindResolver(ViewKindResolver resolver) { viewKindResolver() = resolver; }
 
 UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode) {
   switch (firstId) {
@@ -302,6 +435,21 @@ bool ParseOpenRequest(const COPYDATASTRUCT* data, OpenRequest& request) {
   return true;
 }
 
+LRESULT CMainFrame::OnDDEExecute(WPARAM wParam, LPARAM lParam) {
+  const auto client = reinterpret_cast<HWND>(wParam);
+  if (client == nullptr || !IsWindow(client)) return 0;
+  UINT_PTR unused = 0;
+  UINT_PTR handle = 0;
+  (void)UnpackDDElParam(WM_DDE_EXECUTE, lParam, &unused, &handle);
+  const auto block = reinterpret_cast<HGLOBAL>(handle);
+  const std::string command = readDdeCommandText(block, IsWindowUnicode(client) != FALSE);
+  (void)::pal::PostMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                           ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, kDdeAckPositive, handle));
+  if (IsWindowEnabled())
+    if (CWinApp* app = AfxGetApp()) (void)app->OnDDECommand(command);
+  return 0;
+}
+
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | FWS_ADDTOTITLE;
   cs.lpszClass = kMainWindowClass;
@@ -355,6 +503,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
       !createSidePane(scenePartsBar_, kSceneListCaption, kScenePartsBarId))
     return -1;
   EnableDocking(CBRS_ALIGN_LEFT);
+  if (!createStageBars()) return -1;
   const std::string title = showRevision_ ? BuildRevisionTitle() : LoadResourceString(kProductTitle);
   SetTitle(title);
   SetWindowText(title);
@@ -382,4 +531,165 @@ LRESULT CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
   SetForegroundWindow();
   if (IsIconic()) ShowWindow(SW_RESTORE);
   return request.answer;
+}
+
+// ---- stage bars ----
+
+bool CMainFrame::createStageBars() {
+  toolbars_ = std::make_unique<CToolbarRegistry>(&dockHost_);
+  auto make = [this](CStageBar* bar, UINT id) -> CStageBar* {
+    CTrevalnixToolBar* made = toolbars_->AttachToolBar(bar, id);
+    if (made == nullptr) return nullptr;
+    made->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    // Hidden until a view of its kind shows it.
+    made->FloatPane(CRect(10, 10, 10, 10), FALSE);
+    return bar;
+  };
+  designStageBar_ = make(new CStageBar(DOCKIND_DESIGN, true), kDesignStageBarId);
+  if (designStageBar_ == nullptr) return false;
+  removeButtons(*designStageBar_, kDesignBarRemoved);
+  stageBar3D_ = static_cast<C3DStageBar*>(make(new C3DStageBar(DOCKIND_3D, true), k3DStageBarId));
+  if (stageBar3D_ == nullptr) return false;
+  removeButtons(*stageBar3D_, k3DBarRemoved);
+  canvasStageBar_ = static_cast<CCanvasStageBar*>(make(new CCanvasStageBar(DOCKIND_CANVAS, true), kCanvasStageBarId));
+  if (canvasStageBar_ == nullptr) return false;
+  removeButtons(*canvasStageBar_, kCanvasBarRemoved);
+  return true;
+}
+
+CStageBar* CMainFrame::GetStageBar(DWORD kind) {
+  switch (kind) {
+    case DOCKIND_DESIGN:
+      return designStageBar_;
+    case DOCKIND_3D:
+      return stageBar3D_;
+    case DOCKIND_CANVAS:
+      return canvasStageBar_;
+    default:
+      return nullptr;
+  }
+}
+
+void CMainFrame::ForgetStageBarView(CStageBarView* view) {
+  for (CStageBar* bar : {designStageBar_, static_cast<CStageBar*>(canvasStageBar_), static_cast<CStageBar*>(stageBar3D_)})
+    if (bar != nullptr && bar->GetView() == view) bar->SetView(nullptr);
+}
+
+CStageBar* CMainFrame::GetActiveStageBar() {
+  const DWORD kind = viewKind(GetActiveCadView());
+  if (kind == DOCKIND_CANVAS && canvasStageBar_ != nullptr) return canvasStageBar_;
+  if (kind == DOCKIND_3D && stageBar3D_ != nullptr) return stageBar3D_;
+  return designStageBar_;
+}
+
+void CMainFrame::ShowStageBarFor(CView* view, UINT templateId) {
+  if (view == nullptr) return;
+  auto hide = [this](CStageBar* bar) {
+    if (bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->IsVisible()) ShowPane(bar, FALSE, FALSE, FALSE);
+  };
+  auto show = [this, view](CStageBar* bar) {
+    if (bar == nullptr || bar->GetSafeHwnd() == nullptr) return;
+    if (bar->IsVisible())
+      bar->Invalidate(TRUE);
+    else
+      ShowPane(bar, TRUE, FALSE, FALSE);
+    bar->SetView(dynamic_cast<CStageBarView*>(view));
+  };
+  const DWORD kind = viewKind(view);
+  if (kind == DOCKIND_3D) {
+    hide(designStageBar_);
+    hide(canvasStageBar_);
+    show(stageBar3D_);
+    if (stageBar3D_ != nullptr) (void)stageBar3D_->Update3DButtons();
+    return;
+  }
+  if (kind == DOCKIND_CANVAS) {
+    hide(designStageBar_);
+    hide(stageBar3D_);
+    show(canvasStageBar_);
+    if (canvasStageBar_ != nullptr) canvasStageBar_->UpdateAllButtons();
+    return;
+  }
+  hide(canvasStageBar_);
+  hide(stageBar3D_);
+  if (templateId != kDesignTemplateId) {
+    hide(designStageBar_);
+    return;
+  }
+  show(designStageBar_);
+  if (designStageBar_ != nullptr) designStageBar_->UpdateAllButtons();
+}
+
+bool CMainFrame::IsToolbarVisible(UINT id) {
+  CTrevalnixToolBar* bar = FindToolbar(id);
+  return bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->IsVisible();
+}
+
+void CMainFrame::ShowToolbar(UINT id, int show) {
+  CTrevalnixToolBar* bar = FindToolbar(id);
+  if (bar == nullptr || bar->GetSafeHwnd() == nullptr) return;
+  ShowPane(bar, show != 0, FALSE, show != 0);
+}
+
+void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool backup) {
+  if (!toolbars_) return;
+  pal::HKEY key = nullptr;
+  if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), pal::KEY_ALL_ACCESS, &key) !=
+      pal::ERROR_SUCCESS)
+    return;
+  for (const auto& [id, bar] : toolbars_->ToolBars()) {
+    if (bar->GetSafeHwnd() == nullptr) continue;
+    const DWORD visible = bar->IsVisible() ? 1 : 0;
+    (void)pal::RegSetValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), pal::REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&visible), sizeof visible);
+  }
+  (void)pal::RegCloseKey(key);
+}
+
+void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup) {
+  if (!toolbars_) return;
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), 0, pal::KEY_READ, &key) !=
+      pal::ERROR_SUCCESS) {
+    toolbars_->ResetToolBarsForKind(kind);
+    return;
+  }
+  for (const auto& [id, bar] : toolbars_->ToolBars()) {
+    if (bar->GetSafeHwnd() == nullptr) continue;
+    DWORD visible = 0;
+    DWORD size = sizeof visible;
+    DWORD type = 0;
+    if (pal::RegQueryValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), &type,
+                             reinterpret_cast<BYTE*>(&visible), &size) != pal::ERROR_SUCCESS ||
+        type != pal::REG_DWORD)
+      continue;
+    // Only the kind's own toolbars come back.
+    const bool show = visible != 0 && (bar->DocumentKinds() & kind) != 0;
+    if (show != (bar->IsVisible() != FALSE)) ShowPane(bar, show, FALSE, FALSE);
+  }
+  (void)pal::RegCloseKey(key);
+}
+
+void CMainFrame::OnUpdateTrace(CCmdUI* pCmdUI) {
+  pCmdUI->SetText(FirstLine(LoadResourceString(engine::engineTraceFlag() ? 22963 : 22962)));
+}
+
+void CMainFrame::OnGrainCommand(UINT) {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ResetGrainCommand();
+}
+
+void CMainFrame::OnSideCommand(UINT) {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->TogglePrintSideCommand();
+}
+
+void CMainFrame::OnLayersCommand() {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowLayersDialog();
+}
+
+void CMainFrame::OnPrintItemsCommand() {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowPrintItemsDialog();
+}
+
+void CMainFrame::OnUnitsCommand(UINT) {
+  if (CStageBar* bar = GetActiveStageBar()) (void)bar->ToggleUnits();
 }

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/file_drop_target.h"
 #include "ui/controls/dialog_bar.h"
+#include "ui/controls/stage_bar.h"
+#include "ui/controls/toolbar_registry.h"
 
 // The main frame's services to views and tools.
 class COuterFrame {
@@ -26,6 +29,9 @@ class COuterFrame {
   // The active view of the active child frame, null when none. (The view
   // classes lie above this layer: callers test for their own view class.)
   virtual CView* GetActiveCadView() = 0;
+  // Shows the stage bar of the view's kind and hides the others; a design
+  // view's bar shows only for the design template (12678).
+  virtual void ShowStageBarFor(CView* view, UINT templateId) = 0;
   // The fifth operation: does nothing.
   virtual void ReservedOuterOperation() {}
 };
@@ -99,7 +105,16 @@ inline constexpr UINT kMenuBarId = 7872;
 inline constexpr UINT kCanvasControlBarId = 1113;
 inline constexpr UINT kScenePartsBarId = 13143;
 
-class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
+// The view kinds of the stage bars, told from the view (3D and canvas views
+// are not part of this edition: every view is a design view unless the
+// views layer says otherwise).
+using ViewKindResolver = DWORD (*)(CView* view);
+void SetViewKindResolver(ViewKindResolver resolver);
+
+// The stage bars' buttons that this edition lacks (removed at creation).
+inline constexpr UINT kDesignTemplateId = 12678;
+
+class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMainFrame {
   DECLARE_DYNAMIC(CMainFrame)
  public:
   explicit CMainFrame(bool showRevision = false);
@@ -110,6 +125,28 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   void SetStatusText(const std::string& text, int pane) override;
   CView* GetActiveCadView() override;
   CWnd* GetDialogBar() override;
+  void ShowStageBarFor(CView* view, UINT templateId) override;
+
+  // The stage bars: kind 1 design, 8 3D, 16 canvas (null for any other).
+  CStageBar* GetStageBar(DWORD kind);
+  // The bar of the active view's kind; the design bar without a view.
+  CStageBar* GetActiveStageBar();
+  // A view that goes leaves every stage bar that serves it.
+  void ForgetStageBarView(CStageBarView* view);
+  CToolbarRegistry* Toolbars() { return toolbars_.get(); }
+  CTrevalnixToolBar* FindToolbar(UINT id) { return toolbars_ ? toolbars_->FindToolBar(id) : nullptr; }
+  bool IsToolbarVisible(UINT id);
+  void ShowToolbar(UINT id, int show);
+  // A stage's toolbar layout: which toolbars show, kept under "Toolbars\"
+  // (or "ToolbarsBackup\") and the stage's layout name. A restore without a
+  // saved layout gives the kind its default toolbars.
+  void SaveStageToolbarLayout(const std::string& layoutName, bool backup);
+  void RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup);
+
+  // CToolbarMainFrame
+  std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }
+  bool& SysColorChangeFlag() override { return inSysColorChange_; }
+  void RefreshSharedToolbarImages() override {}
 
   // The bars the frame makes: the menu bar, the dialog bar, and the docking
   // panes of the canvas parts and of the 3D scene list (hidden at first).
@@ -133,6 +170,13 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // After the framework's handling, the first item of a grain, side or die
   // side pop-up is swapped for the one that shows the active design's setting.
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  // DDE execute (wParam the client window, lParam the command block): the
+  // block's text is read (UTF-16 from a Unicode client, else UTF-8 when
+  // valid, else the system code page), the positive acknowledgement goes to
+  // the client, and only then, and only while the frame is enabled, the text
+  // goes to the application's DDE command handler. A missing client window
+  // gets nothing.
+  LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
 
   // The main window's placement kept in the registry ("DefWindowPosInfo").
   // Restore: false (nothing changed; the caller maximises the window) unless
@@ -180,12 +224,28 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   // The repository user pane: empty, as this build has no connection to a
   // cloud repository.
   void OnUpdateRepoUserPane(CCmdUI* pCmdUI);
+  // The stage-bar commands run on the active stage bar: grain 224/227,
+  // side 279/280, layers 1007, print items 2410, units 2411/2412.
+  void OnGrainCommand(UINT id);
+  void OnSideCommand(UINT id);
+  void OnLayersCommand();
+  void OnPrintItemsCommand();
+  void OnUnitsCommand(UINT id);
+  // The trace item reads string 22963 while the engine traces, else 22962.
+  void OnUpdateTrace(CCmdUI* pCmdUI);
+  // Commands this edition keeps in its menus and does nothing for.
+  void OnInertCommand() {}
+  void OnInertRange(UINT) {}
+  void OnUpdateInert(CCmdUI*) {}
+  LRESULT OnAnsweredWithZero(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 
  private:
   // Creates a hidden docking pane docked at the right (the canvas control
   // bar and the scene parts bar).
   bool createSidePane(CDockablePane& pane, UINT captionId, UINT id);
+  // Makes the three stage bars without the buttons this edition lacks.
+  bool createStageBars();
 
   bool showRevision_;
   CMFCMenuBar menuBar_;
@@ -194,5 +254,12 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame {
   CDockablePane canvasControlBar_;
   CDockablePane scenePartsBar_;
   std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
+  CFrameToolbarDockHost dockHost_{this};
+  std::unique_ptr<CToolbarRegistry> toolbars_;
+  CStageBar* designStageBar_ = nullptr;
+  CCanvasStageBar* canvasStageBar_ = nullptr;
+  C3DStageBar* stageBar3D_ = nullptr;
+  std::vector<UINT> loadedToolbarIds_;
+  bool inSysColorChange_ = false;
   CFileDropTarget dropTarget_;
 };

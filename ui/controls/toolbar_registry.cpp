@@ -1,5 +1,7 @@
 #include "ui/controls/toolbar_registry.h"
 
+#include "ui/controls/stage_bar.h"
+
 #include <algorithm>
 
 // ---- CMFCToolBarOverride ----
@@ -60,7 +62,6 @@ LRESULT CTrevalnixToolBar::OnRelayout(WPARAM, LPARAM) {
   return 0;
 }
 
-IMPLEMENT_DYNAMIC(CStageBar, CTrevalnixToolBar)
 
 // ---- CToolbarRegistry ----
 

@@ -143,14 +143,6 @@ class CTrevalnixToolBar : public CMFCToolBarOverride {
   RecentDockInfo recent_;
 };
 
-// The stage toolbars of the tool framework: a CTrevalnixToolBar whose
-// run-time class tells it apart (docked at the top by default).
-class CStageBar : public CTrevalnixToolBar {
-  DECLARE_DYNAMIC(CStageBar)
- public:
-  using CTrevalnixToolBar::CTrevalnixToolBar;
-};
-
 class CToolbarRegistry {
  public:
   explicit CToolbarRegistry(CToolbarDockHost* host) : host_(host) {}

@@ -11,6 +11,7 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/device_entries.h"
 #include "engine/frontend/display_entries.h"
+#include "engine/frontend/document_entries.h"
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
@@ -22,6 +23,7 @@
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/rounded_dimensions.h"
+#include "ui/views/side_grain.h"
 #include "ui/views/zoom_wnd.h"
 
 namespace views {
@@ -55,6 +57,16 @@ void cleanUpView(CView* view) {
   if (auto* qnView = dynamic_cast<CQNView*>(view)) qnView->CleanUpTools();
 }
 const bool kViewCleanUpInstalled = (SetViewCleanUp(&cleanUpView), true);
+
+// A design dropped as a virtual file keeps no path; its workspace bears the
+// file's name.
+void virtualFileOpened(CDocument* document, const std::string& fileName) {
+  auto* doc = dynamic_cast<documents::CQNDoc*>(document);
+  if (doc == nullptr) return;
+  doc->ClearPathName();
+  engine::engineSetWorkspaceFileName(&doc->workspace, fileName);
+}
+const bool kVirtualFileOpenedInstalled = (SetVirtualFileOpened(&virtualFileOpened), true);
 
 }  // namespace
 
@@ -183,6 +195,8 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_COMMAND(kSelectAllCommand, &CQNView::OnSelectAll)
   ON_UPDATE_COMMAND_UI(kSelectAllCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND(kLayersCommand, &CQNView::OnLayers)
+  ON_COMMAND_RANGE(kSaveStageLayoutCommand, kRestoreStageLayoutCommand, &CQNView::OnStageToolbarLayout)
+  ON_UPDATE_COMMAND_UI_RANGE(kSaveStageLayoutCommand, kRestoreStageLayoutCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(kLayersCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND(kDocumentLockCommand, &CQNView::OnDocumentLock)
   ON_UPDATE_COMMAND_UI(kDocumentLockCommand, &CQNView::OnUpdateDocumentLock)
@@ -338,6 +352,8 @@ void CQNView::OnDestroy() {
 }
 
 CQNView::~CQNView() {
+  // No stage bar may go on working on a view that is gone.
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->ForgetStageBarView(this);
   currentStage_ = nullptr;
   createdStage_.reset();
   if (keeper_) keeper_->ClearAllForViewClose();
@@ -435,6 +451,11 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       // The stage brings back the view's tool: one that works across views
       // is resumed, any other is selected again, none gives the default.
       if (currentStage_) currentStage_->Activate();
+      // The main frame shows the stage bar of this view's kind.
+      if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
+        frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
+      }
       // The designs embedded in this document are found while it is active.
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
@@ -697,11 +718,24 @@ int CQNView::DrawHintItems(CQNPlotHint*, int, int) {
 
 int CQNView::RedrawHint(CQNPlotHint* hint) { return DrawHintItems(hint, 0, 0); }
 
-// The side and grain changes belong to the design view's geometry manager;
-// the common view has none and reports that nothing was done.
-int CQNView::SetDesignSide(int, int, int) { return 0; }
-int CQNView::ReverseSide(int, int) { return 0; }
-int CQNView::RotateForGrain(int, int, int) { return 0; }
+// Side and grain changes run on the view's own workspace and output object;
+// a change that ran marks the document modified.
+int CQNView::SetDesignSide(int side, int backSide, int negate) {
+  views::SetWorkspaceSide(GetWorkspace(), plotContext_.get(), side, backSide, negate != 0);
+  return 1;
+}
+
+int CQNView::ReverseSide(int side, int negate) {
+  if (!views::ReverseWorkspaceSide(GetWorkspace(), plotContext_.get(), side, negate != 0)) return 0;
+  if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
+  return 1;
+}
+
+int CQNView::RotateForGrain(int grain, int rotate, int angle) {
+  if (!views::RotateDesignForGrain(GetWorkspace(), plotContext_.get(), grain, rotate != 0, angle)) return 0;
+  if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
+  return 1;
+}
 
 // ---- MItemMgr ----
 

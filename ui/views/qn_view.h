@@ -26,6 +26,7 @@
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/file_drop_target.h"
+#include "ui/controls/stage_bar.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/stage.h"
 #include "ui/viewcore/temp_items.h"
@@ -123,6 +124,8 @@ inline constexpr int kHighGraphicsCommand = 26127;
 inline constexpr int kClearStretchGripsCommand = 25598;
 inline constexpr int kSelectAllCommand = 57642;
 inline constexpr int kLayersCommand = 26100;
+inline constexpr UINT kSaveStageLayoutCommand = 27710;
+inline constexpr UINT kRestoreStageLayoutCommand = 27711;
 inline constexpr int kDocumentLockCommand = 3642;
 inline constexpr int kFirstConfigurationCommand = 29863;
 inline constexpr int kLastConfigurationCommand = 29878;
@@ -153,7 +156,7 @@ int SaveAsItemTextId(int workspaceMode);
 // Calls visit for every CQNView of every open document (redraw_all_views).
 void ForEachOpenView(const std::function<void(CQNView&)>& visit);
 
-class CQNView : public CView, public CCadView, public ViewInputHost {
+class CQNView : public CView, public CCadView, public ViewInputHost, public CStageBarView {
   friend class CloseUpInputScope;
   DECLARE_DYNCREATE(CQNView)
  public:
@@ -350,6 +353,20 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   void Inert() override {}
   int SetDesignSide(int a, int b, int c) override;
   int ReverseSide(int a, int b) override;
+
+  // ---- CStageBarView: what the main frame's stage bar reads and asks ----
+  int StageGrainCode() override;
+  int StageSideCode() override;
+  double StageUnitFactor() override;
+  int StageBoardSideCode() override;
+  int StageWorkspaceMode() override;
+  std::string StageLayerText() override;
+  std::string StagePrintItemsText() override;
+  int StagePrintItemTypeCount() override;
+  void StageChangeGrain(int direction, int rotate, int angle) override;
+  void StageChangePrintSide(int direction, int flag) override;
+  int StageLayersDialog() override;
+  int StageOverlayProperties() override { return static_cast<int>(ShowOverlayDialog()); }
   int RotateForGrain(int a, int b, int c) override;
 
   // ---- MSnapMgr ----
@@ -491,6 +508,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost {
   void OnSelectAll();
   // Layers and overlays: the overlay properties dialog.
   void OnLayers();
+  void OnStageToolbarLayout(UINT id);
   // Document lock: recorded for repository documents; the lock itself stays.
   void OnDocumentLock();
   void OnUpdateDocumentLock(CCmdUI* pCmdUI);

@@ -157,10 +157,25 @@ INT_PTR CQNView::ShowOverlayDialog() {
   return dialog.DoModal();
 }
 
-// The layers dialog that the Layers button asks for belongs to the main
-// frame's stage bar, which this edition does not create: the answer ends
-// the command.
-void CQNView::OnLayers() { (void)ShowOverlayDialog(); }
+// The overlay properties; their Layers button (7268) hands over to the main
+// frame's stage bar, which runs the layers dialog while it asks for it.
+void CQNView::OnLayers() {
+  if (ShowOverlayDialog() != kReopenLayersDialog) return;
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->RunLayersLoop(kReopenLayersDialog);
+}
+
+// Save (27710) or restore (27711) the toolbar layout of the view's stage,
+// as its backup, when the view lies in the main frame.
+void CQNView::OnStageToolbarLayout(UINT id) {
+  auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame() != nullptr ? GetParentFrame()->GetTopLevelFrame() : nullptr);
+  if (frame == nullptr || currentStage_ == nullptr) return;
+  if (id == kSaveStageLayoutCommand)
+    frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), true);
+  else
+    frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
+                                     static_cast<DWORD>(currentStage_->GetViewKindBit()), true);
+}
 
 int CQNView::AskSideAndGrain() {
   engine::EngineContext* workspace = GetWorkspace();

@@ -1,6 +1,10 @@
 // The main frame: its title, status panes, the outer-frame services and the
 // strict copy-data open request.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "defaults/registry_groups.h"
@@ -8,22 +12,36 @@
 #include "platform/strings.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
 #include "pal/registry.h"
 #include "testkit/scratch_folder.h"
+#include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/resources/resource_chain.h"
+#include "engine/session/engine_globals.h"
 #include "ui/app/main_frame.h"
 
 namespace {
 
-// An application that notes what it was asked to open.
+// An application that notes what it was asked to open, and the DDE
+// commands it was given (the framework's handling follows).
 class OpeningApp : public CWinAppEx {
  public:
   CDocument* OpenDocumentFile(const char* lpszFileName) override {
     opened.emplace_back(lpszFileName);
+    std::ifstream in(lpszFileName, std::ios::binary);
+    contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return nullptr;
   }
+  std::vector<std::string> contents;  // of each opened file, as it was then
+  BOOL OnDDECommand(const std::string& command) override {
+    ddeCommands.push_back(command);
+    if (onDdeCommand) onDdeCommand();
+    return CWinAppEx::OnDDECommand(command);
+  }
   std::vector<std::string> opened;
+  std::vector<std::string> ddeCommands;
+  std::function<void()> onDdeCommand;
 };
 
 struct MainFrameTest : pal_test::App {
@@ -36,6 +54,9 @@ struct MainFrameTest : pal_test::App {
       pal::resourceTable().strings[id] = text;
       pal::res::resourceChain().program.strings[id] = text;
     }
+    // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
+    for (UINT bar : {25410u, 25451u, 25456u})
+      pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     app = std::make_unique<OpeningApp>();
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
@@ -317,6 +338,53 @@ TEST_F(MainFrameTest, FilesDroppedOnTheFrameOpenInTheirOrderAndNotWhileItIsDisab
   EXPECT_TRUE(app->opened.empty());
 }
 
+TEST_F(MainFrameTest, AVirtualFileOpensFromATemporaryCopyUnderAFreeNameThatIsDeletedAfter) {
+  const std::filesystem::path temp = std::filesystem::path(folder) / "tmp";
+  std::filesystem::create_directories(temp);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = oldTmp != nullptr ? oldTmp : "";
+  ::setenv("TMPDIR", temp.string().c_str(), 1);
+  std::ofstream(temp / "box.XRQ") << "older";
+  std::ofstream(temp / "box") << "older";
+  struct Case {
+    std::string name;
+    std::string openedName;
+  };
+  const Case cases[] = {
+      {"box.XRQ", "box(2).XRQ"},
+      {"box", "box(2)."},
+      {"../../evil.XRQ", "evil.XRQ"},  // only the name's last part counts
+      {"sub\\new.XRQ", "new.XRQ"},
+  };
+  for (const Case& c : cases) {
+    app->opened.clear();
+    app->contents.clear();
+    pal::COleDataObject data;
+    data.SetVirtualFile(c.name, {'d', 'e', 's'});
+    EXPECT_TRUE(CFileDropTarget::OpenDroppedFiles(frame, &data, pal::DROPEFFECT_COPY, CPoint()));
+    ASSERT_EQ(app->opened.size(), 1u) << c.name;
+    EXPECT_EQ(std::filesystem::path(app->opened[0]), temp / c.openedName) << c.name;
+    EXPECT_EQ(app->contents[0], "des") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(app->opened[0])) << "the copy goes once opened";
+  }
+  EXPECT_TRUE(std::filesystem::exists(temp / "box.XRQ"));
+  // Unreadable contents: no file, no drop.
+  app->opened.clear();
+  pal::COleDataObject unreadable;
+  unreadable.SetVirtualFile("box.XRQ", {}, false);
+  EXPECT_FALSE(CFileDropTarget::OpenDroppedFiles(frame, &unreadable, pal::DROPEFFECT_COPY, CPoint()));
+  EXPECT_TRUE(app->opened.empty());
+  // A drag with plain files never looks at its virtual file.
+  pal::COleDataObject both({"/tmp/x/ONE.XRQ"});
+  both.SetVirtualFile("box.XRQ", {'d'});
+  EXPECT_TRUE(CFileDropTarget::OpenDroppedFiles(frame, &both, pal::DROPEFFECT_COPY, CPoint()));
+  EXPECT_EQ(app->opened, std::vector<std::string>{"/tmp/x/ONE.XRQ"});
+  if (oldTmp != nullptr)
+    ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+}
+
 TEST(FileDropTarget, EmptyNamesAreSkippedAndAListOfNoneIsNoDrop) {
   pal::COleDataObject data({"", "/tmp/x/BOX.XRQ", ""});
   std::vector<std::string> files;
@@ -383,6 +451,355 @@ TEST_F(MainFrameTest, ControlPanesAreChildDialogsOfTheDialogBarNarrowedToTheirCo
   EXPECT_EQ(rect.Width(), 50);
   pane.DestroyWindow();
   program.dialogs.erase(kControlsTemplateId);
+}
+
+}  // namespace
+
+namespace {
+
+// A DDE client window: notes the acknowledgements it receives.
+class DdeClient : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DDE_ACK) {
+      UINT_PTR status = 0;
+      UINT_PTR handle = 0;
+      EXPECT_TRUE(UnpackDDElParam(WM_DDE_ACK, lParam, &status, &handle));
+      (void)FreeDDElParam(WM_DDE_ACK, lParam);
+      acks.emplace_back(status, handle);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<UINT_PTR, UINT_PTR>> acks;
+};
+
+HGLOBAL commandBlock(const void* bytes, size_t size) {
+  HGLOBAL block = GlobalAlloc(GHND, size + 2);
+  std::memcpy(GlobalLock(block), bytes, size);
+  (void)GlobalUnlock(block);
+  return block;
+}
+
+TEST_F(MainFrameTest, DdeExecuteAcknowledgesFirstAndRunsOnlyWhileTheFrameIsEnabled) {
+  DdeClient client;
+  ASSERT_TRUE(client.Create(nullptr, "client", WS_CHILD, CRect(0, 0, 10, 10), frame, 77));
+  // The acknowledgement is already on its way when the command runs.
+  size_t acksAtCommand = 0;
+  app->onDdeCommand = [&] {
+    (void)pal::runPostedMessages();
+    acksAtCommand = client.acks.size();
+  };
+  auto execute = [&](HGLOBAL block) {
+    const size_t before = client.acks.size();
+    (void)frame->SendMessage(WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(client.GetSafeHwnd()),
+                             PackDDElParam(WM_DDE_EXECUTE, 0, reinterpret_cast<UINT_PTR>(block)));
+    pal_test::pump();
+    EXPECT_EQ(client.acks.size(), before + 1) << "every execute from a live client is acknowledged";
+    if (client.acks.size() > before) {
+      EXPECT_EQ(client.acks.back().first, kDdeAckPositive);
+      EXPECT_EQ(client.acks.back().second, reinterpret_cast<UINT_PTR>(block));
+    }
+  };
+
+  // A Unicode client sends UTF-16.
+  const std::u16string wide = u"[open(\"/d/B\u00d6X.XRQ\")]";
+  HGLOBAL block = commandBlock(wide.data(), wide.size() * sizeof(char16_t));
+  execute(block);
+  ASSERT_EQ(app->ddeCommands.size(), 1u);
+  EXPECT_EQ(app->ddeCommands[0], "[open(\"/d/B\xc3\x96X.XRQ\")]");
+  EXPECT_EQ(app->opened, std::vector<std::string>{"/d/B\xc3\x96X.XRQ"});
+  EXPECT_EQ(acksAtCommand, 1u);
+  (void)GlobalFree(block);
+
+  // Another client's bytes: UTF-8 when valid, else the system code page.
+  setWindowUnicode(client.GetSafeHwnd(), false);
+  const std::string latin = "[open(\"/d/B\xd6X.XRQ\")]";
+  block = commandBlock(latin.data(), latin.size());
+  execute(block);
+  ASSERT_EQ(app->ddeCommands.size(), 2u);
+  EXPECT_EQ(app->ddeCommands[1], "[open(\"/d/B\xc3\x96X.XRQ\")]");
+
+  // A disabled frame acknowledges but runs nothing.
+  frame->EnableWindow(FALSE);
+  execute(block);
+  frame->EnableWindow(TRUE);
+  EXPECT_EQ(app->ddeCommands.size(), 2u);
+  (void)GlobalFree(block);
+
+  // No client: no acknowledgement, no command.
+  block = commandBlock(latin.data(), latin.size());
+  (void)frame->SendMessage(WM_DDE_EXECUTE, 0, PackDDElParam(WM_DDE_EXECUTE, 0, reinterpret_cast<UINT_PTR>(block)));
+  pal_test::pump();
+  EXPECT_EQ(app->ddeCommands.size(), 2u);
+  (void)GlobalFree(block);
+  setWindowUnicode(client.GetSafeHwnd(), true);
+  client.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, TheFrameworkTakesOnlyAnExactOpenCommand) {
+  const std::string longPath(260, 'a');
+  struct Case {
+    std::string command;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"[open(\"/d/BOX.XRQ\")]", true},
+      {"[open(\"/d/" + std::string(256, 'a') + "\")]", true},  // 259 bytes
+      {"[open(\"/" + longPath + "\")]", false},
+      {"[open(\"\")]", false},
+      {"[open(\"/d/a\"b\")]", false},
+      {"[open(\"/d/a\nb\")]", false},
+      {"[open(\"/d/BOX.XRQ\")][print(\"/d/BOX.XRQ\")]", false},
+      {"[print(\"/d/BOX.XRQ\")]", false},
+      {"[OPEN(\"/d/BOX.XRQ\")]", false},
+      {"open /d/BOX.XRQ", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    app->opened.clear();
+    EXPECT_EQ(app->CWinAppEx::OnDDECommand(c.command) != FALSE, c.taken) << c.command;
+    EXPECT_EQ(app->opened.size(), c.taken ? 1u : 0u) << c.command;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A view as a stage bar sees it: set states, noted requests, scripted
+// dialog results.
+class FakeStageView : public CStageBarView {
+ public:
+  int grain = 0;
+  int side = 0;
+  double unitFactor = 1.0;
+  int boardSide = 1;
+  int mode = 1;
+  std::string layerText = "Main";
+  std::string printItems;
+  int printItemTypes = 0;
+  std::vector<std::string> calls;
+  std::vector<int> dialogResults;  // answered in order by both dialogs
+
+  int StageGrainCode() override { return grain; }
+  int StageSideCode() override { return side; }
+  double StageUnitFactor() override { return unitFactor; }
+  int StageBoardSideCode() override { return boardSide; }
+  int StageWorkspaceMode() override { return mode; }
+  std::string StageLayerText() override { return layerText; }
+  std::string StagePrintItemsText() override { return printItems; }
+  int StagePrintItemTypeCount() override { return printItemTypes; }
+  void StageChangeGrain(int direction, int rotate, int angle) override {
+    calls.push_back("grain " + std::to_string(direction) + " " + std::to_string(rotate) + " " + std::to_string(angle));
+  }
+  void StageChangePrintSide(int direction, int flag) override {
+    calls.push_back("side " + std::to_string(direction) + " " + std::to_string(flag));
+  }
+  int StageLayersDialog() override { return answer("layers"); }
+  int StageOverlayProperties() override { return answer("overlay"); }
+
+ private:
+  int answer(const char* dialog) {
+    calls.emplace_back(dialog);
+    if (dialogResults.empty()) return IDCANCEL;
+    const int result = dialogResults.front();
+    dialogResults.erase(dialogResults.begin());
+    return result;
+  }
+};
+
+std::vector<UINT> buttons(const CMFCToolBar& bar) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < bar.GetCount(); ++i) ids.push_back(bar.GetItemID(i));
+  return ids;
+}
+
+TEST_F(MainFrameTest, TheThreeStageBarsAreMadeWithoutTheButtonsThisEditionLacks) {
+  CStageBar* design = frame->GetStageBar(DOCKIND_DESIGN);
+  CStageBar* canvas = frame->GetStageBar(DOCKIND_CANVAS);
+  CStageBar* threeD = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(design, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(threeD, nullptr);
+  EXPECT_EQ(frame->GetStageBar(DOCKIND_MANUFACTURING), nullptr);
+  EXPECT_EQ(frame->GetStageBar(0), nullptr);
+  EXPECT_NE(dynamic_cast<CCanvasStageBar*>(canvas), nullptr);
+  EXPECT_NE(dynamic_cast<C3DStageBar*>(threeD), nullptr);
+  EXPECT_EQ(frame->FindToolbar(kDesignStageBarId), design);
+  EXPECT_EQ(frame->FindToolbar(kCanvasStageBarId), canvas);
+  EXPECT_EQ(frame->FindToolbar(k3DStageBarId), threeD);
+  EXPECT_EQ(buttons(*design), (std::vector<UINT>{57601, 2410, 1007, 2411, 224}));
+  EXPECT_EQ(buttons(*canvas), (std::vector<UINT>{57601, 2410, 1007, 2411, 224}));
+  EXPECT_EQ(buttons(*threeD), (std::vector<UINT>{57601, 2410, 1007, 2411, 2412, 224, 227, 280, 13042}));
+  // Hidden until a view shows its bar; without a view the design bar is the active one.
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_EQ(frame->GetActiveStageBar(), design);
+}
+
+TEST_F(MainFrameTest, AStageBarWithoutAViewChangesNothing) {
+  CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(bar, nullptr);
+  const std::vector<UINT> before = buttons(*bar);
+  EXPECT_EQ(bar->UpdateSideAndGrainButtons(), 0);
+  EXPECT_EQ(bar->UpdateUnitsButton(), 0);
+  EXPECT_EQ(bar->ChangeGrain(1, 90), 0);
+  EXPECT_EQ(bar->ChangePrintSide(1), 0);
+  EXPECT_EQ(bar->ToggleUnits(), 0);
+  EXPECT_EQ(bar->ShowLayersDialog(), 0);
+  EXPECT_EQ(bar->ShowPrintItemsDialog(), 0);
+  bar->UpdateAllButtons();
+  EXPECT_EQ(buttons(*bar), before);
+}
+
+TEST_F(MainFrameTest, TwoStateButtonsShowTheViewsSettings) {
+  CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(bar, nullptr);
+  FakeStageView view;
+  bar->SetView(&view);
+  view.grain = 1;
+  view.side = 1;
+  view.unitFactor = 25.4;
+  view.boardSide = 0;
+  view.printItems = "Print";
+  bar->UpdateAllButtons();
+  (void)bar->UpdateBladeButton();
+  EXPECT_EQ(buttons(*bar), (std::vector<UINT>{57601, 2410, 1007, 2412, 2412, 227, 227, 280, 13043}));
+  EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(1007)), "Main");
+  EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(2410)), "Print");
+  EXPECT_EQ(bar->GetButtonStyle(bar->CommandToIndex(1007)) & 0x50u, 0x50u);
+  // Millimetres up to a factor 0.005 above 1.
+  for (const auto& [factor, shown] : {std::pair<double, UINT>{1.005, 2411}, {1.006, 2412}, {0.5, 2411}}) {
+    view.unitFactor = factor;
+    (void)bar->UpdateUnitsButton();
+    EXPECT_EQ(bar->GetItemID(3), shown) << factor;
+  }
+  view.mode = 4;
+  EXPECT_EQ(bar->UpdateSaveButton(), 1);  // the 3D bar has no save button: nothing to swap
+  bar->SetView(nullptr);
+}
+
+TEST_F(MainFrameTest, GrainAndSideCommandsSwapTheirButtonAndAskTheView) {
+  CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
+  ASSERT_NE(bar, nullptr);
+  FakeStageView view;
+  bar->SetView(&view);
+  const int grain = bar->CommandToIndex(224);
+  EXPECT_EQ(bar->ChangeGrain(1, -90), 1);
+  EXPECT_EQ(bar->GetItemID(grain), 227u);
+  EXPECT_EQ(bar->ResetGrainCommand(), 1);
+  EXPECT_EQ(bar->GetItemID(grain), 224u);
+  const int side = bar->CommandToIndex(280);
+  EXPECT_EQ(bar->TogglePrintSideCommand(), 1);  // inside to outside
+  EXPECT_EQ(bar->GetItemID(side), 279u);
+  EXPECT_EQ(bar->ChangePrintSide(0), 1);
+  EXPECT_EQ(bar->GetItemID(side), 280u);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"grain 1 1 -90", "grain 2 0 0", "side -1 1", "side 1 0"}));
+  bar->SetView(nullptr);
+}
+
+TEST_F(MainFrameTest, TheLayersLoopReopensWhileTheDialogsAskForIt) {
+  CStageBar* bar = frame->GetActiveStageBar();
+  ASSERT_NE(bar, nullptr);
+  FakeStageView view;
+  bar->SetView(&view);
+  // Layers -> properties -> layers again -> layers again -> OK.
+  view.dialogResults = {kOverlayPropertiesResult, kReopenLayersDialog, kReopenLayersDialog, IDOK};
+  EXPECT_EQ(bar->ShowLayersDialog(), IDOK);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"layers", "overlay", "layers", "layers"}));
+  // The frame's Layers command runs the active bar's loop.
+  view.calls.clear();
+  view.dialogResults = {IDCANCEL};
+  (void)frame->SendMessage(WM_COMMAND, 1007, 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"layers"}));
+  // The frame's grain command resets the grain through the active bar.
+  view.calls.clear();
+  (void)frame->SendMessage(WM_COMMAND, 224, 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"grain 1 0 0"}));
+  bar->SetView(nullptr);
+}
+
+TEST_F(MainFrameTest, PrintItemsWithoutItemTypesSayTheDesignHasNone) {
+  pal::resourceTable().strings[23049] = "This design has no print items.";
+  CStageBar* bar = frame->GetActiveStageBar();
+  FakeStageView view;
+  bar->SetView(&view);
+  pal_test::ModalScript script;
+  script.expectMessageBox("This design has no print items.", IDOK);
+  EXPECT_EQ(bar->ShowPrintItemsDialog(), 1);
+  EXPECT_EQ(script.pending(), 0u);
+  bar->SetView(nullptr);
+}
+
+class PlainView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+};
+
+TEST_F(MainFrameTest, StageBarsShowForTheirViewAndTemplate) {
+  PlainView view;  // a design view (no kind resolver is installed)
+  frame->ShowStageBarFor(nullptr, kDesignTemplateId);
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+  frame->ShowStageBarFor(&view, kDesignTemplateId);
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_FALSE(frame->IsToolbarVisible(k3DStageBarId));
+  // A design view of the 3D template hides the design bar.
+  frame->ShowStageBarFor(&view, 12680);
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+}
+
+TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaults) {
+  frame->ShowToolbar(kDesignStageBarId, 1);
+  frame->ShowToolbar(k3DStageBarId, 1);
+  frame->SaveStageToolbarLayout("Toolbars Design", true);
+  frame->ShowToolbar(kDesignStageBarId, 0);
+  frame->ShowToolbar(k3DStageBarId, 0);
+  frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, true);
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_FALSE(frame->IsToolbarVisible(k3DStageBarId)) << "another kind's toolbar stays hidden";
+  // The layout kept as the backup is not the plain one: that has none, so
+  // the kind's defaults apply (its stage bar shows, the others hide).
+  frame->ShowToolbar(kDesignStageBarId, 0);
+  frame->ShowToolbar(kCanvasStageBarId, 1);
+  frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, false);
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndDoNothing) {
+  for (UINT id : {1111u, 17000u, 17499u, 19383u, 26102u, 27713u, 27782u, 27915u, 28172u, 29835u, 36000u, 37999u,
+                  40000u, 41999u, 4851u, 7970u}) {
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.enabled = true;
+    (void)ui.DoUpdate(frame, TRUE);
+    EXPECT_TRUE(ui.enabled) << id << " stays enabled";
+  }
+  for (UINT id : {16999u, 17500u, 38000u, 42000u}) EXPECT_FALSE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+  EXPECT_EQ(frame->SendMessage(WM_USER + 101, 5, 6), 0);
+}
+
+TEST_F(MainFrameTest, TheTraceItemNamesTheEnginesTraceState) {
+  pal::resourceTable().strings[22962] = "Trace on\nStart the trace";
+  pal::resourceTable().strings[22963] = "Trace off\nEnd the trace";
+  pal::res::resourceChain().program.strings[22962] = "Trace on\nStart the trace";
+  pal::res::resourceChain().program.strings[22963] = "Trace off\nEnd the trace";
+  auto text = [&] {
+    CCmdUI ui;
+    ui.m_nID = 28108;
+    (void)ui.DoUpdate(frame, TRUE);
+    return ui.text;
+  };
+  engine::engineGlobals().interpreter.trace.traceCommands = 0;
+  EXPECT_EQ(text(), "Trace on");
+  engine::engineGlobals().interpreter.trace.traceCommands = 1;
+  EXPECT_EQ(text(), "Trace off");
+  engine::engineGlobals().interpreter.trace.traceCommands = 0;
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "ui/app/redraw_views.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
+#include "ui/controls/stage_bar.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
@@ -49,6 +50,7 @@
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/rounded_dimensions.h"
+#include "ui/views/side_grain.h"
 #include "ui/views/view_dialogs.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -65,6 +67,14 @@ constexpr pal::COLORREF kPaper = 0xFFFFFF;
 
 // After a load the documents run two engine commands; here they only answer.
 void answerCommand(const engine::CommandCall&) {}
+
+// The side and grain commands a test lets through, in order.
+std::vector<int> sideGrainCalls;
+void noteSideGrainCall(const engine::CommandCall& call) { sideGrainCalls.push_back(call.command); }
+void acceptSideAndGrainCommands() {
+  for (const char* word : {"BEGINUNDO", "ENDUNDO", "SIDE", "GRAIN"})
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &noteSideGrainCall);
+}
 
 // A 100 x 50 rectangle of lines with its lower left corner at the origin.
 std::vector<std::uint8_t> rectangleDesign() {
@@ -86,6 +96,9 @@ struct ViewTest : pal_test::App {
     setString(112, "Ovra Trevalnix");
     setString(26112, "          ");
     setString(26126, " ");
+    // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
+    for (UINT bar : {25410u, 25451u, 25456u})
+      pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
     setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(152, "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document");
@@ -1311,6 +1324,7 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
 TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
+  acceptSideAndGrainCommands();
   engine::EngineContext* workspace = view->GetWorkspace();
   (void)engine::engineDeleteVariable(workspace, "GRAIN");
   (void)engine::engineDeleteVariable(workspace, "SIDE");
@@ -1417,6 +1431,105 @@ TEST_F(DesignViewTest, OpenNcFileRenamesTheActiveDesignAndCancelChangesNothing) 
   EXPECT_EQ(doc->GetPathName(), (folder / "DIE.XRQ").string());
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(view->GetWorkspace()->filePath, (folder / "DIE.XRQ").string());
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+using StringList = std::vector<std::string>;
+
+TEST_F(DesignViewTest, SideAndGrainChangesAreOneUndoStepAndSkipWhatIsAlreadySo) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* ws = view->GetWorkspace();
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "SIDE", -1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "DSIDE", 1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "GRAIN", 1.0f));
+  const StringList none;
+  auto step = [](const std::string& text) { return StringList{"BEGINUNDO", "LOGGEOM '" + text + "'", "ENDUNDO"}; };
+  EXPECT_EQ(views::ReverseSideLines(ws, -1, false), none);
+  EXPECT_EQ(views::ReverseSideLines(ws, -1, true), step("SIDE -1 NEGATE"));
+  EXPECT_EQ(views::ReverseSideLines(ws, 1, false), step("SIDE 1"));
+  EXPECT_EQ(views::SideLines(ws, -1, 1, false), none);
+  EXPECT_EQ(views::SideLines(ws, -1, -1, false), step("SIDE -1 -1"));
+  EXPECT_EQ(views::SideLines(ws, -1, 1, true), step("SIDE -1 1 NEGATE"));
+  EXPECT_EQ(views::GrainLines(ws, 1, false, 0), none);
+  EXPECT_EQ(views::GrainLines(ws, 2, false, 0), step("GRAIN 2"));
+  EXPECT_EQ(views::GrainLines(ws, 1, true, 0), step("GRAIN 1 ROTATE"));
+  EXPECT_EQ(views::GrainLines(ws, 2, true, -90), step("GRAIN 2 ROTATE -90"));
+  ws->currentPartNumber = 3;
+  EXPECT_EQ(views::GrainLines(ws, 2, true, 90), step("GRAIN 2 3 ROTATE 90"));
+  ws->currentPartNumber = 0;
+  // Without the variables every request runs.
+  (void)engine::engineDeleteVariable(ws, "SIDE");
+  (void)engine::engineDeleteVariable(ws, "GRAIN");
+  EXPECT_EQ(views::ReverseSideLines(ws, 1, false), step("SIDE 1"));
+  EXPECT_EQ(views::GrainLines(ws, 1, false, 0), step("GRAIN 1"));
+}
+
+TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  acceptSideAndGrainCommands();
+  engine::EngineContext* workspace = view->GetWorkspace();
+  (void)engine::engineDeleteVariable(workspace, "GRAIN");
+  (void)engine::engineDeleteVariable(workspace, "SIDE");
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  sideGrainCalls.clear();
+  pal_test::ModalScript script;
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& sideGrain = dynamic_cast<views::CImportSideGrainDlg&>(dialog);
+    sideGrain.m_grain = 1;  // horizontal: grain 2
+    sideGrain.m_side = 0;   // inside: side -1
+    return IDOK;
+  });
+  EXPECT_EQ(view->AskSideAndGrain(), 1);
+  EXPECT_EQ(script.pending(), 0u);
+  const int begin = engine::commandCodeOf("BEGINUNDO");
+  const int end = engine::commandCodeOf("ENDUNDO");
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end, begin,
+                                              engine::commandCodeOf("SIDE"), end}));
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  // Cancel changes nothing.
+  sideGrainCalls.clear();
+  view->GetDocument()->SetModifiedFlag(FALSE);
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog&) -> INT_PTR { return IDCANCEL; });
+  EXPECT_EQ(view->AskSideAndGrain(), 1);
+  EXPECT_TRUE(sideGrainCalls.empty());
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  CStageBar* bar = frame->GetStageBar(DOCKIND_DESIGN);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetView(), static_cast<CStageBarView*>(view));
+  EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
+  EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(1007)), view->StageLayerText());
+  // The overlay properties' Layers button opens the layers dialog, whose
+  // Properties button goes back to the overlay properties, until one ends.
+  pal_test::ModalScript script;
+  auto press = [](UINT button) {
+    return [button](CDialog& dialog) -> INT_PTR {
+      dialog.SendMessage(WM_COMMAND, button, 0);
+      return dialog.result();
+    };
+  };
+  script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
+  script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kPropertiesButton));
+  script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
+  script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kReopenButton));
+  script.expectDialog(views::CLayersDialog::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
+  ASSERT_TRUE(view->OnCmdMsg(static_cast<UINT>(views::kLayersCommand), CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(script.pending(), 0u);
+  // A closed document's view leaves the bar.
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(bar->GetView(), nullptr);
 }
 
 }  // namespace
