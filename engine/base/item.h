@@ -21,7 +21,8 @@ namespace engine {
 
 struct BridgeSet;
 
-enum class ItemKind : int32_t {
+// Sixteen bits, so that the common header packs into 16 bytes.
+enum class ItemKind : int16_t {
   End = 0,       // closes the innermost open SECTION of a flat list
   Line = 1,      // straight line or circular arc (straight when radius < 0)
   Section = 2,   // opens a nested section, or refers to an external design
@@ -70,14 +71,20 @@ struct TextPlacement {
   float height = 0.0f;
 };
 
+// The most numerous record of a design: the geometry comes before the bridge
+// pointer so that the record packs into one 64-byte cache line.
 struct LineItem : Item {
   static constexpr ItemKind kKind = ItemKind::Line;
   int16_t pointage = 0;    // whole points 0..250; 255 stands for 1.5 points
   uint8_t marker = 0;      // scratch mark of list algorithms
   uint8_t bridgeMode = 0;  // 2 "I", 3 explicit positions ("P"), 4 corner
-  BridgeSet* bridges = nullptr;  // shared, one reference held by this line
   SegmentGeom geometry;
+  BridgeSet* bridges = nullptr;  // shared, one reference held by this line
 };
+#if defined(__x86_64__) || defined(__aarch64__)
+static_assert(sizeof(Item) == 16, "the item header packs into 16 bytes");
+static_assert(sizeof(LineItem) == 64, "a line record fills one cache line");
+#endif
 
 struct BezierItem : Item {
   static constexpr ItemKind kKind = ItemKind::Bezier;

@@ -195,6 +195,7 @@ bool categoryAppliesToKind(int32_t category, int32_t kind) {
       if (c == category) return true;
     return false;
   };
+  if (kind < 0 || kind >= kItemKindCount) return false;  // no kind of item
   switch (static_cast<ItemKind>(kind)) {
     case ItemKind::Line:
       return in(line);
