@@ -47,9 +47,7 @@ void childSectionsOf(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>* o
   childSectionsOf(node->second, false, out);
 }
 
-bool modeBuilt(int mode) {
-  return mode == 0 || (mode >= 3 && mode <= 12);
-}
+bool modeBuilt(int mode) { return mode >= 0 && mode <= 12; }
 
 // Empties a section node: its content goes, its record stays, its box is
 // reset and the boxes above it follow.

@@ -2251,10 +2251,13 @@ void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open,
       path = nullptr;
     }
     if (!joins) {
-      // Dropped, but still open geometry for the open flag.
+      // Dropped: in mode 3 still open geometry for the open flag; in the
+      // area modes lines inside a cycle (creases) leave the outline closed.
       for (Item*& path : waiting) {
-        droppedLength += itemListLength(path);
-        droppedAny = true;
+        if (mode == 3) {
+          droppedLength += itemListLength(path);
+          droppedAny = true;
+        }
         freeItemList(&path);
       }
       continue;

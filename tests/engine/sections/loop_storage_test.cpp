@@ -160,9 +160,15 @@ TEST(FindAndStoreLoopsTest, ModeNotBuiltLeavesTheSection) {
   addAll(ws, square(0, 0, 10), section);
   LoopSearch search;
   bool built = true;
-  findAndStoreLoops(2, 0.005f, section, &search, &built);
+  findAndStoreLoops(13, 0.005f, section, &search, &built);
   EXPECT_FALSE(built);
   EXPECT_EQ(directNumbers(section).size(), 4u);
+  // Mode 1 is built: the square goes into the group of outer loops.
+  findAndStoreLoops(1, 0.005f, section, &search, &built);
+  EXPECT_TRUE(built);
+  const std::vector<std::string> groups = namedChildren(section);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].rfind("OUTSIDE@", 0), 0u) << groups[0];
 }
 
 TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {

@@ -285,6 +285,14 @@ TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
   Found area;
   find(5, 0.005f, join({square(0, 0, 10), square(5, 5, 10)}), area);
   EXPECT_NEAR(area.search.outerArea, 175.0f, 1e-2);
+  // Crossing creases standing on the outline: the part's outline still
+  // closes and they take nothing off its area.
+  Found part;
+  find(6, 0.254f, join({square(0, 0, 10), polyline({{0, 5}, {10, 5}}, false), polyline({{5, 0}, {5, 10}}, false)}),
+       part);
+  EXPECT_NEAR(part.search.outerArea, 100.0f, 1e-2);
+  EXPECT_NEAR(part.search.netArea, 100.0f, 1e-2);
+  EXPECT_EQ(part.search.openFlag, 0);
   // A grid of 101 by 100 crossing lines: 10,100 crossings, no loops.
   Item* grid = nullptr;
   for (int k = 0; k <= 100; ++k) appendItem(&grid, makeLine({-1, static_cast<float>(k)}, {101, static_cast<float>(k)}));
