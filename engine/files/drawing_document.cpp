@@ -471,7 +471,7 @@ void readFrame(DrawingFile& file, DrawingObject& object) {
     DrawingFrameCell cell;
     std::int32_t bytes = 0;
     file.format("si", {&cell.value, &bytes});
-    for (std::int32_t b = 0; b < bytes && !file.failed(); ++b) {
+    for (std::int32_t b = 0; b < bytes && !file.failed() && !endOfData(file); ++b) {
       std::uint8_t byte = 0;
       file.format("b", {&byte});
       cell.bytes.push_back(byte);
@@ -546,7 +546,20 @@ void readHatch(DrawingFile& file, DrawingDocument& document, DrawingObject& obje
 
 // Reads the content of an object of a class this edition makes; false for
 // the other classes (their records are skipped).
+bool readObjectContent(DrawingFile& file, DrawingDocument& document, DrawingObject& object);
+
+// Objects nest (group members, hatch outlines, the texts of dimensions and
+// balloons, referenced styles); nesting deeper than any drawing needs is
+// skipped whole, so a damaged file cannot exhaust the stack.
 bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
+  if (groupDepth >= kMaxGroupDepth) return false;
+  ++groupDepth;
+  const bool read = readObjectContent(file, document, object);
+  --groupDepth;
+  return read;
+}
+
+bool readObjectContent(DrawingFile& file, DrawingDocument& document, DrawingObject& object) {
   switch (object.classId) {
     case kDrawLine:
     case kDrawBridgedLine:
@@ -561,16 +574,10 @@ bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& ob
       readHead(file, object);
       return readArc(file, object);
     case kDrawClump:
-    case kDrawPanel: {
-      // Groups nested deeper than any drawing needs are skipped whole, so a
-      // damaged file cannot exhaust the stack.
-      if (groupDepth >= kMaxGroupDepth) return false;
-      ++groupDepth;
+    case kDrawPanel:
       readHead(file, object);
       readGroup(file, document, object);
-      --groupDepth;
       return true;
-    }
     case kDrawEllipse:
     case kDrawBridgedEllipse:
       readHead(file, object);
@@ -582,11 +589,8 @@ bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& ob
       readSplineContent(file, object, 0);
       return true;
     case kDrawHatch:
-      if (groupDepth >= kMaxGroupDepth) return false;
-      ++groupDepth;
       readHead(file, object);
       readHatch(file, document, object);
-      --groupDepth;
       return true;
     case kDrawStyle:
       readStyle(file, object);
@@ -602,18 +606,11 @@ bool readContent(DrawingFile& file, DrawingDocument& document, DrawingObject& ob
     case kDrawArcLengthDimension:
     case kDrawRadiusDimension:
     case kDrawRadiusDimension2:
-    case kDrawDiameterDimension: {
-      // Text objects nest inside these; the depth bound keeps a damaged
-      // file from exhausting the stack.
-      if (groupDepth >= kMaxGroupDepth) return false;
-      ++groupDepth;
+    case kDrawDiameterDimension:
       readHead(file, object);
-      bool ok = true;
-      if (object.classId == kDrawBalloon) readBalloon(file, document, object);
-      else ok = readDimension(file, document, object);
-      --groupDepth;
-      return ok;
-    }
+      if (object.classId != kDrawBalloon) return readDimension(file, document, object);
+      readBalloon(file, document, object);
+      return true;
     case kDrawTolerance:
       readHead(file, object);
       readFrame(file, object);
@@ -754,7 +751,7 @@ void readBody(DrawingFile& file, DrawingDocument& document) {
   if (level >= 13) (void)file.getLong();
   const std::int32_t models = file.getLong();
   bool stopped = false;
-  for (std::int32_t i = 0; i < models && !stopped; ++i) {
+  for (std::int32_t i = 0; i < models && !stopped && !endOfData(file); ++i) {  // a damaged count ends with the data
     DrawingModel model;
     readModel(file, document, model, &stopped);
     document.models.push_back(std::move(model));

@@ -213,11 +213,15 @@ double DrawingFile::getLegacyDouble() {
 }
 
 // fileBytes bytes of text with the two-byte forms turned back into their
-// characters; at most capacity characters are kept.
+// characters; at most capacity characters are kept. The text ends with the
+// stream: a damaged length cannot keep the reader filling a text past the
+// file's end.
 std::string DrawingFile::decodeText(std::size_t fileBytes, std::size_t capacity) {
   std::string text;
   for (std::size_t i = 0; i < fileBytes; ++i) {
-    std::uint8_t c = getByte();
+    const int next = stream_ ? std::fgetc(stream_) : EOF;
+    if (next == EOF) break;
+    std::uint8_t c = static_cast<std::uint8_t>(next);
     if (c == 0xFF && i + 1 < fileBytes) {
       const std::uint8_t code = getByte();
       ++i;

@@ -26,6 +26,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"
+#include "platform/strings.h"
 
 namespace engine {
 namespace {
@@ -357,6 +358,11 @@ void makeEmptyDesign(EngineContext* workspace) {
   workspace->load.fileKind = 12;
 }
 
+// Names and texts of a drawing are in the system's code page.
+std::string drawingNameUtf8(const std::string& name) {
+  return name.empty() ? std::string() : platform::codePageCharsToUtf8(name.data(), static_cast<int>(name.size()), 0);
+}
+
 bool isSkipped(const std::vector<std::string>& list, const std::string& name) {
   for (const std::string& entry : list)
     if (!entry.empty() && entry == name) return true;
@@ -377,7 +383,7 @@ void convertMainModel(const ImportRules& rules, const DrawingDocument& document,
   int dimensionLayer = 0;
   int constructionLayer = 0;
   for (std::size_t i = 0; i < document.layers.size(); ++i) {
-    if (isSkipped(rules.mainLayerSkip, document.layers[i].name)) continue;
+    if (isSkipped(rules.mainLayerSkip, drawingNameUtf8(document.layers[i].name))) continue;
     for (const auto& object : model.objects) {
       if (object->layerIndex == static_cast<int>(i)) {
         int layer = 0;
@@ -412,9 +418,10 @@ void convertMainModel(const ImportRules& rules, const DrawingDocument& document,
 void convertOtherModels(const ImportRules& rules, const DrawingDocument& document, const DrawingModel* main,
                         EngineContext* workspace, double scale, std::string& status) {
   for (const DrawingModel& model : document.models) {
-    if (&model == main || isSkipped(rules.modelSkip, model.name)) continue;
+    const std::string modelName = drawingNameUtf8(model.name);
+    if (&model == main || isSkipped(rules.modelSkip, modelName)) continue;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
-      const std::string& layerName = document.layers[i].name;
+      const std::string layerName = drawingNameUtf8(document.layers[i].name);
       if (isSkipped(rules.otherLayerSkip, layerName)) continue;
       bool first = true;
       int layer = 0;
@@ -424,7 +431,7 @@ void convertOtherModels(const ImportRules& rules, const DrawingDocument& documen
         if (object->layerIndex == static_cast<int>(i)) {
           if (first) {
             first = false;
-            layer = addImportLayer(workspace, model.name + " - " + layerName,
+            layer = addImportLayer(workspace, modelName + " - " + layerName,
                                    layerName == rules.dimensionLayer ? kDimensionLayerClass : kConstructionLayerClass);
             number = 0;
             section = importTargetSection(workspace, layer, &number);
@@ -688,6 +695,7 @@ constexpr int kMaxHatchLines = 15000;
 // Rows looked at: a huge outline at a fine spacing cannot keep the import
 // scanning without end.
 constexpr int kMaxHatchRows = 1000000;
+constexpr std::size_t kMaxHatchWork = 50000000;  // rows times outline items
 
 }  // namespace
 
@@ -724,7 +732,8 @@ Item* hatchFill(float spacing, float angle, const Item* outline, int16_t firstNu
   int count = 0;
   int number = firstNumber;
   const double firstRow = std::floor(low / spacing);
-  for (int row = 0; count < kMaxHatchLines && row < kMaxHatchRows; ++row) {
+  const int rows = static_cast<int>(std::min<std::size_t>(kMaxHatchRows, kMaxHatchWork / turned.size()));
+  for (int row = 0; count < kMaxHatchLines && row < rows; ++row) {
     const auto y = static_cast<float>((firstRow + row) * spacing);
     if (y <= low + kPointTolerance) continue;
     if (y >= high - kPointTolerance) break;
@@ -945,8 +954,9 @@ std::string designLineReference(EngineContext* workspace, const Item* line) {
 
 bool recordFoldsFromLayer(const ImportRules& rules, const DrawingDocument& document, const std::string& modelName,
                           const std::string& layerName, EngineContext* workspace, double scale) {
-  const DrawingModel* model = modelByName(document, modelName);
-  const int layer = layerIndexByName(&document, layerName);
+  // Names of the rules are looked up in the drawing's code page.
+  const DrawingModel* model = modelByName(document, platform::utf8ToCodePage(modelName.c_str(), 0));
+  const int layer = layerIndexByName(&document, platform::utf8ToCodePage(layerName.c_str(), 0));
   if (!model || layer < 0) return false;
   VariableWorkspace* ws = &workspace->variables.store;
   bool recorded = false;

@@ -374,6 +374,40 @@ TEST_F(DrawingFileTest, SplinesHatchesEllipsesAndFramesKeepTheirContent) {
   EXPECT_EQ(objects[5]->cells[0].bytes, (std::vector<std::uint8_t>{'A', 0xB0}));
 }
 
+// Damaged records: every byte of a drawing holding each kind of object, in
+// turn made a large compact number or zero, still reads to an end (damaged
+// text lengths and model counts once kept the reader filling past the file).
+TEST_F(DrawingFileTest, DamagedObjectRecordsNeverStopTheReading) {
+  testkit::DrawingObjectSpec dim;
+  dim.className = "ldimen";
+  dim.textObject = {testkit::drawingText({"12"}, 10)};
+  testkit::DrawingObjectSpec balloon;
+  balloon.className = "balloon";
+  balloon.textObject = {testkit::drawingText({"1"}, 3)};
+  testkit::DrawingObjectSpec spline;
+  spline.className = "spline";
+  spline.points = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+  testkit::DrawingObjectSpec hatch;
+  hatch.className = "hatch";
+  hatch.pattern = "P";
+  hatch.members = {testkit::drawingLine(0, 0, 1, 0)};
+  testkit::DrawingObjectSpec frame;
+  frame.className = "gdt";
+  frame.cells = {{1, "AB"}};
+  testkit::DrawingWriter w;
+  w.models = {{"Model 1", {dim, balloon, spline, hatch, frame, testkit::drawingText({"a", "b"}, 4)}}};
+  const Bytes good = w.bytes();
+  for (std::size_t at = 64; at < good.size(); ++at) {
+    for (std::uint8_t value : {std::uint8_t{0x7F}, std::uint8_t{0x00}}) {
+      Bytes bad = good;
+      bad[at] = value;
+      std::unique_ptr<DrawingDocument> doc = openDrawingDocument(write(bad, "bad.scb"));
+      (void)doc;  // read or refused: both are fine, a crash or a hang is not
+    }
+  }
+  EXPECT_NE(openDrawingDocument(write(good)), nullptr);
+}
+
 TEST_F(DrawingFileTest, DesignSideAndGrainFromTheDrawingVariables) {
   auto text = [](const std::string& t) {
     Bytes b{4, static_cast<std::uint8_t>(t.size() + 1)};
