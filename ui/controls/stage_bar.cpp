@@ -83,7 +83,8 @@ int CStageBar::ToggleUnits() {
   if (view_ == nullptr) return 0;
   const int index = FindEither(kMillimetres, kInches);
   if (index < 0) return 0;
-  SetButtonInfo(index, GetItemID(index) == kMillimetres ? kInches : kMillimetres, GetButtonStyle(index));
+  view_->StageSetUnits(GetItemID(index) == kMillimetres);
+  (void)UpdateUnitsButton();
   if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
   return 1;
 }

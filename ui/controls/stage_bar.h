@@ -43,6 +43,9 @@ class CStageBarView {
   virtual void StageChangePrintSide(int direction, int flag) = 0;
   // The layers dialog (407) with the tool handling around it, and the
   // overlay properties dialog; each answers its dialog's result.
+  // Puts the design into inches or millimetres (a view that cannot leaves
+  // it as it is).
+  virtual void StageSetUnits(bool inch) = 0;
   virtual int StageLayersDialog() = 0;
   virtual int StageOverlayProperties() = 0;
 };
@@ -69,8 +72,8 @@ class CStageBar : public CTrevalnixToolBar {
   virtual int UpdatePrintItemsButton();
   virtual int TogglePrintSideCommand() { return ChangePrintSide(1); }
   virtual int ResetGrainCommand() { return ChangeGrain(0, 0); }
-  // Swaps the units button; the unit change itself is the application's
-  // (answers whether the button changed).
+  // Asks the view for the other unit (inches while the button shows
+  // millimetres), then shows the unit the view has.
   virtual int ToggleUnits();
   // The layers dialog, opened again while it asks for it (7268), with the
   // overlay properties in between when it asks for them (26100).

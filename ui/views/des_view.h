@@ -186,6 +186,8 @@ class CDesView : public CQNView {
   // millimetres; the views are redrawn when nick styles are shown. False
   // without a workspace.
   bool ApplyUnitFactor(float newFactor);
+  // The stage bar's units button: the units step to inches or millimetres.
+  void StageSetUnits(bool inch) override { (void)ApplyUnitFactor(inch ? 25.4f : 1.0f); }
   // Units and number format (26049): the units dialog, then the units step
   // with the factor it chose; nothing on any answer but OK.
   void OnUnitsAndFormat();

@@ -365,6 +365,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   int StagePrintItemTypeCount() override;
   void StageChangeGrain(int direction, int rotate, int angle) override;
   void StageChangePrintSide(int direction, int flag) override;
+  // The common view has no unit step of its own: the units stay.
+  void StageSetUnits(bool) override {}
   int StageLayersDialog() override;
   int StageOverlayProperties() override { return static_cast<int>(ShowOverlayDialog()); }
   int RotateForGrain(int a, int b, int c) override;

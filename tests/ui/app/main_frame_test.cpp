@@ -596,6 +596,11 @@ class FakeStageView : public CStageBarView {
   void StageChangePrintSide(int direction, int flag) override {
     calls.push_back("side " + std::to_string(direction) + " " + std::to_string(flag));
   }
+  void StageSetUnits(bool inch) override {
+    calls.push_back(inch ? "inch" : "mm");
+    if (!stuckUnits) unitFactor = inch ? 25.4 : 1.0;
+  }
+  bool stuckUnits = false;
   int StageLayersDialog() override { return answer("layers"); }
   int StageOverlayProperties() override { return answer("overlay"); }
 
@@ -695,6 +700,17 @@ TEST_F(MainFrameTest, GrainAndSideCommandsSwapTheirButtonAndAskTheView) {
   EXPECT_EQ(bar->ChangePrintSide(0), 1);
   EXPECT_EQ(bar->GetItemID(side), 280u);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"grain 1 1 -90", "grain 2 0 0", "side -1 1", "side 1 0"}));
+  // The units button asks for the other unit and then shows the view's.
+  view.calls.clear();
+  const int units = bar->CommandToIndex(2411);
+  EXPECT_EQ(bar->ToggleUnits(), 1);
+  EXPECT_EQ(bar->GetItemID(units), 2412u);
+  EXPECT_EQ(bar->ToggleUnits(), 1);
+  EXPECT_EQ(bar->GetItemID(units), 2411u);
+  view.stuckUnits = true;  // a view that cannot change its units
+  EXPECT_EQ(bar->ToggleUnits(), 1);
+  EXPECT_EQ(bar->GetItemID(units), 2411u) << "the button never shows a unit the design does not have";
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"inch", "mm", "inch"}));
   bar->SetView(nullptr);
 }
 

@@ -593,6 +593,16 @@ TEST_F(ViewTest, FoldWarningsByKind) {
 
 struct DesignViewTest : ViewTest {
   DesignViewTest() { viewClass = RUNTIME_CLASS(views::CDesView); }
+  // The rectangle without "GRAIN" and "SIDE", its side and grain commands
+  // answered by the engine.
+  CQNView* openDesignWithoutSideAndGrain() {
+    CQNView* view = openDesign(rectangleDesign());
+    if (view == nullptr) return nullptr;
+    acceptSideAndGrainCommands();
+    (void)engine::engineDeleteVariable(view->GetWorkspace(), "GRAIN");
+    (void)engine::engineDeleteVariable(view->GetWorkspace(), "SIDE");
+    return view;
+  }
 };
 
 TEST_F(DesignViewTest, DieSideCommandsFlipOrSetTheDesignsSide) {
@@ -1322,12 +1332,9 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
 }
 
 TEST_F(DesignViewTest, SideAndGrainAreAskedOnlyOfADesignWithoutThem) {
-  CQNView* view = openDesign(rectangleDesign());
+  CQNView* view = openDesignWithoutSideAndGrain();
   ASSERT_NE(view, nullptr);
-  acceptSideAndGrainCommands();
   engine::EngineContext* workspace = view->GetWorkspace();
-  (void)engine::engineDeleteVariable(workspace, "GRAIN");
-  (void)engine::engineDeleteVariable(workspace, "SIDE");
   pal_test::ModalScript script;
   int grain = -1;
   script.expectDialog(views::CImportSideGrainDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
@@ -1471,12 +1478,9 @@ TEST_F(DesignViewTest, SideAndGrainChangesAreOneUndoStepAndSkipWhatIsAlreadySo) 
 }
 
 TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
-  CQNView* view = openDesign(rectangleDesign());
+  CQNView* view = openDesignWithoutSideAndGrain();
   ASSERT_NE(view, nullptr);
-  acceptSideAndGrainCommands();
   engine::EngineContext* workspace = view->GetWorkspace();
-  (void)engine::engineDeleteVariable(workspace, "GRAIN");
-  (void)engine::engineDeleteVariable(workspace, "SIDE");
   view->GetDocument()->SetModifiedFlag(FALSE);
   sideGrainCalls.clear();
   pal_test::ModalScript script;
@@ -1510,6 +1514,17 @@ TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
   EXPECT_EQ(bar->GetView(), static_cast<CStageBarView*>(view));
   EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
   EXPECT_EQ(bar->GetButtonText(bar->CommandToIndex(1007)), view->StageLayerText());
+  // The units button of the frame puts the design into inches and back.
+  const int units = bar->FindEither(2411, 2412);
+  ASSERT_GE(units, 0);
+  const UINT first = bar->GetItemID(units);
+  const UINT other = first == 2411 ? 2412 : 2411;
+  (void)frame->SendMessage(WM_COMMAND, first, 0);
+  EXPECT_FLOAT_EQ(view->GetWorkspace()->unitFactor, first == 2411 ? 25.4f : 1.0f);
+  EXPECT_EQ(bar->GetItemID(units), other);
+  (void)frame->SendMessage(WM_COMMAND, other, 0);
+  EXPECT_FLOAT_EQ(view->GetWorkspace()->unitFactor, first == 2411 ? 1.0f : 25.4f);
+  EXPECT_EQ(bar->GetItemID(units), first);
   // The overlay properties' Layers button opens the layers dialog, whose
   // Properties button goes back to the overlay properties, until one ends.
   pal_test::ModalScript script;
