@@ -1,6 +1,6 @@
 // Shape matching of item lists: twins, counts that may differ, proximity and
 // transformed copies.
-#include "engine/sections/list_match.h"
+#include "engine/sections/list_matching.h"
 
 #include <gtest/gtest.h>
 
