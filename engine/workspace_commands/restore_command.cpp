@@ -10,6 +10,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 #include "engine/workspace/workspace_load.h"
+#include "engine/workspace_commands/part_commands.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
@@ -71,6 +72,7 @@ void installWorkspaceCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DO")), &doCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DIRectory")), &directoryCommand);
+  installPartCommandHandlers();
 }
 
 }  // namespace engine

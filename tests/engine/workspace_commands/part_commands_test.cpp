@@ -1,0 +1,149 @@
+// "GRAIN" and "SIDE" as command text on a plain design and on a canvas of
+// three parts: which grain and side variables each form writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/files/item_stream.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace/workspace_load.h"
+#include "engine/workspace_commands/restore_command.h"
+
+namespace engine {
+namespace {
+
+class PartCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetReaderGlobals();
+    clearCommandHandlers();
+    installStatementServices();
+    installWorkspaceCommandHandlers();
+    engineStatus().statusCode.clear();
+    constructWorkspace(&workspace);
+    initWorkspace(&workspace);
+    view.reset(newEngineView());
+  }
+  void TearDown() override {
+    clearCommandHandlers();
+    view.reset();
+    releaseWorkspace(&workspace);
+    resetReaderGlobals();
+    engineStatus().statusCode.clear();
+  }
+  std::string run(std::string_view text) {
+    StatusBuffer status;
+    runEngineCommand(&workspace, view.get(), nullptr, text, status);
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? std::string() : code;
+  }
+  VariableWorkspace* vars() { return &workspace.variables.store; }
+  void set(const std::string& name, float value) {
+    defineVariable(vars(), "STDR.");
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+      defineVariable(vars(), name.substr(0, name.find('.') + 1));
+      defineVariable(vars(), name.substr(0, dot + 1));
+    }
+    ASSERT_EQ(setNumberVariable(vars(), name, value), 1) << name;
+    engineStatus().statusCode.clear();
+  }
+  // The value, or 999 when undefined.
+  float get(const std::string& name) {
+    float value = 0.0f;
+    const int found = getNumberVariable(vars(), name, value);
+    engineStatus().statusCode.clear();
+    return found ? value : 999.0f;
+  }
+  // A canvas (mode 1) of three parts; part 2 is deleted. Design and parts
+  // have their board sides at +1.
+  void canvas() {
+    workspace.mode = 1;
+    set("STDR.NPARTS", 3);
+    set("STDR.P2.DEL", 1);
+    set("SIDE", 1);
+    set("DSIDE", 1);
+    for (int p = 1; p <= 3; ++p) set("DB" + std::to_string(p) + ".BOARD.DSIDE", 1);
+  }
+
+  EngineContext workspace;
+  EngineViewPtr view;
+};
+
+TEST_F(PartCommandsTest, GrainChecksItsDirection) {
+  const struct {
+    const char* text;
+    const char* status;
+  } cases[] = {{"GRAIN", "UIDMIS"}, {"GRAIN -1", "UIDVAL"}, {"GRAIN 30001", "UIDVAL"}, {"GRAIN 1.5", "UIDINT"}};
+  for (const auto& c : cases) {
+    set("GRAIN", 2);
+    EXPECT_EQ(run(c.text), c.status) << c.text;
+    EXPECT_EQ(get("GRAIN"), 2.0f) << c.text;
+  }
+}
+
+TEST_F(PartCommandsTest, GrainOfAPlainDesignSetsTheDesignGrain) {
+  ASSERT_EQ(run("GRAIN 2"), "");
+  EXPECT_EQ(get("GRAIN"), 2.0f);
+  // Without parts a second value names no part.
+  ASSERT_EQ(run("GRAIN 1,3"), "");
+  EXPECT_EQ(get("GRAIN"), 1.0f);
+  EXPECT_EQ(get("STDR.P3.GRAIN"), 999.0f);
+}
+
+TEST_F(PartCommandsTest, DesignGrainFirstGoesToPartsWithoutTheirOwn) {
+  canvas();
+  set("GRAIN", 2);
+  set("STDR.P2.GRAIN", 1);
+  ASSERT_EQ(run("GRAIN 1"), "");
+  EXPECT_EQ(get("GRAIN"), 1.0f);
+  EXPECT_EQ(get("STDR.P1.GRAIN"), 2.0f);
+  EXPECT_EQ(get("STDR.P2.GRAIN"), 1.0f);
+  EXPECT_EQ(get("STDR.P3.GRAIN"), 2.0f);
+}
+
+TEST_F(PartCommandsTest, GrainOfOnePartSetsOnlyThatPart) {
+  canvas();
+  set("GRAIN", 2);
+  ASSERT_EQ(run("GRAIN 1,3"), "");
+  EXPECT_EQ(get("STDR.P3.GRAIN"), 1.0f);
+  EXPECT_EQ(get("GRAIN"), 2.0f);
+  EXPECT_EQ(get("STDR.P1.GRAIN"), 999.0f);
+  EXPECT_EQ(run("GRAIN 1,2.5"), "UIDINT");
+}
+
+TEST_F(PartCommandsTest, SideAloneTurnsTheBoardOfDesignAndLiveParts) {
+  canvas();
+  ASSERT_EQ(run("SIDE -1"), "");
+  EXPECT_EQ(get("SIDE"), -1.0f);
+  EXPECT_EQ(get("DSIDE"), -1.0f);
+  EXPECT_EQ(get("DB1.BOARD.DSIDE"), -1.0f);
+  EXPECT_EQ(get("DB2.BOARD.DSIDE"), 1.0f);  // deleted part
+  EXPECT_EQ(get("DB3.BOARD.DSIDE"), -1.0f);
+  // The same side again turns nothing.
+  ASSERT_EQ(run("SIDE -2"), "");
+  EXPECT_EQ(get("DSIDE"), -1.0f);
+}
+
+TEST_F(PartCommandsTest, SideWithTwoNumbersSetsTheBoardSideItself) {
+  canvas();
+  ASSERT_EQ(run("SIDE -1,1"), "");
+  EXPECT_EQ(get("SIDE"), -1.0f);
+  EXPECT_EQ(get("DSIDE"), 1.0f);
+  EXPECT_EQ(get("DB1.BOARD.DSIDE"), 1.0f);
+  ASSERT_EQ(run("SIDE 1,-1 DN 3"), "");
+  EXPECT_EQ(get("SIDE"), 1.0f);
+  EXPECT_EQ(get("DB3.BOARD.DSIDE"), -1.0f);
+  EXPECT_EQ(get("DSIDE"), 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
