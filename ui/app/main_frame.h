@@ -146,6 +146,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // CToolbarMainFrame
   std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }
   bool& SysColorChangeFlag() override { return inSysColorChange_; }
+  // The frame keeps no image collections shared between its toolbars: each
+  // bar refreshes its own images on a colour change, so there is nothing more.
   void RefreshSharedToolbarImages() override {}
 
   // The bars the frame makes: the menu bar, the dialog bar, and the docking
