@@ -37,6 +37,7 @@
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"
 #include "engine/undo/undo_records.h"
+#include "engine/undo/overlap_check.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"
@@ -121,6 +122,7 @@ void initEngine() {
   installNumberTextEvaluation();
   installDimensionExplosion();
   installDimensionOptions();
+  installOverlapCheckHooks();
   setTextMeasureHook(&measureTextAttributes);
   registerPrinterDriver();
 }

@@ -20,6 +20,7 @@
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/region_split.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 namespace engine {
 
@@ -2388,6 +2389,43 @@ void bridgeNestedLoops(Loop** head) {
   mergeNestedLoops(head);
 }
 
+namespace {
+
+SelfOverlapCheck& selfOverlapCheck() {
+  static SelfOverlapCheck check = nullptr;
+  return check;
+}
+
+// The items (line type 1 by now) checked against one another through an
+// item tree; what the check leaves comes back in tree order.
+void checkAreaItemOverlaps(std::vector<Item*>& usable) {
+  SelfOverlapCheck check = selfOverlapCheck();
+  if (!check || usable.size() < 2) return;
+  Item* list = nullptr;
+  Item* tail = nullptr;
+  for (Item* item : usable) appendWithTail(item, &list, &tail);
+  usable.clear();
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&list, 0, &tree);
+  check(tree, kTol);
+  collectItemNodes(tree, &list);
+  releaseItemTree(&tree);
+  for (Item* item = list; item;) {
+    Item* nextItem = item->next;
+    item->next = nullptr;
+    if (itemLength(item) > kTol) {
+      usable.push_back(item);
+    } else {
+      freeItem(&item);
+    }
+    item = nextItem;
+  }
+}
+
+}  // namespace
+
+void installSelfOverlapCheck(SelfOverlapCheck check) { selfOverlapCheck() = check; }
+
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
 }
@@ -2417,6 +2455,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     item = nextItem;
   }
   *items = nullptr;
+  if (mode == 5 || mode == 6) checkAreaItemOverlaps(usable);
   if (mode == 3 || mode == 5 || mode == 6) {
     // Items are split where they cross; a section that crosses itself
     // 10,000 times or more gives no loops.

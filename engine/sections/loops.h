@@ -233,7 +233,9 @@ struct LoopSearch {
 //   3        closed cycles nested one level: cycles inside another are
 //            dropped, the others made counterclockwise; open runs set
 //            openFlag and are freed
-//   5, 6     areas: lines and arcs get line type 1; outerArea sums the
+//   5, 6     areas: lines and arcs get line type 1 and are checked for
+//            overlaps with one another (the installed self-overlap check,
+//            tolerance 0.005: duplicates go, overlaps are trimmed); outerArea sums the
 //            cycles not inside another, netArea that minus the cycles
 //            inside them; openFlag for open runs outside every cycle longer
 //            than 2% of the cycles' length (+ 0.005); mode 5 returns no
@@ -248,6 +250,13 @@ struct LoopSearch {
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out);
 // findLoops with the rank of the items' loop section (1000 for none).
 bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out);
+
+struct ItemTreeNode;
+// The overlap and crossing check of an item tree with itself, which the area
+// modes run before tracing. Its owner lives above this folder and installs
+// it at engine start; without one the modes trace the items as they are.
+using SelfOverlapCheck = void (*)(ItemTreeNode* tree, float tolerance);
+void installSelfOverlapCheck(SelfOverlapCheck check);
 
 // Moves the cut point of a hole (its rightmost point, on *cutItem) where a
 // bridge from it would cross other outlines: when a rising item of the
