@@ -1,8 +1,15 @@
 #include "engine/geometry_commands/geometry_commands.h"
 
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/dimension_defaults.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
+#include "engine/geometry_commands/item_frame.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/session/engine_globals.h"
+#include "engine/undo/section_item_split.h"
 
 namespace engine {
 namespace {
@@ -11,7 +18,32 @@ void impliedDrawingHandler(const CommandCall&) { runImpliedDrawing(); }
 
 }  // namespace
 
+namespace {
+
+// What a split of a stored item asks of the command that runs.
+bool splitCommandRunning() { return engineGlobals().commandCode == commandCodeOf("SPLIT"); }
+
+bool splitItemRefGiven() { return optionPresent(engineGlobals(), kOptionItemRef); }
+
+bool storeSplitPieceByItemRef(Item* piece) { return allocItemNumber(nullptr, true, piece) != nullptr; }
+
+void drawSplitItem(ItemTreeNode* section, int16_t number) {
+  EngineView* view = currentView();
+  if (!view) return;
+  SectionCursor cursor;
+  initSectionCursor(section, &cursor);
+  drawNewItemsInView(view, cursor, number, number);
+}
+
+}  // namespace
+
 void installGeometryCommandHandlers() {
+  SplitCommandHooks split;
+  split.splitRunning = &splitCommandRunning;
+  split.itemRefGiven = &splitItemRefGiven;
+  split.storeByItemRef = &storeSplitPieceByItemRef;
+  split.drawItem = &drawSplitItem;
+  installSplitCommandHooks(split);
   installCommandHandler(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
   installCommandHandler(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
 }

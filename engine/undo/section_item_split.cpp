@@ -2,6 +2,7 @@
 #include "engine/undo/section_item_split.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/context/workspace.h"
@@ -10,7 +11,9 @@
 #include "engine/sections/loop_queries.h"
 #include "engine/sections/loop_storage.h"
 #include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/undo/undo_records.h"
 
 namespace engine {
@@ -40,7 +43,52 @@ void refreshLeaf(ItemTreeNode* leaf) {
   refreshNodePath(leaf);
 }
 
+SplitCommandHooks& splitHooks() {
+  static SplitCommandHooks hooks;
+  return hooks;
+}
+
+// Sections of rubber runs keep their items numbered in run order.
+bool isRubberRunSection(ItemTreeNode* section) {
+  if (!section->record) return false;
+  SectionCursor cursor;
+  initSectionCursor(section, &cursor);
+  std::string path;
+  cursorPathText(cursor, &path);
+  static constexpr char kPrefix[] = ":RUBBER:RT";
+  return path.size() >= 11 && path.compare(0, sizeof(kPrefix) - 1, kPrefix) == 0;
+}
+
+// The section's items, the piece right after the item, numbered afresh.
+void renumberWithPiece(EngineContext* workspace, ItemTreeNode* section, Item* item, Item* piece) {
+  const int16_t first = section->firstNumber;
+  const int16_t last = section->lastNumber;
+  note(workspace, section, first, last, true);
+  Item* linked = nullptr;
+  collectItemNodes(section, &linked);
+  Item* copies = nullptr;
+  Item** tail = &copies;
+  for (Item* it = linked; it; it = it->next) {
+    for (Item* source : {it, it == item ? piece : nullptr}) {
+      if (!source) continue;
+      Item* copy = copyItem(source);
+      copy->next = nullptr;
+      *tail = copy;
+      tail = &copy->next;
+    }
+  }
+  freeItem(&piece);
+  clearItemNode(section);
+  resetBox(&section->box);
+  refreshNodePath(section);
+  insertNumberedItems(workspace, &copies, section, 29900);
+  freeItemList(&copies);
+  note(workspace, section, section->firstNumber, section->lastNumber, false);
+}
+
 }  // namespace
+
+void installSplitCommandHooks(const SplitCommandHooks& hooks) { splitHooks() = hooks; }
 
 void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) {
   if (!leaf || leaf->kind != kLeafNode || !leaf->item) return;
@@ -52,10 +100,13 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Po
     section = leaf;
     while (section->parent) section = section->parent;
   }
+  const SplitCommandHooks& hooks = splitHooks();
+  const bool underSplit = hooks.splitRunning && hooks.splitRunning();
+  const bool byItemRef = underSplit && hooks.itemRefGiven && hooks.itemRefGiven() && hooks.storeByItemRef;
   const int16_t number = item->number;
   const float tq = std::clamp(itemParameterAt(q, *item, 0.005f, nullptr), 0.0f, 1.0f);
   const float tr = std::clamp(itemParameterAt(r, *item, 0.005f, nullptr), 0.0f, 1.0f);
-  if (mode == 0 || mode == 2) {
+  if ((mode == 0 || mode == 2) && !byItemRef) {
     note(workspace, section, number, number, true);
     keepPiece(item, tq, tr);
     refreshLeaf(leaf);
@@ -64,9 +115,23 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Po
   }
   if (mode == 1) {
     item->typeCode = kDealtWithLineType;
+    if (!byItemRef) return;
+  }
+  if (mode < 0 || mode > 3) return;
+  if (mode != 3 && !byItemRef) return;
+  Item* piece = copyItem(item);
+  piece->next = nullptr;
+  if (byItemRef) {
+    // The new piece goes where ITEMREF says, numbered by it.
+    note(workspace, section, number, number, true);
+    keepPiece(item, 0.0f, tq);
+    keepPiece(piece, tr, 1.0f);
+    refreshLeaf(leaf);
+    note(workspace, section, number, number, false);
+    hooks.storeByItemRef(piece);
+    if (hooks.drawItem) hooks.drawItem(section, number);
     return;
   }
-  if (mode != 3) return;
   // Room for the new piece's number, one hundredth above the item's.
   const int16_t wanted = static_cast<int16_t>(number + 1);
   int16_t lastMoved = number;
@@ -79,14 +144,20 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Po
     lastMoved = free;
   }
   note(workspace, section, number, number, true);
-  Item* piece = copyItem(item);
-  piece->next = nullptr;
   keepPiece(item, 0.0f, tq);
   keepPiece(piece, tr, 1.0f);
   piece->number = wanted;
   refreshLeaf(leaf);
+  if (underSplit && workspace && isRubberRunSection(section)) {
+    renumberWithPiece(workspace, section, item, piece);
+    return;
+  }
   insertItemNode(newItemLeaf(piece), section);
   note(workspace, section, number, std::max(wanted, lastMoved), false);
+  if (underSplit && hooks.drawItem) {
+    hooks.drawItem(section, number);
+    hooks.drawItem(section, wanted);
+  }
 }
 
 }  // namespace engine

@@ -8,7 +8,22 @@
 namespace engine {
 
 struct EngineContext;
+struct Item;
 struct ItemTreeNode;
+
+// What the split command, which lives above this folder, tells a split:
+// whether SPLIT is running, whether its ITEMREF option is given, how a new
+// piece is stored by ITEMREF (false when it could not be: the piece is then
+// freed and the status says why) and how an item of a section is drawn in the
+// current view. Installed at engine start by the geometry commands; a split
+// made without them is never a SPLIT command's.
+struct SplitCommandHooks {
+  bool (*splitRunning)() = nullptr;
+  bool (*itemRefGiven)() = nullptr;
+  bool (*storeByItemRef)(Item* piece) = nullptr;
+  void (*drawItem)(ItemTreeNode* section, int16_t number) = nullptr;
+};
+void installSplitCommandHooks(const SplitCommandHooks& hooks);
 
 // The marker line type of items the overlap check has dealt with.
 inline constexpr int16_t kDealtWithLineType = 32767;
@@ -21,6 +36,11 @@ inline constexpr int16_t kDealtWithLineType = 32767;
 //         part from r on
 // An item that already has the marker line type is left alone. With a
 // workspace whose undo is recording, the changed range is noted.
+// Under the SPLIT command with ITEMREF every mode splits (mode 1 marking the
+// item first) and the new piece is stored by ITEMREF; under SPLIT both
+// pieces are drawn. A split of SPLIT in a section whose path begins
+// ":RUBBER:RT" renumbers the section's items afresh, the new piece following
+// the item.
 void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r);
 
 }  // namespace engine
