@@ -11,6 +11,8 @@
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/list_matching.h"
+#include "engine/sections/loop_queries.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/region_split.h"
@@ -462,6 +464,99 @@ void moveRecordChildren(ItemTreeNode* source, ItemTreeNode* destination) {
   resetBox(&source->box);
 }
 
+namespace {
+
+bool listBoxesMeet(const Item* a, const Item* b) {
+  BoundingBox boxA, boxB;
+  resetBox(&boxA);
+  resetBox(&boxB);
+  for (const Item* it = a; it; it = it->next) {
+    BoundingBox box;
+    itemBox(it, &box);
+    unionBox(box, &boxA);
+  }
+  for (const Item* it = b; it; it = it->next) {
+    BoundingBox box;
+    itemBox(it, &box);
+    unionBox(box, &boxB);
+  }
+  growBox(boxA, 0.005f, &boxA);
+  growBox(boxB, 0.005f, &boxB);
+  return boxesOverlap(boxA, boxB);
+}
+
+// The closed runs combined: runs that cross are split where they do and
+// keep only their pieces outside one another or on each other's outlines
+// (a stretch two runs share in opposite directions lies inside their union
+// and goes; one they share in the same direction is kept once); runs that
+// cross nothing stay whole. The pieces are joined into loops, oriented and
+// nested. The runs are consumed.
+int16_t combineRunOutlines(std::vector<Item*>& runs, Loop** loops) {
+  const size_t n = runs.size();
+  std::vector<std::vector<size_t>> crossing(n);  // the runs each run crosses
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 1; j < n; ++j) {
+      if (!runs[i] || !runs[j] || !listBoxesMeet(runs[i], runs[j])) continue;
+      if (splitItemsAtCrossings(&runs[i], &runs[j], 0.005f) > 0) {
+        crossing[i].push_back(j);
+        crossing[j].push_back(i);
+      }
+    }
+  }
+  // keep[i][k]: piece k of run i survives; decided after all the splits.
+  std::vector<std::vector<uint8_t>> keep(n);
+  for (size_t i = 0; i < n; ++i) {
+    for (Item* piece = runs[i]; piece; piece = piece->next) keep[i].push_back(1);
+    for (size_t j : crossing[i]) {
+      Item* copy = copyItemList(runs[i]);
+      markPieces(copy, runs[j]);
+      size_t k = 0;
+      for (Item* piece = copy; piece; piece = piece->next, ++k) {
+        if (piece->number == kPieceInside) {
+          keep[i][k] = 0;
+        } else if (piece->number == kPieceOnOutline) {
+          // The twin of this stretch on the other run.
+          for (const Item* other = runs[j]; other; other = other->next) {
+            if (itemsEqualGeometry(*piece, *other)) {
+              keep[i][k] = 0;  // opposite directions: inside the union
+              break;
+            }
+            if (j < i && itemsCoincide(*piece, *other, 0.005f)) {
+              keep[i][k] = 0;  // the same stretch is kept with the earlier run
+              break;
+            }
+          }
+        }
+      }
+      freeItemList(&copy);
+    }
+  }
+  Item* kept = nullptr;
+  Item* tail = nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    size_t k = 0;
+    for (Item* piece = runs[i]; piece; ++k) {
+      Item* next = piece->next;
+      piece->next = nullptr;
+      if (keep[i][k]) {
+        if (tail) {
+          tail->next = piece;
+        } else {
+          kept = piece;
+        }
+        tail = piece;
+      } else {
+        freeItem(&piece);
+      }
+      piece = next;
+    }
+    runs[i] = nullptr;
+  }
+  return chainsToLoops(true, true, &kept, loops);
+}
+
+}  // namespace
+
 void mergeSectionLoops(bool dropFrame, ItemTreeNode* first, Loop** extraLoops, int16_t extraCount,
                        ItemTreeNode* second) {
   if (!second) return;
@@ -473,17 +568,17 @@ void mergeSectionLoops(bool dropFrame, ItemTreeNode* first, Loop** extraLoops, i
     collectSectionRuns(first, 0, &runsA);
     emptySectionNode(first);
   }
-  // B's runs, then A's, as one list of closed outlines.
-  Item* all = nullptr;
+  // B's runs, then A's, combined where they cross.
+  std::vector<Item*> runs;
   for (ItemTreeNode** chain : {&runsB, &runsA}) {
     for (ItemTreeNode* node = *chain; node; node = node->parent) {
-      appendItemChain(reinterpret_cast<Item*>(node->first), &all);
+      runs.push_back(reinterpret_cast<Item*>(node->first));
       node->first = nullptr;
     }
     freeSectionRuns(chain);
   }
   Loop* loops = nullptr;
-  const int16_t count = chainsToLoops(true, true, &all, &loops);
+  const int16_t count = combineRunOutlines(runs, &loops);
   Loop* outer = dropFrame ? largestLoop(loops) : nullptr;
   if (outer) {
     // The frame around everything: the outline of the largest loop.

@@ -377,6 +377,27 @@ TEST(MergeSectionLoopsTest, DropFrameKeepsOnlyTheShapes) {
   EXPECT_FLOAT_EQ(second->box.xmax, 15.0f);
 }
 
+TEST(MergeSectionLoopsTest, CrossingOutlinesBecomeTheirUnion) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A", 100);
+  ItemTreeNode* second = ws.addSection("B", 200);
+  addAll(ws, square(0, 0, 10), first);
+  Item* shapes = square(5, 5, 10);
+  appendItemChain(square(30, 0, 2), &shapes);  // crosses nothing: stays whole
+  addAll(ws, shapes, second);
+  mergeSectionLoops(false, first, nullptr, 0, second);
+  EXPECT_EQ(namedChildren(second).size(), 2u);
+  Item* items = nullptr;
+  collectItemNodes(second, &items);
+  double area = 0.0;
+  for (const Item* it = items; it; it = it->next) {
+    const SegmentGeom& g = static_cast<const LineItem*>(it)->geometry;
+    area += 0.5 * (static_cast<double>(g.start.x) * g.end.y - static_cast<double>(g.end.x) * g.start.y);
+  }
+  EXPECT_NEAR(area, 175.0 + 4.0, 1e-3);  // the union's area and the small square's
+  EXPECT_FLOAT_EQ(second->box.xmax, 32.0f);
+}
+
 TEST(NormaliseLoopSectionClassesTest, OuterAndNestedLoopSections) {
   struct Case {
     int16_t outerMargin;
