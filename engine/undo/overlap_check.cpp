@@ -10,11 +10,13 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/item_attributes.h"
+#include "engine/layers/parts_table.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/list_matching.h"
+#include "engine/sections/loop_storage.h"
 #include "engine/sections/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -127,7 +129,7 @@ int carrierIntersections(const SegmentGeom& a, const SegmentGeom& b, Point2D out
     const double disc = r * r - d2;
     if (disc < -1e-6 * r * r - 1e-9) return 0;
     const double h = std::sqrt(std::max(0.0, disc));
-    if (h < 1e-4) {
+    if (h < 0.5 * kPointTol) {  // two hits closer than the point tolerance: a touch
       out[0] = {static_cast<float>(arc.centre.x + px), static_cast<float>(arc.centre.y + py)};
       return 1;
     }
@@ -157,7 +159,7 @@ int carrierIntersections(const SegmentGeom& a, const SegmentGeom& b, Point2D out
   const double x = (d * d + r0 * r0 - r1 * r1) / (2 * d);
   const double h = std::sqrt(std::max(0.0, r0 * r0 - x * x));
   const double mx = a.centre.x + x * dx / d, my = a.centre.y + x * dy / d;
-  if (h < 1e-4) {
+  if (h < 0.5 * kPointTol) {
     out[0] = {static_cast<float>(mx), static_cast<float>(my)};
     return 1;
   }
@@ -751,6 +753,24 @@ bool sectionAccepted(const Search& s, const ItemTreeNode* node, int depth, bool 
   return true;
 }
 
+// The part sections of a canvas at depths 2 and 3 of its root: only the
+// selected part, else the active parts (of a workspace with parts) or the
+// parts of type 1 (of one without, on the second section's side only).
+bool partAccepted(const Search& s, const ItemTreeNode* node, int depth, bool sideA) {
+  const OverlapCheck& check = *s.check;
+  EngineContext* ws = s.workspace;
+  if ((depth != 2 && depth != 3) || !ws || !node->record || check.cursorB.section != ws->root) return true;
+  if (node->record->name[0] != 'P') return true;
+  int current = 0;
+  const bool hasParts = readPartCount(ws, current) > 0;
+  if (sideA && check.selectedPart <= 0 && !hasParts) return true;
+  const int n = sectionPartNumber(node, depth);
+  if (n <= 0) return true;
+  if (check.selectedPart > 0) return n == check.selectedPart;
+  if (hasParts) return partInActiveSet(ws, n);
+  return sideA || getPartType(ws, n) == 1;
+}
+
 bool pairKinds(const OverlapCheck& check, const Item* x, const Item* y, bool transformed) {
   const bool xb = x->kind == ItemKind::Bezier, yb = y->kind == ItemKind::Bezier;
   const bool xl = x->kind == ItemKind::Line, yl = y->kind == ItemKind::Line;
@@ -892,7 +912,7 @@ void searchPairs(Search& s, ItemTreeNode* nodeB, ItemTreeNode* nodeA, int depthB
   }
   int childDepth = depth;
   if (node->record) {
-    if (!sectionAccepted(s, node, depth, !splitB)) return;
+    if (!sectionAccepted(s, node, depth, !splitB) || !partAccepted(s, node, depth, !splitB)) return;
     ++childDepth;
   }
   for (ItemTreeNode* child : {node->first, node->second}) {
@@ -936,6 +956,7 @@ void checkOverlapCrossingCore(bool restrictToFilter, OverlapCheck& check) {
   OverlapSettings& st = overlapSettings();
   st.overlapped = false;
   st.crossed = false;
+  st.resultCode = 0;
   check.samePosition = false;
   check.partItemsA.clear();
   check.partItemsB.clear();
@@ -977,6 +998,7 @@ void checkOverlapCrossingCore(bool restrictToFilter, OverlapCheck& check) {
   if (st.overlapped && st.collect && !check.doNotCollect) {
     removeMarkedDuplicates(check.orderFlag ? check.cursorB.section : check.cursorA.section);
   }
+  st.resultCode = (st.overlapped ? 1 : 0) + (st.crossed ? 2 : 0) + (check.samePosition ? 4 : 0);
   if (check.report) writeVerdict(check);
 }
 

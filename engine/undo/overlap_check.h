@@ -37,6 +37,9 @@ struct OverlapSettings {
   int16_t excludedType = 32767;
   bool overlapped = false;
   bool crossed = false;
+  // The last check's result code: overlapped + 2 x crossed + 4 x two
+  // includes of one design in the same position.
+  int resultCode = 0;
 };
 OverlapSettings& overlapSettings();
 

@@ -105,17 +105,19 @@ TEST(OverlapCheckTest, VerdictsAndWhatTheCheckLeavesInOneSection) {
     const char* name;
     std::vector<Span> items;
     const char* verdict;
+    int code;
     std::vector<Span> left;
   };
   const std::vector<Case> cases = {
-      {"apart", {{0, 0, 10, 0}, {0, 5, 10, 5}}, "No overlap\n", {{0, 0, 10, 0}, {0, 5, 10, 5}}},
-      {"twice", {{0, 0, 10, 0}, {10, 0, 0, 0}}, "Overlapped\n", {{0, 0, 10, 0}}},
-      {"covered", {{0, 0, 10, 0}, {2, 0, 8, 0}}, "Overlapped\n", {{0, 0, 10, 0}}},
-      {"end part", {{0, 0, 10, 0}, {4, 0, 12, 0}}, "Overlapped\n", {{0, 0, 10, 0}, {10, 0, 12, 0}}},
-      {"crossing", {{0, 0, 10, 0}, {5, -5, 5, 5}}, "Crossed\n", {{0, 0, 5, 0}, {5, -5, 5, 0}, {5, 0, 5, 5}, {5, 0, 10, 0}}},
+      {"apart", {{0, 0, 10, 0}, {0, 5, 10, 5}}, "No overlap\n", 0, {{0, 0, 10, 0}, {0, 5, 10, 5}}},
+      {"twice", {{0, 0, 10, 0}, {10, 0, 0, 0}}, "Overlapped\n", 1, {{0, 0, 10, 0}}},
+      {"covered", {{0, 0, 10, 0}, {2, 0, 8, 0}}, "Overlapped\n", 1, {{0, 0, 10, 0}}},
+      {"end part", {{0, 0, 10, 0}, {4, 0, 12, 0}}, "Overlapped\n", 1, {{0, 0, 10, 0}, {10, 0, 12, 0}}},
+      {"crossing", {{0, 0, 10, 0}, {5, -5, 5, 5}}, "Crossed\n", 2, {{0, 0, 5, 0}, {5, -5, 5, 0}, {5, 0, 5, 5}, {5, 0, 10, 0}}},
       {"both",
        {{0, 0, 10, 0}, {2, 0, 8, 0}, {20, -5, 20, 5}, {15, 0, 25, 0}},
        "Overlapped and crossed\n",
+       3,
        {{0, 0, 10, 0}, {15, 0, 20, 0}, {20, -5, 20, 0}, {20, 0, 20, 5}, {20, 0, 25, 0}}},
   };
   for (const Case& c : cases) {
@@ -125,6 +127,7 @@ TEST(OverlapCheckTest, VerdictsAndWhatTheCheckLeavesInOneSection) {
     Captured out;
     checkOverlapCrossing(t.root(), t.root(), 0.005f);
     EXPECT_EQ(out.text(), c.verdict);
+    EXPECT_EQ(overlapSettings().resultCode, c.code);
     expectSpans(t.root(), c.left);
   }
 }
@@ -347,6 +350,7 @@ TEST(OverlapCheckTest, TwoIncludesOfOneDesignAtOnePlace) {
   Captured out;
   checkOverlapCrossing(t.root(), t.root(), 0.005f);
   EXPECT_EQ(out.text(), "Two includes in the same position\n");
+  EXPECT_EQ(overlapSettings().resultCode, 4);
   EXPECT_FALSE(overlapSettings().overlapped);
   expectSpans(lid->root, {{0, 0, 10, 0}});  // a placed design is never changed
 }
