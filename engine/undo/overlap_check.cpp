@@ -217,8 +217,11 @@ Point2D tangentAt(const CurveForm& form, float t) {
   return frame.tangent;
 }
 
+// Items the check may change: those of the section it cleans up (both
+// sides of a check of one section), never those of a placed design.
 bool writable(const OverlapCheck& check, bool sideA) {
-  return sideA ? check.includesA.empty() : check.includesB.empty();
+  if (sideA) return check.includesA.empty() && (check.sameSection || !check.orderFlag);
+  return check.includesB.empty() && (check.sameSection || check.orderFlag);
 }
 
 }  // namespace
@@ -551,6 +554,11 @@ bool endsAt(const Item& item, Point2D p) {
 void countEndsAt(const ItemTreeNode* node, const ItemFilter* filter, const Item& a, const Item& b, Point2D p,
                  int& count) {
   if (!node) return;
+  const BoundingBox& box = node->box;
+  if (p.x < box.xmin - kPointTol || p.x > box.xmax + kPointTol || p.y < box.ymin - kPointTol ||
+      p.y > box.ymax + kPointTol) {
+    return;
+  }
   if (node->kind == kLeafNode) {
     const Item* item = node->item;
     if (!item || (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier)) return;

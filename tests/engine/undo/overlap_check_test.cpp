@@ -291,6 +291,29 @@ TEST(OverlapCheckTest, BezierOnALineIsMarkedAndRemovedWithTheBezierOption) {
   checkOverlapCrossingCore(false, check);
   EXPECT_TRUE(overlapSettings().overlapped);
   expectSpans(t.root(), {{0, 0, 10, 0}});
+
+  // Of two sections only the first is cleaned up: a Bezier of the second
+  // lying on a line of the first keeps its line type.
+  Sections two;
+  two.add(line(0, 0, 10, 0), two.a);
+  auto* other = newItemOf<BezierItem>();
+  other->typeCode = 1;
+  other->number = nextNumber();
+  other->start = {2, 0};
+  other->control1 = {4, 0};
+  other->control2 = {6, 0};
+  other->end = {8, 0};
+  ItemTreeNode* leaf = two.add(other, two.b);
+  OverlapCheck apart;
+  initItemFilter(&apart.filter);
+  initSectionCursor(two.a, &apart.cursorA);
+  initSectionCursor(two.b, &apart.cursorB);
+  apart.bezierOnly = true;
+  apart.workspace = &two.workspace;
+  checkOverlapCrossingCore(false, apart);
+  EXPECT_TRUE(overlapSettings().overlapped);
+  EXPECT_EQ(leaf->item->typeCode, 1);
+  expectSpans(two.a, {{0, 0, 10, 0}});
 }
 
 TEST(OverlapCheckTest, CurvePairCodes) {
