@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/font_table.h"
@@ -439,8 +440,8 @@ bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D ce
 }
 
 void placeLinearDimensionText(DimensionItem& dim) {
-  const Point2D end1 = dim.points[2];
-  const Point2D end2 = dim.points[3];
+  const Point2D end1 = dim.points[0];
+  const Point2D end2 = dim.points[1];
   if (!fitDimensionText(dim, end1, end2, Point2D{}, -1.0f, 0.0f, 0.0f)) return;
   const float length = distance(end1, end2);
   if (length <= 0) return;
@@ -460,9 +461,20 @@ void placeLinearDimensionText(DimensionItem& dim) {
   dim.offsets = {-2.2f * w, -2.2f * w};
 }
 
-namespace {
-
-}  // namespace
+platform::StatusWord placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader,
+                                              bool outside) {
+  // The engine's own radius layout checks and places exactly this: the text
+  // at the leader (position flag) and the leader through the text when it
+  // lies outside. Its refusals are this placement's outcomes.
+  const EngineStatus before = engineStatus();
+  clearStatus(engineStatus());
+  bool position = atLeader;
+  bool leaderPoint = outside;
+  platform::StatusWord outcome;
+  if (!layoutRadiusDimension(nullptr, textPosition, dim, position, leaderPoint)) outcome = engineStatus().statusCode;
+  engineStatus() = before;
+  return outcome;
+}
 
 Item* convertDimension(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                        int16_t itemNumber, double scale) {
@@ -496,7 +508,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       const auto e = static_cast<float>(object.g[2] * scale);
       applyExtensionOffset(feet[0], end1, e);
       applyExtensionOffset(feet[1], end2, e);
-      dim->points = {feet[0], feet[1], end1, end2};
+      dim->points = {end1, end2, feet[0], feet[1]};
       dim->value = length / unit;
       setDimensionText(rules, workspace, *dim, t, object, scale);
       if (object.kind == 5) dim->settings[2] = 2;
@@ -529,9 +541,10 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
         const float sign = (elbow.x - p.x) >= 0 ? 1.0f : -1.0f;
         leaderEnd = Point2D{elbow.x + 2 * sign, elbow.y};
       }
-      dim->points = {c, p, elbow, leaderEnd};
+      dim->points = {leaderEnd, p, elbow, c};
       dim->value = radius / unit * (diameter ? 2.0f : 1.0f);
       setDimensionText(rules, workspace, *dim, t, object, scale);
+      (void)placeRadialDimensionText(t, *dim, true, false);
       break;
     }
     case kDrawAngularDimension: {
@@ -564,7 +577,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
         end2 = Point2D{vertex.x + r * std::cos(a2), vertex.y + r * std::sin(a2)};
         (void)fitDimensionText(*dim, end1, end2, vertex, r, a1, a2);
       }
-      dim->points = {feet[0], feet[1], end1, end2};
+      dim->points = {end1, end2, feet[0], feet[1]};
       break;
     }
     default:
