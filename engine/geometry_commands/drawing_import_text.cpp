@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/dimension_text.h"
+#include "engine/dimensions/leader_label.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/font_table.h"
 #include "engine/dimensions/text_placement.h"
@@ -158,8 +159,9 @@ Item* convertTextObject(const ImportRules& rules, const DrawingObject& object, E
   return text;
 }
 
-// A balloon: its text (justification 4, or 3 and 5 beside a frame) and the
-// leader from the text to the anchor point, in a section of its own.
+// A balloon: a leader label of its own with its text (justification 4, or 3
+// and 5 beside a frame), the frame and the leader run on to the balloon's
+// edge, and the arrow to the anchor point in the workspace's label arrow.
 ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& balloon, EngineContext* workspace,
                              double scale) {
   const DrawingObject* content = balloon.textObject.get();
@@ -180,9 +182,12 @@ ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& ball
   const DrawingVector& q3 = balloon.p[2];
   double x = scale * q3[0];
   const double y = scale * q3[1];
+  int frame = 0;
+  double offset = 0.0;
   if (balloon.balloonKind != 8) {
     const double r = scale * balloon.g[1] / 2;
     const double half = text->placement.width / 2;
+    offset = (std::fabs(q3[0] - q2[0]) + balloon.g[1] / 2) * scale - half - 1;
     if (q3[0] < q1[0]) {
       x -= r + half - 1;
       text->justification = 5;
@@ -190,21 +195,14 @@ ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& ball
       x += r - half - 1;
       text->justification = 3;
     }
+    frame = 1;
   }
-  text->placement.position = Point2D{static_cast<float>(x), static_cast<float>(y)};
   ItemTreeNode* section = newNamedSectionNode("");
   makeUnnamedSection(section);
-  ArrowItem* leader = newItemOf<ArrowItem>();
-  leader->number = 200;
-  leader->typeCode = 20;
-  leader->start = Point2D{static_cast<float>(scale * q3[0]), static_cast<float>(scale * q3[1])};
-  leader->end = Point2D{static_cast<float>(scale * q1[0]), static_cast<float>(scale * q1[1])};
-  leader->size = text->placement.size;
-  leader->width = leader->size / 12.0f;
-  leader->head = static_cast<int16_t>(importTextStyleCode(balloon.secondByte));
-  (void)q2;
-  insertItemInSection(workspace, text, section, nullptr);
-  insertItemInSection(workspace, leader, section, nullptr);
+  (void)buildLabel(workspace, section, text, Point2D{static_cast<float>(x), static_cast<float>(y)},
+                   Point2D{static_cast<float>(scale * q1[0]), static_cast<float>(scale * q1[1])}, frame,
+                   static_cast<float>(offset), text->justification, workspaceLabelArrow(workspace),
+                   static_cast<int16_t>(importTextStyleCode(balloon.secondByte)));
   clearStatus(engineStatus());
   return section;
 }

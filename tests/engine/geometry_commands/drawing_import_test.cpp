@@ -702,12 +702,17 @@ TEST_F(DrawingImportTest, BalloonsAndToleranceFramesGoToTheDimensionLayer) {
   empty.cells = {{2, "ABC"}};
   testkit::DrawingObjectSpec balloon;
   balloon.className = "balloon";
+  balloon.p[0] = {-10, -10, 0};
+  balloon.p[1] = {10, 0, 0};
   balloon.p[2] = {20, 0, 0};
   balloon.g[1] = 6;
   balloon.g[2] = 5;
+  balloon.secondByte = 1;
   balloon.textObject = {testkit::drawingText({"12"}, 3)};
   testkit::DrawingWriter drawing;
   drawing.models = {{"Model 1", {frame, empty, balloon}}};
+  workspace.drawingDefaults.lineLabel.arrowThickness = 0.3f;  // the workspace's label arrow
+  workspace.drawingDefaults.lineLabel.arrowSize = 1;
   ASSERT_EQ(import(drawing), "");
   ItemTreeNode* u1 = lookupSection(&workspace, workspace.root, "O1:U1");
   const std::vector<ItemTreeNode*> sections = sectionsIn(u1);
@@ -725,13 +730,36 @@ TEST_F(DrawingImportTest, BalloonsAndToleranceFramesGoToTheDimensionLayer) {
   EXPECT_TRUE(itemsOf(sections[1]).empty());  // a first cell of another kind: an empty group
   EXPECT_EQ(sections[2]->record->sectionClass, 906);
   EXPECT_EQ(std::string(sections[2]->record->name.data(), 3), "LTL");
-  const std::vector<Item*> label = itemsOf(sections[2]);
-  ASSERT_FALSE(label.empty());
-  const TextItem* tag = asText(label[0]);
+  // A framed label: the frame, the leader run on along the text to the
+  // balloon's edge, the arrow to the anchor and the text.
+  const std::vector<ItemTreeNode*> pieces = sectionsIn(sections[2]);
+  ASSERT_EQ(pieces.size(), 4u);
+  std::string names;
+  for (ItemTreeNode* piece : pieces) names += std::string(piece->record->name.data(), 1);
+  EXPECT_EQ(names, "RLAT");
+  EXPECT_EQ(itemsOf(pieces[0]).size(), 4u);
+  const std::vector<Item*> texts = itemsOf(pieces[3]);
+  ASSERT_EQ(texts.size(), 1u);
+  const TextItem* tag = asText(texts[0]);
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(stringToStd(tag->text), "12");
   EXPECT_FLOAT_EQ(tag->placement.size, 5 * 0.72f);
   EXPECT_EQ(tag->justification, 3);  // the text right of the anchor
+  const float half = tag->placement.width / 2;
+  EXPECT_FLOAT_EQ(tag->placement.position.x, 20 + 3 - half - 1);
+  const std::vector<Item*> leader = itemsOf(pieces[1]);
+  ASSERT_EQ(leader.size(), 1u);
+  EXPECT_NEAR(asLine(leader[0])->geometry.end.x, 10.0f, 1e-4);  // the balloon's edge point
+  const std::vector<Item*> arrows = itemsOf(pieces[2]);
+  ASSERT_EQ(arrows.size(), 1u);
+  ASSERT_EQ(arrows[0]->kind, ItemKind::Arrow);
+  const auto* arrow = static_cast<const ArrowItem*>(arrows[0]);
+  EXPECT_NEAR(arrow->start.x, 10.0f, 1e-4);
+  EXPECT_FLOAT_EQ(arrow->end.x, -10.0f);
+  EXPECT_FLOAT_EQ(arrow->end.y, -10.0f);
+  EXPECT_EQ(arrow->head, 11);  // the balloon's style byte 1
+  EXPECT_FLOAT_EQ(arrow->width, 0.3f);
+  EXPECT_FLOAT_EQ(arrow->size, 5 * 0.72f * 0.46f);
 }
 
 TEST_F(DrawingImportTest, SpecialRulesBecomeUserLineTypes) {
