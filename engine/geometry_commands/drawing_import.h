@@ -94,6 +94,9 @@ void placeLinearDimensionText(DimensionItem& dim);
 // dimension is then left as it was laid out. The engine status is kept.
 platform::StatusWord placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader,
                                               bool outside);
+// The same with the outcome given out.
+void placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader, bool outside,
+                              platform::StatusWord& outcome);
 
 // Defines the special rules (at most 39) as user line types and points the
 // line-type rules that name them at their codes.

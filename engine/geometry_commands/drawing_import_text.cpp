@@ -474,6 +474,11 @@ platform::StatusWord placeRadialDimensionText(Point2D textPosition, DimensionIte
   return outcome;
 }
 
+void placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader, bool outside,
+                              platform::StatusWord& outcome) {
+  outcome = placeRadialDimensionText(textPosition, dim, atLeader, outside);
+}
+
 Item* convertDimension(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                        int16_t itemNumber, double scale) {
   DimensionItem* dim = nullptr;

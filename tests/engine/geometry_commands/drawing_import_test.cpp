@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
@@ -567,7 +568,9 @@ TEST(RadialDimensionText, OutcomesAndPlacement) {
     dim.placement.position = c.text;
     dim.placement.size = c.size;
     engineStatus().statusCode.set("ZZSTOP");
-    EXPECT_EQ(placeRadialDimensionText(c.text, dim, c.atLeader, c.outside).trimmed(), c.outcome);
+    platform::StatusWord outcome(std::string_view("XXXXXX"));  // overwritten
+    placeRadialDimensionText(c.text, dim, c.atLeader, c.outside, outcome);
+    EXPECT_EQ(outcome.trimmed(), c.outcome);
     EXPECT_EQ(engineStatus().statusCode.trimmed(), "ZZSTOP");  // the outcome stays local
     engineStatus().statusCode.clear();
     if (*c.outcome) continue;
