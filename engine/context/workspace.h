@@ -31,6 +31,7 @@
 namespace engine {
 
 struct ItemTreeNode;
+struct StyleSet;
 struct Scene3D;  // the 3D scene of a folded design or 3D file
 struct Scene3DLists;  // the 3D part of a design file as read
 
@@ -230,6 +231,9 @@ struct EngineContext {
   // a part. The font code is set whenever the dimension or text part is stored.
   DrawingDefaultsBlock drawingDefaults;
   int16_t drawingFontCode = 0;
+  // The workspace's own plot-style table, which the walk over a canvas's
+  // sheets draws with; not owned; null: the plot's own table.
+  StyleSet* plotStyles = nullptr;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -69,6 +69,33 @@ StyleSet* plotStylesOf(const DisplaySettings* settings) {
   return applicationStyleSelection().set;
 }
 
+// While the walk runs over a canvas whose sheets were drawn, the settings
+// carry the workspace's own plot-style table (when it has one); the
+// settings' table is put back before the sheets' items are plotted.
+class SheetStylesScope {
+ public:
+  SheetStylesScope(EngineContext* workspace, DisplaySettings* settings, bool sheetsDrawn, PlotLoopSetup& setup)
+      : settings_(settings) {
+    if (!sheetsDrawn || !settings || !workspace || !workspace->plotStyles) return;
+    saved_ = settings->plotStyles;
+    settings->plotStyles = workspace->plotStyles;
+    setup.plotStyles = workspace->plotStyles;
+    replaced_ = true;
+  }
+  ~SheetStylesScope() { restore(); }
+  void restore() {
+    if (replaced_) settings_->plotStyles = saved_;
+    replaced_ = false;
+  }
+  SheetStylesScope(const SheetStylesScope&) = delete;
+  SheetStylesScope& operator=(const SheetStylesScope&) = delete;
+
+ private:
+  DisplaySettings* settings_;
+  StyleSet* saved_ = nullptr;
+  bool replaced_ = false;
+};
+
 // Puts the plot's global switches back however the plot ends. While the
 // plot runs, the current view draws with the plot-style table the settings
 // carry when it differs from the view's own; the view's table is put back.
@@ -345,6 +372,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   const bool loopsDrawn = drawCanvasLoopOverlayForPlot(workspace, view, plot, r, &filter);
   bool sheetsDrawn = false;
   const ItemListEntry* itemList = drawOverlaysBefore(workspace, view, plot, r, &sheetsDrawn);
+  SheetStylesScope sheetStyles(workspace, r.settings, sheetsDrawn, setup);
   if (loopsDrawn) itemList = nullptr;
   drawRubberBefore(workspace, view, plot, r, &setup);
   drawViewMarks(workspace, view, plot, r, itemList);
@@ -387,6 +415,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   if (plot->mode == kDeviceModeScreen && plot->surface) plot->surface->Flush();
   if (onScreen) deferStatus(status);
   // The items attached to the sheets, over the design.
+  sheetStyles.restore();
   if (sheetsDrawn) plotSheetContents(workspace, view, plot, r.scanMode, r.placement, r.settings, r.windowed);
   return visited;
 }

@@ -16,6 +16,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/number_format.h"
 #include "platform/status_codes.h"
 
@@ -28,6 +30,7 @@ bool cornerJustification(int code) { return code == 0 || code == 2 || code == 6 
 constexpr platform::StatusCode kArrowsTooSmall{"UICZER"};
 constexpr platform::StatusCode kTooCloseToCentre{"UIRCEN"};
 constexpr platform::StatusCode kRadiusTooSmall{"UIRSML"};
+constexpr int16_t kDetailClass = 905;
 
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 
@@ -545,6 +548,52 @@ namespace {
 
 }  // namespace
 
+float detailScale(const ItemTreeNode* detail) {
+  const ItemTreeNode* parts[2] = {nullptr, nullptr};  // "C" and "D"
+  const auto find = [&](const auto& self, const ItemTreeNode* node, bool top) -> void {
+    if (!node) return;
+    if (!top && node->record) {
+      const auto& name = node->record->name;
+      const bool single = name[1] == ' ' || name[1] == '\0';
+      if (single && (name[0] == 'C' || name[0] == 'D') && !parts[name[0] == 'D' ? 1 : 0])
+        parts[name[0] == 'D' ? 1 : 0] = node;
+      return;
+    }
+    if (node->kind == kLeafNode) return;
+    self(self, node->first, false);
+    self(self, node->second, false);
+  };
+  find(find, detail, true);
+  if (!parts[0] || !parts[1]) return 1.0f;
+  const auto size = [](const BoundingBox& b) { return (b.xmax - b.xmin) + (b.ymax - b.ymin); };
+  const float c = size(parts[0]->box);
+  const float d = size(parts[1]->box);
+  if (c < 0.005f || std::fabs(d) < 1e-12f) return 1.0f;
+  return c / d;
+}
+
+float detailMeasureScale(const ItemTreeNode* section) {
+  for (const ItemTreeNode* node = section; node; node = node->record ? node->record->parentSection : nullptr)
+    if (node->record && node->record->sectionClass == kDetailClass) return detailScale(node);
+  return 1.0f;
+}
+
+float itemRefMeasureScale(EngineContext* workspace, std::string_view itemRef) {
+  const float fallback = workspace ? workspace->textDefaults.dimensionFactor : 1.0f;
+  if (!workspace || !workspace->root) return fallback;
+  std::string text(itemRef.substr(0, 255));
+  if (!text.empty() && text.front() == '(') {
+    const std::size_t comma = text.rfind(',');
+    text = comma == std::string::npos || comma < 1 ? std::string() : text.substr(1, comma - 1);
+  }
+  if (text.empty()) return fallback;
+  ItemTreeNode* section = lookupSection(workspace, workspace->root, text.c_str());
+  clearStatus(engineStatus());
+  for (const ItemTreeNode* node = section; node; node = node->record ? node->record->parentSection : nullptr)
+    if (node->record && node->record->sectionClass == kDetailClass) return detailScale(node);
+  return fallback;
+}
+
 float dimensionArrowUnit(const DimensionItem& dim) {
   return textWidthFactor(dim.placement.size, dimensionHeadSizeClass(dim));
 }
@@ -684,10 +733,13 @@ bool layoutDimensionWith(EngineContext* workspace, DimensionItem& dim, int mode,
                          bool secondEndPlain, const SectionCursor* detailSection, std::string_view fontName) {
   const bool taken = !devicePlotFlag() && mode != kLayoutRefresh;
   const DimensionLayoutOptions& o = taken ? given : noOptions();
-  // The measuring scale: a detail's scale is not kept by this edition, so a
-  // detail section measures at 1 and ITEMREF at the workspace's scale.
+  // The measuring scale: that of the detail the section lies in, else the
+  // one ITEMREF's section gives a new dimension, else 1.
   float scale = 1.0f;
-  if (!detailSection && mode == kLayoutNew && o.itemRef && workspace) scale = workspace->textDefaults.dimensionFactor;
+  if (detailSection)
+    scale = detailMeasureScale(detailSection->section);
+  else if (mode == kLayoutNew && o.itemRef)
+    scale = itemRefMeasureScale(workspace, o.itemRefText);
   const bool placementWasAtEnd = dimensionTextPlacement(dim) == 2;
   if (dim.kind != ItemKind::Distance && placementWasAtEnd) dim.settings[2] = 1;
   bool centreText = false;

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct ItemTreeNode;
+
 struct EngineContext;
 struct SectionCursor;
 
@@ -158,6 +160,18 @@ void chooseAngleSector(EngineContext* workspace, Point2D reference, DimensionIte
 // position with the position flag.
 bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, DimensionItem& dim, bool& position,
                            bool& leaderPoint);
+
+// The measuring scale of a detail section (class 905): the size (width plus
+// height) of its sub-section "C" over that of "D"; 1 when either is missing
+// or "C" has no size.
+float detailScale(const ItemTreeNode* detail);
+// The detail scale of the first detail at or above the section; 1 when none.
+float detailMeasureScale(const ItemTreeNode* section);
+// The measuring scale ITEMREF gives ("(<section>,<number>)" or a section
+// name): that of the first detail at or above the section; else, and when
+// the section cannot be found (no status is left), the workspace's measure
+// scale.
+float itemRefMeasureScale(EngineContext* workspace, std::string_view itemRef);
 
 // A problem of a layout during a rebuild: a zero-length line of line type
 // kind at the point, added to the current view's markers; the workspace's

@@ -112,7 +112,7 @@ void transformDimension(EngineContext* workspace, bool remeasure, const Dimensio
 }
 
 void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
-                        DimensionItem& dim) {
+                        DimensionItem& dim, float measureScale) {
   copyDimensionFields(source, dim);
   switch (dim.dimensionKind) {
     case 5: remeasureDistance(dim); break;
@@ -123,7 +123,7 @@ void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
       break;
     default: return;
   }
-  if (dim.dimensionKind != 6) rescaleTextSize(workspace, dim, 1.0f);
+  if (dim.dimensionKind != 6) rescaleTextSize(workspace, dim, measureScale);
 
   if (dim.dimensionKind == 5) {
     placeTextItem(workspace, dim, kQuietPlacement, {}, -1.0f, 0.0f, 0.0f);

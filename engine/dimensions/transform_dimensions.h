@@ -18,8 +18,10 @@ struct EngineContext;
 // beside their arrows, a radius or diameter whose leader starts off the
 // centre by putting its first point at the text (text placement 1) or half
 // the text's extent beyond it. The status is left blank.
+// A length is measured at the scale (that of the detail section the
+// dimension lies in; 1 elsewhere).
 void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
-                        DimensionItem& dim);
+                        DimensionItem& dim, float measureScale = 1.0f);
 
 // The dimension's value, a measured length, becomes factor times the value
 // in the dimension's unit.

@@ -1,24 +1,41 @@
 #include "engine/frontend/dimension_refresh_entries.h"
 
+#include <functional>
+
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/transform_dimensions.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/type_renumbering.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kAreaMargin = 0.005f;
+constexpr int16_t kDetailClass = 905;
 
 // Distances (5), radii (7) and diameters (8); angles (6) keep their degrees.
 bool measuresALength(const Item& item) {
   if (!isDimensionKind(item.kind)) return false;
   const int32_t kind = static_cast<const DimensionItem&>(item).dimensionKind;
   return kind == 5 || kind == 7 || kind == 8;
+}
+
+// Every item below the node with the measuring scale of the detail section
+// (class 905) it lies in; sections placed from other files are not entered.
+void visitWithDetailScale(ItemTreeNode* node, float scale, const std::function<void(Item&, float)>& visit) {
+  if (!node || node->kind == kExternalNode) return;
+  if (node->kind == kLeafNode) {
+    if (node->item) visit(*node->item, scale);
+    return;
+  }
+  if (node->record && node->record->sectionClass == kDetailClass) scale = detailScale(node);
+  visitWithDetailScale(node->first, scale, visit);
+  visitWithDetailScale(node->second, scale, visit);
 }
 
 }  // namespace
@@ -29,10 +46,10 @@ bool engineRefreshDimensions(EngineContext* workspace, EngineView* view, const I
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
   bool refreshed = false;
-  forEachTreeItem(workspace->root, [&](Item& item) {
+  visitWithDetailScale(workspace->root, 1.0f, [&](Item& item, float scale) {
     if (!measuresALength(item)) return;
     auto& dim = static_cast<DimensionItem&>(item);
-    remeasureDimension(workspace, dim, dim);
+    remeasureDimension(workspace, dim, dim, scale);
     refreshed = true;
     if (!areas) return;
     BoundingBox box;

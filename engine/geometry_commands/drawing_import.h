@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/files/drawing_rules.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -84,6 +85,18 @@ bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D ce
 // Moves a distance dimension's text beyond the nearer end of its line when
 // it does not fit between them.
 void placeLinearDimensionText(DimensionItem& dim);
+// Places a RADIUS or DIAMETER text relative to its leader (points: leader
+// end, point on the curve, elbow, centre): with atLeader the text stays at
+// the position and the leader is turned to it; outside: the text lies
+// beyond the curve. The outcome is blank when placed, else "UIRSML" (radius
+// too small), "UIRCEN" (text at the centre), "UIAOVL" (text too near the
+// arrow or along the leader) or "UITOVL" (text over the line); the
+// dimension is then left as it was laid out. The engine status is kept.
+platform::StatusWord placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader,
+                                              bool outside);
+// The same with the outcome given out.
+void placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader, bool outside,
+                              platform::StatusWord& outcome);
 
 // Defines the special rules (at most 39) as user line types and points the
 // line-type rules that name them at their codes.

@@ -11,7 +11,9 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/dimension_text.h"
+#include "engine/dimensions/leader_label.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/font_table.h"
 #include "engine/dimensions/text_placement.h"
@@ -157,8 +159,9 @@ Item* convertTextObject(const ImportRules& rules, const DrawingObject& object, E
   return text;
 }
 
-// A balloon: its text (justification 4, or 3 and 5 beside a frame) and the
-// leader from the text to the anchor point, in a section of its own.
+// A balloon: a leader label of its own with its text (justification 4, or 3
+// and 5 beside a frame), the frame and the leader run on to the balloon's
+// edge, and the arrow to the anchor point in the workspace's label arrow.
 ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& balloon, EngineContext* workspace,
                              double scale) {
   const DrawingObject* content = balloon.textObject.get();
@@ -179,9 +182,12 @@ ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& ball
   const DrawingVector& q3 = balloon.p[2];
   double x = scale * q3[0];
   const double y = scale * q3[1];
+  int frame = 0;
+  double offset = 0.0;
   if (balloon.balloonKind != 8) {
     const double r = scale * balloon.g[1] / 2;
     const double half = text->placement.width / 2;
+    offset = (std::fabs(q3[0] - q2[0]) + balloon.g[1] / 2) * scale - half - 1;
     if (q3[0] < q1[0]) {
       x -= r + half - 1;
       text->justification = 5;
@@ -189,21 +195,14 @@ ItemTreeNode* convertBalloon(const ImportRules& rules, const DrawingObject& ball
       x += r - half - 1;
       text->justification = 3;
     }
+    frame = 1;
   }
-  text->placement.position = Point2D{static_cast<float>(x), static_cast<float>(y)};
   ItemTreeNode* section = newNamedSectionNode("");
   makeUnnamedSection(section);
-  ArrowItem* leader = newItemOf<ArrowItem>();
-  leader->number = 200;
-  leader->typeCode = 20;
-  leader->start = Point2D{static_cast<float>(scale * q3[0]), static_cast<float>(scale * q3[1])};
-  leader->end = Point2D{static_cast<float>(scale * q1[0]), static_cast<float>(scale * q1[1])};
-  leader->size = text->placement.size;
-  leader->width = leader->size / 12.0f;
-  leader->head = static_cast<int16_t>(importTextStyleCode(balloon.secondByte));
-  (void)q2;
-  insertItemInSection(workspace, text, section, nullptr);
-  insertItemInSection(workspace, leader, section, nullptr);
+  (void)buildLabel(workspace, section, text, Point2D{static_cast<float>(x), static_cast<float>(y)},
+                   Point2D{static_cast<float>(scale * q1[0]), static_cast<float>(scale * q1[1])}, frame,
+                   static_cast<float>(offset), text->justification, workspaceLabelArrow(workspace),
+                   static_cast<int16_t>(importTextStyleCode(balloon.secondByte)));
   clearStatus(engineStatus());
   return section;
 }
@@ -439,8 +438,8 @@ bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D ce
 }
 
 void placeLinearDimensionText(DimensionItem& dim) {
-  const Point2D end1 = dim.points[2];
-  const Point2D end2 = dim.points[3];
+  const Point2D end1 = dim.points[0];
+  const Point2D end2 = dim.points[1];
   if (!fitDimensionText(dim, end1, end2, Point2D{}, -1.0f, 0.0f, 0.0f)) return;
   const float length = distance(end1, end2);
   if (length <= 0) return;
@@ -460,9 +459,25 @@ void placeLinearDimensionText(DimensionItem& dim) {
   dim.offsets = {-2.2f * w, -2.2f * w};
 }
 
-namespace {
+platform::StatusWord placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader,
+                                              bool outside) {
+  // The engine's own radius layout checks and places exactly this: the text
+  // at the leader (position flag) and the leader through the text when it
+  // lies outside. Its refusals are this placement's outcomes.
+  const EngineStatus before = engineStatus();
+  clearStatus(engineStatus());
+  bool position = atLeader;
+  bool leaderPoint = outside;
+  platform::StatusWord outcome;
+  if (!layoutRadiusDimension(nullptr, textPosition, dim, position, leaderPoint)) outcome = engineStatus().statusCode;
+  engineStatus() = before;
+  return outcome;
+}
 
-}  // namespace
+void placeRadialDimensionText(Point2D textPosition, DimensionItem& dim, bool atLeader, bool outside,
+                              platform::StatusWord& outcome) {
+  outcome = placeRadialDimensionText(textPosition, dim, atLeader, outside);
+}
 
 Item* convertDimension(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                        int16_t itemNumber, double scale) {
@@ -496,7 +511,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       const auto e = static_cast<float>(object.g[2] * scale);
       applyExtensionOffset(feet[0], end1, e);
       applyExtensionOffset(feet[1], end2, e);
-      dim->points = {feet[0], feet[1], end1, end2};
+      dim->points = {end1, end2, feet[0], feet[1]};
       dim->value = length / unit;
       setDimensionText(rules, workspace, *dim, t, object, scale);
       if (object.kind == 5) dim->settings[2] = 2;
@@ -529,9 +544,10 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
         const float sign = (elbow.x - p.x) >= 0 ? 1.0f : -1.0f;
         leaderEnd = Point2D{elbow.x + 2 * sign, elbow.y};
       }
-      dim->points = {c, p, elbow, leaderEnd};
+      dim->points = {leaderEnd, p, elbow, c};
       dim->value = radius / unit * (diameter ? 2.0f : 1.0f);
       setDimensionText(rules, workspace, *dim, t, object, scale);
+      (void)placeRadialDimensionText(t, *dim, true, false);
       break;
     }
     case kDrawAngularDimension: {
@@ -564,7 +580,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
         end2 = Point2D{vertex.x + r * std::cos(a2), vertex.y + r * std::sin(a2)};
         (void)fitDimensionText(*dim, end1, end2, vertex, r, a1, a2);
       }
-      dim->points = {feet[0], feet[1], end1, end2};
+      dim->points = {end1, end2, feet[0], feet[1]};
       break;
     }
     default:

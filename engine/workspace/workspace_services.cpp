@@ -170,7 +170,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50824, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50832, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -210,6 +210,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->modificationTime = source->modificationTime;
   destination->drawingDefaults = source->drawingDefaults;
   destination->drawingFontCode = source->drawingFontCode;
+  destination->plotStyles = source->plotStyles;
 }
 
 }  // namespace engine

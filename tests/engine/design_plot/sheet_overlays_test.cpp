@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/colour_model.h"
@@ -16,6 +17,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
+#include "engine/walks/style_sets.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
@@ -143,6 +145,61 @@ TEST_F(SheetOverlays, TheLayoutsPartsAreFilledAndBoxedWithItsPictureStrip) {
   drawLayoutPartBoxes(&t.workspace, view.get(), plot.get(), identityTransform());
   EXPECT_EQ(dc.count("FillRect"), 6);
   freeItemList(&part.outline);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+std::string penCalls(const pal::RecordingDc& dc) {
+  std::string out;
+  for (const std::string& call : dc.calls)
+    if (call.find("pen ") != std::string::npos) out += call + "\n";
+  return out;
+}
+
+TEST_F(SheetOverlays, TheWalkOverASheetedCanvasDrawsInTheWorkspacesOwnStyles) {
+  addSheet({0, 40, 0, 40}, false, false);
+  t.workspace.mode = 1;  // a canvas
+  Item* line = makeLine({5, 5}, {30, 20});
+  line->number = 100;
+  line->typeCode = 1;
+  t.add(line);
+  ItemFilter filter;
+  initItemFilter(&filter);
+  SectionCursor cursor;
+  cursor.workspace = &t.workspace;
+  cursor.section = t.workspace.root;
+  ItemPlotRequest r;
+  r.cursor = &cursor;
+  r.filter = &filter;
+  r.placement = identityTransform();
+  r.settings = &view->display1;
+  // The pens a plot on a fresh surface selects.
+  const auto pens = [&] {
+    dc.clear();
+    plot.reset(newPlotContext(std::make_shared<CScreenPlot>(&dc)));
+    plot->clipBox = plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
+    plotItems(&t.workspace, view.get(), plot.get(), r);
+    plot->surface->Flush();
+    return penCalls(dc);
+  };
+  const std::string plain = pens();
+  StyleSet* own = newStyleSet();
+  addStyleRule(own, "", 1, 7, 0, 1.5f, 0);
+  t.workspace.plotStyles = own;
+  EXPECT_NE(pens(), plain);
+  EXPECT_EQ(view->display1.plotStyles, nullptr);  // the settings' table is back
+  // Without sheets the walk keeps the plot's table.
+  t.workspace.sheetList.sheets.clear();
+  const std::string unsheeted = pens();
+  t.workspace.plotStyles = nullptr;
+  EXPECT_EQ(pens(), unsheeted);
+  freeStyleSet(&own);
+  freeStyleRulePool();  // rules go back to a pool
+  resetItemFilter(&filter);
 }
 
 }  // namespace

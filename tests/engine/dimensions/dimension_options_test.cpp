@@ -9,11 +9,17 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
+#include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_explode.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/text_fit.h"
+#include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/workspace/workspace_load.h"
 #include "engine/session/number_format.h"
 #include "text_fixtures.h"
 
@@ -301,6 +307,67 @@ TEST(TextBoxes, ATextIsMeasuredInTheWorkspaceFontsForItsBox) {
   EXPECT_LT(stored.xmax - stored.xmin, 1e-3f) << "without a workspace the stored box stands";
   EXPECT_FLOAT_EQ(text.placement.width, 0.0f) << "the item itself is not changed";
   freeString(&text.text);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A detail "DET1" (class 905) in the workspace's root whose "C" outline is
+// three times the size of its "D" outline, with a sub-section "U" inside.
+struct DetailFixture {
+  explicit DetailFixture(EngineContext& ws) {
+    if (!ws.root) makeUnnamedSection(ws.root = newNamedSectionNode(""));
+    detail = defineSection(newNamedSectionNode(""), "DET1", 100, ws.root);
+    detail->record->sectionClass = 905;
+    part(ws, "C", 100, {0, 0}, {20, 10});  // size 30
+    part(ws, "D", 200, {0, 0}, {5, 5});    // size 10
+    inner = part(ws, "U", 300, {0, 0}, {1, 1});
+  }
+  ItemTreeNode* part(EngineContext& ws, const char* name, int16_t number, Point2D a, Point2D b) {
+    ItemTreeNode* node = defineSection(newNamedSectionNode(""), name, number, detail);
+    auto* line = newItemOf<LineItem>();
+    line->geometry = straightSegment(a, b);
+    line->number = 100;
+    insertItemInSection(&ws, line, node, nullptr);
+    return node;
+  }
+  ItemTreeNode* detail = nullptr;
+  ItemTreeNode* inner = nullptr;
+};
+
+TEST_F(OptionsTest, ADetailMeasuresAtItsScale) {
+  DetailFixture fixture(w.ws);
+  EXPECT_FLOAT_EQ(detailScale(fixture.detail), 3.0f);
+  EXPECT_FLOAT_EQ(detailMeasureScale(fixture.inner), 3.0f);  // the first detail above
+  EXPECT_FLOAT_EQ(detailMeasureScale(w.ws.root), 1.0f);
+  // A section without "D" measures at 1.
+  EXPECT_FLOAT_EQ(detailScale(w.ws.root), 1.0f);
+  w.ws.textDefaults.dimensionFactor = 2.0f;
+  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(DET1:U,3)"), 3.0f);
+  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "DET1"), 3.0f);
+  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(NOSUCH,3)"), 2.0f);  // the workspace's scale
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(3)"), 2.0f);
+
+  // UPDate measures a distance in the detail at the detail's scale.
+  DimensionItem dim = distance({0, 0}, {10, 0}, {5, 0}, "");
+  DimensionLayoutOptions o;
+  o.update = true;
+  SectionCursor cursor;
+  cursor.workspace = &w.ws;
+  cursor.section = fixture.inner;
+  ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false, &cursor));
+  EXPECT_NEAR(dim.value, 30.0f, 1e-4);
+  ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false));
+  EXPECT_NEAR(dim.value, 10.0f, 1e-4);
+  // A new dimension with ITEMREF into the detail.
+  o.itemRef = true;
+  o.itemRefText = "(DET1:U,1)";
+  ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutNew, o, true, false, false));
+  EXPECT_NEAR(dim.value, 30.0f, 1e-4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/geometry/line_items.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {
@@ -50,6 +51,26 @@ TEST(DimensionRefresh, LengthsAreMeasuredAgainInTheirUnitAndAnglesAreLeft) {
   EXPECT_NEAR(inches->points[0].y, 5.0f, 1e-4f);  // moved to the text's level
   ASSERT_FALSE(areas.empty());
   EXPECT_LE(areas.size(), 4u);
+}
+
+TEST(DimensionRefresh, ADetailsDimensionsMeasureAtItsScale) {
+  testing::LayerWorkspace ws;
+  ws.addLayer("DET1", 100, 905);
+  // "C" twice the size of "D": the detail shows its contents at half size.
+  ws.addLayer("C", 100, 0, ws.section("DET1"));
+  ws.addLayer("D", 200, 0, ws.section("DET1"));
+  ws.add(makeLine({0, 0}, {20, 10}), ws.section("DET1:C"));
+  ws.add(makeLine({0, 0}, {10, 5}), ws.section("DET1:D"));
+  DimensionItem* inside = dimension(ItemKind::Distance, 5, 2, 300);
+  placeDistance(inside);
+  ws.add(inside, ws.section("DET1"));
+  DimensionItem* outside = dimension(ItemKind::Distance, 5, 2, 100);
+  placeDistance(outside);
+  ws.add(outside, ws.addLayer("O1", 200));
+  std::vector<BoundingBox> areas;
+  EXPECT_TRUE(engineRefreshDimensions(&ws.workspace, nullptr, nullptr, &areas));
+  EXPECT_NEAR(inside->value, 50.8f, 1e-3f);
+  EXPECT_NEAR(outside->value, 25.4f, 1e-4f);
 }
 
 TEST(DimensionRefresh, NothingToMeasureAnswersFalse) {

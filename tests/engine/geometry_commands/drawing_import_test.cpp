@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
@@ -492,9 +493,11 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   EXPECT_EQ(distance->kind, ItemKind::Distance);
   EXPECT_FLOAT_EQ(distance->value, 30.0f);
   EXPECT_EQ(distance->textLength, 0);  // "#": the value alone
-  EXPECT_FLOAT_EQ(distance->points[2].y, 10.0f);  // the dimension line runs through the text
-  EXPECT_FLOAT_EQ(distance->points[3].x, 30.0f);
-  EXPECT_FLOAT_EQ(distance->points[1].y, 0.0f);
+  // Points as the engine lays a DISTANCE out: the dimension-line ends, then
+  // the extension feet.
+  EXPECT_FLOAT_EQ(distance->points[0].y, 10.0f);  // the dimension line runs through the text
+  EXPECT_FLOAT_EQ(distance->points[1].x, 30.0f);
+  EXPECT_FLOAT_EQ(distance->points[3].y, 0.0f);
   EXPECT_FLOAT_EQ(distance->placement.size, 3.6f);
   // The text fits between the ends: it stays, the line pieces beside it.
   EXPECT_FLOAT_EQ(distance->placement.position.x, 15.0f);
@@ -510,12 +513,20 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   EXPECT_EQ(std::string(asDimension(items[1])->text.data()), "A{V}B{V}");
   const DimensionItem* collapsed = asDimension(items[2]);
   EXPECT_FLOAT_EQ(collapsed->value, 0.0f);
-  EXPECT_NEAR(collapsed->points[0].y, 5.0f + 3.0f * 2.2f, 1e-4);  // moved off the line by 2.2 text sizes
+  EXPECT_NEAR(collapsed->points[2].y, 5.0f + 3.0f * 2.2f, 1e-4);  // moved off the line by 2.2 text sizes
   const DimensionItem* radius = asDimension(items[3]);
   EXPECT_EQ(radius->kind, ItemKind::Radius);
   EXPECT_FLOAT_EQ(radius->value, 10.0f);
   EXPECT_EQ(radius->words[1], 2);
   EXPECT_EQ(radius->textLength, 0);
+  // The text beyond the arc: the leader runs out along the radius to below
+  // the text and up to it (leader end, point, elbow, centre).
+  EXPECT_FLOAT_EQ(radius->points[3].x, 0.0f);
+  EXPECT_FLOAT_EQ(radius->points[1].x, 10.0f);
+  EXPECT_FLOAT_EQ(radius->points[2].x, 20.0f);
+  EXPECT_FLOAT_EQ(radius->points[2].y, 0.0f);
+  EXPECT_FLOAT_EQ(radius->offsets[0], 5.0f);
+  EXPECT_FLOAT_EQ(radius->offsets[1], 10.0f);
   const DimensionItem* diameter = asDimension(items[4]);
   EXPECT_EQ(diameter->kind, ItemKind::Diameter);
   EXPECT_FLOAT_EQ(diameter->value, 20.0f);
@@ -526,6 +537,48 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   EXPECT_EQ(angular->kind, ItemKind::Angle);
   EXPECT_NEAR(angular->value, 90.0f, 1e-3);
   EXPECT_EQ(text("O1N$"), "Dimension");
+}
+
+// The outcomes of placing a radius text: each case names the points
+// (leader end, point on the arc, elbow, centre), the text and the flags.
+TEST(RadialDimensionText, OutcomesAndPlacement) {
+  struct Case {
+    const char* outcome;
+    Point2D end, point, elbow, centre, text;
+    float size;
+    bool atLeader, outside;
+  };
+  const Case cases[] = {
+      // From the centre, a radius below 2.2 text sizes, the text inside.
+      {"UIRSML", {1, 0}, {2, 0}, {0, 0}, {0, 0}, {1, 0}, 1.0f, true, false},
+      // The leader through a text that lies on the centre.
+      {"UIRCEN", {0.05f, 0}, {10, 0}, {10, 5}, {0, 0}, {0.05f, 0}, 1.0f, true, true},
+      // The text right beside the elbow on a leader across the radius.
+      {"UIAOVL", {10.5f, 5}, {10, 0}, {10, 5}, {0, 0}, {10.5f, 5}, 1.0f, true, false},
+      // From the centre with the text over the arrow.
+      {"UITOVL", {10, 0}, {10, 0}, {0, 0}, {0, 0}, {10, 0}, 1.0f, true, false},
+      // Placed: the elbow below the text, the leader pieces 5 and 10.
+      {"", {20, 5}, {10, 0}, {10, 5}, {0, 0}, {20, 5}, 0.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    DimensionItem dim;
+    dim.kind = ItemKind::Radius;
+    dim.points = {c.end, c.point, c.elbow, c.centre};
+    dim.placement.position = c.text;
+    dim.placement.size = c.size;
+    engineStatus().statusCode.set("ZZSTOP");
+    platform::StatusWord outcome(std::string_view("XXXXXX"));  // overwritten
+    placeRadialDimensionText(c.text, dim, c.atLeader, c.outside, outcome);
+    EXPECT_EQ(outcome.trimmed(), c.outcome);
+    EXPECT_EQ(engineStatus().statusCode.trimmed(), "ZZSTOP");  // the outcome stays local
+    engineStatus().statusCode.clear();
+    if (*c.outcome) continue;
+    EXPECT_FLOAT_EQ(dim.points[2].x, 20.0f);
+    EXPECT_FLOAT_EQ(dim.points[2].y, 0.0f);
+    EXPECT_FLOAT_EQ(dim.offsets[0], 5.0f);
+    EXPECT_FLOAT_EQ(dim.offsets[1], 10.0f);
+  }
 }
 
 TEST_F(DrawingImportTest, EllipsesSplinesAndHatchesMakeSections) {
@@ -652,12 +705,17 @@ TEST_F(DrawingImportTest, BalloonsAndToleranceFramesGoToTheDimensionLayer) {
   empty.cells = {{2, "ABC"}};
   testkit::DrawingObjectSpec balloon;
   balloon.className = "balloon";
+  balloon.p[0] = {-10, -10, 0};
+  balloon.p[1] = {10, 0, 0};
   balloon.p[2] = {20, 0, 0};
   balloon.g[1] = 6;
   balloon.g[2] = 5;
+  balloon.secondByte = 1;
   balloon.textObject = {testkit::drawingText({"12"}, 3)};
   testkit::DrawingWriter drawing;
   drawing.models = {{"Model 1", {frame, empty, balloon}}};
+  workspace.drawingDefaults.lineLabel.arrowThickness = 0.3f;  // the workspace's label arrow
+  workspace.drawingDefaults.lineLabel.arrowSize = 1;
   ASSERT_EQ(import(drawing), "");
   ItemTreeNode* u1 = lookupSection(&workspace, workspace.root, "O1:U1");
   const std::vector<ItemTreeNode*> sections = sectionsIn(u1);
@@ -675,13 +733,36 @@ TEST_F(DrawingImportTest, BalloonsAndToleranceFramesGoToTheDimensionLayer) {
   EXPECT_TRUE(itemsOf(sections[1]).empty());  // a first cell of another kind: an empty group
   EXPECT_EQ(sections[2]->record->sectionClass, 906);
   EXPECT_EQ(std::string(sections[2]->record->name.data(), 3), "LTL");
-  const std::vector<Item*> label = itemsOf(sections[2]);
-  ASSERT_FALSE(label.empty());
-  const TextItem* tag = asText(label[0]);
+  // A framed label: the frame, the leader run on along the text to the
+  // balloon's edge, the arrow to the anchor and the text.
+  const std::vector<ItemTreeNode*> pieces = sectionsIn(sections[2]);
+  ASSERT_EQ(pieces.size(), 4u);
+  std::string names;
+  for (ItemTreeNode* piece : pieces) names += std::string(piece->record->name.data(), 1);
+  EXPECT_EQ(names, "RLAT");
+  EXPECT_EQ(itemsOf(pieces[0]).size(), 4u);
+  const std::vector<Item*> texts = itemsOf(pieces[3]);
+  ASSERT_EQ(texts.size(), 1u);
+  const TextItem* tag = asText(texts[0]);
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(stringToStd(tag->text), "12");
   EXPECT_FLOAT_EQ(tag->placement.size, 5 * 0.72f);
   EXPECT_EQ(tag->justification, 3);  // the text right of the anchor
+  const float half = tag->placement.width / 2;
+  EXPECT_FLOAT_EQ(tag->placement.position.x, 20 + 3 - half - 1);
+  const std::vector<Item*> leader = itemsOf(pieces[1]);
+  ASSERT_EQ(leader.size(), 1u);
+  EXPECT_NEAR(asLine(leader[0])->geometry.end.x, 10.0f, 1e-4);  // the balloon's edge point
+  const std::vector<Item*> arrows = itemsOf(pieces[2]);
+  ASSERT_EQ(arrows.size(), 1u);
+  ASSERT_EQ(arrows[0]->kind, ItemKind::Arrow);
+  const auto* arrow = static_cast<const ArrowItem*>(arrows[0]);
+  EXPECT_NEAR(arrow->start.x, 10.0f, 1e-4);
+  EXPECT_FLOAT_EQ(arrow->end.x, -10.0f);
+  EXPECT_FLOAT_EQ(arrow->end.y, -10.0f);
+  EXPECT_EQ(arrow->head, 11);  // the balloon's style byte 1
+  EXPECT_FLOAT_EQ(arrow->width, 0.3f);
+  EXPECT_FLOAT_EQ(arrow->size, 5 * 0.72f * 0.46f);
 }
 
 TEST_F(DrawingImportTest, SpecialRulesBecomeUserLineTypes) {

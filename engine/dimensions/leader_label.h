@@ -1,0 +1,60 @@
+#pragma once
+// Leader labels: a text with an arrow from it to a spot of the design,
+// optionally a leader extension along the text, a frame and a filled
+// background around it. A label is a section of class 906 whose
+// sub-sections hold the pieces, in this order: "FILL" (the area to fill),
+// "R" (the frame), "L" (the extension), "A" (the arrow) and "T" (the text).
+#include <cstdint>
+
+#include "engine/base/point2d.h"
+
+namespace engine {
+
+struct EngineContext;
+struct Item;
+struct ItemTreeNode;
+struct TextItem;
+
+// The settings of a label besides its text, position and tip.
+struct LeaderLabelSettings {
+  int16_t colour = 0;        // colour number of the pieces; 0: none
+  bool fill = false;         // a filled background in fillColour
+  int16_t fillColour = 0;
+  int16_t border = 0;        // 1: a frame around the text
+  int16_t longFlag = 0;      // 1: the leader runs on along the text
+  float extensionLength = 0.0f;
+  int16_t headSizeCode = 0;  // the arrow head's size class of the text size
+  float shaftWidth = 0.0f;
+  int16_t headType = -1;     // negative: the plain head 0
+};
+
+// Four straight lines of the line type around the box of that centre, width,
+// height and angle (radians), numbered 1.00 to 4.00.
+Item* makeBoxItems(Point2D centre, float width, float height, float angle, int16_t lineType);
+
+// Builds the sub-sections of a label into its section: the text item (its
+// justification becomes the anchor code: 1 top, 3 left, 5 right, 7 bottom
+// middle of the text box at the position) goes into "T", the arrow from the
+// text position (or the extension's end) to the tip into "A". With a status
+// on the way the pieces not yet placed are freed and false is returned; the
+// text item is then freed too.
+bool buildLeaderLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* text, Point2D position, Point2D tip,
+                      int16_t anchor, const LeaderLabelSettings& settings);
+
+// The arrow of a label as the workspace's drawing defaults give it.
+struct LabelArrowSettings {
+  int16_t headSizeCode = 0;
+  float shaftWidth = 0.0f;
+  int16_t headType = 0;
+};
+LabelArrowSettings workspaceLabelArrow(const EngineContext* workspace);
+
+// A label from a text with its anchor point and justification: frame flag
+// (bit 0) sets the frame and runs the leader on along the text by the
+// offset; a non-zero style code is the arrow's head type, else the arrow
+// settings' own.
+bool buildLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* text, Point2D position, Point2D anchorPoint,
+                int frameFlags, float offset, int16_t justification, const LabelArrowSettings& arrow,
+                int16_t styleCode);
+
+}  // namespace engine
