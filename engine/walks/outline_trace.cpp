@@ -1,0 +1,195 @@
+#include "engine/walks/outline_trace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/cursor.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/loops.h"
+#include "engine/sections/path_queries.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/walk_rules.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTol = 0.005f;
+constexpr float kProbeTolerance = 0.01f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr int kMostComparisons = 8;
+
+// Copies of the items of the cursor's section that pass the filter, in
+// outer coordinates, limited to a part when one is given.
+Item* walkedCopies(const SectionCursor& cursor, const ItemFilter* filter, int part) {
+  if (!cursor.section) return nullptr;
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, kTol, filter, false, t, true, &walk);
+  if (walk && part > 0) setWalkPart(part, walk, false);
+  Item* copies = nullptr;
+  Item* tail = nullptr;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) appendWithTail(item, &copies, &tail);
+    else freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  return copies;
+}
+
+// The tree to trace: the section itself, or a tree of filtered copies that
+// the caller frees.
+const ItemTreeNode* traceTree(const SectionCursor& cursor, const ItemFilter* filter, ItemTreeNode** owned) {
+  *owned = nullptr;
+  if (!filter && !cursor.hasTransform) return cursor.section;
+  Item* copies = walkedCopies(cursor, filter, 0);
+  engineStatus().statusCode.clear();
+  if (!copies) return nullptr;
+  buildItemTreeIn(cursor.workspace, &copies, 0, owned);
+  return *owned;
+}
+
+template <typename Visit>
+void visitLeaves(const ItemTreeNode* node, const BoundingBox& window, Visit&& visit) {
+  if (!node || node->kind == kExternalNode) return;
+  if (node->box.xmax < window.xmin || node->box.xmin > window.xmax || node->box.ymax < window.ymin ||
+      node->box.ymin > window.ymax)
+    return;
+  if (node->kind == kLeafNode && node->item) {
+    visit(node->item);
+    return;
+  }
+  visitLeaves(node->first, window, visit);
+  visitLeaves(node->second, window, visit);
+}
+
+bool usable(const Item* item) {
+  return (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && itemLength(item) > kTol;
+}
+
+// The pieces of an item as segments: a line or arc itself, a curve its
+// arcs.
+std::vector<SegmentGeom> piecesOf(const Item* item) {
+  std::vector<SegmentGeom> pieces;
+  if (const LineItem* line = asLine(item)) {
+    pieces.push_back(line->geometry);
+  } else if (const BezierItem* curve = asBezier(item)) {
+    // Chords at 32 steps stand in for the arcs of the curve.
+    Point2D previous = curve->start;
+    for (int i = 1; i <= 32; ++i) {
+      const float t = static_cast<float>(i) / 32.0f, u = 1.0f - t;
+      const Point2D p{u * u * u * curve->start.x + 3 * u * u * t * curve->control1.x +
+                          3 * u * t * t * curve->control2.x + t * t * t * curve->end.x,
+                      u * u * u * curve->start.y + 3 * u * u * t * curve->control1.y +
+                          3 * u * t * t * curve->control2.y + t * t * t * curve->end.y};
+      pieces.push_back(straightSegment(previous, p));
+      previous = p;
+    }
+  }
+  return pieces;
+}
+
+// The point of an item on the probe: a line lying at the right edge gives
+// its middle; otherwise the crossing with the probe farthest right.
+bool pointOnProbe(const Item* item, const SegmentGeom& probe, float xmax, Point2D& point) {
+  if (const LineItem* line = asLine(item); line && isStraight(line->geometry)) {
+    const SegmentGeom& g = line->geometry;
+    const float limit = xmax - std::min(0.015f, 0.03f * g.length + 0.005f);
+    if (g.start.x >= limit && g.end.x >= limit) {
+      point = Point2D{(g.start.x + g.end.x) / 2.0f, (g.start.y + g.end.y) / 2.0f};
+      return true;
+    }
+  }
+  bool found = false;
+  for (const SegmentGeom& piece : piecesOf(item)) {
+    Point2D hits[2];
+    const int count = intersectSegmentsBounded(probe, piece, kProbeTolerance, hits);
+    for (int k = 0; k < count; ++k)
+      if (!found || hits[k].x > point.x) {
+        point = hits[k];
+        found = true;
+      }
+  }
+  return found;
+}
+
+}  // namespace
+
+Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
+                 int turnSide, int mode, float gap) {
+  ItemTreeNode* owned = nullptr;
+  const ItemTreeNode* tree = traceTree(cursor, filter, &owned);
+  Item* traced = tree ? followPathInTree(tree, start, angle, end, turnSide, mode, gap) : nullptr;
+  freeItemTree(&owned);
+  return traced;
+}
+
+Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, float gap) {
+  if (!cursor.section) return nullptr;
+  ItemTreeNode* owned = nullptr;
+  const ItemTreeNode* tree = traceTree(cursor, filter, &owned);
+  if (!tree || isBoxEmpty(tree->box)) {
+    freeItemTree(&owned);
+    return nullptr;
+  }
+  const BoundingBox box = tree->box;
+  // Probe along the right edge: of the usable items there, the one whose
+  // ends differ most in height.
+  const SegmentGeom edge = straightSegment(Point2D{box.xmax, box.ymin}, Point2D{box.xmax, box.ymax});
+  const BoundingBox edgeWindow{box.xmax - kProbeTolerance, box.xmax + kProbeTolerance, box.ymin - kProbeTolerance,
+                               box.ymax + kProbeTolerance};
+  const Item* kept = nullptr;
+  float keptRise = -1.0f;
+  int compared = 0;
+  visitLeaves(tree, edgeWindow, [&](const Item* item) {
+    if (!usable(item) || compared >= kMostComparisons) return;
+    const float rise = std::fabs(pathEnd(*item).y - pathStart(*item).y);
+    if (kept) ++compared;
+    if (!kept || rise > keptRise) {
+      kept = item;
+      keptRise = rise;
+    }
+  });
+  Point2D point{-1e11f, 0.0f};
+  bool found = kept && pointOnProbe(kept, edge, box.xmax, point);
+  if (!kept) {
+    // Through the middle of the box from the left.
+    const float y = (box.ymin + box.ymax) / 2.0f;
+    const SegmentGeom middle = straightSegment(Point2D{box.xmin, y}, Point2D{box.xmax, y});
+    const BoundingBox band{box.xmin, box.xmax, y - kProbeTolerance, y + kProbeTolerance};
+    visitLeaves(tree, band, [&](const Item* item) {
+      if (!found && usable(item)) found = pointOnProbe(item, middle, box.xmax, point);
+    });
+  }
+  Item* traced = nullptr;
+  if (found && point.x > -1e10f) {
+    Point2D from = point, to = point;
+    traced = followPathInTree(tree, from, kHalfPi, to, 0, 1, gap);
+  }
+  freeItemTree(&owned);
+  return traced;
+}
+
+Item* findGapItems(EngineContext* workspace, ItemTreeNode* tree, int part, const ItemFilter* filter, float tolerance) {
+  if (!tree) return nullptr;
+  SectionCursor cursor;
+  setSectionCursor(workspace, tree, &cursor);
+  Item* items = walkedCopies(cursor, filter, part);
+  engineStatus().statusCode.clear();
+  if (!items) return nullptr;
+  LoopSearch search;
+  findLoops(4, tolerance, &items, &search);
+  freeItemList(&items);
+  freeLoopList(&search.loops);
+  return search.gapLines;
+}
+
+}  // namespace engine
