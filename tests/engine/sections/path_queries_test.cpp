@@ -1,0 +1,150 @@
+// Point and path queries on item trees: the rightmost point, the first item
+// a ray meets, outlines traced around a point with gap ladders, and the
+// outer outline of a list.
+#include "engine/sections/path_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/fill_clip.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_tree.h"
+
+namespace engine {
+namespace {
+
+constexpr float kUp = 1.5707964f;
+
+// A square of the size from the origin; the last side stops short by gap.
+// Counterclockwise, or clockwise with cw.
+Item* square(float size, float gap = 0.0f, bool cw = false) {
+  Item* list = nullptr;
+  const Point2D p[4] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+  for (int i = 0; i < 4; ++i) {
+    Point2D a = p[i], b = p[(i + 1) % 4];
+    if (i == 3) b = Point2D{0, gap};
+    LineItem* l = cw ? makeLine(b, a) : makeLine(a, b);
+    l->typeCode = 1;
+    appendItem(&list, l);
+  }
+  return list;
+}
+
+struct Tree {
+  ItemTreeNode* root = nullptr;
+  explicit Tree(Item* list) {
+    int16_t counter = 0;
+    for (Item* i = list; i;) {
+      Item* next = i->next;
+      i->next = nullptr;
+      appendNumberedItem(i, &root, &counter);
+      i = next;
+    }
+  }
+  ~Tree() { freeItemTree(&root); }
+};
+
+struct Owned {
+  Item* list = nullptr;
+  ~Owned() { freeItemList(&list); }
+};
+
+TEST(PathQueries, RightmostPointOfACircleAndOfLines) {
+  LineItem* circle = makeLine({1, 0}, {1, 0});
+  circle->geometry.radius = 1.0f;
+  circle->geometry.centre = {0, 0};
+  circle->geometry.sweep = 6.2831855f;
+  circle->geometry.length = 6.2831855f;
+  Tree t(circle);
+  Point2D p;
+  const Item* item = nullptr;
+  float parameter = -1;
+  ASSERT_TRUE(rightmostTreePoint(t.root, p, &item, parameter));
+  EXPECT_NEAR(p.x, 1.0f, 1e-5);
+  EXPECT_NEAR(p.y, 0.0f, 1e-5);
+  EXPECT_EQ(item, circle);
+  // A half circle above the centre, from the left: its top is not the
+  // rightmost point; the end (1, 0) is.
+  LineItem* arc = makeLine({-1, 0}, {1, 0});
+  arc->geometry.radius = 1.0f;
+  arc->geometry.centre = {0, 0};
+  arc->geometry.sweep = -3.1415927f;
+  arc->geometry.length = 3.1415927f;
+  Tree h(arc);
+  ASSERT_TRUE(rightmostTreePoint(h.root, p, &item, parameter));
+  EXPECT_NEAR(p.x, 1.0f, 1e-5);
+  EXPECT_FLOAT_EQ(parameter, 1.0f);
+  Tree s(square(10));
+  ASSERT_TRUE(rightmostTreePoint(s.root, p, &item, parameter));
+  EXPECT_FLOAT_EQ(p.x, 10.0f);
+}
+
+TEST(PathQueries, ARayFromInsideASquareHitsItsRightSide) {
+  Tree t(square(10));
+  bool found = false;
+  Point2D hit;
+  const Item* item = nullptr;
+  float parameter = 0;
+  rayHitOnTree(t.root, {3, 4}, found, hit, &item, parameter);
+  ASSERT_TRUE(found);
+  EXPECT_FLOAT_EQ(hit.x, 10.0f);
+  EXPECT_FLOAT_EQ(hit.y, 4.0f);
+  EXPECT_NEAR(parameter, 0.4f, 1e-5);
+  rayHitOnTree(t.root, {11, 4}, found, hit, &item, parameter);  // right of everything
+  EXPECT_FALSE(found);
+}
+
+TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
+  Tree t(square(10));
+  Point2D from{3, 4}, to{0, 0};
+  Owned traced;
+  traced.list = followPathInTree(t.root, from, 0.0f, to, 0, 1, 0.005f);
+  ASSERT_NE(traced.list, nullptr);
+  EXPECT_FLOAT_EQ(from.x, 10.0f);
+  EXPECT_NEAR(itemListSignedArea(traced.list), 100.0, 1e-3);
+  // The right side, cut where the trace began, is one piece again.
+  EXPECT_EQ(countItems(traced.list), 4);
+  Point2D outside{20, 4}, end{0, 0};
+  EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 1, 0.005f), nullptr);
+  EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 2, 0.005f), nullptr);  // not built
+}
+
+TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
+  // A gap of 0.1: 0.005 and 0.0127 fail, 0.127 closes it.
+  Item* list = square(40, 0.1f);
+  Owned traced;
+  traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
+  EXPECT_EQ(list, nullptr);
+  ASSERT_NE(traced.list, nullptr);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 1.0);
+  // An isolated line never closes.
+  Item* lone = makeLine({0, 0}, {10, 0});
+  EXPECT_EQ(followPathWithGapLadder(nullptr, &lone, {5, 5}), nullptr);
+}
+
+TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
+  // From a point left of a square the trace runs round its outside:
+  // clockwise.
+  Item* list = square(10);
+  Owned any;
+  any.list = followPathWithGapLadder(nullptr, &list, {-5, 5});
+  ASSERT_NE(any.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(any.list), -100.0, 1e-3);
+  Item* second = square(10);
+  EXPECT_EQ(followLoopWithGapLadder(nullptr, &second, {-5, 5}), nullptr);
+  EXPECT_EQ(second, nullptr);
+  // The outer outline of a list comes back counterclockwise.
+  Item* third = square(10);
+  Owned outer;
+  outer.list = followLoopAroundList(&third);
+  EXPECT_EQ(third, nullptr);
+  ASSERT_NE(outer.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(outer.list), 100.0, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine
