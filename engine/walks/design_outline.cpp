@@ -139,8 +139,6 @@ class OutlineSearch {
     ItemTreeNode* section = nullptr;
     buildItemTreeIn(workspace_, &gaps, 0, &section);
     if (!section) return false;
-    section->kind = kSectionNode;
-    if (!section->record) section->record = newSectionRecord();
     const int last = lastItemNumber(tree_);
     if (!defineSection(section, "GAPS", static_cast<int16_t>(std::min(last + 10, int(kLastItemNumber))), tree_)) {
       freeItemTree(&section);
