@@ -95,17 +95,7 @@ Item* traceAroundPoint(const ItemTreeNode* tree, Point2D& start, Point2D& end, i
   if (!found) return nullptr;
   start = hit;
   end = hit;
-  const float direction = turnSide ? -kHalfPi : kHalfPi;
-  Item* traced = followPathFromSection(tree, start, direction, end, turnSide, gap);
-  if (!traced) return nullptr;
-  Item* last = nullptr;
-  lastItem(traced, &last);
-  if (!pointsCoincide(pathStart(*traced), pathEnd(*last)) || sliver(traced, 0.03f)) {
-    freeItemList(&traced);
-    return nullptr;
-  }
-  foldStartingItem(&traced);
-  return traced;
+  return followOutlineFrom(tree, start, turnSide, gap);
 }
 
 Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
@@ -125,6 +115,21 @@ Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
 }
 
 }  // namespace
+
+Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap) {
+  Point2D end = start;
+  const float direction = turnSide ? -kHalfPi : kHalfPi;
+  Item* traced = followPathFromSection(tree, start, direction, end, turnSide, gap);
+  if (!traced) return nullptr;
+  Item* last = nullptr;
+  lastItem(traced, &last);
+  if (!pointsCoincide(pathStart(*traced), pathEnd(*last)) || sliver(traced, 0.03f)) {
+    freeItemList(&traced);
+    return nullptr;
+  }
+  foldStartingItem(&traced);
+  return traced;
+}
 
 bool rightmostTreePoint(const ItemTreeNode* tree, Point2D& point, const Item** item, float& parameter) {
   const ItemTreeNode* node = tree;

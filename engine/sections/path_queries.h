@@ -36,6 +36,11 @@ void rayHitOnTree(const ItemTreeNode* tree, Point2D start, bool& found, Point2D&
 Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide, int mode,
                        float gap);
 
+// The closed outline from a point on an item, heading up (down with turn
+// side 1): null when it does not close or closes on a sliver. When the
+// point lay inside an item, its two pieces are joined again.
+Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap);
+
 // The outline around the point traced with gaps of 0.005, 0.0127, 0.127,
 // 0.79375, 1.5875, 2, 2.5 and 3 in turn until a result encloses more than
 // 0.005 x its length (the loop variant also refuses clockwise results).

@@ -7,6 +7,7 @@
 #include "engine/context/cursor.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
@@ -16,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
+#include "engine/walks/probe_crossings.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {
@@ -127,7 +129,28 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
                  int turnSide, int mode, float gap) {
   ItemTreeNode* owned = nullptr;
   const ItemTreeNode* tree = traceTree(cursor, filter, &owned);
-  Item* traced = tree ? followPathInTree(tree, start, angle, end, turnSide, mode, gap) : nullptr;
+  Item* traced = nullptr;
+  if (tree && mode == 1) {
+    // The probe from the point to the right edge of the section finds the
+    // nearest item the outline starts on.
+    traced = nullptr;
+    if (!isBoxEmpty(tree->box) && start.x <= tree->box.xmax) {
+      setPathCandidateSource(cursor, filter);
+      LineItem* probe = makeLine(start, Point2D{tree->box.xmax + kProbeTolerance, start.y});
+      const BoundingBox box = loadPathCandidates(*probe, gap);
+      const ProbeCrossings crossings = rayPathCrossings(*probe, box, std::max(gap, kTol));
+      Item* probeItem = probe;
+      freeItem(&probeItem);
+      releasePathCandidates();
+      if (!crossings.hits.empty()) {
+        start = crossings.nearest.point;
+        end = start;
+        traced = followOutlineFrom(tree, start, turnSide, gap);
+      }
+    }
+  } else if (tree) {
+    traced = followPathInTree(tree, start, angle, end, turnSide, mode, gap);
+  }
   freeItemTree(&owned);
   return traced;
 }
