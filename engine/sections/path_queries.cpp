@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_parts.h"
+#include "engine/geometry/transform.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
@@ -129,6 +135,315 @@ Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, 
   }
   foldStartingItem(&traced);
   return traced;
+}
+
+const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tolerance, float& distance,
+                               Point2D& nearest) {
+  distance = 1e10f;
+  const Item* best = nullptr;
+  const BoundingBox window{p.x - tolerance, p.x + tolerance, p.y - tolerance, p.y + tolerance};
+  visitLeaves(section, window, [&](const Item* item) {
+    Point2D foot;
+    float d = 0.0f;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) {
+      float along = 0.0f;
+      nearestPointOnPath(*item, p, foot, along, d);
+    } else {
+      BoundingBox box;
+      itemBoxOf(nullptr, item, false, &box);
+      if (isBoxEmpty(box)) return;
+      foot = Point2D{std::clamp(p.x, box.xmin, box.xmax), std::clamp(p.y, box.ymin, box.ymax)};
+      d = static_cast<float>(std::hypot(double(foot.x) - p.x, double(foot.y) - p.y));
+    }
+    if (d <= tolerance && d < distance) {
+      distance = d;
+      nearest = foot;
+      best = item;
+    }
+  });
+  return best;
+}
+
+void trimSegmentFromPoint(bool fullCircle, bool reverse, Point2D p, float length, LineItem& item) {
+  SegmentGeom& g = item.geometry;
+  if (reverse) reverseSegment(g);
+  const float newLength = fullCircle ? kTwoPi * g.radius : reverse ? length : g.length - length;
+  if (isStraight(g)) {
+    Point2D t;
+    segmentStartTangent(g, t);
+    g.start = p;
+    g.end = Point2D{p.x + t.x * newLength, p.y + t.y * newLength};
+    g.length = newLength;
+    return;
+  }
+  const float sign = g.sweep < 0 ? -1.0f : 1.0f;
+  g.start = p;
+  g.sweep = sign * newLength / g.radius;
+  g.length = newLength;
+  if (fullCircle) {
+    g.end = p;
+    return;
+  }
+  const double a = std::atan2(double(p.y) - g.centre.y, double(p.x) - g.centre.x) + g.sweep;
+  g.end = Point2D{static_cast<float>(g.centre.x + g.radius * std::cos(a)),
+                  static_cast<float>(g.centre.y + g.radius * std::sin(a))};
+}
+
+void refreshLeafItem(ItemTreeNode* leaf) {
+  if (!leaf || leaf->kind != kLeafNode) return;
+  LineItem* line = asLine(leaf->item);
+  if (!line) return;
+  const SegmentGeom old = line->geometry;
+  normaliseSegment(line->geometry);
+  if (!isStraight(line->geometry) && line->geometry.length > 3.0f * line->geometry.radius + old.length)
+    line->geometry = old;
+  distributeBridges(1, old.length, *line);
+  itemBoxOf(nullptr, line, false, &leaf->box);
+  refreshNodePath(leaf);
+}
+
+void setViewPositionFromItem(const Item& item) {
+  EngineContext* workspace = currentWorkspace();
+  EngineView* view = currentView();
+  const LineItem* line = asLine(&item);
+  if (!workspace || !view || !view->active || !line || line->typeCode >= 32764) return;
+  view->currentPoint = line->geometry.end;
+  view->currentAngle = segmentEndTangentAngle(line->geometry);
+}
+
+namespace {
+
+// The largest x where the ray crosses the items (below -1e10: none).
+float rayCrossing(const Item* items, const SegmentGeom& ray, float py, float below) {
+  float best = -1e11f;
+  for (const Item* item = items; item; item = item->next) {
+    const LineItem* line = asLine(item);
+    if (!line) continue;
+    BoundingBox box;
+    segmentBox(line->geometry, &box);
+    if (box.ymax < py - kTol || box.ymin > py + kTol) continue;
+    Point2D hits[2];
+    const int count = intersectSegmentsBounded(ray, line->geometry, kTol, hits);
+    for (int k = 0; k < count; ++k)
+      if (hits[k].x > best && hits[k].x < below) best = hits[k].x;
+  }
+  return best;
+}
+
+}  // namespace
+
+const Loop* loopBetweenPointAndBoundary(Point2D p, const Loop& loop) {
+  const BoundingBox own = loopBox(loop);
+  if (isBoxEmpty(own) || own.xmin >= p.x) return nullptr;
+  const SegmentGeom ray = straightSegment(Point2D{own.xmin, p.y}, p);
+  const float c = rayCrossing(loop.items, ray, p.y, 1e30f);
+  if (c < -1e10f) return nullptr;
+  const Loop* answer = nullptr;
+  for (const Loop* m = loop.next; m; m = m->next) {
+    const BoundingBox box = loopBox(*m);
+    if (!(box.xmin < p.x && box.xmax > c && box.ymin < p.y && p.y < box.ymax)) continue;
+    const float hit = rayCrossing(m->items, ray, p.y, p.x);
+    if (hit > c && hit < p.x) answer = m;
+  }
+  return answer;
+}
+
+ItemTreeNode* leftmostUpwardItem(float yLow, float yHigh, Point2D p, ItemTreeNode* tree, float& bestX) {
+  if (!tree || tree->kind == kExternalNode || tree->box.xmax < p.x || tree->box.ymax <= yLow ||
+      tree->box.ymin >= yHigh)
+    return nullptr;
+  if (tree->kind == kLeafNode) {
+    const Item* item = tree->item;
+    if (!item || (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier)) return nullptr;
+    const Point2D s = pathStart(*item), e = pathEnd(*item);
+    if (e.y - s.y <= kTol || e.y <= yLow || s.y >= yHigh) return nullptr;
+    const float x = std::min(s.x, e.x);
+    if (x >= bestX) return nullptr;
+    bestX = x;
+    return tree;
+  }
+  ItemTreeNode* a = leftmostUpwardItem(yLow, yHigh, p, tree->first, bestX);
+  ItemTreeNode* b = leftmostUpwardItem(yLow, yHigh, p, tree->second, bestX);
+  return b ? b : a;
+}
+
+const Item* findOverlappingItem(const Item& item, const BoundingBox& box, const ItemTreeNode* tree, float tolerance) {
+  const Item* found = nullptr;
+  const BoundingBox window{box.xmin - tolerance, box.xmax + tolerance, box.ymin - tolerance, box.ymax + tolerance};
+  const float length = itemLength(&item);
+  visitLeaves(tree, window, [&](const Item* other) {
+    if (found || other == &item) return;
+    if (other->kind != ItemKind::Line && other->kind != ItemKind::Bezier) return;
+    const bool shorter = length <= itemLength(other);
+    if (shorter ? pointWithinItem(item, *other, tolerance) : pointWithinItem(*other, item, tolerance)) found = other;
+  });
+  return found;
+}
+
+namespace {
+
+constexpr int kMostTraceSteps = 100000;
+
+LineItem* pieceLike(const LineItem& source, const SegmentGeom& g) {
+  LineItem* piece = makeLine(g.start, g.end);
+  piece->geometry = g;
+  piece->number = source.number;
+  piece->typeCode = source.typeCode;
+  piece->pointage = source.pointage;
+  piece->marker = source.marker;
+  return piece;
+}
+
+SegmentGeom cutAt(const SegmentGeom& g, float from, float to) {
+  from = std::clamp(from, 0.0f, g.length);
+  to = std::clamp(to, from, g.length);
+  return segmentPiece(g, from, to);
+}
+
+bool sameGeometry(const SegmentGeom& a, const SegmentGeom& b) {
+  return pointsCoincide(a.start, b.start) && pointsCoincide(a.end, b.end) && std::fabs(a.radius - b.radius) < kTol &&
+         (isStraight(a) || std::fabs(a.sweep - b.sweep) < 1e-5f);
+}
+
+}  // namespace
+
+Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Point2D start, float angle, int side,
+                       float w) {
+  (void)workspace;
+  // The first piece: the nearest line or arc, from the nearest point on.
+  const LineItem* first = nullptr;
+  float bestDistance = 1e10f;
+  Point2D foot{};
+  const BoundingBox near{start.x - w, start.x + w, start.y - w, start.y + w};
+  visitLeaves(section, near, [&](const Item* item) {
+    const LineItem* line = asLine(item);
+    if (!line || line->geometry.length <= kTol) return;
+    Point2D f;
+    float along = 0.0f, d = 0.0f;
+    nearestPointOnPath(*item, start, f, along, d);
+    if (d <= w && d < bestDistance) {
+      bestDistance = d;
+      first = line;
+      foot = f;
+    }
+  });
+  if (!first) return nullptr;
+  SegmentGeom g = first->geometry;
+  const Point2D heading{std::cos(angle), std::sin(angle)};
+  {
+    Point2D f;
+    float along = 0.0f, offset = 0.0f;
+    projectPointOnSegment(foot, g, f, along, offset);
+    Point2D t;
+    tangentAtDistance(g, along, t);
+    if (dotProduct(t, heading) < 0.0f) {
+      reverseSegment(g);
+      along = g.length - along;
+    }
+    g = cutAt(g, along, g.length);
+  }
+  const LineItem* source = first;
+  SegmentGeom current = g;
+  Item* traced = nullptr;
+  Item* tail = nullptr;
+  auto fail = [&] {
+    freeItemList(&traced);
+    return nullptr;
+  };
+  auto connect = [&](Point2D from, Point2D to) {
+    if (pointsCoincide(from, to)) return;
+    appendWithTail(pieceLike(*source, straightSegment(from, to)), &traced, &tail);
+  };
+  std::vector<std::pair<const LineItem*, SegmentGeom>> pieces;
+  for (int step = 0; step < kMostTraceSteps; ++step) {
+    // Back at the start: the outline is complete.
+    {
+      Point2D f;
+      float along = 0.0f, offset = 0.0f;
+      projectPointOnSegment(start, current, f, along, offset);
+      if (traced && std::fabs(offset) < w && along > kTol && along <= current.length + w) {
+        const SegmentGeom last = cutAt(current, 0.0f, along);
+        appendWithTail(pieceLike(*source, last), &traced, &tail);
+        connect(last.end, start);
+        return traced;
+      }
+    }
+    // A piece begun before on the same item, from the same point the same
+    // way: the trace repeats itself.
+    for (const auto& [item, begun] : pieces)
+      if (item == source && sameGeometry(begun, current)) return fail();
+    pieces.push_back({source, current});
+    // The places where other items meet the current piece.
+    struct Candidate {
+      const LineItem* item = nullptr;
+      SegmentGeom rest;
+      float at = 0.0f;
+      float turn = 0.0f;
+    };
+    std::vector<std::pair<const LineItem*, Point2D>> places;
+    std::vector<std::pair<const LineItem*, Point2D>> ends;
+    BoundingBox window;
+    segmentBox(current, &window);
+    growBox(window, w, &window);
+    visitLeaves(section, window, [&](const Item* item) {
+      const LineItem* line = asLine(item);
+      if (!line || line == source || line->geometry.length <= kTol) return;
+      Point2D hits[2];
+      const int count = intersectSegmentsBounded(current, line->geometry, w, hits);
+      for (int k = 0; k < count; ++k) places.push_back({line, hits[k]});
+      for (Point2D e : {line->geometry.start, line->geometry.end}) {
+        Point2D f;
+        float along = 0.0f, offset = 0.0f;
+        projectPointOnSegment(e, current, f, along, offset);
+        if (std::fabs(offset) < w && along > -w && along < current.length + w) ends.push_back({line, e});
+      }
+    });
+    if (places.empty()) places = ends;
+    Candidate best;
+    bool found = false;
+    float bestAt = 1e30f;
+    for (const auto& [line, p] : places) {
+      Point2D f;
+      float d = 0.0f, offset = 0.0f;
+      projectPointOnSegment(p, current, f, d, offset);
+      if (!(d > w && d < current.length + w)) continue;
+      Point2D t;
+      tangentAtDistance(current, std::min(d, current.length), t);
+      for (bool reversed : {false, true}) {
+        SegmentGeom other = line->geometry;
+        if (reversed) reverseSegment(other);
+        float e = 0.0f;
+        projectPointOnSegment(p, other, f, e, offset);
+        if (!(e > -w && e < other.length - w)) continue;
+        Point2D u;
+        tangentAtDistance(other, std::max(e, 0.0f), u);
+        const float dot = dotProduct(t, u);
+        float cross = crossProduct(t, u);
+        if (side == 1) cross = -cross;
+        const float turn = dot < -0.999f ? -3.1415927f : std::atan2(cross, dot);
+        const bool wanted = turn < 0.0f;
+        bool take = false;
+        if (wanted) {
+          take = !found || (d <= bestAt + w && (d < bestAt - w || turn < best.turn));
+        } else {
+          const bool atEnd = d > current.length - w;
+          const bool bestAtEnd = !found || bestAt > current.length - w;
+          take = atEnd && bestAtEnd && (!found || turn < best.turn);
+        }
+        if (!take) continue;
+        found = true;
+        bestAt = d;
+        best = Candidate{line, cutAt(other, std::max(e, 0.0f), other.length), d, turn};
+      }
+    }
+    if (!found) return fail();
+    const SegmentGeom done = cutAt(current, 0.0f, best.at);
+    appendWithTail(pieceLike(*source, done), &traced, &tail);
+    source = best.item;
+    connect(done.end, best.rest.start);
+    current = best.rest;
+  }
+  return fail();
 }
 
 bool rightmostTreePoint(const ItemTreeNode* tree, Point2D& point, const Item** item, float& parameter) {

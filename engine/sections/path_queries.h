@@ -2,6 +2,7 @@
 // Point and path queries on item trees: the rightmost point of a tree, the
 // first item a horizontal ray meets, and outlines traced around a point or
 // around a list of items through the path follower.
+#include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 
@@ -24,6 +25,57 @@ bool rightmostTreePoint(const ItemTreeNode* tree, Point2D& point, const Item** i
 // the item over its length, clamped to 0..1.
 void rayHitOnTree(const ItemTreeNode* tree, Point2D start, bool& found, Point2D& hit, const Item** item,
                   float& parameter);
+
+// The item nearest the point among those within the tolerance of it: lines,
+// arcs and Beziers by their nearest point, other items by the nearest point
+// of their box. Null (distance 1e10) when none lies within the tolerance.
+const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tolerance, float& distance,
+                               Point2D& nearest);
+
+// The item's segment, reversed when asked, made to start at the point with
+// a new length: 2 pi x radius ending at the point too (full circle), the
+// given length (reversed), or its old length less the given length. An arc
+// keeps the sign of its sweep.
+void trimSegmentFromPoint(bool fullCircle, bool reverse, Point2D p, float length, LineItem& item);
+
+// Re-normalises a leaf's line or arc (an arc that would grow beyond 3 x its
+// radius + its old length keeps its old geometry), lays its bridges out
+// again for its old length and refreshes the boxes from the leaf up.
+void refreshLeafItem(ItemTreeNode* leaf);
+
+// With an active current workspace and view, an item of line type below
+// 32764 gives the view its end as current point and its end tangent as
+// current angle.
+void setViewPositionFromItem(const Item& item);
+
+// Of the loops after `loop` in its list, the last whose items a horizontal
+// ray from the loop's left edge to the point crosses between the loop's own
+// crossing nearest left of the point and the point; null when the ray does
+// not cross the loop.
+struct Loop;
+const Loop* loopBetweenPointAndBoundary(Point2D p, const Loop& loop);
+
+// Among the items running upward (end above start by more than 0.005) whose
+// height range overlaps (yLow, yHigh), in nodes reaching the point's x, the
+// one whose lesser end x is smallest and below bestX (which it becomes).
+// Null when none.
+ItemTreeNode* leftmostUpwardItem(float yLow, float yHigh, Point2D p, ItemTreeNode* tree, float& bestX);
+
+// The first item of the tree, in nodes whose boxes meet the box within the
+// tolerance, that overlaps the item: the start of the shorter of the two
+// lies within the tolerance of the longer. Null when none.
+const Item* findOverlappingItem(const Item& item, const BoundingBox& box, const ItemTreeNode* tree, float tolerance);
+
+// A closed outline of line and arc pieces traced from the line or arc item
+// nearest the start (within w) in the direction (radians): at every place
+// where other items cross the current piece (or, failing that, end within w
+// of it) the trace turns onto the item turning most to the turn side (1:
+// left, 0: right), taking the earliest such place; a turn the other way only
+// at the end of a piece. Straight connectors join pieces that do not meet.
+// It ends when it comes back to the start. Null when no item is near the
+// start, the trace runs into a dead end or comes back on itself.
+Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Point2D start, float angle, int side,
+                       float w);
 
 // Path following over a tree, by mode:
 //   0  from the start point in the direction to the end point

@@ -11,6 +11,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/loops.h"
+#include "engine/sections/transform_items.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 
@@ -144,6 +146,69 @@ TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
   EXPECT_EQ(third, nullptr);
   ASSERT_NE(outer.list, nullptr);
   EXPECT_NEAR(itemListSignedArea(outer.list), 100.0, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PathQueries, ALineOutlineInsideARectangleIsItsFourSides) {
+  Tree t(square(10));
+  for (int side : {0, 1}) {
+    Owned o;
+    o.list = traceLineOutline(nullptr, t.root, {0, 0}, 0.0f, side, 0.01f);
+    ASSERT_NE(o.list, nullptr) << side;
+    EXPECT_EQ(countItems(o.list), 4);
+    EXPECT_NEAR(itemListSignedArea(o.list), 100.0, 1e-3);
+  }
+  // A divider: left turns keep to the left cell.
+  Item* list = square(10);
+  appendItem(&list, makeLine({5, 0}, {5, 10}));
+  Tree d(list);
+  Owned cell;
+  cell.list = traceLineOutline(nullptr, d.root, {0, 0}, 0.0f, 1, 0.01f);
+  ASSERT_NE(cell.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(cell.list), 50.0, 1e-3);
+  Point2D far{50, 50};
+  EXPECT_EQ(traceLineOutline(nullptr, d.root, far, 0.0f, 1, 0.01f), nullptr);  // nothing near
+  // A lone line ends in a dead end... or turns back on itself and repeats.
+  Tree lone(makeLine({0, 0}, {10, 0}));
+  EXPECT_EQ(traceLineOutline(nullptr, lone.root, {0, 0}, 0.0f, 1, 0.01f), nullptr);
+}
+
+TEST(PathQueries, NearestItemsTrimmedSegmentsAndLoopsBetween) {
+  Tree t(square(10));
+  float distance = 0;
+  Point2D nearest;
+  const Item* item = nearestItemToPoint(t.root, {9.5f, 5}, 1.0f, distance, nearest);
+  ASSERT_NE(item, nullptr);
+  EXPECT_NEAR(distance, 0.5f, 1e-5);
+  EXPECT_FLOAT_EQ(nearest.x, 10.0f);
+  EXPECT_EQ(nearestItemToPoint(t.root, {5, 5}, 1.0f, distance, nearest), nullptr);
+  EXPECT_FLOAT_EQ(distance, 1e10f);
+
+  LineItem* line = makeLine({0, 0}, {10, 0});
+  trimSegmentFromPoint(false, false, {2, 0}, 3, *line);  // old length less 3
+  EXPECT_FLOAT_EQ(line->geometry.start.x, 2.0f);
+  EXPECT_FLOAT_EQ(line->geometry.end.x, 9.0f);
+  trimSegmentFromPoint(false, true, {5, 0}, 4, *line);  // reversed, length 4
+  EXPECT_FLOAT_EQ(line->geometry.end.x, 1.0f);
+  Item* owned = line;
+  freeItem(&owned);
+
+  // A hole between a point and the outer loop's left side.
+  Loop outer, hole;
+  outer.items = square(100);
+  hole.items = square(10);
+  translateItemList(hole.items, 20, 45);
+  outer.next = &hole;
+  EXPECT_EQ(loopBetweenPointAndBoundary({50, 50}, outer), &hole);
+  EXPECT_EQ(loopBetweenPointAndBoundary({50, 20}, outer), nullptr);  // the ray passes below the hole
+  EXPECT_EQ(loopBetweenPointAndBoundary({-5, 50}, outer), nullptr);  // left of everything
+  freeItemList(&outer.items);
+  freeItemList(&hole.items);
 }
 
 }  // namespace
