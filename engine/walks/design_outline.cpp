@@ -43,6 +43,7 @@ constexpr float kRetryGaps[] = {0.127f, 1.5875f};
 constexpr float kLastResortGap = 0.005f;
 constexpr float kBoxLimit = 1e10f;
 constexpr float kGapItemTolerance = 1.5875f;
+constexpr int kCounterLayoutMode = 6;
 constexpr float kChainTolerance = 0.005f;
 constexpr float kChainRepairGaps[] = {0.015f, 0.05f, 0.2f, 0.8f, 2.0f};
 // The second pass does not try gaps this small again.
@@ -277,8 +278,12 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
   if (outline) *outline = nullptr;
   engineStatus().statusCode.clear();
   if (!workspace || !workspace->root || !outline) return false;
+  // A counter layout is outlined by its main lines, other designs by their
+  // cutting lines.
+  const bool counterLayout = workspace->mode == kCounterLayoutMode;
   ItemFilter filter;
-  makeGenTypeFilter(1, cutsAsType1, &filter);
+  if (counterLayout) makeLineTypeSpanFilter(true, &filter);
+  else makeGenTypeFilter(1, cutsAsType1, &filter);
   const int limit = part > 0 ? part : -1;
 
   // The design's box, untransformed.
@@ -310,7 +315,7 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
         if (g >= kSecondPassSmallest) search.attempt(g);
       result = search.passResult();
     }
-    if (!result) {
+    if (!result && !counterLayout) {
       // Chain repair: near misses closed chain by chain.
       OutlineSearch repaired(workspace, search.repairedChains(), minimumArea);
       for (float g : kRetryGaps) repaired.attempt(g);

@@ -106,3 +106,28 @@ TEST(OutlineTrace, ADesignOutlineClosesAnEndShortOfAnotherLinesMiddle) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(OutlineTrace, ACounterLayoutIsOutlinedByItsMainLines) {
+  // Main lines (103) round 0..60 x 0..40 and cutting lines round a larger
+  // frame: a counter layout takes the main lines, a design the cuts.
+  Drawing d;
+  const Point2D inner[4] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+  const Point2D outer[4] = {{-20, -20}, {80, -20}, {80, 60}, {-20, 60}};
+  for (int i = 0; i < 4; ++i) {
+    d.line(inner[i], inner[(i + 1) % 4], 103);
+    d.line(outer[i], outer[(i + 1) % 4], 1);
+  }
+  Owned design;
+  ASSERT_TRUE(extractDesignOutline(&d.workspace, -1, false, nullptr, 0, &design.items));
+  EXPECT_NEAR(itemListSignedArea(design.items), 8000.0, 1.0);
+  d.workspace.mode = 6;
+  Owned counter;
+  ASSERT_TRUE(extractDesignOutline(&d.workspace, -1, false, nullptr, 0, &counter.items));
+  EXPECT_NEAR(itemListSignedArea(counter.items), 2400.0, 1.0);
+}
+
+}  // namespace
+}  // namespace engine
