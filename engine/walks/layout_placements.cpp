@@ -11,7 +11,11 @@
 #include "engine/geometry/transform.h"
 #include "engine/context/cursor.h"
 #include "engine/geometry/points.h"
+#include "engine/base/item_filter.h"
+#include "engine/filters/built_filters.h"
 #include "engine/layers/board_record.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
 #include "engine/layers/layout_parts.h"
 #include "platform/strings.h"
 #include "engine/layers/part_boxes.h"
@@ -54,18 +58,24 @@ void setPlacementBox(ItemTreeNode* placement, ItemTreeNode* reference, const Bou
   refreshNodePath(placement);
 }
 
-std::vector<ItemTreeNode*> placementsOf(EngineContext* workspace, int part) {
+// The "LAYOUT" section of part n, or null.
+ItemTreeNode* layoutSectionOf(EngineContext* workspace, int part) {
   ItemTreeNode* section = findPartSection(workspace, part);
-  if (!section) return {};
+  if (!section) return nullptr;
   for (ItemTreeNode* child : childSections(section)) {
     std::string name(child->record->name.data(), child->record->name.size());
     name.erase(name.find_last_not_of(' ') + 1);
-    if (name != "LAYOUT") continue;
-    std::vector<ItemTreeNode*> placements = listPlacementSections(child);
-    if (placements.size() > kMaxListedPlacements) placements.resize(kMaxListedPlacements);
-    return placements;
+    if (name == "LAYOUT") return child;
   }
-  return {};
+  return nullptr;
+}
+
+std::vector<ItemTreeNode*> placementsOf(EngineContext* workspace, int part) {
+  ItemTreeNode* layout = layoutSectionOf(workspace, part);
+  if (!layout) return {};
+  std::vector<ItemTreeNode*> placements = listPlacementSections(layout);
+  if (placements.size() > kMaxListedPlacements) placements.resize(kMaxListedPlacements);
+  return placements;
 }
 
 }  // namespace
@@ -163,6 +173,8 @@ double layoutOutlineArea(EngineContext* workspace, int part) {
 namespace {
 
 constexpr int kMaxCountedParts = 304;
+// The generic line types a layout's box is measured by.
+constexpr const char* kLayoutLineTypes = "1..19";
 
 float numberOr(EngineContext* workspace, const std::string& name, float fallback, bool* defined = nullptr) {
   float value = 0.0f;
@@ -317,6 +329,34 @@ PlacementOrientation designPlacementOrientation(const SectionCursor& cursor, con
   if (cursor.section) out = orientationOf(cursor.section, designFileName);
   out.angle /= 0.01745329f;
   return out;
+}
+
+bool layoutBox(EngineContext* workspace, int part, float& width, float& height, BoundingBox* box) {
+  width = height = 0.0f;
+  if (box) *box = BoundingBox{};
+  if (!workspace || workspace->partCount < 1 || part < 1) return false;
+  ItemTreeNode* layout = layoutSectionOf(workspace, part);
+  if (!layout || isBoxEmpty(layout->box)) return false;
+  ItemFilter filter;
+  initRangeFilter(nullptr, kLayoutLineTypes, &filter);
+  SectionCursor cursor;
+  setSectionCursor(workspace, layout, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), true, &walk);
+  BoundingBox found;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) unionBox(pathListBox(item), &found);
+    freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  resetItemFilter(&filter);
+  engineStatus().statusCode.clear();
+  if (isBoxEmpty(found)) return false;
+  width = found.xmax - found.xmin;
+  height = found.ymax - found.ymin;
+  if (box) *box = found;
+  return true;
 }
 
 }  // namespace engine

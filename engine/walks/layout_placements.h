@@ -72,6 +72,12 @@ struct PartQuantity {
 // ("STDR.P<m>.ROTYP" of the master) or, over the whole job, without sheets.
 std::vector<PartQuantity> listLayoutPartQuantities(EngineContext* workspace, int part, bool singleSheet);
 
+// The box of the lines, arcs and curves of generic line types 1..19 in
+// layout part n's "LAYOUT" section (placements included), with its width
+// and height. False, with zeros and an empty box, without parts, a part
+// section, a "LAYOUT" section or anything in it.
+bool layoutBox(EngineContext* workspace, int part, float& width, float& height, BoundingBox* box);
+
 struct SectionCursor;
 struct PlacementOrientation {
   int count = 0;           // the placements of the design found

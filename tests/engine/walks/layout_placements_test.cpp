@@ -198,3 +198,29 @@ TEST(LayoutPlacements, OrientationOfADesignsPlacementsIsTakenModuloHalfATurn) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LayoutPlacements, TheLayoutBoxIsThatOfItsCuttingAndCreasingLines) {
+  Layout l;
+  float w = -1, h = -1;
+  BoundingBox box;
+  LineItem* rule = makeLine({-10, -5}, {30, 20});
+  rule->typeCode = 1;
+  rule->number = 50;
+  l.add(rule, l.layout);
+  LineItem* other = makeLine({-100, -100}, {-90, -90});
+  other->typeCode = 34;  // outside the generic types 1..19
+  other->number = 60;
+  l.add(other, l.layout);
+  ASSERT_TRUE(layoutBox(&l.workspace, 4, w, h, &box));
+  EXPECT_FLOAT_EQ(box.xmin, -10);
+  EXPECT_FLOAT_EQ(w, 40);
+  EXPECT_FLOAT_EQ(h, 25);
+  EXPECT_FALSE(layoutBox(&l.workspace, 3, w, h, &box));  // no part section
+  EXPECT_FLOAT_EQ(w, 0);
+}
+
+}  // namespace
+}  // namespace engine
