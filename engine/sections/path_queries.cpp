@@ -44,20 +44,6 @@ float arcRightmostParameter(const SegmentGeom& g) {
   return static_cast<float>(along / std::fabs(g.sweep));
 }
 
-template <typename Visit>
-void visitLeaves(const ItemTreeNode* node, const BoundingBox& window, Visit&& visit) {
-  if (!node || node->kind == kExternalNode) return;
-  if (node->box.xmax < window.xmin || node->box.xmin > window.xmax || node->box.ymax < window.ymin ||
-      node->box.ymin > window.ymax)
-    return;
-  if (node->kind == kLeafNode && node->item) {
-    visit(node->item);
-    return;
-  }
-  visitLeaves(node->first, window, visit);
-  visitLeaves(node->second, window, visit);
-}
-
 float pathLength(const Item* list) { return itemListLength(list); }
 
 bool sliver(const Item* list, float factor) {
@@ -142,7 +128,7 @@ const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tol
   distance = 1e10f;
   const Item* best = nullptr;
   const BoundingBox window{p.x - tolerance, p.x + tolerance, p.y - tolerance, p.y + tolerance};
-  visitLeaves(section, window, [&](const Item* item) {
+  visitTreeLeaves(section, window, [&](const Item* item) {
     Point2D foot;
     float d = 0.0f;
     if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) {
@@ -271,7 +257,7 @@ const Item* findOverlappingItem(const Item& item, const BoundingBox& box, const 
   const Item* found = nullptr;
   const BoundingBox window{box.xmin - tolerance, box.xmax + tolerance, box.ymin - tolerance, box.ymax + tolerance};
   const float length = itemLength(&item);
-  visitLeaves(tree, window, [&](const Item* other) {
+  visitTreeLeaves(tree, window, [&](const Item* other) {
     if (found || other == &item) return;
     if (other->kind != ItemKind::Line && other->kind != ItemKind::Bezier) return;
     const bool shorter = length <= itemLength(other);
@@ -315,7 +301,7 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
   float bestDistance = 1e10f;
   Point2D foot{};
   const BoundingBox near{start.x - w, start.x + w, start.y - w, start.y + w};
-  visitLeaves(section, near, [&](const Item* item) {
+  visitTreeLeaves(section, near, [&](const Item* item) {
     const LineItem* line = asLine(item);
     if (!line || line->geometry.length <= kTol) return;
     Point2D f;
@@ -385,7 +371,7 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
     BoundingBox window;
     segmentBox(current, &window);
     growBox(window, w, &window);
-    visitLeaves(section, window, [&](const Item* item) {
+    visitTreeLeaves(section, window, [&](const Item* item) {
       const LineItem* line = asLine(item);
       if (!line || line == source || line->geometry.length <= kTol) return;
       Point2D hits[2];
@@ -506,7 +492,7 @@ void rayHitOnTree(const ItemTreeNode* tree, Point2D start, bool& found, Point2D&
   BoundingBox window{start.x - kTol, tree->box.xmax + 1.0f, start.y - kTol, start.y + kTol};
   const Item* best = nullptr;
   float bestBoxMin = 0.0f;
-  visitLeaves(tree, window, [&](const Item* candidate) {
+  visitTreeLeaves(tree, window, [&](const Item* candidate) {
     const LineItem* line = asLine(candidate);
     if (!line || line->geometry.length <= 0.0f) return;
     Point2D hits[2];

@@ -59,20 +59,6 @@ const ItemTreeNode* traceTree(const SectionCursor& cursor, const ItemFilter* fil
   return *owned;
 }
 
-template <typename Visit>
-void visitLeaves(const ItemTreeNode* node, const BoundingBox& window, Visit&& visit) {
-  if (!node || node->kind == kExternalNode) return;
-  if (node->box.xmax < window.xmin || node->box.xmin > window.xmax || node->box.ymax < window.ymin ||
-      node->box.ymin > window.ymax)
-    return;
-  if (node->kind == kLeafNode && node->item) {
-    visit(node->item);
-    return;
-  }
-  visitLeaves(node->first, window, visit);
-  visitLeaves(node->second, window, visit);
-}
-
 bool usable(const Item* item) {
   return (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && itemLength(item) > kTol;
 }
@@ -172,7 +158,7 @@ Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, f
   const Item* kept = nullptr;
   float keptRise = -1.0f;
   int compared = 0;
-  visitLeaves(tree, edgeWindow, [&](const Item* item) {
+  visitTreeLeaves(tree, edgeWindow, [&](const Item* item) {
     if (!usable(item) || compared >= kMostComparisons) return;
     const float rise = std::fabs(pathEnd(*item).y - pathStart(*item).y);
     if (kept) ++compared;
@@ -188,7 +174,7 @@ Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, f
     const float y = (box.ymin + box.ymax) / 2.0f;
     const SegmentGeom middle = straightSegment(Point2D{box.xmin, y}, Point2D{box.xmax, y});
     const BoundingBox band{box.xmin, box.xmax, y - kProbeTolerance, y + kProbeTolerance};
-    visitLeaves(tree, band, [&](const Item* item) {
+    visitTreeLeaves(tree, band, [&](const Item* item) {
       if (!found && usable(item)) found = pointOnProbe(item, middle, box.xmax, point);
     });
   }

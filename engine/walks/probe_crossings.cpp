@@ -124,26 +124,21 @@ void touchPoints(ProbeIntersection& w) {
     put(last);
 }
 
+// An along value outside 0..length goes to the nearer end, the point with it.
+void clampHit(const SegmentGeom& g, float& along, Point2D& point) {
+  if (along < 0.0f) {
+    along = 0.0f;
+    point = g.start;
+  } else if (along > g.length) {
+    along = g.length;
+    point = g.end;
+  }
+}
+
 void clampHits(ProbeIntersection& w) {
   for (int k = 0; k < w.count; ++k) {
-    if (!w.unboundedA) {
-      if (w.alongA[k] < 0.0f) {
-        w.alongA[k] = 0.0f;
-        w.hitA[k] = w.segA.start;
-      } else if (w.alongA[k] > w.segA.length) {
-        w.alongA[k] = w.segA.length;
-        w.hitA[k] = w.segA.end;
-      }
-    }
-    if (!w.unboundedB) {
-      if (w.alongB[k] < 0.0f) {
-        w.alongB[k] = 0.0f;
-        w.hitB[k] = w.segB.start;
-      } else if (w.alongB[k] > w.segB.length) {
-        w.alongB[k] = w.segB.length;
-        w.hitB[k] = w.segB.end;
-      }
-    }
+    if (!w.unboundedA) clampHit(w.segA, w.alongA[k], w.hitA[k]);
+    if (!w.unboundedB) clampHit(w.segB, w.alongB[k], w.hitB[k]);
   }
 }
 
