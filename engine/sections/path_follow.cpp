@@ -158,6 +158,13 @@ float listLength(const Item* list) {
   return total;
 }
 
+Point2D pathEndOfList(const Item* list) {
+  const Item* last = list;
+  while (last->next) last = last->next;
+  const LineItem* line = asLine(last);
+  return line ? line->geometry.end : Point2D{};
+}
+
 }  // namespace
 
 float currentFollowGap() { return followGap; }
@@ -177,6 +184,13 @@ float curvatureKey(const SegmentGeom& g, int turnSide) {
 
 Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
                             float gap) {
+  return followPathFromSectionMode(tree, start, angle, end, turnSide, gap, kFollowToEnd);
+}
+
+Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
+                                float gap, int mode) {
+  const bool untilFirst = mode == kFollowUntilFirst;
+  const bool untilRepeat = mode == kFollowUntilRepeat;
   std::vector<const LineItem*> lines;
   collectLines(tree, lines);
   if (lines.empty()) return nullptr;
@@ -230,16 +244,25 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
   bool complete = false;
   while (visited.size() < limit) {
     const SegmentGeom g = directedGeometry(pieces, current);
-    for (Directed v : visited)
-      if (v.piece == current.piece && v.reversed == current.reversed) {
-        freeItemList(&traced);  // the path came back on itself
-        return nullptr;
+    bool repeats = false;
+    for (Directed v : visited) repeats = repeats || (v.piece == current.piece && v.reversed == current.reversed);
+    if (repeats) {
+      // Back on the first piece closes a trace of the first kind; a trace
+      // until it repeats ends complete; any other ends without a path.
+      const bool first = !visited.empty() && visited.front().piece == current.piece &&
+                         visited.front().reversed == current.reversed;
+      if ((untilFirst && first) || untilRepeat) {
+        complete = true;
+        break;
       }
+      freeItemList(&traced);  // the path came back on itself
+      return nullptr;
+    }
     visited.push_back(current);
     // The end point reached on this piece (beyond its start) ends the trace.
     Point2D f;
     float along = 0.0f;
-    if (footOn(g, end, kTol, f, along) && along > kTol) {
+    if (!untilFirst && footOn(g, end, kTol, f, along) && along > kTol) {
       const SegmentGeom last = along < g.length - kTol ? segmentPiece(g, 0.0f, along) : g;
       append(tracedCopy(pieces[current.piece], last));
       end = last.end;
@@ -270,7 +293,10 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
         found = true;
       }
     }
-    if (!found) break;  // dead end
+    if (!found) {  // dead end
+      complete = untilFirst || untilRepeat;
+      break;
+    }
     const SegmentGeom ng = directedGeometry(pieces, next);
     if (!pointsCoincide(ng.start, g.end)) {
       LineItem* bridge = tracedCopy(pieces[current.piece], straightSegment(g.end, ng.start));
@@ -283,8 +309,9 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
     freeItemList(&traced);
     return nullptr;
   }
+  if (untilFirst || untilRepeat) end = traced ? pathEndOfList(traced) : start;
   const auto* first = asLine(traced);
-  if (first && pointsCoincide(first->geometry.start, end) &&
+  if (!untilFirst && first && pointsCoincide(first->geometry.start, end) &&
       std::fabs(itemListSignedArea(traced)) < 0.03 * double(listLength(traced))) {
     freeItemList(&traced);
     return nullptr;

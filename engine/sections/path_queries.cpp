@@ -526,6 +526,9 @@ Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Po
       return followPathFromSection(tree, start, angle, end, turnSide, gap);
     case 1:
       return traceAroundPoint(tree, start, end, turnSide, gap);
+    case 2:
+    case 3:
+      return followPathFromSectionMode(tree, start, angle, end, turnSide, gap, mode);
     case 4:
       end = start;
       return followPathFromSection(tree, start, angle, end, turnSide, gap);

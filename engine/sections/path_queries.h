@@ -99,6 +99,8 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
 //      the nearest item, the trace starts and ends there heading up (down
 //      with turn side 1); an open or sliver outline gives null. When the
 //      start lay inside an item, its two halves are joined again.
+//   2  until the path comes back onto its first piece or ends
+//   3  to the end point, or until the path repeats itself or ends
 //   4  a closed path from the start point back to it
 // Other modes give null. The list is the caller's.
 Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide, int mode,

@@ -112,7 +112,6 @@ TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
   EXPECT_EQ(countItems(traced.list), 4);
   Point2D outside{20, 4}, end{0, 0};
   EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 1, 0.005f), nullptr);
-  EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 2, 0.005f), nullptr);  // not built
 }
 
 TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
@@ -209,6 +208,30 @@ TEST(PathQueries, NearestItemsTrimmedSegmentsAndLoopsBetween) {
   EXPECT_EQ(loopBetweenPointAndBoundary({-5, 50}, outer), nullptr);  // left of everything
   freeItemList(&outer.items);
   freeItemList(&hole.items);
+}
+
+TEST(PathQueries, ARepeatingPathStopsInMode3AndFailsInMode0) {
+  Tree t(square(40));
+  for (int mode : {0, 2, 3}) {
+    Point2D from{40, 20}, to{100, 100};  // an end point off the path
+    Owned o;
+    o.list = followPathInTree(t.root, from, kUp, to, 0, mode, 0.005f);
+    if (mode == 0) {
+      EXPECT_EQ(o.list, nullptr);
+      continue;
+    }
+    ASSERT_NE(o.list, nullptr) << mode;
+    EXPECT_NEAR(itemListSignedArea(o.list), 1600.0, 1e-2) << mode;
+    EXPECT_FLOAT_EQ(to.x, 40.0f) << mode;  // where the trace ended
+    EXPECT_FLOAT_EQ(to.y, 20.0f) << mode;
+  }
+  // A dead end completes the trace in modes 2 and 3.
+  Tree lone(makeLine({0, 0}, {10, 0}));
+  Point2D from{2, 0}, to{100, 100};
+  Owned o;
+  o.list = followPathInTree(lone.root, from, 0.0f, to, 0, 3, 0.005f);
+  ASSERT_NE(o.list, nullptr);
+  EXPECT_FLOAT_EQ(to.x, 10.0f);
 }
 
 }  // namespace
