@@ -8,6 +8,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
+#include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -50,6 +51,25 @@ bool sliver(const Item* list, float factor) {
   return std::fabs(itemListSignedArea(list)) <= double(factor) * pathLength(list);
 }
 
+// When the piece `after` continues `before` on the same line or circle (the
+// same way round), the two as one segment.
+bool joinedPieces(const SegmentGeom& before, const SegmentGeom& after, SegmentGeom& joined) {
+  if (!pointsCoincide(before.end, after.start) || std::fabs(before.radius - after.radius) > kTol) return false;
+  if (isStraight(before)) {
+    if (!isStraight(after)) return false;
+    Point2D u, v;
+    segmentStartTangent(before, u);
+    segmentStartTangent(after, v);
+    if (std::fabs(crossProduct(u, v)) > 1e-4f || dotProduct(u, v) <= 0.0f) return false;
+    joined = straightSegment(before.start, after.end);
+    return true;
+  }
+  if (!pointsCoincide(before.centre, after.centre) || (before.sweep > 0) != (after.sweep > 0)) return false;
+  if (std::fabs(before.sweep) + std::fabs(after.sweep) >= kTwoPi - 1e-4f) return false;  // closed on itself
+  joined = segmentWithSweep(before.start, after.end, before.sweep + after.sweep);
+  return true;
+}
+
 // The start and end of the trace lay inside one item: its two pieces, the
 // last and the first of the list, become one again.
 void foldStartingItem(Item** list) {
@@ -59,22 +79,9 @@ void foldStartingItem(Item** list) {
   lastItem(first, &last);
   LineItem* a = asLine(first);
   LineItem* b = asLine(last);
-  if (!a || !b) return;
-  SegmentGeom& g = a->geometry;
-  const SegmentGeom& h = b->geometry;
-  if (!pointsCoincide(h.end, g.start) || std::fabs(g.radius - h.radius) > kTol) return;
-  if (isStraight(g)) {
-    Point2D foot;
-    float along = 0.0f, offset = 0.0f;
-    SegmentGeom unbounded = g;
-    projectPointOnSegment(h.start, unbounded, foot, along, offset);
-    if (std::fabs(offset) >= kTol || along >= 0.0f || !isStraight(h)) return;
-    g = straightSegment(h.start, g.end);
-  } else {
-    if (!pointsCoincide(g.centre, h.centre) || (g.sweep > 0) != (h.sweep > 0)) return;
-    if (std::fabs(g.sweep) + std::fabs(h.sweep) >= kTwoPi - 1e-4f) return;  // closed on itself
-    g = segmentWithSweep(h.start, g.end, g.sweep + h.sweep);
-  }
+  SegmentGeom joined;
+  if (!a || !b || !joinedPieces(b->geometry, a->geometry, joined)) return;
+  a->geometry = joined;
   deleteLastItem(list);
 }
 
@@ -535,6 +542,56 @@ Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Po
     default:
       return nullptr;
   }
+}
+
+Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle) {
+  const float direction = pointsWithin(p, q, kTol) ? angle : std::atan2(q.y - p.y, q.x - p.x);
+  for (float gap : {0.001f, 0.01f}) {
+    Point2D from = p, to = q;
+    if (Item* traced = followPathInTree(tree, from, direction, to, 0, 0, gap)) return traced;
+  }
+  return nullptr;
+}
+
+Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge) {
+  const LineItem* line = asLine(&item);
+  if (!line || line->geometry.length <= kTol) return nullptr;
+  Point2D middle, tangent;
+  pointAtDistanceOnSegment(line->geometry, line->geometry.length / 2.0f, middle);
+  tangentAtDistance(line->geometry, line->geometry.length / 2.0f, tangent);
+  const float direction = std::atan2(tangent.y, tangent.x);
+  Item* traced = nullptr;
+  for (float gap : {0.001f, 0.01f, 0.03f, 0.1f}) {
+    Point2D from = middle, to = middle;
+    traced = followPathInTree(tree, from, direction, to, turnSide, 4, gap);
+    if (traced) break;
+  }
+  if (!traced) return nullptr;
+  // The first piece, the item's second half, goes to the end after its
+  // first half.
+  if (traced->next) {
+    Item* head = traced;
+    traced = head->next;
+    head->next = nullptr;
+    Item* last = nullptr;
+    lastItem(traced, &last);
+    last->next = head;
+  }
+  if (merge) {
+    mergeContinuingItems(&traced);
+  } else {
+    // Only the two halves of the item become one again.
+    Item* beforeLast = traced;
+    while (beforeLast->next && beforeLast->next->next) beforeLast = beforeLast->next;
+    LineItem* a = asLine(beforeLast);
+    LineItem* b = asLine(beforeLast->next);
+    SegmentGeom joined;
+    if (a && b && joinedPieces(a->geometry, b->geometry, joined)) {
+      a->geometry = joined;
+      deleteLastItem(&traced);
+    }
+  }
+  return traced;
 }
 
 Item* followPathWithGapLadder(EngineContext* workspace, Item** list, Point2D point) {

@@ -111,6 +111,15 @@ Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Po
 // point lay inside an item, its two pieces are joined again.
 Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap);
 
+// The path from p towards q (the direction from p to q, or the angle when
+// they coincide), with the gap 0.001, else 0.01.
+Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle);
+// The closed path through an item, started at its middle along its tangent,
+// with the gaps 0.001, 0.01, 0.03 and 0.1 in turn; the item's own two halves
+// end the list as one item again. With merge every run of continuing items
+// of the path is merged. Null when every gap fails.
+Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge);
+
 // The outline around the point traced with gaps of 0.005, 0.0127, 0.127,
 // 0.79375, 1.5875, 2, 2.5 and 3 in turn until a result encloses more than
 // 0.005 x its length (the loop variant also refuses clockwise results).

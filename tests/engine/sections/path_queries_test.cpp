@@ -234,5 +234,35 @@ TEST(PathQueries, ARepeatingPathStopsInMode3AndFailsInMode0) {
   EXPECT_FLOAT_EQ(to.x, 10.0f);
 }
 
+TEST(PathQueries, PathsBetweenPointsAndAlongAnItem) {
+  Tree t(square(10));
+  Owned between;
+  between.list = followPathBetween(t.root, {10, 2}, {10, 8}, 0.0f);  // straight up the right side
+  ASSERT_NE(between.list, nullptr);
+  EXPECT_EQ(countItems(between.list), 1);
+  Owned same;
+  same.list = followPathBetween(t.root, {10, 2}, {10, 2}, kUp);  // p = q: the angle decides, round to p
+  ASSERT_NE(same.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(same.list), 100.0, 1e-3);
+  // Along the bottom side: the closed path with that side whole again.
+  LineItem* side = makeLine({0, 0}, {10, 0});
+  Owned along;
+  along.list = followPathAlongItem(t.root, *side, 0, false);
+  ASSERT_NE(along.list, nullptr);
+  EXPECT_EQ(countItems(along.list), 4);
+  Item* last = nullptr;
+  lastItem(along.list, &last);
+  EXPECT_FLOAT_EQ(asLine(last)->geometry.start.x, 0.0f);  // the bottom side, whole
+  EXPECT_FLOAT_EQ(asLine(last)->geometry.end.x, 10.0f);
+  Item* owned = side;
+  freeItem(&owned);
+  // An isolated line fails at every gap.
+  LineItem* lone = makeLine({0, 0}, {10, 0});
+  Tree l(copyItem(lone));
+  EXPECT_EQ(followPathAlongItem(l.root, *lone, 0, true), nullptr);
+  owned = lone;
+  freeItem(&owned);
+}
+
 }  // namespace
 }  // namespace engine
