@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -14,6 +15,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -88,11 +90,29 @@ void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, f
   freeItemList(&search.gapLines);
   mergeFollowingLoops(search.loops);
 
+  // More lines than the target has numbers for could never be inserted:
+  // refused before any is made, however fine the spacing.
+  const int limit = wideNumbering ? kWideLimit : kNarrowLimit;
+  if (spacing > kRepeatSpacing && (double(box.ymax) - box.ymin) / spacing > limit) {
+    freeLoopList(&search.loops);
+    engineStatus().statusCode.set(status::UILSPA);
+    return;
+  }
   Item* hatch = hatchLines(box, spacing, style);
   Item* result = nullptr;
-  for (Loop* loop = search.loops; loop && hatch; loop = loop->next) {
-    Item* pieces = loop->next ? copyItemList(hatch) : hatch;
-    if (!loop->next) hatch = nullptr;
+  for (Loop* loop = search.loops; loop; loop = loop->next) {
+    // Only the lines across the loop's height can fall inside it.
+    BoundingBox own;
+    itemListBox(loop->items, &own);
+    Item* pieces = nullptr;
+    Item* tail = nullptr;
+    for (const Item* line = hatch; line; line = line->next) {
+      const float y = asLine(line)->geometry.start.y;
+      if (y < own.ymin - kCutTolerance || y > own.ymax + kCutTolerance) continue;
+      Item* copy = copyItem(line);
+      copy->next = nullptr;
+      appendWithTail(copy, &pieces, &tail);
+    }
     splitListByRegionSection(loop->items, true, false, 0, false, kCutTolerance, &pieces);
     appendItemChain(pieces, &result);
   }
@@ -103,7 +123,7 @@ void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, f
     return;
   }
   transformItemList(rotation(angle), result);
-  if (!insertNumberedItems(workspace, &result, target, wideNumbering ? kWideLimit : kNarrowLimit))
+  if (!insertNumberedItems(workspace, &result, target, limit))
     freeItemList(&result);
   advanceViewItemNumber(target);
 }

@@ -24,7 +24,9 @@ struct HatchStyle {
 // copyStyle the hatch lines take line type, pointage and marker from the
 // section's first item, else from style. The pieces go into target with
 // numbers after its last one, below 300.00 with wideNumbering, else below
-// 150.00; the view's next item number moves past the target.
+// 150.00; the view's next item number moves past the target. More hatch
+// lines than those numbers, or pieces that do not fit, give "UILSPA" and
+// no hatch.
 void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, float gap, ItemTreeNode** section,
                          ItemTreeNode* target, bool wideNumbering, bool copyStyle, const HatchStyle& style);
 // hatchSectionRegions with the narrow numbering.

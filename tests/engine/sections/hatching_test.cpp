@@ -8,10 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 #include "tree_fixture.h"
 
 namespace engine {
@@ -131,6 +133,15 @@ TEST_F(HatchingTest, TurnedLinesAndTheNumberLimits) {
     EXPECT_GT(got[i]->number, last);
     EXPECT_LE(got[i]->number, 30000);
   }
+}
+
+TEST_F(HatchingTest, MoreLinesThanNumbersAreRefusedBeforeAnyIsMade) {
+  square(0, 0, 1000);  // 1000 / 0.05 = 20,000 lines: above 150.00
+  engineStatus().statusCode.clear();
+  hatch(0.05f, 0);
+  EXPECT_TRUE(engineStatus().statusCode == status::UILSPA);
+  EXPECT_TRUE(lines().empty());
+  engineStatus().statusCode.clear();
 }
 
 }  // namespace
