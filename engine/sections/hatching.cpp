@@ -1,6 +1,8 @@
 #include "engine/sections/hatching.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
@@ -99,6 +101,9 @@ void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, f
     return;
   }
   Item* hatch = hatchLines(box, spacing, style);
+  std::vector<const Item*> rows;  // in rising height
+  for (const Item* line = hatch; line; line = line->next) rows.push_back(line);
+  auto heightOf = [](const Item* line) { return asLine(line)->geometry.start.y; };
   Item* result = nullptr;
   for (Loop* loop = search.loops; loop; loop = loop->next) {
     // Only the lines across the loop's height can fall inside it.
@@ -106,10 +111,10 @@ void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, f
     itemListBox(loop->items, &own);
     Item* pieces = nullptr;
     Item* tail = nullptr;
-    for (const Item* line = hatch; line; line = line->next) {
-      const float y = asLine(line)->geometry.start.y;
-      if (y < own.ymin - kCutTolerance || y > own.ymax + kCutTolerance) continue;
-      Item* copy = copyItem(line);
+    auto row = std::lower_bound(rows.begin(), rows.end(), own.ymin - kCutTolerance,
+                                [&](const Item* line, float y) { return heightOf(line) < y; });
+    for (; row != rows.end() && heightOf(*row) <= own.ymax + kCutTolerance; ++row) {
+      Item* copy = copyItem(*row);
       copy->next = nullptr;
       appendWithTail(copy, &pieces, &tail);
     }
