@@ -5,6 +5,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/cursor.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -63,24 +64,20 @@ bool usable(const Item* item) {
   return (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && itemLength(item) > kTol;
 }
 
-// The pieces of an item as segments: a line or arc itself, a curve its
-// arcs.
+// The pieces of an item as segments: a line or arc itself, a curve the
+// arcs that approximate it.
 std::vector<SegmentGeom> piecesOf(const Item* item) {
   std::vector<SegmentGeom> pieces;
   if (const LineItem* line = asLine(item)) {
     pieces.push_back(line->geometry);
-  } else if (const BezierItem* curve = asBezier(item)) {
-    // Chords at 32 steps stand in for the arcs of the curve.
-    Point2D previous = curve->start;
-    for (int i = 1; i <= 32; ++i) {
-      const float t = static_cast<float>(i) / 32.0f, u = 1.0f - t;
-      const Point2D p{u * u * u * curve->start.x + 3 * u * u * t * curve->control1.x +
-                          3 * u * t * t * curve->control2.x + t * t * t * curve->end.x,
-                      u * u * u * curve->start.y + 3 * u * u * t * curve->control1.y +
-                          3 * u * t * t * curve->control2.y + t * t * t * curve->end.y};
-      pieces.push_back(straightSegment(previous, p));
-      previous = p;
-    }
+  } else if (item->kind == ItemKind::Bezier) {
+    Item* arcs = copyItem(item);
+    arcs->next = nullptr;
+    approximateBeziersTol(nullptr, kBezierToleranceFixed, kBezierArcTolerance, &arcs);
+    engineStatus().statusCode.clear();
+    for (const Item* arc = arcs; arc; arc = arc->next)
+      if (const LineItem* piece = asLine(arc)) pieces.push_back(piece->geometry);
+    freeItemList(&arcs);
   }
   return pieces;
 }
