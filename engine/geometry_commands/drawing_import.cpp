@@ -23,6 +23,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/hatching.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"
@@ -39,6 +40,8 @@ constexpr int kConstructionLayerClass = 5;
 constexpr int kMaxImportLayers = 99;
 constexpr int kGroupClass = 1000;
 constexpr int kHatchClass = 903;
+// Gaps closed while finding the regions of a hatch outline.
+constexpr float kHatchGap = 0.254f;
 constexpr int kLabelClass = 906;
 constexpr int kMaxMembersInOneGroup = 29500;
 constexpr float kPointTolerance = 0.005f;
@@ -669,95 +672,7 @@ Point2D apply(const Transform2D& t, Point2D p) {
   return Point2D{t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
 }
 
-// The points where the horizontal line at y crosses a segment.
-void crossings(const SegmentGeom& g, float y, std::vector<float>& xs) {
-  if (g.radius < 0) {
-    const float y1 = g.start.y;
-    const float y2 = g.end.y;
-    if ((y1 <= y && y < y2) || (y2 <= y && y < y1)) xs.push_back(g.start.x + (y - y1) / (y2 - y1) * (g.end.x - g.start.x));
-    return;
-  }
-  const float dy = y - g.centre.y;
-  if (std::fabs(dy) >= g.radius) return;
-  const float dx = std::sqrt(g.radius * g.radius - dy * dy);
-  const double from = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
-  for (float x : {g.centre.x - dx, g.centre.x + dx}) {
-    const double angle = std::atan2(dy, x - g.centre.x);
-    double along = g.sweep >= 0 ? angle - from : from - angle;
-    while (along < 0) along += 2 * M_PI;
-    while (along >= 2 * M_PI) along -= 2 * M_PI;
-    if (along <= std::fabs(g.sweep) + 1e-6) xs.push_back(x);
-  }
-}
-
-// Hatch lines are at most this many (item numbers stay within 300.00).
-constexpr int kMaxHatchLines = 15000;
-// Rows looked at: a huge outline at a fine spacing cannot keep the import
-// scanning without end.
-constexpr int kMaxHatchRows = 1000000;
-constexpr std::size_t kMaxHatchWork = 50000000;  // rows times outline items
-
 }  // namespace
-
-Item* hatchFill(float spacing, float angle, const Item* outline, int16_t firstNumber, bool inherit, int lineType,
-                int pointage) {
-  if (spacing < 0.015f || !outline) return nullptr;
-  const float c = std::cos(-angle);
-  const float s = std::sin(-angle);
-  auto turn = [&](Point2D p, float cc, float ss) { return Point2D{p.x * cc - p.y * ss, p.x * ss + p.y * cc}; };
-  std::vector<SegmentGeom> turned;
-  const LineItem* first = nullptr;
-  float low = 1e30f;
-  float high = -1e30f;
-  for (const Item* item = outline; item; item = item->next) {
-    const LineItem* line = asLine(item);
-    if (!line) continue;
-    if (!first) first = line;
-    SegmentGeom g = line->geometry;
-    g.start = turn(g.start, c, s);
-    g.end = turn(g.end, c, s);
-    g.centre = turn(g.centre, c, s);
-    turned.push_back(g);
-    if (g.radius < 0) {
-      low = std::min({low, g.start.y, g.end.y});
-      high = std::max({high, g.start.y, g.end.y});
-    } else {
-      low = std::min(low, g.centre.y - g.radius);
-      high = std::max(high, g.centre.y + g.radius);
-    }
-  }
-  if (turned.empty() || high <= low) return nullptr;
-  Item* head = nullptr;
-  Item** tail = &head;
-  int count = 0;
-  int number = firstNumber;
-  const double firstRow = std::floor(low / spacing);
-  const int rows = static_cast<int>(std::min<std::size_t>(kMaxHatchRows, kMaxHatchWork / turned.size()));
-  for (int row = 0; count < kMaxHatchLines && row < rows; ++row) {
-    const auto y = static_cast<float>((firstRow + row) * spacing);
-    if (y <= low + kPointTolerance) continue;
-    if (y >= high - kPointTolerance) break;
-    std::vector<float> xs;
-    for (const SegmentGeom& g : turned) crossings(g, y, xs);
-    std::sort(xs.begin(), xs.end());
-    for (std::size_t i = 0; i + 1 < xs.size() && count < kMaxHatchLines; i += 2) {
-      if (xs[i + 1] - xs[i] < kPointTolerance) continue;
-      LineItem* line = newItemOf<LineItem>();
-      line->typeCode = static_cast<int16_t>(inherit && first ? first->typeCode : lineType);
-      line->pointage = static_cast<int16_t>(inherit && first ? first->pointage : pointage);
-      line->geometry.start = turn(Point2D{xs[i], y}, c, -s);
-      line->geometry.end = turn(Point2D{xs[i + 1], y}, c, -s);
-      line->geometry.radius = -1.0f;
-      line->geometry.length = xs[i + 1] - xs[i];
-      line->number = static_cast<int16_t>(std::min(number, int(kLastItemNumber)));
-      if (number < kLastItemNumber) ++number;
-      *tail = line;
-      tail = &line->next;
-      ++count;
-    }
-  }
-  return head;
-}
 
 ItemTreeNode* convertEllipse(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                              double scale) {
@@ -821,18 +736,19 @@ ItemTreeNode* convertHatch(const ImportRules& rules, const DrawingObject& object
   if (!outline) return nullptr;
   const std::string pattern = object.pattern ? object.pattern->styleName.substr(0, 79) : std::string("*");
   const HatchChoice choice = lookupHatchRule(rules, pattern);
-  Item* lines = hatchFill(choice.spacing, choice.angle, outline, 15000, choice.inherit, choice.lineType, choice.pointage);
-  if (choice.cross) {
-    Item* cross = hatchFill(choice.spacing, choice.crossAngle, outline, kLastItemNumber, choice.inherit,
-                            choice.lineType, choice.pointage);
-    Item** end = &lines;
-    while (*end) end = &(*end)->next;
-    *end = cross;
-  }
   ItemTreeNode* hatch = newNamedSectionNode("");
   makeUnnamedSection(hatch);
+  // The hatching works on trees of copies of the outline.
+  auto outlineTree = [&] {
+    Item* copy = copyItemList(outline);
+    ItemTreeNode* tree = nullptr;
+    buildItemTreeIn(workspace, &copy, 0, &tree);
+    return tree;
+  };
+  ItemTreeNode* fill = outlineTree();
+  ItemTreeNode* crossFill = choice.cross ? outlineTree() : nullptr;
   // The items of a list, each on its own, into a new subsection.
-  auto subsection = [&](Item* list, const char* name, int16_t sectionNumber) {
+  auto subsection = [&](Item* list) {
     ItemTreeNode* node = newNamedSectionNode("");
     makeUnnamedSection(node);
     for (Item* item = list; item;) {
@@ -841,10 +757,22 @@ ItemTreeNode* convertHatch(const ImportRules& rules, const DrawingObject& object
       insertItemInSection(workspace, item, node, nullptr);
       item = next;
     }
-    (void)defineSection(node, name, sectionNumber, hatch);
+    return node;
   };
-  subsection(outline, "OL", 100);
-  subsection(lines, "IL", 200);
+  ItemTreeNode* outlineNode = subsection(outline);
+  ItemTreeNode* lines = subsection(nullptr);
+  HatchStyle style;
+  style.lineType = static_cast<int16_t>(choice.lineType);
+  style.pointage = static_cast<int16_t>(choice.pointage);
+  hatchSectionRegionsDefault(workspace, choice.spacing, choice.angle, kHatchGap, &fill, lines, choice.inherit, style);
+  clearStatus(engineStatus());
+  if (crossFill) {
+    hatchSectionRegions(workspace, choice.spacing, choice.crossAngle, kHatchGap, &crossFill, lines, true,
+                        choice.inherit, style);
+    clearStatus(engineStatus());
+  }
+  (void)defineSection(outlineNode, "OL", 100, hatch);
+  (void)defineSection(lines, "IL", 200, hatch);
   clearStatus(engineStatus());
   return hatch;
 }

@@ -56,12 +56,6 @@ ItemTreeNode* convertEllipse(const ImportRules& rules, const DrawingObject& obje
 // lines in "IL" (2.00); null without outline items.
 ItemTreeNode* convertHatch(const ImportRules& rules, const DrawingObject& object, EngineContext* workspace,
                            double scale);
-// Parallel lines at the spacing and angle (radians) inside the closed
-// outline, numbered from firstNumber; none for a spacing below 0.015. With
-// inherit the lines take the line type, pointage and aux type of the
-// outline's first item.
-Item* hatchFill(float spacing, float angle, const Item* outline, int16_t firstNumber, bool inherit, int lineType,
-                int pointage);
 
 // Texts and annotations.
 std::string importFontCode(int styleFlags);  // "TTF R", "TTF B", "TTF I", "TTF BI"

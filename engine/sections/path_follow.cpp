@@ -91,8 +91,14 @@ std::vector<Piece> splitAtJunctions(const std::vector<const LineItem*>& lines,
     const float along = alongOf(lines[i]->geometry, p);
     if (along > kTol && along < lines[i]->geometry.length - kTol) cuts[i].push_back(along);
   };
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
+  // Pairs whose boxes meet, found by a sweep along x.
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+  for (size_t oi = 0; oi < n; ++oi)
+    for (size_t oj = oi + 1; oj < n && boxes[order[oj]].xmin <= boxes[order[oi]].xmax + kTol; ++oj) {
+      const size_t i = std::min(order[oi], order[oj]);
+      const size_t j = std::max(order[oi], order[oj]);
       if (!boxesMeet(boxes[i], boxes[j])) continue;
       const SegmentGeom& a = lines[i]->geometry;
       const SegmentGeom& b = lines[j]->geometry;
@@ -158,6 +164,13 @@ float listLength(const Item* list) {
   return total;
 }
 
+Point2D pathEndOfList(const Item* list) {
+  const Item* last = list;
+  while (last->next) last = last->next;
+  const LineItem* line = asLine(last);
+  return line ? line->geometry.end : Point2D{};
+}
+
 }  // namespace
 
 float currentFollowGap() { return followGap; }
@@ -177,6 +190,13 @@ float curvatureKey(const SegmentGeom& g, int turnSide) {
 
 Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
                             float gap) {
+  return followPathFromSectionMode(tree, start, angle, end, turnSide, gap, kFollowToEnd);
+}
+
+Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
+                                float gap, int mode) {
+  const bool untilFirst = mode == kFollowUntilFirst;
+  const bool untilRepeat = mode == kFollowUntilRepeat;
   std::vector<const LineItem*> lines;
   collectLines(tree, lines);
   if (lines.empty()) return nullptr;
@@ -201,13 +221,31 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
   start = foot;
   std::vector<Piece> pieces = splitAtJunctions(lines, extra);
 
+  // The piece ends sorted along x, so that the pieces leaving a point are
+  // found without looking at every piece.
+  struct End {
+    float x;
+    size_t piece;
+    bool reversed;
+  };
+  std::vector<End> ends;
+  ends.reserve(2 * pieces.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    ends.push_back({pieces[k].geometry.start.x, k, false});
+    ends.push_back({pieces[k].geometry.end.x, k, true});
+  }
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
   auto startsAt = [&](Point2D p, float tol, std::vector<Directed>& out) {
     out.clear();
-    for (size_t k = 0; k < pieces.size(); ++k)
-      for (bool reversed : {false, true}) {
-        const SegmentGeom& g = pieces[k].geometry;
-        if (pointsWithin(reversed ? g.end : g.start, p, tol)) out.push_back({k, reversed});
-      }
+    auto it = std::lower_bound(ends.begin(), ends.end(), p.x - tol, [](const End& e, float x) { return e.x < x; });
+    for (; it != ends.end() && it->x <= p.x + tol; ++it) {
+      const SegmentGeom& g = pieces[it->piece].geometry;
+      if (pointsWithin(it->reversed ? g.end : g.start, p, tol)) out.push_back({it->piece, it->reversed});
+    }
+    // In piece order, as a scan of every piece would give them.
+    std::sort(out.begin(), out.end(), [](const Directed& a, const Directed& b) {
+      return a.piece != b.piece ? a.piece < b.piece : a.reversed < b.reversed;
+    });
   };
   std::vector<Directed> candidates;
   startsAt(start, 0.04f, candidates);
@@ -226,20 +264,30 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
   Item* tail = nullptr;
   auto append = [&](Item* item) { appendWithTail(item, &traced, &tail); };
   std::vector<Directed> visited;
+  std::vector<uint8_t> seen(2 * pieces.size(), 0);  // by piece and direction
   const size_t limit = 2 * pieces.size() + 2;
   bool complete = false;
   while (visited.size() < limit) {
     const SegmentGeom g = directedGeometry(pieces, current);
-    for (Directed v : visited)
-      if (v.piece == current.piece && v.reversed == current.reversed) {
-        freeItemList(&traced);  // the path came back on itself
-        return nullptr;
+    const size_t slot = 2 * current.piece + (current.reversed ? 1 : 0);
+    if (seen[slot]) {
+      // Back on the first piece closes a trace of the first kind; a trace
+      // until it repeats ends complete; any other ends without a path.
+      const bool first = !visited.empty() && visited.front().piece == current.piece &&
+                         visited.front().reversed == current.reversed;
+      if ((untilFirst && first) || untilRepeat) {
+        complete = true;
+        break;
       }
+      freeItemList(&traced);  // the path came back on itself
+      return nullptr;
+    }
     visited.push_back(current);
+    seen[slot] = 1;
     // The end point reached on this piece (beyond its start) ends the trace.
     Point2D f;
     float along = 0.0f;
-    if (footOn(g, end, kTol, f, along) && along > kTol) {
+    if (!untilFirst && footOn(g, end, kTol, f, along) && along > kTol) {
       const SegmentGeom last = along < g.length - kTol ? segmentPiece(g, 0.0f, along) : g;
       append(tracedCopy(pieces[current.piece], last));
       end = last.end;
@@ -270,7 +318,10 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
         found = true;
       }
     }
-    if (!found) break;  // dead end
+    if (!found) {  // dead end
+      complete = untilFirst || untilRepeat;
+      break;
+    }
     const SegmentGeom ng = directedGeometry(pieces, next);
     if (!pointsCoincide(ng.start, g.end)) {
       LineItem* bridge = tracedCopy(pieces[current.piece], straightSegment(g.end, ng.start));
@@ -283,8 +334,9 @@ Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angl
     freeItemList(&traced);
     return nullptr;
   }
+  if (untilFirst || untilRepeat) end = traced ? pathEndOfList(traced) : start;
   const auto* first = asLine(traced);
-  if (first && pointsCoincide(first->geometry.start, end) &&
+  if (!untilFirst && first && pointsCoincide(first->geometry.start, end) &&
       std::fabs(itemListSignedArea(traced)) < 0.03 * double(listLength(traced))) {
     freeItemList(&traced);
     return nullptr;

@@ -46,4 +46,16 @@ float curvatureKey(const SegmentGeom& g, int turnSide);
 Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
                             float gap);
 
+// Trace kinds of followPathFromSectionMode.
+inline constexpr int kFollowToEnd = 0;       // to the end point, as above
+inline constexpr int kFollowUntilFirst = 2;  // until the path returns to its first piece or ends
+inline constexpr int kFollowUntilRepeat = 3;  // to the end point, or until it repeats or ends
+// followPathFromSection by kind: the first kind ignores the end point and is
+// complete when the trace comes back onto its first piece or runs into a
+// dead end (no sliver test); the second is complete at the end point, at a
+// dead end or when it comes back on itself. The end point holds where the
+// trace ended.
+Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
+                                float gap, int mode);
+
 }  // namespace engine

@@ -21,6 +21,13 @@
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/list_matching.h"
 #include "engine/sections/loops.h"
+#include "engine/sections/chain_joining.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/path_follow.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/walks/outline_trace.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
@@ -35,6 +42,12 @@ constexpr float kShortestPiece = 0.005f;
 constexpr float kRetryGaps[] = {0.127f, 1.5875f};
 constexpr float kLastResortGap = 0.005f;
 constexpr float kBoxLimit = 1e10f;
+constexpr float kGapItemTolerance = 1.5875f;
+constexpr int kCounterLayoutMode = 6;
+constexpr float kChainTolerance = 0.005f;
+constexpr float kChainRepairGaps[] = {0.015f, 0.05f, 0.2f, 0.8f, 2.0f};
+// The second pass does not try gaps this small again.
+constexpr float kSecondPassSmallest = 0.0127f;
 
 bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
 
@@ -73,53 +86,33 @@ Item* candidatesOf(EngineContext* workspace, Item* paths) {
   return paths;
 }
 
-// The loops of a copy of the candidates closed at the gap; the caller frees
-// them.
-LoopSearch loopsAt(const Item* candidates, float gap) {
-  LoopSearch search;
-  Item* copy = copyItemList(candidates);
-  findLoops(7, gap, &copy, &search);
-  freeItemList(&copy);
-  freeItemList(&search.gapLines);
-  return search;
-}
-
-// The largest outer loop's items, copied.
-Item* outerLoopAt(const Item* candidates, float gap) {
-  LoopSearch search = loopsAt(candidates, gap);
-  Loop* best = nullptr;
-  float bestSize = -1.0f;
-  for (Loop* loop = search.loops; loop; loop = loop->next) {
-    if (loop->kind != kLoopOuter || !loop->items) continue;
-    const BoundingBox box = loopBox(*loop);
-    const float size = (box.xmax - box.xmin) + (box.ymax - box.ymin);
-    if (size > bestSize) {
-      best = loop;
-      bestSize = size;
-    }
-  }
-  Item* items = best ? copyItemList(best->items) : nullptr;
-  freeLoopList(&search.loops);
-  return items;
-}
-
-// One outline search over a set of candidates.
+// One outline search over a tree of candidates.
 class OutlineSearch {
  public:
-  OutlineSearch(Item* candidates, float minimumArea)
-      : candidates_(candidates), box_(listBox(candidates)), minimumArea_(minimumArea) {}
+  OutlineSearch(EngineContext* workspace, Item* candidates, float minimumArea)
+      : workspace_(workspace), box_(listBox(candidates)), minimumArea_(minimumArea) {
+    if (candidates) buildItemTreeIn(workspace, &candidates, 0, &tree_);
+  }
   ~OutlineSearch() {
-    freeItemList(&candidates_);
+    freeItemTree(&tree_);
     freeItemList(&result_);
     freeItemList(&firstAccepted_);
   }
+  OutlineSearch(const OutlineSearch&) = delete;
+  OutlineSearch& operator=(const OutlineSearch&) = delete;
 
+  // One attempt: the outer outline traced at the gap, accepted when it
+  // encloses at least 0.005 x its length and the minimum area; found when
+  // it spans the candidates' box.
   void attempt(float gap) {
-    if (found_) return;
+    if (found_ || !tree_) return;
     engineStatus().statusCode.clear();
+    setCurrentFollowGap(gap);
     freeItemList(&result_);
     lastAccepted_ = false;
-    Item* outline = outerLoopAt(candidates_, gap);
+    SectionCursor cursor;
+    setSectionCursor(workspace_, tree_, &cursor);
+    Item* outline = traceOuterOutline(cursor, nullptr, gap);
     if (!outline) return;
     double area = itemListSignedArea(outline);
     const float length = itemListLength(outline);
@@ -138,6 +131,34 @@ class OutlineSearch {
     lastAccepted_ = true;
   }
 
+  // Adds the lines that close the gaps between the candidates' open ends
+  // as a section "GAPS" after the last candidate; false when there are none.
+  bool addGapItems(const ItemFilter* filter) {
+    Item* gaps = findGapItems(workspace_, tree_, -1, filter, kGapItemTolerance);
+    engineStatus().statusCode.clear();
+    if (!gaps) return false;
+    ItemTreeNode* section = nullptr;
+    buildItemTreeIn(workspace_, &gaps, 0, &section);
+    if (!section) return false;
+    const int last = lastItemNumber(tree_);
+    if (!defineSection(section, "GAPS", static_cast<int16_t>(std::min(last + 10, int(kLastItemNumber))), tree_)) {
+      freeItemTree(&section);
+      return false;
+    }
+    return true;
+  }
+
+  // Copies of the candidates' items, joined into chains whose near misses
+  // are closed step by step.
+  Item* repairedChains() const {
+    Item* items = nullptr;
+    collectItemNodes(tree_, &items);
+    Chain* chains = collectSectionChains(workspace_, items, kChainAnyTurn, 0.0f, kChainTolerance);
+    for (float g : kChainRepairGaps) joinOpenChains(g, 4, &chains);
+    for (Chain* chain = chains; chain; chain = chain->next) snapChainJoints(chain->items, kChainTolerance);
+    return mergeChainsToList(&chains);
+  }
+
   // The result of a pass: the spanning outline, else the first accepted one.
   Item* passResult() {
     if (found_) return take(&result_);
@@ -148,12 +169,19 @@ class OutlineSearch {
     if (lastAccepted_ && result_) return take(&result_);
     return take(&firstAccepted_);
   }
-  Item* lastResort() {
-    LoopSearch search = loopsAt(candidates_, kLastResortGap);
+  // The largest closed loop of the candidates.
+  Item* lastResort() const {
+    Item* items = nullptr;
+    collectItemNodes(tree_, &items);
+    Item* copy = copyItemList(items);
+    LoopSearch search;
+    findLoops(7, kLastResortGap, &copy, &search);
+    freeItemList(&copy);
+    freeItemList(&search.gapLines);
     keepLargestLoop(&search.loops);
-    Item* items = search.loops && search.loops->items ? copyItemList(search.loops->items) : nullptr;
+    Item* loop = search.loops && search.loops->items ? copyItemList(search.loops->items) : nullptr;
     freeLoopList(&search.loops);
-    return items;
+    return loop;
   }
 
  private:
@@ -163,13 +191,20 @@ class OutlineSearch {
     return list;
   }
 
-  Item* candidates_;
+  EngineContext* workspace_;
+  ItemTreeNode* tree_ = nullptr;
   BoundingBox box_;
   float minimumArea_;
   bool found_ = false;
   bool lastAccepted_ = false;
   Item* result_ = nullptr;
   Item* firstAccepted_ = nullptr;
+};
+
+// Restores the follow gap the search changes.
+struct FollowGapKeeper {
+  float saved = currentFollowGap();
+  ~FollowGapKeeper() { setCurrentFollowGap(saved); }
 };
 
 // Drops pieces below 0.005, merges continuing pieces and removes a last
@@ -243,8 +278,12 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
   if (outline) *outline = nullptr;
   engineStatus().statusCode.clear();
   if (!workspace || !workspace->root || !outline) return false;
+  // A counter layout is outlined by its main lines, other designs by their
+  // cutting lines.
+  const bool counterLayout = workspace->mode == kCounterLayoutMode;
   ItemFilter filter;
-  makeGenTypeFilter(1, cutsAsType1, &filter);
+  if (counterLayout) makeLineTypeSpanFilter(true, &filter);
+  else makeGenTypeFilter(1, cutsAsType1, &filter);
   const int limit = part > 0 ? part : -1;
 
   // The design's box, untransformed.
@@ -265,15 +304,29 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
       ItemFilter* filter;
       ~FilterRelease() { resetItemFilter(filter); }
     } release{&filter};
-    OutlineSearch search(candidatesOf(workspace, designPaths(workspace, limit, &filter, t)), minimumArea);
-    for (float g : outlineGapLadder(gapTolerance)) search.attempt(g);
+    const FollowGapKeeper keeper;
+    const std::vector<float> ladder = outlineGapLadder(gapTolerance);
+    OutlineSearch search(workspace, candidatesOf(workspace, designPaths(workspace, limit, &filter, t)), minimumArea);
+    for (float g : ladder) search.attempt(g);
     result = search.passResult();
+    if (!result && part <= 0 && search.addGapItems(&filter)) {
+      // Second pass with the gap-closing lines among the candidates.
+      for (float g : ladder)
+        if (g >= kSecondPassSmallest) search.attempt(g);
+      result = search.passResult();
+    }
+    if (!result && !counterLayout) {
+      // Chain repair: near misses closed chain by chain.
+      OutlineSearch repaired(workspace, search.repairedChains(), minimumArea);
+      for (float g : kRetryGaps) repaired.attempt(g);
+      result = repaired.retryResult();
+    }
     if (!result) {
       // Loose retry: every kind of line whatever its class and line type.
-      OutlineSearch loose(candidatesOf(workspace, designPaths(workspace, limit, nullptr, t)), minimumArea);
+      OutlineSearch loose(workspace, candidatesOf(workspace, designPaths(workspace, limit, nullptr, t)), minimumArea);
       for (float g : kRetryGaps) loose.attempt(g);
       result = loose.retryResult();
-      if (!result) result = search.lastResort();
+      if (!result) result = loose.lastResort();
     }
   }
   engineStatus().statusCode.clear();

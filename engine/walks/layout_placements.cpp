@@ -1,5 +1,7 @@
 #include "engine/walks/layout_placements.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -7,7 +9,15 @@
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
+#include "engine/context/cursor.h"
+#include "engine/geometry/points.h"
+#include "engine/base/item_filter.h"
+#include "engine/filters/built_filters.h"
+#include "engine/layers/board_record.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
 #include "engine/layers/layout_parts.h"
+#include "platform/strings.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
@@ -48,18 +58,24 @@ void setPlacementBox(ItemTreeNode* placement, ItemTreeNode* reference, const Bou
   refreshNodePath(placement);
 }
 
-std::vector<ItemTreeNode*> placementsOf(EngineContext* workspace, int part) {
+// The "LAYOUT" section of part n, or null.
+ItemTreeNode* layoutSectionOf(EngineContext* workspace, int part) {
   ItemTreeNode* section = findPartSection(workspace, part);
-  if (!section) return {};
+  if (!section) return nullptr;
   for (ItemTreeNode* child : childSections(section)) {
     std::string name(child->record->name.data(), child->record->name.size());
     name.erase(name.find_last_not_of(' ') + 1);
-    if (name != "LAYOUT") continue;
-    std::vector<ItemTreeNode*> placements = listPlacementSections(child);
-    if (placements.size() > kMaxListedPlacements) placements.resize(kMaxListedPlacements);
-    return placements;
+    if (name == "LAYOUT") return child;
   }
-  return {};
+  return nullptr;
+}
+
+std::vector<ItemTreeNode*> placementsOf(EngineContext* workspace, int part) {
+  ItemTreeNode* layout = layoutSectionOf(workspace, part);
+  if (!layout) return {};
+  std::vector<ItemTreeNode*> placements = listPlacementSections(layout);
+  if (placements.size() > kMaxListedPlacements) placements.resize(kMaxListedPlacements);
+  return placements;
 }
 
 }  // namespace
@@ -152,6 +168,195 @@ double layoutOutlineArea(EngineContext* workspace, int part) {
     if (reference) area += partOutlineArea(workspace, reference->record->ref->partNumber);
   }
   return area;
+}
+
+namespace {
+
+constexpr int kMaxCountedParts = 304;
+// The generic line types a layout's box is measured by.
+constexpr const char* kLayoutLineTypes = "1..19";
+
+float numberOr(EngineContext* workspace, const std::string& name, float fallback, bool* defined = nullptr) {
+  float value = 0.0f;
+  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1;
+  engineStatus().statusCode.clear();
+  if (defined) *defined = found;
+  return found ? value : fallback;
+}
+
+std::string partVariable(int part, const char* member) { return "STDR.P" + std::to_string(part) + "." + member; }
+
+bool sameBoard(EngineContext* workspace, int a, int b) {
+  BoardRecord first, second;
+  getPartBoard(workspace, a, &first);
+  getPartBoard(workspace, b, &second);
+  engineStatus().statusCode.clear();
+  return first.code == second.code && first.description == second.description;
+}
+
+bool holdsGeometry(EngineContext* workspace, int part) {
+  const ItemTreeNode* section = findPartSection(workspace, part);
+  return section && !isBoxEmpty(section->box);
+}
+
+// The rotation of a placement in radians (the angle of its (a, b) vector,
+// after a mirror in x when it mirrors), taken modulo pi.
+float placementAngle(const Transform2D& t, bool mirrored) {
+  const double x = mirrored ? -t.a : t.a;
+  float length = 0.0f, angle = 0.0f;
+  vectorToPolar(x, t.b, length, angle);
+  for (int i = 0; i < 2 && angle >= 3.1415827f; ++i) angle -= 3.1415927f;
+  return angle;
+}
+
+bool placesDesign(const SectionRef& ref, const std::string& name) {
+  const EngineContext* design = ref.workspace;
+  return design && (platform::compareNoCase(design->filePath.c_str(), name.c_str()) == 0 ||
+                    platform::compareNoCase(design->fileTitle.c_str(), name.c_str()) == 0);
+}
+
+PlacementOrientation orientationOf(ItemTreeNode* section, const std::string& name);
+
+// The entries of one section in item-number order.
+void visitEntries(ItemTreeNode* node, const std::string& name, PlacementOrientation& out, float& previous) {
+  if (!node || node->kind == kLeafNode) return;
+  if (node->firstNumber > kLastItemNumber) return;
+  if (node->kind == kExternalNode && node->record && node->record->ref) {
+    const SectionRef& ref = *node->record->ref;
+    if (!placesDesign(ref, name)) return;
+    const bool mirrored = transformMirrors(ref.placement);
+    const float angle = placementAngle(ref.placement, mirrored);
+    if (out.count == 0) {
+      out.mirrored = mirrored;
+      out.angle = angle;
+    } else {
+      if (mirrored != out.mirrored) out.mixedMirror = true;
+      if (std::fabs(angle - previous) > 1e-5f) out.mixedRotation = true;
+    }
+    previous = angle;
+    ++out.count;
+    return;
+  }
+  if (node->kind == kSectionNode && node->record) {
+    // A plain section: searched on its own.
+    const PlacementOrientation inner = orientationOf(node, name);
+    if (inner.count == 0) return;
+    if (inner.mixedRotation) out.mixedRotation = true;
+    if (inner.mixedMirror) out.mixedMirror = true;
+    if (out.count == 0) {
+      out.mirrored = inner.mirrored;
+      out.angle = inner.angle;
+      previous = inner.angle;
+    }
+    out.count += inner.count;
+    return;
+  }
+  visitEntries(node->first, name, out, previous);
+  visitEntries(node->second, name, out, previous);
+}
+
+PlacementOrientation orientationOf(ItemTreeNode* section, const std::string& name) {
+  PlacementOrientation out;
+  float previous = 0.0f;
+  visitEntries(section->first, name, out, previous);
+  visitEntries(section->second, name, out, previous);
+  return out;
+}
+
+}  // namespace
+
+int countPlacedParts(EngineContext* workspace, int part, bool wholeJob, std::vector<int>& parts,
+                     std::vector<int>& counts) {
+  parts.clear();
+  counts.clear();
+  if (!workspace || part < 1 || !findPartSection(workspace, part)) return 0;
+  const int master = getPartMaster(workspace, part);
+  engineStatus().statusCode.clear();
+  if (master <= 0) return 0;
+  const std::vector<int> sheets = wholeJob ? listMasterSheets(workspace, master) : std::vector<int>{part};
+  for (int sheet : sheets)
+    for (const PlacementEntry& entry : listPlacements(workspace, sheet)) {
+      auto it = std::find(parts.begin(), parts.end(), entry.part);
+      if (it != parts.end()) {
+        ++counts[size_t(it - parts.begin())];
+      } else if (int(parts.size()) < kMaxCountedParts) {
+        parts.push_back(entry.part);
+        counts.push_back(1);
+      }
+    }
+  if (wholeJob && parts.empty()) {
+    for (int p = 1; p <= workspace->partCount && int(parts.size()) < kMaxCountedParts; ++p) {
+      if (isPartDeleted(workspace, p) || getPartType(workspace, p) != 1) continue;
+      if (!holdsGeometry(workspace, p) || !sameBoard(workspace, p, part)) continue;
+      parts.push_back(p);
+      counts.push_back(0);
+    }
+  }
+  engineStatus().statusCode.clear();
+  return static_cast<int>(parts.size());
+}
+
+std::vector<PartQuantity> listLayoutPartQuantities(EngineContext* workspace, int part, bool singleSheet) {
+  std::vector<PartQuantity> out;
+  if (!workspace || workspace->partCount < 1 || part < 1) return out;
+  const int master = getPartMaster(workspace, part);
+  if (master <= 0) return out;
+  bool nesting = false;
+  numberOr(workspace, partVariable(master, "ROTYP"), 0.0f, &nesting);
+  if (!nesting) return out;
+  const int jobQuantity = std::max(1, static_cast<int>(std::lround(numberOr(workspace, partVariable(master, "JBQ"), 1))));
+  std::vector<int> sheets;
+  if (singleSheet) {
+    sheets = {part};
+  } else {
+    if (numberOr(workspace, partVariable(master, "NSHEET"), 0.0f) == 0.0f) return out;
+    sheets = listMasterSheets(workspace, master);
+  }
+  for (int sheet : sheets) {
+    const int each = singleSheet ? 1 : getPartCopyCount(workspace, sheet);
+    for (const PlacementEntry& entry : listPlacements(workspace, sheet)) {
+      auto it = std::find_if(out.begin(), out.end(), [&](const PartQuantity& q) { return q.part == entry.part; });
+      if (it != out.end()) it->placed += each;
+      else out.push_back({entry.part, jobQuantity * getPartCopyCount(workspace, entry.part), each});
+    }
+  }
+  engineStatus().statusCode.clear();
+  return out;
+}
+
+PlacementOrientation designPlacementOrientation(const SectionCursor& cursor, const std::string& designFileName) {
+  PlacementOrientation out;
+  if (cursor.section) out = orientationOf(cursor.section, designFileName);
+  out.angle /= 0.01745329f;
+  return out;
+}
+
+bool layoutBox(EngineContext* workspace, int part, float& width, float& height, BoundingBox* box) {
+  width = height = 0.0f;
+  if (box) *box = BoundingBox{};
+  if (!workspace || workspace->partCount < 1 || part < 1) return false;
+  ItemTreeNode* layout = layoutSectionOf(workspace, part);
+  if (!layout || isBoxEmpty(layout->box)) return false;
+  ItemFilter filter;
+  initRangeFilter(nullptr, kLayoutLineTypes, &filter);
+  SectionCursor cursor;
+  setSectionCursor(workspace, layout, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), true, &walk);
+  BoundingBox found;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) unionBox(pathListBox(item), &found);
+    freeItem(&item);
+  }
+  if (walk) endItemWalk(&walk);
+  resetItemFilter(&filter);
+  engineStatus().statusCode.clear();
+  if (isBoxEmpty(found)) return false;
+  width = found.xmax - found.xmin;
+  height = found.ymax - found.ymin;
+  if (box) *box = found;
+  return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // each placement section N<i>P<j> under the part's "LAYOUT" holds at item
 // 2.00 the reference that places part j, and its box (and the reference's)
 // is the box of part j's cached outline under the reference's transform.
+#include <string>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -49,5 +50,45 @@ std::vector<int> refreshPlacementBoxes(EngineContext* workspace, const std::vect
 // The sum of the signed areas of the placed parts' outlines over the
 // placements of layout part n (made on demand, no fallback).
 double layoutOutlineArea(EngineContext* workspace, int part);
+
+// The distinct parts placed on layout part n (or, with wholeJob, on every
+// sheet of its job) with the number of their placements, in order of first
+// appearance (sheets in order, then item numbers); at most 304. Nothing when
+// n has no part section or belongs to no job. A whole job without placements
+// lists instead its undeleted design parts holding geometry whose board
+// matches n's, each with 0.
+int countPlacedParts(EngineContext* workspace, int part, bool wholeJob, std::vector<int>& parts,
+                     std::vector<int>& counts);
+
+struct PartQuantity {
+  int part = 0;
+  int required = 0;
+  int placed = 0;
+};
+// The parts of layout part n's job with the quantity each needs (the job
+// quantity, at least 1, times the part's copy count) and the quantity the
+// sheets place (each placement counting its sheet's copy count, or 1 for a
+// single sheet). Empty outside a job, without nesting settings
+// ("STDR.P<m>.ROTYP" of the master) or, over the whole job, without sheets.
+std::vector<PartQuantity> listLayoutPartQuantities(EngineContext* workspace, int part, bool singleSheet);
+
+// The box of the lines, arcs and curves of generic line types 1..19 in
+// layout part n's "LAYOUT" section (placements included), with its width
+// and height. False, with zeros and an empty box, without parts, a part
+// section, a "LAYOUT" section or anything in it.
+bool layoutBox(EngineContext* workspace, int part, float& width, float& height, BoundingBox* box);
+
+struct SectionCursor;
+struct PlacementOrientation {
+  int count = 0;           // the placements of the design found
+  bool mirrored = false;   // of the first one
+  float angle = 0.0f;      // degrees, of the first one, in [0, 180)
+  bool mixedRotation = false;
+  bool mixedMirror = false;
+};
+// The rotation and mirroring of the placements of a design file (name
+// compared ignoring case) in the cursor's section and the plain sections
+// below it, in item-number order.
+PlacementOrientation designPlacementOrientation(const SectionCursor& cursor, const std::string& designFileName);
 
 }  // namespace engine

@@ -642,13 +642,16 @@ TEST_F(DrawingImportTest, EllipsesSplinesAndHatchesMakeSections) {
   EXPECT_EQ(outline[0]->typeCode, 34);
   const std::vector<Item*> lines = itemsOf(lookupSection(&workspace, hat, "IL"));
   ASSERT_EQ(lines.size(), 8u);  // y = 2, 4, 6, 8 and x = 2, 4, 6, 8
-  EXPECT_EQ(lines[0]->number, 15000);
+  // The first pass is numbered below 150.00, the cross pass after it.
   int across = 0;
   for (Item* item : lines) {
     const SegmentGeom& g = asLine(item)->geometry;
     EXPECT_EQ(item->typeCode, 3);
     EXPECT_NEAR(g.length, 10.0f, 1e-3);
-    if (std::fabs(g.start.y - g.end.y) < 1e-3) ++across;
+    const bool horizontal = std::fabs(g.start.y - g.end.y) < 1e-3;
+    if (horizontal) ++across;
+    if (horizontal) EXPECT_LE(item->number, 15000);
+    else EXPECT_GT(item->number, lines[3]->number);
   }
   EXPECT_EQ(across, 4);
 }

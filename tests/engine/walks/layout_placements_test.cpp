@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -12,6 +13,10 @@
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/design_outline.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/variables/variable_access.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -95,6 +100,126 @@ TEST(LayoutPlacements, BoxesOfThePlacementsOfOnePartAreRefreshed) {
   EXPECT_FLOAT_EQ(l.placements[1]->box.xmin, 85);
   EXPECT_TRUE(refreshPlacementBoxes(&l.workspace, l.placements, 2).empty());
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+// A job of master sheet 4 (3 copies, two placements of part 5) and sheet 6
+// (1 copy, one placement of part 5); job quantity 2, part 5 ten copies.
+struct Job : Layout {
+  ItemTreeNode* second = nullptr;
+  Job() {
+    workspace.partCount = 6;
+    for (ItemTreeNode* p : placements) setPlaced(p, 5);
+    ItemTreeNode* container = lookupSection(&workspace, workspace.root, "O2");
+    ItemTreeNode* p6 = addSection("P6", 200, container);
+    second = addSection("LAYOUT", 200, p6);
+    ItemTreeNode* saved = layout;
+    layout = second;
+    setPlaced(placement("N1P5", 100, identityTransform()), 5);
+    layout = saved;
+    set("STDR.P4.NSHEET", 2);
+    set("STDR.P4.ROTYP", 0);
+    set("STDR.P4.JBQ", 2);
+    set("STDR.P4.NCOPY", 3);
+    set("STDR.P6.MASTER", 4);
+    set("STDR.P6.NCOPY", 1);
+    set("STDR.P5.NCOPY", 10);
+  }
+  static void setPlaced(ItemTreeNode* placement, int16_t part) {
+    findItemByNumber(placement, 200)->record->ref->partNumber = part;
+  }
+  void set(const std::string& name, float value) {
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+  }
+};
+
+TEST(LayoutPlacements, QuantitiesOfAJobAndOfOneSheet) {
+  Job j;
+  std::vector<PartQuantity> all = listLayoutPartQuantities(&j.workspace, 4, false);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].part, 5);
+  EXPECT_EQ(all[0].required, 20);
+  EXPECT_EQ(all[0].placed, 7);  // 2 x 3 + 1 x 1
+  std::vector<PartQuantity> one = listLayoutPartQuantities(&j.workspace, 4, true);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].placed, 2);
+  EXPECT_EQ(one[0].required, 20);
+  std::vector<int> parts, counts;
+  EXPECT_EQ(countPlacedParts(&j.workspace, 4, true, parts, counts), 1);
+  EXPECT_EQ(counts, (std::vector<int>{3}));
+  EXPECT_EQ(countPlacedParts(&j.workspace, 6, false, parts, counts), 1);
+  EXPECT_EQ(counts, (std::vector<int>{1}));
+  // Without nesting settings there are no quantities; outside a job nothing
+  // is counted, placements or not.
+  j.set("STDR.P4.NSHEET", 0);
+  j.set("STDR.P6.MASTER", 0);
+  EXPECT_EQ(countPlacedParts(&j.workspace, 4, false, parts, counts), 0);
+  EXPECT_TRUE(listLayoutPartQuantities(&j.workspace, 4, false).empty());
+}
+
+TEST(LayoutPlacements, OrientationOfADesignsPlacementsIsTakenModuloHalfATurn) {
+  TreeWorkspace content;
+  setWorkspaceFileName(&content.workspace, "C:/designs/Box.XRQ");
+  content.add(makeLine({0, 0}, {10, 10}));
+  TreeWorkspace sheet;
+  auto place = [&](const char* name, int16_t n, float degrees, bool mirror, ItemTreeNode* into = nullptr) {
+    Transform2D t;
+    rotationAboutPoint(degrees * 0.01745329f, 1.0f, Point2D{0, 0}, t);
+    if (mirror) {
+      t.a = -t.a;
+      t.c = -t.c;
+    }
+    testing::makeExternal(sheet.addSection(name, n, into), &content.workspace, t);
+  };
+  place("A", 100, 0, false);
+  place("B", 200, 180, false);
+  SectionCursor cursor;
+  setSectionCursor(&sheet.workspace, sheet.root(), &cursor);
+  PlacementOrientation o = designPlacementOrientation(cursor, "c:/designs/box.xrq");
+  EXPECT_EQ(o.count, 2);
+  EXPECT_FALSE(o.mixedRotation);
+  EXPECT_FALSE(o.mirrored);
+  EXPECT_NEAR(o.angle, 0.0f, 1e-3);
+  EXPECT_EQ(designPlacementOrientation(cursor, "other.xrq").count, 0);
+  // A quarter turn and a mirrored copy inside a plain section.
+  ItemTreeNode* group = sheet.addSection("G", 300);
+  place("C", 100, 90, false, group);
+  place("D", 200, 90, true, group);
+  o = designPlacementOrientation(cursor, "Box.xrq");
+  EXPECT_EQ(o.count, 4);
+  EXPECT_TRUE(o.mixedMirror);
+  EXPECT_FALSE(o.mixedRotation);  // inside the group both turn alike
+  place("E", 400, 90, false);
+  o = designPlacementOrientation(cursor, "Box.xrq");
+  EXPECT_TRUE(o.mixedRotation);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LayoutPlacements, TheLayoutBoxIsThatOfItsCuttingAndCreasingLines) {
+  Layout l;
+  float w = -1, h = -1;
+  BoundingBox box;
+  LineItem* rule = makeLine({-10, -5}, {30, 20});
+  rule->typeCode = 1;
+  rule->number = 50;
+  l.add(rule, l.layout);
+  LineItem* other = makeLine({-100, -100}, {-90, -90});
+  other->typeCode = 34;  // outside the generic types 1..19
+  other->number = 60;
+  l.add(other, l.layout);
+  ASSERT_TRUE(layoutBox(&l.workspace, 4, w, h, &box));
+  EXPECT_FLOAT_EQ(box.xmin, -10);
+  EXPECT_FLOAT_EQ(w, 40);
+  EXPECT_FLOAT_EQ(h, 25);
+  EXPECT_FALSE(layoutBox(&l.workspace, 3, w, h, &box));  // no part section
+  EXPECT_FLOAT_EQ(w, 0);
 }
 
 }  // namespace
