@@ -339,6 +339,23 @@ CMainFrame::CMainFrame(bool showRevision) : showRevision_(showRevision) {}
 
 CMainFrame::~CMainFrame() = default;
 
+CPlayMouseLogDlg* CMainFrame::GetPlayMouseLogDialog() {
+  closedPlayMouseLog_.reset();
+  if (!playMouseLog_) {
+    auto dialog = std::make_unique<CPlayMouseLogDlg>(this);
+    if (!dialog->Create(CPlayMouseLogDlg::IDD, this)) return nullptr;
+    dialog->ShowWindow(SW_SHOW);
+    playMouseLog_ = std::move(dialog);
+  }
+  return playMouseLog_.get();
+}
+
+void CMainFrame::DestroyPlayMouseLogDialog() {
+  if (!playMouseLog_) return;
+  if (playMouseLog_->GetSafeHwnd() != nullptr) playMouseLog_->DestroyWindow();
+  closedPlayMouseLog_ = std::move(playMouseLog_);
+}
+
 defaults::CSpecialRuleTable* CMainFrame::GetSpecialRuleTable() {
   if (!specialRules_) {
     specialRules_ = std::make_unique<defaults::CSpecialRuleTable>(nullptr);

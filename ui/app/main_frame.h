@@ -12,6 +12,7 @@
 
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/file_drop_target.h"
+#include "ui/app/play_mouse_log_dlg.h"
 #include "ui/controls/dialog_bar.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/controls/toolbar_registry.h"
@@ -203,6 +204,13 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // Loads the table anew when one exists.
   void ReloadSpecialRuleTable();
 
+  // The click-log replay window: made, shown and kept on first use.
+  CPlayMouseLogDlg* GetPlayMouseLogDialog();
+  // Closes the replay window when there is one and forgets it; the object
+  // itself goes at the next request or with the frame, as its own button
+  // handler may still be running.
+  void DestroyPlayMouseLogDialog();
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The empty document area: light grey with the product picture (bitmap
@@ -264,4 +272,6 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   std::vector<UINT> loadedToolbarIds_;
   bool inSysColorChange_ = false;
   CFileDropTarget dropTarget_;
+  std::unique_ptr<CPlayMouseLogDlg> playMouseLog_;
+  std::unique_ptr<CPlayMouseLogDlg> closedPlayMouseLog_;
 };

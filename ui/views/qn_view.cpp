@@ -294,6 +294,12 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_UPDATE_COMMAND_UI_RANGE(27840, 27845, &CQNView::OnUpdateInert)
   ON_UPDATE_COMMAND_UI(26004, &CQNView::OnUpdateInert)
   ON_UPDATE_COMMAND_UI(26521, &CQNView::OnUpdateInert)
+  ON_COMMAND(kSimulateClickCommand, &CQNView::OnSimulateClick)
+  ON_UPDATE_COMMAND_UI(kSimulateClickCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kRecordClicksCommand, &CQNView::OnRecordClicks)
+  ON_UPDATE_COMMAND_UI(kRecordClicksCommand, &CQNView::OnUpdateRecordClicks)
+  ON_COMMAND(kPlayClickLogCommand, &CQNView::OnPlayClickLog)
+  ON_UPDATE_COMMAND_UI(kPlayClickLogCommand, &CQNView::OnUpdatePlayClickLog)
   ON_COMMAND_RANGE(17000, 17499, &CQNView::OnInertRange)
   ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnUpdateToolCommand)
@@ -460,6 +466,9 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
   } else {
+    // A recording ends with the view's activation, unless the gold file's
+    // save dialog took the activation away.
+    if (goldSaving_ == 0) endRecording();
     if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
@@ -611,6 +620,7 @@ void CQNView::SelectTool(int commandId, int flag) {
   if (!toolMgr_) return;
   toolMgr_->SetView(this);
   toolMgr_->SelectTool(commandId, flag);
+  LogCurrentTool();
   CTool* tool = toolMgr_->GetCurrentTool();
   if (!tool) return;
   if (IsToolInputBlocked()) {
