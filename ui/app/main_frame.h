@@ -143,6 +143,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // saved layout gives the kind its default toolbars.
   void SaveStageToolbarLayout(const std::string& layoutName, bool backup);
   void RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup);
+  // The layout without a view: every toolbar hidden, stage bars included.
+  void RestoreMainToolbarLayout();
 
   // CToolbarMainFrame
   std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }

@@ -457,8 +457,13 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       // The stage brings back the view's tool: one that works across views
       // is resumed, any other is selected again, none gives the default.
       if (currentStage_) currentStage_->Activate();
-      // The main frame shows the stage bar of this view's kind.
+      // The main frame brings back the toolbar layout of this view's kind
+      // (the stage bar docked at the top and the kind's toolbars at the
+      // left when none was kept) and shows the kind's stage bar.
       if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        if (currentStage_)
+          frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
+                                           static_cast<DWORD>(currentStage_->GetViewKindBit()), false);
         const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
         frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
       }
@@ -469,6 +474,9 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
     // A recording ends with the view's activation, unless the gold file's
     // save dialog took the activation away.
     if (goldSaving_ == 0) endRecording();
+    // The kind's toolbar layout is kept for its next view.
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && currentStage_ != nullptr)
+      frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), false);
     if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;

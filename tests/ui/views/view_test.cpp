@@ -101,7 +101,7 @@ struct ViewTest : pal_test::App {
     setString(26112, "          ");
     setString(26126, " ");
     // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
-    for (UINT bar : {25410u, 25451u, 25456u})
+    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
     setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
@@ -765,6 +765,9 @@ TEST_F(DesignViewTest, TheViewsOwnCommandsFitZoomOutRefreshAndSwitchHighGraphics
   auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
   auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
+  // Fitted first: the toolbars docked at the view's activation resized it,
+  // and a resize fits a wholly visible design without the fit's border.
+  ASSERT_TRUE(command(views::kZoomToFitCommand));
   const float fitted = view->InputArea()->m11;
   ASSERT_TRUE(command(views::kZoomOutCommand));
   EXPECT_NEAR(view->InputArea()->m11, fitted / views::kDefaultRectScale, fitted * 1e-4);
@@ -1772,6 +1775,47 @@ TEST_F(ClickLogTest, ATypedClickIsFedAtItsPointsAndABadCoordinateKeepsTheDialogO
   // The view going inactive ends the recording without a question.
   view->OnActivateView(FALSE, nullptr, view);
   EXPECT_FALSE(view->IsRecordingClicks());
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+TEST_F(DesignViewTest, ADesignViewDocksItsStageBarAtTheTopAndItsToolbarsLeftAndKeepsTheLayout) {
+  CStageBar* stage = frame->GetStageBar(DOCKIND_DESIGN);
+  ASSERT_NE(stage, nullptr);
+  // Without a view no toolbar shows.
+  for (UINT id : {25410u, 25401u, 25415u, 25435u}) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(stage->IsVisible());
+  EXPECT_EQ(stage->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+  CTrevalnixToolBar* viewBar = frame->FindToolbar(25401);
+  ASSERT_NE(viewBar, nullptr);
+  EXPECT_TRUE(viewBar->IsVisible());
+  EXPECT_EQ(viewBar->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_TRUE(frame->IsToolbarVisible(25415));
+  for (UINT id : {25435u, 25411u, 25412u, 25433u, 25441u, 25437u}) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
+  // Removed commands are gone from the 3D tools.
+  EXPECT_EQ(frame->FindToolbar(25411)->CommandToIndex(25832), -1);
+
+  // The layout a view leaves is the next one's of its kind.
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_BOTTOM);
+  frame->ShowToolbar(25415, 0);
+  view->OnActivateView(FALSE, nullptr, view);
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_LEFT);
+  frame->ShowToolbar(25415, 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(viewBar->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
+  EXPECT_TRUE(viewBar->IsVisible());
+  EXPECT_FALSE(frame->IsToolbarVisible(25415));
+
+  // The last view gone, the toolbars go too.
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  for (UINT id : {25410u, 25401u}) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
 }
 
 }  // namespace
