@@ -643,7 +643,8 @@ CTool* CQNView::GetCurrentTool(int checkFinished) {
   if (!toolMgr_) return nullptr;
   if (checkFinished) {
     toolMgr_->SetView(this);
-    (void)toolMgr_->ResumeAfterFinished();
+    // A held tool made current again is logged like a selection.
+    if (toolMgr_->ResumeAfterFinished() == 4) LogCurrentTool();
   }
   return toolMgr_->GetCurrentTool();
 }
