@@ -10,6 +10,13 @@
 namespace pal {
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+
+BOOL CStatic::Create(const std::string& text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  if (pParentWnd == nullptr) return FALSE;
+  return CreateEx(0, "STATIC", text.c_str(), dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
 
 namespace {
 constexpr const char* kHandleProperty = "palHwnd";

@@ -49,4 +49,16 @@ class CButton : public CWnd {
   int check_ = BST_UNCHECKED;
 };
 
+// A button drawn from bitmaps.
+class CBitmapButton : public CButton {
+  DECLARE_DYNAMIC(CBitmapButton)
+};
+
+// The static text control: a label that shows its window text.
+class CStatic : public CWnd {
+  DECLARE_DYNAMIC(CStatic)
+ public:
+  BOOL Create(const std::string& text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
+};
+
 }  // namespace pal

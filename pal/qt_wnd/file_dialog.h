@@ -13,8 +13,10 @@ namespace pal {
 
 class CWnd;
 
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
 class CFileDialog {

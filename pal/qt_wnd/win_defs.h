@@ -212,6 +212,7 @@ inline constexpr UINT MB_ICONINFORMATION = 0x40;
 inline constexpr UINT MB_ICONHAND = MB_ICONERROR;
 inline constexpr UINT MB_ICONEXCLAMATION = MB_ICONWARNING;
 inline constexpr UINT MB_ICONASTERISK = MB_ICONINFORMATION;
+inline constexpr UINT MB_TASKMODAL = 0x2000;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDABORT = 3;

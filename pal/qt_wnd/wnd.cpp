@@ -331,6 +331,21 @@ void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
 
 CWnd* CWnd::GetParent() const { return m_impl ? m_impl->parent : nullptr; }
 
+CWnd* CWnd::GetWindow(UINT nCmd) const {
+  if (m_hWnd == nullptr) return nullptr;
+  const auto& live = liveWindows();
+  if (nCmd == GW_CHILD) {
+    for (const auto& [h, w] : live)
+      if (w->m_impl && w->m_impl->parent == this) return w;
+    return nullptr;
+  }
+  if (nCmd != GW_HWNDNEXT) return nullptr;
+  CWnd* parent = GetParent();
+  for (auto it = live.upper_bound(reinterpret_cast<std::uintptr_t>(m_hWnd)); it != live.end(); ++it)
+    if (it->second->m_impl && it->second->m_impl->parent == parent) return it->second;
+  return nullptr;
+}
+
 CFrameWnd* CWnd::GetParentFrame() const {
   for (CWnd* w = GetParent(); w != nullptr; w = w->GetParent()) {
     if (auto* frame = dynamic_cast<CFrameWnd*>(w)) return frame;

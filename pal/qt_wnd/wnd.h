@@ -18,6 +18,9 @@ class CFrameWnd;
 class CScrollBar;
 struct WndImpl;
 class CWnd;
+
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_CHILD = 5;
 // Destroys the window without PostNcDestroy (the object's destructor uses it).
 void destroyWindowNoDelete(CWnd* wnd);
 
@@ -63,6 +66,9 @@ class CWnd : public CCmdTarget {
   UINT GetDlgCtrlID() const;
   void SetDlgCtrlID(UINT nID);
   CWnd* GetDlgItem(UINT nID) const;
+  // GW_CHILD: the first child window; GW_HWNDNEXT: the next sibling (both
+  // in z-order, which is creation order here); null when there is none.
+  CWnd* GetWindow(UINT nCmd) const;
 
   // State and geometry.
   BOOL ShowWindow(int nCmdShow);

@@ -165,6 +165,32 @@ constexpr UINT k3DBarRemoved[] = {57603};
 constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851, 5413, 27713, 28354,
                                       29689, 29695, 29725, 227,   280,   2412,  29690, 13042, 29725};
 
+// The plain toolbars, made after the stage bars in this order: id, the view
+// kinds that show them by default, and the buttons of commands this edition
+// does not offer.
+struct PlainToolbar {
+  UINT id;
+  DWORD kinds;
+  std::vector<UINT> removed;
+};
+const std::vector<PlainToolbar>& plainToolbars() {
+  static const std::vector<PlainToolbar> bars = {
+      {25401, 0x17, {}},
+      {25415, 0x13, {}},
+      {25435, DOCKIND_3D, {}},
+      {25411, DOCKIND_3D, {25832, 25916, 25939, 25587, 7883, 7884, 7885, 25572, 25930, 25910, 25911}},
+      {25412, DOCKIND_3D, {}},
+      {25433, DOCKIND_3D, {25799, 25800, 25839, 25802, 25840, 25841, 25917}},
+      {25441, DOCKIND_3D, {25921, 25942, 25941}},
+      {25437, DOCKIND_3D, {}},
+  };
+  return bars;
+}
+
+// The value beside a toolbar's shown flag in a saved layout: where it was
+// docked (the dock bar id), 0 when it floated.
+std::u16string dockValueName(UINT id) { return platform::utf8ToWide((std::to_string(id) + " dock").c_str()); }
+
 template <size_t N>
 void removeButtons(CMFCToolBar& bar, const UINT (&ids)[N]) {
   for (UINT id : ids)
@@ -339,6 +365,23 @@ CMainFrame::CMainFrame(bool showRevision) : showRevision_(showRevision) {}
 
 CMainFrame::~CMainFrame() = default;
 
+CPlayMouseLogDlg* CMainFrame::GetPlayMouseLogDialog() {
+  closedPlayMouseLog_.reset();
+  if (!playMouseLog_) {
+    auto dialog = std::make_unique<CPlayMouseLogDlg>(this);
+    if (!dialog->Create(CPlayMouseLogDlg::IDD, this)) return nullptr;
+    dialog->ShowWindow(SW_SHOW);
+    playMouseLog_ = std::move(dialog);
+  }
+  return playMouseLog_.get();
+}
+
+void CMainFrame::DestroyPlayMouseLogDialog() {
+  if (!playMouseLog_) return;
+  if (playMouseLog_->GetSafeHwnd() != nullptr) playMouseLog_->DestroyWindow();
+  closedPlayMouseLog_ = std::move(playMouseLog_);
+}
+
 defaults::CSpecialRuleTable* CMainFrame::GetSpecialRuleTable() {
   if (!specialRules_) {
     specialRules_ = std::make_unique<defaults::CSpecialRuleTable>(nullptr);
@@ -366,6 +409,8 @@ void CMainFrame::ShowBar(CBasePane* bar, BOOL show) {
 int CMainFrame::OnViewDestroyed() {
   if (GetActiveCadView() != nullptr) return 1;
   ShowCanvasControlBar(FALSE);
+  // Without a view the frame shows no toolbar.
+  RestoreMainToolbarLayout();
   if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
   return 0;
 }
@@ -554,7 +599,21 @@ bool CMainFrame::createStageBars() {
   canvasStageBar_ = static_cast<CCanvasStageBar*>(make(new CCanvasStageBar(DOCKIND_CANVAS, true), kCanvasStageBarId));
   if (canvasStageBar_ == nullptr) return false;
   removeButtons(*canvasStageBar_, kCanvasBarRemoved);
+  for (const PlainToolbar& plain : plainToolbars()) {
+    CTrevalnixToolBar* bar = toolbars_->CreateToolBar(plain.id, plain.kinds, true);
+    if (bar == nullptr) return false;
+    for (UINT command : plain.removed)
+      if (const int index = bar->CommandToIndex(command); index >= 0) (void)bar->RemoveButton(index);
+  }
+  // The stretch and measure bar is not shown by default in the kind 2 views.
+  if (CTrevalnixToolBar* stretch = toolbars_->FindToolBar(25415)) stretch->SetVisibleForKinds(DOCKIND_MANUFACTURING, false);
+  toolbars_->FloatAll(true);
+  RestoreMainToolbarLayout();
   return true;
+}
+
+void CMainFrame::RestoreMainToolbarLayout() {
+  if (toolbars_) toolbars_->HideAll();
 }
 
 CStageBar* CMainFrame::GetStageBar(DWORD kind) {
@@ -642,6 +701,9 @@ void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool back
     const DWORD visible = bar->IsVisible() ? 1 : 0;
     (void)pal::RegSetValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), pal::REG_DWORD,
                              reinterpret_cast<const BYTE*>(&visible), sizeof visible);
+    const DWORD dock = bar->dockBarId();
+    (void)pal::RegSetValueEx(key, dockValueName(id), pal::REG_DWORD, reinterpret_cast<const BYTE*>(&dock),
+                             sizeof dock);
   }
   (void)pal::RegCloseKey(key);
 }
@@ -663,6 +725,13 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
                              reinterpret_cast<BYTE*>(&visible), &size) != pal::ERROR_SUCCESS ||
         type != pal::REG_DWORD)
       continue;
+    // A toolbar goes back where it was docked; one that floated stays afloat.
+    DWORD dock = 0;
+    size = sizeof dock;
+    if (pal::RegQueryValueEx(key, dockValueName(id), &type, reinterpret_cast<BYTE*>(&dock), &size) ==
+            pal::ERROR_SUCCESS &&
+        type == pal::REG_DWORD && dock != 0 && dock != bar->dockBarId())
+      DockPane(bar, dock);
     // Only the kind's own toolbars come back.
     const bool show = visible != 0 && (bar->DocumentKinds() & kind) != 0;
     if (show != (bar->IsVisible() != FALSE)) ShowPane(bar, show, FALSE, FALSE);

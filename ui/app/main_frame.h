@@ -12,6 +12,7 @@
 
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/file_drop_target.h"
+#include "ui/app/play_mouse_log_dlg.h"
 #include "ui/controls/dialog_bar.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/controls/toolbar_registry.h"
@@ -142,6 +143,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // saved layout gives the kind its default toolbars.
   void SaveStageToolbarLayout(const std::string& layoutName, bool backup);
   void RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup);
+  // The layout without a view: every toolbar hidden, stage bars included.
+  void RestoreMainToolbarLayout();
 
   // CToolbarMainFrame
   std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }
@@ -202,6 +205,13 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   defaults::CSpecialRuleTable* GetSpecialRuleTable();
   // Loads the table anew when one exists.
   void ReloadSpecialRuleTable();
+
+  // The click-log replay window: made, shown and kept on first use.
+  CPlayMouseLogDlg* GetPlayMouseLogDialog();
+  // Closes the replay window when there is one and forgets it; the object
+  // itself goes at the next request or with the frame, as its own button
+  // handler may still be running.
+  void DestroyPlayMouseLogDialog();
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -264,4 +274,6 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   std::vector<UINT> loadedToolbarIds_;
   bool inSysColorChange_ = false;
   CFileDropTarget dropTarget_;
+  std::unique_ptr<CPlayMouseLogDlg> playMouseLog_;
+  std::unique_ptr<CPlayMouseLogDlg> closedPlayMouseLog_;
 };

@@ -294,6 +294,12 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_UPDATE_COMMAND_UI_RANGE(27840, 27845, &CQNView::OnUpdateInert)
   ON_UPDATE_COMMAND_UI(26004, &CQNView::OnUpdateInert)
   ON_UPDATE_COMMAND_UI(26521, &CQNView::OnUpdateInert)
+  ON_COMMAND(kSimulateClickCommand, &CQNView::OnSimulateClick)
+  ON_UPDATE_COMMAND_UI(kSimulateClickCommand, &CQNView::OnUpdateAlwaysEnabled)
+  ON_COMMAND(kRecordClicksCommand, &CQNView::OnRecordClicks)
+  ON_UPDATE_COMMAND_UI(kRecordClicksCommand, &CQNView::OnUpdateRecordClicks)
+  ON_COMMAND(kPlayClickLogCommand, &CQNView::OnPlayClickLog)
+  ON_UPDATE_COMMAND_UI(kPlayClickLogCommand, &CQNView::OnUpdatePlayClickLog)
   ON_COMMAND_RANGE(17000, 17499, &CQNView::OnInertRange)
   ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kFirstToolCommand, kLastToolCommand, &CQNView::OnUpdateToolCommand)
@@ -451,8 +457,13 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       // The stage brings back the view's tool: one that works across views
       // is resumed, any other is selected again, none gives the default.
       if (currentStage_) currentStage_->Activate();
-      // The main frame shows the stage bar of this view's kind.
+      // The main frame brings back the toolbar layout of this view's kind
+      // (the stage bar docked at the top and the kind's toolbars at the
+      // left when none was kept) and shows the kind's stage bar.
       if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        if (currentStage_)
+          frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
+                                           static_cast<DWORD>(currentStage_->GetViewKindBit()), false);
         const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
         frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
       }
@@ -460,6 +471,12 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
   } else {
+    // A recording ends with the view's activation, unless the gold file's
+    // save dialog took the activation away.
+    if (goldSaving_ == 0) endRecording();
+    // The kind's toolbar layout is kept for its next view.
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && currentStage_ != nullptr)
+      frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), false);
     if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
@@ -611,6 +628,7 @@ void CQNView::SelectTool(int commandId, int flag) {
   if (!toolMgr_) return;
   toolMgr_->SetView(this);
   toolMgr_->SelectTool(commandId, flag);
+  LogCurrentTool();
   CTool* tool = toolMgr_->GetCurrentTool();
   if (!tool) return;
   if (IsToolInputBlocked()) {
@@ -625,7 +643,8 @@ CTool* CQNView::GetCurrentTool(int checkFinished) {
   if (!toolMgr_) return nullptr;
   if (checkFinished) {
     toolMgr_->SetView(this);
-    (void)toolMgr_->ResumeAfterFinished();
+    // A held tool made current again is logged like a selection.
+    if (toolMgr_->ResumeAfterFinished() == 4) LogCurrentTool();
   }
   return toolMgr_->GetCurrentTool();
 }

@@ -14,6 +14,7 @@
 // inside the front-end entries and by the extents reader below.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 #include <memory>
@@ -32,6 +33,7 @@
 #include "ui/viewcore/temp_items.h"
 #include "ui/tools/result_box.h"
 #include "ui/viewcore/tool_mgr.h"
+#include "ui/views/mouse_log.h"
 #include "ui/views/view_input.h"
 
 namespace documents {
@@ -457,6 +459,30 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void RunStillClick(int action, const CPoint& point) override;
   void AfterWheelNotch() override;
   const ViewInputRouter& Input() const { return input_; }
+  // ---- the click log (qn_view_mouse_log.cpp) ----
+  // Command 27717: one click typed into the click dialog, fed to the view.
+  void OnSimulateClick();
+  // Command 27718: starts recording into a chosen file, or ends it.
+  void OnRecordClicks();
+  // Command 29835: saves a gold file while recording, else replays a log.
+  void OnPlayClickLog();
+  void OnUpdateRecordClicks(CCmdUI* pCmdUI);
+  void OnUpdatePlayClickLog(CCmdUI* pCmdUI);
+  // While recording: a Mouse line (button 2 middle, 3 right, any other left).
+  void LogMouseClick(int button, const CPoint& point, UINT flags, int down);
+  // While recording: the Prompts line of the tool-control pane.
+  void LogPrompts();
+  // While recording: the Tool line of the current tool.
+  void LogCurrentTool();
+  // Saves the document under a chosen gold name and logs it.
+  void SaveGoldFile();
+  // Replays the log at `path` (opened here when `file` is null; closed here).
+  void PlayClickLog(const std::string& path, std::FILE* file);
+  // Appends the labelled values found under `root` (at most 8 in all).
+  static void CollectPromptControls(CWnd* root, PromptEntry* entries, int& count);
+  bool IsRecordingClicks() const { return recording_ != 0; }
+  const std::string& ClickLogPath() const { return clickLogPath_; }
+
   // Set by a close-up window that forwards its mouse moves to this view.
   void SetForwardedMove(int on) { forwardedMove_ = on; }
   // While set, the tool-command update handler returns at once.
@@ -571,6 +597,23 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   bool scrollBars_ = true;
   // High graphics switched off for a thumb drag, to be switched on again.
   bool thumbSavedHighGraphics_ = false;
+  // The click log: recording flag, gold-save flag, the open log and its path.
+  int recording_ = 0;
+  int goldSaving_ = 0;
+  struct FileCloser {
+    void operator()(std::FILE* file) const { (void)std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> clickLog_;
+  std::string clickLogPath_;
+  // The modifier flags of the middle-button release being handled.
+  UINT middleUpFlags_ = 0;
+  void writeClickLog(const std::string& text);
+  void endRecording();
+  // The main frame's tool-control pane, null when there is none.
+  CWnd* toolControlPane();
+  // The entries of the pane that have a value window.
+  int collectValueEntries(CWnd* pane, PromptEntry* entries);
+  CPoint documentToPixel(double x, double y);
 
  public:
   bool ShowsScrollBars() const { return scrollBars_; }

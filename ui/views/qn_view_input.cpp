@@ -60,18 +60,36 @@ bool CQNView::HoldsCapture() { return CWnd::GetCapture() == this; }
 bool CQNView::MovesForwarded() { return forwardedMove_ != 0; }
 void CQNView::FocusView() { CWnd::SetFocus(); }
 
-void CQNView::RunStillClick(int action, const CPoint& point) { RunStillClickAction(nullptr, point, action, 1.0f, 1); }
+// A still middle click is logged once its action has run.
+void CQNView::RunStillClick(int action, const CPoint& point) {
+  RunStillClickAction(nullptr, point, action, 1.0f, 1);
+  LogMouseClick(2, point, middleUpFlags_, 0);
+}
 
 void CQNView::AfterWheelNotch() { ClearItems(2); }
 
 // ---- the message handlers ----
 
-void CQNView::OnLButtonDown(UINT nFlags, CPoint point) { input_.LButtonDown(nFlags, point); }
-void CQNView::OnLButtonUp(UINT nFlags, CPoint point) { input_.LButtonUp(nFlags, point); }
+// While the click log records, a press is logged after the tool has had
+// it, a release before the tool sees it (with the pane's values first).
+void CQNView::OnLButtonDown(UINT nFlags, CPoint point) {
+  input_.LButtonDown(nFlags, point);
+  LogMouseClick(1, point, nFlags, 1);
+}
+
+void CQNView::OnLButtonUp(UINT nFlags, CPoint point) {
+  LogPrompts();
+  LogMouseClick(1, point, nFlags, 0);
+  input_.LButtonUp(nFlags, point);
+}
+
 void CQNView::OnLButtonDblClk(UINT nFlags, CPoint point) { input_.LButtonDblClk(nFlags, point); }
 void CQNView::OnMouseMove(UINT nFlags, CPoint point) { input_.MouseMove(nFlags, point); }
 void CQNView::OnMButtonDown(UINT, CPoint point) { input_.MButtonDown(point); }
-void CQNView::OnMButtonUp(UINT nFlags, CPoint point) { input_.MButtonUp(nFlags, point); }
+void CQNView::OnMButtonUp(UINT nFlags, CPoint point) {
+  middleUpFlags_ = nFlags;
+  input_.MButtonUp(nFlags, point);
+}
 
 BOOL CQNView::OnMouseWheel(UINT, short zDelta, CPoint pt) {
   // A dynamic close-up under the pointer takes the wheel itself.

@@ -55,7 +55,7 @@ struct MainFrameTest : pal_test::App {
       pal::res::resourceChain().program.strings[id] = text;
     }
     // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
-    for (UINT bar : {25410u, 25451u, 25456u})
+    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     app = std::make_unique<OpeningApp>();
     frame = new CMainFrame;

@@ -3,6 +3,8 @@
 // resize keeps what is shown; zoom factors and the layer filter stay sane on
 // bad settings.
 #include <array>
+#include <deque>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -33,6 +35,7 @@
 #include "platform/strings.h"
 #include "pal/registry.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
@@ -48,6 +51,7 @@
 #include "ui/viewcore/tool.h"
 #include "ui/viewcore/tool_mgr.h"
 #include "ui/views/des_view.h"
+#include "ui/views/mouse_click_dlg.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/rounded_dimensions.h"
 #include "ui/views/side_grain.h"
@@ -97,7 +101,7 @@ struct ViewTest : pal_test::App {
     setString(26112, "          ");
     setString(26126, " ");
     // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
-    for (UINT bar : {25410u, 25451u, 25456u})
+    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
     setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
@@ -761,6 +765,9 @@ TEST_F(DesignViewTest, TheViewsOwnCommandsFitZoomOutRefreshAndSwitchHighGraphics
   auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
   auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
+  // Fitted first: the toolbars docked at the view's activation resized it,
+  // and a resize fits a wholly visible design without the fit's border.
+  ASSERT_TRUE(command(views::kZoomToFitCommand));
   const float fitted = view->InputArea()->m11;
   ASSERT_TRUE(command(views::kZoomOutCommand));
   EXPECT_NEAR(view->InputArea()->m11, fitted / views::kDefaultRectScale, fitted * 1e-4);
@@ -1545,6 +1552,270 @@ TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
   view->GetDocument()->OnCloseDocument();
   pal_test::pump();
   EXPECT_EQ(bar->GetView(), nullptr);
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+// The click log on a design view: the file prompts and questions answered
+// in order by the test.
+struct ClickLogTest : DesignViewTest {
+  void SetUp() override {
+    DesignViewTest::SetUp();
+    ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
+    pal::setModalHandler([this](pal::ModalRequest& request) -> pal::INT_PTR {
+      if (answers.empty()) {
+        ADD_FAILURE() << "unexpected modal";
+        return IDCANCEL;
+      }
+      auto answer = std::move(answers.front());
+      answers.pop_front();
+      return answer(request);
+    });
+  }
+  void TearDown() override {
+    EXPECT_TRUE(answers.empty());
+    pal::setModalHandler(pal_test::failOnModal);
+    DesignViewTest::TearDown();
+  }
+  // The next file prompt chooses the path (IDCANCEL for an empty one).
+  void choose(const std::string& path, std::string* proposed = nullptr) {
+    answers.push_back([path, proposed](pal::ModalRequest& request) -> pal::INT_PTR {
+      EXPECT_EQ(request.kind, pal::ModalKind::FileDialog);
+      if (request.fileDialog == nullptr || path.empty()) return IDCANCEL;
+      if (proposed != nullptr) *proposed = request.fileDialog->fileName;
+      request.fileDialog->paths = {path};
+      return IDOK;
+    });
+  }
+  void answerBox(const std::string& textPart, int code) {
+    answers.push_back([textPart, code](pal::ModalRequest& request) -> pal::INT_PTR {
+      EXPECT_EQ(request.kind, pal::ModalKind::MessageBox);
+      EXPECT_NE(request.text.find(textPart), std::string::npos) << request.text;
+      return code;
+    });
+  }
+  bool command(CQNView* view, UINT id) { return view->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
+  static std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::vector<std::string> mouseLines(const std::string& path) {
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(path))
+      if (line.rfind("  Mouse", 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  // The design point of a window pixel in the view's document units.
+  static CCoord documentPoint(CQNView& view, int x, int y) {
+    const CCoord design = view.DeviceToDesign(CCoord(static_cast<float>(x), static_cast<float>(y)));
+    return CCoord(design.x / view.GetUnitFactor(), design.y / view.GetUnitFactor());
+  }
+  static std::string pointText(const CCoord& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.3f, %.3f)", p.x, p.y);
+    return text;
+  }
+  std::deque<std::function<pal::INT_PTR(pal::ModalRequest&)>> answers;
+};
+
+TEST_F(ClickLogTest, RecordingWritesThePathTheToolAndEachClickUntilAnsweredYes) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  auto itemText = [&](UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    (void)ui.DoUpdate(view, TRUE);
+    return ui.text;
+  };
+  EXPECT_EQ(itemText(views::kRecordClicksCommand), "Start logging clicks");
+  EXPECT_EQ(itemText(views::kPlayClickLogCommand), "Replays the mouse-click log");
+  // Cancelled: nothing starts.
+  choose("");
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  EXPECT_FALSE(view->IsRecordingClicks());
+  // A log that cannot be made: the reason shows and recording stays off.
+  choose((folder / "no-such-folder" / "log.txt").string());
+  answerBox("Failed to open file", IDOK);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  EXPECT_FALSE(view->IsRecordingClicks());
+
+  const std::string log = (folder / "clicks.txt").string();
+  testkit::writeFileBytes(log, {'o', 'l', 'd'});  // replaced
+  choose(log);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  ASSERT_TRUE(view->IsRecordingClicks());
+  EXPECT_EQ(itemText(views::kRecordClicksCommand), "End logging clicks");
+  EXPECT_EQ(itemText(views::kPlayClickLogCommand), "Save gold file");
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(40, 30));
+  view->SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(60, 35));
+  answerBox("End recording tools to file " + log, IDNO);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  EXPECT_TRUE(view->IsRecordingClicks());
+  answerBox("End recording tools to file", IDYES);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  EXPECT_FALSE(view->IsRecordingClicks());
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));  // no longer logged
+
+  const std::vector<std::string> lines = linesOf(log);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Clicklog path: " + view->GetDocument()->GetPathName());
+  EXPECT_EQ(lines[1].rfind("Tool ID " + std::to_string(view->GetCurrentToolId()) + " : ", 0), 0u) << lines[1];
+  EXPECT_EQ(mouseLines(log), (std::vector<std::string>{
+                                 "  Mouse click Ctrl Left Down : " + pointText(documentPoint(*view, 40, 30)),
+                                 "  Mouse click Shift Left Up : " + pointText(documentPoint(*view, 60, 35))}));
+}
+
+TEST_F(ClickLogTest, AReplayFeedsTheClicksBackAndChecksTheGoldFile) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  // The replay is recorded again, which shows the clicks it fed.
+  const std::string record = (folder / "again.txt").string();
+  choose(record);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  ASSERT_TRUE(view->IsRecordingClicks());
+  // While recording, 29835 saves a gold file under the proposed name.
+  const std::string gold = (folder / "BOX_Gold.XRQ").string();
+  std::string proposed;
+  choose(gold, &proposed);
+  ASSERT_TRUE(command(view, views::kPlayClickLogCommand));
+  EXPECT_EQ(proposed, gold);
+  testkit::writeFileBytes(gold, rectangleDesign());  // this edition's documents write no files
+  const std::vector<std::string> recorded = linesOf(record);
+  ASSERT_GE(recorded.size(), 2u);
+  EXPECT_EQ(recorded[recorded.size() - 2], "Tolerance: 0.020");
+  EXPECT_EQ(recorded.back(), "Gold file: " + gold);
+
+  const std::string log = (folder / "replay.txt").string();
+  {
+    std::ofstream out(log);
+    out << "Clicklog path: elsewhere\n"
+        << "  Mouse click Ctrl Left Down : (10.000, 20.000)\n"
+        << "  Mouse click Ctrl Left Up : (60.000, 20.000)\n"
+        << "  Mouse click links unten : (5.000, 5.000)\n"
+        << "unknown words are ignored\n"
+        << "Tolerance: 0.5\n"
+        << "Gold file: " << gold << "\n";
+  }
+  view->PlayClickLog(log, nullptr);
+  CPlayMouseLogDlg* dialog = frame->GetPlayMouseLogDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->UpperText(), "Running log file: " + log);
+  EXPECT_EQ(dialog->LowerText(), "Gold file match. Gold file: " + gold);
+  const std::vector<std::string> fed = mouseLines(record);
+  ASSERT_EQ(fed.size(), 2u);
+  views::LoggedClick down, up;
+  ASSERT_TRUE(views::ParseMouseLine(fed[0], down));
+  ASSERT_TRUE(views::ParseMouseLine(fed[1], up));
+  EXPECT_EQ(down.direction, "Down");
+  EXPECT_EQ(down.flags, static_cast<UINT>(MK_CONTROL));
+  EXPECT_EQ(up.direction, "Up");
+  // Back through whole pixels: within a pixel of the logged points.
+  const double pixel = 1.0 / view->DesignLengthToDevice(1.0f) / view->GetUnitFactor();
+  EXPECT_NEAR(down.x, 10.0, pixel);
+  EXPECT_NEAR(down.y, 20.0, pixel);
+  EXPECT_NEAR(up.x, 60.0, pixel);
+
+  // A gold file that is missing.
+  {
+    std::ofstream out(log);
+    out << "Gold file: " << (folder / "NONE.XRQ").string() << "\n";
+  }
+  view->PlayClickLog(log, nullptr);
+  EXPECT_EQ(dialog->LowerText(), "Failed open gold file. Gold file: " + (folder / "NONE.XRQ").string());
+  // A log that cannot be read closes the replay window.
+  view->PlayClickLog((folder / "missing.txt").string(), nullptr);
+  pal_test::pump();
+  answerBox("End recording tools", IDYES);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+}
+
+TEST_F(ClickLogTest, ATypedClickIsFedAtItsPointsAndABadCoordinateKeepsTheDialogOpen) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  const std::string record = (folder / "typed.txt").string();
+  choose(record);
+  ASSERT_TRUE(command(view, views::kRecordClicksCommand));
+  pal_test::ModalScript script;
+  script.expectDialog(views::CMouseClickDlg::IDD, [](CDialog& base) -> INT_PTR {
+    auto& dialog = dynamic_cast<views::CMouseClickDlg&>(base);
+    EXPECT_EQ(dialog.releaseX, "1");
+    dialog.releaseX = "2+(";
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(dialog.ended());
+    EXPECT_EQ(dialog.invalidField(), views::CMouseClickDlg::kReleaseX);
+    dialog.pressX = "10";
+    dialog.pressY = "20";
+    dialog.releaseX = "30";
+    dialog.releaseY = "5*4";
+    dialog.shift = 1;
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(dialog.ended());
+    EXPECT_EQ(dialog.pressGiven, 1);
+    return dialog.result();
+  });
+  ASSERT_TRUE(command(view, views::kSimulateClickCommand));
+  EXPECT_EQ(script.pending(), 0u);
+  const std::vector<std::string> fed = mouseLines(record);
+  ASSERT_EQ(fed.size(), 2u);
+  views::LoggedClick down, up;
+  ASSERT_TRUE(views::ParseMouseLine(fed[0], down));
+  ASSERT_TRUE(views::ParseMouseLine(fed[1], up));
+  EXPECT_EQ(down.flags, static_cast<UINT>(MK_SHIFT));
+  const double pixel = 1.0 / view->DesignLengthToDevice(1.0f) / view->GetUnitFactor();
+  EXPECT_NEAR(down.x, 10.0, pixel);
+  EXPECT_NEAR(down.y, 20.0, pixel);
+  EXPECT_NEAR(up.x, 30.0, pixel);
+  EXPECT_NEAR(up.y, 20.0, pixel);
+  // The view going inactive ends the recording without a question.
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_FALSE(view->IsRecordingClicks());
+}
+
+}  // namespace
+}  // namespace views_test
+
+namespace views_test {
+namespace {
+
+TEST_F(DesignViewTest, ADesignViewDocksItsStageBarAtTheTopAndItsToolbarsLeftAndKeepsTheLayout) {
+  CStageBar* stage = frame->GetStageBar(DOCKIND_DESIGN);
+  ASSERT_NE(stage, nullptr);
+  // Without a view no toolbar shows.
+  for (UINT id : {25410u, 25401u, 25415u, 25435u}) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(stage->IsVisible());
+  EXPECT_EQ(stage->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+  CTrevalnixToolBar* viewBar = frame->FindToolbar(25401);
+  ASSERT_NE(viewBar, nullptr);
+  EXPECT_TRUE(viewBar->IsVisible());
+  EXPECT_EQ(viewBar->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_TRUE(frame->IsToolbarVisible(25415));
+  for (UINT id : {25435u, 25411u, 25412u, 25433u, 25441u, 25437u}) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
+  // Removed commands are gone from the 3D tools.
+  EXPECT_EQ(frame->FindToolbar(25411)->CommandToIndex(25832), -1);
+
+  // The layout a view leaves is the next one's of its kind.
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_BOTTOM);
+  frame->ShowToolbar(25415, 0);
+  view->OnActivateView(FALSE, nullptr, view);
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_LEFT);
+  frame->ShowToolbar(25415, 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(viewBar->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
+  EXPECT_TRUE(viewBar->IsVisible());
+  EXPECT_FALSE(frame->IsToolbarVisible(25415));
+
+  // The last view gone, the toolbars go too.
+  view->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  for (UINT id : {25410u, 25401u}) EXPECT_FALSE(frame->IsToolbarVisible(id)) << id;
 }
 
 }  // namespace
