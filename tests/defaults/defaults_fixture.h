@@ -65,7 +65,7 @@ class BoxTable : public defaults::CTableDefaults {
   }
 };
 
-// Root "UserDefaults" > group "Options" (> group "Inner"), table "Styles".
+// Root "Defaults" > group "Options" (> group "Inner"), table "Styles".
 struct SampleTree {
   SampleTree() {
     options = &root.Add<SampleGroup>();
@@ -78,7 +78,7 @@ struct SampleTree {
     inner->inUse = true;
     styles->inUse = true;
   }
-  defaults::CTrevalnixUserDefaults root;
+  defaults::CTrevalnixUserDefaults root{defaults::CTrevalnixUserDefaults::NoCatalogue{}};
   SampleGroup* options;
   SampleGroup* inner;
   BoxTable* styles;
