@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "defaults/defaults_services.h"
+#include "defaults/plotting_style_table.h"
 #include "defaults/property_groups.h"
 #include "defaults/registry_groups.h"
 #include "defaults/single_design_param_sets.h"
@@ -286,6 +287,67 @@ TEST_F(ParameterSets, TheStartupSetIsAppliedByNameOrByDefault) {
   EXPECT_TRUE(made.content->loaded);
   EXPECT_EQ(IntAt(group(made, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 2);
   EXPECT_TRUE(target.children.empty()) << "a new item is not appended";
+}
+
+
+// ---- plotting styles ----
+
+const CPlottingStyleLineType* entryOf(const CPlottingStyleTableItem& item, std::int32_t lineType) {
+  for (const auto& child : item.children)
+    if (auto* entry = dynamic_cast<const CPlottingStyleLineType*>(child.get()); entry && IntAt(*entry, 0) == lineType)
+      return entry;
+  return nullptr;
+}
+
+TEST(PlottingStyles, ANewStyleHoldsTheStandardLineTypes) {
+  CPlottingStyleTable table;
+  std::unique_ptr<CDefaultContainer> made = table.CreateItem(u"Proof");
+  auto& item = dynamic_cast<CPlottingStyleTableItem&>(*made);
+  ASSERT_EQ(item.children.size(), 276u);
+  EXPECT_EQ(item.children[3]->GetName(), u"LineType0");
+  EXPECT_EQ(item.children[275]->GetName(), u"LineType272");
+  const std::pair<std::int32_t, std::array<std::int32_t, 4>> cases[] = {
+      {1, {1, 4, 0, 0}},   {2, {2, 4, 2, 0}},   {12, {4, 4, 0, 0}},  {99, {0, 4, 0, 0}}, {148, {1, 12, 0, 0}},
+      {146, {1, 8, 0, 0}}, {35, {23, 4, 1, 0}}, {170, {4, 4, 2, 0}}, {0, {4, 4, 2, 0}}, {272, {4, 4, 2, 0}},
+  };
+  for (const auto& [lineType, numbers] : cases) {
+    std::array<std::int32_t, 4> found{};
+    ASSERT_TRUE(item.LookupLineType(lineType, found)) << lineType;
+    EXPECT_EQ(found, numbers) << lineType;
+  }
+  std::array<std::int32_t, 4> untouched{7, 7, 7, 7};
+  EXPECT_FALSE(item.LookupLineType(300, untouched));
+  EXPECT_EQ(untouched, (std::array<std::int32_t, 4>{7, 7, 7, 7}));
+}
+
+TEST_F(Catalogue, ReadStylesResetTheirEntriesAndResolveInheritance) {
+  writeFile("styles.adf",
+            "DEFAULTS\nPlotting Style Catalog\n\n"
+            "#Only12\n\n#LineType12\nLineTypeID=0000000C\nLineSel=LAYER 3\nLineAttr=3 8 0 5\n_\n_\n"
+            "#Adv\nIsAdvanced=00000001\nNumAdvanced=00000002\n\n#LineType1\nLineSel=TYPE 2\n_\n_\n"
+            "#AdvZero\nIsAdvanced=00000001\n_\n_\n");
+  CPlottingStyleTable table;
+  ASSERT_EQ(table.LoadFile(path("styles.adf")), kLoadDone);
+  ASSERT_EQ(table.children.size(), 3u);
+  auto& only12 = dynamic_cast<CPlottingStyleTableItem&>(*table.children[0]);
+  EXPECT_EQ(only12.children.size(), 276u);
+  for (std::int32_t lineType : {170, 174, 179, 194, 202}) {
+    const CPlottingStyleLineType* entry = entryOf(only12, lineType);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Attributes(), (std::array<std::int32_t, 4>{3, 8, 0, 5})) << lineType;
+    EXPECT_EQ(TextAt(*entry, 1), u"LAYER 3") << lineType;
+  }
+  EXPECT_EQ(entryOf(only12, 186)->Attributes(), (std::array<std::int32_t, 4>{1, 4, 0, 0})) << "from line type 1";
+  EXPECT_EQ(entryOf(only12, 175)->Attributes(), (std::array<std::int32_t, 4>{5, 4, 2, 0})) << "from line type 95";
+
+  auto& advanced = dynamic_cast<CPlottingStyleTableItem&>(*table.children[1]);
+  ASSERT_EQ(advanced.children.size(), 5u);
+  EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*advanced.children[3]), 1), u"(Remainder)");
+  EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*advanced.children[4]), 1), u"TYPE 2");
+
+  auto& advancedZero = dynamic_cast<CPlottingStyleTableItem&>(*table.children[2]);
+  EXPECT_EQ(advancedZero.children.size(), 276u);
+  EXPECT_EQ(entryOf(advancedZero, 170)->Attributes(), (std::array<std::int32_t, 4>{4, 4, 0, 0}));
 }
 
 }  // namespace

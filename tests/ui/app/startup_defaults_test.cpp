@@ -228,21 +228,25 @@ TEST_F(StartupDefaults, TheCatalogueBecomesTheEnginesPlottingStyles) {
   const engine::StyleSet* proof = listedStyle("Proof");
   ASSERT_NE(proof, nullptr);
   EXPECT_TRUE(proof->outputOnly);
-  // The default entry of the user line types, the two line types, then entry 99.
+  // The default entry of the user line types, the 273 standard line types
+  // (the file's two entries read over the first two), then entry 99.
   std::vector<const engine::StyleRule*> rules;
   for (const engine::StyleRule* rule = proof->rules; rule; rule = rule->next) rules.push_back(rule);
-  ASSERT_EQ(rules.size(), 4u);
+  ASSERT_EQ(rules.size(), 275u);
   EXPECT_EQ(rules[1]->pen, 103);
   EXPECT_FLOAT_EQ(rules[1]->width, 2.54f);
   EXPECT_EQ(rules[1]->pattern, 2);
   EXPECT_EQ(rules[2]->pen, 0);  // an empty LineAttr reads as zeros
-  EXPECT_EQ(rules[3]->pen, 0);
-  // An advanced style has no entry 99.
+  EXPECT_EQ(rules[3]->pen, 202);  // line type 2 as the standard table gives it
+  EXPECT_EQ(rules[1 + 170]->pen, 4) << "line type 170 takes the values of line type 12";
+  EXPECT_EQ(rules[1 + 170]->pattern, 0);
+  EXPECT_EQ(rules.back()->pen, 0);
+  // An advanced style without entries counts as standard, but has no entry 99.
   const engine::StyleSet* sample = listedStyle("Sample");
   ASSERT_NE(sample, nullptr);
   int sampleRules = 0;
   for (const engine::StyleRule* rule = sample->rules; rule; rule = rule->next) ++sampleRules;
-  EXPECT_EQ(sampleRules, 1);
+  EXPECT_EQ(sampleRules, 274);
   app.ExitInstance();
 }
 
