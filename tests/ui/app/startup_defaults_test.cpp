@@ -250,6 +250,66 @@ TEST_F(StartupDefaults, TheCatalogueBecomesTheEnginesPlottingStyles) {
   app.ExitInstance();
 }
 
+// The nested form: the start-up groups with links of their own and the rule
+// labels reach the application's records and the engine. 2.0 = 40000000.
+TEST_F(StartupDefaults, TheLinkedStartupGroupsReachTheApplicationAndTheEngine) {
+  useUserFile(
+      "DEFAULTS\nDefaults\n\nStartup Defaults\n\n"
+      "Overrun/Underrun\nValueMM=40000000\nEnabled=00000001\nExpression=1/4\n\n_\n"
+      "Nudge options\nUseNudgeWithFixed=00000001\nFixedNudgeMM=40000000\n\n_\n"
+      "Tool Layer Options\nSwitchOnToolStart=00000000\n\n_\n"
+      "PDF Options\nHonorAcrobatRotate=00000001\nExportUsingRGBColorMode=00000001\n\n_\n"
+      "DXF DWG Options\nUseODAForDXFImport=00000000\n\n_\n"
+      "Parts Management Options\nFrameTextColor=00123456\nPartFrameBorderOption=00012345\n\n_\n"
+      "Canvas Layout Options\nHighlightDiffGrainPartsinLayout=00000001\n\n_\n_\n"
+      "Design Defaults\n\nRule labels\nRuleLabelSize=40000000\nRotateParallel=00000000\n\n_\n_\n_\n");
+  CQNApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  ASSERT_TRUE(app.InitInstance());
+
+  const OverrunSettings& overrun = app.GetOverrunSettings();
+  EXPECT_EQ(overrun.valueMM, 2.0f);
+  EXPECT_FLOAT_EQ(overrun.valueInch, 3.175f);
+  EXPECT_EQ(overrun.enabled, 1);
+  EXPECT_EQ(overrun.type, 3);
+  EXPECT_EQ(overrun.expression, "1/4");
+  const NudgeSettings& nudge = *app.GetNudgeSettings();
+  EXPECT_EQ(nudge.showNudgeOpts, 1);
+  EXPECT_EQ(nudge.useNudgeWithFixed, 1);
+  EXPECT_EQ(nudge.fixedNudgeMM, 2.0f);
+  EXPECT_EQ(nudge.fixedNudgeShiftCtrlIN, 1.0f);
+  ToolLayerSettings toolLayer;
+  app.ExchangeToolLayerSettings(toolLayer, kFill);
+  EXPECT_EQ(toolLayer.switchOnToolStart, 0);
+  EXPECT_EQ(toolLayer.switchOnToolExit, 1);
+  EXPECT_EQ(toolLayer.alwaysPromptForBandV, 1);
+
+  const engine::PdfSwitches pdf = engine::enginePdfSwitches();
+  EXPECT_EQ(pdf.honourRotation, 1);
+  EXPECT_EQ(pdf.outlineMissingChars, 1);
+  EXPECT_EQ(pdf.exportRgb, 1);
+  EXPECT_FALSE(engine::engineDXFImportODAFlag());
+  const engine::PartFrameDisplay frames = engine::enginePartFrameDisplay();
+  EXPECT_EQ(frames.frameTextColour, 0x123456u);
+  EXPECT_EQ(frames.frameBorderOption, 0x2345);
+  EXPECT_EQ(frames.activeFrameColour, 16750899u);
+  EXPECT_TRUE(engine::engineHighlightDifferentGrain());
+  const engine::RuleLabelDefaults labels = engine::engineRuleLabels();
+  EXPECT_EQ(labels.size, 2.0f);
+  EXPECT_FALSE(labels.rotateParallel);
+  EXPECT_FLOAT_EQ(labels.spacing, 12.7f);
+  EXPECT_TRUE(labels.placeAboveLine);
+  app.ExitInstance();
+
+  // Reading the groups back from the application gives what was applied.
+  InstallDefaultsLink(&app);
+  defaults::CStartupOurunOptions readBack;
+  EXPECT_EQ(defaults::TextAt(readBack, defaults::CStartupOurunOptions::kExpression), u"1/4");
+  defaults::CToolLayerOptions toolLayerBack;
+  EXPECT_FALSE(defaults::BoolAt(toolLayerBack, 0));
+  InstallDefaultsLink(nullptr);
+}
+
 TEST_F(StartupDefaults, WithoutUserFileTheBuiltInValuesApply) {
   CQNApp app;
   app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
