@@ -15,31 +15,7 @@ namespace {
 
 using namespace defaults;
 
-class DefaultsLoad : public ScratchTest {
- protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    fs::create_directories(dir / "install");
-    pal::setRegistryFiles((dir / "user.json").string(), (dir / "install/machine.json").string(),
-                          (dir / "machine.json").string());
-    resetResolvedDefaultsPaths();
-    clearLabelPathIndex();
-  }
-  void TearDown() override {
-    resetResolvedDefaultsPaths();
-    clearLabelPathIndex();
-    ScratchTest::TearDown();
-  }
-
- public:
-  void setValue(const char16_t* name, const WText& text) {
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key), 0);
-    WText value = text;
-    ASSERT_EQ(platform::regStringValue(value, name, key, true), 0);
-    pal::RegCloseKey(key);
-  }
-
+class DefaultsLoad : public DefaultsFilesTest {
  protected:
   // Shared and user files with a title each and a table item each.
   void writeSharedAndUser(const char* shared, const char* user) {

@@ -21,29 +21,12 @@ namespace {
 
 using namespace defaults;
 
-class Catalogue : public ScratchTest {
+class Catalogue : public DefaultsFilesTest {
  protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    fs::create_directories(dir / "install");
-    pal::setRegistryFiles((dir / "user.json").string(), (dir / "install/machine.json").string(),
-                          (dir / "machine.json").string());
-    resetResolvedDefaultsPaths();
-    clearLabelPathIndex();
-  }
-  void TearDown() override {
-    resetResolvedDefaultsPaths();
-    clearLabelPathIndex();
-    ScratchTest::TearDown();
-  }
   // Writes the user's defaults file and names it in the registry.
   void userFile(const std::string& name, const std::string& text) {
     writeFile(name, text);
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key), 0);
-    WText value = path(name);
-    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-    pal::RegCloseKey(key);
+    setValue(u"USERDFLT", path(name));
   }
   static void registerTree() {
     CTrevalnixDefaults top;
