@@ -69,15 +69,17 @@ std::shared_ptr<CDefaultsXMLFile> packageDocument(const WText& path) {
 // section of its own at the top, under the group's name. When a
 // container's own section is missing, its groups are read from such
 // sections: the container itself when its path is more than its name, else
-// (and when that is missing too) each child container in turn.
+// (and when that is missing too) each child folder, group or table in turn.
+// A table's items are its file's, never sections of their own.
 template <class FindTop, class Read>
 void readTopLevelSections(CDefaultContainer& container, bool self, const FindTop& findTop, const Read& read) {
   if (self && findTop(container)) {
     read(container);
     return;
   }
+  if (dynamic_cast<CTableDefaults*>(&container) != nullptr) return;
   for (auto& child : container.children)
-    if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get())) {
+    if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get()); inner != nullptr && !inner->IsTableItem()) {
       inner->originKind = container.originKind;
       readTopLevelSections(*inner, true, findTop, read);
     }

@@ -132,6 +132,14 @@ TEST_F(Catalogue, FlatSectionsOfEarlierFilesStayReadable) {
   EXPECT_EQ(IntAt(alone, 0), 7);
 }
 
+TEST_F(Catalogue, ATablesItemsAreNeverSoughtAsSectionsOfTheirOwn) {
+  writeFile("items.adf", "DEFAULTS\nProof\nIsOutputOnly=00000001\n\n_\n");
+  CPlottingStyleTable table;
+  table.AddItem(u"Proof");
+  ASSERT_EQ(table.LoadFile(path("items.adf")), kLoadDone);
+  EXPECT_FALSE(BoolAt(static_cast<CDefaultContainer&>(*table.children[0]), 0));
+}
+
 TEST_F(Catalogue, NestedSectionsWinOverFlatOnes) {
   userFile("both.adf",
            "DEFAULTS\nDefaults\n\nStartup Defaults\n\nMRU File List\nMRUFileListSize=00000002\n\n_\n_\n_\n"
