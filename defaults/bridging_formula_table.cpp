@@ -117,6 +117,11 @@ bool ReadDefaultFormula(const CDefaultBridging& group, engine::BridgeSettings& r
     const size_t at = path.find(own);
     if (at != WText::npos) found = table.FindByPath(path.substr(at + 1));
   }
+  // A path written before the table stood under the root begins with the
+  // table's own name.
+  const WText name = table.GetName() + u"\\";
+  if (found == nullptr && path.starts_with(name) && table.GetPath() != table.GetName())
+    found = table.FindByPath(table.GetPath() + path.substr(name.size() - 1));
   const auto* formula = dynamic_cast<const CBridgingDefaults*>(found);
   if (formula == nullptr) return false;
   formula->ToRecord(record);

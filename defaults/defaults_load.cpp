@@ -65,6 +65,28 @@ std::shared_ptr<CDefaultsXMLFile> packageDocument(const WText& path) {
   return file;
 }
 
+// Files written before the groups stood in the tree keep each group as a
+// section of its own at the top, under the group's name. When a
+// container's own section is missing, its groups are read from such
+// sections: the container itself when its path is more than its name, else
+// (and when that is missing too) each child folder, group or table in turn.
+// A table's items are its file's, never sections of their own.
+template <class FindTop, class Read>
+void readTopLevelSections(CDefaultContainer& container, bool self, const FindTop& findTop, const Read& read) {
+  if (self && findTop(container)) {
+    read(container);
+    return;
+  }
+  if (dynamic_cast<CTableDefaults*>(&container) != nullptr) return;
+  for (auto& child : container.children)
+    if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get()); inner != nullptr && !inner->IsTableItem()) {
+      inner->originKind = container.originKind;
+      readTopLevelSections(*inner, true, findTop, read);
+    }
+}
+
+bool pathIsMoreThanName(CDefaultContainer& container) { return container.GetPath() != container.GetName(); }
+
 std::int32_t readPackage(CDefaultContainer& container, const WText& path) {
   std::shared_ptr<CDefaultsXMLFile> file = packageDocument(path);
   DOMElement* root = file ? file->rootElement() : nullptr;
@@ -75,7 +97,15 @@ std::int32_t readPackage(CDefaultContainer& container, const WText& path) {
     if (container.IsVersionedRoot() && xmlGetAttribute(root, u"LastSavedVersion", last) &&
         xmlGetAttribute(root, u"HighestSavedVersion", highest))
       container.SetSavedVersions(highest, last);
-    if (DOMElement* element = file->findElement(rootName, container.GetPath())) container.ReadXML(*file, element);
+    if (DOMElement* element = file->findElement(rootName, container.GetPath())) {
+      container.ReadXML(*file, element);
+    } else {
+      DOMElement* found = nullptr;
+      readTopLevelSections(
+          container, pathIsMoreThanName(container),
+          [&](CDefaultContainer& node) { return (found = file->findElement(rootName, node.GetName())) != nullptr; },
+          [&](CDefaultContainer& node) { node.ReadXML(*file, found); });
+    }
     return kLoadDone;
   }
   if (rootName == u"PARAMETERS") {
@@ -91,7 +121,14 @@ std::int32_t readText(CDefaultContainer& container, const WText& path) {
   const WText first = reader.FirstLine();
   const bool isDefaults = first.starts_with(u"DEFAULTS");
   if (!isDefaults && !first.starts_with(u"PARAMETERS")) return kLoadNotDone;
-  if (reader.SeekSection(isDefaults ? container.GetPath() : container.GetName())) container.ReadADF(reader);
+  if (reader.SeekSection(isDefaults ? container.GetPath() : container.GetName())) {
+    container.ReadADF(reader);
+  } else if (isDefaults) {
+    readTopLevelSections(
+        container, pathIsMoreThanName(container),
+        [&](CDefaultContainer& node) { return reader.SeekSection(node.GetName()); },
+        [&](CDefaultContainer& node) { node.ReadADF(reader); });
+  }
   return kLoadDone;
 }
 
@@ -114,7 +151,10 @@ WText CDefaultContainer::GetPath() {
 }
 
 void IndexLabelPaths(CDefaultContainer& container) {
-  if (container.parent) labelPathIndex()[container.GetLabelId()] = container.parent->GetPath();
+  // A nested group that shares its parent's display name (the hatch group's
+  // placement groups) would otherwise replace the parent's own registration.
+  if (container.parent && container.GetLabelId() != container.parent->GetLabelId())
+    labelPathIndex()[container.GetLabelId()] = container.parent->GetPath();
   for (auto& child : container.children)
     if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get())) IndexLabelPaths(*inner);
 }

@@ -416,16 +416,6 @@ void CParameterSetTableData::UpdateParentInUse() {
   if (ownerTable) ownerTable->UpdateParentInUse();
 }
 
-std::int32_t CParameterSetTableData::Load(std::int32_t kind, int flag) {
-  // A set's own file (kind 5) is read by the parameter-set files, which this
-  // build does not have yet: the set reports that nothing was loaded.
-  if (kind == kOriginParameterSet) {
-    originKind = kind;
-    return kLoadNotDone;
-  }
-  return CTableData::Load(kind, flag);
-}
-
 void CParameterSetTableData::WriteJSONValues(Json& object) const {
   for (const auto& child : children)
     if (auto* value = dynamic_cast<const CCADDefault*>(child.get())) value->WriteJSON(object);

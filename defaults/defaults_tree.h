@@ -409,9 +409,13 @@ class CDefaultData : public CDefaultContainer {
   virtual std::int32_t OverwriteQuestionId() const { return kStrOverwriteGroup; }
 };
 
+// "Parameter sets": the names of the default parameter set of each kind,
+// Manufacturing, DiePress, PrintingPress, SingleDesign and IntelCounters
+// (registry-key texts, empty by default).
 class CDefaultParameterSets : public CDefaultData {
  public:
-  using CDefaultData::CDefaultData;
+  explicit CDefaultParameterSets(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kManufacturing, kDiePress, kPrintingPress, kSingleDesign, kIntelCounters };
 };
 
 class CTableData : public CDefaultData {
@@ -496,10 +500,25 @@ class CParameterSetTableData : public CTableData {
   CTableDefaults* ownerTable = nullptr;
 };
 
-// The root of the user defaults; it keeps the versions of the last save.
+// The path of a set's own file for an origin kind: 0 its PathName as it
+// stands; 1 and 2 beside the shared or user defaults file; 3 and 4 beside the
+// root's own file; 8 in the owning table's package folder (else the cloud
+// defaults folder). Empty for other kinds, when the folder cannot be found,
+// or when PathName (for kinds other than 0) is not a plain file name: a set
+// never reaches outside the folder its kind names.
+WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind);
+
+// The root of the user defaults ("Defaults"): the start-up, design and
+// property folders, then the catalogues and tables in their fixed order (the
+// catalogue builds them; user_defaults_catalogue.h). It keeps the versions of
+// the last save.
 class CTrevalnixUserDefaults : public CDefaultSet {
  public:
-  CTrevalnixUserDefaults() : CDefaultSet(nullptr, {}) {}
+  explicit CTrevalnixUserDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  // A root without its catalogue children, for trees assembled by hand.
+  struct NoCatalogue {};
+  explicit CTrevalnixUserDefaults(NoCatalogue) : CDefaultSet(nullptr, {}) {}
+
   bool IsVersionedRoot() const override { return true; }
   // The highest version that saved the file last loaded.
   void GetSavedVersion(WText& out) const override { out = highestSavedVersion; }
@@ -507,9 +526,12 @@ class CTrevalnixUserDefaults : public CDefaultSet {
     highestSavedVersion = highest;
     lastSavedVersion = last;
   }
-  // The catalogue names the root; until it is built the root answers this
-  // name, so that its groups' paths and sections begin with it.
-  WText GetName() const override { return u"UserDefaults"; }
+  WText GetName() const override { return key.empty() ? WText(u"Defaults") : key; }
+  std::int32_t GetLabelId() const override { return 22584; }
+  // The shared, user, example, named-file, shared-then-user and package
+  // kinds load as every container does; any other kind answers 13 and reads
+  // nothing.
+  std::int32_t Load(std::int32_t originKind, int flag) override;
 
   WText highestSavedVersion;
   WText lastSavedVersion;

@@ -28,16 +28,59 @@ class CPlottingStyleLineType : public CTableData {
   std::array<std::int32_t, 4> Attributes() const;
 };
 
+// The values of one line-type entry: the line type, the selection text and
+// the four numbers of LineAttr.
+struct LineTypeRecord {
+  std::int32_t lineType = 0;
+  WText selection;
+  std::array<std::int32_t, 4> numbers{1, 4, 0, 0};
+};
+
+// The standard record of line type n (0 to 272): its pen, width and third
+// number from the standard line-type table, fourth number 0.
+LineTypeRecord StandardLineTypeRecord(std::int32_t lineType);
+// The line type an entry of line type 170 to 202 takes its values from; -1
+// for any other line type.
+std::int32_t InheritedLineTypeSource(std::int32_t lineType);
+
 // One plotting style, named by its key: IsOutputOnly, IsAdvanced,
 // NumAdvanced, then its line types.
+//
+// Reading resets the entries once the style's own values are read: with
+// IsAdvanced on and NumAdvanced above 0 to that many advanced entries (each
+// selecting "(Remainder)"), else to the 273 standard entries with those of
+// line types 170 to 202 marked to inherit (fourth number -1). The file's
+// entries are then read over them by name, and after the read every marked
+// entry takes the selection and numbers of its source line type.
 class CPlottingStyleTableItem : public CTableData {
  public:
   CPlottingStyleTableItem(CDefaultContainer* parentTable, const WText& name);
   // A stored line-type entry the item does not have yet is made as it is read.
   CDefault* FindChild(const WText& name, std::int32_t originKind) override;
+
+  void RemoveLineTypes();
+  void AddLineType(const WText& name, const LineTypeRecord& record);
+  // The 273 standard entries, "LineType0" to "LineType272".
+  void InitStandardLineTypes();
+  void SetAdvancedLineTypes(std::int32_t count);
+  void MarkInheritedLineTypes();
+  void CreateCountedEntries();
+  // Resolves the entries marked to inherit (unless the style is advanced).
+  void ResolveInheritedLineTypes();
+  // The four numbers of the first entry of the line type; false (numbers
+  // unchanged) when no entry has it.
+  bool LookupLineType(std::int32_t lineType, std::array<std::int32_t, 4>& numbers) const;
+
+  void BeforeRead() override { entriesReset_ = false; }
+  bool NeedsPostReadFixup() const override { return true; }
+  void PostReadFixup() override;
+  void AfterRead() override;
   // A new engine plotting style of the item's name with one entry per line
   // type; the caller owns it (engine front end).
   engine::StyleSet* MakeEngineStyle() const;
+
+ private:
+  bool entriesReset_ = false;
 };
 
 class CPlottingStyleTable : public CTableDefaults {
@@ -45,6 +88,7 @@ class CPlottingStyleTable : public CTableDefaults {
   explicit CPlottingStyleTable(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"Plotting Style Catalog") : key; }
   std::unique_ptr<CTableDefaults> CreateSubTable(const WText& name) override;
+  // A new style holds the 273 standard line types.
   std::unique_ptr<CDefaultContainer> CreateItem(const WText& name) override;
 
   // The catalogue as engine plotting styles, in catalogue order (nested

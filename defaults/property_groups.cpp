@@ -277,20 +277,6 @@ CPropertyDefaults::CPropertyDefaults(CDefaultContainer* parent, const WText& key
   Add<CMateDefaults>(WText());
 }
 
-WText CPropertyDefaults::GetPath() { return parent != nullptr ? CDefaultSet::GetPath() : WText(); }
-
-std::int32_t CPropertyDefaults::Load(std::int32_t kind, int flag) {
-  if (parent != nullptr) return CDefaultSet::Load(kind, flag);
-  std::int32_t result = kLoadDone;
-  for (auto& child : children) {
-    const std::int32_t status = child->Load(kind, flag);
-    if (result == kLoadDone) result = status;
-  }
-  originKind = kind;
-  loaded = true;
-  return result;
-}
-
 const CTextDefaults* PropertyTextGroup(const CDefaultContainer& group) {
   const auto* folder = dynamic_cast<const CPropertyDefaults*>(group.parent);
   return folder != nullptr && folder->children.size() > CPropertyDefaults::kText

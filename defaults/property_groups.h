@@ -178,18 +178,13 @@ class CMateDefaults : public CLinkedDefaults {
   };
 };
 
-// "Property Defaults": the eleven item-property groups, Arrow to Mate. A
-// folder built alone keeps its groups under their own names (their sections
-// are not nested under the folder's), and loads each of them in turn.
+// "Property Defaults": the eleven item-property groups, Arrow to Mate.
 class CPropertyDefaults : public CDefaultSet {
  public:
   explicit CPropertyDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
   enum Child : size_t {
     kArrow, kDetail, kDimension, kGeometry, kHatch, kText, kGraphics, kJpeg, kDimension3D, kLineTypeLabel, kMate
   };
-  WText GetPath() override;
-  // Loads every group; the first failure is the result.
-  std::int32_t Load(std::int32_t originKind, int flag) override;
   template <class T>
   T& Group(Child child) {
     return dynamic_cast<T&>(*children[child]);

@@ -154,4 +154,14 @@ CDocNameCaseOpt::CDocNameCaseOpt(CDefaultContainer* parent, const WText& key)
   Add<CBooleanDefault>(u"DocNamePreserveCase", false, std::string{}, 19459);
 }
 
+CRuleLabelsDef::CRuleLabelsDef(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Rule labels") : key) {
+  labelId = kStrRuleLabels;
+  Add<CLengthDefault>(u"RuleLabelSize", 5.08f, std::string{}, kLabelDefault);
+  Add<CLengthDefault>(u"SpaceInbetweenLabel", 12.7f, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"RotateParallel", true, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"PlaceAboveLine", true, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"LabelGenericType", true, std::string{}, kLabelDefault);
+}
+
 }  // namespace defaults

@@ -107,4 +107,14 @@ class CDocNameCaseOpt : public CLinkedDefaults {
   explicit CDocNameCaseOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
 };
 
+inline constexpr std::int32_t kStrRuleLabels = 24247;
+
+// "Rule labels": RuleLabelSize (5.08) and SpaceInbetweenLabel (12.7), lengths;
+// RotateParallel, PlaceAboveLine and LabelGenericType, all on.
+class CRuleLabelsDef : public CDefaultData {
+ public:
+  explicit CRuleLabelsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kRuleLabelSize, kSpaceInbetweenLabel, kRotateParallel, kPlaceAboveLine, kLabelGenericType };
+};
+
 }  // namespace defaults

@@ -22,7 +22,7 @@ struct Tree {
     options->Add<CDefaultData>(u"Inner").Add<CBooleanDefault>(u"On", true);
     root.Add<CTableDefaults>(u"Styles");
   }
-  CTrevalnixUserDefaults root;
+  CTrevalnixUserDefaults root{CTrevalnixUserDefaults::NoCatalogue{}};
   CDefaultData* options;
 };
 

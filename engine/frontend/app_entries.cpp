@@ -78,6 +78,11 @@ namespace {
 struct StartupSwitches {
   DropoutCheck dropout;
   bool databaseEnabled = true;
+  PdfSwitches pdf;
+  bool dxfImportOda = true;
+  PartFrameDisplay partFrames;
+  bool highlightDifferentGrain = false;
+  RuleLabelDefaults ruleLabels;
 };
 StartupSwitches& startupSwitches() {
   static StartupSwitches switches;
@@ -103,6 +108,56 @@ void engineSetDatabaseEnabled(bool enabled) {
 bool engineDatabaseEnabled() {
   EngineLockGuard lock(engineLock());
   return startupSwitches().databaseEnabled;
+}
+
+void SetEnginePdfSwitches(int honourRotation, int outlineMissingChars, int exportRgb) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().pdf = PdfSwitches{honourRotation, outlineMissingChars, exportRgb};
+}
+
+PdfSwitches enginePdfSwitches() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().pdf;
+}
+
+void SetDXFImportODAFlag(bool on) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().dxfImportOda = on;
+}
+
+bool engineDXFImportODAFlag() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().dxfImportOda;
+}
+
+void engineSetPartFrameDisplay(const PartFrameDisplay& display) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().partFrames = display;
+}
+
+PartFrameDisplay enginePartFrameDisplay() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().partFrames;
+}
+
+void engineSetHighlightDifferentGrain(bool on) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().highlightDifferentGrain = on;
+}
+
+bool engineHighlightDifferentGrain() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().highlightDifferentGrain;
+}
+
+void engineSetRuleLabels(float size, bool rotateParallel, float spacing, bool placeAboveLine, bool genericType) {
+  EngineLockGuard lock(engineLock());
+  startupSwitches().ruleLabels = RuleLabelDefaults{size, rotateParallel, spacing, placeAboveLine, genericType};
+}
+
+RuleLabelDefaults engineRuleLabels() {
+  EngineLockGuard lock(engineLock());
+  return startupSwitches().ruleLabels;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // helpers: the version and build texts, the message of a failed call, the
 // number formatter, and a refusal the user interface reports like an engine
 // failure. Each takes the engine lock itself where it touches engine state.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,44 @@ DropoutCheck engineDropoutCheck();
 // disable it); on until set.
 void engineSetDatabaseEnabled(bool enabled);
 bool engineDatabaseEnabled();
+
+// The engine's PDF switches: honour the page rotation stored in PDF files,
+// outline characters a font lacks on export, export in RGB colour mode.
+// They start 0, 1 and 1.
+struct PdfSwitches {
+  int honourRotation = 0, outlineMissingChars = 1, exportRgb = 1;
+};
+void SetEnginePdfSwitches(int honourRotation, int outlineMissingChars, int exportRgb);
+PdfSwitches enginePdfSwitches();
+// Whether drawings of the foreign drawing format are imported through the
+// alternative reader (on until set).
+void SetDXFImportODAFlag(bool on);
+bool engineDXFImportODAFlag();
+// The display of canvas part frames: the colours of the active and inactive
+// frames, of the frame texts and of inactive parts' fill, the border and
+// fill options, and whether registration marks show while frames are off.
+struct PartFrameDisplay {
+  std::uint32_t activeFrameColour = 16750899, inactiveFrameColour = 8421504, frameTextColour = 0xFFFFFF,
+                inactivePartFillColour = 16445680;
+  std::int16_t frameBorderOption = 1, inactivePartFillOption = 1;
+  std::uint8_t showRegmarksWhenFramesOff = 1;
+};
+void engineSetPartFrameDisplay(const PartFrameDisplay& display);
+PartFrameDisplay enginePartFrameDisplay();
+// Whether layouts highlight parts whose grain differs (off until set).
+void engineSetHighlightDifferentGrain(bool on);
+bool engineHighlightDifferentGrain();
+// The rule-label settings of the output defaults: label size, rotate
+// parallel to the line, spacing between labels, place above the line, draw
+// the generic type. Nothing is stored while the engine is not started.
+struct RuleLabelDefaults {
+  float size = 0;
+  bool rotateParallel = false;
+  float spacing = 0;
+  bool placeAboveLine = false, genericType = false;
+};
+void engineSetRuleLabels(float size, bool rotateParallel, float spacing, bool placeAboveLine, bool genericType);
+RuleLabelDefaults engineRuleLabels();
 
 struct EngineContext;
 

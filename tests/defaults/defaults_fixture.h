@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "defaults/defaults_services.h"
 #include "defaults/defaults_tree.h"
+#include "pal/registry.h"
 #include "pal/process.h"
+#include "platform/settings.h"
 #include "platform/strings.h"
 #include "testkit/scratch_folder.h"
 
@@ -65,7 +68,7 @@ class BoxTable : public defaults::CTableDefaults {
   }
 };
 
-// Root "UserDefaults" > group "Options" (> group "Inner"), table "Styles".
+// Root "Defaults" > group "Options" (> group "Inner"), table "Styles".
 struct SampleTree {
   SampleTree() {
     options = &root.Add<SampleGroup>();
@@ -78,7 +81,7 @@ struct SampleTree {
     inner->inUse = true;
     styles->inUse = true;
   }
-  defaults::CTrevalnixUserDefaults root;
+  defaults::CTrevalnixUserDefaults root{defaults::CTrevalnixUserDefaults::NoCatalogue{}};
   SampleGroup* options;
   SampleGroup* inner;
   BoxTable* styles;
@@ -106,6 +109,36 @@ class ScratchTest : public ::testing::Test {
     ASSERT_EQ(pal::runProcess({"python3", "-c", run, script.string()}, &output), 0) << output;
   }
   fs::path dir;
+};
+
+// A scratch folder that also holds the registry's files, with the resolved
+// defaults paths and the parent paths forgotten around each test.
+class DefaultsFilesTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    std::filesystem::create_directories(dir / "install");
+    pal::setRegistryFiles((dir / "user.json").string(), (dir / "install/machine.json").string(),
+                          (dir / "machine.json").string());
+    defaults::resetResolvedDefaultsPaths();
+    defaults::clearLabelPathIndex();
+  }
+  void TearDown() override {
+    defaults::resetResolvedDefaultsPaths();
+    defaults::clearLabelPathIndex();
+    ScratchTest::TearDown();
+  }
+
+ public:
+  // Sets a value of the machine's defaults key ("SYSTEMDFLT", "USERDFLT").
+  void setValue(const char16_t* name, const defaults::WText& text) {
+    pal::HKEY key = nullptr;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, defaults::kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key),
+              0);
+    defaults::WText value = text;
+    ASSERT_EQ(platform::regStringValue(value, name, key, true), 0);
+    pal::RegCloseKey(key);
+  }
 };
 
 }  // namespace defaults_test

@@ -16,7 +16,7 @@ using namespace defaults;
 
 constexpr const char* kSampleText =
     "DEFAULTS\n"
-    "UserDefaults\n"
+    "Defaults\n"
     "\n"
     "Options\n"
     "UseSnap=1\n"
@@ -185,7 +185,7 @@ TEST_F(DefaultsFormats, TextFormReadingRules) {
   // "=", a line without "=", an unknown section and no line feed at the end.
   writeFile("rules.adf",
             "DEFAULTS\r\n"
-            "userdefaults\r\n\r\n"
+            "defaults\r\n\r\n"
             "Unknown\r\nTitle=Wrong\r\n\r\nDeeper\r\n\r\n_\r\n_\r\n"
             "Options\r\n"
             "Gutter=3F000000\r\nTitle=x=y\r\nRecent\r\nNoSuchKey=1\r\n\r\n_\r\n_");
@@ -200,15 +200,15 @@ TEST_F(DefaultsFormats, TextFormReadingRules) {
 
 TEST_F(DefaultsFormats, AMissingMiddlePartFindsNoSection) {
   // "Inner" stands directly below the root; the path of the group "Inner" is
-  // UserDefaults\Options\Inner, so this section is not its own.
-  writeFile("middle.adf", "DEFAULTS\nUserDefaults\n\nInner\nTitle=Wrong\n\n_\n_\n");
+  // Defaults\Options\Inner, so this section is not its own.
+  writeFile("middle.adf", "DEFAULTS\nDefaults\n\nInner\nTitle=Wrong\n\n_\n_\n");
   SampleTree tree;
   EXPECT_EQ(tree.inner->LoadFile(path("middle.adf")), 0);
   EXPECT_EQ(tree.inner->text->valueText, u"Box");
 }
 
 TEST_F(DefaultsFormats, TruncatedSectionsFailTheirRead) {
-  writeFile("short.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Cut\n");
+  writeFile("short.adf", "DEFAULTS\nDefaults\n\nOptions\nTitle=Cut\n");
   SampleTree tree;
   EXPECT_EQ(tree.root.LoadFile(path("short.adf")), 0);
   EXPECT_EQ(tree.options->text->valueText, u"Cut");
@@ -216,18 +216,18 @@ TEST_F(DefaultsFormats, TruncatedSectionsFailTheirRead) {
 }
 
 TEST_F(DefaultsFormats, FilesWithAnotherFirstLineAreRefused) {
-  writeFile("bad.adf", "DEFAULT\nUserDefaults\n\n_\n");
+  writeFile("bad.adf", "DEFAULT\nDefaults\n\n_\n");
   SampleTree tree;
   tree.root.originKind = kOriginShared;
   EXPECT_EQ(tree.root.LoadFile(path("bad.adf")), 13);
   EXPECT_EQ(lastDefaultsErrorText(), u"Unable to restore defaults from file " + path("bad.adf") +
-                                         u"(UserDefaults). Verify that the pathname is correct.");
+                                         u"(Defaults). Verify that the pathname is correct.");
 }
 
 TEST_F(DefaultsFormats, PythonMadePackageWithAnotherEntryName) {
   runPython(R"(
 root = ET.Element('DEFAULTS', LastSavedVersion='26.01', HighestSavedVersion='27.2')
-top = ET.SubElement(root, 'DFOLDER', Name='UserDefaults')
+top = ET.SubElement(root, 'DFOLDER', Name='Defaults')
 opts = ET.SubElement(top, 'DFOLDER', Name='Options')
 ET.SubElement(opts, 'DVALUE', Name='Title', Value='Tray \u00e9\u4e2d')
 ET.SubElement(opts, 'DVALUE', Name='Gutter', Value='41186666')
@@ -265,7 +265,7 @@ with zipfile.ZipFile(os.path.join(folder, 'again.zip')) as z:
     root = ET.fromstring(z.read('again.xml'))
 assert root.tag == 'DEFAULTS' and root.get('LastSavedVersion') == '26.07'
 assert root.get('HighestSavedVersion') == '27.2', root.attrib
-opts = root.find("DFOLDER[@Name='UserDefaults']/DFOLDER[@Name='Options']")
+opts = root.find("DFOLDER[@Name='Defaults']/DFOLDER[@Name='Options']")
 kids = [(c.tag, c.get('Name')) for c in opts]
 assert kids[-3:] == [('DVALUE', 'Secret'), ('DFOLDER', 'Later'), ('DVIS', None)], kids
 assert opts.find("DFOLDER[@Name='Later']").get('Extra') == '1'
@@ -276,9 +276,9 @@ assert opts.find("DVALUE[@Name='Title']").get('Value') == 'Lid'
 TEST_F(DefaultsFormats, PythonMadeTextFileAndElementPathsMatchCase) {
   runPython(R"(
 with open(os.path.join(folder, 'made.adf'), 'wb') as f:
-    f.write('DEFAULTS\nUserDefaults\n\noptions\nTitle=Caf\u00e9\n\n_\n_\n'.encode('cp1252'))
+    f.write('DEFAULTS\nDefaults\n\noptions\nTitle=Caf\u00e9\n\n_\n_\n'.encode('cp1252'))
 root = ET.Element('DEFAULTS')
-top = ET.SubElement(root, 'DFOLDER', Name='UserDefaults')
+top = ET.SubElement(root, 'DFOLDER', Name='Defaults')
 ET.SubElement(ET.SubElement(top, 'DFOLDER', Name='options'), 'DVALUE', Name='Title', Value='lower')
 with zipfile.ZipFile(os.path.join(folder, 'case.zip'), 'w') as z:
     z.writestr('case.xml', ET.tostring(root))
@@ -299,9 +299,9 @@ def package(name, xml, **kw):
 secret = os.path.join(folder, 'secret.txt')
 open(secret, 'w').write('leaked')
 package('entity.zip', '<?xml version="1.0"?><!DOCTYPE DEFAULTS [<!ENTITY x SYSTEM "file://' + secret +
-        '">]><DEFAULTS><DFOLDER Name="UserDefaults"><DFOLDER Name="Options">'
+        '">]><DEFAULTS><DFOLDER Name="Defaults"><DFOLDER Name="Options">'
         '<DVALUE Name="Title" Value="&x;"/></DFOLDER></DFOLDER></DEFAULTS>')
-package('broken.zip', '<DEFAULTS><DFOLDER Name="UserDefaults">')
+package('broken.zip', '<DEFAULTS><DFOLDER Name="Defaults">')
 package('other.zip', '<OTHER/>')
 with zipfile.ZipFile(os.path.join(folder, 'empty.zip'), 'w') as z:
     pass
@@ -317,7 +317,7 @@ for signature, offset in ((b'PK\x03\x04', 6), (b'PK\x01\x02', 8)):
     data[at + offset] |= 1
 open(os.path.join(folder, 'locked.zip'), 'wb').write(bytes(data))
 open(os.path.join(folder, 'notzip.zip'), 'wb').write(b'DEFAULTS\n')
-package('deep.zip', '<DEFAULTS><DFOLDER Name="UserDefaults"><DFOLDER Name="Options">' +
+package('deep.zip', '<DEFAULTS><DFOLDER Name="Defaults"><DFOLDER Name="Options">' +
         '<DFOLDER Name="x">' * 300 + '</DFOLDER>' * 300 + '</DFOLDER></DFOLDER></DEFAULTS>')
 )");
   for (const char* name : {"entity.zip", "broken.zip", "other.zip", "empty.zip", "huge.zip", "locked.zip",
@@ -329,7 +329,7 @@ package('deep.zip', '<DEFAULTS><DFOLDER Name="UserDefaults"><DFOLDER Name="Optio
 }
 
 TEST_F(DefaultsFormats, DeeplyNestedUnknownSectionsAreSkipped) {
-  std::string text = "DEFAULTS\nUserDefaults\n\nUnknown\n\n";
+  std::string text = "DEFAULTS\nDefaults\n\nUnknown\n\n";
   for (int i = 0; i < 200000; ++i) text += "x\n\n";
   for (int i = 0; i < 200001; ++i) text += "_\n";
   text += "Options\nTitle=After\n\n_\n_\n";

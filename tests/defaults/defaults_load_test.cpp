@@ -15,37 +15,13 @@ namespace {
 
 using namespace defaults;
 
-class DefaultsLoad : public ScratchTest {
- protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    fs::create_directories(dir / "install");
-    pal::setRegistryFiles((dir / "user.json").string(), (dir / "install/machine.json").string(),
-                          (dir / "machine.json").string());
-    resetResolvedDefaultsPaths();
-    clearLabelPathIndex();
-  }
-  void TearDown() override {
-    resetResolvedDefaultsPaths();
-    clearLabelPathIndex();
-    ScratchTest::TearDown();
-  }
-
- public:
-  void setValue(const char16_t* name, const WText& text) {
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key), 0);
-    WText value = text;
-    ASSERT_EQ(platform::regStringValue(value, name, key, true), 0);
-    pal::RegCloseKey(key);
-  }
-
+class DefaultsLoad : public DefaultsFilesTest {
  protected:
   // Shared and user files with a title each and a table item each.
   void writeSharedAndUser(const char* shared, const char* user) {
-    writeFile(shared, "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Shared\nGutter=3f000000\n\n_\n"
+    writeFile(shared, "DEFAULTS\nDefaults\n\nOptions\nTitle=Shared\nGutter=3f000000\n\n_\n"
                       "Styles\n\n#Std\nBoard=Shared\n\n_\n_\n_\n");
-    writeFile(user, "DEFAULTS\nUserDefaults\n\nOptions\nTitle=User\n\n_\n"
+    writeFile(user, "DEFAULTS\nDefaults\n\nOptions\nTitle=User\n\n_\n"
                     "Styles\n\n#Std\nBoard=User\n\n_\n_\n_\n");
     setValue(u"SYSTEMDFLT", path(shared));
     setValue(u"USERDFLT", path(user));
@@ -66,19 +42,20 @@ TEST_F(DefaultsLoad, SharedThenUserLaysTheUsersValuesOverTheShared) {
   EXPECT_EQ(tree.styles->children[1]->originKind, kOriginUser);
   EXPECT_EQ(static_cast<BoxItem*>(tree.styles->children[1].get())->board->valueText, u"User");
   EXPECT_TRUE(tree.root.inUse && tree.root.loaded);
-  EXPECT_EQ(tree.root.FindByPath(u"UserDefaults\\Styles\\Std"), tree.styles->children[0].get());
+  EXPECT_EQ(tree.root.FindByPath(u"Defaults\\Styles\\Std"), tree.styles->children[0].get());
 }
 
 TEST_F(DefaultsLoad, UserThenSharedEndsWithTheShared) {
   writeSharedAndUser("shared9.adf", "user9.adf");
   SampleTree tree;
-  EXPECT_EQ(tree.root.Load(kOriginUserThenShared, 0), 0);
-  EXPECT_EQ(tree.root.originKind, kOriginShared);
+  // The user defaults root reads no kind 9 of its own: a group does.
+  EXPECT_EQ(tree.options->Load(kOriginUserThenShared, 0), 0);
+  EXPECT_EQ(tree.options->originKind, kOriginShared);
   EXPECT_EQ(tree.options->text->valueText, u"Shared");
 }
 
 TEST_F(DefaultsLoad, AMissingUserFileLeavesTheSharedValues) {
-  writeFile("only-shared.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Shared\n\n_\n_\n");
+  writeFile("only-shared.adf", "DEFAULTS\nDefaults\n\nOptions\nTitle=Shared\n\n_\n_\n");
   setValue(u"SYSTEMDFLT", path("only-shared.adf"));
   setValue(u"USERDFLT", path("absent.adf"));
   setDefaultsErrorMessage(u"before");
@@ -95,16 +72,16 @@ TEST_F(DefaultsLoad, AMissingSharedFileLeavesItsMessage) {
   SampleTree tree;
   EXPECT_EQ(tree.options->Load(kOriginShared, 0), 13);
   EXPECT_EQ(lastDefaultsErrorText(), u"Unable to restore defaults from file " + path("nowhere.zip") +
-                                         u"(UserDefaults\\Options). Verify that the pathname is correct.");
+                                         u"(Defaults\\Options). Verify that the pathname is correct.");
   EXPECT_TRUE(tree.options->inUse && tree.options->loaded);
 }
 
 TEST_F(DefaultsLoad, RefusedKindReadsNothing) {
   writeSharedAndUser("shared7.adf", "user7.adf");
   SampleTree tree;
-  EXPECT_EQ(tree.root.Load(kOriginRefused, 0), 13);
-  EXPECT_TRUE(tree.root.loaded);
-  EXPECT_FALSE(tree.root.inUse);
+  EXPECT_EQ(tree.options->Load(kOriginRefused, 0), 13);
+  EXPECT_TRUE(tree.options->loaded);
+  EXPECT_FALSE(tree.options->inUse);
   EXPECT_EQ(tree.options->text->valueText, u"Box");
 }
 
@@ -158,7 +135,7 @@ TEST_F(DefaultsLoad, RegistryFaultsAnswerTwoUntilTheValueIsThere) {
   EXPECT_EQ(tree.root.Load(kOriginUser, 0), 2) << "no value";
   EXPECT_EQ(tree.root.Load(kOriginShared, 0), 2) << "an empty value";
 
-  writeFile("late.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Late\n\n_\n_\n");
+  writeFile("late.adf", "DEFAULTS\nDefaults\n\nOptions\nTitle=Late\n\n_\n_\n");
   setValue(u"USERDFLT", path("late.adf"));
   EXPECT_EQ(tree.root.Load(kOriginUser, 0), 0) << "a failed lookup is tried again";
   EXPECT_EQ(tree.options->text->valueText, u"Late");
@@ -196,7 +173,7 @@ TEST_F(DefaultsLoad, OwnFileKindsAndThePackage) {
   SampleTree tree;
   EXPECT_EQ(tree.root.Load(kOriginExample, 0), 13) << "no own file";
   EXPECT_EQ(tree.root.Load(kOriginPackage, 0), 13) << "no repository";
-  writeFile("own.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Own\n\n_\n_\n");
+  writeFile("own.adf", "DEFAULTS\nDefaults\n\nOptions\nTitle=Own\n\n_\n_\n");
   tree.root.filePath = path("own.adf");
   EXPECT_EQ(tree.root.Load(kOriginUserFile, 0), 0);
   EXPECT_EQ(tree.options->text->valueText, u"Own");
@@ -204,10 +181,10 @@ TEST_F(DefaultsLoad, OwnFileKindsAndThePackage) {
 }
 
 TEST_F(DefaultsLoad, AFileIsReadFromDiskOnce) {
-  writeFile("once.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=First\n\n_\n_\n");
+  writeFile("once.adf", "DEFAULTS\nDefaults\n\nOptions\nTitle=First\n\n_\n_\n");
   SampleTree first;
   first.root.LoadFile(path("once.adf"));
-  writeFile("once.adf", "DEFAULTS\nUserDefaults\n\nOptions\nTitle=Second\n\n_\n_\n");
+  writeFile("once.adf", "DEFAULTS\nDefaults\n\nOptions\nTitle=Second\n\n_\n_\n");
   SampleTree second;
   second.root.LoadFile(path("ONCE.adf"));
   EXPECT_EQ(second.options->text->valueText, u"First") << "the cache is searched without regard to case";
@@ -222,7 +199,7 @@ TEST_F(DefaultsLoad, AFileIsReadFromDiskOnce) {
 }
 
 TEST_F(DefaultsLoad, AMissingSectionKeepsTheBuiltInValues) {
-  writeFile("nosection.adf", "DEFAULTS\nUserDefaults\n\nOther\nTitle=No\n\n_\n_\n");
+  writeFile("nosection.adf", "DEFAULTS\nDefaults\n\nOther\nTitle=No\n\n_\n_\n");
   SampleTree tree;
   EXPECT_EQ(tree.options->LoadFile(path("nosection.adf")), 0);
   EXPECT_EQ(tree.options->text->valueText, u"Box");
@@ -235,12 +212,12 @@ TEST_F(DefaultsLoad, AGroupBuiltOnItsOwnFindsItsSectionByLabel) {
   };
   SampleTree tree;
   tree.root.Add<Labelled>();
-  writeFile("label.adf", "DEFAULTS\nUserDefaults\n\nLabelled\nTitle=Found\n\n_\n_\n");
+  writeFile("label.adf", "DEFAULTS\nDefaults\n\nLabelled\nTitle=Found\n\n_\n_\n");
   Labelled alone(nullptr);
   EXPECT_EQ(alone.GetPath(), u"Labelled");
   alone.ClearPathCache();
   IndexLabelPaths(tree.root);
-  EXPECT_EQ(alone.GetPath(), u"UserDefaults\\Labelled");
+  EXPECT_EQ(alone.GetPath(), u"Defaults\\Labelled");
   alone.filePath = path("label.adf");
   EXPECT_EQ(alone.Load(kOriginExample, 0), 0);
   EXPECT_EQ(alone.text->valueText, u"Found");

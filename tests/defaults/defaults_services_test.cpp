@@ -78,11 +78,11 @@ TEST(DefaultsServices, ParameterSetFlagsReachTheOwnerTable) {
 TEST(DefaultsServices, StripOwnPath) {
   SampleTree tree;
   WText rest = u"unchanged";
-  EXPECT_TRUE(StripOwnPath(*tree.options, u"UserDefaults\\Options@@", rest));
+  EXPECT_TRUE(StripOwnPath(*tree.options, u"Defaults\\Options@@", rest));
   EXPECT_EQ(rest, u"");
-  EXPECT_TRUE(StripOwnPath(*tree.options, u"UserDefaults\\Options\\Inner\\X@", rest));
+  EXPECT_TRUE(StripOwnPath(*tree.options, u"Defaults\\Options\\Inner\\X@", rest));
   EXPECT_EQ(rest, u"Inner\\X");
-  EXPECT_FALSE(StripOwnPath(*tree.options, u"UserDefaults\\OptionsX", rest));
+  EXPECT_FALSE(StripOwnPath(*tree.options, u"Defaults\\OptionsX", rest));
   EXPECT_EQ(GetSecondChildText(*tree.options), u"") << "the second child is a number";
 }
 

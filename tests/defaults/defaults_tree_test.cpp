@@ -320,20 +320,20 @@ TEST(DefaultsTree, FindsByNameOriginPathAndClass) {
   EXPECT_EQ(tree.styles->FindChild(u"Std", kOriginSharedThenUser), shared);
   EXPECT_EQ(tree.styles->FindChild(u"std", kOriginSharedThenUser), nullptr);
 
-  EXPECT_EQ(tree.inner->GetPath(), u"UserDefaults\\Options\\Inner");
-  EXPECT_EQ(tree.root.FindByPath(u"UserDefaults\\Options\\Inner"), tree.inner);
-  EXPECT_EQ(tree.root.FindByPath(u"UserDefaults\\Missing\\Inner"), nullptr);
+  EXPECT_EQ(tree.inner->GetPath(), u"Defaults\\Options\\Inner");
+  EXPECT_EQ(tree.root.FindByPath(u"Defaults\\Options\\Inner"), tree.inner);
+  EXPECT_EQ(tree.root.FindByPath(u"Defaults\\Missing\\Inner"), nullptr);
   EXPECT_EQ(tree.root.FindByPath(u"Other\\Options"), nullptr);
-  EXPECT_EQ(tree.root.FindByPath(u"UserDefaults\\Styles\\Std@x\\y"), shared)
+  EXPECT_EQ(tree.root.FindByPath(u"Defaults\\Styles\\Std@x\\y"), shared)
       << "an @ in the middle: any origin, the rest ignored";
-  EXPECT_EQ(tree.root.FindByPath(u"UserDefaults\\Styles\\Std@"), nullptr)
+  EXPECT_EQ(tree.root.FindByPath(u"Defaults\\Styles\\Std@"), nullptr)
       << "the storage path needs every container on the way to be the user's";
   tree.styles->originKind = kOriginUser;
   EXPECT_EQ(tree.root.FindByPath(own->GetStoragePath()), own);
-  EXPECT_EQ(own->GetStoragePath(), u"UserDefaults\\Styles\\Std@");
+  EXPECT_EQ(own->GetStoragePath(), u"Defaults\\Styles\\Std@");
 
-  EXPECT_EQ(FindAtPath(*tree.options, u"UserDefaults\\Options\\Inner"), tree.inner);
-  EXPECT_EQ(FindAtPath(*tree.options, u"UserDefaults\\Options"), tree.options);
+  EXPECT_EQ(FindAtPath(*tree.options, u"Defaults\\Options\\Inner"), tree.inner);
+  EXPECT_EQ(FindAtPath(*tree.options, u"Defaults\\Options"), tree.options);
   EXPECT_EQ(FindAtPath(*tree.options, u"Elsewhere\\Inner"), nullptr);
   EXPECT_EQ(FindNodeOfSameClass(tree.root, *tree.styles), tree.styles);
   EXPECT_EQ(tree.root.FindByDisplayName(u"Inner"), tree.inner);
@@ -347,9 +347,9 @@ TEST(DefaultsTree, RenamingClearsCachedPaths) {
   SampleTree tree;
   auto* folder = tree.styles->AddSubTable(u"F");
   auto* item = folder->AddItem(u"I");
-  EXPECT_EQ(item->GetPath(), u"UserDefaults\\Styles\\F\\I");
+  EXPECT_EQ(item->GetPath(), u"Defaults\\Styles\\F\\I");
   ASSERT_TRUE(folder->RenameItem(u"G"));
-  EXPECT_EQ(item->GetPath(), u"UserDefaults\\Styles\\G\\I");
+  EXPECT_EQ(item->GetPath(), u"Defaults\\Styles\\G\\I");
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "defaults/defaults_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/drawing_defaults_vars.h"
 #include "engine/images/image_registry.h"
+#include "platform/strings.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
 
@@ -375,9 +377,18 @@ void CCadApp::LoadStartupDefaults() {
   LoadLineTypeNames();
 }
 
-// The rule-label group of the defaults tree has no stored form yet: the
-// engine keeps its own start values.
-void CCadApp::ApplyRuleLabelDefaults() {}
+// The rule-label group, from the shared and then the user's defaults, to the
+// engine's output defaults; a failed load is shown and its values still go.
+void CCadApp::ApplyRuleLabelDefaults() {
+  defaults::CRuleLabelsDef group;
+  if (group.Load(defaults::kOriginSharedThenUser, 1) != defaults::kLoadDone)
+    if (CMfcMessageHandler* handler = GetMessageHandler(true))
+      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
+  using R = defaults::CRuleLabelsDef;
+  engine::engineSetRuleLabels(defaults::FloatAt(group, R::kRuleLabelSize), defaults::BoolAt(group, R::kRotateParallel),
+                              defaults::FloatAt(group, R::kSpaceInbetweenLabel),
+                              defaults::BoolAt(group, R::kPlaceAboveLine), defaults::BoolAt(group, R::kLabelGenericType));
+}
 
 int CCadApp::ResetBridgingDefaults() {
   bridgingSwitch_ = 1;

@@ -200,6 +200,8 @@ class LiveViewAccess {
     (void)record;
     (void)replacement;
   }
+  // Every view of every open document is redrawn with its close-ups.
+  virtual void RedrawAll() {}
 };
 void SetLiveViewAccess(LiveViewAccess* access);
 LiveViewAccess* GetLiveViewAccess();

@@ -13,6 +13,7 @@
 #include "defaults/output_destination_table.h"
 #include "defaults/plotting_style_table.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_caps.h"
 #include "engine/frontend/engine_start.h"
@@ -309,6 +310,13 @@ BOOL CQNApp::InitInstance() {
   SetPickTargets(0);
 
   step("defaults");
+  {
+    // The whole tree built once, so that every group built alone later
+    // finds its place in the defaults files.
+    DefaultsLinkPause pause;
+    defaults::CTrevalnixDefaults top;
+    defaults::RegisterParentPaths(top);
+  }
   LoadStartupDefaults();
   {
     defaults::CScreenColorDefaults screen;
@@ -367,46 +375,43 @@ void CQNApp::LoadStartupDefaults() {
   CCadApp::LoadStartupDefaults();
   ExchangeAppRegistrySettings(*this, kRegistryLoad);
 
-  // The user's defaults: each group the start reads, from the shared and
-  // then the user's files. A group that cannot be loaded keeps its built-in
-  // values; the first failure is shown once and the start goes on.
-  bool reported = false;
-  auto load = [&](defaults::CDefaultContainer& group) {
-    if (group.Load(defaults::kOriginSharedThenUser, 1) == defaults::kLoadDone || reported) return;
-    reported = true;
+  // The user's defaults: the whole tree from the shared and then the user's
+  // files. What cannot be loaded keeps its built-in values; a failure is
+  // shown and the start goes on. The groups start from their catalogue
+  // values: the application's records still hold their zero start values.
+  std::optional<DefaultsLinkPause> pause(std::in_place);
+  defaults::CTrevalnixUserDefaults root;
+  pause.reset();
+  if (root.Load(defaults::kOriginSharedThenUser, 1) != defaults::kLoadDone)
     if (CMfcMessageHandler* handler = GetMessageHandler(true))
       handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
-  };
-  // The groups start from their catalogue values: the application's
-  // records still hold their zero start values here.
-  std::optional<DefaultsLinkPause> pause(std::in_place);
-  defaults::CPropertyDefaults properties;
-  defaults::CStartupDatabaseOptions database;
-  defaults::CDropoutCheckOpt dropout;
-  defaults::CStartupSnapOptions snap;
-  defaults::CUnitsFormatDefaults units;
-  defaults::CStartupCloseUpDefaults closeUp(nullptr);
-  defaults::CDocNameCaseOpt docNameCase;
-  defaults::CMRUFileList recentFiles;
-  defaults::CMouseSetting mouse;
-  defaults::CRectFLToolOptions rectangleFromLine;
-  defaults::CDistributeLayersDef distribute;
-  pause.reset();
-  for (defaults::CDefaultContainer* group : std::initializer_list<defaults::CDefaultContainer*>{
-           &properties, &database, &dropout, &snap, &units, &closeUp, &docNameCase, &recentFiles, &mouse,
-           &rectangleFromLine, &distribute})
-    load(*group);
+
+  namespace top = defaults::root_children;
+  using S = defaults::CStartupDefaults;
+  using D = defaults::CStartupDesignDefaults;
+  auto& startup = dynamic_cast<defaults::CStartupDefaults&>(*root.children[top::kStartup]);
+  auto& design = dynamic_cast<defaults::CStartupDesignDefaults&>(*root.children[top::kDesign]);
+  auto& properties = dynamic_cast<defaults::CPropertyDefaults&>(*root.children[top::kProperty]);
+  auto& snap = dynamic_cast<defaults::CStartupSnapOptions&>(*startup.children[S::kSnap]);
+  auto& closeUp = dynamic_cast<defaults::CStartupCloseUpDefaults&>(*startup.children[S::kCloseUp]);
+  auto& dropout = dynamic_cast<defaults::CDropoutCheckOpt&>(*startup.children[S::kDropoutCheck]);
+  auto& recentFiles = dynamic_cast<defaults::CMRUFileList&>(*startup.children[S::kMRUFileList]);
+  auto& mouse = dynamic_cast<defaults::CMouseSetting&>(*startup.children[S::kMouse]);
+  auto& rectangleFromLine = dynamic_cast<defaults::CRectFLToolOptions&>(*startup.children[S::kRectFromLine]);
+  auto& database = dynamic_cast<defaults::CStartupDatabaseOptions&>(*design.children[D::kDatabase]);
+  auto& distribute = dynamic_cast<defaults::CDistributeLayersDef&>(*design.children[D::kDistributeLayers]);
 
   // The item properties into the application and the engine: every group of
-  // the property folder, then the start-up groups the application keeps
-  // (units and number formats, close-ups, snap settings, the case of
-  // document names), the dimension text style, the 3D dimensions, the line
-  // type and pointage of new lines and the engine's default font.
+  // the property folder and of the start-up folder that mirrors the
+  // application (units and number formats, overrun, PDF, nudge, DXF, case of
+  // document names, parts management, canvas layout, tool layers), then the
+  // close-up and snap settings, the dimension text style, the 3D
+  // dimensions, the line type and pointage of new lines and the engine's
+  // default font.
   properties.ApplyToApplication();
-  ApplyUnitsDefaults(*this, units);
+  startup.ApplyToApplication();
   ApplyCloseUpDefaults(*this, closeUp);
   ApplySnapDefaults(*this, snap);
-  ApplyDocNameCaseDefaults(*this, docNameCase);
   using P = defaults::CPropertyDefaults;
   SendDimensionDefaults(*this, properties.Group<defaults::CDimensionDefaults>(P::kDimension));
   ApplyDimension3DDefaults(*this, properties.Group<defaults::CDimensionDefaults3D>(P::kDimension3D));
@@ -415,11 +420,7 @@ void CQNApp::LoadStartupDefaults() {
 
   // The plotting styles of the catalogue become the engine's, then the
   // defaults tree controls' last-selected nodes are read.
-  {
-    defaults::CPlottingStyleTable catalogue;
-    load(catalogue);
-    SyncPlottingStyles(*this, catalogue);
-  }
+  SyncPlottingStyles(*this, dynamic_cast<defaults::CPlottingStyleTable&>(*root.children[top::kPlottingStyles]));
   (void)defaults::LoadTreeLastRegKeys();
   SendDropoutCheck(dropout);
 
@@ -436,11 +437,7 @@ void CQNApp::LoadStartupDefaults() {
   SetSnapSwitches(defaults::BoolAt(snap, rows::kAutoHorizVert) ? 1 : 0);
 
   // The output destinations get their spool names and are announced.
-  {
-    defaults::COutputDestinationTable destinations;
-    load(destinations);
-    destinations.RegisterDestinations();
-  }
+  dynamic_cast<defaults::COutputDestinationTable&>(*root.children[top::kOutputDestinations]).RegisterDestinations();
 
   const int recent = defaults::IntAt(recentFiles, 0);
   m_recentFileCount = recent < 1 ? 4 : recent;

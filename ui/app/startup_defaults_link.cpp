@@ -72,6 +72,9 @@ class AppDefaultsLink : public defaults::ApplicationLink {
     else if (auto* g = dynamic_cast<CLineTypeLabelDefaults*>(&group)) LoadLineTypeLabelDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) LoadMateDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) LoadUnitsDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CStartupOurunOptions*>(&group)) LoadOverrunDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CNudgeOpt*>(&group)) LoadNudgeDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CToolLayerOptions*>(&group)) LoadToolLayerDefaults(app_, *g);
     // The 3D dimension and document-name groups have no load.
   }
 
@@ -90,6 +93,13 @@ class AppDefaultsLink : public defaults::ApplicationLink {
     else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) ApplyMateDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) ApplyUnitsDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CDocNameCaseOpt*>(&group)) ApplyDocNameCaseDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CStartupOurunOptions*>(&group)) ApplyOverrunDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CNudgeOpt*>(&group)) ApplyNudgeDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CToolLayerOptions*>(&group)) ApplyToolLayerDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CPDFStartupOptions*>(&group)) ApplyPdfDefaults(*g);
+    else if (auto* g = dynamic_cast<CDxfDwgOptionsDef*>(&group)) ApplyDxfDwgDefaults(*g);
+    else if (auto* g = dynamic_cast<CPartsMgmtOptions*>(&group)) ApplyPartsManagementDefaults(*g);
+    else if (auto* g = dynamic_cast<CCanvasLayoutOptions*>(&group)) ApplyCanvasLayoutDefaults(*g);
   }
 
  private:
@@ -630,4 +640,98 @@ void LoadMateDefaults(CCadApp& app, defaults::CMateDefaults& group) {
   setInt(group, R::kColorRed, mate.red);
   setInt(group, R::kColorGreen, mate.green);
   setInt(group, R::kColorBlue, mate.blue);
+}
+
+// ---- the start-up groups with links of their own ----
+
+void ApplyOverrunDefaults(CCadApp& app, const defaults::CStartupOurunOptions& group) {
+  using R = defaults::CStartupOurunOptions;
+  OverrunSettings overrun;
+  overrun.valueMM = FloatAt(group, R::kValueMM);
+  overrun.valueInch = FloatAt(group, R::kValueInch);
+  overrun.enabled = BoolAt(group, R::kEnabled) ? 1 : 0;
+  overrun.type = IntAt(group, R::kType);
+  overrun.expression = platform::wstringToUtf8(TextAt(group, R::kExpression));
+  app.ExchangeOverrunSettings(overrun, kStore);
+}
+
+void LoadOverrunDefaults(CCadApp& app, defaults::CStartupOurunOptions& group) {
+  using R = defaults::CStartupOurunOptions;
+  OverrunSettings overrun;
+  app.ExchangeOverrunSettings(overrun, kFill);
+  setFloat(group, R::kValueMM, overrun.valueMM);
+  setFloat(group, R::kValueInch, overrun.valueInch);
+  setBool(group, R::kEnabled, overrun.enabled != 0);
+  setInt(group, R::kType, overrun.type);
+  setText(group, R::kExpression, platform::utf8ToWide(overrun.expression.c_str()));
+}
+
+namespace {
+// The nudge record's switches and steps in the group's row order.
+struct NudgeFields {
+  std::array<int*, 4> switches;
+  std::array<float*, 8> steps;
+};
+NudgeFields nudgeFields(NudgeSettings& n) {
+  return {{&n.showNudgeOpts, &n.useNudgeWithStretch, &n.useNudgeWithFixed, &n.useNudgeAlongLine},
+          {&n.fixedNudgeMM, &n.fixedNudgeIN, &n.fixedNudgeShiftMM, &n.fixedNudgeShiftIN, &n.fixedNudgeCtrlMM,
+           &n.fixedNudgeCtrlIN, &n.fixedNudgeShiftCtrlMM, &n.fixedNudgeShiftCtrlIN}};
+}
+std::array<uint8_t*, 5> toolLayerFields(ToolLayerSettings& t) {
+  return {&t.switchOnToolStart, &t.switchOnToolExit, &t.promptWhenNotDefault, &t.alwaysPromptForBandV,
+          &t.showOnlyInPrintItem};
+}
+}  // namespace
+
+void ApplyNudgeDefaults(CCadApp& app, const defaults::CNudgeOpt& group) {
+  NudgeSettings nudge;
+  const NudgeFields fields = nudgeFields(nudge);
+  for (size_t i = 0; i < fields.switches.size(); ++i) *fields.switches[i] = BoolAt(group, i) ? 1 : 0;
+  for (size_t i = 0; i < fields.steps.size(); ++i)
+    *fields.steps[i] = FloatAt(group, defaults::CNudgeOpt::kFixedNudgeMM + i);
+  app.ExchangeNudgeSettings(nudge, kStore);
+}
+
+void LoadNudgeDefaults(CCadApp& app, defaults::CNudgeOpt& group) {
+  NudgeSettings nudge;
+  app.ExchangeNudgeSettings(nudge, kFill);
+  const NudgeFields fields = nudgeFields(nudge);
+  for (size_t i = 0; i < fields.switches.size(); ++i) setBool(group, i, *fields.switches[i] != 0);
+  for (size_t i = 0; i < fields.steps.size(); ++i)
+    setFloat(group, defaults::CNudgeOpt::kFixedNudgeMM + i, *fields.steps[i]);
+}
+
+void ApplyToolLayerDefaults(CCadApp& app, const defaults::CToolLayerOptions& group) {
+  ToolLayerSettings toolLayer;
+  const auto fields = toolLayerFields(toolLayer);
+  for (size_t i = 0; i < fields.size(); ++i) *fields[i] = BoolAt(group, i) ? 1 : 0;
+  app.ExchangeToolLayerSettings(toolLayer, kStore);
+}
+
+void LoadToolLayerDefaults(CCadApp& app, defaults::CToolLayerOptions& group) {
+  ToolLayerSettings toolLayer;
+  app.ExchangeToolLayerSettings(toolLayer, kFill);
+  const auto fields = toolLayerFields(toolLayer);
+  for (size_t i = 0; i < fields.size(); ++i) setBool(group, i, *fields[i] != 0);
+}
+
+void ApplyPdfDefaults(const defaults::CPDFStartupOptions& group) {
+  engine::SetEnginePdfSwitches(BoolAt(group, 0) ? 1 : 0, BoolAt(group, 1) ? 1 : 0, BoolAt(group, 2) ? 1 : 0);
+}
+
+void ApplyDxfDwgDefaults(const defaults::CDxfDwgOptionsDef& group) { engine::SetDXFImportODAFlag(BoolAt(group, 0)); }
+
+void ApplyPartsManagementDefaults(const defaults::CPartsMgmtOptions& group) {
+  defaults::PartFrameDisplayRecord record;
+  defaults::FillPartFrameDisplay(group, record);
+  engine::engineSetPartFrameDisplay(engine::PartFrameDisplay{
+      record.activeFrameColour, record.inactiveFrameColour, record.frameTextColour, record.inactivePartFillColour,
+      record.frameBorderOption, record.inactivePartFillOption, record.showRegmarksWhenFramesOff});
+  if (LiveViewAccess* access = GetLiveViewAccess()) access->RedrawAll();
+}
+
+void ApplyCanvasLayoutDefaults(const defaults::CCanvasLayoutOptions& group) {
+  // This edition opens no canvas documents, so no canvas view needs its
+  // layout redrawn.
+  engine::engineSetHighlightDifferentGrain(BoolAt(group, defaults::CCanvasLayoutOptions::kHighlightDiffGrainPartsinLayout));
 }

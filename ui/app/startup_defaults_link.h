@@ -8,6 +8,7 @@
 // Texts go into their fixed fields cut to leave room for the terminator.
 #include "defaults/property_groups.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/startup_linked_groups.h"
 
 class CCadApp;
 
@@ -81,3 +82,18 @@ void LoadGraphicsDefaults(CCadApp& app, defaults::CGraphicsDefaults& group);
 void LoadJpegDefaults(CCadApp& app, defaults::CJPEGSaveDefaults& group);
 void LoadLineTypeLabelDefaults(CCadApp& app, defaults::CLineTypeLabelDefaults& group);
 void LoadMateDefaults(CCadApp& app, defaults::CMateDefaults& group);
+
+// The start-up groups with a link of their own: overrun and underrun, nudge
+// steps and tool layers copied to and from the application's records; the
+// PDF switches, the DXF import switch, the part-frame display (then every
+// view redrawn) and the grain highlight of layouts handed to the engine.
+void ApplyOverrunDefaults(CCadApp& app, const defaults::CStartupOurunOptions& group);
+void LoadOverrunDefaults(CCadApp& app, defaults::CStartupOurunOptions& group);
+void ApplyNudgeDefaults(CCadApp& app, const defaults::CNudgeOpt& group);
+void LoadNudgeDefaults(CCadApp& app, defaults::CNudgeOpt& group);
+void ApplyToolLayerDefaults(CCadApp& app, const defaults::CToolLayerOptions& group);
+void LoadToolLayerDefaults(CCadApp& app, defaults::CToolLayerOptions& group);
+void ApplyPdfDefaults(const defaults::CPDFStartupOptions& group);
+void ApplyDxfDwgDefaults(const defaults::CDxfDwgOptionsDef& group);
+void ApplyPartsManagementDefaults(const defaults::CPartsMgmtOptions& group);
+void ApplyCanvasLayoutDefaults(const defaults::CCanvasLayoutOptions& group);

@@ -9,6 +9,7 @@
 #include "defaults/property_groups.h"
 #include "engine/context/workspace.h"
 #include "defaults/bridging_formula_table.h"
+#include "defaults/single_design_param_sets.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/drawing_defaults_vars.h"
@@ -85,13 +86,26 @@ void CDesDoc::ApplyStartupDesignSettings() {
     engine::setBridgeSettings(ws, &bridging);
     return;
   }
-  defaults::CDefaultBridging formula;
-  // A group that cannot be loaded keeps its empty formula.
-  (void)formula.Load(defaults::kOriginSharedThenUser, 1);
-  const std::string name = platform::wstringToUtf8(formula.BriFormulaRegKey());
+  // The formula of the start-up single-design parameter set; files written
+  // before the parameter sets keep it in a group of its own.
+  defaults::CSingleDesignParamSets sets;
+  defaults::CSingleDesignParamSetItem item;
+  item.ApplyStartupParameterSet(sets, defaults::GetDefaultSingleDesignParamSet, {});
+  defaults::CSingleDesignStartupDefaults* startup = item.Content().Startup();
+  const defaults::CDefaultBridging* formula =
+      startup != nullptr ? dynamic_cast<const defaults::CDefaultBridging*>(
+                               startup->children[defaults::CSingleDesignStartupDefaults::kBridging].get())
+                         : nullptr;
+  defaults::CDefaultBridging earlier;
+  if (formula == nullptr || formula->BriFormulaRegKey().empty()) {
+    // A group that cannot be loaded keeps its empty formula.
+    (void)earlier.Load(defaults::kOriginSharedThenUser, 1);
+    formula = &earlier;
+  }
+  const std::string name = platform::wstringToUtf8(formula->BriFormulaRegKey());
   if (!name.empty() && engine::engineDefineVariable(ws, "PSET."))
     (void)engine::engineSetStringVariable(ws, "PSET.BRI$", name);
-  (void)defaults::ApplyDefaultFormula(formula, ws, false, true);
+  (void)defaults::ApplyDefaultFormula(*formula, ws, false, true);
 }
 
 }  // namespace documents

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "defaults/single_design_param_sets.h"
+#include "defaults/startup_app_groups.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
+#include "platform/strings.h"
 #include "pal/file_api.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/revision_names.h"
@@ -321,9 +324,10 @@ void CQNDoc::InitToolSettings() {
 
 namespace {
 
-// The defaults a design's grain and side are held against. The parameter
-// sets are not part of this edition: these are the values that apply when
-// their groups cannot be read (outside, no action, warnings on, grain 1).
+// The defaults a design's grain and side are held against: the side and
+// flute/grain groups of a single-design parameter set. The built-in values
+// apply when the set holds no such groups (outside, no action, warnings
+// on, grain 1).
 struct GrainSideDefaults {
   int side = -1;
   int sideAction = 0;
@@ -332,6 +336,32 @@ struct GrainSideDefaults {
   int grainAction = 0;
   bool grainWarning = true;
 };
+
+// The set named by the design's "pset.name$" when asked (empty when it
+// cannot be read), else the start-up set.
+GrainSideDefaults readGrainSideDefaults(engine::EngineContext& workspace, bool useDesignParameterSet) {
+  std::string name;
+  if (useDesignParameterSet && !engine::engineGetStringVariable(&workspace, "pset.name$", name)) name.clear();
+  defaults::CSingleDesignParamSets sets;
+  defaults::CSingleDesignParamSetItem item;
+  item.ApplyStartupParameterSet(sets, defaults::GetDefaultSingleDesignParamSet, platform::utf8ToWide(name.c_str()));
+  GrainSideDefaults values;
+  defaults::CSingleDesignStartupDefaults* startup = item.Content().Startup();
+  if (startup == nullptr) return values;
+  using S = defaults::CSingleDesignStartupDefaults;
+  const auto* side = dynamic_cast<const defaults::CSideDefaultsSD*>(startup->children[S::kSide].get());
+  const auto* grain = dynamic_cast<const defaults::CFluteGrainDefaultsSD*>(startup->children[S::kFluteGrain].get());
+  if (side == nullptr || grain == nullptr) return values;
+  using SideRow = defaults::CSideDefaultsSD;
+  using GrainRow = defaults::CFluteGrainDefaultsSD;
+  values.side = defaults::IntAt(*side, SideRow::kSide) < 2 ? 1 : -1;
+  values.sideAction = defaults::IntAt(*side, SideRow::kOptOnRestore) - 1;
+  values.sideWarning = defaults::BoolAt(*side, SideRow::kWarn);
+  values.grain = defaults::IntAt(*grain, GrainRow::kFluteGrain);
+  values.grainAction = defaults::IntAt(*grain, GrainRow::kOptOnRestore) - 1;
+  values.grainWarning = defaults::BoolAt(*grain, GrainRow::kWarn);
+  return values;
+}
 
 std::string directionText(int grain) { return loadString(grain == 2 ? 21564 : 21565); }
 std::string sideText(int side) { return loadString(side == -1 ? 21536 : 21535); }
@@ -343,8 +373,7 @@ std::string format3(pal::UINT id, const std::string& a, const std::string& b, co
 }  // namespace
 
 CQNDoc::GrainSideDecision CQNDoc::CheckGrainAndSide(bool quiet, bool useDesignParameterSet) {
-  (void)useDesignParameterSet;  // one set of defaults in this edition
-  const GrainSideDefaults defaults;
+  const GrainSideDefaults defaults = readGrainSideDefaults(workspace, useDesignParameterSet);
   float value = 0.0f;
   if (!engine::engineGetNumberVariable(&workspace, "SIDE", value)) {
     (void)engine::engineSetNumberVariable(&workspace, "SIDE", static_cast<float>(defaults.side));

@@ -15,6 +15,7 @@
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/redraw_views.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
@@ -329,6 +330,7 @@ class QNViewLiveAccess : public LiveViewAccess {
         view.InvalidateRect(nullptr, TRUE);
     });
   }
+  void RedrawAll() override { RedrawAllViews(); }
 };
 
 }  // namespace

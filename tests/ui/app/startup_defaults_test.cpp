@@ -228,22 +228,86 @@ TEST_F(StartupDefaults, TheCatalogueBecomesTheEnginesPlottingStyles) {
   const engine::StyleSet* proof = listedStyle("Proof");
   ASSERT_NE(proof, nullptr);
   EXPECT_TRUE(proof->outputOnly);
-  // The default entry of the user line types, the two line types, then entry 99.
+  // The default entry of the user line types, the 273 standard line types
+  // (the file's two entries read over the first two), then entry 99.
   std::vector<const engine::StyleRule*> rules;
   for (const engine::StyleRule* rule = proof->rules; rule; rule = rule->next) rules.push_back(rule);
-  ASSERT_EQ(rules.size(), 4u);
+  ASSERT_EQ(rules.size(), 275u);
   EXPECT_EQ(rules[1]->pen, 103);
   EXPECT_FLOAT_EQ(rules[1]->width, 2.54f);
   EXPECT_EQ(rules[1]->pattern, 2);
   EXPECT_EQ(rules[2]->pen, 0);  // an empty LineAttr reads as zeros
-  EXPECT_EQ(rules[3]->pen, 0);
-  // An advanced style has no entry 99.
+  EXPECT_EQ(rules[3]->pen, 202);  // line type 2 as the standard table gives it
+  EXPECT_EQ(rules[1 + 170]->pen, 4) << "line type 170 takes the values of line type 12";
+  EXPECT_EQ(rules[1 + 170]->pattern, 0);
+  EXPECT_EQ(rules.back()->pen, 0);
+  // An advanced style without entries counts as standard, but has no entry 99.
   const engine::StyleSet* sample = listedStyle("Sample");
   ASSERT_NE(sample, nullptr);
   int sampleRules = 0;
   for (const engine::StyleRule* rule = sample->rules; rule; rule = rule->next) ++sampleRules;
-  EXPECT_EQ(sampleRules, 1);
+  EXPECT_EQ(sampleRules, 274);
   app.ExitInstance();
+}
+
+// The nested form: the start-up groups with links of their own and the rule
+// labels reach the application's records and the engine. 2.0 = 40000000.
+TEST_F(StartupDefaults, TheLinkedStartupGroupsReachTheApplicationAndTheEngine) {
+  useUserFile(
+      "DEFAULTS\nDefaults\n\nStartup Defaults\n\n"
+      "Overrun/Underrun\nValueMM=40000000\nEnabled=00000001\nExpression=1/4\n\n_\n"
+      "Nudge options\nUseNudgeWithFixed=00000001\nFixedNudgeMM=40000000\n\n_\n"
+      "Tool Layer Options\nSwitchOnToolStart=00000000\n\n_\n"
+      "PDF Options\nHonorAcrobatRotate=00000001\nExportUsingRGBColorMode=00000001\n\n_\n"
+      "DXF DWG Options\nUseODAForDXFImport=00000000\n\n_\n"
+      "Parts Management Options\nFrameTextColor=00123456\nPartFrameBorderOption=00012345\n\n_\n"
+      "Canvas Layout Options\nHighlightDiffGrainPartsinLayout=00000001\n\n_\n_\n"
+      "Design Defaults\n\nRule labels\nRuleLabelSize=40000000\nRotateParallel=00000000\n\n_\n_\n_\n");
+  CQNApp app;
+  app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  ASSERT_TRUE(app.InitInstance());
+
+  const OverrunSettings& overrun = app.GetOverrunSettings();
+  EXPECT_EQ(overrun.valueMM, 2.0f);
+  EXPECT_FLOAT_EQ(overrun.valueInch, 3.175f);
+  EXPECT_EQ(overrun.enabled, 1);
+  EXPECT_EQ(overrun.type, 3);
+  EXPECT_EQ(overrun.expression, "1/4");
+  const NudgeSettings& nudge = *app.GetNudgeSettings();
+  EXPECT_EQ(nudge.showNudgeOpts, 1);
+  EXPECT_EQ(nudge.useNudgeWithFixed, 1);
+  EXPECT_EQ(nudge.fixedNudgeMM, 2.0f);
+  EXPECT_EQ(nudge.fixedNudgeShiftCtrlIN, 1.0f);
+  ToolLayerSettings toolLayer;
+  app.ExchangeToolLayerSettings(toolLayer, kFill);
+  EXPECT_EQ(toolLayer.switchOnToolStart, 0);
+  EXPECT_EQ(toolLayer.switchOnToolExit, 1);
+  EXPECT_EQ(toolLayer.alwaysPromptForBandV, 1);
+
+  const engine::PdfSwitches pdf = engine::enginePdfSwitches();
+  EXPECT_EQ(pdf.honourRotation, 1);
+  EXPECT_EQ(pdf.outlineMissingChars, 1);
+  EXPECT_EQ(pdf.exportRgb, 1);
+  EXPECT_FALSE(engine::engineDXFImportODAFlag());
+  const engine::PartFrameDisplay frames = engine::enginePartFrameDisplay();
+  EXPECT_EQ(frames.frameTextColour, 0x123456u);
+  EXPECT_EQ(frames.frameBorderOption, 0x2345);
+  EXPECT_EQ(frames.activeFrameColour, 16750899u);
+  EXPECT_TRUE(engine::engineHighlightDifferentGrain());
+  const engine::RuleLabelDefaults labels = engine::engineRuleLabels();
+  EXPECT_EQ(labels.size, 2.0f);
+  EXPECT_FALSE(labels.rotateParallel);
+  EXPECT_FLOAT_EQ(labels.spacing, 12.7f);
+  EXPECT_TRUE(labels.placeAboveLine);
+  app.ExitInstance();
+
+  // Reading the groups back from the application gives what was applied.
+  InstallDefaultsLink(&app);
+  defaults::CStartupOurunOptions readBack;
+  EXPECT_EQ(defaults::TextAt(readBack, defaults::CStartupOurunOptions::kExpression), u"1/4");
+  defaults::CToolLayerOptions toolLayerBack;
+  EXPECT_FALSE(defaults::BoolAt(toolLayerBack, 0));
+  InstallDefaultsLink(nullptr);
 }
 
 TEST_F(StartupDefaults, WithoutUserFileTheBuiltInValuesApply) {

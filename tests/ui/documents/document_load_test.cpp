@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include <fstream>
+
+#include "defaults/defaults_services.h"
+#include "defaults/defaults_tree.h"
 #include "engine/base/item.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
@@ -12,6 +16,9 @@
 #include "engine/sections/section_tree.h"
 #include "fixture.h"
 #include "pal/qt_test/modal_script.h"
+#include "pal/registry.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"
@@ -356,6 +363,29 @@ TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
   strings[23209] = "side %1 not %2, %3";
   strings[23212] = "Grain";
   strings[23213] = "Side";
+  // The start-up single-design parameter set "Std": outside (Side 2) and
+  // vertical grain, both with warnings and no action.
+  pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                        (folder / "registry-overlay.json").string());
+  defaults::clearLabelPathIndex();
+  // The user's defaults file (a new name each time: read files are cached).
+  auto useUserFile = [&](const std::string& name, const std::string& set) {
+    const std::string user = (folder / name).string();
+    std::ofstream(user) << "DEFAULTS\nParameter sets\nSingleDesign=Single design parameter sets\\" << set
+                        << "\n_\nSingle design parameter sets\n\n#" << set << "\nPathName=" << set
+                        << ".adf\n_\n_\n";
+    pal::HKEY key = nullptr;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key),
+              0);
+    std::u16string value = platform::utf8ToWide(user.c_str());
+    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+    pal::RegCloseKey(key);
+    defaults::resetResolvedDefaultsPaths();
+  };
+  useUserFile("user.adf", "Std");
+  std::ofstream(folder / "Std.adf") << "PARAMETERS\nParameters\n\nStartup defaults\n\n"
+                                       "Side defaults\nSide=00000002\nWarn=00000001\n_\n"
+                                       "Flute/grain defaults\nFluteGrain=00000001\nWarn=00000001\n_\n_\n_\n";
   struct Case {
     const char* name;
     std::vector<testkit::StoredVariable> variables;
@@ -385,6 +415,15 @@ TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
     doc->CheckGrainAndSide(true, false);
     EXPECT_TRUE(handler.messages.empty());
   }
+  // A set without warnings: a design on the other side passes unremarked.
+  std::ofstream(folder / "Quiet.adf") << "PARAMETERS\nParameters\n\nStartup defaults\n\n"
+                                         "Side defaults\nSide=00000002\n_\n_\n_\n";
+  useUserFile("user2.adf", "Quiet");
+  const std::string path = writeFile("QUIET.XRQ", designWithVariables({testkit::numberVariable("SIDE", 1)}));
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  EXPECT_EQ(doc->CheckGrainAndSide(false, false).message, "");
+  defaults::resetResolvedDefaultsPaths();
 }
 
 }  // namespace

@@ -1,0 +1,345 @@
+// The top of the defaults tree: the root's children and the start-up and
+// design folders in their order, storage paths of groups built alone, files
+// written with flat sections, the linked start-up groups' rows, and the
+// single-design parameter sets with their own files.
+#include <gtest/gtest.h>
+
+#include "defaults/defaults_services.h"
+#include "defaults/plotting_style_table.h"
+#include "defaults/property_groups.h"
+#include "defaults/registry_groups.h"
+#include "defaults/single_design_param_sets.h"
+#include "defaults/startup_app_groups.h"
+#include "defaults/startup_linked_groups.h"
+#include "defaults/user_defaults_catalogue.h"
+#include "defaults_fixture.h"
+#include "pal/registry.h"
+#include "platform/settings.h"
+
+namespace defaults_test {
+namespace {
+
+using namespace defaults;
+
+class Catalogue : public DefaultsFilesTest {
+ protected:
+  // Writes the user's defaults file and names it in the registry.
+  void userFile(const std::string& name, const std::string& text) {
+    writeFile(name, text);
+    setValue(u"USERDFLT", path(name));
+  }
+  static void registerTree() {
+    CTrevalnixDefaults top;
+    RegisterParentPaths(top);
+  }
+};
+
+std::vector<WText> childNames(const CDefaultContainer& folder) {
+  std::vector<WText> names;
+  for (const auto& child : folder.children) names.push_back(child->GetName());
+  return names;
+}
+
+TEST(CatalogueOrder, TheRootAndItsFoldersHoldTheirChildrenInOrder) {
+  CTrevalnixUserDefaults root;
+  EXPECT_EQ(root.GetName(), u"Defaults");
+  EXPECT_EQ(root.GetLabelId(), 22584);
+  const std::vector<WText> rootNames = childNames(root);
+  ASSERT_EQ(rootNames.size(), root_children::kCount);
+  const std::pair<size_t, const char16_t*> rootExpected[] = {
+      {0, u"Startup Defaults"},  {1, u"Design Defaults"},  {2, u"Property Defaults"},
+      {3, u"Style catalog"},     {8, u"Outputs"},          {12, u"Plotting Style Catalog"},
+      {13, u"Special rule types"}, {17, u"Single design parameter sets"}, {18, u"Bridging"},
+      {24, u"Output Destination"}, {25, u"Digitizer table"}, {33, u"Subtype Catalog"},
+      {36, u"Customized toolbars data"}, {51, u"Annotation Symbols"},
+  };
+  for (const auto& [index, name] : rootExpected) EXPECT_EQ(rootNames[index], name) << index;
+
+  auto& startup = dynamic_cast<CStartupDefaults&>(*root.children[root_children::kStartup]);
+  EXPECT_EQ(startup.GetLabelId(), 22548);
+  ASSERT_EQ(startup.children.size(), CStartupDefaults::kCount);
+  const std::tuple<size_t, const char16_t*, std::int32_t> startupExpected[] = {
+      {0, u"Units and formatting", 22582}, {1, u"CloseUp Defaults", 22966}, {2, u"Snap Options", 22580},
+      {3, u"Overrun/Underrun", 22556},     {5, u"MRU File List", 23994},    {7, u"AutoSave Options", 24034},
+      {9, u"Dimension Format Table", 24308}, {23, u"PDF Options", 18574},   {26, u"Nudge options", 20081},
+      {27, u"DXF DWG Options", 18605},     {31, u"Dropout Check Options", 29515},
+      {32, u"Doc Name Case Option", 19458}, {34, u"Parts Management Options", 19711},
+      {35, u"Canvas Layout Options", 19815}, {37, u"Tool Layer Options", 25265},
+      {38, u"Rectangle From Line Options", 25278}, {44, u"Mouse Setting", 20557}, {46, u"Fill Display", 20718},
+  };
+  for (const auto& [index, name, label] : startupExpected) {
+    EXPECT_EQ(startup.children[index]->GetName(), name) << index;
+    EXPECT_EQ(startup.children[index]->GetLabelId(), label) << index;
+  }
+
+  auto& design = dynamic_cast<CStartupDesignDefaults&>(*root.children[root_children::kDesign]);
+  ASSERT_EQ(design.children.size(), CStartupDesignDefaults::kCount);
+  EXPECT_EQ(design.GetLabelId(), 23001);
+  const std::pair<size_t, const char16_t*> designExpected[] = {
+      {0, u"Screen Color"}, {1, u"Default Board"}, {2, u"Parameter sets"}, {3, u"Plotting Style"},
+      {7, u"Rule labels"},  {13, u"Distribute layers"}, {15, u"Database"},
+  };
+  for (const auto& [index, name] : designExpected) EXPECT_EQ(design.children[index]->GetName(), name) << index;
+  EXPECT_NE(dynamic_cast<CDefaultParameterSets*>(design.children[CStartupDesignDefaults::kParameterSets].get()),
+            nullptr);
+}
+
+TEST_F(Catalogue, GroupsBuiltAloneFindTheirPlaceOnceTheTreeIsRegistered) {
+  EXPECT_EQ(CAutoSaveOptions().GetPath(), u"AutoSave Options");
+  registerTree();
+  CTrevalnixDefaults top;
+  EXPECT_EQ(top.GetPath(), u"");
+  EXPECT_EQ(CTrevalnixUserDefaults().GetPath(), u"Defaults");
+  EXPECT_EQ(CAutoSaveOptions().GetPath(), u"Defaults\\Startup Defaults\\AutoSave Options");
+  EXPECT_EQ(CScreenColorDefaults().GetPath(), u"Defaults\\Design Defaults\\Screen Color");
+  EXPECT_EQ(CDefWindowPosInfo().GetPath(), u"Application Data\\DefWindowPosInfo");
+  // The hatch group's nested placement groups share its display name; the
+  // group built alone still stands in the property folder.
+  EXPECT_EQ(CHatchDefaults().GetPath(), u"Defaults\\Property Defaults\\Hatch");
+}
+
+TEST_F(Catalogue, TheRootRefusesKindsItDoesNotRead) {
+  userFile("user.adf", "DEFAULTS\nDefaults\n\nStartup Defaults\n\nMRU File List\nMRUFileListSize=00000009\n\n_\n_\n_\n");
+  CTrevalnixUserDefaults root;
+  for (std::int32_t kind : {kOriginNotLoaded, kOriginParameterSet, kOriginRefused, kOriginUserThenShared})
+    EXPECT_EQ(root.Load(kind, 1), kLoadNotDone) << kind;
+  auto& startup = *static_cast<CDefaultContainer*>(root.children[0].get());
+  EXPECT_EQ(IntAt(*static_cast<CDefaultContainer*>(startup.children[CStartupDefaults::kMRUFileList].get()), 0), 4);
+  EXPECT_EQ(root.Load(kOriginUser, 1), kLoadDone);
+  EXPECT_EQ(IntAt(*static_cast<CDefaultContainer*>(startup.children[CStartupDefaults::kMRUFileList].get()), 0), 9);
+}
+
+// Files written before the groups stood in the tree hold each group as a
+// section of its own at the top; they are read into the whole tree and into
+// groups built alone.
+TEST_F(Catalogue, FlatSectionsOfEarlierFilesStayReadable) {
+  userFile("flat.adf",
+           "DEFAULTS\nMRU File List\nMRUFileListSize=00000007\n\n_\nText\nFontName=Courier\n\n_\n"
+           "Parameter sets\nSingleDesign=Std\n\n_\n");
+  CTrevalnixUserDefaults root;
+  ASSERT_EQ(root.Load(kOriginUser, 1), kLoadDone);
+  auto& startup = dynamic_cast<CStartupDefaults&>(*root.children[0]);
+  auto& design = dynamic_cast<CStartupDesignDefaults&>(*root.children[1]);
+  auto& properties = dynamic_cast<CPropertyDefaults&>(*root.children[2]);
+  EXPECT_EQ(IntAt(dynamic_cast<CMRUFileList&>(*startup.children[CStartupDefaults::kMRUFileList]), 0), 7);
+  EXPECT_EQ(TextAt(properties.Group<CTextDefaults>(CPropertyDefaults::kText), CTextDefaults::kFontName), u"Courier");
+  EXPECT_EQ(TextAt(dynamic_cast<CDefaultParameterSets&>(*design.children[2]), CDefaultParameterSets::kSingleDesign),
+            u"Std");
+
+  registerTree();
+  CMRUFileList alone;
+  ASSERT_EQ(alone.Load(kOriginUser, 1), kLoadDone);
+  EXPECT_EQ(IntAt(alone, 0), 7);
+}
+
+TEST_F(Catalogue, ATablesItemsAreNeverSoughtAsSectionsOfTheirOwn) {
+  writeFile("items.adf", "DEFAULTS\nProof\nIsOutputOnly=00000001\n\n_\n");
+  CPlottingStyleTable table;
+  table.AddItem(u"Proof");
+  ASSERT_EQ(table.LoadFile(path("items.adf")), kLoadDone);
+  EXPECT_FALSE(BoolAt(static_cast<CDefaultContainer&>(*table.children[0]), 0));
+}
+
+TEST_F(Catalogue, NestedSectionsWinOverFlatOnes) {
+  userFile("both.adf",
+           "DEFAULTS\nDefaults\n\nStartup Defaults\n\nMRU File List\nMRUFileListSize=00000002\n\n_\n_\n_\n"
+           "MRU File List\nMRUFileListSize=00000008\n\n_\n");
+  registerTree();
+  CMRUFileList alone;
+  ASSERT_EQ(alone.Load(kOriginUser, 1), kLoadDone);
+  EXPECT_EQ(IntAt(alone, 0), 2);
+}
+
+TEST(LinkedStartupGroups, RowsAndDefaults) {
+  CNudgeOpt nudge;
+  ASSERT_EQ(nudge.children.size(), 12u);
+  EXPECT_TRUE(BoolAt(nudge, 0));
+  EXPECT_FLOAT_EQ(FloatAt(nudge, 5), 0.0625f);
+  EXPECT_FLOAT_EQ(FloatAt(nudge, 11), 1.0f);
+  CStartupOurunOptions overrun;
+  EXPECT_FLOAT_EQ(FloatAt(overrun, 0), 3.175f);
+  EXPECT_EQ(IntAt(overrun, 3), 3);
+  EXPECT_EQ(TextAt(overrun, 4), u"1/8");
+  CToolLayerOptions toolLayer;
+  const bool toolLayerOn[] = {true, true, false, true, false};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(BoolAt(toolLayer, i), toolLayerOn[i]) << i;
+  CPDFStartupOptions pdf;
+  EXPECT_FALSE(BoolAt(pdf, 0));
+  EXPECT_TRUE(BoolAt(pdf, 1));
+  EXPECT_FALSE(BoolAt(pdf, 2));
+  CCanvasLayoutOptions canvas;
+  ASSERT_EQ(canvas.children.size(), 18u);
+  EXPECT_FLOAT_EQ(FloatAt(canvas, 0), 2540.0f);
+  EXPECT_EQ(IntAt(canvas, CCanvasLayoutOptions::kFillDirection), 3);
+  EXPECT_EQ(static_cast<CCADDefault&>(*canvas.children[11]).fileKey, u"ShowPartNamesinLayout");
+  CPartsMgmtOptions parts;
+  ASSERT_EQ(parts.children.size(), 19u);
+  EXPECT_EQ(TextAt(parts, CPartsMgmtOptions::kPartsAutogenerateSeperator), u"^");
+  EXPECT_EQ(IntAt(parts, CPartsMgmtOptions::kPartsAutogenerateDigits), 2);
+}
+
+TEST(LinkedStartupGroups, PartFrameDisplayCutsTheOptions) {
+  CPartsMgmtOptions parts;
+  PartFrameDisplayRecord fresh;
+  PartFrameDisplayRecord record;
+  FillPartFrameDisplay(parts, record);
+  EXPECT_EQ(record.frameTextColour, fresh.frameTextColour);
+  EXPECT_EQ(record.activeFrameColour, 16750899u);
+  static_cast<CNumDefault&>(*parts.children[CPartsMgmtOptions::kFrameTextColor]).valueWord = 0x123456;
+  static_cast<CNumDefault&>(*parts.children[CPartsMgmtOptions::kPartFrameBorderOption]).valueWord = 0x12345;
+  FillPartFrameDisplay(parts, record);
+  EXPECT_EQ(record.frameTextColour, 0x123456u);
+  EXPECT_EQ(record.frameBorderOption, 0x2345);
+  EXPECT_EQ(record.inactiveFrameColour, fresh.inactiveFrameColour);
+}
+
+TEST(LinkedStartupGroups, TheFontMapTableKeepsOneItem) {
+  CDxfDwgOptionsDef dxf;
+  auto& table = dynamic_cast<CDxfDwgFontMapData&>(*dxf.children[1]);
+  EXPECT_EQ(table.GetName(), u"FontMapDef");
+  ASSERT_EQ(table.children.size(), 1u);
+  auto& item = dynamic_cast<CParameterSetTableData&>(*table.children[0]);
+  EXPECT_EQ(item.GetName(), u"FontMap");
+  EXPECT_EQ(item.GetPathNameText(), u"FontMap.xml");
+  EXPECT_EQ(item.GetPathNameSetting()->defaultText, u"Parameters.zip");
+  EXPECT_EQ(table.AddItem(u"Other"), &item);
+  EXPECT_EQ(table.children.size(), 1u);
+}
+
+// ---- parameter sets ----
+
+TEST_F(Catalogue, SetFilePathsStayInTheirKindsFolder) {
+  userFile("user.adf", "DEFAULTS\n");
+  CSingleDesignParamSetItem set;
+  set.GetPathNameSetting()->valueText = u"Corrugated.adf";
+  EXPECT_EQ(GetSetFilePath(set, kOriginUser), path("Corrugated.adf"));
+  EXPECT_EQ(GetSetFilePath(set, kOriginNotLoaded), u"Corrugated.adf");
+  EXPECT_EQ(GetSetFilePath(set, kOriginParameterSet), u"");
+  for (const char16_t* name : {u"..\\x.adf", u"../x.adf", u"..", u"C:x.adf", u""}) {
+    set.GetPathNameSetting()->valueText = name;
+    EXPECT_EQ(GetSetFilePath(set, kOriginUser), u"") << platform::wstringToUtf8(name);
+  }
+}
+
+class ParameterSets : public Catalogue {
+ protected:
+  // A user file naming "Std" as the default single-design set and holding
+  // two sets, "Std" (its own file gives side 2) and "Lost" (no file).
+  void writeSets() {
+    registerTree();
+    userFile("user.adf",
+             "DEFAULTS\nDefaults\n\nDesign Defaults\n\nParameter sets\n"
+             "SingleDesign=Defaults\\Single design parameter sets\\Std\n\n_\n_\n"
+             "Single design parameter sets\n\n#Std\nPathName=Std.adf\n\n_\n#Lost\nPathName=Lost.adf\n\n_\n_\n_\n");
+    writeFile("Std.adf", "PARAMETERS\nParameters\n\nStartup defaults\n\nSide defaults\nSide=00000002\nWarn=00000001\n\n_\n"
+                         "Bridging formulae\nBriFormulaRegKey=Bridging\\Corrugated\n\n_\n_\n_\n");
+  }
+  static const CDefaultContainer& group(CSingleDesignParamSetItem& item, size_t index) {
+    return static_cast<const CDefaultContainer&>(*item.Content().Startup()->children[index]);
+  }
+};
+
+TEST_F(ParameterSets, ASetReadsItsOwnFileOnce) {
+  writeSets();
+  CSingleDesignParamSets table;
+  ASSERT_EQ(table.Load(kOriginUser, 1), kLoadDone);
+  ASSERT_EQ(table.children.size(), 2u);
+  auto& set = dynamic_cast<CSingleDesignParamSetItem&>(*table.children[0]);
+  EXPECT_FALSE(set.content->loaded);
+  EXPECT_EQ(set.Load(kOriginParameterSet, 1), kLoadDone);
+  EXPECT_EQ(set.originKind, kOriginUser) << "reading its file keeps the set's origin";
+  EXPECT_TRUE(set.content->loaded);
+  EXPECT_EQ(IntAt(group(set, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 2);
+  EXPECT_EQ(TextAt(group(set, CSingleDesignStartupDefaults::kBridging), 0), u"Bridging\\Corrugated");
+
+  auto& lost = dynamic_cast<CSingleDesignParamSetItem&>(*table.children[1]);
+  EXPECT_EQ(lost.Load(kOriginParameterSet, 1), kLoadNotDone);
+  EXPECT_FALSE(lost.content->loaded);
+  EXPECT_FALSE(lost.inUse);
+}
+
+TEST_F(ParameterSets, TheStartupSetIsAppliedByNameOrByDefault) {
+  writeSets();
+  CSingleDesignParamSets table;
+  CSingleDesignParamSetItem item;
+  item.ApplyStartupParameterSet(table, GetDefaultSingleDesignParamSet, WText());
+  EXPECT_EQ(IntAt(group(item, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 2);
+  EXPECT_TRUE(BoolAt(group(item, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kWarn));
+
+  CSingleDesignParamSets other;
+  CSingleDesignParamSetItem unknown;
+  unknown.ApplyStartupParameterSet(other, GetDefaultSingleDesignParamSet, u"Defaults\\Single design parameter sets\\None");
+  EXPECT_EQ(IntAt(group(unknown, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 1);
+
+  // A new set of the table starts as a copy of the default one.
+  CSingleDesignParamSets target;
+  std::unique_ptr<CDefaultContainer> fresh = target.CreateItem(u"Mine");
+  auto& made = dynamic_cast<CSingleDesignParamSetItem&>(*fresh);
+  EXPECT_TRUE(made.content->loaded);
+  EXPECT_EQ(IntAt(group(made, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 2);
+  EXPECT_TRUE(target.children.empty()) << "a new item is not appended";
+}
+
+
+// ---- plotting styles ----
+
+const CPlottingStyleLineType* entryOf(const CPlottingStyleTableItem& item, std::int32_t lineType) {
+  for (const auto& child : item.children)
+    if (auto* entry = dynamic_cast<const CPlottingStyleLineType*>(child.get()); entry && IntAt(*entry, 0) == lineType)
+      return entry;
+  return nullptr;
+}
+
+TEST(PlottingStyles, ANewStyleHoldsTheStandardLineTypes) {
+  CPlottingStyleTable table;
+  std::unique_ptr<CDefaultContainer> made = table.CreateItem(u"Proof");
+  auto& item = dynamic_cast<CPlottingStyleTableItem&>(*made);
+  ASSERT_EQ(item.children.size(), 276u);
+  EXPECT_EQ(item.children[3]->GetName(), u"LineType0");
+  EXPECT_EQ(item.children[275]->GetName(), u"LineType272");
+  const std::pair<std::int32_t, std::array<std::int32_t, 4>> cases[] = {
+      {1, {1, 4, 0, 0}},   {2, {2, 4, 2, 0}},   {12, {4, 4, 0, 0}},  {99, {0, 4, 0, 0}}, {148, {1, 12, 0, 0}},
+      {146, {1, 8, 0, 0}}, {35, {23, 4, 1, 0}}, {170, {4, 4, 2, 0}}, {0, {4, 4, 2, 0}}, {272, {4, 4, 2, 0}},
+  };
+  for (const auto& [lineType, numbers] : cases) {
+    std::array<std::int32_t, 4> found{};
+    ASSERT_TRUE(item.LookupLineType(lineType, found)) << lineType;
+    EXPECT_EQ(found, numbers) << lineType;
+  }
+  std::array<std::int32_t, 4> untouched{7, 7, 7, 7};
+  EXPECT_FALSE(item.LookupLineType(300, untouched));
+  EXPECT_EQ(untouched, (std::array<std::int32_t, 4>{7, 7, 7, 7}));
+}
+
+TEST_F(Catalogue, ReadStylesResetTheirEntriesAndResolveInheritance) {
+  writeFile("styles.adf",
+            "DEFAULTS\nPlotting Style Catalog\n\n"
+            "#Only12\n\n#LineType12\nLineTypeID=0000000C\nLineSel=LAYER 3\nLineAttr=3 8 0 5\n_\n_\n"
+            "#Adv\nIsAdvanced=00000001\nNumAdvanced=00000002\n\n#LineType1\nLineSel=TYPE 2\n_\n_\n"
+            "#AdvZero\nIsAdvanced=00000001\n_\n_\n");
+  CPlottingStyleTable table;
+  ASSERT_EQ(table.LoadFile(path("styles.adf")), kLoadDone);
+  ASSERT_EQ(table.children.size(), 3u);
+  auto& only12 = dynamic_cast<CPlottingStyleTableItem&>(*table.children[0]);
+  EXPECT_EQ(only12.children.size(), 276u);
+  for (std::int32_t lineType : {170, 174, 179, 194, 202}) {
+    const CPlottingStyleLineType* entry = entryOf(only12, lineType);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Attributes(), (std::array<std::int32_t, 4>{3, 8, 0, 5})) << lineType;
+    EXPECT_EQ(TextAt(*entry, 1), u"LAYER 3") << lineType;
+  }
+  EXPECT_EQ(entryOf(only12, 186)->Attributes(), (std::array<std::int32_t, 4>{1, 4, 0, 0})) << "from line type 1";
+  EXPECT_EQ(entryOf(only12, 175)->Attributes(), (std::array<std::int32_t, 4>{5, 4, 2, 0})) << "from line type 95";
+
+  auto& advanced = dynamic_cast<CPlottingStyleTableItem&>(*table.children[1]);
+  ASSERT_EQ(advanced.children.size(), 5u);
+  EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*advanced.children[3]), 1), u"(Remainder)");
+  EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*advanced.children[4]), 1), u"TYPE 2");
+
+  auto& advancedZero = dynamic_cast<CPlottingStyleTableItem&>(*table.children[2]);
+  EXPECT_EQ(advancedZero.children.size(), 276u);
+  EXPECT_EQ(entryOf(advancedZero, 170)->Attributes(), (std::array<std::int32_t, 4>{4, 4, 0, 0}));
+}
+
+}  // namespace
+}  // namespace defaults_test
