@@ -16,6 +16,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
 
@@ -131,6 +133,41 @@ TEST_F(BridgeTest, CloseJoinedRunsAreCrossedByOneArc) {
   buildBridgePath(s, from, to, 0.5f, 0.5f, 1.0f, false);
   EXPECT_GT(bridgeItems(s.tool4), 1);
   expectPath(s.tool4, bridgeItems(s.tool4), from.last, to.first);
+}
+
+TEST_F(BridgeTest, AJoinedBridgeOverALongStretchOfPerimeterFollowsItOutside) {
+  // A blank with a notch in its top edge between two crease ends: the way
+  // straight across meets 80 of perimeter, so the bridge is cut back 3.175
+  // outside the perimeter and runs round the notch.
+  const Point2D corners[] = {{0, 0}, {100, 0}, {100, 60}, {60, 60}, {60, 30}, {40, 30}, {40, 60}, {0, 60}};
+  int16_t counter = 0;
+  for (int k = 0; k < 8; ++k) {
+    auto* side = newItemOf<LineItem>();
+    side->geometry = straightSegment(corners[k], corners[(k + 1) % 8]);
+    side->typeCode = 1;
+    appendItem(&s.perimeter, side);
+    auto* cut = newItemOf<LineItem>();
+    cut->geometry = side->geometry;
+    cut->typeCode = 1;
+    appendNumberedItem(cut, &s.cutTree, &counter);
+  }
+  const ScoreEndRun from = run({71, 60}, {69, 60}, {70, 60}, {70, 40});
+  const ScoreEndRun to = run({31, 60}, {29, 60}, {30, 60}, {30, 40});
+  buildBridgePath(s, from, to, 0.5f, 0.5f, s.gap - s.tw4, true);
+  const int n = bridgeItems(s.tool4);
+  expectPath(s.tool4, n, from.last, to.first);
+  float lowest = 1e9f, leftOfNotch = 1e9f;
+  for (const Item* i = s.tool4; i; i = i->next) {
+    const SegmentGeom& g = asLine(i)->geometry;
+    for (Point2D p : {g.start, g.end}) {
+      lowest = std::min(lowest, p.y);
+      if (p.y < 45) leftOfNotch = std::min(leftOfNotch, p.x);
+    }
+  }
+  EXPECT_NEAR(lowest, 30 + 3.175f, 1e-3);       // along the notch's bottom
+  EXPECT_NEAR(leftOfNotch, 40 + 3.175f, 1e-3);  // inside its left side
+  freeItemList(&s.perimeter);
+  freeItemTree(&s.cutTree);
 }
 
 TEST_F(BridgeTest, TheRunGapLinkIsAHalfTurnOfTheToolWidthOrAStraightLine) {
