@@ -340,11 +340,8 @@ void chopBridgeEnds(BridgeWork& w, float length) {
   }
   auto placeOn = [&](LineItem* item, Point2D creaseEnd, bool atStart) {
     SegmentGeom& g = item->geometry;
-    if (g.length < 6.25f) {
-      if (atStart) moveSegmentStartTo(g, creaseEnd);
-      else moveSegmentEndTo(g, creaseEnd);
-      return;
-    }
+    // A short item keeps its end at the crease end's side as it is.
+    if (g.length < 6.25f) return;
     Point2D foot;
     float along = 0, offset = 0;
     projectPointOnSegment(creaseEnd, g, foot, along, offset);

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -20,20 +19,10 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "testkit/text_window_lines.h"
 
 namespace engine {
 namespace {
-
-class LinesWindow : public TextWindow {
- public:
-  void showBytes(std::span<const char> bytes) override {
-    for (char c : bytes) text += static_cast<uint8_t>(c) == kEndOfLineCode ? '\n' : c;
-  }
-  void drawPending() override {}
-  uint8_t waitForKey() override { return kEndOfLineCode; }
-  void clear() override {}
-  std::string text;
-};
 
 class BridgeTest : public ::testing::Test {
  protected:
@@ -191,7 +180,7 @@ TEST_F(BridgeTest, TheRunGapLinkIsAHalfTurnOfTheToolWidthOrAStraightLine) {
 }
 
 TEST_F(BridgeTest, PerimeterRunsMeetingEndToEndWarnAndShowWhere) {
-  LinesWindow window;
+  testkit::TextWindowLines window;
   TextWindow* saved = engineGlobals().output.window;
   engineGlobals().output.window = &window;
   EngineContext workspace;
