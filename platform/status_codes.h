@@ -40,6 +40,7 @@ inline constexpr platform::StatusCode NICODW{"NICODW"};
 inline constexpr platform::StatusCode NOCREC{"NOCREC"};
 inline constexpr platform::StatusCode NOSEED{"NOSEED"};
 inline constexpr platform::StatusCode OVRFLW{"OVRFLW"};
+inline constexpr platform::StatusCode PCC4JA{"PCC4JA"};
 inline constexpr platform::StatusCode PMDERR{"PMDERR"};
 inline constexpr platform::StatusCode PMEPEN{"PMEPEN"};
 inline constexpr platform::StatusCode PMPERR{"PMPERR"};

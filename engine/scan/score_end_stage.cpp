@@ -17,7 +17,9 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/scan/score_end_runs.h"
 #include "engine/scan/tool_path_stages.h"
+#include "engine/scan/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/numbering.h"
@@ -46,18 +48,6 @@ std::array<char, kSectionNameLength> sectionName(const char* text) {
   return name;
 }
 
-void leavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (const LineItem* line = asLine(node->item)) out.push_back(line);
-    return;
-  }
-  leavesOf(node->first, out);
-  leavesOf(node->second, out);
-}
-
-float angleOf(Point2D from, Point2D to) { return std::atan2(to.y - from.y, to.x - from.x); }
-
 // Brought into [0, 2 pi).
 float fullTurn(float a) {
   a = std::fmod(a, kTwoPi);
@@ -69,27 +59,7 @@ void project(const SegmentGeom& g, Point2D p, float& along, float& offset) {
   projectPointOnSegment(p, g, foot, along, offset);
 }
 
-// A crease end of a run: the crease, the touching end and the other end.
-struct CreaseEnd {
-  const LineItem* crease = nullptr;
-  bool atStart = true;
-  Point2D touch;
-  Point2D other;
-};
-
-struct Run {
-  Item* pieces = nullptr;
-  Point2D first, last;
-  CreaseEnd a, b;
-  const LineItem* cutLine = nullptr;
-  bool singleCrease = true;
-  bool alongCut = true;
-  bool doubleBridge = false;
-  float bulge = 0.0f;
-  int partner = -1;
-};
-
-void refreshEnds(Run& r) {
+void refreshEnds(ScoreEndRun& r) {
   if (!r.pieces) return;
   r.first = asLine(r.pieces)->geometry.start;
   Item* tail = nullptr;
@@ -97,18 +67,12 @@ void refreshEnds(Run& r) {
   r.last = asLine(tail)->geometry.end;
 }
 
-LineItem* straightPiece(const LineItem& like, Point2D a, Point2D b) {
-  LineItem* piece = linePieceOf(like, straightSegment(a, b));
-  piece->next = nullptr;
-  return piece;
-}
-
 void setToolPath(Item* list, int16_t tool) { setListTypeAndPointage(list, tool, kToolPathLineType); }
 
 // ---- runs ----
 
 // The creases that end on the run's pieces; false when none does.
-bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool perimeterMode, Run& run) {
+bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool perimeterMode, ScoreEndRun& run) {
   mergeContinuingItems(&run.pieces);
   // Long arcs are split at their middles.
   for (Item* i = run.pieces; i; i = i->next) {
@@ -131,7 +95,7 @@ bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool p
   float smallestG = 1e30f, largestG = -1e30f;
   Point2D firstLine0, firstLine1;
   const Point2D backStart = pieces.front()->geometry.end, backEnd = pieces.front()->geometry.start;
-  const float beta = angleOf(backStart, backEnd);
+  const float beta = directionOf(backStart, backEnd);
   auto turn = [&](float direction) {
     float v = fullTurn(beta - direction);
     if (v < 0.00001f) v += kTwoPi;
@@ -153,9 +117,9 @@ bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool p
         CreaseEnd ce{crease, atStart, end, atStart ? cg.end : cg.start};
         if (perimeterMode) {
           const SegmentGeom& ng = k + 1 < pieces.size() ? pieces[k + 1]->geometry : pg;
-          float w = turn(angleOf(ng.start, ng.end));
-          if (k > 1 && w < kPi / 2.0f && turn(angleOf(pieces.front()->geometry.end, pg.end)) > 4.712389f) w += kTwoPi;
-          const float gc = turn(angleOf(ce.touch, ce.other));
+          float w = turn(directionOf(ng.start, ng.end));
+          if (k > 1 && w < kPi / 2.0f && turn(directionOf(pieces.front()->geometry.end, pg.end)) > 4.712389f) w += kTwoPi;
+          const float gc = turn(directionOf(ce.touch, ce.other));
           if (!(w > gc)) break;
           if (found && ce.crease != run.a.crease) run.singleCrease = false;
           if (gc <= smallestG) {
@@ -185,7 +149,7 @@ bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool p
 }
 
 // The run's pieces shaped around its single crease end.
-void shapeRunAtCrease(const ScoreEndState& s, Run& run, bool perimeterMode, int examined) {
+void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMode, int examined) {
   const float w = s.tw4;
   const Point2D p = run.a.touch;
   Point2D d;
@@ -236,7 +200,7 @@ void shapeRunAtCrease(const ScoreEndState& s, Run& run, bool perimeterMode, int 
     for (int k = 0; k < 2; ++k) {
       if (reach[k] >= 0.8f * w || !run.pieces) continue;
       const Point2D to = addPoints(p, scaleVector(k == 0 ? w : -w, across));
-      LineItem* extension = straightPiece(*asLine(run.pieces), farPoint[k], to);
+      LineItem* extension = straightPieceOf(*asLine(run.pieces), farPoint[k], to);
       if (extension->geometry.length > kTol) {
         if (k == 0) prependItem(&run.pieces, extension);
         else appendItem(&run.pieces, extension);
@@ -259,37 +223,68 @@ void shapeRunAtCrease(const ScoreEndState& s, Run& run, bool perimeterMode, int 
   }
 }
 
+// The acute angle between a straight piece's line and the crease's
+// direction from its touch point.
+float angleToCrease(const SegmentGeom& g, const CreaseEnd& ce) {
+  Point2D u, c;
+  float l = 0.0f;
+  unitVectorBetween(g.start, g.end, u, l);
+  unitVectorBetween(ce.touch, ce.other, c, l);
+  const float between = std::acos(std::clamp(dotProduct(u, c), -1.0f, 1.0f));
+  return std::fabs(kPi / 2.0f - std::fabs(kPi / 2.0f - between));
+}
+
 // The perimeter run's ends cut where its crease ends project onto them.
-void trimPerimeterRun(const ScoreEndState& s, Run& run) {
+void trimPerimeterRun(const ScoreEndState& s, ScoreEndRun& run) {
   auto cutAt = [&](bool first) {
     Item* target = run.pieces;
     if (!first) lastItem(run.pieces, &target);
     LineItem* line = asLine(target);
-    if (!line) return;
+    if (!line) return false;
     float along = 0.0f, offset = 0.0f;
     project(line->geometry, first ? run.a.touch : run.b.touch, along, offset);
-    if (std::fabs(offset) >= kTol || along <= kTol || along >= line->geometry.length - kTol) return;
+    if (std::fabs(offset) >= kTol || along <= kTol || along >= line->geometry.length - kTol) return false;
     const SegmentGeom whole = line->geometry;
     line->geometry = first ? segmentPiece(whole, along, whole.length) : segmentPiece(whole, 0.0f, along);
+    return true;
   };
-  cutAt(true);
-  cutAt(false);
-  // An end turning sharply off its crease, at the crease, is pulled back
-  // along the run by half the channel width.
+  const bool firstSplit = cutAt(true);
+  const bool lastSplit = cutAt(false);
   Item* tail = nullptr;
   lastItem(run.pieces, &tail);
+  // A run whose ends both leave their creases at more than 80 degrees is
+  // narrowed: its first and last pieces, made straight, moved to the left by
+  // half the channel width less 0.635 and joined directly.
+  if (firstSplit && lastSplit && tail != run.pieces) {
+    LineItem* head = asLine(run.pieces);
+    LineItem* last = asLine(tail);
+    const SegmentGeom g1 = straightSegment(head->geometry.start, head->geometry.end);
+    const SegmentGeom g2 = straightSegment(last->geometry.start, last->geometry.end);
+    if (angleToCrease(g1, run.a) > 1.396256f && angleToCrease(g2, run.b) > 1.396256f) {
+      Item* narrowed = straightPieceOf(*head, g1.start, g1.end);
+      appendItem(&narrowed, straightPieceOf(*last, g2.start, g2.end));
+      if (offsetPath(s.channelWidth / 2.0f - 0.635f, true, &narrowed) || countItems(narrowed) != 2) {
+        freeItemList(&narrowed);
+      } else {
+        // Joined directly: the first piece runs to the second's start.
+        LineItem* n1 = asLine(narrowed);
+        LineItem* n2 = asLine(narrowed->next);
+        n1->geometry = straightSegment(n1->geometry.start, n2->geometry.start);
+        freeItemList(&run.pieces);
+        run.pieces = narrowed;
+        tail = narrowed->next;
+      }
+    }
+  }
+  // An end turning sharply off its crease, at the crease, is pulled back
+  // along the run by half the channel width.
   for (bool first : {true, false}) {
     LineItem* line = asLine(first ? run.pieces : tail);
     if (!line || !isStraight(line->geometry)) continue;
     const CreaseEnd& ce = first ? run.a : run.b;
     const Point2D end = first ? line->geometry.start : line->geometry.end;
     if (!pointsCoincide(end, ce.touch)) continue;
-    Point2D u, c;
-    float l = 0.0f;
-    unitVectorBetween(line->geometry.start, line->geometry.end, u, l);
-    unitVectorBetween(ce.touch, ce.other, c, l);
-    const float between = std::acos(std::clamp(dotProduct(u, c), -1.0f, 1.0f));
-    const float off = std::fabs(kPi / 2.0f - std::fabs(kPi / 2.0f - between));
+    const float off = angleToCrease(line->geometry, ce);
     if (off > 0.959926f && off < 1.483522f && line->geometry.length > s.channelWidth / 2.0f) {
       const float pull = s.channelWidth / 2.0f;
       if (first) line->geometry = segmentPiece(line->geometry, pull, line->geometry.length);
@@ -299,15 +294,15 @@ void trimPerimeterRun(const ScoreEndState& s, Run& run) {
   mergeContinuingItems(&run.pieces);
 }
 
-std::vector<Run> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode, const Item* cutList) {
+std::vector<ScoreEndRun> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode, const Item* cutList) {
   const float g = perimeterMode ? 1.5875f : 0.79375f;
   std::vector<const LineItem*> creases;
-  leavesOf(s.creaseTree, creases);
+  lineLeavesOf(s.creaseTree, creases);
   std::vector<ChannelFrame> zones;
   for (const LineItem* c : creases) zones.emplace_back(c->geometry, s.tw4);
   Item* pieces = copyItemList(cutList);
   cutPathsAtChannels(zones, true, &pieces);
-  std::vector<Run> runs;
+  std::vector<ScoreEndRun> runs;
   if (!pieces) return runs;
   // Rotated so that no run is split between the list's end and its start.
   const int16_t count = countItems(pieces);
@@ -327,23 +322,23 @@ std::vector<Run> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode, const I
     piece->next = nullptr;
     LineItem* line = asLine(piece);
     if (!runs.empty()) {
-      Run& r = runs.back();
+      ScoreEndRun& r = runs.back();
       const float gap = pointDistance(r.last, line->geometry.start);
       if (gap < g) {
-        if (gap > kTol) appendItem(&r.pieces, straightPiece(*line, r.last, line->geometry.start));
+        if (gap > kTol) appendItem(&r.pieces, straightPieceOf(*line, r.last, line->geometry.start));
         appendItem(&r.pieces, piece);
         r.last = line->geometry.end;
         continue;
       }
     }
-    Run fresh;
+    ScoreEndRun fresh;
     fresh.pieces = piece;
     fresh.first = line->geometry.start;
     fresh.last = line->geometry.end;
     runs.push_back(fresh);
   }
-  std::vector<Run> kept;
-  for (Run& r : runs) {
+  std::vector<ScoreEndRun> kept;
+  for (ScoreEndRun& r : runs) {
     const int examined = countItems(r.pieces);
     if (!findRunCreases(creases, g, perimeterMode, r)) {
       freeItemList(&r.pieces);
@@ -366,13 +361,13 @@ std::vector<Run> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode, const I
   }
   if (perimeterMode && kept.size() > 1)
     for (size_t i = 0; i < kept.size(); ++i) {
-      Run& before = kept[i == 0 ? kept.size() - 1 : i - 1];
+      ScoreEndRun& before = kept[i == 0 ? kept.size() - 1 : i - 1];
       if (pointDistance(before.last, kept[i].first) < 3.5f * s.tw4) {
         before.singleCrease = false;
         kept[i].singleCrease = false;
       }
     }
-  for (Run& r : kept) {
+  for (ScoreEndRun& r : kept) {
     const int examined = r.partner;
     r.partner = -1;
     if (r.singleCrease) shapeRunAtCrease(s, r, perimeterMode, examined);
@@ -413,10 +408,18 @@ void traceBlankPerimeter(ScoreEndState& s) {
     status.clear();
     Item* tail = nullptr;
     lastItem(path, &tail);
-    if (itemListSignedArea(path) < 650.0) status.set("UINPTH");
-    else if (!pointsCoincide(asLine(tail)->geometry.end, asLine(path)->geometry.start)) status.set("UINPTH");
+    if (itemListSignedArea(path) < 650.0) {
+      status.set(status::UINPTH);
+      // The middle of the path shows where it went wrong.
+      const Item* middle = path;
+      for (int k = 1; k < countItems(path) / 2; ++k) middle = middle->next;
+      showOriginAtItemEnd(*asLine(middle));
+    } else {
+      showOriginAtItemEnd(*asLine(tail));
+      if (!pointsCoincide(asLine(tail)->geometry.end, asLine(path)->geometry.start)) status.set(status::UINPTH);
+    }
   } else {
-    status.set("UINPTH");
+    status.set(status::UINPTH);
   }
   if (!status.isBlank()) {
     freeItemList(&path);
@@ -426,7 +429,7 @@ void traceBlankPerimeter(ScoreEndState& s) {
   s.perimeter = path;
 }
 
-void pairInnerRuns(ScoreEndState& s, std::vector<Run>& runs) {
+void pairInnerRuns(ScoreEndState& s, std::vector<ScoreEndRun>& runs) {
   for (size_t i = 0; i < runs.size(); ++i) {
     if (runs[i].partner >= 0) continue;
     Point2D from = runs[i].a.touch, to = from;
@@ -442,6 +445,7 @@ void pairInnerRuns(ScoreEndState& s, std::vector<Run>& runs) {
         if (std::fabs(a.x - mark.x) >= 0.79375f || std::fabs(a.y - mark.y) >= 0.79375f) continue;
         runs[i].partner = static_cast<int>(j);
         runs[j].partner = static_cast<int>(i);
+        runs[i].paired = runs[j].paired = true;
         const SegmentGeom& g0 = asLine(path)->geometry;
         if ((n == 2 || n == 3) && (isStraight(g0) || g0.radius >= 3.0f * g0.length)) {
           runs[i].doubleBridge = runs[j].doubleBridge = true;
@@ -465,180 +469,48 @@ void pairInnerRuns(ScoreEndState& s, std::vector<Run>& runs) {
   }
 }
 
-// ---- bridges ----
-
-// The smallest angle from the crease to a cut around Q, found on five
-// circles between 3.175 and r.
-float smallestCutAngle(const ScoreEndState& s, Point2D q, float r, float gamma, int side) {
-  std::vector<const LineItem*> cuts;
-  leavesOf(s.cutTree, cuts);
-  float best = kPi;
-  bool any = false;
-  for (int k = 0; k < 5; ++k) {
-    const float radius = 3.175f + (r - 3.175f) * float(k) / 4.0f;
-    if (radius <= 0.0f) continue;
-    SegmentGeom circle;
-    circle.centre = q;
-    circle.radius = radius;
-    circle.start = circle.end = {q.x + radius, q.y};
-    circle.sweep = kTwoPi;
-    circle.length = kTwoPi * radius;
-    for (const LineItem* cut : cuts) {
-      if (cut->typeCode >= 10) continue;
-      Point2D hits[2];
-      const int count = intersectSegmentsBounded(cut->geometry, circle, kTol, hits);
-      for (int h = 0; h < count; ++h) {
-        const float psi = angleOf(q, hits[h]);
-        const float w = fullTurn(side == 1 ? psi - gamma : gamma - psi);
-        if (!any || w < best) best = w;
-        any = true;
-      }
+// Pairs whose crease also ends on the perimeter move into the perimeter run
+// list next to the perimeter run of that crease: an inner run with a partner,
+// neither flagged single-crease (nor the run double-bridged), whose crease A
+// is crease A or B of a perimeter run. The pair goes after that run when the
+// turn from the pair's first points to the perimeter run's first point is to
+// the left or none, else before it.
+void joinPairsToPerimeter(std::vector<ScoreEndRun>& inner, std::vector<ScoreEndRun>& perimeter) {
+  std::vector<bool> moved(inner.size(), false);
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const int j = inner[i].partner;
+    if (j < 0 || moved[i] || moved[size_t(j)]) continue;
+    ScoreEndRun& run = inner[i];
+    ScoreEndRun& partner = inner[size_t(j)];
+    if (run.singleCrease || run.doubleBridge || partner.singleCrease) continue;
+    size_t k = 0;
+    while (k < perimeter.size() && perimeter[k].a.crease != run.a.crease && perimeter[k].b.crease != run.a.crease) ++k;
+    if (k == perimeter.size()) continue;
+    const Point2D toPartner{partner.first.x - run.first.x, partner.first.y - run.first.y};
+    const Point2D toPerimeter{perimeter[k].first.x - run.first.x, perimeter[k].first.y - run.first.y};
+    const size_t at = crossProduct(toPartner, toPerimeter) >= 0.0f ? k + 1 : k;
+    ScoreEndRun first = run, second = partner;
+    first.partner = second.partner = -1;
+    // The pieces now belong to the perimeter list.
+    run.pieces = partner.pieces = nullptr;
+    perimeter.insert(perimeter.begin() + static_cast<std::ptrdiff_t>(at), {first, second});
+    moved[i] = moved[size_t(j)] = true;
+  }
+  // The runs that stay, their partner links renumbered.
+  std::vector<int> index(inner.size(), -1);
+  std::vector<ScoreEndRun> kept;
+  for (size_t i = 0; i < inner.size(); ++i)
+    if (!moved[i]) {
+      index[i] = static_cast<int>(kept.size());
+      kept.push_back(inner[i]);
     }
-  }
-  return any ? best : kPi;
+  for (ScoreEndRun& r : kept)
+    if (r.partner >= 0) r.partner = index[size_t(r.partner)];
+  inner.swap(kept);
 }
 
-float creaseEndAngle(const ScoreEndState& s, const Run& run, float D, float phi, int side, float& smallest) {
-  const CreaseEnd& ce = side == 0 ? run.b : run.a;
-  const Point2D q = side == 0 ? run.last : run.first;
-  const float gamma = angleOf(ce.touch, ce.other);
-  const float r = std::min(s.gap, 0.4f * D);
-  return creaseEndAngleFrom(gamma, phi, smallestCutAngle(s, q, r, gamma, side), side, smallest);
-}
-
-// The connected tool-4 path of a bridge from the from-run's last point to
-// the to-run's first point: out at the first end angle, across, and in at
-// the second, its corners set off by the width.
-void buildBridgePath(ScoreEndState& s, const Run& from, const Run& to, float angle1, float angle2, float width,
-                     bool joined) {
-  const Point2D p1 = from.last, p2 = to.first;
-  Point2D u;
-  float D = 0.0f;
-  unitVectorBetween(p1, p2, u, D);
-  if (D < kTol) return;
-  const Point2D n{u.y, -u.x};
-  angle1 = normalizeAngle(angle1);
-  angle2 = normalizeAngle(angle2);
-  const float w = std::fabs(width);
-  const float half = (D - w) / 2.0f;
-  auto offsets = [&](float angle, float& along, float& lateral) {
-    lateral = angle > 0.0f ? -w : w;
-    const float sn = std::sin(angle);
-    along = std::fabs(sn) > 1e-4f ? -lateral * std::cos(angle) / sn : 0.0f;
-    if (joined && std::fabs(along) > half) {
-      const float c = w > half ? w : half;
-      along = c * std::cos(angle);
-      lateral = -c * sn;
-    }
-    along = std::clamp(along, -D / 2.0f, D / 2.0f);
-  };
-  float along1 = 0, lateral1 = 0, along2 = 0, lateral2 = 0;
-  offsets(angle1, along1, lateral1);
-  offsets(angle2, along2, lateral2);
-  const Point2D c1 = addPoints(addPoints(p1, scaleVector(along1, u)), scaleVector(lateral1, n));
-  const Point2D c2 = addPoints(addPoints(p2, scaleVector(-along2, u)), scaleVector(lateral2, n));
-  Item* bridge = nullptr;
-  auto* like = newItemOf<LineItem>();
-  for (const auto& [a, b] : {std::pair{p1, c1}, std::pair{c1, c2}, std::pair{c2, p2}})
-    if (pointDistance(a, b) > kTol) appendItem(&bridge, straightPiece(*like, a, b));
-  Item* gone = like;
-  freeItem(&gone);
-  setToolPath(bridge, 4);
-  appendItemChain(bridge, &s.tool4);
-}
-
-}  // namespace
-
-float creaseEndAngleFrom(float gamma, float phi, float wmin, int side, float& smallest) {
-  const float delta = normalizeAngle(double(side == 1 ? phi - gamma : gamma - phi));
-  const float sAngle = delta - wmin;
-  const float v = fullTurn(delta - sAngle);
-  float add = 0.0f;
-  if (v < 1.221724f) add = (v - 0.174532f) * 0.25f;
-  else if (v < 1.5707964f) add = v - 0.959926f;
-  else if (v < 2.268916f) add = (v - 0.593409f) * 0.625f;
-  else add = (v + 0.87266f) / 3.0f;
-  smallest = normalizeAngle(sAngle);
-  return normalizeAngle(double(sAngle) + add);
-}
-
-void limitBridgeAngles(float D, float m1, float m2, float& c, float& d, float& a) {
-  if (std::fabs(c) < 0.00001f) c = 0.00001f;
-  if (std::fabs(d) < 0.00001f) d = 0.00001f;
-  if (D < a + 6.25f && std::fabs(m1) < 0.174532f && std::fabs(m2) < 0.174532f) {
-    const float ratio = D / (a + 6.25f);
-    const float h = ratio * ratio * 0.698128f;
-    c = std::min(c, h + m1);
-    d = std::min(d, h + m2);
-  } else if (std::fabs(c - d) > 0.523596f && (c > -0.174532f || d > -0.174532f) && m1 < 0.0f && m2 < 0.0f) {
-    a = D < 19.05f ? D * 4.7625f / 19.05f : 4.7625f;
-  }
-}
-
-namespace {
-
-// The tool-4 link across a run: an arc of radius TW4 (a straight line when
-// the ends are close) from its first point to its last around the middle
-// of its crease ends.
-void closeRunGap(ScoreEndState& s, const Run& run) {
-  if (!run.pieces || pointDistance(run.first, run.last) <= kTol) return;
-  const float distance = pointDistance(run.first, run.last);
-  SegmentGeom g = straightSegment(run.first, run.last);
-  if (distance > 0.6f * s.tw4) {
-    // Half a turn around the middle of the crease ends, on the side away
-    // from the crease, refitted to the run's ends.
-    g.centre = midPoint(run.a.touch, run.b.touch);
-    g.radius = s.tw4;
-    const float a0 = angleOf(g.centre, run.first);
-    const Point2D ccwMiddle{std::cos(a0 + kPi / 2.0f), std::sin(a0 + kPi / 2.0f)};
-    const Point2D crease{run.a.other.x - run.a.touch.x, run.a.other.y - run.a.touch.y};
-    g.sweep = dotProduct(ccwMiddle, crease) > 0.0f ? -kPi : kPi;
-    g.length = kPi * g.radius;
-    normaliseSegment(g);
-  }
-  LineItem* link = linePieceOf(*asLine(run.pieces), g);
-  link->next = nullptr;
-  setToolPath(link, 4);
-  appendItem(&s.tool4, link);
-}
-
-void bridgeAtAngles(ScoreEndState& s, const Run& from, const Run& to, float width, bool joined) {
-  float D = 0.0f, theta = 0.0f;
-  polarBetween(from.b.touch, to.a.touch, D, theta);
-  float m1 = 0.0f, m2 = 0.0f;
-  float c = creaseEndAngle(s, from, D, theta, 0, m1);
-  float d = creaseEndAngle(s, to, D, theta + kPi, 1, m2);
-  float a = width;
-  limitBridgeAngles(D, m1, m2, c, d, a);
-  buildBridgePath(s, from, to, c, d, a, joined);
-}
-
-void bridgeAtGap(ScoreEndState& s, const Run& from, const Run& to, float x) {
-  if (x >= 3.175f) {
-    bridgeAtAngles(s, from, to, x, false);
-    return;
-  }
-  const float distance = std::max(pointDistance(from.last, to.first), kTol);
-  const float angle = x * 1.7f / distance;
-  buildBridgePath(s, from, to, angle, angle, std::fabs(x) * 0.3f + 3.175f, false);
-  closeRunGap(s, to);
-}
-
-void bridgePerimeterRuns(ScoreEndState& s, const std::vector<Run>& runs) {
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const Run& r = runs[i];
-    const Run& next = runs[(i + 1) % runs.size()];
-    if (pointsWithin(r.b.touch, next.a.touch, kTol)) {
-      writeWarning("Warning: tool 4 not end to end.");
-      continue;
-    }
-    bridgeAtAngles(s, r, next, s.gap - s.tw4, true);
-    closeRunGap(s, next);
-  }
-}
-
-void emitRunPaths(ScanFilterNode* stage, std::vector<Run>& runs) {
-  for (Run& r : runs) {
+void emitRunPaths(ScanFilterNode* stage, std::vector<ScoreEndRun>& runs) {
+  for (ScoreEndRun& r : runs) {
     if (!r.pieces) {
       writeWarning("Internal error - QCHOPCUTS = NIL!");
       continue;
@@ -649,8 +521,8 @@ void emitRunPaths(ScanFilterNode* stage, std::vector<Run>& runs) {
   }
 }
 
-void freeRuns(std::vector<Run>& runs) {
-  for (Run& r : runs) freeItemList(&r.pieces);
+void freeRuns(std::vector<ScoreEndRun>& runs) {
+  for (ScoreEndRun& r : runs) freeItemList(&r.pieces);
   runs.clear();
 }
 
@@ -687,9 +559,12 @@ void produceOutput(ScanFilterNode* stage, ScoreEndState& s) {
       }
       c = following;
     }
-    std::vector<Run> inner = buildScoreEndRuns(s, false, s.cuts);
-    std::vector<Run> perimeter = buildScoreEndRuns(s, true, s.perimeter);
-    if (!inner.empty()) pairInnerRuns(s, inner);
+    std::vector<ScoreEndRun> inner = buildScoreEndRuns(s, false, s.cuts);
+    std::vector<ScoreEndRun> perimeter = buildScoreEndRuns(s, true, s.perimeter);
+    if (!inner.empty()) {
+      pairInnerRuns(s, inner);
+      joinPairsToPerimeter(inner, perimeter);
+    }
     for (size_t i = 0; i < inner.size(); ++i) {
       const int j = inner[i].partner;
       if (j < 0 || size_t(j) < i) continue;
@@ -710,11 +585,11 @@ void produceOutput(ScanFilterNode* stage, ScoreEndState& s) {
     // Line-type-3 creases (but the perimeter runs' own) join the cuts for
     // the perimeter bridges.
     std::vector<const LineItem*> creases;
-    leavesOf(s.creaseTree, creases);
+    lineLeavesOf(s.creaseTree, creases);
     for (const LineItem* c : creases) {
       if (c->typeCode != 3) continue;
       bool own = false;
-      for (const Run& r : perimeter) own = own || c == r.a.crease || c == r.b.crease;
+      for (const ScoreEndRun& r : perimeter) own = own || c == r.a.crease || c == r.b.crease;
       if (own) continue;
       LineItem* copy = linePieceOf(*c, c->geometry);
       copy->next = nullptr;
@@ -730,7 +605,7 @@ void produceOutput(ScanFilterNode* stage, ScoreEndState& s) {
     }
     freeRuns(perimeter);
     freeItemTree(&s.creaseTree);
-    if (!s.tool4) status.set("PCC4JA");
+    if (!s.tool4) status.set(status::PCC4JA);
   }
   if (status.isBlank()) {
     appendSectionItem(stage, sectionName("TOOL4"));

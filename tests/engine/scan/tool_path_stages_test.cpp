@@ -14,6 +14,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/commands/process_filter_list.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -652,10 +653,47 @@ TEST_F(ScoreEndTest, LineTypeThreeCreasesCountAndShortOnesDoNot) {
 }
 
 TEST_F(ScoreEndTest, APerimeterEnclosingTooLittleFails) {
+  // The origin mark goes to where the traced path went wrong.
+  std::unique_ptr<EngineView> view(newEngineView());
+  view->plotState.direction = kNoDirection;
+  auto viewScope = std::make_unique<CurrentContextScope>(&workspace, view.get());
   blank(20, 20);  // 400 < 650
   EXPECT_FALSE(runStage());
   EXPECT_EQ(engineStatus().statusCode.trimmed(), "UINPTH");
   EXPECT_EQ(shape(), "");
+  const Point2D at = view->plotState.position;
+  EXPECT_TRUE((std::fabs(at.x) < 1e-3f || std::fabs(at.x - 20) < 1e-3f) &&
+              (std::fabs(at.y) < 1e-3f || std::fabs(at.y - 20) < 1e-3f || std::fabs(at.y - 10) < 1e-3f))
+      << at.x << "," << at.y;
+  EXPECT_LT(view->plotState.direction, kNoDirection);
+  viewScope.reset();
+}
+
+TEST_F(ScoreEndTest, ARunLeavingBothCreasesSquarelyIsNarrowed) {
+  // A notch's inner corner at (80, 40) with a crease ending on each side of
+  // it: the run around the corner is cut at both crease ends, and as both
+  // ends leave their creases at 90 degrees it becomes two straight pieces
+  // moved left by half the channel width less 0.635 (1.5 - 0.635).
+  set("TW4", 1);
+  set("TW1", 3);
+  section();
+  const Point2D notch[] = {{0, 0}, {100, 0}, {100, 40}, {80, 40}, {80, 60}, {0, 60}};
+  for (int k = 0; k < 6; ++k) raw.push_back(path(notch[k], notch[(k + 1) % 6], 1, 0));
+  raw.push_back(path({81.5f, 40}, {81.5f, 30}, 2, 0));
+  raw.push_back(path({80, 41.5f}, {70, 41.5f}, 2, 0));
+  end();
+  ASSERT_TRUE(runStage()) << engineStatus().statusCode.trimmed();
+  std::vector<const LineItem*> tool3;
+  for (const Item* item : out)
+    if (const LineItem* line = asLine(item); line && line->pointage == 3) tool3.push_back(line);
+  ASSERT_EQ(tool3.size(), 2u);
+  const float d = 1.5f - 0.635f;
+  const Point2D expected[] = {{81.5f, 40 - d}, {80 - d, 40 - d}, {80 - d, 41.5f}};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_LT(tool3[k]->geometry.radius, 0.0f);
+    EXPECT_TRUE(pointsWithin(tool3[k]->geometry.start, expected[k], 1e-3f)) << k;
+    EXPECT_TRUE(pointsWithin(tool3[k]->geometry.end, expected[k + 1], 1e-3f)) << k;
+  }
 }
 
 TEST(BridgeAngles, CloseRunsLimitTheirAngles) {
