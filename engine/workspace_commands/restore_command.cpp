@@ -11,6 +11,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/part_commands.h"
+#include "engine/workspace_commands/size_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
@@ -73,6 +74,7 @@ void installWorkspaceCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("DO")), &doCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DIRectory")), &directoryCommand);
   installPartCommandHandlers();
+  installCommandHandler(handlerSlot(commandCodeOf("SIZe")), &sizeCommand);
 }
 
 }  // namespace engine
