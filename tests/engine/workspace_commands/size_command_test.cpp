@@ -18,7 +18,6 @@ class SizeCommand : public ReportFixture {
   void SetUp() override {
     ReportFixture::SetUp();
     installWorkspaceCommandHandlers();
-    engineGlobals().interpreter.names.nameSlotCount = 0;
   }
   void line(int number, Point2D start, Point2D end) {
     LineItem* item = newItemOf<LineItem>();
@@ -70,6 +69,27 @@ TEST_F(SizeCommand, MeasuresUnderThePlacement) {
   EXPECT_EQ(get("XMIN"), 11.0f);
   EXPECT_EQ(get("YMIN"), 102.0f);
   EXPECT_EQ(get("XMAX"), 21.0f);
+}
+
+// Each statement stores into its own names only: a run with four names and
+// then one with six gives every one of the six its own value, and a later
+// run with four names leaves the fifth and sixth as they were.
+TEST_F(SizeCommand, SixNamesAlsoStoreWidthAndHeightAcrossStatements) {
+  line(1, {1, 2}, {11, 2});
+  line(2, {4, -3}, {4, 5});
+  ASSERT_EQ(run("SIZe 2 VARiable XMIN YMIN XMAX YMAX"), "");
+  ASSERT_EQ(run("SIZe VARiable XMIN YMIN XMAX YMAX WIDE HIGH"), "");
+  EXPECT_EQ(get("XMIN"), 1.0f);
+  EXPECT_EQ(get("YMIN"), -3.0f);
+  EXPECT_EQ(get("XMAX"), 11.0f);
+  EXPECT_EQ(get("YMAX"), 5.0f);
+  EXPECT_EQ(get("WIDE"), 10.0f);
+  EXPECT_EQ(get("HIGH"), 8.0f);
+  ASSERT_EQ(run("SIZe 2 VARiable XMIN YMIN XMAX YMAX"), "");
+  EXPECT_EQ(get("XMIN"), 4.0f);
+  EXPECT_EQ(get("YMAX"), 5.0f);
+  EXPECT_EQ(get("WIDE"), 10.0f);
+  EXPECT_EQ(get("HIGH"), 8.0f);
 }
 
 }  // namespace
