@@ -1,6 +1,8 @@
 #include "engine/workspace_commands/part_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -8,11 +10,13 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/files/type_merge.h"
 #include "engine/item_commands/group_commands.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/keywords.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
@@ -54,7 +58,72 @@ bool writeNumber(EngineContext* workspace, const std::string& name, float value)
   return setNumberVariable(storeOf(workspace), name, value) == 1;
 }
 
+bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
+  const bool found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  engineGlobals().statusCode.clear();
+  return found;
+}
+
+// The line-type codes of lines and curves outside the active parts (walking
+// down from the node; part: the "P<n>" section the node lies in, 0 none).
+void collectCodesOutsideActiveParts(EngineContext* workspace, const ItemTreeNode* node, int part,
+                                    std::set<int>& outside) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    const Item* item = node->item;
+    if (item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) &&
+        (part == 0 || !partInActiveSet(workspace, part)))
+      outside.insert(item->typeCode);
+    return;
+  }
+  if (node->kind == kExternalNode) return;
+  if (node->record) {
+    const std::string_view name(node->record->name.data(), node->record->name.size());
+    int n = 0;
+    size_t k = 1;
+    for (; name.size() > 1 && name[0] == 'P' && k < name.size() && name[k] >= '0' && name[k] <= '9'; ++k)
+      n = std::min(n * 10 + (name[k] - '0'), kMaxPartNumber + 1);
+    if (k > 1 && (k == name.size() || name[k] == ' ')) part = n;
+  }
+  collectCodesOutsideActiveParts(workspace, node->first, part, outside);
+  collectCodesOutsideActiveParts(workspace, node->second, part, outside);
+}
+
 }  // namespace
+
+void flipSideBevelTypes(EngineContext* workspace, bool halfNotched) {
+  if (!workspace) return;
+  EngineGlobals& g = engineGlobals();
+  const platform::StatusWord kept = g.statusCode;
+  float countValue = 0.0f;
+  if (!readNumber(workspace, "TYPES.NTYPE", countValue)) return;
+  // With a part filter only the types that no line outside its parts uses.
+  std::set<int> outside;
+  const bool filtered = workspace->activeParts.has_value();
+  if (filtered) collectCodesOutsideActiveParts(workspace, workspace->root, 0, outside);
+  const int count = static_cast<int>(std::floor(countValue + 0.5f));
+  bool changed = false;
+  for (int k = 1; k <= count; ++k) {
+    const std::string group = "TYPES.TP" + std::to_string(k) + ".";
+    float value = 0.0f;
+    const bool bevel = (readNumber(workspace, group + "GENTP", value) && std::floor(value + 0.5f) == 13.0f) ||
+                       isVariableDefined(storeOf(workspace), group + "SIDBEV") ||
+                       (halfNotched && isVariableDefined(storeOf(workspace), group + "HNOTCH"));
+    g.statusCode.clear();
+    if (!bevel) continue;
+    if (filtered) {
+      float code = 0.0f;
+      if (!readNumber(workspace, group + "TCODE", code) || outside.count(static_cast<int>(std::floor(code + 0.5f))))
+        continue;
+    }
+    float width = 0.0f;
+    if (!readNumber(workspace, group + "WIDTH", width)) continue;
+    setVariableWithUndo(workspace, group + "WIDTH", -width);
+    changed = true;
+  }
+  g.statusCode = kept;
+  if (changed) reloadTypeTables(workspace);
+}
 
 void saveVariableForUndo(EngineContext* workspace, std::string_view name) {
   if (!workspace || workspace->undo.recording == 0) return;
@@ -153,6 +222,8 @@ void sideCommand(const CommandCall& call) {
     if (own > 1) writeNumber(workspace, boardName, leadingNumber(g, 1));
   }
   if (!g.statusCode.isBlank()) return;
+  if (negate && isVariableDefined(storeOf(workspace), "TYPES.NTYPE")) flipSideBevelTypes(workspace, true);
+  g.statusCode.clear();
   if (own == 1 && flipped && workspace->mode == 1) {
     for (int p = 0; p <= parts; ++p) {
       if (p > 0 && isPartDeleted(workspace, p)) continue;

@@ -20,6 +20,13 @@ void saveVariableForUndo(EngineContext* workspace, std::string_view name);
 // saveVariableForUndo, then the number is written.
 bool setVariableWithUndo(EngineContext* workspace, std::string_view name, float value);
 
+// The other side of the side-bevelled line types: "TYPES.TP<k>.WIDTH" is
+// negated (its old value kept for undo) for every type k of 1.."TYPES.NTYPE"
+// with "GENTP" 13 or "SIDBEV" (with halfNotched also "HNOTCH"); with a part
+// filter only for the types no line outside its parts uses. The type tables
+// are loaded again when a width changed. The status word is left as it was.
+void flipSideBevelTypes(EngineContext* workspace, bool halfNotched);
+
 // Installs "GRAIN" and "SIDE" into the dispatcher.
 void installPartCommandHandlers();
 
