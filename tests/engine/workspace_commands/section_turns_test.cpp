@@ -1,5 +1,7 @@
 // "SIDE … NEGate" and "GRAIN … ROTate" through the command runner: which
 // sections turn, about what, and the side-bevelled line types they flip.
+#include "engine/session/engine_state.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -97,6 +99,24 @@ TEST_F(SectionTurns, SideNegateFlipsSideBevelledTypes) {
   // Without NEGate the types stay.
   ASSERT_EQ(run("SIDE 1"), "");
   EXPECT_EQ(get("TYPES.TP1.WIDTH"), -3.0f);
+}
+
+TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
+  installUndoCommandHandlers();
+  const int wasStarted = engineInitialised();
+  setEngineInitialised(1);
+  line(section(workspace.root, "S", 100), 100, {1, 2}, {5, 2});
+  view->viewItemNumber = 200;  // a view that numbers new items keeps undo steps
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'SIDE -1 NEGATE'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  expectPoint(at(lookupSection(&workspace, workspace.root, "S"), 100).start, -1, 2);
+  ASSERT_EQ(run("UNDO"), "");
+  ItemTreeNode* s = lookupSection(&workspace, workspace.root, "S");
+  ASSERT_NE(s, nullptr);
+  expectPoint(at(s, 100).start, 1, 2);
+  expectPoint(at(s, 100).end, 5, 2);
+  setEngineInitialised(wasStarted);
 }
 
 }  // namespace
