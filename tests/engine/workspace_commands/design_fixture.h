@@ -1,7 +1,7 @@
 #pragma once
-// A design with an empty root section and a view, the workspace commands
-// installed, run through the command runner; helpers make sections and
-// lines and read variables.
+// The report fixture's design (an empty root section and a view) with the
+// workspace commands installed; helpers make sections and lines and read
+// variables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,33 +23,15 @@
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/restore_command.h"
+#include "tests/engine/report_commands/report_fixture.h"
 
 namespace engine {
 
-class DesignFixture : public ::testing::Test {
+class DesignFixture : public ReportFixture {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
+    ReportFixture::SetUp();
     installWorkspaceCommandHandlers();
-    engineStatus().statusCode.clear();
-    constructWorkspace(&workspace);
-    workspace.root = newNamedSectionNode("");
-    setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
-    view.reset(newEngineView());
-    setSectionCursor(&workspace, workspace.root, &view->targetCursor);
-  }
-  void TearDown() override {
-    clearCommandHandlers();
-    view.reset();
-    releaseWorkspace(&workspace);
-    engineStatus().statusCode.clear();
-  }
-  std::string run(std::string_view text) {
-    StatusBuffer status;
-    runEngineCommand(&workspace, view.get(), nullptr, text, status);
-    std::string code(status.data(), status.size());
-    return code[0] == ' ' ? std::string() : code;
   }
   ItemTreeNode* section(ItemTreeNode* parent, const char* name, int number, int sectionClass = 0) {
     ItemTreeNode* node = defineSection(newNamedSectionNode(name), name, static_cast<int16_t>(number), parent);
@@ -83,8 +65,6 @@ class DesignFixture : public ::testing::Test {
     engineStatus().statusCode.clear();
     return found ? value : 999.0f;
   }
-  EngineContext workspace;
-  EngineViewPtr view;
 };
 
 inline void expectPoint(Point2D p, float x, float y) {

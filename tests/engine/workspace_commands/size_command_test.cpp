@@ -1,37 +1,14 @@
 // "SIZe": the extents of a section's items or of referenced items, printed
 // as a table or stored in variables.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
-#include "engine/base/item.h"
-#include "engine/variables/variable_access.h"
-#include "engine/workspace_commands/restore_command.h"
-#include "tests/engine/report_commands/report_fixture.h"
+#include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
 namespace {
 
-class SizeCommand : public ReportFixture {
+class SizeCommand : public DesignFixture {
  protected:
-  void SetUp() override {
-    ReportFixture::SetUp();
-    installWorkspaceCommandHandlers();
-  }
   void line(int number, Point2D start, Point2D end) {
-    LineItem* item = newItemOf<LineItem>();
-    item->number = static_cast<int16_t>(number * 100);
-    item->typeCode = 1;
-    item->geometry.start = start;
-    item->geometry.end = end;
-    item->geometry.length = std::hypot(end.x - start.x, end.y - start.y);
-    insertItemInSection(&workspace, item, workspace.root, nullptr);
-  }
-  float get(const char* name) {
-    float value = -999.0f;
-    EXPECT_EQ(getNumberVariable(&workspace.variables.store, name, value), 1) << name;
-    return value;
+    DesignFixture::line(workspace.root, number * 100, start, end);
   }
 };
 
