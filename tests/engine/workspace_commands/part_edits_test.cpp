@@ -80,6 +80,10 @@ TEST_F(PartEdits, CopyPartOfNothingOnlyRaisesTheCount) {
   ASSERT_EQ(run("COPYPART 7,6"), "");
   EXPECT_EQ(part(user, 6), nullptr);
   EXPECT_EQ(get("STDR.NPARTS"), 6.0f);
+  // A part copied onto itself stays as it is.
+  ASSERT_EQ(run("COPYPART 2,2"), "");
+  ASSERT_EQ(part(user, 2), p2);
+  EXPECT_EQ(count(p2), 2);
 }
 
 TEST_F(PartEdits, PartNumbersAreChecked) {

@@ -101,6 +101,32 @@ TEST_F(SectionTurns, SideNegateFlipsSideBevelledTypes) {
   EXPECT_EQ(get("TYPES.TP1.WIDTH"), -3.0f);
 }
 
+// With a part filter only the active parts turn, and only the bevel types
+// that no line outside them uses flip.
+TEST_F(SectionTurns, APartFilterKeepsTheOtherPartsAndTheirTypes) {
+  workspace.mode = 1;
+  set("STDR.NPARTS", 3);
+  ItemTreeNode* u = section(section(workspace.root, "S", 100), "U", 100);
+  ItemTreeNode* p1 = section(u, "P1", 100);
+  ItemTreeNode* p3 = section(u, "P3", 300);
+  line(p1, 100, {1, 0}, {2, 0}, 41);
+  line(p3, 100, {1, 0}, {2, 0}, 42);
+  line(p1, 200, {1, 1}, {2, 1}, 42);
+  set("TYPES.NTYPE", 2);
+  for (int k = 1; k <= 2; ++k) {
+    const std::string group = "TYPES.TP" + std::to_string(k) + ".";
+    set(group + "SIDBEV", 1);
+    set(group + "TCODE", 40.0f + k);
+    set(group + "WIDTH", 3);
+  }
+  workspace.activeParts = std::vector<PartNumberRange>{{1, 1}};
+  ASSERT_EQ(run("SIDE 1 NEGate"), "");
+  expectPoint(at(p1, 100).start, -1, 0);
+  expectPoint(at(p3, 100).start, 1, 0);
+  EXPECT_EQ(get("TYPES.TP1.WIDTH"), -3.0f);
+  EXPECT_EQ(get("TYPES.TP2.WIDTH"), 3.0f);  // also used in part 3
+}
+
 TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
   installUndoCommandHandlers();
   const int wasStarted = engineInitialised();
