@@ -240,6 +240,9 @@ void installStatementServices() {
 
 void executeParsedCommand(char& result, platform::StatusWord* reported) {
   EngineGlobals& g = engineGlobals();
+  // The variable names a statement collects are its own: a command that
+  // stores into its names must not see those of the statement before it.
+  g.interpreter.names.nameSlotCount = 0;
   if (g.interpreter.calls.executionLevel == 0) {
     fetchStatement(g);
   } else {

@@ -15,6 +15,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/copy_commands.h"
+#include "engine/item_commands/section_turns.h"
 #include "engine/parser/keywords.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/numbering.h"
@@ -245,6 +246,11 @@ void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCo
     g.statusCode.set(status::UWSCUR);
     return;
   }
+  if (command == commandCodeOf("SIDE") || command == commandCodeOf("GRAIN")) {
+    turnWholeSections(workspace, view, command, part);
+    resetCommandFilterState();
+    return;
+  }
   if (view->targetCursor.depth > 0) {
     g.statusCode.set(status::UWSWRT);
     return;
@@ -253,7 +259,7 @@ void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCo
   else if (command == commandCodeOf("DL") || command == commandCodeOf("DELete") || command == commandCodeOf("DELETEH"))
     deleteGroups(g, workspace, view);
   else
-    g.statusCode.set(status::UICSYS);  // turning parts for the grain is not part of this edition
+    g.statusCode.set(status::UICSYS);
   resetCommandFilterState();
 }
 

@@ -20,8 +20,9 @@ struct ItemTreeNode;
 // into a new section at the view's next item number, named by "SNAme" (made
 // unique; "G" and the number's whole part without it), of class 1000 or
 // 1000 plus "CLAss" modulo 1000; "DL", "DELete" and "DELETEH" delete the
-// selected sub-sections. part: the canvas part of a grain turn (not part of
-// this edition: any other code answers "UICSYS").
+// selected sub-sections; "SIDE" turns the design over and "GRAIN" gives it
+// (part 0) or canvas part `part` a quarter turn (section_turns.h). Any other
+// code answers "UICSYS".
 void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCode command, int part);
 
 // The number of chains the lines and curves among the items form (ends

@@ -794,6 +794,41 @@ ItemTreeNode* copyItemTree(const ItemTreeNode* source, const Transform2D* transf
   return c;
 }
 
+namespace {
+// Transforms every item below the node and rebuilds the boxes bottom-up.
+void transformBelow(ItemTreeNode* node, const Transform2D& t) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    if (!node->item) return;
+    transformItem(t, node->item);
+    if (!node->noExtent) itemBox(node->item, &node->box);
+    return;
+  }
+  if (node->kind == kExternalNode) {
+    if (node->record && node->record->ref) {
+      // The content stays in its own workspace; its placement takes the turn.
+      SectionRef& ref = *node->record->ref;
+      Transform2D placed;
+      composeTransform(ref.placement, t, placed);
+      ref.placement = placed;
+      if (ref.partNumber <= 0) node->box = externalBox(ref);
+      else transformBox(t, BoundingBox(node->box), &node->box);
+    }
+    return;
+  }
+  transformBelow(node->first, t);
+  transformBelow(node->second, t);
+  if (node->first && node->second) node->box = childrenBox(node->first, node->second);
+  else if (node->first) node->box = node->first->box;
+}
+}  // namespace
+
+void transformSubtree(ItemTreeNode* node, const Transform2D& t) {
+  if (!node) return;
+  transformBelow(node, t);
+  refreshNodePath(node);
+}
+
 void collectItemNodes(ItemTreeNode* node, Item** out) {
   Item* head = nullptr;
   Item** tail = &head;

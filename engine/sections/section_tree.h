@@ -163,6 +163,10 @@ void releaseItemTree(ItemTreeNode** slot);
 // A new subtree with copies of all items, transformed when a transform is
 // given. The copy of an external section carries its record only.
 ItemTreeNode* copyItemTree(const ItemTreeNode* source, const Transform2D* transform = nullptr);
+// Applies the transform in place to every item below the node, sub-sections
+// included (an external section's placement takes it), then rebuilds the
+// boxes below the node and refreshes the path above it.
+void transformSubtree(ItemTreeNode* node, const Transform2D& t);
 // Links the items of every leaf below (sub-sections included) through their
 // next fields in ascending order; the tree keeps owning them.
 void collectItemNodes(ItemTreeNode* node, Item** out);

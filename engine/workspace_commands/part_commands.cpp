@@ -1,6 +1,8 @@
 #include "engine/workspace_commands/part_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -8,11 +10,18 @@
 #include "engine/commands/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/files/type_merge.h"
 #include "engine/item_commands/group_commands.h"
 #include "engine/layers/board_record.h"
+#include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/keywords.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
@@ -54,7 +63,72 @@ bool writeNumber(EngineContext* workspace, const std::string& name, float value)
   return setNumberVariable(storeOf(workspace), name, value) == 1;
 }
 
+bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
+  const bool found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  engineGlobals().statusCode.clear();
+  return found;
+}
+
+// The line-type codes of lines and curves outside the active parts (walking
+// down from the node; part: the "P<n>" section the node lies in, 0 none).
+void collectCodesOutsideActiveParts(EngineContext* workspace, const ItemTreeNode* node, int part,
+                                    std::set<int>& outside) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    const Item* item = node->item;
+    if (item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) &&
+        (part == 0 || !partInActiveSet(workspace, part)))
+      outside.insert(item->typeCode);
+    return;
+  }
+  if (node->kind == kExternalNode) return;
+  if (node->record) {
+    const std::string_view name(node->record->name.data(), node->record->name.size());
+    int n = 0;
+    size_t k = 1;
+    for (; name.size() > 1 && name[0] == 'P' && k < name.size() && name[k] >= '0' && name[k] <= '9'; ++k)
+      n = std::min(n * 10 + (name[k] - '0'), kMaxPartNumber + 1);
+    if (k > 1 && (k == name.size() || name[k] == ' ')) part = n;
+  }
+  collectCodesOutsideActiveParts(workspace, node->first, part, outside);
+  collectCodesOutsideActiveParts(workspace, node->second, part, outside);
+}
+
 }  // namespace
+
+void flipSideBevelTypes(EngineContext* workspace, bool halfNotched) {
+  if (!workspace) return;
+  EngineGlobals& g = engineGlobals();
+  const platform::StatusWord kept = g.statusCode;
+  float countValue = 0.0f;
+  if (!readNumber(workspace, "TYPES.NTYPE", countValue)) return;
+  // With a part filter only the types that no line outside its parts uses.
+  std::set<int> outside;
+  const bool filtered = workspace->activeParts.has_value();
+  if (filtered) collectCodesOutsideActiveParts(workspace, workspace->root, 0, outside);
+  const int count = static_cast<int>(std::floor(countValue + 0.5f));
+  bool changed = false;
+  for (int k = 1; k <= count; ++k) {
+    const std::string group = "TYPES.TP" + std::to_string(k) + ".";
+    float value = 0.0f;
+    const bool bevel = (readNumber(workspace, group + "GENTP", value) && std::floor(value + 0.5f) == 13.0f) ||
+                       isVariableDefined(storeOf(workspace), group + "SIDBEV") ||
+                       (halfNotched && isVariableDefined(storeOf(workspace), group + "HNOTCH"));
+    g.statusCode.clear();
+    if (!bevel) continue;
+    if (filtered) {
+      float code = 0.0f;
+      if (!readNumber(workspace, group + "TCODE", code) || outside.count(static_cast<int>(std::floor(code + 0.5f))))
+        continue;
+    }
+    float width = 0.0f;
+    if (!readNumber(workspace, group + "WIDTH", width)) continue;
+    setVariableWithUndo(workspace, group + "WIDTH", -width);
+    changed = true;
+  }
+  g.statusCode = kept;
+  if (changed) reloadTypeTables(workspace);
+}
 
 void saveVariableForUndo(EngineContext* workspace, std::string_view name) {
   if (!workspace || workspace->undo.recording == 0) return;
@@ -153,6 +227,8 @@ void sideCommand(const CommandCall& call) {
     if (own > 1) writeNumber(workspace, boardName, leadingNumber(g, 1));
   }
   if (!g.statusCode.isBlank()) return;
+  if (negate && isVariableDefined(storeOf(workspace), "TYPES.NTYPE")) flipSideBevelTypes(workspace, true);
+  g.statusCode.clear();
   if (own == 1 && flipped && workspace->mode == 1) {
     for (int p = 0; p <= parts; ++p) {
       if (p > 0 && isPartDeleted(workspace, p)) continue;
@@ -163,9 +239,151 @@ void sideCommand(const CommandCall& call) {
   }
 }
 
+namespace {
+
+constexpr int16_t kNoPartGeometryClass = 98;
+constexpr int16_t kNewSectionGap = 10;  // a new part section goes 0.10 above the layer's last item
+
+// The leading value k (from 0) as a whole number 0..30000; "UIDMIS" when the
+// command gave fewer values.
+bool leadingCount(EngineGlobals& g, int k, int16_t& out) {
+  if (leadingCount(g) <= k) {
+    g.statusCode.set(status::UIDMIS);
+    return false;
+  }
+  return numberToCount(g, parameterSlot(g, kLeadingArgument).firstNumber + k, out);
+}
+
+ItemTreeNode* partSectionIn(EngineContext* workspace, ItemTreeNode* layer, int part) {
+  const std::string name = "P" + std::to_string(part);
+  ItemTreeNode* section = lookupSection(workspace, layer, name.c_str());
+  engineGlobals().statusCode.clear();
+  return section && section->record && section->record->parentSection == layer ? section : nullptr;
+}
+
+// Takes the recorded size of the part out of the design.
+void removePartSize(EngineContext* workspace, int part) {
+  ItemTreeNode* size = getPartSizeSection(workspace, part);
+  if (!size || !size->record || !size->record->parentSection) return;
+  deleteItemByNumber(size->record->parentSection, size->firstNumber);
+}
+
+void setPartCountTo(EngineContext* workspace, int count) {
+  workspace->partCount = count;
+  writeNumber(workspace, "STDR.NPARTS", static_cast<float>(count));
+}
+
+// The part is marked deleted (its flag kept for undo), loses its recorded
+// size, and when it was current a live part takes its place.
+void markPartDeleted(EngineContext* workspace, int part) {
+  setVariableWithUndo(workspace, partVariable(part, "DEL"), 1.0f);
+  setPartDeleted(workspace, part, true);
+  removePartSize(workspace, part);
+  updatePartBoxes(workspace);
+  int current = 0;
+  const int count = readPartCount(workspace, current);
+  if (current != part) return;
+  int next = 0;
+  for (int p = 1; p <= count && next == 0; ++p)
+    if (p != part && isPartLive(workspace, p)) next = p;
+  setCurrentPartNumber(workspace, next);
+}
+
+}  // namespace
+
+void copyPartCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
+  int16_t source = 0, target = 0;
+  if (!leadingCount(g, 0, source) || !leadingCount(g, 1, target)) return;
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  Point2D offset{0.0f, 0.0f};
+  const int by = optionKeywordNumber("BY");
+  if (by >= 0 && optionPresent(g, by) && !getPointParam(g, by, unit, offset)) return;
+  Transform2D move = identityTransform();
+  move.ox = offset.x;
+  move.oy = offset.y;
+  const bool undo = workspace->undo.recording != 0;
+  const std::string targetName = "P" + std::to_string(target);
+  for (int k = 0; k <= layerCount(workspace) && g.statusCode.isBlank(); ++k) {
+    ItemTreeNode* layer = findLayerWorkSection(workspace, k);
+    g.statusCode.clear();
+    if (!layer || (layer->record && layer->record->sectionClass == kNoPartGeometryClass)) continue;
+    ItemTreeNode* from = partSectionIn(workspace, layer, source);
+    if (!from || isNodeEmpty(from) || source == target) continue;
+    ItemTreeNode* old = partSectionIn(workspace, layer, target);
+    const int16_t number =
+        old ? old->firstNumber : static_cast<int16_t>(std::min(lastItemNumber(layer) + kNewSectionGap, 30000));
+    if (old) {
+      if (undo) recordUndoItemOf(workspace, layer, number, number, true, true);
+      deleteItemByNumber(layer, number);
+    }
+    ItemTreeNode* copy = copyItemTree(from, &move);
+    defineSection(copy, targetName.c_str(), number, layer);
+    if (undo) recordUndoItemOf(workspace, layer, number, number, false, false);
+  }
+  if (!g.statusCode.isBlank()) return;
+  float deleted = 0.0f;
+  if (readNumber(workspace, partVariable(target, "DEL"), deleted) && deleted > 0.0f) {
+    setVariableWithUndo(workspace, partVariable(target, "DEL"), 0.0f);
+    setPartDeleted(workspace, target, false);
+  }
+  int current = 0;
+  if (target > readPartCount(workspace, current)) setPartCountTo(workspace, target);
+  removePartSize(workspace, target);
+  updatePartBoxes(workspace);
+}
+
+void deletePartCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace) return (void)g.statusCode.set(status::UWSCUR);
+  int16_t part = 0;
+  if (!leadingCount(g, 0, part)) return;
+  const int type = getPartType(workspace, part);
+  if (workspace->rebuilding &&
+      (type == kPartTypeLayout || type == kPartTypeHardware || type == kPartTypeProduct))
+    return;
+  float sheets = 0.0f;
+  if (type == kPartTypeLayout && readNumber(workspace, partVariable(part, "NSHEET"), sheets) &&
+      std::lround(sheets) != 0) {
+    // A multi-sheet layout part leaves its chain of sheets.
+    for (const char* member : {"NSHEET", "MASTER", "LNAME$"}) (void)deleteVariable(storeOf(workspace), partVariable(part, member));
+    float total = 0.0f;
+    if (readNumber(workspace, "STDR.NSHEET", total)) writeNumber(workspace, "STDR.NSHEET", std::max(0.0f, total - 1.0f));
+  }
+  g.statusCode.clear();
+  markPartDeleted(workspace, part);
+}
+
+void emptyPartCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace) return (void)g.statusCode.set(status::UWSCUR);
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  Point2D corner{0.0f, 0.0f}, size{0.0f, 0.0f};
+  const int from = optionKeywordNumber("FROm");
+  const int by = optionKeywordNumber("BY");
+  if (from >= 0 && optionPresent(g, from) && !getPointParam(g, from, unit, corner)) return;
+  if (by >= 0 && optionPresent(g, by) && !getPointParam(g, by, unit, size)) return;
+  int16_t part = 0;
+  if (!leadingCount(g, 0, part)) return;
+  // Making a layout part (its "LAYOUT" section and edge) is not part of
+  // this edition: refused, not approximated.
+  if (hasOption(g, "LAYOUT")) return (void)g.statusCode.set(status::UICSYS);
+  BoundingBox box;
+  boxFromPoints(corner, Point2D{corner.x + size.x, corner.y + size.y}, &box);
+  setPartSizeSection(workspace, part, box);
+  updatePartBoxes(workspace);
+}
+
 void installPartCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("GRAIN")), &grainCommand);
   installCommandHandler(handlerSlot(commandCodeOf("SIDE")), &sideCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("COPYPART")), &copyPartCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("DELPART")), &deletePartCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("EMPTYPART")), &emptyPartCommand);
 }
 
 }  // namespace engine

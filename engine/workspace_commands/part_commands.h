@@ -12,6 +12,21 @@ namespace engine {
 struct EngineContext;
 
 void grainCommand(const CommandCall& call);
+// "COPYPART s t BY x,y": on every layer where part s has geometry (layers of
+// class 98 hold none), part t's section becomes a copy of part s's moved by
+// the offset (made 0.10 above the layer's last item when missing); part t
+// is live again, raises the part count when beyond it, and loses its
+// recorded size.
+void copyPartCommand(const CommandCall& call);
+// "DELPART n": part n is marked deleted (its flag kept for undo), loses its
+// recorded size, and hands the current part on to a live one; a multi-sheet
+// layout part first leaves its chain of sheets ("STDR.P<n>.NSHEET",
+// "MASTER", "LNAME$" go, "STDR.NSHEET" is one lower). A layout, hardware or
+// product part stays while the design is rebuilt.
+void deletePartCommand(const CommandCall& call);
+// "EMPTYPART n FROm x,y BY w,h": the box from the corner with that size
+// becomes part n's recorded size. "LAYOUT" answers "UICSYS".
+void emptyPartCommand(const CommandCall& call);
 void sideCommand(const CommandCall& call);
 
 // Keeps the old value of the variable for undo when the workspace records
@@ -20,7 +35,15 @@ void saveVariableForUndo(EngineContext* workspace, std::string_view name);
 // saveVariableForUndo, then the number is written.
 bool setVariableWithUndo(EngineContext* workspace, std::string_view name, float value);
 
-// Installs "GRAIN" and "SIDE" into the dispatcher.
+// The other side of the side-bevelled line types: "TYPES.TP<k>.WIDTH" is
+// negated (its old value kept for undo) for every type k of 1.."TYPES.NTYPE"
+// with "GENTP" 13 or "SIDBEV" (with halfNotched also "HNOTCH"); with a part
+// filter only for the types no line outside its parts uses. The type tables
+// are loaded again when a width changed. The status word is left as it was.
+void flipSideBevelTypes(EngineContext* workspace, bool halfNotched);
+
+// Installs "GRAIN", "SIDE", "COPYPART", "DELPART" and "EMPTYPART" into the
+// dispatcher.
 void installPartCommandHandlers();
 
 }  // namespace engine

@@ -1,68 +1,12 @@
 // "GRAIN" and "SIDE" as command text on a plain design and on a canvas of
 // three parts: which grain and side variables each form writes.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
-#include "engine/base/engine_status.h"
-#include "engine/context/view.h"
-#include "engine/context/workspace.h"
-#include "engine/dispatch/dispatcher.h"
-#include "engine/dispatch/statement_runner.h"
-#include "engine/files/item_stream.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/session/engine_globals.h"
-#include "engine/variables/variable_access.h"
-#include "engine/workspace/workspace_load.h"
-#include "engine/workspace_commands/restore_command.h"
+#include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
 namespace {
 
-class PartCommandsTest : public ::testing::Test {
+class PartCommandsTest : public DesignFixture {
  protected:
-  void SetUp() override {
-    resetReaderGlobals();
-    clearCommandHandlers();
-    installStatementServices();
-    installWorkspaceCommandHandlers();
-    engineStatus().statusCode.clear();
-    constructWorkspace(&workspace);
-    initWorkspace(&workspace);
-    view.reset(newEngineView());
-  }
-  void TearDown() override {
-    clearCommandHandlers();
-    view.reset();
-    releaseWorkspace(&workspace);
-    resetReaderGlobals();
-    engineStatus().statusCode.clear();
-  }
-  std::string run(std::string_view text) {
-    StatusBuffer status;
-    runEngineCommand(&workspace, view.get(), nullptr, text, status);
-    std::string code(status.data(), status.size());
-    return code[0] == ' ' ? std::string() : code;
-  }
-  VariableWorkspace* vars() { return &workspace.variables.store; }
-  void set(const std::string& name, float value) {
-    defineVariable(vars(), "STDR.");
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-      defineVariable(vars(), name.substr(0, name.find('.') + 1));
-      defineVariable(vars(), name.substr(0, dot + 1));
-    }
-    ASSERT_EQ(setNumberVariable(vars(), name, value), 1) << name;
-    engineStatus().statusCode.clear();
-  }
-  // The value, or 999 when undefined.
-  float get(const std::string& name) {
-    float value = 0.0f;
-    const int found = getNumberVariable(vars(), name, value);
-    engineStatus().statusCode.clear();
-    return found ? value : 999.0f;
-  }
   // A canvas (mode 1) of three parts; part 2 is deleted. Design and parts
   // have their board sides at +1.
   void canvas() {
@@ -73,9 +17,6 @@ class PartCommandsTest : public ::testing::Test {
     set("DSIDE", 1);
     for (int p = 1; p <= 3; ++p) set("DB" + std::to_string(p) + ".BOARD.DSIDE", 1);
   }
-
-  EngineContext workspace;
-  EngineViewPtr view;
 };
 
 TEST_F(PartCommandsTest, GrainChecksItsDirection) {

@@ -1,0 +1,237 @@
+#include "engine/item_commands/section_turns.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/command_filter.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/transform.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/parts_table.h"
+#include "engine/parser/keywords.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
+
+namespace engine {
+namespace {
+
+constexpr int16_t kFirstTurnedNumber = 99;    // 0.99
+constexpr int16_t kLastTurnedNumber = 25100;  // 251.00
+constexpr int16_t kPartContentFirst = 100;    // 1.00
+constexpr int16_t kPartContentLast = 30001;   // 300.01
+constexpr int16_t kRubberNumberLimit = 29900;  // rubber outlines are numbered below 299.00
+constexpr int16_t kRubberClass = 1000;
+
+// One range to turn: items first..last of the section.
+struct TurnEntry {
+  ItemTreeNode* section = nullptr;
+  int16_t first = 0;
+  int16_t last = 0;
+};
+
+std::string_view nameOf(const ItemTreeNode* section) {
+  std::string_view name(section->record->name.data(), section->record->name.size());
+  const size_t end = name.find_first_of(std::string_view(" \0", 2));
+  return end == std::string_view::npos ? name : name.substr(0, end);
+}
+
+// The sections directly in the node's content, in number order.
+void childSections(ItemTreeNode* node, std::vector<ItemTreeNode*>& out) {
+  for (ItemTreeNode* child : {node->first, node->second}) {
+    if (!child || child->kind < kSectionNode) continue;
+    if (child->record) out.push_back(child);
+    else childSections(child, out);
+  }
+}
+
+ItemTreeNode* childNamed(ItemTreeNode* section, std::string_view name) {
+  std::vector<ItemTreeNode*> children;
+  childSections(section, children);
+  for (ItemTreeNode* child : children)
+    if (nameOf(child) == name) return child;
+  return nullptr;
+}
+
+// The section holding the part sections of a top-level section: its "U"
+// when its name begins "S " (the main design), else itself.
+ItemTreeNode* partHolder(ItemTreeNode* top) {
+  const std::string_view full(top->record->name.data(), top->record->name.size());
+  if (full.size() >= 2 && full[0] == 'S' && full[1] == ' ') return childNamed(top, "U");
+  return top;
+}
+
+// The part number of a section named "P<n>", else 0.
+int partOfName(std::string_view name) {
+  if (name.size() < 2 || name[0] != 'P') return 0;
+  int n = 0;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+    if (n > kMaxPartNumber) return 0;
+  }
+  return n;
+}
+
+Transform2D sideTransform(EngineContext* workspace) {
+  Transform2D t;
+  mirrorXTransform(t);
+  if (workspace->mode == 3) {
+    // A sheet layout turns over in place: the sheet keeps its box.
+    const ItemTreeNode* sheet = lookupSection(workspace, workspace->root, ":SHEET");
+    engineGlobals().statusCode.clear();
+    if (sheet && !boxIsVoid(sheet->box)) t.ox = sheet->box.xmin + sheet->box.xmax;
+  }
+  return t;
+}
+
+Transform2D grainTransform(EngineContext* workspace, int part) {
+  EngineGlobals& g = engineGlobals();
+  bool positive = true;
+  const int rotate = optionKeywordNumber("ROTate");
+  const ParameterSlot& angle = parameterSlot(g, rotate);
+  if (rotate >= 0 && optionPresent(g, rotate) && angle.numberCount > 0) {
+    positive = numberAt(g, angle.firstNumber) >= 0.0f;
+  } else if (optionPresent(g, kLeadingArgument) && parameterSlot(g, kLeadingArgument).numberCount > 0) {
+    positive = numberAt(g, parameterSlot(g, kLeadingArgument).firstNumber) <= 1.5f;
+  }
+  Point2D centre{0.0f, 0.0f};
+  if (part > 0) {
+    const BoundingBox box = partBox(workspace, part);
+    if (!boxIsVoid(box)) centre = Point2D{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
+  }
+  // An exact quarter turn: no rounding noise in the turned coordinates.
+  const float s = positive ? 1.0f : -1.0f;
+  Transform2D t{};
+  t.a = 0.0f;
+  t.b = -s;
+  t.c = s;
+  t.d = 0.0f;
+  t.ox = centre.x - (t.b * centre.y);
+  t.oy = centre.y - (t.c * centre.x);
+  return t;
+}
+
+// The ranges to turn (see the header).
+std::vector<TurnEntry> selectSections(EngineContext* workspace, int part) {
+  std::vector<TurnEntry> entries;
+  std::vector<ItemTreeNode*> tops;
+  childSections(workspace->root, tops);
+  int current = 0;
+  const bool canvas = readPartCount(workspace, current) > 0;
+  for (ItemTreeNode* top : tops) {
+    if (top->firstNumber < kFirstTurnedNumber || top->firstNumber > kLastTurnedNumber) continue;
+    const int16_t sectionClass = top->record->sectionClass;
+    if (sectionClass == 11 || sectionClass == 13) continue;
+    if (part > 0) {
+      ItemTreeNode* holder = partHolder(top);
+      ItemTreeNode* own = holder ? childNamed(holder, "P" + std::to_string(part)) : nullptr;
+      if (own) entries.push_back({own, kPartContentFirst, kPartContentLast});
+      continue;
+    }
+    if (!canvas) {
+      entries.push_back({workspace->root, top->firstNumber, top->firstNumber});
+      continue;
+    }
+    // In a canvas the parts turn, each within its layer section.
+    ItemTreeNode* holder = partHolder(top);
+    if (!holder) continue;
+    std::vector<ItemTreeNode*> parts;
+    childSections(holder, parts);
+    for (ItemTreeNode* section : parts) {
+      const int n = partOfName(nameOf(section));
+      if (n > 0 && partInActiveSet(workspace, n)) entries.push_back({holder, section->firstNumber, section->firstNumber});
+    }
+  }
+  return entries;
+}
+
+void turnRange(EngineContext* workspace, const TurnEntry& entry, const Transform2D& t) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, entry.section, &cursor);
+  const bool undo = workspace->undo.recording != 0;
+  if (undo) recordUndoItem(workspace, cursor, entry.first, entry.last, true, true);
+  std::vector<int16_t> numbers;
+  for (int n = itemNumberAtOrAfter(entry.section, entry.first); n < kNoItemNumber && n <= entry.last;
+       n = nextItemNumber(entry.section, static_cast<int16_t>(n)))
+    numbers.push_back(static_cast<int16_t>(n));
+  for (int16_t n : numbers) transformSubtree(findItemByNumber(entry.section, n), t);
+  if (undo) recordUndoItem(workspace, cursor, entry.first, entry.last, false, false);
+}
+
+// The items of a section reversed as one list and numbered again.
+void reverseSectionItems(ItemTreeNode* section) {
+  std::vector<int16_t> numbers;
+  for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, static_cast<int16_t>(n)))
+    numbers.push_back(static_cast<int16_t>(n));
+  if (numbers.empty()) return;
+  Item* list = nullptr;
+  Item** tail = &list;
+  for (int16_t n : numbers) {
+    const ItemTreeNode* node = findItemByNumber(section, n);
+    if (!node || node->kind != kLeafNode || !node->item) continue;
+    *tail = copyItem(node->item);
+    tail = &(*tail)->next;
+  }
+  for (int16_t n : numbers) deleteItemByNumber(section, n);
+  reverseItemList(&list);
+  int count = 0;
+  for (const Item* item = list; item; item = item->next) ++count;
+  const int step = std::max(1, std::min(100, (kRubberNumberLimit - 1) / (count + 1)));
+  int number = step;
+  while (list) {
+    Item* item = list;
+    list = item->next;
+    item->next = nullptr;
+    item->number = static_cast<int16_t>(number);
+    number += step;
+    insertItemInSection(nullptr, item, section, nullptr);
+  }
+}
+
+}  // namespace
+
+void reverseRubberOutlines(EngineContext* workspace) {
+  if (!workspace || !workspace->root) return;
+  for (const char* top : {"RUBBER", "RCOVER"}) {
+    ItemTreeNode* holder = childNamed(workspace->root, top);
+    if (!holder) continue;
+    std::vector<ItemTreeNode*> groups;
+    childSections(holder, groups);
+    for (ItemTreeNode* group : groups) {
+      std::vector<ItemTreeNode*> outlines;
+      childSections(group, outlines);
+      for (ItemTreeNode* outline : outlines) {
+        if (outline->record->sectionClass != kRubberClass || nameOf(outline).substr(0, 1) != "R") continue;
+        std::vector<ItemTreeNode*> inner;
+        childSections(outline, inner);
+        const int16_t first = itemNumberAtOrAfter(outline, 1);
+        const ItemTreeNode* firstNode = first < kNoItemNumber ? findItemByNumber(outline, first) : nullptr;
+        if (firstNode && firstNode->kind == kLeafNode) reverseSectionItems(outline);
+        else
+          for (ItemTreeNode* section : inner) reverseSectionItems(section);
+      }
+    }
+  }
+}
+
+void turnWholeSections(EngineContext* workspace, EngineView* view, CommandCode command, int part) {
+  EngineGlobals& g = engineGlobals();
+  const bool side = command == commandCodeOf("SIDE");
+  const Transform2D t = side ? sideTransform(workspace) : grainTransform(workspace, part);
+  if (!g.statusCode.isBlank()) return;
+  for (const TurnEntry& entry : selectSections(workspace, part)) turnRange(workspace, entry, t);
+  if (view) copySectionCursor(workspace->currentSection, &view->targetCursor);
+  if (side && workspace->mode == 3) reverseRubberOutlines(workspace);
+}
+
+}  // namespace engine
