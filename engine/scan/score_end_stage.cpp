@@ -47,13 +47,9 @@ std::array<char, kSectionNameLength> sectionName(const char* text) {
 }
 
 void leavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (const LineItem* line = asLine(node->item)) out.push_back(line);
-    return;
-  }
-  leavesOf(node->first, out);
-  leavesOf(node->second, out);
+  forEachItemBelow(node, [&](const Item* item) {
+    if (const LineItem* line = asLine(item)) out.push_back(line);
+  });
 }
 
 float angleOf(Point2D from, Point2D to) { return std::atan2(to.y - from.y, to.x - from.x); }

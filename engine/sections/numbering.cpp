@@ -216,7 +216,7 @@ platform::StatusWord getViewNumbering(const NumberRequest* request, ViewNumberin
     result.set(status::UILCUR);
   } else if (request) {
     ItemTreeNode* section = view->targetCursor.section;
-    if (findItemByNumber(section, request->number)) {
+    if (hasEntry(section, request->number)) {
       result.set(status::UILEXT);
     } else if (request->step > 0) {
       view->viewItemNumber = request->number;

@@ -35,30 +35,20 @@ void keepPiece(Item* item, float t0, float t1) {
   curvePieceToItem(form, t0, t1, *item);
 }
 
-void refreshLeaf(ItemTreeNode* leaf) {
-  itemBox(leaf->item, &leaf->box);
-  refreshNodePath(leaf);
-}
-
 }  // namespace
 
-void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) {
-  if (!leaf || leaf->kind != kLeafNode || !leaf->item) return;
-  Item* item = leaf->item;
+void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t number, int mode, Point2D q,
+                      Point2D r) {
+  Item* item = section ? findItem(section, number) : nullptr;
+  if (!item) return;
   if (item->typeCode == kDealtWithLineType) return;
   if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) return;
-  ItemTreeNode* section = namedAncestor(leaf->parent ? leaf->parent : leaf);
-  if (!section) {
-    section = leaf;
-    while (section->parent) section = section->parent;
-  }
-  const int16_t number = item->number;
   const float tq = std::clamp(itemParameterAt(q, *item, 0.005f, nullptr), 0.0f, 1.0f);
   const float tr = std::clamp(itemParameterAt(r, *item, 0.005f, nullptr), 0.0f, 1.0f);
   if (mode == 0 || mode == 2) {
     note(workspace, section, number, number, true);
     keepPiece(item, tq, tr);
-    refreshLeaf(leaf);
+    refreshItemEntry(section, number);
     note(workspace, section, number, number, false);
     return;
   }
@@ -84,7 +74,7 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Po
   keepPiece(item, 0.0f, tq);
   keepPiece(piece, tr, 1.0f);
   piece->number = wanted;
-  refreshLeaf(leaf);
+  refreshItemEntry(section, number);
   insertItemNode(newItemLeaf(piece), section);
   note(workspace, section, number, std::max(wanted, lastMoved), false);
 }

@@ -13,7 +13,8 @@ struct ItemTreeNode;
 // The marker line type of items the overlap check has dealt with.
 inline constexpr int16_t kDealtWithLineType = 32767;
 
-// The leaf's item (a line, arc or Bezier) between the points q and r:
+// The item of that number directly in the section (a line, arc or Bezier)
+// between the points q and r:
 //   0, 2  trimmed to run from q to r
 //   1     given the marker line type
 //   3     split: the item keeps its part up to q and a new item, numbered one
@@ -21,6 +22,7 @@ inline constexpr int16_t kDealtWithLineType = 32767;
 //         part from r on
 // An item that already has the marker line type is left alone. With a
 // workspace whose undo is recording, the changed range is noted.
-void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r);
+void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t number, int mode, Point2D q,
+                      Point2D r);
 
 }  // namespace engine

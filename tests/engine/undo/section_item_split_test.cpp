@@ -33,12 +33,11 @@ std::vector<Piece> piecesOf(ItemTreeNode* section) {
 
 struct Section : TreeWorkspace {
   ItemTreeNode* section = addSection("S", 100);
-  ItemTreeNode* leaf = nullptr;
   Section() {
     LineItem* line = makeLine({0, 0}, {10, 0});
     line->typeCode = 1;
     line->number = 100;
-    leaf = add(line, section);
+    add(line, section);
     LineItem* next = makeLine({20, 0}, {30, 0});
     next->number = 101;
     add(next, section);
@@ -47,20 +46,20 @@ struct Section : TreeWorkspace {
 
 TEST(SplitSectionItemTest, SplitMovesTheLaterNumbersUp) {
   Section s;
-  splitSectionItem(&s.workspace, s.leaf, 3, {4, 0}, {6, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 3, {4, 0}, {6, 0});
   EXPECT_EQ(piecesOf(s.section), (std::vector<Piece>{{100, 0, 4}, {101, 6, 10}, {102, 20, 30}}));
   EXPECT_FLOAT_EQ(s.section->box.xmax, 30.0f);
 }
 
 TEST(SplitSectionItemTest, TrimMarkAndMarkedItems) {
   Section s;
-  splitSectionItem(&s.workspace, s.leaf, 0, {2, 0}, {7, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 0, {2, 0}, {7, 0});
   EXPECT_EQ(piecesOf(s.section).front(), (Piece{100, 2, 7}));
-  EXPECT_FLOAT_EQ(s.leaf->box.xmin, 2.0f);
-  splitSectionItem(&s.workspace, s.leaf, 1, {0, 0}, {0, 0});
-  EXPECT_EQ(s.leaf->item->typeCode, kDealtWithLineType);
+  EXPECT_FLOAT_EQ(entryBox(findEntry(s.section, 100)).xmin, 2.0f);
+  splitSectionItem(&s.workspace, s.section, 100, 1, {0, 0}, {0, 0});
+  EXPECT_EQ(findItem(s.section, 100)->typeCode, kDealtWithLineType);
   // A marked item is left alone.
-  splitSectionItem(&s.workspace, s.leaf, 3, {4, 0}, {6, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 3, {4, 0}, {6, 0});
   EXPECT_EQ(piecesOf(s.section).size(), 2u);
 }
 
