@@ -26,15 +26,9 @@ Item* lines(int n) {
   return list;
 }
 
-// Every leaf item number below a tree, in order, sub-sections entered.
+// Every item number below a tree, in order, sub-sections entered.
 void leafNumbers(const ItemTreeNode* node, std::vector<int>* out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) out->push_back(node->item->number);
-    return;
-  }
-  leafNumbers(node->first, out);
-  leafNumbers(node->second, out);
+  forEachItemBelow(node, [&](const Item* item) { out->push_back(item->number); });
 }
 
 // The tree buildItemTreeIn makes of the list, owned.
