@@ -118,8 +118,8 @@ void lookup(benchmark::State& state, Order orderKind) {
   std::vector<int16_t> probes = numbers(count, Order::Shuffled);
   size_t i = 0;
   for (auto _ : state) {
-    ItemTreeNode* node = findItemByNumber(w.root, probes[i]);
-    benchmark::DoNotOptimize(node);
+    Item* item = findItem(w.root, probes[i]);
+    benchmark::DoNotOptimize(item);
     if (++i == probes.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.sectionName = section;
     engine::restoreDesign(fl, &workspace, options, request);
     int entries = 0;
-    engine::walkSectionTree(workspace.root, [&](const engine::ItemTreeNode&, int) { ++entries; });
+    engine::walkSectionTree(workspace.root, [&](const engine::SectionEntry&, int) { ++entries; });
     engine::releaseWorkspace(&workspace);
   }
   engine::resetReaderGlobals();

@@ -220,10 +220,10 @@ bool getLineOrConItemCopy(EngineGlobals& g, int numberEntry, int textEntry, bool
   bool offsetAsked = false;
   if (!referencedSection(g, numberEntry, textEntry, cursor, number, text, offsetAsked)) return false;
   if (!writable(g, forWriting, cursor)) return false;
-  ItemTreeNode* node = findItemByNumber(cursor.section, number);
-  if (node == nullptr || node->item == nullptr) return fail(g, status::UILNEX);
-  if (node->item->kind != ItemKind::Line && node->item->kind != ItemKind::Con) return fail(g, status::UILDAT);
-  out = copyItem(node->item);
+  const Item* stored = findItem(cursor.section, number);
+  if (stored == nullptr) return fail(g, status::UILNEX);
+  if (stored->kind != ItemKind::Line && stored->kind != ItemKind::Con) return fail(g, status::UILDAT);
+  out = copyItem(stored);
   if (offsetAsked) applyOffsetAsked(cursor.workspace, text, out);
   if (cursor.hasTransform) transformItem(cursor.transform, out);
   return true;

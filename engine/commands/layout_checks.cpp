@@ -46,7 +46,7 @@ float partNumber(EngineContext* workspace, int part, const char* member) {
 
 // The external reference at entry 2.00 of a placement, null when there is none.
 SectionRef* placementReference(ItemTreeNode* placement) {
-  ItemTreeNode* entry = findItemByNumber(placement, 200);
+  ItemTreeNode* entry = findSectionNode(placement, 200);
   if (!entry || entry->kind != kExternalNode || !entry->record) return nullptr;
   return entry->record->ref;
 }
@@ -211,7 +211,7 @@ void markPlacement(EngineContext* workspace, int part, const BoardRecord& board,
   // on; the canvas has no such switch, so a fine placement is refined by its
   // board alone.
   if (code == kPlacementFine && !partBoardMatches(workspace, board, placed)) code = kPlacementOtherBoard;
-  if (ItemTreeNode* old = findItemByNumber(placement, kMarkNumber); old && old->record) {
+  if (findSectionNode(placement, kMarkNumber) != nullptr) {
     deleteItemByNumber(placement, kMarkNumber);
   }
   if (code == kPlacementFine || code < 1 || code > 4) return;

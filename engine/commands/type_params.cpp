@@ -112,17 +112,12 @@ const FontMetrics* applyFontStyle(EngineContext* workspace, const FontMetrics* m
 
 // The LINE items directly in the workspace's top section (not in sections
 // below it) numbered 1.00..251.00.
-void topLevelLines(ItemTreeNode* node, std::vector<const LineItem*>& out, bool isRoot) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    const LineItem* line = asLine(node->item);
+void topLevelLines(ItemTreeNode* node, std::vector<const LineItem*>& out) {
+  if (!node || node->kind == kExternalNode) return;
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    const LineItem* line = asLine(entry.item);
     if (line && line->number >= 100 && line->number <= 25100) out.push_back(line);
-    return;
-  }
-  if (!isRoot && node->record) return;
-  if (node->kind == kExternalNode) return;
-  topLevelLines(node->first, out, false);
-  topLevelLines(node->second, out, false);
+  });
 }
 
 bool endLandMatches(const LineTypeEntry& type, float length) {
@@ -201,7 +196,7 @@ bool findLineTypeWithMatchingEndLand(EngineContext* workspace, std::string& name
   if (!workspace) return false;
   if (workspace->lineTypes.empty()) loadLineTypeTable(workspace);
   std::vector<const LineItem*> lines;
-  topLevelLines(workspace->root, lines, true);
+  topLevelLines(workspace->root, lines);
   // The entries are held last definition first; the first definition is asked first.
   for (auto it = workspace->lineTypes.rbegin(); it != workspace->lineTypes.rend(); ++it) {
     const LineTypeEntry& type = *it;

@@ -30,11 +30,9 @@ constexpr float kLabelHeightFactor = 0.254f;
 
 // The section nodes directly below a section.
 void directSubsections(ItemTreeNode* node, std::vector<ItemTreeNode*>& out) {
-  for (ItemTreeNode* child : {node->first, node->second}) {
-    if (!child) continue;
-    if (child->record) out.push_back(child);
-    else if (child->kind != kLeafNode) directSubsections(child, out);
-  }
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    if (entry.section) out.push_back(entry.section);
+  });
 }
 
 // The sheet number of a name "S<sheet>RT<type>", or -1.

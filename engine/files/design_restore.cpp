@@ -82,28 +82,22 @@ void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& opti
 
 namespace {
 
-void visitEntries(const ItemTreeNode* node, int depth,
-                  const std::function<void(const ItemTreeNode&, int)>& visit) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) visit(*node, depth);
-    return;
-  }
-  if (node->record) {
-    visit(*node, depth);
-    if (node->kind == kExternalNode) return;
-    visitEntries(node->first, depth + 1, visit);
-    visitEntries(node->second, depth + 1, visit);
-    return;
-  }
-  visitEntries(node->first, depth, visit);
-  visitEntries(node->second, depth, visit);
+void visitEntries(const ItemTreeNode* section, int depth,
+                  const std::function<void(const SectionEntry&, int)>& visit) {
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    visit(entry, depth);
+    if (entry.section && entry.section->kind != kExternalNode) visitEntries(entry.section, depth + 1, visit);
+  });
 }
 
 }  // namespace
 
-void walkSectionTree(const ItemTreeNode* section, const std::function<void(const ItemTreeNode&, int)>& visit) {
-  visitEntries(section, 0, visit);
+void walkSectionTree(const ItemTreeNode* section, const std::function<void(const SectionEntry&, int)>& visit) {
+  if (!section) return;
+  if (!section->record) return visitEntries(section, 0, visit);
+  // A named section is an entry itself, at depth 0.
+  visit(SectionEntry{nullptr, const_cast<ItemTreeNode*>(section)}, 0);
+  if (section->kind != kExternalNode) visitEntries(section, 1, visit);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/files/codepage.h"
 #include "engine/files/restore_frame.h"
 #include "engine/files/section_table.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 
@@ -80,6 +81,6 @@ void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& opti
 // Visits the entries of a section in item-number order, descending into
 // sub-sections (not into external ones): depth 0 for the section itself.
 void walkSectionTree(const ItemTreeNode* section,
-                     const std::function<void(const ItemTreeNode& node, int depth)>& visit);
+                     const std::function<void(const SectionEntry& entry, int depth)>& visit);
 
 }  // namespace engine

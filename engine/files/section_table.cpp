@@ -187,19 +187,6 @@ std::array<char, 10> paddedName(const std::string& text) {
   return name;
 }
 
-// The entries directly in a section: leaves and sub-section nodes, with the
-// group nodes above them.
-void collectEntries(ItemTreeNode* node, std::vector<ItemTreeNode*>& entries, std::vector<ItemTreeNode*>& groups) {
-  if (!node) return;
-  if (node->kind == kLeafNode || node->record) {
-    entries.push_back(node);
-    return;
-  }
-  groups.push_back(node);
-  collectEntries(node->first, entries, groups);
-  collectEntries(node->second, entries, groups);
-}
-
 }  // namespace
 
 std::int32_t sectionRecordCount(std::int32_t start, std::int32_t end) {
@@ -366,10 +353,9 @@ bool readNextItem(Item** out, FileLayer& fl, WorkspaceFile& file, DesignReader& 
 }
 
 std::int16_t renumberSectionEntries(ItemTreeNode* section, std::int16_t number) {
-  std::vector<ItemTreeNode*> entries, groups;
-  collectEntries(section->first, entries, groups);
-  collectEntries(section->second, entries, groups);
-  const int n = static_cast<int>(entries.size());
+  std::vector<std::int16_t> numbers;
+  forEachEntry(section, [&](const SectionEntry& entry) { numbers.push_back(entry.number()); });
+  const int n = static_cast<int>(numbers.size());
   int step = 0;
   for (int candidate : {100, 10, 5, 2, 1}) {
     if (100 + (n - 1) * candidate <= kLastItemNumber) {
@@ -379,16 +365,13 @@ std::int16_t renumberSectionEntries(ItemTreeNode* section, std::int16_t number) 
   }
   if (n == 0) return 100;
   if (step == 0) return number;
-  section->first = nullptr;
-  section->second = nullptr;
-  section->box = emptyBox();
-  section->noExtent = 0;
-  for (ItemTreeNode* g : groups) freeItemNode(&g);
+  // Every entry comes out of the section, then goes back under its new number.
+  std::vector<ItemTreeNode*> entries;
+  for (std::int16_t k : numbers)
+    if (ItemTreeNode* entry = detachEntry(section, k)) entries.push_back(entry);
   int next = 100;
   for (ItemTreeNode* e : entries) {
-    e->parent = nullptr;
-    e->firstNumber = e->lastNumber = static_cast<std::int16_t>(next);
-    if (e->item) e->item->number = static_cast<std::int16_t>(next);
+    renumberDetachedEntry(e, static_cast<std::int16_t>(next));
     insertItemNode(e, section);
     next += step;
   }
@@ -428,15 +411,15 @@ ItemTreeNode* insertReadItems(EngineContext* workspace, FileLayer& fl, Workspace
       flushRun();
       const std::int16_t last = lastItemNumber(p);
       bool moved = false;
-      if (renumberPending || findItemByNumber(p, section->number)) {
+      if (renumberPending || hasEntry(p, section->number)) {
         moved = true;
         int number = last + 1;
         if (number > kLastItemNumber) number = renumberSectionEntries(p, static_cast<std::int16_t>(number));
         section->number = static_cast<std::int16_t>(number);
       }
       if (!moved && last > 0 && section->number > last) {
-        ItemTreeNode* previous = findItemByNumber(p, last);
-        if (previous && previous->record && previous->record->name == section->name) {
+        ItemTreeNode* previous = findSectionNode(p, last);
+        if (previous && previous->record->name == section->name) {
           SectionCursor cursor;
           cursor.workspace = workspace;
           cursor.section = p;

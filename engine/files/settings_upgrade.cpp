@@ -167,8 +167,8 @@ void renumberKeptTypes(EngineContext* workspace, int count, const std::vector<in
 float rulePoints(const LineItem& line) { return line.pointage == 255 ? 1.5f : static_cast<float>(line.pointage); }
 
 void recodeLines(EngineContext* workspace, const CodeTables& codes) {
-  walkSectionTree(workspace->root, [&](const ItemTreeNode& node, int) {
-    auto* line = asLine(node.item);
+  walkSectionTree(workspace->root, [&](const SectionEntry& entry, int) {
+    auto* line = asLine(entry.item);
     if (!line || line->typeCode < kFirstUserCode || line->typeCode > kLastUserCode) return;
     const size_t old = static_cast<size_t>(line->typeCode);
     line->typeCode = static_cast<std::int16_t>(codes.newCode[old]);
@@ -272,19 +272,19 @@ void compactUserLineTypes(EngineContext* workspace) {
   // The line and curve items of the sections outside classes 1001..1999.
   std::vector<Item*> users;
   int skipBelow = -1;  // depth of a skipped section while inside it
-  walkSectionTree(workspace->root, [&](const ItemTreeNode& node, int depth) {
+  walkSectionTree(workspace->root, [&](const SectionEntry& entry, int depth) {
     if (skipBelow >= 0) {
       if (depth > skipBelow) return;
       skipBelow = -1;
     }
-    if (node.record) {
-      const int sectionClass = node.record->sectionClass;
+    if (entry.section) {
+      const int sectionClass = entry.section->record->sectionClass;
       if (sectionClass > 1000 && sectionClass < 2000) skipBelow = depth;
       return;
     }
-    if ((asLine(node.item) || asBezier(node.item)) && node.item->typeCode >= kFirstUserCode &&
-        node.item->typeCode <= kLastUserCode)
-      users.push_back(node.item);
+    if ((asLine(entry.item) || asBezier(entry.item)) && entry.item->typeCode >= kFirstUserCode &&
+        entry.item->typeCode <= kLastUserCode)
+      users.push_back(entry.item);
   });
   std::array<int, kLastUserCode + 1> newCode{};
   for (const Item* item : users) newCode[static_cast<size_t>(item->typeCode)] = 1;

@@ -62,8 +62,8 @@ int32_t countShownSectionsOfClass(EngineContext* workspace, const EngineView* vi
   int32_t count = 0;
   for (int32_t n = nextItemNumber(workspace->root, 100); n <= kLastCountedSection;
        n = nextItemNumber(workspace->root, n)) {
-    const ItemTreeNode* node = findItemByNumber(workspace->root, static_cast<int16_t>(n));
-    if (!node || !node->record || node->record->sectionClass != sectionClass) continue;
+    const ItemTreeNode* node = findSectionNode(workspace->root, static_cast<int16_t>(n));
+    if (!node || node->record->sectionClass != sectionClass) continue;
     if (isItemNumberShown(view, n)) ++count;
   }
   return count;

@@ -165,9 +165,9 @@ void applyPartLocksToFilter(ItemFilter* filter) {
     std::fill(slots.begin(), slots.end(), 1);
   }
 
-  auto sectionAt = [ws](int slot) { return ws->root ? findItemByNumber(ws->root, int16_t(slot * 100)) : nullptr; };
-  auto selectable = [ws](ItemTreeNode* node) {
-    const int index = layerIndexOfSection(ws, node);
+  auto sectionAt = [ws](int slot) { return ws->root ? findEntry(ws->root, int16_t(slot * 100)) : SectionEntry{}; };
+  auto selectable = [ws](const SectionEntry& entry) {
+    const int index = layerIndexOfSection(ws, entry.section);
     return index < 0 || !overlayLocked(ws, index);
   };
 
@@ -176,16 +176,16 @@ void applyPartLocksToFilter(ItemFilter* filter) {
   bool missing = false;
   for (int i = 1; i < slotCount && !someUnlocked && !missing; ++i) {
     if (!slots[size_t(i)]) continue;
-    ItemTreeNode* node = sectionAt(i);
-    if (!node) missing = true;
-    else if (selectable(node)) someUnlocked = true;
+    const SectionEntry entry = sectionAt(i);
+    if (!entry) missing = true;
+    else if (selectable(entry)) someUnlocked = true;
   }
   if (someUnlocked) {
     for (int i = 1; i < slotCount; ++i) {
       if (!slots[size_t(i)]) continue;
-      ItemTreeNode* node = sectionAt(i);
-      if (!node) break;
-      if (selectable(node)) appendToRangeChain(&chain, newCategoryRange(kCatItems, int16_t(i * 100), int16_t(i * 100)));
+      const SectionEntry entry = sectionAt(i);
+      if (!entry) break;
+      if (selectable(entry)) appendToRangeChain(&chain, newCategoryRange(kCatItems, int16_t(i * 100), int16_t(i * 100)));
     }
   }
   if (!chain) chain = newCategoryRange(kCatItems, 0, 0);
@@ -225,8 +225,8 @@ bool filterSelectsSectionNamed(EngineContext* workspace, const ItemFilter* filte
   for (const RangeNode* r = items; r; r = r->nextRange) {
     for (int32_t n = r->low; n <= r->high; n += 100) {
       if (n < 1) continue;
-      ItemTreeNode* node = findItemByNumber(workspace->root, int16_t(n));
-      if (!node || !node->record) continue;
+      ItemTreeNode* node = findSectionNode(workspace->root, int16_t(n));
+      if (!node) continue;
       std::string own(node->record->name.data(), node->record->name.size());
       size_t end = own.find_last_not_of(' ');
       own.erase(end == std::string::npos ? 1 : end + 1);

@@ -538,7 +538,7 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
     int16_t top = 0;
     for (const ItemTreeNode* child : {folded->first, folded->second})
       if (child && child->lastNumber > top) top = child->lastNumber;
-    if (top <= 0 || !findItemByNumber(folded, top)) break;
+    if (top <= 0 || !hasEntry(folded, top)) break;
     deleteItemByNumber(folded, top);
   }
 }

@@ -41,29 +41,16 @@ struct Range {
 
 // --- the items of a section by number ---
 
-// Numbers of the entries directly in the section below the node, ascending,
-// that lie in low..high (a sub-section counts as one entry).
-void collectNumbers(const ItemTreeNode* node, int16_t low, int16_t high, std::vector<int16_t>* out) {
-  if (!node) return;
-  if (node->kind == kLeafNode || node->record) {
-    if (node->firstNumber >= low && node->firstNumber <= high) out->push_back(node->firstNumber);
-    return;
-  }
-  if (node->lastNumber < low || node->firstNumber > high) return;
-  collectNumbers(node->first, low, high, out);
-  collectNumbers(node->second, low, high, out);
-}
-
+// Numbers of the entries directly in the section, ascending, that lie in
+// low..high (a sub-section counts as one entry).
 std::vector<int16_t> sectionNumbers(const SectionCursor& cursor, int16_t low, int16_t high) {
   std::vector<int16_t> numbers;
-  const ItemTreeNode* root = cursor.section;
-  if (!hasFirstChild(root)) return numbers;
-  if (root->kind == kLeafNode) {
-    if (root->firstNumber >= low && root->firstNumber <= high) numbers.push_back(root->firstNumber);
-    return numbers;
-  }
-  collectNumbers(root->first, low, high, &numbers);
-  collectNumbers(root->second, low, high, &numbers);
+  forEachEntry(cursor.section, [&](const SectionEntry& entry) {
+    const int16_t n = entry.number();
+    if (n > high) return false;
+    if (n >= low) numbers.push_back(n);
+    return true;
+  });
   return numbers;
 }
 

@@ -58,18 +58,16 @@ bool entersSection(const ItemTreeNode* node) {
 
 // Unites into the box each allowance line's box grown by its sideways offset
 // for the calliper.
-void addBoardAllowances(EngineContext* workspace, const ItemTreeNode* node, float caliper, BoundingBox& found) {
-  if (!node || !entersSection(node)) return;
-  if (node->kind == kLeafNode) {
-    const Item* item = node->item;
-    if (!item || (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier)) return;
+void addBoardAllowances(EngineContext* workspace, const ItemTreeNode* section, float caliper, BoundingBox& found) {
+  if (!section || !entersSection(section)) return;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.section) return addBoardAllowances(workspace, entry.section, caliper, found);
+    const Item* item = entry.item;
+    if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) return;
     if (item->typeCode < kFirstAllowanceType || item->typeCode > kLastAllowanceType) return;
     const float offset = std::fabs(lineTypeOffset(workspace, caliper, item));
-    if (offset > 0.0f && std::isfinite(offset)) unite(found, grownBox(node->box, offset));
-    return;
-  }
-  addBoardAllowances(workspace, node->first, caliper, found);
-  addBoardAllowances(workspace, node->second, caliper, found);
+    if (offset > 0.0f && std::isfinite(offset)) unite(found, grownBox(entryBox(entry), offset));
+  });
 }
 
 }  // namespace

@@ -816,35 +816,28 @@ bool sameEnds(const SegmentGeom& a, const SegmentGeom& b) {
   return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
 }
 
+// The line at the wanted place among the content of a section and the
+// sections below it (each under the path grown by its name).
 bool findDesignLineIn(const ItemTreeNode* content, const std::string& path, const SegmentGeom& wanted,
-                      std::string& out);
-
-// One node of a section's tree: a section (its content under the path
-// grown by its name), a leaf item, or an inner node of the tree.
-bool findDesignLineAt(const ItemTreeNode* node, const std::string& path, const SegmentGeom& wanted,
                       std::string& out) {
-  if (!node) return false;
-  if (node->record) {
-    const std::string name = shortName(*node->record);
-    return findDesignLineIn(node, path.empty() ? name : path + ":" + name, wanted, out);
-  }
-  if (node->kind == kLeafNode) {
-    const LineItem* line = asLine(node->item);
+  bool found = false;
+  forEachEntry(content, [&](const SectionEntry& entry) {
+    if (entry.section) {
+      const std::string name = shortName(*entry.section->record);
+      found = findDesignLineIn(entry.section, path.empty() ? name : path + ":" + name, wanted, out);
+      return !found;
+    }
+    const LineItem* line = asLine(entry.item);
     if (line && line->geometry.radius < 0 && isDesignLineType(line->typeCode) && sameEnds(line->geometry, wanted) &&
         !path.empty()) {
       char text[128];
       std::snprintf(text, sizeof text, "(%s,%.2lf)", path.c_str(), line->number / 100.0);
       out = text;
-      return true;
+      found = true;
     }
-    return false;
-  }
-  return findDesignLineIn(node, path, wanted, out);
-}
-
-bool findDesignLineIn(const ItemTreeNode* content, const std::string& path, const SegmentGeom& wanted,
-                      std::string& out) {
-  return findDesignLineAt(content->first, path, wanted, out) || findDesignLineAt(content->second, path, wanted, out);
+    return !found;
+  });
+  return found;
 }
 
 float foldAngle(const DrawingObject& object) {

@@ -77,7 +77,7 @@ bool namedGroup(const ItemTreeNode* node, char letter, int* number) {
 }
 
 ItemTreeNode* childAt(ItemTreeNode* section, int number) {
-  return number > 0 ? findItemByNumber(section, static_cast<int16_t>(number)) : nullptr;
+  return number > 0 ? findSectionNode(section, static_cast<int16_t>(number)) : nullptr;
 }
 
 // The child section of that name, or null.
@@ -813,7 +813,7 @@ LineItem* storeLineItem(LineFields* fields) {
   ItemTreeNode* section = storeNewItem(nullptr, false, line, 0, false);
   if (!section) return nullptr;
   const int16_t number = line->number;
-  ItemTreeNode* node = findItemByNumber(section, number);
+  Item* stored = findItem(section, number);
   fields->number = number;
   if (view) {
     view->currentPoint = geometry.end;
@@ -825,7 +825,7 @@ LineItem* storeLineItem(LineFields* fields) {
       view->currentAngle = geometry.sweep >= 0.0f ? radial + halfPi : radial - halfPi;
     }
   }
-  return node ? asLine(node->item) : nullptr;
+  return asLine(stored);
 }
 
 }  // namespace engine

@@ -99,7 +99,7 @@ void restoreView(EngineGlobals& g, EngineContext& ws) {
   }
   if (view == nullptr) return;
   if (r.menuTryKeptNumbering) {
-    if (findItemByNumber(section.section, r.menuTryItemNumber) != nullptr) {
+    if (hasEntry(section.section, r.menuTryItemNumber)) {
       g.statusCode.set(status::UILEXT);
       return;
     }

@@ -480,7 +480,7 @@ void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& 
     }
     // A number already taken goes after the last item of the section.
     const int16_t last = lastItemNumber(here.cursor.section);
-    if (findItemByNumber(here.cursor.section, copy->number)) {
+    if (hasEntry(here.cursor.section, copy->number)) {
       copy->number = static_cast<int16_t>(last + 1);
       view->viewItemNumber = copy->number;
     } else if (!run.keepNumbers && last == 0 && copy->number > 10000 && level > 1) {
@@ -521,8 +521,7 @@ void deleteTransformRange(EngineContext* workspace, CopyRun& run) {
   for (int16_t n : numbers) {
     if (workspace != nullptr && workspace->undo.recording != 0)
       recordUndoItem(workspace, run.target, n, n, true, true);
-    const ItemTreeNode* node = findItemByNumber(section, n);
-    if (node != nullptr && node->kind == kLeafNode && node->item != nullptr) drawPlacedElement(run.target, *node->item);
+    if (const Item* item = findItem(section, n)) drawPlacedElement(run.target, *item);
     deleteItemByNumber(section, n);
   }
 }

@@ -72,8 +72,7 @@ void deleteQueued(QueuedSection& queued, DeleteRun& run) {
       run.firstFree = number;
     keepForUndo(queued.cursor, number);
     // The item's picture is wiped before it goes.
-    const ItemTreeNode* node = findItemByNumber(queued.cursor.section, number);
-    if (node != nullptr && node->kind == kLeafNode && node->item != nullptr) drawPlacedElement(queued.cursor, *node->item);
+    if (const Item* item = findItem(queued.cursor.section, number)) drawPlacedElement(queued.cursor, *item);
     deleteItemByNumber(queued.cursor.section, number);
   }
   queued.numbers.clear();
@@ -156,7 +155,7 @@ void deleteItemsCommand(const CommandCall& call) {
         QueuedSection entered;
         copySectionCursor(open.back().cursor, &entered.cursor);
         ItemTreeNode* parent = open.back().cursor.section;
-        ItemTreeNode* node = parent && open.size() > 1 ? findItemByNumber(parent, item->number) : nullptr;
+        ItemTreeNode* node = parent && open.size() > 1 ? findSectionNode(parent, item->number) : nullptr;
         if (open.size() == 1) {
           // The bracket of the section a range is walked in.
           if (scan && scan->walk) copySectionCursor(scan->walk->startCursor, &entered.cursor);
@@ -263,8 +262,7 @@ void removeSection(ItemTreeNode* node) {
 std::vector<ItemTreeNode*> directSections(ItemTreeNode* section) {
   std::vector<ItemTreeNode*> out;
   for (int16_t n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, n);
-    if (node && (node->kind == kSectionNode || node->kind == kExternalNode) && node->record) out.push_back(node);
+    if (ItemTreeNode* node = findSectionNode(section, n)) out.push_back(node);
   }
   return out;
 }

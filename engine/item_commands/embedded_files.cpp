@@ -22,8 +22,8 @@ namespace {
 void externalSectionsOf(ItemTreeNode* section, const EngineContext* content,
                         std::vector<std::pair<ItemTreeNode*, int16_t>>& out) {
   for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-    if (node == nullptr || node->record == nullptr) continue;
+    ItemTreeNode* node = findSectionNode(section, static_cast<int16_t>(n));
+    if (node == nullptr) continue;
     if (node->kind == kExternalNode) {
       if (node->record->ref != nullptr && node->record->ref->workspace == content)
         out.emplace_back(section, static_cast<int16_t>(n));

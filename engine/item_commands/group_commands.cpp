@@ -109,18 +109,17 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
   const int16_t groupNumber = group->firstNumber;
   std::vector<ItemTreeNode*> copies;
   for (int16_t number : numbers) {
-    const ItemTreeNode* node = findItemByNumber(holder.section, number);
-    if (node == nullptr) continue;
+    const SectionEntry entry = findEntry(holder.section, number);
+    if (!entry) continue;
     // The copy keeps the number of the entry it was made from.
-    ItemTreeNode* copy = copyItemTree(node);
-    copy->firstNumber = copy->lastNumber = number;
-    if (copy->item != nullptr) copy->item->number = number;
+    ItemTreeNode* copy = copyEntryNode(entry);
+    renumberDetachedEntry(copy, number);
     copies.push_back(copy);
     keepOldForUndo(workspace, holder, number);
     deleteItemByNumber(holder.section, number);
   }
   // Deleting moves the nodes of the section's tree: the group is found again.
-  group = findItemByNumber(holder.section, groupNumber);
+  group = findSectionNode(holder.section, groupNumber);
   for (ItemTreeNode* copy : copies) insertItemNode(copy, group);
   if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
   drawNewItemsInView(view, holder, groupNumber, groupNumber);
@@ -160,8 +159,7 @@ bool meet(Point2D a, Point2D b, float tolerance) {
 void chainGroup(EngineGlobals& g, EngineContext* workspace, ItemTreeNode* group, int16_t& sectionClass) {
   std::vector<Item*> owned;
   for (int n = itemNumberAtOrAfter(group, 1); n < kNoItemNumber; n = nextItemNumber(group, n)) {
-    const ItemTreeNode* node = findItemByNumber(group, static_cast<int16_t>(n));
-    if (node != nullptr && node->item != nullptr && node->kind == kLeafNode) owned.push_back(copyItem(node->item));
+    if (const Item* item = findItem(group, static_cast<int16_t>(n))) owned.push_back(copyItem(item));
   }
   float strict = 0.0f;
   if (optionPresent(g, optionKeywordNumber("SC")) &&
@@ -286,8 +284,8 @@ void groupCommand(const CommandCall& call) {
     return;
   }
   ItemTreeNode* holder = view->targetCursor.section;
-  ItemTreeNode* group = findItemByNumber(holder, lastItemNumber(holder));
-  if (group == nullptr || group->record == nullptr || group->kind != kSectionNode) return;
+  ItemTreeNode* group = findSectionNode(holder, lastItemNumber(holder));
+  if (group == nullptr || group->kind != kSectionNode) return;
   if (optionGivenBySpelling(g, "SC")) chainGroup(g, call.workspace, group, sectionClass);
   group->record->sectionClass = sectionClass;
 }

@@ -33,8 +33,7 @@ bool namedWith(const ItemTreeNode* node, const char* prefix) {
 // The first text of the section keeps its first word, then " 0".
 void resetParameters(ItemTreeNode* parameters) {
   for (int n = itemNumberAtOrAfter(parameters, 1); n < kNoItemNumber; n = nextItemNumber(parameters, n)) {
-    ItemTreeNode* node = findItemByNumber(parameters, static_cast<int16_t>(n));
-    TextItem* text = node != nullptr && node->kind == kLeafNode ? asText(node->item) : nullptr;
+    TextItem* text = asText(findItem(parameters, static_cast<int16_t>(n)));
     if (text == nullptr) continue;
     std::string value = stringToStd(text->text);
     const size_t start = value.find_first_not_of(' ');
@@ -48,10 +47,10 @@ void resetParameters(ItemTreeNode* parameters) {
 // The parameter section of a hardware section: its item 6.00, or, when a
 // copy was numbered afresh, its first sub-section named "PARAM...".
 ItemTreeNode* parameterSection(ItemTreeNode* hardware) {
-  ItemTreeNode* at = findItemByNumber(hardware, kParameterItem);
+  ItemTreeNode* at = findSectionNode(hardware, kParameterItem);
   if (namedWith(at, "PARAM")) return at;
   for (int n = itemNumberAtOrAfter(hardware, 1); n < kNoItemNumber; n = nextItemNumber(hardware, n)) {
-    ItemTreeNode* node = findItemByNumber(hardware, static_cast<int16_t>(n));
+    ItemTreeNode* node = findSectionNode(hardware, static_cast<int16_t>(n));
     if (namedWith(node, "PARAM")) return node;
   }
   return nullptr;
@@ -61,10 +60,10 @@ ItemTreeNode* parameterSection(ItemTreeNode* hardware) {
 // named with the prefix, else (in a copy numbered afresh) its first
 // sub-section so named; null without one.
 ItemTreeNode* namedEntry(ItemTreeNode* hardware, int16_t number, const char* prefix) {
-  ItemTreeNode* at = findItemByNumber(hardware, number);
+  ItemTreeNode* at = findSectionNode(hardware, number);
   if (namedWith(at, prefix)) return at;
   for (int n = itemNumberAtOrAfter(hardware, 1); n < kNoItemNumber; n = nextItemNumber(hardware, n)) {
-    ItemTreeNode* node = findItemByNumber(hardware, static_cast<int16_t>(n));
+    ItemTreeNode* node = findSectionNode(hardware, static_cast<int16_t>(n));
     if (namedWith(node, prefix)) return node;
   }
   return nullptr;
@@ -73,17 +72,15 @@ ItemTreeNode* namedEntry(ItemTreeNode* hardware, int16_t number, const char* pre
 // The first item of a section, or null.
 Item* firstItemOf(ItemTreeNode* section) {
   const int16_t n = section ? itemNumberAtOrAfter(section, 1) : kNoItemNumber;
-  ItemTreeNode* node = n < kNoItemNumber ? findItemByNumber(section, n) : nullptr;
-  return node != nullptr && node->kind == kLeafNode ? node->item : nullptr;
+  return n < kNoItemNumber ? findItem(section, n) : nullptr;
 }
 
 // The total length of the lines and curves directly in a section.
 float outlineLength(ItemTreeNode* section) {
   float total = 0.0f;
   for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-    if (node != nullptr && node->kind == kLeafNode && node->item && isLineKind(node->item->kind))
-      total += itemLength(node->item);
+    const Item* item = findItem(section, static_cast<int16_t>(n));
+    if (item && isLineKind(item->kind)) total += itemLength(item);
   }
   return total;
 }
@@ -109,8 +106,8 @@ bool hardwareWithFile(ItemTreeNode* hardware, std::string& name) {
 // designs are not entered.
 void collectHardware(ItemTreeNode* section, std::vector<ItemTreeNode*>& out) {
   for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-    if (node == nullptr || node->kind != kSectionNode || node->record == nullptr) continue;
+    ItemTreeNode* node = findSectionNode(section, static_cast<int16_t>(n));
+    if (node == nullptr || node->kind != kSectionNode) continue;
     if (node->record->sectionClass == kHardwareClass) out.push_back(node);
     collectHardware(node, out);
   }
@@ -133,8 +130,8 @@ int resetRange(ItemTreeNode* section, int16_t first, int16_t last) {
   int files = 0;
   if (section == nullptr) return files;
   for (int n = itemNumberAtOrAfter(section, first); n <= last && n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-    if (node != nullptr && node->kind == kSectionNode && node->record != nullptr) files += resetSection(node);
+    ItemTreeNode* node = findSectionNode(section, static_cast<int16_t>(n));
+    if (node != nullptr && node->kind == kSectionNode) files += resetSection(node);
   }
   return files;
 }

@@ -221,11 +221,10 @@ bool joinedAcrossAxis(CollectContext& c, int depth, LineItem& copy) {
   if (c.sourceSections.size() + 1 != static_cast<size_t>(depth)) return false;
   ItemTreeNode* section = c.cursor.section;
   for (int16_t number : c.sourceSections) {
-    section = number >= 0 ? findItemByNumber(section, number) : nullptr;
-    if (section == nullptr || section->record == nullptr) return false;
+    section = number >= 0 ? findSectionNode(section, number) : nullptr;
+    if (section == nullptr) return false;
   }
-  ItemTreeNode* node = findItemByNumber(section, copy.number);
-  LineItem* source = node != nullptr ? asLine(node->item) : nullptr;
+  LineItem* source = asLine(findItem(section, copy.number));
   if (source == nullptr) return false;
   EngineContext* workspace = c.cursor.workspace;
   SectionCursor where;
@@ -242,8 +241,7 @@ bool joinedAcrossAxis(CollectContext& c, int depth, LineItem& copy) {
   }
   normaliseSegment(source->geometry);
   if (workspace != nullptr) autoBridgeLine(workspace, *source);
-  itemBox(source, &node->box);
-  refreshNodePath(node);
+  refreshItemEntry(section, copy.number);
   return true;
 }
 
@@ -690,9 +688,8 @@ bool collectItemList(EngineGlobals& g, bool keepNumbers, int mode, int index, co
     if (mode == kCollectFiltered && optionGivenBySpelling(g, "LAYOUT") && cursor.section->record != nullptr &&
         cursor.section->record->sectionClass == kLayoutClass) {
       // A layout section takes the box of its item 1.00 before it is walked.
-      if (ItemTreeNode* boxItem = findItemByNumber(cursor.section, kLayoutBoxItem);
-          boxItem != nullptr && boxItem->item != nullptr) {
-        itemBox(boxItem->item, &cursor.section->box);
+      if (const Item* boxItem = findItem(cursor.section, kLayoutBoxItem)) {
+        itemBox(boxItem, &cursor.section->box);
         refreshNodePath(cursor.section);
       }
       if (index > 0) findSectionParam(g, lists.firstText + index - 1, &cursor);

@@ -49,10 +49,10 @@ int numberAfterFirst(const std::array<char, kSectionNameLength>& name) {
 
 void largestBridgeSet(ItemTreeNode* section, int& largest) {
   for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
+    ItemTreeNode* node = findSectionNode(section, static_cast<int16_t>(n));
     if (!isSectionNode(node) || node->kind == kExternalNode) continue;
     if (node->record->sectionClass == kBridgeSetClass) {
-      const ItemTreeNode* set = findItemByNumber(node, kBridgeSetItem);
+      const ItemTreeNode* set = findSectionNode(node, kBridgeSetItem);
       if (isSectionNode(set)) largest = std::max(largest, numberAfterFirst(set->record->name));
     }
     largestBridgeSet(node, largest);
@@ -225,7 +225,7 @@ bool numberFrom(Item* list, int from, int limit, int step) {
 bool collides(const Item* list, ItemTreeNode* section) {
   int nesting = 0;
   for (const Item* item = list; item != nullptr; item = item->next) {
-    if (nesting == 0 && item->kind != ItemKind::End && findItemByNumber(section, item->number) != nullptr)
+    if (nesting == 0 && item->kind != ItemKind::End && hasEntry(section, item->number))
       return true;
     if (item->kind == ItemKind::Section) ++nesting;
     if (item->kind == ItemKind::End && nesting > 0) --nesting;

@@ -34,14 +34,13 @@ bool hasOption(const EngineGlobals& g, const char* spelling) {
 void collectRuns(ItemTreeNode* section, int depth, std::vector<LineItem*>& lines,
                  std::vector<size_t>& runEnds) {
   for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-    if (!node) continue;
-    if (node->kind == kSectionNode && node->record) {
-      collectRuns(node, depth + 1, lines, runEnds);
+    const SectionEntry entry = findEntry(section, static_cast<int16_t>(n));
+    if (entry.section && entry.section->kind == kSectionNode) {
+      collectRuns(entry.section, depth + 1, lines, runEnds);
       if (depth == 0) runEnds.push_back(lines.size());
       continue;
     }
-    LineItem* line = node->kind == kLeafNode ? asLine(node->item) : nullptr;
+    LineItem* line = asLine(entry.item);
     if (line && line->typeCode > 0) lines.push_back(line);
   }
 }

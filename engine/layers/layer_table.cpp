@@ -82,13 +82,13 @@ int layoutSlotOfName(const std::string& padded) {
   return -1;
 }
 
-// The root's entries numbered from above 0 up to limit, in number order.
+// The root's sections numbered from above 0 up to limit, in number order.
 template <typename Visit>
 void forRootEntries(EngineContext* workspace, int limit, Visit visit) {
   if (!workspace || !workspace->root) return;
   for (int n = itemNumberAtOrAfter(workspace->root, 1); n > 0 && n <= limit;
        n = nextItemNumber(workspace->root, n)) {
-    ItemTreeNode* node = findItemByNumber(workspace->root, int16_t(n));
+    ItemTreeNode* node = findSectionNode(workspace->root, int16_t(n));
     if (node && !visit(node)) return;
   }
 }
@@ -371,8 +371,8 @@ bool isLayerEmpty(EngineContext* workspace, bool currentPartOnly, const char* pa
   // Without a current part only sections other than part sections count.
   bool empty = true;
   for (int n = itemNumberAtOrAfter(section, 1); n > 0 && n <= 30000 && empty; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, int16_t(n));
-    if (node && node->record && node->record->name[0] != 'P' && !isNodeEmpty(node)) empty = false;
+    ItemTreeNode* node = findSectionNode(section, int16_t(n));
+    if (node && node->record->name[0] != 'P' && !isNodeEmpty(node)) empty = false;
   }
   return empty;
 }
@@ -491,11 +491,9 @@ constexpr int kDeletedPosition = 32767;
 
 // Takes the node of that number out of the root and puts it back as number.
 void renumberRootEntry(ItemTreeNode* root, int16_t from, int16_t to) {
-  ItemTreeNode* node = nullptr;
-  detachItemByNumber(root, from, &node);
+  ItemTreeNode* node = detachEntry(root, from);
   if (!node) return;
-  node->firstNumber = node->lastNumber = to;
-  if (node->item) node->item->number = to;
+  renumberDetachedEntry(node, to);
   insertItemNode(node, root);
 }
 
@@ -562,16 +560,14 @@ void bringLayerToFront(EngineContext* workspace, int n) {
   std::vector<ItemTreeNode*> moved;
   for (int number = itemNumberAtOrAfter(root, 100); number > 0 && number < c;
        number = itemNumberAtOrAfter(root, 100)) {
-    ItemTreeNode* node = nullptr;
-    detachItemByNumber(root, int16_t(number), &node);
+    ItemTreeNode* node = detachEntry(root, int16_t(number));
     if (!node) break;
     moved.push_back(node);
   }
   renumberRootEntry(root, c, 100);
   int16_t next = 200;
   for (ItemTreeNode* node : moved) {
-    node->firstNumber = node->lastNumber = next;
-    if (node->item) node->item->number = next;
+    renumberDetachedEntry(node, next);
     insertItemNode(node, root);
     next = int16_t(next + 100);
   }

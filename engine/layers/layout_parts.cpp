@@ -41,16 +41,6 @@ std::string nameOf(const ItemTreeNode* section) {
   return text;
 }
 
-void collectChildSections(ItemTreeNode* node, std::vector<ItemTreeNode*>& out) {
-  if (!node || node->kind == kLeafNode) return;
-  if (node->record) {
-    out.push_back(node);
-    return;
-  }
-  collectChildSections(node->first, out);
-  collectChildSections(node->second, out);
-}
-
 bool holdsSectionNamed(ItemTreeNode* section, const char* name) {
   for (ItemTreeNode* child : childSections(section)) {
     if (nameOf(child) == name) return true;
@@ -60,32 +50,6 @@ bool holdsSectionNamed(ItemTreeNode* section, const char* name) {
 }
 
 bool isDesignType(int type) { return type < 2 || type == kPartTypeHardware || type == kPartTypeProduct; }
-
-void shiftBox(BoundingBox& box, float dx, float dy) {
-  if (boxIsVoid(box)) return;
-  box.xmin += dx;
-  box.xmax += dx;
-  box.ymin += dy;
-  box.ymax += dy;
-}
-
-void translateNode(ItemTreeNode* node, const Transform2D& t) {
-  if (!node) return;
-  shiftBox(node->box, t.ox, t.oy);
-  if (node->kind == kLeafNode) {
-    if (node->item) transformItem(t, node->item);
-    return;
-  }
-  if (node->kind == kExternalNode && node->record && node->record->ref) {
-    // The content stays where it is in its own workspace; the placement moves.
-    node->record->ref->placement.ox += t.ox;
-    node->record->ref->placement.oy += t.oy;
-    return;
-  }
-  if (node->item) transformItem(t, node->item);  // a section's own SECTION item
-  translateNode(node->first, t);
-  translateNode(node->second, t);
-}
 
 }  // namespace
 
@@ -115,8 +79,9 @@ std::vector<int> listMasterSheets(EngineContext* workspace, int master) {
 std::vector<ItemTreeNode*> childSections(ItemTreeNode* section) {
   std::vector<ItemTreeNode*> out;
   if (!section || section->kind == kLeafNode || section->kind == kExternalNode) return out;
-  collectChildSections(section->first, out);
-  collectChildSections(section->second, out);
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.section) out.push_back(entry.section);
+  });
   return out;
 }
 
@@ -281,10 +246,7 @@ LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox
 
 void translateSection(ItemTreeNode* section, float dx, float dy) {
   if (!section) return;
-  Transform2D t = identityTransform();
-  t.ox = dx;
-  t.oy = dy;
-  translateNode(section, t);
+  translateItemTree(section, dx, dy);
   refreshNodePath(section);
 }
 

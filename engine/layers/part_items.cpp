@@ -34,8 +34,8 @@ void collectTopSectionNumbers(EngineContext* workspace, bool classFlag, std::vec
   if (!workspace || !workspace->root) return;
   ItemTreeNode* root = workspace->root;
   for (int n = nextItemNumber(root, 49); n > 0 && n <= 25100; n = nextItemNumber(root, n)) {
-    ItemTreeNode* node = findItemByNumber(root, int16_t(n));
-    if (!node || !node->record) continue;
+    ItemTreeNode* node = findSectionNode(root, int16_t(n));
+    if (!node) continue;
     if (classFlag && node->record->sectionClass <= 0) continue;
     numbers->push_back(int16_t(n));
   }

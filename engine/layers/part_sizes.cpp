@@ -70,7 +70,7 @@ void setPartSizeSection(EngineContext* workspace, int part, const BoundingBox& b
     deleteItemByNumber(container, old->firstNumber);
   } else {
     number = part * kContainerGap;
-    if (findItemByNumber(container, static_cast<int16_t>(number)) != nullptr)
+    if (hasEntry(container, static_cast<int16_t>(number)))
       number = lastItemNumber(container) + kContainerGap;
   }
   if (number <= 0 || number > 30000) return;

@@ -87,23 +87,20 @@ int importPictureFile(EngineContext* workspace, const std::string& name, float y
   }
 }
 
-int takeImageItemFromFile(EngineContext* workspace, const std::string& name, ItemTreeNode** node, ImageItem** image) {
-  *node = nullptr;
+int takeImageItemFromFile(EngineContext* workspace, const std::string& name, ImageItem** image) {
   *image = nullptr;
   const int result = importPictureFile(workspace, name, 0.0f, 0.0f, 0.1f, false);
   if (result != kImportPlaced) return result;
   ItemTreeNode* entry = getPasteEntry(workspace, 0);
-  ItemTreeNode* taken = nullptr;
-  if (entry) detachItemByNumber(entry, kPastedPictureNumber, &taken);
+  Item* taken = entry ? detachItem(entry, kPastedPictureNumber) : nullptr;
   freePasteSection(workspace);
-  ImageItem* picture = taken ? asImage(taken->item) : nullptr;
+  ImageItem* picture = asImage(taken);
   if (!picture) {
-    freeItemTree(&taken);
+    releaseImageItems(&taken);
     return kImportUnreadable;
   }
   // The item keeps the one use its registration gave it.
   if (stringLength(picture->name) == 0) packStdString(name, &picture->name);
-  *node = taken;
   *image = picture;
   return kImportPlaced;
 }

@@ -40,9 +40,9 @@ ImageItem* addImageItemFromPixels(EngineContext* workspace, const DibPicture& di
                                   float y, float xFactor, float yFactor, const std::string& name, float widthMm,
                                   float heightMm);
 // Imports the file at (0, 0) with 0.1 mm pixels and takes the image back
-// out of the paste section, which is freed; on 1 the caller owns the node
-// (detached from the workspace) and the image is its item, named by the
+// out of the paste section, which is freed; on 1 the caller owns the image
+// item (detached from the workspace, holding its picture use), named by the
 // file when it had no name. The import result.
-int takeImageItemFromFile(EngineContext* workspace, const std::string& name, ItemTreeNode** node, ImageItem** image);
+int takeImageItemFromFile(EngineContext* workspace, const std::string& name, ImageItem** image);
 
 }  // namespace engine

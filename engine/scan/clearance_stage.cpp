@@ -78,15 +78,9 @@ Point2D pieceMiddle(const SegmentGeom& g) {
   return out;
 }
 
-// The leaves of the tree in number order.
+// The items of the tree in number order.
 void collectLeaves(const ItemTreeNode* node, std::vector<const Item*>& out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) out.push_back(node->item);
-    return;
-  }
-  collectLeaves(node->first, out);
-  collectLeaves(node->second, out);
+  forEachItemBelow(node, [&](const Item* item) { out.push_back(item); });
 }
 
 void writeWarning(const char* text) { writeLine(engineGlobals().output, text); }

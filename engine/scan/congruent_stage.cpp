@@ -135,19 +135,15 @@ struct Placement {
 bool genericLineType(int16_t t) { return (t >= 1 && t <= 79) || t == 99; }
 
 void collectCopies(const ItemTreeNode* node, const Transform2D* t, Item** out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (isPath(node->item) && genericLineType(node->item->typeCode)) {
-      Item* copy = copyItem(node->item);
+  if (!node || node->kind == kExternalNode) return;
+  forEachItemBelow(node, [&](const Item* item) {
+    if (isPath(item) && genericLineType(item->typeCode)) {
+      Item* copy = copyItem(item);
       copy->next = nullptr;
       if (t) transformItem(*t, copy);
       appendItem(out, copy);
     }
-    return;
-  }
-  if (node->kind == kExternalNode) return;
-  collectCopies(node->first, t, out);
-  collectCopies(node->second, t, out);
+  });
 }
 
 void loadPlacement(Placement& p) {

@@ -582,13 +582,9 @@ Item* assembleBridge(BridgeWork& w) {
 }  // namespace
 
 void lineLeavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (const LineItem* line = asLine(node->item)) out.push_back(line);
-    return;
-  }
-  lineLeavesOf(node->first, out);
-  lineLeavesOf(node->second, out);
+  forEachItemBelow(node, [&](const Item* item) {
+    if (const LineItem* line = asLine(item)) out.push_back(line);
+  });
 }
 
 LineItem* straightPieceOf(const LineItem& like, Point2D a, Point2D b) {

@@ -27,17 +27,6 @@ SectionCursor rootCursor(EngineContext* workspace, ItemTreeNode* section) {
   return cursor;
 }
 
-// The leaf or sub-section with the highest number not above limit in the
-// section's tree; null when every number is above it.
-const ItemTreeNode* highestAtOrBelow(const ItemTreeNode* node, int limit, bool top) {
-  if (!node) return nullptr;
-  const bool entry = !top && (node->kind == kLeafNode || node->record);
-  if (entry) return node->firstNumber <= limit ? node : nullptr;
-  if (!top && node->firstNumber > limit) return nullptr;
-  if (const ItemTreeNode* found = highestAtOrBelow(node->second, limit, false)) return found;
-  return highestAtOrBelow(node->first, limit, false);
-}
-
 void noteVector(EngineView* view, Point2D from, Point2D to) {
   const float dx = to.x - from.x;
   const float dy = to.y - from.y;
@@ -93,8 +82,10 @@ void noteItem(EngineView* view, const Item& item) {
 void noteLastItem(EngineView* view) {
   view->currentAngle = kDirectionUnknown;
   view->currentPoint = Point2D{0.0f, 0.0f};
-  const ItemTreeNode* found = highestAtOrBelow(view->targetCursor.section, view->viewItemNumber, true);
-  if (found && found->item) noteItem(view, *found->item);
+  // The entry with the highest number not above the view's item number.
+  ItemTreeNode* section = view->targetCursor.section;
+  const int16_t number = section ? itemNumberAtOrBefore(section, view->viewItemNumber) : 0;
+  if (const Item* found = number > 0 ? findItem(section, number) : nullptr) noteItem(view, *found);
 }
 
 void enterFoldedSection(EngineContext* workspace, EngineView* view) {

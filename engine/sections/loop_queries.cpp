@@ -159,13 +159,7 @@ double runSweep(const std::vector<const Item*>& run, WindingRecord& r) {
 }
 
 void leavesInOrder(const ItemTreeNode* node, std::vector<const Item*>& out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) out.push_back(node->item);
-    return;
-  }
-  leavesInOrder(node->first, out);
-  leavesInOrder(node->second, out);
+  forEachItemBelow(node, [&](const Item* item) { out.push_back(item); });
 }
 
 // Classifies against the items taken as runs split at every gap.

@@ -31,22 +31,16 @@ bool isLoopClass(int16_t sectionClass) { return sectionClass >= 1001 && sectionC
 
 // The rank of the first loop section (class 1001..1999) below the node,
 // else 1000.
-int16_t loopSectionRank(const ItemTreeNode* node, bool top) {
-  if (!node || node->kind == kLeafNode || node->kind == kExternalNode) return kLoopTopRank;
-  if (!top && node->record && isLoopClass(node->record->sectionClass)) return node->record->sectionClass;
-  const int16_t first = loopSectionRank(node->first, false);
-  return first != kLoopTopRank ? first : loopSectionRank(node->second, false);
-}
-
-void childSectionsOf(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>* out) {
-  if (!node) return;
-  if (!top && node->record) {
-    out->push_back(node);
-    return;
-  }
-  if (node->kind == kLeafNode || node->kind == kExternalNode) return;
-  childSectionsOf(node->first, false, out);
-  childSectionsOf(node->second, false, out);
+int16_t loopSectionRank(const ItemTreeNode* section) {
+  int16_t rank = kLoopTopRank;
+  if (!section || section->kind == kExternalNode) return rank;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (!entry.section || entry.section->kind == kExternalNode) return true;
+    const int16_t sectionClass = entry.section->record->sectionClass;
+    rank = isLoopClass(sectionClass) ? sectionClass : loopSectionRank(entry.section);
+    return rank == kLoopTopRank;
+  });
+  return rank;
 }
 
 bool modeBuilt(int mode) { return mode >= 0 && mode <= 12; }
@@ -54,12 +48,7 @@ bool modeBuilt(int mode) { return mode >= 0 && mode <= 12; }
 // Empties a section node: its content goes, its record stays, its box is
 // reset and the boxes above it follow.
 void emptySectionNode(ItemTreeNode* section) {
-  if (section->kind == kLeafNode) {
-    clearItemNode(section);
-  } else {
-    freeItemTree(&section->first);
-    freeItemTree(&section->second);
-  }
+  clearItemNode(section);
   resetBox(&section->box);
   if (section->parent) refreshNodePath(section->parent);
 }
@@ -87,17 +76,18 @@ ItemTreeNode* defineGroupSection(const char* name, int16_t number, ItemTreeNode*
 }  // namespace
 
 void collectPathItemCopies(const ItemTreeNode* node, Item** out, Item** tail) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (isPath(node->item)) appendWithTail(copyItem(node->item), out, tail);
-    return;
-  }
-  if (node->kind == kExternalNode) return;
-  collectPathItemCopies(node->first, out, tail);
-  collectPathItemCopies(node->second, out, tail);
+  if (!node || node->kind == kExternalNode) return;
+  forEachItemBelow(node, [&](const Item* item) {
+    if (isPath(item)) appendWithTail(copyItem(item), out, tail);
+  });
 }
 
-void namedChildSections(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) { childSectionsOf(node, true, out); }
+void namedChildSections(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) {
+  if (!node || node->kind == kExternalNode) return;
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    if (entry.section) out->push_back(entry.section);
+  });
+}
 
 bool findSectionLoops(int mode, float gap, ItemTreeNode* section, LoopSearch* out) {
   *out = LoopSearch{};
@@ -105,7 +95,7 @@ bool findSectionLoops(int mode, float gap, ItemTreeNode* section, LoopSearch* ou
   if (!modeBuilt(mode)) return false;
   Item* items = nullptr;
   Item* tail = nullptr;
-  const int16_t rank = loopSectionRank(section, true);
+  const int16_t rank = loopSectionRank(section);
   collectPathItemCopies(section, &items, &tail);
   if (mode != 4 && mode != 10) emptySectionNode(section);
   if (mode == 4) {

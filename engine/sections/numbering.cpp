@@ -216,7 +216,7 @@ platform::StatusWord getViewNumbering(const NumberRequest* request, ViewNumberin
     result.set(status::UILCUR);
   } else if (request) {
     ItemTreeNode* section = view->targetCursor.section;
-    if (findItemByNumber(section, request->number)) {
+    if (hasEntry(section, request->number)) {
       result.set(status::UILEXT);
     } else if (request->step > 0) {
       view->viewItemNumber = request->number;
@@ -288,8 +288,8 @@ int16_t renumberTree(ItemTreeNode* root, int16_t fallback) {
   int n = 0;
   for (ItemTreeNode* node : entries) {
     n += step;
-    node->firstNumber = static_cast<int16_t>(n);
-    node->lastNumber = static_cast<int16_t>(n);
+    // An item takes the number of its entry, so that lookups and the item agree.
+    renumberDetachedEntry(node, static_cast<int16_t>(n));
     refreshNodePath(node);
   }
   return static_cast<int16_t>(n + step);

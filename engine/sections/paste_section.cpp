@@ -19,7 +19,7 @@ int16_t highestNumberIn(const ItemTreeNode* section) {
 
 void clearEntries(ItemTreeNode* paste) {
   for (int16_t top = highestNumberIn(paste); top > 0; top = highestNumberIn(paste)) {
-    if (!findItemByNumber(paste, top)) break;  // a count that names no entry: nothing more to clear
+    if (!hasEntry(paste, top)) break;  // a count that names no entry: nothing more to clear
     deleteItemByNumber(paste, top);
   }
 }
@@ -28,8 +28,7 @@ void clearEntries(ItemTreeNode* paste) {
 
 ItemTreeNode* pasteSection(EngineContext* workspace) {
   if (!workspace || !workspace->root) return nullptr;
-  ItemTreeNode* node = findItemByNumber(workspace->root, kPasteSectionNumber);
-  return node && node->record ? node : nullptr;
+  return findSectionNode(workspace->root, kPasteSectionNumber);
 }
 
 int16_t pasteBufferTop(EngineContext* workspace) {
@@ -57,8 +56,7 @@ ItemTreeNode* getPasteEntry(EngineContext* workspace, int16_t number) {
   if (!paste) return nullptr;
   if (number == 0) number = highestNumberIn(paste);
   if (number <= 0) return nullptr;
-  ItemTreeNode* entry = findItemByNumber(paste, number);
-  return entry && entry->record ? entry : nullptr;
+  return findSectionNode(paste, number);
 }
 
 void freePasteSection(EngineContext* workspace) {

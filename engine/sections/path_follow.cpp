@@ -35,13 +35,10 @@ struct Directed {
 
 void collectLines(const ItemTreeNode* node, std::vector<const LineItem*>& out) {
   if (!node || node->kind == kExternalNode) return;
-  if (node->kind == kLeafNode && node->item) {
-    const LineItem* line = asLine(node->item);
+  forEachItemBelow(node, [&](const Item* item) {
+    const LineItem* line = asLine(item);
     if (line && line->geometry.length > kTol) out.push_back(line);
-    return;
-  }
-  collectLines(node->first, out);
-  collectLines(node->second, out);
+  });
 }
 
 float alongOf(const SegmentGeom& g, Point2D p) {

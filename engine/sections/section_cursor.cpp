@@ -187,13 +187,13 @@ SectionItem* sectionNodeToItem(const ItemTreeNode* node) {
 
 platform::StatusWord getItemByNumber(const SectionCursor& cursor, int16_t number, Item** out) {
   *out = nullptr;
-  ItemTreeNode* node = cursor.section ? findItemByNumber(cursor.section, number) : nullptr;
-  if (!node) {
+  const SectionEntry entry = cursor.section ? findEntry(cursor.section, number) : SectionEntry{};
+  if (!entry) {
     platform::StatusWord status(status::UILNEX);
     engineStatus().statusCode = status;
     return status;
   }
-  Item* item = node->record ? sectionNodeToItem(node) : copyItem(node->item);
+  Item* item = entry.section ? sectionNodeToItem(entry.section) : copyItem(entry.item);
   if (cursor.hasTransform) transformItem(cursor.transform, item);
   *out = item;
   return {};
@@ -206,34 +206,23 @@ void insertItemAtCursor(Item* item, const SectionCursor& cursor, ItemTreeNode** 
 
 bool replaceItem(Item* item, const SectionCursor& cursor) {
   if (!engineStatus().statusCode.isBlank() || !cursor.section) return false;
-  ItemTreeNode* old = findItemByNumber(cursor.section, item->number);
+  const SectionEntry old = findEntry(cursor.section, item->number);
   if (!old) return false;
-  if (old->kind == kExternalNode && old->record && old->record->ref) {
+  if (old.section && old.section->kind == kExternalNode && old.section->record->ref) {
     // Hold the content workspace over the free so that it survives.
-    EngineContext* content = old->record->ref->workspace;
+    EngineContext* content = old.section->record->ref->workspace;
     if (content) ++content->useCount;
-    unlinkItemNode(old);
-    freeItemTree(&old);
+    ItemTreeNode* detached = detachSectionNode(cursor.section, item->number);
+    freeItemTree(&detached);
     if (content) --content->useCount;
     insertItemAtCursor(item, cursor);
     return true;
   }
   bringIntoSection(cursor, item);
-  bool isSection = item->kind == ItemKind::Section;
-  ItemTreeNode* node = makeItemNode(currentWorkspace(), item);
-  if (old->kind == kLeafNode && !old->record && !isSection) {
-    Item* previous = old->item;
-    old->box = node->box;
-    old->noExtent = node->noExtent;
-    old->item = node->item;
-    node->item = nullptr;
-    freeItem(&previous);
-    freeItemNode(&node);
-    refreshNodePath(old);
-    return true;
-  }
-  unlinkItemNode(old);
-  freeItemTree(&old);
+  if (old.item && replaceItemEntry(currentWorkspace(), cursor.section, item)) return true;
+  const int16_t number = item->number;
+  ItemTreeNode* node = makeItemNode(currentWorkspace(), item);  // a SECTION item is consumed
+  deleteItemByNumber(cursor.section, number);
   insertItemNode(node, cursor.section);
   return true;
 }

@@ -388,8 +388,8 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
     std::string prefix = text.substr(0, prefixLength);
     // A larger suffix on the section that holds the last number counts too.
     const ItemTreeNode* section = cursor.section;
-    ItemTreeNode* last = section ? findItemByNumber(const_cast<ItemTreeNode*>(section), lastNumberIn(section)) : nullptr;
-    if (last && last->record && !prefix.empty() && last->record->name[0] == prefix[0]) {
+    ItemTreeNode* last = section ? findSectionNode(const_cast<ItemTreeNode*>(section), lastNumberIn(section)) : nullptr;
+    if (last && !prefix.empty() && last->record->name[0] == prefix[0]) {
       size_t lastPrefix = 0;
       int lastSuffix = nameSuffix(trimmedName(last->record->name), &lastPrefix);
       if (lastSuffix > value) value = lastSuffix;
@@ -414,7 +414,7 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
 }
 
 void makeSectionNameUnique(ItemTreeNode* node, ItemTreeNode* root) {
-  while (node->firstNumber < kNoItemNumber && findItemByNumber(root, node->firstNumber)) {
+  while (node->firstNumber < kNoItemNumber && hasEntry(root, node->firstNumber)) {
     ++node->firstNumber;
     node->lastNumber = node->firstNumber;
   }

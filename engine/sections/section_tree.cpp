@@ -679,6 +679,27 @@ ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode*
   return found;
 }
 
+SectionEntry findEntry(ItemTreeNode* section, int16_t number) {
+  ItemTreeNode* node = findItemByNumber(section, number);
+  if (!node) return {};
+  if (node->record) return {nullptr, node};
+  if (node->kind == kLeafNode && node->item) return {node->item, nullptr};
+  return {};
+}
+
+bool hasEntry(ItemTreeNode* section, int16_t number) { return static_cast<bool>(findEntry(section, number)); }
+
+Item* findItem(ItemTreeNode* section, int16_t number) { return findEntry(section, number).item; }
+
+ItemTreeNode* findSectionNode(ItemTreeNode* section, int16_t number) { return findEntry(section, number).section; }
+
+BoundingBox entryBox(const SectionEntry& entry) {
+  if (entry.section) return entry.section->box;
+  BoundingBox box = emptyBox();
+  if (entry.item && entry.item->kind != ItemKind::Con && entry.item->kind != ItemKind::Mask) itemBox(entry.item, &box);
+  return box;
+}
+
 void unlinkItemNode(ItemTreeNode* x) {
   ItemTreeNode* q = x ? x->parent : nullptr;
   if (!q) return;
@@ -734,6 +755,106 @@ void detachItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) 
   if (node == root) node = nullptr;
   if (node) unlinkItemNode(node);
   *out = node;
+}
+
+Item* detachItem(ItemTreeNode* section, int16_t number) {
+  ItemTreeNode* node = findItemByNumber(section, number);
+  if (!node || node == section || node->record || node->kind != kLeafNode || !node->item) return nullptr;
+  unlinkItemNode(node);
+  Item* item = node->item;
+  node->item = nullptr;
+  freeItemNode(&node);
+  item->next = nullptr;
+  return item;
+}
+
+ItemTreeNode* detachSectionNode(ItemTreeNode* section, int16_t number) {
+  ItemTreeNode* node = findItemByNumber(section, number);
+  if (!node || node == section || !node->record) return nullptr;
+  unlinkItemNode(node);
+  return node;
+}
+
+ItemTreeNode* detachEntry(ItemTreeNode* section, int16_t number) {
+  ItemTreeNode* node = findItemByNumber(section, number);
+  if (!node || node == section || !(node->record || (node->kind == kLeafNode && node->item))) return nullptr;
+  unlinkItemNode(node);
+  return node;
+}
+
+bool replaceItemEntry(EngineContext* workspace, ItemTreeNode* section, Item* item) {
+  if (!item || item->kind == ItemKind::Section) return false;
+  ItemTreeNode* old = findItemByNumber(section, item->number);
+  if (!old || old->record || old->kind != kLeafNode || !old->item) return false;
+  ItemTreeNode* node = makeItemNode(workspace, item);
+  Item* previous = old->item;
+  old->box = node->box;
+  old->noExtent = node->noExtent;
+  old->item = node->item;
+  node->item = nullptr;
+  freeItem(&previous);
+  freeItemNode(&node);
+  refreshNodePath(old);
+  return true;
+}
+
+void refreshItemEntry(ItemTreeNode* section, int16_t number) {
+  ItemTreeNode* node = findItemByNumber(section, number);
+  if (!node || node->record || node->kind != kLeafNode || !node->item) return;
+  itemBox(node->item, &node->box);
+  refreshNodePath(node);
+}
+
+namespace {
+void shiftBox(BoundingBox& box, float dx, float dy) {
+  if (boxIsVoid(box)) return;
+  box.xmin += dx;
+  box.xmax += dx;
+  box.ymin += dy;
+  box.ymax += dy;
+}
+
+void translateNode(ItemTreeNode* node, const Transform2D& t) {
+  if (!node) return;
+  shiftBox(node->box, t.ox, t.oy);
+  if (node->kind == kExternalNode && node->record && node->record->ref) {
+    // The content stays where it is in its own workspace; the placement moves.
+    node->record->ref->placement.ox += t.ox;
+    node->record->ref->placement.oy += t.oy;
+    return;
+  }
+  if (node->item) transformItem(t, node->item);
+  translateNode(node->first, t);
+  translateNode(node->second, t);
+}
+}  // namespace
+
+void translateItemTree(ItemTreeNode* node, float dx, float dy) {
+  Transform2D t = identityTransform();
+  t.ox = dx;
+  t.oy = dy;
+  translateNode(node, t);
+}
+
+void renumberDetachedEntry(ItemTreeNode* node, int16_t number) {
+  if (!node) return;
+  node->firstNumber = node->lastNumber = number;
+  if (node->kind == kLeafNode && node->item) node->item->number = number;
+}
+
+ItemTreeNode* copyEntryNode(const SectionEntry& entry, const Transform2D* transform) {
+  if (entry.section) {
+    ItemTreeNode* copy = copyItemTree(entry.section, transform);
+    copy->firstNumber = copy->lastNumber = entry.section->firstNumber;
+    return copy;
+  }
+  if (!entry.item) return nullptr;
+  ItemTreeNode leaf;
+  leaf.item = entry.item;
+  ItemTreeNode* copy = copyItemTree(&leaf, transform);
+  leaf.item = nullptr;
+  copy->firstNumber = copy->lastNumber = entry.item->number;
+  return copy;
 }
 
 void clearItemNode(ItemTreeNode* node) {

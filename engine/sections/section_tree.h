@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
@@ -132,6 +133,104 @@ void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const Secti
 // Side 3: the new node goes first; side 4: second.
 void splitItemNode(ItemTreeNode* node, int side, InsertionRecord* insertion);
 void refreshNodePath(ItemTreeNode* node);
+
+// --- entries ---
+// A section's direct content is a run of entries ordered by number: items and
+// sub-sections (a sub-section's own content is not an entry of its parent).
+// Callers reach entries through these calls only; how the tree stores the
+// items is its own business.
+struct SectionEntry {
+  Item* item = nullptr;            // an item entry
+  ItemTreeNode* section = nullptr;  // a sub-section entry (kinds 2 and 3, with its record)
+  explicit operator bool() const { return item != nullptr || section != nullptr; }
+  int16_t number() const { return item ? item->number : section ? section->firstNumber : int16_t(0); }
+};
+// The entry of that number directly in the section (never inside a
+// sub-section); empty when there is none.
+SectionEntry findEntry(ItemTreeNode* section, int16_t number);
+bool hasEntry(ItemTreeNode* section, int16_t number);
+// The item entry of that number, or null (also when the entry is a section).
+Item* findItem(ItemTreeNode* section, int16_t number);
+// The sub-section entry of that number, or null (also when it is an item).
+ItemTreeNode* findSectionNode(ItemTreeNode* section, int16_t number);
+// The box an entry adds to its section (empty for CON and MASK items).
+BoundingBox entryBox(const SectionEntry& entry);
+// Unlinks the item entry of that number and hands it to the caller, who
+// inserts it again or frees it (an image item keeps its picture use until
+// releaseImageItems); null when there is no such item.
+Item* detachItem(ItemTreeNode* section, int16_t number);
+// Unlinks the sub-section entry of that number with its content; the caller
+// owns it (freeItemTree, or insertItemNode elsewhere). Null when absent.
+ItemTreeNode* detachSectionNode(ItemTreeNode* section, int16_t number);
+// Detaches whichever entry has that number; an item comes back in a node of
+// its own, ready for insertItemNode. Null when absent.
+ItemTreeNode* detachEntry(ItemTreeNode* section, int16_t number);
+// Puts the item in place of the item entry of its number (the old item is
+// freed); false, with nothing changed, when that entry is not an item or the
+// new one is a SECTION.
+bool replaceItemEntry(EngineContext* workspace, ItemTreeNode* section, Item* item);
+// After the item entry of that number was changed in place: its box and the
+// boxes of everything above it are made again.
+void refreshItemEntry(ItemTreeNode* section, int16_t number);
+// Moves everything below the node by (dx, dy) in place, boxes included; an
+// external section's placement moves, its content stays. The caller
+// refreshes the path above the node.
+void translateItemTree(ItemTreeNode* node, float dx, float dy);
+// Gives a detached entry (detachEntry, copyEntryNode) a new number before it
+// is inserted again.
+void renumberDetachedEntry(ItemTreeNode* node, int16_t number);
+// A node holding a copy of the entry (a section copied with its content),
+// numbered as the entry; ready for insertItemNode.
+ItemTreeNode* copyEntryNode(const SectionEntry& entry, const Transform2D* transform = nullptr);
+
+namespace detail {
+template <typename Visit>
+bool visitEntries(ItemTreeNode* node, Visit& visit) {
+  for (ItemTreeNode* child : {node->first, node->second}) {
+    if (!child) continue;
+    if (child->record) {
+      if (!visit(SectionEntry{nullptr, child})) return false;
+    } else if (child->kind == kLeafNode) {
+      if (child->item && !visit(SectionEntry{child->item, nullptr})) return false;
+    } else if (!visitEntries(child, visit)) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace detail
+
+// Visits the section's entries in ascending number order, never descending
+// into sub-sections. visit(const SectionEntry&) may return bool: false stops
+// the walk. A section that is a single item node visits that item.
+template <typename Visit>
+void forEachEntry(const ItemTreeNode* constSection, Visit&& visit) {
+  if (!constSection) return;
+  ItemTreeNode* section = const_cast<ItemTreeNode*>(constSection);
+  auto step = [&](const SectionEntry& entry) -> bool {
+    if constexpr (std::is_same_v<decltype(visit(entry)), bool>) return visit(entry);
+    else {
+      visit(entry);
+      return true;
+    }
+  };
+  if (section->kind == kLeafNode) {
+    if (section->item) step(SectionEntry{section->item, nullptr});
+    return;
+  }
+  detail::visitEntries(section, step);
+}
+
+// Visits every item of the section and of the sections below it, in number
+// order with each sub-section's items at its place; the content of external
+// sections is not entered.
+template <typename Visit>
+void forEachItemBelow(const ItemTreeNode* section, Visit&& visit) {
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.item) visit(entry.item);
+    else if (entry.section->kind != kExternalNode) forEachItemBelow(entry.section, visit);
+  });
+}
 
 // --- finding and removing ---
 // The node of that number directly in this section (never inside a

@@ -21,9 +21,7 @@ bool isNamedSection(const ItemTreeNode& node) {
 }  // namespace
 
 void forEachTreeItem(ItemTreeNode* root, const std::function<void(Item&)>& visit) {
-  visitNodes(root, [&](ItemTreeNode& node) {
-    if (node.kind == kLeafNode && node.item) visit(*node.item);
-  });
+  forEachItemBelow(root, [&](Item* item) { visit(*item); });
 }
 
 void remapSectionClass(ItemTreeNode* root, int16_t from, int16_t to) {

@@ -40,8 +40,8 @@ bool colourSectionInUse(EngineContext* workspace) {
   if (root == nullptr) return false;
   bool found = false;
   for (int n = 29000; n <= 30000 && !found; ++n) {
-    ItemTreeNode* node = findItemByNumber(root, static_cast<int16_t>(n));
-    if (node == nullptr || node->record == nullptr || node->kind == kExternalNode) continue;
+    ItemTreeNode* node = findSectionNode(root, static_cast<int16_t>(n));
+    if (node == nullptr || node->kind == kExternalNode) continue;
     const int cls = node->record->sectionClass;
     found = cls >= 1001 && cls <= 1999;
   }
@@ -146,7 +146,7 @@ void removeRebuildSections(EngineContext* workspace) {
 ItemTreeNode* makeRebuildSection(EngineContext* workspace) {
   if (workspace->root == nullptr) return nullptr;
   deleteRootSection(workspace, "REBUILD");
-  if (findItemByNumber(workspace->root, kRebuildSectionNumber) != nullptr)
+  if (hasEntry(workspace->root, kRebuildSectionNumber))
     deleteItemByNumber(workspace->root, kRebuildSectionNumber);
   ItemTreeNode* node = newNamedSectionNode("");
   ItemTreeNode* section = defineSection(node, "REBUILD", kRebuildSectionNumber, workspace->root);

@@ -332,8 +332,7 @@ void pruneItemReferences(EngineContext* workspace, UndoRecord* record, const cha
       looksLikeReference = word[0] >= '0' && word[0] <= '9';
       if (isNumberWord(word, &value) && value >= 0.009 && value <= 300.002 && workspace->root != nullptr) {
         const auto number = static_cast<int16_t>(std::floor(value * 100.0 + 0.1));
-        ItemTreeNode* node = findItemByNumber(workspace->root, number);
-        if (node != nullptr && node->record != nullptr) section = node;
+        if (ItemTreeNode* node = findSectionNode(workspace->root, number)) section = node;
       }
     } else {
       looksLikeReference = word[0] == 'O' || word[0] == 'S';

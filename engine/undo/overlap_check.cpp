@@ -27,6 +27,17 @@ namespace engine {
 
 namespace {
 
+// Splits or marks the item of a tree leaf within the named section that holds it.
+void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) {
+  if (!leaf || leaf->kind != kLeafNode || !leaf->item) return;
+  ItemTreeNode* section = namedAncestor(leaf->parent ? leaf->parent : leaf);
+  if (!section) {
+    section = leaf;
+    while (section->parent) section = section->parent;
+  }
+  splitSectionItem(workspace, section, leaf->item->number, mode, q, r);
+}
+
 constexpr float kPointTol = 0.005f;
 constexpr float kPi = 3.14159265f;
 
@@ -527,7 +538,7 @@ void classifyCurveOverlap(EngineContext* workspace, const OverlapCheck& check, I
     const ItemTreeNode* qNode = aFirst ? nodeA : nodeB;
     if (st.collect && !check.doNotCollect && qNode && q->typeCode != st.excludedType) {
       ItemTreeNode* leaf = const_cast<ItemTreeNode*>(qNode);
-      splitSectionItem(workspace, leaf, 1, qs, qe);
+      splitLeafItem(workspace, leaf, 1, qs, qe);
     }
   } else if (!reachesStart && !reachesEnd) {
     code = 3;
@@ -710,7 +721,7 @@ void applyToLeaf(Search& s, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) 
     s.splits.push_back({leaf, q, r});
     return;
   }
-  splitSectionItem(s.workspace, leaf, mode, q, r);
+  splitLeafItem(s.workspace, leaf, mode, q, r);
 }
 
 // Records a found place and, while collecting, changes the second item.
@@ -1000,7 +1011,7 @@ void checkOverlapCrossingCore(bool restrictToFilter, OverlapCheck& check) {
     s.splits.clear();
     searchPairs(s, check.cursorB.section, check.cursorA.section, 0, 0, hasT ? &t : nullptr);
     if (!s.restart) break;
-    for (const Search::PendingSplit& split : s.splits) splitSectionItem(s.workspace, split.leaf, 3, split.q, split.r);
+    for (const Search::PendingSplit& split : s.splits) splitLeafItem(s.workspace, split.leaf, 3, split.q, split.r);
     if (check.resultCount >= check.resultLimit) break;
   }
   if (st.overlapped && st.collect && !check.doNotCollect) {

@@ -38,11 +38,6 @@ void keepPiece(Item* item, float t0, float t1) {
   curvePieceToItem(form, t0, t1, *item);
 }
 
-void refreshLeaf(ItemTreeNode* leaf) {
-  itemBox(leaf->item, &leaf->box);
-  refreshNodePath(leaf);
-}
-
 SplitCommandHooks& splitHooks() {
   static SplitCommandHooks hooks;
   return hooks;
@@ -90,26 +85,21 @@ void renumberWithPiece(EngineContext* workspace, ItemTreeNode* section, Item* it
 
 void installSplitCommandHooks(const SplitCommandHooks& hooks) { splitHooks() = hooks; }
 
-void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) {
-  if (!leaf || leaf->kind != kLeafNode || !leaf->item) return;
-  Item* item = leaf->item;
+void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t number, int mode, Point2D q,
+                      Point2D r) {
+  Item* item = section ? findItem(section, number) : nullptr;
+  if (!item) return;
   if (item->typeCode == kDealtWithLineType) return;
   if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) return;
-  ItemTreeNode* section = namedAncestor(leaf->parent ? leaf->parent : leaf);
-  if (!section) {
-    section = leaf;
-    while (section->parent) section = section->parent;
-  }
   const SplitCommandHooks& hooks = splitHooks();
   const bool underSplit = hooks.splitRunning && hooks.splitRunning();
   const bool byItemRef = underSplit && hooks.itemRefGiven && hooks.itemRefGiven() && hooks.storeByItemRef;
-  const int16_t number = item->number;
   const float tq = std::clamp(itemParameterAt(q, *item, 0.005f, nullptr), 0.0f, 1.0f);
   const float tr = std::clamp(itemParameterAt(r, *item, 0.005f, nullptr), 0.0f, 1.0f);
   if ((mode == 0 || mode == 2) && !byItemRef) {
     note(workspace, section, number, number, true);
     keepPiece(item, tq, tr);
-    refreshLeaf(leaf);
+    refreshItemEntry(section, number);
     note(workspace, section, number, number, false);
     return;
   }
@@ -126,7 +116,7 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Po
     note(workspace, section, number, number, true);
     keepPiece(item, 0.0f, tq);
     keepPiece(piece, tr, 1.0f);
-    refreshLeaf(leaf);
+    refreshItemEntry(section, number);
     note(workspace, section, number, number, false);
     hooks.storeByItemRef(piece);
     if (hooks.drawItem) hooks.drawItem(section, number);
@@ -147,7 +137,7 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Po
   keepPiece(item, 0.0f, tq);
   keepPiece(piece, tr, 1.0f);
   piece->number = wanted;
-  refreshLeaf(leaf);
+  refreshItemEntry(section, number);
   if (underSplit && workspace && isRubberRunSection(section)) {
     renumberWithPiece(workspace, section, item, piece);
     return;

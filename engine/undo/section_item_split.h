@@ -28,7 +28,8 @@ void installSplitCommandHooks(const SplitCommandHooks& hooks);
 // The marker line type of items the overlap check has dealt with.
 inline constexpr int16_t kDealtWithLineType = 32767;
 
-// The leaf's item (a line, arc or Bezier) between the points q and r:
+// The item of that number directly in the section (a line, arc or Bezier)
+// between the points q and r:
 //   0, 2  trimmed to run from q to r
 //   1     given the marker line type
 //   3     split: the item keeps its part up to q and a new item, numbered one
@@ -41,6 +42,7 @@ inline constexpr int16_t kDealtWithLineType = 32767;
 // pieces are drawn. A split of SPLIT in a section whose path begins
 // ":RUBBER:RT" renumbers the section's items afresh, the new piece following
 // the item.
-void splitSectionItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r);
+void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t number, int mode, Point2D q,
+                      Point2D r);
 
 }  // namespace engine

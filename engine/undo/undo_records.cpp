@@ -91,11 +91,13 @@ void copySectionContents(ItemTreeNode* section, Item** copies);
 
 // Appends the copy of one entry: an item, or a section as its SECTION item,
 // its contents when asked and an END item.
-void copyEntry(ItemTreeNode* node, bool copyNested, Item** copies) {
-  if (node->kind == kLeafNode) {
-    if (node->item != nullptr) appendCopy(copies, copyItem(node->item));
+void copyEntry(const SectionEntry& entry, bool copyNested, Item** copies) {
+  if (entry.item != nullptr) {
+    appendCopy(copies, copyItem(entry.item));
     return;
   }
+  ItemTreeNode* node = entry.section;
+  if (node == nullptr) return;
   SectionItem* item = sectionNodeToItem(node);
   if (item == nullptr) return;
   const bool placed = node->kind == kExternalNode || (node->record && node->record->ref);
@@ -107,8 +109,7 @@ void copyEntry(ItemTreeNode* node, bool copyNested, Item** copies) {
 void copySectionContents(ItemTreeNode* section, Item** copies) {
   for (int16_t n = itemNumberAtOrAfter(section, kFirstItemNumber); n != kNoItemNumber;
        n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, n);
-    if (node != nullptr) copyEntry(node, true, copies);
+    copyEntry(findEntry(section, n), true, copies);
   }
 }
 
@@ -402,8 +403,7 @@ void copyItemRangeToRef(ItemTreeNode* section, int16_t first, int16_t last, bool
   if (section == nullptr) return;
   for (int16_t n = itemNumberAtOrAfter(section, first); n != kNoItemNumber && n <= last;
        n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, n);
-    if (node != nullptr) copyEntry(node, copyNested, copies);
+    copyEntry(findEntry(section, n), copyNested, copies);
   }
 }
 

@@ -92,8 +92,8 @@ void removeRecordedItems(EngineContext* workspace, uint32_t /*commandCode*/, Und
   for (int16_t n = itemNumberAtOrAfter(section, reference->first);
        n != kNoItemNumber && n <= reference->last;) {
     const int16_t next = nextItemNumber(section, n);
-    if (ItemTreeNode* node = findItemByNumber(section, n)) {
-      undoChanges().box = unionBox(undoChanges().box, node->box);
+    if (const SectionEntry entry = findEntry(section, n)) {
+      undoChanges().box = unionBox(undoChanges().box, entryBox(entry));
       deleteItemByNumber(section, n);
     }
     clearStatus(engineStatus());
@@ -112,7 +112,7 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
     SectionCursor parent;
     const std::string parentPath = cut == 0 ? std::string(":") : path.substr(0, cut);
     if (cut != std::string::npos && resolveFromRoot(workspace, parentPath, &parent) &&
-        findItemByNumber(parent.section, reference->sectionNumber) == nullptr) {
+        !hasEntry(parent.section, reference->sectionNumber)) {
       const std::string name = path.substr(cut + 1);
       SectionItem* item = newNamedSectionItem(name.c_str(), reference->sectionNumber);
       if (item != nullptr) addItemToSection(item, parent.section, nullptr);
@@ -142,7 +142,7 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
       SectionItem* copy = asSection(item);
       ItemTreeNode* existing = sections.size() == 1
                                    ? lookupSection(workspace, current, sectionItemName(copy).c_str())
-                                   : findItemByNumber(current, item->number);
+                                   : findSectionNode(current, item->number);
       if (existing != nullptr && existing->record != nullptr) {
         existing->record->sectionClass = copy->typeCode;
         freeItem(&item);
@@ -152,7 +152,7 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
       }
       sections.push_back(node != nullptr ? node : current);
     } else {
-      if (findItemByNumber(current, item->number) != nullptr) deleteItemByNumber(current, item->number);
+      if (hasEntry(current, item->number)) deleteItemByNumber(current, item->number);
       addItemToSection(item, current, &node);
     }
     if (node != nullptr) undoChanges().box = unionBox(undoChanges().box, node->box);

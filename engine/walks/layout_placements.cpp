@@ -33,7 +33,7 @@ namespace {
 constexpr int16_t kReferenceEntry = 200;
 
 ItemTreeNode* referenceNode(ItemTreeNode* placement) {
-  ItemTreeNode* entry = placement ? findItemByNumber(placement, kReferenceEntry) : nullptr;
+  ItemTreeNode* entry = placement ? findSectionNode(placement, kReferenceEntry) : nullptr;
   if (!entry || entry->kind != kExternalNode || !entry->record || !entry->record->ref) return nullptr;
   return entry;
 }

@@ -186,19 +186,15 @@ class OldFormatChains {
     for (Item*& chain : chains_) freeItemList(&chain);
   }
 
-  void visit(const ItemTreeNode* node, bool top) {
-    if (!node) return;
-    if (node->kind == kLeafNode) {
-      if (node->item) take(node->item);
-      return;
-    }
-    const bool section = node->record != nullptr && !top;
-    if (section) close();  // a SECTION element ends the chain
-    if (node->kind != kExternalNode) {
-      visit(node->first, false);
-      visit(node->second, false);
-    }
-    if (section) close();  // and so does its END
+  // The content of a section, its sub-sections' content at their places.
+  void visit(const ItemTreeNode* section) {
+    if (!section || section->kind == kExternalNode) return;
+    forEachEntry(section, [&](const SectionEntry& entry) {
+      if (entry.item) return take(entry.item);
+      close();  // a SECTION element ends the chain
+      visit(entry.section);
+      close();  // and so does its END
+    });
   }
 
   void close() {
@@ -355,21 +351,18 @@ namespace {
 // The first external section below the node in item order (external
 // sections are not entered) that is not among the kept ones; null when none.
 ItemTreeNode* nextExternalSection(ItemTreeNode* root, const std::vector<ItemTreeNode*>& kept) {
-  std::vector<ItemTreeNode*> stack{root};
-  while (!stack.empty()) {
-    ItemTreeNode* n = stack.back();
-    stack.pop_back();
-    if (!n || n->kind == kLeafNode) continue;
-    if (n->kind == kExternalNode) {
-      if (n->record && n->record->ref && n->record->ref->partNumber <= 0 &&
-          std::find(kept.begin(), kept.end(), n) == kept.end())
-        return n;
-      continue;
-    }
-    stack.push_back(n->second);
-    stack.push_back(n->first);
+  if (!root) return nullptr;
+  if (root->kind == kExternalNode) {
+    const bool wanted = root->record && root->record->ref && root->record->ref->partNumber <= 0 &&
+                        std::find(kept.begin(), kept.end(), root) == kept.end();
+    return wanted ? root : nullptr;
   }
-  return nullptr;
+  ItemTreeNode* found = nullptr;
+  forEachEntry(root, [&](const SectionEntry& entry) {
+    if (entry.section) found = nextExternalSection(entry.section, kept);
+    return found == nullptr;
+  });
+  return found;
 }
 
 // The member of the receiver's chain whose file name is exactly the name.
@@ -446,7 +439,7 @@ void relinkEmbeddedDesigns(EngineContext* receiver, EngineContext* workspace, in
 void chainOldFormatLines(EngineContext* scratch) {
   if (!scratch || !scratch->root) return;
   OldFormatChains chains(scratch);
-  chains.visit(scratch->root, true);
+  chains.visit(scratch->root);
   chains.replaceContents(scratch->root);
 }
 
@@ -519,18 +512,7 @@ void keepRootElements(EngineContext* workspace, const ItemFilter& keep) {
   if (!ranges) return;
   // The numbers of the root's own elements: its leaves and sections.
   std::vector<int16_t> numbers;
-  std::vector<const ItemTreeNode*> stack{workspace->root->second, workspace->root->first};
-  while (!stack.empty()) {
-    const ItemTreeNode* n = stack.back();
-    stack.pop_back();
-    if (!n) continue;
-    if (n->kind == kLeafNode || n->record) {
-      numbers.push_back(n->firstNumber);
-      continue;
-    }
-    stack.push_back(n->second);
-    stack.push_back(n->first);
-  }
+  forEachEntry(workspace->root, [&](const SectionEntry& entry) { numbers.push_back(entry.number()); });
   for (int16_t number : numbers) {
     bool kept = false;
     for (const RangeNode* r = ranges; r && !kept; r = r->nextRange) kept = r->low <= number && number <= r->high;

@@ -24,7 +24,7 @@ bool showsWorkspace(const ItemTreeNode* node, const EngineContext* shown) {
 ItemTreeNode* findViewOf(ItemTreeNode* section, const EngineContext* shown) {
   if (!section || !shown) return nullptr;
   for (int n = itemNumberAtOrAfter(section, 0); n <= kHighestItemNumber; n = nextItemNumber(section, n)) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
+    ItemTreeNode* node = findSectionNode(section, static_cast<int16_t>(n));
     if (showsWorkspace(node, shown)) return node;
   }
   return nullptr;

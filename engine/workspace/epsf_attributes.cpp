@@ -36,11 +36,10 @@ bool isImageSection(const SectionRecord& record) {
 }
 
 // The entries directly in a section (items and sub-sections), in number order.
-void directEntries(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>& out) {
-  if (!node) return;
-  if (!top && (node->kind == kLeafNode || node->record)) return out.push_back(node);
-  directEntries(node->first, false, out);
-  directEntries(node->second, false, out);
+std::vector<SectionEntry> directEntries(ItemTreeNode* section) {
+  std::vector<SectionEntry> out;
+  forEachEntry(section, [&](const SectionEntry& entry) { out.push_back(entry); });
+  return out;
 }
 
 // The index of the attribute, added when it is new; the last index when the
@@ -59,27 +58,26 @@ int attributeIndex(std::vector<Attribute>& table, int16_t sectionClass, float wi
 
 // Sections inside an attribute section are plain sections.
 void clearInnerClasses(ItemTreeNode* section) {
-  std::vector<ItemTreeNode*> entries;
-  directEntries(section, true, entries);
-  for (ItemTreeNode* entry : entries) {
-    if (!entry->record || entry->kind == kExternalNode) continue;
-    entry->record->sectionClass = 0;
-    entry->record->margin = 0.0f;
-    clearInnerClasses(entry);
+  const std::vector<SectionEntry> entries = directEntries(section);
+  for (const SectionEntry& entry : entries) {
+    ItemTreeNode* inner = entry.section;
+    if (!inner || inner->kind == kExternalNode) continue;
+    inner->record->sectionClass = 0;
+    inner->record->margin = 0.0f;
+    clearInnerClasses(inner);
   }
 }
 
 // The section's items, less its hairlines, numbered into it afresh.
 void renumberAttributeSection(EngineContext* workspace, ItemTreeNode* section) {
-  std::vector<ItemTreeNode*> entries;
-  directEntries(section, true, entries);
+  const std::vector<SectionEntry> entries = directEntries(section);
   Item* kept = nullptr;
   Item** tail = &kept;
   std::vector<int16_t> numbers;
-  for (ItemTreeNode* entry : entries) {
-    if (entry->record || !entry->item) continue;
-    numbers.push_back(entry->firstNumber);
-    const Item* item = entry->item;
+  for (const SectionEntry& entry : entries) {
+    const Item* item = entry.item;
+    if (!item) continue;
+    numbers.push_back(item->number);
     if (item->kind == ItemKind::Line && item->typeCode == kHairlineType) continue;
     Item* copy = copyItem(item);
     copy->next = nullptr;
@@ -91,20 +89,20 @@ void renumberAttributeSection(EngineContext* workspace, ItemTreeNode* section) {
 }
 
 void collectInSection(EngineContext* workspace, ItemTreeNode* section, std::vector<Attribute>& table) {
-  std::vector<ItemTreeNode*> entries;
-  directEntries(section, true, entries);
-  for (ItemTreeNode* entry : entries) {
-    SectionRecord* record = entry->record;
-    if (!record || entry->kind == kExternalNode || isImageSection(*record)) continue;
+  const std::vector<SectionEntry> entries = directEntries(section);
+  for (const SectionEntry& entry : entries) {
+    ItemTreeNode* inner = entry.section;
+    SectionRecord* record = inner ? inner->record : nullptr;
+    if (!record || inner->kind == kExternalNode || isImageSection(*record)) continue;
     const bool stroked = record->marginMode >= 1 && record->marginMode <= 9;
     if (record->sectionClass >= 1000 && record->sectionClass <= 1999 && stroked) {
       const int index = attributeIndex(table, record->sectionClass, record->margin);
       record->sectionClass = static_cast<int16_t>(kEpsfAttributeClassBase + index);
-      renumberAttributeSection(workspace, entry);
-      clearInnerClasses(entry);
+      renumberAttributeSection(workspace, inner);
+      clearInnerClasses(inner);
       continue;
     }
-    collectInSection(workspace, entry, table);
+    collectInSection(workspace, inner, table);
   }
 }
 

@@ -61,8 +61,8 @@ void carrySectionLinks(ItemTreeNode* source, ItemTreeNode* copy, const Transform
       stack.push_back(n->first);
       continue;
     }
-    ItemTreeNode* twin = findItemByNumber(copy, n->firstNumber);
-    if (!twin || !twin->record) continue;
+    ItemTreeNode* twin = findSectionNode(copy, n->firstNumber);
+    if (!twin) continue;
     if (n->kind != kExternalNode) {
       carrySectionLinks(n, twin, move, chainOwner);
       continue;

@@ -36,11 +36,10 @@ struct WalkState {
 };
 
 // The items and sub-sections directly in a section, in number order.
-void directEntries(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>& out) {
-  if (!node) return;
-  if (!top && (node->kind == kLeafNode || node->record)) return out.push_back(node);
-  directEntries(node->first, false, out);
-  directEntries(node->second, false, out);
+std::vector<SectionEntry> directEntries(ItemTreeNode* section) {
+  std::vector<SectionEntry> out;
+  forEachEntry(section, [&](const SectionEntry& entry) { out.push_back(entry); });
+  return out;
 }
 
 int16_t pointageOf(const Item& item) {
@@ -61,17 +60,16 @@ std::string nameText(const ItemTreeNode& node) {
 // The first item of the section whose rule matches chooses the conversion;
 // sub-sections are walked in their place until one is chosen.
 void walkSection(ItemTreeNode* section, const std::string& path, WalkState& state) {
-  std::vector<ItemTreeNode*> entries;
-  directEntries(section, true, entries);
+  const std::vector<SectionEntry> entries = directEntries(section);
   const int16_t sectionClass = section->record ? section->record->sectionClass : 0;
-  for (ItemTreeNode* entry : entries) {
-    if (entry->record) {
-      if (entry->kind == kExternalNode) continue;
-      const std::string sub = (path == ":" ? ":" : path + ":") + nameText(*entry);
-      walkSection(entry, sub, state);
+  for (const SectionEntry& entry : entries) {
+    if (ItemTreeNode* inner = entry.section) {
+      if (inner->kind == kExternalNode) continue;
+      const std::string sub = (path == ":" ? ":" : path + ":") + nameText(*inner);
+      walkSection(inner, sub, state);
       continue;
     }
-    const Item* item = entry->item;
+    const Item* item = entry.item;
     if (!item || !isCurve(*item) || !isConvertibleStrippingType(item->typeCode)) continue;
     const int16_t pointage = pointageOf(*item);
     const float h = pointsOf(pointage) * kHalfRulePerPoint;
@@ -122,11 +120,10 @@ void moveOffsetVariables(EngineContext* workspace, const WalkState& state) {
 
 // Offset 0: the types change where the items stand.
 void retypeInPlace(ItemTreeNode* section, int oldType, int newType) {
-  std::vector<ItemTreeNode*> entries;
-  directEntries(section, true, entries);
-  for (ItemTreeNode* entry : entries) {
-    Item* item = entry->item;
-    if (entry->record || !item || !isCurve(*item) || item->number < 0 || item->number > 30000) continue;
+  const std::vector<SectionEntry> entries = directEntries(section);
+  for (const SectionEntry& entry : entries) {
+    Item* item = entry.item;
+    if (!item || !isCurve(*item) || item->number < 0 || item->number > 30000) continue;
     if (item->typeCode == oldType) {
       item->typeCode = static_cast<int16_t>(newType);
       continue;
@@ -161,17 +158,16 @@ bool continuesChain(const Item& last, const Item& item) {
 // The section's direct items taken out of it as copies, in number order, cut
 // into chains.
 std::vector<Item*> takeChains(ItemTreeNode* section) {
-  std::vector<ItemTreeNode*> entries;
-  directEntries(section, true, entries);
+  const std::vector<SectionEntry> entries = directEntries(section);
   std::vector<Item*> chains;
   Item** tail = nullptr;
   Item* last = nullptr;
   std::vector<int16_t> numbers;
-  for (ItemTreeNode* entry : entries) {
-    if (entry->record || !entry->item) continue;
-    Item* copy = copyItem(entry->item);
+  for (const SectionEntry& entry : entries) {
+    if (!entry.item) continue;
+    Item* copy = copyItem(entry.item);
     copy->next = nullptr;
-    numbers.push_back(entry->firstNumber);
+    numbers.push_back(entry.item->number);
     if (!last || !continuesChain(*last, *copy)) {
       chains.push_back(copy);
     } else {

@@ -51,7 +51,7 @@ bool readText(VariableWorkspace* variables, const char* name, std::string& value
 }
 
 bool hasBaseLayerItem(EngineContext* workspace) {
-  return workspace->root && findItemByNumber(workspace->root, kBaseLayerItem) != nullptr;
+  return workspace->root && hasEntry(workspace->root, kBaseLayerItem);
 }
 
 // ",n" for the layer's section, n its item number shown (a whole number).

@@ -74,17 +74,17 @@ class Listing {
   std::string buffer_;
 };
 
-void printEntry(Listing& out, const engine::ItemTreeNode& node, int depth, int& sections, int& items) {
-  out.indent(depth * 2).fixed2(node.firstNumber / 100.0, 6).text(" ");
-  if (node.record) {
+void printEntry(Listing& out, const engine::SectionEntry& entry, int depth, int& sections, int& items) {
+  out.indent(depth * 2).fixed2(entry.number() / 100.0, 6).text(" ");
+  if (const engine::ItemTreeNode* section = entry.section) {
     ++sections;
-    out.text("SECTION ").text(platform::escapeControlChars(trimmed(node.record->name)));
-    if (node.kind == engine::kExternalNode) out.text(" (external)");
+    out.text("SECTION ").text(platform::escapeControlChars(trimmed(section->record->name)));
+    if (section->kind == engine::kExternalNode) out.text(" (external)");
     out.text("\n");
     return;
   }
   ++items;
-  const engine::Item* item = node.item;
+  const engine::Item* item = entry.item;
   out.text(kindName(item->kind));
   if (const auto* line = engine::asLine(item)) {
     const auto& g = line->geometry;
@@ -109,8 +109,8 @@ int showDesign(const std::string& path) {
   Listing out;
   out.text(path).text("\n");
   int sections = 0, items = 0;
-  engine::walkSectionTree(design.workspace().root, [&](const engine::ItemTreeNode& node, int depth) {
-    printEntry(out, node, depth, sections, items);
+  engine::walkSectionTree(design.workspace().root, [&](const engine::SectionEntry& entry, int depth) {
+    printEntry(out, entry, depth, sections, items);
   });
   out.integer(sections).text(" sections, ").integer(items).text(" items\n");
   return 0;

@@ -27,13 +27,13 @@ using MemoryStream = testkit::ReadOnlyPageStream;
 // One line per entry of the tree: depth, then what the entry is.
 inline std::vector<std::string> describeTree(const engine::ItemTreeNode* root) {
   std::vector<std::string> out;
-  engine::walkSectionTree(root, [&](const engine::ItemTreeNode& node, int depth) {
+  engine::walkSectionTree(root, [&](const engine::SectionEntry& entry, int depth) {
     char text[200];
-    if (node.record) {
-      std::string name(node.record->name.begin(), node.record->name.end());
+    if (entry.section) {
+      std::string name(entry.section->record->name.begin(), entry.section->record->name.end());
       name.erase(name.find_last_not_of(' ') + 1);
-      std::snprintf(text, sizeof text, "%d S %s %d", depth, name.c_str(), node.firstNumber);
-    } else if (const auto* line = engine::asLine(node.item)) {
+      std::snprintf(text, sizeof text, "%d S %s %d", depth, name.c_str(), entry.number());
+    } else if (const auto* line = engine::asLine(entry.item)) {
       const auto& g = line->geometry;
       if (g.radius < 0) {
         std::snprintf(text, sizeof text, "%d L %d %g,%g>%g,%g", depth, line->number, g.start.x, g.start.y,
@@ -42,13 +42,13 @@ inline std::vector<std::string> describeTree(const engine::ItemTreeNode* root) {
         std::snprintf(text, sizeof text, "%d A %d %g,%g c%g,%g r%g", depth, line->number, g.start.x,
                       g.start.y, g.centre.x, g.centre.y, g.radius);
       }
-    } else if (const auto* t = engine::asText(node.item)) {
+    } else if (const auto* t = engine::asText(entry.item)) {
       std::snprintf(text, sizeof text, "%d T %d %s", depth, t->number, engine::stringToStd(t->text).c_str());
-    } else if (const auto* image = engine::asImage(node.item)) {
+    } else if (const auto* image = engine::asImage(entry.item)) {
       std::snprintf(text, sizeof text, "%d I %d", depth, image->number);
     } else {
-      std::snprintf(text, sizeof text, "%d ? %d kind %d", depth, node.item->number,
-                    static_cast<int>(node.item->kind));
+      std::snprintf(text, sizeof text, "%d ? %d kind %d", depth, entry.item->number,
+                    static_cast<int>(entry.item->kind));
     }
     out.emplace_back(text);
   });

@@ -47,7 +47,7 @@ TEST_F(RestoreTest, NestedDesignRestoresWithEveryItemInItsSection) {
   EXPECT_EQ(tree(), (Lines{"0 S TOP 0", "1 L 100 0,0>10,0", "1 A 200 10,0 c5,5 r7.07107", "1 S PANEL 300",
                            "2 L 100 1,1>2,2", "2 S INNER 200", "3 T 100 hello", "1 I 400"}));
   // The sections holding texts had their boxes emptied and computed again.
-  engine::ItemTreeNode* panel = engine::findItemByNumber(workspace.root, 300);
+  engine::ItemTreeNode* panel = engine::findSectionNode(workspace.root, 300);
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(engine::boxIsVoid(panel->box));
   EXPECT_LE(panel->box.xmin, 1.0f);
@@ -126,7 +126,7 @@ TEST_F(RestoreTest, ExternalSectionsTakeTheirFileNameAndPlacement) {
   d.items().shortAttr(236, 2005);
   d.openExternal("PART", 100, 1, {5, 6, 1, 0, 0, 1}).close();
   ASSERT_EQ(restore(testkit::writeDesignWorkspace(d)), "");
-  engine::ItemTreeNode* part = engine::findItemByNumber(workspace.root, 100);
+  engine::ItemTreeNode* part = engine::findSectionNode(workspace.root, 100);
   ASSERT_NE(part, nullptr);
   ASSERT_EQ(part->kind, engine::kExternalNode);
   EXPECT_EQ(part->record->sectionClass, 0);

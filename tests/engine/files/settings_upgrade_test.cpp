@@ -78,8 +78,8 @@ class SettingsUpgradeTest : public RestoreTest {
   // Type code and bridge count of each line, in number order.
   std::vector<std::pair<int, int>> lines() {
     std::vector<std::pair<int, int>> out;
-    engine::walkSectionTree(workspace.root, [&](const engine::ItemTreeNode& node, int) {
-      if (const auto* line = engine::asLine(node.item))
+    engine::walkSectionTree(workspace.root, [&](const engine::SectionEntry& entry, int) {
+      if (const auto* line = engine::asLine(entry.item))
         out.emplace_back(line->typeCode, line->bridges ? line->bridges->bridgeCount : -1);
     });
     return out;
@@ -103,8 +103,8 @@ TEST_F(SettingsUpgradeTest, TackTypesBecomeBridgeLayoutsAndKeptTypesMoveDown) {
   EXPECT_FALSE(engine::isVariableDefined(store(), "TYPES.TP3."));
   // The tack line takes GENTP and bevel code 11 (side 1, atan2(0.5, 2) below 15 degrees).
   EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{41, -1}, {5, 11}, {42, -1}, {12, -1}}));
-  engine::walkSectionTree(workspace.root, [&](const engine::ItemTreeNode& node, int) {
-    const auto* line = engine::asLine(node.item);
+  engine::walkSectionTree(workspace.root, [&](const engine::SectionEntry& entry, int) {
+    const auto* line = engine::asLine(entry.item);
     if (line && line->bridges) {
       EXPECT_FLOAT_EQ(line->bridges->bridgeWidth, 1.0f - 0.3556f);
     }

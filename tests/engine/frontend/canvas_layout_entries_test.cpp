@@ -195,16 +195,16 @@ TEST_F(CanvasLayouts, AFaultyPlacementIsMarkedWithTheColouredOutline) {
   set("STDR.P4.MARL", 150);  // the first placement is outside
   w->parts[1].outline = makeLine({1100, 100}, {1300, 300});
   EXPECT_EQ(engineShowAllLayouts(w, nullptr), 2);
-  ItemTreeNode* mark = findItemByNumber(first, 100);
+  ItemTreeNode* mark = findSectionNode(first, 100);
   ASSERT_NE(mark, nullptr);
   ASSERT_NE(mark->record, nullptr);
   EXPECT_GT(mark->record->sectionClass, 1000);
   EXPECT_EQ(mark->record->marginMode, 10);
-  EXPECT_EQ(findItemByNumber(second, 100), nullptr);  // fine: no mark
+  EXPECT_FALSE(hasEntry(second, 100));  // fine: no mark
   // Once the placement is fine again its mark goes.
   set("STDR.P4.MARL", 0);
   engineShowAllLayouts(w, nullptr);
-  EXPECT_EQ(findItemByNumber(first, 100), nullptr);
+  EXPECT_FALSE(hasEntry(first, 100));
 }
 
 TEST_F(CanvasLayouts, ArrangingMovesLayoutPartsClearOfTheDesigns) {

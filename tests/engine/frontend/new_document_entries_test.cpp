@@ -70,8 +70,8 @@ TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
   ItemTreeNode* unfolded = lookupSection(&workspace, workspace.root, "UNFOLDED");
   ASSERT_NE(folded, nullptr);
   ASSERT_NE(unfolded, nullptr);
-  EXPECT_EQ(findItemByNumber(workspace.root, 200), folded);
-  EXPECT_EQ(findItemByNumber(workspace.root, 300), unfolded);
+  EXPECT_EQ(findSectionNode(workspace.root, 200), folded);
+  EXPECT_EQ(findSectionNode(workspace.root, 300), unfolded);
   EXPECT_EQ(lookupSection(&workspace, workspace.root, "D1"), nullptr);
   EXPECT_EQ(lookupSection(&workspace, workspace.root, "OLD"), nullptr);
   EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "FOLD."));

@@ -406,8 +406,8 @@ TEST_F(SceneEntries, FoldedSectionIsEnteredAndEmptied) {
   EXPECT_NE(folded->first, nullptr);
   workspace.mode = 2;
   engineClearFoldedSection(&workspace, view.get());
-  EXPECT_EQ(findItemByNumber(folded, 100), nullptr);
-  EXPECT_EQ(findItemByNumber(folded, 150), nullptr);
+  EXPECT_FALSE(hasEntry(folded, 100));
+  EXPECT_FALSE(hasEntry(folded, 150));
 
   // Without the section the view goes to the root and the entry fails.
   deleteItemByNumber(workspace.root, 200);

@@ -119,7 +119,7 @@ TEST_F(ViewSetup, TheExtentsTakeInTheBoardAllowanceOfBevelLines) {
   BoundingBox box{};
   ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
   EXPECT_FLOAT_EQ(box.ymax, 0.0f);
-  findItemByNumber(workspace.root, 100)->item->typeCode = 267;
+  findItem(workspace.root, 100)->typeCode = 267;
   ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
   const float allowance = std::tan(62.0f * 3.14159265f / 180.0f);
   EXPECT_NEAR(box.ymax, allowance, 1e-4);

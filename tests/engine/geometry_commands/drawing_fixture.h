@@ -79,8 +79,7 @@ class DrawingFixture : public ::testing::Test {
     return code[0] == ' ' ? std::string() : code;
   }
   const LineItem* lineAt(int number, ItemTreeNode* section = nullptr) {
-    ItemTreeNode* node = findItemByNumber(section ? section : workspace.root, static_cast<int16_t>(number));
-    return node ? asLine(node->item) : nullptr;
+    return asLine(findItem(section ? section : workspace.root, static_cast<int16_t>(number)));
   }
   void storeArc(int number, Point2D start, Point2D end, float radius, float sweep) {
     LineItem* arc = newItemOf<LineItem>();

@@ -35,15 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The items directly in a section, in number order.
-void collect(ItemTreeNode* node, bool top, std::vector<Item*>& out) {
-  if (!node) return;
-  if (!top && node->record) return;
-  if (!top && node->kind == kLeafNode) {
-    if (node->item) out.push_back(node->item);
-    return;
-  }
-  collect(node->first, false, out);
-  collect(node->second, false, out);
+void collect(ItemTreeNode* section, std::vector<Item*>& out) {
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.item) out.push_back(entry.item);
+  });
 }
 
 class DrawingImportTest : public ::testing::Test {
@@ -80,7 +75,7 @@ class DrawingImportTest : public ::testing::Test {
     std::vector<Item*> items;
     ItemTreeNode* section = std::string(path) == ":" ? workspace.root : lookupSection(&workspace, workspace.root, path);
     EXPECT_NE(section, nullptr) << path;
-    collect(section, true, items);
+    collect(section, items);
     return items;
   }
   std::string text(const char* name) {
@@ -106,7 +101,7 @@ class DrawingImportTest : public ::testing::Test {
   }
   std::vector<Item*> itemsOf(ItemTreeNode* section) {
     std::vector<Item*> items;
-    collect(section, true, items);
+    collect(section, items);
     return items;
   }
   // Imports the drawing with the mapping file of that text (none: the

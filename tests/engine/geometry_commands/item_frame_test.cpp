@@ -136,10 +136,9 @@ TEST_F(FrameTest, ReferencesNameTheGroupForTheNextItem) {
   ItemTreeNode* a = defineSection(newNamedSectionNode(""), "A", 100, workspace.root);
   ItemTreeNode* u1 = defineSection(newNamedSectionNode(""), "U1", 15000, a);
   storeArc(29500, Point2D{1, 0}, Point2D{-1, 0}, 1.0f, 1.0f);
-  ItemTreeNode* stored = findItemByNumber(workspace.root, 29500);
+  Item* stored = detachItem(workspace.root, 29500);
   ASSERT_NE(stored, nullptr);
-  unlinkItemNode(stored);
-  insertItemNode(stored, u1);
+  insertItemInSection(&workspace, stored, u1, nullptr);
   setSectionCursor(&workspace, u1, &view->targetCursor);
   {
     CurrentContextScope scope(&workspace, view.get());
@@ -210,19 +209,18 @@ TEST_F(FrameTest, CopyIntoANewGroupKeepsNestingAndLeavesOutClass99) {
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(nameOf(group), "CP7       ");
   EXPECT_EQ(view->viewItemNumber, 800);
-  const ItemTreeNode* first = findItemByNumber(group, 100);
+  const LineItem* first = asLine(findItem(group, 100));
   ASSERT_NE(first, nullptr);
-  ASSERT_NE(asLine(first->item), nullptr);
-  EXPECT_FLOAT_EQ(asLine(first->item)->geometry.start.x, 11.0f);
+  EXPECT_FLOAT_EQ(first->geometry.start.x, 11.0f);
   ItemTreeNode* copiedNested = lookupSection(&workspace, workspace.root, ":CP7:N");
   ASSERT_NE(copiedNested, nullptr);
-  const ItemTreeNode* inner = findItemByNumber(copiedNested, 100);
+  const LineItem* inner = asLine(findItem(copiedNested, 100));
   ASSERT_NE(inner, nullptr);
-  EXPECT_FLOAT_EQ(asLine(inner->item)->geometry.start.x, 12.0f);
-  EXPECT_EQ(findItemByNumber(group, 300), nullptr);  // class 99 left out
+  EXPECT_FLOAT_EQ(inner->geometry.start.x, 12.0f);
+  EXPECT_FALSE(hasEntry(group, 300));  // class 99 left out
   EXPECT_EQ(lastItemNumber(group), 200);
   // The source is unchanged.
-  EXPECT_EQ(asLine(findItemByNumber(src, 100)->item)->geometry.start.x, 1.0f);
+  EXPECT_EQ(asLine(findItem(src, 100))->geometry.start.x, 1.0f);
 }
 
 TEST_F(FrameTest, NewItemsAreDrawnAtOnceOnlyWhileTheEngineWindowExists) {

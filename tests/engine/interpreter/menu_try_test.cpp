@@ -67,8 +67,8 @@ TEST_F(MenuTryTest, RecoverDeletesTheNamedSectionsAndRestoresTheNumbering) {
   view->viewItemNumber = 900;
   view->currentPoint = Point2D{9.0f, 9.0f};
   ASSERT_EQ(run("MRECOVER"), "");
-  EXPECT_EQ(findItemByNumber(panel, 500), nullptr);
-  EXPECT_EQ(findItemByNumber(panel, 600), nullptr);
+  EXPECT_FALSE(hasEntry(panel, 500));
+  EXPECT_FALSE(hasEntry(panel, 600));
   EXPECT_EQ(targetPath(), ":PANEL");
   EXPECT_EQ(view->viewItemNumber, 500);
   EXPECT_FLOAT_EQ(view->currentPoint.x, 3.0f);

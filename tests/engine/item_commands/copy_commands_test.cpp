@@ -47,7 +47,7 @@ TEST_F(CopyTest, CopyFlattensSectionsDuplicateReproducesThem) {
   // A reproduced section with a unique name, its items numbered from 1.00.
   std::vector<int> top2 = numbers(top());
   ASSERT_EQ(top2.back(), 2200);
-  ItemTreeNode* copy = findItemByNumber(top(), 2200);
+  ItemTreeNode* copy = findSectionNode(top(), 2200);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->record, nullptr);
   EXPECT_NE(copy->record->name, child("A")->record->name);
@@ -186,28 +186,28 @@ TEST_F(CopyTest, FileCopiesFromAnotherDesign) {
 TEST_F(CopyTest, ItemRefWithoutTimesMovesTheItemsIntoAGroup) {
   load(sample(), 2000, 100);
   ASSERT_EQ(run("COPY 1..2 ITEMREF 15"), "");
-  ItemTreeNode* group = findItemByNumber(top(), 1500);
+  ItemTreeNode* group = findSectionNode(top(), 1500);
   ASSERT_NE(group, nullptr);
   ASSERT_NE(group->record, nullptr);
   EXPECT_EQ(std::string(group->record->name.data(), 3), "C15");
   // The copies are numbered within their reference's range 1.00..2.00.
   EXPECT_EQ(numbers(group), (std::vector<int>{100, 110}));
-  EXPECT_EQ(findItemByNumber(top(), 100), nullptr);
+  EXPECT_FALSE(hasEntry(top(), 100));
   // Three references: sections I1..I3 numbered by the view's step.
   ASSERT_EQ(run("COPY 3,4,5 ITEMREF 16"), "");
-  ItemTreeNode* second = findItemByNumber(top(), 1600);
+  ItemTreeNode* second = findSectionNode(top(), 1600);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(numbers(second), (std::vector<int>{100, 200, 300}));
   ASSERT_NE(child("I2", second), nullptr);
   // DUPlicate leaves its sources.
   ASSERT_EQ(run("DUPLICATE 6 ITEMREF 17"), "");
-  EXPECT_NE(findItemByNumber(top(), 600), nullptr);
+  EXPECT_TRUE(hasEntry(top(), 600));
 }
 
 TEST_F(CopyTest, ItemRefWithTimesCopiesIntoACtGroup) {
   load(sample(), 2000, 100);
   ASSERT_EQ(run("COPY 1 BY 10,0 ITEMREF 15 TIMES 2"), "");
-  ItemTreeNode* group = findItemByNumber(top(), 1500);
+  ItemTreeNode* group = findSectionNode(top(), 1500);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(std::string(group->record->name.data(), 4), "CT15");
   EXPECT_EQ(numbers(group).size(), 2u);

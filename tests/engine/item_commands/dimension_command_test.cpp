@@ -26,9 +26,8 @@ class DimensionCommandTest : public ItemCommandTest {
   std::vector<const DimensionItem*> dimensionsFrom(int from) {
     std::vector<const DimensionItem*> out;
     for (int n : numbers(top())) {
-      ItemTreeNode* node = n >= from ? findItemByNumber(top(), static_cast<int16_t>(n)) : nullptr;
-      if (node != nullptr && node->item != nullptr && isDimensionKind(node->item->kind))
-        out.push_back(static_cast<const DimensionItem*>(node->item));
+      const Item* item = n >= from ? findItem(top(), static_cast<int16_t>(n)) : nullptr;
+      if (item != nullptr && isDimensionKind(item->kind)) out.push_back(static_cast<const DimensionItem*>(item));
     }
     return out;
   }

@@ -31,21 +31,21 @@ std::string nameOf(const ItemTreeNode* section) {
 TEST_F(GroupTest, GroupMovesTheSelectionIntoANamedSectionAtTheNextNumber) {
   load(sample(), 2000, 100);
   ASSERT_EQ(run("GROUP 1..3 SNAME PANEL"), "");
-  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ItemTreeNode* group = findSectionNode(top(), 2000);
   ASSERT_NE(group, nullptr);
   ASSERT_NE(group->record, nullptr);
   EXPECT_EQ(nameOf(group), "PANEL");
   EXPECT_EQ(group->record->sectionClass, 1000);
   // The items keep their numbers inside the group and leave the section.
   EXPECT_EQ(numbers(group), (std::vector<int>{100, 200, 300}));
-  EXPECT_EQ(findItemByNumber(top(), 100), nullptr);
+  EXPECT_FALSE(hasEntry(top(), 100));
   EXPECT_EQ(view->viewItemNumber, 2100);
   // The same name again is made unique.
   ASSERT_EQ(run("GROUP 4 SNAME PANEL"), "");
-  EXPECT_NE(nameOf(findItemByNumber(top(), 2100)), "PANEL");
+  EXPECT_NE(nameOf(findSectionNode(top(), 2100)), "PANEL");
   // Nothing selected: refused, nothing made.
   EXPECT_EQ(run("GROUP"), "UIKMSL");
-  EXPECT_EQ(findItemByNumber(top(), 2200), nullptr);
+  EXPECT_FALSE(hasEntry(top(), 2200));
 }
 
 bool touches(const LineItem* a, const LineItem* b) {
@@ -65,7 +65,7 @@ TEST_F(GroupTest, ChainedGroupIsClass1000OnlyForOneChain) {
   d.items().moveTo(10, 0).lineTo(11, 0).lineTo(11, 1).lineTo(10, 1);
   load(d, 2000, 100);
   ASSERT_EQ(run("GROUP 1..4 ITEMREF 20 SC 0"), "");
-  ItemTreeNode* square = findItemByNumber(top(), 2000);
+  ItemTreeNode* square = findSectionNode(top(), 2000);
   ASSERT_NE(square, nullptr);
   EXPECT_EQ(square->record->sectionClass, 1000);
   // Chain order: each line meets the one before it.
@@ -75,10 +75,10 @@ TEST_F(GroupTest, ChainedGroupIsClass1000OnlyForOneChain) {
     EXPECT_TRUE(touches(lineAt(square, inSquare[i - 1]), lineAt(square, inSquare[i]))) << i;
   // Two separate pieces: two chains, class 0.
   ASSERT_EQ(run("GROUP 5..8 ITEMREF 21 SC 0"), "");
-  EXPECT_EQ(findItemByNumber(top(), 2100)->record->sectionClass, 0);
+  EXPECT_EQ(findSectionNode(top(), 2100)->record->sectionClass, 0);
   // "CLAss" gives the class as it stands.
   ASSERT_EQ(run("GROUP 20 ITEMREF 22 CLASS 7"), "");
-  EXPECT_EQ(findItemByNumber(top(), 2200)->record->sectionClass, 7);
+  EXPECT_EQ(findSectionNode(top(), 2200)->record->sectionClass, 7);
   // A taken number is refused.
   EXPECT_EQ(run("GROUP 21 ITEMREF 22"), "UILEXT");
 }
@@ -109,7 +109,7 @@ TEST_F(GroupTest, ItemRefGroupsGiveBridgeSetsFreshNumbers) {
   // The largest number after "B" of an item 5.00 of a bridge set is 3.
   EXPECT_EQ(nextBridgeSetNumber(&workspace), 4);
   ASSERT_EQ(run("DUPLICATE 11 ITEMREF 20"), "");
-  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ItemTreeNode* group = findSectionNode(top(), 2000);
   ASSERT_NE(group, nullptr);
   ItemTreeNode* copied = child("SETB", group);
   ASSERT_NE(copied, nullptr);
@@ -136,11 +136,11 @@ TEST_F(GroupTest, DuplicatedHardwareStartsWithoutItsSettings) {
     if (parameters == nullptr) return std::string("(no PARAMS)");
     const std::vector<int> inside = numbers(parameters);
     if (inside.empty()) return std::string("(empty)");
-    const TextItem* text = asText(findItemByNumber(parameters, static_cast<int16_t>(inside[0]))->item);
+    const TextItem* text = asText(findItem(parameters, static_cast<int16_t>(inside[0])));
     return text != nullptr ? stringToStd(text->text) : std::string("(no text)");
   };
   ASSERT_EQ(run("DUPLICATE 10 ITEMREF 20"), "");
-  ItemTreeNode* group = findItemByNumber(top(), 2000);
+  ItemTreeNode* group = findSectionNode(top(), 2000);
   ASSERT_NE(group, nullptr);
   ItemTreeNode* copied = child("HW", group);
   ASSERT_NE(copied, nullptr);
@@ -199,7 +199,7 @@ TEST_F(GroupTest, ListCopyWithoutItemRefGoesInAtTheNextNumber) {
   const LineItem* line = lineAt(top(), 2000);
   ASSERT_NE(line, nullptr);
   EXPECT_FLOAT_EQ(line->geometry.start.x, 1.0f);
-  ItemTreeNode* section = findItemByNumber(top(), 2100);
+  ItemTreeNode* section = findSectionNode(top(), 2100);
   ASSERT_NE(section, nullptr);
   ASSERT_NE(section->record, nullptr);
   EXPECT_EQ(section->record->sectionClass, 0);
@@ -262,11 +262,11 @@ TEST_F(GroupTest, DeleteEmbedRemovesTheSectionsOfThatFileAndItsWorkspace) {
   external(2000);
   external(2100);
   ASSERT_NE(findWorkspaceByName(&workspace, "part.xrq"), nullptr);
-  ASSERT_EQ(findItemByNumber(top(), 2000)->kind, kExternalNode);
+  ASSERT_EQ(findSectionNode(top(), 2000)->kind, kExternalNode);
   EXPECT_EQ(run("DELETE EMBED 'other.xrq'"), "UFANEX");
   ASSERT_EQ(run("DELETE EMBED 'part.xrq'"), "");
-  EXPECT_EQ(findItemByNumber(top(), 2000), nullptr);
-  EXPECT_EQ(findItemByNumber(top(), 2100), nullptr);
+  EXPECT_FALSE(hasEntry(top(), 2000));
+  EXPECT_FALSE(hasEntry(top(), 2100));
   EXPECT_EQ(findWorkspaceByName(&workspace, "part.xrq"), nullptr);
   EXPECT_EQ(numbers(top()).size(), 11u);
 }
@@ -281,8 +281,8 @@ TEST_F(GroupTest, CopiesAndTransformsAreTakenBackByUndo) {
   ASSERT_EQ(run("ENDUNDO"), "");
   ASSERT_NE(lineAt(top(), 2100), nullptr);
   ASSERT_EQ(run("UNDO"), "");
-  EXPECT_EQ(findItemByNumber(top(), 2000), nullptr);
-  EXPECT_EQ(findItemByNumber(top(), 2100), nullptr);
+  EXPECT_FALSE(hasEntry(top(), 2000));
+  EXPECT_FALSE(hasEntry(top(), 2100));
   // A transform puts back the items it replaced.
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(run("LOGGEOM 'TRANSFORM 3 BY 0,10'"), "");

@@ -141,11 +141,11 @@ TEST_F(ItemCollection, JoinStretchesALineAcrossTheMirrorAxis) {
   std::vector<ItemListSelection> selections;
   ASSERT_EQ(findItemLists(g, false, kCollectRange, mirrorX, selections), 1) << g.statusCode.str();
   EXPECT_EQ(countTopLevelItems(selections[0].copies.get()), 1);
-  const LineItem* joined = asLine(findItemByNumber(top(), 2000)->item);
+  const LineItem* joined = asLine(findItem(top(), 2000));
   EXPECT_FLOAT_EQ(joined->geometry.start.x, -3.0f);
   EXPECT_FLOAT_EQ(joined->geometry.end.x, 3.0f);
   EXPECT_NEAR(joined->geometry.length, 6.0f, 1e-4);
-  EXPECT_FLOAT_EQ(asLine(findItemByNumber(top(), 2100)->item)->geometry.start.y, 6.0f);
+  EXPECT_FLOAT_EQ(asLine(findItem(top(), 2100))->geometry.start.y, 6.0f);
 }
 
 // JOIN works inside copied sections too: the lines of section A leave the

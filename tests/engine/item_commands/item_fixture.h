@@ -106,8 +106,7 @@ class ItemCommandTest : public ::testing::Test {
     return lookupSection(&workspace, in ? in : top(), name);
   }
   const LineItem* lineAt(ItemTreeNode* section, int number) {
-    ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(number));
-    return node ? asLine(node->item) : nullptr;
+    return asLine(findItem(section, static_cast<int16_t>(number)));
   }
 
   // Top section: lines 1.00..8.00 from (i, 0) to (i, 1), then sections A at

@@ -50,10 +50,9 @@ TEST_F(ProcessStageTest, AMaskCutsTheLinesAfterItInItsSectionAndThoseNested) {
   EXPECT_NEAR(lines[1][0], 7.0f, 1e-4);
   EXPECT_NEAR(lines[1][1], 10.0f, 1e-4);
   EXPECT_NEAR(lines[1][2], 10.0f, 1e-4);
-  ItemTreeNode* maskNode = findItemByNumber(top(), 2000);
-  ASSERT_NE(maskNode, nullptr);
-  ASSERT_NE(maskNode->item, nullptr);
-  EXPECT_EQ(maskNode->item->kind, ItemKind::Mask);
+  const Item* mask = findItem(top(), 2000);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->kind, ItemKind::Mask);
   // The sources stay whole.
   EXPECT_FLOAT_EQ(lineAt(top(), 200)->geometry.end.x, 10.0f);
 }
@@ -64,7 +63,7 @@ TEST_F(ProcessStageTest, AMaskReachesIntoTheSectionsAfterIt) {
   ASSERT_EQ(run("DUPLICATE 1..3 PIPE M"), "");
   ItemTreeNode* copied = nullptr;
   for (int n : numbers(top()))
-    if (ItemTreeNode* node = n >= 2000 ? findItemByNumber(top(), static_cast<int16_t>(n)) : nullptr)
+    if (ItemTreeNode* node = n >= 2000 ? findSectionNode(top(), static_cast<int16_t>(n)) : nullptr)
       if (node->kind == kSectionNode) copied = node;
   ASSERT_NE(copied, nullptr);
   const auto lines = linesFrom(copied, 1);

@@ -34,16 +34,14 @@ class PicturePaste : public ::testing::Test {
     // The items of the paste section give their pictures back first.
     for (int16_t n = pasteBufferTop(&t.workspace); n > 0; --n)
       if (ItemTreeNode* entry = getPasteEntry(&t.workspace, n))
-        if (ItemTreeNode* leaf = findItemByNumber(entry, kPastedPictureNumber))
-          if (ImageItem* image = asImage(leaf->item)) releaseImageReference(*image);
+        if (ImageItem* image = asImage(findItem(entry, kPastedPictureNumber))) releaseImageReference(*image);
     freePasteSection(&t.workspace);
     std::filesystem::remove_all(dir);
   }
   std::string path(const char* name) const { return (dir / name).string(); }
   ImageItem* pastedImage(int16_t entry) {
     ItemTreeNode* node = getPasteEntry(&t.workspace, entry);
-    ItemTreeNode* leaf = node ? findItemByNumber(node, kPastedPictureNumber) : nullptr;
-    return leaf ? asImage(leaf->item) : nullptr;
+    return node ? asImage(findItem(node, kPastedPictureNumber)) : nullptr;
   }
   testing::TreeWorkspace t;
   std::filesystem::path dir;
@@ -92,19 +90,17 @@ TEST_F(PicturePaste, KindsThatAreNotReadPlaceNothing) {
 }
 
 TEST_F(PicturePaste, APictureTakenFromAFileLeavesNoPasteSection) {
-  ItemTreeNode* node = nullptr;
   ImageItem* image = nullptr;
-  EXPECT_EQ(takeImageItemFromFile(&t.workspace, path("notes.txt"), &node, &image), kImportNotPicture);
-  EXPECT_EQ(node, nullptr);
-  ASSERT_EQ(takeImageItemFromFile(&t.workspace, path("blue.bmp"), &node, &image), kImportPlaced);
-  ASSERT_NE(node, nullptr);
-  ASSERT_EQ(image, asImage(node->item));
+  EXPECT_EQ(takeImageItemFromFile(&t.workspace, path("notes.txt"), &image), kImportNotPicture);
+  EXPECT_EQ(image, nullptr);
+  ASSERT_EQ(takeImageItemFromFile(&t.workspace, path("blue.bmp"), &image), kImportPlaced);
+  ASSERT_NE(image, nullptr);
   EXPECT_EQ(pasteSection(&t.workspace), nullptr);
   EXPECT_EQ(stringToStd(image->name), path("blue.bmp"));
   // 0.1 mm a pixel at 100 dpi: three pixels are 0.3 mm wide.
   EXPECT_NEAR(image->corners[3].x - image->corners[2].x, 0.3f, 1e-4);
-  releaseImageReference(*image);
-  freeItemTree(&node);
+  Item* taken = image;
+  releaseImageItems(&taken);
 }
 
 TEST_F(PicturePaste, EntriesAreClearedOnceTheTopReachesThePasteSectionsNumber) {

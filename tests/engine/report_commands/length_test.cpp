@@ -42,8 +42,7 @@ class LengthReport : public ReportFixture {
     insertItemInSection(&workspace, item, workspace.root, nullptr);
   }
   Item* itemAt(int16_t number) {
-    ItemTreeNode* node = findItemByNumber(workspace.root, number);
-    return node ? node->item : nullptr;
+    return findItem(workspace.root, number);
   }
   std::string printed(std::string_view command) {
     window.text.clear();
@@ -153,9 +152,8 @@ TEST_F(LengthReport, ToolPathStagesMeasureWhatTheyMake) {
   // As tool-1 paths the four lines are one closed chain: an outer outline
   // with a quarter circle at three corners and trimmed inner corners.
   for (int n = 1; n <= 4; ++n) {
-    ItemTreeNode* node = findItemByNumber(workspace.root, static_cast<int16_t>(n * 100));
-    ASSERT_NE(node, nullptr);
-    auto* path = static_cast<LineItem*>(node->item);
+    auto* path = asLine(findItem(workspace.root, static_cast<int16_t>(n * 100)));
+    ASSERT_NE(path, nullptr);
     path->typeCode = 40;
     path->pointage = 1;
   }

@@ -170,7 +170,7 @@ TEST(FilterCollections, FilteredCopiesAndCommandCriteria) {
   collectFilteredItems(t.cursor(), &types, &tree);
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(testing::directNumbers(tree), (std::vector<int>{100, 400}));
-  ItemTreeNode* inner = findItemByNumber(tree, 400);
+  ItemTreeNode* inner = findSectionNode(tree, 400);
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(testing::directNumbers(inner), (std::vector<int>{401}));
   freeItemTree(&tree);
@@ -201,7 +201,7 @@ TEST(FilterCollections, FilteredCopiesOfTheCurrentPart) {
   auto partSections = [&](bool currentPart) {
     ItemTreeNode* tree = nullptr;
     collectFilteredPartItems(t.cursor(), nullptr, &tree, currentPart);
-    std::vector<int> numbers = testing::directNumbers(findItemByNumber(tree, 200));
+    std::vector<int> numbers = testing::directNumbers(findSectionNode(tree, 200));
     freeItemTree(&tree);
     return numbers;
   };

@@ -54,7 +54,7 @@ TEST(ImageUses, AFreedTreeReleasesItsPictures) {
     testing::TreeWorkspace t;
     ItemTreeNode* section = t.addSection("PICS", 300);
     t.add(registeredPicture(1), section);
-    Item* copy = copyItem(findItemByNumber(section, 1)->item);
+    Item* copy = copyItem(findItem(section, 1));
     copy->number = 2;
     t.add(copy, section);
     ASSERT_EQ(imageRegistrySize(), before + 1);

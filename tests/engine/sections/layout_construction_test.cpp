@@ -21,9 +21,9 @@ TEST(LayoutConstruction, TwoAxesGoIntoTheSection) {
     float dx, dy;
   };
   for (const Axis& a : {Axis{10, 0.0f, 1.0f}, Axis{20, 1.0f, 0.0f}}) {
-    ItemTreeNode* node = findItemByNumber(layout, a.number);
-    ASSERT_TRUE(node && node->item) << a.number;
-    const auto* line = static_cast<const ConItem*>(node->item);
+    const Item* stored = findItem(layout, a.number);
+    ASSERT_TRUE(stored) << a.number;
+    const auto* line = static_cast<const ConItem*>(stored);
     ASSERT_EQ(line->kind, ItemKind::Con);
     EXPECT_EQ(line->typeCode, 31);
     EXPECT_EQ(line->form, 0);

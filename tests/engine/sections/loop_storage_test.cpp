@@ -54,34 +54,26 @@ void addAll(TreeWorkspace& ws, Item* list, ItemTreeNode* section, int16_t first 
 }
 
 // The direct named sub-sections of a node: "name@number".
-void namedChildren(const ItemTreeNode* node, bool top, std::vector<std::string>& out) {
-  if (!node) return;
-  if (!top && node->record) {
-    std::string name = nameOf(node);
-    name.erase(name.find_last_not_of(' ') + 1);
-    out.push_back(name + "@" + std::to_string(node->firstNumber));
-    return;
-  }
-  if (node->kind == kLeafNode) return;
-  namedChildren(node->first, false, out);
-  namedChildren(node->second, false, out);
+std::string trimmedNameOf(const ItemTreeNode* section) {
+  std::string name = nameOf(section);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
 }
 
-ItemTreeNode* childNamed(ItemTreeNode* node, const std::string& name, bool top = true) {
-  if (!node) return nullptr;
-  if (!top && node->record) {
-    std::string own = nameOf(node);
-    own.erase(own.find_last_not_of(' ') + 1);
-    return own == name ? node : nullptr;
-  }
-  if (node->kind == kLeafNode) return nullptr;
-  if (ItemTreeNode* found = childNamed(node->first, name, false)) return found;
-  return childNamed(node->second, name, false);
+ItemTreeNode* childNamed(ItemTreeNode* node, const std::string& name) {
+  ItemTreeNode* found = nullptr;
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    if (entry.section && trimmedNameOf(entry.section) == name) found = entry.section;
+    return found == nullptr;
+  });
+  return found;
 }
 
 std::vector<std::string> namedChildren(const ItemTreeNode* node) {
   std::vector<std::string> out;
-  namedChildren(node, true, out);
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    if (entry.section) out.push_back(trimmedNameOf(entry.section) + "@" + std::to_string(entry.number()));
+  });
   return out;
 }
 

@@ -152,7 +152,8 @@ TEST(ItemNumbering, RenumberTreeSpreadsNumbers) {
   for (int16_t n : {7, 8, 9}) t.add(numberedLine(n));
   EXPECT_EQ(renumberTree(t.root(), -1), 400);
   EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{100, 200, 300}));
-  EXPECT_NE(findItemByNumber(t.root(), 300), nullptr);
+  ASSERT_TRUE(hasEntry(t.root(), 300));
+  EXPECT_EQ(findItem(t.root(), 300)->number, 300);
 
   TreeWorkspace big;
   for (int n = 1; n <= 4000; ++n) big.add(numberedLine(static_cast<int16_t>(n)));

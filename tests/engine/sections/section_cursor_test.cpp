@@ -128,10 +128,10 @@ TEST(SectionCursor, QuarterTurnInsertReadsBackUnchanged) {
   insertItemAtCursor(numberedLine(300, 4.0f), c);
 
   // Stored in the section's own coordinates...
-  ItemTreeNode* stored = findItemByNumber(t.l1, 300);
+  const LineItem* stored = asLine(findItem(t.l1, 300));
   ASSERT_NE(stored, nullptr);
-  EXPECT_NEAR(asLine(stored->item)->geometry.start.x, 0.0f, 1e-5);
-  EXPECT_NEAR(asLine(stored->item)->geometry.start.y, -4.0f, 1e-5);
+  EXPECT_NEAR(stored->geometry.start.x, 0.0f, 1e-5);
+  EXPECT_NEAR(stored->geometry.start.y, -4.0f, 1e-5);
   // ...and read back in the outer ones.
   Item* item = nullptr;
   getItemByNumber(c, 300, &item);
@@ -144,22 +144,23 @@ TEST(SectionCursor, QuarterTurnInsertReadsBackUnchanged) {
   freeItem(&item);
 }
 
-TEST(SectionCursor, ReplaceKeepsTheLeafOrSwapsTheNode) {
+TEST(SectionCursor, ReplaceTakesTheItemsPlaceOrSwapsInASection) {
   testing::StatusGuard guard;
   CursorTree t;
   SectionCursor c = t.at(t.l2);
-  ItemTreeNode* leaf = t.add(numberedLine(100), t.l2);
+  t.add(numberedLine(100), t.l2);
   t.add(numberedLine(200), t.l2);
 
-  // A leaf replaced by a leaf stays the same node with the new item and box.
-  EXPECT_TRUE(replaceItem(numberedLine(100, 20.0f), c));
-  EXPECT_EQ(findItemByNumber(t.l2, 100), leaf);
-  EXPECT_FLOAT_EQ(leaf->box.xmin, 20.0f);
+  // An item replaced by an item: the new one stands at the number, with its box.
+  Item* replacement = numberedLine(100, 20.0f);
+  EXPECT_TRUE(replaceItem(replacement, c));
+  EXPECT_EQ(findItem(t.l2, 100), replacement);
+  EXPECT_FLOAT_EQ(entryBox(findEntry(t.l2, 100)).xmin, 20.0f);
   EXPECT_FLOAT_EQ(t.l2->box.xmax, 21.0f);
 
-  // A leaf replaced by a section: the node is swapped.
+  // An item replaced by a section: the entry is swapped.
   EXPECT_TRUE(replaceItem(newNamedSectionItem("NEW", 200), c));
-  ItemTreeNode* swapped = findItemByNumber(t.l2, 200);
+  ItemTreeNode* swapped = findSectionNode(t.l2, 200);
   ASSERT_NE(swapped, nullptr);
   EXPECT_EQ(testing::nameOf(swapped).substr(0, 3), "NEW");
   EXPECT_EQ(swapped->record->parentSection, t.l2);
@@ -183,9 +184,7 @@ TEST(SectionCursor, ReplacingAnExternalSectionKeepsItsWorkspace) {
   ASSERT_EQ(content.workspace.useCount, 1);
   EXPECT_TRUE(replaceItem(numberedLine(300), outer.at(outer.root())));
   EXPECT_EQ(content.workspace.useCount, 0);
-  ItemTreeNode* now = findItemByNumber(outer.root(), 300);
-  ASSERT_NE(now, nullptr);
-  EXPECT_EQ(now->kind, kLeafNode);
+  EXPECT_NE(findItem(outer.root(), 300), nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct NamedTree : TreeWorkspace {
     addSection("L2", 400);
     add(newNamedSectionItem("SUB", 100), section(300));
   }
-  ItemTreeNode* section(int16_t n, ItemTreeNode* in = nullptr) { return findItemByNumber(in ? in : root(), n); }
+  ItemTreeNode* section(int16_t n, ItemTreeNode* in = nullptr) { return findSectionNode(in ? in : root(), n); }
   SectionCursor at(ItemTreeNode* section) {
     SectionCursor cursor;
     cursor.workspace = &workspace;

@@ -241,6 +241,109 @@ SectionItem* externalItem(const char* name, int16_t n, const char* file, int16_t
   return item;
 }
 
+// A section of items 1.00..6.00 with sub-section S at 3.50 holding 1.00 and
+// 2.00, and an external section at 8.00.
+struct EntryTree : TreeWorkspace {
+  ItemTreeNode* sub = nullptr;
+  EntryTree() {
+    for (int16_t n = 100; n <= 600; n += 100) add(numberedLine(n, n / 100.0f));
+    sub = addSection("S", 350);
+    add(numberedLine(100, 50.0f), sub);
+    add(numberedLine(200, 51.0f), sub);
+    ItemTreeNode* ext = addSection("EXT", 800);
+    ext->kind = kExternalNode;
+  }
+  SectionEntry entry(int16_t n) { return findEntry(root(), n); }
+  std::vector<int> entryNumbers(ItemTreeNode* section) {
+    std::vector<int> out;
+    forEachEntry(section, [&](const SectionEntry& e) { out.push_back(e.number()); });
+    return out;
+  }
+};
+
+TEST(SectionTree, EntriesAreItemsOrSubSections) {
+  EntryTree t;
+  // The walk gives the direct entries in order, a sub-section as one entry.
+  EXPECT_EQ(t.entryNumbers(t.root()), (std::vector<int>{100, 200, 300, 350, 400, 500, 600, 800}));
+  std::vector<int> firstThree;
+  forEachEntry(t.root(), [&](const SectionEntry& e) {
+    firstThree.push_back(e.number());
+    return firstThree.size() < 3;
+  });
+  EXPECT_EQ(firstThree, (std::vector<int>{100, 200, 300}));
+  std::vector<float> below;
+  forEachItemBelow(t.root(), [&](const Item* item) { below.push_back(asLine(item)->geometry.start.x); });
+  EXPECT_EQ(below, (std::vector<float>{1, 2, 3, 50, 51, 4, 5, 6}));
+
+  struct Case {
+    int16_t number;
+    bool item, section;
+  };
+  for (const Case& c : {Case{100, true, false}, Case{350, false, true}, Case{800, false, true},
+                        Case{150, false, false}, Case{700, false, false}}) {
+    SCOPED_TRACE(c.number);
+    const SectionEntry e = t.entry(c.number);
+    EXPECT_EQ(e.item != nullptr, c.item);
+    EXPECT_EQ(e.section != nullptr, c.section);
+    EXPECT_EQ(hasEntry(t.root(), c.number), c.item || c.section);
+    EXPECT_EQ(findItem(t.root(), c.number) != nullptr, c.item);
+    EXPECT_EQ(findSectionNode(t.root(), c.number) != nullptr, c.section);
+  }
+  // A sub-section's items are its own entries, not its parent's.
+  EXPECT_FLOAT_EQ(asLine(findItem(t.sub, 200))->geometry.start.x, 51.0f);
+  EXPECT_EQ(findSectionNode(t.root(), 350), t.sub);
+  EXPECT_FLOAT_EQ(entryBox(t.entry(200)).xmin, 2.0f);
+}
+
+TEST(SectionTree, DetachingReplacingAndRenumberingEntries) {
+  EntryTree t;
+  // An item comes out alone; a section number gives no item.
+  EXPECT_EQ(detachItem(t.root(), 350), nullptr);
+  EXPECT_EQ(detachSectionNode(t.root(), 600), nullptr);
+  Item* six = detachItem(t.root(), 600);
+  ASSERT_NE(six, nullptr);
+  EXPECT_EQ(six->number, 600);
+  EXPECT_FALSE(hasEntry(t.root(), 600));
+  freeItem(&six);
+  EXPECT_EQ(t.entryNumbers(t.root()), (std::vector<int>{100, 200, 300, 350, 400, 500, 800}));
+
+  // A section comes out with its content and goes back under a new number.
+  ItemTreeNode* sub = detachSectionNode(t.root(), 350);
+  ASSERT_EQ(sub, t.sub);
+  renumberDetachedEntry(sub, 900);
+  insertItemNode(sub, t.root());
+  EXPECT_EQ(findSectionNode(t.root(), 900), t.sub);
+  EXPECT_EQ(t.entryNumbers(t.sub), (std::vector<int>{100, 200}));
+  // So does an item, numbered with it.
+  ItemTreeNode* moved = detachEntry(t.root(), 100);
+  ASSERT_NE(moved, nullptr);
+  renumberDetachedEntry(moved, 150);
+  insertItemNode(moved, t.root());
+  ASSERT_NE(findItem(t.root(), 150), nullptr);
+  EXPECT_EQ(findItem(t.root(), 150)->number, 150);
+  EXPECT_EQ(t.entryNumbers(t.root()), (std::vector<int>{150, 200, 300, 400, 500, 800, 900}));
+
+  // An item put in another's place, or changed where it stands: the boxes follow.
+  Item* far = numberedLine(500, 70.0f);
+  EXPECT_TRUE(replaceItemEntry(&t.workspace, t.root(), far));
+  EXPECT_EQ(findItem(t.root(), 500), far);
+  EXPECT_FLOAT_EQ(t.root()->box.xmax, 71.0f);
+  asLine(far)->geometry.end.x = 90.0f;
+  refreshItemEntry(t.root(), 500);
+  EXPECT_FLOAT_EQ(t.root()->box.xmax, 90.0f);
+  // A section number, or a SECTION item, is not replaced.
+  Item* line = numberedLine(900);
+  EXPECT_FALSE(replaceItemEntry(&t.workspace, t.root(), line));
+  freeItem(&line);
+
+  // Copies of entries keep their numbers; a section's copy takes its content.
+  ItemTreeNode* copy = copyEntryNode(findEntry(t.root(), 900));
+  renumberDetachedEntry(copy, 950);
+  insertItemNode(copy, t.root());
+  EXPECT_EQ(t.entryNumbers(findSectionNode(t.root(), 950)), (std::vector<int>{100, 200}));
+  EXPECT_NE(findSectionNode(t.root(), 950), t.sub);
+}
+
 TEST(SectionTree, ExternalSectionsHoldTheirWorkspace) {
   TreeWorkspace t;
   ItemTreeNode* node = t.add(externalItem("EXT", 100, "C:\\lib\\lid.xrq"));

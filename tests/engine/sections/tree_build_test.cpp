@@ -26,15 +26,9 @@ Item* lines(int n) {
   return list;
 }
 
-// Every leaf item number below a tree, in order, sub-sections entered.
+// Every item number below a tree, in order, sub-sections entered.
 void leafNumbers(const ItemTreeNode* node, std::vector<int>* out) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) out->push_back(node->item->number);
-    return;
-  }
-  leafNumbers(node->first, out);
-  leafNumbers(node->second, out);
+  forEachItemBelow(node, [&](const Item* item) { out->push_back(item->number); });
 }
 
 // The tree buildItemTreeIn makes of the list, owned.
@@ -81,8 +75,8 @@ TEST(TreeBuild, LargeListsSplitIntoChunks) {
   Item* firstItem = list;
   ItemTreePtr split{buildLargeItemTree(&w.workspace, &list)};
   EXPECT_EQ(testing::directNumbers(split.get()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  ItemTreeNode* s1 = findItemByNumber(split.get(), 1);
-  ItemTreeNode* s11 = findItemByNumber(split.get(), 11);
+  ItemTreeNode* s1 = findSectionNode(split.get(), 1);
+  ItemTreeNode* s11 = findSectionNode(split.get(), 11);
   ASSERT_TRUE(s1 && s11);
   EXPECT_EQ(testing::nameOf(s1).substr(0, 3), "S1 ");
   EXPECT_EQ(testing::nameOf(s11).substr(0, 3), "S11");
@@ -129,7 +123,7 @@ TEST(TreeBuild, RunsOfAClosedPathSplitBySquareRoot) {
   ItemTreePtr b{buildItemTreeByRuns(&w.workspace, &list)};
   std::vector<int> sections = testing::directNumbers(b.get());
   ASSERT_EQ(sections.size(), 38u);
-  EXPECT_EQ(testing::nameOf(findItemByNumber(b.get(), static_cast<int16_t>(sections.back()))).substr(0, 3), "S38");
+  EXPECT_EQ(testing::nameOf(findSectionNode(b.get(), static_cast<int16_t>(sections.back()))).substr(0, 3), "S38");
   std::vector<int> numbers;
   leafNumbers(b.get(), &numbers);
   EXPECT_EQ(numbers.size(), 1500u);
@@ -165,10 +159,10 @@ TEST(TreeBuild, GridPassWithoutPlacedItemsReturnsTheWholeList) {
   ItemTreePtr b{grid};
   EXPECT_EQ(left, nullptr);
   ASSERT_NE(b.get(), nullptr);
-  ItemTreeNode* row0 = findItemByNumber(b.get(), 100);
+  ItemTreeNode* row0 = findSectionNode(b.get(), 100);
   ASSERT_NE(row0, nullptr);
   EXPECT_EQ(testing::directNumbers(row0), (std::vector<int>{100, 200, 300, 400}));
-  EXPECT_EQ(testing::nameOf(findItemByNumber(row0, 400)).substr(0, 3), "S3 ");
+  EXPECT_EQ(testing::nameOf(findSectionNode(row0, 400)).substr(0, 3), "S3 ");
 }
 
 TEST(TreeBuild, SpatialTreeKeepsEveryItem) {

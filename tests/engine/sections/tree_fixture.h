@@ -42,14 +42,9 @@ struct TreeWorkspace {
 };
 
 // The item numbers directly in a section, ascending, sections included.
-inline std::vector<int> directNumbers(const ItemTreeNode* node, bool top = true) {
+inline std::vector<int> directNumbers(const ItemTreeNode* section) {
   std::vector<int> out;
-  if (!node) return out;
-  if (!top && (node->kind == kLeafNode || node->record)) return {node->firstNumber};
-  for (const ItemTreeNode* child : {node->first, node->second}) {
-    std::vector<int> sub = directNumbers(child, false);
-    out.insert(out.end(), sub.begin(), sub.end());
-  }
+  forEachEntry(section, [&](const SectionEntry& entry) { out.push_back(entry.number()); });
   return out;
 }
 

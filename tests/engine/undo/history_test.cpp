@@ -275,7 +275,7 @@ TEST_F(FontTableTest, ColoursGoUnlessAColourSectionUsesThem) {
   remapFontTable(&workspace, &again, true);
   EXPECT_TRUE(isVariableDefined(vars(), "TYPES.C1."));
   removeRebuildSections(&workspace);
-  EXPECT_EQ(findItemByNumber(workspace.root, kRebuildSectionNumber), nullptr);
+  EXPECT_FALSE(hasEntry(workspace.root, kRebuildSectionNumber));
 }
 
 TEST_F(HistoryTest, StandardSourceReadsBackOnlyWhenComplete) {

@@ -34,12 +34,11 @@ std::vector<Piece> piecesOf(ItemTreeNode* section) {
 
 struct Section : TreeWorkspace {
   ItemTreeNode* section = addSection("S", 100);
-  ItemTreeNode* leaf = nullptr;
   Section() {
     LineItem* line = makeLine({0, 0}, {10, 0});
     line->typeCode = 1;
     line->number = 100;
-    leaf = add(line, section);
+    add(line, section);
     LineItem* next = makeLine({20, 0}, {30, 0});
     next->number = 101;
     add(next, section);
@@ -48,20 +47,20 @@ struct Section : TreeWorkspace {
 
 TEST(SplitSectionItemTest, SplitMovesTheLaterNumbersUp) {
   Section s;
-  splitSectionItem(&s.workspace, s.leaf, 3, {4, 0}, {6, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 3, {4, 0}, {6, 0});
   EXPECT_EQ(piecesOf(s.section), (std::vector<Piece>{{100, 0, 4}, {101, 6, 10}, {102, 20, 30}}));
   EXPECT_FLOAT_EQ(s.section->box.xmax, 30.0f);
 }
 
 TEST(SplitSectionItemTest, TrimMarkAndMarkedItems) {
   Section s;
-  splitSectionItem(&s.workspace, s.leaf, 0, {2, 0}, {7, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 0, {2, 0}, {7, 0});
   EXPECT_EQ(piecesOf(s.section).front(), (Piece{100, 2, 7}));
-  EXPECT_FLOAT_EQ(s.leaf->box.xmin, 2.0f);
-  splitSectionItem(&s.workspace, s.leaf, 1, {0, 0}, {0, 0});
-  EXPECT_EQ(s.leaf->item->typeCode, kDealtWithLineType);
+  EXPECT_FLOAT_EQ(entryBox(findEntry(s.section, 100)).xmin, 2.0f);
+  splitSectionItem(&s.workspace, s.section, 100, 1, {0, 0}, {0, 0});
+  EXPECT_EQ(findItem(s.section, 100)->typeCode, kDealtWithLineType);
   // A marked item is left alone.
-  splitSectionItem(&s.workspace, s.leaf, 3, {4, 0}, {6, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 3, {4, 0}, {6, 0});
   EXPECT_EQ(piecesOf(s.section).size(), 2u);
 }
 
@@ -95,7 +94,7 @@ struct CommandHooks {
 TEST(SplitSectionItemTest, UnderSplitWithItemRefEveryModeSplits) {
   Section s;
   CommandHooks hooks(true, true);
-  splitSectionItem(&s.workspace, s.leaf, 0, {4, 0}, {6, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 0, {4, 0}, {6, 0});
   // The item keeps its first part; the piece goes where ITEMREF says.
   EXPECT_EQ(piecesOf(s.section), (std::vector<Piece>{{100, 0, 4}, {101, 20, 30}}));
   ASSERT_EQ(CommandHooks::stored.size(), 1u);
@@ -107,9 +106,9 @@ TEST(SplitSectionItemTest, UnderSplitWithItemRefEveryModeSplits) {
 TEST(SplitSectionItemTest, UnderSplitBothPiecesAreDrawn) {
   Section s;
   CommandHooks hooks(true, false);
-  splitSectionItem(&s.workspace, s.leaf, 0, {2, 0}, {7, 0});  // a trim draws nothing
+  splitSectionItem(&s.workspace, s.section, 100, 0, {2, 0}, {7, 0});  // a trim draws nothing
   EXPECT_TRUE(CommandHooks::drawn.empty());
-  splitSectionItem(&s.workspace, s.leaf, 3, {4, 0}, {5, 0});
+  splitSectionItem(&s.workspace, s.section, 100, 3, {4, 0}, {5, 0});
   EXPECT_EQ(piecesOf(s.section), (std::vector<Piece>{{100, 2, 4}, {101, 5, 7}, {102, 20, 30}}));
   EXPECT_EQ(CommandHooks::drawn, (std::vector<int>{100, 101}));
 }
@@ -118,20 +117,18 @@ TEST(SplitSectionItemTest, RubberRunSectionsAreNumberedAfresh) {
   TreeWorkspace t;
   ItemTreeNode* rubber = t.addSection("RUBBER", 100);
   ItemTreeNode* run = t.addSection("RT1", 100, rubber);
-  ItemTreeNode* leaf = nullptr;
   for (int i = 0; i < 3; ++i) {
     LineItem* line = makeLine({10.0f * i, 0}, {10.0f * i + 10, 0});
     line->number = static_cast<int16_t>(1000 * (i + 1));
-    ItemTreeNode* node = t.add(line, run);
-    if (i == 1) leaf = node;
+    t.add(line, run);
   }
   {
     // Outside the SPLIT command the numbers stay.
-    splitSectionItem(&t.workspace, leaf, 3, {12, 0}, {13, 0});
+    splitSectionItem(&t.workspace, run, 2000, 3, {12, 0}, {13, 0});
     EXPECT_EQ(piecesOf(run), (std::vector<Piece>{{1000, 0, 10}, {2000, 10, 12}, {2001, 13, 20}, {3000, 20, 30}}));
   }
   CommandHooks hooks(true, false);
-  splitSectionItem(&t.workspace, leaf, 3, {10.5f, 0}, {11, 0});
+  splitSectionItem(&t.workspace, run, 2000, 3, {10.5f, 0}, {11, 0});
   const std::vector<Piece> pieces = piecesOf(run);
   ASSERT_EQ(pieces.size(), 5u);
   const std::vector<std::pair<float, float>> order = {{0, 10}, {10, 10.5f}, {11, 12}, {13, 20}, {20, 30}};

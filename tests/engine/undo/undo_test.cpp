@@ -252,7 +252,7 @@ TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   ASSERT_EQ(run("LOGGEOM 'DS A'"), "");
   ASSERT_EQ(run("ENDUNDO"), "");
   ASSERT_EQ(child("A"), nullptr);
-  ASSERT_EQ(findItemByNumber(top(), 200), nullptr);
+  ASSERT_FALSE(hasEntry(top(), 200));
   EXPECT_EQ(run("UNDO"), "");
   ASSERT_NE(child("A"), nullptr);
   EXPECT_EQ(numbers(child("A")), (std::vector<int>{100, 200}));
@@ -261,7 +261,7 @@ TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   // REDO runs both commands again.
   EXPECT_EQ(run("REDO"), "");
   EXPECT_EQ(child("A"), nullptr);
-  EXPECT_EQ(findItemByNumber(top(), 300), nullptr);
+  EXPECT_FALSE(hasEntry(top(), 300));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(LayoutPlacements, PlacedOutlinesKeepTheirDirectionAndSetTheBoxes) {
     freeItemList(&outline);
   }
   EXPECT_FLOAT_EQ(l.placements[1]->box.xmin, 85);
-  EXPECT_FLOAT_EQ(findItemByNumber(l.placements[1], 200)->box.xmax, 95);
+  EXPECT_FLOAT_EQ(findSectionNode(l.placements[1], 200)->box.xmax, 95);
   EXPECT_NEAR(layoutOutlineArea(&l.workspace, 4), 400.0, 1e-3);
 }
 

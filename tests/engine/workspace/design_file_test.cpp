@@ -127,7 +127,7 @@ TEST_F(DesignFileTest, FoldedDesignReadAloneSitsUnderAnUnnamedRoot) {
   ASSERT_NE(root->record, nullptr);
   EXPECT_EQ(std::string(root->record->name.data(), 10), std::string(10, ' '));
   EXPECT_EQ(workspace->load.foldState, 2);
-  ItemTreeNode* folded = findItemByNumber(root, 200);
+  ItemTreeNode* folded = findSectionNode(root, 200);
   ASSERT_NE(folded, nullptr);
   ASSERT_NE(folded->record, nullptr);
   EXPECT_EQ(std::string(folded->record->name.data(), 6), "FOLDED");

@@ -323,7 +323,7 @@ TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
   ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
   entry = getPasteEntry(&t.workspace, 2);
   ASSERT_NE(entry, nullptr);
-  x = findItemByNumber(entry, 100);
+  x = findSectionNode(entry, 100);
   ASSERT_NE(x, nullptr);
   ASSERT_EQ(x->kind, kExternalNode);
   ASSERT_NE(x->record->ref, nullptr);
@@ -370,7 +370,7 @@ TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile
   // The pasted section shows the new file.
   ItemTreeNode* entry = getPasteEntry(&t.workspace, 1);
   ASSERT_NE(entry, nullptr);
-  ItemTreeNode* x = findItemByNumber(entry, 100);
+  ItemTreeNode* x = findSectionNode(entry, 100);
   ASSERT_NE(x, nullptr);
   ASSERT_EQ(x->kind, kExternalNode);
   EXPECT_EQ(x->record->ref->workspace, added);
@@ -380,7 +380,7 @@ TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile
   EXPECT_EQ(added->nextWorkspace, nullptr);
   EXPECT_EQ(getNumberVariable(store, "LAY.N1UPS", value), 1);
   EXPECT_EQ(value, 1);
-  x = findItemByNumber(getPasteEntry(&t.workspace, 2), 100);
+  x = findSectionNode(getPasteEntry(&t.workspace, 2), 100);
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->record->ref->workspace, added);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());

@@ -48,14 +48,10 @@ class EpsfAttributes : public ::testing::Test {
     insertItemInSection(&workspace, item, in, nullptr);
   }
   // Numbers and types of the items directly in a section, in number order.
-  static void items(const ItemTreeNode* node, bool top, std::vector<std::pair<int, int>>& out) {
-    if (!node || (!top && node->record)) return;
-    if (node->kind == kLeafNode) {
-      if (node->item) out.emplace_back(node->item->number, node->item->typeCode);
-      return;
-    }
-    items(node->first, false, out);
-    items(node->second, false, out);
+  static void items(const ItemTreeNode* section, std::vector<std::pair<int, int>>& out) {
+    forEachEntry(section, [&](const SectionEntry& entry) {
+      if (entry.item) out.emplace_back(entry.item->number, entry.item->typeCode);
+    });
   }
   std::string text(const std::string& name) {
     std::string out;
@@ -106,7 +102,7 @@ TEST_F(EpsfAttributes, StrokeSectionsShareAttributesByClassAndWidth) {
   EXPECT_EQ(filled->record->sectionClass, 1005);
   EXPECT_EQ(hidden->record->sectionClass, 1006);
   std::vector<std::pair<int, int>> got;
-  items(a, true, got);
+  items(a, got);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{100, 1}, {200, 2}}));
 
   float count = 0.0f;

@@ -42,18 +42,11 @@ class StrippingSections : public ::testing::Test {
     insertItemInSection(&workspace, item, in, nullptr);
   }
   // The lines directly in a section, in number order.
-  static std::vector<const LineItem*> lines(const ItemTreeNode* node, bool top = true) {
+  static std::vector<const LineItem*> lines(const ItemTreeNode* section) {
     std::vector<const LineItem*> out;
-    if (!node) return out;
-    if (!top && node->record) return out;
-    if (node->kind == kLeafNode) {
-      if (const LineItem* l = asLine(node->item)) out.push_back(l);
-      return out;
-    }
-    for (const ItemTreeNode* child : {node->first, node->second}) {
-      auto sub = lines(child, false);
-      out.insert(out.end(), sub.begin(), sub.end());
-    }
+    forEachEntry(section, [&](const SectionEntry& entry) {
+      if (const LineItem* l = asLine(entry.item)) out.push_back(l);
+    });
     return out;
   }
   // Defines the groups the name goes through, then the number.

@@ -68,12 +68,11 @@ TEST_F(TiffReadCommandTest, ReadsThePictureAsTheViewsNextItem) {
   imagetest::runPillow(dir, "Image.new('RGB', (30, 20), (9, 8, 7)).save('scan.tif', dpi=(300, 300))\n");
   const std::string missing = (dir / "none.tif").string();
   EXPECT_EQ(run("TIFFREAD \"" + missing + "\""), "TIFFIL");
-  EXPECT_EQ(findItemByNumber(workspace.root, 700), nullptr) << "a file that is not read adds nothing";
+  EXPECT_FALSE(hasEntry(workspace.root, 700)) << "a file that is not read adds nothing";
 
   const std::string file = (dir / "scan.tif").string();
   EXPECT_EQ(run("TIFFREAD \"" + file + "\""), "");
-  const ItemTreeNode* leaf = findItemByNumber(workspace.root, 700);
-  const Item* item = leaf ? leaf->item : nullptr;
+  const Item* item = findItem(workspace.root, 700);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->kind, ItemKind::Image);
   EXPECT_EQ(item->number, 700);
