@@ -196,12 +196,9 @@ class LiveViewAccess {
   virtual int RunUndoable(CCadView* view, const std::string& line) = 0;
   // Every open view leaves the plotting-style record for the replacement
   // (or the first other listed style) and is redrawn.
-  virtual void ReleasePlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) {
-    (void)record;
-    (void)replacement;
-  }
+  virtual void ReleasePlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement) = 0;
   // Every view of every open document is redrawn with its close-ups.
-  virtual void RedrawAll() {}
+  virtual void RedrawAll() = 0;
 };
 void SetLiveViewAccess(LiveViewAccess* access);
 LiveViewAccess* GetLiveViewAccess();
