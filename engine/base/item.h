@@ -250,6 +250,8 @@ inline bool isDimensionKind(ItemKind kind) {
 }
 // "Lines" of the list operations: LINE and BEZIER.
 inline bool isLineKind(ItemKind kind) { return kind == ItemKind::Line || kind == ItemKind::Bezier; }
+// A line, arc or Bezier item (null is none).
+inline bool isPathItem(const Item* item) { return item && isLineKind(item->kind); }
 
 // The record of an item, or null when the item is null or of another kind.
 inline LineItem* asLine(Item* item) { return item && item->kind == ItemKind::Line ? static_cast<LineItem*>(item) : nullptr; }

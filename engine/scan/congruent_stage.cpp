@@ -52,8 +52,6 @@ struct CongruentStage {
 
 CongruentStage* stateOf(ScanFilterNode* stage) { return static_cast<CongruentStage*>(stage->scanLink); }
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 // ---------------------------------------------------------------- crossing
 
 bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
@@ -69,7 +67,7 @@ struct Shapes {
   BoundingBox box;
 
   void add(const Item* item) {
-    if (!isPath(item)) return;
+    if (!isPathItem(item)) return;
     items.push_back(item);
     BoundingBox b;
     itemBox(item, &b);
@@ -137,7 +135,7 @@ bool genericLineType(int16_t t) { return (t >= 1 && t <= 79) || t == 99; }
 void collectCopies(const ItemTreeNode* node, const Transform2D* t, Item** out) {
   if (!node || node->kind == kExternalNode) return;
   forEachItemBelow(node, [&](const Item* item) {
-    if (isPath(item) && genericLineType(item->typeCode)) {
+    if (isPathItem(item) && genericLineType(item->typeCode)) {
       Item* copy = copyItem(item);
       copy->next = nullptr;
       if (t) transformItem(*t, copy);
@@ -244,7 +242,7 @@ float lengthInBox(const Item* list, const BoundingBox& box) {
       Item* pieces = clipLineToBox(*line, box);
       total += itemListLength(pieces);
       freeItemList(&pieces);
-    } else if (isPath(item)) {
+    } else if (isPathItem(item)) {
       BoundingBox b;
       itemBox(item, &b);
       if (b.xmin >= box.xmin && b.xmax <= box.xmax && b.ymin >= box.ymin && b.ymax <= box.ymax) {
@@ -411,7 +409,7 @@ Item* runCongruentReplication(EngineContext* workspace, Item** input, const Boun
     BoundingBox b;
     itemBox(item, &b);
     unionBox(b, &w.overall);
-    if (isPath(item)) {
+    if (isPathItem(item)) {
       Item* copy = copyItem(item);
       copy->next = nullptr;
       appendItem(&w.inputLines, copy);

@@ -63,8 +63,6 @@ int splitMode(const LoopSelectState& s) {
   return s.selection == 5 ? kSplitWhole : kSplitOutside;
 }
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 void appendPending(LoopSelectState& s, Item* chain) {
   while (chain) {
     Item* next = chain->next;
@@ -169,7 +167,7 @@ void emitLoopPieces(ScanFilterNode* stage, LoopSelectState& s, Item* chain, int1
     Item* item = chain;
     chain = chain->next;
     item->next = nullptr;
-    if (isPath(item)) {
+    if (isPathItem(item)) {
       appendWithTail(item, &run, &tail);
       continue;
     }

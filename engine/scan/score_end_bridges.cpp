@@ -35,14 +35,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kBig = 1e11f;
 
-// Brought into [0, 2 pi).
-float fullTurn(float a) {
-  a = std::fmod(a, kTwoPi);
-  return a < 0.0f ? a + kTwoPi : a;
-}
-
-void setToolPath(Item* list, int16_t tool) { setListTypeAndPointage(list, tool, kToolPathLineType); }
-
 // The class a cut counts as: line type 3 as 2, line type 4 as 1.
 int16_t cutClass(const LineItem& line) {
   if (line.typeCode == 3) return 2;
@@ -580,6 +572,8 @@ Item* assembleBridge(BridgeWork& w) {
 }
 
 }  // namespace
+
+void setToolPath(Item* list, int16_t tool) { setListTypeAndPointage(list, tool, kToolPathLineType); }
 
 void lineLeavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out) {
   forEachItemBelow(node, [&](const Item* item) {

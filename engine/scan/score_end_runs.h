@@ -38,6 +38,15 @@ struct ScoreEndRun {
 
 // The line items among the leaves of an item tree.
 void lineLeavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out);
+// An angle brought into [0, 2 pi).
+inline float fullTurn(float a) {
+  constexpr float kTwoPi = 6.2831855f;
+  a = std::fmod(a, kTwoPi);
+  return a < 0.0f ? a + kTwoPi : a;
+}
+// Gives every item of the list the tool-path line type with the tool number
+// as its pointage.
+void setToolPath(Item* list, int16_t tool);
 // Direction angle from one point to another.
 inline float directionOf(Point2D from, Point2D to) { return std::atan2(to.y - from.y, to.x - from.x); }
 // A straight copy of the line between two points, unlinked.

@@ -48,12 +48,6 @@ std::array<char, kSectionNameLength> sectionName(const char* text) {
   return name;
 }
 
-// Brought into [0, 2 pi).
-float fullTurn(float a) {
-  a = std::fmod(a, kTwoPi);
-  return a < 0.0f ? a + kTwoPi : a;
-}
-
 void project(const SegmentGeom& g, Point2D p, float& along, float& offset) {
   Point2D foot;
   projectPointOnSegment(p, g, foot, along, offset);
@@ -66,8 +60,6 @@ void refreshEnds(ScoreEndRun& r) {
   lastItem(r.pieces, &tail);
   r.last = asLine(tail)->geometry.end;
 }
-
-void setToolPath(Item* list, int16_t tool) { setListTypeAndPointage(list, tool, kToolPathLineType); }
 
 // ---- runs ----
 

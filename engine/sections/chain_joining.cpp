@@ -19,10 +19,6 @@ namespace {
 constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;
 
-bool isPathItem(const Item* item) {
-  return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier);
-}
-
 float distance(Point2D p, Point2D q) { return static_cast<float>(std::hypot(double(p.x) - q.x, double(p.y) - q.y)); }
 
 // The turn between two directions, in [0, pi].

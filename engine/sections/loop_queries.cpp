@@ -26,8 +26,6 @@ namespace {
 constexpr float kTol = 0.005f;
 constexpr double kPi = 3.14159265358979323846;
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 // (-pi, pi]
 double reduceAngle(double a) {
   while (a <= -kPi) a += 2.0 * kPi;
@@ -152,7 +150,7 @@ double runSweep(const std::vector<const Item*>& run, WindingRecord& r) {
   double total = 0.0;
   for (const Item* item : run) {
     if (r.onBoundary) break;
-    if (!isPath(item)) continue;
+    if (!isPathItem(item)) continue;
     total += itemSweep(*item, r);
   }
   return r.onBoundary ? 0.0 : total;
@@ -169,7 +167,7 @@ int16_t classifyItems(Point2D p, const std::vector<const Item*>& items, float to
   if (gapOut) *gapOut = 0;
   std::vector<const Item*> paths;
   for (const Item* item : items) {
-    if (isPath(item)) paths.push_back(item);
+    if (isPathItem(item)) paths.push_back(item);
   }
   if (paths.empty()) return 3;
   WindingRecord r = makeWindingRecord(p, tolerance, nullptr);
@@ -240,7 +238,7 @@ void collectWindingItems(const ItemTreeNode* node, const BoundingBox& pointBox, 
   if (apart) {
     const Item* first = firstLeafItem(node);
     const Item* last = lastLeafItem(node);
-    if (!first || !last || !isPath(first) || !isPath(last)) return;
+    if (!first || !last || !isPathItem(first) || !isPathItem(last)) return;
     const Point2D s = pathStart(*first), e = pathEnd(*last);
     if (pointsCoincide(s, e)) return;
     LineItem* chord = makeLine(s, e);
@@ -261,14 +259,14 @@ int16_t classifyPointInSection(Point2D p, const ItemTreeNode* tree, float tolera
   bool continuous = false;
   size_t paths = 0;
   for (size_t k = 0; k < items.size(); ++k) {
-    if (!isPath(items[k])) {
+    if (!isPathItem(items[k])) {
       continuous = false;
       paths = 0;
       break;
     }
     ++paths;
     continuous = true;
-    if (k + 1 < items.size() && isPath(items[k + 1]) && !pointsCoincide(pathEnd(*items[k]), pathStart(*items[k + 1]))) {
+    if (k + 1 < items.size() && isPathItem(items[k + 1]) && !pointsCoincide(pathEnd(*items[k]), pathStart(*items[k + 1]))) {
       continuous = false;
       break;
     }
@@ -457,13 +455,13 @@ bool chainClosed(const PieceChain& c) {
 bool chainCoversOn(const PieceChain& n, const PieceChain& m) {
   constexpr float kCover = 0.0254f;
   for (const Item* a = n.items; a; a = a->next) {
-    if (!isPath(a) || itemLength(a) <= kTol) continue;
+    if (!isPathItem(a) || itemLength(a) <= kTol) continue;
     BoundingBox grown;
     itemBox(a, &grown);
     growBox(grown, kCover, &grown);
     bool found = false;
     for (const Item* b = m.items; b && !found; b = b->next) {
-      if (!isPath(b)) continue;
+      if (!isPathItem(b)) continue;
       BoundingBox box;
       itemBox(b, &box);
       if (!boxMeets(box, grown)) continue;
@@ -580,7 +578,7 @@ void loopFromTwoPaths(Item* p, Item* q, const Loop* loops, int16_t kind, bool sw
       float bestDistance = 1e30f;
       const Item* best = nullptr;
       for (const Item* item = loop->items; item; item = item->next) {
-        if (!isPath(item)) continue;
+        if (!isPathItem(item)) continue;
         Point2D foot;
         float along = 0.0f, distance = 0.0f;
         nearestPointOnPath(*item, pm, foot, along, distance);

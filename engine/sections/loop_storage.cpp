@@ -25,8 +25,6 @@ namespace engine {
 
 namespace {
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 bool isLoopClass(int16_t sectionClass) { return sectionClass >= 1001 && sectionClass <= 1999; }
 
 // The rank of the first loop section (class 1001..1999) below the node,
@@ -78,7 +76,7 @@ ItemTreeNode* defineGroupSection(const char* name, int16_t number, ItemTreeNode*
 void collectPathItemCopies(const ItemTreeNode* node, Item** out, Item** tail) {
   if (!node || node->kind == kExternalNode) return;
   forEachItemBelow(node, [&](const Item* item) {
-    if (isPath(item)) appendWithTail(copyItem(item), out, tail);
+    if (isPathItem(item)) appendWithTail(copyItem(item), out, tail);
   });
 }
 
@@ -382,7 +380,7 @@ struct RunCollector {
       node->item = nullptr;
       if (!item) return;
       item->next = nullptr;
-      if (isPath(item)) appendWithTail(item, &run, &tail);
+      if (isPathItem(item)) appendWithTail(item, &run, &tail);
       else freeItem(&item);
       return;
     }

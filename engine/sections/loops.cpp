@@ -30,8 +30,6 @@ constexpr float kTol = kLoopPointTolerance;
 // Self-crossings at which the crossing-splitting modes give up.
 constexpr int kCrossingLimit = 10000;
 
-bool isPathItem(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 Point2D startOf(const Item& item) { return curveItemStart(item); }
 Point2D endOf(const Item& item) { return curveItemEnd(item); }
 

@@ -27,8 +27,6 @@ namespace {
 constexpr float kTol = 0.005f;
 constexpr int kBezierChords = 32;
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 }  // namespace
 
 std::vector<SegmentGeom> segmentsOfPathItem(const Item& item) {
@@ -63,7 +61,7 @@ struct Cuts {
 std::vector<Cuts> cutsOf(Item* list) {
   std::vector<Cuts> out;
   for (Item* item = list; item; item = item->next) {
-    if (!isPath(item)) continue;
+    if (!isPathItem(item)) continue;
     Cuts c;
     c.item = item;
     itemBox(item, &c.box);
@@ -192,7 +190,7 @@ int splitAtSelfCrossings(Item** list, int limit) {
 
 void markPieces(Item* list, const Item* region) {
   for (Item* piece = list; piece; piece = piece->next) {
-    if (!isPath(piece)) continue;
+    if (!isPathItem(piece)) continue;
     if (piece->typeCode == 32767) {
       piece->number = kPieceConnector;
       continue;
@@ -223,7 +221,7 @@ void splitListByRegionSection(const Item* region, bool wantInside, bool marking,
     Item* next = piece->next;
     piece->next = nullptr;
     bool keep = true;
-    if (isPath(piece)) {
+    if (isPathItem(piece)) {
       const int16_t mark = piece->number;
       const int16_t type = piece->typeCode;
       if (mark == kPieceOnOutline && keepOutline) {
@@ -287,12 +285,12 @@ namespace {
 
 bool listsCross(const Item* a, const Item* b) {
   for (const Item* p = a; p; p = p->next) {
-    if (!isPath(p)) continue;
+    if (!isPathItem(p)) continue;
     BoundingBox pb;
     itemBox(p, &pb);
     const std::vector<SegmentGeom> ps = segmentsOfPathItem(*p);
     for (const Item* q = b; q; q = q->next) {
-      if (!isPath(q)) continue;
+      if (!isPathItem(q)) continue;
       BoundingBox qb;
       itemBox(q, &qb);
       if (!boxesMeet(pb, qb, kTol)) continue;
@@ -312,7 +310,7 @@ bool listsCross(const Item* a, const Item* b) {
 int16_t firstOffOutlineClass(const Item* list, const ItemTreeNode* region, bool* gap) {
   *gap = false;
   for (const Item* item = list; item; item = item->next) {
-    if (!isPath(item)) continue;
+    if (!isPathItem(item)) continue;
     float angle = 0.0f;
     uint8_t gapFlag = 0;
     const int16_t c = classifyPointInSection(pathStart(*item), region, kTol, &angle, &gapFlag);
@@ -458,10 +456,10 @@ void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems,
     for (Item* piece = *list; piece;) {
       Item* next = piece->next;
       piece->next = nullptr;
-      if (isPath(piece) && piece->number == want) {
+      if (isPathItem(piece) && piece->number == want) {
         if (reversed) reverseItemList(&piece);
         wanted.push_back(piece);
-      } else if (isPath(piece) && piece->number == kPieceOnOutline) {
+      } else if (isPathItem(piece) && piece->number == kPieceOnOutline) {
         outline.push_back(piece);
       } else {
         freeItem(&piece);

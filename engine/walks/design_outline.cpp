@@ -49,8 +49,6 @@ constexpr float kChainRepairGaps[] = {0.015f, 0.05f, 0.2f, 0.8f, 2.0f};
 // The second pass does not try gaps this small again.
 constexpr float kSecondPassSmallest = 0.0127f;
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 BoundingBox listBox(const Item* list) { return pathListBox(list); }
 
 // Copies of the lines, arcs and curves of the design (of the part, when one
@@ -67,7 +65,7 @@ Item* designPaths(EngineContext* workspace, int part, const ItemFilter* filter, 
   Item* tail = nullptr;
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     item->next = nullptr;
-    if (isPath(item)) {
+    if (isPathItem(item)) {
       appendWithTail(item, &copies, &tail);
     } else {
       freeItem(&item);

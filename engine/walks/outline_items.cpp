@@ -22,8 +22,6 @@ namespace {
 
 constexpr int16_t kLastOutlineSection = 25100;
 
-bool isPath(const Item* item) { return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier); }
-
 bool outlineType(int16_t t, bool creaseAndCut) {
   if (creaseAndCut) return t == 1 || t == 19;
   return (t >= 1 && t <= 9) || t == 13 || t == 15 || t == 16 || t == 223 || t == 224 || (t >= 251 && t <= 256);
@@ -55,7 +53,7 @@ ItemTreeNode* collectOutlineItems(EngineContext* workspace, bool creaseAndCut, b
       item->next = nullptr;
       int16_t type = item->typeCode;
       if (type >= 41 && type <= 79) type = baseLineType(type);
-      if (isPath(item) && outlineType(type, creaseAndCut)) {
+      if (isPathItem(item) && outlineType(type, creaseAndCut)) {
         appendWithTail(item, &copies, &tail);
       } else {
         freeItem(&item);
@@ -85,7 +83,7 @@ bool workspaceHasBends(EngineContext* workspace) {
   bool found = false;
   // Leaves are the stored items; the SECTION and END items are new.
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
-    if (isPath(item)) {
+    if (isPathItem(item)) {
       found = true;
       break;
     }
