@@ -17,6 +17,7 @@
 #include "engine/session/engine_state.h"
 #include "engine/session/text_output.h"
 #include "engine/undo/design_rebuild.h"
+#include "engine/undo/stripping_boards.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
@@ -432,6 +433,12 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     }
     moveEndOfFileStatus();
     if (st.statusCode.isBlank()) convertOlderStripping(workspace, steps);
+    // The stripping boards' sections in the layout the stripping code
+    // works on: the lower board first, then the upper.
+    if (st.statusCode.isBlank() && !request.skipScene && workspace->root) {
+      (void)rebuildLowerBoardSections(workspace);
+      (void)rebuildUpperBoardSections(workspace);
+    }
   } else if (st.statusCode == "FTYPEC") {
     importForeignDrawing(workspace);
   } else {
