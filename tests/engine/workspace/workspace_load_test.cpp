@@ -15,6 +15,9 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/file_layer.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
@@ -53,12 +56,13 @@ class WorkspaceLoadTest : public ::testing::Test {
 
   // Loads the bytes as "design.xrq" into the workspace; the status.
   std::string load(std::vector<std::uint8_t> bytes, bool storedCommands = false,
-                   const std::string& name = "design.xrq") {
+                   const std::string& name = "design.xrq", bool skipScene = false) {
     testkit::ReadOnlyPageStream stream(std::move(bytes));
     engine::WorkspaceLoadRequest request;
     request.fileName = name;
     request.stream = &stream;
     request.runStoredCommands = storedCommands;
+    request.skipScene = skipScene;
     loaded = engine::loadWorkspaceFile(&workspace, request, result);
     return engineStatus().statusCode.trimmed();
   }
@@ -264,6 +268,65 @@ TEST_F(WorkspaceLoadTest, ForeignThreeDNamesHaveNoReaderHere) {
   request.fileName = "box.wrl";
   EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), nullptr);
   EXPECT_EQ(engineStatus().statusCode, status::DRISYS);
+}
+
+// A lower stripping board written loose (a board outline and two holes
+// drawn clockwise) is filed into its layout by the restore; a load that
+// leaves out the scene leaves it as written.
+testkit::DesignWriter looseLowerBoard() {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.open("FSTRIP", 200, {0, 200, 0, 100});
+  d.number(100);
+  d.items().shortAttr(209, 175).moveTo(0, 0).lineTo(200, 0).lineTo(200, 100).lineTo(0, 100).lineTo(0, 0);
+  d.items().shortAttr(209, 176).moveTo(60, 50).arc(50, 50, -3.14159265f).arc(50, 50, -3.14159265f);
+  d.items().moveTo(160, 50).arc(150, 50, -3.14159265f).arc(150, 50, -3.14159265f);
+  d.close();
+  return d;
+}
+
+std::vector<std::string> sectionNames(engine::ItemTreeNode* section) {
+  std::vector<std::string> names;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (!entry.section) return;
+    std::string name(entry.section->record->name.data(), engine::kSectionNameLength);
+    names.push_back(name.substr(0, name.find(' ')));
+  });
+  return names;
+}
+
+TEST_F(WorkspaceLoadTest, StrippingBoardIsRebuiltAfterTheRestore) {
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(looseLowerBoard())), "");
+  engine::ItemTreeNode* fstrip = engine::lookupSection(&workspace, workspace.root, "FSTRIP");
+  ASSERT_NE(fstrip, nullptr);
+  EXPECT_EQ(sectionNames(fstrip), (std::vector<std::string>{"STRIPOUT", "STRIPIN"}));
+  engine::ItemTreeNode* fixed = engine::lookupSection(&workspace, fstrip, "STRIPOUT:DIE:FIXED");
+  ASSERT_NE(fixed, nullptr);
+  int edges = 0;
+  engine::forEachItemBelow(fixed, [&](const engine::Item* item) { edges += item->typeCode == 175 ? 1 : 0; });
+  EXPECT_EQ(edges, 4);
+  engine::ItemTreeNode* stripIn = engine::lookupSection(&workspace, fstrip, "STRIPIN");
+  EXPECT_EQ(sectionNames(stripIn), (std::vector<std::string>{"H1", "H2"}));
+
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(looseLowerBoard()), false, "design.xrq", true), "");
+  fstrip = engine::lookupSection(&workspace, workspace.root, "FSTRIP");
+  ASSERT_NE(fstrip, nullptr);
+  EXPECT_TRUE(sectionNames(fstrip).empty());
+}
+
+TEST_F(WorkspaceLoadTest, DesignWithoutStrippingBoardsKeepsItsSections) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().shortAttr(209, 176).moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).lineTo(0, 0);
+  d.open("PANEL", 400, {0, 10, 0, 10});
+  d.number(100);
+  d.items().shortAttr(209, 175).moveTo(0, 0).lineTo(10, 0);
+  d.close();
+  ASSERT_EQ(load(testkit::writeDesignWorkspace(d)), "");
+  EXPECT_EQ(sectionNames(workspace.root), (std::vector<std::string>{"PANEL"}));
+  EXPECT_EQ(engine::lastItemNumber(workspace.root), 400);
+  EXPECT_EQ(engine::lastItemNumber(engine::findSectionNode(workspace.root, 400)), 100);
 }
 
 TEST(RestoredMessage, TextsByFileKind) {
