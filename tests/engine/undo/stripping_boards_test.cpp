@@ -19,6 +19,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/undo/stripping_board_tree.h"
 #include "engine/undo/stripping_elements.h"
+#include "engine/undo/undo_records.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,20 @@ class StrippingBoards : public ::testing::Test {
       item->geometry.length = r * kPi;
       insertItemInSection(&workspace, item, in, nullptr);
     }
+  }
+  // A board whose hole lies deeper than STRIPIN, beside a line of another
+  // type, and whose outline holds an old cut-out "S".
+  void oldLowerBoard() {
+    ItemTreeNode* fstrip = section(nullptr, "FSTRIP", 100);
+    ItemTreeNode* out = section(fstrip, "STRIPOUT", 100);
+    ItemTreeNode* stripIn = section(fstrip, "STRIPIN", 200);
+    ItemTreeNode* die = section(out, "DIE", 100);
+    ItemTreeNode* fixed = section(die, "FIXED", 300);
+    rectangle(fixed, 175, 0, 0, 200, 100);
+    line(section(fixed, "S", 500), 177, 5, 5, 10, 5);
+    ItemTreeNode* hole = section(section(stripIn, "OLD", 100), "HOLE", 100);
+    circle(hole, 176, 50, 50, 10, true);
+    line(hole, 178, 45, 50, 55, 50);
   }
   ItemTreeNode* at(const char* path) { return lookupSection(&workspace, workspace.root, path); }
   static std::vector<const Item*> items(const ItemTreeNode* s) {
@@ -196,17 +211,7 @@ TEST_F(StrippingBoards, OpenRunsAndNarrowFramesOfTheLowerBoard) {
 // comes back as the next hole, the lines of other types it held are kept
 // in the holding section; cut-outs inside FIXED move to the die's MOD.
 TEST_F(StrippingBoards, OldLowerSectionsAreRefiled) {
-  ItemTreeNode* fstrip = section(nullptr, "FSTRIP", 100);
-  ItemTreeNode* out = section(fstrip, "STRIPOUT", 100);
-  ItemTreeNode* stripIn = section(fstrip, "STRIPIN", 200);
-  ItemTreeNode* die = section(out, "DIE", 100);
-  ItemTreeNode* fixed = section(die, "FIXED", 300);
-  rectangle(fixed, 175, 0, 0, 200, 100);
-  line(section(fixed, "S", 500), 177, 5, 5, 10, 5);
-  ItemTreeNode* old = section(stripIn, "OLD", 100);
-  ItemTreeNode* hole = section(old, "HOLE", 100);
-  circle(hole, 176, 50, 50, 10, true);
-  line(hole, 178, 45, 50, 55, 50);
+  oldLowerBoard();
   EXPECT_EQ(rebuildLowerBoardSections(&workspace), 1);
 
   EXPECT_EQ(childNames(at("FSTRIP:STRIPIN")), (std::vector<std::string>{"OLD", "H2"}));
@@ -223,6 +228,28 @@ TEST_F(StrippingBoards, OldLowerSectionsAreRefiled) {
   ASSERT_NE(cutOut, nullptr);
   EXPECT_EQ(cutOut->record->sectionClass, 1000);
   EXPECT_EQ(items(at("FSTRIP:STRIPOUT:DIE:FIXED")).size(), 4u);
+}
+
+// With an undo group open, the removed section is kept as an old item of
+// its parent and the new hole noted as new; the group is closed afterwards.
+TEST_F(StrippingBoards, LowerRebuildIsNotedForUndo) {
+  oldLowerBoard();
+  pushUndoGroup(&workspace);
+  EXPECT_EQ(rebuildLowerBoardSections(&workspace), 1);
+  UndoGroup* group = newestUndoGroup(&workspace);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(workspace.undo.recording, 0);
+  bool removal = false;
+  bool newHole = false;
+  for (UndoRecord* record = group->records; record; record = record->next) {
+    for (UndoItemRef* ref = record->oldItems; ref; ref = ref->next)
+      removal = removal || (ref->sectionPath == ":FSTRIP:STRIPIN:OLD" && ref->last == 100 && ref->copies);
+    for (UndoItemRef* ref = record->newItems; ref; ref = ref->next)
+      newHole = newHole || (ref->sectionPath == ":FSTRIP:STRIPIN" && ref->last == 110);
+  }
+  EXPECT_TRUE(removal);
+  EXPECT_TRUE(newHole);
+  clearUndoHistory(&workspace);
 }
 
 // Hole-modifier lines in FSTRIP:GEOM move to FSTRIP:MOD as outlines
