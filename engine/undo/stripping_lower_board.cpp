@@ -407,7 +407,10 @@ int rebuildLowerBoardSections(EngineContext* workspace) {
     copyOtherItems(fstrip, &others, &othersTail);
     rebuildEmptyBoard(fstrip);
   } else if (!childSectionNamed(fstrip, "STRIPOUT")) {
-    defineSection(newNamedSectionNode(nullptr), "STRIPOUT", 100, fstrip);
+    // At 1.00 unless another entry holds that number.
+    const int number = hasEntry(fstrip, 100) ? lastItemNumber(fstrip) + 100 : 100;
+    if (number <= kLastItemNumber)
+      defineSection(newNamedSectionNode(nullptr), "STRIPOUT", static_cast<int16_t>(number), fstrip);
   }
 
   // The analysis tree: the board lines' loops, named as frames and holes.
