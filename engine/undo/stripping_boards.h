@@ -54,6 +54,11 @@ inline constexpr int16_t kPusherActiveType = 188;
 inline constexpr int16_t kPusherClearanceType = 190;
 inline constexpr int16_t kUpperAirHoleType = 191;
 
+// The two stripping-tool updates a restore runs (unless it leaves out the
+// scene): the lower board's sections, then the upper board's.
+int refreshFStripTool(EngineContext* workspace);
+int refreshMStripTool(EngineContext* workspace);
+
 // --- the lower board ---
 
 // Re-files the lines of FSTRIP into the lower board's layout; 1 when an old

@@ -471,4 +471,8 @@ int rebuildUpperBoardSections(EngineContext* workspace) {
   return changes > 0 ? 1 : 0;
 }
 
+int refreshFStripTool(EngineContext* workspace) { return rebuildLowerBoardSections(workspace); }
+
+int refreshMStripTool(EngineContext* workspace) { return rebuildUpperBoardSections(workspace); }
+
 }  // namespace engine

@@ -436,8 +436,8 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
     // The stripping boards' sections in the layout the stripping code
     // works on: the lower board first, then the upper.
     if (st.statusCode.isBlank() && !request.skipScene && workspace->root) {
-      (void)rebuildLowerBoardSections(workspace);
-      (void)rebuildUpperBoardSections(workspace);
+      (void)refreshFStripTool(workspace);
+      (void)refreshMStripTool(workspace);
     }
   } else if (st.statusCode == "FTYPEC") {
     importForeignDrawing(workspace);
