@@ -13,6 +13,8 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
@@ -356,6 +358,20 @@ TEST_F(UpperBoard, BlockOutlinesFromGeom) {
   EXPECT_EQ(items(open).size(), 2u);
 }
 
+// An upper air hole drawn clockwise in MSTRIP:GEOM becomes AIRH:H1 of class
+// 953, counterclockwise.
+TEST_F(UpperBoard, AirHolesGoToAirh) {
+  circle(geom, 191, 300, 300, 3);
+  EXPECT_EQ(rebuildUpperBoardSections(&workspace), 1);
+  ItemTreeNode* hole = at("MSTRIP:AIRH:H1");
+  ASSERT_NE(hole, nullptr);
+  EXPECT_EQ(hole->firstNumber, 100);
+  EXPECT_EQ(hole->record->sectionClass, 953);
+  EXPECT_EQ(items(hole).size(), 2u);
+  EXPECT_GT(area(hole), 0.0);
+  EXPECT_TRUE(items(geom).empty());
+}
+
 // A block pin beside its block in GUL moves into it as PIN<k> of class 952.
 TEST_F(UpperBoard, BlockPinsMoveIntoTheirBlocks) {
   ItemTreeNode* block = section(gul, "BLK1", 100, 1000);
@@ -389,6 +405,44 @@ TEST_F(UpperBoard, UpperBoardInItsLayoutIsLeftAlone) {
   const std::string before = dump(workspace.root);
   EXPECT_EQ(rebuildUpperBoardSections(&workspace), 0);
   EXPECT_EQ(dump(workspace.root), before);
+}
+
+// Element outlines: rules of pointage 255 stand for slots of half width
+// 0.5334 (above the minimum thickness); items whose outline cannot be
+// followed give their box in line type 190.
+TEST(StrippingElements, ElementOutlines) {
+  auto* rule = newItemOf<LineItem>();
+  rule->typeCode = 186;
+  rule->pointage = 255;
+  rule->geometry.start = {0, 0};
+  rule->geometry.end = {10, 0};
+  rule->geometry.length = 10;
+  rule->geometry.radius = -1;
+  Item* outline = elementOutline(nullptr, rule, 0.1f, 0.0f);
+  ASSERT_NE(outline, nullptr);
+  BoundingBox box;
+  itemListBox(outline, &box);
+  EXPECT_NEAR(box.ymax, 0.5334f, 1e-3);
+  EXPECT_NEAR(box.ymin, -0.5334f, 1e-3);
+  freeItemList(&outline);
+
+  // Two crossing lines of another type enclose nothing.
+  rule->typeCode = 189;
+  auto* across = static_cast<LineItem*>(copyItem(rule));
+  across->geometry.start = {5, -5};
+  across->geometry.end = {5, 5};
+  rule->next = across;
+  outline = elementOutline(nullptr, rule, 0.1f, 0.0f);
+  ASSERT_NE(outline, nullptr);
+  itemListBox(outline, &box);
+  EXPECT_FLOAT_EQ(box.xmin, 0.0f);
+  EXPECT_FLOAT_EQ(box.xmax, 10.0f);
+  EXPECT_FLOAT_EQ(box.ymin, -5.0f);
+  EXPECT_FLOAT_EQ(box.ymax, 5.0f);
+  for (const Item* item = outline; item; item = item->next) EXPECT_EQ(item->typeCode, 190);
+  freeItemList(&outline);
+  Item* owned = rule;
+  freeItemList(&owned);
 }
 
 // Slots around open paths: half circles round the ends, counterclockwise;
