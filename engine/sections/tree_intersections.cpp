@@ -234,7 +234,7 @@ void writeSection(EngineContext* workspace, ItemTreeNode* section, std::vector<L
   }
 }
 
-void writePieces(Hierarchy& h) {
+void writePieces(EngineContext* workspace, Hierarchy& h) {
   std::map<ItemTreeNode*, std::vector<Leaf*>> bySection;
   for (Leaf& leaf : h.leaves) {
     if (leaf.pieces.size() > 1) {
@@ -242,11 +242,11 @@ void writePieces(Hierarchy& h) {
     } else if (leaf.pieces.size() == 1) {
       // Only marked, never cut: the copy takes the item's place.
       leaf.pieces[0]->number = leaf.item->number;
-      replaceItemEntry(currentWorkspace(), leaf.section, leaf.pieces[0]);
+      replaceItemEntry(workspace, leaf.section, leaf.pieces[0]);
       leaf.pieces.clear();
     }
   }
-  for (auto& [section, split] : bySection) writeSection(currentWorkspace(), section, split);
+  for (auto& [section, split] : bySection) writeSection(workspace, section, split);
 }
 
 // ----------------------------------------------------- the common walk
@@ -405,7 +405,8 @@ int walkPair(Walk& w, int pi, int qi) {
   return n;
 }
 
-int run(Walk& w, ItemTreeNode* p, ItemTreeNode* q) {
+// Walks the two trees and writes the pieces back into their sections.
+int run(Walk& w, ItemTreeNode* p, ItemTreeNode* q, EngineContext* workspace = nullptr) {
   if (!p || !q) return 0;
   Hierarchy hp;
   Hierarchy hq;
@@ -415,8 +416,9 @@ int run(Walk& w, ItemTreeNode* p, ItemTreeNode* q) {
   w.hq = p == q ? &hp : &hq;
   if (hp.root < 0 || w.hq->root < 0) return 0;
   const int n = w.done() ? 0 : walkPair(w, hp.root, w.hq->root);
-  writePieces(hp);
-  if (p != q) writePieces(hq);
+  if (!workspace) workspace = currentWorkspace();
+  writePieces(workspace, hp);
+  if (p != q) writePieces(workspace, hq);
   return n;
 }
 
@@ -475,12 +477,11 @@ int countTreeIntersectionsWithOverlaps(int limit, ItemTreeNode* p, ItemTreeNode*
 
 void intersectTreesByLineType(EngineContext* workspace, ItemTreeNode* p, ItemTreeNode* q, float tolerance,
                               TreeSplitRule rule) {
-  (void)workspace;
   Walk w;
   w.variant = Variant::kLineType;
   w.tolerance = tolerance;
   w.rule = rule;
-  run(w, p, q);
+  run(w, p, q, workspace);
 }
 
 void collectTreeIntersectionPoints(int capacity, float tolerance, ItemTreeNode* p, ItemTreeNode* q, int* count,

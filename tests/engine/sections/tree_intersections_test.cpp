@@ -12,6 +12,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "platform/status_codes.h"
 #include "tree_fixture.h"
 
@@ -75,6 +76,20 @@ TEST_F(TreeIntersectionsTest, CrossingItemsAreReplacedByTheirPiecesInOrder) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_NEAR(b[0].y1, 0.0f, 1e-4);
   EXPECT_NEAR(b[1].y0, 0.0f, 1e-4);
+}
+
+TEST_F(TreeIntersectionsTest, ATreeOfOneItemTakesItsPieces) {
+  p = tree({{0, 0, 2, 0}});
+  Item* one = makeLine({1, -1}, {1, 1});
+  buildItemTree(&one, 0, &q);
+  ASSERT_EQ(q->kind, kLeafNode);
+  intersectItemTreesDefault(p, q);
+  const std::vector<Piece> b = pieces(q);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].number, 100);
+  EXPECT_NEAR(b[0].y1, 0.0f, 1e-4);
+  EXPECT_NEAR(b[1].y1, 1.0f, 1e-4);
+  EXPECT_EQ(pieces(p).size(), 2u);
 }
 
 TEST_F(TreeIntersectionsTest, CountingVariantsSearchWithinTheirMarginOnly) {
