@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/bend_types.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/geometry/curves.h"
@@ -799,6 +800,21 @@ bool pairKinds(const OverlapCheck& check, const Item* x, const Item* y, bool tra
   return xl && yl;
 }
 
+// Bends lie on top of the lines of the board they bend only by design: a
+// pair goes on when either item folds (267, 269) or neither is a bend; a
+// cutting bend is never tested against a plain line, and two cutting bends
+// only when they start the same way round and bend by the same angle.
+bool bendsAllowPair(EngineContext* workspace, const Item* itemA, const Item* itemB) {
+  float angleA = 0.0f, angleB = 0.0f;
+  const int16_t bendA = getBendType(workspace, itemA, &angleA, nullptr);
+  const int16_t bendB = getBendType(workspace, itemB, &angleB, nullptr);
+  if (isFoldingBend(bendB) || isFoldingBend(bendA) || (bendA <= 0 && bendB <= 0)) return true;
+  if (bendA <= 0 || bendB <= 0) return false;
+  const float turn = pathTangentAngle(*itemA, 0.0f) - pathTangentAngle(*itemB, 0.0f);
+  if (std::cos(turn) < 0.0f) return false;
+  return std::fabs(angleA - angleB) <= 0.017463291f;
+}
+
 bool itemInWindow(const Item* item, const BoundingBox& window) {
   BoundingBox box;
   itemBox(item, &box);
@@ -817,6 +833,7 @@ void testLeafPair(Search& s, ItemTreeNode* nodeB, ItemTreeNode* nodeA, const Tra
   }
   if (check.hasWindow && !itemInWindow(itemA, check.window) && !itemInWindow(itemB, check.window)) return;
   if (itemA == itemB && !t) return;
+  if (!t && !bendsAllowPair(s.workspace, itemA, itemB)) return;
   if (itemA->typeCode == st.excludedType || itemB->typeCode == st.excludedType) return;
   // Which item goes first: the second is the one reported on and changed.
   bool aFirst;

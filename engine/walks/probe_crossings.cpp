@@ -215,6 +215,15 @@ BoundingBox loadPathCandidates(const Item& probe, float margin) {
   return grown;
 }
 
+void clearFoldBackFlag(const SegmentGeom& a, const SegmentGeom& b, bool aStart, bool bEnd, bool& foldBack) {
+  if (!isStraight(b) && std::fabs(b.sweep) >= 2.45f) return;
+  const Point2D j = aStart ? a.start : a.end;
+  const Point2D other = aStart ? a.end : a.start;
+  const Point2D p = bEnd ? b.end : b.start;
+  const float dot = (j.x - other.x) * (p.x - j.x) + (j.y - other.y) * (p.y - j.y);
+  if (dot > 0.0f) foldBack = false;
+}
+
 void intersectProbeWithItem(ProbeIntersection& work, bool pairedBridge, float tolerance, const BoundingBox& box,
                             const Item& item) {
   (void)pairedBridge;
@@ -256,6 +265,12 @@ void intersectProbeWithItem(ProbeIntersection& work, bool pairedBridge, float to
                              {b.end, a.start, 0.0f, b.length}};
     for (const Shared& s : order) {
       if (!pointsCoincide(s.bPoint, s.aPoint)) continue;
+      if (most == 2) {
+        // An arc folding back over the junction: no shared-end shortcut.
+        bool foldBack = true;
+        clearFoldBackFlag(a, b, s.alongA == 0.0f, s.alongB == 0.0f, foldBack);
+        if (foldBack) break;
+      }
       work.count = 1;
       work.hitA[0] = s.aPoint;
       work.hitB[0] = s.bPoint;

@@ -72,8 +72,16 @@ struct ProbeCrossings {
 // unbounded) with every cached item.
 ProbeCrossings rayPathCrossings(const Item& probe, const BoundingBox& box, float tolerance);
 
+// The fold-back test of a shared end: J is A's start (aStart) or end, P is
+// B's end (bEnd) or start, the far end of B from the junction. When B goes
+// on beyond J (dot(J - A's other end, P - J) > 0) the flag is cleared; an
+// arc B of |sweep| 2.45 or more leaves it as it is.
+void clearFoldBackFlag(const SegmentGeom& a, const SegmentGeom& b, bool aStart, bool bEnd, bool& foldBack);
+
 // Fills the work record with the intersection of its probe (segA) and the
-// item: identical segments meet at both ends; shared end points come first;
+// item: identical segments meet at both ends; shared end points come first
+// (with an arc among the two, only when the item goes on beyond the shared
+// end: one that folds back is left to the plain intersection);
 // two lines overlapping from a shared start meet at the probe's end; end
 // points lying on the other segment count as touches; hits closer than the
 // tolerance along the probe are one; hits on a bounded operand are clamped

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/drawing/bend_types.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/line_type_defs.h"
@@ -198,6 +199,44 @@ TEST(LineTypeTable, SidewaysOffsets) {
   asLine(bevel)->pointage = 255;
   EXPECT_FLOAT_EQ(itemRuleThickness(t.ws, bevel), 0.5334f);
   freeItem(&bevel);
+}
+
+
+TEST(BendTypes, BendLinesAndVNotchTypesGiveTheirBendTypeAndAngle) {
+  TypesWorkspace t;
+  t.count(3);
+  t.set(1, "TCODE", 41.0f);
+  t.set(1, "VNOTCH", 1.0f);
+  t.set(1, "VANGLE", 30.0f);
+  t.set(2, "TCODE", 42.0f);
+  t.set(2, "HNOTCH", 1.0f);
+  t.set(2, "VANGLE", -20.0f);
+  t.cutAndGap(3, 1.0f, 5.0f);
+  Item* line = newItemOf<LineItem>();
+  struct Case {
+    int16_t type;
+    int16_t pointage;
+    int16_t bend;
+    float degrees;
+    int fromItem;
+  };
+  for (const Case& c : {Case{267, 184, 267, 30.0f, 1}, Case{270, 64, 270, -30.0f, 1}, Case{41, 0, 267, 30.0f, 0},
+                        Case{42, 0, 270, -20.0f, 0}, Case{43, 0, 0, 0.0f, 0}, Case{1, 0, 0, 0.0f, 0},
+                        Case{266, 184, 0, 0.0f, 0}}) {
+    SCOPED_TRACE(c.type);
+    line->typeCode = c.type;
+    asLine(line)->pointage = c.pointage;
+    float angle = 99.0f;
+    int fromItem = 9;
+    EXPECT_EQ(getBendType(t.ws, line, &angle, &fromItem), c.bend);
+    EXPECT_NEAR(angle, c.degrees * 0.017453292f, 1e-5);
+    EXPECT_EQ(fromItem, c.fromItem);
+  }
+  Item* text = newItemOf<TextItem>();
+  text->typeCode = 267;
+  EXPECT_EQ(getBendType(t.ws, text, nullptr, nullptr), 0);
+  freeItem(&text);
+  freeItem(&line);
 }
 
 }  // namespace

@@ -159,6 +159,43 @@ TEST(OverlapCheckTest, TwoSectionsChangeOnlyTheFirst) {
   }
 }
 
+TEST(OverlapCheckTest, BendRulesChooseWhichPairsAreTested) {
+  // Pointage is the bevel code in half degrees from -62: 184 is 30 degrees.
+  struct Case {
+    const char* name;
+    int16_t typeA, codeA;
+    bool reverseB;
+    int16_t typeB, codeB;
+    const char* verdict;
+  };
+  const std::vector<Case> cases = {
+      {"plain lines", 1, 0, false, 1, 0, "Overlapped\n"},
+      {"folding bend over a line", 267, 184, false, 1, 0, "Overlapped\n"},
+      {"line over a folding bend", 1, 0, false, 269, 184, "Overlapped\n"},
+      {"cutting bend over a line", 268, 184, false, 1, 0, "No overlap\n"},
+      {"line over a cutting bend", 1, 0, false, 270, 184, "No overlap\n"},
+      {"two cutting bends alike", 268, 184, false, 270, 184, "Overlapped\n"},
+      {"two cutting bends a degree apart", 268, 184, false, 268, 186, "Overlapped\n"},
+      {"two cutting bends two degrees apart", 268, 184, false, 268, 188, "No overlap\n"},
+      {"two cutting bends against each other", 268, 184, true, 268, 184, "No overlap\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sections t;
+    LineItem* a = line(0, 0, 10, 0, c.typeA);
+    a->pointage = c.codeA;
+    LineItem* b = c.reverseB ? line(8, 0, 2, 0, c.typeB) : line(2, 0, 8, 0, c.typeB);
+    b->pointage = c.codeB;
+    t.add(a, t.a);
+    t.add(b, t.b);
+    Captured out;
+    ItemFilter all;
+    initItemFilter(&all);
+    checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, 0.005f, true);
+    EXPECT_EQ(out.text(), c.verdict);
+  }
+}
+
 TEST(OverlapCheckTest, WithoutReportNothingIsWrittenAndToleranceIsTheCheckOne) {
   Sections t;
   t.add(line(0, 0, 10, 0), t.a);

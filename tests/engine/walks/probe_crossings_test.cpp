@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -62,6 +64,53 @@ TEST(ProbeCrossings, SharedEndsOverlapsCrossingsAndShortItems) {
       EXPECT_NEAR(w.alongB[0], c.alongB, 1e-4) << c.b0.x;
     }
   }
+}
+
+// A quarter arc round the centre from the start, counterclockwise (ccw) or not.
+SegmentGeom quarterArc(Point2D centre, Point2D start, bool ccw) {
+  SegmentGeom g;
+  g.radius = std::hypot(start.x - centre.x, start.y - centre.y);
+  g.centre = centre;
+  g.start = start;
+  const float a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+  g.sweep = ccw ? 1.5707964f : -1.5707964f;
+  g.end = {centre.x + g.radius * std::cos(a0 + g.sweep), centre.y + g.radius * std::sin(a0 + g.sweep)};
+  g.length = g.radius * 1.5707964f;
+  return g;
+}
+
+TEST(ProbeCrossings, TheFoldBackFlagIsClearedWhenTheItemGoesOnBeyondTheJunction) {
+  const SegmentGeom a = straightSegment({0, 0}, {10, 0});
+  struct Case {
+    const char* name;
+    SegmentGeom b;
+    bool aStart, bEnd;
+    bool foldBack;
+  };
+  SegmentGeom wide = quarterArc({10, 5}, {10, 0}, false);
+  wide.sweep = -2.5f;
+  const Case cases[] = {
+      {"onward from the end", quarterArc({10, 5}, {10, 0}, true), false, true, false},
+      {"back from the end", quarterArc({10, 5}, {10, 0}, false), false, true, true},
+      {"onward from the start", quarterArc({0, 5}, {0, 0}, false), true, true, false},
+      {"arriving at the end from behind", straightSegment({5, 5}, {10, 0}), false, false, true},
+      {"a wide arc is left alone", wide, false, true, true},
+  };
+  for (const Case& c : cases) {
+    bool flag = true;
+    clearFoldBackFlag(a, c.b, c.aStart, c.bEnd, flag);
+    EXPECT_EQ(flag, c.foldBack) << c.name;
+  }
+  // An arc going on from the probe's end meets it there once, by the shortcut.
+  LineItem* arc = makeLine({10, 0}, {15, 5});
+  arc->geometry = quarterArc({10, 5}, {10, 0}, true);
+  ProbeIntersection w = probeOf({0, 0}, {10, 0});
+  intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *arc);
+  ASSERT_EQ(w.count, 1);
+  EXPECT_FLOAT_EQ(w.alongA[0], 10.0f);
+  EXPECT_FLOAT_EQ(w.alongB[0], 0.0f);
+  Item* i = arc;
+  freeItem(&i);
 }
 
 TEST(ProbeCrossings, AConstructionProbeReachesBeyondItsOwnPiece) {
