@@ -27,21 +27,6 @@ SaveAsPathHandler& saveAsPath() {
   return handler;
 }
 
-bool isPlainFileName(const WText& name) {
-  return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"\\/:") == WText::npos;
-}
-
-// The folder of a file (up to its last "\" or "/", kept); empty without one.
-WText folderWithSeparator(const WText& file) {
-  const std::size_t cut = file.find_last_of(u"\\/");
-  return cut == WText::npos ? WText() : file.substr(0, cut + 1);
-}
-
-WText beside(const WText& file, const WText& name) {
-  const WText folder = folderWithSeparator(file);
-  return folder.empty() ? WText() : folder + name;
-}
-
 }  // namespace
 
 void setSetSaveQuestionHandler(SetSaveQuestionHandler handler) { setSaveQuestion() = std::move(handler); }
@@ -71,30 +56,6 @@ std::int32_t CDefaultContainer::SaveToFile(const WText& path, std::int32_t mode)
 }
 
 // ---- parameter sets ----------------------------------------------------------------
-
-WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const WText& writtenFile) {
-  WText name = MatchDefaultsFileExtension(writtenFile, set.GetPathNameText());
-  const bool plainKind = kind == kOriginNotLoaded || kind == kOriginShared || kind == kOriginUser ||
-                         kind == kOriginUserFile;
-  if (plainKind && set.originKind == kOriginPackage) name = replaceSlashes(name);
-  if (kind == kOriginNotLoaded) return name;
-  if (!isPlainFileName(name)) return {};
-  try {
-    switch (kind) {
-      case kOriginShared:
-      case kOriginUser: return beside(resolveDefaultsFile(kind), name);
-      case kOriginUserFile: return beside(writtenFile, name);
-      case kOriginPackage: {
-        if (set.ownerTable == nullptr) return name;
-        const WText folder = set.ownerTable->GetPackageFolder();
-        return (folder.empty() ? CloudDefaultsFolder() : folder) + u"/" + name;
-      }
-      default: return {};
-    }
-  } catch (const CDefaultsException&) {
-    return {};
-  }
-}
 
 void CParameterSetTableData::SaveSetFile(const WText& writtenFile, std::int32_t kind) {
   const bool plainKind = kind == kOriginShared || kind == kOriginUser || kind == kOriginPackage;

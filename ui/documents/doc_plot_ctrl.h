@@ -3,6 +3,8 @@
 // workspace (never a document's) and drawn when the control paints. The
 // open path also uses it without a window, as a loader whose workspace it
 // then questions.
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,5 +63,73 @@ class CDocPlotCtrl : public CWnd {
  private:
   std::unique_ptr<engine::DocPlotWorkspace> preview_;
 };
+
+// What a previewed design tells about itself: its description texts and,
+// when the design has them, its length, width and depth.
+struct PreviewDescription {
+  std::string description;
+  std::array<std::string, 3> subDescriptions;
+  bool hasLength = false, hasWidth = false, hasDepth = false;
+  float length = 0.0f, width = 0.0f, depth = 0.0f;
+};
+
+// Reads "DBREC.DESC$", "DBREC.SDSC1$".."DBREC.SDSC3$" and "L", "W", "D" of a
+// loaded workspace; absent variables leave their parts empty or not present.
+PreviewDescription ReadPreviewDescription(engine::EngineContext* workspace);
+
+// What the preview pane's labels show for a description: the description
+// pair, the six sub-description windows (all or none), and the size caption
+// ("L", "W", "D" of the present sizes joined by " x ", then ":") with its
+// value (the present sizes formatted and joined by " x ").
+struct PreviewLabelTexts {
+  bool descriptionShown = false;
+  bool subDescriptionsShown = false;
+  bool sizeShown = false;
+  std::string sizeCaption;
+  std::string sizeValue;
+};
+PreviewLabelTexts LayOutPreviewLabels(const PreviewDescription& description,
+                                      const std::function<std::string(double)>& formatLength);
+
+// The preview pane of the file prompts: given a path, it shows the file's
+// design and fills the label windows with what the design tells about
+// itself. All panes share one preview record, so one preview is made at a
+// time. Interim: the preview is made on the user-interface thread while the
+// pane paints (the window framework has no thread-safe way to hand a result
+// back to a window).
+class CDocPlotWnd : public CWnd {
+ public:
+  static constexpr int kLabelCount = 10;
+  CDocPlotWnd() = default;
+  ~CDocPlotWnd() override;
+  CDocPlotWnd(const CDocPlotWnd&) = delete;
+  CDocPlotWnd& operator=(const CDocPlotWnd&) = delete;
+
+  // Stores the path, the label windows (when given: description caption and
+  // text, the three sub-description pairs, size caption and value) and the
+  // kind, and repaints.
+  void SetFile(const std::string& path, const HWND* labels, int kind);
+  // Releases the shared preview record of a finished or running preview.
+  void StopPreview();
+  // The paint: stop the last preview, fill the background, and when there is
+  // a path make and draw its preview, then fill the labels. False when
+  // nothing was drawn; text tells why (empty when the pane stays blank).
+  bool RenderPreview(pal::Dc& dc, int width, int height, std::string* text = nullptr);
+  // Shows or hides the labels for a description.
+  void OnDescriptionReady(const PreviewDescription& description);
+
+  int workerRunning = 0;
+  std::string path;
+  std::array<HWND, kLabelCount> labels{};
+  int previewKind = 0;
+
+ protected:
+  void paintWindow() override;
+};
+
+// Fills width x height pixels with the application's preview background
+// (white without an application or when it is -1) and writes the text, when
+// there is one, at the top left.
+void FillPreviewBackground(pal::Dc& dc, int width, int height, const std::string& text);
 
 }  // namespace documents
