@@ -218,9 +218,14 @@ TEST_F(Catalogue, SetFilePathsStayInTheirKindsFolder) {
   EXPECT_EQ(GetSetFilePath(set, kOriginUser), path("Corrugated.adf"));
   EXPECT_EQ(GetSetFilePath(set, kOriginNotLoaded), u"Corrugated.adf");
   EXPECT_EQ(GetSetFilePath(set, kOriginParameterSet), u"");
+  // Saving beside a written file matches the name's form to that file.
+  set.GetPathNameSetting()->valueText = u"Corrugated.adf";
+  EXPECT_EQ(GetSetFileSavePath(set, kOriginUserFile, path("copy.zip")), path("Corrugated.zip"));
+  EXPECT_EQ(GetSetFileSavePath(set, kOriginExample, path("copy.zip")), u"");
   for (const char16_t* name : {u"..\\x.adf", u"../x.adf", u"..", u"C:x.adf", u""}) {
     set.GetPathNameSetting()->valueText = name;
     EXPECT_EQ(GetSetFilePath(set, kOriginUser), u"") << platform::wstringToUtf8(name);
+    EXPECT_EQ(GetSetFileSavePath(set, kOriginUserFile, path("copy.adf")), u"") << platform::wstringToUtf8(name);
   }
 }
 
