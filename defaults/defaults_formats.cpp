@@ -63,7 +63,7 @@ std::int32_t writeText(CDefaultContainer& container, const WText& path, const WT
   return kLoadDone;
 }
 
-std::int32_t writePackage(CDefaultContainer& container, const WText& path, const WText& rootName) {
+std::int32_t writePackage(CDefaultContainer& container, const WText& path, const WText& rootName, std::int32_t mode) {
   CDefaultsXMLSaveFile file;
   if (!file.create(path)) return kLoadNotDone;
   DOMElement* root = xmlAppendElement(file.document(), file.document().get(), rootName);
@@ -74,7 +74,7 @@ std::int32_t writePackage(CDefaultContainer& container, const WText& path, const
     xmlSetAttribute(root, u"LastSavedVersion", kReleaseVersion);
     xmlSetAttribute(root, u"HighestSavedVersion", pickHigherVersion(saved, kReleaseVersion));
   }
-  if (!container.WriteXMLElement(file, root, container.originKind)) return kLoadNotDone;
+  if (!container.WriteXMLElement(file, root, mode)) return kLoadNotDone;
   const std::string xmlTemp = makeTempFileName(".xml");
   if (xmlTemp.empty()) return kLoadNotDone;
   std::string zipTemp;
@@ -297,12 +297,31 @@ bool CTableDefaults::WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* par
 
 // ---- whole files and JSON -----------------------------------------------------------
 
+namespace {
+std::int32_t& currentWriteMode() {
+  static std::int32_t mode = 0;
+  return mode;
+}
+}  // namespace
+
+std::int32_t defaultsWriteMode() { return currentWriteMode(); }
+
 std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path) {
+  return writeDefaultsFile(container, path, container.originKind);
+}
+
+std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path, std::int32_t mode) {
   // Repository documents are written through the repository client, which
   // this build does not have.
   if (isRepoPath(path)) return kLoadNotDone;
   const WText rootName = isParameterSetContent(container) ? u"PARAMETERS" : u"DEFAULTS";
-  return isZipPath(path) ? writePackage(container, path, rootName) : writeText(container, path, rootName);
+  // A set's file written while its tree is written restores the outer mode.
+  const std::int32_t outer = currentWriteMode();
+  currentWriteMode() = mode;
+  const std::int32_t status =
+      isZipPath(path) ? writePackage(container, path, rootName, mode) : writeText(container, path, rootName);
+  currentWriteMode() = outer;
+  return status;
 }
 
 bool readNodeOptions(CDefaultContainer& container, const std::string& nodeJson) {

@@ -18,7 +18,11 @@ namespace defaults {
 
 // 0 written, 13 not written (also for a repository path: the repository
 // client is not part of this build).
+// The mode reaches the writers (the XML writers' kind, and
+// defaultsWriteMode() while the text form is written); 8 is the package mode.
 std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path);
+std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path, std::int32_t mode);
+std::int32_t defaultsWriteMode();
 
 // The release text written as the last saved version.
 inline constexpr char16_t kReleaseVersion[] = u"26.07";

@@ -9,7 +9,9 @@ namespace {
 
 const std::map<int, WText>& stringTable() {
   static const std::map<int, WText> table = {
+      {kStrCannotOpenFile, u"Unable to open the file  \"%s\" "},
       {kStrWarning, u"Warning"},
+      {kStrCannotSave, u"Unable to save settings in file %s.\nTry using a different filename."},
       {kStrOverwriteGroup,
        u"Values of %1 have already been given. Do you want to overwrite the current values?"},
       {kStrDeleteUserSettings, u"Do you want to delete user settings for %s?"},

@@ -13,6 +13,7 @@ using WText = std::u16string;
 WText loadResourceString(int id);
 
 // Ids the framework uses.
+inline constexpr int kStrCannotOpenFile = 21784;
 inline constexpr int kStrWarning = 22101;
 inline constexpr int kStrOverwriteGroup = 22602;
 inline constexpr int kStrDeleteUserSettings = 22623;
@@ -21,6 +22,7 @@ inline constexpr int kStrOverwriteItem = 22719;
 inline constexpr int kStrNewFolder = 22720;
 inline constexpr int kStrNewData = 22721;
 inline constexpr int kStrCannotRestore = 22810;
+inline constexpr int kStrCannotSave = 22838;
 inline constexpr int kStrUserValueEmpty = 23124;
 inline constexpr int kStrCopyOf = 26783;
 inline constexpr int kStrCopyOfNumbered = 26784;

@@ -89,6 +89,23 @@ using QuestionHandler = std::function<bool(const WText& text, const WText& capti
 void setQuestionHandler(QuestionHandler handler);
 bool askYesNo(const WText& text);
 
+// The question asked before a parameter set's own file is written while a
+// tree is saved: write it, write it and every later set without asking, or
+// leave it. Without a handler every set is left.
+enum class SetSaveAnswer { Skip, Write, WriteAll };
+using SetSaveQuestionHandler = std::function<SetSaveAnswer(const WText& setName, const WText& setFile)>;
+void setSetSaveQuestionHandler(SetSaveQuestionHandler handler);
+// The process-wide answer "write every remaining set": while it is set the
+// question is not asked. It lasts until it is cleared (a reload of the user
+// defaults clears it, their save sets it to the value its caller passes).
+bool saveAllParameterSets();
+void setSaveAllParameterSets(bool all);
+// The save-as dialog asked for a target when a container is saved without
+// one; it answers false when cancelled. Without a handler the save is
+// cancelled.
+using SaveAsPathHandler = std::function<bool(WText& path)>;
+void setSaveAsPathHandler(SaveAsPathHandler handler);
+
 // ---------------------------------------------------------------------------
 class CDefault {
  public:
@@ -315,6 +332,12 @@ class CDefaultContainer : public CDefault {
 
   // Operations containers add.
   virtual bool RemoveFromParent() { return false; }
+  // Writes the container as a whole file ("DEFAULTS", or "PARAMETERS" for a
+  // set's content): the zip package for ".zip", else the text form; the
+  // target is replaced only when everything was written. An empty path asks
+  // for one (mode 4 then). 0 saved (the changed flag is cleared), 13 not
+  // saved with the reason in the last defaults error text.
+  virtual std::int32_t SaveToFile(const WText& path, std::int32_t mode);
   // Writers of the text and XML forms; false when a value cannot be stored.
   virtual bool WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind);
   virtual bool WriteADF(CDefaultsADFFile& writer);
@@ -487,6 +510,14 @@ class CParameterSetTableData : public CTableData {
   void UpdateParentInUse() override;
   CParameterSetTableData* GetParameterSet() override { return this; }
   std::int32_t Load(std::int32_t originKind, int flag) override;
+  // Writing a set writes its own file first (SaveSetFile), then the item.
+  bool WriteADF(CDefaultsADFFile& writer) override;
+  bool WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind) override;
+  // Writes the content group into the set's file beside the file being
+  // written for kind (asking first for kinds other than 1, 2 and 8 unless
+  // every set is to be written), then matches PathName's extension to the
+  // written file.
+  void SaveSetFile(const WText& writtenFile, std::int32_t kind);
   std::string GetNodeJSON() override;
   // The typed value children's members, written into object.
   void WriteJSONValues(Json& object) const;
@@ -507,6 +538,13 @@ class CParameterSetTableData : public CTableData {
 // or when PathName (for kinds other than 0) is not a plain file name: a set
 // never reaches outside the folder its kind names.
 WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind);
+// The path a set's file is saved to while writtenFile is written for kind:
+// PathName with its extension matched to the written file ("/" made "_" for
+// a set read from the package); kinds 1 and 2 beside the shared or user
+// defaults file, 4 beside the written file, 8 in the package folder, 0 the
+// name as it stands. Empty for other kinds or a name that is not a plain
+// file name.
+WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const WText& writtenFile);
 
 // The root of the user defaults ("Defaults"): the start-up, design and
 // property folders, then the catalogues and tables in their fixed order (the
@@ -532,6 +570,13 @@ class CTrevalnixUserDefaults : public CDefaultSet {
   // kinds load as every container does; any other kind answers 13 and reads
   // nothing.
   std::int32_t Load(std::int32_t originKind, int flag) override;
+  // Sets the process-wide "write every set" answer to saveAll, saves the tree
+  // (SaveToFile) and keeps the path as the tree's own file; the save's status.
+  std::int32_t SaveWithVersion(const WText& path, std::int32_t mode, bool saveAll);
+  // Clears the "write every set" answer and reads the tree again from where
+  // it came: kinds 1, 2 and 8 from their files, 0 and 4 from the tree's own
+  // file; 13 for other kinds.
+  std::int32_t Reload();
 
   WText highestSavedVersion;
   WText lastSavedVersion;

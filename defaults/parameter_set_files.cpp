@@ -1,7 +1,8 @@
 // Parameter-set files: a set's content group is kept in a file of its own
 // (root "PARAMETERS"), named by the set's PathName and found beside the
 // defaults file the set was read from. The content is read once, when
-// someone asks for it (origin kind 5).
+// someone asks for it (origin kind 5), and written beside the file its
+// tree is saved to.
 #include "defaults/defaults_services.h"
 #include "defaults/defaults_tree.h"
 
@@ -39,6 +40,30 @@ WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind) {
         auto* root = dynamic_cast<CDefaultContainer*>(&GetRoot(set));
         return root != nullptr ? besideFile(root->filePath, name) : WText();
       }
+      case kOriginPackage: {
+        if (set.ownerTable == nullptr) return name;
+        const WText folder = set.ownerTable->GetPackageFolder();
+        return joined(folder.empty() ? CloudDefaultsFolder() : folder, u'/', name);
+      }
+      default: return {};
+    }
+  } catch (const CDefaultsException&) {
+    return {};
+  }
+}
+
+WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const WText& writtenFile) {
+  WText name = MatchDefaultsFileExtension(writtenFile, set.GetPathNameText());
+  const bool plainKind = kind == kOriginNotLoaded || kind == kOriginShared || kind == kOriginUser ||
+                         kind == kOriginUserFile;
+  if (plainKind && set.originKind == kOriginPackage) name = replaceSlashes(name);
+  if (kind == kOriginNotLoaded) return name;
+  if (!isPlainFileName(name)) return {};
+  try {
+    switch (kind) {
+      case kOriginShared:
+      case kOriginUser: return besideFile(resolveDefaultsFile(kind), name);
+      case kOriginUserFile: return besideFile(writtenFile, name);
       case kOriginPackage: {
         if (set.ownerTable == nullptr) return name;
         const WText folder = set.ownerTable->GetPackageFolder();

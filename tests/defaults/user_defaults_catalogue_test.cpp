@@ -4,6 +4,9 @@
 // single-design parameter sets with their own files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "defaults/defaults_services.h"
 #include "defaults/plotting_style_table.h"
 #include "defaults/property_groups.h"
@@ -215,9 +218,14 @@ TEST_F(Catalogue, SetFilePathsStayInTheirKindsFolder) {
   EXPECT_EQ(GetSetFilePath(set, kOriginUser), path("Corrugated.adf"));
   EXPECT_EQ(GetSetFilePath(set, kOriginNotLoaded), u"Corrugated.adf");
   EXPECT_EQ(GetSetFilePath(set, kOriginParameterSet), u"");
+  // Saving beside a written file matches the name's form to that file.
+  set.GetPathNameSetting()->valueText = u"Corrugated.adf";
+  EXPECT_EQ(GetSetFileSavePath(set, kOriginUserFile, path("copy.zip")), path("Corrugated.zip"));
+  EXPECT_EQ(GetSetFileSavePath(set, kOriginExample, path("copy.zip")), u"");
   for (const char16_t* name : {u"..\\x.adf", u"../x.adf", u"..", u"C:x.adf", u""}) {
     set.GetPathNameSetting()->valueText = name;
     EXPECT_EQ(GetSetFilePath(set, kOriginUser), u"") << platform::wstringToUtf8(name);
+    EXPECT_EQ(GetSetFileSavePath(set, kOriginUserFile, path("copy.adf")), u"") << platform::wstringToUtf8(name);
   }
 }
 
@@ -256,6 +264,106 @@ TEST_F(ParameterSets, ASetReadsItsOwnFileOnce) {
   EXPECT_EQ(lost.Load(kOriginParameterSet, 1), kLoadNotDone);
   EXPECT_FALSE(lost.content->loaded);
   EXPECT_FALSE(lost.inUse);
+}
+
+CSingleDesignParamSets& setTable(CTrevalnixUserDefaults& root) {
+  for (auto& child : root.children)
+    if (auto* table = dynamic_cast<CSingleDesignParamSets*>(child.get())) return *table;
+  throw std::runtime_error("no single-design table");
+}
+
+CDefault& sideValue(CSingleDesignParamSetItem& set) {
+  auto& side = static_cast<CDefaultContainer&>(*set.Content().Startup()->children[CSingleDesignStartupDefaults::kSide]);
+  return *side.children[CSideDefaultsSD::kSide];
+}
+
+// Saving the user defaults writes each set's own file beside them, without
+// asking, and a fresh tree reads back what was saved.
+TEST_F(ParameterSets, SavingTheUserDefaultsWritesTheSetFilesAndReadsBack) {
+  writeSets();
+  {
+    CTrevalnixUserDefaults root;
+    ASSERT_EQ(root.Load(kOriginUser, 1), kLoadDone);
+    auto& stdSet = dynamic_cast<CSingleDesignParamSetItem&>(*setTable(root).children[0]);
+    ASSERT_EQ(stdSet.Load(kOriginParameterSet, 1), kLoadDone);
+    sideValue(stdSet).SetValueText(u"00000003");
+    root.changed = true;
+    setSetSaveQuestionHandler([](const WText&, const WText&) -> SetSaveAnswer {
+      ADD_FAILURE() << "the user defaults' own sets are saved without asking";
+      return SetSaveAnswer::Skip;
+    });
+    ASSERT_EQ(root.SaveWithVersion(path("user.adf"), kOriginUser, false), kLoadDone);
+    setSetSaveQuestionHandler(nullptr);
+    EXPECT_FALSE(root.changed);
+    EXPECT_EQ(root.filePath, path("user.adf"));
+  }
+  EXPECT_EQ(readFile("Std.adf").rfind("PARAMETERS\n", 0), 0u);
+  CTrevalnixUserDefaults again;
+  ASSERT_EQ(again.Load(kOriginUser, 1), kLoadDone);
+  auto& stdSet = dynamic_cast<CSingleDesignParamSetItem&>(*setTable(again).children[0]);
+  ASSERT_EQ(stdSet.Load(kOriginParameterSet, 1), kLoadDone);
+  EXPECT_EQ(IntAt(group(stdSet, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 3);
+  EXPECT_EQ(TextAt(group(stdSet, CSingleDesignStartupDefaults::kBridging), 0), u"Bridging\\Corrugated");
+}
+
+// A save elsewhere asks once per set; "all" writes the rest without asking,
+// beside the written file, with the set's file name matched to its form.
+TEST_F(ParameterSets, ASaveElsewhereAsksAndAllAnswersTheRest) {
+  writeSets();
+  std::filesystem::create_directories(std::filesystem::path(platform::wstringToUtf8(path("copy"))));
+  CTrevalnixUserDefaults root;
+  ASSERT_EQ(root.Load(kOriginUser, 1), kLoadDone);
+  std::vector<WText> asked;
+  setSetSaveQuestionHandler([&](const WText& name, const WText& file) {
+    asked.push_back(name + u"|" + file);
+    return SetSaveAnswer::WriteAll;
+  });
+  ASSERT_EQ(root.SaveWithVersion(path("copy/saved.zip"), kOriginUserFile, false), kLoadDone);
+  setSetSaveQuestionHandler(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], u"Std|" + path("copy/Std.zip"));
+  EXPECT_TRUE(saveAllParameterSets());
+  EXPECT_FALSE(readFile("copy/Std.zip").empty());
+  auto& stdSet = dynamic_cast<CSingleDesignParamSetItem&>(*setTable(root).children[0]);
+  EXPECT_EQ(stdSet.GetPathNameText(), u"Std.zip");
+
+  // Reload clears the answer and reads the tree from where it came.
+  root.originKind = kOriginUserFile;
+  root.filePath = path("copy/saved.zip");
+  auto& stdSet2 = dynamic_cast<CSingleDesignParamSetItem&>(*setTable(root).children[0]);
+  EXPECT_EQ(root.Reload(), kLoadDone);
+  EXPECT_FALSE(saveAllParameterSets());
+  EXPECT_EQ(stdSet2.GetPathNameText(), u"Std.zip");
+}
+
+TEST_F(ParameterSets, AFailedSaveKeepsTheTreeChangedAndSaysWhy) {
+  writeSets();
+  CTrevalnixUserDefaults root;
+  ASSERT_EQ(root.Load(kOriginUser, 1), kLoadDone);
+  root.changed = true;
+  const WText target = path("missing/user.adf");
+  EXPECT_EQ(root.SaveWithVersion(target, kOriginUser, false), kLoadNotDone);
+  EXPECT_TRUE(root.changed);
+  EXPECT_NE(lastDefaultsErrorText().find(target), WText::npos);
+  EXPECT_EQ(root.SaveToFile(WText(), 0), kLoadNotDone) << "no target chosen";
+}
+
+// Reload drops what was changed in memory since the tree was read.
+TEST_F(ParameterSets, ReloadReadsTheUserFileAgain) {
+  userFile("user.adf", "DEFAULTS\nDefaults\n\nStartup Defaults\n\nMRU File List\nMRUFileListSize=00000006\n\n_\n_\n_\n");
+  CTrevalnixUserDefaults root;
+  ASSERT_EQ(root.Load(kOriginUser, 1), kLoadDone);
+  auto& mru = *static_cast<CDefaultContainer*>(
+      static_cast<CDefaultContainer*>(root.children[0].get())->children[CStartupDefaults::kMRUFileList].get());
+  ASSERT_EQ(IntAt(mru, 0), 6);
+  mru.children[0]->SetValueText(u"00000002");
+  ASSERT_EQ(IntAt(mru, 0), 2);
+  setSaveAllParameterSets(true);
+  EXPECT_EQ(root.Reload(), kLoadDone);
+  EXPECT_FALSE(saveAllParameterSets());
+  EXPECT_EQ(IntAt(mru, 0), 6);
+  root.originKind = kOriginRefused;
+  EXPECT_EQ(root.Reload(), kLoadNotDone);
 }
 
 TEST_F(ParameterSets, TheStartupSetIsAppliedByNameOrByDefault) {

@@ -19,6 +19,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
+#include "ui/documents/doc_plot_ctrl.h"
 #include "ui/documents/doc_support.h"
 #include "ui/documents/document_source.h"
 
@@ -61,15 +62,14 @@ struct FileProbe {
 };
 FileProbe probeFile(const std::string& path) {
   FileProbe probe;
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
-  engine::LoadEntryOutcome outcome;
-  probe.loads = engine::engineLoadWorkspaceFile(1, path, "", workspace.get(), engine::WorkspaceLoadRequest{}, outcome) != 0 &&
-                workspace->root != nullptr;
+  // The preview control, without a window, is the loader.
+  CDocPlotCtrl loader;
+  probe.loads = loader.LoadPreview(path, ":", "", 0);
   if (!probe.loads) return probe;
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   float value = 0.0f;
-  if (engine::engineEvaluateExpression(workspace.get(), view.get(), "LIBRARY(TRVNIXTEMPLATETYPE.txt)", &value) != 0)
+  if (engine::engineEvaluateExpression(loader.PreviewWorkspace(), view.get(), "LIBRARY(TRVNIXTEMPLATETYPE.txt)", &value) != 0)
     probe.templateType = TemplateIdForTypeValue(value);
   return probe;
 }
@@ -181,8 +181,7 @@ UINT TemplateIdForTypeValue(float value) {
 
 // The content match: the foreign 3D extension, the detector, the kind the
 // installation's template-type library names for the loaded file, and then
-// the variables that tell a 3D scene and a manufacturing layout apart. The
-// engine's own workspace for the loaded file stands in for a preview control.
+// the variables that tell a 3D scene and a manufacturing layout apart.
 CDocTemplate* MatchTemplateByContent(CWinApp& app, const std::string& path) {
   UINT chosen = 0;
   if (engine::engineForeign3DKind(path) != 0) {

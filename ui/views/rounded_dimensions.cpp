@@ -7,13 +7,20 @@
 #include "engine/frontend/document_open_entries.h"
 #include "engine/frontend/layer_entries.h"
 #include "engine/frontend/layer_table_entries.h"
+#include "engine/frontend/selection_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/layers/layer_table.h"
+#include "ui/viewcore/view_records.h"
 #include "ui/views/qn_view.h"
 
 namespace views {
 
 IMPLEMENT_DYNAMIC(CWarningRoundDimDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CWarningRoundDimDlg, CDialog)
+  ON_COMMAND(CWarningRoundDimDlg::kResetPicked, &CWarningRoundDimDlg::OnResetPicked)
+  ON_COMMAND(CWarningRoundDimDlg::kResetAll, &CWarningRoundDimDlg::OnResetAll)
+END_MESSAGE_MAP()
 
 CWarningRoundDimDlg::CWarningRoundDimDlg(CQNView* view, std::vector<const engine::DimensionItem*> dimensions)
     : CDialog(IDD), view_(view), dimensions_(std::move(dimensions)) {}
@@ -29,8 +36,62 @@ BOOL CWarningRoundDimDlg::OnInitDialog() {
     std::snprintf(measured, sizeof measured, "%g", static_cast<double>(dim->value));
     m_rows.emplace_back(shown, measured);
   }
+  m_picked.clear();
+  if (!m_rows.empty()) m_picked.push_back(0);
   return TRUE;
 }
+
+std::string CWarningRoundDimDlg::itemListText(const std::vector<int>* rows) const {
+  if (view_ == nullptr) return {};
+  // Headers carrying the items' numbers stand for the items: the text names
+  // them by number in the workspace's current section.
+  std::vector<engine::Item> headers;
+  const auto add = [&](size_t index) {
+    if (index < dimensions_.size() && dimensions_[index] != nullptr) {
+      engine::Item header;
+      header.kind = dimensions_[index]->kind;
+      header.number = dimensions_[index]->number;
+      headers.push_back(header);
+    }
+  };
+  if (rows == nullptr) {
+    for (size_t i = 0; i < dimensions_.size(); ++i) add(i);
+  } else {
+    for (int row : *rows)
+      if (row >= 0) add(static_cast<size_t>(row));
+  }
+  if (headers.empty()) return {};
+  for (size_t i = 0; i + 1 < headers.size(); ++i) headers[i].next = &headers[i + 1];
+  std::string text;
+  if (engine::engineFormatSelectionShort(view_->GetWorkspace(), view_->GetPlotContext(), headers.data(), &text) != 0)
+    text.clear();
+  return text;
+}
+
+void CWarningRoundDimDlg::PickRows(const std::vector<int>& rows) {
+  m_picked = rows;
+  if (view_ == nullptr) return;
+  view_->GetSelection()->SelectByText(itemListText(&rows), nullptr);
+}
+
+std::string CWarningRoundDimDlg::ResetCommand(const std::string& itemList) {
+  return "CHA " + itemList + " LEV 0 TO TEXT \"\" DIMROUND -1";
+}
+
+void CWarningRoundDimDlg::runReset(const std::string& itemList) {
+  if (view_ == nullptr || itemList.empty()) return;
+  int error = 0;
+  (void)view_->RunUndoableGeometry(ResetCommand(itemList), 0, 0, &error);
+}
+
+void CWarningRoundDimDlg::OnResetPicked() {
+  if (view_ == nullptr) return;
+  std::string text;
+  view_->GetSelection()->FormatAsText(text);
+  runReset(text);
+}
+
+void CWarningRoundDimDlg::OnResetAll() { runReset(itemListText(nullptr)); }
 
 void WarnRoundedDimensions(CDocument& doc, CView& firstView) {
   auto* view = dynamic_cast<CQNView*>(&firstView);

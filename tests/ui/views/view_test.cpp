@@ -1025,8 +1025,9 @@ TEST_F(ViewTest, RoundedDimensionsAreShownWhenTheDefaultsAskForTheWarning) {
   dim->value = 99.6f;
   std::strcpy(dim->text.data(), "100");
   dim->textLength = 3;
+  dim->number = 900;  // 9.00, after the rectangle's lines, in the section the view works in
   engine::ItemTreeNode* node = nullptr;
-  engine::insertItemInSection(view->GetWorkspace(), dim, view->GetWorkspace()->root, &node);
+  engine::insertItemInSection(view->GetWorkspace(), dim, view->GetWorkspace()->currentSection.section, &node);
 
   pal_test::ModalScript script;  // without the warning switch no dialog opens
   documents::CheckRoundedDimensions(doc);
@@ -1041,8 +1042,19 @@ TEST_F(ViewTest, RoundedDimensionsAreShownWhenTheDefaultsAskForTheWarning) {
   defaults::resetResolvedDefaultsPaths();
 
   std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<int> firstPicked;
+  bool pickedSelects = false, clearedSelection = false;
   script.expectDialog(626, [&](CDialog& dialog) -> INT_PTR {
-    rows = dynamic_cast<views::CWarningRoundDimDlg&>(dialog).m_rows;
+    auto& warning = dynamic_cast<views::CWarningRoundDimDlg&>(dialog);
+    rows = warning.m_rows;
+    firstPicked = warning.m_picked;
+    // Picking a row selects its dimension in the view; picking none clears it.
+    warning.PickRows({0});
+    pickedSelects = view->GetSelection()->items != nullptr &&
+                    view->GetSelection()->items->number == dim->number && view->GetSelection()->items->next == nullptr;
+    warning.PickRows({});
+    clearedSelection = view->GetSelection()->items == nullptr;
+    warning.OnResetAll();
     return IDOK;
   });
   documents::CheckRoundedDimensions(doc);
@@ -1050,6 +1062,10 @@ TEST_F(ViewTest, RoundedDimensionsAreShownWhenTheDefaultsAskForTheWarning) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].first, "100");
   EXPECT_EQ(rows[0].second, "99.6");
+  EXPECT_EQ(firstPicked, std::vector<int>{0});
+  EXPECT_TRUE(pickedSelects);
+  EXPECT_TRUE(clearedSelection);
+  EXPECT_EQ(views::CWarningRoundDimDlg::ResetCommand("1.00..3.00"), "CHA 1.00..3.00 LEV 0 TO TEXT \"\" DIMROUND -1");
   defaults::resetResolvedDefaultsPaths();
 }
 
