@@ -12,6 +12,7 @@
 #include "engine/layers/layout_parts.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/section_tree.h"
+#include "engine/walks/design_extents.h"
 #include "engine/walks/design_outline.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -20,6 +21,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -185,6 +187,28 @@ TEST(LayoutPlacements, PlacedAreaAndRuleLengthSumThePlacedDesignsOneByOne) {
   EXPECT_EQ(d.workspace.selectedPart, -1);
   EXPECT_EQ(currentWorkspace(), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST(DesignExtents, LoopAreasOfTheCurrentPartOrOfWhatTheCurrentLayoutPlaces) {
+  PlacedDesigns d;
+  d.workspace.selectedPart = 1;
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentOuterArea, nullptr), 200.0, 0.01);
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentNetArea, nullptr), 196.0, 0.01);
+  d.workspace.unitFactor = 2;  // areas in user units
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentNetArea, nullptr), 49.0, 0.01);
+  d.workspace.unitFactor = 1;
+  // The current layout part sums its placements (two of part 1).
+  d.set("STDR.P4.TYPE", kPartTypeLayout);
+  d.workspace.selectedPart = 4;
+  float net = 0;
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentOuterArea, &net), 400.0, 0.01);
+  EXPECT_NEAR(net, 392.0, 0.01);
+  EXPECT_EQ(d.workspace.selectedPart, 4);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A kind this edition does not measure says so.
+  EXPECT_EQ(designExtentValue(&d.workspace, 1, nullptr), 0.0f);
+  EXPECT_TRUE(engineStatus().statusCode == status::UICSYS);
+  engineStatus().statusCode.clear();
 }
 
 TEST(LayoutPlacements, QuantitiesOfAJobAndOfOneSheet) {
