@@ -21,8 +21,8 @@ namespace engine {
 
 struct BridgeSet;
 
-// Sixteen bits, so that the common header packs into 16 bytes.
-enum class ItemKind : int16_t {
+// Eight bits, so that the common header packs into 16 bytes with the subtype.
+enum class ItemKind : int8_t {
   End = 0,       // closes the innermost open SECTION of a flat list
   Line = 1,      // straight line or circular arc (straight when radius < 0)
   Section = 2,   // opens a nested section, or refers to an external design
@@ -53,6 +53,9 @@ constexpr int kDimensionTextLength = 132;
 struct Item {
   Item* next = nullptr;
   ItemKind kind = ItemKind::End;
+  // Lines and Beziers: the subtype (0..255) that filters select by and the
+  // counter plate reads as a channel's depth code; 0 for other kinds.
+  uint8_t subtype = 0;
   int16_t number = 0;    // hundredths; 1..30000, 30001 none; END items carry 0
   int16_t typeCode = 0;  // line type, font, section class or type by kind
   // Pen of a piece made for output: 0 plain line, 1 side or base of an

@@ -5,19 +5,28 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
+#include "engine/filters/built_filters.h"
+#include "engine/filters/filter_queries.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/part_items.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/screen_plot.h"
 #include "engine/plotting/item_output.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/loops.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/design_outline.h"
+#include "engine/walks/style_sets.h"
 
 namespace engine {
 
@@ -25,6 +34,21 @@ namespace {
 
 constexpr int16_t kPlainRuleType = 1;
 constexpr int16_t kRuleLineType = 85;
+
+// The counter plate's channel layers and what shades them.
+constexpr int16_t kCounterLayerClass = 9;
+constexpr int16_t kFirstLayerNumber = 100;
+constexpr int16_t kLastLayerNumber = 25100;
+constexpr const char* kChannelClasses = "0,9,1000..";
+constexpr const char* kChannelLineTypes = "99,100..101,110";
+constexpr int16_t kChannelType = 100;
+constexpr int16_t kOtherChannelType = 110;
+constexpr float kShadeScale = 0.6f;
+
+CounterDepthTableReader& depthTableReader() {
+  static CounterDepthTableReader reader = nullptr;
+  return reader;
+}
 
 bool overlaps(const BoundingBox& a, const BoundingBox& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
@@ -199,6 +223,129 @@ int counterDepthShades(EngineContext* workspace, std::vector<float>& depths) {
   const float m = std::max(0.005f, e);
   for (float& v : depths) v = (v - (high + low) / 2) * 0.75f / m + 0.5f;
   return static_cast<int>(depths.size());
+}
+
+void installCounterDepthTableReader(CounterDepthTableReader reader) { depthTableReader() = reader; }
+
+int counterDepthShades(EngineContext* workspace, std::vector<uint8_t>& codes, std::vector<float>& shades) {
+  codes.clear();
+  shades.clear();
+  if (depthTableReader()) depthTableReader()(workspace, codes, shades);
+  clearStatus(engineStatus());
+  shades.resize(codes.size());
+  return counterDepthShades(workspace, shades);
+}
+
+int loopDepthCode(const Item* loop) {
+  for (; loop; loop = loop->next)
+    if (isPathItem(loop)) return loop->subtype;
+  return 0;
+}
+
+float depthShadeFactor(const std::vector<uint8_t>& codes, const std::vector<float>& shades, int code) {
+  if (codes.empty() || shades.size() < codes.size()) return 0.0f;
+  size_t entry = 0;
+  for (size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] == code) entry = i;
+  return shades[entry] * kShadeScale;
+}
+
+namespace {
+
+// The class-9 layers of the workspace's root that the part (or the view)
+// asks for.
+std::vector<ItemTreeNode*> counterLayers(EngineContext* workspace, EngineView* view, const PlotContext* plot,
+                                         const Transform2D& placement, int part) {
+  std::vector<int16_t> partNumbers;
+  if (part >= 1) partItemNumbers(workspace, part, &partNumbers);
+  std::vector<ItemTreeNode*> layers;
+  forEachEntry(workspace->root, [&](const SectionEntry& entry) {
+    ItemTreeNode* layer = entry.section;
+    const int16_t number = entry.number();
+    if (!layer || !layer->record || number < kFirstLayerNumber || number > kLastLayerNumber ||
+        layer->record->sectionClass != kCounterLayerClass)
+      return;
+    if (part < 0) {
+      if (isItemNumberShown(view, number)) layers.push_back(layer);
+      return;
+    }
+    if (part >= 1 && std::find(partNumbers.begin(), partNumbers.end(), number) == partNumbers.end()) return;
+    BoundingBox placed;
+    transformBox(placement, layer->box, &placed);
+    if (!boxIsVoid(placed) && overlaps(placed, plot->clipBox)) layers.push_back(layer);
+  });
+  return layers;
+}
+
+bool counterPlateShown(EngineContext* workspace) {
+  float type = 0.0f;
+  const bool defined = getNumberVariable(&workspace->variables.store, "CNTP.TYPE", type) == 1;
+  clearStatus(engineStatus());
+  return defined && static_cast<int>(type) > 0;
+}
+
+// The designs placed on the shown layer "L1" of a sheet layout, each shaded
+// under its placement with its section's class as part.
+int shadePlacedDesigns(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement,
+                       StyleSet* styles) {
+  if (!isNamedSectionShown(workspace, view, "L1")) return 0;
+  ItemTreeNode* main = lookupSection(workspace, workspace->root, "L1");
+  clearStatus(engineStatus());
+  int drawn = 0;
+  forEachEntry(main, [&](const SectionEntry& entry) {
+    const ItemTreeNode* node = entry.section;
+    const int16_t number = entry.number();
+    if (!node || node->kind != kExternalNode || !node->record || !node->record->ref || number < kFirstItemNumber ||
+        number > kLastItemNumber)
+      return;
+    const SectionRef& ref = *node->record->ref;
+    if (!ref.workspace || ref.workspace == workspace) return;
+    Transform2D combined;
+    composeTransform(ref.placement, placement, combined);
+    drawn += drawCounterDepthShading(ref.workspace, view, plot, combined, node->record->sectionClass, styles);
+  });
+  return drawn;
+}
+
+}  // namespace
+
+int drawCounterDepthShading(EngineContext* workspace, EngineView* view, PlotContext* plot,
+                            const Transform2D& placement, int part, StyleSet* styles) {
+  if (!workspace || !workspace->root || !view || !plot) return 0;
+  if (workspace->mode == 3) return shadePlacedDesigns(workspace, view, plot, placement, styles);
+  if (!counterPlateShown(workspace)) return 0;
+  const std::vector<ItemTreeNode*> layers = counterLayers(workspace, view, plot, placement, part);
+  if (layers.empty()) return 0;
+  std::vector<uint8_t> codes;
+  std::vector<float> shades;
+  if (counterDepthShades(workspace, codes, shades) == 0) return 0;
+  ItemFilter filter;
+  initRangeFilter(kChannelClasses, kChannelLineTypes, &filter);
+  const pal::COLORREF channelColour = lineTypeScreenColour(styles, kChannelType, true);
+  const pal::COLORREF otherColour = lineTypeScreenColour(styles, kOtherChannelType, true);
+  const bool darker = lineTypeScreenColour(styles, 1, true) != 0;
+  int drawn = 0;
+  for (ItemTreeNode* layer : layers) {
+    Item* items = collectDesignPaths(workspace, layer, -1, &filter, identityTransform());
+    LoopSearch search;
+    findLoops(7, kLoopPointTolerance, &items, &search);
+    freeItemList(&items);
+    freeItemList(&search.gapLines);
+    for (const Loop* loop = search.loops; loop; loop = loop->next) {
+      if (!loop->items) continue;
+      ItemListPtr cut = clipAreaToBox(placement, plot->clipBox, loop->items);
+      if (!cut || !listHasLine(cut.get())) continue;
+      const float factor = depthShadeFactor(codes, shades, loopDepthCode(loop->items));
+      const pal::COLORREF base = loop->items->typeCode == kOtherChannelType ? otherColour : channelColour;
+      const pal::COLORREF colour = shadeColour(base, factor, darker);
+      for (int k = drawn == 0 ? 2 : 1; k > 0; --k) fillOutlinesInColour(view, plot, cut.get(), colour);
+      ++drawn;
+    }
+    freeLoopList(&search.loops);
+  }
+  resetItemFilter(&filter);
+  clearStatus(engineStatus());
+  return drawn;
 }
 
 pal::COLORREF shadeColour(pal::COLORREF base, float factor, bool darker) {

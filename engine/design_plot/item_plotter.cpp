@@ -37,6 +37,8 @@ namespace engine {
 
 namespace {
 
+constexpr int32_t kCounterPlateLayerClass = 9;
+
 // Size of the end-mark arrow, in plot millimetres.
 constexpr float kEndMarkSize = 3.0f;
 
@@ -288,6 +290,17 @@ void drawRubberBefore(EngineContext* workspace, EngineView* view, PlotContext* p
   }
 }
 
+// The counter plate's channels shaded by depth, on the screen, before the
+// walk and without an item list, when a shown layer is a counter-plate layer
+// (class 9).
+void drawCounterShadingBefore(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
+                              const ItemListEntry* itemList, StyleSet* plotStyles) {
+  const PlotGlobals& g = plotGlobals();
+  if (g.plotDevice != kPlotDeviceScreen || r.secondPass || g.lockedDraw || itemList || !view) return;
+  if (countShownSectionsOfClass(workspace, view, kCounterPlateLayerClass) < 1) return;
+  drawCounterDepthShading(workspace, view, plot, r.placement, -1, plotStyles);
+}
+
 // The view's markers (without an item list) and, on the screen, its rule
 // crossings, drawn under the items.
 void drawViewMarks(EngineContext* workspace, EngineView* view, PlotContext* plot, const ItemPlotRequest& r,
@@ -375,6 +388,7 @@ int32_t plotItems(EngineContext* workspace, EngineView* view, PlotContext* plot,
   SheetStylesScope sheetStyles(workspace, r.settings, sheetsDrawn, setup);
   if (loopsDrawn) itemList = nullptr;
   drawRubberBefore(workspace, view, plot, r, &setup);
+  drawCounterShadingBefore(workspace, view, plot, r, itemList, setup.plotStyles);
   drawViewMarks(workspace, view, plot, r, itemList);
   ItemScan* scan = nullptr;
   startItemScan(*r.cursor, &filter, itemList, true, r.placement, r.scanMode, &scan);

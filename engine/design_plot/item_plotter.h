@@ -14,8 +14,9 @@
 // stripping areas and the rule paths' markers, the view's markers and rule
 // crossings before it; the part names of a canvas's layouts, the blanking
 // grid's numbers, the rubber sheet counts and the temporary dimensions after
-// it. Rubber fills, counter-plate depth shading, canvas sheets and the
-// layout's part boxes have no service here yet and are not drawn. A marks
+// it; the counter plate's channels shaded by depth under the walk. Rubber
+// fills, canvas sheets and the layout's part boxes have no service here yet
+// and are not drawn. A marks
 // pass over the same section then draws the marks of lines and the names of
 // placed designs (engine/design_plot/marks_pass.h).
 #include <cstdint>

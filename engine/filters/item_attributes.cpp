@@ -271,6 +271,7 @@ void itemFilterAttributes(const Item* item, ItemAttributes* out) {
       out->bridgeWidth = layout.bridgeWidth;
       out->nickWidth = layout.nickWidth;
       out->lineType = item->typeCode;
+      out->subtype = item->subtype;
       out->length = line->geometry.length;
       out->radius = line->geometry.radius;
       segmentEndAngles(line->geometry, out->startAngle, out->endAngle);
@@ -311,6 +312,7 @@ void itemFilterAttributes(const Item* item, ItemAttributes* out) {
     case ItemKind::Bezier: {
       const BezierItem* z = asBezier(item);
       out->lineType = item->typeCode;
+      out->subtype = item->subtype;
       out->pointage = pointageValue(z->pointage);
       bezierEndAngles(*z, out->startAngle, out->endAngle);
       break;

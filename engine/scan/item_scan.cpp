@@ -240,6 +240,7 @@ bool keepsItem(ScanCollectMode mode, ItemKind kind) {
     case ScanCollectMode::LinesOnly:
       return kind == ItemKind::Line || kind == ItemKind::Bezier;
     case ScanCollectMode::AllButConstruction:
+    case ScanCollectMode::SkipLowClasses:
       return kind != ItemKind::Con && kind != ItemKind::Mask;
     case ScanCollectMode::Everything:
       return true;
@@ -271,7 +272,12 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out)
         section->external = 0;
       }
       if (specialLevel < 0) {
-        if (!everything && section->typeCode >= 1 && section->typeCode <= 99) section->typeCode = 0;
+        const bool lowClass = section->typeCode >= 1 && section->typeCode <= 99;
+        if (mode == ScanCollectMode::SkipLowClasses) {
+          if (lowClass && section->typeCode != 9 && *scan) walkSkipCurrent((*scan)->walk);
+        } else if (!everything && lowClass) {
+          section->typeCode = 0;
+        }
         if (isSpecialClass(section->typeCode)) specialLevel = int(numbers.size());
       }
       if (!staysExternal) section->box = emptyBox();

@@ -2424,6 +2424,13 @@ void checkAreaItemOverlaps(std::vector<Item*>& usable) {
 
 void installSelfOverlapCheck(SelfOverlapCheck check) { selfOverlapCheck() = check; }
 
+bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance) {
+  SelfOverlapCheck check = selfOverlapCheck();
+  if (!check) return false;
+  if (tree) check(tree, tolerance);
+  return true;
+}
+
 bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
   return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
 }

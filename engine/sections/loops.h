@@ -257,6 +257,9 @@ struct ItemTreeNode;
 // it at engine start; without one the modes trace the items as they are.
 using SelfOverlapCheck = void (*)(ItemTreeNode* tree, float tolerance);
 void installSelfOverlapCheck(SelfOverlapCheck check);
+// Runs the installed check on the tree; false, with the tree untouched, when
+// none is installed.
+bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance);
 
 // Moves the cut point of a hole (its rightmost point, on *cutItem) where a
 // bridge from it would cross other outlines: when a rising item of the

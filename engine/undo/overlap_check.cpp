@@ -21,8 +21,10 @@
 #include "engine/sections/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
+#include "engine/scan/item_scan.h"
 #include "engine/session/text_output.h"
 #include "engine/undo/section_item_split.h"
+#include "engine/walks/design_outline.h"
 
 namespace engine {
 
@@ -1085,6 +1087,24 @@ void checkOverlapCrossingEx(const SectionCursor* context, EngineContext* workspa
 
 void checkTreeAgainstItself(ItemTreeNode* tree, float tolerance) { checkOverlapCrossing(tree, tree, tolerance); }
 
-void installOverlapCheckHooks() { installSelfOverlapCheck(&checkTreeAgainstItself); }
+ItemTreeNode* collectCheckedItems(EngineContext* workspace) {
+  if (!workspace || !workspace->root) return nullptr;
+  const CurrentContextScope context(workspace, currentView());
+  SectionCursor cursor;
+  setSectionCursor(workspace, workspace->root, &cursor);
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, nullptr, nullptr, false, identityTransform(), 0, &scan);
+  ItemTreeNode* tree = nullptr;
+  if (scan) collectScanItems(ScanCollectMode::SkipLowClasses, &scan, &tree);
+  engineStatus().statusCode.clear();
+  if (tree) checkTreeAgainstItself(tree, kCollectedItemsTolerance);
+  engineStatus().statusCode.clear();
+  return tree;
+}
+
+void installOverlapCheckHooks() {
+  installSelfOverlapCheck(&checkTreeAgainstItself);
+  installOutlineSelectionBuilder(&collectCheckedItems);
+}
 
 }  // namespace engine

@@ -97,7 +97,14 @@ void checkOverlapCrossingEx(const SectionCursor* context, EngineContext* workspa
 // checkOverlapCrossing of a tree with itself; the loop finder's area modes
 // run it through the hook installed at engine start.
 void checkTreeAgainstItself(ItemTreeNode* tree, float tolerance);
-// Installs checkTreeAgainstItself as the loop finder's self-overlap check.
+// Copies of a workspace's items gathered by an item scan that does not enter
+// sections of class 1..99 other than 9, checked with themselves at 0.05
+// (the caller frees the tree; null without items). The outline search of a
+// counter layout works on them.
+inline constexpr float kCollectedItemsTolerance = 0.05f;
+ItemTreeNode* collectCheckedItems(EngineContext* workspace);
+// Installs checkTreeAgainstItself as the loop finder's self-overlap check and
+// collectCheckedItems as the outline search's selection of a counter layout.
 void installOverlapCheckHooks();
 
 // Runs one check described by the record: the answer in the two flags of

@@ -1,6 +1,7 @@
 #include "engine/walks/design_outline.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "engine/base/engine_status.h"
@@ -48,33 +49,20 @@ constexpr float kChainTolerance = 0.005f;
 constexpr float kChainRepairGaps[] = {0.015f, 0.05f, 0.2f, 0.8f, 2.0f};
 // The second pass does not try gaps this small again.
 constexpr float kSecondPassSmallest = 0.0127f;
+// The candidates' own overlap check: its tolerance, and the gaps after whose
+// attempts it runs when nothing is found yet (with an extra tolerance; the
+// default ladder checks after 1.5875 alone).
+constexpr float kCandidateCheckTolerance = 0.005f;
+constexpr float kCheckAfterGaps[] = {0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f};
+constexpr float kDefaultCheckAfterGap = 1.5875f;
+
+OutlineSelectionBuilder& selectionBuilder() {
+  static OutlineSelectionBuilder builder = nullptr;
+  return builder;
+}
 
 BoundingBox listBox(const Item* list) { return pathListBox(list); }
 
-// Copies of the lines, arcs and curves of the design (of the part, when one
-// is given) that pass the filter (null: every kind but construction items),
-// under the transform.
-Item* designPaths(EngineContext* workspace, int part, const ItemFilter* filter, const Transform2D& t) {
-  if (!workspace || !workspace->root) return nullptr;
-  SectionCursor cursor;
-  setSectionCursor(workspace, workspace->root, &cursor);
-  ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, kWalkTolerance, filter, false, t, true, &walk);
-  if (walk && part > 0) setWalkPart(part, walk, false);
-  Item* copies = nullptr;
-  Item* tail = nullptr;
-  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
-    item->next = nullptr;
-    if (isPathItem(item)) {
-      appendWithTail(item, &copies, &tail);
-    } else {
-      freeItem(&item);
-    }
-  }
-  if (walk) endItemWalk(&walk);
-  engineStatus().statusCode.clear();
-  return copies;
-}
 
 // The candidates of the attempts: curves as arcs, continuing pieces merged.
 Item* candidatesOf(EngineContext* workspace, Item* paths) {
@@ -128,6 +116,13 @@ class OutlineSearch {
     result_ = outline;
     lastAccepted_ = true;
   }
+
+  // The overlap and crossing check of the candidates with one another.
+  void checkOverlaps() {
+    runSelfOverlapCheck(tree_, kCandidateCheckTolerance);
+    engineStatus().statusCode.clear();
+  }
+  bool found() const { return found_; }
 
   // Adds the lines that close the gaps between the candidates' open ends
   // as a section "GAPS" after the last candidate; false when there are none.
@@ -199,6 +194,50 @@ class OutlineSearch {
   Item* firstAccepted_ = nullptr;
 };
 
+// The ladder's attempts; the candidates are checked for overlaps once per
+// search (*checked) after the attempts that call for it while nothing is
+// found. smallest: gaps below it are not tried.
+void runLadder(OutlineSearch& search, const std::vector<float>& ladder, bool defaultLadder, float smallest,
+               bool* checked) {
+  for (float g : ladder) {
+    if (g < smallest) continue;
+    search.attempt(g);
+    if (*checked || search.found()) continue;
+    const bool checkNow = defaultLadder ? g == kDefaultCheckAfterGap
+                                        : std::find(std::begin(kCheckAfterGaps), std::end(kCheckAfterGaps), g) !=
+                                              std::end(kCheckAfterGaps);
+    if (checkNow) {
+      search.checkOverlaps();
+      *checked = true;
+    }
+  }
+}
+
+// The items the search selects from: a counter layout's checked copies when
+// a builder is installed, else the workspace's own root.
+class OutlineSelection {
+ public:
+  OutlineSelection(EngineContext* workspace, bool counterLayout) : root_(workspace->root) {
+    if (counterLayout && selectionBuilder()) {
+      owned_ = selectionBuilder()(workspace);
+      engineStatus().statusCode.clear();
+      root_ = owned_;
+      checked_ = true;
+    }
+  }
+  ~OutlineSelection() { freeItemTree(&owned_); }
+  OutlineSelection(const OutlineSelection&) = delete;
+  OutlineSelection& operator=(const OutlineSelection&) = delete;
+  ItemTreeNode* root() const { return root_; }
+  // Whether the overlap check has already run on these items.
+  bool checked() const { return checked_; }
+
+ private:
+  ItemTreeNode* root_ = nullptr;
+  ItemTreeNode* owned_ = nullptr;
+  bool checked_ = false;
+};
+
 // Restores the follow gap the search changes.
 struct FollowGapKeeper {
   float saved = currentFollowGap();
@@ -242,6 +281,31 @@ void appendChords(const SegmentGeom& s, std::vector<Point2D>& points) {
 
 }  // namespace
 
+void installOutlineSelectionBuilder(OutlineSelectionBuilder builder) { selectionBuilder() = builder; }
+
+Item* collectDesignPaths(EngineContext* workspace, ItemTreeNode* root, int part, const ItemFilter* filter,
+                         const Transform2D& t) {
+  if (!workspace || !root) return nullptr;
+  SectionCursor cursor;
+  setSectionCursor(workspace, root, &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, kWalkTolerance, filter, false, t, true, &walk);
+  if (walk && part > 0) setWalkPart(part, walk, false);
+  Item* copies = nullptr;
+  Item* tail = nullptr;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (isPathItem(item)) {
+      appendWithTail(item, &copies, &tail);
+    } else {
+      freeItem(&item);
+    }
+  }
+  if (walk) endItemWalk(&walk);
+  engineStatus().statusCode.clear();
+  return copies;
+}
+
 BoundingBox pathListBox(const Item* list) {
   BoundingBox box;
   for (; list; list = list->next) {
@@ -283,9 +347,11 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
   if (counterLayout) makeLineTypeSpanFilter(true, &filter);
   else makeGenTypeFilter(1, cutsAsType1, &filter);
   const int limit = part > 0 ? part : -1;
+  const OutlineSelection selection(workspace, counterLayout);
+  bool checked = selection.checked();
 
   // The design's box, untransformed.
-  Item* plain = designPaths(workspace, limit, &filter, identityTransform());
+  Item* plain = collectDesignPaths(workspace, selection.root(), limit, &filter, identityTransform());
   const BoundingBox box = listBox(plain);
   freeItemList(&plain);
   if (boxIsVoid(box) || box.xmax - box.xmin < kSmallestOutlinedDesign ||
@@ -304,13 +370,14 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
     } release{&filter};
     const FollowGapKeeper keeper;
     const std::vector<float> ladder = outlineGapLadder(gapTolerance);
-    OutlineSearch search(workspace, candidatesOf(workspace, designPaths(workspace, limit, &filter, t)), minimumArea);
-    for (float g : ladder) search.attempt(g);
+    const bool defaultLadder = gapTolerance <= 0.005f;
+    OutlineSearch search(
+        workspace, candidatesOf(workspace, collectDesignPaths(workspace, selection.root(), limit, &filter, t)), minimumArea);
+    runLadder(search, ladder, defaultLadder, 0.0f, &checked);
     result = search.passResult();
     if (!result && part <= 0 && search.addGapItems(&filter)) {
       // Second pass with the gap-closing lines among the candidates.
-      for (float g : ladder)
-        if (g >= kSecondPassSmallest) search.attempt(g);
+      runLadder(search, ladder, defaultLadder, kSecondPassSmallest, &checked);
       result = search.passResult();
     }
     if (!result && !counterLayout) {
@@ -321,7 +388,8 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
     }
     if (!result) {
       // Loose retry: every kind of line whatever its class and line type.
-      OutlineSearch loose(workspace, candidatesOf(workspace, designPaths(workspace, limit, nullptr, t)), minimumArea);
+      OutlineSearch loose(
+          workspace, candidatesOf(workspace, collectDesignPaths(workspace, selection.root(), limit, nullptr, t)), minimumArea);
       for (float g : kRetryGaps) loose.attempt(g);
       result = loose.retryResult();
       if (!result) result = loose.lastResort();

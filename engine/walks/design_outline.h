@@ -11,7 +11,9 @@
 // accepted when its |area| is at least 0.005 x its length and at least the
 // minimum area (a sixteenth of the design's box); the first accepted outline
 // that also spans the candidates' box (within 1% + 0.01 of each side) ends the
-// search.
+// search. When the first attempts find nothing, the candidates are checked
+// once for overlaps and crossings with one another (0.005: duplicates go,
+// overlaps are trimmed, crossings split) before the larger gaps are tried.
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -22,6 +24,16 @@
 namespace engine {
 
 struct EngineContext;
+
+struct ItemTreeNode;
+
+// The items a counter layout's outline is searched in: copies of all its
+// items gathered into a tree of their own and checked for overlaps with one
+// another (the caller frees the tree; null when there are none). The scan
+// and the overlap check stand above this folder; their owner installs the
+// builder at engine start. Without one the layout's own items are searched.
+using OutlineSelectionBuilder = ItemTreeNode* (*)(EngineContext* workspace);
+void installOutlineSelectionBuilder(OutlineSelectionBuilder builder);
 
 // The smallest design that has an outline (box width and height).
 inline constexpr float kSmallestOutlinedDesign = 5.0f;
@@ -66,6 +78,14 @@ bool partOutlineBox(EngineContext* workspace, int part, BoundingBox* box);
 // False, with the centroid (0, 0), when there is no outline or it encloses
 // 0.01 or less.
 bool designOutlineCentroid(EngineContext* workspace, Item** outline, Point2D* centroid);
+
+struct ItemFilter;
+// Copies of the lines, arcs and curves below root (of canvas part `part`
+// alone when it is above 0) that pass the filter (null: every kind but
+// construction items), under the transform, in walk order. The status is
+// left blank.
+Item* collectDesignPaths(EngineContext* workspace, ItemTreeNode* root, int part, const ItemFilter* filter,
+                         const Transform2D& t);
 
 // The box of the lines, arcs and curves of a list.
 BoundingBox pathListBox(const Item* list);

@@ -9,10 +9,12 @@
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
+#include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
 #include "engine/geometry/points.h"
 #include "engine/base/item_filter.h"
 #include "engine/filters/built_filters.h"
+#include "engine/filters/range_lists.h"
 #include "engine/layers/board_record.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
@@ -24,6 +26,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/design_extents.h"
 #include "engine/walks/design_outline.h"
 
 namespace engine {
@@ -31,6 +34,7 @@ namespace engine {
 namespace {
 
 constexpr int16_t kReferenceEntry = 200;
+constexpr const char* kRuleLengthExpression = "#LENRULE";
 
 ItemTreeNode* referenceNode(ItemTreeNode* placement) {
   ItemTreeNode* entry = placement ? findSectionNode(placement, kReferenceEntry) : nullptr;
@@ -168,6 +172,40 @@ double layoutOutlineArea(EngineContext* workspace, int part) {
     if (reference) area += partOutlineArea(workspace, reference->record->ref->partNumber);
   }
   return area;
+}
+
+namespace {
+
+// Selects the placed part of each placement in turn, putting the selection
+// back after each.
+template <typename Measure>
+double sumOverPlacedParts(EngineContext* workspace, int part, Measure measure) {
+  if (!workspace || workspace->partCount < 1 || part < 1) return 0.0;
+  double sum = 0.0;
+  for (ItemTreeNode* placement : placementsOf(workspace, part)) {
+    ItemTreeNode* reference = referenceNode(placement);
+    if (!reference) continue;
+    const int16_t saved = workspace->selectedPart;
+    workspace->selectedPart = static_cast<int16_t>(reference->record->ref->partNumber);
+    sum += measure();
+    workspace->selectedPart = saved;
+  }
+  engineStatus().statusCode.clear();
+  return sum;
+}
+
+}  // namespace
+
+double layoutPlacedArea(EngineContext* workspace, int part) {
+  return sumOverPlacedParts(workspace, part, [&] { return designExtentValue(workspace, kExtentNetArea, nullptr); });
+}
+
+double layoutRuleLength(EngineContext* workspace, int part) {
+  return sumOverPlacedParts(workspace, part, [&] {
+    const CurrentContextScope context(workspace, currentView());
+    float value = 0.0f;
+    return evaluateNumberText(kRuleLengthExpression, &value) ? double(value) : 0.0;
+  });
 }
 
 namespace {

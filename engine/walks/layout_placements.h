@@ -51,6 +51,17 @@ std::vector<int> refreshPlacementBoxes(EngineContext* workspace, const std::vect
 // placements of layout part n (made on demand, no fallback).
 double layoutOutlineArea(EngineContext* workspace, int part);
 
+// The sum over the placements of layout part n of the placed design's net
+// loop area (design extent kind 6), each measured with the placed part
+// selected; the selection is put back after each.
+double layoutPlacedArea(EngineContext* workspace, int part);
+
+// The sum over the placements of layout part n of the value of "#LENRULE"
+// evaluated as an expression of the command language with the placed part
+// selected and the workspace (with the current view) current; a placement
+// whose evaluation fails adds nothing. The status is left blank.
+double layoutRuleLength(EngineContext* workspace, int part);
+
 // The distinct parts placed on layout part n (or, with wholeJob, on every
 // sheet of its job) with the number of their placements, in order of first
 // appearance (sheets in order, then item numbers); at most 304. Nothing when

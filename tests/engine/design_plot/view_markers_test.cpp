@@ -323,5 +323,59 @@ TEST(CounterDepthShades, SpreadTheDepthsAroundAHalf) {
   EXPECT_EQ(shadeColour(0x804020, 0.5f, false), 0xBF9F8Fu);
 }
 
+// Depth codes 3 and 7 at depths 0.2 and 0.6.
+void twoDepths(EngineContext*, std::vector<uint8_t>& codes, std::vector<float>& depths) {
+  codes = {3, 7};
+  depths = {0.2f, 0.6f};
+}
+
+TEST(CounterDepthShades, ALoopTakesTheShadeOfTheLastEntryWithItsDepthCode) {
+  const std::vector<uint8_t> codes{3, 7, 3};
+  const std::vector<float> shades{0.1f, 0.2f, 0.3f};
+  EXPECT_FLOAT_EQ(depthShadeFactor(codes, shades, 3), 0.3f * 0.6f);
+  EXPECT_FLOAT_EQ(depthShadeFactor(codes, shades, 7), 0.2f * 0.6f);
+  EXPECT_FLOAT_EQ(depthShadeFactor(codes, shades, 9), 0.1f * 0.6f);  // no entry: the first
+  EXPECT_EQ(depthShadeFactor({}, {}, 3), 0.0f);
+  LineItem* first = line({0, 0}, {1, 0});
+  first->subtype = 7;
+  EXPECT_EQ(loopDepthCode(first), 7);
+  Item* owned = first;
+  freeItem(&owned);
+}
+
+TEST_F(ViewOverlays, CounterChannelsAreShadedByTheDepthOfTheirSubtype) {
+  // A counter-plate layer (class 9) with a channel of line type 100 and
+  // depth code 7 and one of line type 110 and depth code 3.
+  SectionItem* layer = newNamedSectionItem("COUNTER", 200);
+  layer->typeCode = 9;
+  ItemTreeNode* node = t.add(layer);
+  auto channel = [&](float x0, int16_t type, uint8_t code, int16_t first) {
+    const Point2D corners[] = {{x0, 10}, {x0 + 20, 10}, {x0 + 20, 30}, {x0, 30}};
+    for (int i = 0; i < 4; ++i) {
+      LineItem* l = line(corners[i], corners[(i + 1) % 4], type);
+      l->subtype = code;
+      l->number = static_cast<int16_t>(first + 100 * i);
+      t.add(l, node);
+    }
+  };
+  channel(10, 100, 7, 100);
+  channel(50, 110, 3, 500);
+  EXPECT_EQ(drawCounterDepthShading(&t.workspace, view.get(), plot.get(), identityTransform(), 0, nullptr), 0);
+  setNumber("CNTP.TYPE", 1);  // a counter plate, but no depth table yet
+  EXPECT_EQ(drawCounterDepthShading(&t.workspace, view.get(), plot.get(), identityTransform(), 0, nullptr), 0);
+  installCounterDepthTableReader(&twoDepths);
+  setNumber("CHGT", 2);
+  // Spread 0.8: depth 0.2 shades 0.3125, 0.6 shades 0.6875, each times 0.6;
+  // without plotting styles the base colour is black and shades lighten it.
+  EXPECT_EQ(drawCounterDepthShading(&t.workspace, view.get(), plot.get(), identityTransform(), 0, nullptr), 2);
+  installCounterDepthTableReader(nullptr);
+  const int deep = brushes(0x959595);     // code 7: 255 - 255 x 0.4125
+  const int shallow = brushes(0xCFCFCF);  // code 3: 255 - 255 x 0.1875
+  EXPECT_GE(deep, 1);
+  EXPECT_GE(shallow, 1);
+  EXPECT_EQ(deep + shallow, 3);  // the first loop is filled twice
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
 }  // namespace
 }  // namespace engine

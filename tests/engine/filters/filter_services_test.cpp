@@ -4,6 +4,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/filters/filter_services.h"
+#include "engine/filters/item_attributes.h"
+#include "engine/geometry/line_items.h"
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_globals.h"
@@ -74,6 +76,22 @@ TEST(FilterFrames, MeasuredRangesFollowTheTransform) {
   EXPECT_NE(out->windows, nullptr);
   EXPECT_NE(out->windows, f->windows);
   EXPECT_FLOAT_EQ(findFilterCategory(out.get(), kCatSizes)->highReal, 4.0f);
+}
+
+TEST(ItemAttributes, LinesAndCurvesAreSelectedByTheirSubtype) {
+  ItemFilterPtr f = newItemFilter();
+  f->categories = parseRangeList("5..6", kCatSubtypes);
+  ItemPtr line{makeLine({0, 0}, {10, 0})};
+  ItemPtr curve{newItemOf<BezierItem>()};
+  for (Item* item : {line.get(), curve.get()}) {
+    ItemAttributes at;
+    for (const auto& [subtype, selected] : {std::pair{5, true}, {6, true}, {7, false}, {0, false}}) {
+      item->subtype = static_cast<uint8_t>(subtype);
+      itemFilterAttributes(item, &at);
+      EXPECT_EQ(at.subtype, subtype);
+      EXPECT_EQ(itemMatchesCategories(nullptr, at, f.get()), selected) << int(item->kind) << " " << subtype;
+    }
+  }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/fill_clip.h"
+#include "engine/sections/loops.h"
+#include "engine/sections/path_follow.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/overlap_check.h"
 #include "platform/status_codes.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -37,6 +40,18 @@ struct Design : TreeWorkspace {
     line({x1, y1}, {x1, y0}, 1, into);
     line({x1, y0}, {x0, y0}, 1, into);
   }
+};
+
+// The overlap checks a search runs: the tolerance of each and the gap of the
+// attempt before it.
+std::vector<std::pair<float, float>> checksRun;
+void recordCheck(ItemTreeNode*, float tolerance) { checksRun.emplace_back(tolerance, currentFollowGap()); }
+struct CheckRecorder {
+  CheckRecorder() {
+    checksRun.clear();
+    installSelfOverlapCheck(&recordCheck);
+  }
+  ~CheckRecorder() { installSelfOverlapCheck(nullptr); }
 };
 
 struct Outline {
@@ -158,6 +173,57 @@ TEST(DesignOutline, ThePartCacheFallsBackToThePartsBox) {
   dropPartOutline(&d.workspace, 1);
   EXPECT_EQ(d.workspace.parts[1].outline, nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST(DesignOutline, TheCandidatesAreCheckedForOverlapsOnceWhenTheFirstAttemptsFindNothing) {
+  using Checks = std::vector<std::pair<float, float>>;
+  // A rectangle is found at the first attempt: no check.
+  {
+    Design d;
+    d.rectangle(0, 0, 100, 50);
+    CheckRecorder recorder;
+    Outline o;
+    ASSERT_TRUE(extractDesignOutline(&d.workspace, -1, false, nullptr, 0, &o.items));
+    EXPECT_TRUE(checksRun.empty());
+  }
+  // Three sides of a rectangle never close: the check runs once, at 0.005,
+  // after 1.5875 with the default ladder and after 0.127 with an extra gap.
+  for (const auto& [extra, after] : std::vector<std::pair<float, float>>{{0.0f, 1.5875f}, {0.5f, 0.127f}}) {
+    Design d;
+    d.line({0, 50}, {0, 0});
+    d.line({0, 0}, {100, 0});
+    d.line({100, 0}, {100, 50});
+    CheckRecorder recorder;
+    Outline o;
+    extractDesignOutline(&d.workspace, -1, false, nullptr, extra, &o.items);
+    EXPECT_EQ(checksRun, (Checks{{0.005f, after}})) << "extra gap " << extra;
+  }
+}
+
+TEST(DesignOutline, ACounterLayoutIsOutlinedFromItsCheckedItemsOutsideLowClassSections) {
+  // Main lines (type 103): a 50 x 50 square, and a 200 x 200 square in a
+  // section of class 5 (not entered) or 9 (entered).
+  installOverlapCheckHooks();
+  for (const auto& [sectionClass, area] : std::vector<std::pair<int16_t, double>>{{5, 2500.0}, {9, 40000.0}}) {
+    Design d;
+    d.workspace.mode = 6;
+    d.line({0, 0}, {50, 0}, 103);
+    d.line({50, 0}, {50, 50}, 103);
+    d.line({50, 50}, {0, 50}, 103);
+    d.line({0, 50}, {0, 0}, 103);
+    SectionItem* item = newNamedSectionItem("C", 200);
+    item->typeCode = sectionClass;
+    ItemTreeNode* outer = d.add(item);
+    d.line({-75, -75}, {125, -75}, 103, outer);
+    d.line({125, -75}, {125, 125}, 103, outer);
+    d.line({125, 125}, {-75, 125}, 103, outer);
+    d.line({-75, 125}, {-75, -75}, 103, outer);
+    Outline o;
+    ASSERT_TRUE(extractDesignOutline(&d.workspace, -1, false, nullptr, 0, &o.items)) << sectionClass;
+    EXPECT_NEAR(itemListSignedArea(o.items), area, 1.0) << sectionClass;
+  }
+  installSelfOverlapCheck(nullptr);
+  installOutlineSelectionBuilder(nullptr);
 }
 
 }  // namespace

@@ -12,11 +12,16 @@
 #include "engine/layers/layout_parts.h"
 #include "engine/sections/fill_clip.h"
 #include "engine/sections/section_tree.h"
+#include "engine/walks/design_extents.h"
 #include "engine/walks/design_outline.h"
+#include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/filters/range_lists.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
+#include "platform/status_codes.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -134,6 +139,77 @@ struct Job : Layout {
     ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
   }
 };
+
+// Part 1 a 10 x 20 board with a 2 x 2 hole, part 3 a 100 x 100 board, each
+// in its part section; layout part 4 places part 1 twice.
+struct PlacedDesigns : Job {
+  PlacedDesigns() {
+    ItemTreeNode* user = addSection("U", 100, addSection("S", 50));
+    ItemTreeNode* p1 = addSection("P1", 100, user);
+    square(p1, 0, 0, 10, 20, 100);
+    square(p1, 4, 4, 6, 6, 500);
+    square(addSection("P3", 300, user), 0, 0, 100, 100, 100);
+    for (ItemTreeNode* p : placements) setPlaced(p, 1);
+  }
+  void square(ItemTreeNode* into, float x0, float y0, float x1, float y1, int16_t first) {
+    const Point2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+      LineItem* line = makeLine(corners[i], corners[(i + 1) % 4]);
+      line->typeCode = 1;
+      line->number = static_cast<int16_t>(first + 100 * i);
+      add(line, into);
+    }
+  }
+};
+
+// The rule length of the part selected in the current workspace: ten times
+// its number; the evaluation of part 3 fails.
+bool ruleLengthOfSelectedPart(const char* text, float* value) {
+  const int part = getCurrentPart(currentWorkspace());
+  if (std::string(text) != "#LENRULE" || part == 3) return false;
+  *value = 10.0f * static_cast<float>(part);
+  return true;
+}
+
+TEST(LayoutPlacements, PlacedAreaAndRuleLengthSumThePlacedDesignsOneByOne) {
+  PlacedDesigns d;
+  d.workspace.selectedPart = -1;
+  EXPECT_NEAR(layoutPlacedArea(&d.workspace, 4), 2 * 196.0, 0.01);  // net area: the hole is not board
+  EXPECT_EQ(d.workspace.selectedPart, -1);
+  EXPECT_EQ(layoutPlacedArea(&d.workspace, 3), 0.0);  // no layout, no placements
+
+  installNumberTextEvaluator(&ruleLengthOfSelectedPart);
+  EXPECT_NEAR(layoutRuleLength(&d.workspace, 4), 20.0, 1e-6);
+  PlacedDesigns::setPlaced(d.placements[1], 3);  // fails: adds nothing
+  EXPECT_NEAR(layoutRuleLength(&d.workspace, 4), 10.0, 1e-6);
+  EXPECT_NEAR(layoutPlacedArea(&d.workspace, 4), 196.0 + 10000.0, 0.01);
+  installNumberTextEvaluator(nullptr);
+  EXPECT_EQ(d.workspace.selectedPart, -1);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST(DesignExtents, LoopAreasOfTheCurrentPartOrOfWhatTheCurrentLayoutPlaces) {
+  PlacedDesigns d;
+  d.workspace.selectedPart = 1;
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentOuterArea, nullptr), 200.0, 0.01);
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentNetArea, nullptr), 196.0, 0.01);
+  d.workspace.unitFactor = 2;  // areas in user units
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentNetArea, nullptr), 49.0, 0.01);
+  d.workspace.unitFactor = 1;
+  // The current layout part sums its placements (two of part 1).
+  d.set("STDR.P4.TYPE", kPartTypeLayout);
+  d.workspace.selectedPart = 4;
+  float net = 0;
+  EXPECT_NEAR(designExtentValue(&d.workspace, kExtentOuterArea, &net), 400.0, 0.01);
+  EXPECT_NEAR(net, 392.0, 0.01);
+  EXPECT_EQ(d.workspace.selectedPart, 4);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A kind this edition does not measure says so.
+  EXPECT_EQ(designExtentValue(&d.workspace, 1, nullptr), 0.0f);
+  EXPECT_TRUE(engineStatus().statusCode == status::UICSYS);
+  engineStatus().statusCode.clear();
+}
 
 TEST(LayoutPlacements, QuantitiesOfAJobAndOfOneSheet) {
   Job j;
