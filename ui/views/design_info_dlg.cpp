@@ -36,19 +36,6 @@ std::string waste(double value) {
 
 }  // namespace
 
-int DecimalsForArea(double value) {
-  const double a = std::fabs(value);
-  if (a >= 1000000.0) return 0;
-  if (a >= 1000.0) return 2;
-  if (a >= 100.0) return 3;
-  if (a >= 10.0) return 4;
-  if (a >= 1.0) return 5;
-  return 6;
-}
-
-std::string FormatDecimal(double value) { return formatWith(value, DecimalsForArea(value)); }
-std::string FormatDecimalLike(double first, double second) { return formatWith(second, DecimalsForArea(first)); }
-
 IMPLEMENT_DYNAMIC(CDesignInfoDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CDesignInfoDlg, CDialog)
@@ -119,16 +106,16 @@ BOOL CDesignInfoDlg::OnInitDialog() {
   const float holes = std::fabs(net - gross);
   calculateShown_ = !bridgedDone;
   if (bridgedDone) {
-    setText(2438, FormatDecimal(lessUnbridged));
-    setText(2440, FormatDecimalLike(gross, bridged));
+    setText(2438, FormatNumberSelf(lessUnbridged));
+    setText(2440, FormatNumberAuto(gross, bridged));
   } else {
     setText(2438, "N/A");
     setText(2440, "N/A");
   }
   grossArea_ = gross;
-  setText(2436, FormatDecimal(gross));
-  setText(2437, FormatDecimal(net));
-  setText(2439, FormatDecimalLike(gross, holes));
+  setText(2436, FormatNumberSelf(gross));
+  setText(2437, FormatNumberSelf(net));
+  setText(2439, FormatNumberAuto(gross, holes));
 
   // The box of the rules, in inches or centimetres.
   engine::BoundingBox box{0.0f, 0.0f, 0.0f, 0.0f};
@@ -212,8 +199,8 @@ void CDesignInfoDlg::OnCalculateBridgedAreas() {
     lessUnbridged /= 100.0f;
     bridged /= 100.0f;
   }
-  setText(2438, FormatDecimal(lessUnbridged));
-  setText(2440, FormatDecimalLike(grossArea_, bridged));
+  setText(2438, FormatNumberSelf(lessUnbridged));
+  setText(2440, FormatNumberAuto(grossArea_, bridged));
   calculateShown_ = false;
 }
 

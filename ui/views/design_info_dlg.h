@@ -3,7 +3,9 @@
 // with and without holes and of the bridged holes, waste, blank size and
 // area, rule lengths by kind, the length of the selected lines and the line
 // types with their lengths. It changes nothing in the design. The dialog
-// keeps the texts its fields show (`Text`) and the rows of its list.
+// keeps the texts its fields show (`Text`) and the rows of its list. Areas
+// show decimals by their size (FormatNumberSelf); the areas of holes as many
+// as the gross area (FormatNumberAuto).
 #include <map>
 #include <string>
 #include <utility>
@@ -14,14 +16,6 @@
 namespace views {
 
 class CQNView;
-
-// Decimals by the size of a value: 0 from 1,000,000, 2 from 1,000, 3 from
-// 100, 4 from 10, 5 from 1, 6 below.
-int DecimalsForArea(double value);
-// The value with the decimals DecimalsForArea gives it.
-std::string FormatDecimal(double value);
-// The second value with the decimals chosen for the first.
-std::string FormatDecimalLike(double first, double second);
 
 class CDesignInfoDlg : public CDialog {
   DECLARE_DYNAMIC(CDesignInfoDlg)
