@@ -635,7 +635,12 @@ bool CPrintDlg::GetOutputFileName(std::string& name, int sheet) {
   std::string proposal;
   if (name.empty()) {
     documents::CQNDoc* document = m_view != nullptr ? m_view->GetQNDocument() : nullptr;
-    proposal = document != nullptr ? platform::toUpperUtf8(document->GetDisplayName(1).c_str()) : std::string();
+    // The title without its extension: proposing the design's own file name
+    // would have the print replace the design.
+    std::string title = document != nullptr ? document->GetDisplayName(1) : std::string();
+    const size_t extension = title.rfind('.');
+    if (extension != std::string::npos && extension > 0) title.resize(extension);
+    proposal = platform::toUpperUtf8(title.c_str());
   } else {
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) {
