@@ -368,6 +368,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   std::string StageLayerText() override;
   std::string StagePrintItemsText() override;
   int StagePrintItemTypeCount() override;
+  int StagePrintItemsDialog() override;
   void StageChangeGrain(int direction, int rotate, int angle) override;
   void StageChangePrintSide(int direction, int flag) override;
   // The common view has no unit step of its own: the units stay.

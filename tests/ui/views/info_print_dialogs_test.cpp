@@ -29,6 +29,7 @@
 #include "ui/views/board_info_dlg.h"
 #include "ui/views/design_info_dlg.h"
 #include "ui/views/print_dlg.h"
+#include "ui/views/print_items_dlg.h"
 #include "ui/views/qn_view.h"
 
 namespace views_test {
@@ -489,6 +490,59 @@ TEST_F(InfoDialogsTest, WithoutAnyPrinterThePrintDialogClosesAtOnce) {
   EXPECT_EQ(script.pending(), 0u);
   EXPECT_TRUE(dialog.ended());
   EXPECT_EQ(dialog.result(), IDCANCEL);
+}
+
+// ---- print items ----
+
+TEST(PrintItemLists, WordsAreWholeNumbersAndOthersCountAsZero) {
+  EXPECT_EQ(views::CPrintItems::ParseLayerList("  3 x 0  5 -2"), (std::vector<int>{3, 0, 0, 5, 0}));
+  EXPECT_TRUE(views::CPrintItems::ParseLayerList("   ").empty());
+}
+
+TEST_F(InfoDialogsTest, PrintItemsChooseRenameAndCommitTheCurrentItem) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  setString(22128, "Main design");
+  setNumber(view, "TYPES.NITEMS", 2);
+  setText(view, "TYPES.I1.NAME$", "Die");
+  setNumber(view, "TYPES.I1.ID", 1);
+  setText(view, "TYPES.I1.OV$", "1");
+  setText(view, "TYPES.I2.NAME$", "Print");
+  setNumber(view, "TYPES.I2.ID", 2);
+  setText(view, "TYPES.I2.OV$", "");
+  setNumber(view, "TYPES.CITEM", 2);
+  view->GetQNDocument()->SetModifiedFlag(FALSE);
+
+  pal_test::ModalScript script;
+  script.expectDialog(views::CPrintItems::IDD, [&](CDialog& d) -> pal::INT_PTR {
+    auto& dialog = dynamic_cast<views::CPrintItems&>(d);
+    EXPECT_EQ(dialog.m_items.size(), 2u);
+    EXPECT_EQ(dialog.m_selected, 1);  // the current item
+    EXPECT_EQ(dialog.m_name, "Print");
+    EXPECT_FALSE(dialog.m_layerRows.empty());
+    EXPECT_EQ(dialog.m_layerRows[0].name, "Main design");
+    dialog.OnLayerRowClicked(0);  // the first row never toggles
+    EXPECT_FALSE(dialog.m_layersChanged);
+    dialog.OnKillFocusName("Print");  // the same name changes nothing
+    EXPECT_FALSE(dialog.m_modified);
+    dialog.OnKillFocusName("   ");  // a blank one neither
+    EXPECT_EQ(dialog.m_items[1].name, "Print");
+    dialog.OnSelChangeItem(0);
+    EXPECT_EQ(dialog.m_name, "Die");
+    dialog.OnKillFocusName("Cutting die");
+    dialog.Commit();
+    return dialog.result();
+  });
+  EXPECT_EQ(views::ShowPrintItems(*view), IDOK);
+  EXPECT_EQ(script.pending(), 0u);
+
+  std::string name;
+  ASSERT_TRUE(engine::getStringVariableStd(variables(view), "TYPES.I1.NAME$", name));
+  EXPECT_EQ(name, "Cutting die");
+  float current = 0;
+  ASSERT_TRUE(engine::getNumberVariable(variables(view), "TYPES.CITEM", current));
+  EXPECT_EQ(current, 1.0f);
+  EXPECT_TRUE(view->GetQNDocument()->IsModified());
 }
 
 }  // namespace
