@@ -306,6 +306,13 @@ TEST_F(InfoDialogsTest, SheetsAreCountedFittedAndWindowedAcrossTheDesign) {
   EXPECT_NEAR(first.x2 - first.x1, 200.0 / 3.0, 1e-3);
   EXPECT_NEAR(second.x2, 100.0f, 1e-3f);
 
+  // A scale typed into its edit makes the scaling custom and resizes the output.
+  d.m_scaling = 0;
+  d.SetScale(1.5);
+  EXPECT_EQ(d.OnValueEntered(1144, 0), 0);
+  EXPECT_EQ(d.m_scaling, 2);
+  EXPECT_EQ(d.m_outputSize, FormatSize(CCoord(150.0, 75.0)));
+
   // A horizontal stretch of 2 plots the design 200 wide at scale 1.
   d.SetScale(1.0);
   d.m_horizontalStretch = 2.0f;
@@ -385,6 +392,11 @@ TEST_F(InfoDialogsTest, TheSheetRangeChoosesColumnsAndRowsInOrder) {
   });
   d.OnCommandDlg();
   EXPECT_EQ(d.m_commandVerb, "plot other");
+
+  // No copies: the exchange fails with its message and nothing is printed.
+  d.m_copies = 0;
+  script.expectMessageBox("Please enter a number bigger than 0", IDOK);
+  EXPECT_FALSE(d.ValidateValues());
 
   // Last sheet 1 prints exactly one sheet whatever the layout needs.
   d.sent.clear();
