@@ -10,6 +10,18 @@
 
 namespace {
 
+// The UTF-8 form of text cut to at most capacity - 1 bytes without splitting a character.
+template <size_t N>
+void storeText(std::array<char, N>& field, const std::u16string& text) {
+  std::string bytes = platform::wstringToUtf8(text);
+  size_t length = std::min(bytes.size(), N - 1);
+  while (length > 0 && length < bytes.size() && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) --length;
+  field.fill('\0');
+  std::memcpy(field.data(), bytes.data(), length);
+}
+
+}  // namespace
+
 bool readFloat(pal::HKEY key, const char16_t* name, float& value) {
   DWORD type = 0;
   DWORD size = sizeof(float);
@@ -22,16 +34,6 @@ bool readFloat(pal::HKEY key, const char16_t* name, float& value) {
 
 void writeFloat(pal::HKEY key, const char16_t* name, float value) {
   (void)pal::RegSetValueEx(key, name, pal::REG_BINARY, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-
-// The UTF-8 form of text cut to at most capacity - 1 bytes without splitting a character.
-template <size_t N>
-void storeText(std::array<char, N>& field, const std::u16string& text) {
-  std::string bytes = platform::wstringToUtf8(text);
-  size_t length = std::min(bytes.size(), N - 1);
-  while (length > 0 && length < bytes.size() && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) --length;
-  field.fill('\0');
-  std::memcpy(field.data(), bytes.data(), length);
 }
 
 bool readText(pal::HKEY key, const char16_t* name, std::u16string& text) {
@@ -53,7 +55,6 @@ void writeText(pal::HKEY key, const char16_t* name, const char* field) {
   (void)platform::regStringValue(text, name, key, true);
 }
 
-}  // namespace
 
 void DimensionDefaultsRegistry(DimensionTextStyle& record, pal::HKEY key, int direction) {
   pal::HKEY dimension = nullptr;
@@ -76,20 +77,27 @@ void DimensionDefaultsRegistry(DimensionTextStyle& record, pal::HKEY key, int di
   pal::RegCloseKey(dimension);
 }
 
-void ExchangeAppRegistrySettings(CCadApp& app, int direction) {
+pal::HKEY OpenProductRegistryKey() {
   pal::HKEY software = nullptr;
   if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software", pal::KEY_ALL_ACCESS, &software) != pal::ERROR_SUCCESS)
-    return;
+    return nullptr;
   pal::HKEY maker = nullptr;
   pal::HKEY product = nullptr;
   if (pal::RegCreateKeyEx(software, u"Trevan", pal::KEY_ALL_ACCESS, &maker) == pal::ERROR_SUCCESS &&
-      pal::RegCreateKeyEx(maker, u"Trevan Zoreza", pal::KEY_ALL_ACCESS, &product) == pal::ERROR_SUCCESS) {
-    DimensionTextStyle style;
-    app.ExchangeDimensionTextStyle(style, kFill, nullptr);
-    DimensionDefaultsRegistry(style, product, direction);
-    if (direction == kRegistryLoad) app.ExchangeDimensionTextStyle(style, kStore, nullptr);
+      pal::RegCreateKeyEx(maker, u"Trevan Zoreza", pal::KEY_ALL_ACCESS, &product) != pal::ERROR_SUCCESS) {
+    product = nullptr;
   }
-  if (product != nullptr) pal::RegCloseKey(product);
   if (maker != nullptr) pal::RegCloseKey(maker);
   pal::RegCloseKey(software);
+  return product;
+}
+
+void ExchangeAppRegistrySettings(CCadApp& app, int direction) {
+  pal::HKEY product = OpenProductRegistryKey();
+  if (product == nullptr) return;
+  DimensionTextStyle style;
+  app.ExchangeDimensionTextStyle(style, kFill, nullptr);
+  DimensionDefaultsRegistry(style, product, direction);
+  if (direction == kRegistryLoad) app.ExchangeDimensionTextStyle(style, kStore, nullptr);
+  pal::RegCloseKey(product);
 }

@@ -5,8 +5,23 @@
 // application's start values; a normal exit saves them.
 //
 // Registry failures are silent: the settings keep the values they had.
+#include <string>
+
 #include "pal/registry.h"
 #include "ui/app/cad_app.h"
+
+// One float value as its IEEE bits (REG_BINARY of 4 bytes; a REG_DWORD of 4
+// bytes reads too) and one text (REG_SZ; an empty text is a value without
+// data). A read answers false and leaves the value when the value is absent
+// or of another form.
+bool readFloat(pal::HKEY key, const char16_t* name, float& value);
+void writeFloat(pal::HKEY key, const char16_t* name, float value);
+bool readText(pal::HKEY key, const char16_t* name, std::u16string& text);
+void writeText(pal::HKEY key, const char16_t* name, const char* field);
+
+// The product key HKEY_CURRENT_USER\Software\Trevan\Trevan Zoreza, made
+// when missing; null when it cannot be opened. The caller closes it.
+pal::HKEY OpenProductRegistryKey();
 
 inline constexpr int kRegistryLoad = 0;
 inline constexpr int kRegistrySave = 1;

@@ -560,6 +560,7 @@ int CQNApp::ExitInstance() {
     step("engine shutdown");
     engine::engineShutdown();
     ExchangeAppRegistrySettings(*this, kRegistrySave);
+    if (m_savePrintSettings) m_savePrintSettings();
     (void)defaults::SaveTreeLastRegKeys();
     SaveDialogPlacements(*this);
     SaveDefaultsDialogPlacement(*this);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -131,10 +132,21 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // documents' own output objects through the application with documents.
   virtual void ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine::StyleSet* replacement);
 
+  // The application's one print dialog, kept from its first use until the
+  // application goes (the view layer makes it); saveSettings writes its
+  // settings to the profile at exit.
+  CDialog* GetPrintDlg() const { return m_printDlg.get(); }
+  void SetPrintDlg(std::unique_ptr<CDialog> dialog, std::function<void()> saveSettings) {
+    m_printDlg = std::move(dialog);
+    m_savePrintSettings = std::move(saveSettings);
+  }
+
  protected:
   CCadView* LiveView(CCadView* view) override;
 
  private:
+  std::unique_ptr<CDialog> m_printDlg;
+  std::function<void()> m_savePrintSettings;
   bool loadResourceLibrary();
   void startWatchdog();
   void stopWatchdog();

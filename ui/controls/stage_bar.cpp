@@ -91,7 +91,7 @@ int CStageBar::ToggleUnits() {
 
 int CStageBar::ShowPrintItemsDialog() {
   if (view_ == nullptr) return 0;
-  if (view_->StagePrintItemTypeCount() > 0) return 0;
+  if (view_->StagePrintItemTypeCount() > 0) return view_->StagePrintItemsDialog();
   std::string text;
   (void)LoadStringResource(kNoPrintItems, text);
   (void)AfxMessageBox(text, MB_OK);

@@ -33,6 +33,8 @@ class CStageBarView {
   virtual std::string StageLayerText() = 0;
   virtual std::string StagePrintItemsText() = 0;
   virtual int StagePrintItemTypeCount() = 0;
+  // The print items dialog of a design that has print items; its result.
+  virtual int StagePrintItemsDialog() { return 0; }
   // The grain change on the view (direction 1 horizontal, 2 vertical): the
   // rotation, the fit after a rotation, the parts' grains, the modified
   // mark and the "Change Grain" feature record.

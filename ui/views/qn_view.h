@@ -126,6 +126,9 @@ inline constexpr int kHighGraphicsCommand = 26127;
 inline constexpr int kClearStretchGripsCommand = 25598;
 inline constexpr int kSelectAllCommand = 57642;
 inline constexpr int kLayersCommand = 26100;
+inline constexpr int kPrintCommand = 57607;
+inline constexpr int kBoardInfoCommand = 26121;
+inline constexpr int kDesignInfoCommand = 29753;
 inline constexpr UINT kSaveStageLayoutCommand = 27710;
 inline constexpr UINT kRestoreStageLayoutCommand = 27711;
 inline constexpr int kDocumentLockCommand = 3642;
@@ -365,6 +368,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   std::string StageLayerText() override;
   std::string StagePrintItemsText() override;
   int StagePrintItemTypeCount() override;
+  int StagePrintItemsDialog() override;
   void StageChangeGrain(int direction, int rotate, int angle) override;
   void StageChangePrintSide(int direction, int flag) override;
   // The common view has no unit step of its own: the units stay.
@@ -536,6 +540,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnSelectAll();
   // Layers and overlays: the overlay properties dialog.
   void OnLayers();
+  // Print, board information and design information (qn_view_info_commands).
+  void OnPrint();
+  void OnBoardInfo();
+  void OnDesignInfo();
   void OnStageToolbarLayout(UINT id);
   // Document lock: recorded for repository documents; the lock itself stays.
   void OnDocumentLock();
