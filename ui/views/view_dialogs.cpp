@@ -119,13 +119,4 @@ END_MESSAGE_MAP()
 
 CPropertiesOvlDlg::CPropertiesOvlDlg(CCadView* view, CWnd* parent) : CDialog(IDD, parent), view_(view) {}
 
-IMPLEMENT_DYNAMIC(CLayersDialog, CDialog)
-
-BEGIN_MESSAGE_MAP(CLayersDialog, CDialog)
-  ON_COMMAND(CLayersDialog::kReopenButton, &CLayersDialog::OnReopen)
-  ON_COMMAND(CLayersDialog::kPropertiesButton, &CLayersDialog::OnProperties)
-END_MESSAGE_MAP()
-
-CLayersDialog::CLayersDialog(CCadView* view, CWnd* parent) : CDialog(IDD, parent), view_(view) {}
-
 }  // namespace views

@@ -11,6 +11,7 @@
 
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
+#include "ui/views/layers_dialog.h"
 
 class CCadView;
 
@@ -94,25 +95,6 @@ class CPropertiesOvlDlg : public CDialog {
  private:
   DECLARE_MESSAGE_MAP()
   void OnLayersButton() { EndDialog(static_cast<int>(kLayersButton)); }
-  CCadView* view_;
-};
-
-// The layers of a view's design. It ends with OK, Cancel, its Reopen
-// button (7268), which asks the caller to open it again, or its Properties
-// button (26100), which asks for the overlay properties.
-class CLayersDialog : public CDialog {
-  DECLARE_DYNAMIC(CLayersDialog)
- public:
-  static constexpr UINT IDD = 407;
-  static constexpr UINT kReopenButton = 7268;
-  static constexpr UINT kPropertiesButton = 26100;
-  explicit CLayersDialog(CCadView* view, CWnd* parent = nullptr);
-  CCadView* View() const { return view_; }
-
- private:
-  DECLARE_MESSAGE_MAP()
-  void OnReopen() { EndDialog(static_cast<int>(kReopenButton)); }
-  void OnProperties() { EndDialog(static_cast<int>(kPropertiesButton)); }
   CCadView* view_;
 };
 

@@ -1544,7 +1544,7 @@ TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
   script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
   script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kPropertiesButton));
   script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
-  script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kReopenButton));
+  script.expectDialog(views::CLayersDialog::IDD, [](CDialog&) -> INT_PTR { return 7268; });
   script.expectDialog(views::CLayersDialog::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
   ASSERT_TRUE(view->OnCmdMsg(static_cast<UINT>(views::kLayersCommand), CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(script.pending(), 0u);
