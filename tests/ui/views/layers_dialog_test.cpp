@@ -32,6 +32,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/views/des_view.h"
 #include "ui/views/layers_dialog.h"
+#include "ui/views/overlay_properties.h"
 
 namespace views {
 namespace {
@@ -353,6 +354,147 @@ TEST_F(LayersDialogTest, DrawingOrderFollowsTheSwapAndTheFilterIsRemapped) {
   // A missing section stops the order: 0 and the layers before it unsorted.
   engine::setNumberVariable(&workspace->variables.store, "ZNOL", 7);
   EXPECT_EQ(engine::engineGetLayerDrawingOrder(workspace, &order), 0);
+}
+
+}  // namespace
+}  // namespace views
+
+// ---- the overlay properties ----
+
+namespace views {
+namespace {
+
+struct OverlayPropertiesTest : LayersDialogTest {
+  void SetUp() override {
+    LayersDialogTest::SetUp();
+    setString(110, "Zoreza");
+    setString(18387, "deleted");
+    setString(21966, "The name is not valid for a layer.");
+    setString(21881, "There are");
+    setString(21882, "layers with the same name:");
+    CPropertiesOvlDlg::ShowDeletedSetting() = 0;
+  }
+  // Runs the dialog; the message boxes it shows while closing are expected
+  // after it, each answered OK.
+  INT_PTR run(const std::function<void(CPropertiesOvlDlg&)>& body, pal_test::ModalScript& script,
+              const std::vector<std::string>& boxes = {}) {
+    script.expectDialog(CPropertiesOvlDlg::IDD, [body](CDialog& dialog) -> INT_PTR {
+      body(dynamic_cast<CPropertiesOvlDlg&>(dialog));
+      return IDCANCEL;
+    });
+    for (const std::string& box : boxes) script.expectMessageBox(box, IDOK);
+    CPropertiesOvlDlg dialog(view);
+    return dialog.DoModal();
+  }
+  static std::vector<std::string> rows(const CPropertiesOvlDlg& d) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.m_list.GetCount(); ++i) out.push_back(d.m_list.GetText(i));
+    return out;
+  }
+  std::string layerName(int n) {
+    std::string text;
+    (void)engine::getStringVariableStd(&workspace->variables.store, "O" + std::to_string(n) + "N$", text);
+    return text;
+  }
+};
+
+TEST_F(OverlayPropertiesTest, ListsInDrawingOrderAndShowsDeletedLayersOnRequest) {
+  SetCurrentLayer(workspace, 5);
+  pal_test::ModalScript script;
+  run([&](CPropertiesOvlDlg& d) {
+    EXPECT_EQ(rows(d), (std::vector<std::string>{"Main design", "Bleed", "Art", "Diagram", "Notes"}));
+    EXPECT_EQ(d.m_list.GetCurSel(), 4);
+    EXPECT_EQ(d.m_list.SpinLower(), 4);
+    EXPECT_EQ(d.m_list.SpinUpper(), 0);
+    EXPECT_EQ(d.m_name, "Notes");
+    EXPECT_TRUE(d.m_nameEnabled && d.m_classEnabled);
+    EXPECT_EQ(d.m_classChoices.size(), 22u);
+    d.m_list.SetCurSel(0);
+    d.OnSelChangeList();
+    EXPECT_FALSE(d.m_nameEnabled || d.m_classEnabled);  // the main design
+    d.m_list.SetCurSel(3);
+    d.OnSelChangeList();
+    EXPECT_TRUE(d.m_nameEnabled);
+    EXPECT_FALSE(d.m_classEnabled);  // a diagram keeps its class
+    d.m_showDeleted = 1;
+    d.OnShowDeleted();
+    EXPECT_EQ(rows(d), (std::vector<std::string>{"Main design", "Bleed", "Art", "Gone (deleted )", "Diagram", "Notes"}));
+    d.OnOK();
+  }, script);
+  EXPECT_EQ(script.pending(), 0u);
+  // The choice lasts for the next opening.
+  run([&](CPropertiesOvlDlg& d) { EXPECT_EQ(d.m_list.GetCount(), 6); }, script);
+}
+
+TEST_F(OverlayPropertiesTest, TheSpinMovesRowsAndTheirDrawingPlaces) {
+  pal_test::ModalScript script;
+  run([&](CPropertiesOvlDlg& d) {
+    d.m_list.SelectRow(0);
+    d.OnSpinDelta(-1);  // up on the first row: nothing
+    EXPECT_EQ(rows(d)[0], "Main design");
+    d.m_list.SelectRow(1);
+    d.OnSpinDelta(1);  // the bleed layer goes below the art layer
+    EXPECT_EQ(rows(d), (std::vector<std::string>{"Main design", "Art", "Bleed", "Diagram", "Notes"}));
+    EXPECT_EQ(d.m_list.GetCurSel(), 2);
+    std::array<int32_t, engine::kLayerSlots> order{};
+    ASSERT_EQ(engine::engineGetLayerDrawingOrder(workspace, &order), 6);
+    EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + 7), (std::vector<int32_t>{0, 2, 1, 3, 4, 5, 6}));
+    d.OnSpinDelta(-1);
+    EXPECT_EQ(rows(d)[1], "Bleed");
+    ASSERT_EQ(engine::engineGetLayerDrawingOrder(workspace, &order), 6);
+    EXPECT_EQ(order[1], 1);
+    d.OnOK();
+  }, script);
+}
+
+TEST_F(OverlayPropertiesTest, NamesAndClassesReachTheWorkspace) {
+  SetCurrentLayer(workspace, 1);
+  pal_test::ModalScript script;
+  run([&](CPropertiesOvlDlg& d) {
+    d.m_name = "  Outer bleed ";
+    d.OnNameChange();
+    EXPECT_EQ(d.m_list.GetText(1), "  Outer bleed ");
+    d.OnNameKillFocus();
+    EXPECT_EQ(layerName(1), "Outer bleed");
+    EXPECT_EQ(d.m_list.GetText(1), "Outer bleed");
+    d.m_name = "";
+    d.OnNameKillFocus();  // an empty name brings the stored one back
+    EXPECT_EQ(d.m_name, "Outer bleed");
+    EXPECT_EQ(layerName(1), "Outer bleed");
+    d.OnClassSelChange(7);  // inside bleed
+    EXPECT_EQ(d.m_list.GetRowClass(1), 16);
+    EXPECT_EQ(table().classes[1], 16);
+    d.OnOK();
+  }, script);
+}
+
+TEST_F(OverlayPropertiesTest, ClosingReportsEmptyAndDuplicateNamesAndStillEnds) {
+  pal_test::ModalScript script;
+  engine::setStringVariable(&workspace->variables.store, "O5N$", " Bleed  ");
+  EXPECT_EQ(run([](CPropertiesOvlDlg& d) { d.OnOK(); }, script, {"There are 2 layers with the same name:\nBleed"}),
+            IDOK);
+  engine::setStringVariable(&workspace->variables.store, "O4N$", "");
+  int selectedLayer = -1;
+  EXPECT_EQ(run([&](CPropertiesOvlDlg& d) {
+              d.OnLayersButton();
+              selectedLayer = d.m_list.GetRowLayer(d.m_list.GetCurSel());
+            }, script, {"The name is not valid for a layer."}),
+            7268);
+  EXPECT_EQ(selectedLayer, 4);
+  EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(OverlayPropertiesTest, ClosingOnOutsideGraphicsMakesTheMainDesignCurrentAndHidesDiagrams) {
+  SetCurrentLayer(workspace, 2);
+  pal_test::ModalScript script;
+  run([](CPropertiesOvlDlg& d) { d.OnCancel(); }, script);
+  EXPECT_EQ(workspace->currentLayer, 0);
+  EXPECT_EQ(table().shown[4], 0);  // the diagram
+  EXPECT_EQ(table().shown[0], 1);
+  SetCurrentLayer(workspace, 4);
+  run([](CPropertiesOvlDlg& d) { d.OnOK(); }, script);
+  EXPECT_EQ(workspace->currentLayer, 4);
+  EXPECT_EQ(table().shown[4], 1);
 }
 
 }  // namespace
