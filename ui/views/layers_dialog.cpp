@@ -13,6 +13,7 @@
 #include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/frontend/view_gesture_entries.h"
+#include "pal/resources/resource_chain.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/stage_bar.h"
@@ -418,6 +419,31 @@ BOOL CLayersDialog::OnInitDialog() {
 
 void CLayersDialog::SizeListForRows(int rows) {
   m_listRows = rows;
+  const int h = GetRowHeight();
+  // The list's place from the template, in dialog client pixels.
+  CRect list(10, 20, 20, 20);
+  if (const pal::res::DialogTemplate* dialogTemplate = pal::res::findDialog(m_nIDTemplate)) {
+    for (const pal::res::DialogControl& control : dialogTemplate->controls) {
+      if (control.id != kListId) continue;
+      list = CRect(control.x, control.y, control.x + control.w, control.y + control.h);
+      MapDialogRect(&list);
+    }
+  }
+  int bottom = list.top + rows * h + 6;
+  if (GetSafeHwnd() != nullptr) {
+    CRect client;
+    GetClientRect(&client);
+    if (client.bottom < bottom + 15) {
+      // The dialog grows downward only.
+      CRect window;
+      GetWindowRect(&window);
+      window.bottom += rows * h - list.Height() + 21;
+      MoveWindow(window);
+    } else {
+      bottom = client.bottom - 15;
+    }
+  }
+  m_listRect = CRect(list.left, list.top, list.right, bottom);
   m_list.SetLockColumn(true);
 }
 

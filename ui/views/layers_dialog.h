@@ -171,6 +171,7 @@ class CLayersDialog : public CDialog {
   // What the dialog set up: the rows the list is sized for, and the texts
   // of the header buttons' tool tips.
   int m_listRows = 0;
+  CRect m_listRect;  // the list's place in the dialog's client area
   std::string m_showAllTip;
   std::string m_lockAllTip;
 

@@ -143,6 +143,8 @@ int CQNView::StageLayersDialog() {
     return layer >= 0 && static_cast<size_t>(layer) < flags.size() ? flags[static_cast<size_t>(layer)] : 0;
   };
   if (layerAfter != layerBefore && current != nullptr && current->IsLayerAcceptable(this, layerAfter, 0) == 0) {
+    // The tool no longer switches back to its layer when it ends.
+    current->SetSavedLayer(-1);
     SelectTool(defaultTool, 1);
   } else if (flagOf(lockedBefore, layerBefore) != flagOf(lockedAfter, layerAfter)) {
     SelectTool(tool, 1);

@@ -176,6 +176,38 @@ struct LayersDialogTest : pal_test::App {
   int16_t nextNumber = 1000;  // layer n is item (10 + n).00
 };
 
+TEST(LayerList, RowCellsLieWhereTheColumnsPutThem) {
+  CLayerListCtrl list;
+  const RECT row{0, 32, 200, 48};  // h = 16
+  list.SetLockColumn(true);
+  LayerRowCells cells = list.RowCells(row, true, 2, true);
+  EXPECT_EQ(cells.eyeBox.left, 1);
+  EXPECT_EQ(cells.eyeBox.right, 16);
+  EXPECT_EQ(cells.eyeBox.bottom, 47);
+  EXPECT_EQ(cells.eyeIcon, kEyeIcon);
+  EXPECT_EQ(cells.lockBox.left, 19);
+  EXPECT_EQ(cells.lockBox.right, 34);
+  EXPECT_EQ(cells.lockIcon, kMixedLockIcon);
+  EXPECT_EQ(cells.textRect.left, 16 + 5 + 16 + 2);
+  EXPECT_EQ(cells.textRect.right, 184);
+  EXPECT_EQ(cells.markerIcon, kCurrentRowIcon);
+  EXPECT_EQ(cells.markerAt.x, 184);
+  cells = list.RowCells(row, false, 1, false);
+  EXPECT_EQ(cells.eyeIcon, 0u);
+  EXPECT_EQ(cells.lockIcon, kLockIcon);
+  EXPECT_EQ(cells.markerIcon, 0u);
+  list.SetLockColumn(false);
+  EXPECT_EQ(list.RowCells(row, true, 1, false).textRect.left, 16 + 3 + 2);
+  EXPECT_EQ(list.RowCells(row, true, 1, false).lockIcon, 0u);
+  list.SetEyeColumn(false);
+  EXPECT_EQ(list.RowCells(row, true, 1, false).textRect.left, 1 + 2);
+  list.SetLockColumn(true);
+  cells = list.RowCells(row, true, 1, false);
+  EXPECT_EQ(cells.lockBox.left, 1);
+  EXPECT_EQ(cells.lockBox.right, 16);
+  EXPECT_EQ(cells.textRect.left, 3 + 16 + 2);
+}
+
 TEST_F(LayersDialogTest, ListsTheLayersWithoutHiddenAndDeletedOnesAndSelectsTheCurrentLayer) {
   SetCurrentLayer(workspace, 4);
   run([&](CLayersDialog& d) {
@@ -184,6 +216,10 @@ TEST_F(LayersDialogTest, ListsTheLayersWithoutHiddenAndDeletedOnesAndSelectsTheC
     EXPECT_TRUE(d.m_list.HasLockColumn());
     EXPECT_EQ(d.m_list.GetRow(3)->layer, 4);
     EXPECT_EQ(d.m_list.GetRow(2)->layerClass, 12);
+    // Rows of empty layers are drawn grey.
+    EXPECT_FALSE(d.m_list.IsRowLayerEmpty("Main design"));
+    EXPECT_TRUE(d.m_list.IsRowLayerEmpty("Bleed"));
+    EXPECT_FALSE(d.m_list.IsRowLayerEmpty("No such layer"));
     // In drawing order, after the main design moved behind the notes.
     engine::engineSwapLayerOrder(workspace, view->GetPlotContext(), 0, 5);
     d.m_drawnOrder = true;
