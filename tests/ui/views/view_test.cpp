@@ -1372,6 +1372,9 @@ struct SelectingViewTest : ViewTest {
 };
 
 TEST_F(SelectingViewTest, SelectAllLayersLockAndTheInertCommandsOfTheList) {
+  // The overlay properties' closing check reads the main design's name text.
+  pal::resourceTable().strings[22128] = "Main design";
+  pal::res::resourceChain().program.strings[22128] = "Main design";
   auto* view = dynamic_cast<SelectingDesView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
   auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
@@ -1514,6 +1517,9 @@ TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
 }
 
 TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
+  // The overlay properties' closing check reads the main design's name text.
+  pal::resourceTable().strings[22128] = "Main design";
+  pal::res::resourceChain().program.strings[22128] = "Main design";
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
   CStageBar* bar = frame->GetStageBar(DOCKIND_DESIGN);
