@@ -71,7 +71,20 @@ ZOREZA_CATALOGUE_NODE(CVRMLExportOptions, CDefaultData, u"VRML Export Defaults",
 ZOREZA_CATALOGUE_NODE(CSaveOptions, CDefaultData, u"Save Options", 24651)
 ZOREZA_CATALOGUE_NODE(CRebuildOptions, CDefaultData, u"Rebuild Options", 18537)
 ZOREZA_CATALOGUE_NODE(CDesignChecks, CDefaultData, u"Design Checks", 18431)
-ZOREZA_CATALOGUE_NODE(CLayersDlgOrder, CDefaultData, u"Layers Dialog Order", 18327)
+// The layers dialog's order: the radio setting "LayerDlgOrder", 1 (text
+// 18328) the order the layers were created, 2 (18329) the order they are drawn.
+class CLayerDlgOrderRadioGroup : public CRadioButtonDefault {
+ public:
+  using CRadioButtonDefault::CRadioButtonDefault;
+};
+class CLayersDlgOrder : public CDefaultData {
+ public:
+  explicit CLayersDlgOrder(CDefaultContainer* parent = nullptr, const WText& key = {}) : CDefaultData(parent, key) {
+    labelId = 18327;
+    Add<CLayerDlgOrderRadioGroup>(u"LayerDlgOrder", 1, std::string{}, 18327);
+  }
+  WText GetName() const override { return key.empty() ? WText(u"Layers Dialog Order") : key; }
+};
 ZOREZA_CATALOGUE_NODE(CDefPreflightProfile, CDefaultData, u"Default Preflight Profile", 20441)
 
 // Tables and folders of the root.

@@ -15,6 +15,7 @@
 #include "pal/qt_wnd/cobject.h"
 #include "pal/qt_wnd/dialog.h"
 #include "pal/qt_wnd/docview.h"
+#include "pal/qt_wnd/drop_down.h"
 #include "pal/qt_wnd/drop_target.h"
 #include "pal/qt_wnd/file_dialog.h"
 #include "pal/qt_wnd/framework_strings.h"

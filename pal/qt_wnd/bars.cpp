@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <memory>
 
 #include "pal/qt_wnd/loop.h"
@@ -115,6 +116,11 @@ BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
   m_impl->client = bar;
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
     main->addToolBar(toolBarArea(dwStyle), bar);
+  } else if (pParentWnd != nullptr && pParentWnd->impl() != nullptr && pParentWnd->impl()->client) {
+    // A bar inside another window (a drop-down frame) lies in its client.
+    bar->setParent(pParentWnd->impl()->client);
+    const bool vertical = (dwStyle & CBRS_ORIENT_VERT) != 0 && (dwStyle & CBRS_ORIENT_HORZ) == 0;
+    bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
   }
   bar->setVisible((dwStyle & WS_VISIBLE) != 0);
   attachToFrame(pParentWnd);
@@ -159,9 +165,73 @@ BOOL CMFCToolBar::RemoveButton(int iIndex) {
 
 void CMFCToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return;
-  buttons_[static_cast<size_t>(nIndex)].id = nID;
-  buttons_[static_cast<size_t>(nIndex)].style = nStyle;
+  Button& b = buttons_[static_cast<size_t>(nIndex)];
+  b.id = nID;
+  b.style = nStyle;
+  if (b.object) {
+    b.object->m_nID = nID;
+    b.object->m_nStyle = nStyle;
+  }
   syncButtons();
+}
+
+BOOL CMFCToolBar::ReplaceButton(UINT uiCmd, std::unique_ptr<CMFCToolBarButton> button) {
+  const int index = CommandToIndex(uiCmd);
+  if (index < 0 || !button) return FALSE;
+  Button& b = buttons_[static_cast<size_t>(index)];
+  button->m_nID = uiCmd;
+  button->m_nStyle = b.style;
+  button->m_pWndParent = this;
+  b.object = std::move(button);
+  syncButtons();
+  return TRUE;
+}
+
+CMFCToolBarButton* CMFCToolBar::GetButton(int nIndex) const {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object.get()
+                                                                      : nullptr;
+}
+
+void CMFCToolBar::GetItemRect(int nIndex, RECT* lpRect) const {
+  if (lpRect == nullptr) return;
+  *lpRect = RECT{};
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
+  // Separators have actions of their own, so the index is the action's.
+  QWidget* button = bar->widgetForAction(bar->actions().at(nIndex));
+  if (button == nullptr) return;
+  const QRect r = button->geometry();
+  *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+BOOL CMFCToolBar::IsHorizontal() const {
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar != nullptr) return bar->orientation() == Qt::Horizontal;
+  if ((paneStyle_ & CBRS_ORIENT_VERT) != 0 && (paneStyle_ & CBRS_ORIENT_HORZ) == 0) return FALSE;
+  return dockBar_ != AFX_IDW_DOCKBAR_LEFT && dockBar_ != AFX_IDW_DOCKBAR_RIGHT;
+}
+
+CRect CMFCToolBarButton::Rect() const {
+  CRect rect;
+  auto* bar = dynamic_cast<CMFCToolBar*>(m_pWndParent);
+  if (bar == nullptr) return rect;
+  for (int i = 0; i < bar->GetCount(); ++i)
+    if (bar->GetButton(i) == this) bar->GetItemRect(i, &rect);
+  return rect;
+}
+
+void CMFCToolBar::pressButton(int nIndex) {
+  // The object stays alive through its own handling even if the bar resets.
+  std::shared_ptr<CMFCToolBarButton> object =
+      nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object : nullptr;
+  if (object) (void)object->OnClick(this, TRUE);
+}
+
+void CMFCToolBar::releaseButton(int nIndex) {
+  std::shared_ptr<CMFCToolBarButton> object =
+      nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object : nullptr;
+  if (object && object->OnClickUp()) return;
+  clickButton(nIndex);
 }
 
 BOOL CMFCToolBar::SetButtonText(int nIndex, const std::string& text) {
@@ -204,6 +274,17 @@ void CMFCToolBar::syncButtons() {
     action->setChecked((b.style & TBBS_CHECKED) != 0);
     int index = static_cast<int>(i);
     HWND hwnd = m_hWnd;
+    auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    if (b.object && toolButton != nullptr) {
+      // Button objects take the press and the release themselves.
+      QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, index] {
+        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->pressButton(index);
+      });
+      QObject::connect(toolButton, &QToolButton::released, toolButton, [hwnd, index] {
+        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->releaseButton(index);
+      });
+      continue;
+    }
     QObject::connect(action, &QAction::triggered, action, [hwnd, index] {
       if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(index);
     });

@@ -5,6 +5,7 @@
 // command updates of every bar through the frame's routing. Qt lays them out
 // (tool bars and dock widgets of the main window); the physical docking rows
 // of the class library are not reproduced.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,36 @@ class CPane : public CBasePane {
   DECLARE_DYNAMIC(CPane)
 };
 
+// A toolbar button with behaviour of its own: a toolbar that holds one in
+// place of a plain button hands it the user's press and release. Plain
+// buttons run their command when released.
+class CMFCToolBarButton {
+ public:
+  virtual ~CMFCToolBarButton() = default;
+  // The press; the answer is not used by the toolbar.
+  virtual BOOL OnClick(CWnd* pWnd, BOOL bDelay) {
+    (void)pWnd;
+    (void)bDelay;
+    return FALSE;
+  }
+  // The release: FALSE lets the toolbar run the button's command.
+  virtual BOOL OnClickUp() { return FALSE; }
+  // The button's face is drawn (the toolbar lays itself out anew when a
+  // button's text changes).
+  virtual void OnDraw() {}
+  // The button's rectangle in its toolbar's client area.
+  CRect Rect() const;
+
+  UINT m_nID = 0;
+  UINT m_nStyle = 0;
+  std::string m_strText;
+  CWnd* m_pWndParent = nullptr;
+};
+
+inline constexpr DWORD CBRS_ORIENT_HORZ = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+inline constexpr DWORD CBRS_ORIENT_VERT = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
+inline constexpr DWORD CBRS_BORDER_3D = 0x00100000;
+
 class CMFCToolBar : public CPane {
   DECLARE_DYNAMIC(CMFCToolBar)
  public:
@@ -92,6 +123,22 @@ class CMFCToolBar : public CPane {
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   // Presses a button: the command goes to the owner frame.
   void clickButton(int nIndex);
+  // Puts the button object in place of the first button with that command;
+  // false, and the object dropped, when the toolbar has no such button.
+  BOOL ReplaceButton(UINT uiCmd, std::unique_ptr<CMFCToolBarButton> button);
+  // The button object at the index; null for a plain button.
+  CMFCToolBarButton* GetButton(int nIndex) const;
+  // The button's rectangle in the toolbar's client area (empty before the
+  // bar is laid out).
+  void GetItemRect(int nIndex, RECT* lpRect) const;
+  // Whether the buttons run left to right (docked at the top or bottom, or
+  // created with CBRS_ORIENT_HORZ rather than CBRS_ORIENT_VERT).
+  BOOL IsHorizontal() const;
+  // The user's press and release of a button: a button object gets them
+  // (OnClick with the delay flag set, OnClickUp); the release runs the
+  // command of a plain button, and of an object that answers FALSE.
+  void pressButton(int nIndex);
+  void releaseButton(int nIndex);
   virtual void AdjustLayout();
   void AdjustSizeImmediate(BOOL bRecalcLayout = TRUE);
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
@@ -101,6 +148,7 @@ class CMFCToolBar : public CPane {
     UINT id = 0;
     UINT style = 0;
     std::string text;
+    std::shared_ptr<CMFCToolBarButton> object;
   };
   void syncButtons();
   std::vector<Button> buttons_;

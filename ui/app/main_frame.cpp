@@ -605,6 +605,15 @@ bool CMainFrame::createStageBars() {
     for (UINT command : plain.removed)
       if (const int index = bar->CommandToIndex(command); index >= 0) (void)bar->RemoveButton(index);
   }
+  // The drop-down toolbars: the design view bar's on command 7873, the 3D
+  // view bar's on 7873 and 7874.
+  const auto attachDropDown = [this](UINT barId, UINT dropDownId, UINT command) {
+    if (CTrevalnixToolBar* bar = toolbars_->FindToolBar(barId))
+      bar->AddDropDown(toolbars_->CreateDropDownToolBar(dropDownId), command);
+  };
+  attachDropDown(25401, 14021, 7873);
+  attachDropDown(25435, 14018, 7873);
+  attachDropDown(25435, 14019, 7874);
   // The stretch and measure bar is not shown by default in the kind 2 views.
   if (CTrevalnixToolBar* stretch = toolbars_->FindToolBar(25415)) stretch->SetVisibleForKinds(DOCKIND_MANUFACTURING, false);
   toolbars_->FloatAll(true);

@@ -1,5 +1,7 @@
 #include "ui/controls/toolbar_registry.h"
 
+#include "ui/controls/drop_down_toolbar.h"
+
 #include "ui/controls/stage_bar.h"
 
 #include <algorithm>
@@ -11,20 +13,22 @@ BEGIN_MESSAGE_MAP(CMFCToolBarOverride, CMFCToolBar)
   ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
-void CMFCToolBarOverride::OnSysColorChange() {
+void RefreshBarOnSysColorChange(CMFCToolBar* bar, int* ownRefreshes) {
   if (CMFCVisualManager* manager = CMFCVisualManager::GetInstance()) manager->OnUpdateSystemColors();
   // The shared collections are refreshed once per change, by the first docked
   // bar of the main frame that handles it; floating bars leave them alone.
   CWnd* main = AfxGetMainWnd();
-  if (main != nullptr && ownerFrame() == main && !IsFloating()) {
+  if (main != nullptr && bar->ownerFrame() == main && !bar->IsFloating()) {
     if (auto* frame = dynamic_cast<CToolbarMainFrame*>(main); frame != nullptr && frame->SysColorChangeFlag()) {
       frame->RefreshSharedToolbarImages();
       frame->SysColorChangeFlag() = false;
     }
   }
-  ++ownImageRefreshes_;
-  RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+  if (ownRefreshes != nullptr) ++*ownRefreshes;
+  bar->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
+
+void CMFCToolBarOverride::OnSysColorChange() { RefreshBarOnSysColorChange(this, &ownImageRefreshes_); }
 
 // ---- CTrevalnixToolBar ----
 
@@ -64,6 +68,40 @@ LRESULT CTrevalnixToolBar::OnRelayout(WPARAM, LPARAM) {
 
 
 // ---- CToolbarRegistry ----
+
+CTrevalnixToolBar::~CTrevalnixToolBar() {
+  // The drop-down toolbars go last first.
+  while (!dropDowns_.empty()) {
+    std::unique_ptr<CMFCDropDownToolBarOverride>& bar = dropDowns_.back().first;
+    if (bar && IsWindow(bar->m_hWnd)) bar->DestroyWindow();
+    dropDowns_.pop_back();
+  }
+}
+
+void CTrevalnixToolBar::AddDropDown(CMFCDropDownToolBarOverride* dropDown, UINT commandId) {
+  if (dropDown == nullptr) return;
+  dropDowns_.emplace_back(std::unique_ptr<CMFCDropDownToolBarOverride>(dropDown), commandId);
+  (void)ReplaceButton(commandId, std::make_unique<CTrevalnixDropDownToolbarButton>(std::string(), dropDown));
+}
+
+void CTrevalnixToolBar::RestoreDropDownButtons() {
+  for (auto& [bar, commandId] : dropDowns_)
+    (void)ReplaceButton(commandId, std::make_unique<CTrevalnixDropDownToolbarButton>(std::string(), bar.get()));
+}
+
+CMFCDropDownToolBarOverride* CToolbarRegistry::CreateDropDownToolBar(UINT id) {
+  auto* bar = new CMFCDropDownToolBarOverride;
+  bar->m_bLocked = true;
+  const DWORD style = WS_CHILD | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_BORDER_3D | CBRS_FLYBY | CBRS_TOOLTIPS |
+                      CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC;
+  if (host_ == nullptr || !bar->CreateEx(host_->Frame(), TBSTYLE_FLAT, style, CRect(1, 1, 1, 1), id) ||
+      !bar->LoadToolBar(id)) {
+    if (IsWindow(bar->m_hWnd)) bar->DestroyWindow();
+    delete bar;
+    return nullptr;
+  }
+  return bar;
+}
 
 CToolbarRegistry::~CToolbarRegistry() {
   for (auto& [id, bar] : bars_) {

@@ -89,6 +89,14 @@ class CFrameToolbarDockHost : public CToolbarDockHost {
   bool recalc_ = true;
 };
 
+class CMFCDropDownToolBarOverride;
+
+// A bar's part of a system colour change: the visual manager's colours, the
+// shared image collections refreshed once per change (by the first docked
+// bar of the main frame), one more refresh of the bar's own images (counted
+// when a counter is given) and a repaint.
+void RefreshBarOnSysColorChange(CMFCToolBar* bar, int* ownRefreshes);
+
 // Handles WM_SYSCOLORCHANGE for the toolbars, the menu bar and drop-down toolbars.
 class CMFCToolBarOverride : public CMFCToolBar {
   DECLARE_DYNAMIC(CMFCToolBarOverride)
@@ -117,7 +125,18 @@ class CTrevalnixToolBar : public CMFCToolBarOverride {
   DECLARE_DYNAMIC(CTrevalnixToolBar)
  public:
   explicit CTrevalnixToolBar(DWORD documentKinds = 0, bool shown = false);
-  ~CTrevalnixToolBar() override = default;
+  // Destroys the drop-down toolbars it keeps, last first.
+  ~CTrevalnixToolBar() override;
+
+  // Keeps the drop-down toolbar (owned from now on) and puts a drop-down
+  // button carrying it in place of the first button of the command; nothing
+  // for none.
+  void AddDropDown(CMFCDropDownToolBarOverride* dropDown, UINT commandId);
+  // Puts fresh drop-down buttons back after the framework reset the bar.
+  void RestoreDropDownButtons();
+  // Whether the buttons show their text labels.
+  bool ShowsTextLabels() const { return textLabels_; }
+  void SetTextLabels(bool on) { textLabels_ = on; }
 
   DWORD DocumentKinds() const { return kinds_; }
   DWORD DefaultVisibleKinds() const { return defaultVisible_; }
@@ -141,6 +160,10 @@ class CTrevalnixToolBar : public CMFCToolBarOverride {
   DWORD defaultVisible_ = 0;
   COLORREF background_ = 0;
   RecentDockInfo recent_;
+  bool textLabels_ = false;
+  // The drop-down toolbars and the commands of the buttons they replace, in
+  // the order attached.
+  std::vector<std::pair<std::unique_ptr<CMFCDropDownToolBarOverride>, UINT>> dropDowns_;
 };
 
 class CToolbarRegistry {
@@ -151,6 +174,9 @@ class CToolbarRegistry {
   CToolbarRegistry(const CToolbarRegistry&) = delete;
   CToolbarRegistry& operator=(const CToolbarRegistry&) = delete;
 
+  // A locked drop-down toolbar of that resource id, a hidden child of the
+  // registry's frame; null (and nothing kept) when it cannot be created or loaded.
+  CMFCDropDownToolBarOverride* CreateDropDownToolBar(UINT id);
   // Makes, creates and loads the toolbar of that id; null when its window or
   // resource cannot be made (nothing is registered then).
   CTrevalnixToolBar* CreateToolBar(UINT id, DWORD documentKinds, bool shown);

@@ -110,6 +110,15 @@ std::string LineTypeChoiceText(CCadView* /*view*/, int lineType) {
   return LoadResourceString(static_cast<UINT>(32000 + lineType));
 }
 
+std::string LayerClassText(int layerClass) {
+  static constexpr UINT kTexts[kLayerClassCount] = {22128, 22129, 22130, 22131, 22132, 22133, 22134, 22135, 22136,
+                                                    22137, 22138, 22222, 22924, 24248, 24448, 24449, 24470, 24540,
+                                                    24542, 24684, 24685, 24686, 18595, 18596, 28155, 28156};
+  if (layerClass == 99) return LoadResourceString(18387);
+  if (layerClass < 0 || layerClass >= kLayerClassCount) return {};
+  return LoadResourceString(kTexts[static_cast<size_t>(layerClass)]);
+}
+
 void ActivateLayer(CCadView* view, int layer, bool adjustLineType) {
   if (view == nullptr) return;
   engine::EngineContext* workspace = view->GetWorkspace();

@@ -26,6 +26,10 @@ void AllowedLayerClasses(int lineType, bool includeArtClasses, AllowedClasses& o
 // annotation line types on the design classes become cut (1).
 int SuitableLineType(CCadView* view, int lineType, int layerClass, bool forActivation);
 
+// The display text of a layer class (0..25 from the resource library; 99,
+// a deleted layer, string 18387); empty for any other class.
+std::string LayerClassText(int layerClass);
+
 // The current line type of the view (the application's when there is no
 // view): the low 16 bits, sign-extended.
 int GetCurrentLineType(CCadView* view);

@@ -130,20 +130,23 @@ int CQNView::StageLayersDialog() {
   const int defaultTool = GetStage() != nullptr ? GetStage()->GetDefaultToolId() : kNoStageDefaultTool;
   const int tool = GetCurrentToolId();
   const int layerBefore = workspace != nullptr ? currentLayer(workspace) : 0;
-  engine::LayerFlags shownBefore{};
-  (void)engine::engineGetLayerFlags(workspace, 0, &shownBefore);
+  // The lock flags of the layers (part 1 asks for the input locks).
+  engine::LayerFlags lockedBefore{};
+  (void)engine::engineGetLayerFlags(workspace, 1, &lockedBefore);
   CLayersDialog dialog(this);
   const int result = static_cast<int>(dialog.DoModal());
   const int layerAfter = workspace != nullptr ? currentLayer(workspace) : 0;
-  engine::LayerFlags shownAfter{};
-  (void)engine::engineGetLayerFlags(workspace, 0, &shownAfter);
+  engine::LayerFlags lockedAfter{};
+  (void)engine::engineGetLayerFlags(workspace, 1, &lockedAfter);
   CTool* current = GetCurrentTool(0);
-  const auto shown = [](const engine::LayerFlags& flags, int layer) {
+  const auto flagOf = [](const engine::LayerFlags& flags, int layer) {
     return layer >= 0 && static_cast<size_t>(layer) < flags.size() ? flags[static_cast<size_t>(layer)] : 0;
   };
   if (layerAfter != layerBefore && current != nullptr && current->IsLayerAcceptable(this, layerAfter, 0) == 0) {
+    // The tool no longer switches back to its layer when it ends.
+    current->SetSavedLayer(-1);
     SelectTool(defaultTool, 1);
-  } else if (shown(shownBefore, layerAfter) != shown(shownAfter, layerAfter)) {
+  } else if (flagOf(lockedBefore, layerBefore) != flagOf(lockedAfter, layerAfter)) {
     SelectTool(tool, 1);
   }
   return result;

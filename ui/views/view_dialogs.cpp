@@ -109,23 +109,4 @@ IMPLEMENT_DYNAMIC(CImportSideGrainDlg, CDialog)
 CImportSideGrainDlg::CImportSideGrainDlg(int grain, int side, CWnd* parent)
     : CDialog(IDD, parent), m_grain(grain), m_side(side) {}
 
-// ---- overlay properties ----
-
-IMPLEMENT_DYNAMIC(CPropertiesOvlDlg, CDialog)
-
-BEGIN_MESSAGE_MAP(CPropertiesOvlDlg, CDialog)
-  ON_COMMAND(CPropertiesOvlDlg::kLayersButton, &CPropertiesOvlDlg::OnLayersButton)
-END_MESSAGE_MAP()
-
-CPropertiesOvlDlg::CPropertiesOvlDlg(CCadView* view, CWnd* parent) : CDialog(IDD, parent), view_(view) {}
-
-IMPLEMENT_DYNAMIC(CLayersDialog, CDialog)
-
-BEGIN_MESSAGE_MAP(CLayersDialog, CDialog)
-  ON_COMMAND(CLayersDialog::kReopenButton, &CLayersDialog::OnReopen)
-  ON_COMMAND(CLayersDialog::kPropertiesButton, &CLayersDialog::OnProperties)
-END_MESSAGE_MAP()
-
-CLayersDialog::CLayersDialog(CCadView* view, CWnd* parent) : CDialog(IDD, parent), view_(view) {}
-
 }  // namespace views

@@ -1,16 +1,19 @@
 #pragma once
 // The modal dialogs a view opens for its own commands: the units and number
 // format of the application (template 172), the side and grain of a design
-// that holds neither (template 473) and the overlay properties (template
-// 283). Like the layer dialogs, their choices are members that the dialog
-// reads on OK (a test's modal script sets them through the same members
-// before it ends the dialog). User-interface thread only.
+// that holds neither (template 473); the layers dialog and the overlay
+// properties have headers of their own. Like the layer dialogs, their
+// choices are members that the dialog reads on OK (a test's modal script
+// sets them through the same members before it ends the dialog).
+// User-interface thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
+#include "ui/views/layers_dialog.h"
+#include "ui/views/overlay_properties.h"
 
 class CCadView;
 
@@ -79,41 +82,6 @@ class CImportSideGrainDlg : public CDialog {
   CImportSideGrainDlg(int grain, int side, CWnd* parent = nullptr);
   int32_t m_grain;
   int32_t m_side;
-};
-
-// The overlay properties of a view's layers. It ends with OK, Cancel or its
-// Layers button (7268), which asks the caller to open the layers dialog.
-class CPropertiesOvlDlg : public CDialog {
-  DECLARE_DYNAMIC(CPropertiesOvlDlg)
- public:
-  static constexpr UINT IDD = 283;
-  static constexpr UINT kLayersButton = 7268;
-  explicit CPropertiesOvlDlg(CCadView* view, CWnd* parent = nullptr);
-  CCadView* View() const { return view_; }
-
- private:
-  DECLARE_MESSAGE_MAP()
-  void OnLayersButton() { EndDialog(static_cast<int>(kLayersButton)); }
-  CCadView* view_;
-};
-
-// The layers of a view's design. It ends with OK, Cancel, its Reopen
-// button (7268), which asks the caller to open it again, or its Properties
-// button (26100), which asks for the overlay properties.
-class CLayersDialog : public CDialog {
-  DECLARE_DYNAMIC(CLayersDialog)
- public:
-  static constexpr UINT IDD = 407;
-  static constexpr UINT kReopenButton = 7268;
-  static constexpr UINT kPropertiesButton = 26100;
-  explicit CLayersDialog(CCadView* view, CWnd* parent = nullptr);
-  CCadView* View() const { return view_; }
-
- private:
-  DECLARE_MESSAGE_MAP()
-  void OnReopen() { EndDialog(static_cast<int>(kReopenButton)); }
-  void OnProperties() { EndDialog(static_cast<int>(kPropertiesButton)); }
-  CCadView* view_;
 };
 
 }  // namespace views

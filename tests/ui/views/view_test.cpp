@@ -1388,6 +1388,9 @@ struct SelectingViewTest : ViewTest {
 };
 
 TEST_F(SelectingViewTest, SelectAllLayersLockAndTheInertCommandsOfTheList) {
+  // The overlay properties' closing check reads the main design's name text.
+  pal::resourceTable().strings[22128] = "Main design";
+  pal::res::resourceChain().program.strings[22128] = "Main design";
   auto* view = dynamic_cast<SelectingDesView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
   auto command = [&](int id) { return view->OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, nullptr); };
@@ -1530,6 +1533,9 @@ TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
 }
 
 TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
+  // The overlay properties' closing check reads the main design's name text.
+  pal::resourceTable().strings[22128] = "Main design";
+  pal::res::resourceChain().program.strings[22128] = "Main design";
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
   CStageBar* bar = frame->GetStageBar(DOCKIND_DESIGN);
@@ -1560,7 +1566,7 @@ TEST_F(DesignViewTest, TheActiveDesignViewHasTheDesignStageBarUntilItGoes) {
   script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
   script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kPropertiesButton));
   script.expectDialog(views::CPropertiesOvlDlg::IDD, press(views::CPropertiesOvlDlg::kLayersButton));
-  script.expectDialog(views::CLayersDialog::IDD, press(views::CLayersDialog::kReopenButton));
+  script.expectDialog(views::CLayersDialog::IDD, [](CDialog&) -> INT_PTR { return 7268; });
   script.expectDialog(views::CLayersDialog::IDD, [](CDialog&) -> INT_PTR { return IDOK; });
   ASSERT_TRUE(view->OnCmdMsg(static_cast<UINT>(views::kLayersCommand), CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(script.pending(), 0u);

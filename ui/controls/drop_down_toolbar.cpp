@@ -1,0 +1,125 @@
+#include "ui/controls/drop_down_toolbar.h"
+
+IMPLEMENT_DYNCREATE(CMFCDropDownToolBarOverride, CMFCDropDownToolBar)
+BEGIN_MESSAGE_MAP(CMFCDropDownToolBarOverride, CMFCDropDownToolBar)
+  ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CTrevalnixMFCDropDownFrame, CMFCDropDownFrame)
+BEGIN_MESSAGE_MAP(CTrevalnixMFCDropDownFrame, CMFCDropDownFrame)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+namespace {
+
+CMFCToolBar* parentToolBar(const CMFCToolBarButton& button) { return dynamic_cast<CMFCToolBar*>(button.m_pWndParent); }
+
+// The command text a toolbar label shows: the part after the tool tip's line break.
+std::string defaultButtonText(UINT id) {
+  std::string text;
+  if (!LoadStringResource(id, text)) return {};
+  const size_t nl = text.find('\n');
+  return nl == std::string::npos ? text : text.substr(nl + 1);
+}
+
+}  // namespace
+
+CTrevalnixDropDownToolbarButton*& CTrevalnixDropDownToolbarButton::PendingButton() {
+  static CTrevalnixDropDownToolbarButton* pending = nullptr;
+  return pending;
+}
+
+CTrevalnixDropDownToolbarButton::~CTrevalnixDropDownToolbarButton() {
+  if (m_uiTimer != 0 && m_pWndParent != nullptr && IsWindow(m_pWndParent->m_hWnd)) m_pWndParent->KillTimer(m_uiTimer);
+  if (PendingButton() == this) PendingButton() = nullptr;
+  closeFrame();
+}
+
+void CTrevalnixDropDownToolbarButton::closeFrame() {
+  if (m_pPopupMenu == nullptr) return;
+  CMFCDropDownFrame* frame = m_pPopupMenu;
+  m_pPopupMenu = nullptr;
+  frame->m_pParentBtn = nullptr;
+  if (IsWindow(frame->m_hWnd))
+    frame->DestroyWindow();  // the frame deletes itself
+  else
+    delete frame;
+}
+
+BOOL CTrevalnixDropDownToolbarButton::OnClick(CWnd* pWnd, BOOL bDelay) {
+  (void)bDelay;
+  if (m_uiTimer == 0) {
+    if (m_pWndParent != nullptr) {
+      m_uiTimer = m_pWndParent->SetTimer(kShowTimerId, kShowBarDelay, &DropDownShowTimerProc);
+      PendingButton() = this;
+    }
+    return FALSE;
+  }
+  if (m_pWndParent != nullptr) m_pWndParent->KillTimer(m_uiTimer);
+  m_uiTimer = 0;
+  PendingButton() = nullptr;
+
+  if (m_pPopupMenu != nullptr) {
+    closeFrame();
+  } else {
+    CWnd* showFrom = pWnd != nullptr ? pWnd : m_pWndParent;
+    if (m_pToolBar != nullptr && showFrom != nullptr) {
+      const CRect rect = Rect();
+      CMFCToolBar* bar = parentToolBar(*this);
+      CPoint at = bar == nullptr || bar->IsHorizontal() ? CPoint(rect.left - 1, rect.bottom) : CPoint(rect.right + 1, rect.top);
+      if (m_pWndParent != nullptr) m_pWndParent->ClientToScreen(&at);
+      auto* frame = new CTrevalnixMFCDropDownFrame;
+      frame->m_pParentBtn = this;
+      m_pPopupMenu = frame;
+      if (!frame->Create(showFrom, at.x, at.y, m_pToolBar)) {
+        // A frame whose window failed is no frame: nothing stays open.
+        if (m_pPopupMenu == frame) m_pPopupMenu = nullptr;
+        frame->m_pParentBtn = nullptr;
+        if (!IsWindow(frame->m_hWnd)) delete frame;
+      }
+    }
+  }
+  if (m_pWndParent != nullptr) {
+    const CRect rect = Rect();
+    m_pWndParent->InvalidateRect(&rect, TRUE);
+  }
+  return FALSE;
+}
+
+void DropDownShowTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {
+  if (CTrevalnixDropDownToolbarButton* pending = CTrevalnixDropDownToolbarButton::PendingButton())
+    (void)pending->OnClick(CWnd::FromHandle(hWnd), FALSE);
+}
+
+BOOL CTrevalnixDropDownToolbarButton::OnClickUp() {
+  if (m_uiTimer != 0) {
+    if (m_pWndParent != nullptr) m_pWndParent->KillTimer(m_uiTimer);
+    m_uiTimer = 0;
+    PendingButton() = nullptr;
+    return FALSE;
+  }
+  if (m_pPopupMenu == nullptr) return TRUE;
+  closeFrame();
+  return TRUE;
+}
+
+void CTrevalnixDropDownToolbarButton::OnDraw() {
+  const std::string before = m_strText;
+  auto* bar = dynamic_cast<CTrevalnixToolBar*>(m_pWndParent);
+  if (bar == nullptr || !bar->ShowsTextLabels()) return;
+  m_strText = defaultButtonText(m_nID);
+  if (m_strText != before) (void)bar->PostMessage(WM_TOOLBAR_RELAYOUT, 0, 0);
+}
+
+int CTrevalnixMFCDropDownFrame::OnCreate(CREATESTRUCT*) {
+  CMFCToolBar* parentBar = m_pParentBtn != nullptr ? parentToolBar(*m_pParentBtn) : nullptr;
+  const DWORD orientation = parentBar == nullptr || parentBar->IsHorizontal() ? CBRS_ORIENT_VERT : CBRS_ORIENT_HORZ;
+  if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | orientation, CRect(1, 1, 1, 1), kToolBarId))
+    return -1;
+  if (m_pWndOriginToolbar != nullptr) (void)m_wndToolBar.LoadToolBar(m_pWndOriginToolbar->resourceId());
+  m_wndToolBar.SetPaneStyle(m_wndToolBar.GetPaneStyle() & ~CBRS_GRIPPER);
+  RecalcLayout();
+  (void)ReleaseCapture();
+  (void)SetCapture();
+  return 0;
+}
