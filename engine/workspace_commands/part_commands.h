@@ -25,7 +25,12 @@ void copyPartCommand(const CommandCall& call);
 // product part stays while the design is rebuilt.
 void deletePartCommand(const CommandCall& call);
 // "EMPTYPART n FROm x,y BY w,h": the box from the corner with that size
-// becomes part n's recorded size. "LAYOUT" answers "UICSYS".
+// becomes part n's recorded size (kept for undo). With "LAYOUT" part n
+// becomes a layout part whose sheet edge is the box (engine/commands/
+// sheet_edges); while the design is rebuilt a part that shows a box already
+// keeps its size and only takes the corner. A part number outside 1..250
+// with "LAYOUT" answers "UIDVAL", a sheet that cannot be made (no room for
+// the parts container's layer) "UILSPA".
 void emptyPartCommand(const CommandCall& call);
 void sideCommand(const CommandCall& call);
 
