@@ -8,6 +8,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/job_visibility.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/statement.h"
 #include "engine/sections/numbering.h"
@@ -270,6 +271,13 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
   // The kept lists swap roles: what was deleted now holds copies to put back.
   record->oldItems = keep ? newItems : nullptr;
   record->newItems = keep ? oldItems : nullptr;
+  // Undoing EMPTYPART on a layout part hides its job; the part's box is
+  // redrawn.
+  if (record->commandCode == kUndoEmptyPartCode && record->hasText) {
+    BoundingBox partBox = emptyBox();
+    undoEmptyPart(workspace, view, record->commandText, &partBox);
+    if (!boxIsVoid(partBox)) undoChanges().box = unionBox(undoChanges().box, partBox);
+  }
 
   if (!record->hasText) {
     record->hasSectionPath = !capturedPath.empty();

@@ -1,6 +1,7 @@
 // "COPYPART", "DELPART" and "EMPTYPART" through the command runner on a
 // canvas of three parts over the design layer and two more layers.
 #include "engine/commands/sheet_edges.h"
+#include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
@@ -318,6 +319,58 @@ TEST_F(PartEditsUndo, UndoTakesACopiedPartAway) {
   EXPECT_EQ(part(user, 5), nullptr);
   EXPECT_EQ(part(layer1, 5), nullptr);
   EXPECT_EQ(get("STDR.NPARTS"), 3.0f);
+}
+
+// Two single-sheet jobs right of the designs (part 3 ends at x 500): part 4
+// at 600..800, part 5 at 900..1100.
+class PartJobs : public PartEditsUndo {
+ protected:
+  void SetUp() override {
+    PartEditsUndo::SetUp();
+    line(part(user, 3), 200, {60, 0}, {500, 0});
+    set("STDR.NPARTS", 5);
+    workspace.partCount = 5;
+    ASSERT_EQ(run("EMPTYPART 4 FROm 600,0 BY 200,100 LAYOUT"), "");
+    ASSERT_EQ(run("EMPTYPART 5 FROm 900,0 BY 200,100 LAYOUT"), "");
+    set("STDR.P4.NSHEET", 1);
+    set("STDR.P5.NSHEET", 1);
+    updatePartBoxes(&workspace);
+  }
+  BoundingBox edgeOf(int n) {
+    BoundingBox box;
+    getPartEdgeBox(&workspace, n, &box);
+    return box;
+  }
+};
+
+TEST_F(PartJobs, HidingAJobClosesTheGapItLeaves) {
+  showOrHideJob(&workspace, view.get(), 4, false);
+  EXPECT_TRUE(isPartHidden(&workspace, 4));
+  EXPECT_TRUE(boxIsVoid(findPartSection(&workspace, 4)->box));
+  EXPECT_NEAR(edgeOf(5).xmin, 530.0f, 1e-3f);  // one gutter right of the designs
+  // Showing it again makes room: it goes one gutter right of everything.
+  showOrHideJob(&workspace, view.get(), 4, true);
+  EXPECT_FALSE(isPartHidden(&workspace, 4));
+  const ItemTreeNode* p4 = findPartSection(&workspace, 4);
+  EXPECT_NEAR(p4->box.xmin, 760.0f, 1e-3f);
+  EXPECT_NEAR(p4->box.xmax, 960.0f, 1e-3f);
+  // Showing a shown job changes nothing.
+  showOrHideJob(&workspace, view.get(), 4, true);
+  EXPECT_NEAR(findPartSection(&workspace, 4)->box.xmin, 760.0f, 1e-3f);
+}
+
+TEST_F(PartJobs, UndoingEmptyPartOnALayoutPartHidesItsJob) {
+  logged("EMPTYPART 5 FROM 900,300 BY 200,100 LAYOUT");
+  EXPECT_NEAR(edgeOf(5).ymin, 300.0f, 1e-3f);
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_TRUE(isPartHidden(&workspace, 5));
+  // A design part's job is left alone.
+  BoundingBox box = emptyBox();
+  undoEmptyPart(&workspace, view.get(), "EMPTYPART 3 FROM 0,0 BY 1,1", &box);
+  EXPECT_TRUE(boxIsVoid(box));
+  EXPECT_FALSE(isPartHidden(&workspace, 4));
+  undoEmptyPart(&workspace, view.get(), "emptypart   4 from 0,0", &box);
+  EXPECT_TRUE(isPartHidden(&workspace, 4));
 }
 
 }  // namespace
