@@ -5,12 +5,16 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <vector>
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/commands/placement.h"
 #include "engine/commands/sheet_edges.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/geometry/transform.h"
 #include "engine/files/type_merge.h"
 #include "engine/item_commands/group_commands.h"
 #include "engine/layers/board_record.h"
@@ -263,11 +267,14 @@ ItemTreeNode* partSectionIn(EngineContext* workspace, ItemTreeNode* layer, int p
   return section && section->record && section->record->parentSection == layer ? section : nullptr;
 }
 
-// Takes the recorded size of the part out of the design.
+// Takes the recorded size of the part out of the design, kept for undo.
 void removePartSize(EngineContext* workspace, int part) {
   ItemTreeNode* size = getPartSizeSection(workspace, part);
   if (!size || !size->record || !size->record->parentSection) return;
-  deleteItemByNumber(size->record->parentSection, size->firstNumber);
+  ItemTreeNode* holder = size->record->parentSection;
+  const int16_t number = size->firstNumber;
+  if (workspace->undo.recording != 0) recordUndoItemOf(workspace, holder, number, number, true, true);
+  deleteItemByNumber(holder, number);
 }
 
 // A part's number variable whose absence reads as 0 ("STDR.NPARTS", a
@@ -435,12 +442,76 @@ void emptyPartCommand(const CommandCall& call) {
   updatePartBoxes(workspace);
 }
 
+namespace {
+
+constexpr size_t kMaxTransformedParts = 252;
+
+// Transforms one section in place, kept for undo as it was and became.
+void transformWithUndo(EngineContext* workspace, ItemTreeNode* holder, ItemTreeNode* section, const Transform2D& t) {
+  const bool undo = workspace->undo.recording != 0;
+  const int16_t number = section->firstNumber;
+  if (undo) recordUndoItemOf(workspace, holder, number, number, true, true);
+  transformSubtree(section, t);
+  if (undo) recordUndoItemOf(workspace, holder, number, number, false, false);
+}
+
+}  // namespace
+
+void transformPartsCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  Transform2D t = identityTransform();
+  if (!getPlacementPoint(g, unit, t)) return;
+  const int given = leadingCount(g);
+  if (given < 1) return (void)g.statusCode.set(status::UIDMIS);
+  // Each entry of the list is a pair from, to (a single number n is n, n);
+  // a last number without its pair is passed over.
+  std::vector<int> parts;
+  std::vector<PartNumberRange> ranges;
+  for (int k = 0; k + 1 < given; k += 2) {
+    int16_t from = 0, to = 0;
+    if (!leadingCount(g, k, from) || !leadingCount(g, k + 1, to)) return;
+    if (to < from) continue;
+    ranges.push_back(PartNumberRange{from, to});
+    for (int p = from; p <= to && parts.size() < kMaxTransformedParts; ++p) parts.push_back(p);
+  }
+  for (int part : parts) {
+    int touched = 0;
+    for (int k = 0; k <= layerCount(workspace); ++k) {
+      ItemTreeNode* layer = findLayerSection(workspace, k);
+      ItemTreeNode* path = findLayerWorkSection(workspace, k);
+      g.statusCode.clear();
+      if (!layer || !path || (layer->record && layer->record->sectionClass == kHiddenPartClass)) continue;
+      ItemTreeNode* section = partSectionIn(workspace, path, part);
+      if (!section || isNodeEmptyAndFree(section)) continue;
+      transformWithUndo(workspace, path, section, t);
+      ++touched;
+    }
+    if (touched > 0) {
+      removePartSize(workspace, part);
+    } else if (ItemTreeNode* size = getPartSizeSection(workspace, part); size && !isNodeEmpty(size)) {
+      transformWithUndo(workspace, size->record->parentSection, size, t);
+    }
+  }
+  if (transformMirrors(t) && !ranges.empty()) {
+    // The side-bevelled types of the mirrored parts turn over.
+    std::optional<std::vector<PartNumberRange>> kept = std::move(workspace->activeParts);
+    workspace->activeParts = ranges;
+    flipSideBevelTypes(workspace, false);
+    workspace->activeParts = std::move(kept);
+  }
+  updatePartBoxes(workspace);
+}
+
 void installPartCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("GRAIN")), &grainCommand);
   installCommandHandler(handlerSlot(commandCodeOf("SIDE")), &sideCommand);
   installCommandHandler(handlerSlot(commandCodeOf("COPYPART")), &copyPartCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DELPART")), &deletePartCommand);
   installCommandHandler(handlerSlot(commandCodeOf("EMPTYPART")), &emptyPartCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("TRANSPART")), &transformPartsCommand);
 }
 
 }  // namespace engine

@@ -373,5 +373,33 @@ TEST_F(PartJobs, UndoingEmptyPartOnALayoutPartHidesItsJob) {
   EXPECT_TRUE(isPartHidden(&workspace, 4));
 }
 
+TEST_F(PartEdits, TransformPartsMovesTheRangesOnEveryShownLayer) {
+  layer2->record->sectionClass = 99;  // a hidden layer stays
+  setPartSizeSection(&workspace, 2, BoundingBox{0, 5, 0, 5});
+  setPartSizeSection(&workspace, 5, BoundingBox{0, 5, 0, 5});
+  set("STDR.NPARTS", 5);
+  ASSERT_EQ(run("TRANSPART 2,5 BY 100,0"), "");
+  expectPoint(at(p2, 100).start, 100, 0);
+  expectPoint(at(part(layer1, 2), 100).start, 100, 1);
+  expectPoint(at(part(layer2, 2), 100).start, 0, 2);
+  expectPoint(at(part(user, 3), 100).start, 50, 0);  // not in a range
+  EXPECT_EQ(getPartSizeSection(&workspace, 2), nullptr);  // its geometry gives its box now
+  // A part without geometry has its recorded size moved.
+  ASSERT_NE(getPartSizeSection(&workspace, 5), nullptr);
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmin, 100.0f, 1e-3f);
+  EXPECT_EQ(run("TRANSPART BY 1,0"), "UIDMIS");
+}
+
+TEST_F(PartEditsUndo, UndoPutsTransformedPartsBack) {
+  setPartSizeSection(&workspace, 3, BoundingBox{50, 60, 0, 5});
+  logged("TRANSPART 2..3 BY 100,0");
+  expectPoint(at(part(user, 3), 100).start, 150, 0);
+  ASSERT_EQ(run("UNDO"), "");
+  expectPoint(at(part(user, 2), 100).start, 0, 0);
+  expectPoint(at(part(layer1, 2), 100).start, 0, 1);
+  expectPoint(at(part(user, 3), 100).start, 50, 0);
+  EXPECT_NE(getPartSizeSection(&workspace, 3), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
