@@ -1,6 +1,7 @@
 #include "engine/commands/layout_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/commands/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
@@ -21,6 +23,8 @@
 #include "engine/sections/fill_clip.h"
 #include "engine/walks/design_outline.h"
 #include "engine/walks/layout_placements.h"
+#include "engine/session/engine_globals.h"
+#include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -49,6 +53,20 @@ SectionRef* placementReference(ItemTreeNode* placement) {
   ItemTreeNode* entry = findSectionNode(placement, 200);
   if (!entry || entry->kind != kExternalNode || !entry->record) return nullptr;
   return entry->record->ref;
+}
+
+// The placement's turn, less a quarter when the sheet's part and the placed
+// part have different grains, is more than a degree away from both 0 and a
+// half turn.
+bool turnedAgainstGrain(EngineContext* workspace, int sheet, int placed, const Transform2D& placement) {
+  constexpr double kQuarter = 1.5707963267948966;
+  constexpr double kDegree = 0.01745329;
+  VariableWorkspace* store = &workspace->variables.store;
+  double angle = std::atan2(static_cast<double>(placement.c), static_cast<double>(placement.a));
+  if (getPartGrain(store, sheet) != getPartGrain(store, placed)) angle -= kQuarter;
+  engineStatus().statusCode.clear();
+  const double turn = std::fabs(static_cast<double>(normalizeAngle(angle)));
+  return turn > kDegree && std::fabs(turn - 2.0 * kQuarter) > kDegree;
 }
 
 int placedPart(ItemTreeNode* placement) {
@@ -203,14 +221,17 @@ void checkLayoutPart(EngineContext* workspace, int part, int codes[], int* count
 }
 
 void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code) {
-  (void)part;
   SectionRef* ref = placementReference(placement);
   if (!ref) return;
   const int placed = placedPart(placement);
-  // Turning against the grain is reported only while the grain highlight is
-  // on; the canvas has no such switch, so a fine placement is refined by its
-  // board alone.
-  if (code == kPlacementFine && !partBoardMatches(workspace, board, placed)) code = kPlacementOtherBoard;
+  // A fine placement is turned against the grain while the grain highlight
+  // is on; else its board decides.
+  if (code == kPlacementFine) {
+    if (engineGlobals().grainHighlight != 0 && turnedAgainstGrain(workspace, part, placed, ref->placement))
+      code = kPlacementAgainstGrain;
+    else if (!partBoardMatches(workspace, board, placed))
+      code = kPlacementOtherBoard;
+  }
   if (findSectionNode(placement, kMarkNumber) != nullptr) {
     deleteItemByNumber(placement, kMarkNumber);
   }

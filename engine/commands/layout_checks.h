@@ -34,7 +34,11 @@ bool partBoardMatches(EngineContext* workspace, const BoardRecord& board, int pa
 void checkLayoutPart(EngineContext* workspace, int part, int codes[], int* count, int max);
 // Checks and marks every placement of layout part n.
 void showLayoutChecks(EngineContext* workspace, EngineView* view, int part);
-// Replaces the placement's "F" section by the code (0 is refined to 3 here).
+// Replaces the placement's "F" section by the code. A code 0 is refined here:
+// 4 while the grain highlight (EngineGlobals::grainHighlight) is on and the
+// placement is turned against the grain (its turn, less a quarter when the
+// layout part's and the placed part's grains differ, more than a degree from
+// 0 and from a half turn); else 3 when the boards differ.
 void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code);
 
 }  // namespace engine

@@ -143,6 +143,7 @@ PartFrameDisplay enginePartFrameDisplay() {
 void engineSetHighlightDifferentGrain(bool on) {
   EngineLockGuard lock(engineLock());
   startupSwitches().highlightDifferentGrain = on;
+  engineGlobals().grainHighlight = on ? 1 : 0;
 }
 
 bool engineHighlightDifferentGrain() {

@@ -381,6 +381,11 @@ int32_t engineShowAllLayouts(EngineContext* workspace, EngineView* view) {
   });
 }
 
+int32_t engineUpdatePartsGrain(EngineContext* workspace, EngineView* view) {
+  // A part's grain counts where it is placed: the layouts are checked again.
+  return engineShowAllLayouts(workspace, view);
+}
+
 int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view) {
   if (!workspace) return 0;
   return callEntry(kContext, workspace, view, [&] {

@@ -21,6 +21,8 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
+#include "engine/variables/variable_name.h"
 
 namespace engine {
 namespace {
@@ -198,6 +200,35 @@ void reverseSectionItems(ItemTreeNode* section) {
   }
 }
 
+// The parts a GRAIN turn turned take the command's direction as their grain
+// (their old grain kept for undo): a canvas part keeps the grain it was
+// turned to.
+void givePartsTheirGrain(EngineContext* workspace, const std::vector<TurnEntry>& entries, int part) {
+  EngineGlobals& g = engineGlobals();
+  if (!optionPresent(g, kLeadingArgument) || parameterSlot(g, kLeadingArgument).numberCount < 1) return;
+  const int direction = static_cast<int>(numberAt(g, parameterSlot(g, kLeadingArgument).firstNumber));
+  std::vector<int> parts;
+  if (part > 0) parts.push_back(part);
+  else
+    for (const TurnEntry& entry : entries) {
+      const ItemTreeNode* turned = findItemByNumber(entry.section, entry.first);
+      const int n = turned && turned->record ? partOfName(nameOf(turned)) : 0;
+      if (n > 0 && std::find(parts.begin(), parts.end(), n) == parts.end()) parts.push_back(n);
+    }
+  VariableWorkspace* store = &workspace->variables.store;
+  for (int n : parts) {
+    const std::string name = "STDR.P" + std::to_string(n) + ".GRAIN";
+    if (workspace->undo.recording != 0 && isVariableDefined(store, name)) {
+      VariableName parsed;
+      parseVariableName(name, 1, static_cast<int>(name.size()), parsed);
+      if (g.statusCode.isBlank()) saveUndoVariableOf(workspace, parsed);
+    }
+    g.statusCode.clear();
+    setPartGrain(store, n, direction);
+  }
+  g.statusCode.clear();
+}
+
 }  // namespace
 
 void reverseRubberOutlines(EngineContext* workspace) {
@@ -229,7 +260,9 @@ void turnWholeSections(EngineContext* workspace, EngineView* view, CommandCode c
   const bool side = command == commandCodeOf("SIDE");
   const Transform2D t = side ? sideTransform(workspace) : grainTransform(workspace, part);
   if (!g.statusCode.isBlank()) return;
-  for (const TurnEntry& entry : selectSections(workspace, part)) turnRange(workspace, entry, t);
+  const std::vector<TurnEntry> entries = selectSections(workspace, part);
+  for (const TurnEntry& entry : entries) turnRange(workspace, entry, t);
+  if (!side) givePartsTheirGrain(workspace, entries, part);
   if (view) copySectionCursor(workspace->currentSection, &view->targetCursor);
   if (side && workspace->mode == 3) reverseRubberOutlines(workspace);
 }

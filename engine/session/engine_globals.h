@@ -51,6 +51,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // texts are translated while it is set (engine/session/phrase_dictionary.h).
   std::string dictionaryFileName;
   uint8_t dictionaryActive = 0;
+  // The grain highlight of canvas layouts: while it is set, a placement
+  // turned against its part's grain is marked as faulty.
+  uint8_t grainHighlight = 0;
 };
 
 // The engine's one global block.

@@ -479,7 +479,7 @@ UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const V
   if (inGroup && engineGlobals().interpreter.trace.traceCommands != 0) {
     char text[kMaxVariableNameText + 1] = {};
     int16_t last = 0;
-    variableNameToText(name, 0, last, text, sizeof text);
+    variableNameToText(name, 1, last, text, sizeof text);
     writeUndoTrace(std::string(failed ? "!saveundovar error " : "!saveundovar ") + text);
   }
   if (!status.statusCode.isBlank()) return nullptr;

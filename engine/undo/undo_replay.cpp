@@ -7,6 +7,9 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/layers/job_visibility.h"
+#include "engine/layers/parts_table.h"
 #include "engine/parser/statement.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -52,13 +55,8 @@ void noteTouched(EngineContext* workspace, const SectionCursor& cursor) {
   }
 }
 
-std::string nameText(const VariableName& name) {
-  char text[kMaxVariableNameText + 1] = {};
-  int16_t last = 0;
-  variableNameToText(name, 0, last, text, sizeof text);
-  return std::string(
-      text, static_cast<size_t>(std::max<int16_t>(0, std::min<int16_t>(last, kMaxVariableNameText))));
-}
+// The dotted text of a saved variable's name.
+std::string nameText(const VariableName& name) { return variableNameText(name); }
 
 // The name of a SECTION copy, up to its first blank.
 std::string sectionItemName(const SectionItem* item) {
@@ -160,6 +158,19 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
   }
 }
 
+// A part's restored "STDR.P<n>." variable is read again from the store: its
+// cached type and deleted flag are dropped.
+static void forgetPartCaches(EngineContext* workspace, const std::string& dotted) {
+  if (dotted.rfind("STDR.P", 0) != 0) return;
+  int part = 0;
+  size_t k = 6;
+  for (; k < dotted.size() && dotted[k] >= '0' && dotted[k] <= '9' && part <= kMaxPartNumber; ++k)
+    part = part * 10 + (dotted[k] - '0');
+  if (k == 6 || k >= dotted.size() || dotted[k] != '.' || part < 1 || part > kMaxPartNumber) return;
+  workspace->parts[static_cast<size_t>(part)].typeCache = -1;
+  workspace->parts[static_cast<size_t>(part)].deletedCache = -1;
+}
+
 void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record,
                         bool* partChanged) {
   VariableStore& store = workspace->variables.store;
@@ -190,6 +201,7 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     *partChanged = true;
     partsChangedFlag = 1;
   }
+  forgetPartCaches(workspace, dotted);
 }
 
 int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
@@ -259,6 +271,13 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
   // The kept lists swap roles: what was deleted now holds copies to put back.
   record->oldItems = keep ? newItems : nullptr;
   record->newItems = keep ? oldItems : nullptr;
+  // Undoing EMPTYPART on a layout part hides its job; the part's box is
+  // redrawn.
+  if (record->commandCode == kUndoEmptyPartCode && record->hasText) {
+    BoundingBox partBox = emptyBox();
+    undoEmptyPart(workspace, view, record->commandText, &partBox);
+    if (!boxIsVoid(partBox)) undoChanges().box = unionBox(undoChanges().box, partBox);
+  }
 
   if (!record->hasText) {
     record->hasSectionPath = !capturedPath.empty();

@@ -17,6 +17,7 @@ namespace engine {
 // Command codes with follow-ups while undoing.
 inline constexpr uint32_t kUndoDrawingSizeCode = 95;  // DSIZE
 inline constexpr uint32_t kUndoTextSizeCode = 371;    // TSIZE
+inline constexpr uint32_t kUndoEmptyPartCode = 102;   // EMPTYPART
 
 // What the current UNDO changed: the union of the boxes of the items deleted
 // or put back, and a section of another workspace that was touched.

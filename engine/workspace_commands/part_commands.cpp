@@ -5,15 +5,21 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <vector>
 
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
+#include "engine/commands/placement.h"
+#include "engine/commands/sheet_edges.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/geometry/transform.h"
 #include "engine/files/type_merge.h"
 #include "engine/item_commands/group_commands.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
@@ -261,22 +267,34 @@ ItemTreeNode* partSectionIn(EngineContext* workspace, ItemTreeNode* layer, int p
   return section && section->record && section->record->parentSection == layer ? section : nullptr;
 }
 
-// Takes the recorded size of the part out of the design.
+// Takes the recorded size of the part out of the design, kept for undo.
 void removePartSize(EngineContext* workspace, int part) {
   ItemTreeNode* size = getPartSizeSection(workspace, part);
   if (!size || !size->record || !size->record->parentSection) return;
-  deleteItemByNumber(size->record->parentSection, size->firstNumber);
+  ItemTreeNode* holder = size->record->parentSection;
+  const int16_t number = size->firstNumber;
+  if (workspace->undo.recording != 0) recordUndoItemOf(workspace, holder, number, number, true, true);
+  deleteItemByNumber(holder, number);
+}
+
+// A part's number variable whose absence reads as 0 ("STDR.NPARTS", a
+// part's "DEL"): made 0 first when missing, so that undo has a value to put
+// back, then set with its old value kept.
+void setPartNumberWithUndo(EngineContext* workspace, const std::string& name, float value) {
+  float old = 0.0f;
+  if (workspace->undo.recording != 0 && !readNumber(workspace, name, old)) writeNumber(workspace, name, 0.0f);
+  setVariableWithUndo(workspace, name, value);
 }
 
 void setPartCountTo(EngineContext* workspace, int count) {
   workspace->partCount = count;
-  writeNumber(workspace, "STDR.NPARTS", static_cast<float>(count));
+  setPartNumberWithUndo(workspace, "STDR.NPARTS", static_cast<float>(count));
 }
 
 // The part is marked deleted (its flag kept for undo), loses its recorded
 // size, and when it was current a live part takes its place.
 void markPartDeleted(EngineContext* workspace, int part) {
-  setVariableWithUndo(workspace, partVariable(part, "DEL"), 1.0f);
+  setPartNumberWithUndo(workspace, partVariable(part, "DEL"), 1.0f);
   setPartDeleted(workspace, part, true);
   removePartSize(workspace, part);
   updatePartBoxes(workspace);
@@ -287,6 +305,43 @@ void markPartDeleted(EngineContext* workspace, int part) {
   for (int p = 1; p <= count && next == 0; ++p)
     if (p != part && isPartLive(workspace, p)) next = p;
   setCurrentPartNumber(workspace, next);
+}
+
+// The box a part shows now: a layout part's sheet edge joined with its
+// geometry, any other part's geometry (or its recorded size).
+BoundingBox presentPartBox(EngineContext* workspace, int part) {
+  BoundingBox box = partBox(workspace, part);
+  if (getPartType(workspace, part) == kPartTypeLayout) {
+    BoundingBox edge;
+    if (getPartEdgeBox(workspace, part, &edge) == 1) unionBox(edge, &box);
+  }
+  if (boxIsVoid(box)) {
+    if (const ItemTreeNode* size = getPartSizeSection(workspace, part)) box = size->box;
+  }
+  engineGlobals().statusCode.clear();
+  return box;
+}
+
+// Records the box as the part's size, the size section kept for undo as it
+// was and as it becomes.
+void setPartSizeWithUndo(EngineContext* workspace, int part, const BoundingBox& box) {
+  const bool undo = workspace->undo.recording != 0;
+  ItemTreeNode* design = lookupSection(workspace, workspace->root, "S:D");
+  ItemTreeNode* holder = design ? lookupSection(workspace, design, "PARTSIZES") : nullptr;
+  engineGlobals().statusCode.clear();
+  const ItemTreeNode* old = getPartSizeSection(workspace, part);
+  if (undo && old && holder) recordUndoItemOf(workspace, holder, old->firstNumber, old->firstNumber, true, true);
+  setPartSizeSection(workspace, part, box);
+  if (!undo) return;
+  if (!holder) {
+    // The size store itself is new.
+    holder = design ? lookupSection(workspace, design, "PARTSIZES") : nullptr;
+    engineGlobals().statusCode.clear();
+    if (holder) recordUndoItemOf(workspace, design, holder->firstNumber, holder->firstNumber, false, false);
+    return;
+  }
+  if (const ItemTreeNode* made = getPartSizeSection(workspace, part))
+    recordUndoItemOf(workspace, holder, made->firstNumber, made->firstNumber, false, false);
 }
 
 }  // namespace
@@ -369,12 +424,84 @@ void emptyPartCommand(const CommandCall& call) {
   if (by >= 0 && optionPresent(g, by) && !getPointParam(g, by, unit, size)) return;
   int16_t part = 0;
   if (!leadingCount(g, 0, part)) return;
-  // Making a layout part (its "LAYOUT" section and edge) is not part of
-  // this edition: refused, not approximated.
-  if (hasOption(g, "LAYOUT")) return (void)g.statusCode.set(status::UICSYS);
   BoundingBox box;
   boxFromPoints(corner, Point2D{corner.x + size.x, corner.y + size.y}, &box);
-  setPartSizeSection(workspace, part, box);
+  if (hasOption(g, "LAYOUT")) {
+    if (part < 1 || part > kMaxPartNumber) return (void)g.statusCode.set(status::UIDVAL);
+    if (workspace->rebuilding) {
+      // A rebuilt layout part keeps its present size; only its corner moves.
+      const BoundingBox present = presentPartBox(workspace, part);
+      if (!boxIsVoid(present))
+        box = BoundingBox{corner.x, corner.x + (present.xmax - present.xmin), corner.y,
+                          corner.y + (present.ymax - present.ymin)};
+    }
+    if (!makeLayoutPart(workspace, part, true, box)) return (void)g.statusCode.set(status::UILSPA);
+  } else {
+    setPartSizeWithUndo(workspace, part, box);
+  }
+  updatePartBoxes(workspace);
+}
+
+namespace {
+
+constexpr size_t kMaxTransformedParts = 252;
+
+// Transforms one section in place, kept for undo as it was and became.
+void transformWithUndo(EngineContext* workspace, ItemTreeNode* holder, ItemTreeNode* section, const Transform2D& t) {
+  const bool undo = workspace->undo.recording != 0;
+  const int16_t number = section->firstNumber;
+  if (undo) recordUndoItemOf(workspace, holder, number, number, true, true);
+  transformSubtree(section, t);
+  if (undo) recordUndoItemOf(workspace, holder, number, number, false, false);
+}
+
+}  // namespace
+
+void transformPartsCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  Transform2D t = identityTransform();
+  if (!getPlacementPoint(g, unit, t)) return;
+  const int given = leadingCount(g);
+  if (given < 1) return (void)g.statusCode.set(status::UIDMIS);
+  // Each entry of the list is a pair from, to (a single number n is n, n);
+  // a last number without its pair is passed over.
+  std::vector<int> parts;
+  std::vector<PartNumberRange> ranges;
+  for (int k = 0; k + 1 < given; k += 2) {
+    int16_t from = 0, to = 0;
+    if (!leadingCount(g, k, from) || !leadingCount(g, k + 1, to)) return;
+    if (to < from) continue;
+    ranges.push_back(PartNumberRange{from, to});
+    for (int p = from; p <= to && parts.size() < kMaxTransformedParts; ++p) parts.push_back(p);
+  }
+  for (int part : parts) {
+    int touched = 0;
+    for (int k = 0; k <= layerCount(workspace); ++k) {
+      ItemTreeNode* layer = findLayerSection(workspace, k);
+      ItemTreeNode* path = findLayerWorkSection(workspace, k);
+      g.statusCode.clear();
+      if (!layer || !path || (layer->record && layer->record->sectionClass == kHiddenPartClass)) continue;
+      ItemTreeNode* section = partSectionIn(workspace, path, part);
+      if (!section || isNodeEmptyAndFree(section)) continue;
+      transformWithUndo(workspace, path, section, t);
+      ++touched;
+    }
+    if (touched > 0) {
+      removePartSize(workspace, part);
+    } else if (ItemTreeNode* size = getPartSizeSection(workspace, part); size && !isNodeEmpty(size)) {
+      transformWithUndo(workspace, size->record->parentSection, size, t);
+    }
+  }
+  if (transformMirrors(t) && !ranges.empty()) {
+    // The side-bevelled types of the mirrored parts turn over.
+    std::optional<std::vector<PartNumberRange>> kept = std::move(workspace->activeParts);
+    workspace->activeParts = ranges;
+    flipSideBevelTypes(workspace, false);
+    workspace->activeParts = std::move(kept);
+  }
   updatePartBoxes(workspace);
 }
 
@@ -384,6 +511,7 @@ void installPartCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("COPYPART")), &copyPartCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DELPART")), &deletePartCommand);
   installCommandHandler(handlerSlot(commandCodeOf("EMPTYPART")), &emptyPartCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("TRANSPART")), &transformPartsCommand);
 }
 
 }  // namespace engine

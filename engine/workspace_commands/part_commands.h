@@ -25,9 +25,22 @@ void copyPartCommand(const CommandCall& call);
 // product part stays while the design is rebuilt.
 void deletePartCommand(const CommandCall& call);
 // "EMPTYPART n FROm x,y BY w,h": the box from the corner with that size
-// becomes part n's recorded size. "LAYOUT" answers "UICSYS".
+// becomes part n's recorded size (kept for undo). With "LAYOUT" part n
+// becomes a layout part whose sheet edge is the box (engine/commands/
+// sheet_edges); while the design is rebuilt a part that shows a box already
+// keeps its size and only takes the corner. A part number outside 1..250
+// with "LAYOUT" answers "UIDVAL", a sheet that cannot be made (no room for
+// the parts container's layer) "UILSPA".
 void emptyPartCommand(const CommandCall& call);
 void sideCommand(const CommandCall& call);
+// "TRANSPART with a list of parts and part ranges (a..b) and the position
+// options": every part listed (at most 252) is transformed in place on every layer
+// that is not hidden (class 99), its sections kept for undo; a part that was
+// touched loses its recorded size, one without geometry has its recorded
+// size transformed. A mirroring transform turns over the side-bevelled types
+// of those parts. Without part numbers "UIDMIS". Its 3D placement and its
+// placements on layouts are not followed here.
+void transformPartsCommand(const CommandCall& call);
 
 // Keeps the old value of the variable for undo when the workspace records
 // variables; a failure to keep it is dropped.
@@ -42,8 +55,8 @@ bool setVariableWithUndo(EngineContext* workspace, std::string_view name, float 
 // are loaded again when a width changed. The status word is left as it was.
 void flipSideBevelTypes(EngineContext* workspace, bool halfNotched);
 
-// Installs "GRAIN", "SIDE", "COPYPART", "DELPART" and "EMPTYPART" into the
-// dispatcher.
+// Installs "GRAIN", "SIDE", "COPYPART", "DELPART", "EMPTYPART" and
+// "TRANSPART" into the dispatcher.
 void installPartCommandHandlers();
 
 }  // namespace engine

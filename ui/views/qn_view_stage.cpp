@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/canvas_entries.h"
 #include "engine/frontend/canvas_sheet_entries.h"
@@ -106,6 +107,12 @@ int CQNView::StagePrintItemTypeCount() {
 void CQNView::StageChangeGrain(int direction, int rotate, int angle) {
   (void)RotateForGrain(direction, rotate, angle);
   if (rotate != 0) ZoomToFit();
+  engine::EngineContext* workspace = GetWorkspace();
+  if (workspace != nullptr && workspace->partCount > 0) {
+    // The layouts mark the placements the new grain turns against it.
+    (void)engine::engineUpdatePartsGrain(workspace, GetPlotContext());
+    UpdateAllViews(nullptr, 0, nullptr);
+  }
   if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
   TrackFeatureStart(this, "Change Grain", 29726, {{"ec_s@Rotate", std::to_string(angle)}});
 }

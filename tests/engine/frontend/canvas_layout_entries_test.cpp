@@ -3,11 +3,14 @@
 // placements, moving layout parts clear of the designs, and board records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/base/engine_status.h"
 #include "engine/commands/layout_checks.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/font_table.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/frontend/canvas_sheet_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/geometry/line_items.h"
@@ -205,6 +208,57 @@ TEST_F(CanvasLayouts, AFaultyPlacementIsMarkedWithTheColouredOutline) {
   set("STDR.P4.MARL", 0);
   engineShowAllLayouts(w, nullptr);
   EXPECT_FALSE(hasEntry(first, 100));
+}
+
+TEST_F(CanvasLayouts, APlacementTurnedAgainstTheGrainIsMarkedWhileTheHighlightIsOn) {
+  EngineContext* w = &t.workspace;
+  w->parts[1].outline = makeLine({1100, 100}, {1300, 300});
+  set("STDR.P4.GRAIN", 1);
+  set("STDR.P1.GRAIN", 1);
+  // The first placement is turned by a quarter about its centre (1200, 200).
+  SectionRef* ref = findSectionNode(first, 200)->record->ref;
+  ASSERT_NE(ref, nullptr);
+  // A turn by the angle whose sine and cosine are given.
+  const auto turn = [](float sine, float cosine) {
+    Transform2D t;
+    t.a = cosine;
+    t.b = -sine;
+    t.c = sine;
+    t.d = cosine;
+    return t;
+  };
+  ref->placement = turn(1.0f, 0.0f);
+  ref->placement.ox = 1400.0f;
+  ref->placement.oy = -1000.0f;
+  const auto markColour = [&]() -> int {
+    const ItemTreeNode* mark = findSectionNode(first, 100);
+    return mark && mark->record ? mark->record->sectionClass - 1000 : -1;
+  };
+  // Highlight off: the turn is not a fault.
+  engineSetHighlightDifferentGrain(false);
+  EXPECT_EQ(engineUpdatePartsGrain(w, nullptr), 2);
+  EXPECT_EQ(markColour(), -1);
+  engineSetHighlightDifferentGrain(true);
+  EXPECT_EQ(engineUpdatePartsGrain(w, nullptr), 2);
+  const int colour = markColour();
+  ASSERT_GT(colour, 0);
+  int c = 0, m = 0, y = 0, k = 0;
+  colourCmyk(w, colour, c, m, y, k);
+  EXPECT_EQ(m, 15);
+  EXPECT_EQ(y, 60);
+  EXPECT_FALSE(hasEntry(second, 100));  // not turned
+  // A quarter turn of a part whose grain is the other one is with the grain.
+  set("STDR.P1.GRAIN", 2);
+  engineUpdatePartsGrain(w, nullptr);
+  EXPECT_EQ(markColour(), -1);
+  // Half a degree is no turn.
+  set("STDR.P1.GRAIN", 1);
+  const float a = std::cos(0.5f * 0.01745329f);
+  const float b = std::sin(0.5f * 0.01745329f);
+  ref->placement = turn(b, a);
+  engineUpdatePartsGrain(w, nullptr);
+  EXPECT_EQ(markColour(), -1);
+  engineSetHighlightDifferentGrain(false);
 }
 
 TEST_F(CanvasLayouts, ArrangingMovesLayoutPartsClearOfTheDesigns) {

@@ -1,8 +1,14 @@
 // "COPYPART", "DELPART" and "EMPTYPART" through the command runner on a
 // canvas of three parts over the design layer and two more layers.
+#include "engine/commands/sheet_edges.h"
+#include "engine/layers/job_visibility.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/session/engine_state.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -92,7 +98,7 @@ TEST_F(PartEdits, PartNumbersAreChecked) {
     const char* status;
   } cases[] = {{"COPYPART 2", "UIDMIS"}, {"COPYPART 2,1.5", "UIDINT"}, {"COPYPART -1,3", "UIDVAL"},
                {"DELPART", "UIDMIS"},    {"DELPART 30001", "UIDVAL"}, {"EMPTYPART FROm 0,0 BY 1,1", "UIDMIS"},
-               {"EMPTYPART 2 FROm 0,0 BY 1,1 LAYOUT", "UICSYS"}};
+               {"EMPTYPART 251 FROm 0,0 BY 1,1 LAYOUT", "UIDVAL"}};
   for (const auto& c : cases) EXPECT_EQ(run(c.text), c.status) << c.text;
   EXPECT_EQ(get("STDR.NPARTS"), 3.0f);
 }
@@ -129,6 +135,270 @@ TEST_F(PartEdits, EmptyPartRecordsTheBoxAsThePartsSize) {
   EXPECT_NEAR(size->box.ymin, 20.0f, 1e-4f);
   EXPECT_NEAR(size->box.xmax, 40.0f, 1e-4f);
   EXPECT_NEAR(size->box.ymax, 60.0f, 1e-4f);
+}
+
+// The lines of a section in number order, with their line types.
+std::vector<std::pair<SegmentGeom, int>> linesOf(ItemTreeNode* section) {
+  std::vector<std::pair<SegmentGeom, int>> out;
+  for (int k = itemNumberAtOrAfter(section, 1); k < kNoItemNumber; k = nextItemNumber(section, k)) {
+    const ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(k));
+    if (node && node->kind == kLeafNode && node->item && node->item->kind == ItemKind::Line)
+      out.emplace_back(static_cast<const LineItem*>(node->item)->geometry, node->item->typeCode);
+  }
+  return out;
+}
+
+TEST_F(PartEdits, EmptyLayoutPartDrawsItsSheetInANewPartsContainer) {
+  layer2->record->sectionClass = 0;  // no parts container yet
+  ASSERT_EQ(run("EMPTYPART 4 FROm 100,0 BY 700,500 LAYOUT"), "");
+  ItemTreeNode* container = findPartsContainer(&workspace);
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->record->sectionClass, kPartsContainerClass);
+  EXPECT_EQ(layerCount(&workspace), 3);
+  EXPECT_EQ(container, lookupSection(&workspace, workspace.root, "O3"));
+  std::string name;
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "O3N$", name), 1);
+  EXPECT_EQ(name, "LAYOUT");
+  ItemTreeNode* p4 = findPartSection(&workspace, 4);
+  ASSERT_NE(p4, nullptr);
+  ItemTreeNode* edge = lookupSection(&workspace, p4, "EDGE");
+  ItemTreeNode* layout = lookupSection(&workspace, p4, "LAYOUT");
+  ASSERT_NE(edge, nullptr);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(edge->firstNumber, 100);
+  EXPECT_EQ(layout->firstNumber, 200);
+  const auto lines = linesOf(edge);
+  ASSERT_EQ(lines.size(), 4u);  // style 0: the edge alone
+  for (const auto& [geometry, type] : lines) EXPECT_EQ(type, kSheetEdgeLineType);
+  expectPoint(lines[0].first.start, 100, 0);
+  expectPoint(lines[2].first.start, 800, 500);
+  EXPECT_EQ(getPartType(&workspace, 4), kPartTypeLayout);
+  BoundingBox box;
+  EXPECT_EQ(getPartEdgeBox(&workspace, 4, &box), 1);
+  EXPECT_NEAR(box.xmax - box.xmin, 700.0f, 1e-3f);
+  EXPECT_NEAR(box.ymax - box.ymin, 500.0f, 1e-3f);
+}
+
+TEST_F(PartEdits, SheetStyleChoosesEdgeAndMarginLines) {
+  set("STDR.P5.MARL", 10);
+  set("STDR.P5.MARR", 10);
+  set("STDR.P5.MART", 10);
+  set("STDR.P5.MARB", 10);
+  const BoundingBox sheet{0, 700, 0, 500};
+  const struct {
+    int style;
+    size_t lines;
+    size_t edgeLines;
+  } cases[] = {{0, 4, 4}, {1, 8, 4}, {2, 12, 4}, {3, 16, 8}};
+  for (const auto& c : cases) {
+    set("STDR.P5.SSTYLE", static_cast<float>(c.style));
+    Item* list = sheetOutline(&workspace, 5, sheet);
+    size_t count = 0, edges = 0;
+    for (const Item* item = list; item; item = item->next, ++count)
+      if (count < c.edgeLines) {
+        EXPECT_EQ(item->typeCode, kSheetEdgeLineType) << c.style;
+        ++edges;
+      } else {
+        EXPECT_EQ(item->typeCode, kSheetMarginLineType) << c.style;
+      }
+    EXPECT_EQ(count, c.lines) << c.style;
+    freeItemList(&list);
+  }
+  // Corner marks reach 50 past the inner box: the first mark of the margins
+  // runs from (10, 60) down to its corner (10, 10).
+  Item* marks = cornerMarks(BoundingBox{10, 690, 10, 490}, BoundingBox{10, 690, 10, 490}, 50, kSheetMarginLineType);
+  expectPoint(static_cast<LineItem*>(marks)->geometry.start, 10, 60);
+  expectPoint(static_cast<LineItem*>(marks)->geometry.end, 10, 10);
+  expectPoint(static_cast<LineItem*>(marks->next)->geometry.end, 60, 10);
+  freeItemList(&marks);
+}
+
+TEST_F(PartEdits, EmptyLayoutPartAgainMovesTheSheetWithItsLayers) {
+  set("STDR.P2.TYPE", 4);
+  ASSERT_EQ(run("EMPTYPART 2 FROm 100,50 BY 700,500 LAYOUT"), "");
+  ItemTreeNode* sheet = findPartSection(&workspace, 2);
+  ASSERT_NE(sheet, nullptr);
+  // A placement on the sheet and the part's geometry on layer 1 move along.
+  ItemTreeNode* layout = lookupSection(&workspace, sheet, "LAYOUT");
+  ASSERT_NE(layout, nullptr);
+  line(section(layout, "N1P3", 100), 100, {200, 100}, {300, 100});
+  ASSERT_EQ(run("EMPTYPART 2 FROm 130,40 BY 600,400 LAYOUT"), "");
+  ItemTreeNode* edge = lookupSection(&workspace, sheet, "EDGE");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_NEAR(edge->box.xmin, 130.0f, 1e-3f);
+  EXPECT_NEAR(edge->box.ymin, 40.0f, 1e-3f);
+  EXPECT_NEAR(edge->box.xmax, 730.0f, 1e-3f);
+  EXPECT_NEAR(edge->box.ymax, 440.0f, 1e-3f);
+  EXPECT_EQ(linesOf(edge).size(), 4u);
+  expectPoint(at(lookupSection(&workspace, layout, "N1P3"), 100).start, 230, 90);
+  expectPoint(at(part(layer1, 2), 100).start, 30, -9);
+}
+
+TEST_F(PartEdits, RebuiltLayoutPartKeepsItsSizeAndTakesTheCorner) {
+  ASSERT_EQ(run("EMPTYPART 4 FROm 0,0 BY 700,500 LAYOUT"), "");
+  workspace.rebuilding = 1;
+  ASSERT_EQ(run("EMPTYPART 4 FROm 1000,0 BY 10,10 LAYOUT"), "");
+  workspace.rebuilding = 0;
+  BoundingBox box;
+  ASSERT_EQ(getPartEdgeBox(&workspace, 4, &box), 1);
+  EXPECT_NEAR(box.xmin, 1000.0f, 1e-3f);
+  EXPECT_NEAR(box.xmax, 1700.0f, 1e-3f);
+  EXPECT_NEAR(box.ymax, 500.0f, 1e-3f);
+}
+
+class PartEditsUndo : public PartEdits {
+ protected:
+  void SetUp() override {
+    PartEdits::SetUp();
+    installUndoCommandHandlers();
+    wasStarted = engineInitialised();
+    setEngineInitialised(1);
+    view->viewItemNumber = 200;  // a view that numbers new items keeps undo steps
+  }
+  void TearDown() override {
+    setEngineInitialised(wasStarted);
+    PartEdits::TearDown();
+  }
+  void logged(const std::string& command) {
+    ASSERT_EQ(run("BEGINUNDO"), "");
+    ASSERT_EQ(run("LOGGEOM '" + command + "'"), "");
+    ASSERT_EQ(run("ENDUNDO"), "");
+  }
+  int wasStarted = 0;
+};
+
+TEST_F(PartEditsUndo, UndoTakesTheEmptyPartsSizeBack) {
+  logged("EMPTYPART 4 FROM 10,20 BY 30,40");
+  ASSERT_NE(getPartSizeSection(&workspace, 4), nullptr);
+  setPartSizeSection(&workspace, 5, BoundingBox{0, 1, 0, 1});
+  logged("EMPTYPART 5 FROM 0,0 BY 8,8");
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmax, 8.0f, 1e-4f);
+  ASSERT_EQ(run("UNDO"), "");
+  ASSERT_NE(getPartSizeSection(&workspace, 5), nullptr);
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmax, 1.0f, 1e-4f);
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_EQ(getPartSizeSection(&workspace, 4), nullptr);
+}
+
+TEST_F(PartEditsUndo, UndoTakesANewLayoutPartAway) {
+  layer2->record->sectionClass = 0;  // no parts container yet
+  logged("EMPTYPART 4 FROM 100,0 BY 700,500 LAYOUT");
+  ASSERT_NE(findPartSection(&workspace, 4), nullptr);
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_EQ(findPartsContainer(&workspace), nullptr);
+  EXPECT_EQ(layerCount(&workspace), 2);
+  EXPECT_NE(getPartType(&workspace, 4), kPartTypeLayout);
+}
+
+TEST_F(PartEditsUndo, UndoPutsAMovedSheetBack) {
+  logged("EMPTYPART 2 FROM 100,50 BY 700,500 LAYOUT");
+  logged("EMPTYPART 2 FROM 130,40 BY 600,400 LAYOUT");
+  ASSERT_EQ(run("UNDO"), "");
+  ItemTreeNode* section = findPartSection(&workspace, 2);
+  ASSERT_NE(section, nullptr);
+  ItemTreeNode* edge = lookupSection(&workspace, section, "EDGE");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_NEAR(edge->box.xmin, 100.0f, 1e-3f);
+  EXPECT_NEAR(edge->box.xmax, 800.0f, 1e-3f);
+  EXPECT_NEAR(edge->box.ymin, 50.0f, 1e-3f);
+  expectPoint(at(part(layer1, 2), 100).start, 0, 1);
+}
+
+TEST_F(PartEditsUndo, UndoBringsADeletedPartBack) {
+  logged("DELPART 3");
+  ASSERT_TRUE(isPartDeleted(&workspace, 3));
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_FALSE(isPartDeleted(&workspace, 3));
+  EXPECT_EQ(get("STDR.P3.DEL"), 0.0f);
+}
+
+TEST_F(PartEditsUndo, UndoTakesACopiedPartAway) {
+  logged("COPYPART 2,5 BY 100,0");
+  ASSERT_NE(part(user, 5), nullptr);
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_EQ(part(user, 5), nullptr);
+  EXPECT_EQ(part(layer1, 5), nullptr);
+  EXPECT_EQ(get("STDR.NPARTS"), 3.0f);
+}
+
+// Two single-sheet jobs right of the designs (part 3 ends at x 500): part 4
+// at 600..800, part 5 at 900..1100.
+class PartJobs : public PartEditsUndo {
+ protected:
+  void SetUp() override {
+    PartEditsUndo::SetUp();
+    line(part(user, 3), 200, {60, 0}, {500, 0});
+    set("STDR.NPARTS", 5);
+    workspace.partCount = 5;
+    ASSERT_EQ(run("EMPTYPART 4 FROm 600,0 BY 200,100 LAYOUT"), "");
+    ASSERT_EQ(run("EMPTYPART 5 FROm 900,0 BY 200,100 LAYOUT"), "");
+    set("STDR.P4.NSHEET", 1);
+    set("STDR.P5.NSHEET", 1);
+    updatePartBoxes(&workspace);
+  }
+  BoundingBox edgeOf(int n) {
+    BoundingBox box;
+    getPartEdgeBox(&workspace, n, &box);
+    return box;
+  }
+};
+
+TEST_F(PartJobs, HidingAJobClosesTheGapItLeaves) {
+  showOrHideJob(&workspace, view.get(), 4, false);
+  EXPECT_TRUE(isPartHidden(&workspace, 4));
+  EXPECT_TRUE(boxIsVoid(findPartSection(&workspace, 4)->box));
+  EXPECT_NEAR(edgeOf(5).xmin, 530.0f, 1e-3f);  // one gutter right of the designs
+  // Showing it again makes room: it goes one gutter right of everything.
+  showOrHideJob(&workspace, view.get(), 4, true);
+  EXPECT_FALSE(isPartHidden(&workspace, 4));
+  const ItemTreeNode* p4 = findPartSection(&workspace, 4);
+  EXPECT_NEAR(p4->box.xmin, 760.0f, 1e-3f);
+  EXPECT_NEAR(p4->box.xmax, 960.0f, 1e-3f);
+  // Showing a shown job changes nothing.
+  showOrHideJob(&workspace, view.get(), 4, true);
+  EXPECT_NEAR(findPartSection(&workspace, 4)->box.xmin, 760.0f, 1e-3f);
+}
+
+TEST_F(PartJobs, UndoingEmptyPartOnALayoutPartHidesItsJob) {
+  logged("EMPTYPART 5 FROM 900,300 BY 200,100 LAYOUT");
+  EXPECT_NEAR(edgeOf(5).ymin, 300.0f, 1e-3f);
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_TRUE(isPartHidden(&workspace, 5));
+  // A design part's job is left alone.
+  BoundingBox box = emptyBox();
+  undoEmptyPart(&workspace, view.get(), "EMPTYPART 3 FROM 0,0 BY 1,1", &box);
+  EXPECT_TRUE(boxIsVoid(box));
+  EXPECT_FALSE(isPartHidden(&workspace, 4));
+  undoEmptyPart(&workspace, view.get(), "emptypart   4 from 0,0", &box);
+  EXPECT_TRUE(isPartHidden(&workspace, 4));
+}
+
+TEST_F(PartEdits, TransformPartsMovesTheRangesOnEveryShownLayer) {
+  layer2->record->sectionClass = 99;  // a hidden layer stays
+  setPartSizeSection(&workspace, 2, BoundingBox{0, 5, 0, 5});
+  setPartSizeSection(&workspace, 5, BoundingBox{0, 5, 0, 5});
+  set("STDR.NPARTS", 5);
+  ASSERT_EQ(run("TRANSPART 2,5 BY 100,0"), "");
+  expectPoint(at(p2, 100).start, 100, 0);
+  expectPoint(at(part(layer1, 2), 100).start, 100, 1);
+  expectPoint(at(part(layer2, 2), 100).start, 0, 2);
+  expectPoint(at(part(user, 3), 100).start, 50, 0);  // not in a range
+  EXPECT_EQ(getPartSizeSection(&workspace, 2), nullptr);  // its geometry gives its box now
+  // A part without geometry has its recorded size moved.
+  ASSERT_NE(getPartSizeSection(&workspace, 5), nullptr);
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmin, 100.0f, 1e-3f);
+  EXPECT_EQ(run("TRANSPART BY 1,0"), "UIDMIS");
+}
+
+TEST_F(PartEditsUndo, UndoPutsTransformedPartsBack) {
+  setPartSizeSection(&workspace, 3, BoundingBox{50, 60, 0, 5});
+  logged("TRANSPART 2..3 BY 100,0");
+  expectPoint(at(part(user, 3), 100).start, 150, 0);
+  ASSERT_EQ(run("UNDO"), "");
+  expectPoint(at(part(user, 2), 100).start, 0, 0);
+  expectPoint(at(part(layer1, 2), 100).start, 0, 1);
+  expectPoint(at(part(user, 3), 100).start, 50, 0);
+  EXPECT_NE(getPartSizeSection(&workspace, 3), nullptr);
 }
 
 }  // namespace

@@ -64,6 +64,25 @@ TEST_F(SectionTurns, GrainRotateOfOnePartTurnsItAboutItsCentre) {
   expectPoint(at(o1p3, 100).start, -14.5f, -4.5f);
 }
 
+TEST_F(SectionTurns, PartsTurnedForTheGrainTakeItAsTheirOwn) {
+  workspace.mode = 1;
+  set("STDR.NPARTS", 3);
+  set("GRAIN", 1);
+  ItemTreeNode* u = section(section(workspace.root, "S", 100), "U", 100);
+  line(section(u, "P1", 100), 100, {0, 0}, {4, 0});
+  line(section(u, "P3", 300), 100, {10, 0}, {20, 0});
+  // The parts first take the design's old grain, then the turn gives them
+  // the new one.
+  ASSERT_EQ(run("GRAIN 2 ROTate"), "");
+  EXPECT_EQ(get("GRAIN"), 2.0f);
+  EXPECT_EQ(get("STDR.P1.GRAIN"), 2.0f);
+  EXPECT_EQ(get("STDR.P3.GRAIN"), 2.0f);
+  EXPECT_EQ(get("STDR.P2.GRAIN"), 1.0f);  // no geometry, not turned
+  ASSERT_EQ(run("GRAIN 1,3 ROTate"), "");
+  EXPECT_EQ(get("STDR.P3.GRAIN"), 1.0f);
+  EXPECT_EQ(get("STDR.P1.GRAIN"), 2.0f);
+}
+
 TEST_F(SectionTurns, SheetLayoutTurnsOverInPlaceAndReversesRubberOutlines) {
   workspace.mode = 3;
   ItemTreeNode* sheet = section(workspace.root, "SHEET", 100);
