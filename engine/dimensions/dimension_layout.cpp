@@ -550,20 +550,12 @@ namespace {
 
 float detailScale(const ItemTreeNode* detail) {
   const ItemTreeNode* parts[2] = {nullptr, nullptr};  // "C" and "D"
-  const auto find = [&](const auto& self, const ItemTreeNode* node, bool top) -> void {
-    if (!node) return;
-    if (!top && node->record) {
-      const auto& name = node->record->name;
-      const bool single = name[1] == ' ' || name[1] == '\0';
-      if (single && (name[0] == 'C' || name[0] == 'D') && !parts[name[0] == 'D' ? 1 : 0])
-        parts[name[0] == 'D' ? 1 : 0] = node;
-      return;
-    }
-    if (node->kind == kLeafNode) return;
-    self(self, node->first, false);
-    self(self, node->second, false);
-  };
-  find(find, detail, true);
+  forEachSectionEntry(detail, [&](const ItemTreeNode* node) {
+    const auto& name = node->record->name;
+    const bool single = name[1] == ' ' || name[1] == '\0';
+    if (single && (name[0] == 'C' || name[0] == 'D') && !parts[name[0] == 'D' ? 1 : 0])
+      parts[name[0] == 'D' ? 1 : 0] = node;
+  });
   if (!parts[0] || !parts[1]) return 1.0f;
   const auto size = [](const BoundingBox& b) { return (b.xmax - b.xmin) + (b.ymax - b.ymin); };
   const float c = size(parts[0]->box);

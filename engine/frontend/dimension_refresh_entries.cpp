@@ -27,15 +27,13 @@ bool measuresALength(const Item& item) {
 
 // Every item below the node with the measuring scale of the detail section
 // (class 905) it lies in; sections placed from other files are not entered.
-void visitWithDetailScale(ItemTreeNode* node, float scale, const std::function<void(Item&, float)>& visit) {
-  if (!node || node->kind == kExternalNode) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) visit(*node->item, scale);
-    return;
-  }
-  if (node->record && node->record->sectionClass == kDetailClass) scale = detailScale(node);
-  visitWithDetailScale(node->first, scale, visit);
-  visitWithDetailScale(node->second, scale, visit);
+void visitWithDetailScale(ItemTreeNode* section, float scale, const std::function<void(Item&, float)>& visit) {
+  if (!section || section->kind == kExternalNode) return;
+  if (section->record && section->record->sectionClass == kDetailClass) scale = detailScale(section);
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.item) visit(*entry.item, scale);
+    else visitWithDetailScale(entry.section, scale, visit);
+  });
 }
 
 }  // namespace

@@ -45,18 +45,17 @@ Point2D pieceMidpoint(const SegmentGeom& s) {
   return middle;
 }
 
-// The lines and arcs of the node (an item or a section with everything
+// The lines and arcs of the entry (an item, or a section with everything
 // below it) in the section's outer coordinates.
-std::vector<SegmentGeom> piecesOf(EngineContext* workspace, ItemTreeNode* node) {
+std::vector<SegmentGeom> piecesOf(EngineContext* workspace, const SectionEntry& entry) {
   std::vector<SegmentGeom> pieces;
-  if (node == nullptr) return pieces;
-  if (node->kind == kLeafNode) {
-    if (node->item != nullptr && node->item->kind == ItemKind::Line)
-      pieces.push_back(static_cast<const LineItem*>(node->item)->geometry);
+  if (entry.item != nullptr) {
+    if (const LineItem* line = asLine(entry.item)) pieces.push_back(line->geometry);
     return pieces;
   }
+  if (entry.section == nullptr) return pieces;
   SectionCursor cursor;
-  setSectionCursor(workspace, node, &cursor);
+  setSectionCursor(workspace, entry.section, &cursor);
   ItemWalk* walk = nullptr;
   startItemWalk(cursor, nullptr, kExact, nullptr, false, identityTransform(), true, &walk);
   while (walk != nullptr) {
@@ -130,10 +129,10 @@ int compareWithGoldFile(EngineContext* workspace, const std::string& goldName, f
     int differences = 0;
     int differingLayers = 0;
     for (int number = kFirstLayerNumber + 1; number < kLastLayerNumber; ++number) {
-      ItemTreeNode* mine = findItemByNumber(workspace->root, static_cast<int16_t>(number));
-      ItemTreeNode* theirs = findItemByNumber(gold.root, static_cast<int16_t>(number));
-      if (mine == nullptr && theirs == nullptr) continue;
-      if (mine == nullptr || theirs == nullptr) {
+      const SectionEntry mine = findEntry(workspace->root, static_cast<int16_t>(number));
+      const SectionEntry theirs = findEntry(gold.root, static_cast<int16_t>(number));
+      if (!mine && !theirs) continue;
+      if (!mine || !theirs) {
         result = kGoldLayersDiffer;
         break;
       }

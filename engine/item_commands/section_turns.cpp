@@ -49,11 +49,7 @@ std::string_view nameOf(const ItemTreeNode* section) {
 
 // The sections directly in the node's content, in number order.
 void childSections(ItemTreeNode* node, std::vector<ItemTreeNode*>& out) {
-  for (ItemTreeNode* child : {node->first, node->second}) {
-    if (!child || child->kind < kSectionNode) continue;
-    if (child->record) out.push_back(child);
-    else childSections(child, out);
-  }
+  forEachSectionEntry(node, [&](ItemTreeNode* child) { out.push_back(child); });
 }
 
 ItemTreeNode* childNamed(ItemTreeNode* section, std::string_view name) {
@@ -179,9 +175,9 @@ void reverseSectionItems(ItemTreeNode* section) {
   Item* list = nullptr;
   Item** tail = &list;
   for (int16_t n : numbers) {
-    const ItemTreeNode* node = findItemByNumber(section, n);
-    if (!node || node->kind != kLeafNode || !node->item) continue;
-    *tail = copyItem(node->item);
+    const Item* item = findItem(section, n);
+    if (!item) continue;
+    *tail = copyItem(item);
     tail = &(*tail)->next;
   }
   for (int16_t n : numbers) deleteItemByNumber(section, n);
@@ -246,8 +242,7 @@ void reverseRubberOutlines(EngineContext* workspace) {
         std::vector<ItemTreeNode*> inner;
         childSections(outline, inner);
         const int16_t first = itemNumberAtOrAfter(outline, 1);
-        const ItemTreeNode* firstNode = first < kNoItemNumber ? findItemByNumber(outline, first) : nullptr;
-        if (firstNode && firstNode->kind == kLeafNode) reverseSectionItems(outline);
+        if (first < kNoItemNumber && findItem(outline, first)) reverseSectionItems(outline);
         else
           for (ItemTreeNode* section : inner) reverseSectionItems(section);
       }

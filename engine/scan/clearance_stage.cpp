@@ -249,7 +249,7 @@ Item* followClearanceLoop(ItemTreeNode** tree, Point2D startPoint) {
   }
   for (const Item* i = loop; i; i = i->next) {
     if (i->typeCode <= 0) continue;
-    if (*tree && (*tree)->kind == kLeafNode) {
+    if (isLoneItemNode(*tree)) {
       freeItemTree(tree);
       break;
     }

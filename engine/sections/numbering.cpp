@@ -1,6 +1,6 @@
 #include "engine/sections/numbering.h"
 
-#include <vector>
+#include <cstdint>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
@@ -12,46 +12,6 @@
 namespace engine {
 
 namespace {
-
-// Entries are leaves and sub-sections; everything else below a section is
-// the binary tree that orders them.
-bool isEntry(const ItemTreeNode* node) { return node->kind == kLeafNode || node->record != nullptr; }
-
-int16_t atOrAfter(const ItemTreeNode* node, int n) {
-  if (!node) return kNoItemNumber;
-  if (isEntry(node)) return node->firstNumber >= n ? node->firstNumber : kNoItemNumber;
-  if (node->first && node->first->lastNumber >= n) {
-    int16_t found = atOrAfter(node->first, n);
-    if (found != kNoItemNumber) return found;
-  }
-  return node->second && node->second->lastNumber >= n ? atOrAfter(node->second, n) : kNoItemNumber;
-}
-
-int16_t atOrBefore(const ItemTreeNode* node, int n) {
-  if (!node) return 0;
-  if (isEntry(node)) return node->firstNumber <= n ? node->firstNumber : 0;
-  if (node->second && node->second->firstNumber <= n) {
-    int16_t found = atOrBefore(node->second, n);
-    if (found != 0) return found;
-  }
-  return node->first && node->first->firstNumber <= n ? atOrBefore(node->first, n) : 0;
-}
-
-int countIn(const ItemTreeNode* node, int low, int high) {
-  if (!node || node->lastNumber < low || node->firstNumber > high) return 0;
-  if (isEntry(node)) return 1;
-  return countIn(node->first, low, high) + countIn(node->second, low, high);
-}
-
-void collectEntries(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) {
-  if (!node) return;
-  if (isEntry(node)) {
-    out->push_back(node);
-    return;
-  }
-  collectEntries(node->first, out);
-  collectEntries(node->second, out);
-}
 
 int16_t roundStep(int room) {
   if (room >= 100) return 100;
@@ -68,41 +28,19 @@ ItemTreeNode* viewSection() {
 
 }  // namespace
 
-int16_t itemNumberAtOrAfter(const ItemTreeNode* root, int n) {
-  if (!root || !root->first) return kNoItemNumber;
-  if (!root->second) return root->first->firstNumber >= n ? root->first->firstNumber : kNoItemNumber;
-  if (n > root->second->lastNumber) return kNoItemNumber;
-  if (n < root->first->firstNumber) return root->first->firstNumber;
-  int16_t found = atOrAfter(root->first, n);
-  return found != kNoItemNumber ? found : atOrAfter(root->second, n);
-}
+int16_t itemNumberAtOrAfter(const ItemTreeNode* root, int n) { return entryNumberAtOrAfter(root, n); }
 
 int16_t nextItemNumber(const ItemTreeNode* root, int n) { return itemNumberAtOrAfter(root, n + 1); }
 
-int16_t itemNumberAtOrBefore(const ItemTreeNode* root, int n) {
-  if (!root || !root->first) return 0;
-  if (!root->second) return root->first->lastNumber <= n ? root->first->lastNumber : 0;
-  if (n >= root->second->lastNumber) return root->second->lastNumber;
-  if (n < root->first->firstNumber) return 0;
-  int16_t found = atOrBefore(root->second, n);
-  return found != 0 ? found : atOrBefore(root->first, n);
-}
+int16_t itemNumberAtOrBefore(const ItemTreeNode* root, int n) { return entryNumberAtOrBefore(root, n); }
 
 int16_t previousItemNumber(const ItemTreeNode* root, int n) { return n <= 0 ? 0 : itemNumberAtOrBefore(root, n - 1); }
 
-int16_t lastItemNumber(const ItemTreeNode* root) {
-  if (!root) return 0;
-  if (root->kind == kLeafNode) return root->item ? 100 : 0;
-  if (!root->first) return 0;
-  return root->second ? root->second->lastNumber : root->first->lastNumber;
-}
+int16_t lastItemNumber(const ItemTreeNode* root) { return lastEntryNumber(root); }
 
 int16_t cursorLastItemNumber(const SectionCursor& cursor) { return lastItemNumber(cursor.section); }
 
-int countNumbersInRange(const ItemTreeNode* root, int low, int high) {
-  if (!root || root->kind == kLeafNode) return 0;
-  return countIn(root->first, low, high) + countIn(root->second, low, high);
-}
+int countNumbersInRange(const ItemTreeNode* root, int low, int high) { return countEntriesBetween(root, low, high); }
 
 int16_t viewLastItemNumber() { return viewSection() ? lastItemNumber(viewSection()) : 0; }
 int16_t viewItemNumberAtOrAfter(int n) { return viewSection() ? itemNumberAtOrAfter(viewSection(), n) : 0; }
@@ -277,22 +215,13 @@ void appendNumberedItem(Item* item, ItemTreeNode** tree, int16_t* counter) {
 }
 
 int16_t renumberTree(ItemTreeNode* root, int16_t fallback) {
-  if (!root || root->kind == kLeafNode) return fallback;
-  std::vector<ItemTreeNode*> entries;
-  collectEntries(root->first, &entries);
-  collectEntries(root->second, &entries);
-  int k = static_cast<int>(entries.size());
+  if (!root || isLoneItemNode(root)) return fallback;
+  const int k = countEntriesBetween(root, INT16_MIN, INT16_MAX);
   if (k >= 30000) return fallback;
   int step = roundStep(29999 / (k + 1));
   if (step == 0) step = 1;
-  int n = 0;
-  for (ItemTreeNode* node : entries) {
-    n += step;
-    // An item takes the number of its entry, so that lookups and the item agree.
-    renumberDetachedEntry(node, static_cast<int16_t>(n));
-    refreshNodePath(node);
-  }
-  return static_cast<int16_t>(n + step);
+  renumberEntries(root, step);
+  return static_cast<int16_t>(k * step + step);
 }
 
 int numberListItems(Item* list, int16_t step, int16_t* number) {

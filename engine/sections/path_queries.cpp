@@ -135,7 +135,7 @@ const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tol
   distance = 1e10f;
   const Item* best = nullptr;
   const BoundingBox window{p.x - tolerance, p.x + tolerance, p.y - tolerance, p.y + tolerance};
-  visitTreeLeaves(section, window, [&](const Item* item) {
+  forEachItemMeeting(section, window, [&](const Item* item) {
     Point2D foot;
     float d = 0.0f;
     if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) {
@@ -264,7 +264,7 @@ const Item* findOverlappingItem(const Item& item, const BoundingBox& box, const 
   const Item* found = nullptr;
   const BoundingBox window{box.xmin - tolerance, box.xmax + tolerance, box.ymin - tolerance, box.ymax + tolerance};
   const float length = itemLength(&item);
-  visitTreeLeaves(tree, window, [&](const Item* other) {
+  forEachItemMeeting(tree, window, [&](const Item* other) {
     if (found || other == &item) return;
     if (other->kind != ItemKind::Line && other->kind != ItemKind::Bezier) return;
     const bool shorter = length <= itemLength(other);
@@ -308,7 +308,7 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
   float bestDistance = 1e10f;
   Point2D foot{};
   const BoundingBox near{start.x - w, start.x + w, start.y - w, start.y + w};
-  visitTreeLeaves(section, near, [&](const Item* item) {
+  forEachItemMeeting(section, near, [&](const Item* item) {
     const LineItem* line = asLine(item);
     if (!line || line->geometry.length <= kTol) return;
     Point2D f;
@@ -378,7 +378,7 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
     BoundingBox window;
     segmentBox(current, &window);
     growBox(window, w, &window);
-    visitTreeLeaves(section, window, [&](const Item* item) {
+    forEachItemMeeting(section, window, [&](const Item* item) {
       const LineItem* line = asLine(item);
       if (!line || line == source || line->geometry.length <= kTol) return;
       Point2D hits[2];
@@ -499,7 +499,7 @@ void rayHitOnTree(const ItemTreeNode* tree, Point2D start, bool& found, Point2D&
   BoundingBox window{start.x - kTol, tree->box.xmax + 1.0f, start.y - kTol, start.y + kTol};
   const Item* best = nullptr;
   float bestBoxMin = 0.0f;
-  visitTreeLeaves(tree, window, [&](const Item* candidate) {
+  forEachItemMeeting(tree, window, [&](const Item* candidate) {
     const LineItem* line = asLine(candidate);
     if (!line || line->geometry.length <= 0.0f) return;
     Point2D hits[2];

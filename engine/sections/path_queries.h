@@ -11,22 +11,6 @@ namespace engine {
 
 struct EngineContext;
 
-// Calls visit(item) for every leaf item below the node whose boxes meet the
-// window (sub-sections included, external sections not).
-template <typename Visit>
-void visitTreeLeaves(const ItemTreeNode* node, const BoundingBox& window, Visit&& visit) {
-  if (!node || node->kind == kExternalNode) return;
-  if (node->box.xmax < window.xmin || node->box.xmin > window.xmax || node->box.ymax < window.ymin ||
-      node->box.ymin > window.ymax)
-    return;
-  if (node->kind == kLeafNode && node->item) {
-    visit(node->item);
-    return;
-  }
-  visitTreeLeaves(node->first, window, visit);
-  visitTreeLeaves(node->second, window, visit);
-}
-
 // Descends from the root into the child reaching farther right (the second
 // on ties) down to a leaf; of its item the start (parameter 0), the end when
 // it lies farther right (1), or an arc's or curve's extreme point farther

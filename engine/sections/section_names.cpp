@@ -47,14 +47,15 @@ EngineContext* workspaceWithRoot(EngineContext* top, ItemTreeNode* root) {
   return nullptr;
 }
 
-// Searches one child subtree for a sub-section named name.
-ItemTreeNode* searchChild(ItemTreeNode* node, const SectionName& name, const ItemTreeNode* self) {
-  while (node && node->kind >= kSectionNode) {
-    if (node->record && node != self) return node->record->name == name ? node : nullptr;
-    if (ItemTreeNode* found = searchChild(node->first, name, self)) return found;
-    node = node->second;
-  }
-  return nullptr;
+// The first sub-section entry of the section named name, other than self.
+ItemTreeNode* searchChild(const ItemTreeNode* section, const SectionName& name, const ItemTreeNode* self) {
+  ItemTreeNode* found = nullptr;
+  forEachSectionEntry(section, [&](ItemTreeNode* sub) {
+    if (sub == self || sub->record->name != name) return true;
+    found = sub;
+    return false;
+  });
+  return found;
 }
 
 // The run of digits at the end of a name's non-blank text.
@@ -79,13 +80,6 @@ platform::StatusWord resolveCandidate(const SectionCursor& cursor, const std::st
   return status;
 }
 
-// The last item number held directly in a section.
-int16_t lastNumberIn(const ItemTreeNode* section) {
-  if (!section || !hasFirstChild(section)) return 0;
-  if (section->kind == kLeafNode) return section->lastNumber;
-  return section->second ? section->second->lastNumber : section->first->lastNumber;
-}
-
 }  // namespace
 
 int pathTextLength(const char* text, int length) {
@@ -96,9 +90,9 @@ int pathTextLength(const char* text, int length) {
   return length;
 }
 
-bool findChildSection(ItemTreeNode* subtree, const SectionName& name, SectionCursor* out,
+bool findChildSection(ItemTreeNode* section, const SectionName& name, SectionCursor* out,
                       platform::StatusWord* status) {
-  ItemTreeNode* match = searchChild(subtree, name, out->section);
+  ItemTreeNode* match = searchChild(section, name, out->section);
   if (!match) return false;
   if (match->kind == kExternalNode && match->record->ref) {
     if (out->depth >= kMaxCursorDepth) {
@@ -184,10 +178,7 @@ void resolveSectionPathTo(const char* text, int length, const SectionCursor& sta
     if (!status->isBlank()) break;
     ItemTreeNode* section = out->section;
     bool found = false;
-    if (section && section->kind >= kSectionNode) {
-      found = findChildSection(section->first, name, out, status);
-      if (!found && status->isBlank()) found = findChildSection(section->second, name, out, status);
-    }
+    if (section) found = findChildSection(section, name, out, status);
     if (!found && status->isBlank()) status->set(status::USNNOT);
   }
   if (status->isBlank()) updateCursorTransform(false, out);
@@ -270,18 +261,7 @@ bool hasMainLayerSection(const SectionCursor& cursor, SectionCursor* out) {
 }
 
 ItemTreeNode* defineSection(ItemTreeNode* node, const char* nameText, int16_t number, ItemTreeNode* parentRoot) {
-  if (!node->record) {
-    if (node->kind == kLeafNode) {
-      ItemTreeNode* leaf = makeItemNode(nullptr, node->item);
-      node->item = nullptr;
-      node->first = leaf;
-      node->second = nullptr;
-      leaf->parent = node;
-      node->kind = kGroupNode;
-    }
-    node->record = newSectionRecord();
-  }
-  SectionRecord* record = node->record;
+  SectionRecord* record = makeSectionNode(node, number);
   record->ref = nullptr;
   record->parentSection = nullptr;
   record->name = blankName();
@@ -290,9 +270,6 @@ ItemTreeNode* defineSection(ItemTreeNode* node, const char* nameText, int16_t nu
     if (c <= 32) break;
     record->name[i] = static_cast<char>(c);
   }
-  node->kind = kSectionNode;
-  node->firstNumber = number;
-  node->lastNumber = number;
   insertItemNode(node, parentRoot);
   record->parentSection = parentRoot;
   return node;
@@ -388,7 +365,7 @@ platform::StatusWord uniqueSectionName(int mode, const SectionCursor& cursor, Se
     std::string prefix = text.substr(0, prefixLength);
     // A larger suffix on the section that holds the last number counts too.
     const ItemTreeNode* section = cursor.section;
-    ItemTreeNode* last = section ? findSectionNode(const_cast<ItemTreeNode*>(section), lastNumberIn(section)) : nullptr;
+    ItemTreeNode* last = section ? findSectionNode(const_cast<ItemTreeNode*>(section), lastEntryNumber(section)) : nullptr;
     if (last && !prefix.empty() && last->record->name[0] == prefix[0]) {
       size_t lastPrefix = 0;
       int lastSuffix = nameSuffix(trimmedName(last->record->name), &lastPrefix);
@@ -421,7 +398,7 @@ void makeSectionNameUnique(ItemTreeNode* node, ItemTreeNode* root) {
   if (!node->record) return;
   SectionName& name = node->record->name;
   auto taken = [&] {
-    return searchChild(root->first, name, root) != nullptr || searchChild(root->second, name, root) != nullptr;
+    return searchChild(root, name, root) != nullptr;
   };
   if (!taken()) return;
   std::string text = trimmedName(name);

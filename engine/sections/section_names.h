@@ -56,10 +56,11 @@ int16_t sectionNumberByPathOrMinus(EngineContext* workspace, const char* text);
 bool isSectionEmptyByPath(EngineContext* workspace, const char* text);
 // Resolves ":L1" from the cursor; true when it exists.
 bool hasMainLayerSection(const SectionCursor& cursor, SectionCursor* out);
-// Finds the direct sub-section of that name below a section's children; an
-// external match is entered (pushed on the cursor's stack). Returns whether
-// one was found; status gets "UWSLEV" when the cursor's stack is full.
-bool findChildSection(ItemTreeNode* subtree, const SectionName& name, SectionCursor* out,
+// Finds the direct sub-section of that name in the section (the cursor's
+// own section aside); an external match is entered (pushed on the cursor's
+// stack). Returns whether one was found; status gets "UWSLEV" when the
+// cursor's stack is full.
+bool findChildSection(ItemTreeNode* section, const SectionName& name, SectionCursor* out,
                       platform::StatusWord* status = nullptr);
 
 // Makes the node a named section (name: the text up to its first blank or

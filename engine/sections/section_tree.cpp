@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/base/owned_record.h"
 #include "engine/base/record_pool.h"
@@ -308,6 +309,24 @@ ItemTreeNode* makeItemNode(EngineContext* workspace, Item* item) {
 }
 
 ItemTreeNode* newItemLeaf(Item* item) { return makeItemNode(currentWorkspace(), item); }
+
+SectionRecord* makeSectionNode(ItemTreeNode* node, int16_t number) {
+  if (!node->record) {
+    if (node->kind == kLeafNode) {
+      ItemTreeNode* leaf = makeItemNode(nullptr, node->item);
+      node->item = nullptr;
+      node->first = leaf;
+      node->second = nullptr;
+      leaf->parent = node;
+      node->kind = kGroupNode;
+    }
+    node->record = newSectionRecord();
+  }
+  node->kind = kSectionNode;
+  node->firstNumber = number;
+  node->lastNumber = number;
+  return node->record;
+}
 
 void splitItemNode(ItemTreeNode* s, int side, InsertionRecord* insertion) {
   ItemTreeNode* n = insertion->node;
@@ -698,6 +717,98 @@ BoundingBox entryBox(const SectionEntry& entry) {
   BoundingBox box = emptyBox();
   if (entry.item && entry.item->kind != ItemKind::Con && entry.item->kind != ItemKind::Mask) itemBox(entry.item, &box);
   return box;
+}
+
+// --- entry numbers ---
+
+namespace {
+
+// Entries are leaves and sub-sections; everything else below a section is
+// the binary tree that orders them.
+bool isEntryNode(const ItemTreeNode* node) { return node->kind == kLeafNode || node->record != nullptr; }
+
+int16_t atOrAfter(const ItemTreeNode* node, int n) {
+  if (!node) return kNoItemNumber;
+  if (isEntryNode(node)) return node->firstNumber >= n ? node->firstNumber : kNoItemNumber;
+  if (node->first && node->first->lastNumber >= n) {
+    int16_t found = atOrAfter(node->first, n);
+    if (found != kNoItemNumber) return found;
+  }
+  return node->second && node->second->lastNumber >= n ? atOrAfter(node->second, n) : kNoItemNumber;
+}
+
+int16_t atOrBefore(const ItemTreeNode* node, int n) {
+  if (!node) return 0;
+  if (isEntryNode(node)) return node->firstNumber <= n ? node->firstNumber : 0;
+  if (node->second && node->second->firstNumber <= n) {
+    int16_t found = atOrBefore(node->second, n);
+    if (found != 0) return found;
+  }
+  return node->first && node->first->firstNumber <= n ? atOrBefore(node->first, n) : 0;
+}
+
+int countIn(const ItemTreeNode* node, int low, int high) {
+  if (!node || node->lastNumber < low || node->firstNumber > high) return 0;
+  if (isEntryNode(node)) return 1;
+  return countIn(node->first, low, high) + countIn(node->second, low, high);
+}
+
+void collectEntryNodes(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) {
+  if (!node) return;
+  if (isEntryNode(node)) {
+    out->push_back(node);
+    return;
+  }
+  collectEntryNodes(node->first, out);
+  collectEntryNodes(node->second, out);
+}
+
+}  // namespace
+
+int16_t entryNumberAtOrAfter(const ItemTreeNode* root, int n) {
+  if (!root || !root->first) return kNoItemNumber;
+  if (!root->second) return root->first->firstNumber >= n ? root->first->firstNumber : kNoItemNumber;
+  if (n > root->second->lastNumber) return kNoItemNumber;
+  if (n < root->first->firstNumber) return root->first->firstNumber;
+  int16_t found = atOrAfter(root->first, n);
+  return found != kNoItemNumber ? found : atOrAfter(root->second, n);
+}
+
+int16_t entryNumberAtOrBefore(const ItemTreeNode* root, int n) {
+  if (!root || !root->first) return 0;
+  if (!root->second) return root->first->lastNumber <= n ? root->first->lastNumber : 0;
+  if (n >= root->second->lastNumber) return root->second->lastNumber;
+  if (n < root->first->firstNumber) return 0;
+  int16_t found = atOrBefore(root->second, n);
+  return found != 0 ? found : atOrBefore(root->first, n);
+}
+
+int16_t lastEntryNumber(const ItemTreeNode* root) {
+  if (!root) return 0;
+  if (root->kind == kLeafNode) return root->item ? 100 : 0;
+  if (!root->first) return 0;
+  return root->second ? root->second->lastNumber : root->first->lastNumber;
+}
+
+int countEntriesBetween(const ItemTreeNode* root, int low, int high) {
+  if (!root || root->kind == kLeafNode) return 0;
+  return countIn(root->first, low, high) + countIn(root->second, low, high);
+}
+
+bool isLoneItemNode(const ItemTreeNode* node) { return node && node->kind == kLeafNode; }
+
+void renumberEntries(ItemTreeNode* root, int step) {
+  if (!root || root->kind == kLeafNode) return;
+  std::vector<ItemTreeNode*> entries;
+  collectEntryNodes(root->first, &entries);
+  collectEntryNodes(root->second, &entries);
+  int n = 0;
+  for (ItemTreeNode* node : entries) {
+    n += step;
+    // An item takes the number of its entry, so that lookups and the item agree.
+    renumberDetachedEntry(node, static_cast<int16_t>(n));
+    refreshNodePath(node);
+  }
 }
 
 void unlinkItemNode(ItemTreeNode* x) {

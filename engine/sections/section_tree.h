@@ -130,6 +130,10 @@ void insertItemRunInSection(EngineContext* workspace, Item** items, int count, I
 // Brings the item from outer coordinates into the cursor's section (through
 // the inverse of the cursor's transform) and inserts it there.
 void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const SectionCursor& cursor, ItemTreeNode** out);
+// Makes the node a section node numbered `number`, with a new blank record
+// when it has none: a lone item node's item moves into a node below it, a
+// group's content becomes the section's content. Returns the record.
+SectionRecord* makeSectionNode(ItemTreeNode* node, int16_t number);
 // Side 3: the new node goes first; side 4: second.
 void splitItemNode(ItemTreeNode* node, int side, InsertionRecord* insertion);
 void refreshNodePath(ItemTreeNode* node);
@@ -183,7 +187,38 @@ void renumberDetachedEntry(ItemTreeNode* node, int16_t number);
 // numbered as the entry; ready for insertItemNode.
 ItemTreeNode* copyEntryNode(const SectionEntry& entry, const Transform2D* transform = nullptr);
 
+// --- entry numbers ---
+// Each descends one path by the numbers the tree keeps per subtree.
+// The lowest entry number at or above n, or kNoItemNumber.
+int16_t entryNumberAtOrAfter(const ItemTreeNode* section, int n);
+// The highest entry number at or below n, or 0.
+int16_t entryNumberAtOrBefore(const ItemTreeNode* section, int n);
+// The highest entry number, or 0 when the section is empty. A section that is
+// a lone item node answers 100 when it holds its item.
+int16_t lastEntryNumber(const ItemTreeNode* section);
+// How many entries have numbers in [low, high] (none in a lone item node).
+int countEntriesBetween(const ItemTreeNode* section, int low, int high);
+// Whether the node is a lone item node (makeItemNode of an item other than a
+// SECTION) standing as a tree of its own.
+bool isLoneItemNode(const ItemTreeNode* node);
+// Gives the section's entries the numbers step, 2 step, 3 step ... in their
+// order, items' own numbers included, keeping the tree's numbers and boxes
+// true. A lone item node is left as it is.
+void renumberEntries(ItemTreeNode* section, int step);
+
 namespace detail {
+// Calls the visitor; false when it returned false (a visitor returning
+// nothing never stops the walk).
+template <typename Visit, typename Arg>
+bool visitGoesOn(Visit& visit, const Arg& arg) {
+  if constexpr (std::is_same_v<decltype(visit(arg)), bool>) {
+    return visit(arg);
+  } else {
+    visit(arg);
+    return true;
+  }
+}
+
 template <typename Visit>
 bool visitEntries(ItemTreeNode* node, Visit& visit) {
   for (ItemTreeNode* child : {node->first, node->second}) {
@@ -207,18 +242,37 @@ template <typename Visit>
 void forEachEntry(const ItemTreeNode* constSection, Visit&& visit) {
   if (!constSection) return;
   ItemTreeNode* section = const_cast<ItemTreeNode*>(constSection);
-  auto step = [&](const SectionEntry& entry) -> bool {
-    if constexpr (std::is_same_v<decltype(visit(entry)), bool>) return visit(entry);
-    else {
-      visit(entry);
-      return true;
-    }
-  };
+  auto step = [&](const SectionEntry& entry) { return detail::visitGoesOn(visit, entry); };
   if (section->kind == kLeafNode) {
     if (section->item) step(SectionEntry{section->item, nullptr});
     return;
   }
   detail::visitEntries(section, step);
+}
+
+namespace detail {
+template <typename Visit>
+bool visitSectionEntries(ItemTreeNode* node, Visit& visit) {
+  for (ItemTreeNode* child : {node->first, node->second}) {
+    if (!child || child->kind < kSectionNode) continue;
+    if (child->record) {
+      if (!visit(child)) return false;
+    } else if (!visitSectionEntries(child, visit)) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace detail
+
+// Visits the section's sub-section entries in ascending number order,
+// passing over the parts of the tree that hold no section. visit(ItemTreeNode*)
+// may return bool: false stops the walk.
+template <typename Visit>
+void forEachSectionEntry(const ItemTreeNode* constSection, Visit&& visit) {
+  if (!constSection || constSection->kind == kLeafNode) return;
+  auto step = [&](ItemTreeNode* section) { return detail::visitGoesOn(visit, section); };
+  detail::visitSectionEntries(const_cast<ItemTreeNode*>(constSection), step);
 }
 
 // Visits every item of the section and of the sections below it, in number
@@ -230,6 +284,31 @@ void forEachItemBelow(const ItemTreeNode* section, Visit&& visit) {
     if (entry.item) visit(entry.item);
     else if (entry.section->kind != kExternalNode) forEachItemBelow(entry.section, visit);
   });
+}
+
+namespace detail {
+template <typename Visit>
+void visitItemsMeeting(const ItemTreeNode* node, const BoundingBox& window, Visit& visit) {
+  if (!node || node->kind == kExternalNode) return;
+  if (node->box.xmax < window.xmin || node->box.xmin > window.xmax || node->box.ymax < window.ymin ||
+      node->box.ymin > window.ymax)
+    return;
+  if (node->kind == kLeafNode) {
+    if (node->item) visit(static_cast<const Item*>(node->item));
+    return;
+  }
+  visitItemsMeeting(node->first, window, visit);
+  visitItemsMeeting(node->second, window, visit);
+}
+}  // namespace detail
+
+// Calls visit(const Item*) for every item of the section and the sections
+// below whose box meets the window, in number order; parts of the tree whose
+// boxes miss the window are passed over whole. External content is not
+// entered.
+template <typename Visit>
+void forEachItemMeeting(const ItemTreeNode* section, const BoundingBox& window, Visit&& visit) {
+  detail::visitItemsMeeting(section, window, visit);
 }
 
 // --- finding and removing ---

@@ -6,16 +6,17 @@ namespace engine {
 
 namespace {
 
-void visitNodes(ItemTreeNode* node, const std::function<void(ItemTreeNode&)>& visit) {
-  if (!node) return;
-  visit(*node);
-  if (node->kind == kLeafNode || node->kind == kExternalNode) return;
-  visitNodes(node->first, visit);
-  visitNodes(node->second, visit);
-}
-
 bool isNamedSection(const ItemTreeNode& node) {
   return (node.kind == kSectionNode || node.kind == kExternalNode) && node.record;
+}
+
+// The node when it is a named section, then every section below it; the
+// content of external sections is not entered.
+void visitSections(ItemTreeNode* node, const std::function<void(ItemTreeNode&)>& visit) {
+  if (!node) return;
+  if (isNamedSection(*node)) visit(*node);
+  if (node->kind == kExternalNode) return;
+  forEachSectionEntry(node, [&](ItemTreeNode* sub) { visitSections(sub, visit); });
 }
 
 }  // namespace
@@ -25,14 +26,14 @@ void forEachTreeItem(ItemTreeNode* root, const std::function<void(Item&)>& visit
 }
 
 void remapSectionClass(ItemTreeNode* root, int16_t from, int16_t to) {
-  visitNodes(root, [&](ItemTreeNode& node) {
+  visitSections(root, [&](ItemTreeNode& node) {
     if (isNamedSection(node) && node.record->sectionClass == from) node.record->sectionClass = to;
   });
 }
 
 bool sectionClassUsed(ItemTreeNode* root, int16_t sectionClass) {
   bool found = false;
-  visitNodes(root, [&](ItemTreeNode& node) {
+  visitSections(root, [&](ItemTreeNode& node) {
     if (&node != root && isNamedSection(node) && node.record->sectionClass == sectionClass) found = true;
   });
   return found;

@@ -155,7 +155,7 @@ Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, f
   const Item* kept = nullptr;
   float keptRise = -1.0f;
   int compared = 0;
-  visitTreeLeaves(tree, edgeWindow, [&](const Item* item) {
+  forEachItemMeeting(tree, edgeWindow, [&](const Item* item) {
     if (!usable(item) || compared >= kMostComparisons) return;
     const float rise = std::fabs(pathEnd(*item).y - pathStart(*item).y);
     if (kept) ++compared;
@@ -171,7 +171,7 @@ Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, f
     const float y = (box.ymin + box.ymax) / 2.0f;
     const SegmentGeom middle = straightSegment(Point2D{box.xmin, y}, Point2D{box.xmax, y});
     const BoundingBox band{box.xmin, box.xmax, y - kProbeTolerance, y + kProbeTolerance};
-    visitTreeLeaves(tree, band, [&](const Item* item) {
+    forEachItemMeeting(tree, band, [&](const Item* item) {
       if (!found && usable(item)) found = pointOnProbe(item, middle, box.xmax, point);
     });
   }

@@ -79,15 +79,7 @@ bool readNumber(EngineContext* workspace, const std::string& name, float& value)
 // down from the node; part: the "P<n>" section the node lies in, 0 none).
 void collectCodesOutsideActiveParts(EngineContext* workspace, const ItemTreeNode* node, int part,
                                     std::set<int>& outside) {
-  if (!node) return;
-  if (node->kind == kLeafNode) {
-    const Item* item = node->item;
-    if (item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) &&
-        (part == 0 || !partInActiveSet(workspace, part)))
-      outside.insert(item->typeCode);
-    return;
-  }
-  if (node->kind == kExternalNode) return;
+  if (!node || node->kind == kExternalNode) return;
   if (node->record) {
     const std::string_view name(node->record->name.data(), node->record->name.size());
     int n = 0;
@@ -96,8 +88,15 @@ void collectCodesOutsideActiveParts(EngineContext* workspace, const ItemTreeNode
       n = std::min(n * 10 + (name[k] - '0'), kMaxPartNumber + 1);
     if (k > 1 && (k == name.size() || name[k] == ' ')) part = n;
   }
-  collectCodesOutsideActiveParts(workspace, node->first, part, outside);
-  collectCodesOutsideActiveParts(workspace, node->second, part, outside);
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    const Item* item = entry.item;
+    if (!item) {
+      collectCodesOutsideActiveParts(workspace, entry.section, part, outside);
+    } else if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) &&
+               (part == 0 || !partInActiveSet(workspace, part))) {
+      outside.insert(item->typeCode);
+    }
+  });
 }
 
 }  // namespace

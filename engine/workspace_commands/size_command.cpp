@@ -40,13 +40,12 @@ void referencedItemsBox(EngineContext* workspace, const ItemListEntry* list, con
     for (const NumberRange* range = entry->ranges; range; range = range->next) {
       for (int n = itemNumberAtOrAfter(section, range->first); n < kNoItemNumber && n <= range->last;
            n = nextItemNumber(section, n)) {
-        ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(n));
-        if (!node) continue;
+        const SectionEntry found = findEntry(section, static_cast<int16_t>(n));
         BoundingBox own;
-        if (node->kind == kSectionNode) {
-          sectionNodeBox(node, &own);
-        } else if (node->item && itemPassesFilter(workspace, filter, node->item)) {
-          itemBox(node->item, &own);
+        if (found.section && found.section->kind == kSectionNode) {
+          sectionNodeBox(found.section, &own);
+        } else if (found.item && itemPassesFilter(workspace, filter, found.item)) {
+          itemBox(found.item, &own);
         } else {
           continue;
         }

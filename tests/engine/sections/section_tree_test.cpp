@@ -469,6 +469,73 @@ TEST(SectionTree, DepthStaysLogarithmicForEveryOrder) {
   }
 }
 
+// Number queries, section visits and window visits answer as a plain scan of
+// the entries would, on a tree built in shuffled order with sub-sections
+// among the items.
+TEST(SectionTree, OrderedQueriesAgreeWithAPlainScan) {
+  TreeWorkspace t;
+  std::vector<int16_t> numbers;
+  for (int16_t n : insertionOrder(Order::Shuffled, 600)) numbers.push_back(static_cast<int16_t>(n * 10));
+  std::vector<int> sections;
+  for (int16_t n : numbers) {
+    if (n % 70 == 0) {
+      ItemTreeNode* sub = t.addSection("S", n);
+      t.add(numberedLine(100, float(n)), sub);
+      sections.push_back(n);
+    } else {
+      t.add(numberedLine(n, float(n % 97)));
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  std::sort(sections.begin(), sections.end());
+  for (int n = -5; n <= 6015; n += 3) {
+    SCOPED_TRACE(n);
+    auto after = std::lower_bound(numbers.begin(), numbers.end(), n);
+    EXPECT_EQ(entryNumberAtOrAfter(t.root(), n), after == numbers.end() ? kNoItemNumber : *after);
+    auto before = std::upper_bound(numbers.begin(), numbers.end(), n);
+    EXPECT_EQ(entryNumberAtOrBefore(t.root(), n), before == numbers.begin() ? 0 : *(before - 1));
+    EXPECT_EQ(countEntriesBetween(t.root(), n, n + 100), std::upper_bound(numbers.begin(), numbers.end(), n + 100) -
+                                                            std::lower_bound(numbers.begin(), numbers.end(), n));
+  }
+  EXPECT_EQ(lastEntryNumber(t.root()), numbers.back());
+
+  std::vector<int> seen;
+  forEachSectionEntry(t.root(), [&](ItemTreeNode* sub) { seen.push_back(sub->firstNumber); });
+  EXPECT_EQ(seen, sections);
+  seen.clear();
+  forEachSectionEntry(t.root(), [&](ItemTreeNode* sub) {
+    seen.push_back(sub->firstNumber);
+    return seen.size() < 2;
+  });
+  EXPECT_EQ(seen, (std::vector<int>{sections[0], sections[1]}));
+
+  // Items below meeting a window: the sub-sections' items count, in order.
+  const BoundingBox window{10.0f, 30.0f, 0.5f, 0.8f};
+  std::vector<const Item*> expected, met;
+  forEachItemBelow(t.root(), [&](const Item* item) {
+    BoundingBox box;
+    itemBox(item, &box);
+    if (!(box.xmax < window.xmin || box.xmin > window.xmax || box.ymax < window.ymin || box.ymin > window.ymax))
+      expected.push_back(item);
+  });
+  forEachItemMeeting(t.root(), window, [&](const Item* item) { met.push_back(item); });
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(met, expected);
+
+  // Renumbering gives the entries and their items step multiples in order.
+  renumberEntries(t.root(), 10);
+  std::vector<int> renumbered;
+  forEachEntry(t.root(), [&](const SectionEntry& e) {
+    renumbered.push_back(e.number());
+    if (e.item) {
+      EXPECT_EQ(findItem(t.root(), e.number()), e.item);
+    }
+  });
+  ASSERT_EQ(renumbered.size(), numbers.size());
+  for (size_t i = 0; i < renumbered.size(); ++i) ASSERT_EQ(renumbered[i], int(10 * (i + 1)));
+  checkSubtree(t.root(), t.root());
+}
+
 // Heights as the balancing keeps them: a plain group's is one more than its
 // higher child's (leaves and sub-sections count 0); sibling heights differ
 // by at most one.
