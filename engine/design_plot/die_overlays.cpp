@@ -25,6 +25,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/counter_channels.h"
 #include "engine/walks/design_outline.h"
 #include "engine/walks/style_sets.h"
 
@@ -44,11 +45,6 @@ constexpr const char* kChannelLineTypes = "99,100..101,110";
 constexpr int16_t kChannelType = 100;
 constexpr int16_t kOtherChannelType = 110;
 constexpr float kShadeScale = 0.6f;
-
-CounterDepthTableReader& depthTableReader() {
-  static CounterDepthTableReader reader = nullptr;
-  return reader;
-}
 
 bool overlaps(const BoundingBox& a, const BoundingBox& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
@@ -225,14 +221,10 @@ int counterDepthShades(EngineContext* workspace, std::vector<float>& depths) {
   return static_cast<int>(depths.size());
 }
 
-void installCounterDepthTableReader(CounterDepthTableReader reader) { depthTableReader() = reader; }
-
 int counterDepthShades(EngineContext* workspace, std::vector<uint8_t>& codes, std::vector<float>& shades) {
-  codes.clear();
-  shades.clear();
-  if (depthTableReader()) depthTableReader()(workspace, codes, shades);
-  clearStatus(engineStatus());
-  shades.resize(codes.size());
+  std::vector<int> numbers;
+  usedCounterChannels(workspace, numbers, shades);
+  codes.assign(numbers.begin(), numbers.end());  // channel numbers in use lie in 0..90
   return counterDepthShades(workspace, shades);
 }
 

@@ -52,15 +52,9 @@ void drawCross(EngineView* view, PlotContext* plot, const Transform2D& placement
 // 0.5. Answers the count.
 int counterDepthShades(EngineContext* workspace, std::vector<float>& depths);
 
-// The counter plate's depth table: depth codes with the depth of each, as
-// the workspace's die-making data give them. The die-making commands stand
-// above this folder and install the reader; without one the table is empty
-// and no channel is shaded.
-using CounterDepthTableReader = void (*)(EngineContext* workspace, std::vector<uint8_t>& codes,
-                                         std::vector<float>& depths);
-void installCounterDepthTableReader(CounterDepthTableReader reader);
-// Fills the codes and their depths from the table and turns the depths into
-// shade factors (above). Answers the count.
+// Fills the codes and their depths from the counter channels in use
+// (usedCounterChannels) and turns the depths into shade factors (above).
+// Answers the count.
 int counterDepthShades(EngineContext* workspace, std::vector<uint8_t>& codes, std::vector<float>& shades);
 
 // The depth code of a channel loop: the subtype of its first line or curve

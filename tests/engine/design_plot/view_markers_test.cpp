@@ -323,12 +323,6 @@ TEST(CounterDepthShades, SpreadTheDepthsAroundAHalf) {
   EXPECT_EQ(shadeColour(0x804020, 0.5f, false), 0xBF9F8Fu);
 }
 
-// Depth codes 3 and 7 at depths 0.2 and 0.6.
-void twoDepths(EngineContext*, std::vector<uint8_t>& codes, std::vector<float>& depths) {
-  codes = {3, 7};
-  depths = {0.2f, 0.6f};
-}
-
 TEST(CounterDepthShades, ALoopTakesTheShadeOfTheLastEntryWithItsDepthCode) {
   const std::vector<uint8_t> codes{3, 7, 3};
   const std::vector<float> shades{0.1f, 0.2f, 0.3f};
@@ -363,12 +357,17 @@ TEST_F(ViewOverlays, CounterChannelsAreShadedByTheDepthOfTheirSubtype) {
   EXPECT_EQ(drawCounterDepthShading(&t.workspace, view.get(), plot.get(), identityTransform(), 0, nullptr), 0);
   setNumber("CNTP.TYPE", 1);  // a counter plate, but no depth table yet
   EXPECT_EQ(drawCounterDepthShading(&t.workspace, view.get(), plot.get(), identityTransform(), 0, nullptr), 0);
-  installCounterDepthTableReader(&twoDepths);
+  // Channels 3 and 7 at depths 0.2 and 0.6; channel 5 is milled by no item.
+  setNumber("CNTP.CHWST1", 5);
+  setNumber("CNTP.CDEP1", 0.4f);
+  setNumber("CNTP.CHWST2", 3);
+  setNumber("CNTP.CDEP2", 0.2f);
+  setNumber("CNTP.CHWST3", 7);
+  setNumber("CNTP.CDEP3", 0.6f);
   setNumber("CHGT", 2);
   // Spread 0.8: depth 0.2 shades 0.3125, 0.6 shades 0.6875, each times 0.6;
   // without plotting styles the base colour is black and shades lighten it.
   EXPECT_EQ(drawCounterDepthShading(&t.workspace, view.get(), plot.get(), identityTransform(), 0, nullptr), 2);
-  installCounterDepthTableReader(nullptr);
   const int deep = brushes(0x959595);     // code 7: 255 - 255 x 0.4125
   const int shallow = brushes(0xCFCFCF);  // code 3: 255 - 255 x 0.1875
   EXPECT_GE(deep, 1);
