@@ -25,6 +25,14 @@ WText besideFile(const WText& file, const WText& name) {
   return cut == WText::npos ? WText() : file.substr(0, cut + 1) + name;
 }
 
+// The name in the package folder of the set's table (the cloud defaults
+// folder when the table names none); the bare name for a set of no table.
+WText inPackageFolder(CParameterSetTableData& set, const WText& name) {
+  if (set.ownerTable == nullptr) return name;
+  const WText folder = set.ownerTable->GetPackageFolder();
+  return joined(folder.empty() ? CloudDefaultsFolder() : folder, u'/', name);
+}
+
 }  // namespace
 
 WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind) {
@@ -40,11 +48,7 @@ WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind) {
         auto* root = dynamic_cast<CDefaultContainer*>(&GetRoot(set));
         return root != nullptr ? besideFile(root->filePath, name) : WText();
       }
-      case kOriginPackage: {
-        if (set.ownerTable == nullptr) return name;
-        const WText folder = set.ownerTable->GetPackageFolder();
-        return joined(folder.empty() ? CloudDefaultsFolder() : folder, u'/', name);
-      }
+      case kOriginPackage: return inPackageFolder(set, name);
       default: return {};
     }
   } catch (const CDefaultsException&) {
@@ -64,11 +68,7 @@ WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const W
       case kOriginShared:
       case kOriginUser: return besideFile(resolveDefaultsFile(kind), name);
       case kOriginUserFile: return besideFile(writtenFile, name);
-      case kOriginPackage: {
-        if (set.ownerTable == nullptr) return name;
-        const WText folder = set.ownerTable->GetPackageFolder();
-        return joined(folder.empty() ? CloudDefaultsFolder() : folder, u'/', name);
-      }
+      case kOriginPackage: return inPackageFolder(set, name);
       default: return {};
     }
   } catch (const CDefaultsException&) {
