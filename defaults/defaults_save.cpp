@@ -30,6 +30,10 @@ SaveAsPathHandler& saveAsPath() {
 }  // namespace
 
 void setSetSaveQuestionHandler(SetSaveQuestionHandler handler) { setSaveQuestion() = std::move(handler); }
+SetSaveAnswer askSetSave(const WText& setName, const WText& setFile) {
+  const SetSaveQuestionHandler& ask = setSaveQuestion();
+  return ask ? ask(setName, setFile) : SetSaveAnswer::Skip;
+}
 bool saveAllParameterSets() { return saveAllByte(); }
 void setSaveAllParameterSets(bool all) { saveAllByte() = all; }
 void setSaveAsPathHandler(SaveAsPathHandler handler) { saveAsPath() = std::move(handler); }
@@ -62,9 +66,7 @@ void CParameterSetTableData::SaveSetFile(const WText& writtenFile, std::int32_t 
   if (originKind == kOriginPackage && kind == kOriginPackage) {
     if (!content->changed || !content->loaded) return;
   } else if (!plainKind && !saveAllByte()) {
-    const SetSaveQuestionHandler& ask = setSaveQuestion();
-    const SetSaveAnswer answer =
-        ask ? ask(GetName(), GetSetFileSavePath(*this, kind, writtenFile)) : SetSaveAnswer::Skip;
+    const SetSaveAnswer answer = askSetSave(GetDisplayText(*this), GetSetFileSavePath(*this, kind, writtenFile));
     if (answer == SetSaveAnswer::Skip) return;
     if (answer == SetSaveAnswer::WriteAll) saveAllByte() = true;
   }

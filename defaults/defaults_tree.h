@@ -95,6 +95,8 @@ bool askYesNo(const WText& text);
 enum class SetSaveAnswer { Skip, Write, WriteAll };
 using SetSaveQuestionHandler = std::function<SetSaveAnswer(const WText& setName, const WText& setFile)>;
 void setSetSaveQuestionHandler(SetSaveQuestionHandler handler);
+// Asks the question through the handler; Skip without one.
+SetSaveAnswer askSetSave(const WText& setName, const WText& setFile);
 // The process-wide answer "write every remaining set": while it is set the
 // question is not asked. It lasts until it is cleared (a reload of the user
 // defaults clears it, their save sets it to the value its caller passes).

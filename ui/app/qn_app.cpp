@@ -35,6 +35,7 @@
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/save_param_set_dlg.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
@@ -196,6 +197,7 @@ CQNApp::CQNApp() {
 CQNApp::~CQNApp() {
   stopWatchdog();
   removeLowerMessageBoxes();
+  removeDefaultsQuestions();
 }
 
 // ---- start-up ----
@@ -244,6 +246,9 @@ BOOL CQNApp::InitInstance() {
   installLowerMessageBoxes([](const std::string& text, const std::string& caption, unsigned type) {
     return MessageBox(nullptr, text, caption, type);
   });
+  // The defaults tree's questions (overwrite, delete, save a parameter set's
+  // file) as this application's dialogs.
+  installDefaultsQuestions();
 
   BeginWaitCursor();
   const std::string version = LoadResourceString(kVersionText);
@@ -580,6 +585,7 @@ int CQNApp::ExitInstance() {
     m_pMainWnd = nullptr;
   }
   removeLowerMessageBoxes();
+  removeDefaultsQuestions();
   step("framework exit");
   return CWinAppEx::ExitInstance();
 }

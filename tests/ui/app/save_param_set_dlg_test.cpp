@@ -1,0 +1,68 @@
+// The question before a parameter set's own file is written, as the
+// defaults tree asks it through the application's dialog.
+#include "ui/app/save_param_set_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "defaults/defaults_tree.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
+#include "pal/resources/lingpak_loader.h"
+
+namespace {
+
+class SaveParamSet : public pal_test::App {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  void TearDown() override {
+    removeDefaultsQuestions();
+    pal_test::App::TearDown();
+  }
+};
+
+TEST_F(SaveParamSet, TheQuestionNamesTheSetAndItsFileAndEachButtonGivesItsAnswer) {
+  installDefaultsQuestions();
+  struct Case {
+    const char* button;
+    UINT command;
+    defaults::SetSaveAnswer answer;
+  } cases[] = {{"Yes", IDOK, defaults::SetSaveAnswer::Write},
+               {"Yes to all", CSaveParamSetDlg::kYesToAll, defaults::SetSaveAnswer::WriteAll},
+               {"No", IDCANCEL, defaults::SetSaveAnswer::Skip}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    pal_test::ModalScript script;
+    std::string question;
+    script.expectDialog(CSaveParamSetDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+      auto& ask = dynamic_cast<CSaveParamSetDlg&>(dialog);
+      question = ask.Question();
+      EXPECT_EQ(ask.GetDlgItem(CSaveParamSetDlg::kQuestionText)->GetWindowText(), question);
+      ask.SendMessage(WM_COMMAND, c.command, 0);
+      return -1;  // never used: the button ended the dialog
+    });
+    // A "%2" inside a value stays as it is.
+    EXPECT_EQ(defaults::askSetSave(u"Press %2", u"/sets/Press.adf"), c.answer);
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(question, "Saves the parameter set Press %2 to /sets/Press.adf.");
+  }
+}
+
+TEST_F(SaveParamSet, WithoutTheDialogsEveryQuestionIsAnsweredNo) {
+  installDefaultsQuestions();
+  removeDefaultsQuestions();
+  pal_test::ModalScript script;  // any dialog or box would fail the test
+  EXPECT_EQ(defaults::askSetSave(u"Press", u"/sets/Press.adf"), defaults::SetSaveAnswer::Skip);
+  EXPECT_FALSE(defaults::askYesNo(u"Overwrite?"));
+}
+
+TEST_F(SaveParamSet, TheYesNoQuestionsAreTheApplicationsBoxes) {
+  installDefaultsQuestions();
+  for (int code : {IDYES, IDNO}) {
+    pal_test::ModalScript script;
+    script.expectMessageBox("Overwrite the file?", code);
+    EXPECT_EQ(defaults::askYesNo(u"Overwrite the file?"), code == IDYES);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "ui/app/save_param_set_dlg.h"
+
+#include <utility>
+
+#include "defaults/defaults_tree.h"
+#include "platform/strings.h"
+#include "ui/app/ui_helpers.h"
+
+IMPLEMENT_DYNAMIC(CSaveParamSetDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CSaveParamSetDlg, CDialog)
+  ON_COMMAND(CSaveParamSetDlg::kYesToAll, &CSaveParamSetDlg::OnYesToAll)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The text with each "%n" insert replaced by its value (inserts are taken
+// from the pattern only, never from the values).
+std::string withInserts(const std::string& pattern, const std::string& first, const std::string& second) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += pattern[i + 1] == '1' ? first : second;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CSaveParamSetDlg::CSaveParamSetDlg(std::string setName, std::string filePath, CWnd* parent)
+    : CDialog(IDD, parent), setName_(std::move(setName)), filePath_(std::move(filePath)) {}
+
+BOOL CSaveParamSetDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  question_ = withInserts(LoadResourceString(kQuestionString), setName_, filePath_);
+  CRect client;
+  GetClientRect(&client);
+  (void)questionText_.Create(question_, WS_VISIBLE, CRect(8, 8, client.right - 8, client.bottom - 40), this,
+                             kQuestionText);
+  return TRUE;
+}
+
+void CSaveParamSetDlg::OnYesToAll() { EndDialog(static_cast<int>(kYesToAll)); }
+
+void installDefaultsQuestions() {
+  defaults::setSetSaveQuestionHandler([](const defaults::WText& setName, const defaults::WText& setFile) {
+    CSaveParamSetDlg dialog(platform::wstringToUtf8(setName), platform::wstringToUtf8(setFile));
+    switch (dialog.DoModal()) {
+      case IDOK: return defaults::SetSaveAnswer::Write;
+      case CSaveParamSetDlg::kYesToAll: return defaults::SetSaveAnswer::WriteAll;
+      default: return defaults::SetSaveAnswer::Skip;
+    }
+  });
+  defaults::setQuestionHandler([](const defaults::WText& text, const defaults::WText& caption) {
+    return MessageBox(nullptr, platform::wstringToUtf8(text), platform::wstringToUtf8(caption),
+                      MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
+  });
+}
+
+void removeDefaultsQuestions() {
+  defaults::setSetSaveQuestionHandler(nullptr);
+  defaults::setQuestionHandler(nullptr);
+}
