@@ -37,12 +37,15 @@ SetSaveAnswer askSetSave(const WText& setName, const WText& setFile) {
 bool saveAllParameterSets() { return saveAllByte(); }
 void setSaveAllParameterSets(bool all) { saveAllByte() = all; }
 void setSaveAsPathHandler(SaveAsPathHandler handler) { saveAsPath() = std::move(handler); }
+bool askSaveAsPath(WText& path) {
+  const SaveAsPathHandler& ask = saveAsPath();
+  return ask && ask(path);
+}
 
 std::int32_t CDefaultContainer::SaveToFile(const WText& path, std::int32_t mode) {
   WText target = path;
   if (target.empty()) {
-    const SaveAsPathHandler& ask = saveAsPath();
-    if (!ask || !ask(target) || target.empty()) return kLoadNotDone;
+    if (!askSaveAsPath(target) || target.empty()) return kLoadNotDone;
     mode = 4;
   }
   // A writer that refuses a value leaves its reason; any other failure is

@@ -107,6 +107,8 @@ void setSaveAllParameterSets(bool all);
 // cancelled.
 using SaveAsPathHandler = std::function<bool(WText& path)>;
 void setSaveAsPathHandler(SaveAsPathHandler handler);
+// Asks for the target through the handler; false without one or when cancelled.
+bool askSaveAsPath(WText& path);
 
 // ---------------------------------------------------------------------------
 class CDefault {

@@ -14,6 +14,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr UINT kDefaultsExtensionString = 26815;  // "zip"
+constexpr UINT kDefaultsFilterString = 26818;     // zip, defaults and all files
+
 // The text with each "%n" insert replaced by its value (inserts are taken
 // from the pattern only, never from the values).
 std::string withInserts(const std::string& pattern, const std::string& first, const std::string& second) {
@@ -55,6 +58,15 @@ void installDefaultsQuestions() {
       default: return defaults::SetSaveAnswer::Skip;
     }
   });
+  // A container saved without a path asks for one: a defaults file or its
+  // zip-compressed form, with the question before overwriting.
+  defaults::setSaveAsPathHandler([](defaults::WText& path) {
+    CFileDialog dialog(FALSE, LoadResourceString(kDefaultsExtensionString), std::string(), OFN_OVERWRITEPROMPT,
+                       LoadFileDialogFilter(kDefaultsFilterString));
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().empty()) return false;
+    path = platform::utf8ToWide(dialog.GetPathName().c_str());
+    return true;
+  });
   defaults::setQuestionHandler([](const defaults::WText& text, const defaults::WText& caption) {
     return MessageBox(nullptr, platform::wstringToUtf8(text), platform::wstringToUtf8(caption),
                       MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
@@ -63,5 +75,6 @@ void installDefaultsQuestions() {
 
 void removeDefaultsQuestions() {
   defaults::setSetSaveQuestionHandler(nullptr);
+  defaults::setSaveAsPathHandler(nullptr);
   defaults::setQuestionHandler(nullptr);
 }

@@ -62,6 +62,13 @@ std::string LoadResourceString(UINT id) {
   return text == nullptr ? std::string() : *text;
 }
 
+std::string LoadFileDialogFilter(UINT id) {
+  std::string filter = LoadResourceString(id);
+  for (char& c : filter)
+    if (c == '|') c = '\0';
+  return filter;
+}
+
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags, CWnd* owner) {
   if (owner == nullptr) owner = AfxGetMainWnd();
   HWND hwnd = owner != nullptr && IsWindow(owner->m_hWnd) ? owner->m_hWnd : nullptr;

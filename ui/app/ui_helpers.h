@@ -43,6 +43,9 @@ CQNApp* GetApplication();
 // The text of a string-table entry from the resource chain; id 0 and a
 // missing entry give an empty text.
 std::string LoadResourceString(UINT id);
+// A file-dialog filter resource ("Text files (*.TXT)|*.TXT|...||") as the
+// file dialog takes it: each text ended by a NUL.
+std::string LoadFileDialogFilter(UINT id);
 // The cursor of that number from the resource chain (the resource library
 // first); null when no module holds it.
 HCURSOR LoadAppCursor(UINT id);

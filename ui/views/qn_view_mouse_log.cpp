@@ -32,15 +32,6 @@ constexpr DWORD kReleasePause = 100;
 // Narrower windows are never taken as a value (small icons and spin arrows).
 constexpr int kNarrowWindow = 24;
 
-// A filter resource ("Text files (*.TXT)|*.TXT|...||") as the file
-// dialog takes it: each text ended by a NUL.
-std::string dialogFilter(UINT id) {
-  std::string filter = LoadResourceString(id);
-  for (char& c : filter)
-    if (c == '|') c = '\0';
-  return filter;
-}
-
 std::string extensionWithoutDot(const std::string& extension) {
   return !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
 }
@@ -158,7 +149,7 @@ void CQNView::OnRecordClicks() {
       endRecording();
   } else {
     CFileDialog dialog(FALSE, extensionWithoutDot(LoadResourceString(kTextExtensionString)), "", OFN_OVERWRITEPROMPT,
-                       dialogFilter(kTextFilterString), this);
+                       LoadFileDialogFilter(kTextFilterString), this);
     if (dialog.DoModal() == IDOK && !dialog.GetPathName().empty()) {
       const std::string path = dialog.GetPathName();
       errno = 0;
@@ -216,7 +207,7 @@ void CQNView::OnPlayClickLog() {
     return;
   }
   CFileDialog dialog(TRUE, extensionWithoutDot(LoadResourceString(kTextExtensionString)), "", OFN_FILEMUSTEXIST,
-                     dialogFilter(kTextFilterString), this);
+                     LoadFileDialogFilter(kTextFilterString), this);
   if (dialog.DoModal() != IDOK || dialog.GetPathName().empty()) return;
   PlayClickLog(dialog.GetPathName(), nullptr);
 }

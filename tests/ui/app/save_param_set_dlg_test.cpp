@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "defaults/defaults_tree.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
@@ -47,12 +51,44 @@ TEST_F(SaveParamSet, TheQuestionNamesTheSetAndItsFileAndEachButtonGivesItsAnswer
   }
 }
 
+// A container saved without a path asks for one in the save-as file dialog:
+// the defaults forms as its filter, the question before overwriting; Cancel
+// leaves the container unsaved (13).
+TEST_F(SaveParamSet, ASaveWithoutAPathAsksForTheFile) {
+  installDefaultsQuestions();
+  for (bool chosen : {false, true}) {
+    std::vector<std::pair<std::string, std::string>> filter;
+    DWORD flags = 0;
+    pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+      EXPECT_EQ(request.kind, pal::ModalKind::FileDialog);
+      if (request.kind != pal::ModalKind::FileDialog) return IDCANCEL;
+      EXPECT_FALSE(request.fileDialog->openFileDialog);
+      filter = request.fileDialog->FilterEntries();
+      flags = request.fileDialog->flags;
+      if (!chosen) return IDCANCEL;
+      request.fileDialog->paths = {"/nonexistent-folder/saved.adf"};
+      return IDOK;
+    });
+    defaults::WText path;
+    const bool asked = defaults::askSaveAsPath(path);
+    pal::setModalHandler(previous);
+    EXPECT_EQ(asked, chosen);
+    EXPECT_EQ(path, chosen ? u"/nonexistent-folder/saved.adf" : u"");
+    ASSERT_EQ(filter.size(), 3u);
+    EXPECT_EQ(filter[0].second, "*.zip");
+    EXPECT_EQ(filter[1].second, "*.adf");
+    EXPECT_NE(flags & OFN_OVERWRITEPROMPT, 0u);
+  }
+}
+
 TEST_F(SaveParamSet, WithoutTheDialogsEveryQuestionIsAnsweredNo) {
   installDefaultsQuestions();
   removeDefaultsQuestions();
   pal_test::ModalScript script;  // any dialog or box would fail the test
   EXPECT_EQ(defaults::askSetSave(u"Press", u"/sets/Press.adf"), defaults::SetSaveAnswer::Skip);
   EXPECT_FALSE(defaults::askYesNo(u"Overwrite?"));
+  defaults::WText path;
+  EXPECT_FALSE(defaults::askSaveAsPath(path));
 }
 
 TEST_F(SaveParamSet, TheYesNoQuestionsAreTheApplicationsBoxes) {
