@@ -2,6 +2,8 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <mutex>
@@ -51,6 +53,16 @@ bool hasExtension(GetStringFn getString, GetStringiFn getStringi, GetIntegervFn 
   return false;
 }
 
+// Keeps the driver modules the display loaded ("/dri/" in their path) for
+// the rest of the run: the 3D view needs them again, and a driver unloaded
+// at eglTerminate leaves behind the buffers its threads made.
+int pinDriverModule(struct dl_phdr_info* info, size_t, void*) {
+  const char* path = info->dlpi_name;
+  if (path != nullptr && std::string_view(path).find("/dri/") != std::string_view::npos)
+    (void)dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+
 // Makes a surfaceless context current, reads the facts and tears it down.
 bool readFacts(GlFacts* out) {
   auto getPlatformDisplay =
@@ -61,6 +73,7 @@ bool readFacts(GlFacts* out) {
   EGLint major = 0;
   EGLint minor = 0;
   if (eglInitialize(display, &major, &minor) != EGL_TRUE) return false;
+  dl_iterate_phdr(&pinDriverModule, nullptr);
   bool ok = false;
   if (eglBindAPI(EGL_OPENGL_API) == EGL_TRUE) {
     const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
