@@ -23,4 +23,6 @@ bool checkProcessStartAllowed(EngineStatus& g) {
   return false;
 }
 
+bool checkDeviceOutputAllowed(EngineStatus& g) { return checkProcessStartAllowed(g); }
+
 }  // namespace engine

@@ -5,6 +5,8 @@
 // while a workspace loads. A FileTextScope is held for as long as such text
 // can run; the commands that start processes (DO and its kind) ask
 // checkProcessStartAllowed first and answer "UICLNK" while any scope is open.
+// Nor may such text print, drive a plotter or write a picture file whose name
+// it chooses: the plot commands ask checkDeviceOutputAllowed the same way.
 // Scopes nest; the count is process-wide, used under the engine lock.
 #include "engine/base/engine_status.h"
 
@@ -23,5 +25,9 @@ bool processStartAllowed();
 
 // True when a process may be started; otherwise "UICLNK" in the status and false.
 [[nodiscard]] bool checkProcessStartAllowed(EngineStatus& g);
+
+// True when a plot may go to a device or a file; otherwise "UICLNK" in the
+// status and false.
+[[nodiscard]] bool checkDeviceOutputAllowed(EngineStatus& g);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/commands/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/expressions/opcode_tables.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/icode_container.h"
@@ -101,10 +102,24 @@ void bindOption(IcodeRun& r, int code) {
   recordOptionParameter(r.g, option);
 }
 
-// Opcodes 130 and 131: the sheet, blank and system values are not built;
-// selectors 201..255 of 131 push a system-variable text constant.
+// An inch (selector 6) or a millimetre (7) in the current workspace's
+// units; 0 without a workspace.
+constexpr int kInchSelector = 6;
+constexpr int kMillimetreSelector = 7;
+float unitLength(int selector) {
+  const EngineContext* workspace = currentWorkspace();
+  if (!workspace) return 0.0f;
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  return (selector == kInchSelector ? 25.4f : 1.0f) / unit;
+}
+
+// Opcodes 130 and 131: of the sheet, blank and system values only the inch
+// and the millimetre are built; selectors 201..255 of 131 push a
+// system-variable text constant.
 void systemValue(IcodeRun& r, int code) {
   const int selector = r.operands[0];
+  if (code == 130 && (selector == kInchSelector || selector == kMillimetreSelector))
+    return (void)pushNumberValue(r, unitLength(selector));
   if (code == 130 || selector <= 200) return (void)failRun(r, status::UICSYS);
   const SystemVariableLevels& s = r.g.interpreter.systemVariables;
   const int level = s.systemVariableLevel;

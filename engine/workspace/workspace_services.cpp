@@ -91,6 +91,7 @@ void releaseWorkspaceData(EngineContext* workspace) {
 }
 
 void clearWorkspaceMarks(EngineContext* workspace) {
+  workspace->bendLoops.clear();
   workspace->loops.clear();
   workspace->outlineState = kOutlineStateCleared;
 }
@@ -126,6 +127,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->relatedWorkspace = nullptr;
   destination->scratch.clear();
   destination->loops.clear();     // outlines of the source's design
+  destination->bendLoops.clear();
   destination->logChannel = 0;    // the command log stays with its workspace
 }
 
@@ -170,7 +172,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50832, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50856, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;

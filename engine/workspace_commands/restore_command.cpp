@@ -12,6 +12,7 @@
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/part_commands.h"
+#include "engine/workspace_commands/plot_commands.h"
 #include "engine/workspace_commands/size_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "platform/file_unit.h"
@@ -77,6 +78,7 @@ void installWorkspaceCommandHandlers() {
   installPartCommandHandlers();
   installCommandHandler(handlerSlot(commandCodeOf("SIZe")), &sizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
+  installPlotCommandHandlers();
 }
 
 }  // namespace engine

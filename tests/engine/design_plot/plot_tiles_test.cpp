@@ -1,0 +1,177 @@
+// Tiles of a plot (grid, gap splits, order codes, reading order) and the
+// repaint of the pending area.
+#include <gtest/gtest.h>
+
+#include "engine/context/current_context.h"
+#include "engine/design_plot/pending_repaint.h"
+#include "engine/design_plot/plot_tiles.h"
+#include "tests/engine/design_plot/overlay_fixture.h"
+
+namespace engine {
+namespace {
+
+void expectBox(const BoundingBox& b, float xmin, float xmax, float ymin, float ymax) {
+  EXPECT_NEAR(b.xmin, xmin, 1e-3f);
+  EXPECT_NEAR(b.xmax, xmax, 1e-3f);
+  EXPECT_NEAR(b.ymin, ymin, 1e-3f);
+  EXPECT_NEAR(b.ymax, ymax, 1e-3f);
+}
+
+TileSettings sheets(float w, float h, int32_t arrangement) {
+  TileSettings s;
+  s.sheetWidth = w;
+  s.sheetHeight = h;
+  setTileOrder(s, arrangement);
+  return s;
+}
+
+TEST(TileOrder, ArrangementCodesSetTheThreeFlags) {
+  // code: rowByRow, bottomUp, leftToRight
+  const int expected[8][3] = {{1, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, 0, 0}, {0, 1, 1}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}};
+  for (int code = 1; code <= 8; ++code) {
+    const TileSettings s = sheets(1, 1, code);
+    EXPECT_EQ(s.rowByRow, expected[code - 1][0]) << code;
+    EXPECT_EQ(s.bottomUp, expected[code - 1][1]) << code;
+    EXPECT_EQ(s.leftToRight, expected[code - 1][2]) << code;
+  }
+}
+
+// 500 x 300 on 400 x 280 sheets: a 2 x 2 grid, bottom row first, left to
+// right with arrangement 1; column by column from the top right with 8.
+TEST(TileGrid, VisitsTheCellsInTheArrangementsOrder) {
+  const TileList parts = {BoundingBox{0, 500, 0, 300}};
+  const BoundingBox drawing{0, 500, 0, 300};
+  TileList tiles = tileGrid(drawing, sheets(400, 280, 1), parts);
+  ASSERT_EQ(tiles.size(), 4u);
+  expectBox(tiles[0], 0, 400, 0, 280);
+  expectBox(tiles[1], 400, 500, 0, 280);
+  expectBox(tiles[2], 0, 400, 280, 300);
+  expectBox(tiles[3], 400, 500, 280, 300);
+
+  tiles = tileGrid(drawing, sheets(400, 280, 8), parts);
+  ASSERT_EQ(tiles.size(), 4u);
+  expectBox(tiles[0], 100, 500, 20, 300);
+  expectBox(tiles[1], 100, 500, 0, 20);
+  expectBox(tiles[2], 0, 100, 20, 300);
+  expectBox(tiles[3], 0, 100, 0, 20);
+
+  // Within 0.005 of one sheet's width it is one column; cells with
+  // nothing in them make no tile.
+  tiles = tileGrid(BoundingBox{0, 400.004f, 0, 10}, sheets(400, 280, 1), {BoundingBox{0, 400.004f, 0, 10}});
+  EXPECT_EQ(tiles.size(), 1u);
+  tiles = tileGrid(drawing, sheets(400, 280, 1), {BoundingBox{0, 10, 0, 10}, BoundingBox{490, 500, 290, 300}});
+  EXPECT_EQ(tiles.size(), 2u);
+}
+
+TEST(TileGaps, AGapWiderThanTheAllowanceSplitsATile) {
+  const TileList apart = {BoundingBox{0, 20, 0, 10}, BoundingBox{70, 100, 0, 10}};
+  TileList tiles = {BoundingBox{0, 100, 0, 10}};
+  splitTilesAtGaps(apart, true, 10.0f, tiles);
+  ASSERT_EQ(tiles.size(), 2u);
+  expectBox(tiles[0], 0, 20, 0, 10);
+  expectBox(tiles[1], 70, 100, 0, 10);
+
+  const TileList close = {BoundingBox{0, 20, 0, 10}, BoundingBox{25, 55, 0, 10}};
+  tiles = {BoundingBox{0, 55, 0, 10}};
+  splitTilesAtGaps(close, true, 10.0f, tiles);
+  ASSERT_EQ(tiles.size(), 1u);
+  expectBox(tiles[0], 0, 55, 0, 10);
+
+  // Across y the same way.
+  tiles = {BoundingBox{0, 10, 0, 100}};
+  splitTilesAtGaps({BoundingBox{0, 10, 0, 20}, BoundingBox{0, 10, 70, 100}}, false, 10.0f, tiles);
+  EXPECT_EQ(tiles.size(), 2u);
+}
+
+// Two groups of parts inside one sheet stay one tile when close, become
+// two when the gap between them is wider than the split gap; tiles come
+// out in reading order whatever order they start in.
+TEST(TileLayout, GroupsAndReadingOrder) {
+  TileSettings s = sheets(400, 280, 1);
+  s.gapX = s.gapY = 10.0f;
+  s.marginX = s.marginY = 10.0f;
+  s.pitchX = 410.0f;
+  s.pitchY = 290.0f;
+  const TileList apart = {BoundingBox{0, 50, 0, 50}, BoundingBox{100, 150, 0, 50}};
+  EXPECT_EQ(layOutTiles(apart, BoundingBox{0, 150, 0, 50}, s).size(), 1u);  // joined again: cheap
+
+  const TileList far = {BoundingBox{0, 50, 0, 50}, BoundingBox{350, 700, 0, 50}};
+  const TileList tiles = layOutTiles(far, BoundingBox{0, 700, 0, 50}, s);
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_LT(tiles[0].xmin, tiles[1].xmin);
+
+  // Tiles within a pitch of each other are compared along the row.
+  TileList shuffled = {BoundingBox{200, 300, 0, 50}, BoundingBox{0, 100, 0, 50}};
+  orderTiles(s, shuffled);
+  expectBox(shuffled[0], 0, 100, 0, 50);
+  s = sheets(400, 280, 3);  // right to left
+  s.marginX = s.marginY = 10.0f;
+  s.pitchX = 410.0f;
+  s.pitchY = 290.0f;
+  orderTiles(s, shuffled);
+  expectBox(shuffled[0], 200, 300, 0, 50);
+}
+
+TEST(TileContent, WindowCutsPartsAndEmptyIsVoid) {
+  const TileList parts = {BoundingBox{0, 50, 0, 50}, BoundingBox{60, 80, 0, 10}};
+  expectBox(contentBoxInWindow(parts, BoundingBox{40, 70, -10, 100}), 40, 70, 0, 50);
+  EXPECT_TRUE(boxIsVoid(contentBoxInWindow(parts, BoundingBox{100, 200, 0, 10})));
+}
+
+// A pending box from (0, 0) to (2.9, 2.9) in a view 400 pixels high:
+// cleared as pixels (0, 389)-(11, 400); end points widen by 3, direction
+// arrows by 6, cut at the view's left and bottom edges.
+TEST(PendingRepaint, SnapsToPixelsAndWidensForMarks) {
+  const BoundingBox box{0.0f, 2.9f, 0.0f, 2.9f};
+  const RepaintRect plain = repaintPixels(box, 400, 400, 0);
+  EXPECT_EQ((std::array<int32_t, 4>{plain.left, plain.top, plain.right, plain.bottom}),
+            (std::array<int32_t, 4>{0, 389, 11, 400}));
+  const RepaintRect marks = repaintPixels(box, 400, 400, 3);
+  EXPECT_EQ((std::array<int32_t, 4>{marks.left, marks.top, marks.right, marks.bottom}),
+            (std::array<int32_t, 4>{0, 386, 14, 400}));
+  const RepaintRect arrows = repaintPixels(box, 400, 400, 6);
+  EXPECT_EQ((std::array<int32_t, 4>{arrows.left, arrows.top, arrows.right, arrows.bottom}),
+            (std::array<int32_t, 4>{0, 383, 17, 400}));
+}
+
+class PendingRepaintView : public testing::ScreenOverlayTest {
+ protected:
+  void SetUp() override {
+    ScreenOverlayTest::SetUp();
+    view->displayWidth = 400;
+    view->plot = plot.release();
+    view->plot->viewBox = view->plot->clipBox = BoundingBox{0.0f, 116.0f, 0.0f, 116.0f};
+  }
+  int fills() const { return dc.count("FillRect"); }
+};
+
+TEST_F(PendingRepaintView, AnEmptyBoxOnlyClearsTheFlag) {
+  CurrentContextScope scope(&t.workspace, view.get());
+  plotGlobals().redrawBox = emptyBox();
+  plotGlobals().redrawPending = 1;
+  repaintPendingArea(nullptr);
+  EXPECT_EQ(plotGlobals().redrawPending, 0);
+  EXPECT_EQ(fills(), 0);
+}
+
+TEST_F(PendingRepaintView, ClearsTheSnappedRectangleAndKeepsTheWindow) {
+  CurrentContextScope scope(&t.workspace, view.get());
+  view->display1.showEndPoints = 1;
+  plotGlobals().redrawBox = BoundingBox{0.0f, 2.9f, 0.0f, 2.9f};
+  plotGlobals().redrawPending = 1;
+  repaintPendingArea(nullptr);
+  EXPECT_EQ(plotGlobals().redrawPending, 0);
+  bool found = false;
+  for (const std::string& call : dc.calls) found = found || call.rfind("FillRect 0,386 14,400", 0) == 0;
+  EXPECT_TRUE(found);
+  // The view's window and view box are as they were.
+  EXPECT_EQ(view->filter.windows, nullptr);
+  EXPECT_EQ(view->plot->viewBox.xmax, 116.0f);
+  // Nothing pending: nothing drawn.
+  const int before = fills();
+  repaintPendingArea(nullptr);
+  EXPECT_EQ(fills(), before);
+}
+
+}  // namespace
+}  // namespace engine
