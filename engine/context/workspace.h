@@ -220,9 +220,13 @@ struct EngineContext {
   int16_t highlightedRubber = 0;
   // When geometry was last directed into the workspace's design (seconds).
   int64_t modificationTime = 0;
-  // The design's closed outlines as its face analysis stored them; offset
-  // lines are typed by the loop they lie on. Empty until an analysis fills it.
+  // The design's outlines with their board allowances (cacheAllowanceOutlines
+  // in engine/undo/allowance_outlines); offset lines are typed by the loop
+  // they lie on. Empty until a build fills it.
   std::vector<StoredLoop> loops;
+  // The loops of outline pieces and dangling bend chains of the same build;
+  // the closing lines of a part outline bridge their offset items.
+  std::vector<StoredLoop> bendLoops;
   // The sheets of a canvas (engine/context/canvas_sheets.h); a clone takes
   // copies of their attached items.
   CanvasSheetList sheetList;

@@ -58,6 +58,17 @@ int32_t getPrefixedInteger(EngineContext* workspace, const std::string& prefix, 
   return static_cast<int32_t>(whole);
 }
 
+int getBoardAllowances(EngineContext* workspace, int part, BoardRecord* board) {
+  if (!board) return 0;
+  *board = BoardRecord{};
+  if (!workspace) return 0;
+  const std::string b = boardPrefix(part);
+  const bool hasCaliper = getPrefixedNumber(workspace, b, "CAL", board->caliper) == 1;
+  board->insideLoss = number(workspace, b, "IL");
+  board->outsideGain = number(workspace, b, "OG");
+  return hasCaliper ? 1 : 0;
+}
+
 int getPartBoard(EngineContext* workspace, int part, BoardRecord* board) {
   if (!board) return 0;
   *board = BoardRecord{};

@@ -78,6 +78,11 @@ int32_t getPrefixedInteger(EngineContext* workspace, const std::string& prefix, 
 // settings, transparency and layers are read only then.
 int getPartBoard(EngineContext* workspace, int part, BoardRecord* board);
 
+// Empties the record and reads only the caliper, inside loss and outside gain
+// ("CAL", "IL", "OG") of the design (part 0 or less) or of part n; a missing
+// value reads as 0. 1 when the caliper exists.
+int getBoardAllowances(EngineContext* workspace, int part, BoardRecord* board);
+
 // The die side variable of the design (part 0: "DSIDE") or of part n
 // ("DB<n>.BOARD.DSIDE"); it holds +1 or -1.
 std::string dieSideVariable(int part);

@@ -575,18 +575,8 @@ void loopFromTwoPaths(Item* p, Item* q, const Loop* loops, int16_t kind, bool sw
       if (pm.x < box.xmin - kTol || pm.x > box.xmax + kTol || pm.y < box.ymin - kTol || pm.y > box.ymax + kTol) {
         continue;
       }
-      float bestDistance = 1e30f;
       const Item* best = nullptr;
-      for (const Item* item = loop->items; item; item = item->next) {
-        if (!isPathItem(item)) continue;
-        Point2D foot;
-        float along = 0.0f, distance = 0.0f;
-        nearestPointOnPath(*item, pm, foot, along, distance);
-        if (distance < bestDistance) {
-          bestDistance = distance;
-          best = item;
-        }
-      }
+      const float bestDistance = nearestPointOnList(loop->items, pm, nullptr, nullptr, &best);
       if (best && bestDistance <= kTol) {
         found = loop;
         nearest = best;

@@ -173,6 +173,23 @@ Point2D pathEnd(const Item& item) { return endOf(item); }
 void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along, float& distance) {
   nearestOnItem(item, p, foot, along, distance);
 }
+float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* along, const Item** nearest) {
+  float best = 1e30f, before = 0.0f;
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    Point2D f;
+    float a = 0.0f, d = 0.0f;
+    nearestOnItem(*item, p, f, a, d);
+    if (d < best) {
+      best = d;
+      if (foot) *foot = f;
+      if (along) *along = before + a;
+      if (nearest) *nearest = item;
+    }
+    if (along) before += itemLength(item);
+  }
+  return best;
+}
 Item* cutPathItemAt(Item& item, Point2D p) { return cutItemAt(item, p); }
 float pathTangentAngle(const Item& item, float t) { return tangentAngle(item, t); }
 

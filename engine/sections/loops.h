@@ -36,6 +36,10 @@ Point2D pathEnd(const Item& item);
 // Nearest point of a line, arc or Bezier to p (clamped to the item), its
 // distance along the item and its distance from p.
 void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along, float& distance);
+// Nearest point of a list's lines, arcs and Beziers to p: returns its distance
+// (1e30 when the list has none) and, where asked, the foot, the distance
+// along the list to it and the item it lies on.
+float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* along, const Item** nearest);
 // Cuts the item at the point: the item keeps the part up to it and the
 // returned new item holds the part from it on.
 Item* cutPathItemAt(Item& item, Point2D p);

@@ -9,11 +9,13 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
+#include "engine/drawing/bend_types.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/design_item_under.h"
 #include "engine/sections/loops.h"
 #include "engine/sections/region_split.h"
 #include "engine/sections/section_tree.h"
@@ -43,12 +45,46 @@ void insertHit(CurveHit hits[kMaxPairHits], int& count, const CurveHit& hit) {
 }
 
 // Where p lies along the segment run of an item, as a fraction of its length.
-float fractionAlong(const std::vector<SegmentGeom>& segments, size_t index, float before, float total, Point2D p) {
+// The curve parameter of a point on piece `index` of an item's pieces: a line
+// or arc is one piece, a Bezier is cut into pieces of equal parameter steps.
+float parameterOnPieces(const std::vector<SegmentGeom>& segments, size_t index, Point2D p) {
   Point2D foot;
   float along = 0.0f, offset = 0.0f;
   projectPointOnSegment(p, segments[index], foot, along, offset);
-  along = std::clamp(along, 0.0f, segments[index].length);
-  return total > 0.0f ? std::clamp((before + along) / total, 0.0f, 1.0f) : 0.0f;
+  const float length = segments[index].length;
+  const float within = length > 0.0f ? std::clamp(along, 0.0f, length) / length : 0.0f;
+  return std::clamp((float(index) + within) / float(segments.size()), 0.0f, 1.0f);
+}
+
+float cross(Point2D u, Point2D v) { return u.x * v.y - u.y * v.x; }
+
+// Newton steps on the two curves from a hit found on their pieces: the
+// parameters move until the points agree. False (nothing changed) when the
+// curves meet nearly tangentially there or the steps do not settle within
+// 0.005.
+bool refineCurveHit(const CurveForm& fa, const CurveForm& fb, float* ta, float* tb, Point2D* point) {
+  constexpr int kSteps = 6;
+  constexpr float kSettled = 1e-5f;
+  constexpr float kSmallestCross = 1e-3f;
+  float a = *ta, b = *tb;
+  CurveFrame fA, fB;
+  for (int step = 0; step < kSteps; ++step) {
+    evalCurveFrame(fa, a, fA);
+    evalCurveFrame(fb, b, fB);
+    const Point2D v{fB.point.x - fA.point.x, fB.point.y - fA.point.y};
+    if (std::hypot(v.x, v.y) <= kSettled) break;
+    const float k = cross(fA.tangent, fB.tangent);
+    if (std::fabs(k) < kSmallestCross || fA.speed <= 0.0f || fB.speed <= 0.0f) return false;
+    a = std::clamp(a + cross(v, fB.tangent) / k / fA.speed, 0.0f, 1.0f);
+    b = std::clamp(b + cross(v, fA.tangent) / k / fB.speed, 0.0f, 1.0f);
+  }
+  evalCurveFrame(fa, a, fA);
+  evalCurveFrame(fb, b, fB);
+  if (std::hypot(fB.point.x - fA.point.x, fB.point.y - fA.point.y) > kTol) return false;
+  *ta = a;
+  *tb = b;
+  *point = fA.point;
+  return true;
 }
 
 float runLength(const std::vector<SegmentGeom>& segments) {
@@ -264,6 +300,7 @@ struct Walk {
   int capacity = 0;
   int* count = nullptr;
   Point2D* points = nullptr;
+  EngineContext* workspace = nullptr;  // rule 5 looks up the design lines under the items
 
   bool counting() const { return variant == Variant::kCount || variant == Variant::kOverlaps; }
   bool done() const {
@@ -324,9 +361,26 @@ int overlapStretch(const Item& a, const Item& b, CurveHit hits[kMaxPairHits]) {
   return n;
 }
 
+// The bend type of the design line under the item; 0 without one.
+int16_t bendTypeUnder(EngineContext* workspace, const Item* item) {
+  const Item* under = designItemUnder(workspace, *item);
+  return under ? getBendType(workspace, under, nullptr, nullptr) : int16_t(0);
+}
+
+bool cutBendOverFoldBend(EngineContext* workspace, const Item* p, const Item* q) {
+  const int pType = baseType(p);
+  const int qType = baseType(q);
+  if (pType != 1 || (qType != 2 && qType != 8)) return false;
+  const int16_t pBend = bendTypeUnder(workspace, p);
+  if (pBend != kBendCut && pBend != kBendCutReverse) return false;
+  const int16_t qBend = bendTypeUnder(workspace, q);
+  return isFoldingBend(qBend);
+}
+
 bool ruleTests(TreeSplitRule rule, const Item* q) {
   const int type = baseType(q);
   switch (rule) {
+    case TreeSplitRule::kCutBendOverFoldBend: return true;  // decided with both items
     case TreeSplitRule::kAll: return true;
     case TreeSplitRule::kQType1:
     case TreeSplitRule::kQType1Marked: return type == 1;
@@ -354,6 +408,8 @@ int leafPair(Walk& w, Leaf& a, Leaf& b) {
       break;
     case Variant::kLineType:
       if (!ruleTests(w.rule, b.item)) return 0;
+      if (w.rule == TreeSplitRule::kCutBendOverFoldBend && !cutBendOverFoldBend(w.workspace, a.item, b.item))
+        return 0;
       n = intersectPathItems(*a.item, *b.item, w.tolerance, hits);
       break;
     case Variant::kCollect:
@@ -363,6 +419,10 @@ int leafPair(Walk& w, Leaf& a, Leaf& b) {
       return n;
   }
   if (n <= 0) return 0;
+  if (w.variant == Variant::kLineType && w.rule == TreeSplitRule::kCutBendOverFoldBend) {
+    cutLeafAtHits(a, hits, n, false);
+    return n;
+  }
   if (w.variant == Variant::kLineType && w.rule != TreeSplitRule::kAll) {
     const bool mark = w.rule == TreeSplitRule::kQType1Marked || w.rule == TreeSplitRule::kQType1Or14Marked;
     swapSides(hits, n);
@@ -431,23 +491,27 @@ int intersectPathItems(const Item& a, const Item& b, float tolerance, CurveHit h
   const float la = runLength(sa), lb = runLength(sb);
   if (la < kTol || lb < kTol) return 0;
   const float x = std::max(std::fabs(tolerance), kTol);
+  // Hits on a Bezier's pieces are settled on the curves themselves.
+  const bool curved = asBezier(&a) || asBezier(&b);
+  CurveForm fa, fb;
+  if (curved) {
+    itemToCurve(a, fa);
+    itemToCurve(b, fb);
+  }
   int count = 0;
-  float beforeA = 0.0f;
   for (size_t i = 0; i < sa.size(); ++i) {
-    float beforeB = 0.0f;
     for (size_t j = 0; j < sb.size(); ++j) {
       Point2D points[2];
       const int n = intersectSegmentsBounded(sa[i], sb[j], x, points);
       for (int k = 0; k < n; ++k) {
         CurveHit hit;
         hit.point = points[k];
-        hit.t1 = fractionAlong(sa, i, beforeA, la, points[k]);
-        hit.t2 = fractionAlong(sb, j, beforeB, lb, points[k]);
+        hit.t1 = parameterOnPieces(sa, i, points[k]);
+        hit.t2 = parameterOnPieces(sb, j, points[k]);
+        if (curved) refineCurveHit(fa, fb, &hit.t1, &hit.t2, &hit.point);
         insertHit(hits, count, hit);
       }
-      beforeB += sb[j].length;
     }
-    beforeA += sa[i].length;
   }
   return count;
 }
@@ -481,6 +545,7 @@ void intersectTreesByLineType(EngineContext* workspace, ItemTreeNode* p, ItemTre
   w.variant = Variant::kLineType;
   w.tolerance = tolerance;
   w.rule = rule;
+  w.workspace = workspace;
   run(w, p, q, workspace);
 }
 

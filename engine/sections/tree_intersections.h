@@ -30,8 +30,9 @@ constexpr float kTreeCountMargin = 0.005f;
 // Capacity of the hit list of one pair of items.
 constexpr int kMaxPairHits = 8;
 
-// A crossing of two items: the point and where it lies on each of them
-// (0 at the start, 1 at the end).
+// A crossing of two items: the point and where it lies on each of them: the
+// curve parameter (0 at the start, 1 at the end; along the length for lines
+// and arcs).
 struct CurveHit {
   Point2D point;
   float t1 = 0.0f;
@@ -41,6 +42,9 @@ struct CurveHit {
 // The crossings of two lines, arcs or Beziers within the tolerance (ends
 // meeting count), sorted along the first item, hits closer than 0.005 kept
 // once, at most kMaxPairHits. Straight items lying on one line give no hit.
+// A Bezier is searched as 32 chords of equal parameter steps; a hit found
+// there is settled on both curves by Newton steps (kept as found where they
+// meet nearly tangentially).
 int intersectPathItems(const Item& a, const Item& b, float tolerance, CurveHit hits[kMaxPairHits]);
 
 // Counts the intersection points of all pairs, stopping once the limit is
@@ -67,6 +71,10 @@ enum class TreeSplitRule : int {
   kQType1Marked = 2,      // as 1, the pieces marked
   kQType1Or14 = 3,        // q's item of line type 1 or 14: q's item
   kQType1Or14Marked = 4,  // as 3, the pieces marked
+  // p's item of line type 1 over a cutting bend (268, 270) and q's item of
+  // line type 2 or 8 over a folding bend (267, 269), by the bend types of
+  // the design lines under them: p's item
+  kCutBendOverFoldBend = 5,
 };
 void intersectTreesByLineType(EngineContext* workspace, ItemTreeNode* p, ItemTreeNode* q, float tolerance,
                               TreeSplitRule rule);

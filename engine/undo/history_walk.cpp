@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/layer_table.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/parser_state.h"
@@ -454,6 +456,25 @@ void renumberLayerClassInHistory(EngineContext* workspace, int layerItemNumber, 
     if (upper.find("HIDELAYER") == std::string::npos && upper.find("SHOWLAYER") == std::string::npos) continue;
     setLayerCommandClass(&record->commandText, layerItemNumber, newClass);
   }
+  engineStatus().statusCode.clear();
+}
+
+namespace {
+bool isLayerClassCommand(const std::string& text) {
+  const std::string upper = upperCased(text);
+  return upper.find("HIDELAYER") != std::string::npos || upper.find("SHOWLAYER") != std::string::npos;
+}
+}  // namespace
+
+bool setLayerClass(EngineContext* workspace, int n, int layerClass) {
+  if (workspace == nullptr || n < 1 || n > kMaxLayers) return false;
+  ItemTreeNode* section = findLayerSection(workspace, n);
+  if (section == nullptr || section->record == nullptr) return false;
+  section->record->sectionClass = static_cast<int16_t>(layerClass);
+  renumberLayerClassInHistory(workspace, n, layerClass);
+  for (StoredCommandLine& line : workspace->storedCommands)
+    if (isLayerClassCommand(line.text)) setLayerCommandClass(&line.text, n, layerClass);
+  return true;
 }
 
 }  // namespace engine

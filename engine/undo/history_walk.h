@@ -87,4 +87,10 @@ void renumberLayerClassInHistory(EngineContext* workspace, int layerItemNumber, 
 // The command text with its class changed; 1 when it was changed.
 int setLayerCommandClass(std::string* text, int layerItemNumber, int newClass);
 
+// Sets the class of layer n's section "O<n>" and gives the recorded HIDELAYER
+// and SHOWLAYER commands of that layer the new class: those of the undo
+// history and the command lines stored with the design, so that running them
+// again keeps the class. False when the layer has no section.
+bool setLayerClass(EngineContext* workspace, int n, int layerClass);
+
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/sections/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/scan/item_scan.h"
 #include "engine/session/text_output.h"
 #include "engine/undo/section_item_split.h"
@@ -1086,6 +1087,16 @@ void checkOverlapCrossingEx(const SectionCursor* context, EngineContext* workspa
 }
 
 void checkTreeAgainstItself(ItemTreeNode* tree, float tolerance) { checkOverlapCrossing(tree, tree, tolerance); }
+
+void checkListOverlaps(float tolerance, Item** list) {
+  if (!list || !*list || !(*list)->next) return;
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(list, 0, &tree);
+  if (!tree) return;
+  checkOverlapCrossing(tree, tree, tolerance);
+  collectItemNodes(tree, list);
+  releaseItemTree(&tree);
+}
 
 ItemTreeNode* collectCheckedItems(EngineContext* workspace) {
   if (!workspace || !workspace->root) return nullptr;

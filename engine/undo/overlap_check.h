@@ -97,6 +97,11 @@ void checkOverlapCrossingEx(const SectionCursor* context, EngineContext* workspa
 // checkOverlapCrossing of a tree with itself; the loop finder's area modes
 // run it through the hook installed at engine start.
 void checkTreeAgainstItself(ItemTreeNode* tree, float tolerance);
+// checkOverlapCrossing of a list's items with themselves through a temporary
+// tree (the items numbered afresh), the list then re-threaded in tree order:
+// duplicates are gone, overlaps trimmed and crossings split. A list of fewer
+// than two items is left alone.
+void checkListOverlaps(float tolerance, Item** list);
 // Copies of a workspace's items gathered by an item scan that does not enter
 // sections of class 1..99 other than 9, checked with themselves at 0.05
 // (the caller frees the tree; null without items). The outline search of a

@@ -23,12 +23,14 @@
 #include "engine/walks/design_outline.h"
 #include "engine/undo/stripping_board_tree.h"
 #include "engine/undo/stripping_boards.h"
+#include "engine/undo/overlap_check.h"
 
 namespace engine {
 namespace {
 
 constexpr float kBoardPointTolerance = 0.005f;
 constexpr float kRuleChainTolerance = 0.12f;
+constexpr float kSlotOverlapTolerance = 0.005f;
 constexpr float kPusherSlot = 0.3556f;
 constexpr float kPointWidth = 0.3556f;        // rule thickness per point of pointage
 constexpr float kPointageThinRule = 0.5334f;  // pointage 255 (1.5 points)
@@ -152,16 +154,19 @@ Item* elementOutline(EngineContext* workspace, const Item* items, float minimumT
   Item* work = copyItemList(items);
   Item* rules = extractLinesOfType(kUpperRuleType, &work);
   deleteLinesOfType(0, &work);
-  // Overlaps between the slots and the other items are left to the outline
-  // following below.
+  // Each slot joins the items once their own overlaps are resolved.
+  auto addSlot = [&work](Item* slot) {
+    if (work) checkListOverlaps(kSlotOverlapTolerance, &work);
+    appendList(slot, &work);
+  };
   if (rules) {
     const float half = extraOffset + std::max(ruleThickness(*rules), minimumThickness);
     Chain* chains = collectSectionChains(workspace, rules, kChainAnyTurn, 0.0f, kRuleChainTolerance);
-    for (Chain* chain = chains; chain; chain = chain->next) appendList(slotAroundPath(chain->items, half), &work);
+    for (Chain* chain = chains; chain; chain = chain->next) addSlot(slotAroundPath(chain->items, half));
     freeChainList(chains);
     freeItemList(&rules);
   } else if (Item* pushers = extractLinesOfType(kPusherActiveType, &work)) {
-    appendList(slotAroundPath(pushers, kPusherSlot), &work);
+    addSlot(slotAroundPath(pushers, kPusherSlot));
     freeItemList(&pushers);
   }
   closeModifierLines(kHoleInsideModifierType, &work);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -173,6 +175,76 @@ TEST_F(TreeIntersectionsTest, LineTypeRulesSplitOnlyTheSecondTreesItemsOfTheirTy
   intersectTreesByLineType(&space.workspace, p, q, 0.005f, TreeSplitRule::kAll);
   EXPECT_EQ(pieces(p).size(), 2u);
   EXPECT_EQ(pieces(q).size(), 2u);
+}
+
+// Rule 5 looks at the design lines under the two items: a cut item over a
+// cutting bend (268) is split where a crease over a folding bend (267)
+// crosses it; the crease stays whole. Any other pairing splits nothing.
+TEST_F(TreeIntersectionsTest, CutOverCuttingBendSplitAtCreaseOverFoldingBend) {
+  struct Case {
+    int16_t underP, underQ, pType, qType;
+    size_t pPieces;
+  } cases[] = {
+      {268, 267, 1, 2, 2}, {270, 269, 1, 8, 2},  // the rule's pairs
+      {267, 267, 1, 2, 1},                       // p over a folding bend
+      {268, 268, 1, 2, 1},                       // q over a cutting bend
+      {268, 267, 2, 2, 1},                       // p not a cut
+      {268, 267, 1, 1, 1},                       // q not a crease
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.underP * 1000 + c.underQ);
+    testing::TreeWorkspace design;
+    LineItem* bendP = makeLine({0, 0}, {2, 0});
+    bendP->typeCode = c.underP;
+    bendP->number = 100;
+    design.add(bendP);
+    LineItem* bendQ = makeLine({1, -1}, {1, 1});
+    bendQ->typeCode = c.underQ;
+    bendQ->number = 200;
+    design.add(bendQ);
+    p = tree({{0, 0, 2, 0}}, 100, c.pType);
+    q = tree({{1, -1, 1, 1}}, 100, c.qType);
+    intersectTreesByLineType(&design.workspace, p, q, 0.005f, TreeSplitRule::kCutBendOverFoldBend);
+    EXPECT_EQ(pieces(p).size(), c.pPieces);
+    EXPECT_EQ(pieces(q).size(), 1u);
+    freeItemTree(&p);
+    freeItemTree(&q);
+  }
+  // Without design lines under them nothing is split.
+  p = tree({{0, 0, 2, 0}}, 100, 1);
+  q = tree({{1, -1, 1, 1}}, 100, 2);
+  intersectTreesByLineType(&space.workspace, p, q, 0.005f, TreeSplitRule::kCutBendOverFoldBend);
+  EXPECT_EQ(pieces(p).size(), 1u);
+}
+
+// A line crossing an S-shaped Bezier (x = 10 t) three times: three hits in
+// order along the line, each lying on the curve itself at its parameter (not
+// on one of the chords it was searched on).
+TEST(CurveHits, LineCrossingSCurveGivesThreeHitsOnTheCurve) {
+  auto* curve = newItemOf<BezierItem>();
+  curve->start = {0, 0};
+  curve->control1 = {10.0f / 3.0f, 10};
+  curve->control2 = {20.0f / 3.0f, -10};
+  curve->end = {10, 0};
+  ItemListPtr curveOwner(curve);
+  ItemListPtr lineOwner(makeLine({-1, 1.2f}, {11, -1.2f}));
+  CurveHit hits[kMaxPairHits];
+  const int n = intersectPathItems(*lineOwner, *curve, 0.005f, hits);
+  ASSERT_EQ(n, 3);
+  CurveForm form;
+  itemToCurve(*curve, form);
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(k);
+    if (k > 0) {
+      EXPECT_LT(hits[k - 1].t1, hits[k].t1);
+    }
+    Point2D onCurve;
+    evalCurvePoint(form, hits[k].t2, onCurve);
+    EXPECT_NEAR(onCurve.x, hits[k].point.x, 2e-4f);
+    EXPECT_NEAR(onCurve.y, hits[k].point.y, 2e-4f);
+    EXPECT_NEAR(hits[k].point.y, 1.0f - 0.2f * hits[k].point.x, 2e-4f);  // on the line
+    EXPECT_NEAR(hits[k].t1, (hits[k].point.x + 1.0f) / 12.0f, 1e-4f);
+  }
 }
 
 TEST_F(TreeIntersectionsTest, CollectedPointsStopWhenFewerThanThreeSlotsAreFree) {

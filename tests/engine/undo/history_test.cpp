@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layers/layer_table.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/design_rebuild.h"
@@ -144,6 +145,22 @@ TEST_F(HistoryTest, LayerClassesInRecordedLayerCommandsAreRenumbered) {
   step({"SHOWLAYER ITEM 3 CLASS 5", "DELETE (:B,1)"});
   renumberLayerClassInHistory(&workspace, 3, 8);
   EXPECT_EQ(history(), (std::vector<std::string>{"SHOWLAYER ITEM 3 CLASS 8  | DELETE (:B,1)"}));
+}
+
+TEST_F(HistoryTest, SettingALayerClassRewritesItsRecordedLayerCommands) {
+  insertItemInSection(&workspace, newNamedSectionItem("O3", 25000), workspace.root, nullptr);
+  step({"HIDELAYER ITEM 3 CLASS 5", "SHOWLAYER ITEM 4 CLASS 5"});
+  workspace.storedCommands.push_back({"SHOWLAYER ITEM 3 CLASS 2 ", 344, 1, 1});
+  workspace.storedCommands.push_back({"GOLAYER ITEM 3 CLASS 2", 137, 1, 1});
+  ASSERT_TRUE(setLayerClass(&workspace, 3, 7));
+  EXPECT_EQ(findLayerSection(&workspace, 3)->record->sectionClass, 7);
+  EXPECT_EQ(history(), (std::vector<std::string>{"HIDELAYER ITEM 3 CLASS 7  | SHOWLAYER ITEM 4 CLASS 5"}));
+  EXPECT_EQ(workspace.storedCommands[0].text, "SHOWLAYER ITEM 3 CLASS 7 ");
+  EXPECT_EQ(workspace.storedCommands[1].text, "GOLAYER ITEM 3 CLASS 2");
+  // Layer 0 and layers without a section change nothing.
+  EXPECT_FALSE(setLayerClass(&workspace, 0, 9));
+  EXPECT_FALSE(setLayerClass(&workspace, 8, 9));
+  EXPECT_EQ(history(), (std::vector<std::string>{"HIDELAYER ITEM 3 CLASS 7  | SHOWLAYER ITEM 4 CLASS 5"}));
 }
 
 TEST_F(HistoryTest, RepeatedMovesOfTheSameReferencesBecomeOne) {

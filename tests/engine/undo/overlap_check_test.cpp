@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segments.h"
@@ -130,6 +131,32 @@ TEST(OverlapCheckTest, VerdictsAndWhatTheCheckLeavesInOneSection) {
     EXPECT_EQ(overlapSettings().resultCode, c.code);
     expectSpans(t.root(), c.left);
   }
+}
+
+// The list form: the list comes back cleaned as the tree check leaves it; a
+// single item is left alone without a verdict.
+TEST(OverlapCheckTest, ListFormRethreadsTheCheckedItems) {
+  Item* list = nullptr;
+  appendItem(&list, line(0, 0, 10, 0));
+  appendItem(&list, line(2, 0, 8, 0));
+  appendItem(&list, line(5, -5, 5, 5));
+  {
+    Captured out;
+    checkListOverlaps(0.005f, &list);
+    EXPECT_EQ(out.text(), "Overlapped and crossed\n");
+  }
+  int count = 0;
+  for (const Item* i = list; i; i = i->next) ++count;
+  EXPECT_EQ(count, 4);  // the covered line gone, the two others split
+  freeItemList(&list);
+
+  Item* one = line(0, 0, 1, 0);
+  Item* before = one;
+  Captured out;
+  checkListOverlaps(0.005f, &one);
+  EXPECT_EQ(one, before);
+  EXPECT_EQ(out.text(), "");
+  freeItemList(&one);
 }
 
 TEST(OverlapCheckTest, TwoSectionsChangeOnlyTheFirst) {
