@@ -8,10 +8,12 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/transform.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
+#include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
@@ -21,6 +23,8 @@
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_name.h"
+#include "engine/walks/design_outline.h"
+#include "engine/walks/layout_placements.h"
 
 namespace engine {
 namespace {
@@ -214,6 +218,45 @@ bool makeLayoutPart(EngineContext* workspace, int part, bool recordUndo, const B
   setPartType(workspace, part, kPartTypeLayout);
   engineStatus().statusCode.clear();
   return true;
+}
+
+void followPartTransform(EngineContext* workspace, int part, const Transform2D& t, bool recordUndo) {
+  if (!workspace || part < 1) return;
+  const int type = getPartType(workspace, part);
+  if (type != kPartTypeDesign3D && type != kPartTypeOrdinary) return;
+  Transform2D inverse = identityTransform();
+  invertTransform(t, inverse);
+  int current = 0;
+  const int count = readPartCount(workspace, current);
+  bool boxesFresh = false;
+  for (int d = 1; d <= count; ++d) {
+    if (d == part || getPartType(workspace, d) != kPartTypeLayout) continue;
+    if (!boxesFresh) {
+      // The outline made again falls back on the part's box as it is now.
+      updatePartBoxes(workspace);
+      boxesFresh = true;
+    }
+    ItemTreeNode* section = findPartSection(workspace, d);
+    ItemTreeNode* layout = section ? lookupSection(workspace, section, "LAYOUT") : nullptr;
+    engineStatus().statusCode.clear();
+    if (!layout) continue;
+    const std::vector<ItemTreeNode*> placements = listPlacementSections(layout);
+    const std::vector<int> changed = refreshPlacementBoxes(workspace, placements, part);
+    dropPartOutline(workspace, part);
+    ensurePartOutline(workspace, part, true);
+    engineStatus().statusCode.clear();
+    if (changed.empty()) continue;
+    ItemTreeNode* holder = section->record ? section->record->parentSection : nullptr;
+    const int16_t number = section->firstNumber;
+    if (recordUndo && holder) recordUndoItemOf(workspace, holder, number, number, true, true);
+    for (int i : changed) {
+      ItemTreeNode* reference = findSectionNode(placements[size_t(i)], 200);
+      if (reference && reference->record && reference->record->ref)
+        composeTransform(inverse, reference->record->ref->placement, reference->record->ref->placement);
+    }
+    (void)refreshPlacementBoxes(workspace, placements, part);
+    if (recordUndo && holder) recordUndoItemOf(workspace, holder, number, number, false, false);
+  }
 }
 
 }  // namespace engine

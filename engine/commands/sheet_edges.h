@@ -12,6 +12,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
 
 namespace engine {
 
@@ -52,5 +53,13 @@ bool makeSheetEdge(EngineContext* workspace, int part, bool recordUndo, const Bo
 // Makes part n a layout part (type 4, kept for undo) whose sheet edge is the
 // box, with a "LAYOUT" section at 2.00 when it has none.
 bool makeLayoutPart(EngineContext* workspace, int part, bool recordUndo, const BoundingBox& box);
+
+// After design part a (type 0 or 1) was transformed by t in place: on every
+// layout part that places a, each placement's reference takes the inverse of
+// t first, so that the placed copy keeps its place on the sheet, and the
+// placement's box is measured again from a's outline (made again, with the
+// box as fallback). With recordUndo each layout part section changed is kept
+// for undo before and after.
+void followPartTransform(EngineContext* workspace, int part, const Transform2D& t, bool recordUndo);
 
 }  // namespace engine

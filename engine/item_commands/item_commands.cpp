@@ -3,6 +3,8 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/delete_commands.h"
+#include "engine/item_commands/part_moves.h"
+#include "engine/item_commands/paste_commands.h"
 #include "engine/item_commands/tack_command.h"
 
 namespace engine {
@@ -14,6 +16,12 @@ void installItemCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
   installCommandHandler(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
   installCommandHandler(handlerSlot(commandCodeOf("TACK")), &tackCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("COPYC")), &copyIntoPasteEntryCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("COPYD")), &copyLayersIntoPasteEntryCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PASTE")), &pasteCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
 }
 
 }  // namespace engine

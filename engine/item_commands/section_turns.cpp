@@ -19,6 +19,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
@@ -162,7 +163,15 @@ void turnRange(EngineContext* workspace, const TurnEntry& entry, const Transform
   for (int n = itemNumberAtOrAfter(entry.section, entry.first); n < kNoItemNumber && n <= entry.last;
        n = nextItemNumber(entry.section, static_cast<int16_t>(n)))
     numbers.push_back(static_cast<int16_t>(n));
-  for (int16_t n : numbers) transformSubtree(findItemByNumber(entry.section, n), t);
+  for (int16_t n : numbers) {
+    const SectionEntry turned = findEntry(entry.section, n);
+    if (turned.section) {
+      transformSubtree(turned.section, t);
+    } else if (turned.item) {
+      transformItem(t, turned.item);
+      refreshItemEntry(entry.section, n);
+    }
+  }
   if (undo) recordUndoItem(workspace, cursor, entry.first, entry.last, false, false);
 }
 

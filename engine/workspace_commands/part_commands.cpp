@@ -15,7 +15,9 @@
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/transform.h"
+#include "engine/drawing/line_types.h"
 #include "engine/files/type_merge.h"
+#include "engine/geometry/line_bridges.h"
 #include "engine/item_commands/group_commands.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
@@ -446,11 +448,26 @@ namespace {
 constexpr size_t kMaxTransformedParts = 252;
 
 // Transforms one section in place, kept for undo as it was and became.
-void transformWithUndo(EngineContext* workspace, ItemTreeNode* holder, ItemTreeNode* section, const Transform2D& t) {
+// With keepDirections the lines and curves of the bevel-cut types are turned
+// round after a mirroring transform, so that they keep the direction that
+// gives their cutting side.
+void transformWithUndo(EngineContext* workspace, ItemTreeNode* holder, ItemTreeNode* section, const Transform2D& t,
+                       bool keepDirections = false) {
   const bool undo = workspace->undo.recording != 0;
   const int16_t number = section->firstNumber;
   if (undo) recordUndoItemOf(workspace, holder, number, number, true, true);
   transformSubtree(section, t);
+  if (keepDirections) {
+    forEachItemBelow(section, [&](Item* item) {
+      if (!isBevelCutItem(workspace, item)) return;
+      if (LineItem* line = asLine(item)) {
+        reverseLineItem(*line);
+      } else if (BezierItem* curve = asBezier(item)) {
+        std::swap(curve->start, curve->end);
+        std::swap(curve->control1, curve->control2);
+      }
+    });
+  }
   if (undo) recordUndoItemOf(workspace, holder, number, number, false, false);
 }
 
@@ -476,7 +493,9 @@ void transformPartsCommand(const CommandCall& call) {
     ranges.push_back(PartNumberRange{from, to});
     for (int p = from; p <= to && parts.size() < kMaxTransformedParts; ++p) parts.push_back(p);
   }
+  const bool mirrors = transformMirrors(t);
   for (int part : parts) {
+    const bool keepDirections = mirrors && getPartType(workspace, part) == kPartTypeOrdinary;
     int touched = 0;
     for (int k = 0; k <= layerCount(workspace); ++k) {
       ItemTreeNode* layer = findLayerSection(workspace, k);
@@ -485,7 +504,7 @@ void transformPartsCommand(const CommandCall& call) {
       if (!layer || !path || (layer->record && layer->record->sectionClass == kHiddenPartClass)) continue;
       ItemTreeNode* section = partSectionIn(workspace, path, part);
       if (!section || isNodeEmptyAndFree(section)) continue;
-      transformWithUndo(workspace, path, section, t);
+      transformWithUndo(workspace, path, section, t, keepDirections);
       ++touched;
     }
     if (touched > 0) {
@@ -493,8 +512,13 @@ void transformPartsCommand(const CommandCall& call) {
     } else if (ItemTreeNode* size = getPartSizeSection(workspace, part); size && !isNodeEmpty(size)) {
       transformWithUndo(workspace, size->record->parentSection, size, t);
     }
+    if (workspace->rebuilding == 0) {
+      // The part's placements on the layout sheets keep their place.
+      followPartTransform(workspace, part, t, workspace->undo.recording != 0);
+      setUndoGroupSection(workspace, static_cast<int16_t>(part));
+    }
   }
-  if (transformMirrors(t) && !ranges.empty()) {
+  if (mirrors && !ranges.empty()) {
     // The side-bevelled types of the mirrored parts turn over.
     std::optional<std::vector<PartNumberRange>> kept = std::move(workspace->activeParts);
     workspace->activeParts = ranges;

@@ -38,8 +38,10 @@ void sideCommand(const CommandCall& call);
 // that is not hidden (class 99), its sections kept for undo; a part that was
 // touched loses its recorded size, one without geometry has its recorded
 // size transformed. A mirroring transform turns over the side-bevelled types
-// of those parts. Without part numbers "UIDMIS". Its 3D placement and its
-// placements on layouts are not followed here.
+// of those parts; in a part of type 1 the bevel-cut lines keep their
+// direction. The part's placements on layout sheets keep their place (not
+// while the design is rebuilt). Without part numbers "UIDMIS". Its 3D
+// placement is not followed here.
 void transformPartsCommand(const CommandCall& call);
 
 // Keeps the old value of the variable for undo when the workspace records

@@ -10,6 +10,10 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/item_commands/item_commands.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -125,6 +129,20 @@ TEST_F(PartEntriesTest, ACopyCountTextThatCouldChangeTheCommandIsRefusedUnrun) {
   EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, "1+"), 0);  // no value
   EXPECT_NE(engineLastErrorCode()[0], ' ');
   EXPECT_TRUE(ranLines.empty());
+}
+
+TEST_F(PartEntriesTest, ACopyCountExpressionSetsThePartsCopyCount) {
+  installItemCommandHandlers();
+  installUndoCommandHandlers();
+  workspace.root = newNamedSectionNode("");
+  ItemTreeNode* user = defineSection(newNamedSectionNode("U"), "U", 100,
+                                     defineSection(newNamedSectionNode("S"), "S", 100, workspace.root));
+  defineSection(newNamedSectionNode("U1"), "U1", 100, defineSection(newNamedSectionNode("P3"), "P3", 300, user));
+  setSectionCursor(&workspace, workspace.root, &view->targetCursor);
+  defineVariable(&workspace.variables.store, "STDR.P3.");
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, "STDR.P3.NCOPY$", "1+2"), 1);
+  EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, "1+2"), 1) << lastError();
+  EXPECT_EQ(getPartCopyCount(&workspace, 3), 3);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // "COPYPART", "DELPART" and "EMPTYPART" through the command runner on a
 // canvas of three parts over the design layer and two more layers.
+#include "engine/commands/command_filter.h"
 #include "engine/commands/sheet_edges.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
@@ -371,6 +372,36 @@ TEST_F(PartJobs, UndoingEmptyPartOnALayoutPartHidesItsJob) {
   EXPECT_FALSE(isPartHidden(&workspace, 4));
   undoEmptyPart(&workspace, view.get(), "emptypart   4 from 0,0", &box);
   EXPECT_TRUE(isPartHidden(&workspace, 4));
+}
+
+TEST_F(PartJobs, TransformedPartsKeepTheirPlacesOnTheSheets) {
+  ItemTreeNode* layout = lookupSection(&workspace, findPartSection(&workspace, 4), "LAYOUT");
+  ASSERT_NE(layout, nullptr);
+  ItemTreeNode* placement = section(layout, "N1P2", 100);
+  auto* reference = static_cast<SectionItem*>(newNamedSectionItem("REF", 200));
+  reference->external = 1;
+  reference->fileName[0] = 'x';
+  reference->partNumber = 2;
+  reference->placement = identityTransform();
+  reference->placement.ox = 600;
+  insertItemInSection(&workspace, reference, placement, nullptr);
+  ItemTreeNode* node = findSectionNode(placement, 200);
+  ASSERT_TRUE(node && node->record && node->record->ref);
+  ASSERT_EQ(run("TRANSPART 2 BY 100,0"), "");
+  EXPECT_NEAR(node->record->ref->placement.ox, 500.0f, 1e-3f);  // the placed copy stays where it was
+  EXPECT_NEAR(placement->box.xmin, 600.0f, 1e-3f);
+}
+
+TEST_F(PartEdits, MirroredPartsOfTypeOneKeepTheDirectionOfBevelCuts) {
+  line(p2, 300, {0, 0}, {10, 10}, 268);
+  line(p2, 400, {0, 0}, {10, 10}, 1);
+  const Option mirror{optionKeywordNumber("NEGate"), {1}, {}};
+  ASSERT_EQ(runParsed("TRANSPART", {{kLeadingArgument, {2, 2}, {}}, mirror}), "");
+  expectPoint(at(p2, 300).end, 0, 0);  // turned round after the mirror
+  expectPoint(at(p2, 400).start, 0, 0);
+  ASSERT_TRUE(setPartType(&workspace, 2, kPartTypeRemainder));
+  ASSERT_EQ(runParsed("TRANSPART", {{kLeadingArgument, {2, 2}, {}}, mirror}), "");
+  expectPoint(at(p2, 300).start, 10, 10);  // mirrored back, not turned
 }
 
 TEST_F(PartEdits, TransformPartsMovesTheRangesOnEveryShownLayer) {
