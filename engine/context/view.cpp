@@ -167,6 +167,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->inverseTransform = source.inverseTransform;
   destination->transform = source.transform;
   destination->transformsSet = source.transformsSet;
+  destination->selectionSwitch = source.selectionSwitch;
   copyItemFilter(&source.filter, &destination->filter);
   destination->display1 = source.display1;
   destination->display2 = source.display2;

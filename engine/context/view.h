@@ -143,6 +143,10 @@ struct EngineView {
   Transform2D inverseTransform{};
   Transform2D transform{};
   uint8_t transformsSet = 0;  // 1 after attaching
+  // The output object's own selection switch: a filter rebuilt from the
+  // filter dialogs' state on a restrict request keeps the main design's base
+  // items only while it is on.
+  uint8_t selectionSwitch = 0;
   ItemFilter filter;          // the view's selection filter
   DisplaySettings display1;
   DisplaySettings display2;

@@ -9,6 +9,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/overlay_lists.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/history_walk.h"
 #include "engine/walks/layer_filters.h"
 
 namespace engine {
@@ -54,10 +55,7 @@ bool engineSetLayerClass(EngineContext* workspace, int layer, int layerClass) {
   if (workspace == nullptr || layer < 1 || layer > kMaxLayers) return false;
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, nullptr);
-  ItemTreeNode* section = findLayerSection(workspace, layer);
-  if (section == nullptr || section->record == nullptr) return false;
-  section->record->sectionClass = static_cast<int16_t>(layerClass);
-  return true;
+  return setLayerClass(workspace, layer, layerClass);
 }
 
 void engineGetLayerSections(EngineContext* workspace, EngineView* view, LayerSectionNumbers* numbers) {

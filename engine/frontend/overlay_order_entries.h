@@ -22,8 +22,9 @@ using LayerSectionNumbers = std::array<int32_t, kLayerSlots>;
 // is missing or both share a place.
 void engineSwapLayerOrder(EngineContext* workspace, EngineView* view, int layerA, int layerB);
 
-// Stores the class in the section of the layer (1..250). False, with
-// nothing changed, for layer 0 or a layer without section.
+// Stores the class in the section of the layer (1..250) and in the
+// workspace's recorded HIDELAYER and SHOWLAYER commands of that layer. False,
+// with nothing changed, for layer 0 or a layer without section.
 bool engineSetLayerClass(EngineContext* workspace, int layer, int layerClass);
 
 void engineGetLayerSections(EngineContext* workspace, EngineView* view, LayerSectionNumbers* numbers);

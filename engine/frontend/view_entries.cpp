@@ -200,4 +200,34 @@ void fitViewSquare(EngineView* view, DeviceArea* area, const BoundingBox& box) {
   setDeviceAreaTransform(t, area);
 }
 
+void fitTransformToBox(DeviceArea* area, const BoundingBox& box) {
+  if (!area || !usableViewBox(box)) return;
+  Transform2D t = deviceAreaTransform(*area);
+  const float current = transformScale(t);
+  if (!(current > 0.0f)) return;  // a degenerate transform has no turn to keep
+  // The turn and mirroring alone (scale 1), and the box as they turn it.
+  scaleTransform(1.0f / current, t);
+  t.ox = 0.0f;
+  t.oy = 0.0f;
+  BoundingBox turned{};
+  bool first = true;
+  for (const Point2D corner : {Point2D{box.xmin, box.ymin}, Point2D{box.xmax, box.ymin}, Point2D{box.xmin, box.ymax},
+                               Point2D{box.xmax, box.ymax}}) {
+    Point2D p;
+    transformPoint(corner, t, p);
+    if (first) turned = BoundingBox{p.x, p.x, p.y, p.y};
+    turned = BoundingBox{std::min(turned.xmin, p.x), std::max(turned.xmax, p.x), std::min(turned.ymin, p.y),
+                         std::max(turned.ymax, p.y)};
+    first = false;
+  }
+  scaleTransform(clampedFitScale(static_cast<float>(area->width - 8) * kPlotUnitsPerPixel,
+                                 static_cast<float>(area->height - 8) * kPlotUnitsPerPixel, turned),
+                 t);
+  Point2D centre;
+  transformPoint(Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, t, centre);
+  t.ox = static_cast<float>(area->width) * kPlotUnitsPerPixel / 2 - centre.x;
+  t.oy = static_cast<float>(area->height) * kPlotUnitsPerPixel / 2 - centre.y;
+  setDeviceAreaTransform(t, area);
+}
+
 }  // namespace engine

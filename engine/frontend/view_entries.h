@@ -67,4 +67,12 @@ void fitScaleForView(DeviceArea* area);
 // nothing.
 void fitViewSquare(EngineView* view, DeviceArea* area, const BoundingBox& box);
 
+// Refits the area's transform to show the box without changing its turn or
+// mirroring: the box as the transform turns it is fitted into the area less
+// 8 pixels with 1 plot unit free on each side, the scale clamped to
+// 1e-6..1e4 (a box without extent takes 1e4), and the box's centre goes to
+// the middle of the area. A degenerate transform or an unusable box changes
+// nothing.
+void fitTransformToBox(DeviceArea* area, const BoundingBox& box);
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/frontend/dimension_format_entries.h"
 #include "engine/frontend/dimension_refresh_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/filter_choice_entries.h"
 #include "engine/frontend/layer_entries.h"
 #include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/view_setup.h"
@@ -343,8 +344,26 @@ bool CDesView::PrepareDisplay() {
   constexpr int kTrueColour = -1;
   (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, kTrueColour));
   if (style.nickStyle) view->displaySwitches.nickStyleName = style.nickStyleName;
+  ReapplyDisplayFilter(workspace, view);
   prepared_ = true;
   return true;
+}
+
+void ReapplyDisplayFilter(engine::EngineContext* workspace, engine::EngineView* view) {
+  if (workspace == nullptr || view == nullptr) return;
+  // The kinds, line types, pointages and bridge counts of the filter.
+  constexpr uint16_t kDisplayCategories = 0xE000;
+  auto table = std::make_unique<engine::LayerTable>();
+  // Workspace kinds without a layer table, and designs without layer
+  // sections (no main layer "S", no overlays), keep their own item part: a
+  // table of layers that do not exist would show nothing.
+  const bool hasTable =
+      engine::engineGetLayerTable(workspace, view, table.get()) > 0 || engine::engineLayerExists(workspace, 0);
+  const engine::LayerTable* layers = hasTable ? table.get() : nullptr;
+  auto choices = std::make_unique<engine::FilterChoices>();
+  auto state = std::make_unique<engine::FilterDialogState>();
+  engine::engineCollectFilterChoices(workspace, view, layers, kDisplayCategories, choices.get(), state.get());
+  engine::engineSelectByFilter(workspace, view, layers, *choices, *state, &view->filter, true);
 }
 
 bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view) {

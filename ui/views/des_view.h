@@ -118,6 +118,10 @@ bool HasWorkspaceParts(const engine::EngineContext* workspace);
 // it is hidden; true when the table was stored back. A layer whose section
 // the workspace lacks is left alone.
 bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view);
+// The view's display filter rebuilt from the shown layers of its layer
+// table and its kinds, line types, pointages and bridge counts, read as the
+// filter dialogs hold them.
+void ReapplyDisplayFilter(engine::EngineContext* workspace, engine::EngineView* view);
 
 inline constexpr int kChangeDieSide = 29732;
 inline constexpr int kKnifeDown = 13042;

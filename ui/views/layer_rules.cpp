@@ -1,6 +1,11 @@
 #include "ui/views/layer_rules.h"
 
+#include <memory>
+
+#include "engine/context/view.h"
+#include "engine/frontend/filter_choice_entries.h"
 #include "engine/frontend/layer_entries.h"
+#include "engine/layers/layer_table.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/des_view.h"
@@ -132,6 +137,16 @@ void ActivateLayer(CCadView* view, int layer, bool adjustLineType) {
   // The main frame keeps the current line type in this edition: the suited
   // one is worked out but not switched to.
   (void)suited;
+}
+
+void ApplyLayerTableToView(engine::EngineContext* workspace, engine::EngineView* output,
+                           const engine::LayerTable& table) {
+  if (workspace == nullptr || output == nullptr) return;
+  constexpr uint16_t kAllCategories = 0xFFF0;
+  auto choices = std::make_unique<engine::FilterChoices>();
+  auto state = std::make_unique<engine::FilterDialogState>();
+  engine::engineCollectFilterChoices(workspace, output, &table, kAllCategories, choices.get(), state.get());
+  engine::engineSelectByFilter(workspace, output, &table, *choices, *state, &output->filter, true);
 }
 
 }  // namespace views

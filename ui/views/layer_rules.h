@@ -10,6 +10,12 @@
 
 class CCadView;
 
+namespace engine {
+struct EngineContext;
+struct EngineView;
+struct LayerTable;
+}  // namespace engine
+
 namespace views {
 
 inline constexpr int kLayerClassCount = 26;
@@ -42,5 +48,12 @@ std::string LineTypeChoiceText(CCadView* view, int lineType);
 // view with adjustLineType the line type that suits the layer's class is
 // worked out and handed to the main frame, which keeps the line type as it is.
 void ActivateLayer(CCadView* view, int layer, bool adjustLineType);
+
+// Rebuilds the output object's display filter so that it shows the table's
+// shown layers: the filter is read as the filter dialogs hold it (every
+// category of the mask 0xFFF0, the values present in the shown layers) and
+// built again from that, with the restrict request.
+void ApplyLayerTableToView(engine::EngineContext* workspace, engine::EngineView* output,
+                           const engine::LayerTable& table);
 
 }  // namespace views

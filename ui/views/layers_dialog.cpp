@@ -13,6 +13,7 @@
 #include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/frontend/view_gesture_entries.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "pal/resources/resource_chain.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
@@ -252,7 +253,7 @@ void CLayerListCtrl::ApplyShownLayers(const engine::LayerTable& table) {
   const bool zoomedIn = 0.95f * scale0 > scale1 && r1;
   engine::setDeviceAreaTransform(noted, area);
   // The view's filter follows the shown flags.
-  engine::engineSetLayerTable(workspace, output, table);
+  ApplyLayerTableToView(workspace, output, table);
   if (!zoomedIn && r1) {
     const engine::Transform2D again = engine::deviceAreaTransform(*area);
     const float scale2 = engine::engineTransformScale(area);
@@ -330,6 +331,19 @@ LayerRowCells CLayerListCtrl::RowCells(const RECT& rect, bool shown, int32_t loc
   return cells;
 }
 
+POINT CentredIconPosition(const pal::HICON& icon, const RECT& box) {
+  pal::ICONINFO info;
+  if (!pal::GetIconInfo(icon, &info)) return POINT{box.left - 6, box.top - 9};
+  return POINT{box.left - (box.left + info.width - box.right) / 2, box.top - (box.top + info.height - box.bottom) / 2};
+}
+
+void CLayerListCtrl::drawCentredIcon(CDC& dc, UINT iconId, const RECT& box) {
+  const pal::HICON icon = pal::LoadIconResource(iconId);
+  if (!icon) return;
+  const POINT at = CentredIconPosition(icon, box);
+  (void)pal::DrawIcon(dc, at.x, at.y, icon);
+}
+
 void CLayerListCtrl::DrawRow(CDC* dc, const std::string& text, const RECT& rect, COLORREF textColour,
                              COLORREF backColour, bool shown, int32_t lockState, bool selected) {
   if (dc == nullptr || text.empty()) return;
@@ -346,11 +360,19 @@ void CLayerListCtrl::DrawRow(CDC* dc, const std::string& text, const RECT& rect,
     dc->LineTo(r.right, r.top);
   };
   box(cells.eyeBox);
+  if (cells.eyeIcon != 0) drawCentredIcon(*dc, cells.eyeIcon, cells.eyeBox);
   box(cells.lockBox);
+  if (cells.lockIcon != 0) drawCentredIcon(*dc, cells.lockIcon, cells.lockBox);
+  // The text's background: from one pixel left of the text to the row's end.
+  (void)dc->FillRect(RECT{cells.textRect.left - 1, rect.top, rect.right, rect.bottom}, pal::CreateSolidBrush(backColour));
   dc->SetTextColor(textColour);
   dc->SetBkColor(backColour);
   const std::u16string wide(text.begin(), text.end());
   (void)dc->TextOutW(cells.textRect.left, cells.textRect.top, wide.c_str(), static_cast<int>(wide.size()));
+  if (cells.markerIcon != 0) {
+    if (pal::HICON marker = pal::LoadIconResource(cells.markerIcon))
+      (void)pal::DrawIcon(*dc, cells.markerAt.x, cells.markerAt.y, marker);
+  }
 }
 
 // ---- the dialog ----

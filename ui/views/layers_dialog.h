@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/layers/layer_table.h"
+#include "pal/gdi/icons.h"
 #include "pal/qt_wnd/afx.h"
 
 class CCadView;
@@ -55,6 +56,10 @@ struct LayerRowCells {
   UINT markerIcon = 0;
   POINT markerAt{};
 };
+
+// Where an icon goes to sit centred in a box (its size read from the icon;
+// left - 6, top - 9 when it cannot be read).
+POINT CentredIconPosition(const pal::HICON& icon, const RECT& box);
 
 class CLayerListCtrl {
  public:
@@ -114,6 +119,8 @@ class CLayerListCtrl {
 
  private:
   bool readTable(engine::LayerTable* table) const;
+  // Draws the resource icon centred in the box (nothing when it is missing).
+  void drawCentredIcon(CDC& dc, UINT iconId, const RECT& box);
   bool inEyeCell(int x) const;
   bool inLockCell(int x) const;
   void notifyParent(WPARAM code);

@@ -408,7 +408,7 @@ void CPropertiesOvlDlg::FinishEditing() {
         table.shown[static_cast<size_t>(i)] = 0;
   }
   if (layer >= 0 && layer < engine::kLayerSlots) table.shown[static_cast<size_t>(layer)] = 1;
-  engine::engineSetLayerTable(workspace, view_->GetPlotContext(), table);
+  ApplyLayerTableToView(workspace, view_->GetPlotContext(), table);
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
     if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->UpdateLayerButton();
   auto* qnView = dynamic_cast<CQNView*>(view_);

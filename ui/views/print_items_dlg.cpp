@@ -70,7 +70,7 @@ void CPrintItems::markTable() {
 
 void CPrintItems::applyToView() {
   if (view_ == nullptr) return;
-  engine::engineSetLayerTable(view_->GetWorkspace(), view_->GetPlotContext(), table_);
+  ApplyLayerTableToView(view_->GetWorkspace(), view_->GetPlotContext(), table_);
   view_->OnUpdate(nullptr, 0, nullptr);
 }
 

@@ -76,10 +76,10 @@ float ZoomOutFactor(float rectScale) {
 }
 
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer) {
-  if (!std::isfinite(currentLayer)) return false;
-  const double layer = std::round(static_cast<double>(currentLayer));
-  if (layer < 0.0 || layer >= static_cast<double>(flags.size())) return false;
-  return flags[static_cast<size_t>(layer)] != 0;
+  // A layer outside the table (or not a number) is taken as layer 0.
+  const double layer = std::isfinite(currentLayer) ? std::round(static_cast<double>(currentLayer)) : 0.0;
+  const bool inTable = layer >= 0.0 && layer < static_cast<double>(flags.size());
+  return flags[inTable ? static_cast<size_t>(layer) : 0] != 0;
 }
 
 int ScrollRequestPosition(UINT code, int position, int thumb, int minimum, int maximum) {

@@ -58,8 +58,8 @@ inline constexpr std::array<int, 8> kUnfilteredToolIds{25521, 25597, 25603, 2564
 // that is not a number, would divide by 0 or turn the picture over).
 float ZoomOutFactor(float rectScale);
 // Whether the current layer refuses input: the flag of layer `currentLayer`
-// (rounded); a layer outside the table (or not a number) answers false, and
-// the table is never read past its end.
+// (rounded); a layer outside the table (or not a number) is taken as layer 0,
+// so the table is never read past its end.
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer);
 
 // The new position of a scroll bar for a request (SB_ codes): line steps move

@@ -18,6 +18,7 @@
 #include "ui/app/usage_tracking.h"
 #include "ui/viewcore/layer_side_switch.h"
 #include "ui/viewcore/tool.h"
+#include "ui/views/des_view_texts.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/view_dialogs.h"
 
@@ -149,7 +150,10 @@ int CQNView::StageLayersDialog() {
   const auto flagOf = [](const engine::LayerFlags& flags, int layer) {
     return layer >= 0 && static_cast<size_t>(layer) < flags.size() ? flags[static_cast<size_t>(layer)] : 0;
   };
-  if (layerAfter != layerBefore && current != nullptr && current->IsLayerAcceptable(this, layerAfter, 0) == 0) {
+  // Only a tool that makes items on the current layer can be left on a
+  // layer it does not accept.
+  if (layerAfter != layerBefore && IsLayerCreationTool(tool) && current != nullptr &&
+      current->IsLayerAcceptable(this, layerAfter, 0) == 0) {
     // The tool no longer switches back to its layer when it ends.
     current->SetSavedLayer(-1);
     SelectTool(defaultTool, 1);

@@ -6,11 +6,11 @@
 #include "engine/dimensions/dimension_text.h"
 #include "engine/frontend/document_open_entries.h"
 #include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/selection_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/layers/layer_table.h"
 #include "ui/viewcore/view_records.h"
+#include "ui/views/layer_rules.h"
 #include "ui/views/qn_view.h"
 
 namespace views {
@@ -107,7 +107,7 @@ void WarnRoundedDimensions(CDocument& doc, CView& firstView) {
   CWarningRoundDimDlg dialog(view, std::move(found));
   (void)dialog.DoModal();
   // The view's layer display as it was before the dialog.
-  engine::engineSetLayerTable(workspace, output, layers);
+  ApplyLayerTableToView(workspace, output, layers);
   view->Invalidate();
 }
 

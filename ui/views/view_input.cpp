@@ -31,8 +31,9 @@ double WheelStep(float percent) {
 
 double NotchFactor(double step, int delta) {
   if (delta == 0) return 1.0;
-  const double base = 1.0 + (delta > 0 ? step : -step);
-  if (!(base > 0.0)) return 1.0;
+  double base = 1.0 + (delta > 0 ? step : -step);
+  // A step that would give a factor of 0 or less zooms by the default step.
+  if (!(base > 0.0)) base = 1.0 + (delta > 0 ? kDefaultWheelStep : -kDefaultWheelStep);
   const double factor = std::pow(base, std::fabs(delta / 120.0));
   return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
 }

@@ -64,8 +64,8 @@ int StillClickAction(const MouseSettings& settings, bool shift, bool ctrl);
 // 10 % when the stored value is 0 (or not a usable number).
 double WheelStep(float percent);
 // The zoom factor of one wheel event: (1 + sign(delta) * step) raised to
-// |delta / 120|; 1 for a delta of 0, and 1 when the step would turn the
-// picture over (a base of 0 or less).
+// |delta / 120|; 1 for a delta of 0; a step that would turn the picture over
+// (a base of 0 or less) is replaced by the default step of 10 %.
 double NotchFactor(double step, int delta);
 // The middle-drag zoom factor: e^(4 * (press y - pointer y) / client height),
 // so that moving up zooms in; 1 for a client without height.

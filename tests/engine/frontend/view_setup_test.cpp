@@ -144,6 +144,22 @@ TEST_F(ViewSetup, FixedAndSquareFits) {
   EXPECT_NEAR(shown(5.0f, 5.0f).y, 508 * 0.29f / 2, 1e-3);
 }
 
+// A page fit keeps the transform's quarter turn and mirror: the box as they
+// turn it (50 x 100) fills the room less 8 pixels and 1 unit each side, its
+// centre in the middle; a box without extent takes the largest scale.
+TEST_F(ViewSetup, FittingATransformToABoxKeepsItsTurnAndMirror) {
+  area.m11 = 0.0f, area.m12 = -3.0f, area.m21 = -3.0f, area.m22 = 0.0f;  // turned and mirrored, scale 3
+  fitTransformToBox(&area, BoundingBox{0.0f, 100.0f, 0.0f, 50.0f});
+  const float scale = ((500 * 0.29f) - 2.0f) / 100.0f;  // the box's 100 lies along y now
+  EXPECT_FLOAT_EQ(area.m11, 0.0f);
+  EXPECT_NEAR(area.m12, -scale, 1e-5);
+  EXPECT_NEAR(area.m21, -scale, 1e-5);
+  EXPECT_NEAR(shown(50.0f, 25.0f).x, 1008 * 0.29f / 2, 1e-3);
+  EXPECT_NEAR(shown(50.0f, 25.0f).y, 508 * 0.29f / 2, 1e-3);
+  fitTransformToBox(&area, BoundingBox{0.0f, 0.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(area.m12, -1e4f, 1.0f);
+}
+
 TEST_F(ViewSetup, OpeningAViewPutsItOnTheRootWithTheSavedLayers) {
   ItemTreeNode* elsewhere = defineSection(newNamedSectionNode(""), "A", 500, workspace.root);
   view->sectionCursor.section = elsewhere;

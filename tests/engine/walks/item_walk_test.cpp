@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace engine {
 namespace {
 
 using testing::numberedLine;
+using testing::directNumbers;
 using testing::TreeWorkspace;
 
 // Runs a walk to its end: "S<number>" for a SECTION, "E" for an END and the
@@ -147,6 +150,120 @@ TEST(ItemWalk, EveryInsertionOrderWalksEveryItem) {
       if (i % 3 != 0) expected.push_back((*order)[i]);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walkNumbers(), expected);
+  }
+}
+
+// A walk and the entry visits agree with a plain model of the section
+// through a long run of edits: content built in runs as a restore builds it,
+// items put into the gaps of those runs, sub-sections among them, a third of
+// the entries deleted, items detached and put back under new numbers, and
+// everything renumbered. Each line carries its own x, so that an item yielded
+// at the wrong place or twice shows, not only one left out.
+TEST(ItemWalk, WalksFollowInsertsDeletesAndRenumbering) {
+  testing::StatusGuard guard;
+  TreeWorkspace t;
+  std::map<int, float> model;  // root entry number -> line x; sub-sections -1
+  std::mt19937 random(11);
+  float nextX = 0.0f;
+  auto walkEntries = [&] {
+    SectionCursor cursor;
+    setSectionCursor(&t.workspace, t.root(), &cursor);
+    ItemWalk* walk = nullptr;
+    startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+    std::map<int, float> seen;
+    int depth = 0, duplicates = 0;
+    while (Item* item = nextWalkItem(&walk)) {
+      if (item->kind == ItemKind::Section) {
+        if (++depth == 2) duplicates += !seen.emplace(item->number, -1.0f).second;
+        freeItem(&item);
+      } else if (item->kind == ItemKind::End) {
+        --depth;
+        freeItem(&item);
+      } else if (depth == 1) {
+        duplicates += !seen.emplace(item->number, asLine(item)->geometry.start.x).second;
+      }
+    }
+    EXPECT_EQ(duplicates, 0);
+    return seen;
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(walkEntries(), model);
+    std::vector<int> numbers;
+    for (const auto& entry : model) numbers.push_back(entry.first);
+    EXPECT_EQ(directNumbers(t.root()), numbers);
+    EXPECT_EQ(countEntriesBetween(t.root(), 1, kLastItemNumber), static_cast<int>(model.size()));
+  };
+
+  // Runs of 250 ascending lines, numbered 10, 20, ... 25000.
+  std::vector<Item*> run;
+  for (int n = 10; n <= 25000; n += 10) {
+    run.push_back(numberedLine(static_cast<int16_t>(n), nextX));
+    model[n] = nextX++;
+    if (run.size() == 250) {
+      insertItemRunInSection(&t.workspace, run.data(), static_cast<int>(run.size()), t.root());
+      run.clear();
+    }
+  }
+  check("runs");
+
+  // Lines into the gaps of the runs, and sub-sections holding one line.
+  std::vector<int> gaps;
+  for (int n = 15; n < 25000; n += 10) gaps.push_back(n);
+  std::shuffle(gaps.begin(), gaps.end(), random);
+  for (size_t i = 0; i < 800; ++i) {
+    const int n = gaps[i];
+    if (i % 40 == 0) {
+      t.add(numberedLine(1, -5.0f), t.addSection("S", static_cast<int16_t>(n)));
+      model[n] = -1.0f;
+    } else {
+      t.add(numberedLine(static_cast<int16_t>(n), nextX));
+      model[n] = nextX++;
+    }
+  }
+  check("gaps");
+
+  // A third of the entries deleted, chosen at random.
+  std::vector<int> numbers;
+  for (const auto& entry : model) numbers.push_back(entry.first);
+  std::shuffle(numbers.begin(), numbers.end(), random);
+  for (size_t i = 0; i < numbers.size() / 3; ++i) {
+    deleteItemByNumber(t.root(), static_cast<int16_t>(numbers[i]));
+    model.erase(numbers[i]);
+  }
+  check("deletes");
+
+  // Lines detached and put back under free numbers (ending in 7).
+  numbers.clear();
+  for (const auto& entry : model)
+    if (entry.second >= 0.0f) numbers.push_back(entry.first);
+  std::shuffle(numbers.begin(), numbers.end(), random);
+  std::vector<int> decades(2500);
+  std::iota(decades.begin(), decades.end(), 0);
+  std::shuffle(decades.begin(), decades.end(), random);
+  for (size_t i = 0; i < 200; ++i) {
+    Item* item = detachItem(t.root(), static_cast<int16_t>(numbers[i]));
+    ASSERT_NE(item, nullptr);
+    const int moved = decades[i] * 10 + 7;
+    item->number = static_cast<int16_t>(moved);
+    insertItemInSection(&t.workspace, item, t.root(), nullptr);
+    model[moved] = model[numbers[i]];
+    model.erase(numbers[i]);
+  }
+  check("moves");
+
+  // Every entry renumbered 5, 10, 15 ... in its order.
+  renumberEntries(t.root(), 5);
+  std::map<int, float> renumbered;
+  int n = 0;
+  for (const auto& entry : model) renumbered[n += 5] = entry.second;
+  model.swap(renumbered);
+  check("renumbering");
+  for (const auto& entry : model) {
+    if (entry.second < 0.0f) continue;
+    const Item* item = findItem(t.root(), static_cast<int16_t>(entry.first));
+    ASSERT_NE(item, nullptr) << entry.first;
+    EXPECT_EQ(item->number, entry.first);
   }
 }
 

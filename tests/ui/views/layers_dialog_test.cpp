@@ -14,6 +14,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/layer_entries.h"
 #include "engine/frontend/layer_lock_entries.h"
+#include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/overlay_order_entries.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/parts_table.h"
@@ -21,7 +22,10 @@
 #include "engine/variables/variable_access.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
@@ -102,6 +106,10 @@ struct LayersDialogTest : pal_test::App {
     addLayer(11, "Diagram");
     addLayer(5, "Notes");
     addLayer(98, "Hidden");
+    // The view opened before the layers were made: it shows them all.
+    engine::LayerTable all = table();
+    all.shown.fill(1);
+    engine::engineSetLayerTable(workspace, view->GetPlotContext(), all);
     qnApp = std::make_unique<CQNApp>();
   }
   void TearDown() override {
@@ -175,6 +183,56 @@ struct LayersDialogTest : pal_test::App {
   engine::EngineContext* workspace = nullptr;
   int16_t nextNumber = 1000;  // layer n is item (10 + n).00
 };
+
+// A drawn row shows the library's eye in the eye cell of a shown layer, the
+// padlock (golden body) in the lock cell of a locked one and the pencil at
+// the right end of the selected row; hidden and unlocked rows leave their
+// cells without icons.
+struct LayerRowPaint : pal_test::App {
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  static constexpr COLORREF kWhite = RGB(255, 255, 255);
+  static bool inked(const pal::RasterDc& dc, const RECT& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if ((dc.GetPixel(x, y) & 0xFFFFFF) != kWhite) return true;
+    return false;
+  }
+};
+
+TEST_F(LayerRowPaint, RowsDrawTheirEyeLockAndMarkerIcons) {
+  const pal::HICON eyeIcon = pal::LoadIconResource(kEyeIcon);
+  const pal::HICON lockIcon = pal::LoadIconResource(kLockIcon);
+  ASSERT_TRUE(eyeIcon && lockIcon && pal::LoadIconResource(kCurrentRowIcon));
+  CLayerListCtrl list;
+  list.SetLockColumn(true);
+  const RECT row{0, 0, 200, 16};
+  const LayerRowCells cells = list.RowCells(row, true, 1, true);
+  // Centred: the 32-pixel icons overhang the 15-pixel cells by half their excess.
+  const POINT eyeAt = CentredIconPosition(eyeIcon, cells.eyeBox);
+  EXPECT_EQ(eyeAt.x, 1 - (1 + 32 - 16) / 2);
+  EXPECT_EQ(eyeAt.y, 0 - (0 + 32 - 15) / 2);
+  EXPECT_EQ(CentredIconPosition(nullptr, cells.eyeBox).x, 1 - 6);
+  EXPECT_EQ(CentredIconPosition(nullptr, cells.eyeBox).y, 0 - 9);
+
+  pal::RasterDc dc(200, 16, kWhite);
+  list.DrawRow(&dc, "Bleed", row, RGB(0, 0, 0), kWhite, true, 1, true);
+  // The eye's pupil (black) at the icon's middle, the padlock's body colour at its middle.
+  EXPECT_EQ(dc.GetPixel(eyeAt.x + 16, eyeAt.y + 16) & 0xFFFFFF, RGB(0, 0, 0));
+  const POINT lockAt = CentredIconPosition(lockIcon, cells.lockBox);
+  EXPECT_EQ(dc.GetPixel(lockAt.x + 16, lockAt.y + 16) & 0xFFFFFF, RGB(160, 120, 0));
+  // The pencil at (right - h, top) at its own size: in a row of 32 pixels
+  // its whole stroke shows at the row's right end.
+  pal::RasterDc tall(200, 32, kWhite);
+  list.DrawRow(&tall, "Bleed", RECT{0, 0, 200, 32}, RGB(0, 0, 0), kWhite, true, 1, true);
+  EXPECT_TRUE(inked(tall, RECT{200 - 32 + 10, 10, 200 - 32 + 23, 23}));
+
+  pal::RasterDc plain(200, 16, kWhite);
+  list.DrawRow(&plain, "Bleed", row, RGB(0, 0, 0), kWhite, false, 0, false);
+  // Inside the cells' frames nothing is drawn; the marker's place stays white.
+  EXPECT_FALSE(inked(plain, RECT{cells.eyeBox.left + 2, 2, cells.eyeBox.right, 14}));
+  EXPECT_FALSE(inked(plain, RECT{cells.lockBox.left + 2, 2, cells.lockBox.right, 14}));
+  EXPECT_FALSE(inked(plain, RECT{cells.markerAt.x + 1, 0, 200, 16}));
+}
 
 TEST(LayerList, RowCellsLieWhereTheColumnsPutThem) {
   CLayerListCtrl list;

@@ -78,7 +78,7 @@ TEST(Wheel, StepAndNotchFactor) {
   EXPECT_NEAR(NotchFactor(0.1, 240), 1.21, 1e-12);
   EXPECT_NEAR(NotchFactor(0.1, 60), std::sqrt(1.1), 1e-12);
   EXPECT_DOUBLE_EQ(NotchFactor(0.1, 0), 1.0);
-  EXPECT_DOUBLE_EQ(NotchFactor(1.5, -120), 1.0) << "a step that would turn the picture over";
+  EXPECT_DOUBLE_EQ(NotchFactor(1.5, -120), 0.9) << "a step that would turn the picture over: the default step";
 }
 
 TEST(Wheel, NotchesCloseTogetherFormOneSequence) {

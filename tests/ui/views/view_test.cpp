@@ -38,6 +38,7 @@
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
+#include "testkit/filter_probe.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -305,7 +306,7 @@ TEST_F(ViewTest, ZoomStepsThatWouldDivideByZeroOrTurnThePictureOverUseTheDefault
   EXPECT_NEAR(view->GetDrawState()->m11, before / 1.25f, before * 1e-3f);
 }
 
-TEST_F(ViewTest, ACurrentLayerOutsideTheTableNeverRefuses) {
+TEST_F(ViewTest, ACurrentLayerOutsideTheTableIsTakenAsLayerZero) {
   std::array<uint8_t, engine::kOverlaySlots> flags{};
   flags[3] = 1;
   struct Case {
@@ -315,9 +316,11 @@ TEST_F(ViewTest, ACurrentLayerOutsideTheTableNeverRefuses) {
   const Case cases[] = {{3.0f, true}, {2.6f, true}, {4.0f, false}, {0.0f, false},
                         {251.0f, false}, {-1.0f, false}, {1e9f, false}, {NAN, false}};
   for (const Case& c : cases) EXPECT_EQ(views::CurrentLayerRefusesInput(flags, c.layer), c.refused) << c.layer;
+  // Outside the table (or not a number) the flag of layer 0 answers.
   flags[0] = 1;
-  EXPECT_FALSE(views::CurrentLayerRefusesInput(flags, 300.0f));
-  EXPECT_FALSE(views::CurrentLayerRefusesInput(flags, -0.7f));
+  for (float layer : {300.0f, -0.7f, -1.0f, 1e9f, float(NAN)}) {
+    EXPECT_TRUE(views::CurrentLayerRefusesInput(flags, layer)) << layer;
+  }
   EXPECT_TRUE(views::CurrentLayerRefusesInput(flags, -0.4f));  // rounds to layer 0
 }
 
@@ -654,6 +657,21 @@ TEST_F(DesignViewTest, AHiddenCurrentLayerIsShownAgain) {
   EXPECT_EQ(table->shown[0], 1);
 }
 
+TEST_F(DesignViewTest, TheDisplayFilterIsRebuiltFromTheShownLayersAndItsLineValues) {
+  auto* view = dynamic_cast<views::CDesView*>(openDesign(layeredDesign()));
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  engine::EngineView* plot = view->GetPlotContext();
+  // A class part is no line value: it goes; a line type the shown layers do
+  // not hold selects nothing and goes too.
+  engine::pushFilterCategory(&plot->filter, engine::newCategoryRange(engine::kCatClasses, 1, 5));
+  engine::pushFilterCategory(&plot->filter, engine::newCategoryRange(engine::kCatLinType, 200, 200));
+  views::ReapplyDisplayFilter(workspace, plot);
+  EXPECT_EQ(testkit::categoryOrder(plot->filter), (std::vector<int>{engine::kCatItems}));
+  EXPECT_EQ(testkit::rangesOf(plot->filter, engine::kCatItems), (testkit::RangePairs{{100, 100}}));
+  EXPECT_EQ(plot->filter.classMode, 0);
+}
+
 TEST_F(DesignViewTest, TheConstructionLineCommandFlipsTheDisplayFiltersFlag) {
   auto* view = dynamic_cast<views::CDesView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
@@ -854,12 +872,14 @@ TEST_F(ToolViewTest, ALockedLayerBlocksToolsButNeverTheZoomAndViewTools) {
     EXPECT_EQ(view->IsToolInputBlocked(), c.blocked) << c.toolId << " on layer " << c.layer;
     view->UseTool(nullptr);
   }
-  // A layer outside the table blocks nothing, whatever layer 0 holds.
-  workspace->overlayLocks[0] = 1;
+  // A layer outside the table is taken as layer 0: it blocks when layer 0
+  // is locked, never reading past the table.
   IdTool tool(25500);
   view->UseTool(&tool);
   ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 300.0f));
   EXPECT_EQ(view->IsToolInputBlocked(), 0);
+  workspace->overlayLocks[0] = 1;
+  EXPECT_EQ(view->IsToolInputBlocked(), 1);
   view->UseTool(nullptr);
 }
 
@@ -1456,7 +1476,8 @@ TEST_F(DesignViewTest, OpenNcFileRenamesTheActiveDesignAndCancelChangesNothing) 
   auto command = [&] { return frame->OnCmdMsg(kOpenNcFileCommand, CN_COMMAND, nullptr, nullptr); };
   ASSERT_TRUE(command());
   EXPECT_EQ(title, "Open");
-  EXPECT_EQ(flags, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY);
+  // The application's file dialog adds the overwrite question to every prompt.
+  EXPECT_EQ(flags, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
   EXPECT_EQ(doc->GetPathName(), before);
   EXPECT_FALSE(doc->IsModified());
   answer = {(folder / "DIE.NC").string()};
