@@ -5,6 +5,10 @@
 #include "platform/status_codes.h"
 #include "engine/frontend/load_entry.h"
 #include "engine/frontend/plot_entry.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/frontend/command_runner.h"
+#include "engine/sections/section_names.h"
+#include "engine/workspace/layout_files.h"
 #include "engine/workspace/workspace_load.h"
 #include "pal/gdi/dc.h"
 #include "pal/gdi/gdi_objects.h"
@@ -26,15 +30,65 @@ void engineReleaseDocPlotWorkspace(DocPlotWorkspace* preview) {
   preview->loaded = false;
 }
 
+namespace {
+
+// The failure of a preview restore: the code in the last-error buffer and in
+// the record. Answers 0.
+int failPreview(DocPlotWorkspace* preview, const platform::StatusCode* code) {
+  if (code != nullptr) failPlotEntry(*code);
+  if (preview != nullptr) {
+    const StatusBuffer& last = engineLastErrorCode();
+    preview->failureCode = last[0] == ' ' || last[0] == '\0' ? std::string() : std::string(last.data(), last.size());
+    preview->loaded = false;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int engineRestorePreviewFile(DocPlotWorkspace* preview, const std::string& path, const std::string& section) {
-  if (preview == nullptr || path.empty()) return failPlotEntry(status::UFAOPN);
+  EngineLockGuard lock(engineLock());
+  if (preview == nullptr || path.empty()) return failPreview(preview, &status::UFAOPN);
+  workspaceGlobals().interruptRequested = 0;
+  preview->failureCode.clear();
   if (preview->loaded) engineReleaseDocPlotWorkspace(preview);
   WorkspaceLoadRequest request;
   if (!section.empty() && section != ":") request.sectionName = section;
   LoadEntryOutcome outcome;
   const int result = engineLoadWorkspaceFile(1, path, "", preview->workspace.get(), request, outcome);
   preview->loaded = result != 0 && preview->workspace->root != nullptr;
-  return preview->loaded ? 1 : 0;
+  return preview->loaded ? 1 : failPreview(preview, nullptr);
+}
+
+int engineRestorePreviewFromWorkspace(EngineContext* source, const std::string& section, DocPlotWorkspace* preview) {
+  if (preview == nullptr) return 0;
+  EngineLockGuard lock(engineLock());
+  workspaceGlobals().interruptRequested = 0;
+  preview->failureCode.clear();
+  engineReleaseDocPlotWorkspace(preview);
+  if (source == nullptr || source->root == nullptr) return failPreview(preview, &status::UFAOPN);
+  EngineContext* copy = preview->workspace.get();
+  copyWorkspaceInto(source, copy, false);
+  if (!section.empty() && section != ":") {
+    SectionCursor shown;
+    if (!resolveFromWorkspace(copy, section.c_str(), &shown) || shown.section == nullptr) {
+      engineReleaseDocPlotWorkspace(preview);
+      return failPreview(preview, &status::USNNOT);
+    }
+    copy->currentSection = shown;
+  }
+  preview->loaded = copy->root != nullptr;
+  return preview->loaded ? 1 : failPreview(preview, &status::UFAOPN);
+}
+
+void engineRequestStop() {
+  EngineLockGuard lock(engineLock());
+  workspaceGlobals().interruptRequested = 1;
+}
+
+void engineClearStopRequest() {
+  EngineLockGuard lock(engineLock());
+  workspaceGlobals().interruptRequested = 0;
 }
 
 void engineSetPreviewBackground(DocPlotWorkspace* preview, uint32_t colour) {

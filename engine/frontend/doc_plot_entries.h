@@ -20,6 +20,7 @@ struct DocPlotWorkspace {
   bool loaded = false;             // a design was restored into the workspace
   int loadMode = 0;                // 1: included sub-files load with the design
   std::string plotStyleName;       // the plotting style asked for; empty: the engine's own
+  std::string failureCode;         // the six-letter code of the last failed restore; empty after success
 };
 
 // A preview record with an empty workspace and a white background.
@@ -30,9 +31,23 @@ std::unique_ptr<DocPlotWorkspace> constructDocPlotWorkspace();
 void engineReleaseDocPlotWorkspace(DocPlotWorkspace* preview);
 
 // Restores a design file into the record: 1 when it loaded, else 0 with the
-// six-letter code in the last-error buffer. A section other than ":" or
-// empty reads only that section.
+// six-letter code in the last-error buffer and in the record (a caller on
+// another thread reads the record's). A section other than ":" or empty reads
+// only that section. A stop request made before it starts is cleared.
 int engineRestorePreviewFile(DocPlotWorkspace* preview, const std::string& path, const std::string& section);
+
+// Builds the record from a workspace that is already open (a document's): a
+// copy of its whole design, showing the section the path names (from the
+// copy's current section; empty or ":" keeps that one). 1 when built, else 0
+// with the code in the last-error buffer and in the record: "UFAOPN" without
+// a source or a design in it, "USNNOT" for a section that is not there.
+int engineRestorePreviewFromWorkspace(EngineContext* source, const std::string& section, DocPlotWorkspace* preview);
+
+// Under the engine lock asks the running engine work to stop: its next item
+// walk answers "ZZSTOP". engineClearStopRequest takes the request back (a
+// stop that came after the work ended must not stop the next command).
+void engineRequestStop();
+void engineClearStopRequest();
 
 void engineSetPreviewBackground(DocPlotWorkspace* preview, uint32_t colour);
 void engineSetPreviewPlotStyle(DocPlotWorkspace* preview, const std::string& name);

@@ -33,13 +33,48 @@ std::vector<std::pair<std::string, std::string>> CFileDialog::FilterEntries() co
   return entries;
 }
 
+std::string CFileDialog::GetFileName() const {
+  const std::string path = GetPathName();
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CFileDialog::selectionChanged(const std::string& path) {
+  selection_ = path;
+  OnFileNameChange();
+}
+
+void CFileDialog::folderChanged(const std::string& folder) {
+  selection_ = folder;
+  OnFolderChange();
+}
+
+bool CFileDialog::acceptChosen(const std::vector<std::string>& chosen) {
+  paths = chosen;
+  accepted_ = OnFileNameOK() == FALSE;
+  if (!accepted_) paths.clear();
+  return accepted_;
+}
+
 INT_PTR CFileDialog::DoModal() {
-  paths.clear();
   ModalRequest request;
   request.kind = ModalKind::FileDialog;
   request.caption = title;
   request.fileDialog = this;
-  return runModal(request);
+  INT_PTR result = IDCANCEL;
+  // A choice that OnFileNameOK refuses keeps the dialog open: a script is
+  // asked again (the platform dialog asks before it closes).
+  for (int round = 0; round < 100; ++round) {
+    paths.clear();
+    accepted_ = false;
+    result = runModal(request);
+    if (result != IDOK || accepted_ || acceptChosen(paths)) break;
+    result = IDCANCEL;
+  }
+  if (result != IDOK) paths.clear();
+  selection_.clear();
+  OnDestroy();
+  return result;
 }
 
 // The platform's own file dialog: Qt's, with the filter's patterns (";"
@@ -53,7 +88,36 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
     patterns.replace(';', ' ');
     filters << QString::fromStdString(description) + " (" + patterns + ")";
   }
-  QFileDialog box(nullptr, QString::fromStdString(dialog->title), QString::fromStdString(dialog->initialFolder));
+  // Qt's own dialog (not the desktop's), so that its selection and folder
+  // signals reach the object, and OK is asked before the dialog closes.
+  class Box : public QFileDialog {
+   public:
+    Box(CFileDialog* owner, const QString& caption, const QString& folder)
+        : QFileDialog(nullptr, caption, folder), owner_(owner) {
+      setOption(QFileDialog::DontUseNativeDialog, true);
+      connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        noteRect();
+        owner_->selectionChanged(path.toStdString());
+      });
+      connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+        noteRect();
+        owner_->folderChanged(folder.toStdString());
+      });
+    }
+    void accept() override {
+      std::vector<std::string> chosen;
+      for (const QString& file : selectedFiles()) chosen.push_back(file.toStdString());
+      if (owner_->acceptChosen(chosen)) QFileDialog::accept();
+    }
+
+   private:
+    void noteRect() {
+      const QRect frame = frameGeometry();
+      owner_->windowRect = RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
+    }
+    CFileDialog* owner_;
+  };
+  Box box(dialog, QString::fromStdString(dialog->title), QString::fromStdString(dialog->initialFolder));
   box.setNameFilters(filters);
   if (dialog->filterIndex >= 1 && static_cast<int>(dialog->filterIndex) <= filters.size())
     box.selectNameFilter(filters[static_cast<int>(dialog->filterIndex) - 1]);
@@ -68,7 +132,6 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   if (!dialog->defaultExtension.empty()) box.setDefaultSuffix(QString::fromStdString(dialog->defaultExtension));
   if (!dialog->fileName.empty()) box.selectFile(QString::fromStdString(dialog->fileName));
   if (box.exec() != QDialog::Accepted) return IDCANCEL;
-  for (const QString& file : box.selectedFiles()) dialog->paths.push_back(file.toStdString());
   const int chosen = static_cast<int>(filters.indexOf(box.selectedNameFilter()));
   if (chosen >= 0) dialog->filterIndex = static_cast<DWORD>(chosen + 1);
   return dialog->paths.empty() ? IDCANCEL : IDOK;

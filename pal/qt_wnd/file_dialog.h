@@ -4,6 +4,13 @@
 // index, a first folder and a proposed name. DoModal runs through runModal
 // (kind FileDialog), so a test answers it from its script by filling the
 // chosen paths and returning IDOK.
+//
+// While it runs the dialog tells the object what the user does, on the
+// interface thread: a new selection (OnFileNameChange, with GetPathName the
+// selected path), a new folder (OnFolderChange), the OK press
+// (OnFileNameOK, which may refuse the choice and keep the dialog open), and
+// the dialog's end (OnDestroy). A test plays the user through
+// selectionChanged and folderChanged from its script.
 #include <string>
 #include <vector>
 
@@ -30,9 +37,29 @@ class CFileDialog {
 
   // The filter's entries as (description, pattern) pairs.
   std::vector<std::pair<std::string, std::string>> FilterEntries() const;
-  // The first chosen path, and every chosen path in order.
-  std::string GetPathName() const { return paths.empty() ? std::string() : paths.front(); }
+  // The first chosen path (while the dialog runs, the selected one), and
+  // every chosen path in order.
+  std::string GetPathName() const { return paths.empty() ? selection_ : paths.front(); }
+  // The name part of GetPathName.
+  std::string GetFileName() const;
   const std::vector<std::string>& GetPathNames() const { return paths; }
+
+  // Notifications while the dialog runs.
+  virtual void OnFileNameChange() {}
+  virtual void OnFolderChange() {}
+  // On OK, with the chosen paths filled: TRUE refuses them and the dialog
+  // stays open.
+  virtual BOOL OnFileNameOK() { return FALSE; }
+  // The dialog's window goes, whatever the end.
+  virtual void OnDestroy() {}
+
+  // What the user did (the platform dialog's signals; a test's script):
+  // the selection moved to the path (a file or a folder), or the dialog now
+  // shows that folder.
+  void selectionChanged(const std::string& path);
+  void folderChanged(const std::string& folder);
+  // OK pressed with these paths: true when OnFileNameOK accepts them.
+  bool acceptChosen(const std::vector<std::string>& chosen);
 
   BOOL openFileDialog;
   std::string title;
@@ -45,6 +72,12 @@ class CFileDialog {
   CWnd* parent;
   // Filled when the dialog ends with OK.
   std::vector<std::string> paths;
+  // The dialog's screen rectangle while it runs (all 0 when not known).
+  RECT windowRect{0, 0, 0, 0};
+
+ private:
+  std::string selection_;
+  bool accepted_ = false;  // OnFileNameOK has accepted the chosen paths
 };
 
 }  // namespace pal

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QMetaObject>
 #include <QScreen>
+#include <QThread>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -57,6 +59,16 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app != nullptr && QThread::currentThread() != app->thread()) {
+    // Posted from another thread: the windows and the queue belong to the
+    // interface thread, so the message is handed to it and queued there; a
+    // window gone by then drops it, as the queue does.
+    QMetaObject::invokeMethod(
+        app, [hWnd, message, wParam, lParam] { (void)PostMessage(hWnd, message, wParam, lParam); },
+        Qt::QueuedConnection);
+    return TRUE;
+  }
   if (hWnd != nullptr && !IsWindow(hWnd)) return FALSE;
   MSG msg;
   msg.hwnd = hWnd;

@@ -3,7 +3,9 @@
 // a Qt widget behind the opaque HWND. Messages reach the object through
 // WindowProc: the message map first, then the default handling that the layer
 // defines once for each message (DefWindowProc). SendMessage calls WindowProc
-// at once; PostMessage queues the message for the loop (pump in tests).
+// at once; PostMessage queues the message for the loop (pump in tests). Only
+// PostMessage may be called from a thread other than the interface thread:
+// the message then reaches the queue through the interface thread's loop.
 #include <memory>
 #include <string>
 

@@ -1,17 +1,27 @@
 #include "ui/documents/doc_plot_ctrl.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <initializer_list>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/doc_plot_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "defaults/startup_plotting_style.h"
 #include "pal/gdi/gdi_objects.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "platform/strings.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/doc_support.h"
+#include "ui/documents/qn_doc.h"
 
 namespace documents {
 
@@ -21,10 +31,122 @@ namespace {
 constexpr COLORREF kButtonFace = 0xF0F0F0;
 constexpr UINT kStrNoPreview = 19462;
 
-// The one preview record every preview pane shares.
-std::unique_ptr<engine::DocPlotWorkspace>& sharedPreview() {
-  static std::unique_ptr<engine::DocPlotWorkspace> preview;
-  return preview;
+// The shared preview block: the window a preview is made for, what to
+// preview, the one preview record, and the done event. The interface thread
+// fills it before the worker starts; the worker only reads it, writes the
+// record and signals the event. Whichever lets go of it last releases the
+// record (a worker that did not stop in time keeps it until it ends).
+struct PreviewJob {
+  HWND window = nullptr;
+  std::string path;
+  int kind = 0;
+  int width = 1;
+  int height = 1;
+  bool hasPlotStyle = false;
+  std::string plotStyle;
+  COLORREF background = 0xFFFFFF;
+  std::unique_ptr<engine::DocPlotWorkspace> preview = engine::constructDocPlotWorkspace();
+  std::atomic<bool> stopRequested{false};
+
+  ~PreviewJob() { engine::engineReleaseDocPlotWorkspace(preview.get()); }
+
+  void signalDone() {
+    std::lock_guard<std::mutex> hold(lock_);
+    done_ = true;
+    signal_.notify_all();
+  }
+  bool isDone() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return done_;
+  }
+  bool waitDone(DWORD ms) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return signal_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return done_; });
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable signal_;
+  bool done_ = false;
+};
+
+std::shared_ptr<PreviewJob>& sharedJob() {
+  static std::shared_ptr<PreviewJob> job;
+  return job;
+}
+
+// What a worker made for its window, kept until the interface thread takes
+// it when the posted message arrives (a window gone by then never takes it;
+// the next preview for the window drops it).
+struct PreviewMail {
+  std::unique_ptr<pal::RasterDc> picture;
+  bool failed = false;
+  int answer = 0;
+  std::string failureCode;
+  std::unique_ptr<PreviewDescription> description;
+};
+
+std::mutex& mailLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<HWND, PreviewMail>& mailboxes() {
+  static std::map<HWND, PreviewMail> boxes;
+  return boxes;
+}
+
+void dropMail(HWND window) {
+  std::lock_guard<std::mutex> hold(mailLock());
+  mailboxes().erase(window);
+}
+
+// The answer of a file that has no preview of its own (a picture file that
+// would be pasted): the pane says there is none.
+constexpr int kNoPreviewAnswer = 16;
+
+bool hasExtensionNoCase(const std::string& text, std::initializer_list<const char*> extensions);
+
+// The worker: loads the file into the job's record and draws it off-screen,
+// then posts the picture (or the reason there is none) and the description
+// to the window. It never touches a window itself.
+void runPreviewJob(std::shared_ptr<PreviewJob> job) {
+  engine::DocPlotWorkspace* preview = job->preview.get();
+  preview->loadMode = 1;
+  // Pictures (PDF, AI, ZAE) are pasted into a preview, which this edition
+  // does not do: they have no preview.
+  const bool pasted = hasExtensionNoCase(job->path, {".pdf", ".ai", ".zae"});
+  int answer = pasted ? kNoPreviewAnswer : engine::engineRestorePreviewFile(preview, job->path, std::string());
+  if (job->stopRequested) answer = 0;
+  std::unique_ptr<pal::RasterDc> picture;
+  if (answer == 1) {
+    if (job->hasPlotStyle) engine::engineSetPreviewPlotStyle(preview, job->plotStyle);
+    engine::engineSetPreviewBackground(preview, job->background);
+    picture = std::make_unique<pal::RasterDc>(job->width, job->height, job->background);
+    if (engine::engineDrawPreview(preview, picture.get(), job->width, job->height, 0) != 1 || job->stopRequested)
+      picture.reset();
+  }
+  const bool told = preview->loaded && !job->stopRequested;
+  {
+    std::lock_guard<std::mutex> hold(mailLock());
+    PreviewMail& mail = mailboxes()[job->window];
+    mail.picture = std::move(picture);
+    mail.failed = answer != 1;
+    mail.answer = answer;
+    mail.failureCode = job->stopRequested ? std::string("ZZSTOP") : preview->failureCode;
+    if (told) mail.description = std::make_unique<PreviewDescription>(ReadPreviewDescription(preview->workspace.get()));
+  }
+  if (!job->stopRequested) pal::PostMessage(job->window, CDocPlotWnd::kPreviewDrawnMessage, 0, 0);
+  if (told) {
+    PreviewDescription* record = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(mailLock());
+      record = mailboxes()[job->window].description.get();
+    }
+    pal::PostMessage(job->window, CDocPlotWnd::kDescriptionReadyMessage, 0, reinterpret_cast<LPARAM>(record));
+  }
+  // A stop asked of this preview must not stop the next engine command.
+  if (job->stopRequested) engine::engineClearStopRequest();
+  job->signalDone();
 }
 
 COLORREF applicationBackground() {
@@ -33,12 +155,16 @@ COLORREF applicationBackground() {
   return app->GetBackgroundColor();
 }
 
-bool endsWithNoCase(const std::string& text, const char* suffix) {
-  const std::string tail(suffix);
-  if (text.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) != tail[i]) return false;
-  return true;
+bool hasExtensionNoCase(const std::string& text, std::initializer_list<const char*> extensions) {
+  for (const char* suffix : extensions) {
+    const std::string tail(suffix);
+    if (text.size() < tail.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < tail.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) == tail[i];
+    if (same) return true;
+  }
+  return false;
 }
 
 void showLabel(HWND label, bool shown, const std::string* text = nullptr) {
@@ -74,7 +200,9 @@ bool CDocPlotCtrl::LoadPreviewSource(const std::string& path, CQNDoc* document, 
   else
     preview_ = engine::constructDocPlotWorkspace();
   preview_->loadMode = 1;
-  const int answer = document == nullptr ? engine::engineRestorePreviewFile(preview_.get(), path, section) : 0;
+  const int answer = document == nullptr
+                         ? engine::engineRestorePreviewFile(preview_.get(), path, section)
+                         : engine::engineRestorePreviewFromWorkspace(&document->workspace, section, preview_.get());
   if (answer != 1) {
     preview_.reset();
     return false;
@@ -107,6 +235,11 @@ void CDocPlotCtrl::PaintPreview() {
   CRect client;
   GetClientRect(&client);
   dc.FillRect(client, pal::CreateSolidBrush(kButtonFace));
+  if (preview_) {
+    defaults::CStartupDefaultPlottingStyle style(nullptr);
+    if (defaults::LoadStartupPlottingStyle(style))
+      engine::engineSetPreviewPlotStyle(preview_.get(), style.Text(defaults::kPsName));
+  }
   (void)DrawPreview(dc, client.Width(), client.Height());
 }
 
@@ -164,7 +297,22 @@ void FillPreviewBackground(pal::Dc& dc, int width, int height, const std::string
   dc.TextOutW(0, 0, wide.c_str(), static_cast<int>(wide.size()));
 }
 
-CDocPlotWnd::~CDocPlotWnd() { StopPreview(); }
+void FillPreviewBackground(CWnd* window, const std::string& text) {
+  if (window == nullptr || window->GetSafeHwnd() == nullptr) return;
+  CRect client;
+  window->GetClientRect(&client);
+  if (CDC* dc = window->GetClientDc()) FillPreviewBackground(*dc, client.Width(), client.Height(), text);
+}
+
+BEGIN_MESSAGE_MAP(CDocPlotWnd, CWnd)
+  ON_MESSAGE(CDocPlotWnd::kDescriptionReadyMessage, &CDocPlotWnd::OnDescriptionReady)
+  ON_MESSAGE(CDocPlotWnd::kPreviewDrawnMessage, &CDocPlotWnd::OnPreviewDrawn)
+END_MESSAGE_MAP()
+
+CDocPlotWnd::~CDocPlotWnd() {
+  StopPreview();
+  if (previewTarget_ != nullptr) dropMail(previewTarget_);
+}
 
 void CDocPlotWnd::SetFile(const std::string& file, const HWND* given, int kind) {
   path = file;
@@ -176,47 +324,110 @@ void CDocPlotWnd::SetFile(const std::string& file, const HWND* given, int kind) 
 
 void CDocPlotWnd::StopPreview() {
   if (workerRunning == 0) return;
-  if (sharedPreview()) {
-    engine::engineReleaseDocPlotWorkspace(sharedPreview().get());
-    sharedPreview().reset();
+  std::shared_ptr<PreviewJob> job = std::move(sharedJob());
+  sharedJob().reset();
+  if (job && !job->isDone()) {
+    job->stopRequested = true;
+    engine::engineRequestStop();
+    (void)job->waitDone(kStopWaitMs);
   }
+  // The record goes with the last holder of the job: here, or the worker
+  // that is still running.
+  job.reset();
+  if (previewTarget_ != nullptr) dropMail(previewTarget_);
   workerRunning = 0;
 }
 
-bool CDocPlotWnd::RenderPreview(pal::Dc& dc, int width, int height, std::string* text) {
-  StopPreview();
-  FillPreviewBackground(dc, width, height, std::string());
-  if (text != nullptr) text->clear();
-  if (path.empty()) return false;
-  workerRunning = 1;
-  sharedPreview() = engine::constructDocPlotWorkspace();
-  engine::DocPlotWorkspace* preview = sharedPreview().get();
-  preview->loadMode = 1;
-  // PDF, AI and ZAE files are pasted as pictures, which this edition does
-  // not do: they have no preview.
-  const bool pasted = endsWithNoCase(path, ".pdf") || endsWithNoCase(path, ".ai") || endsWithNoCase(path, ".zae");
-  const int answer = pasted ? 0 : engine::engineRestorePreviewFile(preview, path, std::string());
-  if (answer != 1) {
-    std::string reason;
-    if (pasted) {
-      reason = loadString(kStrNoPreview);
-    } else {
-      const engine::StatusBuffer& code = engine::engineLastErrorCode();
-      const std::string letters(code.data(), code.size());
-      if (letters != "ZZSTOP" && letters != "UIO000" && code[0] != ' ' && code[0] != '\0')
-        reason = engine::engineMessageTextForCode(letters);
-    }
-    FillPreviewBackground(dc, width, height, reason);
-    if (text != nullptr) *text = reason;
-    return false;
-  }
-  engine::engineSetPreviewBackground(preview, applicationBackground());
-  const bool drawn = engine::engineDrawPreview(preview, &dc, width, height, 0) == 1;
-  if (preview->loaded) OnDescriptionReady(ReadPreviewDescription(preview->workspace.get()));
-  return drawn;
+bool CDocPlotWnd::PreviewPending() const {
+  if (workerRunning != 0 && sharedJob() && !sharedJob()->isDone()) return true;
+  if (previewTarget_ == nullptr) return false;
+  std::lock_guard<std::mutex> hold(mailLock());
+  const auto it = mailboxes().find(previewTarget_);
+  return it != mailboxes().end() &&
+         (it->second.picture || it->second.failed || it->second.description);
 }
 
-void CDocPlotWnd::OnDescriptionReady(const PreviewDescription& description) {
+void CDocPlotWnd::startPreview(int width, int height) {
+  auto job = std::make_shared<PreviewJob>();
+  job->window = m_hWnd;
+  job->path = path;
+  job->kind = previewKind;
+  job->width = std::max(width, 1);
+  job->height = std::max(height, 1);
+  job->background = applicationBackground();
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  if (defaults::LoadStartupPlottingStyle(style)) {
+    job->hasPlotStyle = true;
+    job->plotStyle = style.Text(defaults::kPsName);
+  }
+  previewTarget_ = m_hWnd;
+  dropMail(previewTarget_);
+  sharedJob() = job;
+  workerRunning = 1;
+  if (PreviewRunsInline(path) == 3)
+    runPreviewJob(job);
+  else
+    std::thread(runPreviewJob, job).detach();
+}
+
+void CDocPlotWnd::paintWindow() {
+  pal::CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  StopPreview();
+  FillPreviewBackground(dc, client.Width(), client.Height(), std::string());
+  shownText_.clear();
+  if (!path.empty()) startPreview(client.Width(), client.Height());
+}
+
+LRESULT CDocPlotWnd::OnPreviewDrawn(WPARAM, LPARAM) {
+  PreviewMail mail;
+  {
+    std::lock_guard<std::mutex> hold(mailLock());
+    const auto it = mailboxes().find(m_hWnd);
+    if (it == mailboxes().end()) return 0;
+    mail.picture = std::move(it->second.picture);
+    mail.failed = it->second.failed;
+    mail.answer = it->second.answer;
+    mail.failureCode = it->second.failureCode;
+    it->second.failed = false;
+  }
+  CRect client;
+  GetClientRect(&client);
+  CDC* dc = GetClientDc();
+  if (dc == nullptr) return 0;
+  if (mail.picture) {
+    dc->BitBlt(0, 0, client.Width(), client.Height(), *mail.picture, 0, 0, SRCCOPY);
+  } else if (mail.failed) {
+    // No preview: string 19462 for a file without one, else the engine's
+    // message for the code; a stop or a plain read failure leaves it blank.
+    std::string reason;
+    if (mail.answer == kNoPreviewAnswer)
+      reason = loadString(kStrNoPreview);
+    else if (!mail.failureCode.empty() && mail.failureCode != "ZZSTOP" && mail.failureCode != "UIO000")
+      reason = engine::engineMessageTextForCode(mail.failureCode);
+    FillPreviewBackground(*dc, client.Width(), client.Height(), reason);
+    shownText_ = reason;
+  }
+  return 0;
+}
+
+LRESULT CDocPlotWnd::OnDescriptionReady(WPARAM, LPARAM lParam) {
+  std::unique_ptr<PreviewDescription> record;
+  {
+    // Only the record this window's worker left is taken (and freed here).
+    std::lock_guard<std::mutex> hold(mailLock());
+    const auto it = mailboxes().find(m_hWnd);
+    if (it == mailboxes().end() || lParam == 0 ||
+        it->second.description.get() != reinterpret_cast<PreviewDescription*>(lParam))
+      return 0;
+    record = std::move(it->second.description);
+  }
+  ShowDescription(*record);
+  return 0;
+}
+
+void CDocPlotWnd::ShowDescription(const PreviewDescription& description) {
   const PreviewLabelTexts shown =
       LayOutPreviewLabels(description, [](double value) { return FormatLength(value, -1); });
   showLabel(labels[0], shown.descriptionShown);
@@ -228,13 +439,6 @@ void CDocPlotWnd::OnDescriptionReady(const PreviewDescription& description) {
   }
   showLabel(labels[8], shown.sizeShown, &shown.sizeCaption);
   showLabel(labels[9], shown.sizeShown, &shown.sizeValue);
-}
-
-void CDocPlotWnd::paintWindow() {
-  pal::CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  (void)RenderPreview(dc, client.Width(), client.Height());
 }
 
 }  // namespace documents

@@ -33,10 +33,10 @@ class CDocPlotCtrl : public CWnd {
   // Clears the preview, takes one leading and one trailing double quote off
   // a section longer than one character, and loads the file.
   bool LoadPreview(const std::string& path, const std::string& section, const std::string& name, int option);
-  // Loads a file (no document) into the preview workspace; false, with no
-  // preview kept, when the path is empty or the file does not load. The
-  // preview of a document's own workspace is not part of this edition and
-  // fails.
+  // Loads a file, or with a document a copy of the document's workspace,
+  // into the preview workspace, showing the section when one is named;
+  // false, with no preview kept, when there is neither path nor document or
+  // the load fails.
   bool LoadPreviewSource(const std::string& path, CQNDoc* document, const std::string& section,
                          const std::string& name, int option);
   // Paints the client area: the button face, then the preview fitted in it.
@@ -93,13 +93,21 @@ PreviewLabelTexts LayOutPreviewLabels(const PreviewDescription& description,
 
 // The preview pane of the file prompts: given a path, it shows the file's
 // design and fills the label windows with what the design tells about
-// itself. All panes share one preview record, so one preview is made at a
-// time. Interim: the preview is made on the user-interface thread while the
-// pane paints (the window framework has no thread-safe way to hand a result
-// back to a window).
+// itself. Each paint stops the last preview and starts the next: a worker
+// thread loads the file into the one preview record all panes share and
+// draws it off-screen; the picture and the description reach the pane
+// through posted messages, so only the interface thread touches the window.
+// PDF and AI files are previewed on the interface thread itself.
 class CDocPlotWnd : public CWnd {
  public:
   static constexpr int kLabelCount = 10;
+  // The worker's description record (lParam) is ready.
+  static constexpr UINT kDescriptionReadyMessage = WM_USER + 150;
+  // The worker's picture, or the reason there is none, is ready.
+  static constexpr UINT kPreviewDrawnMessage = WM_USER + 151;
+  // The longest wait for a worker to stop.
+  static constexpr DWORD kStopWaitMs = 60000;
+
   CDocPlotWnd() = default;
   ~CDocPlotWnd() override;
   CDocPlotWnd(const CDocPlotWnd&) = delete;
@@ -109,14 +117,18 @@ class CDocPlotWnd : public CWnd {
   // text, the three sub-description pairs, size caption and value) and the
   // kind, and repaints.
   void SetFile(const std::string& path, const HWND* labels, int kind);
-  // Releases the shared preview record of a finished or running preview.
+  // When a preview was started: asks a worker that has not finished to stop
+  // and waits for it (at most kStopWaitMs), then releases the shared preview
+  // record and drops results not yet shown. A worker that does not stop in
+  // time keeps the record until it ends.
   void StopPreview();
-  // The paint: stop the last preview, fill the background, and when there is
-  // a path make and draw its preview, then fill the labels. False when
-  // nothing was drawn; text tells why (empty when the pane stays blank).
-  bool RenderPreview(pal::Dc& dc, int width, int height, std::string* text = nullptr);
   // Shows or hides the labels for a description.
-  void OnDescriptionReady(const PreviewDescription& description);
+  void ShowDescription(const PreviewDescription& description);
+  // True while a started preview has not finished or its results wait to be
+  // shown (they are shown as the interface thread's loop turns).
+  bool PreviewPending() const;
+  // The text the pane shows in place of a picture (empty when none).
+  const std::string& ShownText() const { return shownText_; }
 
   int workerRunning = 0;
   std::string path;
@@ -124,12 +136,24 @@ class CDocPlotWnd : public CWnd {
   int previewKind = 0;
 
  protected:
+  // The paint: stop the last preview, fill the background, and with a path
+  // start the preview of the client area's size.
   void paintWindow() override;
+  LRESULT OnDescriptionReady(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPreviewDrawn(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void startPreview(int width, int height);
+  HWND previewTarget_ = nullptr;  // the window the last preview was made for
+  std::string shownText_;
 };
 
 // Fills width x height pixels with the application's preview background
 // (white without an application or when it is -1) and writes the text, when
 // there is one, at the top left.
 void FillPreviewBackground(pal::Dc& dc, int width, int height, const std::string& text);
+// The same over the window's client area, outside a paint.
+void FillPreviewBackground(CWnd* window, const std::string& text);
 
 }  // namespace documents

@@ -1,9 +1,13 @@
 #include "ui/documents/file_dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "ui/app/cad_app.h"
+#include "pal/qt_wnd/monitors.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/documents/doc_plot_window.h"
 #include "ui/documents/doc_support.h"
 #include "ui/documents/document_open.h"
 
@@ -42,6 +46,110 @@ void remember(const CFileDialog& dialog, int kind) {
 }
 
 }  // namespace
+
+constexpr UINT kStrPathTooLong = 23516;
+
+CFileDlg::CFileDlg(const CFileextList& types, BOOL open, const std::string& dialogTitle,
+                   const std::string& extension, const std::string& name, DWORD dialogFlags)
+    : CFileDialog(open, extension, name, dialogFlags | OFN_OVERWRITEPROMPT, std::string()),
+      saveDialog(open == FALSE),
+      types_(types) {
+  title = dialogTitle;
+}
+
+CFileDlg::~CFileDlg() { closePreview(); }
+
+zfileextcode CFileDlg::GetFileTypeCode() const {
+  const size_t entry = filterIndex >= 1 ? filterIndex - 1 : 0;
+  return entry < types_.size() ? types_[entry] : 0;
+}
+
+void CFileDlg::OnFileNameChange() {
+  if (saveDialog) return;
+  const std::string path = GetPathName();
+  if (path.empty()) return;
+  // Several names (typed or selected) are not previewed.
+  if ((flags & OFN_ALLOWMULTISELECT) != 0 && GetFileName().rfind('"', 0) == 0) return;
+  std::error_code error;
+  const std::filesystem::file_status found = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(found)) return;  // a name typed for nothing: the preview stays
+  const bool previewed = std::filesystem::is_regular_file(found) && PreviewRunsInline(path) != 0;
+  if (!previewed) {
+    // A folder, or a file without a preview: the window shows nothing.
+    if (preview_ && IsWindow(preview_->GetSafeHwnd())) {
+      // A preview still being made must not come back over the blank.
+      preview_->picture.StopPreview();
+      FillPreviewBackground(&preview_->picture, std::string());
+    }
+    return;
+  }
+  if (preview_ && !IsWindow(preview_->GetSafeHwnd())) {
+    // The user closed it: a new one opens where it was.
+    previewRect = preview_->storedRect;
+    preview_.reset();
+  }
+  if (!preview_) {
+    RECT rect = previewRect;
+    if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0) {
+      // Where the last one was, shrunk and moved into its monitor's work area.
+      MONITORINFO info{};
+      info.cbSize = sizeof(info);
+      if (HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
+          monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
+        const RECT& work = info.rcWork;
+        const LONG width = std::min(rect.right - rect.left, work.right - work.left);
+        const LONG height = std::min(rect.bottom - rect.top, work.bottom - work.top);
+        const LONG left = std::clamp(rect.left, work.left, work.right - width);
+        const LONG top = std::clamp(rect.top, work.top, work.bottom - height);
+        rect = RECT{left, top, left + width, top + height};
+      }
+    } else {
+      // Beside the dialog, to the right edge of its monitor's work area.
+      LONG right = 640;
+      MONITORINFO info{};
+      info.cbSize = sizeof(info);
+      if (HMONITOR monitor = MonitorFromRect(&windowRect, MONITOR_DEFAULTTONEAREST);
+          monitor != nullptr && GetMonitorInfoW(monitor, &info))
+        right = info.rcWork.right;
+      rect = RECT{windowRect.right + 1, windowRect.top, right, windowRect.bottom};
+    }
+    preview_ = std::make_unique<CDocplotWindow>(rect, 1, nullptr);
+  }
+  preview_->SetWindowText(GetFileName());
+  const std::array<HWND, CDocPlotWnd::kLabelCount> labels = preview_->LabelHandles();
+  for (HWND label : labels)
+    if (CWnd* window = CWnd::FromHandle(label)) window->ShowWindow(SW_HIDE);
+  preview_->picture.SetFile(path, labels.data(), 0);
+}
+
+void CFileDlg::closePreview() {
+  if (!preview_) return;
+  if (IsWindow(preview_->GetSafeHwnd())) {
+    preview_->picture.StopPreview();
+    preview_->GetWindowRect(&previewRect);
+    preview_->DestroyWindow();
+  } else {
+    previewRect = preview_->storedRect;
+  }
+  preview_.reset();
+}
+
+void CFileDlg::OnFolderChange() {
+  if (!saveDialog) closePreview();
+}
+
+BOOL CFileDlg::OnFileNameOK() {
+  for (const std::string& path : GetPathNames()) {
+    if (path.size() >= kPathLimit) {
+      AppMessageBoxId(kStrPathTooLong, MB_OK);
+      return TRUE;
+    }
+  }
+  closePreview();
+  return FALSE;
+}
+
+void CFileDlg::OnDestroy() { closePreview(); }
 
 std::string GetLastFileFolder() { return memory().folder; }
 void SetLastFileFolder(const std::string& folder) { memory().folder = folder; }
@@ -91,8 +199,8 @@ std::vector<std::string> RunOpenFileDialog(const std::string& title, const CFile
   if (addAllFiles) AppendAllFilesFilter(filter.text, filter.count, filter.codes);
   DWORD flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   if (multiSelect) flags |= OFN_ALLOWMULTISELECT;
-  CFileDialog dialog(TRUE, std::string(), std::string(), flags, filter.text);
-  dialog.title = title;
+  CFileDlg dialog(filter.codes, TRUE, title, std::string(), std::string(), flags);
+  dialog.filter = filter.text;
   dialog.filterIndex = static_cast<DWORD>(GetSavedFilterIndex(kind, filter.count) + 1);
   dialog.initialFolder = GetLastFileFolder();
   if (dialog.DoModal() != IDOK) return {};
@@ -114,8 +222,8 @@ bool PromptForFileName(FilePrompt& prompt) {
                                                                                 : 0;
     name = ProposedSaveName(name, initialCode, !filter.defaultExtension.empty(), UppercaseDocNames() != 0);
   }
-  CFileDialog dialog(prompt.open ? TRUE : FALSE, filter.defaultExtension, name, prompt.flags, filter.text);
-  dialog.title = prompt.title;
+  CFileDlg dialog(filter.codes, prompt.open ? TRUE : FALSE, prompt.title, filter.defaultExtension, name, prompt.flags);
+  dialog.filter = filter.text;
   dialog.filterIndex = static_cast<DWORD>(startIndex + 1);
   dialog.initialFolder = GetLastFileFolder();
   if (dialog.DoModal() != IDOK) return false;

@@ -3,6 +3,7 @@
 // general prompt of the other commands, the entries of the document
 // templates, and what the prompts remember for the whole run (the filter
 // entry last chosen for each of the twelve dialog kinds, and one folder).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,44 @@ void SetSavedFilterIndex(int kind, int index);
 // default extension.
 void AppendTemplateFilters(std::string& filter, int& count, CFileextList& codes, CDocTemplate* docTemplate,
                            std::string& defaultExtension);
+
+class CDocplotWindow;
+
+// The application's file dialog: the platform dialog with the file-type code
+// of every filter entry, and in open dialogs a preview window beside it that
+// shows the selected design (it opens on the first file that has a preview
+// and closes when the folder changes, the names are accepted or the dialog
+// ends; its rectangle is kept for the next one). Paths of 255 characters or
+// more are refused with message 23516.
+class CFileDlg : public CFileDialog {
+ public:
+  static constexpr size_t kPathLimit = 255;
+  CFileDlg(const CFileextList& types, BOOL open, const std::string& title, const std::string& defaultExtension,
+           const std::string& fileName, DWORD flags);
+  ~CFileDlg() override;
+  CFileDlg(const CFileDlg&) = delete;
+  CFileDlg& operator=(const CFileDlg&) = delete;
+
+  // The code of the filter entry chosen (the start entry until then).
+  zfileextcode GetFileTypeCode() const;
+  // The preview window while it is open, else null.
+  CDocplotWindow* PreviewWindow() const { return preview_.get(); }
+
+  void OnFileNameChange() override;
+  void OnFolderChange() override;
+  BOOL OnFileNameOK() override;
+  void OnDestroy() override;
+
+  // The preview window's screen rectangle: -1 each until a preview window
+  // closed, then the rectangle it last had.
+  RECT previewRect{-1, -1, -1, -1};
+  bool saveDialog;
+
+ private:
+  void closePreview();
+  CFileextList types_;
+  std::unique_ptr<CDocplotWindow> preview_;
+};
 
 // The open prompt: the entries of the codes, then the all-files entry when
 // asked; existing files only, several when asked. Answers the chosen paths

@@ -2,6 +2,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
 #include "test_classes.h"
@@ -135,6 +138,47 @@ TEST_F(Timers, PostedMessagesRunInOrderAndThoseForDestroyedWindowsAreDropped) {
   EXPECT_FALSE(PostMessage(view, WM_COMMAND, ID_VIEW_ONLY, 0));
   pal_test::pump();
   EXPECT_EQ(log(), (std::vector<std::string>{"frame:command", "frame:user 1,2"}));
+  EXPECT_EQ(postedMessageCount(), 0u);
+}
+
+// A window that records the messages it is posted and the thread each ran on.
+class PostProbe : public CWnd {
+ public:
+  std::vector<WPARAM> values;
+  std::vector<std::thread::id> threads;
+  LRESULT OnTestUser(WPARAM w, LPARAM) {
+    values.push_back(w);
+    threads.push_back(std::this_thread::get_id());
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(PostProbe, CWnd)
+  ON_MESSAGE(WM_TEST_USER, &PostProbe::OnTestUser)
+END_MESSAGE_MAP()
+
+TEST_F(Timers, MessagesPostedFromOtherThreadsRunOnTheInterfaceThreadInOrder) {
+  PostProbe probe;
+  ASSERT_TRUE(probe.CreateEx(0, nullptr, "probe", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
+  const HWND target = probe.m_hWnd;
+  std::thread worker([target] {
+    for (WPARAM i = 0; i < 40; ++i) EXPECT_TRUE(PostMessage(target, WM_TEST_USER, i, 0));
+  });
+  worker.join();
+  EXPECT_TRUE(probe.values.empty()) << "nothing runs until the interface thread's loop turns";
+  pal_test::pump();
+  ASSERT_EQ(probe.values.size(), 40u);
+  for (WPARAM i = 0; i < 40; ++i) {
+    EXPECT_EQ(probe.values[i], i);
+    EXPECT_EQ(probe.threads[i], std::this_thread::get_id());
+  }
+
+  // A message that arrives after its window went is dropped.
+  std::thread late([target] { PostMessage(target, WM_TEST_USER, 99, 0); });
+  late.join();
+  probe.DestroyWindow();
+  pal_test::pump();
+  EXPECT_EQ(probe.values.size(), 40u);
   EXPECT_EQ(postedMessageCount(), 0u);
 }
 

@@ -75,7 +75,8 @@ TEST_F(DocAppTest, FileOpenPromptsForSeveralFilesAndOpensEachInOrder) {
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].title, "Open");
   EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{{"All Files (*.*)", "*.*"}}));
-  EXPECT_EQ(prompts[0].flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT);
+  // The application's dialog adds the overwrite question to every prompt.
+  EXPECT_EQ(prompts[0].flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_OVERWRITEPROMPT);
   EXPECT_EQ(prompts[0].folder, "/start");
   EXPECT_EQ(openDesigns(), 2u);
   EXPECT_EQ(GetLastFileFolder(), folder.string() + "/");  // the folder part of the first path
@@ -102,7 +103,7 @@ TEST_F(DocAppTest, OpenReadOnlyOffersTheTemplatesAndAllFiles) {
                                     {"Trevan Design(*.XRQ)", "*.XRQ"},
                                     {"Trevan canvas design (*.XCQ)", "*.XCQ"},
                                     {"All Files (*.*)", "*.*"}}));
-  EXPECT_EQ(prompts[0].flags, 0x1204u);
+  EXPECT_EQ(prompts[0].flags, 0x1206u);
   EXPECT_EQ(openDesigns(), 1u);
   // The entry chosen (the second) is where the next prompt of that kind starts.
   EXPECT_EQ(GetSavedFilterIndex(0, 4), 1);

@@ -1,10 +1,14 @@
 // The preview control: a design file drawn from its private workspace, and
 // files that do not load leaving no preview.
+#include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "fixture.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "testkit/sample_designs.h"
+#include "ui/documents/des_doc.h"
 #include "ui/documents/doc_plot_ctrl.h"
 
 namespace docs_test {
@@ -62,6 +66,29 @@ TEST_F(DocPlotCtrlTest, AFileThatDoesNotLoadLeavesNoPreview) {
   }
 }
 
+TEST_F(DocPlotCtrlTest, APreviewOfAnOpenDocumentCopiesItsWorkspaceAndShowsTheNamedSection) {
+  documents::CDesDoc doc;
+  doc.localTempFolder = folder.string();
+  ASSERT_TRUE(doc.OnOpenDocument(writeFile("CARTON.XRQ", testkit::writeSampleCarton()).c_str()));
+  CDocPlotCtrl preview;
+  ASSERT_TRUE(preview.LoadPreviewSource("", &doc, ":", "", 0));
+  engine::EngineContext* copy = preview.PreviewWorkspace();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, &doc.workspace);
+  EXPECT_NE(copy->root, doc.workspace.root) << "a copy, not the document's own tree";
+  preview.useOwnBackground = 1;
+  pal::RasterDc dc(kSide, kSide, 0x000000);
+  ASSERT_TRUE(preview.DrawPreview(dc, kSide, kSide));
+  EXPECT_GT(pixelsOtherThan(dc, kPaper), 20);
+
+  // A section the design does not have: no preview; the document is untouched.
+  EXPECT_FALSE(preview.LoadPreviewSource("", &doc, "NOSUCHSECTION", "", 0));
+  EXPECT_EQ(preview.PreviewWorkspace(), nullptr);
+  EXPECT_NE(doc.workspace.root, nullptr);
+  // Neither a path nor a document.
+  EXPECT_FALSE(preview.LoadPreviewSource("", nullptr, ":", "", 0));
+}
+
 // ---- the preview pane ----
 
 TEST(PreviewLabels, CaptionsFollowWhatTheDesignTells) {
@@ -96,49 +123,108 @@ TEST(PreviewLabels, CaptionsFollowWhatTheDesignTells) {
   }
 }
 
-TEST_F(DocPlotCtrlTest, ThePaneDrawsAFileAndReadsWhatItTells) {
-  const std::string path = writeFile(
-      "TRAY.XRQ", designWithVariables({testkit::groupVariable("DBREC.", {testkit::textVariable("DESC$", "Tray")}),
-                                       testkit::numberVariable("W", 4.5f)}));
+// A pane with its ten labels in a window, as the file dialog's preview
+// window holds them.
+struct PaneHost {
+  CWnd host;
   documents::CDocPlotWnd pane;
-  pane.SetFile(path, nullptr, 0);
-  pal::RasterDc dc(kSide, kSide, 0x000000);
-  ASSERT_TRUE(pane.RenderPreview(dc, kSide, kSide));
-  EXPECT_GT(pixelsOtherThan(dc, kPaper), 20);
-  EXPECT_EQ(pane.workerRunning, 1);
+  std::array<CStatic, documents::CDocPlotWnd::kLabelCount> labelWindows;
+  std::array<HWND, documents::CDocPlotWnd::kLabelCount> labels{};
+  PaneHost() {
+    EXPECT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    EXPECT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kSide, kSide), &host, 0));
+    for (size_t i = 0; i < labelWindows.size(); ++i) {
+      EXPECT_TRUE(labelWindows[i].Create("", WS_VISIBLE, CRect(0, 130 + 10 * static_cast<int>(i), 100, 140), &host,
+                                         static_cast<UINT>(2000 + i)));
+      labels[i] = labelWindows[i].m_hWnd;
+    }
+  }
+  // Shows the file and waits until its preview is on the pane.
+  void show(const std::string& path) {
+    pane.SetFile(path, labels.data(), 0);
+    pal_test::pump();  // the paint starts the preview
+    finish();
+  }
+  void finish() {
+    for (int i = 0; i < 4000 && pane.PreviewPending(); ++i) {
+      pal_test::pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    pal_test::pump();
+    ASSERT_FALSE(pane.PreviewPending());
+  }
+  // The pixels the pane shows.
+  int drawnPixels() { return pixelsOtherThan(*static_cast<pal::RasterDc*>(pane.GetClientDc()), kPaper); }
+  bool shown(size_t label) { return labelWindows[label].IsWindowVisible() != FALSE; }
+  std::string text(size_t label) { return labelWindows[label].GetWindowText(); }
+};
 
-  CDocPlotCtrl loader;
-  ASSERT_TRUE(loader.LoadPreview(path, ":", "", 0));
-  const PreviewDescription told = documents::ReadPreviewDescription(loader.PreviewWorkspace());
-  EXPECT_EQ(told.description, "Tray");
-  EXPECT_EQ(told.subDescriptions[0], "");
-  EXPECT_TRUE(told.hasWidth);
-  EXPECT_FLOAT_EQ(told.width, 4.5f);
-  EXPECT_FALSE(told.hasLength);
-  EXPECT_FALSE(told.hasDepth);
+TEST_F(DocPlotCtrlTest, ThePaneDrawsTheSelectedDesignAndFillsItsLabels) {
+  PaneHost window;
+  window.show(writeFile(
+      "TRAY.XRQ", designWithVariables({testkit::groupVariable("DBREC.", {testkit::textVariable("DESC$", "Tray")}),
+                                       testkit::numberVariable("W", 4.5f)})));
+  EXPECT_EQ(window.pane.workerRunning, 1);
+  EXPECT_GT(window.drawnPixels(), 20) << "the design's lines";
+  EXPECT_LT(window.drawnPixels(), kSide * kSide / 2);
+  EXPECT_EQ(window.pane.ShownText(), "");
+  EXPECT_TRUE(window.shown(0));
+  EXPECT_TRUE(window.shown(1));
+  EXPECT_EQ(window.text(1), "Tray");
+  for (size_t i = 2; i < 8; ++i) EXPECT_FALSE(window.shown(i)) << "sub-description window " << i;
+  EXPECT_TRUE(window.shown(8));
+  EXPECT_EQ(window.text(8), "W:");
+  EXPECT_TRUE(window.shown(9)) << "the width (formatted by the application, none here)";
 
-  // The shared record holds the design until the pane stops.
-  pane.StopPreview();
-  EXPECT_EQ(pane.workerRunning, 0);
+  // The next selection replaces what the first showed: a design that tells
+  // nothing hides every label.
+  window.show(writeFile("PLAIN.XRQ", testkit::writeSampleCarton()));
+  EXPECT_GT(window.drawnPixels(), 20);
+  for (size_t i = 0; i < 10; ++i) EXPECT_FALSE(window.shown(i)) << "label " << i;
+
+  window.pane.StopPreview();
+  EXPECT_EQ(window.pane.workerRunning, 0);
+}
+
+TEST_F(DocPlotCtrlTest, ASelectionMadeWhileTheLastPreviewRunsStopsItAndShowsOnlyTheNewFile) {
+  PaneHost window;
+  const std::string first = writeFile("FIRST.XRQ", testkit::writeGeneratedDesign(3000));
+  const std::string second = writeFile(
+      "SECOND.XRQ", designWithVariables({testkit::groupVariable("DBREC.", {testkit::textVariable("DESC$", "Second")})}));
+  CDocPlotCtrl loaded;
+  ASSERT_TRUE(loaded.LoadPreview(second, ":", "", 0));
+  window.pane.SetFile(first, window.labels.data(), 0);
+  pal_test::pump();
+  EXPECT_EQ(window.pane.workerRunning, 1);
+  window.show(second);
+  EXPECT_EQ(window.text(1), "Second");
+  EXPECT_GT(window.drawnPixels(), 20);
+  // The stop asked of the first preview does not stop later engine work.
+  pal::RasterDc dc(kSide, kSide, kPaper);
+  EXPECT_TRUE(loaded.DrawPreview(dc, kSide, kSide));
 }
 
 TEST_F(DocPlotCtrlTest, ThePaneShowsWhyThereIsNoPreview) {
   StringTable strings;
   strings[19462] = "No preview available";
-  documents::CDocPlotWnd pane;
-  pal::RasterDc dc(kSide, kSide, 0x000000);
-  std::string text;
-  pane.SetFile("", nullptr, 0);
-  EXPECT_FALSE(pane.RenderPreview(dc, kSide, kSide, &text));
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(pixelsOtherThan(dc, kPaper), 0) << "an empty path shows a blank pane";
+  PaneHost window;
+  window.show("");
+  EXPECT_EQ(window.pane.ShownText(), "");
+  EXPECT_EQ(window.drawnPixels(), 0) << "an empty path shows a blank pane";
 
-  pane.SetFile(writeFile("DRAWING.PDF", {'%', 'P', 'D', 'F'}), nullptr, 0);
-  EXPECT_FALSE(pane.RenderPreview(dc, kSide, kSide, &text));
-  EXPECT_EQ(text, "No preview available");
+  // A PDF is previewed on the interface thread; it has no preview here.
+  window.show(writeFile("DRAWING.PDF", {'%', 'P', 'D', 'F'}));
+  EXPECT_EQ(window.pane.ShownText(), "No preview available");
+  EXPECT_GT(window.drawnPixels(), 0) << "the text";
 
-  pane.SetFile(writeFile("JUNK.XRQ", {1, 2, 3, 4, 5}), nullptr, 0);
-  EXPECT_FALSE(pane.RenderPreview(dc, kSide, kSide, &text));
+  // A damaged design: the engine's message for its code.
+  std::vector<std::uint8_t> damaged = testkit::writeSampleCarton();
+  damaged.resize(damaged.size() / 3);
+  for (size_t i = 16; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
+  window.show(writeFile("JUNK.XRQ", damaged));
+  EXPECT_FALSE(window.pane.ShownText().empty());
+  EXPECT_NE(window.pane.ShownText(), "No preview available");
+  for (size_t i = 0; i < 10; ++i) EXPECT_FALSE(window.shown(i) && !window.text(i).empty()) << "label " << i;
 }
 
 }  // namespace
