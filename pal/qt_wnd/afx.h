@@ -23,6 +23,7 @@
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/modal.h"
 #include "pal/qt_wnd/paint_dc.h"
+#include "pal/qt_wnd/property_sheet.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/qt_wnd/win_defs.h"
 #include "pal/qt_wnd/wnd.h"

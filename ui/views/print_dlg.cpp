@@ -13,6 +13,7 @@
 #include "engine/walks/style_sets.h"
 #include "pal/printing.h"
 #include "pal/win_error.h"
+#include "pal/qt_print/paper_forms.h"
 #include "pal/qt_print/pdf_print_document.h"
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
@@ -20,6 +21,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/file_dialog.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/views/print_paper_page.h"
 #include "ui/views/qn_view.h"
 
 namespace views {
@@ -103,8 +105,12 @@ BOOL CPrintDialog::GetDefaults() {
   return TRUE;
 }
 
-double CPrintDialog::PaperWidthMm() const { return m_devMode.dmOrientation == 2 ? 297.0 : 210.0; }
-double CPrintDialog::PaperHeightMm() const { return m_devMode.dmOrientation == 2 ? 210.0 : 297.0; }
+pal::PrinterPaper CPrintDialog::GetPaper() const {
+  return pal::PrinterPaperLayout(m_deviceName, m_devMode.dmFormName, m_devMode.dmOrientation);
+}
+
+double CPrintDialog::PaperWidthMm() const { return GetPaper().widthMm; }
+double CPrintDialog::PaperHeightMm() const { return GetPaper().heightMm; }
 
 bool CPrintDialog::CreatePrinterDC() {
   if (m_deviceName.empty()) return false;
@@ -147,23 +153,32 @@ void EndWindowsPrintJob(CPrintDialog* setup) {
 IMPLEMENT_DYNAMIC(CPrintCmdDlg, CDialog)
 IMPLEMENT_DYNAMIC(CPreviewDlg, CDialog)
 
+namespace {
+// Where the picture's placeholder lies in template 188 (dialog units).
+constexpr RECT kPreviewPictureUnits{9, 9, 9 + 270, 9 + 207};
+}  // namespace
+
 void CPreviewDlg::ShowPreview(CQNView* view, CPrintDlg* source, int pageCount, int across, int down) {
-  view_ = view;
-  source_ = source;
   pageCount_ = pageCount;
   across_ = std::max(1, across);
   down_ = std::max(1, down);
-  m_column = 1;
-  m_row = 1;
+  m_picture.InvalidateLayout();
+  m_column = m_picture.m_pageColumn = 1;
+  m_row = m_picture.m_pageRow = 1;
+  if (m_picture.GetSafeHwnd() != nullptr) m_picture.Invalidate(TRUE);
+  m_picture.SetDocument(view != nullptr ? view->GetQNDocument() : nullptr, 0, view);
+  m_picture.m_pageSource = source;
   DoModal();
 }
 
 BOOL CPreviewDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (m_picture.GetSafeHwnd() == nullptr) (void)CreatePlotWindow(m_picture, *this, kPreviewPictureUnits);
+  // A folded design previews as its flat drawing.
+  m_picture.SetFlatDraw(1);
   m_pages.clear();
   for (int i = 1; i <= pageCount_; ++i) m_pages.push_back(std::to_string(i));
   m_selected = m_pages.empty() ? -1 : 0;
-  showPage();
   return TRUE;
 }
 
@@ -177,10 +192,10 @@ void CPreviewDlg::OnSelChangePage(int index) {
 }
 
 void CPreviewDlg::showPage() {
-  if (source_ == nullptr) return;
-  CFRect window;
-  m_paper = source_->GetPageRect(m_column, m_row, &window, true);
-  m_command = source_->BuildPlotCommand(m_column, m_row);
+  m_picture.m_pageColumn = m_column;
+  m_picture.m_pageRow = m_row;
+  m_picture.InvalidateLayout();
+  if (m_picture.GetSafeHwnd() != nullptr) m_picture.Invalidate(TRUE);
 }
 
 // ---- the print dialog ----
@@ -191,6 +206,7 @@ BEGIN_MESSAGE_MAP(CPrintDlg, CDialog)
   ON_COMMAND(1075, &CPrintDlg::OnCommandDlg)
   ON_COMMAND(1139, &CPrintDlg::OnPrinter)
   ON_COMMAND(1188, &CPrintDlg::OnPreview)
+  ON_COMMAND(1138, &CPrintDlg::OnSetup)
   ON_COMMAND(1038, &CPrintDlg::OnChoiceChanged)
   ON_COMMAND(1146, &CPrintDlg::OnChoiceChanged)
   ON_COMMAND(1150, &CPrintDlg::OnChoiceChanged)
@@ -542,10 +558,14 @@ bool CPrintDlg::UseWindowsPrinter() {
   if (m_printerName.empty()) return false;
   m_printToFile = (m_printSetup->m_flags & kPrintToFile) != 0 ? 1 : 0;
   m_orientation = m_printSetup->GetDevMode()->dmOrientation - 1;
-  // The spooler keeps no forms with imageable areas: no margins.
-  m_marginLeft = m_marginRight = m_marginTop = m_marginBottom = 0.0f;
+  // The paper and the margins the printer cannot print on, from its form.
+  const pal::PrinterPaper paper = m_printSetup->GetPaper();
+  m_marginLeft = float(paper.marginLeftMm);
+  m_marginRight = float(paper.marginRightMm);
+  m_marginTop = float(paper.marginTopMm);
+  m_marginBottom = float(paper.marginBottomMm);
   if (m_printSetup->GetPrinterDC() == nullptr) m_printSetup->CreatePrinterDC();
-  m_paperSize = CCoord(m_printSetup->PaperWidthMm(), m_printSetup->PaperHeightMm());
+  m_paperSize = CCoord(paper.widthMm, paper.heightMm);
   m_paperStart = CCoord(0.0, 0.0);
   return true;
 }
@@ -738,6 +758,22 @@ void CPrintDlg::OnPreview() {
   const int count = CountTiles(plotSize(), printableSize(), &across, &down);
   CPreviewDlg preview;
   preview.ShowPreview(m_view, this, count, across, down);
+}
+
+void CPrintDlg::OnSetup() {
+  CPropertySheet sheet(LoadResourceString(kPrintSetupCaption), nullptr);
+  CPrintPaperPage page;
+  sheet.AddPage(&page);
+  // A Windows printer gives the paper size and margins itself.
+  page.SetValues(m_view, IsWindowsPrinter() ? 1 : 0, m_paperSize, m_marginLeft, m_marginRight, m_marginTop,
+                 m_marginBottom, m_paperStart, m_horizontalStretch, m_verticalStretch, m_horizontalJustification,
+                 m_verticalJustification, m_plottingStyle, m_constructionLines, m_sideUp);
+  if (sheet.DoModal() != IDOK) return;
+  page.GetValues(m_paperSize, m_marginLeft, m_marginRight, m_marginTop, m_marginBottom, m_paperStart,
+                 m_horizontalStretch, m_verticalStretch, m_horizontalJustification, m_verticalJustification,
+                 m_plottingStyle, m_constructionLines, m_sideUp);
+  // The sheets and the output size follow the new paper.
+  UpdateScale();
 }
 
 // ---- the application's dialog ----

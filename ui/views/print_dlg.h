@@ -14,16 +14,18 @@
 #include <string>
 
 #include "pal/gdi/print_document.h"
+#include "pal/qt_print/paper_forms.h"
 #include "pal/qt_wnd/afx.h"
 #include "pal/registry.h"
 #include "ui/app/coord_values.h"
+#include "ui/views/plot_wnd.h"
 
 namespace views {
 
 class CQNView;
 
 // The part of a printer's DEVMODE the dialog reads: dmOrientation (1
-// portrait, 2 landscape) and dmFormName.
+// portrait, 2 landscape) and dmFormName (one of the printer's forms).
 struct PrinterDevMode {
   int16_t dmOrientation = 1;
   std::string dmFormName = "A4";
@@ -47,6 +49,9 @@ class CPrintDialog : public CDialog {
   bool CreatePrinterDC();
   void DeletePrinterDC() { m_dc.reset(); }
   pal::PrintDocument* GetPrinterDC() const { return m_dc.get(); }
+  // The printer's paper of the chosen form as it lies, with the margins it
+  // cannot print on (millimetres).
+  pal::PrinterPaper GetPaper() const;
   // The paper of the device context in millimetres (HORZSIZE, VERTSIZE).
   double PaperWidthMm() const;
   double PaperHeightMm() const;
@@ -85,13 +90,17 @@ class CPrintCmdDlg : public CDialog {
 
 class CPrintDlg;
 
-// The print preview's page list: "1" to the page count; a selection shows
-// the page in column index / down + 1, row index % down + 1.
+// The print preview 188: the page list ("1" to the page count) and the
+// picture of the page chosen (control 1167); a selection shows the page in
+// column index / down + 1, row index % down + 1.
 class CPreviewDlg : public CDialog {
   DECLARE_DYNAMIC(CPreviewDlg)
  public:
   static constexpr UINT IDD = 188;
   CPreviewDlg() : CDialog(IDD, nullptr) {}
+  // Binds the picture to the view's document (starting from the view's own
+  // display) with the print dialog as the page source, shows page 1 and
+  // runs the dialog.
   void ShowPreview(CQNView* view, CPrintDlg* source, int pageCount, int across, int down);
   BOOL OnInitDialog() override;
   void OnSelChangePage(int index);
@@ -99,14 +108,10 @@ class CPreviewDlg : public CDialog {
   int m_selected = -1;
   int m_column = 1;
   int m_row = 1;
-  // The engine command of the page shown and its paper in design units.
-  std::string m_command;
-  CFRect m_paper;
+  CPreviewPlot m_picture;
 
  private:
   void showPage();
-  CQNView* view_ = nullptr;
-  CPrintDlg* source_ = nullptr;
   int pageCount_ = 0;
   int across_ = 1;
   int down_ = 1;
@@ -118,6 +123,7 @@ class CPrintDlg : public CDialog {
   static constexpr UINT IDD = 9;
   static constexpr int kInsideUp = 21535;
   static constexpr int kOutsideUp = 21536;
+  static constexpr UINT kPrintSetupCaption = 21864;
   CPrintDlg();
   ~CPrintDlg() override;
 
@@ -168,6 +174,9 @@ class CPrintDlg : public CDialog {
   void OnCancel() override;
   void OnPrinter();
   void OnPreview();
+  // The setup button 1138: the paper page in the print setup sheet; OK takes
+  // its values and refreshes the sheet layout.
+  void OnSetup();
   void OnCommandDlg();
   // A radio button of the view window, scaling or orientation changed.
   void OnChoiceChanged() { Refresh(); }

@@ -9,14 +9,22 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/frontend/hint_entries.h"
 #include "engine/frontend/plot_entry.h"
+#include "engine/frontend/plot_option_entries.h"
+#include "engine/walks/style_sets.h"
+#include "engine/geometry/line_items.h"
+#include "engine/plot/plot_drivers.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/plot_commands.h"
 #include "pal/printing.h"
+#include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
+#include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
@@ -29,7 +37,9 @@
 #include "ui/views/board_info_dlg.h"
 #include "ui/views/design_info_dlg.h"
 #include "ui/views/print_dlg.h"
+#include "ui/views/plot_wnd.h"
 #include "ui/views/print_items_dlg.h"
+#include "ui/views/print_paper_page.h"
 #include "ui/views/qn_view.h"
 
 namespace views_test {
@@ -442,9 +452,11 @@ TEST_F(InfoDialogsTest, APrintJobWritesTheDesignIntoItsPdfFile) {
 
 // The view's print command runs the application's one print dialog; OK asks
 // for the file of each sheet (the document's title first) and runs the
-// sheet's plot command in a job. The engine has no plot command in this
-// edition: its error is shown and the dialog stays open.
-TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndReportsTheEnginesAnswer) {
+// sheet's plot command in a job: the engine plots the design through the
+// printer driver onto the job's page, and the job keeps its PDF in the file.
+TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndPrintsThroughThePlotCommand) {
+  engine::installPlotCommandHandlers();
+  engine::registerPrinterDriver();
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
   const std::string pdf = (folder / "BOX.PDF").string();
@@ -481,9 +493,13 @@ TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndReportsTheEnginesAnswer) {
 
   ASSERT_EQ(proposals.size(), 1u);
   EXPECT_EQ(proposals[0], "BOX");  // the document's title in upper case
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("UICSYS"), std::string::npos);
-  EXPECT_FALSE(ended);
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_TRUE(ended);
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
+  EXPECT_TRUE(printers->jobs().empty());  // kept in the file, not spooled
   // The application keeps the dialog for the next print.
   EXPECT_NE(views::GetAppPrintDlg(), nullptr);
   EXPECT_EQ(views::GetAppPrintDlg()->m_printToFile, 1);
@@ -555,6 +571,438 @@ TEST_F(InfoDialogsTest, PrintItemsChooseRenameAndCommitTheCurrentItem) {
   ASSERT_TRUE(engine::getNumberVariable(variables(view), "TYPES.CITEM", current));
   EXPECT_EQ(current, 1.0f);
   EXPECT_TRUE(view->GetQNDocument()->IsModified());
+}
+
+// ---- the plot windows ----
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// Whether some pixel within 2 of the window point of the design point is not white.
+bool inkAt(const pal::RasterDc& dc, CGWnd& window, float x, float y) {
+  const CCoord p = window.DesignToDevice(CCoord(x, y));
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if ((dc.GetPixel(int(p.x) + dx, int(p.y) + dy) & 0xFFFFFF) != kWhite) return true;
+  return false;
+}
+
+int inkCount(const pal::RasterDc& dc, const CRect& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += (dc.GetPixel(x, y) & 0xFFFFFF) != kWhite ? 1 : 0;
+  return n;
+}
+
+// Answers every message box and keeps its text.
+struct BoxRecorder {
+  BoxRecorder() {
+    previous = pal::setModalHandler([this](pal::ModalRequest& request) -> pal::INT_PTR {
+      if (request.kind == pal::ModalKind::MessageBox) {
+        boxes.push_back(request.text);
+        return IDOK;
+      }
+      if (request.kind == pal::ModalKind::Dialog && onDialog) return onDialog(*request.dialog);
+      ADD_FAILURE() << "unexpected modal " << request.className;
+      return IDCANCEL;
+    });
+  }
+  ~BoxRecorder() { pal::setModalHandler(previous); }
+  pal::ModalHandler previous;
+  std::function<pal::INT_PTR(CDialog&)> onDialog;
+  std::vector<std::string> boxes;
+};
+
+// A plot window fits the design into itself on its own engine view: the
+// document's view keeps its transform; blank or unbound it shows only the
+// window colour.
+TEST_F(InfoDialogsTest, APlotWindowFitsTheDesignOnItsOwnView) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  const engine::DeviceArea before = *view->GetDrawState();
+  views::CQNPlotWnd plot;
+  ASSERT_TRUE(plot.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, 1167));
+  pal::RasterDc unbound(300, 200, RGB(10, 20, 30));
+  plot.PaintPlot(&unbound);
+  EXPECT_EQ(inkCount(unbound, CRect(0, 0, 300, 200)), 0);
+
+  plot.SetDocument(view->GetQNDocument(), 1, nullptr);
+  ASSERT_TRUE(plot.IsLayoutValid());
+  EXPECT_NEAR(plot.GetExtents().xmax - plot.GetExtents().xmin, 100.0f, 1e-3f);
+  pal::RasterDc dc(300, 200, kWhite);
+  plot.PaintPlot(&dc);
+  EXPECT_TRUE(inkAt(dc, plot, 0, 0));
+  EXPECT_TRUE(inkAt(dc, plot, 100, 50));
+  EXPECT_FALSE(inkAt(dc, plot, 50, 25));
+  EXPECT_EQ(plot.GetPlotContext() == view->GetPlotContext(), false);
+  EXPECT_EQ(view->GetDrawState()->m11, before.m11);
+  EXPECT_EQ(view->GetDrawState()->tx, before.tx);
+
+  plot.SetBlank(1);
+  EXPECT_FALSE(plot.IsLayoutValid());
+  pal::RasterDc blank(300, 200, RGB(10, 20, 30));
+  plot.PaintPlot(&blank);
+  EXPECT_EQ(inkCount(blank, CRect(0, 0, 300, 200)), 0);
+}
+
+// The preview shows the page chosen in its list: the paper outline 2 pixels
+// outside the page and the design only on that page's tile, never beyond
+// the outline. The plot command of the page runs in the picture's own view
+// (a failing one shows its error with the command and the picture still
+// draws).
+TEST_F(InfoDialogsTest, ThePreviewDrawsThePageChosenInsideItsPaper) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  Layout layout(view);
+  views::CPrintDlg& d = layout.dialog;
+  // Paper 60 x 30 with margins of 10: tiles of 40 x 10, so the 100 x 50
+  // design at full size takes 3 pages across and 5 down.
+  d.m_paperSize = CCoord(60.0, 30.0);
+  d.m_marginLeft = d.m_marginRight = d.m_marginTop = d.m_marginBottom = 10.0f;
+  d.m_scaling = 1;
+  d.UpdateScale();
+  ASSERT_EQ(d.m_sheetCount, 15);
+
+  BoxRecorder modal;
+  int previews = 0;
+  modal.onDialog = [&](CDialog& c) -> pal::INT_PTR {
+    ++previews;
+    auto& preview = dynamic_cast<views::CPreviewDlg&>(c);
+    EXPECT_EQ(preview.m_pages.size(), 15u);
+    EXPECT_EQ(preview.m_pages.back(), "15");
+    views::CPreviewPlot& picture = preview.m_picture;
+    EXPECT_NE(picture.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(picture.GetFlatDraw(), 1);
+    CRect client;
+    picture.GetClientRect(&client);
+    EXPECT_GT(client.Width(), 100);
+
+    // Page 1: the design's bottom line shows on the tile (x 0..40) and not
+    // on the paper beyond it.
+    pal::RasterDc first(client.Width(), client.Height(), kWhite);
+    picture.PaintPlot(&first);
+    EXPECT_TRUE(picture.IsLayoutValid());
+    const CRect paper = picture.m_paperPixels;
+    const CRect clip = picture.m_clipPixels;
+    EXPECT_GT(inkCount(first, CRect(paper.left, paper.top, paper.right, paper.top + 1)), paper.Width() / 2);
+    EXPECT_TRUE(inkAt(first, picture, 20, 0));
+    EXPECT_TRUE(inkAt(first, picture, 0, 5));
+    EXPECT_FALSE(inkAt(first, picture, 47, 0));
+    EXPECT_GE(clip.left, paper.left);
+    EXPECT_LE(clip.right, paper.right);
+    EXPECT_GE(clip.top, paper.top);
+    EXPECT_LE(clip.bottom, paper.bottom);
+    EXPECT_LT(clip.Width(), paper.Width());
+    // Outside the paper outline nothing is drawn.
+    EXPECT_EQ(inkCount(first, CRect(0, 0, client.Width(), paper.top)), 0);
+    EXPECT_EQ(inkCount(first, CRect(paper.right, 0, client.Width(), client.Height())), 0);
+
+    // Index 6 with 5 pages down is column 2, row 2: a tile inside the
+    // rectangle, where no line passes.
+    preview.OnSelChangePage(6);
+    EXPECT_EQ(picture.m_pageColumn, 2);
+    EXPECT_EQ(picture.m_pageRow, 2);
+    EXPECT_FALSE(picture.IsLayoutValid());
+    pal::RasterDc inner(client.Width(), client.Height(), kWhite);
+    picture.PaintPlot(&inner);
+    CRect inside = picture.m_paperPixels;
+    inside.DeflateRect(1, 1);
+    EXPECT_EQ(inkCount(inner, inside), 0);
+    // Index 4 is column 1, row 5: the design's top line.
+    preview.OnSelChangePage(4);
+    EXPECT_EQ(picture.m_pageColumn, 1);
+    EXPECT_EQ(picture.m_pageRow, 5);
+    pal::RasterDc top(client.Width(), client.Height(), kWhite);
+    picture.PaintPlot(&top);
+    EXPECT_TRUE(inkAt(top, picture, 20, 50));
+    return IDCANCEL;
+  };
+  d.OnPreview();
+  EXPECT_EQ(previews, 1);
+  // Until the engine plots pages itself, each page's command reports its
+  // failure with the command text.
+  for (const std::string& box : modal.boxes) EXPECT_NE(box.find("plot "), std::string::npos) << box;
+}
+
+TEST_F(InfoDialogsTest, ThumbnailsFitTheDesignWithTheirHighlightListsAndAWhiteBackground) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  views::CThumbnailPlot thumb(view->GetQNDocument(), view);
+  EXPECT_FALSE(thumb.IsLayoutValid());  // no window yet
+  ASSERT_TRUE(thumb.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 1167));
+  thumb.RecalcLayout();
+  EXPECT_NEAR(thumb.GetExtents().xmin, 0.0f, 1e-3f);
+  EXPECT_NEAR(thumb.GetExtents().xmax, 100.0f, 1e-3f);
+  EXPECT_NEAR(thumb.GetExtents().ymax, 50.0f, 1e-3f);
+
+  // A list reaching beyond the design widens the fit; with which 0 every list goes.
+  engine::Item* reach = engine::makeLine(engine::Point2D{100, 50}, engine::Point2D{150, 80});
+  thumb.SetItems(reach, 2);
+  thumb.AddItems(reach, 2);
+  thumb.SetItems(reach, 7);  // no such list: ignored
+  ASSERT_NE(thumb.GetItems(2), nullptr);
+  EXPECT_NE(thumb.GetItems(2), reach);  // a copy
+  EXPECT_NE(thumb.GetItems(2)->next, nullptr);
+  EXPECT_EQ(thumb.GetItems(1), nullptr);
+  thumb.RecalcLayout();
+  EXPECT_NEAR(thumb.GetExtents().xmax, 150.0f, 1e-3f);
+  EXPECT_NEAR(thumb.GetExtents().ymax, 80.0f, 1e-3f);
+  pal::RasterDc lists(200, 200, kWhite);
+  thumb.PaintPlot(&lists);
+  const CCoord mid = thumb.DesignToDevice(CCoord(125, 65));
+  bool red = false;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) red |= (lists.GetPixel(int(mid.x) + dx, int(mid.y) + dy) & 0xFFFFFF) == RGB(255, 0, 0);
+  EXPECT_TRUE(red);
+  thumb.SetItems(reach, 0);
+  EXPECT_EQ(thumb.GetItems(2), nullptr);
+  engine::engineFreeItemList(&reach);
+
+  thumb.SetBackgroundColour(static_cast<COLORREF>(-1));
+  pal::RasterDc dc(200, 200, RGB(10, 20, 30));
+  EXPECT_TRUE(thumb.OnEraseBkgnd(&dc));
+  EXPECT_EQ(dc.GetPixel(5, 5) & 0xFFFFFF, kWhite);
+  thumb.PaintPlot(&dc);
+  EXPECT_TRUE(inkAt(dc, thumb, 0, 0));
+}
+
+// ---- the print setup's paper page ----
+
+struct PaperValues {
+  CCoord paper{0, 0}, start{0, 0};
+  float left = 0, right = 0, top = 0, bottom = 0, hStretch = 1, vStretch = 1;
+  int hAlign = 1, vAlign = 1, construction = 0, side = 0;
+  std::string style;
+};
+
+void setPage(views::CPrintPaperPage& page, CQNView* view, int readOnly, const PaperValues& v) {
+  page.SetValues(view, readOnly, v.paper, v.left, v.right, v.top, v.bottom, v.start, v.hStretch, v.vStretch, v.hAlign,
+                 v.vAlign, v.style, v.construction, v.side);
+}
+
+PaperValues getPage(const views::CPrintPaperPage& page) {
+  PaperValues v;
+  page.GetValues(v.paper, v.left, v.right, v.top, v.bottom, v.start, v.hStretch, v.vStretch, v.hAlign, v.vAlign,
+                 v.style, v.construction, v.side);
+  return v;
+}
+
+struct PaperPageTest : InfoDialogsTest {
+  void SetUp() override {
+    InfoDialogsTest::SetUp();
+    ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
+    for (const char* name : {"Mono", "Colour"}) {
+      engine::StyleSet* replaced = engine::engineInsertPlottingStyle(engine::engineNewLegendList(name, false));
+      if (replaced != nullptr) engine::engineFreePlottingStyle(replaced);
+    }
+  }
+  void TearDown() override {
+    for (const char* name : {"Mono", "Colour"}) {
+      for (engine::StyleSet* style = engine::enginePlottingStyles(); style != nullptr; style = style->next) {
+        if (style->name == name) {
+          (void)engine::engineReleasePlottingStyle(nullptr, nullptr, style, nullptr);
+          engine::engineRemovePlottingStyle(style);
+          break;
+        }
+      }
+    }
+    engine::freeStyleRulePool();  // the rules of the removed styles wait there
+    InfoDialogsTest::TearDown();
+  }
+  // Runs the page in its sheet; the script's body drives it.
+  int runPage(views::CPrintPaperPage& page, const std::function<pal::INT_PTR(views::CPrintPaperPage&)>& body) {
+    pal::CPropertySheet sheet("Print Setup");
+    sheet.AddPage(&page);
+    pal_test::ModalScript script;
+    script.expectDialogClass("CPropertySheet", [&](CDialog& c) -> pal::INT_PTR {
+      auto& open = dynamic_cast<pal::CPropertySheet&>(c);
+      EXPECT_EQ(open.GetPage(0), &page);
+      EXPECT_NE(page.GetSafeHwnd(), nullptr);
+      return body(page);
+    });
+    return static_cast<int>(sheet.DoModal());
+  }
+};
+
+// With a unit factor of 25.4 the page shows inches: 254 mm shows as 10, and
+// an entered 11 comes back as 279.4. Each margin edit changes its own margin
+// only; OK without changes gives every value back.
+TEST_F(PaperPageTest, LengthsShowInTheViewsUnitsAndEachEditChangesItsOwnValue) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  view->GetWorkspace()->unitFactor = 25.4f;
+  PaperValues in;
+  in.paper = CCoord(254.0, 127.0);
+  in.left = 2.54f, in.right = 5.08f, in.top = 7.62f, in.bottom = 10.16f;
+  in.start = CCoord(25.4, 50.8);
+  in.hStretch = 1.5f, in.vStretch = 0.5f, in.hAlign = 2, in.vAlign = 0, in.construction = 1;
+  in.side = views::CPrintPaperPage::kInsideUp, in.style = "Colour";
+
+  views::CPrintPaperPage unchanged;
+  setPage(unchanged, view, 0, in);
+  EXPECT_EQ(runPage(unchanged, [](views::CPrintPaperPage& page) -> pal::INT_PTR {
+              EXPECT_NEAR(page.m_edits[views::CPrintPaperPage::kPaperWidth].value, 10.0, 1e-5);
+              EXPECT_NEAR(page.m_edits[views::CPrintPaperPage::kBottomMargin].value, 0.4, 1e-5);
+              EXPECT_EQ(page.m_positionSel, 3 * 2 + 2);  // bottom right
+              EXPECT_EQ(page.m_sideSel, 1);
+              EXPECT_EQ(page.m_styleEntries[size_t(page.m_styleSel)], "Colour");
+              EXPECT_EQ(page.m_positionEntries.size(), 9u);
+              return IDOK;
+            }),
+            IDOK);
+  const PaperValues same = getPage(unchanged);
+  EXPECT_NEAR(same.paper.x, 254.0, 1e-3);
+  EXPECT_NEAR(same.start.y, 50.8, 1e-3);
+  EXPECT_NEAR(same.bottom, 10.16f, 1e-3f);
+  EXPECT_EQ(same.hStretch, 1.5f);
+  EXPECT_EQ(same.hAlign, 2);
+  EXPECT_EQ(same.vAlign, 0);
+  EXPECT_EQ(same.style, "Colour");
+  EXPECT_EQ(same.side, views::CPrintPaperPage::kInsideUp);
+  EXPECT_EQ(same.construction, 1);
+
+  struct Case {
+    UINT edit;
+    float PaperValues::*field;
+  };
+  for (const Case& c : {Case{views::CPrintPaperPage::kLeftMargin, &PaperValues::left},
+                        Case{views::CPrintPaperPage::kRightMargin, &PaperValues::right},
+                        Case{views::CPrintPaperPage::kTopMargin, &PaperValues::top},
+                        Case{views::CPrintPaperPage::kBottomMargin, &PaperValues::bottom}}) {
+    views::CPrintPaperPage page;
+    setPage(page, view, 0, in);
+    runPage(page, [&](views::CPrintPaperPage& p) -> pal::INT_PTR {
+      p.EnterValue(c.edit, 1.0);
+      return IDOK;
+    });
+    const PaperValues out = getPage(page);
+    for (float PaperValues::*margin : {&PaperValues::left, &PaperValues::right, &PaperValues::top, &PaperValues::bottom})
+      EXPECT_NEAR(out.*margin, margin == c.field ? 25.4f : in.*margin, 1e-3f) << c.edit;
+  }
+
+  views::CPrintPaperPage wider;
+  setPage(wider, view, 0, in);
+  runPage(wider, [](views::CPrintPaperPage& p) -> pal::INT_PTR {
+    p.EnterValue(views::CPrintPaperPage::kPaperWidth, 11.0);
+    return IDOK;
+  });
+  EXPECT_NEAR(getPage(wider).paper.x, 279.4, 1e-3);
+}
+
+// Positions map to alignments (entry 4 and entries out of range are the
+// centre); alignments out of range show the first entry; side codes other
+// than the two strings show as the default side; a style name not listed
+// shows the first entry but comes back unchanged unless one is picked; a
+// printer's page keeps its paper and margins.
+TEST_F(PaperPageTest, PositionsSidesStylesAndAPrintersReadOnlyPaper) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  PaperValues in;
+  in.paper = CCoord(210.0, 297.0);
+  in.hAlign = 5, in.vAlign = 1, in.side = 12345, in.style = "Unlisted";
+
+  views::CPrintPaperPage page;
+  setPage(page, view, 1, in);
+  runPage(page, [](views::CPrintPaperPage& p) -> pal::INT_PTR {
+    EXPECT_EQ(p.m_positionSel, 0);
+    EXPECT_EQ(p.m_sideSel, 2);
+    EXPECT_EQ(p.m_sideEntries.size(), 3u);
+    if (p.m_sideEntries.size() != 3u) return IDCANCEL;
+    EXPECT_EQ(p.m_sideEntries[0].second, views::CPrintPaperPage::kOutsideUp);
+    EXPECT_EQ(p.m_sideEntries[2].second, 0);
+    EXPECT_EQ(p.m_styleSel, 0);
+    EXPECT_TRUE(p.m_edits[views::CPrintPaperPage::kPaperWidth].readOnly);
+    EXPECT_FALSE(p.m_edits[views::CPrintPaperPage::kPaperWidth].attached);
+    EXPECT_FALSE(p.m_edits[views::CPrintPaperPage::kStartX].readOnly);
+    p.EnterValue(views::CPrintPaperPage::kPaperWidth, 999.0);  // refused
+    p.EnterValue(views::CPrintPaperPage::kTopMargin, 9.0);     // refused
+    p.EnterValue(views::CPrintPaperPage::kStartX, 4.0);
+    struct Position {
+      int entry, h, v;
+    };
+    for (const Position& c : {Position{0, 0, 2}, Position{4, 1, 1}, Position{5, 2, 1}, Position{7, 1, 0},
+                              Position{12, 1, 1}, Position{-1, 1, 1}}) {
+      p.m_positionSel = c.entry;
+      // The combo box's notification (its window in lparam).
+      p.SendMessage(WM_COMMAND, MAKEWPARAM(views::CPrintPaperPage::kPositionCombo, CBN_SELCHANGE), 1);
+      EXPECT_EQ(p.m_horizontalAlignment, c.h) << c.entry;
+      EXPECT_EQ(p.m_verticalAlignment, c.v) << c.entry;
+    }
+    p.m_positionSel = 3;
+    p.OnSelChangePosition();
+    p.m_sideSel = 0;
+    p.OnSelChangeSide();
+    return IDOK;
+  });
+  PaperValues out = getPage(page);
+  EXPECT_EQ(out.paper.x, 210.0f);
+  EXPECT_EQ(out.top, 0.0f);
+  EXPECT_EQ(out.start.x, 4.0f);
+  EXPECT_EQ(out.hAlign, 0);
+  EXPECT_EQ(out.vAlign, 1);
+  EXPECT_EQ(out.side, views::CPrintPaperPage::kOutsideUp);
+  EXPECT_EQ(out.style, "Unlisted");
+
+  views::CPrintPaperPage picked;
+  setPage(picked, view, 0, in);
+  runPage(picked, [](views::CPrintPaperPage& p) -> pal::INT_PTR {
+    p.m_styleSel = 1;
+    p.OnSelChangeStyle();
+    p.m_sideSel = -1;
+    p.OnSelChangeSide();
+    return IDOK;
+  });
+  out = getPage(picked);
+  EXPECT_EQ(out.style, picked.m_styleEntries[1]);
+  EXPECT_EQ(out.side, 0);
+}
+
+// The print dialog's setup button: the sheet "Print Setup" with the paper
+// page; OK takes its values and the sheets follow them, Cancel keeps the
+// dialog's own. The printer's form gives the paper.
+TEST_F(PaperPageTest, TheSetupButtonChangesTheSheetLayoutOnlyOnOk) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  views::CPrintDlg d;
+  d.m_view = view;
+  d.ResetForView();
+  d.m_printSetup = std::make_unique<views::CPrintDialog>(0);
+  d.m_printSetup->m_devMode.dmFormName = "Letter";
+  ASSERT_TRUE(d.UseWindowsPrinter());
+  EXPECT_NEAR(d.m_paperSize.x, 215.9, 0.1);
+  EXPECT_NEAR(d.m_paperSize.y, 279.4, 0.1);
+  d.m_orientation = 0;
+  d.m_scaling = 1;
+  d.UpdateScale();
+  ASSERT_EQ(d.m_sheetCount, 1);
+
+  pal_test::ModalScript script;
+  std::string caption;
+  script.expectDialogClass("CPropertySheet", [&](CDialog& c) -> pal::INT_PTR {
+    auto& sheet = dynamic_cast<pal::CPropertySheet&>(c);
+    caption = sheet.GetCaption();
+    auto* page = dynamic_cast<views::CPrintPaperPage*>(sheet.GetPage(0));
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return IDCANCEL;
+    EXPECT_EQ(page->m_readOnly, 1);  // a Windows printer's paper
+    page->EnterValue(views::CPrintPaperPage::kHorizontalStretch, 3.0);
+    return IDCANCEL;
+  });
+  // The setup button's command reaches the dialog's handler.
+  EXPECT_TRUE(d.OnCmdMsg(1138, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(caption, "Print Setup");
+  EXPECT_EQ(d.m_horizontalStretch, 1.0f);
+  EXPECT_EQ(d.m_sheetCount, 1);
+
+  script.expectDialogClass("CPropertySheet", [&](CDialog& c) -> pal::INT_PTR {
+    auto* page = dynamic_cast<views::CPrintPaperPage*>(dynamic_cast<pal::CPropertySheet&>(c).GetPage(0));
+    if (page != nullptr) page->EnterValue(views::CPrintPaperPage::kHorizontalStretch, 3.0);
+    return IDOK;
+  });
+  d.OnSetup();
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(d.m_horizontalStretch, 3.0f);
+  // 300 mm across on 215.9 mm of paper: two sheets.
+  EXPECT_EQ(d.m_sheetCount, 2);
 }
 
 }  // namespace
