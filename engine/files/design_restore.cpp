@@ -1,6 +1,7 @@
 #include "engine/files/design_restore.h"
 
 #include "engine/context/workspace.h"
+#include "engine/drawing/line_types.h"
 #include "engine/files/bridge_tables.h"
 #include "engine/files/design_variables.h"
 #include "engine/files/settings_upgrade.h"
@@ -14,6 +15,8 @@ DesignRestoreSteps::DesignRestoreSteps(FileLayer& fl, EngineContext* workspace, 
     : fl_(fl), workspace_(workspace), options_(options) {}
 
 DesignRestoreSteps::~DesignRestoreSteps() { freeItemList(&images_); }
+
+void DesignRestoreSteps::freeLineTypesAndFonts() { freeTypeTables(workspace_); }
 
 void DesignRestoreSteps::startCodePageConverter() { initCodePageConverter(converter_); }
 

@@ -4,7 +4,8 @@
 // and its variables, stored commands and text file, run in their order by
 // restoreWorkspaceFile, and the upgrade of older settings after it. The 3D
 // part is read into the workspace's 3D lists (engine/files/scene_readers.h).
-// Line types and fonts are not restored yet: that step does nothing here.
+// The workspace's line-type and font tables are freed before the read: they
+// are built again from the variables the file brings.
 #include <functional>
 #include <string>
 
@@ -26,7 +27,7 @@ class DesignRestoreSteps : public RestoreSteps {
   DesignRestoreSteps(FileLayer& fl, EngineContext* workspace, RestoreOptions& options);
   ~DesignRestoreSteps() override;
 
-  void freeLineTypesAndFonts() override {}
+  void freeLineTypesAndFonts() override;
   void startCodePageConverter() override;
   void takeFileFormat(const WorkspaceFile& file) override;
   void readCodePage(WorkspaceFile& file) override;

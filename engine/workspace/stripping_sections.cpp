@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bridge_codes.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -23,6 +24,8 @@ constexpr float kHalfRulePerPoint = 0.1778f;
 constexpr int kNumberLimit = 29900;
 constexpr int16_t kChainSectionClass = 1000;
 constexpr float kJoinTolerance = 0.005f;
+constexpr int kGuillotineCutType = 196;
+constexpr float kPlainBridgeLimit = 15.0f;
 
 struct ChosenConversion {
   ItemTreeNode* section = nullptr;
@@ -184,12 +187,25 @@ void setChainType(Item* chain, int type) {
   for (Item* item = chain; item; item = item->next) item->typeCode = static_cast<int16_t>(type);
 }
 
+// Lines of the guillotine's cutting type keep no narrow bridges of their
+// own widths: a bridge width strictly between 0 and 15 becomes a plain
+// layout before the chain is offset.
+void plainNarrowBridges(Item* chain) {
+  for (Item* item = chain; item; item = item->next) {
+    if (item->kind != ItemKind::Line) continue;
+    BridgeLayout layout;
+    lineBridgeLayout(item, layout);
+    if (layout.bridgeWidth > 0.0f && layout.bridgeWidth < kPlainBridgeLimit) (void)setLineBridgesPlain(&layout, item);
+  }
+}
+
 // The chain converted: an offset copy of an old-type chain, the family type
 // for a chain of type 18.
 void convertChain(Item*& chain, int oldType, int newType, float offset) {
   const int type = chain->typeCode;
   if (type == 18) return setChainType(chain, strippingLineTypeFamily(newType));
   if (type != oldType) return;
+  if (newType == kGuillotineCutType) plainNarrowBridges(chain);
   if (chain->kind == ItemKind::Line) (void)offsetPath(offset, true, &chain);
   setChainType(chain, newType);
 }

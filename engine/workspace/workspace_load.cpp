@@ -9,6 +9,7 @@
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
+#include "engine/files/file_kind.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/stored_commands.h"
 #include "engine/files/type_merge.h"
@@ -34,6 +35,7 @@ inline constexpr float kTolerance = 0.005f;
 inline constexpr int16_t kFoldedItemNumber = 200;            // 2.00
 inline constexpr uint16_t kLastUnconvertedVersion = 10012;   // stripping line types before the current ones
 inline constexpr int kLineTypeCheckReported = 9;
+inline constexpr int kForeign3DAsDesign = 1;  // the mode of importForeign3D a load asks for
 // The standard type of a design that named its standard in "CFN$" alone.
 inline constexpr int32_t kOlderStandardType = 7;
 
@@ -342,15 +344,10 @@ void moveEndOfFileStatus() {
 }
 
 bool isForeign3DFileName(std::string_view fileName) {
-  static constexpr std::string_view kExtensions[] = {".MSH", ".WRL", ".SAT", ".STP", ".STEP",
-                                                      ".IGS", ".IGES", ".CATPART"};
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string_view::npos) return false;
-  const std::size_t slash = fileName.find_last_of("/\\");
-  if (slash != std::string_view::npos && slash > dot) return false;
-  const std::string extension = upper(fileName.substr(dot));
-  return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
+  return foreign3DFileKind(std::string(fileName).c_str()) != 0;
 }
+
+void importForeign3D(EngineContext*, int) { engineStatus().statusCode.set(status::UICSYS); }
 
 void mapOpenFailure() {
   platform::StatusWord& code = engineStatus().statusCode;
@@ -487,8 +484,7 @@ EngineContext* loadWorkspaceFile(EngineContext* workspace, const WorkspaceLoadRe
   if (!(request.kind == kLoadIntoChain && target->load.hasDesign)) {
     include.fileName = nameOf(target);
     if (isForeign3DFileName(include.fileName)) {
-      // The foreign 3D import is not part of this edition.
-      st.statusCode.set(status::DRISYS);
+      importForeign3D(target, kForeign3DAsDesign);
     } else {
       restoreWorkspaceByType(target, request.kind, request, &include, result);
     }

@@ -102,8 +102,15 @@ std::string restoredMessage(int fileKind, int oneUpCount);
 // the foreign drawing format, is imported by the loader instead).
 void mapOpenFailure();
 
-// Whether the name's extension names a foreign 3D format.
+// Whether the name's extension names a foreign 3D format (the kinds of
+// foreign3DFileKind, engine/files/file_kind.h).
 bool isForeign3DFileName(std::string_view fileName);
+
+// The import of a file of a foreign 3D format into the workspace (mode 1:
+// as its design), which a load runs in place of the workspace reader. It
+// needs the solid-model readers of the 3D scene, which this edition does not
+// have: it answers "UICSYS" and reads nothing.
+void importForeign3D(EngineContext* workspace, int mode);
 
 // "UIFEOF" in the status moves to the pending status and the status is blanked.
 void moveEndOfFileStatus();

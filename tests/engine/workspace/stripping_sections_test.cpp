@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
@@ -157,6 +158,44 @@ TEST_F(StrippingSections, SectionConversionInPlaceAndAsSections) {
   EXPECT_EQ(strippingLineTypeFamily(196), 195);
   EXPECT_EQ(strippingLineTypeFamily(200), 201);
   EXPECT_EQ(strippingLineTypeFamily(170), 18);
+}
+
+// Lines converted to the guillotine's cutting type lose their own narrow
+// bridge widths: a bridge width strictly between 0 and 15 becomes a plain
+// layout, a wider one keeps its widths.
+TEST_F(StrippingSections, GuillotineCutsGetPlainNarrowBridges) {
+  ItemTreeNode* guillotine = section("G", 300);
+  line(guillotine, 100, 95, 0, 0, 50, 0);
+  line(guillotine, 200, 95, 50, 0, 50, 50);
+  // Two bridges of their own widths on each line: 6 and 8, then 20 and 22.
+  const float widths[] = {6.0f, 20.0f};
+  int next = 0;
+  forEachEntry(guillotine, [&](const SectionEntry& entry) {
+    if (!entry.item) return;
+    BridgeLayout layout;
+    layout.mode = 3;
+    layout.bridgeCount = 2;
+    layout.bridgePositions[0] = 10.0f;
+    layout.bridgePositions[1] = 30.0f;
+    layout.perWidth = 1;
+    layout.bridgeWidths[0] = widths[next];
+    layout.bridgeWidths[1] = widths[next++] + 2.0f;
+    layout.bridgeWidth = layout.bridgeWidths[1];
+    (void)setLineBridges(&layout, entry.item);
+  });
+  convertSectionLineType(&workspace, guillotine, 95, 196, 0.5f, false);
+  const auto converted = lines(guillotine);
+  ASSERT_EQ(converted.size(), 2u);
+  BridgeLayout narrow;
+  BridgeLayout wide;
+  lineBridgeLayout(converted[0], narrow);
+  lineBridgeLayout(converted[1], wide);
+  EXPECT_EQ(converted[0]->typeCode, 196);
+  EXPECT_EQ(narrow.perWidth, 0);
+  EXPECT_EQ(narrow.bridgeCount, 2);
+  EXPECT_EQ(wide.perWidth, 1);
+  EXPECT_EQ(wide.bridgeCount, 2);
+  EXPECT_FLOAT_EQ(converted[0]->geometry.start.y, 0.5f);  // the offset copy
 }
 
 }  // namespace

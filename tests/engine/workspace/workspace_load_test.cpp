@@ -259,15 +259,56 @@ TEST_F(WorkspaceLoadTest, MissingFileInTheChainIsFreedAndAnswersNull) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(WorkspaceLoadTest, ForeignThreeDNamesHaveNoReaderHere) {
+// A foreign 3D model goes to the 3D import, which this edition does not
+// have: the load answers "UICSYS" and leaves no design.
+TEST_F(WorkspaceLoadTest, ForeignThreeDNamesGoToTheUnavailableImport) {
   EXPECT_TRUE(engine::isForeign3DFileName("C:\\parts\\box.STP"));
   EXPECT_TRUE(engine::isForeign3DFileName("box.catpart"));
+  EXPECT_TRUE(engine::isForeign3DFileName("lid.sldasm"));
+  EXPECT_TRUE(engine::isForeign3DFileName("BOX.ASM.12"));
   EXPECT_FALSE(engine::isForeign3DFileName("box.xrq"));
   EXPECT_FALSE(engine::isForeign3DFileName("dir.stp/box"));
-  engine::WorkspaceLoadRequest request;
-  request.fileName = "box.wrl";
-  EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), nullptr);
-  EXPECT_EQ(engineStatus().statusCode, status::DRISYS);
+  for (const char* name : {"box.wrl", "box.MSH", "part.igs"}) {
+    engine::WorkspaceLoadRequest request;
+    request.fileName = name;
+    EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), nullptr) << name;
+    EXPECT_EQ(engineStatus().statusCode, status::UICSYS) << name;
+    EXPECT_EQ(workspace.root, nullptr) << name;
+    engineStatus().statusCode.clear();
+  }
+}
+
+// A layout whose two included designs are missing still loads: once the
+// engine has started, with the result code 8 and both names in the message
+// text, separated by a tab; before that, the last name and "UFAINC" in the
+// pending status.
+TEST_F(WorkspaceLoadTest, MissingIncludedFilesNeverFailTheLayout) {
+  testkit::DesignWriter d("TOP");
+  d.externalNames({"nolid1.xrq", "nolid2.xrq"});
+  d.openExternal("A", 100, 1).close();
+  d.openExternal("B", 200, 2).close();
+  d.number(300);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  (void)load(testkit::writeDesignWorkspace(d));
+  ASSERT_TRUE(engineStatus().statusCode.isBlank()) << engineStatus().statusCode.trimmed();
+  EXPECT_EQ(loaded, &workspace);
+  EXPECT_EQ(result.resultCode, engine::kLoadIncludesMissing);
+  const std::size_t tab = result.messageText.find('\t');
+  ASSERT_NE(tab, std::string::npos) << result.messageText;
+  EXPECT_NE(result.messageText.substr(0, tab).find("nolid1.xrq"), std::string::npos);
+  EXPECT_NE(result.messageText.substr(tab + 1).find("nolid2.xrq"), std::string::npos);
+  EXPECT_TRUE(engineStatus().pendingStatusCode.isBlank());
+  EXPECT_EQ(workspace.load.hasDesign, 1);
+
+  engine::setEngineInitialised(0);
+  result = engine::WorkspaceLoadResult{};
+  (void)load(testkit::writeDesignWorkspace(d));
+  engine::setEngineInitialised(1);
+  ASSERT_TRUE(engineStatus().statusCode.isBlank()) << engineStatus().statusCode.trimmed();
+  EXPECT_EQ(result.resultCode, 0);
+  EXPECT_NE(result.messageText.find("nolid2.xrq"), std::string::npos);
+  EXPECT_EQ(result.messageText.find('\t'), std::string::npos);
+  EXPECT_EQ(engineStatus().pendingStatusCode, status::UFAINC);
 }
 
 // A lower stripping board written loose (a board outline and two holes
@@ -327,6 +368,51 @@ TEST_F(WorkspaceLoadTest, DesignWithoutStrippingBoardsKeepsItsSections) {
   EXPECT_EQ(sectionNames(workspace.root), (std::vector<std::string>{"PANEL"}));
   EXPECT_EQ(engine::lastItemNumber(workspace.root), 400);
   EXPECT_EQ(engine::lastItemNumber(engine::findSectionNode(workspace.root, 400)), 100);
+}
+
+// Stripping tools drawn with older line types: a file of version 100.12
+// has them converted without touching the offset variables, one of 100.13
+// keeps them, and a file of the oldest format (no bridge-set section) has
+// them converted and its offsets moved.
+TEST_F(WorkspaceLoadTest, OlderStrippingLineTypesAreConvertedByFileVersion) {
+  testkit::DesignWriter d("TOP");
+  d.open("L1", 100).close();
+  d.open("FSTRIP", 200);
+  d.number(100);
+  d.items().shortAttr(209, 95).byteAttr(233, 2).moveTo(0, 0).lineTo(50, 0);
+  d.close();
+  const auto variables =
+      testkit::variablesSection({testkit::groupVariable("FSTR.", {testkit::numberVariable("OFF", 1.0f)})});
+  struct Case {
+    const char* what;
+    std::int16_t version;
+    bool bridgeSets;
+    int lineType;
+    float offset;
+  };
+  const Case cases[] = {
+      {"100.12", 10012, true, 176, 1.0f},
+      {"100.13", 10013, true, 95, 1.0f},
+      {"the oldest format", 10013, false, 176, 1.0f + 2 * 0.1778f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<testkit::SectionSpec> sections = d.sections();
+    sections.push_back(variables);
+    if (c.bridgeSets) sections.push_back(testkit::emptySection(21));
+    ASSERT_EQ(load(testkit::writeWorkspace(std::move(sections), testkit::kCurrentKind, c.version), false,
+                   "old.xrq", true),
+              "");
+    engine::ItemTreeNode* fstrip = engine::lookupSection(&workspace, workspace.root, "FSTRIP");
+    ASSERT_NE(fstrip, nullptr);
+    std::vector<int> types;
+    engine::forEachItemBelow(fstrip, [&](const engine::Item* item) { types.push_back(item->typeCode); });
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types[0], c.lineType);
+    float offset = 0.0f;
+    EXPECT_EQ(engine::getNumberVariable(&workspace.variables.store, "FSTR.OFF", offset), 1);
+    EXPECT_FLOAT_EQ(offset, c.offset);
+  }
 }
 
 TEST(RestoredMessage, TextsByFileKind) {

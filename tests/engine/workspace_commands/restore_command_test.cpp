@@ -15,9 +15,11 @@
 #include "engine/frontend/command_runner.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/text_window_lines.h"
 
 namespace engine {
 namespace {
@@ -77,6 +79,19 @@ TEST_F(RestoreCommandTest, LoadsIntoAnEmptyWorkspaceThenOnlyUpdateIsAccepted) {
   EXPECT_EQ(workspace.filePath, "Other name.xrq");
   EXPECT_EQ(run("REStore \"" + path + "\""), "UWSCLE");
   EXPECT_EQ(workspace.filePath, "Other name.xrq");
+}
+
+// REStore typed at the command level says what it read.
+TEST_F(RestoreCommandTest, TheRestoreIsReportedAtTheCommandLevel) {
+  const std::string path = designFile("said.xrq");
+  testkit::TextWindowLines window;
+  TextWindow* saved = textOutput().window;
+  textOutput().window = &window;
+  const std::string code = run("REStore \"" + path + "\"");
+  flushOutputLine(textOutput());
+  textOutput().window = saved;
+  ASSERT_EQ(code, "");
+  EXPECT_NE(window.text.find(" Workspace restored.\n"), std::string::npos) << window.text;
 }
 
 TEST_F(RestoreCommandTest, AMissingFileLeavesTheWorkspaceEmpty) {
