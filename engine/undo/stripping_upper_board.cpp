@@ -56,6 +56,10 @@ int sectionElementKind(const ItemTreeNode* section) {
   if (boardNameStarts(section, "BLK") || cls == kBlockOutlineClass) return kElementBlock;
   if (cls == kPinClass) return kElementPin;
   if (cls == kBlockPinClass) return kElementBlockPin;
+  // The rebuild files upper stripping rules as "RULE<k>" of the group class:
+  // such a section is the rule a previous rebuild filed, not loose lines to
+  // be filed again at every restore.
+  if (cls == kGroupSectionClass && boardNameStarts(section, "RULE")) return kElementRule;
   if (cls >= 700 && cls <= 799) {
     if (boardNameStarts(section, "PIN")) return kElementPin;
     if (boardNameStarts(section, "RULE")) return kElementRule;

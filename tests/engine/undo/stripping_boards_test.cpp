@@ -402,9 +402,23 @@ TEST_F(UpperBoard, UpperBoardInItsLayoutIsLeftAlone) {
   ItemTreeNode* block = section(gul, "BLK1", 100, 1000);
   rectangle(section(block, "BLK", 100, 950), 184, 100, 100, 120, 120);
   circle(section(airh, "H1", 100, 953), 191, 300, 300, 3, true);
+  line(section(stripIn, "RULE2", 200, 1000), 186, 10, 25, 40, 25);
+  line(section(gul, "RULE2", 200, 1000), 186, 100, 25, 140, 25);
   const std::string before = dump(workspace.root);
   EXPECT_EQ(rebuildUpperBoardSections(&workspace), 0);
   EXPECT_EQ(dump(workspace.root), before);
+}
+
+// What one rebuild filed, the next leaves alone.
+TEST_F(UpperBoard, ASecondRebuildChangesNothing) {
+  line(stripIn, 186, 10, 25, 40, 25);
+  line(stripIn, 186, 100, 25, 140, 25);
+  rectangle(geom, 184, 100, 100, 120, 120);
+  circle(geom, 191, 300, 300, 3);
+  ASSERT_EQ(rebuildUpperBoardSections(&workspace), 1);
+  const std::string filed = dump(workspace.root);
+  EXPECT_EQ(rebuildUpperBoardSections(&workspace), 0);
+  EXPECT_EQ(dump(workspace.root), filed);
 }
 
 // Element outlines: rules of pointage 255 stand for slots of half width
