@@ -7,6 +7,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/icode_container.h"
+#include "engine/files/interpreter_reset.h"
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/icode_run.h"
@@ -19,7 +20,7 @@ namespace {
 inline constexpr int kLabelRecordSize = 6;
 inline constexpr float kHighestLabel = 32767.1f;
 // The end of a block that runs until it is closed by its own statement.
-inline constexpr int32_t kOpenEnd = INT32_MAX;
+inline constexpr int32_t kOpenEnd = kWholeProgramEnd;
 
 const LevelRecord& currentLevel(const EngineGlobals& g) {
   const CallLevels& c = g.interpreter.calls;

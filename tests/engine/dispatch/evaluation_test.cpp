@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_layer.h"
 #include "engine/session/messages.h"
@@ -33,6 +36,25 @@ TEST_F(EvaluationFixture, NumberExpression) {
   EXPECT_EQ(message, "");
   EXPECT_FLOAT_EQ(evalNumberExpression("(2.5)", message), 2.5f);
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+}
+
+// Operators, conditions, and the message of an undefined variable: its
+// text, a blank and the variable's name.
+TEST_F(EvaluationFixture, OperatorsConditionsAndAnUndefinedVariable) {
+  WorkspacePtr workspace = makeWorkspace();
+  pushCurrentContext(workspace.get(), nullptr);
+  std::string message = "old";
+  EXPECT_FLOAT_EQ(evalNumberExpression("2*3+1", message), 7.0f);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(evalKeypadText("1<2", message), 1);
+  EXPECT_EQ(evalKeypadText("3<2", message), 0);
+  EXPECT_EQ(message, "");
+  EXPECT_FLOAT_EQ(evalNumberExpression("ZZQ+1", message), 0.0f);
+  std::string expected;
+  getMessageText(engineGlobals(), std::string_view("UIVUND"), expected);
+  EXPECT_EQ(message, expected + " ZZQ");
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+  popCurrentContext();
 }
 
 TEST_F(EvaluationFixture, ErrorGivesItsMessageAndABlankStatus) {
@@ -70,7 +92,17 @@ TEST_F(EvaluationFixture, OverlongInputIsRefusedWithoutRunning) {
   std::string result;
   EXPECT_EQ(evalStringExpression(text, result, message), 1);
   EXPECT_EQ(evalKeypadText(text, message), kKeypadError);
-  // A snippet longer than a page never runs past it.
+  // A snippet longer than the page it runs on is refused; one that fills
+  // the page runs.
+  std::vector<std::uint8_t> full(kPageSize, 0);
+  full[0] = 160;  // the number 2.5, then the end code
+  const float value = 2.5f;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) full[static_cast<std::size_t>(1 + i)] = static_cast<std::uint8_t>(bits >> (24 - 8 * i));
+  full[5] = 1;
+  EXPECT_FLOAT_EQ(runIcodeSnippet(full.data(), full.size()), 2.5f);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
   const std::vector<std::uint8_t> big(kPageSize + 1, 0);
   EXPECT_FLOAT_EQ(runIcodeSnippet(big.data(), big.size()), 0.0f);
   EXPECT_EQ(engineGlobals().statusCode, status::UITBUF);

@@ -1,6 +1,9 @@
 // Jumps, computed jumps to labels, TRY blocks, control levels and RECover codes.
 #include "machine_fixture.h"
 
+#include "engine/session/text_output.h"
+#include "testkit/text_window_lines.h"
+
 namespace engine::testing {
 namespace {
 
@@ -191,6 +194,17 @@ TEST_F(MachineTest, UnwindingStopsAtTheLevelsControlBase) {
   g.interpreter.calls.levelRecords[0].controlBase = 1;
   unwindControlLevels(g, 500);
   EXPECT_EQ(control.controlLevelCount, 1);
+
+  // Fewer levels than the level's base: reported, and nothing is closed.
+  testkit::TextWindowLines window;
+  TextWindow* saved = textOutput().window;
+  textOutput().window = &window;
+  control.controlLevelCount = 0;
+  unwindControlLevels(g, 500);
+  flushOutputLine(textOutput());
+  textOutput().window = saved;
+  EXPECT_EQ(window.text, "Internal error CTRLEV\n");
+  EXPECT_EQ(control.controlLevelCount, 0);
 }
 
 TEST_F(MachineTest, AMenuDefinitionInsideAMenuIsRefused) {

@@ -288,6 +288,40 @@ TEST_F(MachineTest, TextsRunAsCommandLinesStopOnTheirCommand) {
   EXPECT_EQ(g.interpreter.currentOpcode, kOpcodeEnded);
 }
 
+// A text variable holds up to 4095 characters; a text of 4096 is refused
+// and the variable keeps its value. Run as a command line, such a text is
+// refused before anything runs.
+TEST_F(MachineTest, TextsOfTheWholePoolAreTooLongForVariablesAndCommandLines) {
+  text(std::string(255, 'a'));
+  for (int i = 0; i < 15; ++i) text(std::string(255, 'a'), 168);
+  text(std::string(15, 'a'), 168);
+  op32(158, packedPart("T$"));
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(textVariable("T$").size(), 4095u);
+
+  reset();
+  ASSERT_EQ(setStringVariable(&ws->variables.store, "T$", "old"), 1);
+  ASSERT_TRUE(pushText(g, std::string(4096, 'b')));
+  op32(158, packedPart("T$"));
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "UITBUF");
+  g.statusCode.clear();
+  EXPECT_EQ(textVariable("T$"), "old");
+
+  reset();
+  static bool ran = false;
+  icodeServices().compileAndRunText = [](EngineGlobals&, std::string_view, int) { ran = true; };
+  ASSERT_TRUE(pushText(g, std::string(4096, 'c')));
+  op(5);
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "UITBUF");
+  EXPECT_FALSE(ran);
+}
+
 TEST_F(MachineTest, AnEmptyCommandTextDoesNothing) {
   op(14);
   op(5);

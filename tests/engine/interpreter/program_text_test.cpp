@@ -260,6 +260,42 @@ TEST_F(ProgramTest, UnwindingWithTheUnclosedCheckReportsTheOpenBlock) {
   }
 }
 
+// Fifty blocks nest; the fifty-first is refused. A jump out of two nested
+// blocks to a label after both closes both.
+TEST_F(ProgramTest, BlocksNestFiftyDeepAndAJumpOutClosesThem) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 50; ++i) lines.push_back("IF 1");
+  lines.push_back("SET DEEP=1");
+  for (int i = 0; i < 50; ++i) lines.push_back("ENDIF");
+  EXPECT_EQ(run("EXE '" + file("fifty.cmd", lines) + "'"), "");
+  EXPECT_FLOAT_EQ(number("DEEP"), 1);
+  EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
+
+  lines.insert(lines.begin(), "IF 1");
+  lines.push_back("ENDIF");
+  EXPECT_EQ(run("EXE '" + file("fiftyone.cmd", lines) + "'"), "ACTLEV");
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+
+  const std::string out = file("out.cmd", {
+      "SET A=0",
+      "IF 1",
+      "  IF 1",
+      "    GOTO 20",
+      "  ENDIF",
+      "  SET A=1",
+      "ENDIF",
+      "LABEL 20",
+      "SET OPEN=1",
+      "TSIZE 5",  // no block is open here
+  });
+  installCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
+  unwound() = {"not run"};
+  EXPECT_EQ(run("EXE '" + out + "'"), "");
+  EXPECT_FLOAT_EQ(number("A"), 0);
+  EXPECT_FLOAT_EQ(number("OPEN"), 1);
+  EXPECT_EQ(unwound().status, "");
+}
+
 TEST_F(ProgramTest, AMissingLabelEndsTheFileWithoutError) {
   const std::string path = file("nolabel.cmd", {"SET A=1", "GOTO 7", "SET A=2"});
   EXPECT_EQ(run("EXE '" + path + "'"), "");
