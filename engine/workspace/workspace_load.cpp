@@ -49,10 +49,14 @@ class LoadSteps : public DesignRestoreSteps {
     formatLevel = file.formatLevel;
     DesignRestoreSteps::takeFileFormat(file);
   }
-  // The 3D level is known once the sections were looked up.
+  // The 3D level is known once the sections were looked up. A file that
+  // ends early leaves the end of file pending: the variables and stored
+  // commands are still read.
   bool insertReadItems(WorkspaceFile& file) override {
     formatLevel = file.formatLevel;
-    return DesignRestoreSteps::insertReadItems(file);
+    const bool texts = DesignRestoreSteps::insertReadItems(file);
+    moveEndOfFileStatus();
+    return texts;
   }
   bool opened = false;
   int formatLevel = 0;
