@@ -92,6 +92,20 @@ TEST_F(EvaluationFixture, OverlongInputIsRefusedWithoutRunning) {
   std::string result;
   EXPECT_EQ(evalStringExpression(text, result, message), 1);
   EXPECT_EQ(evalKeypadText(text, message), kKeypadError);
+  // The locked entries of the user interface refuse what the command line
+  // cannot hold the same way.
+  WorkspacePtr workspace = makeWorkspace();
+  const std::string longer(kCommandLineSize + 1, '1');
+  float number = 5.0f;
+  platform::StatusWord failure;
+  EXPECT_EQ(evalNumberLocked(workspace.get(), nullptr, longer.c_str(), number, &failure), 0);
+  EXPECT_FLOAT_EQ(number, 0.0f);
+  EXPECT_EQ(failure, status::UITBUF);
+  result = "old";
+  EXPECT_EQ(evalTextLocked(workspace.get(), nullptr, longer.c_str(), result, &failure), 0);
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(failure, status::UITBUF);
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
   // A snippet longer than the page it runs on is refused; one that fills
   // the page runs.
   std::vector<std::uint8_t> full(kPageSize, 0);
