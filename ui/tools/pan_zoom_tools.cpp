@@ -233,6 +233,7 @@ int CPanZoomTool::PrepareDrag() {
 void CPanZoomTool::Refresh() {
   if (!viewBase_) return;
   viewBase_->ClearPendingFlag();
+  if (viewBase_->Is3DView()) viewBase_->RecordCameraHistory();
   SetState(state);
   if (!controls->IsPaneVisible()) controls->ShowPane(1);
   UpdateStatusText();
@@ -262,8 +263,16 @@ void CPanZoomTool::SetState(int newState) {
     controls->ShowControlButtons(1);
     newState = mode == 1 ? kZoomReady : kPanReady;
   }
-  // The 3D motion drawing mode is saved on entering a ready state and put
-  // back when a drag ends; the 2D views have none to keep.
+  // A 3D view's motion drawing mode is saved on entering a ready state and
+  // put back when its drag ends; a 2D view has none to keep.
+  if ((newState == kPanReady || newState == kZoomReady) && viewBase_ && viewBase_->Is3DView()) {
+    const int drag = newState == kPanReady ? kPanning : kZooming;
+    if (state == drag) {
+      viewBase_->SetMotionDrawMode(savedDrawMode);
+    } else if (state != newState) {
+      savedDrawMode = viewBase_->GetMotionDrawMode();
+    }
+  }
   state = newState;
   UpdateStatusText();
 }
@@ -352,6 +361,7 @@ void CPanZoomTool::PressPan(CCadView* view, CPoint point) {
   const CPoint inTool = MapBetweenViews(view, viewBase_, point);
   if (viewBase_->Is3DView()) {
     (void)engine::engineBegin3DViewDrag(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), inTool.x, inTool.y);
+    viewBase_->SetMotionDrawMode(0);
     engine::discardSceneRenderCache(viewBase_->GetWorkspace());
     return;
   }
@@ -395,6 +405,7 @@ void CPanZoomTool::OnMouseMove(CCadView* view, UINT /*flags*/, CPoint point) {
     if (!CheckCapture()) return;
     if (viewBase_->Is3DView()) {
       engine::DeviceArea* area = viewBase_->GetDrawState();
+      viewBase_->SetMotionDrawMode(0);
       engine::discardSceneRenderCache(viewBase_->GetWorkspace());
       (void)engine::engine3DViewDragZoom(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), area->height,
                                          recentre, point.y);
@@ -460,6 +471,10 @@ void CPanZoomTool::PanStep() {
 
 void CPanZoomTool::OnLButtonUp(CCadView* /*view*/, UINT /*flags*/, CPoint /*point*/) {
   if (!viewBase_) return;
+  if (savedDrawMode == 1 && viewBase_->Is3DView()) {
+    viewBase_->SetMotionDrawMode(1);
+    if (viewBase_->DiscardRenderCaches()) RedrawCompletely(viewBase_);
+  }
   SetDetailFlag(savedDetailFlag);
   if (savedDetailFlag == 1) RedrawCompletely(viewBase_);
   if (state == kPanning)
@@ -471,18 +486,24 @@ void CPanZoomTool::OnLButtonUp(CCadView* /*view*/, UINT /*flags*/, CPoint /*poin
 
 void CPanZoomTool::OnKeyDown(CCadView* view, UINT key, UINT /*repeat*/, UINT /*flags*/) {
   if (!view) return;
+  // A 3D view zooms and pans its camera by key, drawn in full each step:
+  // the motion drawing mode is off for the step and put back after it.
   if (view->Is3DView() && state == kZoomReady && (key == VK_UP || key == VK_DOWN)) {
+    view->SetMotionDrawMode(0);
     (void)engine::engineZoomViewByFactor(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
                                          key == VK_UP ? kKeyZoomIn : kKeyZoomOut);
-    engine::discardSceneRenderCache(view->GetWorkspace());
+    (void)view->DiscardRenderCaches();
+    view->SetMotionDrawMode(savedDrawMode);
     RedrawCompletely(view);
   } else if (view->Is3DView() && state == kPanReady && key >= VK_LEFT && key <= VK_DOWN) {
     const int dx = key == VK_LEFT ? -kKeyPanPixels : key == VK_RIGHT ? kKeyPanPixels : 0;
     const int dy = key == VK_UP ? -kKeyPanPixels : key == VK_DOWN ? kKeyPanPixels : 0;
+    view->SetMotionDrawMode(0);
     (void)engine::engineBegin3DViewDrag(view->GetWorkspace(), view->GetPlotContext(), 0, 0);
     (void)engine::engine3DViewPan(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState()->height, dx,
                                   dy);
-    engine::discardSceneRenderCache(view->GetWorkspace());
+    view->SetMotionDrawMode(savedDrawMode);
+    (void)view->DiscardRenderCaches();
     RedrawCompletely(view);
   }
   if (key == VK_TAB) {
@@ -517,6 +538,7 @@ void CZoomRect::End() {
 void CZoomRect::Refresh() {
   if (!viewBase_) return;
   viewBase_->ClearPendingFlag();
+  if (viewBase_->Is3DView()) viewBase_->RecordCameraHistory();
   SetState(0);
   SetPickMode(kCoordinateSnapMode);
   UpdateStatusText();
@@ -630,7 +652,7 @@ void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {
     if (point.x == pressPoint.x && point.y == pressPoint.y)
       (void)engine::engineZoomViewByFactor(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
                                            viewBase_->GetDrawState(), viewBase_->GetViewValue(kClickZoomValue));
-    engine::discardSceneRenderCache(workspace);
+    (void)viewBase_->DiscardRenderCaches();
     viewBase_->UpdateAllViews(nullptr, 0, nullptr);
     return;
   }
