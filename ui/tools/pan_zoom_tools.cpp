@@ -10,9 +10,10 @@
 #include "engine/frontend/extend_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/frontend/zoom_entries.h"
+#include "pal/qt_wnd/cursor_pos.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
-#include "pal/qt_wnd/cursor_pos.h"
+#include "ui/tools/result_box.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/plot_hint.h"
 
@@ -130,18 +131,19 @@ CButton* CPanZoomToolControls::Button(int id) {
 
 int CPanZoomToolControls::CreateControls() {
   if (created_) return 0;
-  // Two buttons side by side from (5, 5), each as wide as its caption + 20,
-  // with 25 pixels between the first caption and the second button.
-  const int charWidth = 7;
+  // Two buttons side by side from (5, 5), each as wide as its caption + 20
+  // and as high as its caption, with 25 pixels after the first caption.
   const std::string panCaption = LoadResourceString(18396);
   const std::string zoomCaption = LoadResourceString(18397);
-  const int panWidth = static_cast<int>(panCaption.size()) * charWidth;
-  const int zoomWidth = static_cast<int>(zoomCaption.size()) * charWidth;
-  const int secondLeft = 5 + panWidth + 25;
+  const SIZE pan = MeasureResultText(panCaption);
+  const SIZE zoom = MeasureResultText(zoomCaption);
+  const int secondLeft = 5 + pan.cx + 25;
+  const int zoomWidth = zoom.cx;
   if (GetSafeHwnd() != nullptr) {
     const DWORD style = WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON;
-    if (!panButton_.Create(panCaption, style | WS_GROUP, CRect(5, 5, 5 + panWidth + 20, 25), this, kPanButtonId) ||
-        !zoomButton_.Create(zoomCaption, style, CRect(secondLeft, 5, secondLeft + zoomWidth + 20, 25), this,
+    if (!panButton_.Create(panCaption, style | WS_GROUP, CRect(5, 5, 5 + pan.cx + 20, 5 + pan.cy), this,
+                           kPanButtonId) ||
+        !zoomButton_.Create(zoomCaption, style, CRect(secondLeft, 5, secondLeft + zoom.cx + 20, 5 + zoom.cy), this,
                             kZoomButtonId))
       return 0;
     SetRadioIndex(radioIndex_);

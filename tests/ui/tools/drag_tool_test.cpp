@@ -396,6 +396,25 @@ TEST_F(DragTool, AnEditMarksTheReferencedItemsAndForgetsTheExpressions) {
   EXPECT_EQ(hint.GetData()->fullRedraw, 1);  // a straight line: the whole view
 }
 
+TEST_F(DragTool, AnEditOnAnArcAsksToRedrawOnlyItsBox) {
+  // A half circle about (40, 40) from (45, 40) to (35, 40).
+  auto* arc = engine::newItemOf<engine::LineItem>();
+  arc->number = 300;
+  arc->geometry = engine::SegmentGeom{5 * 3.1415927f, 5.0f, {45, 40}, {35, 40}, {40, 40}, 3.1415927f};
+  design.add(arc);
+  release(44.8f, 40.2f);  // its start
+  ASSERT_EQ(tool.GetEntryMode(), kSnapKindEndPoint);
+  CQNPlotHint hint(&view);
+  tool.AddToEditHint(&hint);
+  EXPECT_TRUE(tool.GetSnapExpressions().empty());
+  const engine::HintRecord* record = hint.GetData();
+  EXPECT_EQ(record->fullRedraw, 0);
+  ASSERT_EQ(record->boxes.size(), 1u);
+  EXPECT_NEAR(record->boxes[0].xmin, 35.0f, 0.01f);
+  EXPECT_NEAR(record->boxes[0].xmax, 45.0f, 0.01f);
+  EXPECT_NEAR(record->boxes[0].ymax, 45.0f, 0.01f);
+}
+
 TEST_F(DragTool, EndClearsTheViewsItemsAndTheSnap) {
   release(0.3f, 0.2f);
   view.clearedKinds.clear();

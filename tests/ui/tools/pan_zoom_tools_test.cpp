@@ -23,6 +23,8 @@
 #include "pal/resources/resource_chain.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/tools/result_box.h"
 
 namespace {
 
@@ -265,6 +267,24 @@ TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(pan->GetCheck(), BST_CHECKED);
     EXPECT_EQ(zoom->GetCheck(), BST_UNCHECKED);
+    // Side by side from (5, 5): each as wide as its caption and 20 more, the
+    // second 25 pixels after the first caption.
+    const SIZE panText = MeasureResultText(LoadResourceString(18396));
+    const SIZE zoomText = MeasureResultText(LoadResourceString(18397));
+    auto placeOf = [&](CButton* button) {
+      RECT rect{};
+      button->GetWindowRect(&rect);
+      POINT corner{rect.left, rect.top};
+      pane->ScreenToClient(&corner);
+      return RECT{corner.x, corner.y, corner.x + rect.right - rect.left, corner.y + rect.bottom - rect.top};
+    };
+    const RECT panRect = placeOf(pan), zoomRect = placeOf(zoom);
+    EXPECT_EQ(panRect.left, 5);
+    EXPECT_EQ(panRect.top, 5);
+    EXPECT_EQ(panRect.right - panRect.left, panText.cx + 20);
+    EXPECT_EQ(panRect.bottom - panRect.top, panText.cy);
+    EXPECT_EQ(zoomRect.left, 5 + panText.cx + 25);
+    EXPECT_EQ(zoomRect.right - zoomRect.left, zoomText.cx + 20);
     // A click on the zoom button switches the tool as Tab does.
     zoom->SendMessage(BM_CLICK);
     EXPECT_EQ(tool->mode, 1);
