@@ -220,6 +220,10 @@ int CPanZoomTool::Start(CCadView* view) {
   const int prepared = PrepareDrag();
   if (!prepared) return prepared;
   SetView(view);
+  // A release puts the detailed-drawing flag back from its press; one that
+  // comes without a press (the button was down when the tool started) keeps
+  // the view's flag as it is.
+  savedDetailFlag = GetDetailFlag();
   return 1;
 }
 

@@ -208,6 +208,28 @@ TEST_F(PanZoomTools, TinyZoomDragLeavesTheViewAlone) {
   EXPECT_EQ(transformOf(view), before);
 }
 
+TEST_F(PanZoomTools, DetailedDrawingIsOffWhileTheViewMoves) {
+  for (const bool zooming : {false, true}) {
+    SCOPED_TRACE(zooming ? "zoom" : "pan");
+    NavView view;
+    engine::EngineView output;
+    output.detailedDrawing = 1;
+    view.plotContext = &output;
+    auto tool = startPanZoom(view);
+    if (zooming) key(*tool, view, VK_TAB);
+    release(*tool, view, 300, 200);  // a release without a press changes nothing
+    EXPECT_EQ(output.detailedDrawing, 1);
+    press(*tool, view, 300, 200);
+    EXPECT_EQ(output.detailedDrawing, 0);
+    move(*tool, view, 320, 150);
+    EXPECT_EQ(output.detailedDrawing, 0);
+    const int before = view.invalidations;
+    release(*tool, view, 320, 150);
+    EXPECT_EQ(output.detailedDrawing, 1);
+    EXPECT_GT(view.invalidations, before);  // drawn again in detail
+  }
+}
+
 TEST_F(PanZoomTools, TabSwitchesModeAndPromptArrowsDoNothingIn2D) {
   NavView view;
   auto tool = startPanZoom(view);
