@@ -1,7 +1,7 @@
 // CDragTool: the drawing primitives of tool feedback. Everything is drawn
 // with an exclusive-or pen straight onto the window, so a second drawing at
-// the same place removes the first. Arcs, circles, ellipses and Bezier
-// curves are drawn as polylines through their points.
+// the same place removes the first. Arcs, circles and ellipses are drawn
+// with the device's arcs, Bezier curves with its Bezier segments.
 #include <algorithm>
 #include <cmath>
 

@@ -18,10 +18,6 @@ namespace {
 constexpr UINT kDragCursorId = 194;
 constexpr UINT kDragCursorHitClient = 1;
 
-}  // namespace
-
-namespace {
-
 constexpr float kFullCircleSweep = 6.2831755f;
 constexpr float k3DHighlightTolerance = 5.0f;
 constexpr UINT kRebuildWarningWord = 20554;
@@ -36,6 +32,11 @@ UINT warningWord(int kind) {
 CCoord toCoord(const engine::Point2D& p) { return CCoord(p.x, p.y); }
 
 }  // namespace
+
+std::string RebuildWarningText(int kind) {
+  if (kind == 0) return std::string();
+  return LoadResourceString(kRebuildWarningWord) + ": " + LoadResourceString(warningWord(kind));
+}
 
 // ---- the tool's life ----
 
@@ -258,12 +259,7 @@ void CDragTool::DrawSnapFeedback(CDC* dc) {
     const CCoord snapped(feedbackSnap_.x, feedbackSnap_.y);
     const int warning = feedbackSnap_.warningKind;
     DrawSnapMarker(dc, view->DesignToDevice(snapped), warning > 0 ? kRebuildWarningColour : kFeedbackColour);
-    if (viewBase_) {
-      viewBase_->SetStatusText(
-          warning == 0 ? std::string()
-                       : LoadResourceString(kRebuildWarningWord) + ": " + LoadResourceString(warningWord(warning)),
-          1);
-    }
+    if (viewBase_) viewBase_->SetStatusText(RebuildWarningText(warning), 1);
     point_ = snapped;
     markerDrawn_ = 1;
   }
@@ -272,9 +268,9 @@ void CDragTool::DrawSnapFeedback(CDC* dc) {
     DrawItemMarkers(dc, options, tolerance);
   }
   if ((!hasExpression || (alignmentExpressionActive_ && pointLocked_)) && !freeCoords && output) {
-    for (const engine::Point2D& p : engine::engineGetTrackedPoints(output, true, tolerance, feedbackSnap_.item.get())) {
-      DrawPointMarker(dc, view->DesignToDevice(toCoord(p)), kTrackedPointColour);
-    }
+    const std::vector<engine::Point2D> tracked =
+        engine::engineGetTrackedPoints(output, SnapSettingsAutoExtend(), tolerance, feedbackSnap_.item.get());
+    for (const engine::Point2D& p : tracked) DrawPointMarker(dc, view->DesignToDevice(toCoord(p)), kTrackedPointColour);
   }
   const bool folded = workspace && engine::workspace3DMode(workspace) == 2;
   if (!folded && markerDrawn_ && !shiftDown_ && dragView_) {

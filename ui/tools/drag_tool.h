@@ -37,6 +37,11 @@ using SnapResult = engine::SnapResult;
 int SnapSettingsTolerancePixels();
 bool SnapSettingsAutoExtend();
 
+// The status text of a snap point on generated geometry that a rebuild may
+// move (the snap result's warning kind): empty for kind 0, else the warning
+// words, ": " and the words of the kind.
+std::string RebuildWarningText(int kind);
+
 // Snap kinds: what the last snap found (GetEntryMode).
 enum SnapKind : int32_t {
   kSnapKindLine = 0,

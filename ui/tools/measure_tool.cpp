@@ -386,6 +386,10 @@ void CMeasureTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   DrawFeedback(dc);
   DrawSnapFeedback(dc);
   DrawToolFeedback(dc);
+  // The alignment lines the snap left are drawn too, as the erase draws
+  // them again: the exclusive-or drawing only takes away what it put there.
+  DrawAlignmentLines(dc);
+  if (engine::EngineView* output = OutputObject()) engine::engineClearConstructionLines(output);
   ReleaseFeedbackPen(dc);
   dc->GdiFlush();
   feedbackVisible_ = 1;
@@ -581,9 +585,10 @@ void CMeasureTool::ShowItemAttributes(int kind, bool asBox, POINT point) {
   CCadApp* app = GetCadApp();
   values.typeName = app ? app->GetLineTypeName(workspace, viewBase_, type) : std::to_string(type);
   values.pointage = line->pointage;
-  values.subtype = line->marker;  // the line's flag byte carries its subtype
+  values.subtype = line->subtype;
   values.length = line->geometry.length;
-  values.creaseRule = engine::engineIsReservedLineType(workspace, static_cast<int16_t>(type));
+  // The rule's own line type decides whether its end nicks are cutbacks.
+  values.creaseRule = engine::engineIsReservedLineType(workspace, line->typeCode);
   values.unitFactor = UnitFactor();
   engine::BridgeLayout layout;
   engine::engineLineBridgeLayout(line, layout);

@@ -10,9 +10,10 @@
 #include "engine/frontend/extend_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/frontend/zoom_entries.h"
+#include "pal/qt_wnd/cursor_pos.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
-#include "pal/qt_wnd/cursor_pos.h"
+#include "ui/tools/result_box.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/plot_hint.h"
 
@@ -130,18 +131,19 @@ CButton* CPanZoomToolControls::Button(int id) {
 
 int CPanZoomToolControls::CreateControls() {
   if (created_) return 0;
-  // Two buttons side by side from (5, 5), each as wide as its caption + 20,
-  // with 25 pixels between the first caption and the second button.
-  const int charWidth = 7;
+  // Two buttons side by side from (5, 5), each as wide as its caption + 20
+  // and as high as its caption, with 25 pixels after the first caption.
   const std::string panCaption = LoadResourceString(18396);
   const std::string zoomCaption = LoadResourceString(18397);
-  const int panWidth = static_cast<int>(panCaption.size()) * charWidth;
-  const int zoomWidth = static_cast<int>(zoomCaption.size()) * charWidth;
-  const int secondLeft = 5 + panWidth + 25;
+  const SIZE pan = MeasureResultText(panCaption);
+  const SIZE zoom = MeasureResultText(zoomCaption);
+  const int secondLeft = 5 + pan.cx + 25;
+  const int zoomWidth = zoom.cx;
   if (GetSafeHwnd() != nullptr) {
     const DWORD style = WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON;
-    if (!panButton_.Create(panCaption, style | WS_GROUP, CRect(5, 5, 5 + panWidth + 20, 25), this, kPanButtonId) ||
-        !zoomButton_.Create(zoomCaption, style, CRect(secondLeft, 5, secondLeft + zoomWidth + 20, 25), this,
+    if (!panButton_.Create(panCaption, style | WS_GROUP, CRect(5, 5, 5 + pan.cx + 20, 5 + pan.cy), this,
+                           kPanButtonId) ||
+        !zoomButton_.Create(zoomCaption, style, CRect(secondLeft, 5, secondLeft + zoom.cx + 20, 5 + zoom.cy), this,
                             kZoomButtonId))
       return 0;
     SetRadioIndex(radioIndex_);
@@ -218,6 +220,10 @@ int CPanZoomTool::Start(CCadView* view) {
   const int prepared = PrepareDrag();
   if (!prepared) return prepared;
   SetView(view);
+  // A release puts the detailed-drawing flag back from its press; one that
+  // comes without a press (the button was down when the tool started) keeps
+  // the view's flag as it is.
+  savedDetailFlag = GetDetailFlag();
   return 1;
 }
 
@@ -233,6 +239,7 @@ int CPanZoomTool::PrepareDrag() {
 void CPanZoomTool::Refresh() {
   if (!viewBase_) return;
   viewBase_->ClearPendingFlag();
+  if (viewBase_->Is3DView()) viewBase_->RecordCameraHistory();
   SetState(state);
   if (!controls->IsPaneVisible()) controls->ShowPane(1);
   UpdateStatusText();
@@ -262,8 +269,16 @@ void CPanZoomTool::SetState(int newState) {
     controls->ShowControlButtons(1);
     newState = mode == 1 ? kZoomReady : kPanReady;
   }
-  // The 3D motion drawing mode is saved on entering a ready state and put
-  // back when a drag ends; the 2D views have none to keep.
+  // A 3D view's motion drawing mode is saved on entering a ready state and
+  // put back when its drag ends; a 2D view has none to keep.
+  if ((newState == kPanReady || newState == kZoomReady) && viewBase_ && viewBase_->Is3DView()) {
+    const int drag = newState == kPanReady ? kPanning : kZooming;
+    if (state == drag) {
+      viewBase_->SetMotionDrawMode(savedDrawMode);
+    } else if (state != newState) {
+      savedDrawMode = viewBase_->GetMotionDrawMode();
+    }
+  }
   state = newState;
   UpdateStatusText();
 }
@@ -352,6 +367,7 @@ void CPanZoomTool::PressPan(CCadView* view, CPoint point) {
   const CPoint inTool = MapBetweenViews(view, viewBase_, point);
   if (viewBase_->Is3DView()) {
     (void)engine::engineBegin3DViewDrag(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), inTool.x, inTool.y);
+    viewBase_->SetMotionDrawMode(0);
     engine::discardSceneRenderCache(viewBase_->GetWorkspace());
     return;
   }
@@ -395,6 +411,7 @@ void CPanZoomTool::OnMouseMove(CCadView* view, UINT /*flags*/, CPoint point) {
     if (!CheckCapture()) return;
     if (viewBase_->Is3DView()) {
       engine::DeviceArea* area = viewBase_->GetDrawState();
+      viewBase_->SetMotionDrawMode(0);
       engine::discardSceneRenderCache(viewBase_->GetWorkspace());
       (void)engine::engine3DViewDragZoom(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), area->height,
                                          recentre, point.y);
@@ -460,6 +477,10 @@ void CPanZoomTool::PanStep() {
 
 void CPanZoomTool::OnLButtonUp(CCadView* /*view*/, UINT /*flags*/, CPoint /*point*/) {
   if (!viewBase_) return;
+  if (savedDrawMode == 1 && viewBase_->Is3DView()) {
+    viewBase_->SetMotionDrawMode(1);
+    if (viewBase_->DiscardRenderCaches()) RedrawCompletely(viewBase_);
+  }
   SetDetailFlag(savedDetailFlag);
   if (savedDetailFlag == 1) RedrawCompletely(viewBase_);
   if (state == kPanning)
@@ -471,18 +492,24 @@ void CPanZoomTool::OnLButtonUp(CCadView* /*view*/, UINT /*flags*/, CPoint /*poin
 
 void CPanZoomTool::OnKeyDown(CCadView* view, UINT key, UINT /*repeat*/, UINT /*flags*/) {
   if (!view) return;
+  // A 3D view zooms and pans its camera by key, drawn in full each step:
+  // the motion drawing mode is off for the step and put back after it.
   if (view->Is3DView() && state == kZoomReady && (key == VK_UP || key == VK_DOWN)) {
+    view->SetMotionDrawMode(0);
     (void)engine::engineZoomViewByFactor(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
                                          key == VK_UP ? kKeyZoomIn : kKeyZoomOut);
-    engine::discardSceneRenderCache(view->GetWorkspace());
+    (void)view->DiscardRenderCaches();
+    view->SetMotionDrawMode(savedDrawMode);
     RedrawCompletely(view);
   } else if (view->Is3DView() && state == kPanReady && key >= VK_LEFT && key <= VK_DOWN) {
     const int dx = key == VK_LEFT ? -kKeyPanPixels : key == VK_RIGHT ? kKeyPanPixels : 0;
     const int dy = key == VK_UP ? -kKeyPanPixels : key == VK_DOWN ? kKeyPanPixels : 0;
+    view->SetMotionDrawMode(0);
     (void)engine::engineBegin3DViewDrag(view->GetWorkspace(), view->GetPlotContext(), 0, 0);
     (void)engine::engine3DViewPan(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState()->height, dx,
                                   dy);
-    engine::discardSceneRenderCache(view->GetWorkspace());
+    view->SetMotionDrawMode(savedDrawMode);
+    (void)view->DiscardRenderCaches();
     RedrawCompletely(view);
   }
   if (key == VK_TAB) {
@@ -517,6 +544,7 @@ void CZoomRect::End() {
 void CZoomRect::Refresh() {
   if (!viewBase_) return;
   viewBase_->ClearPendingFlag();
+  if (viewBase_->Is3DView()) viewBase_->RecordCameraHistory();
   SetState(0);
   SetPickMode(kCoordinateSnapMode);
   UpdateStatusText();
@@ -630,7 +658,7 @@ void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {
     if (point.x == pressPoint.x && point.y == pressPoint.y)
       (void)engine::engineZoomViewByFactor(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(),
                                            viewBase_->GetDrawState(), viewBase_->GetViewValue(kClickZoomValue));
-    engine::discardSceneRenderCache(workspace);
+    (void)viewBase_->DiscardRenderCaches();
     viewBase_->UpdateAllViews(nullptr, 0, nullptr);
     return;
   }

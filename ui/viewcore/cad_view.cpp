@@ -12,7 +12,7 @@ constexpr float kDefaultEntryDecimals = 2.0f;
 
 }  // namespace
 
-CCadView::CCadView() : snap_(std::make_unique<CLastSnapRecord>()) {
+CCadView::CCadView() : snap_(std::make_unique<LastSnapRecord>()) {
   handlerMode0_ = new CMfcMessageHandler();
   handlerMode1_ = handlerMode0_;
 }

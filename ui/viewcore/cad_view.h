@@ -203,6 +203,15 @@ class CCadView : public CGWnd,
   // Whether the view is a 3D view (its coordinate conversions refresh the
   // projection, and some tools act differently there).
   virtual bool Is3DView() const { return false; }
+  // What a 3D view offers the navigation tools: the motion drawing mode of
+  // its draw state (how the scene is drawn while the camera moves), its
+  // camera history, and discarding the render caches of the view and its
+  // close-ups (non-zero when something was discarded). A 2D view has no
+  // motion mode, records no camera and has no caches to discard.
+  virtual int16_t GetMotionDrawMode() { return 0; }
+  virtual void SetMotionDrawMode(int16_t mode) { (void)mode; }
+  virtual void RecordCameraHistory() {}
+  virtual int DiscardRenderCaches() { return 0; }
   // Whether the view's tool handling is on: input reaches the current tool
   // only then (a view is on while it is the active view of its frame).
   virtual bool IsToolHandlingOn() { return true; }
@@ -246,7 +255,7 @@ class CCadView : public CGWnd,
 
  protected:
   CSelectionRecord selection_{};
-  std::unique_ptr<CLastSnapRecord> snap_;
+  std::unique_ptr<LastSnapRecord> snap_;
   CMessageHandler* handlerMode1_ = nullptr;
   CMessageHandler* handlerMode0_ = nullptr;
 };

@@ -50,7 +50,7 @@ class CSelectionRecord {
 // The last snap of the view's tools: the snapped point, the kind of snap
 // (the drag tool's snap kinds; 7, nothing, at first) and its coordinate or
 // reference text. (last_snap.cpp, ui/tools)
-struct CLastSnapRecord {
+struct LastSnapRecord {
   CCoord point;
   int32_t kind = 7;
   std::string text;

@@ -12,8 +12,10 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/frontend/command_runner.h"
+#include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
 #include "pal/resources/lingpak_loader.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
@@ -394,6 +396,25 @@ TEST_F(DragTool, AnEditMarksTheReferencedItemsAndForgetsTheExpressions) {
   EXPECT_EQ(hint.GetData()->fullRedraw, 1);  // a straight line: the whole view
 }
 
+TEST_F(DragTool, AnEditOnAnArcAsksToRedrawOnlyItsBox) {
+  // A half circle about (40, 40) from (45, 40) to (35, 40).
+  auto* arc = engine::newItemOf<engine::LineItem>();
+  arc->number = 300;
+  arc->geometry = engine::SegmentGeom{5 * 3.1415927f, 5.0f, {45, 40}, {35, 40}, {40, 40}, 3.1415927f};
+  design.add(arc);
+  release(44.8f, 40.2f);  // its start
+  ASSERT_EQ(tool.GetEntryMode(), kSnapKindEndPoint);
+  CQNPlotHint hint(&view);
+  tool.AddToEditHint(&hint);
+  EXPECT_TRUE(tool.GetSnapExpressions().empty());
+  const engine::HintRecord* record = hint.GetData();
+  EXPECT_EQ(record->fullRedraw, 0);
+  ASSERT_EQ(record->boxes.size(), 1u);
+  EXPECT_NEAR(record->boxes[0].xmin, 35.0f, 0.01f);
+  EXPECT_NEAR(record->boxes[0].xmax, 45.0f, 0.01f);
+  EXPECT_NEAR(record->boxes[0].ymax, 45.0f, 0.01f);
+}
+
 TEST_F(DragTool, EndClearsTheViewsItemsAndTheSnap) {
   release(0.3f, 0.2f);
   view.clearedKinds.clear();
@@ -416,13 +437,151 @@ TEST_F(DragTool, AlignmentLocksChangeOnlyWhileNoFeedbackShows) {
   EXPECT_EQ(tool.GetAlignmentLocks(), 0x200);
 }
 
+TEST_F(DragTool, APaintPutsTheFeedbackBackOverTheFreshWindow) {
+  move(0.3f, 0.2f);  // a snap marker over line 1's start
+  const std::vector<COLORREF> shown = shot();
+  ASSERT_FALSE(blank());
+  view.screen.FillRect(RECT{0, 0, kWindow, kWindow}, CreateSolidBrush(0));  // the window painted afresh
+  tool.OnViewPaint(&view, &view.screen);
+  EXPECT_TRUE(shot() == shown);
+  // A paint of another window draws nothing of it.
+  ScreenView other;
+  tool.OnViewPaint(&other, &view.screen);
+  EXPECT_TRUE(shot() == shown);
+  // The next move erases it as usual.
+  move(5, 30);
+  EXPECT_TRUE(blank());
+}
+
+TEST_F(DragTool, RedrawingTakesTheMarkersAwayAndAClosingViewForgetsTheFeedback) {
+  move(0.3f, 0.2f);
+  ASSERT_TRUE(tool.IsMarkerDrawn());
+  tool.RedrawFeedback();
+  EXPECT_FALSE(tool.IsMarkerDrawn());
+  EXPECT_TRUE(blank());
+
+  move(3, 0.3f);
+  ASSERT_FALSE(blank());
+  ScreenView other;
+  tool.OnViewClosing(&other);  // not the drag view: nothing changes
+  EXPECT_TRUE(tool.IsFeedbackVisible());
+  tool.OnViewClosing(&view);
+  EXPECT_FALSE(tool.IsFeedbackVisible());
+  EXPECT_EQ(tool.GetDragView(), nullptr);
+  const std::vector<COLORREF> left = shot();
+  tool.EraseFeedback();  // nothing to erase in a closed view
+  EXPECT_TRUE(shot() == left);
+}
+
+TEST_F(DragTool, LinesOfAPlacedLayoutCannotBeChanged) {
+  std::string message;
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 1);
+  EXPECT_EQ(tool.CheckAddedLayoutItem(), 0);
+  tool.GetSnapSectionCursor()->depth = 1;  // the line lies inside a placed layout
+  pal_test::ModalScript script;
+  script.expectMessageBox("The picked lines lie on an added layout and cannot be changed.", IDOK);
+  EXPECT_EQ(tool.CheckAddedLayoutItem(), 1);
+  EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(DragTool, TheConstructionFilterIsTheOutputObjects) {
+  tool.SetConstructionFilter(1, 1);  // skipped
+  EXPECT_EQ(tool.GetConstructionFilter(), 0);
+  tool.SetConstructionFilter(1, 0);
+  EXPECT_EQ(output.filter.construction, 1);
+  EXPECT_EQ(tool.GetConstructionFilter(), 1);
+}
+
+TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
+  pal::RecordingDc dc(kWindow, kWindow);
+  auto drawn = [&](auto&& draw) {
+    dc.clear();
+    draw();
+    std::vector<std::string> shapes;
+    for (const std::string& call : dc.calls)
+      if (call.rfind("Polyline", 0) == 0 || call.rfind("Arc", 0) == 0 || call.rfind("PolyBezierTo", 0) == 0)
+        shapes.push_back(call);
+    return shapes;
+  };
+  using Shapes = std::vector<std::string>;
+  // Shortened by 10 pixels towards the start; an axis keeps its coordinate.
+  EXPECT_EQ(drawn([&] { tool.DrawShortenedLine(&dc, CCoord(0, 0), CCoord(30, 40), 0); }),
+            Shapes{"Polyline 0,0 24,32"});
+  EXPECT_EQ(drawn([&] { tool.DrawShortenedLine(&dc, CCoord(5, 0), CCoord(5, 50), 0); }),
+            Shapes{"Polyline 5,0 5,40"});
+  // Rectangles close on their first corner; a quad runs b, c, d, a.
+  EXPECT_EQ(drawn([&] { tool.DrawRectangle(&dc, CCoord(1, 2), CCoord(11, 22), 0); }),
+            Shapes{"Polyline 1,2 11,2 11,22 1,22 1,2"});
+  EXPECT_EQ(drawn([&] { tool.DrawQuad(&dc, CCoord(0, 0), CCoord(1, 0), CCoord(1, 1), CCoord(0, 1), 0); }),
+            Shapes{"Polyline 1,0 1,1 0,1 0,0"});
+  // A tick 14 pixels long across the direction, the length beyond p.
+  EXPECT_EQ(drawn([&] { tool.DrawTickAfter(&dc, CCoord(100, 100), CCoord(), 0.0, 10); }),
+            Shapes{"Polyline 110,93 110,107"});
+  EXPECT_EQ(drawn([&] { tool.DrawTickBefore(&dc, CCoord(100, 100), CCoord(), 0.0, 10); }),
+            Shapes{"Polyline 90,93 90,107"});
+  // Item outlines: a straight line, and an arc in its counter-clockwise order.
+  engine::LineItem* line = straight(900, {0, 0}, {29, 0});
+  EXPECT_EQ(drawn([&] { tool.DrawItemOutline(&dc, line); }), Shapes{"Polyline 0,240 100,240"});
+  // A clockwise quarter about (2.9, 2.9) from (5.8, 2.9) to (2.9, 0): the
+  // arc is drawn from its end to its start.
+  line->geometry = engine::SegmentGeom{4.555f, 2.9f, {5.8f, 2.9f}, {2.9f, 0.0f}, {2.9f, 2.9f}, -1.5707964f};
+  EXPECT_EQ(drawn([&] { tool.DrawItemOutline(&dc, line); }), Shapes{"Arc 0,220 20,240 10,240 20,230"});
+  engine::Item* item = line;
+  engine::freeItem(&item);
+}
+
+TEST_F(DragTool, OverrunMarksFollowTheOverrunKind) {
+  pal::RecordingDc dc(kWindow, kWindow);
+  app.GetOverrunSettings().valueMM = 2.9f;  // ten pixels
+  auto ticks = [&] {
+    dc.clear();
+    tool.DrawOverrunMarks(&dc, CCoord(100, 100), CCoord(50, 100), 0.0);
+    return dc.count("Polyline");
+  };
+  EXPECT_EQ(ticks(), 0);  // over/underrun off
+  app.GetOverrunSettings().enabled = 1;
+  EXPECT_EQ(ticks(), 0);  // not an over/underrun tool
+  tool.commandId = 25529;
+  struct Case {
+    int kind;
+    std::vector<std::string> ticks;
+  };
+  for (const Case& c : {Case{1, {"Polyline 110,93 110,107"}}, Case{2, {"Polyline 90,93 90,107"}},
+                        Case{0, {"Polyline 110,93 110,107", "Polyline 90,93 90,107"}}}) {
+    app.GetOverrunSettings().type = c.kind;
+    ticks();
+    std::vector<std::string> drawn;
+    for (const std::string& call : dc.calls)
+      if (call.rfind("Polyline", 0) == 0) drawn.push_back(call);
+    EXPECT_EQ(drawn, c.ticks) << c.kind;
+  }
+}
+
+TEST_F(DragTool, TextsAreCombinedIntoTheWindowByExclusiveOr) {
+  tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), "12.5");
+  ASSERT_FALSE(blank());
+  int lowest = -1;
+  for (int y = 0; y < kWindow; ++y)
+    for (int x = 0; x < kWindow; ++x)
+      if (view.screen.GetPixel(x, y) != 0) lowest = std::max(lowest, y);
+  EXPECT_LT(lowest, 100);  // above the point
+  tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), "12.5");
+  EXPECT_TRUE(blank());
+  tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), "12.5");
+  int highest = kWindow;
+  for (int y = 0; y < kWindow; ++y)
+    for (int x = 0; x < kWindow; ++x)
+      if (view.screen.GetPixel(x, y) != 0) highest = std::min(highest, y);
+  EXPECT_GE(highest, 102);  // below it
+}
+
 TEST(LastSnapRecord, StartsWithNothingSnapped) {
   FakeCadView view;
   EXPECT_EQ(view.GetSnapMode(), kSnapKindNone);
   EXPECT_FLOAT_EQ(view.GetSnapPoint().x, 0.0f);
   EXPECT_FLOAT_EQ(view.GetSnapPoint().y, 0.0f);
   EXPECT_EQ(view.GetSnapText(), "");
-  CLastSnapRecord record;
+  LastSnapRecord record;
   record.SetText("(XORD(a),YORD(b))");
   std::string text;
   record.GetText(text);
@@ -437,6 +596,57 @@ TEST(VariableWarnings, AWorkspaceWithRoomGivesNoWarning) {
   } handler;
   EXPECT_FALSE(WarnTooManyVariables(&design.workspace, &handler));
   EXPECT_EQ(handler.shown, 0);
+}
+
+// The questions about variables, answered by a script of message boxes.
+class VariableQuestions : public pal_test::App {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  engine::testing::TreeWorkspace design;
+};
+
+TEST_F(VariableQuestions, UndefinedVariablesMayBeDefinedWhileThereIsRoom) {
+  struct Case {
+    int answer;
+    bool defined;
+  };
+  for (const Case c : {Case{IDYES, true}, Case{IDNO, false}}) {
+    pal_test::ModalScript script;
+    script.expectMessageBox("These variables are not defined. Define them now?", c.answer);
+    EXPECT_EQ(AskDefineUndefinedVariables(&design.workspace, "A1, B2"), c.defined);
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_NE(script.seen()[0].find("A1, B2"), std::string::npos) << script.seen()[0];
+    EXPECT_EQ(script.pending(), 0u);
+  }
+}
+
+TEST_F(VariableQuestions, WithTooManyVariablesTheUserIsNeverOfferedToDefineThem) {
+  design.workspace.variables.store.topLevelCounter = 6384;  // the store is nearly full
+  struct Handler : CMessageHandler {
+    std::vector<std::string> texts;
+    int ShowMessage(const std::string& text, int, CWnd*) override {
+      texts.push_back(text);
+      return 1;
+    }
+  } handler;
+  EXPECT_TRUE(WarnTooManyVariables(&design.workspace, &handler));
+  EXPECT_EQ(handler.texts, std::vector<std::string>{"The design contains too many workspace variables."});
+  EXPECT_TRUE(WarnTooManyVariables(&design.workspace, nullptr));  // without a handler: only the answer
+
+  // Even a Yes to the box does not define anything: it only says why not.
+  pal_test::ModalScript script;
+  script.expectMessageBox("The workspace is nearly full. These variables cannot be defined:", IDYES);
+  EXPECT_FALSE(AskDefineUndefinedVariables(&design.workspace, "A1"));
+  EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(DragTool, RebuildWarningsNameTheGeometryARebuildMayMove) {
+  const std::string head = "The snap point is unreliable when rebuilding: ";
+  EXPECT_EQ(RebuildWarningText(0), "");
+  EXPECT_EQ(RebuildWarningText(9), head + "Hatch");
+  EXPECT_EQ(RebuildWarningText(10), head + "Detail");
+  EXPECT_EQ(RebuildWarningText(11), head + "Line type label");
+  EXPECT_EQ(RebuildWarningText(-3), head + "Line type label");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ engine::LineItem* segmentItem(int16_t number, const engine::SegmentGeom& geometr
 }
 
 // Line 1 runs down from (20, 50) to (20, 10): a crease (type 2) of 1.5
-// points with two bridges of 3 and a nick of 0.5. Arc 2 turns a quarter
+// points and subtype 3 with two bridges of 3 and a nick of 0.5. Arc 2 turns a quarter
 // counter-clockwise about (50, 30) from (60, 30) to (50, 40).
 class MeasureTool : public pal_test::App {
  protected:
@@ -77,6 +77,7 @@ class MeasureTool : public pal_test::App {
     engine::LineItem* line = segmentItem(100, {40.0f, -1.0f, {20, 50}, {20, 10}, {}, 0.0f});
     line->typeCode = 2;
     line->pointage = 255;
+    line->subtype = 3;
     engine::BridgeLayout bridges;
     bridges.mode = 3;
     bridges.bridgeCount = 2;
@@ -248,7 +249,7 @@ TEST_F(MeasureTool, TabSwitchesToAttributesOfTheLineUnderTheCursor) {
   const ItemAttributeTexts& texts = table.At(0)->GetTexts();
   EXPECT_EQ(table.At(0)->GetWindowText(), "Line");
   EXPECT_EQ(texts.pointage, "1.5");
-  EXPECT_EQ(texts.subtype, "0");
+  EXPECT_EQ(texts.subtype, "3");  // no catalog names it
   EXPECT_EQ(texts.bridges, (std::vector<std::string>{"3.00    x2"}));
   EXPECT_EQ(texts.nicks, (std::vector<std::string>{"0.50    "}));
   EXPECT_TRUE(texts.cutbacks.empty());
@@ -278,6 +279,58 @@ TEST_F(MeasureTool, PaneButtonsDeleteTheMeasurementsAndLeaveTheTool) {
   EXPECT_EQ(tool.GetShownMode(), 1);
   pane->SendMessage(WM_COMMAND, kExitMeasureButton);
   EXPECT_EQ(tool.IsFinished(), 1);
+}
+
+// A construction line through (10, 60) along (0.6, 0.8) and a construction
+// circle of radius 5 about (10, 10).
+TEST_F(MeasureTool, ConstructionItemsGiveOnlyTheirAngleOrRadius) {
+  auto* line = engine::newItemOf<engine::ConItem>();
+  line->number = 300;
+  line->point = {10, 60};
+  line->vector = {0.6f, 0.8f};
+  design.add(line);
+  auto* circle = engine::newItemOf<engine::ConItem>();
+  circle->number = 400;
+  circle->form = 1;
+  circle->point = {10, 10};
+  circle->vector = {3, 4};
+  design.add(circle);
+
+  move(pixelOf(7, 56));  // on the construction line
+  EXPECT_TRUE(tool.HasResultBox());
+  tool.OnLButtonUp(&view, 0, pixelOf(7, 56));
+  CMeasureDlg* angle = lastMeasureDialog();
+  ASSERT_NE(angle, nullptr);
+  EXPECT_EQ(angle->GetKind(), kMeasureConstructionLine);
+  EXPECT_EQ(angle->GetTexts(), (MeasureTexts{"53.13", "", "", "", "", ""}));
+
+  move(pixelOf(10, 15));  // on top of the circle
+  EXPECT_TRUE(tool.HasResultBox());
+  tool.OnLButtonUp(&view, 0, pixelOf(10, 15));
+  CMeasureDlg* radius = lastMeasureDialog();
+  ASSERT_NE(radius, nullptr);
+  EXPECT_EQ(radius->GetKind(), kMeasureConstructionCircle);
+  // The radius stands in the radius place of a dialog.
+  EXPECT_EQ(radius->GetTexts(), (MeasureTexts{"", "", "", "", "5.00", ""}));
+  EXPECT_EQ(view.dialogs.MeasureDialogs().Used(), 2);
+  EXPECT_EQ(tool.GetState(), 0);
+}
+
+// With automatic alignment on, a move level with an end point leaves
+// alignment lines; erasing takes exactly those away again.
+TEST_F(MeasureTool, AlignmentFeedbackErasesByDrawingAgain) {
+  app.GetSnapSettings().draftAssist = 1;
+  app.GetSnapSettings().autoHorizVert = 1;
+  app.SetSnapFlags(engine::kSnapEndPoint);
+  move(pixelOf(20.4f, 62));  // above line 1's start (20, 50), on nothing
+  EXPECT_FALSE(tool.HasResultBox());
+  const std::vector<COLORREF> once = shot();
+  EXPECT_NE(once, blankScreen);
+  move(pixelOf(20.4f, 62));
+  EXPECT_EQ(shot(), once);
+  move(pixelOf(40, 62));  // away from every alignment
+  tool.Suspend(1);
+  EXPECT_EQ(shot(), blankScreen);
 }
 
 }  // namespace

@@ -14,11 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
 #include "pal/gdi/recording_dc.h"
+#include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/cursors.h"
 #include "pal/resources/resource_chain.h"
+#include "tests/engine/sections/tree_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
+#include "ui/app/ui_helpers.h"
+#include "ui/tools/result_box.h"
 
 namespace {
 
@@ -202,6 +208,28 @@ TEST_F(PanZoomTools, TinyZoomDragLeavesTheViewAlone) {
   EXPECT_EQ(transformOf(view), before);
 }
 
+TEST_F(PanZoomTools, DetailedDrawingIsOffWhileTheViewMoves) {
+  for (const bool zooming : {false, true}) {
+    SCOPED_TRACE(zooming ? "zoom" : "pan");
+    NavView view;
+    engine::EngineView output;
+    output.detailedDrawing = 1;
+    view.plotContext = &output;
+    auto tool = startPanZoom(view);
+    if (zooming) key(*tool, view, VK_TAB);
+    release(*tool, view, 300, 200);  // a release without a press changes nothing
+    EXPECT_EQ(output.detailedDrawing, 1);
+    press(*tool, view, 300, 200);
+    EXPECT_EQ(output.detailedDrawing, 0);
+    move(*tool, view, 320, 150);
+    EXPECT_EQ(output.detailedDrawing, 0);
+    const int before = view.invalidations;
+    release(*tool, view, 320, 150);
+    EXPECT_EQ(output.detailedDrawing, 1);
+    EXPECT_GT(view.invalidations, before);  // drawn again in detail
+  }
+}
+
 TEST_F(PanZoomTools, TabSwitchesModeAndPromptArrowsDoNothingIn2D) {
   NavView view;
   auto tool = startPanZoom(view);
@@ -261,6 +289,24 @@ TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(pan->GetCheck(), BST_CHECKED);
     EXPECT_EQ(zoom->GetCheck(), BST_UNCHECKED);
+    // Side by side from (5, 5): each as wide as its caption and 20 more, the
+    // second 25 pixels after the first caption.
+    const SIZE panText = MeasureResultText(LoadResourceString(18396));
+    const SIZE zoomText = MeasureResultText(LoadResourceString(18397));
+    auto placeOf = [&](CButton* button) {
+      RECT rect{};
+      button->GetWindowRect(&rect);
+      POINT corner{rect.left, rect.top};
+      pane->ScreenToClient(&corner);
+      return RECT{corner.x, corner.y, corner.x + rect.right - rect.left, corner.y + rect.bottom - rect.top};
+    };
+    const RECT panRect = placeOf(pan), zoomRect = placeOf(zoom);
+    EXPECT_EQ(panRect.left, 5);
+    EXPECT_EQ(panRect.top, 5);
+    EXPECT_EQ(panRect.right - panRect.left, panText.cx + 20);
+    EXPECT_EQ(panRect.bottom - panRect.top, panText.cy);
+    EXPECT_EQ(zoomRect.left, 5 + panText.cx + 25);
+    EXPECT_EQ(zoomRect.right - zoomRect.left, zoomText.cx + 20);
     // A click on the zoom button switches the tool as Tab does.
     zoom->SendMessage(BM_CLICK);
     EXPECT_EQ(tool->mode, 1);
@@ -502,6 +548,130 @@ TEST_F(PanZoomTools, EachToolShowsTheCursorOfItsStateOverItsOwnView) {
   CExtendTool extend;  // a plain dragging tool: the drawing cross
   ASSERT_EQ(extend.Start(&view), 1);
   shows(extend, &view, 194);
+}
+
+}  // namespace
+
+namespace {
+
+// A 3D view on a design with a scene: the camera of its output object is
+// what panning and zooming move. It records what the tools ask of its 3D
+// services.
+class NavView3D : public NavView {
+ public:
+  NavView3D() {
+    workspace = &design.workspace;
+    plotContext = &output;
+    engine::newScene3D(&design.workspace.scene3d);
+    window.CreateEx(0, nullptr, "3D", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0);
+  }
+  ~NavView3D() override {
+    window.DestroyWindow();
+    engine::freeScene3D(&design.workspace.scene3d);
+  }
+  bool Is3DView() const override { return true; }
+  CWnd* GetView() override { return &window; }
+  int16_t GetMotionDrawMode() override { return motionMode; }
+  void SetMotionDrawMode(int16_t mode) override {
+    motionMode = mode;
+    modes.push_back(mode);
+  }
+  void RecordCameraHistory() override { ++cameraRecords; }
+  int DiscardRenderCaches() override { return ++discards; }
+  const engine::SceneCamera& camera() { return *engine::sceneCameraOf(design.workspace.scene3d, &output); }
+
+  engine::testing::TreeWorkspace design;
+  engine::EngineView output;
+  CWnd window;
+  int16_t motionMode = 1;  // the scene is drawn simplified while it moves
+  std::vector<int16_t> modes;
+  int cameraRecords = 0;
+  int discards = 0;
+};
+
+TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
+  NavView3D view;
+  auto tool = startPanZoom(view);
+  EXPECT_EQ(view.cameraRecords, 1);  // the refresh keeps the camera in the history
+  EXPECT_EQ(view.lastPrompt(), "prompt 24801");
+
+  // Arrow keys pan by 8 pixels, drawn in full for the step.
+  key(*tool, view, VK_RIGHT);
+  key(*tool, view, VK_UP);
+  EXPECT_FLOAT_EQ(view.camera().panX, 8.0f);
+  EXPECT_FLOAT_EQ(view.camera().panY, -8.0f);
+  EXPECT_EQ(view.modes, (std::vector<int16_t>{0, 1, 0, 1}));
+  EXPECT_EQ(view.discards, 2);
+
+  // A drag pans by the pixels moved; the motion mode comes back on release.
+  view.modes.clear();
+  press(*tool, view, 100, 100);
+  move(*tool, view, 130, 90);
+  move(*tool, view, 150, 70);
+  EXPECT_FLOAT_EQ(view.camera().panX, 58.0f);
+  EXPECT_FLOAT_EQ(view.camera().panY, -38.0f);
+  EXPECT_EQ(view.motionMode, 0);  // drawn in full while it moves
+  release(*tool, view, 150, 70);
+  EXPECT_EQ(view.motionMode, 1);  // and simplified again once it stops
+  EXPECT_EQ(tool->state, kPanReady);
+
+  // Zooming: half the window height upwards zooms the camera by e^2.
+  key(*tool, view, VK_TAB);
+  EXPECT_EQ(view.lastPrompt(), "prompt 24860");
+  press(*tool, view, 200, 400);
+  move(*tool, view, 200, 250);
+  move(*tool, view, 200, 100);
+  EXPECT_NEAR(view.camera().zoom, std::exp(2.0f), 1e-3);
+  release(*tool, view, 200, 100);
+  EXPECT_EQ(view.motionMode, 1);
+  EXPECT_EQ(tool->state, kZoomReady);
+  key(*tool, view, VK_ESCAPE);
+  EXPECT_TRUE(tool->IsFinished());
+}
+
+TEST_F(PanZoomTools, In3DTheZoomToolsKeepTheCameraInTheHistory) {
+  NavView3D view;
+  CZoomRect rect;
+  ASSERT_EQ(rect.Start(&view), 1);
+  EXPECT_EQ(view.cameraRecords, 1);
+  press(rect, view, 100, 100);
+  release(rect, view, 300, 200);
+  EXPECT_TRUE(rect.IsFinished());
+  EXPECT_EQ(view.discards, 1);
+  EXPECT_EQ(view.updates, 1);
+}
+
+// A view whose window is an image, for the exclusive-or parity of the
+// rectangle.
+class RasterNavView : public NavView {
+ public:
+  CDC* GetClientDC() override { return &screen; }
+  bool blank() {
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (screen.GetPixel(x, y) != 0) return false;
+    return true;
+  }
+  pal::RasterDc screen{800, 600, 0};
+};
+
+TEST_F(PanZoomTools, TheRectangleErasesByDrawingAgain) {
+  for (bool fromCentre : {false, true}) {
+    SCOPED_TRACE(fromCentre ? "centre point" : "corners");
+    RasterNavView view;
+    std::unique_ptr<CZoomRect> tool(fromCentre ? new CZoomCenterPoint : new CZoomRect);
+    ASSERT_EQ(tool->Start(&view), 1);
+    press(*tool, view, 300, 200);
+    EXPECT_TRUE(view.blank());
+    move(*tool, view, 420, 260);
+    EXPECT_FALSE(view.blank());
+    move(*tool, view, 350, 330);
+    tool->EraseFeedback();
+    EXPECT_TRUE(view.blank());
+    move(*tool, view, 360, 340);
+    tool->End();
+    EXPECT_TRUE(view.blank());
+  }
 }
 
 }  // namespace
