@@ -4,6 +4,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
+#include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
@@ -58,6 +59,9 @@ void DocumentsTest::SetUp() {
   engine::engineGlobals().statusCode.clear();
   seenCommands().clear();
   folder = testkit::testScratchFolder("zrz-docs-");
+  // The test's own registry: profiles written here are the test's alone.
+  pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                        (folder / "registry-overlay.json").string());
 }
 
 void DocumentsTest::TearDown() {
