@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include <fstream>
-#include <iostream>
 
 #include "defaults/defaults_services.h"
 #include "defaults/defaults_tree.h"
@@ -23,6 +22,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "testkit/icode_writer.h"
+#include "testkit/scene_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/doc_app.h"
@@ -216,6 +216,41 @@ TEST_F(DocumentLoadTest, ADamagedDesignGivesTheOpenFailureWithTheEnginesMessageA
   EXPECT_NE(text.find(engine::engineMessageTextForCode("UIFEOF")), std::string::npos) << text;
   EXPECT_EQ(doc->workspace.root, nullptr);
   EXPECT_TRUE(seenCommands().empty());  // nothing runs on a failed load
+}
+
+TEST_F(DocumentLoadTest, AFileTheEngineNamesDamagedOrNewerShowsItsOwnMessageAndNothingElse) {
+  StringTable strings;
+  strings[23673] = "Damaged file";
+  strings[18533] = "Newer 3D file";
+  auto scene = [](int designCount, int meshFormat) {
+    testkit::SceneSpec spec;
+    testkit::SceneDesignSpec design;
+    design.faceCount = 2;
+    design.texts = {"Box", "", ""};
+    spec.designs = {design, design};
+    spec.designCountOverride = designCount;
+    spec.meshFormat = meshFormat;
+    return testkit::writeSceneWorkspace({testkit::sceneSection(spec).spec()}, 29070);
+  };
+  struct Case {
+    const char* status;
+    std::vector<std::uint8_t> bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"CICODE", scene(5, 0), "Damaged file"},
+      {"UWSPCE", scene(-1, 2), "Newer 3D file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    handler.messages.clear();
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnOpenDocument(writeFile("SCENE.XRQ", c.bytes).c_str()));
+    EXPECT_EQ(doc->lastLoadStatus(), c.status);
+    // The status's own message as an error; the framework adds nothing.
+    EXPECT_EQ(handler.messages, (std::vector<std::pair<std::string, int>>{{c.shown, 0}}));
+    EXPECT_TRUE(seenCommands().empty());
+  }
 }
 
 TEST_F(DocumentLoadTest, RefusedAndUnknownFilesFailWithTheOpenFailure) {
