@@ -136,17 +136,17 @@ TEST_F(DocumentLoadTest, SwitchingUnitsMeasuresADesignsDimensionsAgain) {
   EXPECT_NE(radius->value, 99.0f);
 }
 
-// A design of three layer sections (O1 to O3, numbered 200 to 400) with
-// the given variables.
-std::vector<std::uint8_t> threeLayerDesign(std::vector<testkit::StoredVariable> variables) {
+// A design of layer sections O1 to On (numbered 200, 300 ...) with "ZNOL"
+// and the given variables.
+std::vector<std::uint8_t> layeredDesign(int layers, std::vector<testkit::StoredVariable> variables) {
   testkit::DesignWriter d("BOX");
-  for (int layer = 1; layer <= 3; ++layer) {
+  for (int layer = 1; layer <= layers; ++layer) {
     d.open("O" + std::to_string(layer), 100 * (layer + 1));
     d.number(100);
     d.items().moveTo(0, 0).lineTo(10, 10 * layer);
     d.close();
   }
-  variables.push_back(testkit::numberVariable("ZNOL", 3));
+  variables.push_back(testkit::numberVariable("ZNOL", static_cast<float>(layers)));
   return testkit::writeDesignWorkspace(d, {testkit::variablesSection(variables)});
 }
 
@@ -169,7 +169,7 @@ TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayerTableBecomesTheLowestShownL
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto doc = newDoc();
-    ASSERT_TRUE(doc->OnOpenDocument(writeFile("LAYER.XRQ", threeLayerDesign(c.variables)).c_str()));
+    ASSERT_TRUE(doc->OnOpenDocument(writeFile("LAYER.XRQ", layeredDesign(3, c.variables)).c_str()));
     EXPECT_EQ(doc->GetCurrentLayer(), c.current);
     float layer = -1;
     if (!c.variables.empty()) {
@@ -180,19 +180,10 @@ TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayerTableBecomesTheLowestShownL
 }
 
 TEST_F(DocumentLoadTest, ALoadedDesignsLayersAreClassifiedByTheirNames) {
-  testkit::DesignWriter d("BOX");
-  for (int layer = 1; layer <= 4; ++layer) {
-    d.open("O" + std::to_string(layer), 100 * (layer + 1));
-    d.number(100);
-    d.items().moveTo(0, 0).lineTo(10, 10 * layer);
-    d.close();
-  }
-  const std::string path = writeFile(
-      "LAYERS.XRQ", testkit::writeDesignWorkspace(
-                        d, {testkit::variablesSection({testkit::numberVariable("ZNOL", 4),
-                                                       testkit::textVariable("O1N$", "Outside Dimensions"),
-                                                       testkit::textVariable("O2N$", "print image"),
-                                                       testkit::textVariable("O3N$", "Notes")})}));
+  const std::string path =
+      writeFile("LAYERS.XRQ", layeredDesign(4, {testkit::textVariable("O1N$", "Outside Dimensions"),
+                                                testkit::textVariable("O2N$", "print image"),
+                                                testkit::textVariable("O3N$", "Notes")}));
   auto doc = newDoc();
   ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
   engine::LayerTable table;
@@ -454,13 +445,7 @@ TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
     std::ofstream(user) << "DEFAULTS\nParameter sets\nSingleDesign=Single design parameter sets\\" << set
                         << "\n_\nSingle design parameter sets\n\n#" << set << "\nPathName=" << set
                         << ".adf\n_\n_\n";
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key),
-              0);
-    std::u16string value = platform::utf8ToWide(user.c_str());
-    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-    pal::RegCloseKey(key);
-    defaults::resetResolvedDefaultsPaths();
+    useUserDefaults(user);
   };
   useUserFile("user.adf", "Std");
   std::ofstream(folder / "Std.adf") << "PARAMETERS\nParameters\n\nStartup defaults\n\n"
@@ -602,8 +587,6 @@ struct GrainSideApplyTest : DocumentLoadTest {
     DocumentLoadTest::SetUp();
     calls().clear();
     documents::SetGrainSideApplier(&record);
-    pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
-                          (folder / "registry-overlay.json").string());
     defaults::clearLabelPathIndex();
     const std::string user = (folder / "user-act.adf").string();
     std::ofstream(user) << "DEFAULTS\nParameter sets\nSingleDesign=Single design parameter sets\\Act\n_\n"
@@ -611,12 +594,7 @@ struct GrainSideApplyTest : DocumentLoadTest {
     std::ofstream(folder / "Act.adf") << "PARAMETERS\nParameters\n\nStartup defaults\n\n"
                                          "Side defaults\nSide=00000002\nOptOnRestore=00000002\n_\n"
                                          "Flute/grain defaults\nFluteGrain=00000001\nOptOnRestore=00000002\n_\n_\n_\n";
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-    std::u16string value = platform::utf8ToWide(user.c_str());
-    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-    pal::RegCloseKey(key);
-    defaults::resetResolvedDefaultsPaths();
+    useUserDefaults(user);
   }
   void TearDown() override {
     documents::SetGrainSideApplier(nullptr);
