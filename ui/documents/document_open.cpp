@@ -347,7 +347,10 @@ std::string RecentFileList::MenuText(size_t index, const std::string& path) {
     const std::string abbreviated = start + "..." + path.substr(first == std::string::npos ? 0 : first, 1) + name;
     shown = !start.empty() && abbreviated.size() <= kRecentNameLength ? abbreviated : name;
   }
-  return "&" + std::to_string(index + 1) + " " + shown;
+  // An ampersand of the name shows as itself, not as a mnemonic.
+  std::string text = "&" + std::to_string(index + 1) + " ";
+  for (char c : shown) text += c == '&' ? std::string("&&") : std::string(1, c);
+  return text;
 }
 
 void UpdateRecentFileMenu(const RecentFileList& list, CCmdUI* pCmdUI) {

@@ -122,7 +122,7 @@ class RecentFileList {
 
   // The menu entries of the list ("&1 name" ...): a path longer than 30
   // characters shows as its first folder, "...", and its file name, or the
-  // file name alone when that is still too long.
+  // file name alone when that is still too long; an "&" of it is doubled.
   static std::string MenuText(size_t index, const std::string& path);
 
  private:

@@ -148,6 +148,7 @@ TEST_F(DocAppTest, TheRecentFilesAreKeptInTheProfile) {
 
 TEST(RecentFiles, MenuTextsNumberTheEntriesAndShortenLongPaths) {
   EXPECT_EQ(RecentFileList::MenuText(0, "/d/BOX.XRQ"), "&1 /d/BOX.XRQ");
+  EXPECT_EQ(RecentFileList::MenuText(0, "/d/A&B.XRQ"), "&1 /d/A&&B.XRQ");
   EXPECT_EQ(RecentFileList::MenuText(3, "/home/someone/designs/2024/spring/BOX.XRQ"), "&4 /home/.../BOX.XRQ");
   EXPECT_EQ(RecentFileList::MenuText(1, "C:\\Designs\\Customers\\Spring\\CARTON.XRQ"), "&2 C:\\...\\CARTON.XRQ");
   const std::string longName(40, 'N');
