@@ -368,14 +368,15 @@ LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // an item without handlers is enabled only when a command handler exists.
       CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam));
       if (popup == nullptr) return 0;
-      int count = popup->GetMenuItemCount();
-      for (int i = 0; i < count; ++i) {
+      // An update handler may add or remove items around its own (the
+      // recent files): the count is read again for every item.
+      for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
         UINT id = popup->GetMenuItemID(i);
         if (id == 0 || id == static_cast<UINT>(-1)) continue;
         CCmdUI ui;
         ui.m_nID = id;
         ui.m_nIndex = static_cast<UINT>(i);
-        ui.m_nIndexMax = static_cast<UINT>(count);
+        ui.m_nIndexMax = static_cast<UINT>(popup->GetMenuItemCount());
         ui.m_pOther = popup;
         std::string before;
         popup->GetMenuString(static_cast<UINT>(i), before, MF_BYPOSITION);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "pal/qt_wnd/menu_cmd_ui.h"
 #include "pal/qt_wnd/menu_data.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/qt_wnd/wnd.h"
@@ -97,6 +98,16 @@ HMENU popupHandle(MenuData* popup) { return reinterpret_cast<HMENU>(popup); }
 
 CMenu::~CMenu() {
   if (owned_ && m_hMenu != nullptr) freeMenuHandle(m_hMenu);
+}
+
+// Compares pointers only: m_pOther is never read through unless it is one of
+// the wrappers the framework's menu update hands out.
+CMenu* MenuOfCmdUI(const CCmdUI& ui) {
+  if (ui.m_pOther == nullptr) return nullptr;
+  for (auto& [handle, wrapper] : wrappers()) {
+    if (wrapper.get() == ui.m_pOther && menuData(handle) != nullptr) return wrapper.get();
+  }
+  return nullptr;
 }
 
 CMenu* CMenu::FromHandle(HMENU h) {

@@ -1,5 +1,7 @@
 #include "ui/documents/des_doc.h"
 
+#include <vector>
+
 #include "engine/frontend/document_entries.h"
 
 namespace documents {
@@ -8,6 +10,7 @@ IMPLEMENT_DYNCREATE(CDesDoc, CQNDoc)
 
 namespace {
 constexpr float kBuiltInUnits = 25.4f;  // the units setting's built-in value
+constexpr UINT kCloseAllCloseUpsCommand = 27091;  // a view's "close all close-ups"
 }
 
 // No new design is created in this edition.
@@ -36,7 +39,13 @@ void CDesDoc::DeleteContents() {
   CDocument::DeleteContents();
 }
 
-void CDesDoc::OnCloseDocument() { CDocument::OnCloseDocument(); }
+// Every view closes its close-up windows before the framework closes the
+// views and the document. (No document of this edition holds a 3D scene that
+// could refer to this design's workspace.)
+void CDesDoc::OnCloseDocument() {
+  for (CView* view : std::vector<CView*>(views())) (void)view->OnCmdMsg(kCloseAllCloseUpsCommand, CN_COMMAND, nullptr, nullptr);
+  CDocument::OnCloseDocument();
+}
 
 int CDesDoc::ReviewOpenedFile(const std::string&, std::string& replacement, int) {
   replacement.clear();

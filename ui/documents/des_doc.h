@@ -25,9 +25,13 @@ class CDesDoc : public CQNDoc {
 
   int BeforeOpen(const std::string& path) override;
   int AfterLoad(const std::string& path) override;
+  // Writes the application's drawing parameters into the design's variables.
+  void ApplyCurrentDrawingParameters() override;
 
   // Own operations, in slot order.
-  virtual void ApplyNewDocumentDefaults() {}
+  // A new design's property defaults and drawing parameters (no new design
+  // is made in this edition: OnNewDocument refuses first).
+  virtual void ApplyNewDocumentDefaults();
   // Gives a loaded design its drawing parameters: for each part the design's
   // own "PDEF." variables when it has them all, else the application's part;
   // details always come from the application.

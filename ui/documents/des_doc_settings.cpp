@@ -6,6 +6,7 @@
 
 #include "ui/documents/des_doc.h"
 
+#include "defaults/defaults_services.h"
 #include "defaults/property_groups.h"
 #include "engine/context/workspace.h"
 #include "defaults/bridging_formula_table.h"
@@ -106,6 +107,34 @@ void CDesDoc::ApplyStartupDesignSettings() {
   if (!name.empty() && engine::engineDefineVariable(ws, "PSET."))
     (void)engine::engineSetStringVariable(ws, "PSET.BRI$", name);
   (void)defaults::ApplyDefaultFormula(*formula, ws, false, true);
+}
+
+// A new design: the item-property defaults go to the application, then the
+// design takes all of the application's drawing parameters.
+void CDesDoc::ApplyNewDocumentDefaults() {
+  defaults::CPropertyDefaults properties;
+  if (properties.Load(defaults::kOriginSharedThenUser, 0) != defaults::kLoadDone)
+    report(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0);
+  properties.ApplyToApplication();
+  workspace.drawingDefaults = ApplicationDrawingDefaults();
+}
+
+// The application's current drawing parameters written into the design's
+// "PDEF." variables.
+void CDesDoc::ApplyCurrentDrawingParameters() {
+  CCadApp* app = GetCadApp();
+  if (app == nullptr) return;
+  engine::DrawingDefaultsBlock block;
+  app->FillDrawingDefaultsFromView(block, nullptr);
+  engine::EngineContext* ws = &workspace;
+  engine::setDimensionDefaults(ws, block.dimension);
+  engine::setGeometryDefaults(ws, block.geometry);
+  engine::setHatchDefaults(ws, block.hatch);
+  engine::setTextDefaults(ws, block.text);
+  engine::setArrowDefaults(ws, block.arrow);
+  engine::setGraphicDefaults(ws, block.graphic);
+  engine::setLineLabelDefaults(ws, block.lineLabel);
+  engine::setMateDefaults(ws, block.mate);
 }
 
 }  // namespace documents

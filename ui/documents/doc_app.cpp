@@ -1,5 +1,7 @@
 #include "ui/documents/doc_app.h"
 
+#include <algorithm>
+
 #include "engine/frontend/plot_option_entries.h"
 #include "pal/file_api.h"
 #include "ui/documents/doc_support.h"
@@ -14,6 +16,7 @@ BEGIN_MESSAGE_MAP(CDocApp, CQNApp)
 ON_COMMAND(ID_FILE_OPEN, &CDocApp::OnFileOpen)
 ON_COMMAND(kOpenReadOnlyCommand, &CDocApp::OnFileOpenReadOnly)
 ON_COMMAND_RANGE(kFirstRecentFileCommand, kLastRecentFileCommand, &CDocApp::OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI_RANGE(kFirstRecentFileCommand, kLastRecentFileCommand, &CDocApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -38,19 +41,50 @@ void CDocApp::ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engin
 BOOL CDocApp::InitInstance() {
   // The prompts start in the folder the program started in.
   SetLastFileFolder(pal::GetCurrentDirectory());
-  m_recentFiles.SetSize(4);
-  return CQNApp::InitInstance();
+  if (!CQNApp::InitInstance()) return FALSE;
+  // A shell command that came while the program started runs now (an OLE
+  // start never completes, and keeps none).
+  if (StartupComplete() && !m_queuedDde.empty()) {
+    const std::string command = std::move(m_queuedDde);
+    m_queuedDde.clear();
+    (void)OnDDECommand(command);
+  }
+  return TRUE;
 }
+
+int CDocApp::ExitInstance() {
+  if (m_recentRead) m_recentFiles.WriteProfile(profileKey());
+  return CQNApp::ExitInstance();
+}
+
+std::string CDocApp::profileKey() const {
+  const std::string company = m_pszRegistryKey.empty() ? std::string("Trevan") : m_pszRegistryKey;
+  const std::string profile = m_pszProfileName.empty() ? std::string("Trevan Zoreza") : m_pszProfileName;
+  return "Software\\" + company + "\\" + profile;
+}
+
+RecentFileList& CDocApp::recentFiles() {
+  // The length comes from the start-up defaults.
+  m_recentFiles.SetSize(static_cast<size_t>(std::clamp(RecentFileListSize(), 0,
+                                                       static_cast<int>(kLastRecentFileCommand - kFirstRecentFileCommand + 1))));
+  if (!m_recentRead) {
+    m_recentRead = true;
+    m_recentFiles.ReadProfile(profileKey());
+  }
+  return m_recentFiles;
+}
+
+const RecentFileList& CDocApp::RecentFiles() { return recentFiles(); }
 
 CDocument* CDocApp::OpenDocumentFile(const char* lpszFileName) {
   return lpszFileName == nullptr ? nullptr : OpenDocument(*this, lpszFileName);
 }
 
-void CDocApp::AddToRecentFileList(const std::string& path) {
-  // The length comes from the start-up defaults, read before any open.
-  m_recentFiles.SetSize(static_cast<size_t>(RecentFileListSize()));
-  m_recentFiles.Add(path);
+BOOL CDocApp::OnDDECommand(const std::string& command) {
+  return RunDdeCommand(*this, command, StartupComplete(), m_queuedDde);
 }
+
+void CDocApp::AddToRecentFileList(const std::string& path) { recentFiles().Add(path); }
 
 void CDocApp::openAll(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
@@ -79,7 +113,9 @@ void CDocApp::OnFileOpenReadOnly() {
 
 void CDocApp::OnOpenRecentFile(UINT id) {
   CDocument* opened = nullptr;
-  (void)OpenRecentFile(*this, m_recentFiles, id, opened);
+  (void)OpenRecentFile(*this, recentFiles(), id, opened);
 }
+
+void CDocApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) { UpdateRecentFileMenu(recentFiles(), pCmdUI); }
 
 }  // namespace documents

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "defaults/defaults_services.h"
@@ -15,6 +16,11 @@
 #include "engine/frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "engine/context/view.h"
+#include "pal/native_path.h"
+#include "pal/qt_wnd/menu_cmd_ui.h"
+#include "pal/registry.h"
+#include "pal/win_error.h"
+#include "platform/settings.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -290,6 +296,108 @@ bool RecentFileList::Take(size_t index, std::string& path) {
   path = entries_[index];
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   return true;
+}
+
+namespace {
+constexpr size_t kRecentNameLength = 30;  // the longest path a menu entry shows whole
+
+std::u16string recentListKey(const std::string& profileKey) {
+  return platform::utf8ToWide((profileKey + "\\Recent File List").c_str());
+}
+std::u16string recentValueName(size_t index) {
+  return platform::utf8ToWide(("File" + std::to_string(index + 1)).c_str());
+}
+}  // namespace
+
+void RecentFileList::ReadProfile(const std::string& profileKey) {
+  entries_.clear();
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, recentListKey(profileKey), 0, pal::KEY_READ, &key) !=
+      pal::ERROR_SUCCESS)
+    return;
+  for (size_t i = 0; i < size_; ++i) {
+    std::u16string text;
+    if (platform::regStringValue(text, recentValueName(i).c_str(), key, false) != pal::ERROR_SUCCESS || text.empty())
+      break;
+    entries_.push_back(platform::wstringToUtf8(text));
+  }
+  (void)pal::RegCloseKey(key);
+}
+
+void RecentFileList::WriteProfile(const std::string& profileKey) const {
+  pal::HKEY key = nullptr;
+  if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, recentListKey(profileKey), pal::KEY_ALL_ACCESS, &key) !=
+      pal::ERROR_SUCCESS)
+    return;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::u16string text = platform::utf8ToWide(entries_[i].c_str());
+    (void)platform::regStringValue(text, recentValueName(i).c_str(), key, true);
+  }
+  for (size_t i = entries_.size(); i <= kLastRecentFileCommand - kFirstRecentFileCommand; ++i)
+    (void)pal::RegDeleteValue(key, recentValueName(i));
+  (void)pal::RegCloseKey(key);
+}
+
+std::string RecentFileList::MenuText(size_t index, const std::string& path) {
+  std::string shown = path;
+  if (shown.size() > kRecentNameLength) {
+    const std::string name = GetFileNamePart(path);
+    const size_t first = path.find_first_of("/\\", path.find_first_not_of("/\\"));
+    const std::string start = first == std::string::npos ? std::string() : path.substr(0, first + 1);
+    const std::string abbreviated = start + "..." + path.substr(first == std::string::npos ? 0 : first, 1) + name;
+    shown = !start.empty() && abbreviated.size() <= kRecentNameLength ? abbreviated : name;
+  }
+  // An ampersand of the name shows as itself, not as a mnemonic.
+  std::string text = "&" + std::to_string(index + 1) + " ";
+  for (char c : shown) text += c == '&' ? std::string("&&") : std::string(1, c);
+  return text;
+}
+
+void UpdateRecentFileMenu(const RecentFileList& list, CCmdUI* pCmdUI) {
+  if (pCmdUI == nullptr) return;
+  CMenu* menu = pal::MenuOfCmdUI(*pCmdUI);
+  if (pCmdUI->m_nID != kFirstRecentFileCommand || menu == nullptr) {
+    // A bar's button, or an item the first one put in place.
+    pCmdUI->Enable(pCmdUI->m_nID - kFirstRecentFileCommand < list.entries().size());
+    return;
+  }
+  // The item's own text, shown again when the list is empty.
+  static std::string original;
+  std::string text;
+  if (menu->GetMenuString(pCmdUI->m_nIndex, text, MF_BYPOSITION) > 0 && text.rfind("&1 ", 0) != 0) original = text;
+  for (UINT id = kFirstRecentFileCommand + 1; id <= kLastRecentFileCommand; ++id)
+    while (menu->GetMenuState(id, MF_BYCOMMAND) != static_cast<UINT>(-1)) (void)menu->RemoveMenu(id, MF_BYCOMMAND);
+  const std::vector<std::string>& entries = list.entries();
+  if (entries.empty()) {
+    if (!original.empty()) pCmdUI->SetText(original);
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  const size_t count = std::min<size_t>(entries.size(), kLastRecentFileCommand - kFirstRecentFileCommand + 1);
+  for (size_t i = 1; i < count; ++i)
+    (void)menu->InsertMenu(pCmdUI->m_nIndex + static_cast<UINT>(i), MF_BYPOSITION | MF_STRING,
+                           kFirstRecentFileCommand + i, RecentFileList::MenuText(i, entries[i]));
+  pCmdUI->SetText(RecentFileList::MenuText(0, entries[0]));
+  pCmdUI->Enable(TRUE);
+}
+
+BOOL RunDdeCommand(CWinApp& app, const std::string& command, bool startupComplete, std::string& queued) {
+  if (!startupComplete) {
+    queued = command;
+    return TRUE;
+  }
+  const size_t first = command.find('"');
+  const size_t last = command.rfind('"');
+  if (first == std::string::npos || last == first) return FALSE;
+  std::string text = command;
+  const std::string path = command.substr(first + 1, last - first - 1);
+  const size_t separator = path.find_last_of("\\/");
+  std::error_code error;
+  const std::filesystem::path found(pal::resolveNativePath(path));
+  if (separator != std::string::npos && !path.empty() && std::filesystem::exists(found, error)) {
+    text = "[open(\"" + path.substr(0, separator) + path[separator] + found.filename().string() + "\")]";
+  }
+  return app.CWinApp::OnDDECommand(text);
 }
 
 bool OpenRecentFile(CWinApp& app, RecentFileList& list, UINT id, CDocument*& opened) {

@@ -94,7 +94,9 @@ void CheckRoundedDimensions(CDocument* doc);
 using RoundedDimensionsWarning = void (*)(CDocument& doc, CView& firstView);
 void SetRoundedDimensionsWarning(RoundedDimensionsWarning warning);
 
-// GDI and USER object counts are not limited here: the check always passes.
+// The check before files are opened. Drawing objects and windows are not
+// drawn from a per-process quota on this platform, so no count comes near
+// one: the check always passes (string 20488 is never needed).
 bool CheckHandleQuota();
 
 // The recent-file list: most recent first, at most `size` entries.
@@ -111,6 +113,18 @@ class RecentFileList {
   size_t Size() const { return size_; }
   const std::vector<std::string>& entries() const { return entries_; }
 
+  // The list kept in the user's profile: the values "File1" to "File<size>"
+  // of the key "Recent File List" below the profile key. Reading replaces the
+  // entries (empty values end the list); writing stores every entry and
+  // removes the values beyond them.
+  void ReadProfile(const std::string& profileKey);
+  void WriteProfile(const std::string& profileKey) const;
+
+  // The menu entries of the list ("&1 name" ...): a path longer than 30
+  // characters shows as its first folder, "...", and its file name, or the
+  // file name alone when that is still too long; an "&" of it is doubled.
+  static std::string MenuText(size_t index, const std::string& path);
+
  private:
   size_t size_;
   std::vector<std::string> entries_;
@@ -121,5 +135,19 @@ class RecentFileList {
 inline constexpr UINT kFirstRecentFileCommand = 57616;
 inline constexpr UINT kLastRecentFileCommand = 57631;
 bool OpenRecentFile(CWinApp& app, RecentFileList& list, UINT id, CDocument*& opened);
+// The update of a recent-file menu item: the item of the first command shows
+// the first entry and the others follow it as new items (the items of the
+// entries no longer there are removed); with an empty list the first item
+// keeps its text and is disabled.
+void UpdateRecentFileMenu(const RecentFileList& list, CCmdUI* pCmdUI);
+
+// A shell command that arrived by DDE. Before start-up is complete it becomes
+// the queued command (replacing an earlier one) and TRUE is answered. Later
+// the text between its first and last double quote is taken as a path (FALSE
+// without two quotes); when the file exists the command becomes
+// [open("<folder>\<the file's own name>")] with the folder as given up to its
+// last separator and the name as the file system spells it. The framework's
+// DDE open then decides (FALSE for anything but its strict open command).
+BOOL RunDdeCommand(CWinApp& app, const std::string& command, bool startupComplete, std::string& queued);
 
 }  // namespace documents

@@ -8,16 +8,25 @@
 #include <filesystem>
 #include <vector>
 
+#include "defaults/defaults_services.h"
 #include "defaults/single_design_param_sets.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/startup_plotting_style.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
 #include "engine/frontend/document_entries.h"
+#include "engine/frontend/item_type_entries.h"
+#include "engine/frontend/layer_entries.h"
 #include "engine/frontend/load_entry.h"
+#include "engine/frontend/part_entries.h"
+#include "engine/frontend/view_setup.h"
+#include "engine/frontend/view_style_entries.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/strings.h"
 #include "pal/file_api.h"
+#include "ui/app/main_frame.h"
+#include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/revision_names.h"
 
@@ -111,17 +120,28 @@ void CQNDoc::report(const std::string& text, int severity) {
   if (messageHandler != nullptr) messageHandler->ShowMessage(text, severity, nullptr);
 }
 
+// Made on first use: attached to the workspace, opened on it as a 2D view
+// showing the layers the design was saved with, and drawn in the plotting
+// style of the start-up defaults.
 engine::EngineView* CQNDoc::GetPlotContext() {
   if (!plotContext) {
     plotContext.reset(engine::newEngineView());
-    engine::initEngineView(plotContext.get());
-    engine::attachViewToWorkspace(&workspace, plotContext.get(), true);
+    engine::engineInitView(plotContext.get());
+    (void)engine::engineAttachView(&workspace, plotContext.get());
+    (void)engine::engineOpenViewOnWorkspace(&workspace, plotContext.get(), 0);
+    defaults::CStartupDefaultPlottingStyle style(nullptr);
+    if (!defaults::LoadStartupPlottingStyle(style)) report(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0);
+    (void)engine::engineSetViewPlotStyle(&workspace, plotContext.get(), style.Text(defaults::kPsName));
   }
   return plotContext.get();
 }
 
 bool CQNDoc::RunDocumentCommand(const std::string& text, int* errorFlag) {
   return RunEngineCommandText(&workspace, GetPlotContext(), text, errorFlag);
+}
+
+double CQNDoc::EvaluateDocumentExpression(const std::string& text, int* errorFlag) {
+  return EvaluateExpression(&workspace, GetPlotContext(), text, errorFlag);
 }
 
 void CQNDoc::NotifyChanged(CView* sender, LPARAM hint) {
@@ -288,6 +308,14 @@ int CQNDoc::AfterLoad(const std::string& path) {
     factor = (units == "I" || units == "i") ? kInchFactor : 1.0;
   }
   workspace.unitFactor = static_cast<float>(factor);
+  // The application's units follow the loaded design.
+  if (!suppressesImportCheck()) {
+    defaults::CUnitsFormatDefaults units;
+    if (auto* row = dynamic_cast<defaults::CFloatDefault*>(
+            units.children[defaults::CUnitsFormatDefaults::kUnits].get()))
+      row->SetFloat(static_cast<float>(factor));
+    units.ApplyToApplication();
+  }
   workspace.tolerance = static_cast<float>(0.005 / factor);
   SyncCurrentLayerAndItemType();
   InitToolSettings();
@@ -295,19 +323,41 @@ int CQNDoc::AfterLoad(const std::string& path) {
   return 1;
 }
 
-// The current layer from "CUROL", kept inside the design's layer count.
+// The current layer from "CUROL"; in a design a layer outside the layer
+// table becomes the lowest shown layer. Then the current item type: one the
+// design lists, else its first (0 without a type).
 void CQNDoc::SyncCurrentLayerAndItemType() {
   float layer = 0.0f;
   if (!engine::engineGetNumberVariable(&workspace, "CUROL", layer)) layer = 0.0f;
   int current = static_cast<int>(layer);
   if (isDesignDocument()) {
-    const int layers = engine::engineLayerCount(&workspace);
+    engine::LayerTable table;
+    const int layers = engine::engineGetLayerTable(&workspace, GetPlotContext(), &table);
     if (current < 0 || current > layers) {
       current = 0;
-      (void)engine::engineSetNumberVariable(&workspace, "CUROL", 0.0f);
+      for (int i = 0; i <= layers && i < static_cast<int>(table.shown.size()); ++i) {
+        if (table.shown[static_cast<size_t>(i)] != 0) {
+          current = i;
+          break;
+        }
+      }
+      (void)engine::engineSetNumberVariable(&workspace, "CUROL", static_cast<float>(current));
     }
   }
   workspace.currentLayer = static_cast<int16_t>(current);
+
+  float stored = 0.0f;
+  int type = 0;
+  if (engine::engineGetNumberVariable(&workspace, "TYPES.CITEM2", stored) ||
+      engine::engineGetNumberVariable(&workspace, "TYPES.CITEM", stored)) {
+    type = static_cast<int>(std::lround(stored));
+    std::vector<engine::ItemTypeEntry> types;
+    (void)engine::engineListItemTypes(&workspace, &types);
+    const bool listed =
+        std::any_of(types.begin(), types.end(), [type](const engine::ItemTypeEntry& entry) { return entry.id == type; });
+    if (!listed) type = types.empty() ? 0 : types.front().id;
+  }
+  engine::engineSetCurrentItemType(&workspace, type);
 }
 
 // The start-up defaults are not read in this edition: the settings take the
@@ -405,7 +455,27 @@ CQNDoc::GrainSideDecision CQNDoc::CheckGrainAndSide(bool quiet, bool useDesignPa
   }
   if (!parts.empty()) decision.message = title + " " + loadString(22101) + ": " + parts;
   if (!decision.message.empty() && !quiet) report(decision.message, 1);
+  applyGrainAndSide(decision.rotate, decision.flip);
   return decision;
+}
+
+namespace {
+GrainSideApplier g_grainSideApplier = nullptr;
+}  // namespace
+
+void SetGrainSideApplier(GrainSideApplier applier) { g_grainSideApplier = applier; }
+
+// With the application the main frame's active CAD view applies the
+// decisions and the document changes nothing itself; a document without the
+// application applies them to its own workspace.
+void CQNDoc::applyGrainAndSide(bool rotate, bool flip) {
+  if ((!rotate && !flip) || g_grainSideApplier == nullptr) return;
+  if (CQNApp* app = GetApplication()) {
+    auto* frame = dynamic_cast<COuterFrame*>(app->m_pMainWnd);
+    if (CView* view = frame != nullptr ? frame->GetActiveCadView() : nullptr) g_grainSideApplier(*this, view, rotate, flip);
+    return;
+  }
+  if (standalone) g_grainSideApplier(*this, nullptr, rotate, flip);
 }
 
 // ---- the embedded-file folder ----
@@ -450,13 +520,11 @@ void CQNDoc::SetEmbeddedFolderOnSearchPath(bool on) {
 
 // ---- names ----
 
+bool IsPartsLayoutWorkspace(engine::EngineContext* workspace) { return engine::engineCanvasKind(workspace) == 1; }
+
 std::string CQNDoc::kindExtension() {
   if (is3DDocument()) return std::string(k3DExtension);
-  float parts = 0.0f;
-  std::string canvas;
-  const bool partsLayout = engine::engineGetNumberVariable(&workspace, "STDR.NPARTS", parts) && parts > 0 &&
-                           !engine::engineGetStringVariable(&workspace, "STDR.CANV$", canvas);
-  return std::string(partsLayout ? kCanvasExtension : kDesignExtension);
+  return std::string(IsPartsLayoutWorkspace(&workspace) ? kCanvasExtension : kDesignExtension);
 }
 
 // The short title. Each cut that would leave nothing is not made, so the
@@ -510,7 +578,35 @@ std::string CQNDoc::nativeDisplayName(const std::string& fileName) {
   return name + kindExtension();
 }
 
+namespace {
+// A parts layout is named with no part selected: the selection mode is 0
+// while the name is composed, and the selection is put back afterwards.
+class PartSelectionPause {
+ public:
+  explicit PartSelectionPause(engine::EngineContext* workspace)
+      : workspace_(workspace != nullptr && IsPartsLayoutWorkspace(workspace) ? workspace : nullptr) {
+    if (workspace_ == nullptr) return;
+    mode_ = workspace_->selectionMode;
+    part_ = workspace_->selectedPart;
+    engine::engineSetPartSelectionMode(workspace_, 0, engine::engineSelectedPartOrdinal(workspace_));
+  }
+  ~PartSelectionPause() {
+    if (workspace_ == nullptr) return;
+    workspace_->selectionMode = mode_;
+    workspace_->selectedPart = part_;
+  }
+  PartSelectionPause(const PartSelectionPause&) = delete;
+  PartSelectionPause& operator=(const PartSelectionPause&) = delete;
+
+ private:
+  engine::EngineContext* workspace_;
+  int16_t mode_ = 0;
+  int16_t part_ = -1;
+};
+}  // namespace
+
 std::string CQNDoc::GetDisplayName(int type) {
+  const PartSelectionPause pause(isDesignDocument() ? &workspace : nullptr);
   if (type == 1) return shortTitle();
   const std::string& path = GetPathName();
   if (type == 3) {

@@ -48,6 +48,27 @@ struct DocumentToolSettings {
 };
 
 
+// The document's save options. It carries nothing in this edition, which
+// saves no documents.
+class CQNDocSaveConfiguration {
+ public:
+  virtual ~CQNDocSaveConfiguration() = default;
+};
+
+// How the decisions of a grain and side check are carried out; the views
+// install it. With a view (the main frame's active CAD view) the view applies
+// them; without one (a document made with no running application) the grain
+// command (the other grain code, with rotation) runs when rotating, else the
+// side command (the negated side and die side, with negation) when flipping,
+// on the document's own workspace and output object.
+class CQNDoc;
+using GrainSideApplier = void (*)(CQNDoc& doc, CView* view, bool rotate, bool flip);
+void SetGrainSideApplier(GrainSideApplier applier);
+
+// Whether the workspace is a layout of several parts: "STDR.NPARTS" above 0
+// and no linked canvas ("STDR.CANV$").
+bool IsPartsLayoutWorkspace(engine::EngineContext* workspace);
+
 // Workspace modes the documents use.
 inline constexpr int kDesignWorkspaceMode = 1;
 inline constexpr int kForeignContentsMode = 4;  // the contents belong to another document
@@ -106,6 +127,9 @@ class CQNDoc : public CDocument {
   // One engine command line on the workspace; without a flag a failure
   // shows the command error box.
   bool RunDocumentCommand(const std::string& text, int* errorFlag);
+  // An engine expression evaluated in the workspace; without a flag a
+  // failure is shown. 0 on failure.
+  double EvaluateDocumentExpression(const std::string& text, int* errorFlag);
   // A new embedded-file folder (a requested one is taken as it stands);
   // answers it, empty when none could be made.
   std::string SelectEmbeddedFolder(const std::string& requested);
@@ -115,7 +139,10 @@ class CQNDoc : public CDocument {
   void SyncCurrentLayerAndItemType();
   void InitToolSettings();
   // Compares the design's grain and side with the defaults, warns (unless
-  // quiet) and answers whether the design is to be turned and flipped.
+  // quiet) and answers whether the design is to be turned and flipped. The
+  // decisions go to the main frame's active CAD view when the application
+  // runs; a document without the application applies them itself; otherwise
+  // nothing is applied.
   struct GrainSideDecision {
     bool rotate = false;
     bool flip = false;
@@ -134,6 +161,7 @@ class CQNDoc : public CDocument {
   int readOnly = 0;
   bool standalone = false;
   std::string localTempFolder;
+  CQNDocSaveConfiguration saveConfiguration;
   DocumentToolSettings toolSettings;
 
   // The engine status the last failed load left ("" when none).
@@ -162,6 +190,7 @@ class CQNDoc : public CDocument {
   void OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
  private:
+  void applyGrainAndSide(bool rotate, bool flip);
   bool settleTempFolder();
   std::string kindExtension();
   std::string shortTitle();

@@ -3,7 +3,10 @@
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/canvas_entries.h"
+#include "engine/frontend/document_entries.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/documents/qn_doc.h"
 
 namespace views {
 namespace {
@@ -78,5 +81,28 @@ bool RotateDesignForGrain(engine::EngineContext* workspace, engine::EngineView* 
   runLines(workspace, view, lines);
   return !lines.empty();
 }
+
+void ApplyDocumentGrainAndSide(documents::CQNDoc& doc, CView* view, bool rotate, bool flip) {
+  if (view != nullptr) {
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CStageBar* bar = main != nullptr ? main->GetActiveStageBar() : nullptr;
+    if (bar == nullptr) return;
+    if (rotate) (void)bar->ChangeGrain(1, 0);
+    if (flip) (void)bar->TogglePrintSideCommand();
+    return;
+  }
+  engine::EngineContext* workspace = &doc.workspace;
+  if (rotate) {
+    (void)RotateDesignForGrain(workspace, doc.GetPlotContext(), engine::engineDesignGrain(workspace) == 2 ? 1 : 2,
+                               true, 0);
+  } else if (flip) {
+    const int dieSide = variableSign(workspace, "DSIDE") < 0 ? -1 : 1;
+    SetWorkspaceSide(workspace, doc.GetPlotContext(), -engine::engineDesignSide(workspace), -dieSide, true);
+  }
+}
+
+namespace {
+const bool kGrainSideApplierInstalled = (documents::SetGrainSideApplier(&ApplyDocumentGrainAndSide), true);
+}  // namespace
 
 }  // namespace views

@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "pal/qt_wnd/afx.h"
+
 namespace engine {
 struct EngineContext;
 struct EngineView;
 }  // namespace engine
+namespace documents {
+class CQNDoc;
+}
 
 namespace views {
 
@@ -31,5 +36,13 @@ void SetWorkspaceSide(engine::EngineContext* workspace, engine::EngineView* view
 bool ReverseWorkspaceSide(engine::EngineContext* workspace, engine::EngineView* view, int side, bool negate);
 bool RotateDesignForGrain(engine::EngineContext* workspace, engine::EngineView* view, int grain, bool rotate,
                           int angle);
+
+// Carries out a document's grain and side decisions (installed for the
+// documents). With a view, the main frame's stage bar turns the grain with
+// rotation and then changes the side, as its buttons do; without one (a
+// document made with no application) the grain turns to the other code
+// with rotation, or else the side and die side are negated, on the
+// document's own workspace and output object.
+void ApplyDocumentGrainAndSide(documents::CQNDoc& doc, CView* view, bool rotate, bool flip);
 
 }  // namespace views

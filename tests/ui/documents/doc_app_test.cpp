@@ -127,6 +127,114 @@ TEST_F(DocAppTest, ARecentFileLeavesTheListAndComesBackWhenItOpens) {
   EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{kept}));
 }
 
+TEST_F(DocAppTest, TheRecentFilesAreKeptInTheProfile) {
+  RecentFileList list(4);
+  for (const char* path : {"/d/A.XRQ", "/d/B.XRQ", "/d/C.XRQ"}) list.Add(path);
+  list.WriteProfile("Software\\Trevan\\Trevan Zoreza");
+  // The application reads them on first use, at its list's length.
+  EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{"/d/C.XRQ", "/d/B.XRQ", "/d/A.XRQ"}));
+  // A shorter list written later leaves no stale entry behind.
+  RecentFileList shorter(4);
+  shorter.Add("/d/Z.XRQ");
+  shorter.WriteProfile("Software\\Trevan\\Trevan Zoreza");
+  RecentFileList read(4);
+  read.ReadProfile("Software\\Trevan\\Trevan Zoreza");
+  EXPECT_EQ(read.entries(), (std::vector<std::string>{"/d/Z.XRQ"}));
+  RecentFileList small(2);
+  list.WriteProfile("Software\\Trevan\\Trevan Zoreza");
+  small.ReadProfile("Software\\Trevan\\Trevan Zoreza");
+  EXPECT_EQ(small.entries(), (std::vector<std::string>{"/d/C.XRQ", "/d/B.XRQ"}));
+}
+
+TEST(RecentFiles, MenuTextsNumberTheEntriesAndShortenLongPaths) {
+  EXPECT_EQ(RecentFileList::MenuText(0, "/d/BOX.XRQ"), "&1 /d/BOX.XRQ");
+  EXPECT_EQ(RecentFileList::MenuText(0, "/d/A&B.XRQ"), "&1 /d/A&&B.XRQ");
+  EXPECT_EQ(RecentFileList::MenuText(3, "/home/someone/designs/2024/spring/BOX.XRQ"), "&4 /home/.../BOX.XRQ");
+  EXPECT_EQ(RecentFileList::MenuText(1, "C:\\Designs\\Customers\\Spring\\CARTON.XRQ"), "&2 C:\\...\\CARTON.XRQ");
+  const std::string longName(40, 'N');
+  EXPECT_EQ(RecentFileList::MenuText(0, "/home/" + longName), "&1 " + longName);
+}
+
+TEST_F(DocAppTest, TheFileMenuShowsTheRecentFilesInPlaceOfItsRecentFileItem) {
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, ID_FILE_OPEN, "&Open");
+  popup.AppendMenu(MF_STRING, kFirstRecentFileCommand, "Recent File");
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, 57665, "E&xit");
+  auto update = [&]() {
+    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+      const UINT id = popup.GetMenuItemID(i);
+      if (id < kFirstRecentFileCommand || id > kLastRecentFileCommand) continue;
+      CCmdUI ui;
+      ui.m_nID = id;
+      ui.m_nIndex = static_cast<UINT>(i);
+      ui.m_pOther = CMenu::FromHandle(popup.m_hMenu);
+      ui.DoUpdate(app.get(), TRUE);
+      std::string before;
+      popup.GetMenuString(static_cast<UINT>(i), before, MF_BYPOSITION);
+      popup.ModifyMenu(static_cast<UINT>(i), MF_BYPOSITION | (ui.enabled ? MF_ENABLED : MF_GRAYED), id,
+                       ui.textSet ? ui.text : before);
+    }
+  };
+  auto texts = [&]() {
+    std::vector<std::string> out;
+    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+      std::string text;
+      popup.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      out.push_back(text);
+    }
+    return out;
+  };
+  update();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"&Open", "Recent File", "", "E&xit"}));
+  EXPECT_NE(popup.GetMenuState(kFirstRecentFileCommand, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  app->AddToRecentFileList("/d/A.XRQ");
+  app->AddToRecentFileList("/d/B.XRQ");
+  update();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"&Open", "&1 /d/B.XRQ", "&2 /d/A.XRQ", "", "E&xit"}));
+  EXPECT_EQ(popup.GetMenuItemID(2), kFirstRecentFileCommand + 1);
+  EXPECT_EQ(popup.GetMenuState(kFirstRecentFileCommand, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  pal_test::ModalScript script;
+  script.expectMessageBox("could not be opened", IDOK);
+  app->OnOpenRecentFile(kFirstRecentFileCommand);  // B is gone: it leaves the list
+  update();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"&Open", "&1 /d/A.XRQ", "", "E&xit"}));
+}
+
+// An application that records what the framework's DDE open opens.
+struct DdeApp : CWinApp {
+  CDocument* OpenDocumentFile(const char* path) override {
+    opened.emplace_back(path);
+    return nullptr;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(DocumentsTest, DdeCommandsWaitForTheStartAndOpenTheFileByItsOwnName) {
+  DdeApp app;
+  std::string queued;
+  // Before start-up is complete only the last command waits.
+  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/d/one.xrq\")]", false, queued));
+  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/d/two.xrq\")]", false, queued));
+  EXPECT_EQ(queued, "[open(\"/d/two.xrq\")]");
+  EXPECT_TRUE(app.opened.empty());
+  // Later: a file found by its name in another case opens under its own name.
+  const std::string real = writeFile("Carton.XRQ", testkit::writeSampleCarton());
+  const std::string asked = (folder / "CARTON.xrq").string();
+  EXPECT_TRUE(RunDdeCommand(app, "[open(\"" + asked + "\")]", true, queued));
+  ASSERT_EQ(app.opened.size(), 1u);
+  EXPECT_EQ(app.opened[0], real);
+  // A file that is not there is asked for as given.
+  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/nowhere/BOX.XRQ\")]", true, queued));
+  EXPECT_EQ(app.opened.back(), "/nowhere/BOX.XRQ");
+  // Without two quotes, or another command than open: refused, nothing opens.
+  app.opened.clear();
+  for (const char* command : {"[open(/d/a.xrq)]", "[open(\"/d/a.xrq)]", "[print(\"/d/a.xrq\")]"})
+    EXPECT_FALSE(RunDdeCommand(app, command, true, queued)) << command;
+  EXPECT_TRUE(app.opened.empty());
+}
+
 TEST(SavedFilterIndex, KindsNineAndTenStartAtTheEnds) {
   SetSavedFilterIndex(3, 2);
   EXPECT_EQ(GetSavedFilterIndex(3, 5), 2);

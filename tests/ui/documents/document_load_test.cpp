@@ -9,6 +9,8 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/defaults_tree.h"
+#include "defaults/single_design_param_sets.h"
+#include "defaults/startup_app_groups.h"
 #include "engine/base/item.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
@@ -20,10 +22,27 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "testkit/icode_writer.h"
+#include "testkit/scene_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"
+#include "ui/documents/doc_app.h"
 
 namespace docs_test {
+
+// A view that records the close-up command its document sends it.
+class CloseUpView : public CView {
+  DECLARE_DYNCREATE(CloseUpView)
+ public:
+  void OnDraw(CDC*) override {}
+  int closeAll = 0;
+  void OnCloseAllCloseUps() { ++closeAll; }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CloseUpView, CView)
+BEGIN_MESSAGE_MAP(CloseUpView, CView)
+ON_COMMAND(27091, &CloseUpView::OnCloseAllCloseUps)
+END_MESSAGE_MAP()
+
 namespace {
 
 using documents::CDesDoc;
@@ -117,37 +136,54 @@ TEST_F(DocumentLoadTest, SwitchingUnitsMeasuresADesignsDimensionsAgain) {
   EXPECT_NE(radius->value, 99.0f);
 }
 
-TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayersBecomesZero) {
-  const std::string path = writeFile("LAYER.XRQ", designWithVariables({testkit::numberVariable("ZNOL", 3),
-                                                                       testkit::numberVariable("CUROL", 7)}));
-  auto doc = newDoc();
-  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
-  EXPECT_EQ(doc->GetCurrentLayer(), 0);
-  float layer = -1;
-  EXPECT_TRUE(engine::engineGetNumberVariable(&doc->workspace, "CUROL", layer));
-  EXPECT_EQ(layer, 0.0f);
-
-  const std::string kept = writeFile("LAYER2.XRQ", designWithVariables({testkit::numberVariable("ZNOL", 3),
-                                                                        testkit::numberVariable("CUROL", 2)}));
-  auto second = newDoc();
-  ASSERT_TRUE(second->OnOpenDocument(kept.c_str()));
-  EXPECT_EQ(second->GetCurrentLayer(), 2);
-}
-
-TEST_F(DocumentLoadTest, ALoadedDesignsLayersAreClassifiedByTheirNames) {
+// A design of layer sections O1 to On (numbered 200, 300 ...) with "ZNOL"
+// and the given variables.
+std::vector<std::uint8_t> layeredDesign(int layers, std::vector<testkit::StoredVariable> variables) {
   testkit::DesignWriter d("BOX");
-  for (int layer = 1; layer <= 4; ++layer) {
+  for (int layer = 1; layer <= layers; ++layer) {
     d.open("O" + std::to_string(layer), 100 * (layer + 1));
     d.number(100);
     d.items().moveTo(0, 0).lineTo(10, 10 * layer);
     d.close();
   }
-  const std::string path = writeFile(
-      "LAYERS.XRQ", testkit::writeDesignWorkspace(
-                        d, {testkit::variablesSection({testkit::numberVariable("ZNOL", 4),
-                                                       testkit::textVariable("O1N$", "Outside Dimensions"),
-                                                       testkit::textVariable("O2N$", "print image"),
-                                                       testkit::textVariable("O3N$", "Notes")})}));
+  variables.push_back(testkit::numberVariable("ZNOL", static_cast<float>(layers)));
+  return testkit::writeDesignWorkspace(d, {testkit::variablesSection(variables)});
+}
+
+TEST_F(DocumentLoadTest, ACurrentLayerOutsideTheLayerTableBecomesTheLowestShownLayer) {
+  struct Case {
+    const char* name;
+    std::vector<testkit::StoredVariable> variables;
+    int current;
+  };
+  const Case cases[] = {
+      {"inside the table", {testkit::numberVariable("CUROL", 2)}, 2},
+      // Without a main design section "S" the first layer is the lowest shown.
+      {"above the table", {testkit::numberVariable("CUROL", 7)}, 1},
+      {"negative", {testkit::numberVariable("CUROL", -1)}, 1},
+      {"above, with only O2 and O3 shown",
+       {testkit::numberVariable("CUROL", 7), testkit::groupVariable("STATE.", {testkit::textVariable("OVSON$", "3,4")})},
+       2},
+      {"no current layer", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(writeFile("LAYER.XRQ", layeredDesign(3, c.variables)).c_str()));
+    EXPECT_EQ(doc->GetCurrentLayer(), c.current);
+    float layer = -1;
+    if (!c.variables.empty()) {
+      EXPECT_TRUE(engine::engineGetNumberVariable(&doc->workspace, "CUROL", layer));
+      EXPECT_EQ(layer, static_cast<float>(c.current));
+    }
+  }
+}
+
+TEST_F(DocumentLoadTest, ALoadedDesignsLayersAreClassifiedByTheirNames) {
+  const std::string path =
+      writeFile("LAYERS.XRQ", layeredDesign(4, {testkit::textVariable("O1N$", "Outside Dimensions"),
+                                                testkit::textVariable("O2N$", "print image"),
+                                                testkit::textVariable("O3N$", "Notes")}));
   auto doc = newDoc();
   ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
   engine::LayerTable table;
@@ -171,6 +207,41 @@ TEST_F(DocumentLoadTest, ADamagedDesignGivesTheOpenFailureWithTheEnginesMessageA
   EXPECT_NE(text.find(engine::engineMessageTextForCode("UIFEOF")), std::string::npos) << text;
   EXPECT_EQ(doc->workspace.root, nullptr);
   EXPECT_TRUE(seenCommands().empty());  // nothing runs on a failed load
+}
+
+TEST_F(DocumentLoadTest, AFileTheEngineNamesDamagedOrNewerShowsItsOwnMessageAndNothingElse) {
+  StringTable strings;
+  strings[23673] = "Damaged file";
+  strings[18533] = "Newer 3D file";
+  auto scene = [](int designCount, int meshFormat) {
+    testkit::SceneSpec spec;
+    testkit::SceneDesignSpec design;
+    design.faceCount = 2;
+    design.texts = {"Box", "", ""};
+    spec.designs = {design, design};
+    spec.designCountOverride = designCount;
+    spec.meshFormat = meshFormat;
+    return testkit::writeSceneWorkspace({testkit::sceneSection(spec).spec()}, 29070);
+  };
+  struct Case {
+    const char* status;
+    std::vector<std::uint8_t> bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"CICODE", scene(5, 0), "Damaged file"},
+      {"UWSPCE", scene(-1, 2), "Newer 3D file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    handler.messages.clear();
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnOpenDocument(writeFile("SCENE.XRQ", c.bytes).c_str()));
+    EXPECT_EQ(doc->lastLoadStatus(), c.status);
+    // The status's own message as an error; the framework adds nothing.
+    EXPECT_EQ(handler.messages, (std::vector<std::pair<std::string, int>>{{c.shown, 0}}));
+    EXPECT_TRUE(seenCommands().empty());
+  }
 }
 
 TEST_F(DocumentLoadTest, RefusedAndUnknownFilesFailWithTheOpenFailure) {
@@ -374,13 +445,7 @@ TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
     std::ofstream(user) << "DEFAULTS\nParameter sets\nSingleDesign=Single design parameter sets\\" << set
                         << "\n_\nSingle design parameter sets\n\n#" << set << "\nPathName=" << set
                         << ".adf\n_\n_\n";
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key),
-              0);
-    std::u16string value = platform::utf8ToWide(user.c_str());
-    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-    pal::RegCloseKey(key);
-    defaults::resetResolvedDefaultsPaths();
+    useUserDefaults(user);
   };
   useUserFile("user.adf", "Std");
   std::ofstream(folder / "Std.adf") << "PARAMETERS\nParameters\n\nStartup defaults\n\n"
@@ -424,6 +489,162 @@ TEST_F(DocumentLoadTest, GrainAndSideAreHeldAgainstTheDefaults) {
   ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
   EXPECT_EQ(doc->CheckGrainAndSide(false, false).message, "");
   defaults::resetResolvedDefaultsPaths();
+}
+
+
+TEST_F(DocumentLoadTest, TheApplicationsUnitsFollowTheLoadedDesignAndKeepTheirFormats) {
+  documents::CDocApp app;
+  UnitsFormat units;
+  app.ExchangeUnitsFormat(units, ::kFill);
+  units.metric.decimals = 3;
+  app.ExchangeUnitsFormat(units, ::kStore);
+  const std::pair<const char*, float> table[] = {{"M", 1.0f}, {"I", 25.4f}, {"M", 1.0f}};
+  for (const auto& [text, factor] : table) {
+    SCOPED_TRACE(text);
+    const std::string path = writeFile("APPUNITS.XRQ", designWithVariables({testkit::textVariable("UNI$", text)}));
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    app.ExchangeUnitsFormat(units, ::kFill);
+    EXPECT_FLOAT_EQ(units.unitFactor, factor);
+    EXPECT_FLOAT_EQ(app.GetWorkspace() != nullptr ? app.GetWorkspace()->unitFactor : factor, factor);
+    EXPECT_EQ(units.metric.decimals, 3);  // the other settings stay the user's
+  }
+}
+
+TEST_F(DocumentLoadTest, TheCurrentItemTypeIsOneTheDesignLists) {
+  auto types = [](std::vector<testkit::StoredVariable> extra) {
+    std::vector<testkit::StoredVariable> members = {
+        testkit::numberVariable("NITEMS", 2),
+        testkit::groupVariable("I1.", {testkit::numberVariable("ID", 5), testkit::textVariable("NAME$", "Print")}),
+        testkit::groupVariable("I2.", {testkit::numberVariable("ID", 7), testkit::textVariable("NAME$", "Cut")})};
+    for (auto& e : extra) members.push_back(std::move(e));
+    return testkit::groupVariable("TYPES.", std::move(members));
+  };
+  struct Case {
+    const char* name;
+    std::vector<testkit::StoredVariable> variables;
+    float current;
+  };
+  const Case cases[] = {
+      {"a listed type stays", {types({testkit::numberVariable("CITEM", 7)})}, 7.0f},
+      {"an unlisted type becomes the first", {types({testkit::numberVariable("CITEM", 9)})}, 5.0f},
+      {"no current type", {types({})}, 0.0f},
+      {"no types at all", {}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile("TYPES.XRQ", designWithVariables(c.variables));
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    float current = -1.0f;
+    EXPECT_TRUE(engine::engineGetNumberVariable(&doc->workspace, "TYPES.CITEM", current));
+    EXPECT_EQ(current, c.current);
+  }
+}
+
+TEST_F(DocumentLoadTest, TheRestoreCommandTakesTheFileNameAsOneLiteralOrDoesNotRun) {
+  const std::pair<const char*, const char*> table[] = {
+      {"PLAIN.XRQ", "restore \"PLAIN.XRQ\" update"},
+      {"O'NEIL BOX.XRQ", "restore \"O'NEIL BOX.XRQ\" update"},
+      {"A;B !C.XRQ", "restore \"A;B !C.XRQ\" update"},
+      {"SAY \"HI\" 'THERE'.XRQ", "restore \"SAY \"\"HI\"\" 'THERE'.XRQ\" update"},
+  };
+  for (const auto& [name, command] : table) {
+    seenCommands().clear();
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(writeFile(name, testkit::writeSampleCarton()).c_str())) << name;
+    ASSERT_FALSE(seenCommands().empty()) << name;
+    EXPECT_EQ(seenCommands()[0], command);
+  }
+  // A name holding a line end cannot be quoted: the command error instead
+  // of the command, and the design still opens.
+  seenCommands().clear();
+  pal_test::ModalScript script;
+  script.expectMessageBox("restore", IDOK);
+  auto doc = newDoc();
+  EXPECT_TRUE(doc->OnOpenDocument(writeFile("TWO\nLINES.XRQ", testkit::writeSampleCarton()).c_str()));
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(seenCommands(), (std::vector<std::string>{"EXE DESIMPCHECK"}));
+}
+
+// A design a grain and side check turns and flips: the defaults say
+// vertical grain and outside, and to act on both.
+struct GrainSideApplyTest : DocumentLoadTest {
+  struct Call {
+    documents::CQNDoc* doc;
+    CView* view;
+    bool rotate;
+    bool flip;
+  };
+  static std::vector<Call>& calls() {
+    static std::vector<Call> list;
+    return list;
+  }
+  static void record(documents::CQNDoc& doc, CView* view, bool rotate, bool flip) {
+    calls().push_back({&doc, view, rotate, flip});
+  }
+  void SetUp() override {
+    DocumentLoadTest::SetUp();
+    calls().clear();
+    documents::SetGrainSideApplier(&record);
+    defaults::clearLabelPathIndex();
+    const std::string user = (folder / "user-act.adf").string();
+    std::ofstream(user) << "DEFAULTS\nParameter sets\nSingleDesign=Single design parameter sets\\Act\n_\n"
+                           "Single design parameter sets\n\n#Act\nPathName=Act.adf\n_\n_\n";
+    std::ofstream(folder / "Act.adf") << "PARAMETERS\nParameters\n\nStartup defaults\n\n"
+                                         "Side defaults\nSide=00000002\nOptOnRestore=00000002\n_\n"
+                                         "Flute/grain defaults\nFluteGrain=00000001\nOptOnRestore=00000002\n_\n_\n_\n";
+    useUserDefaults(user);
+  }
+  void TearDown() override {
+    documents::SetGrainSideApplier(nullptr);
+    defaults::resetResolvedDefaultsPaths();
+    DocumentLoadTest::TearDown();
+  }
+  std::string turnedDesign() {
+    return writeFile("TURNED.XRQ", designWithVariables({testkit::numberVariable("GRAIN", 2), testkit::numberVariable("SIDE", 1)}));
+  }
+};
+
+TEST_F(GrainSideApplyTest, ADocumentWithoutTheApplicationAppliesTheDecisionsItself) {
+  auto doc = newDoc();
+  ASSERT_TRUE(doc->standalone);
+  ASSERT_TRUE(doc->OnOpenDocument(turnedDesign().c_str()));
+  const auto decision = doc->CheckGrainAndSide(true, false);
+  EXPECT_TRUE(decision.rotate);
+  EXPECT_TRUE(decision.flip);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].doc, doc.get());
+  EXPECT_EQ(calls()[0].view, nullptr);
+  EXPECT_TRUE(calls()[0].rotate);
+  EXPECT_TRUE(calls()[0].flip);
+}
+
+TEST_F(GrainSideApplyTest, WithTheApplicationOnlyAnActiveViewAppliesThem) {
+  documents::CDocApp app;
+  auto doc = newDoc();
+  ASSERT_FALSE(doc->standalone);
+  ASSERT_TRUE(doc->OnOpenDocument(turnedDesign().c_str()));
+  EXPECT_TRUE(doc->CheckGrainAndSide(true, false).rotate);
+  EXPECT_TRUE(calls().empty());  // no main frame, no view: nothing is applied
+  // A design as the defaults want it asks for nothing.
+  auto plain = newDoc();
+  ASSERT_TRUE(plain->OnOpenDocument(writeFile("PLAIN.XRQ", designWithVariables({})).c_str()));
+  const auto decision = plain->CheckGrainAndSide(true, false);
+  EXPECT_FALSE(decision.rotate || decision.flip);
+  EXPECT_TRUE(calls().empty());
+}
+
+
+TEST_F(DocumentLoadTest, ClosingADesignClosesTheCloseUpsOfEachViewFirst) {
+  auto* doc = new CDesDoc;  // deleted by its close
+  CloseUpView first;
+  CloseUpView second;
+  doc->AddView(&first);
+  doc->AddView(&second);
+  doc->OnCloseDocument();
+  EXPECT_EQ(first.closeAll, 1);
+  EXPECT_EQ(second.closeAll, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/frontend/document_entries.h"
 #include "fixture.h"
+#include "testkit/item_stream_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"
 
@@ -109,6 +110,48 @@ TEST_F(EmbeddedFolderTest, ADesignWithoutEmbeddedFilesLeavesNoFolderBehind) {
   ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
   EXPECT_TRUE(doc.embeddedFolder.empty());
   EXPECT_TRUE(fs::is_empty(temp));
+}
+
+
+TEST_F(EmbeddedFolderTest, ADesignsEmbeddedFilesStayInItsFolderWhileTheDocumentLives) {
+  testkit::DesignWriter d("BOX");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0);
+  const std::string path = writeFile(
+      "EMBED.XRQ", testkit::writeDesignWorkspace(
+                       d, {testkit::piecesSection(22, {testkit::embeddedFile("die.txt", "rule data")})}));
+  const fs::path temp = folder / "temp";
+  fs::create_directory(temp);
+  std::string made;
+  {
+    CDesDoc doc;
+    RecordingHandler handler;
+    doc.SetMessageHandler(&handler);
+    doc.localTempFolder = temp.string();
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    made = doc.embeddedFolder;
+    EXPECT_EQ(made, (temp / "EMB00001").string());
+    std::ifstream in(fs::path(made) / "die.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "rule data");
+    for (int list = 0; list <= 2; ++list) EXPECT_TRUE(engine::engineSearchFolderListed(made, list));
+  }
+  // The document's end takes the folder and its files away.
+  EXPECT_FALSE(fs::exists(made));
+  for (int list = 0; list <= 2; ++list) EXPECT_FALSE(engine::engineSearchFolderListed(made, list));
+}
+
+TEST_F(EmbeddedFolderTest, WhenNoFolderCanBeMadeTheDesignLoadsWithoutOne) {
+  // A file stands where the temporary folder should be: no folder can be made below it.
+  const fs::path notAFolder = folder / "plain-file";
+  touch(notAFolder);
+  CDesDoc doc;
+  RecordingHandler handler;
+  doc.SetMessageHandler(&handler);
+  doc.localTempFolder = notAFolder.string();
+  EXPECT_TRUE(doc.SelectEmbeddedFolder("").empty());
+  EXPECT_TRUE(doc.OnOpenDocument(writeFile("CARTON.XRQ", testkit::writeSampleCarton()).c_str()));
+  EXPECT_TRUE(doc.embeddedFolder.empty());
+  EXPECT_TRUE(handler.messages.empty());  // silent
 }
 
 }  // namespace

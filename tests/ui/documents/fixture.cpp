@@ -4,6 +4,10 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
+#include "defaults/defaults_services.h"
+#include "pal/registry.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
@@ -58,12 +62,24 @@ void DocumentsTest::SetUp() {
   engine::engineGlobals().statusCode.clear();
   seenCommands().clear();
   folder = testkit::testScratchFolder("zrz-docs-");
+  // The test's own registry: profiles written here are the test's alone.
+  pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                        (folder / "registry-overlay.json").string());
 }
 
 void DocumentsTest::TearDown() {
   engine::clearCommandHandlers();
   std::filesystem::remove_all(folder);
   pal_test::App::TearDown();
+}
+
+void DocumentsTest::useUserDefaults(const std::string& path) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(path.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
 }
 
 std::string DocumentsTest::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {

@@ -41,6 +41,9 @@ void recordCommand(const engine::CommandCall&);
 struct DocumentsTest : pal_test::App {
   void SetUp() override;
   void TearDown() override;
+  // Makes the file the user's defaults file (the machine's "USERDFLT"); the
+  // defaults' paths are resolved again.
+  void useUserDefaults(const std::string& path);
   // Writes the bytes as a file of that name in the test's folder.
   std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
   std::filesystem::path folder;

@@ -1,5 +1,6 @@
 // Revision suffixes and the names documents are shown under.
 #include "fixture.h"
+#include "engine/frontend/app_entries.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"
@@ -139,6 +140,26 @@ TEST_F(DisplayNameTest, AnOpenedNativeDesignShowsItsFileNameAndFolder) {
   EXPECT_EQ(doc.GetDisplayName(0), "CARTON.XRQ");
   EXPECT_EQ(doc.GetDisplayName(2), "CARTON");
   EXPECT_EQ(doc.GetDisplayName(3), "CARTON.XRQ " + folder.string());
+}
+
+TEST_F(DisplayNameTest, APartsLayoutIsNamedAsALayoutWithItsPartSelectionKept) {
+  const std::string path = writeFile(
+      "LAYOUT.XRQ", designWithVariables({testkit::groupVariable("STDR.", {testkit::numberVariable("NPARTS", 2)})}));
+  CDesDoc doc;
+  RecordingHandler handler;
+  doc.SetMessageHandler(&handler);
+  ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+  ASSERT_TRUE(IsPartsLayoutWorkspace(&doc.workspace));
+  doc.SetTitle("Sheet - copy");
+  doc.workspace.selectionMode = 2;
+  doc.workspace.selectedPart = -1;
+  EXPECT_EQ(doc.GetDisplayName(0), "Sheet.XCQ");
+  EXPECT_EQ(doc.workspace.selectionMode, 2);
+  EXPECT_EQ(doc.workspace.selectedPart, -1);
+  // A design linked to a canvas is no parts layout.
+  (void)engine::engineSetStringVariable(&doc.workspace, "STDR.CANV$", "SHEET.XCQ");
+  EXPECT_FALSE(IsPartsLayoutWorkspace(&doc.workspace));
+  EXPECT_EQ(doc.GetDisplayName(0), "Sheet.XRQ");
 }
 
 TEST_F(DisplayNameTest, AWebAddressIsKeptAsThePathName) {

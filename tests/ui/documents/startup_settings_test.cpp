@@ -104,12 +104,7 @@ TEST_F(StartupSettingsTest, WithoutBridgingVariablesTheDefaultFormulaIsNamed) {
                          "Bridging\n#Folding\nLineLength0=3F000000\n_\n"
                          "#Corrugated\nLineLength0=40000000\nWidth0=40000000\nBridgeType=00000002\n"
                          "InsetFactor=3F000000\n_\n_\n";
-  pal::HKEY key = nullptr;
-  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-  std::u16string value = platform::utf8ToWide(user.c_str());
-  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-  pal::RegCloseKey(key);
-  defaults::resetResolvedDefaultsPaths();
+  useUserDefaults(user);
   auto doc = open("PLAIN2.XRQ", {});
   std::string formula;
   EXPECT_TRUE(engine::engineGetStringVariable(&doc->workspace, "PSET.BRI$", formula));

@@ -2,6 +2,7 @@
 // in a view that draws it with the engine's plotter, fitted to the window; a
 // resize keeps what is shown; zoom factors and the layer filter stay sane on
 // bad settings.
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -46,6 +47,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/controls/child_frame.h"
 #include "ui/controls/stage_bar.h"
+#include "ui/documents/des_doc.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/plot_hint.h"
@@ -1522,6 +1524,38 @@ TEST_F(DesignViewTest, SideAndGrainChangesAreOneUndoStepAndSkipWhatIsAlreadySo) 
   (void)engine::engineDeleteVariable(ws, "GRAIN");
   EXPECT_EQ(views::ReverseSideLines(ws, 1, false), step("SIDE 1"));
   EXPECT_EQ(views::GrainLines(ws, 1, false, 0), step("GRAIN 1"));
+}
+
+TEST_F(DesignViewTest, ADocumentsGrainAndSideDecisionsGoThroughTheStageBarOrRunOnItsOwnWorkspace) {
+  CQNView* view = openDesignWithoutSideAndGrain();
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::CQNDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  const int begin = engine::commandCodeOf("BEGINUNDO");
+  const int end = engine::commandCodeOf("ENDUNDO");
+  const int grain = engine::commandCodeOf("GRAIN");
+  const int side = engine::commandCodeOf("SIDE");
+  // With the view: the stage bar turns the grain, then changes the side
+  // (the bar showing its grain and side buttons).
+  CStageBar* bar = frame->GetActiveStageBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SetButtons({224, 279}));
+  sideGrainCalls.clear();
+  views::ApplyDocumentGrainAndSide(*doc, view, true, true);
+  const auto at = [](int code) { return std::find(sideGrainCalls.begin(), sideGrainCalls.end(), code); };
+  ASSERT_NE(at(grain), sideGrainCalls.end());
+  ASSERT_NE(at(side), sideGrainCalls.end());
+  EXPECT_LT(at(grain), at(side));
+  // Without a view the document's own workspace turns (rotation first), or else flips.
+  documents::CDesDoc own;
+  ASSERT_TRUE(engine::engineSetNumberVariable(&own.workspace, "GRAIN", 1.0f));
+  ASSERT_TRUE(engine::engineSetNumberVariable(&own.workspace, "SIDE", 1.0f));
+  sideGrainCalls.clear();
+  views::ApplyDocumentGrainAndSide(own, nullptr, true, true);
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, grain, end}));
+  sideGrainCalls.clear();
+  views::ApplyDocumentGrainAndSide(own, nullptr, false, true);
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, side, end}));
 }
 
 TEST_F(DesignViewTest, OkInTheSideAndGrainDialogTurnsAndReversesTheDesign) {
