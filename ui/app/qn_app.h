@@ -62,6 +62,10 @@ class CQNApp : public CWinAppEx, public CCadApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   BOOL OnIdle(long lCount) override;
+  // A shell command by DDE: before the start is complete it waits (only the
+  // last one) and TRUE is answered; afterwards the framework's open command.
+  BOOL OnDDECommand(const std::string& command) override;
+  const std::string& QueuedDdeCommand() const { return m_queuedDdeCommand; }
 
   // MAppCls
   void BeginWaitCursor() override { CWinAppEx::BeginWaitCursor(); }

@@ -12,6 +12,9 @@
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
 #include "defaults/startup_app_groups.h"
+#include "engine/diemaking/builtin_names.h"
+#include "engine/images/raster_image.h"
+#include "engine/session/display_settings.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
@@ -28,6 +31,7 @@
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/controls/toolbar_appearance.h"
 
 namespace {
 
@@ -209,6 +213,98 @@ TEST_F(AppStart, TheWatchdogFlagsAHungWindowAndStopsAtExit) {
   EXPECT_FALSE(app.WatchdogRunning());
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
   EXPECT_EQ(app.HangFlag(), 1);  // never reset
+}
+
+// An application that records the documents it is asked to open.
+class RecordingApp : public CQNApp {
+ public:
+  std::vector<std::string> opened;
+  CDocument* OpenDocumentFile(const char* path) override {
+    opened.emplace_back(path);
+    return nullptr;
+  }
+};
+
+TEST_F(AppStart, AShellCommandBeforeTheStartWaitsAndOnlyTheLastOneRuns) {
+  RecordingApp app;
+  prepare(app);
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/first.xrq\")]"));
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/second.xrq\")]"));
+  EXPECT_EQ(app.QueuedDdeCommand(), "[open(\"/designs/second.xrq\")]");
+  EXPECT_TRUE(app.opened.empty());
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.opened, (std::vector<std::string>{"/designs/second.xrq"}));
+  EXPECT_TRUE(app.QueuedDdeCommand().empty());
+  // Once started a command runs at once, and only the exact open command.
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/third.xrq\")]"));
+  EXPECT_FALSE(app.OnDDECommand("[print(\"/designs/third.xrq\")]"));
+  EXPECT_EQ(app.opened.size(), 2u);
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, TheStartHandsTheEngineItsWordsLineTypeNamesAndPicture) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  // Entry 26 is the rubber layer class (string 22137); entry 0 has no
+  // string of its own and keeps the engine's word.
+  EXPECT_STREQ(engine::getBuiltinName(26), LoadResourceString(22137).c_str());
+  EXPECT_STREQ(engine::getBuiltinName(0), "mm");
+  EXPECT_STREQ(engine::getLineTypeBuiltinName(103), LoadResourceString(32103).c_str());
+  const engine::ImagePixels* picture = engine::getBuiltinBitmap(0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width, 9);
+  EXPECT_EQ(picture->height, 10);
+  EXPECT_EQ(engine::engineDisplaySettings().twentiethsMode, 0);
+  EXPECT_EQ(engine::engineDisplaySettings().fractionSeparator, '`');
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, TheToolbarAppearanceIsReadFromTheProfileBeforeTheToolbars) {
+  ToolbarLookState() = ToolbarLook{};
+  {
+    CQNApp app;
+    prepare(app);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_FALSE(ToolbarLookState().largeIcons);
+    ASSERT_TRUE(app.WriteProfileInt("AppApearance", "LargeToolbars", 1));
+    ASSERT_TRUE(app.WriteProfileInt("AppApearance", "ToolbarToolLabels", 1));
+    ASSERT_TRUE(app.WriteProfileString("Application Data", "AnalyticsDontLogAnonymously", "1"));
+    EXPECT_EQ(app.GetProfileString("Application Data", "AnalyticsDontLogAnonymously"), "1");
+    app.ExitInstance();
+  }
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(ToolbarLookState().largeIcons);
+  EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.33);
+  EXPECT_EQ(ToolbarLookState().toolLabels, 1);
+  EXPECT_FALSE(ApplicationServicesRunning());  // analytics stays off whatever the profile says
+  app.ExitInstance();
+  ToolbarLookState() = ToolbarLook{};
+}
+
+// A dialog that notes what GetApplication answers while it is destroyed.
+class ProbeDialog : public CDialog {
+ public:
+  explicit ProbeDialog(CQNApp** seen) : seen_(seen) {}
+  ~ProbeDialog() override { *seen_ = GetApplication(); }
+
+ private:
+  CQNApp** seen_;
+};
+
+TEST(AppObject, NoApplicationIsReachedOnceItsDestructionHasBegun) {
+  CQNApp* seen = nullptr;
+  {
+    CQNApp app;
+    EXPECT_EQ(GetApplication(), &app);
+    app.SetPrintDlg(std::make_unique<ProbeDialog>(&seen), nullptr);
+    seen = &app;
+  }
+  EXPECT_EQ(seen, nullptr);  // the print dialog goes after the application's destruction began
+  EXPECT_EQ(GetApplication(), nullptr);
+  EXPECT_EQ(GetCadApp(), nullptr);
 }
 
 TEST(AppPlacements, StartValuesAndTheLoadRule) {
@@ -524,6 +620,29 @@ TEST_F(AppStart, TheUsersDefaultsGiveTheStartUpValues) {
   EXPECT_FALSE(app.PromptForLayer());  // only the code 1 asks
   EXPECT_FALSE(app.CopyDistributeLayers());
   EXPECT_EQ(app.GetBackgroundColor(), 0x7F7F7Fu);
+  app.ExitInstance();
+  defaults::resetResolvedDefaultsPaths();
+}
+
+TEST_F(AppStart, NickStylesAreOfferedInTreeOrderWithTheNamedOneSelected) {
+  const std::string user = folder + "/user.adf";
+  std::ofstream(user) << "DEFAULTS\nNick Styles\n#Wave\n\n_\nMore\n#Tight\n\n_\n_\n#Wide\n\n_\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  ComboEntries combo;
+  FillNickStylesCombo(combo, "Tight");
+  EXPECT_EQ(combo.items, (std::vector<std::string>{"Wave", "Tight", "Wide"}));
+  EXPECT_EQ(combo.selection, 1);
+  ComboEntries other;
+  FillNickStylesCombo(other, "tight");  // letter case counts: the first is chosen
+  EXPECT_EQ(other.selection, 0);
   app.ExitInstance();
   defaults::resetResolvedDefaultsPaths();
 }

@@ -2,6 +2,7 @@
 // settings exchanges with their raised minimums and the bridging defaults.
 #include <gtest/gtest.h>
 
+#include "engine/frontend/app_entries.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
@@ -124,6 +125,25 @@ TEST_F(CadApp, OneMessageHandlerAndTheUppercaseFlag) {
   EXPECT_EQ(UppercaseDocNames(), 0);
   EXPECT_EQ(app.LoadLineTypeNames(), 1);
   EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 41), "");
+}
+
+TEST_F(CadApp, LineTypeNamesComeFromTheTableTheOffsetsAndTheWorkspace) {
+  EXPECT_EQ(app.LoadLineTypeNames(), 1);
+  const size_t loaded = app.LineTypeNameTexts().size();
+  EXPECT_GT(loaded, 0u);
+  EXPECT_EQ(app.LoadLineTypeNames(), 1);
+  EXPECT_EQ(app.LineTypeNameTexts().size(), loaded);  // loaded once
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 103), LoadResourceString(32103));
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 300), "outside offset");
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 299), "");  // no entry
+  engine::EngineContext* workspace = app.GetWorkspace();
+  ASSERT_NE(workspace, nullptr);
+  for (const char* group : {"TYPES.", "TYPES.TP1."}) ASSERT_TRUE(engine::engineDefineVariable(workspace, group));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "TYPES.NTYPE", 1));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "TYPES.TP1.TCODE", 41));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace, "TYPES.TP1.NAME$", "Wave"));
+  EXPECT_EQ(app.GetLineTypeName(workspace, nullptr, 41), "Wave");
+  EXPECT_EQ(app.GetLineTypeName(workspace, nullptr, 42), "");
 }
 
 }  // namespace
