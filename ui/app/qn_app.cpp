@@ -558,12 +558,15 @@ void CQNApp::SetFileDlgPreviewRect(int left, int top, int width, int height) {
 void CQNApp::Heartbeat() { m_heartbeat.store(GetTickCount64()); }
 
 bool CQNApp::MainWindowHung() const {
+  // A main frame without a window (a batch start) cannot hang.
+  if (!m_watchWindow.load()) return false;
   const uint64_t last = m_heartbeat.load();
   const uint64_t now = GetTickCount64();
   return last != 0 && now > last && now - last > kHungAfterMs;
 }
 
 void CQNApp::startWatchdog() {
+  m_watchWindow.store(m_pMainWnd != nullptr && IsWindow(m_pMainWnd->m_hWnd));
   {
     std::lock_guard<std::mutex> lock(m_watchdogMutex);
     m_watchdogStop = false;

@@ -186,6 +186,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   bool m_watchdogStop = false;
   std::atomic<uint8_t> m_hangFlag{0};
   std::atomic<uint64_t> m_heartbeat{0};
+  std::atomic<bool> m_watchWindow{false};  // the main frame has a window to watch
 };
 
 // The placement slots loaded from and saved to the defaults, in store order.

@@ -1,6 +1,7 @@
 // The application object: start-up and exit in order on Qt's offscreen
 // platform, the failure exits with their messages, the revision setting, the
 // placement store and the hang watchdog.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -52,6 +53,22 @@ class AppStart : public pal_test::App {
   }
 
   static void prepare(CQNApp& app) { app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR; }
+
+  // The user's defaults file (named by "USERDFLT") holds the text.
+  void useUserFile(const std::string& text) {
+    const std::string user = folder + "/user.adf";
+    std::ofstream(user) << text;
+    pal::HKEY key = nullptr;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+    std::u16string value = platform::utf8ToWide(user.c_str());
+    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+    pal::RegCloseKey(key);
+    defaults::resetResolvedDefaultsPaths();
+  }
+  void TearDown() override {
+    defaults::resetResolvedDefaultsPaths();
+    pal_test::App::TearDown();
+  }
 };
 
 TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
@@ -240,6 +257,40 @@ TEST_F(AppStart, AShellCommandBeforeTheStartWaitsAndOnlyTheLastOneRuns) {
   EXPECT_FALSE(app.OnDDECommand("[print(\"/designs/third.xrq\")]"));
   EXPECT_EQ(app.opened.size(), 2u);
   app.ExitInstance();
+}
+
+TEST_F(AppStart, AnOleLaunchEndsHiddenAndKeepsShellCommandsWaiting) {
+  CQNApp app;
+  prepare(app);
+  app.m_start.oleLaunch = true;
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_TRUE(app.MainFrameCreated());
+  EXPECT_FALSE(app.m_pMainWnd->IsWindowVisible());
+  EXPECT_FALSE(app.StartupComplete());
+  EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/box.xrq\")]"));
+  EXPECT_EQ(app.QueuedDdeCommand(), "[open(\"/designs/box.xrq\")]");
+  app.ExitInstance();
+  EXPECT_NE(std::find(app.Steps().begin(), app.Steps().end(), "engine shutdown"), app.Steps().end());
+}
+
+TEST_F(AppStart, ABatchStartHasAMainFrameWithoutAWindowThatNeverCountsAsHung) {
+  pal_test::TestClock clock(100000);
+  CQNApp app;
+  prepare(app);
+  app.m_start.batch = true;
+  app.m_watchdogPeriod = std::chrono::milliseconds(5);
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_FALSE(IsWindow(app.m_pMainWnd->m_hWnd));
+  EXPECT_TRUE(app.StartupComplete());
+  EXPECT_TRUE(app.WatchdogRunning());
+  clock.advance(CQNApp::kHungAfterMs + 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(app.HangFlag(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
 TEST_F(AppStart, TheStartHandsTheEngineItsWordsLineTypeNamesAndPicture) {
@@ -593,19 +644,12 @@ TEST_F(AppStart, DialogPlacementsAndTreeKeysComeFromTheRegistryAndGoBackAtExit) 
 }
 
 TEST_F(AppStart, TheUsersDefaultsGiveTheStartUpValues) {
-  const std::string user = folder + "/user.adf";
-  std::ofstream(user) << "DEFAULTS\nMRU File List\nMRUFileListSize=FFFFFFFF\n_\n"
-                         "Mouse Setting\nMBUpOption=00000009\nRBMove3DOption=00000001\n_\n"
-                         "Snap Options\nSnapEndPoint=00000000\nSnapFreeCoord=00000001\nAutoHorizVert=00000001\n_\n"
-                         "Rectangle From Line Options\nUseCreaseType=00000001\nCreaseType=00000005\n_\n"
-                         "Distribute layers\nCopyDistributeLayers=00000000\nPromptForLayer=00000002\n_\n"
-                         "Screen Color\nScreenColor=00000002\n_\n";
-  pal::HKEY key = nullptr;
-  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-  std::u16string value = platform::utf8ToWide(user.c_str());
-  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-  pal::RegCloseKey(key);
-  defaults::resetResolvedDefaultsPaths();
+  useUserFile("DEFAULTS\nMRU File List\nMRUFileListSize=FFFFFFFF\n_\n"
+              "Mouse Setting\nMBUpOption=00000009\nRBMove3DOption=00000001\n_\n"
+              "Snap Options\nSnapEndPoint=00000000\nSnapFreeCoord=00000001\nAutoHorizVert=00000001\n_\n"
+              "Rectangle From Line Options\nUseCreaseType=00000001\nCreaseType=00000005\n_\n"
+              "Distribute layers\nCopyDistributeLayers=00000000\nPromptForLayer=00000002\n_\n"
+              "Screen Color\nScreenColor=00000002\n_\n");
 
   CQNApp app;
   prepare(app);
@@ -621,18 +665,10 @@ TEST_F(AppStart, TheUsersDefaultsGiveTheStartUpValues) {
   EXPECT_FALSE(app.CopyDistributeLayers());
   EXPECT_EQ(app.GetBackgroundColor(), 0x7F7F7Fu);
   app.ExitInstance();
-  defaults::resetResolvedDefaultsPaths();
 }
 
 TEST_F(AppStart, NickStylesAreOfferedInTreeOrderWithTheNamedOneSelected) {
-  const std::string user = folder + "/user.adf";
-  std::ofstream(user) << "DEFAULTS\nNick Styles\n#Wave\n\n_\nMore\n#Tight\n\n_\n_\n#Wide\n\n_\n_\n";
-  pal::HKEY key = nullptr;
-  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-  std::u16string value = platform::utf8ToWide(user.c_str());
-  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-  pal::RegCloseKey(key);
-  defaults::resetResolvedDefaultsPaths();
+  useUserFile("DEFAULTS\nNick Styles\n#Wave\n\n_\nMore\n#Tight\n\n_\n_\n#Wide\n\n_\n_\n");
   CQNApp app;
   prepare(app);
   ASSERT_TRUE(app.InitInstance());
@@ -644,7 +680,6 @@ TEST_F(AppStart, NickStylesAreOfferedInTreeOrderWithTheNamedOneSelected) {
   FillNickStylesCombo(other, "tight");  // letter case counts: the first is chosen
   EXPECT_EQ(other.selection, 0);
   app.ExitInstance();
-  defaults::resetResolvedDefaultsPaths();
 }
 
 TEST(ScreenColour, IndexesOutsideTheTableTakeLightGrey) {
