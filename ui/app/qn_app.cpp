@@ -38,8 +38,8 @@
 #include "ui/app/save_param_set_dlg.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/usage_tracking.h"
-#include "ui/controls/toolbar_appearance.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/controls/toolbar_appearance.h"
 
 IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
 

@@ -4,7 +4,9 @@
 // through its front end, document templates, main frame, the application's
 // workspace, start-up defaults), the framework's loop runs, and ExitInstance
 // takes it down (engine, settings, services, watchdog). A failed start shows
-// its message and answers FALSE; ExitInstance still runs after it.
+// its message and answers FALSE; ExitInstance still runs after it. A shell
+// command (DDE) that arrives before the start is complete waits, only the
+// last one, and runs at the end of a normal start.
 //
 // Threads: the hang watchdog runs from the end of a normal start until
 // ExitInstance. It only reads the main window's heartbeat and sets the hang

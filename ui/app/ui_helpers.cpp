@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "defaults/defaults_services.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/commands/param_report.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
@@ -17,8 +19,6 @@
 #include "engine/frontend/evaluation_entries.h"
 #include "engine/frontend/file_variable_entry.h"
 #include "engine/frontend/text_run_entry.h"
-#include "defaults/defaults_services.h"
-#include "defaults/user_defaults_catalogue.h"
 #include "pal/native_path.h"
 #include "pal/qt_wnd/monitors.h"
 #include "pal/resources/resource_chain.h"

@@ -236,11 +236,23 @@ TEST_F(AppStart, TheWatchdogFlagsAHungWindowAndStopsAtExit) {
 class RecordingApp : public CQNApp {
  public:
   std::vector<std::string> opened;
+  bool windowShownAtOpen = false;
   CDocument* OpenDocumentFile(const char* path) override {
     opened.emplace_back(path);
+    windowShownAtOpen = m_pMainWnd != nullptr && m_pMainWnd->IsWindowVisible();
     return nullptr;
   }
 };
+
+TEST_F(AppStart, AFileOfTheCommandLineOpensAfterTheMainWindowShows) {
+  RecordingApp app;
+  prepare(app);
+  app.m_start.files = {"/designs/box.xrq"};
+  EXPECT_FALSE(app.InitInstance());  // the recording opens nothing: the start ends
+  EXPECT_EQ(app.opened, (std::vector<std::string>{"/designs/box.xrq"}));
+  EXPECT_TRUE(app.windowShownAtOpen);
+  app.ExitInstance();
+}
 
 TEST_F(AppStart, AShellCommandBeforeTheStartWaitsAndOnlyTheLastOneRuns) {
   RecordingApp app;
