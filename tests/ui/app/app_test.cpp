@@ -28,6 +28,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
+#include "tests/ui/app/scratch_start.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
@@ -36,40 +37,8 @@
 
 namespace {
 
-// A start in a scratch installation: its own registry files and engine root.
-class AppStart : public pal_test::App {
- protected:
-  std::string folder = testkit::testScratchFolder("zrz-app-").string();
-  testkit::ScopedEnv config{"XDG_CONFIG_HOME", folder.c_str()};
-  testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
-  testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
-  testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
-
-  void SetUp() override {
-    pal_test::App::SetUp();
-    std::ofstream(folder + "/TRVNIXSTARTUP") << "";  // the installation's start-up program
-    pal::setRegistryFiles(folder + "/registry-user.json", folder + "/registry-machine.json",
-                          folder + "/registry-overlay.json");
-  }
-
-  static void prepare(CQNApp& app) { app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR; }
-
-  // The user's defaults file (named by "USERDFLT") holds the text.
-  void useUserFile(const std::string& text) {
-    const std::string user = folder + "/user.adf";
-    std::ofstream(user) << text;
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-    std::u16string value = platform::utf8ToWide(user.c_str());
-    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-    pal::RegCloseKey(key);
-    defaults::resetResolvedDefaultsPaths();
-  }
-  void TearDown() override {
-    defaults::resetResolvedDefaultsPaths();
-    pal_test::App::TearDown();
-  }
-};
+// A start in a scratch installation.
+using AppStart = app_test::ScratchStart;
 
 TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   CQNApp app;
