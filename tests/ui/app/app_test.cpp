@@ -14,6 +14,7 @@
 #include "defaults/dialog_position_groups.h"
 #include "defaults/startup_app_groups.h"
 #include "engine/diemaking/builtin_names.h"
+#include "engine/frontend/app_entries.h"
 #include "engine/images/raster_image.h"
 #include "engine/session/display_settings.h"
 #include "pal/qt_test/app_fixture.h"
@@ -68,6 +69,9 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_EQ(app.CreaseType(), 2);
   EXPECT_EQ(platform::HttpClientUserCount(), 1);
   EXPECT_EQ(platform::HttpClientUserAgent(), "Trevalnix");
+  EXPECT_EQ(engine::engineVersionTextField(), "26.07");
+  EXPECT_EQ(engine::engineBuildTextField(), "4092");
+  EXPECT_EQ(app.InitialFileFolder(), std::filesystem::current_path().string());
   EXPECT_FALSE(ApplicationServicesRunning());
   TrackEvent("Start", {{"ec_s@Version", "26.07"}});
   EXPECT_EQ(TrackedEventCount(), 0);
@@ -78,6 +82,26 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "engine", "templates", "logging",
                                                     "services", "main frame", "defaults", "watchdog", "engine shutdown",
                                                     "services stop", "watchdog stop", "framework exit"}));
+}
+
+TEST_F(AppStart, TheHandleQuotasComeFromTheMachineSettingsOrAre10000) {
+  {
+    CQNApp app;
+    EXPECT_EQ(app.GdiQuota(), 10000u);
+    EXPECT_EQ(app.UserQuota(), 10000u);
+  }
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows",
+                                pal::KEY_ALL_ACCESS, &key),
+            0);
+  const DWORD gdi = 5000;
+  ASSERT_EQ(pal::RegSetValueEx(key, u"GDIProcessHandleQuota", pal::REG_DWORD, reinterpret_cast<const BYTE*>(&gdi),
+                               sizeof gdi),
+            0);
+  pal::RegCloseKey(key);
+  CQNApp app;
+  EXPECT_EQ(app.GdiQuota(), 5000u);
+  EXPECT_EQ(app.UserQuota(), 10000u);  // missing: 10000
 }
 
 TEST_F(AppStart, ClosingTheMainWindowEndsTheLoopAndExits) {
