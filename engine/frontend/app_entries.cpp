@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "engine/base/engine_lock.h"
 #include "engine/frontend/command_runner.h"
+#include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
 #include "engine/session/engine_defaults.h"
@@ -63,7 +65,9 @@ std::string engineFormatNumber(double value, char format, int decimals, int widt
 
 void engineSetNumberFormat(float unitFactor, int decimals, char format) {
   EngineLockGuard lock(engineLock());
-  NumberFormatDefault& target = unitFactor == 25.4f ? engineDefaults().inchFormat : engineDefaults().metricFormat;
+  // Within 0.005 of 1.0 the metric format, any other factor the inch format.
+  NumberFormatDefault& target =
+      std::fabs(unitFactor - 1.0f) <= 0.005f ? engineDefaults().metricFormat : engineDefaults().inchFormat;
   target.letter = format;
   target.decimals = static_cast<int16_t>(decimals);
 }
@@ -210,6 +214,16 @@ int engineStdMenuCount(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   return stdMenuCount(variablesOf(workspace));
+}
+
+int engineStdMenuEntryCount(EngineContext* workspace, int menu) {
+  if (workspace == nullptr) return 0;
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope current(workspace, nullptr);
+  VariableStore* store = variablesOf(workspace);
+  if (menu < 1 || menu > stdMenuCount(store)) return 0;
+  return stdMenuProgramKind(store, menu) == kRestrictionMenu ? stdMenuRestrictionCount(store, menu)
+                                                             : stdMenuVariableCount(store, menu);
 }
 
 int engineStdMenuVariableCount(EngineContext* workspace, int menu) {

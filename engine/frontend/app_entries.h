@@ -25,8 +25,8 @@ std::string engineLastErrorMessage(std::string_view code);
 // step. Empty when the text does not fit.
 std::string engineFormatNumber(double value, char format, int decimals, int width, double limit);
 
-// The engine's default number format of a unit system: factor 25.4 the inch
-// format, any other the metric format.
+// The engine's default number format of a unit system: a factor within
+// 0.005 of 1.0 the metric format, any other the inch format.
 void engineSetNumberFormat(float unitFactor, int decimals, char format);
 // The engine's default text font: face and font workspace, cut to 51 and 20
 // characters including the terminator.
@@ -98,6 +98,10 @@ int engineLayerCount(EngineContext* workspace);
 
 // The standard-design parameter menus of a workspace (numbered from 1).
 int engineStdMenuCount(EngineContext* workspace);
+// The entries of menu (with the workspace current): the restrictions of a
+// restriction menu, the variables of any other; 0 when the menu is not
+// defined.
+int engineStdMenuEntryCount(EngineContext* workspace, int menu);
 int engineStdMenuVariableCount(EngineContext* workspace, int menu);
 [[nodiscard]] bool engineGetStdMenuVariableName(EngineContext* workspace, int menu, int variable, std::string& name);
 

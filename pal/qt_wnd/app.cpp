@@ -11,6 +11,8 @@
 #include "pal/qt_wnd/modal.h"
 #include "pal/qt_wnd/qt_impl.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/win_error.h"
 
 namespace pal {
 
@@ -70,6 +72,74 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
 void CWinApp::SetRegistryKey(const std::string& key) {
   m_pszRegistryKey = key;
   m_pszProfileName = m_pszAppName;
+}
+
+namespace {
+
+std::u16string utf16(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
+
+// The profile section's key, opened for reading or made for writing; null
+// without a registry key or when it cannot be opened. The caller closes it.
+HKEY profileSection(const CWinApp& app, const std::string& section, bool write) {
+  if (app.m_pszRegistryKey.empty()) return nullptr;
+  const std::u16string path =
+      utf16("Software\\" + app.m_pszRegistryKey + "\\" + app.m_pszProfileName + "\\" + section);
+  HKEY key = nullptr;
+  const LONG result = write ? RegCreateKeyEx(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS, &key)
+                            : RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+  return result == ERROR_SUCCESS ? key : nullptr;
+}
+
+}  // namespace
+
+UINT CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int nDefault) {
+  HKEY key = profileSection(*this, section, false);
+  if (key == nullptr) return static_cast<UINT>(nDefault);
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LONG result = RegQueryValueEx(key, utf16(entry), &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value ? static_cast<UINT>(value)
+                                                                               : static_cast<UINT>(nDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& entry, int nValue) {
+  HKEY key = profileSection(*this, section, true);
+  if (key == nullptr) return FALSE;
+  const DWORD value = static_cast<DWORD>(nValue);
+  const LONG result = RegSetValueEx(key, utf16(entry), REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& defaultText) {
+  HKEY key = profileSection(*this, section, false);
+  if (key == nullptr) return defaultText;
+  const std::u16string name = utf16(entry);
+  DWORD type = 0;
+  DWORD size = 0;
+  std::u16string text;
+  LONG result = RegQueryValueEx(key, name, &type, nullptr, &size);
+  if (result == ERROR_SUCCESS && type == REG_SZ) {
+    text.resize(size / sizeof(char16_t));
+    if (size > 0) result = RegQueryValueEx(key, name, &type, reinterpret_cast<BYTE*>(text.data()), &size);
+  }
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_SZ) return defaultText;
+  while (!text.empty() && text.back() == u'\0') text.pop_back();
+  return QString::fromStdU16String(text).toStdString();
+}
+
+BOOL CWinApp::WriteProfileString(const std::string& section, const std::string& entry, const std::string& text) {
+  HKEY key = profileSection(*this, section, true);
+  if (key == nullptr) return FALSE;
+  const std::u16string data = utf16(text) + u'\0';
+  const LONG result = RegSetValueEx(key, utf16(entry), REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                                    static_cast<DWORD>(data.size() * sizeof(char16_t)));
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { templates_.emplace_back(pTemplate); }

@@ -38,6 +38,16 @@ class CWinApp : public CCmdTarget {
   virtual CWnd* GetMainWnd() { return m_pMainWnd; }
 
   void SetRegistryKey(const std::string& key);
+  // The application profile: values of a section under the key
+  // HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>
+  // (integers as REG_DWORD, texts as REG_SZ). A missing key, a missing value
+  // or a value of another type gives the default; without a registry key
+  // the reads give their defaults and the writes answer FALSE.
+  UINT GetProfileInt(const std::string& section, const std::string& entry, int nDefault);
+  BOOL WriteProfileInt(const std::string& section, const std::string& entry, int nValue);
+  std::string GetProfileString(const std::string& section, const std::string& entry,
+                               const std::string& defaultText = std::string());
+  BOOL WriteProfileString(const std::string& section, const std::string& entry, const std::string& text);
   void AddDocTemplate(CDocTemplate* pTemplate);
   int GetDocTemplateCount() const { return static_cast<int>(templates_.size()); }
   CDocTemplate* GetDocTemplate(int i) const { return templates_.at(static_cast<size_t>(i)).get(); }

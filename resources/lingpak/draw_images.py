@@ -121,6 +121,13 @@ def main():
         cv = Canvas(24, 24)
         face(cv, 0, 0, 24, n)
         write_png(os.path.join(TREE, "bitmap", f"{n}.png"), 24, 24, cv.px)
+    # The engine's picture of slot 0: a 9 x 10 marker, a dark frame with a
+    # light inside and a dot in the middle.
+    cv = Canvas(9, 10)
+    cv.rect(0, 0, 9, 10, (250, 250, 250))
+    cv.rect(0, 0, 9, 10, (40, 40, 40), fill=False)
+    cv.rect(3, 4, 6, 7, (200, 40, 40))
+    write_png(os.path.join(TREE, "bitmap", "12910.png"), 9, 10, cv.px)
     # The background of the document area and the splash pictures (7792 for
     # ordinary screens, 7998 at twice its size for high-resolution ones).
     for n, w, h in ((13015, 64, 64), (7792, 720, 300), (7998, 1440, 600)):

@@ -9,9 +9,11 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
+#include "engine/frontend/app_text_entries.h"
 #include "engine/frontend/drawing_defaults_vars.h"
 #include "engine/images/image_registry.h"
 #include "platform/strings.h"
+#include "ui/app/picture_files.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
 
@@ -45,7 +47,15 @@ int CMfcMessageHandler::ShowMessage(const std::string& text, int severity, CWnd*
 
 // ---- the base ----
 
+namespace {
+bool g_applicationClosing = false;
+}  // namespace
+
+void MarkApplicationClosing(bool closing) { g_applicationClosing = closing; }
+bool ApplicationClosing() { return g_applicationClosing; }
+
 CCadApp::CCadApp() {
+  MarkApplicationClosing(false);
   handler1_ = new CMfcMessageHandler;
   handler2_ = handler1_;
   // The settings groups of the defaults read and set this object's records.
@@ -367,14 +377,37 @@ std::unique_ptr<DimensionTextStyle> CCadApp::NewDimensionTextStyle(CCadView* vie
   return record;
 }
 
+namespace {
+
+// The string of each entry of the engine's localised words, in entry order:
+// unit marks, document kinds, sides, views, layer classes and a few labels.
+constexpr std::array<UINT, 84> kWordTextIds = {
+    23593, 23594, 23595, 23596, 23597, 23733, 23285, 23734, 23735, 24080, 18159, 18160, 18161, 18162,
+    18163, 18164, 18165, 22142, 18166, 22601, 24152, 29547, 18419, 18627, 23215, 23216, 22137, 19699,
+    22136, 24540, 19921, 22130, 18596, 20231, 22170, 29583, 18501, 19775, 20304, 23018, 21593, 18786,
+    18787, 23017, 29762, 29763, 20691, 20702, 20703, 20704, 20705, 20706, 22128, 22129, 22130, 22131,
+    22132, 22133, 22134, 22135, 22136, 22137, 22138, 22222, 22924, 24248, 24448, 24449, 24470, 24540,
+    24542, 24684, 24685, 24686, 18595, 18596, 28155, 28156, 23762, 18594, 18563, 22013, 18564, 24871};
+
+// The 9 by 10 picture the engine keeps in its picture slot 0.
+constexpr UINT kEnginePicture = 12910;
+
+}  // namespace
+
 void CCadApp::LoadStartupDefaults() {
+  // The localised words and the picture of the engine; a string the
+  // resource library lacks leaves the engine's own word.
+  for (size_t i = 0; i < kWordTextIds.size(); ++i)
+    engine::engineSetWordText(static_cast<int>(i), LoadResourceString(kWordTextIds[i]));
+  if (const pal::HBITMAP picture = LoadResourcePicture(kEnginePicture))
+    (void)engine::engineSetBitmap(0, picture->width, picture->height, picture->pixels);
   ResetBridgingDefaults();
   ApplyRuleLabelDefaults();
   units_ = UnitsFormat{};
   units_.metric = NumberFormat{2, 0, 'D'};
   units_.inch = NumberFormat{4, 0, 'F'};
   PushNumberFormats();
-  LoadLineTypeNames();
+  PushLineTypeNames();
 }
 
 // The rule-label group, from the shared and then the user's defaults, to the
@@ -418,6 +451,8 @@ NumberFormat* CCadApp::GetNumberFormat(int system) {
 void CCadApp::PushNumberFormats() {
   engine::engineSetNumberFormat(25.4f, units_.inch.decimals, units_.inch.format);
   engine::engineSetNumberFormat(1.0f, units_.metric.decimals, units_.metric.format);
+  engine::engineSetTwentieths(units_.twentieths);
+  engine::engineSetSixteenthChar(units_.sixteenthChar);
 }
 
 int CCadApp::LoadLineTypeNames() {
@@ -431,13 +466,22 @@ int CCadApp::LoadLineTypeNames() {
   return 1;
 }
 
-std::string CCadApp::GetLineTypeName(engine::EngineContext* workspace, CCadView* view, int type) {
-  (void)view;
-  (void)workspace;
+void CCadApp::PushLineTypeNames() {
   LoadLineTypeNames();
-  // User line types (40 to 80) are named by the workspace; the engine keeps
-  // no names of a workspace's own types in this edition.
-  if (type >= 40 && type <= 80) return {};
+  for (size_t i = 0; i < lineTypeTexts_.size() && i < lineTypeNumbers_.size(); ++i)
+    engine::engineSetLineTypeName(lineTypeNumbers_[i], lineTypeTexts_[i]);
+}
+
+std::string CCadApp::GetLineTypeName(engine::EngineContext* workspace, CCadView* view, int type) {
+  LoadLineTypeNames();
+  // User line types (40 to 80) are named by the workspace.
+  if (type >= 40 && type <= 80) {
+    // The names are variables of the workspace: no output object is needed.
+    (void)view;
+    std::string name;
+    if (workspace != nullptr) (void)engine::engineGetUserLineTypeName(workspace, nullptr, type, name);
+    return name;
+  }
   if (lineTypeTexts_.empty()) return std::to_string(type);
   if (type == 300) return LoadResourceString(21536) + " " + LoadResourceString(21955);
   if (type == 301) return LoadResourceString(21535) + " " + LoadResourceString(21955);

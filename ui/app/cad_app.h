@@ -320,7 +320,9 @@ class CCadApp : public MAppCls, public MAppData, public MAppPads {
   void ExchangeDimension3DStyle(std::array<int16_t, 5>& values, int direction) override;
   void ExchangeLineTypeLabelDefaults(LineTypeLabelSettings& record, int direction, CCadView* view) override;
   void ExchangeMateDefaults(MateSettings& record, int direction, CCadView* view) override;
-  // Hands the application's texts and start values to the engine; the
+  // Hands the application's texts and start values to the engine (the
+  // localised words, the picture of slot 0, the bridging and rule-label
+  // defaults, the units and number formats, the line-type names); the
   // application class runs this and then its own start-up work.
   void LoadStartupDefaults() override;
   void ApplyRuleLabelDefaults() override;
@@ -339,6 +341,8 @@ class CCadApp : public MAppCls, public MAppData, public MAppPads {
   const UnitsFormat& GetUnitsFormat() const { return units_; }
   // true the first handler, false the second (the same object in this edition).
   CMfcMessageHandler* GetMessageHandler(bool first) { return first ? handler1_ : handler2_; }
+  // Hands the units format to the engine: the inch and the metric number
+  // formats, the twentieths setting and the sixteenth character.
   void PushNumberFormats();
   DimensionTextStyle* GetDimensionTextStyle() { return &dimTextStyle_; }
   // A new record filled like ExchangeDimensionTextStyle with kFill; the caller owns it.
@@ -350,7 +354,12 @@ class CCadApp : public MAppCls, public MAppData, public MAppPads {
   int GetUppercaseDocNames() const { return uppercaseDocNames_; }
   // Loads the line-type names (strings 32000 to 32299) once; answers 1.
   int LoadLineTypeNames();
-  // The display name of a line type (user types 40 to 80 come from the workspace).
+  // Hands every loaded line-type name to the engine's table (the engine
+  // keeps numbers 0 to 272).
+  void PushLineTypeNames();
+  // The display name of a line type: user types 40 to 80 from the
+  // workspace (empty without one), 300 and 301 the offsets, the others from
+  // the table (their number while the table is empty).
   std::string GetLineTypeName(engine::EngineContext* workspace, CCadView* view, int type);
   const std::vector<std::string>& LineTypeNameTexts() const { return lineTypeTexts_; }
 
@@ -391,6 +400,11 @@ class CCadApp : public MAppCls, public MAppData, public MAppPads {
   int uppercaseDocNames_ = 1;
   int jpegQuality_ = 75;
 };
+
+// Set when the application object's destruction begins (cleared when the
+// next one is made): from then on GetCadApp and GetApplication answer null.
+void MarkApplicationClosing(bool closing);
+bool ApplicationClosing();
 
 // The upper-case flag of the running application; 1 when there is none.
 int UppercaseDocNames();

@@ -39,6 +39,7 @@
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/controls/toolbar_appearance.h"
 
 IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
 
@@ -195,6 +196,8 @@ CQNApp::CQNApp() {
 }
 
 CQNApp::~CQNApp() {
+  // Nothing reaches the application through GetApplication from here on.
+  MarkApplicationClosing(true);
   stopWatchdog();
   removeLowerMessageBoxes();
   removeDefaultsQuestions();
@@ -280,6 +283,11 @@ BOOL CQNApp::InitInstance() {
     return FALSE;
   }
 
+  // The toolbar appearance the user chose, before any toolbar exists.
+  ToolbarAppearanceSettings appearance;
+  appearance.Load();
+  appearance.Apply(true);
+
   // The log: its levels, std::clog into the log file, a header on every line.
   step("logging");
   startErrorLog();
@@ -297,7 +305,8 @@ BOOL CQNApp::InitInstance() {
 
   step("services");
   // Usage analytics stays off: the services do not start and nothing is sent.
-  StartApplicationServices(true, m_start.batch, version, LoadResourceString(kBuildText));
+  const bool logAnonymously = GetProfileString("Application Data", "AnalyticsDontLogAnonymously").empty();
+  StartApplicationServices(logAnonymously, m_start.batch, version, LoadResourceString(kBuildText));
 
   step("main frame");
   auto* frame = new CMainFrame(m_showRevision);
@@ -339,6 +348,8 @@ BOOL CQNApp::InitInstance() {
     // The placement the window had when the program last ran, else maximised.
     if (!frame->RestoreWindowPlacement()) frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
+    // The toolbars exist now; their labels keep the state they were saved with.
+    appearance.Apply(false, frame->Toolbars());
   }
   if (!m_start.files.empty()) {
     step("open");
@@ -359,6 +370,14 @@ BOOL CQNApp::InitInstance() {
   }
 
   m_startupComplete = true;
+  TrackApplicationVersion(version + "." + LoadResourceString(kBuildText));
+  TrackSystemConfiguration();
+  // A shell command that came before the start was complete runs now.
+  if (!m_queuedDdeCommand.empty()) {
+    const std::string command = m_queuedDdeCommand;
+    m_queuedDdeCommand.clear();
+    (void)OnDDECommand(command);
+  }
   step("watchdog");
   Heartbeat();
   if (!m_start.batch) frame->SetTimer(kHeartbeatTimer, 1000, &heartbeatTimer);
@@ -501,6 +520,16 @@ CCadView* CQNApp::LiveView(CCadView* view) {
   return view != nullptr && access != nullptr && access->IsLive(view) ? view : nullptr;
 }
 
+BOOL CQNApp::OnDDECommand(const std::string& command) {
+  // Until the start is complete only the last command waits; the start
+  // replays it.
+  if (!m_startupComplete) {
+    m_queuedDdeCommand = command;
+    return TRUE;
+  }
+  return CWinAppEx::OnDDECommand(command);
+}
+
 BOOL CQNApp::OnIdle(long lCount) {
   Heartbeat();
   return CWinAppEx::OnIdle(lCount);
@@ -529,12 +558,15 @@ void CQNApp::SetFileDlgPreviewRect(int left, int top, int width, int height) {
 void CQNApp::Heartbeat() { m_heartbeat.store(GetTickCount64()); }
 
 bool CQNApp::MainWindowHung() const {
+  // A main frame without a window (a batch start) cannot hang.
+  if (!m_watchWindow.load()) return false;
   const uint64_t last = m_heartbeat.load();
   const uint64_t now = GetTickCount64();
   return last != 0 && now > last && now - last > kHungAfterMs;
 }
 
 void CQNApp::startWatchdog() {
+  m_watchWindow.store(m_pMainWnd != nullptr && IsWindow(m_pMainWnd->m_hWnd));
   {
     std::lock_guard<std::mutex> lock(m_watchdogMutex);
     m_watchdogStop = false;

@@ -4,7 +4,9 @@
 // through its front end, document templates, main frame, the application's
 // workspace, start-up defaults), the framework's loop runs, and ExitInstance
 // takes it down (engine, settings, services, watchdog). A failed start shows
-// its message and answers FALSE; ExitInstance still runs after it.
+// its message and answers FALSE; ExitInstance still runs after it. A shell
+// command (DDE) that arrives before the start is complete waits, only the
+// last one, and runs at the end of a normal start.
 //
 // Threads: the hang watchdog runs from the end of a normal start until
 // ExitInstance. It only reads the main window's heartbeat and sets the hang
@@ -62,6 +64,10 @@ class CQNApp : public CWinAppEx, public CCadApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   BOOL OnIdle(long lCount) override;
+  // A shell command by DDE: before the start is complete it waits (only the
+  // last one) and TRUE is answered; afterwards the framework's open command.
+  BOOL OnDDECommand(const std::string& command) override;
+  const std::string& QueuedDdeCommand() const { return m_queuedDdeCommand; }
 
   // MAppCls
   void BeginWaitCursor() override { CWinAppEx::BeginWaitCursor(); }
@@ -182,6 +188,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   bool m_watchdogStop = false;
   std::atomic<uint8_t> m_hangFlag{0};
   std::atomic<uint64_t> m_heartbeat{0};
+  std::atomic<bool> m_watchWindow{false};  // the main frame has a window to watch
 };
 
 // The placement slots loaded from and saved to the defaults, in store order.

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "defaults/defaults_services.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/commands/param_report.h"
 #include "engine/context/workspace.h"
 #include "engine/frontend/app_entries.h"
@@ -21,6 +23,7 @@
 #include "pal/qt_wnd/monitors.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/status_codes.h"
+#include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/qn_app.h"
 
@@ -40,9 +43,9 @@ void refuse(platform::StatusCode code) { engine::engineSetLastError(code); }
 
 // ---- reaching the application ----
 
-CCadApp* GetCadApp() { return dynamic_cast<CCadApp*>(AfxGetApp()); }
+CCadApp* GetCadApp() { return ApplicationClosing() ? nullptr : dynamic_cast<CCadApp*>(AfxGetApp()); }
 
-CQNApp* GetApplication() { return dynamic_cast<CQNApp*>(AfxGetApp()); }
+CQNApp* GetApplication() { return ApplicationClosing() ? nullptr : dynamic_cast<CQNApp*>(AfxGetApp()); }
 
 // ---- texts and messages ----
 
@@ -665,7 +668,8 @@ bool FindStdMenuVariable(engine::EngineContext* workspace, std::string_view name
   for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const int menus = engine::engineStdMenuCount(workspace);
   for (int i = 1; i <= menus; ++i) {
-    const int entries = engine::engineStdMenuVariableCount(workspace, i);
+    int entries = engine::engineStdMenuEntryCount(workspace, i);
+    if (entries <= 0) entries = engine::engineStdMenuVariableCount(workspace, i);
     for (int j = 1; j <= entries; ++j) {
       std::string variable;
       if (engine::engineGetStdMenuVariableName(workspace, i, j, variable) && variable == wanted) {
@@ -689,6 +693,38 @@ void ClearSpecialLayerChecks(LayerChecks& table, int chosen) {
     const int c = classOf(layer);
     if (c == 11 || c == 13) table.checks[static_cast<size_t>(layer)] = 0;
   }
+}
+
+namespace {
+
+// The display names of the nick styles of a table and of its nested tables, in tree order.
+void appendNickStyleNames(defaults::CDefaultContainer& table, std::vector<std::string>& names) {
+  for (const std::unique_ptr<defaults::CDefault>& child : table.children) {
+    if (auto* nested = dynamic_cast<defaults::CTableDefaults*>(child.get())) {
+      appendNickStyleNames(*nested, names);
+    } else if (child->IsTableItem()) {
+      names.push_back(platform::wstringToUtf8(defaults::GetDisplayText(*child)));
+    }
+  }
+}
+
+}  // namespace
+
+void FillNickStylesCombo(ComboEntries& combo, std::string_view selected) {
+  defaults::CNickStylesTable table;
+  if (table.Load(defaults::kOriginSharedThenUser, 1) != defaults::kLoadDone) {
+    const std::string text = platform::wstringToUtf8(defaults::lastDefaultsErrorText());
+    if (CCadApp* app = GetCadApp()) app->GetMessageHandler(true)->ShowMessage(text, 0, nullptr);
+  }
+  std::vector<std::string> names;
+  appendNickStyleNames(table, names);
+  int chosen = -1;
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    combo.items.push_back(name);
+    if (name == selected) chosen = static_cast<int>(combo.items.size()) - 1;
+  }
+  combo.selection = chosen >= 0 ? chosen : (combo.items.empty() ? -1 : 0);
 }
 
 // ---- bitmaps ----

@@ -228,6 +228,19 @@ struct LayerChecks {
 };
 void ClearSpecialLayerChecks(LayerChecks& table, int chosen);
 
+// What a combo box of nick styles shows: its entries in order and the
+// selected one (-1 for none).
+struct ComboEntries {
+  std::vector<std::string> items;
+  int selection = -1;
+};
+// Fills the entries with the name of every nick style of the table "Nick
+// Styles" (loaded from the shared and then the user's defaults; a failed load
+// shows the defaults' error text and goes on with what was loaded), nested
+// tables included, in tree order, skipping empty names. The last entry equal
+// to the selected name (letter case counting) is selected, else the first.
+void FillNickStylesCombo(ComboEntries& combo, std::string_view selected);
+
 // Stores the item types as the workspace's "TYPES." variables and, for a
 // current type of 0 or more, selects it. False while the engine holds a
 // pending error, or when storing the list fails (nothing is selected then).

@@ -22,6 +22,14 @@ void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs
 
 int TrackedEventCount() { return g_events; }
 
+void TrackApplicationVersion(const std::string& version) { TrackEvent("Version", {{"ec_s@Version", version}}); }
+
+void TrackSystemConfiguration() {
+  // Nothing about the machine is gathered while no event can be recorded.
+  if (!g_running) return;
+  TrackEvent("Configuration", {});
+}
+
 void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameValuePair>& pairs) {
   if (view == nullptr) return;
   std::vector<NameValuePair> all = pairs;

@@ -32,5 +32,10 @@ void TrackViewFeatureStart(CCadView* view, const std::string& featureType, int c
 // command id), with or without a view.
 void TrackFeatureStart(CCadView* view, const std::string& featureType, int commandId,
                        const std::vector<NameValuePair>& pairs = {});
+// The start-up's two events: "Version" with the pair "ec_s@Version" (the
+// version and build texts joined by a point), then "Configuration" with the
+// machine's configuration, which is collected only while the services run.
+void TrackApplicationVersion(const std::string& version);
+void TrackSystemConfiguration();
 // The number of events recorded since start (0 while tracking is off).
 int TrackedEventCount();

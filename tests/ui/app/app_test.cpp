@@ -1,6 +1,7 @@
 // The application object: start-up and exit in order on Qt's offscreen
 // platform, the failure exits with their messages, the revision setting, the
 // placement store and the hang watchdog.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -12,6 +13,10 @@
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
 #include "defaults/startup_app_groups.h"
+#include "engine/diemaking/builtin_names.h"
+#include "engine/frontend/app_entries.h"
+#include "engine/images/raster_image.h"
+#include "engine/session/display_settings.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/test_clock.h"
@@ -24,31 +29,17 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
+#include "tests/ui/app/scratch_start.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/controls/toolbar_appearance.h"
 
 namespace {
 
-// A start in a scratch installation: its own registry files and engine root.
-class AppStart : public pal_test::App {
- protected:
-  std::string folder = testkit::testScratchFolder("zrz-app-").string();
-  testkit::ScopedEnv config{"XDG_CONFIG_HOME", folder.c_str()};
-  testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
-  testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
-  testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
-
-  void SetUp() override {
-    pal_test::App::SetUp();
-    std::ofstream(folder + "/TRVNIXSTARTUP") << "";  // the installation's start-up program
-    pal::setRegistryFiles(folder + "/registry-user.json", folder + "/registry-machine.json",
-                          folder + "/registry-overlay.json");
-  }
-
-  static void prepare(CQNApp& app) { app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR; }
-};
+// A start in a scratch installation.
+using AppStart = app_test::ScratchStart;
 
 TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   CQNApp app;
@@ -78,6 +69,9 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_EQ(app.CreaseType(), 2);
   EXPECT_EQ(platform::HttpClientUserCount(), 1);
   EXPECT_EQ(platform::HttpClientUserAgent(), "Trevalnix");
+  EXPECT_EQ(engine::engineVersionTextField(), "26.07");
+  EXPECT_EQ(engine::engineBuildTextField(), "4092");
+  EXPECT_EQ(app.InitialFileFolder(), std::filesystem::current_path().string());
   EXPECT_FALSE(ApplicationServicesRunning());
   TrackEvent("Start", {{"ec_s@Version", "26.07"}});
   EXPECT_EQ(TrackedEventCount(), 0);
@@ -88,6 +82,26 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_EQ(app.Steps(), (std::vector<std::string>{"framework", "resources", "engine", "templates", "logging",
                                                     "services", "main frame", "defaults", "watchdog", "engine shutdown",
                                                     "services stop", "watchdog stop", "framework exit"}));
+}
+
+TEST_F(AppStart, TheHandleQuotasComeFromTheMachineSettingsOrAre10000) {
+  {
+    CQNApp app;
+    EXPECT_EQ(app.GdiQuota(), 10000u);
+    EXPECT_EQ(app.UserQuota(), 10000u);
+  }
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows",
+                                pal::KEY_ALL_ACCESS, &key),
+            0);
+  const DWORD gdi = 5000;
+  ASSERT_EQ(pal::RegSetValueEx(key, u"GDIProcessHandleQuota", pal::REG_DWORD, reinterpret_cast<const BYTE*>(&gdi),
+                               sizeof gdi),
+            0);
+  pal::RegCloseKey(key);
+  CQNApp app;
+  EXPECT_EQ(app.GdiQuota(), 5000u);
+  EXPECT_EQ(app.UserQuota(), 10000u);  // missing: 10000
 }
 
 TEST_F(AppStart, ClosingTheMainWindowEndsTheLoopAndExits) {
@@ -209,6 +223,144 @@ TEST_F(AppStart, TheWatchdogFlagsAHungWindowAndStopsAtExit) {
   EXPECT_FALSE(app.WatchdogRunning());
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
   EXPECT_EQ(app.HangFlag(), 1);  // never reset
+}
+
+// An application that records the documents it is asked to open.
+class RecordingApp : public CQNApp {
+ public:
+  std::vector<std::string> opened;
+  bool windowShownAtOpen = false;
+  CDocument* OpenDocumentFile(const char* path) override {
+    opened.emplace_back(path);
+    windowShownAtOpen = m_pMainWnd != nullptr && m_pMainWnd->IsWindowVisible();
+    return nullptr;
+  }
+};
+
+TEST_F(AppStart, AFileOfTheCommandLineOpensAfterTheMainWindowShows) {
+  RecordingApp app;
+  prepare(app);
+  app.m_start.files = {"/designs/box.xrq"};
+  EXPECT_FALSE(app.InitInstance());  // the recording opens nothing: the start ends
+  EXPECT_EQ(app.opened, (std::vector<std::string>{"/designs/box.xrq"}));
+  EXPECT_TRUE(app.windowShownAtOpen);
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AShellCommandBeforeTheStartWaitsAndOnlyTheLastOneRuns) {
+  RecordingApp app;
+  prepare(app);
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/first.xrq\")]"));
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/second.xrq\")]"));
+  EXPECT_EQ(app.QueuedDdeCommand(), "[open(\"/designs/second.xrq\")]");
+  EXPECT_TRUE(app.opened.empty());
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.opened, (std::vector<std::string>{"/designs/second.xrq"}));
+  EXPECT_TRUE(app.QueuedDdeCommand().empty());
+  // Once started a command runs at once, and only the exact open command.
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/third.xrq\")]"));
+  EXPECT_FALSE(app.OnDDECommand("[print(\"/designs/third.xrq\")]"));
+  EXPECT_EQ(app.opened.size(), 2u);
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AnOleLaunchEndsHiddenAndKeepsShellCommandsWaiting) {
+  CQNApp app;
+  prepare(app);
+  app.m_start.oleLaunch = true;
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_TRUE(app.MainFrameCreated());
+  EXPECT_FALSE(app.m_pMainWnd->IsWindowVisible());
+  EXPECT_FALSE(app.StartupComplete());
+  EXPECT_FALSE(app.WatchdogRunning());
+  EXPECT_TRUE(app.OnDDECommand("[open(\"/designs/box.xrq\")]"));
+  EXPECT_EQ(app.QueuedDdeCommand(), "[open(\"/designs/box.xrq\")]");
+  app.ExitInstance();
+  EXPECT_NE(std::find(app.Steps().begin(), app.Steps().end(), "engine shutdown"), app.Steps().end());
+}
+
+TEST_F(AppStart, ABatchStartHasAMainFrameWithoutAWindowThatNeverCountsAsHung) {
+  pal_test::TestClock clock(100000);
+  CQNApp app;
+  prepare(app);
+  app.m_start.batch = true;
+  app.m_watchdogPeriod = std::chrono::milliseconds(5);
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_FALSE(IsWindow(app.m_pMainWnd->m_hWnd));
+  EXPECT_TRUE(app.StartupComplete());
+  EXPECT_TRUE(app.WatchdogRunning());
+  clock.advance(CQNApp::kHungAfterMs + 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(app.HangFlag(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+TEST_F(AppStart, TheStartHandsTheEngineItsWordsLineTypeNamesAndPicture) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  // Entry 26 is the rubber layer class (string 22137); entry 0 has no
+  // string of its own and keeps the engine's word.
+  EXPECT_STREQ(engine::getBuiltinName(26), LoadResourceString(22137).c_str());
+  EXPECT_STREQ(engine::getBuiltinName(0), "mm");
+  EXPECT_STREQ(engine::getLineTypeBuiltinName(103), LoadResourceString(32103).c_str());
+  const engine::ImagePixels* picture = engine::getBuiltinBitmap(0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width, 9);
+  EXPECT_EQ(picture->height, 10);
+  EXPECT_EQ(engine::engineDisplaySettings().twentiethsMode, 0);
+  EXPECT_EQ(engine::engineDisplaySettings().fractionSeparator, '`');
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, TheToolbarAppearanceIsReadFromTheProfileBeforeTheToolbars) {
+  ToolbarLookState() = ToolbarLook{};
+  {
+    CQNApp app;
+    prepare(app);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_FALSE(ToolbarLookState().largeIcons);
+    ASSERT_TRUE(app.WriteProfileInt("AppApearance", "LargeToolbars", 1));
+    ASSERT_TRUE(app.WriteProfileInt("AppApearance", "ToolbarToolLabels", 1));
+    ASSERT_TRUE(app.WriteProfileString("Application Data", "AnalyticsDontLogAnonymously", "1"));
+    EXPECT_EQ(app.GetProfileString("Application Data", "AnalyticsDontLogAnonymously"), "1");
+    app.ExitInstance();
+  }
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(ToolbarLookState().largeIcons);
+  EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.33);
+  EXPECT_EQ(ToolbarLookState().toolLabels, 1);
+  EXPECT_FALSE(ApplicationServicesRunning());  // analytics stays off whatever the profile says
+  app.ExitInstance();
+  ToolbarLookState() = ToolbarLook{};
+}
+
+// A dialog that notes what GetApplication answers while it is destroyed.
+class ProbeDialog : public CDialog {
+ public:
+  explicit ProbeDialog(CQNApp** seen) : seen_(seen) {}
+  ~ProbeDialog() override { *seen_ = GetApplication(); }
+
+ private:
+  CQNApp** seen_;
+};
+
+TEST(AppObject, NoApplicationIsReachedOnceItsDestructionHasBegun) {
+  CQNApp* seen = nullptr;
+  {
+    CQNApp app;
+    EXPECT_EQ(GetApplication(), &app);
+    app.SetPrintDlg(std::make_unique<ProbeDialog>(&seen), nullptr);
+    seen = &app;
+  }
+  EXPECT_EQ(seen, nullptr);  // the print dialog goes after the application's destruction began
+  EXPECT_EQ(GetApplication(), nullptr);
+  EXPECT_EQ(GetCadApp(), nullptr);
 }
 
 TEST(AppPlacements, StartValuesAndTheLoadRule) {
@@ -497,19 +649,12 @@ TEST_F(AppStart, DialogPlacementsAndTreeKeysComeFromTheRegistryAndGoBackAtExit) 
 }
 
 TEST_F(AppStart, TheUsersDefaultsGiveTheStartUpValues) {
-  const std::string user = folder + "/user.adf";
-  std::ofstream(user) << "DEFAULTS\nMRU File List\nMRUFileListSize=FFFFFFFF\n_\n"
-                         "Mouse Setting\nMBUpOption=00000009\nRBMove3DOption=00000001\n_\n"
-                         "Snap Options\nSnapEndPoint=00000000\nSnapFreeCoord=00000001\nAutoHorizVert=00000001\n_\n"
-                         "Rectangle From Line Options\nUseCreaseType=00000001\nCreaseType=00000005\n_\n"
-                         "Distribute layers\nCopyDistributeLayers=00000000\nPromptForLayer=00000002\n_\n"
-                         "Screen Color\nScreenColor=00000002\n_\n";
-  pal::HKEY key = nullptr;
-  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-  std::u16string value = platform::utf8ToWide(user.c_str());
-  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-  pal::RegCloseKey(key);
-  defaults::resetResolvedDefaultsPaths();
+  useUserFile("DEFAULTS\nMRU File List\nMRUFileListSize=FFFFFFFF\n_\n"
+              "Mouse Setting\nMBUpOption=00000009\nRBMove3DOption=00000001\n_\n"
+              "Snap Options\nSnapEndPoint=00000000\nSnapFreeCoord=00000001\nAutoHorizVert=00000001\n_\n"
+              "Rectangle From Line Options\nUseCreaseType=00000001\nCreaseType=00000005\n_\n"
+              "Distribute layers\nCopyDistributeLayers=00000000\nPromptForLayer=00000002\n_\n"
+              "Screen Color\nScreenColor=00000002\n_\n");
 
   CQNApp app;
   prepare(app);
@@ -525,7 +670,21 @@ TEST_F(AppStart, TheUsersDefaultsGiveTheStartUpValues) {
   EXPECT_FALSE(app.CopyDistributeLayers());
   EXPECT_EQ(app.GetBackgroundColor(), 0x7F7F7Fu);
   app.ExitInstance();
-  defaults::resetResolvedDefaultsPaths();
+}
+
+TEST_F(AppStart, NickStylesAreOfferedInTreeOrderWithTheNamedOneSelected) {
+  useUserFile("DEFAULTS\nNick Styles\n#Wave\n\n_\nMore\n#Tight\n\n_\n_\n#Wide\n\n_\n_\n");
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  ComboEntries combo;
+  FillNickStylesCombo(combo, "Tight");
+  EXPECT_EQ(combo.items, (std::vector<std::string>{"Wave", "Tight", "Wide"}));
+  EXPECT_EQ(combo.selection, 1);
+  ComboEntries other;
+  FillNickStylesCombo(other, "tight");  // letter case counts: the first is chosen
+  EXPECT_EQ(other.selection, 0);
+  app.ExitInstance();
 }
 
 TEST(ScreenColour, IndexesOutsideTheTableTakeLightGrey) {

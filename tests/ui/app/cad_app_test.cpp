@@ -2,6 +2,8 @@
 // settings exchanges with their raised minimums and the bridging defaults.
 #include <gtest/gtest.h>
 
+#include "engine/context/workspace.h"
+#include "engine/frontend/app_entries.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
@@ -86,6 +88,70 @@ TEST_F(CadApp, LabelAndMateTakeTheTextFontWhenTheirsIsEmpty) {
   EXPECT_STREQ(mate.fontName.data(), "Arial");
 }
 
+// A live view as the views layer offers it: one token view, whose workspace
+// is the application's own, with the undoable commands recorded.
+class FakeLiveViews : public LiveViewAccess {
+ public:
+  explicit FakeLiveViews(engine::EngineContext* workspace) : workspace_(workspace) {}
+  CCadView* const token = reinterpret_cast<CCadView*>(&tokenStorage_);
+  std::vector<std::string> commands;
+  float unitFactor = 1.0f;
+  bool IsLive(CCadView* view) override { return view == token; }
+  engine::EngineContext* Workspace(CCadView*) override { return workspace_; }
+  float UnitFactor(CCadView*) override { return unitFactor; }
+  int RunUndoable(CCadView*, const std::string& line) override {
+    commands.push_back(line);
+    return 1;
+  }
+  void ReleasePlottingStyle(const engine::StyleSet*, engine::StyleSet*) override {}
+  void RedrawAll() override {}
+
+ private:
+  engine::EngineContext* workspace_;
+  int tokenStorage_ = 0;
+};
+
+TEST_F(CadApp, StoresWithALiveViewReachItsWorkspaceAndFollowTheTextSize) {
+  engine::EngineContext* workspace = app.GetWorkspace();
+  ASSERT_NE(workspace, nullptr);
+  FakeLiveViews views(workspace);
+  SetLiveViewAccess(&views);
+  ASSERT_TRUE(engine::engineDefineVariable(workspace, "TSIZE"));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "TSIZE", 2.5f));
+  TextSettings text;
+  std::snprintf(text.fontName.data(), text.fontName.size(), "Courier");
+  text.size = 2.504f;  // within 0.005 of TSIZE: no command
+  app.ExchangeTextDefaults(text, kStore, views.token);
+  EXPECT_TRUE(views.commands.empty());
+  EXPECT_STREQ(workspace->drawingDefaults.text.fontName.data(), "Courier");
+  text.size = 3.5f;
+  app.ExchangeTextDefaults(text, kStore, views.token);
+  EXPECT_EQ(views.commands, (std::vector<std::string>{"TSIZE 3.500000*#m"}));
+  // A view the access does not know counts as none: the application's copy only.
+  text.size = 9.0f;
+  app.ExchangeTextDefaults(text, kStore, reinterpret_cast<CCadView*>(&views));
+  EXPECT_EQ(views.commands.size(), 1u);
+
+  // The dimension text style: a store with the view keeps the whole record;
+  // a store without one only the five text fields.
+  DimensionTextStyle style;
+  std::snprintf(style.fontName.data(), style.fontName.size(), "Helvet");
+  style.textHeight = 3.0f;
+  style.trailing = 7;
+  app.ExchangeDimensionTextStyle(style, kStore, views.token);
+  EXPECT_FLOAT_EQ(workspace->drawingDefaults.dimension.textSize, 3.0f);
+  EXPECT_EQ(app.GetDimensionTextStyle()->trailing, 7);
+  style.trailing = 9;
+  style.textHeight = 4.0f;
+  app.ExchangeDimensionTextStyle(style, kStore, nullptr);
+  EXPECT_EQ(app.GetDimensionTextStyle()->trailing, 7);
+  EXPECT_FLOAT_EQ(app.GetDimensionTextStyle()->textHeight, 4.0f);
+  DimensionTextStyle read;
+  app.ExchangeDimensionTextStyle(read, kFill, views.token);  // from the workspace
+  EXPECT_FLOAT_EQ(read.textHeight, 3.0f);
+  SetLiveViewAccess(nullptr);
+}
+
 TEST_F(CadApp, JpegQualityIsTheEngineSettingNotTheBlock) {
   const int before = app.GetDrawingDefaults().reserved;
   int quality = 55;
@@ -124,6 +190,25 @@ TEST_F(CadApp, OneMessageHandlerAndTheUppercaseFlag) {
   EXPECT_EQ(UppercaseDocNames(), 0);
   EXPECT_EQ(app.LoadLineTypeNames(), 1);
   EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 41), "");
+}
+
+TEST_F(CadApp, LineTypeNamesComeFromTheTableTheOffsetsAndTheWorkspace) {
+  EXPECT_EQ(app.LoadLineTypeNames(), 1);
+  const size_t loaded = app.LineTypeNameTexts().size();
+  EXPECT_GT(loaded, 0u);
+  EXPECT_EQ(app.LoadLineTypeNames(), 1);
+  EXPECT_EQ(app.LineTypeNameTexts().size(), loaded);  // loaded once
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 103), LoadResourceString(32103));
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 300), "outside offset");
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 299), "");  // no entry
+  engine::EngineContext* workspace = app.GetWorkspace();
+  ASSERT_NE(workspace, nullptr);
+  for (const char* group : {"TYPES.", "TYPES.TP1."}) ASSERT_TRUE(engine::engineDefineVariable(workspace, group));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "TYPES.NTYPE", 1));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "TYPES.TP1.TCODE", 41));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace, "TYPES.TP1.NAME$", "Wave"));
+  EXPECT_EQ(app.GetLineTypeName(workspace, nullptr, 41), "Wave");
+  EXPECT_EQ(app.GetLineTypeName(workspace, nullptr, 42), "");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/font_family_list.h"
+#include "ui/app/picture_files.h"
 #include "ui/app/ui_helpers.h"
 
 namespace {
@@ -229,6 +233,54 @@ TEST_F(TargetFile, AFileVariableIsFoundOnlyInADesignThatDefinesIt) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+// A picture file of 4 by 2 pixels: red, the rest blue.
+void writePicture(const std::filesystem::path& file) {
+  QImage picture(4, 2, QImage::Format_RGB32);
+  picture.fill(QColor(0, 0, 255));
+  picture.setPixelColor(0, 0, QColor(255, 0, 0));
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+}
+
+uint32_t pixelAt(const pal::HBITMAP& bitmap, int x, int y) {
+  return bitmap->pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap->width) + static_cast<size_t>(x)];
+}
+
+TEST_F(TargetFile, PicturesLoadAsTheyAreOrOnTheWantedSize) {
+  const auto file = folder / "logo.png";
+  writePicture(file);
+  pal::HBITMAP bitmap;
+  ASSERT_TRUE(LoadPictureFile(file.string(), bitmap));
+  EXPECT_EQ(bitmap->width, 4);
+  EXPECT_EQ(bitmap->height, 2);
+  EXPECT_EQ(pixelAt(bitmap, 0, 0), 0xFF0000u);
+  EXPECT_EQ(pixelAt(bitmap, 3, 1), 0x0000FFu);
+  // Larger on both axes: centred on grey.
+  const SIZE larger{8, 6};
+  ASSERT_TRUE(LoadPictureFile(file.string(), bitmap, &larger));
+  EXPECT_EQ(bitmap->width, 8);
+  EXPECT_EQ(bitmap->height, 6);
+  EXPECT_EQ(pixelAt(bitmap, 0, 0), 0xC0C0C0u);
+  EXPECT_EQ(pixelAt(bitmap, 2, 2), 0xFF0000u);
+  EXPECT_EQ(pixelAt(bitmap, 5, 3), 0x0000FFu);
+  // Narrower but taller: squeezed across from the left edge, centred down.
+  const SIZE narrow{2, 6};
+  ASSERT_TRUE(LoadPictureFile(file.string(), bitmap, &narrow));
+  EXPECT_EQ(bitmap->width, 2);
+  EXPECT_EQ(pixelAt(bitmap, 0, 0), 0xC0C0C0u);
+  EXPECT_NE(pixelAt(bitmap, 1, 3), 0xC0C0C0u);
+  // The same height: the picture keeps its own size.
+  const SIZE sameHeight{9, 2};
+  ASSERT_TRUE(LoadPictureFile(file.string(), bitmap, &sameHeight));
+  EXPECT_EQ(bitmap->width, 4);
+  // What is no picture leaves the bitmap as it was.
+  const pal::HBITMAP before = bitmap;
+  std::ofstream(folder / "notes.png") << "not a picture";
+  EXPECT_FALSE(LoadPictureFile((folder / "notes.png").string(), bitmap));
+  EXPECT_FALSE(LoadPictureFile((folder / "absent.png").string(), bitmap));
+  EXPECT_FALSE(LoadPictureFile(folder.string(), bitmap));  // a folder
+  EXPECT_EQ(bitmap, before);
+}
+
 TEST_F(TargetFile, ARelativePathBecomesAbsoluteWithoutChangingTheCurrentFolder) {
   std::string name;
   ASSERT_TRUE(PrepareTargetFile("relative-target.xrq", name, false));
@@ -386,6 +438,19 @@ TEST_F(WorkspaceVariables, StandardMenuVariablesByName) {
   ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M2.V2.VAR$", "LEN"));
   EXPECT_TRUE(FindStdMenuVariable(workspace.get(), "len", menu, entry));
   EXPECT_EQ(menu, 2);
+  EXPECT_EQ(entry, 2);
+  // A restriction menu's entries are its restrictions, not its variables.
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.NMEN", 3));
+  for (const char* group : {"STDV.M3.", "STDV.M3.RAD1.", "STDV.M3.RAD2."})
+    ASSERT_TRUE(engine::engineDefineVariable(workspace.get(), group)) << group;
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M3.EXE$", "FLAPS"));
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace.get(), "STDV.M3.NRST", 2));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M3.RAD1.CURR$", "FLAP"));
+  ASSERT_TRUE(engine::engineSetStringVariable(workspace.get(), "STDV.M3.RAD2.CURR$", "TUCK"));
+  EXPECT_EQ(engine::engineStdMenuEntryCount(workspace.get(), 3), 2);
+  EXPECT_EQ(engine::engineStdMenuEntryCount(workspace.get(), 4), 0);  // no such menu
+  EXPECT_TRUE(FindStdMenuVariable(workspace.get(), "tuck", menu, entry));
+  EXPECT_EQ(menu, 3);
   EXPECT_EQ(entry, 2);
 }
 

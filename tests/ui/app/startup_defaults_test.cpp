@@ -19,40 +19,17 @@
 #include "platform/strings.h"
 #include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
+#include "tests/ui/app/scratch_start.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/startup_defaults_link.h"
 
 namespace {
 
-class StartupDefaults : public pal_test::App {
+class StartupDefaults : public app_test::ScratchStart {
  protected:
-  std::string folder = testkit::testScratchFolder("zrz-startdef-").string();
-  testkit::ScopedEnv config{"XDG_CONFIG_HOME", folder.c_str()};
-  testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
-  testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
-  testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
-
-  void SetUp() override {
-    pal_test::App::SetUp();
-    std::ofstream(folder + "/TRVNIXSTARTUP") << "";
-    pal::setRegistryFiles(folder + "/registry-user.json", folder + "/registry-machine.json",
-                          folder + "/registry-overlay.json");
-  }
   void TearDown() override {
-    defaults::resetResolvedDefaultsPaths();
     engine::engineSetDatabaseEnabled(true);
-    pal_test::App::TearDown();
-  }
-
-  void useUserFile(const std::string& text) {
-    const std::string user = folder + "/user.adf";
-    std::ofstream(user) << text;
-    pal::HKEY key = nullptr;
-    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
-    std::u16string value = platform::utf8ToWide(user.c_str());
-    ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
-    pal::RegCloseKey(key);
-    defaults::resetResolvedDefaultsPaths();
+    ScratchStart::TearDown();
   }
 };
 
