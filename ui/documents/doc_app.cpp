@@ -41,15 +41,7 @@ void CDocApp::ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engin
 BOOL CDocApp::InitInstance() {
   // The prompts start in the folder the program started in.
   SetLastFileFolder(pal::GetCurrentDirectory());
-  if (!CQNApp::InitInstance()) return FALSE;
-  // A shell command that came while the program started runs now (an OLE
-  // start never completes, and keeps none).
-  if (StartupComplete() && !m_queuedDde.empty()) {
-    const std::string command = std::move(m_queuedDde);
-    m_queuedDde.clear();
-    (void)OnDDECommand(command);
-  }
-  return TRUE;
+  return CQNApp::InitInstance();
 }
 
 int CDocApp::ExitInstance() {
@@ -81,7 +73,9 @@ CDocument* CDocApp::OpenDocumentFile(const char* lpszFileName) {
 }
 
 BOOL CDocApp::OnDDECommand(const std::string& command) {
-  return RunDdeCommand(*this, command, StartupComplete(), m_queuedDde);
+  // Until start-up completes the application keeps the command and replays it.
+  if (!StartupComplete()) return CQNApp::OnDDECommand(command);
+  return RunDdeCommand(*this, command);
 }
 
 void CDocApp::AddToRecentFileList(const std::string& path) { recentFiles().Add(path); }

@@ -22,8 +22,6 @@ class CDocApp : public CQNApp {
   int ExitInstance() override;
   CDocument* OpenDocumentFile(const char* lpszFileName) override;
   BOOL OnDDECommand(const std::string& command) override;
-  // The command queued before start-up completed (empty when none).
-  const std::string& QueuedDdeCommand() const { return m_queuedDde; }
   // The path goes to the top of the recent-file list (an entry equal to it
   // without regard to case moves up, the last one falls off).
   void AddToRecentFileList(const std::string& path) override;
@@ -52,7 +50,6 @@ class CDocApp : public CQNApp {
   std::string profileKey() const;
   RecentFileList m_recentFiles{4};
   bool m_recentRead = false;
-  std::string m_queuedDde;
 };
 
 }  // namespace documents

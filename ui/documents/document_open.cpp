@@ -381,11 +381,7 @@ void UpdateRecentFileMenu(const RecentFileList& list, CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
 }
 
-BOOL RunDdeCommand(CWinApp& app, const std::string& command, bool startupComplete, std::string& queued) {
-  if (!startupComplete) {
-    queued = command;
-    return TRUE;
-  }
+BOOL RunDdeCommand(CWinApp& app, const std::string& command) {
   const size_t first = command.find('"');
   const size_t last = command.rfind('"');
   if (first == std::string::npos || last == first) return FALSE;

@@ -141,13 +141,13 @@ bool OpenRecentFile(CWinApp& app, RecentFileList& list, UINT id, CDocument*& ope
 // keeps its text and is disabled.
 void UpdateRecentFileMenu(const RecentFileList& list, CCmdUI* pCmdUI);
 
-// A shell command that arrived by DDE. Before start-up is complete it becomes
-// the queued command (replacing an earlier one) and TRUE is answered. Later
-// the text between its first and last double quote is taken as a path (FALSE
-// without two quotes); when the file exists the command becomes
-// [open("<folder>\<the file's own name>")] with the folder as given up to its
-// last separator and the name as the file system spells it. The framework's
-// DDE open then decides (FALSE for anything but its strict open command).
-BOOL RunDdeCommand(CWinApp& app, const std::string& command, bool startupComplete, std::string& queued);
+// A shell command that arrived by DDE after start-up completed (the
+// application queues one that comes earlier): the text between its first and
+// last double quote is taken as a path (FALSE without two quotes); when the
+// file exists the command becomes [open("<folder>\<the file's own name>")]
+// with the folder as given up to its last separator and the name as the file
+// system spells it. The framework's DDE open then decides (FALSE for anything
+// but its strict open command).
+BOOL RunDdeCommand(CWinApp& app, const std::string& command);
 
 }  // namespace documents

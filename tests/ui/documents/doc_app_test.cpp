@@ -211,27 +211,21 @@ struct DdeApp : CWinApp {
   std::vector<std::string> opened;
 };
 
-TEST_F(DocumentsTest, DdeCommandsWaitForTheStartAndOpenTheFileByItsOwnName) {
+TEST_F(DocumentsTest, DdeCommandsOpenTheFileByItsOwnName) {
   DdeApp app;
-  std::string queued;
-  // Before start-up is complete only the last command waits.
-  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/d/one.xrq\")]", false, queued));
-  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/d/two.xrq\")]", false, queued));
-  EXPECT_EQ(queued, "[open(\"/d/two.xrq\")]");
-  EXPECT_TRUE(app.opened.empty());
-  // Later: a file found by its name in another case opens under its own name.
+  // A file found by its name in another case opens under its own name.
   const std::string real = writeFile("Carton.XRQ", testkit::writeSampleCarton());
   const std::string asked = (folder / "CARTON.xrq").string();
-  EXPECT_TRUE(RunDdeCommand(app, "[open(\"" + asked + "\")]", true, queued));
+  EXPECT_TRUE(RunDdeCommand(app, "[open(\"" + asked + "\")]"));
   ASSERT_EQ(app.opened.size(), 1u);
   EXPECT_EQ(app.opened[0], real);
   // A file that is not there is asked for as given.
-  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/nowhere/BOX.XRQ\")]", true, queued));
+  EXPECT_TRUE(RunDdeCommand(app, "[open(\"/nowhere/BOX.XRQ\")]"));
   EXPECT_EQ(app.opened.back(), "/nowhere/BOX.XRQ");
   // Without two quotes, or another command than open: refused, nothing opens.
   app.opened.clear();
   for (const char* command : {"[open(/d/a.xrq)]", "[open(\"/d/a.xrq)]", "[print(\"/d/a.xrq\")]"})
-    EXPECT_FALSE(RunDdeCommand(app, command, true, queued)) << command;
+    EXPECT_FALSE(RunDdeCommand(app, command)) << command;
   EXPECT_TRUE(app.opened.empty());
 }
 
