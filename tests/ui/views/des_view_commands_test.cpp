@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "defaults/defaults_services.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/frontend/app_entries.h"
@@ -25,6 +26,8 @@
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
@@ -396,6 +399,29 @@ TEST_F(DesignCommands, ApplyingTheTextDefaultsSizesAndChangesTheTexts) {
   EXPECT_EQ(linesOf("CHANGE"), (std::vector<std::string>{view->logged[0]}));
 }
 
+TEST_F(DesignCommands, AStyleThatDisplaysOnlyTheFirstLayerMakesItCurrent) {
+  NotingDesView* view = open(dimensionedDesign());
+  ASSERT_NE(view, nullptr);
+  const std::filesystem::path style = folder / "style.adf";
+  const std::string text = "DEFAULTS\nPlotting Style\nLayersDisplayed=00000001\n\n_\n";
+  ASSERT_TRUE(testkit::writeFileBytes(style.string(), std::vector<std::uint8_t>(text.begin(), text.end())));
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, defaults::kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key), 0);
+  defaults::WText path = platform::utf8StringToWide(style.string());
+  ASSERT_EQ(platform::regStringValue(path, u"SYSTEMDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  engine::EngineContext* workspace = view->GetWorkspace();
+  workspace->currentLayer = 2;
+  ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 2.0f));
+  EXPECT_TRUE(view->PrepareDisplay());
+  EXPECT_EQ(workspace->currentLayer, 0);
+  float layer = -1.0f;
+  ASSERT_TRUE(engine::engineGetNumberVariable(workspace, "CUROL", layer));
+  EXPECT_EQ(layer, 0.0f);
+  defaults::resetResolvedDefaultsPaths();
+}
+
 TEST_F(DesignCommands, AnApplicationThatHasNotReadItsMouseSettingsKeepsTheWheelOff) {
   CDesView* view = open(dimensionedDesign());
   ASSERT_NE(view, nullptr);
@@ -405,6 +431,19 @@ TEST_F(DesignCommands, AnApplicationThatHasNotReadItsMouseSettingsKeepsTheWheelO
   view->WheelAt(0, 120, CPoint(centre.x, centre.y));
   EXPECT_FLOAT_EQ(view->InputArea()->m11, scale) << "MBScrollOption is 0 until the start-up reads it";
   EXPECT_EQ(view->Input().LastWheelTick(), 0u);
+}
+
+TEST_F(DesignCommands, TheFullProductsCommandsHaveEntriesThatDoNothing) {
+  NotingDesView* view = open(dimensionedDesign());
+  ASSERT_NE(view, nullptr);
+  recordCommands({"GRAIN", "SIDE", "CHAnge"});
+  // Design view entries, then those of the common view.
+  for (int id : {17500, 17999, 24898, 24999, 26952, 27052, 27402, 27701, 29738, 29741, 34000, 37999, 23368, 26192,
+                 29707, 29725, 26056, 26044, 17000, 17499, 25721, 26099}) {
+    EXPECT_TRUE(command(view, id)) << id;
+  }
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(view->SendMessage(views::kViewQueryMessage, 1, 2), 0);
 }
 
 TEST_F(DesignCommands, TheToolbarDialogIsNotInThisEdition) {
