@@ -1,9 +1,10 @@
 // The design view's commands that give the design's dimensions and texts the
 // property defaults (27918 dimensions, 27922 dimensions and texts, 27923
 // texts): the question before, the settings stored into the workspace, the
-// size commands, and the change commands run as one undo step. Names from the
-// design (layer sections, fonts) reach the command text only through the
-// quoting helper; a text that cannot be quoted is not run.
+// size commands, and the change commands run as one undo step. Font names
+// reach the command text only through the quoting helper, layer section
+// names only as plain section names, and item references only when their
+// path is plain; a text that cannot be written so is not run.
 #include "defaults/defaults_tree.h"
 #include "defaults/property_groups.h"
 #include "defaults/defaults_services.h"
