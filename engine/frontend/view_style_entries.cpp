@@ -39,11 +39,4 @@ bool engineConstructionLinesShown(EngineView* view) {
   return view->filter.construction != 0;
 }
 
-bool engineToggleConstructionLines(EngineView* view) {
-  if (!view) return false;
-  EngineLockGuard lock(engineLock());
-  view->filter.construction = view->filter.construction ? 0 : 1;
-  return view->filter.construction != 0;
-}
-
 }  // namespace engine

@@ -20,9 +20,8 @@ bool engineSetViewPlotStyle(EngineContext* workspace, EngineView* view, std::str
 // workspace's root.
 [[nodiscard]] bool engineLayerExists(EngineContext* workspace, int layer);
 
-// The construction-line flag of the view's display filter: whether it is
-// set, and flipping it (the new value is answered). False without a view.
+// Whether the construction-line flag of the view's display filter is set.
+// False without a view.
 [[nodiscard]] bool engineConstructionLinesShown(EngineView* view);
-bool engineToggleConstructionLines(EngineView* view);
 
 }  // namespace engine

@@ -109,6 +109,10 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // type; the warning's do-not-warn box turns it off until the program ends
   // (it is not saved).
   int32_t m_layerWarning = 1;
+  // Whether the design view asks before it gives the design's dimensions or
+  // texts the property defaults; the question's do-not-ask box clears it
+  // until the program ends (it is not saved).
+  int32_t m_confirmDefaults = 1;
 
   // GDI and USER object quotas of a process: 10000 unless the registry says otherwise.
   uint32_t GdiQuota() const { return m_gdiQuota; }

@@ -125,10 +125,8 @@ DefaultsLinkPause::~DefaultsLinkPause() { defaults::SetApplicationLink(saved_); 
 
 // ---- group to application ----
 
-void ApplyTextDefaults(CCadApp& app, const defaults::CTextDefaults& group) {
+void ReadTextParameters(const defaults::CTextDefaults& group, TextSettings& text) {
   using R = defaults::CTextDefaults;
-  TextSettings text;
-  app.ExchangeTextDefaults(text, kFill, nullptr);
   textInto(text.fontName, group, R::kFontName, 51);
   textInto(text.systemFontName, group, R::kFontWorkspace, 20);
   text.kerning = FloatAt(group, R::kKerning);
@@ -138,6 +136,12 @@ void ApplyTextDefaults(CCadApp& app, const defaults::CTextDefaults& group) {
   text.size = FloatAt(group, R::kSize);
   for (size_t i = 0; i < text.colour.size(); ++i) text.colour[i] = IntAt(group, R::kColor0 + i);
   text.defaultColour = BoolAt(group, R::kDefaultColor) ? 1 : 0;
+}
+
+void ApplyTextDefaults(CCadApp& app, const defaults::CTextDefaults& group) {
+  TextSettings text;
+  app.ExchangeTextDefaults(text, kFill, nullptr);
+  ReadTextParameters(group, text);
   app.ExchangeTextDefaults(text, kStore, nullptr);
 }
 
@@ -158,12 +162,10 @@ enum DimensionRow : size_t {
 };
 }  // namespace
 
-void ApplyDimensionDefaults(CCadApp& app, defaults::CDimensionDefaults& group, bool scale) {
+void ReadDimensionParameters(defaults::CDimensionDefaults& group, DimensionSettings& dimension, bool scale) {
   // A board size too small to divide by stands for 40 inches.
   if (FloatAt(group, kSizeForLength) < 0.005f) setFloat(group, kSizeForLength, 1016.0f);
   const float factor = scale && BoolAt(group, kScaleUponRebuild) ? 1016.0f / FloatAt(group, kSizeForLength) : 1.0f;
-  DimensionSettings dimension;
-  app.ExchangeDimensionDefaults(dimension, kFill, nullptr);
   textInto(dimension.fontName, group, kFontName);
   textInto(dimension.systemFontName, group, kFontWorkspace);
   dimension.textSize = dimension.metricTextSize = FloatAt(group, kSize) * factor;
@@ -188,6 +190,12 @@ void ApplyDimensionDefaults(CCadApp& app, defaults::CDimensionDefaults& group, b
   textInto(dimension.plusMinusText, group, kSameTolPrefix);
   textInto(dimension.toleranceSeparatorText, group, kDiffTolSeparator);
   dimension.extensionTolerance = low16(group, kUseTextExt);
+}
+
+void ApplyDimensionDefaults(CCadApp& app, defaults::CDimensionDefaults& group, bool scale) {
+  DimensionSettings dimension;
+  app.ExchangeDimensionDefaults(dimension, kFill, nullptr);
+  ReadDimensionParameters(group, dimension, scale);
   app.ExchangeDimensionDefaults(dimension, kStore, nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "defaults/property_groups.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_linked_groups.h"
+#include "ui/app/cad_app.h"
 
 class CCadApp;
 
@@ -30,16 +31,21 @@ class DefaultsLinkPause {
   defaults::ApplicationLink* saved_;
 };
 
-// All rows of the text group into the application's text settings (the
-// integer angle becomes the float angle); the font goes to the engine.
+// All rows of the text group into a text settings record (the integer
+// angle becomes the float angle).
+void ReadTextParameters(const defaults::CTextDefaults& group, TextSettings& text);
+// All rows of the text group into the application's text settings; the font
+// goes to the engine.
 void ApplyTextDefaults(CCadApp& app, const defaults::CTextDefaults& group);
 // The line type and pointage of new lines: the geometry pair as they stand,
 // the geometry word with the pointage truncated to a whole number.
 void ApplyGeometryDefaults(CCadApp& app, const defaults::CGeometryDefaults& group);
-// The rows the application's dimension settings carry. With ScaleUponRebuild
-// on (and scale true) the size, width, extension length and gap are scaled
-// by 1016 / SizeForLength; a SizeForLength below 0.005 is first set to 1016
-// in the group itself.
+// The rows the dimension settings carry, into a record. With
+// ScaleUponRebuild on (and scale true) the size, width, extension length and
+// gap are scaled by 1016 / SizeForLength; a SizeForLength below 0.005 is
+// first set to 1016 in the group itself.
+void ReadDimensionParameters(defaults::CDimensionDefaults& group, DimensionSettings& dimension, bool scale = true);
+// The same into the application's dimension settings.
 void ApplyDimensionDefaults(CCadApp& app, defaults::CDimensionDefaults& group, bool scale = true);
 // The dimension text style: font name (30 characters), font workspace (19),
 // size, format letter and decimals.

@@ -98,22 +98,23 @@ int CStageBar::ShowPrintItemsDialog() {
   return 1;
 }
 
+// A bar without the grain or side button (this edition's design bar has
+// no side button) changes the view's design all the same, from the state
+// the view reports.
 int CStageBar::ChangeGrain(int rotate, int angle) {
   if (view_ == nullptr) return 0;
   const int index = FindEither(kGrainHorizontal, kGrainVertical);
-  if (index < 0) return 0;
-  const UINT shown = GetItemID(index);
-  view_->StageChangeGrain(shown == kGrainHorizontal ? 1 : 2, rotate, angle);
-  SetButtonInfo(index, shown == kGrainHorizontal ? kGrainVertical : kGrainHorizontal, GetButtonStyle(index));
+  const bool toVertical = index >= 0 ? GetItemID(index) == kGrainHorizontal : view_->StageGrainCode() != 1;
+  view_->StageChangeGrain(toVertical ? 1 : 2, rotate, angle);
+  if (index >= 0) SetButtonInfo(index, toVertical ? kGrainVertical : kGrainHorizontal, GetButtonStyle(index));
   return 1;
 }
 
 int CStageBar::ChangePrintSide(int flag) {
   if (view_ == nullptr) return 0;
   const int index = FindEither(kSideOutside, kSideInside);
-  if (index < 0) return 0;
-  const bool toInside = GetItemID(index) == kSideOutside;
-  SetButtonInfo(index, toInside ? kSideInside : kSideOutside, GetButtonStyle(index));
+  const bool toInside = index >= 0 ? GetItemID(index) == kSideOutside : view_->StageSideCode() != 1;
+  if (index >= 0) SetButtonInfo(index, toInside ? kSideInside : kSideOutside, GetButtonStyle(index));
   view_->StageChangePrintSide(toInside ? 1 : -1, flag);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "defaults/defaults_services.h"
+#include "defaults/defaults_tree.h"
 #include "defaults/dimension_format_defaults.h"
 #include "defaults/startup_plotting_style.h"
 #include "engine/context/workspace.h"
@@ -18,12 +19,16 @@
 #include "engine/frontend/layer_table_entries.h"
 #include "engine/frontend/view_setup.h"
 #include "engine/frontend/view_style_entries.h"
+#include "pal/qt_gdi/raster_dc.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/tools/des_tool_mgr.h"
 #include "ui/viewcore/plot_hint.h"
+#include "ui/viewcore/tool.h"
 #include "ui/viewcore/tool_mgr.h"
 
 namespace views {
@@ -181,6 +186,13 @@ BEGIN_MESSAGE_MAP(CDesView, CQNView)
   ON_COMMAND(kChangeDieSide, &CDesView::OnDieSide)
   ON_COMMAND(kUnitsCommand, &CDesView::OnUnitsAndFormat)
   ON_COMMAND_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnKnifeSide)
+  ON_COMMAND_RANGE(29726, 29730, &CDesView::OnGrainOrSide)
+  ON_COMMAND_RANGE(kApplyDimensionDefaults, kApplyDimensionDefaults, &CDesView::OnApplyDefaults)
+  ON_COMMAND(27077, &CDesView::OnDimensionFormatOverride)
+  ON_COMMAND(26789, &CDesView::OnStructuralOrientation)
+  ON_COMMAND(26122, &CDesView::OnCustomizeToolbars)
+  ON_COMMAND_RANGE(kApplyDimensionAndTextDefaults, kApplyTextDefaults, &CDesView::OnApplyDefaults)
+  ON_COMMAND_RANGE(26009, 26009, &CDesView::OnGrainOrSide)
   ON_UPDATE_COMMAND_UI_RANGE(kKnifeDown, kKnifeUp, &CDesView::OnUpdateKnifeSide)
   ON_UPDATE_COMMAND_UI(26009, &CDesView::OnUpdateCurrentSide)
   ON_UPDATE_COMMAND_UI(29732, &CDesView::OnUpdateSharedRule)
@@ -340,30 +352,40 @@ bool CDesView::PrepareDisplay() {
   const bool overrideOn = defaults::GetDimensionFormatRecord(format, record);
   engine::engineSetDimensionFormatOverride(view, overrideOn ? 1 : 0, record);
   engine::engineSetConsistentDimensions(format.ConsistentDimensions() ? 1 : 0);
-  // A true-colour screen: the raster back end draws 32-bit pictures.
-  constexpr int kTrueColour = -1;
-  (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, kTrueColour));
+  (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, ScreenPaletteColours()));
   if (style.nickStyle) view->displaySwitches.nickStyleName = style.nickStyleName;
   ReapplyDisplayFilter(workspace, view);
   prepared_ = true;
   return true;
 }
 
-void ReapplyDisplayFilter(engine::EngineContext* workspace, engine::EngineView* view) {
+void ReapplyDisplayFilter(engine::EngineContext* workspace, engine::EngineView* view, bool flipConlines) {
   if (workspace == nullptr || view == nullptr) return;
   // The kinds, line types, pointages and bridge counts of the filter.
   constexpr uint16_t kDisplayCategories = 0xE000;
+  constexpr size_t kConstructionKind = 3;
   auto table = std::make_unique<engine::LayerTable>();
-  // Workspace kinds without a layer table, and designs without layer
-  // sections (no main layer "S", no overlays), keep their own item part: a
-  // table of layers that do not exist would show nothing.
   const bool hasTable =
       engine::engineGetLayerTable(workspace, view, table.get()) > 0 || engine::engineLayerExists(workspace, 0);
   const engine::LayerTable* layers = hasTable ? table.get() : nullptr;
   auto choices = std::make_unique<engine::FilterChoices>();
   auto state = std::make_unique<engine::FilterDialogState>();
   engine::engineCollectFilterChoices(workspace, view, layers, kDisplayCategories, choices.get(), state.get());
+  if (flipConlines) state->kinds[kConstructionKind] = state->kinds[kConstructionKind] ? 0 : 1;
   engine::engineSelectByFilter(workspace, view, layers, *choices, *state, &view->filter, true);
+}
+
+int ScreenPaletteColours() {
+  // The raster back end draws into 32-bit pictures: its devices keep no palette.
+  pal::RasterDc screen(1, 1);
+  const std::unique_ptr<pal::Dc> memory = screen.CreateCompatibleDc(1, 1);
+  return memory ? memory->GetDeviceCaps(pal::NUMCOLORS) : 0;
+}
+
+std::uint32_t* FirstBooleanValue(defaults::CDefaultContainer& container) {
+  if (container.children.empty()) return nullptr;
+  auto* value = dynamic_cast<defaults::CBooleanDefault*>(container.children.front().get());
+  return value != nullptr ? &value->valueWord : nullptr;
 }
 
 bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view) {
@@ -399,11 +421,12 @@ bool CDesView::ApplyUnitFactor(float newFactor) {
     workspace->unitFactor = change.unitFactor;
     workspace->tolerance = change.tolerance;
     (void)engine::engineSetStringVariable(workspace, "UNI$", change.unitText);
-    TrackViewFeatureStart(this, "Change Units", kUnitsCommand, {{"ec_s@FeatureData", change.featureData}});
+    TrackFeatureStart(this, "Change Units", kUnitsCommand, {{"ec_s@FeatureData", change.featureData}});
+    if (CStageBar* bar = ActiveStageBar()) (void)bar->UpdateUnitsButton();
     engine::engineScaleBoardVariables(workspace, change.boardScale);
     RefreshDimensions();
   }
-  if (GetCurrentToolId() == kReselectedTool) SelectTool(kReselectedTool, 0);
+  if (GetCurrentToolId() == kReselectedTool) SelectTool(kReselectedTool, 1);
   if (DisplaySwitches().nickStyle) redrawAllViews();
   return true;
 }
@@ -440,11 +463,59 @@ void CDesView::SetDieSide(int commandId) {
     }
   }
   redrawAllViews();
-  TrackViewFeatureStart(this, "Change Die Side", kChangeDieSide);
+  UpdateDieSideButton();
+  TrackFeatureStart(this, "Change Die Side", kChangeDieSide);
+}
+
+void CDesView::UpdateDieSideButton() {
+  if (CStageBar* bar = ActiveStageBar()) (void)bar->UpdateBladeButton();
+}
+
+CStageBar* CDesView::ActiveStageBar() {
+  CFrameWnd* parent = GetParentFrame();
+  auto* frame = dynamic_cast<CMainFrame*>(parent != nullptr ? parent->GetTopLevelFrame() : nullptr);
+  return frame != nullptr ? frame->GetActiveStageBar() : nullptr;
+}
+
+void CDesView::OnGrainOrSide(UINT id) {
+  CStageBar* bar = ActiveStageBar();
+  if (bar == nullptr) return;
+  switch (id) {
+    case 29726: (void)bar->ChangeGrain(0, 0); break;
+    case 29727: (void)bar->ChangeGrain(1, 90); break;
+    case 29728: (void)bar->ChangeGrain(1, -90); break;
+    case 29729: (void)bar->ChangePrintSide(1); break;
+    case 29730: (void)bar->ChangePrintSide(0); break;
+    default: (void)bar->TogglePrintSideCommand(); break;  // 26009
+  }
+}
+
+void CDesView::OnDimensionFormatOverride() {
+  engine::EngineView* view = GetPlotContext();
+  if (view == nullptr) return;
+  engine::DimFormatOverride record;
+  const int32_t overrideOn = engine::engineGetDimensionFormatOverride(view, &record);
+  const bool metric = GetUnitFactor() - 1.0f <= 0.005f;
+  CDimFormatOvrrdDlg dialog(overrideOn, &record, metric, engine::engineGetConsistentDimensions());
+  if (dialog.DoModal() != IDOK) return;
+  engine::engineSetDimensionFormatOverride(view, dialog.m_override, record);
+  engine::engineSetConsistentDimensions(static_cast<int16_t>(dialog.m_consistent));
+  if (CDocument* doc = GetDocument()) doc->UpdateAllViews(nullptr);
+}
+
+void CDesView::OnStructuralOrientation() {
+  CStructOrientDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  if (CStageBar* bar = ActiveStageBar()) (void)bar->UpdateSideAndGrainButtons();
+}
+
+void CDesView::OnCustomizeToolbars() {
+  engine::engineSetLastError(status::UICSYS);
+  ShowEngineError("", true);
 }
 
 void CDesView::OnConlines() {
-  (void)engine::engineToggleConstructionLines(GetPlotContext());
+  ReapplyDisplayFilter(GetWorkspace(), GetPlotContext(), true);
   redrawAllViews();
   TrackViewFeatureStart(this, "Show Conlines", kShowConlines);
 }
@@ -463,8 +534,8 @@ void CDesView::OnKnifeSide(UINT id) { SetDieSide(static_cast<int>(id)); }
 void CDesView::OnUpdateKnifeSide(CCmdUI* pCmdUI) {
   engine::EngineContext* workspace = GetWorkspace();
   const int code = workspace ? engine::engineBoardSideCode(workspace, DieSidePart(workspace)) : 0;
-  const int mode = workspace ? workspace->mode : 0;
-  pCmdUI->SetText(FirstLine(LoadResourceString(static_cast<UINT>(DieSideTextId(mode, code)))));
+  pCmdUI->SetText(FirstLine(LoadResourceString(static_cast<UINT>(DieSideTextId(WorkspaceMode(), code)))));
+  UpdateDieSideButton();
   OnUpdateSharedRule(pCmdUI);
 }
 
@@ -490,6 +561,8 @@ void CDesView::OnUpdateDisplaySwitch(CCmdUI* pCmdUI) {
 }
 
 void CDesView::OnMidpointSnap() {
+  // The tool's snap marks follow the new choice.
+  if (CTool* tool = GetCurrentTool(0)) tool->RedrawFeedback();
   if (CCadApp* app = GetCadApp()) ToggleMidpointSnap(*app);
 }
 
@@ -500,7 +573,10 @@ void CDesView::OnUpdateMidpointSnap(CCmdUI* pCmdUI) {
 }
 
 void CDesView::OnDynamicDrafting() {
+  if (GetToolMgr() != nullptr)
+    if (CTool* tool = GetCurrentTool(0)) tool->EraseFeedback();
   if (CCadApp* app = GetCadApp()) ToggleDynamicDrafting(*app);
+  TrackFeatureStart(this, "Dynamic Drafting", 28354);
 }
 
 void CDesView::OnUpdateDynamicDrafting(CCmdUI* pCmdUI) {

@@ -10,17 +10,21 @@
 // display_switches.h) and change for this view only; the snap, drafting and
 // overrun settings live in the application and change for every view.
 // Everything runs on the user-interface thread.
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/base/item.h"
 #include "engine/context/display_switches.h"
 #include "ui/app/cad_app.h"
 #include "ui/viewcore/stage.h"
 #include "ui/views/qn_view.h"
 
+class CStageBar;
 class CToolMgr;
 
 namespace defaults {
+class CDefaultContainer;
 class CStartupDefaultPlottingStyle;
 }
 
@@ -120,8 +124,19 @@ bool HasWorkspaceParts(const engine::EngineContext* workspace);
 bool ShowCurrentLayer(engine::EngineContext* workspace, engine::EngineView* view);
 // The view's display filter rebuilt from the shown layers of its layer
 // table and its kinds, line types, pointages and bridge counts, read as the
-// filter dialogs hold them.
-void ReapplyDisplayFilter(engine::EngineContext* workspace, engine::EngineView* view);
+// filter dialogs hold them; with flipConlines the construction-line kind is
+// flipped on the way. A design without layer sections (no main layer "S",
+// no overlays) is rebuilt without a table, which keeps every item in view: a
+// table of layers that do not exist would show nothing.
+void ReapplyDisplayFilter(engine::EngineContext* workspace, engine::EngineView* view, bool flipConlines = false);
+
+// The number of colours of the screen's palette (NUMCOLORS of a memory device
+// context compatible with the screen); 0 for a screen without a palette.
+int ScreenPaletteColours();
+
+// The value cell of the container's first child when that child is a
+// boolean default; null otherwise.
+std::uint32_t* FirstBooleanValue(defaults::CDefaultContainer& container);
 
 inline constexpr int kChangeDieSide = 29732;
 inline constexpr int kKnifeDown = 13042;
@@ -132,6 +147,12 @@ int DieSidePart(const engine::EngineContext* workspace);
 // The string whose first line names the knife-side menu item: the V-groove
 // texts in workspace mode 1, the knife texts otherwise.
 int DieSideTextId(int workspaceMode, int code);
+
+// ---- property defaults ----
+
+inline constexpr int kApplyDimensionDefaults = 27918;
+inline constexpr int kApplyDimensionAndTextDefaults = 27922;
+inline constexpr int kApplyTextDefaults = 27923;
 
 // ---- units ----
 
@@ -201,8 +222,31 @@ class CDesView : public CQNView {
   // Whether the view's display filter shows construction lines.
   bool IsConlinesShown();
   // Die side commands: 29732 flips the side as one undo step, 13042 sets the
-  // knife down (0) and 13043 up (1).
+  // knife down (0) and 13043 up (1); the views are redrawn and the stage
+  // bar's die-side button follows.
   void SetDieSide(int commandId);
+  // Asks the main frame's active stage bar to show the die side again.
+  void UpdateDieSideButton();
+  // The main frame's active stage bar, or null when the view's frame is not
+  // the main frame or it has none.
+  CStageBar* ActiveStageBar();
+  // Gives the design's dimensions (27918), dimensions and texts (27922) or
+  // texts (27923) the property defaults: the "Property Defaults" folder is
+  // loaded (its load error shown, then nothing), the question asked, the
+  // settings stored as the workspace's own, the size commands run and the
+  // change commands logged as one undo step. False when nothing changed.
+  bool ApplyPropertyDefaults(int commandId);
+  // The question before the defaults are applied (string 18675 naming the
+  // kind string): yes without asking once the application's confirm flag is
+  // clear; a ticked box clears it.
+  static bool ConfirmApplyDefaults(CWnd* owner, int kindTextId);
+  // The dimension change command of the settings, with the sizes in effect
+  // on the workspace, the displayed layers and the format tail; false when a
+  // name cannot be quoted.
+  bool BuildDimensionCommand(const DimensionSettings& settings, std::string& command);
+  // The suffix command of the radius (kind 7) or diameter (kind 8)
+  // dimensions the view shows; empty without a window or such dimensions.
+  std::string BuildSuffixCommandOf(engine::ItemKind kind, int style);
   bool AssemblyMark() const { return assemblyMark_ != 0; }
   bool IsPrepared() const { return prepared_; }
 
@@ -224,6 +268,19 @@ class CDesView : public CQNView {
   void OnConlines();
   void OnUpdateConlines(CCmdUI* pCmdUI);
   void OnKnifeSide(UINT id);
+  void OnApplyDefaults(UINT id);
+  // Dimension-format override (27077): the dialog on the view's override and
+  // the consistent-dimensions switch; OK stores both and updates the views.
+  void OnDimensionFormatOverride();
+  // Structural orientation (26789): the dialog; OK shows the design's side
+  // and grain on the stage bar.
+  void OnStructuralOrientation();
+  // Toolbar layout (26122): the toolbar dialog of the design kind, which
+  // this edition does not have.
+  void OnCustomizeToolbars();
+  // Grain and side (29726-29730, 26009): the stage bar's grain and side
+  // changes.
+  void OnGrainOrSide(UINT id);
   void OnUpdateKnifeSide(CCmdUI* pCmdUI);
   void OnUpdateAssemblyMark(CCmdUI* pCmdUI);
   void OnInert() {}

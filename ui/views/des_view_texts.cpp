@@ -1,9 +1,12 @@
 #include "ui/views/des_view_texts.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "engine/frontend/app_entries.h"
+#include "platform/status_codes.h"
 #include "ui/app/ui_helpers.h"
 
 namespace views {
@@ -24,25 +27,38 @@ std::string printInt(const char* format, int value) {
   return buffer;
 }
 
-// " LAYER " and the quoted layer names, one blank between them.
+// Whether a name can stand as a word of the LAYER option: a letter, then
+// letters, digits, "$" and "_" (the form of section names).
+bool plainSectionName(const std::string& name) {
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front()))) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '$' && c != '_') return false;
+  return true;
+}
+
+// " LAYER " and the layer section names, one blank between them. The option
+// reads its names as bare words and has no quoted form: a name that is not a
+// plain section name refuses the text ("UFANAM", as the quoting helper does).
 bool appendLayers(const std::vector<std::string>& names, std::string& text) {
   text += " LAYER ";
   bool first = true;
   for (const std::string& name : names) {
-    std::string quoted;
-    if (!QuoteNameForCommand(name, quoted)) return false;
+    if (!plainSectionName(name)) {
+      engine::engineSetLastError(status::UFANAM);
+      return false;
+    }
     if (!first) text += ' ';
-    text += quoted;
+    text += name;
     first = false;
   }
   return true;
 }
 
 // A length of the dimension command: relative to the model size under the
-// scale-with-model switch, else in display units.
+// scale-with-model switch (0 without a model size), else in display units.
 std::string dimensionLength(double length, const DimensionParameters& p, const DimensionCommandInputs& in) {
   if (p.scaleUponRebuild) {
-    const double relative = in.modelSize > 0 ? length / in.modelSize : length;
+    const double relative = in.modelSize > 0 ? length / in.modelSize : 0.0;
     return FormatNumber(relative, 'D', 5) + "*#MSIZE";
   }
   const double factor = in.unitFactor > 0 ? in.unitFactor : 1.0;
@@ -87,7 +103,61 @@ std::string textColour(const TextParameters& p) {
   return buffer;
 }
 
+template <size_t N>
+std::string fieldText(const std::array<char, N>& field) {
+  size_t length = 0;
+  while (length < N && field[length] != '\0') ++length;
+  return std::string(field.data(), length);
+}
+
 }  // namespace
+
+DimensionParameters DimensionParametersOf(const engine::PdefDimension& d) {
+  DimensionParameters p;
+  p.fontName = fieldText(d.fontName);
+  p.fontWorkspace = fieldText(d.systemFontName);
+  p.textSize = d.textSize;
+  p.textSize2 = d.metricTextSize;
+  p.rotation = d.rotation;
+  p.formatType = static_cast<unsigned char>(d.formatLetter);
+  p.decimals = d.decimals;
+  p.lineWidth = d.lineWidth;
+  p.lineWidth2 = d.metricLineWidth;
+  p.headType = d.headType;
+  p.headSize = d.headSize;
+  p.metricDecimals = d.metricDecimals;
+  p.positionType = d.positionType;
+  p.unitType = d.unitType;
+  p.trailingZeros = d.trailingZeros;
+  p.rounding = d.roundingValue;
+  p.radiusStyle = d.roundingSuffix;
+  p.diameterStyle = d.dimensionSuffix;
+  p.extensionLength = d.extensionLength;
+  p.extensionLength2 = d.metricExtensionLength;
+  p.extensionGap = d.extensionGap;
+  p.extensionGap2 = d.metricExtensionGap;
+  p.scaleUponRebuild = d.scaledToBoard != 0;
+  p.forceHorizontalText = d.textHorizontal != 0;
+  p.drawClose = d.drawCentreLine != 0;
+  p.useTextExtension = d.extensionTolerance != 0;
+  p.sameTolerancePrefix = fieldText(d.plusMinusText);
+  p.differentToleranceSeparator = fieldText(d.toleranceSeparatorText);
+  return p;
+}
+
+TextParameters TextParametersOf(const engine::PdefText& t) {
+  TextParameters p;
+  p.fontName = fieldText(t.fontName);
+  p.fontWorkspace = fieldText(t.systemFontName);
+  p.rotate = t.rotation;
+  p.size = t.size;
+  p.align = t.alignment;
+  p.kerning = t.kerning;
+  p.scale = t.scale;
+  for (size_t i = 0; i < 4; ++i) p.colour[i] = t.colour[i];
+  p.defaultColour = t.defaultColour != 0;
+  return p;
+}
 
 bool BuildDimensionChangeCommand(const DimensionParameters& p, const DimensionCommandInputs& in,
                                  std::string& command) {

@@ -2,11 +2,14 @@
 // The engine command texts of the design view that apply the property
 // defaults to a design's dimensions and texts, and the tool ids that create
 // items on the current layer. The texts are built from records and plain
-// inputs so that they can be checked without a view; layer and font names go
-// into them only through the quoting helper (QuoteNameForCommand), and a
-// name that cannot be quoted refuses the whole text.
+// inputs so that they can be checked without a view. Font names go into them
+// only through the quoting helper (QuoteNameForCommand); layer section names
+// are bare words of the LAYER option, written only when they are plain
+// section names. A name that cannot be written refuses the whole text.
 #include <string>
 #include <vector>
+
+#include "engine/context/drawing_defaults.h"
 
 namespace views {
 
@@ -42,11 +45,15 @@ struct TextParameters {
   bool defaultColour = false;
 };
 
+// The records as the workspace's dimension and text settings hold them.
+DimensionParameters DimensionParametersOf(const engine::PdefDimension& settings);
+TextParameters TextParametersOf(const engine::PdefText& settings);
+
 // What the dimension change command needs from the view and the workspace.
 struct DimensionCommandInputs {
   std::vector<std::string> layerNames;  // the layers the view's display filter shows
   float unitFactor = 1.0f;              // millimetres per display unit
-  double modelSize = 0;                 // the design's model size ("#MSIZE"), for relative lengths
+  double modelSize = 0;                 // the design's model size ("#MSIZE"); 0 or less: none
   std::string formatTail;               // the " FORMAT ..." tail of the dimension format
 };
 

@@ -18,12 +18,6 @@ namespace views {
 namespace {
 
 // The text with its first "%s" replaced by the value.
-std::string formatWith(const std::string& text, const std::string& value) {
-  const size_t at = text.find("%s");
-  if (at == std::string::npos) return text;
-  return text.substr(0, at) + value + text.substr(at + 2);
-}
-
 std::string lineTypeName(CCadView* view, int lineType) {
   CCadApp* app = GetCadApp();
   engine::EngineContext* workspace = view != nullptr ? view->GetWorkspace() : nullptr;
@@ -103,11 +97,11 @@ CLayerWarningDlg::CLayerWarningDlg(CCadView* view, int lineType, int suggestedLi
 
 BOOL CLayerWarningDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_messageText = formatWith(LoadResourceString(20196), lineTypeName(view_, m_lineType));
+  m_messageText = FormatWithText(LoadResourceString(20196), lineTypeName(view_, m_lineType));
   // No suggestion (-1) asks for text 31999, which does not exist.
   m_suggestionText = LineTypeChoiceText(view_, m_suggestedLineType);
   m_suggestionShown = !m_suggestionText.empty();
-  if (m_suggestionShown) m_suggestionText = formatWith(LoadResourceString(20197), m_suggestionText);
+  if (m_suggestionShown) m_suggestionText = FormatWithText(LoadResourceString(20197), m_suggestionText);
   m_doNotWarnText = LoadResourceString(20201);
   return TRUE;
 }
@@ -125,7 +119,7 @@ BOOL CLayerSelectDlg::OnInitDialog() {
   const int lineType = GetCurrentLineType(view_);
   FillForLineType(lineType);
   m_caption = LoadResourceString(20198);
-  m_groupText = formatWith(LoadResourceString(20199), lineTypeName(view_, lineType));
+  m_groupText = FormatWithText(LoadResourceString(20199), lineTypeName(view_, lineType));
   m_selectedRow = SelectDefaultRow();
   if (m_selectedRow >= 0) m_list.SetCurSel(m_selectedRow);
   UpdateButtons();
@@ -239,7 +233,7 @@ void CLayerSelectDlg::UpdateTexts() {
   } else if (m_choice == 0) {
     m_list.Enable(false);
     m_explanation = m_nameAndClass != 0 ? LoadResourceString(25263)
-                                         : formatWith(LoadResourceString(25264), m_newLayerName);
+                                         : FormatWithText(LoadResourceString(25264), m_newLayerName);
   }
 }
 
@@ -321,6 +315,12 @@ void CLayerSelectDlg::OnOK() {
   }
   // Creating a new layer: the views of this edition create none, so the
   // dialog stays open.
+}
+
+std::string FormatWithText(const std::string& text, const std::string& value) {
+  const size_t at = text.find("%s");
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + value + text.substr(at + 2);
 }
 
 }  // namespace views

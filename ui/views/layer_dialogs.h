@@ -22,6 +22,10 @@ class CCadView;
 
 namespace views {
 
+// The text with its first "%s" replaced by the value (the text as it is
+// without one).
+std::string FormatWithText(const std::string& text, const std::string& value);
+
 // The list of layers in the selection dialog: each item has its text, a
 // layer number and an enabled flag; a disabled (locked) item cannot be
 // selected by a click, a drag or the arrow keys.

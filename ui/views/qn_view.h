@@ -133,6 +133,8 @@ inline constexpr UINT kSaveStageLayoutCommand = 27710;
 inline constexpr UINT kRestoreStageLayoutCommand = 27711;
 inline constexpr int kDocumentLockCommand = 3642;
 inline constexpr int kFirstConfigurationCommand = 29863;
+// A view message that every view answers with 0.
+inline constexpr UINT kViewQueryMessage = 27074;
 inline constexpr int kLastConfigurationCommand = 29878;
 // The string and state of the document-lock item: "unlock document" (19268),
 // enabled, for a repository document not opened from manufacturing
@@ -452,6 +454,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   bool HighGraphics() override;
   void SetHighGraphics(bool on) override;
   void RedrawView(bool now) override;
+  void UpdateNow() override;
+  void ScrollContents(const CPoint& delta) override;
+  WheelTarget WheelTargetAt(const CPoint& screen) override;
+  void ZoomCloseUpAt(const CPoint& screen, int delta, double step) override;
   void StartHoverTimer() override;
   void StopHoverTimer() override;
   bool HoverTimerRunning() override;
@@ -502,6 +508,9 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnMButtonUp(UINT nFlags, CPoint point);
   void OnRButtonDown(UINT, CPoint) {}
   void OnRButtonUp(UINT, CPoint) {}
+  void OnMove(int, int) {}
+  // Message 27074 (0x69C2): answered with 0.
+  LRESULT OnViewQuery(WPARAM, LPARAM) { return 0; }
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -587,8 +596,6 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // One scroll request on bar SB_HORZ or SB_VERT.
   void scrollRequest(int bar, UINT code, UINT thumb);
 
-  // Zooms a dynamic close-up under the wheel; false when none is there.
-  bool wheelZoomsCloseUp(short delta, const POINT& screen);
   engine::EngineViewPtr plotContext_;
   std::unique_ptr<CStage> createdStage_;
   CStage* currentStage_ = nullptr;

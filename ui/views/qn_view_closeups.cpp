@@ -1,6 +1,6 @@
 // The close-up windows of the common view: the view keeps the list (newest
 // first), makes close-ups on still clicks, redraws and closes them with
-// itself, hands the wheel to a dynamic close-up under the pointer, and finds
+// itself, zooms a dynamic close-up under the wheel, and finds
 // the close-up under a point for the tools.
 #include <algorithm>
 #include <cmath>
@@ -97,10 +97,9 @@ void CQNView::SetDrawOption(int option) {
   for (CZoomWnd* closeUp : closeUps_) closeUp->SetDrawOption(option);
 }
 
-bool CQNView::wheelZoomsCloseUp(short delta, const POINT& screen) {
-  CZoomWnd* closeUp = CloseUpAtScreen(screen);
-  if (closeUp == nullptr || closeUp->IsDynamic() == 0) return false;
-  const double step = WheelStep(GetViewValue(27877));
+void CQNView::ZoomCloseUpAt(const CPoint& screen, int delta, double step) {
+  CZoomWnd* closeUp = CloseUpAtScreen(POINT{screen.x, screen.y});
+  if (closeUp == nullptr || closeUp->IsDynamic() == 0) return;
   const bool high = HighGraphics();
   if (high) SetHighGraphics(false);
   CRect client;
@@ -109,7 +108,6 @@ bool CQNView::wheelZoomsCloseUp(short delta, const POINT& screen) {
   closeUp->SetCloseUpZoom(client.Width(), client.Height(), static_cast<float>(factor));
   closeUp->UpdateWindow();
   if (high) SetHighGraphics(true);
-  return true;
 }
 
 }  // namespace views

@@ -8,9 +8,11 @@
 #include "engine/frontend/display_entries.h"
 #include "pal/clock.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/qn_view.h"
+#include "ui/views/zoom_wnd.h"
 
 namespace views {
 
@@ -24,9 +26,22 @@ bool CQNView::InputActive() { return IsActive(); }
 int CQNView::InputFiltered() { return FilterInput(); }
 bool CQNView::InputPartsLayout() { return false; }  // no layouts of parts in this edition's views
 int CQNView::InputToolId() { return GetCurrentToolId(); }
-// The application keeps no "Mouse Setting" group in this edition: the
-// gestures keep their defaults.
-MouseSettings CQNView::InputMouseSettings() { return MouseSettings{}; }
+// The button actions the application read from its "Mouse Setting" group at
+// start-up (0 while it has not read them); the built-in choices without an
+// application object.
+MouseSettings CQNView::InputMouseSettings() {
+  const CQNApp* app = GetApplication();
+  if (app == nullptr) return MouseSettings{};
+  const std::array<int, 11>& options = app->MouseButtonOptions();
+  MouseSettings settings;
+  settings.upOption = options[0];
+  settings.upCtrlOption = options[1];
+  settings.upShiftOption = options[2];
+  settings.moveOption = options[3];
+  settings.move3DOption = options[4];
+  settings.scrollOption = options[5];
+  return settings;
+}
 float CQNView::InputViewValue(int id) { return GetViewValue(id); }
 DWORD CQNView::InputTicks() { return pal::GetTickCount(); }
 bool CQNView::HighGraphics() { return GetPlotContext()->displaySwitches.highGraphics != 0; }
@@ -36,6 +51,29 @@ void CQNView::RedrawView(bool now) {
   if (m_hWnd == nullptr) return;
   CWnd::Invalidate(TRUE);
   if (now) CWnd::UpdateWindow();
+}
+
+void CQNView::UpdateNow() {
+  if (m_hWnd != nullptr) CWnd::UpdateWindow();
+}
+
+void CQNView::ScrollContents(const CPoint& delta) {
+  if (m_hWnd == nullptr || (delta.x == 0 && delta.y == 0)) return;
+  if (scrollBars_) {
+    CView::SetScrollPos(SB_HORZ, CView::GetScrollPos(SB_HORZ) - delta.x, TRUE);
+    CView::SetScrollPos(SB_VERT, CView::GetScrollPos(SB_VERT) - delta.y, TRUE);
+  }
+  CView::ScrollWindow(delta.x, delta.y);
+}
+
+WheelTarget CQNView::WheelTargetAt(const CPoint& screen) {
+  const POINT at{screen.x, screen.y};
+  if (CZoomWnd* closeUp = CloseUpAtScreen(at))
+    return closeUp->IsDynamic() != 0 ? WheelTarget::DynamicCloseUp : WheelTarget::OtherWindow;
+  if (m_hWnd == nullptr) return WheelTarget::None;
+  CRect window;
+  CWnd::GetWindowRect(&window);
+  return window.PtInRect(at) ? WheelTarget::View : WheelTarget::OtherWindow;
 }
 
 void CQNView::StartHoverTimer() {
@@ -66,7 +104,12 @@ void CQNView::RunStillClick(int action, const CPoint& point) {
   LogMouseClick(2, point, middleUpFlags_, 0);
 }
 
-void CQNView::AfterWheelNotch() { ClearItems(2); }
+// The scroll bars follow the zoom; the close-ups keep their picture (they are
+// not repainted for a notch).
+void CQNView::AfterWheelNotch() {
+  updateScrollBars();
+  ClearItems(2);
+}
 
 // ---- the message handlers ----
 
@@ -92,11 +135,9 @@ void CQNView::OnMButtonUp(UINT nFlags, CPoint point) {
 }
 
 BOOL CQNView::OnMouseWheel(UINT, short zDelta, CPoint pt) {
-  // A dynamic close-up under the pointer takes the wheel itself.
-  if (wheelZoomsCloseUp(zDelta, POINT{pt.x, pt.y})) return TRUE;
   POINT client{pt.x, pt.y};
   ScreenToClient(&client);
-  input_.Wheel(zDelta, CPoint(client.x, client.y));
+  input_.Wheel(zDelta, CPoint(client.x, client.y), pt);
   return TRUE;
 }
 
@@ -157,8 +198,9 @@ void CQNView::OnUpdateToolCommand(CCmdUI* pCmdUI) {
   const int id = static_cast<int>(pCmdUI->m_nID);
   pCmdUI->SetCheck(id == GetCurrentToolId() ? 1 : 0);
   const ToolUpdateState state = toolUpdateStateOf(*this);
-  // A playback tool without frames gives way to the default tool.
-  if (id == 25801 && state.animationFrames <= 0 && GetCurrentToolId() == 25801) SelectTool(kNullToolId, 1);
+  // A playback tool without frames gives way to the stage's default tool.
+  if (id == 25801 && state.animationFrames <= 0 && GetCurrentToolId() == 25801)
+    SelectTool(GetStage() != nullptr ? GetStage()->GetDefaultToolId() : kNullToolId, 1);
   pCmdUI->Enable(ToolCommandEnabled(id, state) ? TRUE : FALSE);
 }
 

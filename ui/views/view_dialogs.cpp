@@ -1,8 +1,15 @@
 #include "ui/views/view_dialogs.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "defaults/startup_app_groups.h"
+#include "engine/frontend/document_entries.h"
+#include "engine/frontend/view_entries.h"
+#include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/des_view.h"
+#include "ui/views/qn_view.h"
 
 namespace views {
 
@@ -108,5 +115,128 @@ IMPLEMENT_DYNAMIC(CImportSideGrainDlg, CDialog)
 
 CImportSideGrainDlg::CImportSideGrainDlg(int grain, int side, CWnd* parent)
     : CDialog(IDD, parent), m_grain(grain), m_side(side) {}
+
+// ---- dimension-format override ----
+
+IMPLEMENT_DYNAMIC(CDimFormatOvrrdDlg, CDialog)
+
+namespace {
+constexpr int kMaxFormatDecimals = 6;
+constexpr int kLastUnitIndex = 8;
+constexpr char kInchLetters[4] = {'D', 'Q', 'F', '`'};
+
+int inchFormatChoice(char letter) {
+  switch (letter) {
+    case 'Q':
+    case 'q': return 1;
+    case 'F':
+    case 'f': return 2;
+    case '`':
+    case '\'': return 3;
+    default: return 0;
+  }
+}
+
+int32_t clampDecimals(int32_t decimals) { return std::clamp(decimals, 0, kMaxFormatDecimals); }
+}  // namespace
+
+CDimFormatOvrrdDlg::CDimFormatOvrrdDlg(int32_t overrideOn, engine::DimFormatOverride* record, bool metric,
+                                       int32_t consistent, CWnd* parent)
+    : CDialog(IDD, parent), m_override(overrideOn), m_consistent(consistent), m_metric(metric), record_(record) {}
+
+BOOL CDimFormatOvrrdDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (record_ == nullptr) return TRUE;
+  m_unitIndex = std::clamp<int32_t>(record_->unitType, 0, kLastUnitIndex);
+  m_mmDecimals = clampDecimals(record_->mmDecimals);
+  m_trailingZeros = record_->trailingZeros != 0 ? 1 : 0;
+  m_inchFormat = inchFormatChoice(record_->inchFormat);
+  m_inchDecimals = clampDecimals(record_->inchDecimals);
+  m_rounding = record_->rounding >= 1 ? 1 : 0;
+  m_roundingIndex = m_rounding != 0 ? -1 : 0;
+  if (m_rounding != 0)
+    for (int i = 0; i < 6; ++i)
+      if (std::fabs(1.0 / kRoundingDenominators[i] - 1.0 / record_->rounding) <= 0.005) {
+        m_roundingIndex = i;
+        break;
+      }
+  return TRUE;
+}
+
+void CDimFormatOvrrdDlg::OnOK() {
+  if (record_ != nullptr) {
+    record_->unitType = static_cast<int16_t>(std::clamp<int32_t>(m_unitIndex, 0, kLastUnitIndex));
+    record_->inchFormat = kInchLetters[m_inchFormat >= 0 && m_inchFormat < 4 ? m_inchFormat : 0];
+    record_->inchDecimals = clampDecimals(m_inchDecimals);
+    record_->mmDecimals = clampDecimals(m_mmDecimals);
+    record_->trailingZeros = m_trailingZeros != 0 ? 1 : 0;
+    record_->rounding =
+        m_rounding != 0 && m_roundingIndex >= 0 && m_roundingIndex < 6 ? kRoundingDenominators[m_roundingIndex] : 0;
+  }
+  CDialog::OnOK();
+}
+
+// ---- structural orientation ----
+
+IMPLEMENT_DYNAMIC(CStructOrientDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CStructOrientDlg, CDialog)
+  ON_COMMAND(CStructOrientDlg::kInsideRadio, &CStructOrientDlg::OnInside)
+  ON_COMMAND(CStructOrientDlg::kOutsideRadio, &CStructOrientDlg::OnOutside)
+  ON_COMMAND(CStructOrientDlg::kVerticalRadio, &CStructOrientDlg::OnVertical)
+  ON_COMMAND(CStructOrientDlg::kHorizontalRadio, &CStructOrientDlg::OnHorizontal)
+  ON_COMMAND(CStructOrientDlg::kTurnLeftButton, &CStructOrientDlg::OnTurnLeft)
+  ON_COMMAND(CStructOrientDlg::kTurnRightButton, &CStructOrientDlg::OnTurnRight)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr int kChangeGrainFeature = 29726;
+constexpr int kChangePrintSideFeature = 29729;
+}  // namespace
+
+CStructOrientDlg::CStructOrientDlg(CQNView* view, CWnd* parent) : CDialog(IDD, parent), view_(view) {}
+
+BOOL CStructOrientDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  engine::EngineContext* workspace = view_ != nullptr ? view_->GetWorkspace() : nullptr;
+  if (workspace == nullptr) return TRUE;
+  m_side = engine::engineDesignSide(workspace) == -1 ? 1 : 0;
+  m_grain = engine::engineDesignGrain(workspace) - 1;
+  return TRUE;
+}
+
+void CStructOrientDlg::refitView() {
+  (void)engine::engineZoomToExtents(view_->GetWorkspace(), view_->GetPlotContext(), view_->GetDrawState(), 0.0f);
+  view_->OnUpdate(nullptr, 0, nullptr);
+}
+
+void CStructOrientDlg::Turn(int angle) {
+  m_grain = m_grain != 1 ? 1 : 0;
+  if (view_ == nullptr) return;
+  (void)view_->RotateForGrain(m_grain + 1, 1, angle);
+  refitView();
+  ++m_rotations;
+  TrackFeatureStart(view_, "Change Grain", kChangeGrainFeature, {{"ec_s@Rotate", std::to_string(angle)}});
+}
+
+void CStructOrientDlg::OnOK() {
+  if (view_ != nullptr) {
+    (void)view_->RotateForGrain(m_grain + 1, 0, 0);
+    std::vector<NameValuePair> properties{{"ec_s@Rotate", "0"}};
+    TrackFeatureStart(view_, "Change Grain", kChangeGrainFeature, properties);
+    properties.push_back({"ec_s@Mirror", "true"});
+    TrackFeatureStart(view_, "Change Print Side", kChangePrintSideFeature, properties);
+    (void)view_->ReverseSide(m_side == 0 ? 1 : -1, 0);
+  }
+  CDialog::OnOK();
+}
+
+void CStructOrientDlg::OnCancel() {
+  if (view_ != nullptr && m_rotations > 0) {
+    for (int i = 0; i < m_rotations; ++i) (void)view_->RunCommandLine("undo", nullptr);
+    refitView();
+  }
+  CDialog::OnCancel();
+}
 
 }  // namespace views

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/display_switches.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
 #include "ui/views/layers_dialog.h"
@@ -82,6 +83,87 @@ class CImportSideGrainDlg : public CDialog {
   CImportSideGrainDlg(int grain, int side, CWnd* parent = nullptr);
   int32_t m_grain;
   int32_t m_side;
+};
+
+// The dimension-format override of a design view (template 12114): whether
+// the view prints every dimension in its own format, in which units, inch
+// format and decimals, with trailing zeros, rounded to which inch fraction,
+// and the engine-wide consistent-rounding switch. OK writes the choices into
+// the caller's record; the caller reads the override and consistent flags.
+class CDimFormatOvrrdDlg : public CDialog {
+  DECLARE_DYNAMIC(CDimFormatOvrrdDlg)
+ public:
+  static constexpr UINT IDD = 12114;
+  // The rounding list's fractions of an inch, by their denominators.
+  static constexpr int kRoundingDenominators[6] = {4, 8, 16, 20, 32, 64};
+  CDimFormatOvrrdDlg(int32_t overrideOn, engine::DimFormatOverride* record, bool metric, int32_t consistent,
+                     CWnd* parent = nullptr);
+
+  // The choices from the record: units, decimals, trailing zeros, the inch
+  // format from its letter, and the rounding entry of its denominator.
+  BOOL OnInitDialog() override;
+  // The record from the choices (Q small fractions, F large fractions, the
+  // grave accent sixteenths, D decimal; rounding 0 unless chosen).
+  void OnOK() override;
+
+  int32_t m_override;         // 5423
+  int32_t m_unitIndex = 0;    // 5426: 0..8
+  int32_t m_inchFormat = -1;  // radios from 5432: decimal, small fractions, large fractions, sixteenths
+  int32_t m_roundingIndex = -1;  // 5421: -1 none
+  int32_t m_rounding = 0;        // 5420
+  int32_t m_trailingZeros = 0;   // 5430
+  int32_t m_consistent;          // 5797
+  int32_t m_mmDecimals = 0;      // 5428, 0..6
+  int32_t m_inchDecimals = 0;    // 5436, 0..6
+  bool m_metric;
+
+ private:
+  engine::DimFormatOverride* record_;
+};
+
+class CQNView;
+
+// The structural orientation of the design in a design view (template 578):
+// the side of the board the drawing shows (0 inside, 1 outside) and the
+// direction the grain runs in the view (0 vertical, grain code 1; 1
+// horizontal, code 2). Each quarter turn (5535 counter-clockwise, 5534
+// clockwise) turns the design at once as its own undo step; OK writes the
+// grain and the side, Cancel takes the turns back.
+class CStructOrientDlg : public CDialog {
+  DECLARE_DYNAMIC(CStructOrientDlg)
+ public:
+  static constexpr UINT IDD = 578;
+  static constexpr UINT kInsideRadio = 2848;
+  static constexpr UINT kOutsideRadio = 2849;
+  static constexpr UINT kVerticalRadio = 2851;
+  static constexpr UINT kHorizontalRadio = 2852;
+  static constexpr UINT kTurnLeftButton = 5535;
+  static constexpr UINT kTurnRightButton = 5534;
+  explicit CStructOrientDlg(CQNView* view, CWnd* parent = nullptr);
+
+  // The side from the design side (-1 outside), the grain from the grain code.
+  BOOL OnInitDialog() override;
+  void OnInside() { m_side = 0; }
+  void OnOutside() { m_side = 1; }
+  void OnVertical() { m_grain = 0; }
+  void OnHorizontal() { m_grain = 1; }
+  // A quarter turn: the grain choice flips, the design turns with the new
+  // grain code, the view is fitted and redrawn.
+  void Turn(int angle);
+  void OnTurnLeft() { Turn(90); }
+  void OnTurnRight() { Turn(-90); }
+  void OnOK() override;
+  void OnCancel() override;
+
+  int32_t m_side = -1;
+  int32_t m_grain = -1;
+  int32_t m_dieSide = -1;  // its controls are hidden
+  int32_t m_rotations = 0;
+
+ private:
+  void refitView();
+  CQNView* view_;
+  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace views

@@ -205,12 +205,13 @@ namespace views {
 
 namespace {
 
-// The tool's feedback is taken down before the picture moves under it (the
-// hover step brings it back).
+// The tool's feedback is taken down before the picture moves under it and
+// forgets where it was drawn (the hover step brings it back).
 void hideFeedback(CTool* tool) {
   if (!tool) return;
   tool->ShowFeedback(1);
   tool->EraseFeedback();
+  tool->DetachView();
 }
 
 // Key flags of mouse messages.
@@ -288,13 +289,18 @@ void ViewInputRouter::dragStep(const CPoint& pointer) {
   engine::DeviceArea* area = host_.InputArea();
   const int mode = host_.InputMouseSettings().moveOption;
   if (mode == kDragPan) {
+    // The press point follows the pointer: the existing pixels are scrolled
+    // by the step and only what comes into view is drawn.
     middle_.DragTransform().RestoreInto(*area);
     const CCoord under = host_.PixelToDesign(CCoord(pointer.x, pointer.y));
     const double scale = engine::engineTransformScale(area);
-    (void)middle_.StepTo(pointer);
+    host_.ScrollContents(middle_.StepTo(pointer));
+    const bool keep = host_.HighGraphics();
+    host_.SetHighGraphics(false);
     area->tx += static_cast<float>((under.x - middle_.DragDesignPoint().x) * scale);
     area->ty += static_cast<float>((under.y - middle_.DragDesignPoint().y) * scale);
-    host_.RedrawView(true);
+    host_.UpdateNow();
+    host_.SetHighGraphics(keep);
   } else if (mode == kDragZoom) {
     const double m = DragZoomFactor(middle_.PressPoint().y, pointer.y, area->height);
     if (!ZoomWorthDrawing(m)) return;
@@ -332,13 +338,19 @@ void ViewInputRouter::MButtonUp(UINT flags, const CPoint& point) {
   middle_.Release();
 }
 
-void ViewInputRouter::Wheel(int delta, const CPoint& client) {
+void ViewInputRouter::Wheel(int delta, const CPoint& client, const CPoint& screen) {
   if (host_.InputMouseSettings().scrollOption == 0) return;
+  const WheelTarget target = host_.WheelTargetAt(screen);
+  if (target == WheelTarget::None) return;
   const bool moveCenter = host_.InputViewValue(kMoveCenterId) != 0.0f;
   host_.StartHoverTimer();
   lastWheelTick_ = host_.InputTicks();
   const double step = WheelStep(host_.InputViewValue(kWheelPercentId));
-  if (middle_.IsDown()) return;
+  if (target == WheelTarget::DynamicCloseUp) {
+    host_.ZoomCloseUpAt(screen, delta, step);
+    return;
+  }
+  if (middle_.IsDown() || target != WheelTarget::View) return;
   wheel_.Accumulate(delta, step);
   if (wheel_.NeedsRestart(client)) {
     wheel_.Start(client, delta, step, host_.PixelToDesign(CCoord(client.x, client.y)), windowCentre(),
@@ -374,6 +386,7 @@ void ViewInputRouter::HoverStep() {
   if (CTool* tool = host_.InputTool(0)) {
     tool->ShowFeedback(0);
     tool->EraseFeedback();
+    tool->SetView(host_.InputCadView());
   }
   if (!middle_.IsDragging() && host_.HoverTimerRunning()) host_.StopHoverTimer();
 }

@@ -191,6 +191,8 @@ bool InputReachesTool(bool active, int filtered, bool partsLayout, int toolId);
 
 // ---- the input router ----
 
+enum class WheelTarget { None, View, DynamicCloseUp, OtherWindow };
+
 // What the input router needs of its view. The common view implements it
 // over its window, graphics part and tool manager; tests implement it with a
 // device area and a recording tool.
@@ -215,6 +217,18 @@ class ViewInputHost {
   virtual void SetHighGraphics(bool on) = 0;
   // Invalidate (erase) and, with `now`, update at once.
   virtual void RedrawView(bool now) = 0;
+  // Paints what is invalid now (the window's update).
+  virtual void UpdateNow() = 0;
+  // A pan step of `delta` pixels: the scroll positions move back by it (the
+  // design moved that way) and the window contents are scrolled by it.
+  virtual void ScrollContents(const CPoint& delta) = 0;
+  // What lies under the pointer of a wheel event (a screen point): nothing,
+  // this view, one of its close-ups that follows the wheel (dynamic), or
+  // some other window.
+  virtual WheelTarget WheelTargetAt(const CPoint& screen) = 0;
+  // Zooms the dynamic close-up under the screen point by one wheel event:
+  // its factor times (1 + delta * step / 120), drawn at once.
+  virtual void ZoomCloseUpAt(const CPoint& screen, int delta, double step) = 0;
   virtual void StartHoverTimer() = 0;
   virtual void StopHoverTimer() = 0;
   virtual bool HoverTimerRunning() = 0;
@@ -226,7 +240,8 @@ class ViewInputHost {
   virtual bool MovesForwarded() = 0;
   virtual void FocusView() = 0;
   virtual void RunStillClick(int action, const CPoint& point) = 0;
-  // After a wheel notch: close-ups refreshed, temporary items of kind 2 cleared.
+  // After a wheel notch: scroll bars and close-ups refreshed, temporary
+  // items of kind 2 cleared, and the close-ups kept from repainting for it.
   virtual void AfterWheelNotch() = 0;
 };
 
@@ -242,16 +257,16 @@ class ViewInputRouter {
   void MouseMove(UINT flags, const CPoint& point);
   void MButtonDown(const CPoint& point);
   void MButtonUp(UINT flags, const CPoint& point);
-  // A wheel event at a client point.
-  void Wheel(int delta, const CPoint& client);
+  // A wheel event at a client point (`screen`: the same point on the screen).
+  void Wheel(int delta, const CPoint& client, const CPoint& screen);
   // Keys and characters: true when the view processes them (the framework's
   // default first, then the tool's OnKeyDown); an inactive or filtered view
   // swallows them.
   bool KeyDown(UINT key, UINT repeat, UINT flags);
   bool TakesCharacters();
   void Timer(UINT_PTR id);
-  // The hover step: the tool's feedback back on the new picture; the hover
-  // timer stops unless a middle drag runs.
+  // The hover step: the tool's feedback back on the new picture (it is
+  // given the view again); the hover timer stops unless a middle drag runs.
   void HoverStep();
   // Ends the wheel sequence (activation, fitting, zooming out, tool refresh).
   void EndWheelSequence() { wheel_.End(); }

@@ -1,10 +1,13 @@
-// Wheel zoom in the real window: started under a virtual X server, the
-// application opens the sample design in its design view; wheel events sent
-// to the view's window zoom its view transform as a wheel sequence does: each
-// notch multiplies the scale from the sequence's start, and the design point
-// under the pointer at the first notch stays under the pointer. Answers 0 on
-// success.
+// Wheel zoom and middle-button pan in the real window: started under a
+// virtual X server, the application opens the sample design in its design
+// view; wheel events sent to the view's window zoom its view transform as a
+// wheel sequence does: each notch multiplies the scale from the sequence's
+// start, and the design point under the pointer at the first notch stays
+// under the pointer. A drag with the middle button then pans: the design
+// point under the press follows the pointer and the scale stays. Answers 0
+// on success.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
@@ -33,7 +36,21 @@ void wheel(QWidget* widget, QPoint at, int delta) {
   for (int i = 0; i < 5; ++i) pal_test::pump();
 }
 
-// Checks the scale against the start and the anchor against its pixel.
+void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::MiddleButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+  for (int i = 0; i < 3; ++i) pal_test::pump();
+}
+
+// A middle-button drag from `from` to `to` over a few moves.
+void middleDrag(QWidget* widget, QPoint from, QPoint to) {
+  mouse(widget, QEvent::MouseButtonPress, from, Qt::MiddleButton);
+  for (int step = 1; step <= 4; ++step)
+    mouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::MiddleButton);
+  mouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// Checks the scale against the start and the anchor against the pointer.
 int check(views::CDesView* view, float startScale, double expected, const CCoord& anchor, QPoint at,
           const char* what) {
   const float scale = engine::engineTransformScale(view->GetDrawState());
@@ -42,7 +59,7 @@ int check(views::CDesView* view, float startScale, double expected, const CCoord
               scale, scale / startScale, expected, pixel.x, pixel.y, at.x(), at.y());
   if (std::fabs(scale / startScale - expected) > 1e-3) return fail("the scale is not the sequence's product");
   if (std::fabs(pixel.x - at.x()) > 1.0f || std::fabs(pixel.y - at.y()) > 1.0f)
-    return fail("the first notch's design point left its pixel");
+    return fail("the design point left the pointer");
   return 0;
 }
 
@@ -80,6 +97,14 @@ int main(int, char**) {
     const QPoint second(first.x() + 3, first.y() + 4);
     wheel(widget, second, 120);
     result |= check(view, startScale, 1.21, anchor, first, "two notches");
+
+    // Far from the wheel's point: a middle drag pans by the pointer's way.
+    const QPoint press(widget->width() / 2, widget->height() / 2);
+    const QPoint release(press.x() + 60, press.y() - 40);
+    const float zoomedScale = engine::engineTransformScale(view->GetDrawState());
+    const CCoord grabbed = view->DeviceToDesign(CCoord(press.x(), press.y()));
+    middleDrag(widget, press, release);
+    result |= check(view, zoomedScale, 1.0, grabbed, release, "middle-button pan");
   }
   app.m_pMainWnd->DestroyWindow();
   pal_test::pump();

@@ -5,6 +5,7 @@
 #include "defaults/startup_plotting_style.h"
 #include "ui/app/qn_app.h"
 #include "defaults/dimension_format_defaults.h"
+#include "defaults/property_groups.h"
 #include "platform/strings.h"
 #include "ui/views/des_view.h"
 
@@ -236,6 +237,16 @@ TEST_F(AppSwitches, DraftingAndOverrun) {
   EXPECT_NE(app.GetOverrunSettings().enabled, before);
   ToggleOverrun(app);
   EXPECT_EQ(app.GetOverrunSettings().enabled, before);
+}
+
+TEST(FirstBoolean, TheValueCellOfABooleanFirstChild) {
+  defaults::CDimensionFormatDefaults format(nullptr);  // first child "OverrideDimFormat", a switch
+  std::uint32_t* cell = FirstBooleanValue(format);
+  ASSERT_NE(cell, nullptr);
+  *cell = 1;
+  EXPECT_TRUE(dynamic_cast<defaults::CBooleanDefault&>(*format.children.front()).GetBool());
+  defaults::CTextDefaults text(nullptr);  // first child: the font name
+  EXPECT_EQ(FirstBooleanValue(text), nullptr);
 }
 
 TEST(DieSide, MenuTextDependsOnTheWorkspaceModeAndTheCode) {

@@ -2,6 +2,7 @@
 // layer-creation tools.
 #include <gtest/gtest.h>
 
+#include "ui/viewcore/dimension_sizes.h"
 #include "ui/views/des_view_texts.h"
 
 namespace views {
@@ -23,12 +24,12 @@ DimensionParameters plainDimension() {
 
 TEST(DimensionCommand, WholeTextInOrder) {
   DimensionCommandInputs in;
-  in.layerNames = {"Dims", "Main"};
+  in.layerNames = {"S", "O2"};
   in.formatTail = " FORMAT 2";
   std::string text;
   ASSERT_TRUE(BuildDimensionChangeCommand(plainDimension(), in, text));
   EXPECT_EQ(text,
-            "CHANGE SEC : LAYER \"Dims\" \"Main\" DIM LEVEL 0 TO FONT 'Arial' SIZE DSIZE ORIENT 0.00 HEADTYPE  3"
+            "CHANGE SEC : LAYER S O2 DIM LEVEL 0 TO FONT 'Arial' SIZE DSIZE ORIENT 0.00 HEADTYPE  3"
             " HEADSIZE  4 SWIDTH 0.50000 POSTYPE 1 EXTLEN 2.00000 EXTGAP 1.00000 UNITTYPE 2  FORMAT 2");
 }
 
@@ -61,11 +62,16 @@ TEST(DimensionCommand, LengthsInDisplayUnits) {
   EXPECT_NE(text.find(" EXTLEN 1.00000 "), std::string::npos) << text;
 }
 
-TEST(ChangeCommands, NamesThatCannotBeQuotedRefuseTheText) {
-  DimensionCommandInputs in;
-  in.layerNames = {"bad\nname"};
+TEST(ChangeCommands, NamesThatCannotBeWrittenRefuseTheText) {
   std::string text = "kept";
-  EXPECT_FALSE(BuildDimensionChangeCommand(plainDimension(), in, text));
+  // Layer names are bare words: only plain section names pass.
+  for (const char* name : {"bad\nname", "two words", "S;DELETE", "\"S\"", "", "1S"}) {
+    DimensionCommandInputs in;
+    in.layerNames = {"S", name};
+    EXPECT_FALSE(BuildDimensionChangeCommand(plainDimension(), in, text)) << name;
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(BuildTextChangeCommand(TextParameters{}, in.layerNames, 1.0f, text)) << name;
+  }
   EXPECT_EQ(text, "kept");
   TextParameters t;
   t.fontName = "x\ry";
@@ -85,13 +91,13 @@ TEST(TextCommand, WholeTextWithColours) {
   t.colour[0] = 10;
   t.colour[3] = 40;
   std::string text;
-  ASSERT_TRUE(BuildTextChangeCommand(t, {"L1"}, 1.0f, text));
+  ASSERT_TRUE(BuildTextChangeCommand(t, {"O1"}, 1.0f, text));
   EXPECT_EQ(text,
-            "CHANGE SEC : LAYER \"L1\" TEXT LEVEL 0 TO FONT `fw` `Sans``Serif`  SIZE 0.100 ORIENT 90.00"
+            "CHANGE SEC : LAYER O1 TEXT LEVEL 0 TO FONT `fw` `Sans``Serif`  SIZE 0.100 ORIENT 90.00"
             " EXPAND 1.000 WSCALE 1.000 CENTER  CMYK 10 0 0 40 ''");
   t.defaultColour = true;
   t.align = 99;
-  ASSERT_TRUE(BuildTextChangeCommand(t, {"L1"}, 1.0f, text));
+  ASSERT_TRUE(BuildTextChangeCommand(t, {"O1"}, 1.0f, text));
   EXPECT_NE(text.find(" BOTTOM RIGHT  CMYK 0 0 0 0 \"-\""), std::string::npos) << text;
 }
 
@@ -111,6 +117,41 @@ TEST(SizeCommands, DimensionAndTextSizes) {
 TEST(SuffixCommand, OnlyForDimensionsFound) {
   EXPECT_EQ(BuildSuffixCommand("(7,1) (7,4)", 2), "CHANGE (7,1) (7,4) LEVEL 0 TO RDSUFFIX 2");
   EXPECT_EQ(BuildSuffixCommand("", 2), "");
+}
+
+TEST(DimensionFormatTail, FirstUnitThenTheSecondOfTheDualTypes) {
+  DimensionSettings settings;
+  settings.formatLetter = 'F';
+  settings.decimals = 4;
+  settings.metricDecimals = 2;
+  settings.trailingZeros = 0;
+  struct Case {
+    int unitType;
+    bool metric;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {0, false, " FORMAT 4/"},         {0, true, " FORMAT 2"},  {1, true, " FORMAT 4/"},
+      {2, false, " FORMAT 2"},          {3, false, " FORMAT 4/ FORMAT2 2"},
+      {4, false, " FORMAT 2 FORMAT2 4/"}, {5, false, " FORMAT 4/"}, {8, true, " FORMAT 2 FORMAT2 4/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildDimensionFormatText(c.unitType, c.metric, settings), c.tail) << c.unitType;
+  settings.trailingZeros = 1;
+  settings.formatLetter = 'D';
+  EXPECT_EQ(BuildDimensionFormatText(2, true, settings), " FORMAT 2.");
+  settings.formatLetter = 'Q';
+  EXPECT_EQ(BuildDimensionFormatText(1, false, settings), " FORMAT 4//");
+  settings.formatLetter = '`';
+  EXPECT_EQ(BuildDimensionFormatText(1, false, settings), " FORMAT 4`");
+}
+
+TEST(DimensionCommand, ModelRelativeLengthsWithoutAModelSizeAreZero) {
+  DimensionParameters p = plainDimension();
+  p.scaleUponRebuild = true;
+  std::string text;
+  ASSERT_TRUE(BuildDimensionChangeCommand(p, DimensionCommandInputs{}, text));
+  EXPECT_NE(text.find(" SWIDTH 0.00000*#MSIZE"), std::string::npos) << text;
+  EXPECT_NE(text.find(" EXTLEN 0.00000*#MSIZE EXTGAP 0.00000*#MSIZE"), std::string::npos) << text;
 }
 
 TEST(LayerCreationTools, RangeEnds) {

@@ -22,6 +22,12 @@ class RecordingTool : public CTool {
   void OnLButtonUp(CCadView*, UINT, CPoint) override { calls.push_back("up"); }
   void OnMouseMove(CCadView*, UINT, CPoint) override { calls.push_back("move"); }
   void OnTimer(UINT_PTR) override { calls.push_back("timer"); }
+  // The feedback callbacks, apart from the input.
+  std::vector<std::string> feedback;
+  void ShowFeedback(int on) override { feedback.push_back(on ? "show 1" : "show 0"); }
+  void EraseFeedback() override { feedback.push_back("erase"); }
+  void DetachView() override { feedback.push_back("reset"); }
+  void SetView(CCadView*) override { feedback.push_back("view"); }
 };
 
 class FakeHost : public ViewInputHost {
@@ -40,6 +46,10 @@ class FakeHost : public ViewInputHost {
   bool capture = false;
   bool timer = false;
   int redraws = 0;
+  int updates = 0;
+  CPoint scrolled{0, 0};
+  WheelTarget wheelTarget = WheelTarget::View;
+  std::vector<std::pair<int, double>> closeUpZooms;
   std::vector<std::pair<int, CPoint>> stillClicks;
 
   FakeHost() {
@@ -71,6 +81,13 @@ class FakeHost : public ViewInputHost {
   bool HighGraphics() override { return highGraphics; }
   void SetHighGraphics(bool on) override { highGraphics = on; }
   void RedrawView(bool) override { ++redraws; }
+  void UpdateNow() override { ++updates; }
+  void ScrollContents(const CPoint& delta) override {
+    scrolled.x += delta.x;
+    scrolled.y += delta.y;
+  }
+  WheelTarget WheelTargetAt(const CPoint&) override { return wheelTarget; }
+  void ZoomCloseUpAt(const CPoint&, int delta, double step) override { closeUpZooms.emplace_back(delta, step); }
   void StartHoverTimer() override { timer = true; }
   void StopHoverTimer() override { timer = false; }
   bool HoverTimerRunning() override { return timer; }
@@ -94,35 +111,63 @@ TEST(RouterWheel, OneSequenceZoomsFromItsStartAboutTheFirstPoint) {
   ViewInputRouter router(host);
   const CPoint first(200, 150);
   const CCoord anchor = host.PixelToDesign(CCoord(first.x, first.y));
-  router.Wheel(120, first);
+  router.Wheel(120, first, first);
   EXPECT_NEAR(host.area.m11, 2.2, 1e-5);
   expectAt(host, anchor, first, "after one notch");
   EXPECT_TRUE(host.timer) << "the hover timer runs";
   EXPECT_TRUE(host.highGraphics) << "high graphics is back after the notch";
 
-  router.Wheel(120, CPoint(203, 154));  // 5 pixels away: the same sequence
+  router.Wheel(120, CPoint(203, 154), CPoint(203, 154));  // 5 pixels away: the same sequence
   EXPECT_NEAR(host.area.m11, 2.42, 1e-5);
   expectAt(host, anchor, first, "after two notches");
 
   const CPoint far(214, 154);  // 11 pixels from the sequence point: a new one
   const CCoord farAnchor = host.PixelToDesign(CCoord(far.x, far.y));
-  router.Wheel(-120, far);
+  router.Wheel(-120, far, far);
   EXPECT_NEAR(host.area.m11, 2.42 * 0.9, 1e-5);
   expectAt(host, farAnchor, far, "a new sequence zooms about its own point");
+}
+
+TEST(RouterWheel, ADynamicCloseUpUnderThePointerTakesTheNotch) {
+  FakeHost host;
+  host.wheelTarget = WheelTarget::DynamicCloseUp;
+  ViewInputRouter router(host);
+  router.Wheel(-120, CPoint(10, 10), CPoint(400, 300));
+  ASSERT_EQ(host.closeUpZooms.size(), 1u);
+  EXPECT_EQ(host.closeUpZooms[0].first, -120);
+  EXPECT_DOUBLE_EQ(host.closeUpZooms[0].second, 0.1);
+  EXPECT_FLOAT_EQ(host.area.m11, 2.0f) << "the view itself stays";
+  EXPECT_FALSE(router.Sequence().IsRunning());
+  EXPECT_TRUE(host.timer);
+
+  // Over another window the notch counts for the timers but zooms nothing;
+  // with nothing under the pointer it is ignored altogether.
+  FakeHost other;
+  other.wheelTarget = WheelTarget::OtherWindow;
+  ViewInputRouter b(other);
+  b.Wheel(120, CPoint(10, 10), CPoint(10, 10));
+  EXPECT_FLOAT_EQ(other.area.m11, 2.0f);
+  EXPECT_TRUE(other.timer);
+  FakeHost none;
+  none.wheelTarget = WheelTarget::None;
+  ViewInputRouter c(none);
+  c.Wheel(120, CPoint(10, 10), CPoint(10, 10));
+  EXPECT_FALSE(none.timer);
+  EXPECT_EQ(c.LastWheelTick(), 0u);
 }
 
 TEST(RouterWheel, SwitchedOffOrMiddleButtonDown) {
   FakeHost off;
   off.settings.scrollOption = 0;
   ViewInputRouter a(off);
-  a.Wheel(120, CPoint(10, 10));
+  a.Wheel(120, CPoint(10, 10), CPoint(10, 10));
   EXPECT_FLOAT_EQ(off.area.m11, 2.0f);
   EXPECT_FALSE(off.timer);
 
   FakeHost held;
   ViewInputRouter b(held);
   b.MButtonDown(CPoint(5, 5));
-  b.Wheel(120, CPoint(10, 10));
+  b.Wheel(120, CPoint(10, 10), CPoint(10, 10));
   EXPECT_FLOAT_EQ(held.area.m11, 2.0f);
   EXPECT_NE(b.LastWheelTick(), 0u) << "the notch still counts for the still-click pause";
 }
@@ -130,7 +175,7 @@ TEST(RouterWheel, SwitchedOffOrMiddleButtonDown) {
 TEST(RouterWheel, AMoveFarFromTheSequenceEndsIt) {
   FakeHost host;
   ViewInputRouter router(host);
-  router.Wheel(120, CPoint(100, 100));
+  router.Wheel(120, CPoint(100, 100), CPoint(100, 100));
   router.MouseMove(0, CPoint(115, 110));
   EXPECT_TRUE(router.Sequence().IsRunning());
   router.MouseMove(0, CPoint(121, 100));
@@ -150,9 +195,17 @@ TEST(RouterMiddle, PanKeepsThePressPointUnderThePointer) {
   router.MouseMove(0x10, CPoint(104, 100));
   ASSERT_TRUE(router.Middle().IsDragging());
   EXPECT_TRUE(host.capture);
+  EXPECT_EQ(host.tool.feedback, (std::vector<std::string>{"show 1", "erase", "reset"}))
+      << "the feedback goes before the picture moves";
   router.MouseMove(0x10, CPoint(160, 70));
   expectAt(host, pressDesign, CPoint(160, 70), "after the drag");
   EXPECT_FLOAT_EQ(host.area.m11, 2.0f);
+  // The window contents were scrolled by the pointer's way from the press,
+  // and each step painted only what came into view.
+  EXPECT_EQ(host.scrolled.x, 60);
+  EXPECT_EQ(host.scrolled.y, -30);
+  EXPECT_EQ(host.updates, 1);
+  EXPECT_EQ(host.redraws, 0);
   router.MButtonUp(0, CPoint(160, 70));
   EXPECT_TRUE(host.highGraphics);
   EXPECT_FALSE(host.capture);
@@ -194,7 +247,7 @@ TEST(RouterMiddle, StillClicks) {
   for (const Case& c : cases) {
     FakeHost host;
     ViewInputRouter router(host);
-    router.Wheel(0, CPoint(500, 500));  // sets the last wheel tick
+    router.Wheel(0, CPoint(500, 500), CPoint(500, 500));  // sets the last wheel tick
     host.ticks += c.sinceWheel;
     router.MButtonDown(CPoint(100, 100));
     router.MButtonUp(c.flags, c.release);
@@ -233,10 +286,13 @@ TEST(RouterRouting, ActiveFilteredAndPartsLayouts) {
 TEST(RouterTimer, TheHoverStepStopsTheTimerUnlessADragRuns) {
   FakeHost host;
   ViewInputRouter router(host);
-  router.Wheel(120, CPoint(10, 10));
+  router.Wheel(120, CPoint(10, 10), CPoint(10, 10));
   ASSERT_TRUE(host.timer);
+  host.tool.feedback.clear();
   router.Timer(kHoverTimerId);
   EXPECT_FALSE(host.timer);
+  EXPECT_EQ(host.tool.feedback, (std::vector<std::string>{"show 0", "erase", "view"}))
+      << "the tool draws its feedback again on the new picture";
   router.MButtonDown(CPoint(50, 50));
   router.MouseMove(0x10, CPoint(60, 50));
   router.MouseMove(0x10, CPoint(70, 50));
