@@ -194,6 +194,16 @@ int CQNView::AskSideAndGrain() {
   return 1;
 }
 
+int CQNView::ApplyGrainAndSide(int rotate, int flip) {
+  CMainFrame* frame = GetMainFrame(this);
+  CStageBar* bar = frame != nullptr ? frame->GetActiveStageBar() : nullptr;
+  if (bar == nullptr) return 0;
+  int result = 0;
+  if (rotate) result = bar->ChangeGrain(1, 0);
+  if (flip) result = bar->TogglePrintSideCommand();
+  return result;
+}
+
 void CQNView::OnDocumentLock() {
   const documents::CQNDoc* doc = GetQNDocument();
   if (doc == nullptr || !GetDocumentLockItem(WorkspaceMode(), doc->GetPathName()).enabled) return;
