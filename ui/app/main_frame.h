@@ -158,6 +158,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CStageBar* GetStageBar(DWORD kind);
   // The bar of the active view's kind; the design bar without a view.
   CStageBar* GetActiveStageBar();
+  C3DStageBar* Get3DStageBar() { return stageBar3D_; }
+  // The auxiliary bar of the full product: never made in this edition.
+  CStageBar* GetAuxiliaryBar() { return nullptr; }
   // A view that goes leaves every stage bar that serves it.
   void ForgetStageBarView(CStageBarView* view);
   CToolbarRegistry* Toolbars() { return toolbars_.get(); }

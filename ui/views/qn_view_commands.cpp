@@ -61,6 +61,8 @@ void OpenNcFile(CView* activeView) {
     doc->SetPathName(path.c_str(), TRUE);
     engine::engineSetWorkspaceFileName(view->GetWorkspace(), path);
     doc->SetModifiedFlag(TRUE);
+    if (CMainFrame* frame = CQNView::GetMainFrame(view))
+      if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->UpdateSideAndGrainButtons();
   }
   TrackEvent("Help", {{"ec_s@HelpType", "Open NC File"},
                       {"ec_s@DiagType", FirstLine(LoadResourceString(kOpenNcFileCommand))}});
