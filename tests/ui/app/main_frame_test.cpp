@@ -849,12 +849,29 @@ TEST_F(MainFrameTest, ThePdfWriterMessageTheHelpIndexAndTheNewWindowItemAreTheFr
   EXPECT_EQ(frame->SendMessage(done, 1, 2), 0);
   EXPECT_FALSE(frame->PdfWriterPending());
   EXPECT_TRUE(frame->OnCmdMsg(ID_HELP_INDEX, CN_COMMAND, nullptr, nullptr));
-  // New Window has an update entry that leaves the item as it is.
-  CCmdUI ui;
-  ui.m_nID = ID_WINDOW_NEW;
-  ui.enabled = true;
-  EXPECT_TRUE(ui.DoUpdate(frame, TRUE));
-  EXPECT_TRUE(ui.enabled);
+  // New Window and File > Open have update entries that leave the items as
+  // they are: never disabled (the commands themselves are the framework's).
+  for (UINT id : {ID_WINDOW_NEW, 57601u}) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.enabled = true;
+    EXPECT_TRUE(ui.DoUpdate(frame, FALSE)) << id;
+    EXPECT_TRUE(ui.enabled) << id;
+    EXPECT_FALSE(ui.m_bEnableChanged) << id;
+  }
+}
+
+TEST_F(MainFrameTest, WithoutAViewThePopupsKeepTheItemsOfTheMenuResource) {
+  CMenu grain, side, dieSide;
+  ASSERT_TRUE(grain.CreatePopupMenu() && side.CreatePopupMenu() && dieSide.CreatePopupMenu());
+  grain.AppendMenu(MF_STRING, 26110, "Grain");
+  side.AppendMenu(MF_STRING, 26009, "Side");
+  dieSide.AppendMenu(MF_STRING, 29731, "Die side");
+  for (CMenu* menu : {&grain, &side, &dieSide})
+    (void)frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->m_hMenu), 0);
+  EXPECT_EQ(grain.GetMenuItemID(0), 26110u);
+  EXPECT_EQ(side.GetMenuItemID(0), 26009u);
+  EXPECT_EQ(dieSide.GetMenuItemID(0), 29731u);
 }
 
 TEST_F(MainFrameTest, TheBarItemsShowAndSwitchTheirBars) {

@@ -1873,8 +1873,10 @@ TEST_F(DesignViewTest, ActivationAsksADesignWithoutSideOrGrainForThemButNotADraw
   script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog&) -> INT_PTR { return IDCANCEL; });
   view->OnActivateView(TRUE, view, nullptr);
   EXPECT_EQ(script.pending(), 0u);
-  // An already active view is not asked again.
+  // An already active view changes nothing: no question, the status text stays.
+  frame->SetStatusText("kept", 1);
   view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "kept");
   // A drawing of the foreign format is never asked (any box would fail here).
   view->OnActivateView(FALSE, nullptr, view);
   view->GetQNDocument()->fileType = 55;
