@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,40 +68,17 @@ void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
   });
 }
 
-// Hands one file to a running program; false when none took the request.
-// The request's integer is 1, which the program answers when it took the
-// file to open; 0 means it did not (its window was disabled by a dialog).
-bool handOver(const std::string& file, const std::string& socket, int32_t& answer) {
-  // The running program has its own working folder: the path goes whole.
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(file, error);
-  const std::vector<char> request = pal::encodeOpenRequest(error ? file : full.string(), 1);
-  return !request.empty() && pal::sendOpenRequest(socket, request, answer);
-}
-
-// The files named on the command line go, in their order, to a running
-// program when one answers; true when it took the first. Files it did not
-// take are named on the error stream and counted in `missed`.
-bool handedOver(const std::vector<std::string>& files, const std::string& socket, int& missed) {
-  missed = 0;
-  if (files.empty() || socket.empty()) return false;
-  for (size_t i = 0; i < files.size(); ++i) {
-    int32_t answer = 0;
-    const bool taken = handOver(files[i], socket, answer);
-    if (!taken && i == 0) return false;
-    if (taken && answer == 1) continue;
-    ++missed;
-    std::fprintf(stderr, "Zoreza: the running program did not take %s\n", files[i].c_str());
-  }
-  return true;
-}
-
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
   const std::string socket = handOverSocket();
-  int missed = 0;
-  if (handedOver(arguments, socket, missed)) return missed == 0 ? 0 : 1;
+  // A running program takes the named files; this start then ends.
+  std::vector<std::string> missed;
+  if (pal::handOverFiles(socket, arguments, missed)) {
+    for (const std::string& file : missed)
+      std::fprintf(stderr, "Zoreza: the running program did not take %s\n", file.c_str());
+    return missed.empty() ? 0 : 1;
+  }
   ShellApp app;
   app.m_start.files = arguments;
   // Without a file the bundled sample design is shown.
