@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace pal {
 
@@ -164,6 +165,22 @@ bool sendOpenRequest(const std::string& socketPath, const std::vector<char>& req
   ::close(fd);
   if (ok) std::memcpy(&answer, reply, sizeof answer);
   return ok;
+}
+
+bool handOverFiles(const std::string& socketPath, const std::vector<std::string>& files,
+                   std::vector<std::string>& missed) {
+  missed.clear();
+  if (files.empty() || socketPath.empty()) return false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(files[i], error);
+    const std::vector<char> request = encodeOpenRequest(error ? files[i] : full.string(), 1);
+    int32_t answer = 0;
+    const bool answered = !request.empty() && sendOpenRequest(socketPath, request, answer);
+    if (!answered && i == 0) return false;
+    if (!answered || answer != 1) missed.push_back(files[i]);
+  }
+  return true;
 }
 
 }  // namespace pal

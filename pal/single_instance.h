@@ -59,4 +59,13 @@ class SingleInstanceServer {
 // it (within 5 seconds; the program serves requests once its start is done).
 [[nodiscard]] bool sendOpenRequest(const std::string& socketPath, const std::vector<char>& request, int32_t& answer);
 
+// Hands the files, in their order, to a running program, each path made
+// absolute first (the program has its own working folder) and sent with the
+// integer 1, which the program answers when it took the file. False when no
+// program took the first file (the caller then starts itself); otherwise
+// true, with the files the program did not take (no answer, or an answer
+// other than 1) in `missed`.
+[[nodiscard]] bool handOverFiles(const std::string& socketPath, const std::vector<std::string>& files,
+                                 std::vector<std::string>& missed);
+
 }  // namespace pal

@@ -210,6 +210,10 @@ SectionSpec storedTextSection(const std::vector<std::string>& lines) {
   return byteSection(20, r.bytes);
 }
 
+SectionSpec nativeDesignVariables() {
+  return variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f)});
+}
+
 std::vector<std::uint8_t> writeDesignWorkspace(const DesignWriter& design, std::vector<SectionSpec> more) {
   std::vector<SectionSpec> sections = design.sections();
   const bool hasVariables =

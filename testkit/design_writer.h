@@ -93,6 +93,10 @@ std::vector<std::uint8_t> groupRecord(std::int32_t word, std::int16_t members);
 // is written as several records of the same name; each piece after the
 // first counts as a member of a top-level group holding it.
 SectionSpec variablesSection(const std::vector<StoredVariable>& variables);
+// The variables section every design the program saves carries: its grain
+// ("GRAIN" 1) and its side ("SIDE" 1, outside up), as the start-up defaults
+// give them; with them an opened design is not asked for its side and grain.
+SectionSpec nativeDesignVariables();
 // A variables section of records placed as they stand.
 SectionSpec variableRecordsSection(std::vector<std::vector<std::uint8_t>> records);
 

@@ -27,7 +27,7 @@ std::vector<std::uint8_t> writeSampleCarton() {
   d.items().text(130, 80, 4, "Front");
   d.close();
   d.close();
-  return writeDesignWorkspace(d);
+  return writeDesignWorkspace(d, {nativeDesignVariables()});
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {

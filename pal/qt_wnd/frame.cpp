@@ -1,8 +1,13 @@
 #include "pal/qt_wnd/frame.h"
 
+#include <algorithm>
+
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QTabBar>
+#include <QToolTip>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -136,7 +141,33 @@ class MdiAreaHooks : public QObject {
   HWND frame_;
 };
 
+// The tool tips of the MDI tabs, asked of the frame as each one is shown.
+class MdiTabToolTips : public QObject {
+ public:
+  MdiTabToolTips(HWND frame, QTabBar* tabs) : QObject(tabs), frame_(frame), tabs_(tabs) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != tabs_ || event->type() != QEvent::ToolTip) return false;
+    auto* frame = dynamic_cast<CMDIFrameWndEx*>(CWnd::FromHandle(frame_));
+    if (frame == nullptr) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::string text = frame->GetTabToolTip(tabs_->tabAt(help->pos()));
+    if (text.empty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), QString::fromStdString(text), tabs_);
+    return true;
+  }
+
+ private:
+  HWND frame_;
+  QTabBar* tabs_;
+};
+
 }  // namespace
+
+const UINT AFX_WM_ON_GET_TAB_TOOLTIP = RegisterWindowMessage("AFX_WM_ON_GET_TAB_TOOLTIP");
 
 void buildQtMenuBar(QMenuBar* bar, HMENU hMenu, CFrameWnd* frame) {
   bar->clear();
@@ -443,20 +474,26 @@ void CMDIFrameWnd::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   });
 }
 
-std::vector<CMDIChildWnd*> CMDIFrameWnd::childFrames() const {
+namespace {
+
+// The child frames of an MDI area in the area's order of its sub-windows.
+std::vector<CMDIChildWnd*> childFramesOf(QMdiArea* area, QMdiArea::WindowOrder order) {
   std::vector<CMDIChildWnd*> children;
-  if (!m_impl || !m_impl->mdiArea) return children;
-  for (QMdiSubWindow* sub : m_impl->mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-    auto* f = dynamic_cast<ForwarderBase*>(sub->widget());
-    auto* fw = dynamic_cast<Forwarding<QWidget>*>(sub->widget());
-    (void)f;
-    if (fw != nullptr) {
+  if (area == nullptr) return children;
+  for (QMdiSubWindow* sub : area->subWindowList(order)) {
+    if (auto* fw = dynamic_cast<Forwarding<QWidget>*>(sub->widget())) {
       if (auto* child = dynamic_cast<CMDIChildWnd*>(fw->wnd())) {
         if (IsWindow(child->m_hWnd)) children.push_back(child);
       }
     }
   }
   return children;
+}
+
+}  // namespace
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::childFrames() const {
+  return childFramesOf(m_impl ? m_impl->mdiArea.data() : nullptr, QMdiArea::CreationOrder);
 }
 
 BOOL CMDIFrameWnd::OnWindowNew() {
@@ -495,7 +532,15 @@ void CMDIFrameWnd::childActivated(CMDIChildWnd* child) {
 void CMDIFrameWnd::childGone(CMDIChildWnd* child) {
   if (active_ != child) return;
   active_ = nullptr;
-  for (CMDIChildWnd* other : childFrames()) {
+  // The next child: the one active last before it when the area keeps its
+  // activation history, else the first one made.
+  QMdiArea* area = m_impl ? m_impl->mdiArea.data() : nullptr;
+  std::vector<CMDIChildWnd*> candidates = childFrames();
+  if (area != nullptr && area->activationOrder() == QMdiArea::ActivationHistoryOrder) {
+    candidates = childFramesOf(area, QMdiArea::ActivationHistoryOrder);
+    std::reverse(candidates.begin(), candidates.end());
+  }
+  for (CMDIChildWnd* other : candidates) {
     if (other != child && !other->impl()->destroying) {
       childActivated(other);
       return;
@@ -553,7 +598,26 @@ void CMDIFrameWndEx::EnableMDITabsEx(const CMDITabInfo& params) {
     area->setTabsClosable(params.m_bActiveTabCloseButton != 0);
     area->setTabsMovable(params.m_bEnableTabSwap != 0);
     area->setTabPosition(params.m_tabLocation == 0 ? QTabWidget::North : QTabWidget::South);
+    if (auto* tabs = area->findChild<QTabBar*>(); tabs != nullptr && tabs->property("palTabTips").isNull()) {
+      tabs->setProperty("palTabTips", true);
+      tabs->installEventFilter(new MdiTabToolTips(m_hWnd, tabs));
+    }
   }
+}
+
+void CMDIFrameWndEx::EnableMDITabLastActiveActivation(BOOL enable) {
+  if (m_impl && m_impl->mdiArea)
+    m_impl->mdiArea->setActivationOrder(enable ? QMdiArea::ActivationHistoryOrder : QMdiArea::CreationOrder);
+}
+
+std::string CMDIFrameWndEx::GetTabToolTip(int index) {
+  const std::vector<CMDIChildWnd*> children = childFrames();
+  if (index < 0 || static_cast<size_t>(index) >= children.size()) return std::string();
+  CMFCTabToolTipInfo info;
+  info.m_pTabWnd = children[static_cast<size_t>(index)];
+  info.m_nTabIndex = index;
+  (void)SendMessage(AFX_WM_ON_GET_TAB_TOOLTIP, 0, reinterpret_cast<LPARAM>(&info));
+  return info.m_strText;
 }
 
 BOOL CMDIFrameWndEx::AddPane(CBasePane* pBar, BOOL) {

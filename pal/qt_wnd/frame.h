@@ -138,10 +138,27 @@ struct CMDITabInfo {
   BOOL m_bEnableTabSwap = FALSE;
 };
 
+// The tool tip of an MDI tab: the frame is sent the registered message
+// AFX_WM_ON_GET_TAB_TOOLTIP with this record as lParam and fills in the text;
+// without a text the tab shows no tip. (Here m_pTabWnd is the tab's own
+// window, the child frame, and m_nTabIndex its place among the tabs.)
+struct CMFCTabToolTipInfo {
+  CWnd* m_pTabWnd = nullptr;
+  int m_nTabIndex = -1;
+  std::string m_strText;
+};
+extern const UINT AFX_WM_ON_GET_TAB_TOOLTIP;
+
 class CMDIFrameWndEx : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMDIFrameWndEx)
  public:
   void EnableMDITabsEx(const CMDITabInfo& params);
+  // The tip of the tab at `index` (tabs in their order): what the frame
+  // answers to AFX_WM_ON_GET_TAB_TOOLTIP; empty outside the tabs.
+  std::string GetTabToolTip(int index);
+  // When a tab closes, the tab that was active before it becomes active
+  // (instead of the first tab).
+  void EnableMDITabLastActiveActivation(BOOL enable);
   BOOL AreMDITabs() const { return tabs_; }
   const CMDITabInfo& tabInfo() const { return tabInfo_; }
   void EnableAutoHidePanes(DWORD dwDockStyle) { autoHide_ = dwDockStyle; }

@@ -596,9 +596,22 @@ CWnd* CWnd::SetFocus() {
 
 CWnd* CWnd::GetActiveWindow() { return g_active; }
 
+namespace {
+
+// The window that becomes active with a window: the window itself unless it
+// is a child, else the first window above it that is not (a pop-up owned by
+// another window is active by itself, as on the desktop).
+CWnd* activationWindow(CWnd* wnd) {
+  CWnd* w = wnd;
+  while ((w->GetStyle() & WS_CHILD) != 0 && w->GetParent() != nullptr) w = w->GetParent();
+  return w;
+}
+
+}  // namespace
+
 CWnd* CWnd::SetActiveWindow() {
   CWnd* old = g_active;
-  CWnd* top = GetTopLevelParent();
+  CWnd* top = activationWindow(this);
   g_active = top;
   if (top->m_impl && top->m_impl->widget) top->m_impl->widget->activateWindow();
   return old;
@@ -731,10 +744,7 @@ void forwardFocusIn(CWnd* wnd) {
   if (CWnd::GetFocus() != wnd) wnd->SetFocus();
 }
 
-void forwardActivate(CWnd* wnd) {
-  CWnd* top = wnd->GetTopLevelParent();
-  g_active = top;
-}
+void forwardActivate(CWnd* wnd) { g_active = activationWindow(wnd); }
 
 void forwardKey(QKeyEvent* e, bool down) {
   UINT vk = virtualKeyFromQt(e->key());

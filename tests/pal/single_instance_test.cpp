@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 
@@ -55,15 +56,18 @@ struct SingleInstanceTest : ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   // Runs the client on its own thread while the server polls.
+  // The program's answer to a request's integer: here one more, unless the
+  // test says otherwise.
   template <typename Client>
-  bool serve(pal::SingleInstanceServer& server, Client client, std::vector<std::string>& seen) {
+  bool serve(pal::SingleInstanceServer& server, Client client, std::vector<std::string>& seen,
+             std::function<int32_t(int32_t)> answer = [](int32_t tag) { return tag + 1; }) {
     auto result = std::async(std::launch::async, client);
     while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
       server.poll([&](const std::vector<char>& payload) {
         seen.emplace_back(payload.data() + 4);
         int32_t tag = 0;
         std::memcpy(&tag, payload.data(), 4);
-        return tag + 1;
+        return answer(tag);
       });
     return result.get();
   }
@@ -149,6 +153,25 @@ TEST_F(SingleInstanceTest, AnOpenRuntimeFolderIsNotUsed) {
   ::chmod(open.c_str(), 0700);
   ScopedEnv privateRuntime{"XDG_RUNTIME_DIR", open.c_str()};
   EXPECT_EQ(pal::singleInstanceFolder(), open.string());
+}
+
+TEST_F(SingleInstanceTest, EveryNamedFileIsHandedOverInItsOrderAsAWholePath) {
+  pal::SingleInstanceServer server;
+  ASSERT_TRUE(server.listen(socketPath));
+  std::vector<std::string> seen;
+  std::vector<std::string> missed;
+  // The program takes the first and refuses the second (a dialog of its is open).
+  int requests = 0;
+  auto takeFirst = [&](int32_t tag) { return ++requests == 1 ? tag : 0; };
+  EXPECT_TRUE(serve(
+      server, [&] { return pal::handOverFiles(socketPath, {"/d/A.XRQ", "B.XRQ"}, missed); }, seen, takeFirst));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "/d/A.XRQ");
+  EXPECT_EQ(seen[1], (std::filesystem::current_path() / "B.XRQ").string());
+  EXPECT_EQ(missed, std::vector<std::string>{"B.XRQ"});
+  // Without a running program nothing is handed over.
+  EXPECT_FALSE(pal::handOverFiles((folder / "none.sock").string(), {"/d/A.XRQ"}, missed));
+  EXPECT_FALSE(pal::handOverFiles(socketPath, {}, missed));
 }
 
 }  // namespace

@@ -25,15 +25,29 @@
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
 
+namespace {
+const UINT kPdfWriterDoneId = RegisterWindowMessage(kPdfWriterDoneMessage);
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_WM_CREATE()
   ON_WM_CLOSE()
   ON_WM_MOVE()
   ON_WM_SIZE()
   ON_WM_SYSCOMMAND()
+  ON_WM_SYSCOLORCHANGE()
   ON_WM_COPYDATA()
   ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDDEExecute)
+  ON_REGISTERED_MESSAGE(kPdfWriterDoneId, &CMainFrame::OnPdfWriterDone)
+  ON_REGISTERED_MESSAGE(AFX_WM_ON_GET_TAB_TOOLTIP, &CMainFrame::OnGetTabToolTip)
+  ON_COMMAND(ID_HELP_INDEX, &CWnd::OnHelpIndex)
+  // The bars' menu items: checked while the bar shows; a click shows or hides it.
+  ON_UPDATE_COMMAND_UI_RANGE(25400, 25457, &CFrameWnd::OnUpdateControlBarMenu)
+  ON_COMMAND_EX_RANGE(25400, 25457, &CFrameWnd::OnBarCheck)
+  ON_UPDATE_COMMAND_UI_RANGE(21000, 21299, &CFrameWnd::OnUpdateControlBarMenu)
+  ON_COMMAND_EX_RANGE(21000, 21299, &CFrameWnd::OnBarCheck)
+  ON_COMMAND(kToolbarsDialogCommand, &CMainFrame::OnToolbarsDialog)
   ON_COMMAND_RANGE(224, 224, &CMainFrame::OnGrainCommand)
   ON_COMMAND_RANGE(227, 227, &CMainFrame::OnGrainCommand)
   ON_COMMAND_RANGE(279, 280, &CMainFrame::OnSideCommand)
@@ -125,9 +139,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_COMMAND(27713, &CMainFrame::OnInertCommand)
   ON_COMMAND(4851, &CMainFrame::OnInertCommand)
   ON_COMMAND(26174, &CMainFrame::OnInertCommand)
+  ON_CBN_SELCHANGE(26174, &CMainFrame::OnInertCommand)
+  ON_CBN_SELCHANGE(5413, &CMainFrame::OnInertCommand)
+  ON_CBN_EDITCHANGE(5413, &CMainFrame::OnInertCommand)
   ON_COMMAND(7970, &CMainFrame::OnInertCommand)
   ON_UPDATE_COMMAND_UI(5413, &CMainFrame::OnUpdateInert)
   ON_UPDATE_COMMAND_UI(57601, &CMainFrame::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMainFrame::OnUpdateInert)
   ON_MESSAGE(WM_USER + 101, &CMainFrame::OnAnsweredWithZero)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
@@ -144,6 +162,11 @@ constexpr UINT kSceneListCaption = 20747;
 ViewWorkspaceResolver& workspaceResolver() {
   static ViewWorkspaceResolver resolver = nullptr;
   return resolver;
+}
+
+CFrameViewEvents*& frameViewEvents() {
+  static CFrameViewEvents* events = nullptr;
+  return events;
 }
 
 ViewKindResolver& viewKindResolver() {
@@ -236,6 +259,14 @@ QImage loadEmptyAreaPicture() {
   return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The defaults framework's last error, shown as an error through the
+// application's message handler.
+void showDefaultsError() {
+  if (CCadApp* app = GetCadApp())
+    if (CMfcMessageHandler* handler = app->GetMessageHandler(true))
+      (void)handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
+}
+
 // The smallest coordinate a saved placement may hold.
 constexpr long long kLowestPlacementValue = -32767;
 }  // namespace
@@ -251,6 +282,7 @@ void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
 void SetNcFileOpener(NcFileOpener opener) { ncFileOpener() = opener; }
 void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
 void SetViewKindResolver(ViewKindResolver resolver) { viewKindResolver() = resolver; }
+void SetFrameViewEvents(CFrameViewEvents* events) { frameViewEvents() = events; }
 
 UINT PopupSettingItemId(UINT firstId, int grainCode, int sideCode) {
   switch (firstId) {
@@ -298,7 +330,8 @@ bool CMainFrame::PlacementSavingEnabled() { return placementSaving; }
 
 BOOL CMainFrame::RestoreWindowPlacement() {
   defaults::CDefWindowPosInfo group;
-  (void)defaults::ReadFromRegistry(group);
+  // A failed load is reported; whatever the group then holds is used.
+  if (defaults::ReadFromRegistry(group) != 0) showDefaultsError();
   const std::vector<defaults::WText>& position = group.PositionList().stringList;
   if (position.size() != 4) return FALSE;
   long long values[4] = {};
@@ -346,11 +379,47 @@ void CMainFrame::OnMove(int x, int y) {
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
   CMDIFrameWndEx::OnSize(nType, cx, cy);
   SaveWindowPlacement();
+  CView* view = GetActiveCadView();
+  if (view == nullptr) return;
+  if (CStageBar* bar = GetActiveStageBar(); bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->IsVisible())
+    bar->UpdateAllButtons();
+  if (CFrameViewEvents* events = frameViewEvents()) events->FrameResized(view);
 }
 
 void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
+  const UINT command = nID & 0xFFF0;
+  if (command == SC_MINIMIZE || command == SC_RESTORE)
+    if (CView* view = GetActiveCadView(); view != nullptr && frameViewEvents() != nullptr)
+      frameViewEvents()->FrameMinimisedOrRestored(view);
   CMDIFrameWndEx::OnSysCommand(nID, lParam);
-  if ((nID & 0xFFF0) == SC_MAXIMIZE) SaveWindowPlacement();
+  if (command == SC_MAXIMIZE) SaveWindowPlacement();
+}
+
+void CMainFrame::OnSysColorChange() {
+  inSysColorChange_ = true;
+  CMDIFrameWndEx::OnSysColorChange();
+  inSysColorChange_ = false;
+}
+
+LRESULT CMainFrame::OnPdfWriterDone(WPARAM, LPARAM) {
+  pdfWriterPending_ = false;
+  return 0;
+}
+
+LRESULT CMainFrame::OnGetTabToolTip(WPARAM, LPARAM lParam) {
+  auto* info = reinterpret_cast<CMFCTabToolTipInfo*>(lParam);
+  if (info == nullptr) return 0;
+  auto* tabFrame = dynamic_cast<CFrameWnd*>(info->m_pTabWnd);
+  CDocument* document = tabFrame != nullptr ? tabFrame->GetActiveDocument() : nullptr;
+  CFrameViewEvents* events = frameViewEvents();
+  info->m_strText = document != nullptr && events != nullptr ? events->TabToolTip(document) : std::string();
+  return 0;
+}
+
+void CMainFrame::OnToolbarsDialog() {
+  CView* view = GetActiveCadView();
+  if (view == nullptr || view->GetSafeHwnd() == nullptr) return;
+  (void)view->SendMessage(WM_COMMAND, viewKind(view) == DOCKIND_3D ? k3DToolbarsCommand : kDesignToolbarsCommand, 0);
 }
 
 void CMainFrame::OnClose() {
@@ -385,11 +454,7 @@ void CMainFrame::DestroyPlayMouseLogDialog() {
 defaults::CSpecialRuleTable* CMainFrame::GetSpecialRuleTable() {
   if (!specialRules_) {
     specialRules_ = std::make_unique<defaults::CSpecialRuleTable>(nullptr);
-    if (!defaults::LoadSpecialRuleTable(*specialRules_)) {
-      if (CCadApp* app = GetCadApp())
-        if (CMfcMessageHandler* handler = app->GetMessageHandler(true))
-          (void)handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
-    }
+    if (!defaults::LoadSpecialRuleTable(*specialRules_)) showDefaultsError();
   }
   return specialRules_.get();
 }
@@ -524,6 +589,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   tabs.m_bDocumentMenu = TRUE;
   tabs.m_bEnableTabSwap = TRUE;
   EnableMDITabsEx(tabs);
+  EnableMDITabLastActiveActivation(TRUE);
   if (!menuBar_.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, kMenuBarId)) return -1;
   CMFCMenuBar::s_bForceMenuFocus = FALSE;
   (void)AddPane(&menuBar_);

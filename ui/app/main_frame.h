@@ -106,6 +106,32 @@ inline constexpr UINT kMenuBarId = 7872;
 inline constexpr UINT kCanvasControlBarId = 1113;
 inline constexpr UINT kScenePartsBarId = 13143;
 
+// What the frame asks of views and documents, which lie above this layer;
+// the views layer installs it. Without one the views are left alone and the
+// MDI tabs have no tool tips.
+class CFrameViewEvents {
+ public:
+  virtual ~CFrameViewEvents() = default;
+  // The frame changed size: the view's current tool lays out its controls.
+  virtual void FrameResized(CView* view) = 0;
+  // The frame is minimised or restored: the view's stage lays out its bars
+  // again at its next activation.
+  virtual void FrameMinimisedOrRestored(CView* view) = 0;
+  // The tool tip of an MDI tab: the display name of the document, empty
+  // when it is not a document of the program.
+  virtual std::string TabToolTip(CDocument* document) = 0;
+};
+void SetFrameViewEvents(CFrameViewEvents* events);
+
+// The toolbar dialog commands the frame's 27712 hands to the active view:
+// 26066 in a 3D view, 26122 in a design (or canvas) view.
+inline constexpr UINT kToolbarsDialogCommand = 27712;
+inline constexpr UINT k3DToolbarsCommand = 26066;
+inline constexpr UINT kDesignToolbarsCommand = 26122;
+
+// The registered message that ends a pending print to the PDF writer.
+inline constexpr const char* kPdfWriterDoneMessage = "PDFWriter Done";
+
 // The view kinds of the stage bars, told from the view (3D and canvas views
 // are not part of this edition: every view is a design view unless the
 // views layer says otherwise).
@@ -132,6 +158,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CStageBar* GetStageBar(DWORD kind);
   // The bar of the active view's kind; the design bar without a view.
   CStageBar* GetActiveStageBar();
+  C3DStageBar* Get3DStageBar() { return stageBar3D_; }
+  // The auxiliary bar of the full product: never made in this edition.
+  CStageBar* GetAuxiliaryBar() { return nullptr; }
   // A view that goes leaves every stage bar that serves it.
   void ForgetStageBarView(CStageBarView* view);
   CToolbarRegistry* Toolbars() { return toolbars_.get(); }
@@ -194,6 +223,10 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void SaveWindowPlacement();
   static bool PlacementSavingEnabled();
 
+  // Cleared by the registered message "PDFWriter Done"; nothing sets it in
+  // this edition.
+  bool PdfWriterPending() const { return pdfWriterPending_; }
+
   // A view's window has gone: with a view still active, that view is
   // answered and nothing happens; otherwise the canvas control bar is
   // hidden and the frame redrawn.
@@ -227,6 +260,14 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnSize(UINT nType, int cx, int cy);
   void OnSysCommand(UINT nID, LPARAM lParam);
   void OnClose();
+  // The colour change reaches the bars with the frame's flag set, so that
+  // the first of them refreshes the shared toolbar images.
+  void OnSysColorChange();
+  LRESULT OnPdfWriterDone(WPARAM, LPARAM);
+  // The tool tip of an MDI tab: the display name of the tab's document.
+  LRESULT OnGetTabToolTip(WPARAM, LPARAM lParam);
+  // Command 27712: the toolbar dialog of the active view's kind.
+  void OnToolbarsDialog();
   // Window > New Window: the platform's second window on the active
   // document.
   void OnNewWindow();
@@ -273,6 +314,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   C3DStageBar* stageBar3D_ = nullptr;
   std::vector<UINT> loadedToolbarIds_;
   bool inSysColorChange_ = false;
+  bool pdfWriterPending_ = false;
   CFileDropTarget dropTarget_;
   std::unique_ptr<CPlayMouseLogDlg> playMouseLog_;
   std::unique_ptr<CPlayMouseLogDlg> closedPlayMouseLog_;

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,23 +68,17 @@ void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
   });
 }
 
-// A file named on the command line goes to a running program when one
-// answers; true when it took it.
-bool handedOver(const std::vector<std::string>& files, const std::string& socket) {
-  if (files.empty() || socket.empty()) return false;
-  // The running program has its own working folder: the path goes whole.
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(files.front(), error);
-  const std::vector<char> request = pal::encodeOpenRequest(error ? files.front() : full.string(), 1);
-  int32_t answer = 0;
-  return !request.empty() && pal::sendOpenRequest(socket, request, answer);
-}
-
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
   const std::string socket = handOverSocket();
-  if (handedOver(arguments, socket)) return 0;
+  // A running program takes the named files; this start then ends.
+  std::vector<std::string> missed;
+  if (pal::handOverFiles(socket, arguments, missed)) {
+    for (const std::string& file : missed)
+      std::fprintf(stderr, "Zoreza: the running program did not take %s\n", file.c_str());
+    return missed.empty() ? 0 : 1;
+  }
   ShellApp app;
   app.m_start.files = arguments;
   // Without a file the bundled sample design is shown.

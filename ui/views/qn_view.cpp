@@ -24,6 +24,7 @@
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/rounded_dimensions.h"
+#include "ui/views/des_view.h"
 #include "ui/views/side_grain.h"
 #include "ui/views/zoom_wnd.h"
 
@@ -32,15 +33,10 @@ namespace views {
 namespace {
 
 constexpr pal::COLORREF kPaper = 0xFFFFFF;
+// The file type code of drawings of the foreign drawing format.
+constexpr int kForeignDrawingFileType = 55;
 // Below this a box side counts as no extent.
 constexpr float kNoExtent = 0.005f;
-
-// The main frame when the view's frame sits in it (or is it), else null.
-CMainFrame* mainFrameOfView(CWnd* view) {
-  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
-  if (auto* main = dynamic_cast<CMainFrame*>(frame)) return main;
-  return frame ? dynamic_cast<CMainFrame*>(frame->GetParentFrame()) : nullptr;
-}
 
 // The main frame finds the workspace of its active view through this.
 engine::EngineContext* workspaceOfView(CView* view) {
@@ -59,6 +55,33 @@ void cleanUpView(CView* view) {
 }
 const bool kViewCleanUpInstalled = (SetViewCleanUp(&cleanUpView), true);
 
+// What the main frame asks of the active view as its window changes, and the
+// tool tips of its document tabs.
+class FrameViewEvents : public CFrameViewEvents {
+ public:
+  void FrameResized(CView* view) override {
+    auto* qnView = dynamic_cast<CQNView*>(view);
+    if (CTool* tool = qnView != nullptr ? qnView->GetCurrentTool(0) : nullptr) tool->LayoutControls();
+  }
+  void FrameMinimisedOrRestored(CView* view) override {
+    auto* qnView = dynamic_cast<CQNView*>(view);
+    if (CStage* stage = qnView != nullptr ? qnView->GetStage() : nullptr) stage->SetReloadBar();
+  }
+  std::string TabToolTip(CDocument* document) override {
+    auto* doc = dynamic_cast<documents::CQNDoc*>(document);
+    return doc != nullptr ? doc->GetDisplayName(kTabToolTipNameType) : std::string();
+  }
+
+ private:
+  // The display name of the document with its title and folder.
+  static constexpr int kTabToolTipNameType = 3;
+};
+const bool kFrameViewEventsInstalled = [] {
+  static FrameViewEvents events;
+  SetFrameViewEvents(&events);
+  return true;
+}();
+
 // A design dropped as a virtual file keeps no path; its workspace bears the
 // file's name.
 void virtualFileOpened(CDocument* document, const std::string& fileName) {
@@ -73,6 +96,13 @@ const bool kVirtualFileOpenedInstalled = (SetVirtualFileOpened(&virtualFileOpene
 
 float ZoomOutFactor(float rectScale) {
   return std::isfinite(rectScale) && rectScale > 0.0f ? rectScale : kDefaultRectScale;
+}
+
+double CloseUpWheelFactor(double step, int delta) {
+  constexpr double kDefaultStep = 0.1;
+  double factor = 1.0 + delta * step / 120.0;
+  if (!std::isfinite(factor) || !(factor > 0.0)) factor = 1.0 + delta * kDefaultStep / 120.0;
+  return factor > 0.0 ? factor : NotchFactor(kDefaultStep, delta);
 }
 
 bool CurrentLayerRefusesInput(const std::array<uint8_t, engine::kOverlaySlots>& flags, float currentLayer) {
@@ -149,6 +179,12 @@ int SetViewValue(CCadApp& app, int id, float value) {
 }
 
 IMPLEMENT_DYNCREATE(CQNView, CView)
+
+CMainFrame* CQNView::GetMainFrame(CWnd* view) {
+  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+  if (auto* main = dynamic_cast<CMainFrame*>(frame)) return main;
+  return frame ? dynamic_cast<CMainFrame*>(frame->GetParentFrame()) : nullptr;
+}
 
 BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_SIZE()
@@ -361,7 +397,7 @@ void CQNView::CleanUpTools() {
 void CQNView::OnDestroy() {
   resultDialogs_.CloseAll();
   CleanUpTools();
-  CMainFrame* main = mainFrameOfView(this);
+  CMainFrame* main = GetMainFrame(this);
   CView::OnDestroy();
   // The frame brings its own layout back once no view is left active.
   if (main) (void)main->OnViewDestroyed();
@@ -470,13 +506,19 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
       // The main frame brings back the toolbar layout of this view's kind
       // (the stage bar docked at the top and the kind's toolbars at the
       // left when none was kept) and shows the kind's stage bar.
-      if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+      auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+      if (frame != nullptr) {
         if (currentStage_)
           frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
                                            static_cast<DWORD>(currentStage_->GetViewKindBit()), false);
         const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
         frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
       }
+      // A design that holds no grain or no side is asked for them; a drawing
+      // of the foreign format is not.
+      if (dynamic_cast<CDesView*>(this) != nullptr && doc != nullptr && doc->fileType != kForeignDrawingFileType &&
+          AskSideAndGrain() == 1 && frame != nullptr)
+        if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->UpdateSideAndGrainButtons();
       // The designs embedded in this document are found while it is active.
       if (doc) doc->SetEmbeddedFolderOnSearchPath(true);
     }
@@ -590,8 +632,16 @@ void CQNView::ZoomOut() {
   CTool* tool = GetCurrentTool(0);
   if (tool) tool->Suspend(1);
   ClearPendingFlag();
-  ScaleAboutCentre(1.0 / ZoomOutFactor(GetViewValue(22882)));
-  ClearItems(2);
+  // A close-up of this view that is the active window zooms out instead,
+  // and the view stays as it is.
+  CWnd* activeWindow = CWnd::GetActiveWindow();
+  const auto closeUp = std::find(closeUps_.begin(), closeUps_.end(), activeWindow);
+  if (activeWindow != nullptr && closeUp != closeUps_.end()) {
+    (*closeUp)->ZoomOutCloseUp();
+  } else {
+    ScaleAboutCentre(1.0 / ZoomOutFactor(GetViewValue(22882)));
+    ClearItems(2);
+  }
   if (tool) tool->Suspend(0);
 }
 
@@ -680,20 +730,14 @@ void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
 
 // ---- MFrameMgr ----
 
-namespace {
-
-CMainFrame* mainFrameOf(CWnd* view) { return mainFrameOfView(view); }
-
-}  // namespace
-
 // The tools put their control panes into the main frame's dialog bar.
 void* CQNView::GetFrameObject() {
-  CMainFrame* main = mainFrameOf(this);
+  CMainFrame* main = GetMainFrame(this);
   return main ? static_cast<COuterFrame*>(main)->GetDialogBar() : nullptr;
 }
 
 int CQNView::SetStatusText(const std::string& text, int pane) {
-  CMainFrame* main = mainFrameOf(this);
+  CMainFrame* main = GetMainFrame(this);
   if (!main) return 0;
   main->SetStatusText(text, pane);
   return 1;

@@ -36,6 +36,8 @@
 #include "ui/views/mouse_log.h"
 #include "ui/views/view_input.h"
 
+class CMainFrame;
+
 namespace documents {
 class CQNDoc;
 }
@@ -57,6 +59,11 @@ inline constexpr std::array<int, 8> kUnfilteredToolIds{25521, 25597, 25603, 2564
 // finite number above 0, else the default (a factor of 0 or less, or one
 // that is not a number, would divide by 0 or turn the picture over).
 float ZoomOutFactor(float rectScale);
+// The factor by which one wheel event zooms a dynamic close-up: 1 + delta *
+// step / 120; a step that would give a factor of 0 or less (or none at all)
+// is replaced by the default step of 10 %, and a turn too large even for that
+// zooms out by the default notch factor.
+double CloseUpWheelFactor(double step, int delta);
 // Whether the current layer refuses input: the flag of layer `currentLayer`
 // (rounded); a layer outside the table (or not a number) is taken as layer 0,
 // so the table is never read past its end.
@@ -79,6 +86,12 @@ struct ScrollBars {
 };
 [[nodiscard]] bool ComputeScrollBars(const CRect& client, double designWidth, double designHeight, double left,
                                      double top, ScrollBars& bars);
+
+// The 3D display-quality level a 3D view's activation shows on the frame's
+// quality button: the scene level maps 1 -> 0, 2 -> 1, 3 -> 3, 4 -> 4 and any
+// other value -> 0; a display limit above 0 raises it to at least 1 (limit 1
+// or 2), 2 (3 or 4), 3 (5 to 8) or 4 (9 and above).
+int RenderQualityLevel(int sceneLevel, int displayLimit);
 
 // The menu resource id of a view's document kind (the accelerator tables are
 // chosen by the same ids): 12678 for the design views of this edition.
@@ -284,6 +297,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // dialog runs, and on OK the design is turned for the chosen grain and
   // given the chosen side; 1 once asked.
   int AskSideAndGrain();
+  // Through the main frame's stage bar: the grain changed with rotation when
+  // `rotate` is set, then the side changed when `flip` is set; the answer of
+  // the last change made, 0 without a stage bar (or with neither switch).
+  int ApplyGrainAndSide(int rotate, int flip);
+  // The main frame when the view's frame is it or lies in it, else null.
+  static CMainFrame* GetMainFrame(CWnd* view);
   // A 3D view goes to the configuration at the index; other views do not
   // hold configurations.
   virtual void GoToConfiguration(int index) { (void)index; }

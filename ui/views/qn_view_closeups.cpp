@@ -104,7 +104,7 @@ void CQNView::ZoomCloseUpAt(const CPoint& screen, int delta, double step) {
   if (high) SetHighGraphics(false);
   CRect client;
   closeUp->CWnd::GetClientRect(&client);
-  const double factor = closeUp->GetCloseUpZoom() * (1.0 + delta * step / 120.0);
+  const double factor = closeUp->GetCloseUpZoom() * CloseUpWheelFactor(step, delta);
   closeUp->SetCloseUpZoom(client.Width(), client.Height(), static_cast<float>(factor));
   closeUp->UpdateWindow();
   if (high) SetHighGraphics(true);

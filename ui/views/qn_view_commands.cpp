@@ -61,6 +61,8 @@ void OpenNcFile(CView* activeView) {
     doc->SetPathName(path.c_str(), TRUE);
     engine::engineSetWorkspaceFileName(view->GetWorkspace(), path);
     doc->SetModifiedFlag(TRUE);
+    if (CMainFrame* frame = CQNView::GetMainFrame(view))
+      if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->UpdateSideAndGrainButtons();
   }
   TrackEvent("Help", {{"ec_s@HelpType", "Open NC File"},
                       {"ec_s@DiagType", FirstLine(LoadResourceString(kOpenNcFileCommand))}});
@@ -192,6 +194,16 @@ int CQNView::AskSideAndGrain() {
     (void)ReverseSide(dialog.m_side == 0 ? -1 : 1, 0);
   }
   return 1;
+}
+
+int CQNView::ApplyGrainAndSide(int rotate, int flip) {
+  CMainFrame* frame = GetMainFrame(this);
+  CStageBar* bar = frame != nullptr ? frame->GetActiveStageBar() : nullptr;
+  if (bar == nullptr) return 0;
+  int result = 0;
+  if (rotate) result = bar->ChangeGrain(1, 0);
+  if (flip) result = bar->TogglePrintSideCommand();
+  return result;
 }
 
 void CQNView::OnDocumentLock() {

@@ -1,6 +1,7 @@
 // The common view's own operations that other parts of the program ask of
 // any view: layer visibility, side and grain, the visible rectangle, the
 // kind of view, the design angles and the fold-angle warning texts.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -93,6 +94,19 @@ CFRect CQNView::GetVisibleRect() {
   engine::BoundingBox box{};
   if (!GetVisibleArea(box)) return CFRect();
   return CFRect(box);
+}
+
+int RenderQualityLevel(int sceneLevel, int displayLimit) {
+  int level = 0;
+  switch (sceneLevel) {
+    case 2: level = 1; break;
+    case 3: level = 3; break;
+    case 4: level = 4; break;
+    default: break;
+  }
+  if (displayLimit <= 0) return level;
+  const int least = displayLimit <= 2 ? 1 : displayLimit <= 4 ? 2 : displayLimit <= 8 ? 3 : 4;
+  return std::max(level, least);
 }
 
 int GetViewKindId(const CQNView*) { return kDesignKindId; }

@@ -818,4 +818,89 @@ TEST_F(MainFrameTest, TheTraceItemNamesTheEnginesTraceState) {
   engine::engineGlobals().interpreter.trace.traceCommands = 0;
 }
 
+
+// A child window that notes whether the frame's colour-change flag was set
+// when the change reached it.
+class ColourWatcher : public CWnd {
+ public:
+  explicit ColourWatcher(CMainFrame* frame) : frame_(frame) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SYSCOLORCHANGE) flags.push_back(frame_->SysColorChangeFlag());
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<bool> flags;
+
+ private:
+  CMainFrame* frame_;
+};
+
+TEST_F(MainFrameTest, AColourChangeReachesTheBarsWhileTheFramesFlagIsSet) {
+  ColourWatcher watcher(frame);
+  ASSERT_TRUE(watcher.Create(nullptr, "watcher", WS_CHILD, CRect(0, 0, 10, 10), frame, 78));
+  (void)frame->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(watcher.flags, std::vector<bool>{true});
+  EXPECT_FALSE(frame->SysColorChangeFlag());
+  watcher.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, ThePdfWriterMessageTheHelpIndexAndTheNewWindowItemAreTheFramesOwn) {
+  const UINT done = RegisterWindowMessage(kPdfWriterDoneMessage);
+  EXPECT_EQ(RegisterWindowMessage("PDFWriter Done"), done);
+  EXPECT_EQ(frame->SendMessage(done, 1, 2), 0);
+  EXPECT_FALSE(frame->PdfWriterPending());
+  EXPECT_TRUE(frame->OnCmdMsg(ID_HELP_INDEX, CN_COMMAND, nullptr, nullptr));
+  // New Window and File > Open have update entries that leave the items as
+  // they are: never disabled (the commands themselves are the framework's).
+  for (UINT id : {ID_WINDOW_NEW, 57601u}) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.enabled = true;
+    EXPECT_TRUE(ui.DoUpdate(frame, FALSE)) << id;
+    EXPECT_TRUE(ui.enabled) << id;
+    EXPECT_FALSE(ui.m_bEnableChanged) << id;
+  }
+}
+
+TEST_F(MainFrameTest, WithoutAViewThePopupsKeepTheItemsOfTheMenuResource) {
+  CMenu grain, side, dieSide;
+  ASSERT_TRUE(grain.CreatePopupMenu() && side.CreatePopupMenu() && dieSide.CreatePopupMenu());
+  grain.AppendMenu(MF_STRING, 26110, "Grain");
+  side.AppendMenu(MF_STRING, 26009, "Side");
+  dieSide.AppendMenu(MF_STRING, 29731, "Die side");
+  for (CMenu* menu : {&grain, &side, &dieSide})
+    (void)frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->m_hMenu), 0);
+  EXPECT_EQ(grain.GetMenuItemID(0), 26110u);
+  EXPECT_EQ(side.GetMenuItemID(0), 26009u);
+  EXPECT_EQ(dieSide.GetMenuItemID(0), 29731u);
+}
+
+TEST_F(MainFrameTest, TheBarItemsShowAndSwitchTheirBars) {
+  const UINT bar = 25401;  // the View toolbar
+  ASSERT_NE(frame->FindToolbar(bar), nullptr);
+  ASSERT_NE(frame->GetControlBar(bar), nullptr);
+  auto checked = [&] {
+    CCmdUI ui;
+    ui.m_nID = bar;
+    EXPECT_TRUE(ui.DoUpdate(frame, TRUE));
+    return ui.check;
+  };
+  const bool shown = frame->IsToolbarVisible(bar);
+  EXPECT_EQ(checked(), shown ? 1 : 0);
+  EXPECT_TRUE(frame->OnCmdMsg(bar, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(frame->IsToolbarVisible(bar), !shown);
+  EXPECT_EQ(checked(), shown ? 0 : 1);
+  // Ids of the ranges without a bar are left to the other handlers.
+  EXPECT_FALSE(frame->OnCmdMsg(21000, CN_COMMAND, nullptr, nullptr));
+}
+
+TEST_F(MainFrameTest, WithoutAViewTheTabsHaveNoTipsAndTheToolbarsCommandDoesNothing) {
+  EXPECT_EQ(frame->GetTabToolTip(0), "");
+  (void)frame->SendMessage(WM_COMMAND, kToolbarsDialogCommand, 0);
+  CMFCTabToolTipInfo info;
+  info.m_pTabWnd = frame;
+  info.m_strText = "old";
+  EXPECT_EQ(frame->SendMessage(AFX_WM_ON_GET_TAB_TOOLTIP, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.m_strText, "");
+}
+
 }  // namespace

@@ -228,7 +228,7 @@ struct LayerCheckTest : pal_test::App {
     d.number(100);
     d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50);
     const std::string path = (folder / "BOX.XRQ").string();
-    testkit::writeFileBytes(path, testkit::writeDesignWorkspace(d, {}));
+    testkit::writeFileBytes(path, testkit::writeDesignWorkspace(d, {testkit::nativeDesignVariables()}));
     CDocument* doc = documents::OpenDocument(*app, path);
     pal_test::pump();
     if (doc == nullptr || doc->views().empty()) return nullptr;

@@ -88,7 +88,7 @@ std::vector<std::uint8_t> rectangleDesign() {
   testkit::DesignWriter d("BOX");
   d.number(100);
   d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
-  return testkit::writeDesignWorkspace(d, {});
+  return testkit::writeDesignWorkspace(d, {testkit::nativeDesignVariables()});
 }
 
 // A string for the framework and the resource chain alike.
@@ -639,7 +639,7 @@ std::vector<std::uint8_t> layeredDesign() {
   d.number(100);
   d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
   d.close();
-  return testkit::writeDesignWorkspace(d, {});
+  return testkit::writeDesignWorkspace(d, {testkit::nativeDesignVariables()});
 }
 
 TEST_F(DesignViewTest, AHiddenCurrentLayerIsShownAgain) {
@@ -1896,4 +1896,170 @@ TEST_F(DesignViewTest, ADesignViewDocksItsStageBarAtTheTopAndItsToolbarsLeftAndK
 }
 
 }  // namespace
+
+// ---- the view and the main frame ----
+
+TEST_F(DesignViewTest, ActivationAsksADesignWithoutSideOrGrainForThemButNotADrawing) {
+  CQNView* view = openDesignWithoutSideAndGrain();
+  ASSERT_NE(view, nullptr);
+  view->OnActivateView(FALSE, nullptr, view);
+  pal_test::ModalScript script;
+  script.expectDialog(views::CImportSideGrainDlg::IDD, [](CDialog&) -> INT_PTR { return IDCANCEL; });
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(script.pending(), 0u);
+  // An already active view changes nothing: no question, the status text stays.
+  frame->SetStatusText("kept", 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "kept");
+  // A drawing of the foreign format is never asked (any box would fail here).
+  view->OnActivateView(FALSE, nullptr, view);
+  view->GetQNDocument()->fileType = 55;
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_TRUE(view->IsActive());
+}
+
+TEST_F(DesignViewTest, GrainAndSideAreChangedThroughTheStageBar) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  acceptSideAndGrainCommands();
+  sideGrainCalls.clear();
+  EXPECT_EQ(view->ApplyGrainAndSide(0, 0), 0);
+  EXPECT_TRUE(sideGrainCalls.empty());
+  EXPECT_EQ(view->ApplyGrainAndSide(1, 0), 1);
+  const int begin = engine::commandCodeOf("BEGINUNDO");
+  const int end = engine::commandCodeOf("ENDUNDO");
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end}));
+  // The test's design bar has no side button: the side's answer, the last,
+  // is the bar's 0, though the grain changed again first.
+  sideGrainCalls.clear();
+  EXPECT_EQ(view->ApplyGrainAndSide(1, 1), 0);
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end}));
+}
+
+TEST_F(ViewTest, ZoomOutWhileACloseUpIsTheActiveWindowZoomsOutOnlyTheCloseUp) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  view->RunStillClick(views::kActionCloseUp1, CPoint(60, 60));
+  pal_test::pump();
+  ASSERT_EQ(view->GetCloseUps().size(), 1u);
+  views::CZoomWnd* closeUp = view->GetCloseUps().front();
+  const float scale = view->InputArea()->m11;
+  const float zoom = closeUp->GetCloseUpZoom();
+  (void)closeUp->SetActiveWindow();
+  ASSERT_EQ(CWnd::GetActiveWindow(), closeUp);
+  view->ZoomOut();
+  EXPECT_FLOAT_EQ(view->InputArea()->m11, scale);
+  EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), zoom / views::kDefaultRectScale);
+  // With the main window active the view zooms out.
+  (void)frame->SetActiveWindow();
+  view->ZoomOut();
+  EXPECT_NEAR(view->InputArea()->m11, scale / views::kDefaultRectScale, scale * 1e-4f);
+  EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), zoom / views::kDefaultRectScale);
+}
+
+TEST(CloseUpWheel, AStepThatWouldGiveAFactorOfZeroOrLessUsesTheDefault) {
+  struct Case {
+    double step;
+    int delta;
+    double factor;
+  };
+  const Case cases[] = {{0.25, 120, 1.25},  {0.25, -120, 0.75}, {0.1, 60, 1.05},
+                        {1.0, -120, 0.9},   {2.5, -240, 0.8},   {NAN, 120, 1.1},
+                        {INFINITY, -120, 0.9}, {0.1, 0, 1.0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(views::CloseUpWheelFactor(c.step, c.delta), c.factor) << c.step << " " << c.delta;
+  // Too large a turn even for the default step: the default notch factor.
+  EXPECT_NEAR(views::CloseUpWheelFactor(0.25, -1440), std::pow(0.9, 12.0), 1e-12);
+  EXPECT_GT(views::CloseUpWheelFactor(5.0, -12000), 0.0);
+}
+
+TEST(RenderQuality, TheSceneLevelMapsAndTheDisplayLimitSetsTheLeast) {
+  struct Case {
+    int scene, limit, level;
+  };
+  const Case cases[] = {{1, 0, 0}, {2, 0, 1}, {3, 0, 3}, {4, 0, 4}, {0, 0, 0}, {5, 0, 0}, {-1, 0, 0},
+                        {1, 1, 1}, {1, 2, 1}, {1, 3, 2}, {2, 4, 2}, {1, 5, 3}, {2, 8, 3}, {1, 9, 4},
+                        {1, 40, 4}, {4, 1, 4}, {3, 4, 3}, {3, 9, 4}};
+  for (const Case& c : cases)
+    EXPECT_EQ(views::RenderQualityLevel(c.scene, c.limit), c.level) << c.scene << " " << c.limit;
+}
+
+// A tool that counts the frame's size notices.
+class LayoutTool : public COneShotTool {
+ public:
+  LayoutTool() : COneShotTool(25600) {}
+  void Execute() override {}
+  void LayoutControls() override { ++layouts; }
+  int layouts = 0;
+};
+
+TEST_F(ToolViewTest, AFrameSizeReachesTheActiveViewsTool) {
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  LayoutTool tool;
+  view->UseTool(&tool);
+  frame->MoveWindow(0, 0, 700, 520);
+  pal_test::pump();
+  EXPECT_GE(tool.layouts, 1);
+  view->UseTool(nullptr);
+}
+
+TEST_F(DesignViewTest, MinimisingOrRestoringTheFrameMarksTheStageToLayOutItsBars) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetStage(), nullptr);
+  EXPECT_FALSE(view->GetStage()->ReloadsBar());
+  (void)frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(view->GetStage()->ReloadsBar());
+  (void)frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  pal_test::pump();
+  view->OnActivateView(FALSE, nullptr, view);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_FALSE(view->GetStage()->ReloadsBar()) << "the activation laid them out";
+}
+
+TEST_F(ViewTest, TheTabsShowTheirDocumentsNamesAndAClosedTabGivesWayToTheOneActiveBefore) {
+  CQNView* a = openDesign(rectangleDesign(), "A.XRQ");
+  CQNView* b = openDesign(rectangleDesign(), "B.XRQ");
+  CQNView* c = openDesign(rectangleDesign(), "C.XRQ");
+  ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+  EXPECT_EQ(frame->GetTabToolTip(0), a->GetQNDocument()->GetDisplayName(3));
+  EXPECT_EQ(frame->GetTabToolTip(2), c->GetQNDocument()->GetDisplayName(3));
+  EXPECT_NE(frame->GetTabToolTip(0), frame->GetTabToolTip(1));
+  EXPECT_EQ(frame->GetTabToolTip(3), "");
+  EXPECT_EQ(frame->GetTabToolTip(-1), "");
+  // B, then C active; C's closing brings B back, not the first tab.
+  frame->MDIActivate(b->GetParentFrame());
+  frame->MDIActivate(c->GetParentFrame());
+  pal_test::pump();
+  ASSERT_EQ(frame->GetActiveCadView(), c);
+  c->GetDocument()->OnCloseDocument();
+  pal_test::pump();
+  EXPECT_EQ(frame->GetActiveCadView(), b);
+}
+
+// A view that notes the toolbar dialog command it is sent.
+class ToolbarsView : public CQNView {
+  DECLARE_DYNCREATE(ToolbarsView)
+ public:
+  void OnCustomizeToolbars() { ++dialogs; }
+  int dialogs = 0;
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(ToolbarsView, CQNView)
+BEGIN_MESSAGE_MAP(ToolbarsView, CQNView)
+  ON_COMMAND(kDesignToolbarsCommand, &ToolbarsView::OnCustomizeToolbars)
+END_MESSAGE_MAP()
+
+struct ToolbarsViewTest : ViewTest {
+  ToolbarsViewTest() { viewClass = RUNTIME_CLASS(ToolbarsView); }
+};
+
+TEST_F(ToolbarsViewTest, TheFramesToolbarsCommandOpensTheActiveViewsToolbarDialog) {
+  (void)frame->SendMessage(WM_COMMAND, kToolbarsDialogCommand, 0);  // no view: nothing
+  auto* view = dynamic_cast<ToolbarsView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  (void)frame->SendMessage(WM_COMMAND, kToolbarsDialogCommand, 0);
+  EXPECT_EQ(view->dialogs, 1);
+}
+
 }  // namespace views_test
