@@ -79,7 +79,7 @@ std::vector<std::uint8_t> dimensionedDesign() {
   d.items().dimension(10, 10, 2, {10, 10, 20, 10, 0, 0, 0, 0, 0, 0, 10}, 0, "{V}");
   d.items().dimension(30, 10, 3, {30, 10, 40, 10, 0, 0, 0, 0, 0, 0, 20}, 0, "{V}");
   d.close();
-  return testkit::writeDesignWorkspace(d, {});
+  return testkit::writeDesignWorkspace(d, {testkit::nativeDesignVariables()});
 }
 
 // A tool that notes the feedback calls it gets.

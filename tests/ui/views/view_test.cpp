@@ -1929,11 +1929,12 @@ TEST_F(DesignViewTest, GrainAndSideAreChangedThroughTheStageBar) {
   const int begin = engine::commandCodeOf("BEGINUNDO");
   const int end = engine::commandCodeOf("ENDUNDO");
   EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end}));
-  // The test's design bar has no side button: the side's answer, the last,
-  // is the bar's 0, though the grain changed again first.
+  // Grain first, then the side, each its own undo step (the design bar has
+  // no side button: the bar works from the view's state).
   sideGrainCalls.clear();
-  EXPECT_EQ(view->ApplyGrainAndSide(1, 1), 0);
-  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end}));
+  EXPECT_EQ(view->ApplyGrainAndSide(1, 1), 1);
+  EXPECT_EQ(sideGrainCalls, (std::vector<int>{begin, engine::commandCodeOf("GRAIN"), end, begin,
+                                              engine::commandCodeOf("SIDE"), end}));
 }
 
 TEST_F(ViewTest, ZoomOutWhileACloseUpIsTheActiveWindowZoomsOutOnlyTheCloseUp) {
