@@ -4,9 +4,9 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/canvas_entries.h"
 #include "engine/frontend/document_entries.h"
-#include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
+#include "ui/views/qn_view.h"
 
 namespace views {
 namespace {
@@ -84,11 +84,8 @@ bool RotateDesignForGrain(engine::EngineContext* workspace, engine::EngineView* 
 
 void ApplyDocumentGrainAndSide(documents::CQNDoc& doc, CView* view, bool rotate, bool flip) {
   if (view != nullptr) {
-    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    CStageBar* bar = main != nullptr ? main->GetActiveStageBar() : nullptr;
-    if (bar == nullptr) return;
-    if (rotate) (void)bar->ChangeGrain(1, 0);
-    if (flip) (void)bar->TogglePrintSideCommand();
+    // With a view the active stage bar makes the changes.
+    if (auto* shown = dynamic_cast<CQNView*>(view)) (void)shown->ApplyGrainAndSide(rotate ? 1 : 0, flip ? 1 : 0);
     return;
   }
   engine::EngineContext* workspace = &doc.workspace;
