@@ -353,6 +353,29 @@ Item* nextRunItem(ItemWalk* walk) {
   return nullptr;
 }
 
+// The common step of a walk over plain content, without the general one
+// (nextRunItem): the next item of the run's leaf being yielded, when the
+// rules pass it as it is stored. Null where that does not apply: the rules
+// are not plain, the leaf is done or not yet begun (its slot not set, or
+// cleared), or the item is a construction or an image.
+inline Item* nextPlainRunItem(ItemWalk* walk) {
+  if (!walk->runPlain || walk->copyMode || walk->windowMode != kWindowNone || walk->reportCrossing ||
+      walk->externalPart > 0 || walk->classMode != 0 || walk->loadImages || walk->runItem == 0 ||
+      walk->runNext >= walk->run.size())
+    return nullptr;
+  const ItemTreeNode* leaf = walk->run[walk->runNext];
+  const int i = walk->runItem;
+  if (walk->nodes[walk->top] != leaf || i >= leafCount(leaf)) return nullptr;
+  Item* const* bucket = leaf->bucket->items.data();
+  if (i + 2 < leaf->count) __builtin_prefetch(bucket[i + 2]);
+  Item* item = bucket[i];
+  if (item->kind == ItemKind::Con || item->kind == ItemKind::Image) return nullptr;
+  walk->runItem = i + 1;
+  walk->currentIndex = i;
+  walk->crossesWindow = false;
+  return item;
+}
+
 bool pushNode(ItemWalk* walk, ItemTreeNode* node);
 
 // Opens a run of the owner's leaves in the stack slot above it and yields
@@ -694,6 +717,7 @@ Item* nextWalkItem(ItemWalk** slot) {
       !walk->enterNext && !workspaceGlobals().interruptRequested) {
     const platform::StatusWord& status = engineStatus().statusCode;
     if (status.isBlank()) {
+      if (Item* plain = nextPlainRunItem(walk)) return plain;
       result = nextRunItem(walk);
       if (result && status.isBlank()) return result;
     }
