@@ -58,9 +58,11 @@ BoundingBox ownItemBox(const Item* item) {
 }
 
 // A group's box: the union of its children's, except that a section of class
-// 991 followed by a leaf gives the section's box alone.
+// 991 followed by a leaf of one item gives the section's box alone (a leaf
+// of more items counts whole, so that no item falls outside the boxes).
 BoundingBox childrenBox(const ItemTreeNode* f, const ItemTreeNode* g) {
-  if (f->record && f->record->sectionClass == kClassBoxedByFirst && g->kind == kLeafNode) return f->box;
+  if (f->record && f->record->sectionClass == kClassBoxedByFirst && g->kind == kLeafNode && g->count <= 1)
+    return f->box;
   BoundingBox box = f->box;
   unionBox(g->box, &box);
   return box;
@@ -1209,14 +1211,35 @@ void unlinkItemNode(ItemTreeNode* x) {
 
 namespace {
 
+// A leaf left with a quarter of its room or less goes into its sibling when
+// that is a leaf with room for its items: removals do not leave the tree
+// with many nearly empty leaves. True when the leaf went (unlinked and
+// freed, the path above refreshed).
+bool mergeIntoSibling(ItemTreeNode* leaf) {
+  ItemTreeNode* parent = leaf->parent;
+  if (!parent || leaf->count > kLeafCapacity / 4 || !takesItems(leaf)) return false;
+  ItemTreeNode* sibling = parent->first == leaf ? parent->second : parent->first;
+  if (!sibling || !takesItems(sibling) || sibling->count + leaf->count > kLeafCapacity) return false;
+  for (int k = 0; k < leaf->count; ++k) {
+    Item* item = leafItem(leaf, k);
+    addToLeaf(sibling, item, leafNumber(leaf, k), leafItemBox(leaf, k));
+    leaf->bucket->items[static_cast<size_t>(k)] = nullptr;
+  }
+  leaf->count = 0;
+  unlinkItemNode(leaf);
+  freeItemNode(&leaf);
+  return true;
+}
+
 // Takes the leaf's item at index i out of the tree: the path above follows;
-// a leaf left empty is unlinked and freed.
+// a leaf left empty is unlinked and freed, one left nearly empty may join
+// its sibling.
 Item* takeItemFromTree(ItemTreeNode* leaf, int i) {
   Item* item = takeFromLeaf(leaf, i);
   if (leaf->count == 0) {
     unlinkItemNode(leaf);
     freeItemNode(&leaf);
-  } else {
+  } else if (!mergeIntoSibling(leaf)) {
     refreshNodePath(leaf);
   }
   item->next = nullptr;

@@ -128,7 +128,7 @@ struct SectionRef {
 };
 
 // Section classes with their own box rules.
-constexpr int16_t kClassBoxedByFirst = 991;  // a group of it and a leaf takes its box
+constexpr int16_t kClassBoxedByFirst = 991;  // a group of it and a leaf of one item takes its box
 constexpr int16_t kClassImageFrame = 992;    // images inserted into it take its box
 
 // Owns its reference: not copyable.

@@ -117,10 +117,10 @@ TEST(SectionTree, ThreeInsertionsShapeAndLookups) {
   checkSubtree(root, root);
 }
 
-// Leaves fill up to their capacity in every insertion order; a full leaf
-// is halved where an item falls inside it, and an entry whose number falls
-// inside a leaf cuts it there.
-TEST(SectionTree, LeavesFillAndSplit) {
+// Leaves fill up to their capacity; a full leaf is halved where an item
+// falls inside it, an entry whose number falls inside a leaf cuts it there,
+// and two leaves emptied to a quarter become one.
+TEST(SectionTree, LeavesFillSplitAndMerge) {
   TreeWorkspace t;
   const int16_t full = kLeafCapacity;
   for (int16_t n = 1; n <= 4 * full; ++n) t.add(numberedLine(static_cast<int16_t>(n * 100), float(n)));
@@ -160,6 +160,21 @@ TEST(SectionTree, LeavesFillAndSplit) {
   u.add(numberedLine(200));
   EXPECT_EQ(leafCount(findItemByNumber(u.root(), 200)), 2);
   checkSubtree(u.root(), u.root());
+
+  TreeWorkspace w;
+  for (int16_t n = 1; n <= 2 * full; ++n) w.add(numberedLine(n, float(n)));
+  const int quarter = full / 4;
+  std::vector<int> kept;
+  for (int16_t n = 1; n <= 2 * full; ++n) {
+    if (n % full > 0 && n % full <= full - quarter) deleteItemByNumber(w.root(), n);
+    else kept.push_back(n);
+  }
+  leaves = 0;
+  forEachLeafBelow(w.root(), [&](const ItemTreeNode*) { ++leaves; });
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(directNumbers(w.root()), kept);
+  EXPECT_FLOAT_EQ(w.root()->box.xmin, float(full - quarter + 1));
+  checkSubtree(w.root(), w.root());
 }
 
 TEST(SectionTree, LeafRootGrowsInPlaceAndMatchesOnlyItsNumber) {
@@ -744,6 +759,40 @@ TEST(SectionTree, CopyTreeWithSectionsAndTransform) {
   EXPECT_NE(leafItem(leafCopy, 0), leafItem(leaf, 0));
   checkLeaf(leafCopy);
   freeItemTree(&leafCopy);
+}
+
+// An image placed in an image frame keeps the frame's box in a leaf of its
+// own: no other item joins that leaf, and a run of items with an image is
+// inserted one by one.
+TEST(SectionTree, AnImageInAFrameKeepsTheFramesBox) {
+  TreeWorkspace t;
+  SectionItem* item = newNamedSectionItem("FRAME", 100);
+  item->typeCode = kClassImageFrame;
+  ItemTreeNode* frame = t.add(item);
+  t.add(numberedLine(100, 0.0f), frame);
+  t.add(numberedLine(200, 9.0f), frame);
+  const BoundingBox frameBox = frame->box;
+  auto* image = newItemOf<ImageItem>();
+  image->number = 300;
+  image->corners = {Point2D{3, 0}, Point2D{4, 0}, Point2D{4, 0.5f}, Point2D{3, 0.5f}};
+  ItemTreeNode* leaf = t.add(image, frame);
+  EXPECT_EQ(leafCount(leaf), 1);
+  EXPECT_TRUE(boxesIdentical(leafItemBox(leaf, 0), frameBox));
+  t.add(numberedLine(400, 2.0f), frame);
+  EXPECT_NE(findItemByNumber(frame, 400), leaf);
+  EXPECT_EQ(leafCount(leaf), 1);
+  EXPECT_TRUE(boxesIdentical(leaf->box, frameBox));
+  EXPECT_EQ(directNumbers(frame), (std::vector<int>{100, 200, 300, 400}));
+
+  auto* second = newItemOf<ImageItem>();
+  second->number = 600;
+  std::vector<Item*> run{numberedLine(500, 1.0f), second, numberedLine(700, 5.0f)};
+  insertItemRunInSection(&t.workspace, run.data(), static_cast<int>(run.size()), frame);
+  ItemTreeNode* secondLeaf = findItemByNumber(frame, 600);
+  EXPECT_EQ(leafCount(secondLeaf), 1);
+  EXPECT_TRUE(boxesIdentical(secondLeaf->box, frameBox));
+  EXPECT_EQ(directNumbers(frame), (std::vector<int>{100, 200, 300, 400, 500, 600, 700}));
+  checkSubtree(frame, frame);
 }
 
 TEST(SectionTree, InsertingAtACursorUndoesItsTransform) {
