@@ -224,12 +224,18 @@ TEST(SectionTree, DeletingTheOnlyItemEmptiesTheSection) {
   deleteItemByNumber(sub, 100);  // absent: nothing
 }
 
-TEST(SectionTree, ClassBoxedByFirstKeepsTheSectionBox) {
-  TreeWorkspace t;
+// A section "FRAME" of the class numbered 100 in the root, holding a line.
+ItemTreeNode* addFrame(TreeWorkspace& t, int16_t sectionClass) {
   SectionItem* item = newNamedSectionItem("FRAME", 100);
-  item->typeCode = kClassBoxedByFirst;
+  item->typeCode = sectionClass;
   ItemTreeNode* frame = t.add(item);
   t.add(numberedLine(100, 0), frame);
+  return frame;
+}
+
+TEST(SectionTree, ClassBoxedByFirstKeepsTheSectionBox) {
+  TreeWorkspace t;
+  ItemTreeNode* frame = addFrame(t, kClassBoxedByFirst);
   ItemTreeNode* group = newItemNode();
   ItemTreeNode* leaf = makeItemNode(&t.workspace, numberedLine(200, 50));
   // Assemble a group of the frame section and a leaf by hand.
@@ -766,10 +772,7 @@ TEST(SectionTree, CopyTreeWithSectionsAndTransform) {
 // inserted one by one.
 TEST(SectionTree, AnImageInAFrameKeepsTheFramesBox) {
   TreeWorkspace t;
-  SectionItem* item = newNamedSectionItem("FRAME", 100);
-  item->typeCode = kClassImageFrame;
-  ItemTreeNode* frame = t.add(item);
-  t.add(numberedLine(100, 0.0f), frame);
+  ItemTreeNode* frame = addFrame(t, kClassImageFrame);
   t.add(numberedLine(200, 9.0f), frame);
   const BoundingBox frameBox = frame->box;
   auto* image = newItemOf<ImageItem>();
