@@ -1,5 +1,6 @@
 #include "engine/walks/item_walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -27,8 +28,17 @@ namespace engine {
 namespace {
 
 constexpr float kWindowWidening = 0.005f;
-// How many leaves ahead of its turn a run's item is fetched.
+// How many leaves ahead of its turn a run's leaf bucket is fetched, and how
+// many items ahead of its turn an item (the first of the next leaf's items
+// while a leaf is begun).
 constexpr size_t kRunFetchAhead = 8;
+constexpr int kItemFetchAhead = 4;
+
+// Fetches the first items of a leaf (its bucket fetched before).
+void fetchLeafItems(const ItemTreeNode* leaf) {
+  const int count = std::min(leafCount(leaf), kItemFetchAhead);
+  for (int i = 0; i < count; ++i) __builtin_prefetch(leafItem(leaf, i));
+}
 
 std::vector<std::unique_ptr<ItemWalk>>& walkPool() {
   static std::vector<std::unique_ptr<ItemWalk>> pool;
@@ -314,6 +324,7 @@ void collectRun(ItemWalk* walk, ItemTreeNode* owner) {
   // its turn (nextRunItem).
   for (size_t i = 0; i < level.size() && i < kRunFetchAhead; ++i)
     if (level[i]->bucket) __builtin_prefetch(level[i]->bucket);
+  if (!level.empty()) fetchLeafItems(level.front());
   walk->runPlain = runYieldsStoredItems(walk);
 }
 
@@ -330,6 +341,7 @@ Item* nextRunItem(ItemWalk* walk) {
     ItemTreeNode* leaf = run[walk->runNext];
     if (walk->runItem == 0) {
       if (walk->runNext + kRunFetchAhead < count) __builtin_prefetch(run[walk->runNext + kRunFetchAhead]->bucket);
+      if (walk->runNext + 1 < count) fetchLeafItems(run[walk->runNext + 1]);
       walk->nodes[walk->top] = leaf;
       walk->yielded[walk->top] = 0;
     }
@@ -341,7 +353,7 @@ Item* nextRunItem(ItemWalk* walk) {
     }
     const int i = walk->runItem++;
     Item* const* bucket = leaf->bucket->items.data();
-    if (i + 2 < items) __builtin_prefetch(bucket[i + 2]);
+    if (i + kItemFetchAhead < items) __builtin_prefetch(bucket[i + kItemFetchAhead]);
     Item* item = bucket[i];
     walk->currentIndex = i;
     if (plain && item->kind != ItemKind::Con && item->kind != ItemKind::Image) {
@@ -367,7 +379,7 @@ inline Item* nextPlainRunItem(ItemWalk* walk) {
   const int i = walk->runItem;
   if (walk->nodes[walk->top] != leaf || i >= leafCount(leaf)) return nullptr;
   Item* const* bucket = leaf->bucket->items.data();
-  if (i + 2 < leaf->count) __builtin_prefetch(bucket[i + 2]);
+  if (i + kItemFetchAhead < leaf->count) __builtin_prefetch(bucket[i + kItemFetchAhead]);
   Item* item = bucket[i];
   if (item->kind == ItemKind::Con || item->kind == ItemKind::Image) return nullptr;
   walk->runItem = i + 1;
