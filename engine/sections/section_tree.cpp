@@ -702,7 +702,8 @@ ItemTreeNode** leafSlotFor(ItemTreeNode* root, int d) {
 
 // A leaf of one item that may go into another leaf's bucket.
 bool isSharableLeaf(const ItemTreeNode* node) {
-  return node->kind == kLeafNode && node->count == 1 && !node->bucket->ownBox && !node->first && !node->parent;
+  return node->kind == kLeafNode && node->count == 1 && !node->bucket->ownBox && !node->first &&
+         !node->parent;
 }
 
 // Links a leaf split off a leaf in the slot beside it: as the second child of
@@ -901,7 +902,8 @@ void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* roo
   ItemTreeNode* inserted = nullptr;
   if (item->kind == ItemKind::Section) {
     inserted = insertItemNode(makeItemNode(workspace, item), root);
-  } else if (item->kind == ItemKind::Image && root->record && root->record->sectionClass == kClassImageFrame) {
+  } else if (item->kind == ItemKind::Image && root->record &&
+             root->record->sectionClass == kClassImageFrame) {
     // An image placed in an image frame takes the frame's box: a leaf of
     // its own keeps it.
     ItemTreeNode* node = makeItemNode(workspace, item);

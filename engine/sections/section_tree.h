@@ -87,15 +87,23 @@ inline int leafCount(const ItemTreeNode* node) {
   return node && node->kind == kLeafNode && node->bucket ? node->count : 0;
 }
 // The leaf's item at index i (0 .. leafCount - 1) and its entry number.
-inline Item* leafItem(const ItemTreeNode* leaf, int i) { return leaf->bucket->items[static_cast<size_t>(i)]; }
-inline int16_t leafNumber(const ItemTreeNode* leaf, int i) { return leaf->bucket->numbers[static_cast<size_t>(i)]; }
+inline Item* leafItem(const ItemTreeNode* leaf, int i) {
+  return leaf->bucket->items[static_cast<size_t>(i)];
+}
+inline int16_t leafNumber(const ItemTreeNode* leaf, int i) {
+  return leaf->bucket->numbers[static_cast<size_t>(i)];
+}
 // The item of a leaf that holds exactly one (a lone item node, or a leaf
 // of one item), else null.
-inline Item* loneLeafItem(const ItemTreeNode* node) { return leafCount(node) == 1 ? leafItem(node, 0) : nullptr; }
+inline Item* loneLeafItem(const ItemTreeNode* node) {
+  return leafCount(node) == 1 ? leafItem(node, 0) : nullptr;
+}
 // The index of the item of that number in the leaf, or -1.
 int leafIndexOf(const ItemTreeNode* leaf, int16_t number);
 // Whether the item has no extent in the tree (CON and MASK items).
-inline bool itemHasNoExtent(const Item* item) { return item->kind == ItemKind::Con || item->kind == ItemKind::Mask; }
+inline bool itemHasNoExtent(const Item* item) {
+  return item->kind == ItemKind::Con || item->kind == ItemKind::Mask;
+}
 // The box the tree gives the leaf's item at index i: the leaf's box for a
 // leaf of one item, else the item's own box (empty for CON and MASK items).
 BoundingBox leafItemBox(const ItemTreeNode* leaf, int i);
@@ -188,7 +196,8 @@ void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out);
 // would one after another, with the same walk. When their numbers ascend and
 // lie above the section's content, the run is built at once: full leaves
 // under a balanced subtree whose nodes are taken in walk order, joined to
-// the section in one step. Otherwise the items are inserted one by one. The run is emptied.
+// the section in one step (the section's last leaf is filled first).
+// Otherwise the items are inserted one by one. The run is emptied.
 void insertItemRunInSection(EngineContext* workspace, Item** items, int count, ItemTreeNode* root);
 // Brings the item from outer coordinates into the cursor's section (through
 // the inverse of the cursor's transform) and inserts it there.
@@ -367,7 +376,8 @@ void visitItemsMeeting(const ItemTreeNode* node, const BoundingBox& window, Visi
     }
     for (int i = 0; i < count; ++i) {
       const BoundingBox box = leafItemBox(node, i);
-      if (box.xmax < window.xmin || box.xmin > window.xmax || box.ymax < window.ymin || box.ymin > window.ymax)
+      if (box.xmax < window.xmin || box.xmin > window.xmax || box.ymax < window.ymin ||
+          box.ymin > window.ymax)
         continue;
       visit(static_cast<const Item*>(leafItem(node, i)));
     }
@@ -405,7 +415,8 @@ void unlinkItemNode(ItemTreeNode* node);
 // Frees everything below a non-leaf node, or a leaf's items; a leaf becomes
 // an empty group. The record and box stay.
 void clearItemNode(ItemTreeNode* node);
-// Returns the node alone to the pool and nulls the slot.
+// Returns the node alone (with its bucket, not its items) to the pool and
+// nulls the slot.
 void freeItemNode(ItemTreeNode** slot);
 // Frees the subtree with its records, references and items; nulls the slot.
 void freeItemTree(ItemTreeNode** slot);

@@ -42,7 +42,8 @@ ItemTreeNode* leafSection(ItemTreeNode* leaf) {
 }
 
 // Splits or marks an item of a tree leaf within the named section that holds it.
-void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, const Item* item, int mode, Point2D q, Point2D r) {
+void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, const Item* item, int mode, Point2D q,
+                   Point2D r) {
   if (!leaf || !item || leaf->kind != kLeafNode) return;
   splitSectionItem(workspace, leafSection(leaf), item->number, mode, q, r);
 }

@@ -146,7 +146,8 @@ void collectPath(const CollectState& s, ItemWalk* walk, Item* item, FilterChoice
   if (!want(s, kWantBridgeCounts) && !want(s, kWantBridgeWidths) && !want(s, kWantNickWidths)) return;
   if (!static_cast<const LineItem*>(item)->bridges) {
     // No stored set: no bridges and no nicks, without a layout.
-    if (want(s, kWantBridgeCounts)) insertSorted(choices->bridgeCounts, choices->bridgeCountCount, int16_t{0});
+    if (want(s, kWantBridgeCounts))
+      insertSorted(choices->bridgeCounts, choices->bridgeCountCount, int16_t{0});
     return;
   }
   BridgeLayout layout;

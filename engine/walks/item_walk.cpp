@@ -340,7 +340,8 @@ Item* nextRunItem(ItemWalk* walk) {
   while (walk->runNext < count) {
     ItemTreeNode* leaf = run[walk->runNext];
     if (walk->runItem == 0) {
-      if (walk->runNext + kRunFetchAhead < count) __builtin_prefetch(run[walk->runNext + kRunFetchAhead]->bucket);
+      if (walk->runNext + kRunFetchAhead < count)
+        __builtin_prefetch(run[walk->runNext + kRunFetchAhead]->bucket);
       if (walk->runNext + 1 < count) fetchLeafItems(run[walk->runNext + 1]);
       walk->nodes[walk->top] = leaf;
       walk->yielded[walk->top] = 0;
@@ -918,7 +919,8 @@ int16_t walkCurrentNumber(const ItemWalk* walk) {
   if (walk->top < 1 || !walk->nodes[walk->top]) return 0;
   const ItemTreeNode* node = walk->nodes[walk->top];
   // On a leaf: the number of the item last yielded from it.
-  if (node->kind == kLeafNode && walk->currentIndex < leafCount(node)) return leafNumber(node, walk->currentIndex);
+  if (node->kind == kLeafNode && walk->currentIndex < leafCount(node))
+    return leafNumber(node, walk->currentIndex);
   return node->firstNumber;
 }
 

@@ -286,7 +286,8 @@ TEST(ItemWalk, BoxWindowPrunesSubSections) {
 TEST(ItemWalk, BoxWindowTestsEachItemOfALeaf) {
   testing::StatusGuard guard;
   TreeWorkspace t;
-  for (int16_t n = 1; n <= kLeafCapacity; ++n) t.add(numberedLine(static_cast<int16_t>(n * 100), float(n * 10)));
+  for (int16_t n = 1; n <= kLeafCapacity; ++n)
+    t.add(numberedLine(static_cast<int16_t>(n * 100), float(n * 10)));
   ASSERT_EQ(leafCount(t.root()->first), kLeafCapacity);
   auto* mask = newItemOf<MaskItem>();  // x 25..55
   mask->position = {40.0f, 0.5f};
