@@ -2,7 +2,8 @@
 // of 250) from a file into a workspace, beside a plain read of the same
 // file. Items/s and bytes/s are reported for both, and for the restore the
 // heap bytes the restored design holds per item (bytes_per_item), with the
-// share of the tree's nodes; releasing the restored design is timed apart.
+// share of the tree (its nodes and leaf buckets); releasing the restored
+// design is timed apart.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,7 +45,7 @@ std::int64_t fileSize() {
 void BM_RestoreDesign(benchmark::State& state) {
   const std::string& path = designFile();
   double heldBytes = 0.0;
-  double heldNodes = 0.0;
+  double heldTreeBytes = 0.0;
   double releaseSeconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -60,7 +61,8 @@ void BM_RestoreDesign(benchmark::State& state) {
     benchmark::DoNotOptimize(workspace.root);
     state.PauseTiming();
     heldBytes = heapBytes() - before;
-    heldNodes = static_cast<double>(engine::itemNodesInUse());
+    heldTreeBytes = static_cast<double>(engine::itemNodesInUse()) * sizeof(engine::ItemTreeNode) +
+                    static_cast<double>(engine::leafBucketsInUse()) * sizeof(engine::LeafBucket);
     // Releasing the design is not part of restoring it: timed on its own.
     const auto releaseStart = std::chrono::steady_clock::now();
     engine::releaseWorkspace(&workspace);
@@ -71,9 +73,9 @@ void BM_RestoreDesign(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * fileSize());
   // Heap bytes the restored design holds, per item.
   state.counters["bytes_per_item"] = heldBytes / kItems;
-  // Where they go: the tree's nodes (a leaf per item and the groups above
-  // the leaves) and the line record itself.
-  state.counters["node_bytes_per_item"] = heldNodes * sizeof(engine::ItemTreeNode) / kItems;
+  // Where they go: the tree (its nodes and the leaves' buckets of items)
+  // and the line record itself.
+  state.counters["node_bytes_per_item"] = heldTreeBytes / kItems;
   state.counters["release_ns_per_item"] =
       state.iterations() > 0 ? releaseSeconds * 1e9 / (static_cast<double>(state.iterations()) * kItems) : 0.0;
   state.counters["line_record_bytes"] = static_cast<double>(sizeof(engine::LineItem));

@@ -58,10 +58,17 @@ struct Row {
 };
 
 // "?" when the bridges cover 80% of the line or more, else a blank.
+char crowdingMark(const LineItem& line, const BridgeLayout& layout) {
+  return layout.bridgeCount * layout.bridgeWidth >= 0.8f * line.geometry.length ? '?' : ' ';
+}
+
+// The same for a line whose layout is not at hand: one without a stored set
+// has no bridges, and needs no layout.
 char crowdingMark(const LineItem& line) {
+  if (!line.bridges) return 0.0f >= 0.8f * line.geometry.length ? '?' : ' ';
   BridgeLayout layout;
   lineBridgeLayout(&line, layout);
-  return layout.bridgeCount * layout.bridgeWidth >= 0.8f * line.geometry.length ? '?' : ' ';
+  return crowdingMark(line, layout);
 }
 
 void bridgeField(Row& row, const LineItem& line) {
@@ -69,14 +76,19 @@ void bridgeField(Row& row, const LineItem& line) {
     row.text(" Corner  ");
     return;
   }
+  // A line without a stored set has no bridges: no layout is made for it.
+  if (line.bridges == nullptr) {
+    row.text("   0       ");
+    return;
+  }
   BridgeLayout layout;
   lineBridgeLayout(&line, layout);
-  if (line.bridges == nullptr || layout.bridgeCount == 0) {
+  if (layout.bridgeCount == 0) {
     row.text("   0       ");
     return;
   }
   row.text(line.bridgeMode == 2 ? " I" : line.bridgeMode == 3 ? " P" : "  ");
-  row.d(layout.bridgeCount, 2, 0).ch(crowdingMark(line)).blank().l(layout.bridgeWidth, 5);
+  row.d(layout.bridgeCount, 2, 0).ch(crowdingMark(line, layout)).blank().l(layout.bridgeWidth, 5);
 }
 
 float signedRadius(const SegmentGeom& g) { return g.sweep < 0.0f ? -g.radius : g.radius; }

@@ -213,6 +213,7 @@ namespace {
 
 bool hasBridges(const LineItem& line) {
   if (line.bridgeMode == 4) return true;
+  if (!line.bridges) return false;
   BridgeLayout layout;
   lineBridgeLayout(&line, layout);
   return layout.bridgeCount > 0;

@@ -265,11 +265,15 @@ void itemFilterAttributes(const Item* item, ItemAttributes* out) {
       break;
     case ItemKind::Line: {
       const LineItem* line = asLine(item);
-      BridgeLayout layout;
-      lineBridgeLayout(item, layout);
-      out->bridges = layout.bridgeCount;
-      out->bridgeWidth = layout.bridgeWidth;
-      out->nickWidth = layout.nickWidth;
+      // Bridges and nicks come from a stored set only: a line without one
+      // needs no layout.
+      if (line->bridges) {
+        BridgeLayout layout;
+        lineBridgeLayout(item, layout);
+        out->bridges = layout.bridgeCount;
+        out->bridgeWidth = layout.bridgeWidth;
+        out->nickWidth = layout.nickWidth;
+      }
       out->lineType = item->typeCode;
       out->subtype = item->subtype;
       out->length = line->geometry.length;

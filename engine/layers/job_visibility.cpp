@@ -49,9 +49,10 @@ void refreshLayerBox(ItemTreeNode* layer) {
   BoundingBox box = emptyBox();
   for (int n = itemNumberAtOrAfter(layer, 1); n < kNoItemNumber && n <= kLastEntry;
        n = nextItemNumber(layer, static_cast<int16_t>(n))) {
-    const ItemTreeNode* entry = findItemByNumber(layer, static_cast<int16_t>(n));
-    if (!entry || (entry->record && entry->record->sectionClass >= kHiddenPartClass)) continue;
-    if (!boxIsVoid(entry->box)) unionBox(entry->box, &box);
+    const SectionEntry entry = findEntry(layer, static_cast<int16_t>(n));
+    if (!entry || (entry.section && entry.section->record->sectionClass >= kHiddenPartClass)) continue;
+    const BoundingBox own = entryBox(entry);
+    if (!boxIsVoid(own)) unionBox(own, &box);
   }
   layer->box = box;
   refreshNodePath(layer);

@@ -214,12 +214,12 @@ namespace {
 
 const Item* firstLeafItem(const ItemTreeNode* node) {
   while (node && node->kind != kLeafNode) node = node->first ? node->first : node->second;
-  return node ? node->item : nullptr;
+  return leafCount(node) > 0 ? leafItem(node, 0) : nullptr;
 }
 
 const Item* lastLeafItem(const ItemTreeNode* node) {
   while (node && node->kind != kLeafNode) node = node->second ? node->second : node->first;
-  return node ? node->item : nullptr;
+  return leafCount(node) > 0 ? leafItem(node, leafCount(node) - 1) : nullptr;
 }
 
 // The items that stand for the tree around the point: a subtree whose box
@@ -229,12 +229,16 @@ const Item* lastLeafItem(const ItemTreeNode* node) {
 void collectWindingItems(const ItemTreeNode* node, const BoundingBox& pointBox, std::vector<const Item*>& out,
                          Item** chords) {
   if (!node) return;
-  if (node->kind == kLeafNode) {
-    if (node->item) out.push_back(node->item);
+  if (node->kind == kLeafNode && node->count <= 1) {
+    forEachLeafItem(node, [&](const Item* item) { out.push_back(item); });
     return;
   }
   const BoundingBox& b = node->box;
   const bool apart = b.xmin > pointBox.xmax || pointBox.xmin > b.xmax || b.ymin > pointBox.ymax || pointBox.ymin > b.ymax;
+  if (node->kind == kLeafNode && !apart) {
+    forEachLeafItem(node, [&](const Item* item) { out.push_back(item); });
+    return;
+  }
   if (apart) {
     const Item* first = firstLeafItem(node);
     const Item* last = lastLeafItem(node);

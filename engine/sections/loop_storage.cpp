@@ -227,7 +227,10 @@ void shiftBelow(ItemTreeNode* node, int16_t from, int16_t to) {
   shift(node->firstNumber);
   shift(node->lastNumber);
   if (node->kind == kLeafNode) {
-    if (node->item) shift(node->item->number);
+    for (int i = 0; i < leafCount(node); ++i) {
+      shift(node->bucket->numbers[static_cast<size_t>(i)]);
+      shift(leafItem(node, i)->number);
+    }
     return;
   }
   if (node->record) return;  // a named section keeps its own numbering
@@ -376,12 +379,15 @@ struct RunCollector {
   void walk(ItemTreeNode* node, int level) {
     if (!node) return;
     if (node->kind == kLeafNode) {
-      Item* item = node->item;
-      node->item = nullptr;
-      if (!item) return;
-      item->next = nullptr;
-      if (isPathItem(item)) appendWithTail(item, &run, &tail);
-      else freeItem(&item);
+      // The leaf gives up its items: it is left empty.
+      for (int i = 0; i < leafCount(node); ++i) {
+        Item* item = leafItem(node, i);
+        node->bucket->items[static_cast<size_t>(i)] = nullptr;
+        item->next = nullptr;
+        if (isPathItem(item)) appendWithTail(item, &run, &tail);
+        else freeItem(&item);
+      }
+      node->count = 0;
       return;
     }
     if (node->kind == kExternalNode) return;
@@ -430,15 +436,21 @@ void moveRecordChildren(ItemTreeNode* source, ItemTreeNode* destination) {
   destination->second = source->second;
   destination->kind = destination->record && source->kind != kLeafNode ? static_cast<uint8_t>(kSectionNode) : source->kind;
   if (source->kind == kLeafNode) {
-    destination->item = source->item;
-    source->item = nullptr;
+    ItemTreeNode* holder = destination;
     if (destination->record) {
-      // A section keeps its record: the item becomes its one leaf.
-      ItemTreeNode* leaf = newItemLeaf(destination->item);
-      destination->item = nullptr;
-      destination->first = leaf;
+      // A section keeps its record: the items become its one leaf.
+      holder = newItemNode();
+      holder->box = source->box;
+      holder->noExtent = source->noExtent;
+      holder->firstNumber = source->firstNumber;
+      holder->lastNumber = source->lastNumber;
+      destination->first = holder;
       destination->kind = kSectionNode;
     }
+    holder->bucket = source->bucket;
+    holder->count = source->count;
+    source->bucket = nullptr;
+    source->count = 0;
   }
   for (ItemTreeNode* child : {destination->first, destination->second}) {
     if (!child) continue;
@@ -609,7 +621,7 @@ namespace {
 
 bool hasContents(const ItemTreeNode* node) {
   if (!node) return false;
-  if (node->kind == kLeafNode) return node->item != nullptr;
+  if (node->kind == kLeafNode) return leafCount(node) > 0;
   return node->first != nullptr || node->second != nullptr;
 }
 

@@ -182,16 +182,20 @@ void trimSegmentFromPoint(bool fullCircle, bool reverse, Point2D p, float length
                   static_cast<float>(g.centre.y + g.radius * std::sin(a))};
 }
 
-void refreshLeafItem(ItemTreeNode* leaf) {
-  if (!leaf || leaf->kind != kLeafNode) return;
-  LineItem* line = asLine(leaf->item);
+void refreshLeafItem(ItemTreeNode* leaf, int index) {
+  if (!leaf || index < 0 || index >= leafCount(leaf)) return;
+  LineItem* line = asLine(leafItem(leaf, index));
   if (!line) return;
   const SegmentGeom old = line->geometry;
   normaliseSegment(line->geometry);
   if (!isStraight(line->geometry) && line->geometry.length > 3.0f * line->geometry.radius + old.length)
     line->geometry = old;
   distributeBridges(1, old.length, *line);
-  itemBoxOf(nullptr, line, false, &leaf->box);
+  if (leaf->count == 1) {
+    itemBoxOf(nullptr, line, false, &leaf->box);
+  } else {
+    refreshLeafBox(leaf);
+  }
   refreshNodePath(leaf);
 }
 
@@ -241,22 +245,31 @@ const Loop* loopBetweenPointAndBoundary(Point2D p, const Loop& loop) {
   return answer;
 }
 
-ItemTreeNode* leftmostUpwardItem(float yLow, float yHigh, Point2D p, ItemTreeNode* tree, float& bestX) {
-  if (!tree || tree->kind == kExternalNode || tree->box.xmax < p.x || tree->box.ymax <= yLow ||
-      tree->box.ymin >= yHigh)
-    return nullptr;
+namespace {
+bool boxReaches(const BoundingBox& box, float yLow, float yHigh, Point2D p) {
+  return !(box.xmax < p.x || box.ymax <= yLow || box.ymin >= yHigh);
+}
+}  // namespace
+
+Item* leftmostUpwardItem(float yLow, float yHigh, Point2D p, ItemTreeNode* tree, float& bestX) {
+  if (!tree || tree->kind == kExternalNode || !boxReaches(tree->box, yLow, yHigh, p)) return nullptr;
   if (tree->kind == kLeafNode) {
-    const Item* item = tree->item;
-    if (!item || (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier)) return nullptr;
-    const Point2D s = pathStart(*item), e = pathEnd(*item);
-    if (e.y - s.y <= kTol || e.y <= yLow || s.y >= yHigh) return nullptr;
-    const float x = std::min(s.x, e.x);
-    if (x >= bestX) return nullptr;
-    bestX = x;
-    return tree;
+    Item* found = nullptr;
+    for (int i = 0; i < leafCount(tree); ++i) {
+      Item* item = leafItem(tree, i);
+      if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) continue;
+      if (tree->count > 1 && !boxReaches(leafItemBox(tree, i), yLow, yHigh, p)) continue;
+      const Point2D s = pathStart(*item), e = pathEnd(*item);
+      if (e.y - s.y <= kTol || e.y <= yLow || s.y >= yHigh) continue;
+      const float x = std::min(s.x, e.x);
+      if (x >= bestX) continue;
+      bestX = x;
+      found = item;
+    }
+    return found;
   }
-  ItemTreeNode* a = leftmostUpwardItem(yLow, yHigh, p, tree->first, bestX);
-  ItemTreeNode* b = leftmostUpwardItem(yLow, yHigh, p, tree->second, bestX);
+  Item* a = leftmostUpwardItem(yLow, yHigh, p, tree->first, bestX);
+  Item* b = leftmostUpwardItem(yLow, yHigh, p, tree->second, bestX);
   return b ? b : a;
 }
 
@@ -453,8 +466,12 @@ bool rightmostTreePoint(const ItemTreeNode* tree, Point2D& point, const Item** i
     else if (!b) node = a;
     else node = a->box.xmax > b->box.xmax ? a : b;
   }
-  if (!node || !node->item) return false;
-  const Item* found = node->item;
+  if (leafCount(node) == 0) return false;
+  // In the leaf: the item reaching farthest right (the later on ties).
+  int best = 0;
+  for (int i = 1; i < node->count; ++i)
+    if (leafItemBox(node, i).xmax >= leafItemBox(node, best).xmax) best = i;
+  const Item* found = leafItem(node, best);
   if (item) *item = found;
   point = pathStart(*found);
   parameter = 0.0f;

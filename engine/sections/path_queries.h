@@ -12,7 +12,8 @@ namespace engine {
 struct EngineContext;
 
 // Descends from the root into the child reaching farther right (the second
-// on ties) down to a leaf; of its item the start (parameter 0), the end when
+// on ties) down to a leaf, and there to the item reaching farthest right
+// (the later on ties); of that item the start (parameter 0), the end when
 // it lies farther right (1), or an arc's or curve's extreme point farther
 // right still (its parameter). False with "WILNON" for a group without
 // children; false for an empty tree.
@@ -38,10 +39,11 @@ const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tol
 // keeps the sign of its sweep.
 void trimSegmentFromPoint(bool fullCircle, bool reverse, Point2D p, float length, LineItem& item);
 
-// Re-normalises a leaf's line or arc (an arc that would grow beyond 3 x its
-// radius + its old length keeps its old geometry), lays its bridges out
-// again for its old length and refreshes the boxes from the leaf up.
-void refreshLeafItem(ItemTreeNode* leaf);
+// Re-normalises the line or arc at that index of the leaf (an arc that
+// would grow beyond 3 x its radius + its old length keeps its old geometry),
+// lays its bridges out again for its old length and refreshes the boxes from
+// the leaf up.
+void refreshLeafItem(ItemTreeNode* leaf, int index);
 
 // With an active current workspace and view, an item of line type below
 // 32764 gives the view its end as current point and its end tangent as
@@ -59,7 +61,7 @@ const Loop* loopBetweenPointAndBoundary(Point2D p, const Loop& loop);
 // height range overlaps (yLow, yHigh), in nodes reaching the point's x, the
 // one whose lesser end x is smallest and below bestX (which it becomes).
 // Null when none.
-ItemTreeNode* leftmostUpwardItem(float yLow, float yHigh, Point2D p, ItemTreeNode* tree, float& bestX);
+Item* leftmostUpwardItem(float yLow, float yHigh, Point2D p, ItemTreeNode* tree, float& bestX);
 
 // The first item of the tree, in nodes whose boxes meet the box within the
 // tolerance, that overlaps the item: the start of the shorter of the two

@@ -24,13 +24,45 @@ namespace engine {
 namespace {
 
 int64_t nodesInUse = 0;
+int64_t bucketsInUse = 0;
 
-bool isAtomic(const ItemTreeNode* node) { return node->firstNumber == node->lastNumber; }
+RecordPool* nodePool() {
+  static RecordPool* const pool = recordPoolFor(sizeof(ItemTreeNode));
+  return pool;
+}
+
+RecordPool* bucketPool() {
+  static RecordPool* const pool = recordPoolFor(sizeof(LeafBucket));
+  return pool;
+}
+
+LeafBucket* newBucket() {
+  ++bucketsInUse;
+  RecordPool* pool = bucketPool();
+  return new (pool ? pool->allocate() : allocateRecord(sizeof(LeafBucket))) LeafBucket;
+}
+
+void freeBucket(LeafBucket* bucket) {
+  if (!bucket) return;
+  --bucketsInUse;
+  bucket->~LeafBucket();
+  if (RecordPool* pool = bucketPool()) pool->free(bucket);
+  else freeRecord(bucket, sizeof(LeafBucket));
+}
+
+// The box an item gives the leaf that holds it (empty for CON and MASK).
+BoundingBox ownItemBox(const Item* item) {
+  BoundingBox box;
+  if (!itemHasNoExtent(item)) itemBox(item, &box);
+  return box;
+}
 
 // A group's box: the union of its children's, except that a section of class
-// 991 followed by a leaf gives the section's box alone.
+// 991 followed by a leaf of one item gives the section's box alone (a leaf
+// of more items counts whole, so that no item falls outside the boxes).
 BoundingBox childrenBox(const ItemTreeNode* f, const ItemTreeNode* g) {
-  if (f->record && f->record->sectionClass == kClassBoxedByFirst && g->kind == kLeafNode) return f->box;
+  if (f->record && f->record->sectionClass == kClassBoxedByFirst && g->kind == kLeafNode && g->count <= 1)
+    return f->box;
   BoundingBox box = f->box;
   unionBox(g->box, &box);
   return box;
@@ -64,24 +96,29 @@ void adoptSection(ItemTreeNode* from, ItemTreeNode* to) {
   forSectionsDirectlyBelow(to, [&](ItemTreeNode* section) { section->record->parentSection = to; });
 }
 
-// Everything of the node but its parent link moves to the node that takes its
-// place; the node itself is left as it was (the caller clears and frees it).
-// A field added to ItemTreeNode moves here too; then update the size.
-void takeNodeContents(ItemTreeNode* to, const ItemTreeNode& from) {
+// Everything of the node but its parent link moves to the node that takes
+// its place; what it owned (children, bucket, record) is cleared on it, so
+// that the caller may free it. A field added to ItemTreeNode moves here too;
+// then update the size.
+void moveNodeContents(ItemTreeNode* to, ItemTreeNode* from) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(ItemTreeNode) == 64, "move the new ItemTreeNode field in takeNodeContents");
+  static_assert(sizeof(ItemTreeNode) == 64, "move the new ItemTreeNode field in moveNodeContents");
 #endif
-  to->kind = from.kind;
-  to->box = from.box;
-  to->noExtent = from.noExtent;
-  to->spare = from.spare;
-  to->height = from.height;
-  to->firstNumber = from.firstNumber;
-  to->lastNumber = from.lastNumber;
-  to->first = from.first;
-  to->second = from.second;
-  to->item = from.item;
-  to->record = from.record;
+  to->kind = from->kind;
+  to->box = from->box;
+  to->noExtent = from->noExtent;
+  to->count = from->count;
+  to->height = from->height;
+  to->firstNumber = from->firstNumber;
+  to->lastNumber = from->lastNumber;
+  to->first = from->first;
+  to->second = from->second;
+  to->bucket = from->bucket;
+  to->record = from->record;
+  from->first = from->second = nullptr;
+  from->bucket = nullptr;
+  from->count = 0;
+  from->record = nullptr;
 }
 
 void setChildrenParent(ItemTreeNode* node) {
@@ -124,7 +161,107 @@ void freeTreeItem(Item** slot) {
   freeItem(slot);
 }
 
-RecordPool* nodePool();
+// --- leaf buckets ---
+
+// The first index of the leaf whose number lies above `number` (where an
+// item of that number goes: after those of equal number). Searched from the
+// end, where the items of a design being read arrive.
+int upperIndex(const ItemTreeNode* leaf, int number) {
+  int i = leaf->count;
+  while (i > 0 && leaf->bucket->numbers[static_cast<size_t>(i - 1)] > number) --i;
+  return i;
+}
+
+// Puts the item into the leaf's bucket at its number's place; the leaf's
+// numbers, box and flag take it in. The path above is the caller's.
+void addToLeaf(ItemTreeNode* leaf, Item* item, int16_t number, const BoundingBox& box) {
+  if (!leaf->bucket) leaf->bucket = newBucket();
+  LeafBucket& b = *leaf->bucket;
+  const int count = leaf->count;
+  const int at = upperIndex(leaf, number);
+  for (int k = count; k > at; --k) {
+    b.items[static_cast<size_t>(k)] = b.items[static_cast<size_t>(k - 1)];
+    b.numbers[static_cast<size_t>(k)] = b.numbers[static_cast<size_t>(k - 1)];
+  }
+  b.items[static_cast<size_t>(at)] = item;
+  b.numbers[static_cast<size_t>(at)] = number;
+  leaf->count = static_cast<uint8_t>(count + 1);
+  leaf->firstNumber = b.numbers[0];
+  leaf->lastNumber = b.numbers[static_cast<size_t>(count)];
+  if (count == 0) {
+    leaf->box = emptyBox();
+    leaf->noExtent = 0;
+  }
+  if (itemHasNoExtent(item)) leaf->noExtent = 1;
+  unionBox(box, &leaf->box);
+}
+
+// Takes the item at index i out of the leaf; its numbers and box follow.
+Item* takeFromLeaf(ItemTreeNode* leaf, int i) {
+  LeafBucket& b = *leaf->bucket;
+  Item* item = b.items[static_cast<size_t>(i)];
+  const int count = leaf->count - 1;
+  for (int k = i; k < count; ++k) {
+    b.items[static_cast<size_t>(k)] = b.items[static_cast<size_t>(k + 1)];
+    b.numbers[static_cast<size_t>(k)] = b.numbers[static_cast<size_t>(k + 1)];
+  }
+  b.items[static_cast<size_t>(count)] = nullptr;
+  leaf->count = static_cast<uint8_t>(count);
+  if (count > 0) {
+    leaf->firstNumber = b.numbers[0];
+    leaf->lastNumber = b.numbers[static_cast<size_t>(count - 1)];
+  }
+  b.ownBox = 0;
+  refreshLeafBox(leaf);
+  return item;
+}
+
+// A new leaf taking the items from index `from` of the leaf on; both boxes
+// are made again. The new leaf is linked nowhere.
+ItemTreeNode* splitLeafAt(ItemTreeNode* leaf, int from) {
+  ItemTreeNode* upper = newItemNode();
+  upper->bucket = newBucket();
+  LeafBucket& b = *leaf->bucket;
+  LeafBucket& u = *upper->bucket;
+  const int count = leaf->count;
+  for (int k = from; k < count; ++k) {
+    u.items[static_cast<size_t>(k - from)] = b.items[static_cast<size_t>(k)];
+    u.numbers[static_cast<size_t>(k - from)] = b.numbers[static_cast<size_t>(k)];
+    b.items[static_cast<size_t>(k)] = nullptr;
+  }
+  upper->count = static_cast<uint8_t>(count - from);
+  leaf->count = static_cast<uint8_t>(from);
+  leaf->lastNumber = b.numbers[static_cast<size_t>(from - 1)];
+  upper->firstNumber = u.numbers[0];
+  upper->lastNumber = u.numbers[static_cast<size_t>(count - from - 1)];
+  refreshLeafBox(leaf);
+  refreshLeafBox(upper);
+  return upper;
+}
+
+// Frees the leaf's bucket, and its items when freeItems is set.
+void disposeBucket(ItemTreeNode* node, bool freeItems) {
+  LeafBucket* bucket = node->bucket;
+  if (!bucket) return;
+  if (freeItems) {
+    const int count = node->count;
+    for (int i = 0; i < count; ++i) {
+      if (i + 4 < count) __builtin_prefetch(bucket->items[static_cast<size_t>(i + 4)]);
+      freeTreeItem(&bucket->items[static_cast<size_t>(i)]);
+    }
+  }
+  freeBucket(bucket);
+  node->bucket = nullptr;
+  node->count = 0;
+}
+
+// A leaf of one item with that box (a copy, or an item taken out of a leaf:
+// it keeps the picture use it has).
+ItemTreeNode* newLoneLeaf(Item* item, int16_t number, const BoundingBox& box) {
+  ItemTreeNode* leaf = newItemNode();
+  addToLeaf(leaf, item, number, box);
+  return leaf;
+}
 
 // Frees the subtrees below a node; items are freed too when freeItems is
 // set. Each child is freed by its parent, so a leaf costs no call of its own;
@@ -135,10 +272,10 @@ void disposeChildren(ItemTreeNode* node, bool freeItems) {
   RecordPool* const pool = nodePool();
   for (ItemTreeNode* child : children) {
     if (!child) continue;
-    if (freeItems && child->item) __builtin_prefetch(child->item);
+    if (child->bucket) __builtin_prefetch(child->bucket);
     if (child->first || child->second) disposeChildren(child, freeItems);
     if (child->record) freeSectionRecord(child->record);
-    if (freeItems && child->item) freeTreeItem(&child->item);
+    disposeBucket(child, freeItems);
     --nodesInUse;
     child->~ItemTreeNode();
     if (pool) pool->free(child);
@@ -154,21 +291,21 @@ void disposeTree(ItemTreeNode** slot, bool freeItems) {
     freeSectionRecord(node->record);
     node->record = nullptr;
   }
-  if (freeItems) freeTreeItem(&node->item);
-  node->item = nullptr;
+  disposeBucket(node, freeItems);
   freeItemNode(slot);
 }
 
-// Search one subtree for the number: atomic nodes end the descent.
+// Search one subtree for the number: a leaf or a section ends the descent.
 ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n) {
   while (p) {
-    if (isAtomic(p)) {
-      if (p->firstNumber != n) return nullptr;
-      if (p->kind != kLeafNode && !p->record && p->first) return p->first;
-      return p;
+    if (p->kind == kLeafNode) return leafIndexOf(p, n) >= 0 ? p : nullptr;
+    if (p->record) return p->firstNumber == n ? p : nullptr;
+    if (!p->first) return nullptr;
+    if (!p->second) {
+      p = p->first;
+      continue;
     }
-    if (p->second && p->first && p->first->lastNumber < n) p = p->second;
-    else p = p->first;
+    p = p->first->lastNumber < n ? p->second : p->first;
   }
   return nullptr;
 }
@@ -176,9 +313,11 @@ ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n) {
 void collectInto(ItemTreeNode* node, Item**& tail) {
   if (!node) return;
   if (node->kind == kLeafNode) {
-    if (node->item) {
-      *tail = node->item;
-      tail = &node->item->next;
+    const int count = leafCount(node);
+    for (int i = 0; i < count; ++i) {
+      Item* item = leafItem(node, i);
+      *tail = item;
+      tail = &item->next;
     }
     return;
   }
@@ -199,14 +338,42 @@ void forDirectContent(const ItemTreeNode* node, Visit visit) {
 
 }  // namespace
 
-// --- pools ---
+// --- leaves ---
 
-namespace {
-RecordPool* nodePool() {
-  static RecordPool* const pool = recordPoolFor(sizeof(ItemTreeNode));
-  return pool;
+int leafIndexOf(const ItemTreeNode* leaf, int16_t number) {
+  const int count = leafCount(leaf);
+  if (count == 0 || number < leaf->firstNumber || number > leaf->lastNumber) return -1;
+  const int16_t* numbers = leaf->bucket->numbers.data();
+  for (int i = 0; i < count; ++i) {
+    if (numbers[i] == number) return i;
+    if (numbers[i] > number) break;
+  }
+  return -1;
 }
-}  // namespace
+
+BoundingBox leafItemBox(const ItemTreeNode* leaf, int i) {
+  if (leaf->count == 1) return leaf->box;
+  return ownItemBox(leafItem(leaf, i));
+}
+
+void refreshLeafBox(ItemTreeNode* leaf) {
+  if (leaf->bucket && leaf->bucket->ownBox && leaf->count == 1) return;
+  leaf->box = emptyBox();
+  leaf->noExtent = 0;
+  const int count = leafCount(leaf);
+  for (int i = 0; i < count; ++i) {
+    const Item* item = leafItem(leaf, i);
+    if (itemHasNoExtent(item)) {
+      leaf->noExtent = 1;
+      continue;
+    }
+    BoundingBox box;
+    itemBox(item, &box);
+    unionBox(box, &leaf->box);
+  }
+}
+
+// --- pools ---
 
 ItemTreeNode* newItemNode() {
   ++nodesInUse;
@@ -217,6 +384,7 @@ ItemTreeNode* newItemNode() {
 void freeItemNode(ItemTreeNode** slot) {
   ItemTreeNode* node = *slot;
   if (!node) return;
+  disposeBucket(node, false);
   --nodesInUse;
   node->~ItemTreeNode();
   if (RecordPool* pool = nodePool()) pool->free(node);
@@ -225,6 +393,8 @@ void freeItemNode(ItemTreeNode** slot) {
 }
 
 int64_t itemNodesInUse() { return nodesInUse; }
+
+int64_t leafBucketsInUse() { return bucketsInUse; }
 
 // Freed nodes go straight back to the record pools; what is left is their
 // cache of empty slabs.
@@ -267,9 +437,9 @@ void freeSectionRefPool() { trimRecordPools(); }
 // --- making and inserting ---
 
 ItemTreeNode* makeItemNode(EngineContext* workspace, Item* item) {
-  ItemTreeNode* node = newItemNode();
   int16_t number = item->number;
   if (SectionItem* section = asSection(item)) {
+    ItemTreeNode* node = newItemNode();
     node->box = section->box;
     SectionRecord* record = newSectionRecord();
     if (section->external && section->fileName[0] != '\0') {
@@ -296,16 +466,13 @@ ItemTreeNode* makeItemNode(EngineContext* workspace, Item* item) {
     record->sectionClass = section->typeCode;
     record->parentSection = nullptr;
     node->record = record;
+    node->firstNumber = number;
+    node->lastNumber = number;
     freeItem(&item);
-  } else {
-    if (item->kind == ItemKind::Con || item->kind == ItemKind::Mask) node->noExtent = 1;
-    else itemBox(item, &node->box);
-    if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
-    node->item = item;
+    return node;
   }
-  node->firstNumber = number;
-  node->lastNumber = number;
-  return node;
+  if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
+  return newLoneLeaf(item, number, ownItemBox(item));
 }
 
 ItemTreeNode* newItemLeaf(Item* item) { return makeItemNode(currentWorkspace(), item); }
@@ -313,11 +480,15 @@ ItemTreeNode* newItemLeaf(Item* item) { return makeItemNode(currentWorkspace(), 
 SectionRecord* makeSectionNode(ItemTreeNode* node, int16_t number) {
   if (!node->record) {
     if (node->kind == kLeafNode) {
-      ItemTreeNode* leaf = makeItemNode(nullptr, node->item);
-      node->item = nullptr;
-      node->first = leaf;
-      node->second = nullptr;
-      leaf->parent = node;
+      if (node->count > 0) {
+        // The items move into a leaf below the new section.
+        ItemTreeNode* leaf = newItemNode();
+        moveNodeContents(leaf, node);
+        node->first = leaf;
+        node->second = nullptr;
+        leaf->parent = node;
+      }
+      disposeBucket(node, false);
       node->kind = kGroupNode;
     }
     node->record = newSectionRecord();
@@ -331,7 +502,9 @@ SectionRecord* makeSectionNode(ItemTreeNode* node, int16_t number) {
 void splitItemNode(ItemTreeNode* s, int side, InsertionRecord* insertion) {
   ItemTreeNode* n = insertion->node;
   ItemTreeNode* h = newItemNode();
-  takeNodeContents(h, *s);
+  const uint8_t kind = s->kind;
+  const bool hadRecord = s->record != nullptr;
+  moveNodeContents(h, s);
   if (side == 3) {
     s->first = n;
     s->second = h;
@@ -339,20 +512,18 @@ void splitItemNode(ItemTreeNode* s, int side, InsertionRecord* insertion) {
     s->first = h;
     s->second = n;
   }
-  s->item = nullptr;
   h->parent = s;
   n->parent = s;
   setChildrenParent(h);
-  switch (h->kind) {
+  switch (kind) {
     case kLeafNode:
     case kGroupNode: s->kind = n->kind < kSectionNode ? kGroupNode : kSectionNode; break;
     case kSectionNode:
-      s->record = nullptr;  // the record, if any, now belongs to h
-      if (h->record) adoptSection(s, h);
+      // The record, if any, now belongs to h.
+      if (hadRecord) adoptSection(s, h);
       break;
     default:  // external section
       s->kind = kSectionNode;
-      s->record = nullptr;
       adoptSection(s, h);
       break;
   }
@@ -472,6 +643,125 @@ ItemTreeNode* pairWithNode(ItemTreeNode** slot, ItemTreeNode* n) {
 
 }  // namespace
 
+namespace {
+
+// Where an entry numbered d goes into a leaf: the index of the first of its
+// items numbered above d, when that lies strictly inside the leaf (0 or the
+// count otherwise: the entry goes before or after the leaf).
+int cutInside(const ItemTreeNode* leaf, int d) {
+  if (leaf->kind != kLeafNode || leaf->count < 2) return 0;
+  const int cut = upperIndex(leaf, d);
+  return cut < leaf->count ? cut : 0;
+}
+
+// The unit an entry numbered d goes into or beside below a root with two
+// children: into the second subtree when the whole first one lies below it.
+// *passed (when given) is the last first subtree so passed over (null when
+// none): the units before the entry's place end with its rightmost one.
+ItemTreeNode** unitSlotBelow(ItemTreeNode* root, int d, ItemTreeNode*** passed = nullptr) {
+  ItemTreeNode** next = nullptr;
+  ItemTreeNode** left = nullptr;
+  ItemTreeNode* p = root;
+  while (true) {
+    if (p->first->lastNumber < d) {
+      left = &p->first;
+      next = &p->second;
+    } else {
+      next = &p->first;
+    }
+    if (isInsertionUnit(*next)) break;
+    p = *next;
+  }
+  if (passed) *passed = left;
+  return next;
+}
+
+// A leaf that shares its bucket and holds items.
+bool takesItems(const ItemTreeNode* node) {
+  return node->kind == kLeafNode && node->bucket && node->count > 0 && !node->bucket->ownBox;
+}
+
+// The leaf an item numbered d would join below the section root (its slot),
+// or null when it would not join one: the root is a leaf or empty, or the
+// unit there is not a leaf that shares its bucket. Where the item goes
+// before a unit that cannot take it, the leaf before it takes it when it
+// has room.
+ItemTreeNode** leafSlotFor(ItemTreeNode* root, int d) {
+  if (root->kind == kLeafNode || !root->first) return nullptr;
+  ItemTreeNode** passed = nullptr;
+  ItemTreeNode** slot = root->second ? unitSlotBelow(root, d, &passed) : &root->first;
+  ItemTreeNode* unit = *slot;
+  if (takesItems(unit) && (unit->count < kLeafCapacity || cutInside(unit, d) > 0)) return slot;
+  if (passed && d < unit->firstNumber) {
+    ItemTreeNode** before = passed;
+    while (!isInsertionUnit(*before)) before = &(*before)->second;
+    if (takesItems(*before) && (*before)->count < kLeafCapacity) return before;
+  }
+  return takesItems(unit) ? slot : nullptr;
+}
+
+// A leaf of one item that may go into another leaf's bucket.
+bool isSharableLeaf(const ItemTreeNode* node) {
+  return node->kind == kLeafNode && node->count == 1 && !node->bucket->ownBox && !node->first &&
+         !node->parent;
+}
+
+// Links a leaf split off a leaf in the slot beside it: as the second child of
+// a section root whose content was that one leaf, else in a new group with
+// it. The path above is refreshed.
+void linkSplitLeaf(ItemTreeNode* root, ItemTreeNode** slot, ItemTreeNode* upper) {
+  if (slot == &root->first && !root->second) {
+    root->second = upper;
+    upper->parent = root;
+    refreshNodePath(upper);
+    return;
+  }
+  refreshNodePath(pairWithNode(slot, upper));
+}
+
+// Inserts the item (numbered `number`, with that box) into the section
+// root's tree: into the leaf where its number belongs when that leaf has
+// room (a full one is halved first when the number falls inside it), else
+// into a new leaf of its own, the carrier when given (a leaf of one that
+// holds the item already; it is freed when the item joins another leaf:
+// the box is taken by value for that).
+// Returns the leaf holding the item.
+ItemTreeNode* insertItemEntry(ItemTreeNode* root, Item* item, int16_t number, const BoundingBox box,
+                              ItemTreeNode* carrier) {
+  if (ItemTreeNode** slot = leafSlotFor(root, number)) {
+    ItemTreeNode* leaf = *slot;
+    if (leaf->count >= kLeafCapacity && cutInside(leaf, number) > 0) {
+      ItemTreeNode* upper = splitLeafAt(leaf, leaf->count / 2);
+      linkSplitLeaf(root, slot, upper);
+      if (number >= upper->firstNumber) leaf = upper;
+    }
+    if (leaf->count < kLeafCapacity) {
+      if (carrier) {
+        carrier->bucket->items[0] = nullptr;
+        carrier->count = 0;
+        freeItemNode(&carrier);
+      }
+      addToLeaf(leaf, item, number, box);
+      refreshNodePath(leaf);
+      return leaf;
+    }
+  }
+  ItemTreeNode* leaf = carrier ? carrier : newLoneLeaf(item, number, box);
+  InsertionRecord insertion{leaf, root};
+  ItemTreeNode* slot = root;
+  insertIntoItemTree(&slot, &insertion);
+  return leaf;
+}
+
+// makeItemNode and insertItemNode for an item other than a SECTION, without
+// the node: it takes its picture use and goes into a leaf.
+ItemTreeNode* placeItem(ItemTreeNode* root, Item* item) {
+  if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
+  return insertItemEntry(root, item, item->number, ownItemBox(item), nullptr);
+}
+
+}  // namespace
+
 ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion) {
   ItemTreeNode* s = *slot;
   ItemTreeNode* root = insertion->root;
@@ -485,6 +775,8 @@ ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion
       return n;
     }
     // An empty root takes the node, or a record-less group's two children.
+    disposeBucket(root, false);
+    if (root->kind == kLeafNode) root->kind = kGroupNode;
     root->box = n->box;
     root->noExtent = n->noExtent;
     if (n->kind >= kSectionNode) root->kind = kSectionNode;
@@ -511,22 +803,29 @@ ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion
     return n;
   }
   if (!s->second) {
-    if (a >= s->first->firstNumber) {
-      s->second = n;
+    if (const int cut = cutInside(s->first, d)) {
+      // The content is one leaf and the entry falls inside it: the leaf is
+      // cut there, and the entry goes between the two.
+      s->second = splitLeafAt(s->first, cut);
+      s->second->parent = s;
     } else {
-      s->second = s->first;
-      s->first = n;
+      if (a >= s->first->firstNumber) {
+        s->second = n;
+      } else {
+        s->second = s->first;
+        s->first = n;
+      }
+      n->parent = s;
+      refreshNodePath(n);
+      return n;
     }
-    n->parent = s;
-    refreshNodePath(n);
-    return n;
   }
-  // Descend by number to the unit the node goes beside: into the second
-  // subtree when the whole first one lies below the node.
-  ItemTreeNode** next = slot;
-  while (!isInsertionUnit(*next) || *next == s) {
-    ItemTreeNode* p = *next;
-    next = p->first->lastNumber < d ? &p->second : &p->first;
+  // Descend by number to the unit the node goes beside; a leaf the entry
+  // falls inside is cut there first.
+  ItemTreeNode** next = unitSlotBelow(s, d);
+  if (const int cut = cutInside(*next, d)) {
+    ItemTreeNode* pair = pairWithNode(next, splitLeafAt(*next, cut));
+    next = &pair->second;
   }
   ItemTreeNode* group = pairWithNode(next, n);
   refreshNodePath(group);
@@ -563,7 +862,7 @@ void refreshNodePath(ItemTreeNode* node) {
     if (p->kind == kExternalNode) kind = kExternalNode;
     if (kindGoing) {
       if (p->kind == kind) kindGoing = false;
-      else p->kind = kind;
+      else p->kind = static_cast<uint8_t>(kind);
     }
     if (boxGoing) {
       if (boxesIdentical(p->box, box)) boxGoing = false;
@@ -574,19 +873,24 @@ void refreshNodePath(ItemTreeNode* node) {
       else p->noExtent = noExtent;
     }
     if (numbersGoing) {
-      if (!g || p->record) {
+      // A section keeps its own number; a group spans its children's.
+      const int16_t firstNumber = f->firstNumber;
+      const int16_t lastNumber = g ? g->lastNumber : f->lastNumber;
+      if (p->record) {
         numbersGoing = false;
-      } else if (p->firstNumber == f->firstNumber && p->lastNumber == g->lastNumber) {
+      } else if (p->firstNumber == firstNumber && p->lastNumber == lastNumber) {
         numbersGoing = false;
       } else {
-        p->firstNumber = f->firstNumber;
-        p->lastNumber = g->lastNumber;
+        p->firstNumber = firstNumber;
+        p->lastNumber = lastNumber;
       }
     }
   }
 }
 
 ItemTreeNode* insertItemNode(ItemTreeNode* node, ItemTreeNode* root) {
+  if (isSharableLeaf(node))
+    return insertItemEntry(root, leafItem(node, 0), leafNumber(node, 0), node->box, node);
   InsertionRecord insertion{node, root};
   ItemTreeNode* slot = root;
   ItemTreeNode* inserted = insertIntoItemTree(&slot, &insertion);
@@ -595,38 +899,70 @@ ItemTreeNode* insertItemNode(ItemTreeNode* node, ItemTreeNode* root) {
 }
 
 void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* root, ItemTreeNode** out) {
-  bool image = item->kind == ItemKind::Image;
-  ItemTreeNode* node = makeItemNode(workspace, item);
-  if (image && root->record && root->record->sectionClass == kClassImageFrame) node->box = root->box;
-  ItemTreeNode* inserted = insertItemNode(node, root);
+  ItemTreeNode* inserted = nullptr;
+  if (item->kind == ItemKind::Section) {
+    inserted = insertItemNode(makeItemNode(workspace, item), root);
+  } else if (item->kind == ItemKind::Image && root->record &&
+             root->record->sectionClass == kClassImageFrame) {
+    // An image placed in an image frame takes the frame's box: a leaf of
+    // its own keeps it.
+    ItemTreeNode* node = makeItemNode(workspace, item);
+    node->box = root->box;
+    node->bucket->ownBox = 1;
+    inserted = insertItemNode(node, root);
+  } else {
+    inserted = placeItem(root, item);
+  }
   if (out) *out = inserted;
   if (workspace) workspace->markerFlag = 0;
 }
 
 namespace {
 
-ItemTreeNode* makeRunLeaf(EngineContext* workspace, Item* item, const ItemTreeNode* root) {
-  const bool image = item->kind == ItemKind::Image;
-  ItemTreeNode* node = makeItemNode(workspace, item);
-  if (image && root->record && root->record->sectionClass == kClassImageFrame) node->box = root->box;
-  return node;
+// A full leaf (the last may hold fewer) of the items [lo, hi).
+ItemTreeNode* makeRunLeaf(Item** items, int lo, int hi) {
+  ItemTreeNode* leaf = newItemNode();
+  LeafBucket* bucket = newBucket();
+  leaf->bucket = bucket;
+  BoundingBox box;
+  uint8_t noExtent = 0;
+  for (int i = lo; i < hi; ++i) {
+    Item* item = items[i];
+    const size_t k = static_cast<size_t>(i - lo);
+    bucket->items[k] = item;
+    bucket->numbers[k] = item->number;
+    if (itemHasNoExtent(item)) {
+      noExtent = 1;
+    } else {
+      BoundingBox own;
+      itemBox(item, &own);
+      unionBox(own, &box);
+    }
+    if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
+  }
+  leaf->count = static_cast<uint8_t>(hi - lo);
+  leaf->box = box;
+  leaf->noExtent = noExtent;
+  leaf->firstNumber = items[lo]->number;
+  leaf->lastNumber = items[hi - 1]->number;
+  return leaf;
 }
 
-// A balanced subtree of leaves for items [lo, hi), at least two; each group
-// is taken before its children, so the nodes lie in walk order. No section
-// is among the items, so every group is a plain one with two children: its
-// fields are set here directly, its height passed up through *height.
-ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int hi, const ItemTreeNode* root,
-                           int* height) {
+// A balanced subtree over the leaves [lo, hi) of the run (leaf k holds the
+// items from k * kLeafCapacity on); each group is taken before its
+// children, so the nodes lie in walk order. No section is among the items,
+// so every group is a plain one with two children: its fields are set here
+// directly, its height passed up through *height.
+ItemTreeNode* buildRunTree(Item** items, int count, int lo, int hi, int* height) {
   if (hi - lo == 1) {
     *height = 0;
-    return makeRunLeaf(workspace, items[lo], root);
+    return makeRunLeaf(items, lo * kLeafCapacity, std::min(count, (lo + 1) * kLeafCapacity));
   }
   ItemTreeNode* group = newItemNode();
   const int mid = lo + (hi - lo) / 2;
   int firstHeight = 0, secondHeight = 0;
-  ItemTreeNode* f = buildRunTree(workspace, items, lo, mid, root, &firstHeight);
-  ItemTreeNode* g = buildRunTree(workspace, items, mid, hi, root, &secondHeight);
+  ItemTreeNode* f = buildRunTree(items, count, lo, mid, &firstHeight);
+  ItemTreeNode* g = buildRunTree(items, count, mid, hi, &secondHeight);
   group->kind = kGroupNode;
   group->first = f;
   group->second = g;
@@ -643,11 +979,12 @@ ItemTreeNode* buildRunTree(EngineContext* workspace, Item** items, int lo, int h
 }
 
 // Whether the run can be built at once: numbers strictly ascending, above
-// everything directly in the section.
+// everything directly in the section, and no image for an image frame.
 bool runFitsAbove(Item** items, int count, const ItemTreeNode* root) {
   if (root->kind == kLeafNode) return false;
+  const bool frame = root->record && root->record->sectionClass == kClassImageFrame;
   for (int i = 0; i < count; ++i) {
-    if (items[i]->kind == ItemKind::Section) return false;
+    if (items[i]->kind == ItemKind::Section || (frame && items[i]->kind == ItemKind::Image)) return false;
     if (i > 0 && items[i]->number <= items[i - 1]->number) return false;
   }
   const ItemTreeNode* last = root->second ? root->second : root->first;
@@ -661,8 +998,20 @@ void insertItemRunInSection(EngineContext* workspace, Item** items, int count, I
   if (count == 1 || !runFitsAbove(items, count, root)) {
     for (int i = 0; i < count; ++i) insertItemInSection(workspace, items[i], root, nullptr);
   } else {
-    int height = 0;
-    insertItemNode(buildRunTree(workspace, items, 0, count, root, &height), root);
+    // The section's last leaf is filled first, the rest built as full leaves.
+    int start = 0;
+    if (ItemTreeNode** slot = leafSlotFor(root, items[0]->number)) {
+      ItemTreeNode* leaf = *slot;
+      for (; start < count && leaf->count < kLeafCapacity; ++start) placeItem(root, items[start]);
+    }
+    const int rest = count - start;
+    if (rest == 1) {
+      placeItem(root, items[start]);
+    } else if (rest > 1) {
+      int height = 0;
+      const int leaves = (rest + kLeafCapacity - 1) / kLeafCapacity;
+      insertItemNode(buildRunTree(items + start, rest, 0, leaves, &height), root);
+    }
     if (workspace) workspace->markerFlag = 0;
   }
   std::fill_n(items, count, nullptr);
@@ -680,14 +1029,14 @@ void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const Secti
 // --- finding and removing ---
 
 bool hasFirstChild(const ItemTreeNode* node) {
-  return node && (node->kind == kLeafNode ? node->item != nullptr : node->first != nullptr);
+  return node && (node->kind == kLeafNode ? leafCount(node) > 0 : node->first != nullptr);
 }
 
 ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) {
   ItemTreeNode* found = nullptr;
   if (root && hasFirstChild(root)) {
     if (root->kind == kLeafNode) {
-      if (root->firstNumber == number) found = root;
+      if (leafIndexOf(root, number) >= 0) found = root;
     } else {
       // The first subtree cannot hold a number above its last one.
       if (root->first->lastNumber >= number) found = searchSubtree(root->first, number);
@@ -702,7 +1051,8 @@ SectionEntry findEntry(ItemTreeNode* section, int16_t number) {
   ItemTreeNode* node = findItemByNumber(section, number);
   if (!node) return {};
   if (node->record) return {nullptr, node};
-  if (node->kind == kLeafNode && node->item) return {node->item, nullptr};
+  const int i = leafIndexOf(node, number);
+  if (i >= 0) return {leafItem(node, i), nullptr};
   return {};
 }
 
@@ -715,7 +1065,7 @@ ItemTreeNode* findSectionNode(ItemTreeNode* section, int16_t number) { return fi
 BoundingBox entryBox(const SectionEntry& entry) {
   if (entry.section) return entry.section->box;
   BoundingBox box = emptyBox();
-  if (entry.item && entry.item->kind != ItemKind::Con && entry.item->kind != ItemKind::Mask) itemBox(entry.item, &box);
+  if (entry.item && !itemHasNoExtent(entry.item)) itemBox(entry.item, &box);
   return box;
 }
 
@@ -723,39 +1073,47 @@ BoundingBox entryBox(const SectionEntry& entry) {
 
 namespace {
 
-// Entries are leaves and sub-sections; everything else below a section is
-// the binary tree that orders them.
-bool isEntryNode(const ItemTreeNode* node) { return node->kind == kLeafNode || node->record != nullptr; }
-
 int16_t atOrAfter(const ItemTreeNode* node, int n) {
-  if (!node) return kNoItemNumber;
-  if (isEntryNode(node)) return node->firstNumber >= n ? node->firstNumber : kNoItemNumber;
-  if (node->first && node->first->lastNumber >= n) {
-    int16_t found = atOrAfter(node->first, n);
-    if (found != kNoItemNumber) return found;
+  if (!node || node->lastNumber < n) return kNoItemNumber;
+  if (node->kind == kLeafNode) {
+    const int count = leafCount(node);
+    for (int i = 0; i < count; ++i)
+      if (leafNumber(node, i) >= n) return leafNumber(node, i);
+    return kNoItemNumber;
   }
-  return node->second && node->second->lastNumber >= n ? atOrAfter(node->second, n) : kNoItemNumber;
+  if (node->record) return node->firstNumber >= n ? node->firstNumber : kNoItemNumber;
+  const int16_t found = atOrAfter(node->first, n);
+  return found != kNoItemNumber ? found : atOrAfter(node->second, n);
 }
 
 int16_t atOrBefore(const ItemTreeNode* node, int n) {
-  if (!node) return 0;
-  if (isEntryNode(node)) return node->firstNumber <= n ? node->firstNumber : 0;
-  if (node->second && node->second->firstNumber <= n) {
-    int16_t found = atOrBefore(node->second, n);
-    if (found != 0) return found;
+  if (!node || node->firstNumber > n) return 0;
+  if (node->kind == kLeafNode) {
+    for (int i = leafCount(node) - 1; i >= 0; --i)
+      if (leafNumber(node, i) <= n) return leafNumber(node, i);
+    return 0;
   }
-  return node->first && node->first->firstNumber <= n ? atOrBefore(node->first, n) : 0;
+  if (node->record) return node->firstNumber <= n ? node->firstNumber : 0;
+  const int16_t found = atOrBefore(node->second, n);
+  return found != 0 ? found : atOrBefore(node->first, n);
 }
 
 int countIn(const ItemTreeNode* node, int low, int high) {
   if (!node || node->lastNumber < low || node->firstNumber > high) return 0;
-  if (isEntryNode(node)) return 1;
+  if (node->kind == kLeafNode) {
+    int count = 0;
+    for (int i = 0; i < leafCount(node); ++i)
+      if (leafNumber(node, i) >= low && leafNumber(node, i) <= high) ++count;
+    return count;
+  }
+  if (node->record) return 1;
   return countIn(node->first, low, high) + countIn(node->second, low, high);
 }
 
+// Leaves and sub-sections directly in the section, in number order.
 void collectEntryNodes(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) {
   if (!node) return;
-  if (isEntryNode(node)) {
+  if (node->kind == kLeafNode || node->record) {
     out->push_back(node);
     return;
   }
@@ -766,26 +1124,20 @@ void collectEntryNodes(ItemTreeNode* node, std::vector<ItemTreeNode*>* out) {
 }  // namespace
 
 int16_t entryNumberAtOrAfter(const ItemTreeNode* root, int n) {
-  if (!root || !root->first) return kNoItemNumber;
-  if (!root->second) return root->first->firstNumber >= n ? root->first->firstNumber : kNoItemNumber;
-  if (n > root->second->lastNumber) return kNoItemNumber;
-  if (n < root->first->firstNumber) return root->first->firstNumber;
-  int16_t found = atOrAfter(root->first, n);
+  if (!root || root->kind == kLeafNode || !root->first) return kNoItemNumber;
+  const int16_t found = atOrAfter(root->first, n);
   return found != kNoItemNumber ? found : atOrAfter(root->second, n);
 }
 
 int16_t entryNumberAtOrBefore(const ItemTreeNode* root, int n) {
-  if (!root || !root->first) return 0;
-  if (!root->second) return root->first->lastNumber <= n ? root->first->lastNumber : 0;
-  if (n >= root->second->lastNumber) return root->second->lastNumber;
-  if (n < root->first->firstNumber) return 0;
-  int16_t found = atOrBefore(root->second, n);
+  if (!root || root->kind == kLeafNode || !root->first) return 0;
+  const int16_t found = atOrBefore(root->second, n);
   return found != 0 ? found : atOrBefore(root->first, n);
 }
 
 int16_t lastEntryNumber(const ItemTreeNode* root) {
   if (!root) return 0;
-  if (root->kind == kLeafNode) return root->item ? 100 : 0;
+  if (root->kind == kLeafNode) return leafCount(root) > 0 ? 100 : 0;
   if (!root->first) return 0;
   return root->second ? root->second->lastNumber : root->first->lastNumber;
 }
@@ -804,9 +1156,22 @@ void renumberEntries(ItemTreeNode* root, int step) {
   collectEntryNodes(root->second, &entries);
   int n = 0;
   for (ItemTreeNode* node : entries) {
-    n += step;
-    // An item takes the number of its entry, so that lookups and the item agree.
-    renumberDetachedEntry(node, static_cast<int16_t>(n));
+    if (node->kind == kLeafNode) {
+      // Each item takes the number of its entry, so that lookups and the
+      // item agree.
+      for (int i = 0; i < leafCount(node); ++i) {
+        n += step;
+        node->bucket->numbers[static_cast<size_t>(i)] = static_cast<int16_t>(n);
+        leafItem(node, i)->number = static_cast<int16_t>(n);
+      }
+      if (leafCount(node) > 0) {
+        node->firstNumber = leafNumber(node, 0);
+        node->lastNumber = leafNumber(node, leafCount(node) - 1);
+      }
+    } else {
+      n += step;
+      renumberDetachedEntry(node, static_cast<int16_t>(n));
+    }
     refreshNodePath(node);
   }
 }
@@ -823,7 +1188,7 @@ void unlinkItemNode(ItemTreeNode* x) {
   } else if (q->record) {
     q->box = y->box;
     q->noExtent = y->noExtent;
-    if (isAtomic(y)) {
+    if (y->kind == kLeafNode || y->record) {
       q->first = y;
       q->second = nullptr;
     } else {
@@ -834,7 +1199,7 @@ void unlinkItemNode(ItemTreeNode* x) {
       freeItemNode(&y);
     }
   } else {
-    takeNodeContents(q, *y);
+    moveNodeContents(q, y);
     setChildrenParent(q);
     if (q->record) adoptSection(y, q);
     resetRecord(y);
@@ -846,37 +1211,87 @@ void unlinkItemNode(ItemTreeNode* x) {
   if (x->record) x->record->parentSection = nullptr;
 }
 
+namespace {
+
+// A leaf left with a quarter of its room or less goes into its sibling when
+// that is a leaf with room for its items: removals do not leave the tree
+// with many nearly empty leaves. True when the leaf went (unlinked and
+// freed, the path above refreshed).
+bool mergeIntoSibling(ItemTreeNode* leaf) {
+  ItemTreeNode* parent = leaf->parent;
+  if (!parent || leaf->count > kLeafCapacity / 4 || !takesItems(leaf)) return false;
+  ItemTreeNode* sibling = parent->first == leaf ? parent->second : parent->first;
+  if (!sibling || !takesItems(sibling) || sibling->count + leaf->count > kLeafCapacity) return false;
+  for (int k = 0; k < leaf->count; ++k) {
+    Item* item = leafItem(leaf, k);
+    addToLeaf(sibling, item, leafNumber(leaf, k), leafItemBox(leaf, k));
+    leaf->bucket->items[static_cast<size_t>(k)] = nullptr;
+  }
+  leaf->count = 0;
+  unlinkItemNode(leaf);
+  freeItemNode(&leaf);
+  return true;
+}
+
+// Takes the leaf's item at index i out of the tree: the path above follows;
+// a leaf left empty is unlinked and freed, one left nearly empty may join
+// its sibling.
+Item* takeItemFromTree(ItemTreeNode* leaf, int i) {
+  Item* item = takeFromLeaf(leaf, i);
+  if (leaf->count == 0) {
+    unlinkItemNode(leaf);
+    freeItemNode(&leaf);
+  } else if (!mergeIntoSibling(leaf)) {
+    refreshNodePath(leaf);
+  }
+  item->next = nullptr;
+  return item;
+}
+
+// The leaf's item at index i in a node of its own, unlinked from the tree (a
+// leaf of that one item is itself unlinked).
+ItemTreeNode* detachLeafEntry(ItemTreeNode* leaf, int i) {
+  if (leaf->count == 1) {
+    unlinkItemNode(leaf);
+    return leaf;
+  }
+  const int16_t number = leafNumber(leaf, i);
+  Item* item = takeItemFromTree(leaf, i);
+  return newLoneLeaf(item, number, ownItemBox(item));
+}
+
+}  // namespace
+
 void deleteItemByNumber(ItemTreeNode* root, int16_t number) {
   ItemTreeNode* node = findItemByNumber(root, number);
   if (!node) return;
   if (node == root) {
     // A root that is a single leaf stays, empty.
-    freeTreeItem(&root->item);
+    Item* item = takeFromLeaf(root, leafIndexOf(root, number));
+    freeTreeItem(&item);
     root->kind = kSectionNode;
     root->box = emptyBox();
     root->noExtent = 0;
     return;
   }
-  unlinkItemNode(node);
-  freeItemTree(&node);
+  if (node->record) {
+    unlinkItemNode(node);
+    freeItemTree(&node);
+    return;
+  }
+  Item* item = takeItemFromTree(node, leafIndexOf(node, number));
+  freeTreeItem(&item);
 }
 
 void detachItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out) {
-  ItemTreeNode* node = findItemByNumber(root, number);
-  if (node == root) node = nullptr;
-  if (node) unlinkItemNode(node);
-  *out = node;
+  *out = detachEntry(root, number);
 }
 
 Item* detachItem(ItemTreeNode* section, int16_t number) {
   ItemTreeNode* node = findItemByNumber(section, number);
-  if (!node || node == section || node->record || node->kind != kLeafNode || !node->item) return nullptr;
-  unlinkItemNode(node);
-  Item* item = node->item;
-  node->item = nullptr;
-  freeItemNode(&node);
-  item->next = nullptr;
-  return item;
+  if (!node || node == section || node->record) return nullptr;
+  const int i = leafIndexOf(node, number);
+  return i >= 0 ? takeItemFromTree(node, i) : nullptr;
 }
 
 ItemTreeNode* detachSectionNode(ItemTreeNode* section, int16_t number) {
@@ -888,31 +1303,38 @@ ItemTreeNode* detachSectionNode(ItemTreeNode* section, int16_t number) {
 
 ItemTreeNode* detachEntry(ItemTreeNode* section, int16_t number) {
   ItemTreeNode* node = findItemByNumber(section, number);
-  if (!node || node == section || !(node->record || (node->kind == kLeafNode && node->item))) return nullptr;
-  unlinkItemNode(node);
-  return node;
+  if (!node || node == section) return nullptr;
+  if (node->record) {
+    unlinkItemNode(node);
+    return node;
+  }
+  const int i = leafIndexOf(node, number);
+  return i >= 0 ? detachLeafEntry(node, i) : nullptr;
 }
 
 bool replaceItemEntry(EngineContext* workspace, ItemTreeNode* section, Item* item) {
+  (void)workspace;
   if (!item || item->kind == ItemKind::Section) return false;
   ItemTreeNode* old = findItemByNumber(section, item->number);
-  if (!old || old->record || old->kind != kLeafNode || !old->item) return false;
-  ItemTreeNode* node = makeItemNode(workspace, item);
-  Item* previous = old->item;
-  old->box = node->box;
-  old->noExtent = node->noExtent;
-  old->item = node->item;
-  node->item = nullptr;
+  if (!old || old->record) return false;
+  const int i = leafIndexOf(old, item->number);
+  if (i < 0) return false;
+  if (ImageItem* image = asImage(item)) takeImageEntryUse(*image);
+  Item* previous = old->bucket->items[static_cast<size_t>(i)];
+  old->bucket->items[static_cast<size_t>(i)] = item;
+  // The new item brings its own box, also where the old one had a given one.
+  old->bucket->ownBox = 0;
+  refreshLeafBox(old);
   freeItem(&previous);
-  freeItemNode(&node);
   refreshNodePath(old);
   return true;
 }
 
 void refreshItemEntry(ItemTreeNode* section, int16_t number) {
   ItemTreeNode* node = findItemByNumber(section, number);
-  if (!node || node->record || node->kind != kLeafNode || !node->item) return;
-  itemBox(node->item, &node->box);
+  if (!node || node->record || leafIndexOf(node, number) < 0) return;
+  node->bucket->ownBox = 0;
+  refreshLeafBox(node);
   refreshNodePath(node);
 }
 
@@ -934,7 +1356,7 @@ void translateNode(ItemTreeNode* node, const Transform2D& t) {
     node->record->ref->placement.oy += t.oy;
     return;
   }
-  if (node->item) transformItem(t, node->item);
+  forEachLeafItem(node, [&](Item* item) { transformItem(t, item); });
   translateNode(node->first, t);
   translateNode(node->second, t);
 }
@@ -950,7 +1372,10 @@ void translateItemTree(ItemTreeNode* node, float dx, float dy) {
 void renumberDetachedEntry(ItemTreeNode* node, int16_t number) {
   if (!node) return;
   node->firstNumber = node->lastNumber = number;
-  if (node->kind == kLeafNode && node->item) node->item->number = number;
+  if (leafCount(node) == 1) {
+    node->bucket->numbers[0] = number;
+    leafItem(node, 0)->number = number;
+  }
 }
 
 ItemTreeNode* copyEntryNode(const SectionEntry& entry, const Transform2D* transform) {
@@ -960,18 +1385,15 @@ ItemTreeNode* copyEntryNode(const SectionEntry& entry, const Transform2D* transf
     return copy;
   }
   if (!entry.item) return nullptr;
-  ItemTreeNode leaf;
-  leaf.item = entry.item;
-  ItemTreeNode* copy = copyItemTree(&leaf, transform);
-  leaf.item = nullptr;
-  copy->firstNumber = copy->lastNumber = entry.item->number;
-  return copy;
+  Item* copy = copyItem(entry.item);
+  if (transform) transformItem(*transform, copy);
+  return newLoneLeaf(copy, entry.item->number, ownItemBox(copy));
 }
 
 void clearItemNode(ItemTreeNode* node) {
   if (!node) return;
   if (node->kind == kLeafNode) {
-    freeTreeItem(&node->item);
+    disposeBucket(node, true);
     node->kind = kGroupNode;
     return;
   }
@@ -989,11 +1411,11 @@ ItemTreeNode* copyItemTree(const ItemTreeNode* source, const Transform2D* transf
   if (!source) return nullptr;
   if (source->kind == kLeafNode) {
     ItemTreeNode* leaf = newItemNode();
-    Item* copy = copyItem(source->item);
-    if (copy && transform) transformItem(*transform, copy);
-    leaf->item = copy;
-    if (copy && (copy->kind == ItemKind::Con || copy->kind == ItemKind::Mask)) leaf->noExtent = 1;
-    else itemBox(copy, &leaf->box);
+    for (int i = 0; i < leafCount(source); ++i) {
+      Item* copy = copyItem(leafItem(source, i));
+      if (transform) transformItem(*transform, copy);
+      addToLeaf(leaf, copy, leafNumber(source, i), ownItemBox(copy));
+    }
     return leaf;
   }
   ItemTreeNode* c = newItemNode();
@@ -1017,10 +1439,12 @@ ItemTreeNode* copyItemTree(const ItemTreeNode* source, const Transform2D* transf
       ItemTreeNode* sub = copyItemTree(child, transform);
       std::string name(child->record->name.data(), kSectionNameLength);
       defineSection(sub, name.c_str(), child->firstNumber, c);
-    } else if (child->item) {
-      Item* copy = copyItem(child->item);
+      return;
+    }
+    for (int i = 0; i < leafCount(child); ++i) {
+      Item* copy = copyItem(leafItem(child, i));
       if (transform) transformItem(*transform, copy);
-      insertItemNode(makeItemNode(currentWorkspace(), copy), c);
+      placeItem(c, copy);
     }
   });
   return c;
@@ -1031,9 +1455,10 @@ namespace {
 void transformBelow(ItemTreeNode* node, const Transform2D& t) {
   if (!node) return;
   if (node->kind == kLeafNode) {
-    if (!node->item) return;
-    transformItem(t, node->item);
-    if (!node->noExtent) itemBox(node->item, &node->box);
+    if (leafCount(node) == 0) return;
+    forEachLeafItem(node, [&](Item* item) { transformItem(t, item); });
+    node->bucket->ownBox = 0;
+    refreshLeafBox(node);
     return;
   }
   if (node->kind == kExternalNode) {
@@ -1138,7 +1563,11 @@ namespace {
 void rebuildBoxes(ItemTreeNode* node) {
   if (!node) return;
   if (node->kind == kLeafNode) {
-    if (node->item && node->item->kind == ItemKind::Text) itemBox(node->item, &node->box);
+    const bool texts = !forEachLeafItem(node, [](const Item* item) { return item->kind != ItemKind::Text; });
+    if (texts) {
+      node->bucket->ownBox = 0;
+      refreshLeafBox(node);
+    }
     return;
   }
   if (node->kind == kExternalNode) {

@@ -1,18 +1,25 @@
 #pragma once
 // The section tree: every workspace keeps its items in a tree of named
 // sections. A section's content is a binary tree of ItemTreeNodes ordered by
-// item number; a leaf holds one item, and a sub-section is itself a node of
-// its parent's tree occupying one number there (its SECTION item's). Each node
-// carries the box of everything below it and its lowest and highest item
-// number, so that window searches skip whole subtrees and a lookup by number
-// descends one path. Each section's tree is kept height-balanced (heights of
-// sibling subtrees differ by at most one, restored by rotating plain groups),
-// so its depth stays below 1.45 log2(n) whatever the order of insertion and
-// removal; section nodes never move, so pointers to sections stay valid.
-// An external section's content is the tree of another workspace,
-// referenced through a SectionRef.
+// item number whose leaves hold runs of up to kLeafCapacity items in number
+// order (a leaf's bucket); a sub-section is itself a node of its parent's
+// tree occupying one number there (its SECTION item's). Each node carries the
+// box of everything below it and its lowest and highest item number, so that
+// window searches skip whole subtrees and a lookup by number descends one
+// path. Each section's tree is kept height-balanced (heights of sibling
+// subtrees differ by at most one, restored by rotating plain groups), so its
+// depth stays below 1.45 log2(n) whatever the order of insertion and removal;
+// section nodes never move, so pointers to sections stay valid. An external
+// section's content is the tree of another workspace, referenced through a
+// SectionRef.
 //
-// Nodes, section records and references come from the record pools
+// A leaf's items lie in its bucket with their entry numbers; a leaf keeps no
+// box per item: an item's box is made from the item when it is needed
+// (leafItemBox), except for a leaf holding one item whose box was given to it
+// (an image placed in an image frame), which keeps that box. Filling leaves
+// with many items keeps a design's tree to a fraction of its items' memory.
+//
+// Nodes, buckets, section records and references come from the record pools
 // (record_pool.h) and go back to them when freed, so a released tree returns
 // its memory; freeNodePool, freeSectionRecordPool and freeSectionRefPool give
 // the pools' kept empty slabs back at engine shutdown.
@@ -32,13 +39,26 @@ struct SectionRecord;
 struct SectionCursor;
 
 enum NodeKind : int32_t {
-  kLeafNode = 0,      // holds one item
+  kLeafNode = 0,      // holds items (its bucket)
   kGroupNode = 1,     // internal node, no section below
   kSectionNode = 2,   // a section (with record), or a group with a section below
   kExternalNode = 3,  // external section (record with a SectionRef)
 };
 
-// Owns its children, item and record: not copyable.
+// Items one leaf holds at most.
+constexpr int kLeafCapacity = 16;
+
+// A leaf's items in ascending number order with their entry numbers (the
+// numbers are read without touching the items). Owned by its leaf.
+struct LeafBucket {
+  std::array<int16_t, kLeafCapacity> numbers{};
+  // Set when the leaf's one item has the box given to the leaf rather than
+  // its own (such a leaf takes no other item).
+  uint8_t ownBox = 0;
+  std::array<Item*, kLeafCapacity> items{};
+};
+
+// Owns its children, bucket and record: not copyable.
 struct ItemTreeNode {
   ItemTreeNode() = default;
   ItemTreeNode(const ItemTreeNode&) = delete;
@@ -50,16 +70,60 @@ struct ItemTreeNode {
   // Height of the subtree in its section's tree; a leaf or a section node
   // counts as height 0 in the tree that holds it.
   uint8_t height = 0;
-  uint8_t spare = 0;
+  uint8_t count = 0;  // a leaf's items (in its bucket)
   int16_t firstNumber = 0;
   int16_t lastNumber = 0;
   BoundingBox box;
   ItemTreeNode* parent = nullptr;
   ItemTreeNode* first = nullptr;   // first child (lower numbers); pool link
   ItemTreeNode* second = nullptr;  // second child (higher numbers)
-  Item* item = nullptr;            // a leaf's item
+  LeafBucket* bucket = nullptr;    // a leaf's items (null while it has none)
   SectionRecord* record = nullptr;  // section nodes (kinds 2 and 3)
 };
+
+// --- leaves ---
+// How many items the node holds as a leaf (0 for other nodes).
+inline int leafCount(const ItemTreeNode* node) {
+  return node && node->kind == kLeafNode && node->bucket ? node->count : 0;
+}
+// The leaf's item at index i (0 .. leafCount - 1) and its entry number.
+inline Item* leafItem(const ItemTreeNode* leaf, int i) {
+  return leaf->bucket->items[static_cast<size_t>(i)];
+}
+inline int16_t leafNumber(const ItemTreeNode* leaf, int i) {
+  return leaf->bucket->numbers[static_cast<size_t>(i)];
+}
+// The item of a leaf that holds exactly one (a lone item node, or a leaf
+// of one item), else null.
+inline Item* loneLeafItem(const ItemTreeNode* node) {
+  return leafCount(node) == 1 ? leafItem(node, 0) : nullptr;
+}
+// The index of the item of that number in the leaf, or -1.
+int leafIndexOf(const ItemTreeNode* leaf, int16_t number);
+// Whether the item has no extent in the tree (CON and MASK items).
+inline bool itemHasNoExtent(const Item* item) {
+  return item->kind == ItemKind::Con || item->kind == ItemKind::Mask;
+}
+// The box the tree gives the leaf's item at index i: the leaf's box for a
+// leaf of one item, else the item's own box (empty for CON and MASK items).
+BoundingBox leafItemBox(const ItemTreeNode* leaf, int i);
+// Makes the leaf's box (and flag) again from its items, after an item of it
+// was changed in place; the caller refreshes the path above it.
+void refreshLeafBox(ItemTreeNode* leaf);
+// Calls visit(Item*) for each of the leaf's items in number order; visit may
+// return bool, false stops (and gives false).
+template <typename Visit>
+bool forEachLeafItem(const ItemTreeNode* leaf, Visit&& visit) {
+  const int count = leafCount(leaf);
+  for (int i = 0; i < count; ++i) {
+    if constexpr (std::is_same_v<decltype(visit(leafItem(leaf, i))), bool>) {
+      if (!visit(leafItem(leaf, i))) return false;
+    } else {
+      visit(leafItem(leaf, i));
+    }
+  }
+  return true;
+}
 
 // Holds a use of its workspace: not copyable.
 struct SectionRef {
@@ -72,7 +136,7 @@ struct SectionRef {
 };
 
 // Section classes with their own box rules.
-constexpr int16_t kClassBoxedByFirst = 991;  // a group of it and a leaf takes its box
+constexpr int16_t kClassBoxedByFirst = 991;  // a group of it and a leaf of one item takes its box
 constexpr int16_t kClassImageFrame = 992;    // images inserted into it take its box
 
 // Owns its reference: not copyable.
@@ -109,6 +173,8 @@ void freeSectionRecordPool();
 void freeSectionRefPool();
 // Nodes taken and not yet freed, for measurements.
 int64_t itemNodesInUse();
+// Leaf buckets taken and not yet freed, for measurements.
+int64_t leafBucketsInUse();
 
 // --- making and inserting ---
 // A node for the item; a SECTION item is consumed and becomes a section node
@@ -117,15 +183,21 @@ ItemTreeNode* makeItemNode(EngineContext* workspace, Item* item);
 ItemTreeNode* newItemLeaf(Item* item);  // in the current workspace
 ItemTreeNode* insertIntoItemTree(ItemTreeNode** slot, InsertionRecord* insertion);
 // Inserts by number and refreshes the path; a section node gets the root as
-// its parent section. Returns the node inserted (null when absorbed).
+// its parent section. Returns the node that holds the inserted entry: the
+// section node, or the leaf its item went into (a leaf of one item is taken
+// into a leaf with room, and freed); null when the content of a group was
+// absorbed into an empty root.
 ItemTreeNode* insertItemNode(ItemTreeNode* node, ItemTreeNode* root);
+// As makeItemNode and insertItemNode; *out (when given) is the node holding
+// the entry. An item other than a SECTION goes straight into a leaf.
 void insertItemInSection(EngineContext* workspace, Item* item, ItemTreeNode* root, ItemTreeNode** out);
 void addItemToSection(Item* item, ItemTreeNode* root, ItemTreeNode** out);
 // Inserts a run of items (none a SECTION) into the section as insertItemInSection
 // would one after another, with the same walk. When their numbers ascend and
-// lie above the section's content, the run is built at once: a balanced
-// subtree whose nodes are taken in walk order, joined to the section in one
-// step. Otherwise the items are inserted one by one. The run is emptied.
+// lie above the section's content, the run is built at once: full leaves
+// under a balanced subtree whose nodes are taken in walk order, joined to
+// the section in one step (the section's last leaf is filled first).
+// Otherwise the items are inserted one by one. The run is emptied.
 void insertItemRunInSection(EngineContext* workspace, Item** items, int count, ItemTreeNode* root);
 // Brings the item from outer coordinates into the cursor's section (through
 // the inverse of the cursor's transform) and inserts it there.
@@ -134,7 +206,8 @@ void insertAtCursorInWorkspace(EngineContext* workspace, Item* item, const Secti
 // when it has none: a lone item node's item moves into a node below it, a
 // group's content becomes the section's content. Returns the record.
 SectionRecord* makeSectionNode(ItemTreeNode* node, int16_t number);
-// Side 3: the new node goes first; side 4: second.
+// Side 3: the new node goes first; side 4: second. The node becomes a group
+// of the two; what it held moves to a new node.
 void splitItemNode(ItemTreeNode* node, int side, InsertionRecord* insertion);
 void refreshNodePath(ItemTreeNode* node);
 
@@ -226,7 +299,9 @@ bool visitEntries(ItemTreeNode* node, Visit& visit) {
     if (child->record) {
       if (!visit(SectionEntry{nullptr, child})) return false;
     } else if (child->kind == kLeafNode) {
-      if (child->item && !visit(SectionEntry{child->item, nullptr})) return false;
+      const int count = leafCount(child);
+      for (int i = 0; i < count; ++i)
+        if (!visit(SectionEntry{leafItem(child, i), nullptr})) return false;
     } else if (!visitEntries(child, visit)) {
       return false;
     }
@@ -244,7 +319,7 @@ void forEachEntry(const ItemTreeNode* constSection, Visit&& visit) {
   ItemTreeNode* section = const_cast<ItemTreeNode*>(constSection);
   auto step = [&](const SectionEntry& entry) { return detail::visitGoesOn(visit, entry); };
   if (section->kind == kLeafNode) {
-    if (section->item) step(SectionEntry{section->item, nullptr});
+    forEachLeafItem(section, [&](Item* item) { return step(SectionEntry{item, nullptr}); });
     return;
   }
   detail::visitEntries(section, step);
@@ -294,7 +369,18 @@ void visitItemsMeeting(const ItemTreeNode* node, const BoundingBox& window, Visi
       node->box.ymin > window.ymax)
     return;
   if (node->kind == kLeafNode) {
-    if (node->item) visit(static_cast<const Item*>(node->item));
+    const int count = leafCount(node);
+    if (count == 1) {
+      visit(static_cast<const Item*>(leafItem(node, 0)));
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      const BoundingBox box = leafItemBox(node, i);
+      if (box.xmax < window.xmin || box.xmin > window.xmax || box.ymax < window.ymin ||
+          box.ymin > window.ymax)
+        continue;
+      visit(static_cast<const Item*>(leafItem(node, i)));
+    }
     return;
   }
   visitItemsMeeting(node->first, window, visit);
@@ -312,20 +398,25 @@ void forEachItemMeeting(const ItemTreeNode* section, const BoundingBox& window, 
 }
 
 // --- finding and removing ---
-// The node of that number directly in this section (never inside a
-// sub-section), or null. A root that is a single leaf matches its own number
-// only.
+// The node holding the entry of that number directly in this section (never
+// inside a sub-section): the sub-section's node, or the leaf holding the
+// item; null when there is none. A root that is a single leaf matches its
+// own item only.
 ItemTreeNode* findItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out = nullptr);
-// Unlinks and frees the node of that number with everything below it.
+// Unlinks and frees the entry of that number (a sub-section with everything
+// below it).
 void deleteItemByNumber(ItemTreeNode* root, int16_t number);
-// Finds and unlinks the node without freeing it (null when absent; a root
-// that is itself the match cannot be detached and gives null).
+// As detachEntry; a root that is itself the match cannot be detached and
+// gives null.
 void detachItemByNumber(ItemTreeNode* root, int16_t number, ItemTreeNode** out);
+// Unlinks the node (a section, a leaf with all its items, or a group) from
+// its parent.
 void unlinkItemNode(ItemTreeNode* node);
-// Frees everything below a non-leaf node, or a leaf's item; a leaf becomes an
-// empty group. The record and box stay.
+// Frees everything below a non-leaf node, or a leaf's items; a leaf becomes
+// an empty group. The record and box stay.
 void clearItemNode(ItemTreeNode* node);
-// Returns the node alone to the pool and nulls the slot.
+// Returns the node alone (with its bucket, not its items) to the pool and
+// nulls the slot.
 void freeItemNode(ItemTreeNode** slot);
 // Frees the subtree with its records, references and items; nulls the slot.
 void freeItemTree(ItemTreeNode** slot);

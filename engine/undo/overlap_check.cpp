@@ -31,15 +31,21 @@ namespace engine {
 
 namespace {
 
-// Splits or marks the item of a tree leaf within the named section that holds it.
-void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) {
-  if (!leaf || leaf->kind != kLeafNode || !leaf->item) return;
+// The named section that holds a tree leaf (the tree's root when none is).
+ItemTreeNode* leafSection(ItemTreeNode* leaf) {
   ItemTreeNode* section = namedAncestor(leaf->parent ? leaf->parent : leaf);
   if (!section) {
     section = leaf;
     while (section->parent) section = section->parent;
   }
-  splitSectionItem(workspace, section, leaf->item->number, mode, q, r);
+  return section;
+}
+
+// Splits or marks an item of a tree leaf within the named section that holds it.
+void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, const Item* item, int mode, Point2D q,
+                   Point2D r) {
+  if (!leaf || !item || leaf->kind != kLeafNode) return;
+  splitSectionItem(workspace, leafSection(leaf), item->number, mode, q, r);
 }
 
 constexpr float kPointTol = 0.005f;
@@ -542,7 +548,7 @@ void classifyCurveOverlap(EngineContext* workspace, const OverlapCheck& check, I
     const ItemTreeNode* qNode = aFirst ? nodeA : nodeB;
     if (st.collect && !check.doNotCollect && qNode && q->typeCode != st.excludedType) {
       ItemTreeNode* leaf = const_cast<ItemTreeNode*>(qNode);
-      splitLeafItem(workspace, leaf, 1, qs, qe);
+      splitLeafItem(workspace, leaf, q, 1, qs, qe);
     }
   } else if (!reachesStart && !reachesEnd) {
     code = 3;
@@ -575,11 +581,19 @@ void countEndsAt(const ItemTreeNode* node, const ItemFilter* filter, const Item&
     return;
   }
   if (node->kind == kLeafNode) {
-    const Item* item = node->item;
-    if (!item || (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier)) return;
-    if (filter && !itemPassesFilter(nullptr, filter, item)) return;
-    if (itemsCoincide(*item, a, kPointTol) || itemsCoincide(*item, b, kPointTol)) return;
-    if (endsAt(*item, p)) ++count;
+    for (int i = 0; i < leafCount(node); ++i) {
+      const Item* item = leafItem(node, i);
+      if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) continue;
+      if (node->count > 1) {
+        const BoundingBox own = leafItemBox(node, i);
+        if (p.x < own.xmin - kPointTol || p.x > own.xmax + kPointTol || p.y < own.ymin - kPointTol ||
+            p.y > own.ymax + kPointTol)
+          continue;
+      }
+      if (filter && !itemPassesFilter(nullptr, filter, item)) continue;
+      if (itemsCoincide(*item, a, kPointTol) || itemsCoincide(*item, b, kPointTol)) continue;
+      if (endsAt(*item, p)) ++count;
+    }
     return;
   }
   if (node->kind == kExternalNode) return;
@@ -639,10 +653,10 @@ struct MarkedItem {
 void collectMarked(ItemTreeNode* node, ItemTreeNode* section, int depth, int16_t type, std::vector<MarkedItem>& out) {
   if (!node) return;
   if (node->kind == kLeafNode) {
-    const Item* item = node->item;
-    if (item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && item->typeCode == type) {
-      out.push_back({section, depth, item->number});
-    }
+    forEachLeafItem(node, [&](const Item* item) {
+      if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && item->typeCode == type)
+        out.push_back({section, depth, item->number});
+    });
     return;
   }
   if (node->kind == kExternalNode) return;
@@ -683,8 +697,11 @@ struct Search {
   // A split that changes the tree's shape waits until the search has
   // stopped; the search then runs again.
   bool restart = false;
+  // An item's split, by its section and number: the splits made before it
+  // may move items between leaves.
   struct PendingSplit {
-    ItemTreeNode* leaf;
+    ItemTreeNode* section;
+    int16_t number;
     Point2D q;
     Point2D r;
   };
@@ -694,6 +711,12 @@ struct Search {
 float smallerDimension(const BoundingBox& b) { return std::min(b.xmax - b.xmin, b.ymax - b.ymin); }
 
 bool isGroup(const ItemTreeNode* n) { return n->kind != kLeafNode; }
+
+// An item of a leaf as the search meets it.
+struct LeafEntry {
+  ItemTreeNode* leaf = nullptr;
+  Item* item = nullptr;
+};
 
 BoundingBox transformedBox(const BoundingBox& box, const Transform2D& t) {
   BoundingBox out;
@@ -711,9 +734,9 @@ bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
   return b.xmin < a.xmax + margin && a.xmin < b.xmax + margin && b.ymin < a.ymax + margin && a.ymin < b.ymax + margin;
 }
 
-// Orders q and r along the item and applies the change to the leaf.
-void applyToLeaf(Search& s, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) {
-  Item* item = leaf->item;
+// Orders q and r along the item and applies the change to it.
+void applyToLeaf(Search& s, const LeafEntry& entry, int mode, Point2D q, Point2D r) {
+  Item* item = entry.item;
   if (!item || item->typeCode == kDealtWithLineType) return;
   CurveForm form;
   itemToCurve(*item, form);
@@ -722,15 +745,15 @@ void applyToLeaf(Search& s, ItemTreeNode* leaf, int mode, Point2D q, Point2D r) 
   if (nq.t > nr.t) std::swap(q, r);
   if (mode == 3) {
     s.restart = true;
-    s.splits.push_back({leaf, q, r});
+    s.splits.push_back({leafSection(entry.leaf), item->number, q, r});
     return;
   }
-  splitLeafItem(s.workspace, leaf, mode, q, r);
+  splitLeafItem(s.workspace, entry.leaf, item, mode, q, r);
 }
 
 // Records a found place and, while collecting, changes the second item.
-void recordPlace(Search& s, int code, Point2D p1, Point2D p2, ItemTreeNode* secondLeaf, bool secondIsA,
-                 ItemTreeNode* firstLeaf, bool firstIsA, const Transform2D* t, bool crossing) {
+void recordPlace(Search& s, int code, Point2D p1, Point2D p2, const LeafEntry& secondLeaf, bool secondIsA,
+                 const LeafEntry& firstLeaf, bool firstIsA, const Transform2D* t, bool crossing) {
   OverlapCheck& check = *s.check;
   check.places.push_back({p1, p2, code});
   ++check.resultCount;
@@ -742,7 +765,7 @@ void recordPlace(Search& s, int code, Point2D p1, Point2D p2, ItemTreeNode* seco
     untransformPoint(p, *t, out);
     return out;
   };
-  auto act = [&](ItemTreeNode* leaf, bool sideA) {
+  auto act = [&](const LeafEntry& leaf, bool sideA) {
     if (!writable(check, sideA)) return;
     const Point2D q = local(p1, sideA), r = local(p2, sideA);
     const int mode = code == 1 ? 1 : code == 2 ? 0 : 3;
@@ -824,11 +847,11 @@ bool itemInWindow(const Item* item, const BoundingBox& window) {
   return boxesMeet(box, window, overlapSettings().margin);
 }
 
-void testLeafPair(Search& s, ItemTreeNode* nodeB, ItemTreeNode* nodeA, const Transform2D* t) {
+void testItemPair(Search& s, const LeafEntry& nodeB, const LeafEntry& nodeA, const Transform2D* t) {
   OverlapCheck& check = *s.check;
   const OverlapSettings& st = overlapSettings();
-  Item* itemB = nodeB->item;
-  Item* itemA = nodeA->item;
+  Item* itemB = nodeB.item;
+  Item* itemA = nodeA.item;
   if (!itemA || !itemB) return;
   if (!pairKinds(check, itemB, itemA, t != nullptr)) return;
   if (!itemPassesFilter(s.workspace, &check.filter, itemB) || !itemPassesFilter(s.workspace, &check.filter, itemA)) {
@@ -856,20 +879,20 @@ void testLeafPair(Search& s, ItemTreeNode* nodeB, ItemTreeNode* nodeA, const Tra
       aFirst = countA > countB;
     }
   }
-  ItemTreeNode* firstLeaf = aFirst ? nodeA : nodeB;
-  ItemTreeNode* secondLeaf = aFirst ? nodeB : nodeA;
-  Item* first = firstLeaf->item;
-  Item* second = secondLeaf->item;
+  const LeafEntry& firstLeaf = aFirst ? nodeA : nodeB;
+  const LeafEntry& secondLeaf = aFirst ? nodeB : nodeA;
+  Item* first = firstLeaf.item;
+  Item* second = secondLeaf.item;
   int code = 0;
   Point2D p1, p2;
   if (first->kind == ItemKind::Bezier || second->kind == ItemKind::Bezier) {
     bool firstShorter = false;
-    const ItemTreeNode* writeFirst = writable(check, aFirst) && !(t && !aFirst) ? firstLeaf : nullptr;
-    const ItemTreeNode* writeSecond = writable(check, !aFirst) && !(t && aFirst) ? secondLeaf : nullptr;
+    const ItemTreeNode* writeFirst = writable(check, aFirst) && !(t && !aFirst) ? firstLeaf.leaf : nullptr;
+    const ItemTreeNode* writeSecond = writable(check, !aFirst) && !(t && aFirst) ? secondLeaf.leaf : nullptr;
     classifyCurveOverlap(s.workspace, check, first, second, writeFirst, writeSecond, code, p1, p2, firstShorter);
     if (code > 0) {
-      ItemTreeNode* q = firstShorter ? firstLeaf : secondLeaf;
-      ItemTreeNode* r = firstShorter ? secondLeaf : firstLeaf;
+      const LeafEntry& q = firstShorter ? firstLeaf : secondLeaf;
+      const LeafEntry& r = firstShorter ? secondLeaf : firstLeaf;
       const bool qIsA = firstShorter ? aFirst : !aFirst;
       if (code == 1) {
         check.places.push_back({p1, p2, code});
@@ -895,6 +918,31 @@ void testLeafPair(Search& s, ItemTreeNode* nodeB, ItemTreeNode* nodeA, const Tra
     }
   }
   if (code > 0) recordPlace(s, code, p1, p2, secondLeaf, !aFirst, firstLeaf, aFirst, t, crossing);
+}
+
+// The pairs of items of two leaves: each pair whose boxes meet (as two
+// leaves' boxes must) is tested.
+void testLeafPair(Search& s, ItemTreeNode* leafB, ItemTreeNode* leafA, const Transform2D* t) {
+  const OverlapCheck& check = *s.check;
+  const float margin = overlapSettings().margin;
+  const bool single = leafB->count == 1 && leafA->count == 1;
+  for (int i = 0; i < leafCount(leafB) && !s.restart; ++i) {
+    BoundingBox boxB = leafItemBox(leafB, i);
+    if (!single) {
+      if (isBoxEmpty(boxB)) continue;
+      if (t) boxB = transformedBox(boxB, *t);
+      if (check.hasWindow && !boxesMeet(boxB, check.window, margin)) continue;
+    }
+    for (int j = 0; j < leafCount(leafA) && !s.restart; ++j) {
+      if (check.resultCount >= check.resultLimit) return;
+      if (!single) {
+        const BoundingBox boxA = leafItemBox(leafA, j);
+        if (isBoxEmpty(boxA) || !boxesMeet(boxB, boxA, margin)) continue;
+        if (check.hasWindow && !boxesMeet(boxA, check.window, margin)) continue;
+      }
+      testItemPair(s, LeafEntry{leafB, leafItem(leafB, i)}, LeafEntry{leafA, leafItem(leafA, j)}, t);
+    }
+  }
 }
 
 void searchPairs(Search& s, ItemTreeNode* nodeB, ItemTreeNode* nodeA, int depthB, int depthA, const Transform2D* t) {
@@ -1031,7 +1079,8 @@ void checkOverlapCrossingCore(bool restrictToFilter, OverlapCheck& check) {
     s.splits.clear();
     searchPairs(s, check.cursorB.section, check.cursorA.section, 0, 0, hasT ? &t : nullptr);
     if (!s.restart) break;
-    for (const Search::PendingSplit& split : s.splits) splitLeafItem(s.workspace, split.leaf, 3, split.q, split.r);
+    for (const Search::PendingSplit& split : s.splits)
+      splitSectionItem(s.workspace, split.section, split.number, 3, split.q, split.r);
     if (check.resultCount >= check.resultLimit) break;
   }
   if (st.overlapped && st.collect && !check.doNotCollect) {

@@ -149,11 +149,16 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
         addItemToSection(item, current, &node);
       }
       sections.push_back(node != nullptr ? node : current);
+      if (node != nullptr) undoChanges().box = unionBox(undoChanges().box, node->box);
     } else {
       if (hasEntry(current, item->number)) deleteItemByNumber(current, item->number);
       addItemToSection(item, current, &node);
+      // The item's own box: its leaf may hold others.
+      if (node != nullptr) {
+        const BoundingBox own = leafCount(node) == 1 ? node->box : entryBox(SectionEntry{item, nullptr});
+        undoChanges().box = unionBox(undoChanges().box, own);
+      }
     }
-    if (node != nullptr) undoChanges().box = unionBox(undoChanges().box, node->box);
     clearStatus(engineStatus());
   }
 }

@@ -144,6 +144,12 @@ void collectPath(const CollectState& s, ItemWalk* walk, Item* item, FilterChoice
     insertSorted(choices->subtypes, choices->subtypeCount, static_cast<int16_t>(item->subtype));
   if (item->kind != ItemKind::Line) return;
   if (!want(s, kWantBridgeCounts) && !want(s, kWantBridgeWidths) && !want(s, kWantNickWidths)) return;
+  if (!static_cast<const LineItem*>(item)->bridges) {
+    // No stored set: no bridges and no nicks, without a layout.
+    if (want(s, kWantBridgeCounts))
+      insertSorted(choices->bridgeCounts, choices->bridgeCountCount, int16_t{0});
+    return;
+  }
   BridgeLayout layout;
   lineBridgeLayout(item, layout);
   if (want(s, kWantBridgeCounts)) insertSorted(choices->bridgeCounts, choices->bridgeCountCount, layout.bridgeCount);

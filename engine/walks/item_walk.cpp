@@ -1,5 +1,6 @@
 #include "engine/walks/item_walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -27,8 +28,17 @@ namespace engine {
 namespace {
 
 constexpr float kWindowWidening = 0.005f;
-// How many leaves ahead of its turn a run's item is fetched.
+// How many leaves ahead of its turn a run's leaf bucket is fetched, and how
+// many items ahead of its turn an item (the first of the next leaf's items
+// while a leaf is begun).
 constexpr size_t kRunFetchAhead = 8;
+constexpr int kItemFetchAhead = 4;
+
+// Fetches the first items of a leaf (its bucket fetched before).
+void fetchLeafItems(const ItemTreeNode* leaf) {
+  const int count = std::min(leafCount(leaf), kItemFetchAhead);
+  for (int i = 0; i < count; ++i) __builtin_prefetch(leafItem(leaf, i));
+}
 
 std::vector<std::unique_ptr<ItemWalk>>& walkPool() {
   static std::vector<std::unique_ptr<ItemWalk>> pool;
@@ -110,24 +120,41 @@ void leaveSection(ItemWalk* walk, ItemTreeNode* node) {
   syncCursorTransform(walk);
 }
 
-bool windowPasses(const ItemWalk* walk, const ItemTreeNode* node) {
+// Whether the window tests look at boxes: the area and curve windows, and
+// the crossing report.
+bool windowTestsBoxes(const ItemWalk* walk) {
+  const int32_t mode = walk->windowMode;
+  return (mode >= kWindowPoint && mode <= kWindowBox) || mode == kWindowConLine || walk->reportCrossing;
+}
+
+// The window test of a node, or of an item by its box and extent flag.
+bool windowPassesBox(const ItemWalk* walk, const BoundingBox& box, bool noExtent) {
   const WalkFrame* frame = walk->frame;
   int32_t mode = walk->windowMode;
   if ((mode >= kWindowPoint && mode <= kWindowBox) || walk->reportCrossing) {
-    if (!node->noExtent) return boxesOverlap(frame->windowBox, node->box);
+    if (!noExtent) return boxesOverlap(frame->windowBox, box);
     bool partMarked = walk->levelMarks[static_cast<size_t>(walk->level)] & kPartMark;
-    return !(partMarked && boxIsVoid(node->box));
+    return !(partMarked && boxIsVoid(box));
   }
   if (mode == kWindowConLine)
-    return node->noExtent || lineCrossesBox(widened(node->box, frame->tolerance), frame->linePoint, frame->lineDirection);
+    return noExtent || lineCrossesBox(widened(box, frame->tolerance), frame->linePoint, frame->lineDirection);
   return true;
 }
 
-bool numberRangesPass(const ItemWalk* walk, const ItemTreeNode* node) {
+bool windowPasses(const ItemWalk* walk, const ItemTreeNode* node) {
+  return windowPassesBox(walk, node->box, node->noExtent != 0);
+}
+
+// The number ranges of the start section's level, for the numbers low..high.
+bool numberRangesPassSpan(const ItemWalk* walk, int low, int high) {
   if (walk->level != 1 || walk->ranges.count <= 0) return true;
   for (int i = 0; i < walk->ranges.count; ++i)
-    if (walk->ranges.low[i] <= node->lastNumber && node->firstNumber <= walk->ranges.high[i]) return true;
+    if (walk->ranges.low[i] <= high && low <= walk->ranges.high[i]) return true;
   return false;
+}
+
+bool numberRangesPass(const ItemWalk* walk, const ItemTreeNode* node) {
+  return numberRangesPassSpan(walk, node->firstNumber, node->lastNumber);
 }
 
 // The SECTION item yielded for a section node, in outer coordinates.
@@ -161,9 +188,9 @@ void loadPixelsOf(Item* item) {
   loadImagePixels(*static_cast<ImageItem*>(item), status);
 }
 
-// Steps 8 and 9 for a leaf: the item to yield, or null when it is dropped.
-Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
-  Item* item = node->item;
+// Steps 8 and 9 for an item of a leaf, with the box the tree gives it: the
+// item to yield, or null when it is dropped.
+Item* leafResult(ItemWalk* walk, Item* item, const BoundingBox& box, bool noExtent) {
   if (!item) return nullptr;
   const WalkFrame* frame = walk->frame;
   ItemKind kind = item->kind;
@@ -188,8 +215,8 @@ Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
   if (kind == ItemKind::Image && !marked && walk->loadImages) loadPixelsOf(item);
   walk->crossesWindow = false;
   if (walk->reportCrossing) {
-    walk->crossesWindow = !node->noExtent && !boxInside(node->box, frame->windowBox);
-  } else if (walk->windowMode == kWindowBox && kind == ItemKind::Line && !boxInside(node->box, frame->windowBox) &&
+    walk->crossesWindow = !noExtent && !boxInside(box, frame->windowBox);
+  } else if (walk->windowMode == kWindowBox && kind == ItemKind::Line && !boxInside(box, frame->windowBox) &&
              !segmentTouchesBox(asLine(item)->geometry, frame->windowBox)) {
     return nullptr;
   }
@@ -203,6 +230,36 @@ Item* leafResult(ItemWalk* walk, const ItemTreeNode* node) {
     transformItem(frame->transform, copy);
   }
   return copy;
+}
+
+// The next item of the open leaf (on top of the stack) that passes, from
+// walk->leafNext on; null when the leaf is done (it is then closed). A leaf
+// of one item was tested whole; the items of a larger one are tested each
+// with its own box.
+Item* nextLeafItem(ItemWalk* walk) {
+  ItemTreeNode* leaf = walk->openLeaf;
+  if (!leaf || walk->top < 1 || walk->nodes[walk->top] != leaf) {
+    walk->openLeaf = nullptr;
+    return nullptr;
+  }
+  const int count = leafCount(leaf);
+  const bool boxes = windowTestsBoxes(walk);
+  while (walk->leafNext < count) {
+    const int i = walk->leafNext++;
+    Item* item = leafItem(leaf, i);
+    walk->currentIndex = i;
+    if (count == 1) {
+      if (Item* result = leafResult(walk, item, leaf->box, leaf->noExtent != 0)) return result;
+      continue;
+    }
+    if (!numberRangesPassSpan(walk, leafNumber(leaf, i), leafNumber(leaf, i))) continue;
+    const bool noExtent = itemHasNoExtent(item);
+    const BoundingBox box = boxes ? leafItemBox(leaf, i) : leaf->box;
+    if (boxes && !windowPassesBox(walk, box, noExtent)) continue;
+    if (Item* result = leafResult(walk, item, box, noExtent)) return result;
+  }
+  walk->openLeaf = nullptr;
+  return nullptr;
 }
 
 // Whether every leaf below the node passes the window and the number
@@ -263,36 +320,73 @@ void collectRun(ItemWalk* walk, ItemTreeNode* owner) {
     }
     level.swap(next);
   }
-  // The first items are fetched now, each later one a few steps before its
-  // turn (nextRunItem).
+  // The first buckets are fetched now, each later one a few leaves before
+  // its turn (nextRunItem).
   for (size_t i = 0; i < level.size() && i < kRunFetchAhead; ++i)
-    if (level[i]->item) __builtin_prefetch(level[i]->item);
+    if (level[i]->bucket) __builtin_prefetch(level[i]->bucket);
+  if (!level.empty()) fetchLeafItems(level.front());
   walk->runPlain = runYieldsStoredItems(walk);
 }
 
-// The run's next leaf that gives an item, in the run's stack slot; null
-// when the run is over. A leaf changed since the pass (no longer holding an
-// item) is passed over. Where the rules pass every item, an item other than
-// a construction or an image is yielded as it is stored without them.
+// The run's next item that passes, its leaf in the run's stack slot; null
+// when the run is over. A leaf changed since the pass (no longer a leaf) is
+// passed over. Where the rules pass every item, an item other than a
+// construction or an image is yielded as it is stored without them.
 Item* nextRunItem(ItemWalk* walk) {
   const bool plain = walk->runPlain && !walk->copyMode && walk->windowMode == kWindowNone && !walk->reportCrossing &&
                      walk->externalPart <= 0 && walk->classMode == 0 && !walk->loadImages;
   ItemTreeNode* const* run = walk->run.data();
   const size_t count = walk->run.size();
   while (walk->runNext < count) {
-    if (walk->runNext + kRunFetchAhead < count) __builtin_prefetch(run[walk->runNext + kRunFetchAhead]->item);
-    ItemTreeNode* leaf = run[walk->runNext++];
-    Item* item = leaf->item;
-    if (leaf->kind != kLeafNode || !item) continue;
-    walk->nodes[walk->top] = leaf;
-    walk->yielded[walk->top] = 0;
+    ItemTreeNode* leaf = run[walk->runNext];
+    if (walk->runItem == 0) {
+      if (walk->runNext + kRunFetchAhead < count)
+        __builtin_prefetch(run[walk->runNext + kRunFetchAhead]->bucket);
+      if (walk->runNext + 1 < count) fetchLeafItems(run[walk->runNext + 1]);
+      walk->nodes[walk->top] = leaf;
+      walk->yielded[walk->top] = 0;
+    }
+    const int items = leafCount(leaf);
+    if (walk->runItem >= items) {
+      ++walk->runNext;
+      walk->runItem = 0;
+      continue;
+    }
+    const int i = walk->runItem++;
+    Item* const* bucket = leaf->bucket->items.data();
+    if (i + kItemFetchAhead < items) __builtin_prefetch(bucket[i + kItemFetchAhead]);
+    Item* item = bucket[i];
+    walk->currentIndex = i;
     if (plain && item->kind != ItemKind::Con && item->kind != ItemKind::Image) {
       walk->crossesWindow = false;
       return item;
     }
-    if (Item* result = leafResult(walk, leaf)) return result;
+    if (Item* result = leafResult(walk, item, leaf->box, itemHasNoExtent(item))) return result;
   }
   return nullptr;
+}
+
+// The common step of a walk over plain content, without the general one
+// (nextRunItem): the next item of the run's leaf being yielded, when the
+// rules pass it as it is stored. Null where that does not apply: the rules
+// are not plain, the leaf is done or not yet begun (its slot not set, or
+// cleared), or the item is a construction or an image.
+inline Item* nextPlainRunItem(ItemWalk* walk) {
+  if (!walk->runPlain || walk->copyMode || walk->windowMode != kWindowNone || walk->reportCrossing ||
+      walk->externalPart > 0 || walk->classMode != 0 || walk->loadImages || walk->runItem == 0 ||
+      walk->runNext >= walk->run.size())
+    return nullptr;
+  const ItemTreeNode* leaf = walk->run[walk->runNext];
+  const int i = walk->runItem;
+  if (walk->nodes[walk->top] != leaf || i >= leafCount(leaf)) return nullptr;
+  Item* const* bucket = leaf->bucket->items.data();
+  if (i + kItemFetchAhead < leaf->count) __builtin_prefetch(bucket[i + kItemFetchAhead]);
+  Item* item = bucket[i];
+  if (item->kind == ItemKind::Con || item->kind == ItemKind::Image) return nullptr;
+  walk->runItem = i + 1;
+  walk->currentIndex = i;
+  walk->crossesWindow = false;
+  return item;
 }
 
 bool pushNode(ItemWalk* walk, ItemTreeNode* node);
@@ -306,6 +400,7 @@ bool openRun(ItemWalk* walk, ItemTreeNode* owner, Item** result) {
   pushNode(walk, walk->run.front());
   walk->runTop = walk->top;
   walk->runNext = 0;
+  walk->runItem = 0;
   *result = nextRunItem(walk);
   return true;
 }
@@ -318,6 +413,7 @@ void closeRun(ItemWalk* walk) {
   walk->nodes[walk->top] = owner->second ? owner->second : owner->first;
   walk->runTop = 0;
   walk->runNext = 0;
+  walk->runItem = 0;
   walk->runPlain = false;
   walk->run.clear();
 }
@@ -435,7 +531,8 @@ Enter enterNode(ItemWalk* walk) {
     if (!walk->run.empty()) {
       pushNode(walk, walk->run.front());
       walk->runTop = walk->top;
-      walk->runNext = 1;
+      walk->runNext = 0;
+      walk->runItem = 0;
       return Enter::Entered;
     }
   }
@@ -449,10 +546,18 @@ enum class Action { Evaluate, Advance, Enter, Done };
 // Steps 2 to 5 for the current node. Sets *result or tells what comes next.
 Action evaluateNode(ItemWalk* walk, Item** result) {
   ItemTreeNode* node = walk->nodes[walk->top];
+  walk->openLeaf = nullptr;
+  if (walk->runTop > 0 && walk->top == walk->runTop) {
+    // A run just opened on entering a section: its first item.
+    *result = nextRunItem(walk);
+    return *result ? Action::Done : Action::Advance;
+  }
   if (!windowPasses(walk, node)) return Action::Advance;
   if (!numberRangesPass(walk, node)) return Action::Advance;
   if (node->kind == kLeafNode) {
-    *result = leafResult(walk, node);
+    walk->openLeaf = node;
+    walk->leafNext = 0;
+    *result = nextLeafItem(walk);
     return *result ? Action::Done : Action::Advance;
   }
   if (node->kind == kGroupNode && passesWhole(walk, node)) {
@@ -625,6 +730,7 @@ Item* nextWalkItem(ItemWalk** slot) {
       !walk->enterNext && !workspaceGlobals().interruptRequested) {
     const platform::StatusWord& status = engineStatus().statusCode;
     if (status.isBlank()) {
+      if (Item* plain = nextPlainRunItem(walk)) return plain;
       result = nextRunItem(walk);
       if (result && status.isBlank()) return result;
     }
@@ -669,7 +775,7 @@ Item* nextWalkItem(ItemWalk** slot) {
       continue;
     }
     if (walk->runTop > 0) {
-      // Within a run the next leaf comes from it; a cleared slot ends it.
+      // Within a run the next item comes from it; a cleared slot ends it.
       if (walk->top == walk->runTop && walk->nodes[walk->top]) {
         result = nextRunItem(walk);
         if (result) {
@@ -678,6 +784,13 @@ Item* nextWalkItem(ItemWalk** slot) {
         }
       }
       closeRun(walk);
+    } else if (walk->openLeaf) {
+      // The open leaf's next item; a cleared slot closes it.
+      result = nextLeafItem(walk);
+      if (result) {
+        action = Action::Done;
+        continue;
+      }
     }
     bool yieldEnd = false;
     Advance step = advanceWalk(walk, &yieldEnd);
@@ -719,8 +832,10 @@ void endItemWalk(ItemWalk** slot) {
   walk->top = 0;
   walk->runTop = 0;
   walk->runNext = 0;
+  walk->runItem = 0;
   walk->runPlain = false;
   walk->run.clear();
+  walk->openLeaf = nullptr;
   returnItemWalk(slot);
 }
 
@@ -801,7 +916,12 @@ ItemTreeNode* walkCurrentSection(const ItemWalk* walk) {
 }
 
 int16_t walkCurrentNumber(const ItemWalk* walk) {
-  return walk->top >= 1 ? walk->nodes[walk->top]->firstNumber : 0;
+  if (walk->top < 1 || !walk->nodes[walk->top]) return 0;
+  const ItemTreeNode* node = walk->nodes[walk->top];
+  // On a leaf: the number of the item last yielded from it.
+  if (node->kind == kLeafNode && walk->currentIndex < leafCount(node))
+    return leafNumber(node, walk->currentIndex);
+  return node->firstNumber;
 }
 
 void walkPathText(const ItemWalk* walk, std::string* out) {

@@ -67,13 +67,21 @@ struct ItemWalk {
   std::vector<ItemTreeNode*> nodes = std::vector<ItemTreeNode*>(kWalkStackSize);  // 1..top used
   std::vector<uint8_t> yielded = std::vector<uint8_t>(kWalkStackSize);  // a SECTION was yielded for the node
   // The leaves of a section-free group, taken in one pass when the window
-  // and the number ranges pass all of them (they are yielded in turn from
-  // the stack slot runTop, above the group); runNext is the next to yield,
-  // runTop 0 while no run is open. runPending is scratch for the pass.
+  // and the number ranges pass all of them (their items are yielded in turn
+  // from the stack slot runTop, above the group); runNext is the leaf being
+  // yielded and runItem the index of its next item, runTop 0 while no run
+  // is open. runPending is scratch for the pass.
   std::vector<ItemTreeNode*> run;
   std::vector<ItemTreeNode*> runPending;
   size_t runNext = 0;
   int runTop = 0;
+  int runItem = 0;
+  // The leaf on top of the stack whose items are being yielded one by one
+  // (null when none), the index of its next item, and the index of the item
+  // last yielded from the leaf on top (in a run or not).
+  ItemTreeNode* openLeaf = nullptr;
+  int leafNext = 0;
+  int currentIndex = 0;
   bool runPlain = false;  // the rules pass the run's items as stored (nextRunItem)
   NumberRangeTable ranges;
   BoundingBox windowBox;

@@ -385,16 +385,21 @@ void dissolveExternalSection(EngineContext* workspace, ItemTreeNode* node) {
   node->box = BoundingBox{};
   if (linked && linked->root) {
     ItemTreeNode* copy = copyItemTree(linked->root, &ref->placement);
-    node->first = copy->first;
-    node->second = copy->second;
     node->box = copy->box;
     node->noExtent = copy->noExtent;
+    if (copy->kind == kLeafNode) {
+      // A root that is a single leaf: the copy is the section's one leaf.
+      node->first = copy;
+    } else {
+      node->first = copy->first;
+      node->second = copy->second;
+      if (copy->record) freeSectionRecord(copy->record);
+      copy->record = nullptr;
+      copy->first = copy->second = nullptr;
+      freeItemNode(&copy);
+    }
     for (ItemTreeNode* child : {node->first, node->second})
       if (child) child->parent = node;
-    if (copy->record) freeSectionRecord(copy->record);
-    copy->record = nullptr;
-    copy->first = copy->second = nullptr;
-    freeItemNode(&copy);
     relinkSubtree(node);
     SectionCursor target;
     target.workspace = workspace;

@@ -73,8 +73,7 @@ class LeaderLabel : public ::testing::Test {
       std::vector<ItemTreeNode*> leaves;
       children(node, true, leaves);
       std::vector<Item*> items;
-      for (ItemTreeNode* leaf : leaves)
-        if (leaf->item) items.push_back(leaf->item);
+      for (ItemTreeNode* leaf : leaves) forEachLeafItem(leaf, [&](Item* item) { items.push_back(item); });
       return items;
     }
     return {};

@@ -188,9 +188,9 @@ TEST_F(PartMoves, MoveLayerPutsOneListIntoANewGroup) {
   ItemTreeNode* group = lookupSection(&workspace, p2unit, "ML10");
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(entries(group), 1);
-  const ItemTreeNode* moved = findItemByNumber(group, 100);
-  ASSERT_TRUE(moved && moved->item);
-  EXPECT_EQ(moved->item->typeCode, 7);
+  const Item* moved = findItem(group, 100);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->typeCode, 7);
   EXPECT_EQ(entries(p3unit), 0);
   EXPECT_EQ(view->targetCursor.section, p2unit);  // the group's section is current
   EXPECT_EQ(view->viewItemNumber, 1000 + view->viewNumberStep);

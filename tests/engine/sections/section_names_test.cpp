@@ -193,7 +193,7 @@ TEST(SectionNames, DefiningAndNamingSections) {
   EXPECT_EQ(nameOf(defined), "NAME      ");
   EXPECT_EQ(defined->kind, kSectionNode);
   ASSERT_NE(defined->first, nullptr);
-  EXPECT_EQ(defined->first->item->number, 100);  // the item moved into a leaf below
+  EXPECT_EQ(loneLeafItem(defined->first)->number, 100);  // the item moved into a leaf below
   ItemTreeNode* found = t.section(900);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(nameOf(found), "NAME      ");

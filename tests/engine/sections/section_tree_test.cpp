@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "engine/context/current_context.h"
@@ -22,9 +23,32 @@ using testing::nameOf;
 using testing::numberedLine;
 using testing::TreeWorkspace;
 
+// A leaf's bucket: its numbers ascend and are its items' numbers, its span
+// is theirs, and (holding more than one) its box is the union of theirs.
+void checkLeaf(const ItemTreeNode* leaf) {
+  const int count = leafCount(leaf);
+  ASSERT_GE(count, 1);
+  ASSERT_LE(count, kLeafCapacity);
+  BoundingBox box;
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(leafNumber(leaf, i), leafItem(leaf, i)->number);
+    if (i > 0) {
+      EXPECT_LE(leafNumber(leaf, i - 1), leafNumber(leaf, i));
+    }
+    unionBox(leafItemBox(leaf, i), &box);
+  }
+  EXPECT_EQ(leaf->firstNumber, leafNumber(leaf, 0));
+  EXPECT_EQ(leaf->lastNumber, leafNumber(leaf, count - 1));
+  EXPECT_TRUE(boxesIdentical(leaf->box, box));
+}
+
 // Checks the tree's invariants below a section root and returns its depth.
 int checkSubtree(const ItemTreeNode* node, const ItemTreeNode* section) {
-  if (node->kind == kLeafNode || node->kind == kExternalNode) return 1;
+  if (node->kind == kLeafNode) {
+    if (node != section) checkLeaf(node);
+    return 1;
+  }
+  if (node->kind == kExternalNode) return 1;
   const ItemTreeNode* f = node->first;
   const ItemTreeNode* g = node->second;
   if (!f) return 1;
@@ -50,30 +74,107 @@ int checkSubtree(const ItemTreeNode* node, const ItemTreeNode* section) {
   return 1 + std::max(checkSubtree(f, section), g ? checkSubtree(g, section) : 0);
 }
 
+// Visits the leaves of the section's own tree (not of its sub-sections).
+void forEachLeafBelow(const ItemTreeNode* node, const std::function<void(const ItemTreeNode*)>& visit,
+                      const ItemTreeNode* section = nullptr) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    visit(node);
+    return;
+  }
+  if (node->record && section) return;
+  forEachLeafBelow(node->first, visit, node);
+  forEachLeafBelow(node->second, visit, node);
+}
+
 TEST(SectionTree, ThreeInsertionsShapeAndLookups) {
   TreeWorkspace t;
-  t.add(numberedLine(100));
   t.add(numberedLine(200, 2));
+  t.add(numberedLine(100));
   t.add(numberedLine(300, 4));
+  // One leaf holds the three in number order.
   ItemTreeNode* root = t.root();
   ASSERT_NE(root->first, nullptr);
-  EXPECT_EQ(root->first->kind, kLeafNode);
-  EXPECT_EQ(root->first->firstNumber, 100);
-  ASSERT_NE(root->second, nullptr);
-  EXPECT_EQ(root->second->kind, kGroupNode);
-  EXPECT_EQ(root->second->first->firstNumber, 200);
-  EXPECT_EQ(root->second->second->firstNumber, 300);
+  EXPECT_EQ(root->second, nullptr);
+  ItemTreeNode* leaf = root->first;
+  EXPECT_EQ(leaf->kind, kLeafNode);
+  ASSERT_EQ(leafCount(leaf), 3);
+  EXPECT_EQ(leaf->firstNumber, 100);
+  EXPECT_EQ(leaf->lastNumber, 300);
   EXPECT_EQ(root->firstNumber, 0);  // a section keeps its own number
   EXPECT_FLOAT_EQ(root->box.xmin, 0.0f);
   EXPECT_FLOAT_EQ(root->box.xmax, 5.0f);
   for (int16_t n : {100, 200, 300}) {
-    ItemTreeNode* found = findItemByNumber(root, n);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->item->number, n);
+    EXPECT_EQ(findItemByNumber(root, n), leaf);
+    ASSERT_NE(findItem(root, n), nullptr);
+    EXPECT_EQ(findItem(root, n)->number, n);
+    EXPECT_EQ(leafItem(leaf, leafIndexOf(leaf, n)), findItem(root, n));
   }
+  EXPECT_FLOAT_EQ(leafItemBox(leaf, 2).xmin, 4.0f);
   EXPECT_EQ(findItemByNumber(root, 150), nullptr);
+  EXPECT_EQ(leafIndexOf(leaf, 150), -1);
   EXPECT_EQ(findItemByNumber(nullptr, 100), nullptr);
   checkSubtree(root, root);
+}
+
+// Leaves fill up to their capacity; a full leaf is halved where an item
+// falls inside it, an entry whose number falls inside a leaf cuts it there,
+// and two leaves emptied to a quarter become one.
+TEST(SectionTree, LeavesFillSplitAndMerge) {
+  TreeWorkspace t;
+  const int16_t full = kLeafCapacity;
+  for (int16_t n = 1; n <= 4 * full; ++n) t.add(numberedLine(static_cast<int16_t>(n * 100), float(n)));
+  int leaves = 0;
+  forEachLeafBelow(t.root(), [&](const ItemTreeNode* leaf) {
+    ++leaves;
+    EXPECT_EQ(leafCount(leaf), full);
+  });
+  EXPECT_EQ(leaves, 4);
+  checkSubtree(t.root(), t.root());
+
+  // Between two numbers of a full leaf: the leaf is halved.
+  t.add(numberedLine(150, 1.5f));
+  EXPECT_EQ(leafCount(findItemByNumber(t.root(), 150)), full / 2 + 1);
+  EXPECT_EQ(leafCount(findItemByNumber(t.root(), 100)), full / 2 + 1);
+  checkSubtree(t.root(), t.root());
+
+  // A section numbered inside a leaf: the leaf is cut at the section.
+  ItemTreeNode* sub = t.addSection("MID", 2050);
+  EXPECT_EQ(findSectionNode(t.root(), 2050), sub);
+  EXPECT_EQ(findItemByNumber(t.root(), 2000)->lastNumber, 2000);
+  EXPECT_EQ(findItemByNumber(t.root(), 2100)->firstNumber, 2100);
+  std::vector<int> expected;
+  for (int16_t n = 1; n <= 4 * full; ++n) {
+    expected.push_back(n * 100);
+    if (n == 1) expected.push_back(150);
+    if (n == 20) expected.push_back(2050);
+  }
+  EXPECT_EQ(directNumbers(t.root()), expected);
+  checkSubtree(t.root(), t.root());
+
+  // An item numbered just after a leaf, before a section that follows it,
+  // joins that leaf.
+  TreeWorkspace u;
+  u.add(numberedLine(100));
+  u.addSection("S", 900);
+  u.add(numberedLine(200));
+  EXPECT_EQ(leafCount(findItemByNumber(u.root(), 200)), 2);
+  checkSubtree(u.root(), u.root());
+
+  TreeWorkspace w;
+  for (int16_t n = 1; n <= 2 * full; ++n) w.add(numberedLine(n, float(n)));
+  const int quarter = full / 4;
+  std::vector<int> kept;
+  for (int16_t n = 1; n <= 2 * full; ++n) {
+    if (n % full > 0 && n % full <= full - quarter) deleteItemByNumber(w.root(), n);
+    else kept.push_back(n);
+  }
+  leaves = 0;
+  forEachLeafBelow(w.root(), [&](const ItemTreeNode*) { ++leaves; });
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(directNumbers(w.root()), kept);
+  EXPECT_FLOAT_EQ(w.root()->box.xmin, float(full - quarter + 1));
+  checkSubtree(w.root(), w.root());
 }
 
 TEST(SectionTree, LeafRootGrowsInPlaceAndMatchesOnlyItsNumber) {
@@ -84,7 +185,7 @@ TEST(SectionTree, LeafRootGrowsInPlaceAndMatchesOnlyItsNumber) {
   EXPECT_EQ(findItemByNumber(root, 500), root);
   EXPECT_EQ(findItemByNumber(root, 700), nullptr);
   deleteItemByNumber(root, 700);
-  EXPECT_NE(root->item, nullptr);
+  EXPECT_EQ(leafCount(root), 1);
   // Copying a section next to it finds a free number and terminates.
   ItemTreeNode* section = newNamedSectionNode("A");
   section->firstNumber = section->lastNumber = 500;
@@ -97,12 +198,13 @@ TEST(SectionTree, LeafRootGrowsInPlaceAndMatchesOnlyItsNumber) {
   EXPECT_EQ(root->kind, kGroupNode);
   EXPECT_EQ(root->first->firstNumber, 300);
   EXPECT_EQ(root->second->firstNumber, 500);
-  EXPECT_EQ(root->second->item->number, 500);
+  ASSERT_NE(loneLeafItem(root->second), nullptr);
+  EXPECT_EQ(loneLeafItem(root->second)->number, 500);
   freeItemTree(&root);
 
   ItemTreeNode* lone = makeItemNode(nullptr, numberedLine(100));
   deleteItemByNumber(lone, 100);  // the root stays, empty
-  EXPECT_EQ(lone->item, nullptr);
+  EXPECT_EQ(leafCount(lone), 0);
   EXPECT_EQ(lone->kind, kSectionNode);
   freeItemTree(&lone);
 }
@@ -122,12 +224,18 @@ TEST(SectionTree, DeletingTheOnlyItemEmptiesTheSection) {
   deleteItemByNumber(sub, 100);  // absent: nothing
 }
 
-TEST(SectionTree, ClassBoxedByFirstKeepsTheSectionBox) {
-  TreeWorkspace t;
+// A section "FRAME" of the class numbered 100 in the root, holding a line.
+ItemTreeNode* addFrame(TreeWorkspace& t, int16_t sectionClass) {
   SectionItem* item = newNamedSectionItem("FRAME", 100);
-  item->typeCode = kClassBoxedByFirst;
+  item->typeCode = sectionClass;
   ItemTreeNode* frame = t.add(item);
   t.add(numberedLine(100, 0), frame);
+  return frame;
+}
+
+TEST(SectionTree, ClassBoxedByFirstKeepsTheSectionBox) {
+  TreeWorkspace t;
+  ItemTreeNode* frame = addFrame(t, kClassBoxedByFirst);
   ItemTreeNode* group = newItemNode();
   ItemTreeNode* leaf = makeItemNode(&t.workspace, numberedLine(200, 50));
   // Assemble a group of the frame section and a leaf by hand.
@@ -146,7 +254,7 @@ TEST(SectionTree, ClassBoxedByFirstKeepsTheSectionBox) {
 TEST(SectionTree, UnlinkKeepsSectionNodesAndCollapsesGroups) {
   TreeWorkspace t;
   ItemTreeNode* sub = t.addSection("SUB", 5000);
-  ItemTreeNode* a = t.add(numberedLine(100), sub);
+  ItemTreeNode* a = t.addSection("A", 100, sub);
   t.add(numberedLine(200, 2), sub);
   SectionRecord* record = sub->record;
   unlinkItemNode(a);
@@ -157,22 +265,22 @@ TEST(SectionTree, UnlinkKeepsSectionNodesAndCollapsesGroups) {
   EXPECT_FLOAT_EQ(sub->box.xmin, 2.0f);
   freeItemTree(&a);
 
-  // In a plain group the sibling's content takes the group's place.
-  t.add(numberedLine(300, 4));
-  t.add(numberedLine(400, 6));
-  t.add(numberedLine(600, 8));
-  ItemTreeNode* n400 = findItemByNumber(t.root(), 400);
-  ItemTreeNode* group = n400->parent;
+  // In a plain group the sibling's content takes the group's place; the
+  // unlinked leaf takes its items along.
+  TreeWorkspace u;
+  const int16_t count = 4 * kLeafCapacity;
+  for (int16_t n = 1; n <= count; ++n) u.add(numberedLine(n, float(n)));
+  ItemTreeNode* leaf = findItemByNumber(u.root(), kLeafCapacity + 1);
+  ItemTreeNode* group = leaf->parent;
   ASSERT_EQ(group->record, nullptr);
-  ItemTreeNode* sibling = group->first == n400 ? group->second : group->first;
+  ItemTreeNode* sibling = group->first == leaf ? group->second : group->first;
   int16_t siblingFirst = sibling->firstNumber;
-  unlinkItemNode(n400);
+  unlinkItemNode(leaf);
   EXPECT_EQ(group->firstNumber, siblingFirst);
-  EXPECT_EQ(findItemByNumber(t.root(), 400), nullptr);
-  EXPECT_NE(findItemByNumber(t.root(), 300), nullptr);
-  EXPECT_NE(findItemByNumber(t.root(), 600), nullptr);
-  checkSubtree(t.root(), t.root());
-  freeItemTree(&n400);
+  for (int16_t n = 1; n <= count; ++n)
+    EXPECT_EQ(findItemByNumber(u.root(), n) != nullptr, n < leaf->firstNumber || n > leaf->lastNumber) << n;
+  checkSubtree(u.root(), u.root());
+  freeItemTree(&leaf);
 }
 
 TEST(SectionTree, ManyInsertionsStayOrderedAndShallow) {
@@ -638,20 +746,56 @@ TEST(SectionTree, CopyTreeWithSectionsAndTransform) {
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(nameOf(inner), "INNER     ");
   EXPECT_EQ(inner->record->parentSection, copy);
-  ItemTreeNode* leaf = findItemByNumber(inner, 100);
-  ASSERT_NE(leaf, nullptr);
-  EXPECT_FLOAT_EQ(asLine(leaf->item)->geometry.start.x, 14.0f);
-  EXPECT_NE(leaf->item, findItemByNumber(findItemByNumber(t.root(), 200), 100)->item);
+  Item* copied = findItem(inner, 100);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(asLine(copied)->geometry.start.x, 14.0f);
+  EXPECT_NE(copied, findItem(findSectionNode(t.root(), 200), 100));
   EXPECT_FLOAT_EQ(copy->box.xmin, 10.0f);
   EXPECT_EQ(copy->noExtent, 1);
   freeItemTree(&copy);
   EXPECT_EQ(copy, nullptr);
 
-  ItemTreeNode* leafCopy = copyItemTree(findItemByNumber(t.root(), 300));
+  // A leaf's copy holds copies of its items under their numbers.
+  ItemTreeNode* leaf = findItemByNumber(t.root(), 300);
+  ItemTreeNode* leafCopy = copyItemTree(leaf);
   EXPECT_EQ(leafCopy->kind, kLeafNode);
-  EXPECT_EQ(leafCopy->firstNumber, 0);
-  EXPECT_EQ(leafCopy->item->number, 300);
+  ASSERT_EQ(leafCount(leafCopy), leafCount(leaf));
+  EXPECT_EQ(leafNumber(leafCopy, 0), 300);
+  EXPECT_EQ(leafItem(leafCopy, 0)->number, 300);
+  EXPECT_NE(leafItem(leafCopy, 0), leafItem(leaf, 0));
+  checkLeaf(leafCopy);
   freeItemTree(&leafCopy);
+}
+
+// An image placed in an image frame keeps the frame's box in a leaf of its
+// own: no other item joins that leaf, and a run of items with an image is
+// inserted one by one.
+TEST(SectionTree, AnImageInAFrameKeepsTheFramesBox) {
+  TreeWorkspace t;
+  ItemTreeNode* frame = addFrame(t, kClassImageFrame);
+  t.add(numberedLine(200, 9.0f), frame);
+  const BoundingBox frameBox = frame->box;
+  auto* image = newItemOf<ImageItem>();
+  image->number = 300;
+  image->corners = {Point2D{3, 0}, Point2D{4, 0}, Point2D{4, 0.5f}, Point2D{3, 0.5f}};
+  ItemTreeNode* leaf = t.add(image, frame);
+  EXPECT_EQ(leafCount(leaf), 1);
+  EXPECT_TRUE(boxesIdentical(leafItemBox(leaf, 0), frameBox));
+  t.add(numberedLine(400, 2.0f), frame);
+  EXPECT_NE(findItemByNumber(frame, 400), leaf);
+  EXPECT_EQ(leafCount(leaf), 1);
+  EXPECT_TRUE(boxesIdentical(leaf->box, frameBox));
+  EXPECT_EQ(directNumbers(frame), (std::vector<int>{100, 200, 300, 400}));
+
+  auto* second = newItemOf<ImageItem>();
+  second->number = 600;
+  std::vector<Item*> run{numberedLine(500, 1.0f), second, numberedLine(700, 5.0f)};
+  insertItemRunInSection(&t.workspace, run.data(), static_cast<int>(run.size()), frame);
+  ItemTreeNode* secondLeaf = findItemByNumber(frame, 600);
+  EXPECT_EQ(leafCount(secondLeaf), 1);
+  EXPECT_TRUE(boxesIdentical(secondLeaf->box, frameBox));
+  EXPECT_EQ(directNumbers(frame), (std::vector<int>{100, 200, 300, 400, 500, 600, 700}));
+  checkSubtree(frame, frame);
 }
 
 TEST(SectionTree, InsertingAtACursorUndoesItsTransform) {
@@ -671,11 +815,11 @@ TEST(SectionTree, InsertingAtACursorUndoesItsTransform) {
   asText(text)->placement.position = {0.0f, 3.0f};
   insertAtCursorInWorkspace(&t.workspace, line, cursor, nullptr);
   insertAtCursorInWorkspace(&t.workspace, text, cursor, nullptr);
-  const SegmentGeom& stored = asLine(findItemByNumber(t.root(), 100)->item)->geometry;
+  const SegmentGeom& stored = asLine(findItem(t.root(), 100))->geometry;
   EXPECT_NEAR(stored.start.x, 0.0f, 1e-6);
   EXPECT_NEAR(stored.start.y, -1.0f, 1e-6);
   EXPECT_NEAR(stored.end.y, -2.0f, 1e-6);
-  const Point2D& position = asText(findItemByNumber(t.root(), 200)->item)->placement.position;
+  const Point2D& position = asText(findItem(t.root(), 200))->placement.position;
   EXPECT_NEAR(position.x, 3.0f, 1e-6);
   EXPECT_NEAR(position.y, 0.0f, 1e-6);
 }
@@ -694,8 +838,11 @@ TEST(SectionTree, ClearAndEmptiness) {
   t.add(numberedLine(200));
   EXPECT_FALSE(isNodeEmpty(t.root()));
   ItemTreeNode* line = findItemByNumber(t.root(), 200);
+  EXPECT_EQ(line, leaf);  // the line went into the mask's leaf
+  EXPECT_EQ(leaf->noExtent, 1);
+  EXPECT_FALSE(boxIsVoid(leaf->box));
   clearItemNode(line);
-  EXPECT_EQ(line->item, nullptr);
+  EXPECT_EQ(leafCount(line), 0);
   EXPECT_EQ(line->kind, kGroupNode);
   clearItemNode(t.root());
   EXPECT_EQ(t.root()->first, nullptr);

@@ -367,7 +367,7 @@ TEST(OverlapCheckTest, BezierOnALineIsMarkedAndRemovedWithTheBezierOption) {
   other->control1 = {4, 0};
   other->control2 = {6, 0};
   other->end = {8, 0};
-  ItemTreeNode* leaf = two.add(other, two.b);
+  two.add(other, two.b);
   OverlapCheck apart;
   initItemFilter(&apart.filter);
   initSectionCursor(two.a, &apart.cursorA);
@@ -376,7 +376,7 @@ TEST(OverlapCheckTest, BezierOnALineIsMarkedAndRemovedWithTheBezierOption) {
   apart.workspace = &two.workspace;
   checkOverlapCrossingCore(false, apart);
   EXPECT_TRUE(overlapSettings().overlapped);
-  EXPECT_EQ(leaf->item->typeCode, 1);
+  EXPECT_EQ(other->typeCode, 1);
   expectSpans(two.a, {{0, 0, 10, 0}});
 }
 

@@ -281,6 +281,36 @@ TEST(ItemWalk, BoxWindowPrunesSubSections) {
   freeItem(&m);
 }
 
+// The items of one leaf are tested each with its own box: a window over a
+// part of a leaf yields only the items it meets.
+TEST(ItemWalk, BoxWindowTestsEachItemOfALeaf) {
+  testing::StatusGuard guard;
+  TreeWorkspace t;
+  for (int16_t n = 1; n <= kLeafCapacity; ++n)
+    t.add(numberedLine(static_cast<int16_t>(n * 100), float(n * 10)));
+  ASSERT_EQ(leafCount(t.root()->first), kLeafCapacity);
+  auto* mask = newItemOf<MaskItem>();  // x 25..55
+  mask->position = {40.0f, 0.5f};
+  mask->width = 30.0f;
+  mask->length = 2.0f;
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, mask, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  std::vector<int> numbers;
+  while (Item* item = nextWalkItem(&walk)) {
+    if (item->kind != ItemKind::Line) {
+      freeItem(&item);
+      continue;
+    }
+    numbers.push_back(item->number);
+    EXPECT_EQ(walkCurrentNumber(walk), item->number);
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{300, 400, 500}));
+  Item* m = mask;
+  freeItem(&m);
+}
+
 TEST(ItemWalk, SegmentWindowYieldsOnlyCurves) {
   testing::StatusGuard guard;
   WalkTree t;

@@ -48,9 +48,9 @@ class DesignFixture : public ReportFixture {
     insertItemInSection(&workspace, item, section, nullptr);
   }
   const SegmentGeom& at(ItemTreeNode* section, int number) {
-    const ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(number));
-    EXPECT_TRUE(node && node->item && node->item->kind == ItemKind::Line) << number;
-    return static_cast<const LineItem*>(node->item)->geometry;
+    const Item* item = findItem(section, static_cast<int16_t>(number));
+    EXPECT_TRUE(item && item->kind == ItemKind::Line) << number;
+    return static_cast<const LineItem*>(item)->geometry;
   }
   void set(const std::string& name, float value) {
     const size_t dot = name.rfind('.');

@@ -142,9 +142,8 @@ TEST_F(PartEdits, EmptyPartRecordsTheBoxAsThePartsSize) {
 std::vector<std::pair<SegmentGeom, int>> linesOf(ItemTreeNode* section) {
   std::vector<std::pair<SegmentGeom, int>> out;
   for (int k = itemNumberAtOrAfter(section, 1); k < kNoItemNumber; k = nextItemNumber(section, k)) {
-    const ItemTreeNode* node = findItemByNumber(section, static_cast<int16_t>(k));
-    if (node && node->kind == kLeafNode && node->item && node->item->kind == ItemKind::Line)
-      out.emplace_back(static_cast<const LineItem*>(node->item)->geometry, node->item->typeCode);
+    if (const LineItem* line = asLine(findItem(section, static_cast<int16_t>(k))))
+      out.emplace_back(line->geometry, line->typeCode);
   }
   return out;
 }

@@ -97,9 +97,9 @@ TEST_F(SectionTurns, SheetLayoutTurnsOverInPlaceAndReversesRubberOutlines) {
   EXPECT_NEAR(sheet->box.xmin, 0.0f, 1e-4f);
   EXPECT_NEAR(sheet->box.xmax, 100.0f, 1e-4f);
   // Mirrored about the sheet (90..80 and 80), then reversed as one list.
-  const ItemTreeNode* first = findItemByNumber(outline, itemNumberAtOrAfter(outline, 1));
-  ASSERT_TRUE(first && first->item);
-  const SegmentGeom& g = static_cast<const LineItem*>(first->item)->geometry;
+  const LineItem* first = asLine(findItem(outline, itemNumberAtOrAfter(outline, 1)));
+  ASSERT_TRUE(first);
+  const SegmentGeom& g = first->geometry;
   expectPoint(g.start, 80, 20);
   expectPoint(g.end, 80, 10);
 }
