@@ -44,6 +44,7 @@ class WorkspaceLoadTest : public ::testing::Test {
     engine::constructWorkspace(&workspace);
   }
   void TearDown() override {
+    engine::installLineTypeCheck(nullptr);
     engine::releaseWorkspace(&workspace);
     engine::resetReaderGlobals();
     engineStatus().statusCode.clear();
@@ -346,7 +347,6 @@ TEST_F(WorkspaceLoadTest, TheLineTypeCheckRunsForTheVersionsItIsDueFor) {
     EXPECT_EQ(result.resultCode, c.resultCode) << c.version << " " << c.storedCommands;
     EXPECT_EQ(result.messageText, c.resultCode == 9 ? "Line types need checking" : "") << c.version;
   }
-  engine::installLineTypeCheck(nullptr);
 }
 
 TEST_F(WorkspaceLoadTest, OpenFailuresAreMappedToWhatTheCallerIsTold) {
@@ -384,6 +384,28 @@ TEST_F(WorkspaceLoadTest, MissingFileInTheChainIsFreedAndAnswersNull) {
   EXPECT_EQ(engine::openRelatedWorkspace(&workspace, missing, false), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(workspace.nextWorkspace, nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+// A related design is read into its own workspace in the chain once; a
+// second ask finds it there.
+TEST_F(WorkspaceLoadTest, RelatedWorkspaceIsReadIntoTheChainOnce) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-related-");
+  const std::string path = (dir / "lid.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(path, testkit::writeDesignWorkspace(oneLine())));
+  engine::EngineContext* related = engine::openRelatedWorkspace(&workspace, path, false);
+  ASSERT_NE(related, nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(workspace.nextWorkspace, related);
+  ASSERT_NE(related->root, nullptr);
+  EXPECT_EQ(related->load.hasDesign, 1);
+  EXPECT_EQ(related->load.fileKind, 1);
+  EXPECT_EQ(related->currentSection.section, related->root);
+  EXPECT_EQ(related->load.baseSection.section, related->root);
+  engine::ItemTreeNode* root = related->root;
+  EXPECT_EQ(engine::openRelatedWorkspace(&workspace, path, false), related);
+  EXPECT_EQ(related->root, root);
+  EXPECT_EQ(related->nextWorkspace, nullptr);
   std::filesystem::remove_all(dir);
 }
 
