@@ -450,6 +450,21 @@ TEST_F(WorkspaceLoadTest, MissingIncludedFilesNeverFailTheLayout) {
   EXPECT_TRUE(engineStatus().pendingStatusCode.isBlank());
   EXPECT_EQ(workspace.load.hasDesign, 1);
 
+  // A name that would carry the message text to 131 characters is left out.
+  testkit::DesignWriter three("TOP");
+  const std::string stem(46, 'n');
+  three.externalNames({stem + "1.xrq", stem + "2.xrq", stem + "3.xrq"});
+  three.openExternal("A", 100, 1).close();
+  three.openExternal("B", 200, 2).close();
+  three.openExternal("C", 300, 3).close();
+  result = engine::WorkspaceLoadResult{};
+  (void)load(testkit::writeDesignWorkspace(three));
+  ASSERT_TRUE(engineStatus().statusCode.isBlank()) << engineStatus().statusCode.trimmed();
+  EXPECT_EQ(result.resultCode, engine::kLoadIncludesMissing);
+  EXPECT_LT(result.messageText.size(), engine::kLoadMessageLimit);
+  EXPECT_NE(result.messageText.find(stem + "2.xrq"), std::string::npos) << result.messageText;
+  EXPECT_EQ(result.messageText.find(stem + "3.xrq"), std::string::npos) << result.messageText;
+
   engine::setEngineInitialised(0);
   result = engine::WorkspaceLoadResult{};
   (void)load(testkit::writeDesignWorkspace(d));
