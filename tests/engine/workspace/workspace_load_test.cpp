@@ -406,6 +406,25 @@ TEST_F(WorkspaceLoadTest, RelatedWorkspaceIsReadIntoTheChainOnce) {
   EXPECT_EQ(engine::openRelatedWorkspace(&workspace, path, false), related);
   EXPECT_EQ(related->root, root);
   EXPECT_EQ(related->nextWorkspace, nullptr);
+
+  // A load of kind 1 reads into the file's workspace of the chain and counts
+  // the loads; one that already holds the design is not read again.
+  const std::string other = (dir / "base.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(other, testkit::writeDesignWorkspace(oneLine())));
+  engine::WorkspaceLoadRequest request;
+  request.fileName = other;
+  request.kind = engine::kLoadIntoChain;
+  engine::EngineContext* chained = engine::loadWorkspaceFile(&workspace, request, result);
+  ASSERT_NE(chained, nullptr);
+  EXPECT_NE(chained, &workspace);
+  EXPECT_EQ(chained->load.loadCount, 1);
+  EXPECT_EQ(chained->load.hasDesign, 1);
+  EXPECT_EQ(chained->currentSection.section, chained->root);
+  EXPECT_EQ(workspace.root, nullptr);
+  root = chained->root;
+  EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), chained);
+  EXPECT_EQ(chained->load.loadCount, 2);
+  EXPECT_EQ(chained->root, root);
   std::filesystem::remove_all(dir);
 }
 
