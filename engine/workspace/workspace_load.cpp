@@ -264,8 +264,8 @@ void readChainedWorkspaces(EngineContext* top, WorkspaceLoadResult& result, cons
       if (text.size() < kLoadMessageLimit) result.messageText = text;
       st.pendingStatusCode.text[0] = ' ';
     } else {
-      // Before the engine has started there is no message text to show: the
-      // name goes to the file name of the pending code's message.
+      // Before the engine has started the pending code is the report: the
+      // name also becomes the file name its message shows.
       result.messageText = name;
       platform::setLastFileName(name);
       st.pendingStatusCode = st.statusCode;
