@@ -23,6 +23,7 @@
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/stripping_conversion.h"
+#include "platform/file_unit.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
 
@@ -263,7 +264,10 @@ void readChainedWorkspaces(EngineContext* top, WorkspaceLoadResult& result, cons
       if (text.size() < kLoadMessageLimit) result.messageText = text;
       st.pendingStatusCode.text[0] = ' ';
     } else {
+      // Before the engine has started the pending code is the report: the
+      // name also becomes the file name its message shows.
       result.messageText = name;
+      platform::setLastFileName(name);
       st.pendingStatusCode = st.statusCode;
     }
     clearStatus(st);

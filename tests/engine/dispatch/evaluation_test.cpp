@@ -14,6 +14,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_layer.h"
 #include "engine/session/messages.h"
+#include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -75,6 +76,13 @@ TEST_F(EvaluationFixture, KeypadAndTextForms) {
   std::string message;
   EXPECT_EQ(evalKeypadText("1", message), 1);
   EXPECT_EQ(message, "");
+  // The value is truncated toward zero: 2.9 answers 2, the same as an error.
+  WorkspacePtr workspace = makeWorkspace();
+  pushCurrentContext(workspace.get(), nullptr);
+  ASSERT_EQ(setNumberVariable(&workspace->variables.store, "X", 2.9f), 1);
+  EXPECT_EQ(evalKeypadText("X", message), 2);
+  EXPECT_EQ(message, "");
+  popCurrentContext();
   std::string result;
   EXPECT_EQ(evalStringExpression("\"ABCD\"", result, message), 0);
   EXPECT_EQ(result, "ABCD");
@@ -134,20 +142,46 @@ TEST_F(EvaluationFixture, SnapshotKeepsAWaitingStatement) {
   const std::string line = "MOVE BY 1,2";
   g.lineLength = static_cast<int16_t>(line.size());
   std::copy(line.begin(), line.end(), g.commandLine.begin() + 1);
+  ASSERT_TRUE(pushText(g, "FIRST"));
+  ASSERT_TRUE(pushText(g, "SECOND"));
+  g.interpreter.names.nameSlotCount = 1;
+  g.interpreter.names.nameSlots[0].parts[0] = 1234;
+  g.interpreter.names.nameSlots[0].count = 1;
+  g.interpreter.calls.executionLevel = 2;
+  g.interpreter.currentOpcode = 123;
   EvalSnapshot snapshot;
   initEvalSnapshot(snapshot);
   EXPECT_EQ(snapshot.commandCode, kNoCommand);
+  EXPECT_EQ(snapshot.numberCount, 0);
+  EXPECT_EQ(snapshot.textCount, 0);
+  EXPECT_EQ(snapshot.referenceCount, 0);
   saveEvalState(snapshot);
+  g.interpreter.calls.executionLevel = 0;
   std::string message;
   EXPECT_FLOAT_EQ(evalNumberExpression("2.5", message), 2.5f);
   EXPECT_EQ(g.parsed.numberCount, 1);
+  std::string text;
+  EXPECT_EQ(evalStringExpression("\"OTHER\"", text, message), 0);
+  EXPECT_EQ(text, "OTHER");
+  g.interpreter.names.nameSlotCount = 0;
+  g.interpreter.currentOpcode = 0;
   restoreEvalState(snapshot);
   EXPECT_EQ(g.parsed.numberCount, 1);
   EXPECT_FLOAT_EQ(g.parsed.numbers[1], 42.0f);
+  ASSERT_EQ(g.parsed.textCount, 2);
+  EXPECT_EQ(textAt(g, 1), "FIRST");
+  EXPECT_EQ(textAt(g, 2), "SECOND");
+  ASSERT_EQ(g.interpreter.names.nameSlotCount, 1);
+  EXPECT_EQ(g.interpreter.names.nameSlots[0].parts[0], 1234);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 2);
+  EXPECT_EQ(g.interpreter.currentOpcode, 123);
   EXPECT_EQ(g.commandCode, 17);
   EXPECT_TRUE(g.parsed.present.test(5));
   EXPECT_EQ(std::string(g.commandLine.data() + 1, static_cast<std::size_t>(g.lineLength)), line);
   clearCommandState(g);
+  g.interpreter.names.nameSlotCount = 0;
+  g.interpreter.calls.executionLevel = 0;
+  g.interpreter.currentOpcode = 0;
   g.commandCode = kNoCommand;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/expressions/opcode_tables.h"
+#include "engine/files/file_layer.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
@@ -19,7 +20,15 @@ TEST(InterpreterReset, StartStateAndMaps) {
   g.commandCode = 5;
   g.interpreter.control.controlLevelCount = 3;
   statementFetchState() = {7, 4, 9, 1, 1};
+  FileLayer& files = engineFiles();
+  files.cache.slots[3].fileCode = 4;
+  files.cache.slots[3].page = 2;
+  files.cache.head = 3;
   resetInterpreterTables();
+  // The paged I-code cache starts empty: every slot free, head 1.
+  EXPECT_EQ(files.cache.slots[3].fileCode, 0);
+  EXPECT_EQ(files.cache.slots[3].page, 0);
+  EXPECT_EQ(files.cache.head, 1);
   EXPECT_EQ(statementFetchState().savedPromptLength, 0);
   EXPECT_EQ(statementFetchState().fetchIndex, -1);
   EXPECT_EQ(statementFetchState().fetchCount, 0);

@@ -289,8 +289,8 @@ TEST_F(MachineTest, TextsRunAsCommandLinesStopOnTheirCommand) {
 }
 
 // A text variable holds up to 4095 characters; a text of 4096 is refused
-// and the variable keeps its value. Run as a command line, such a text is
-// refused before anything runs.
+// and the variable (or frame slot) keeps its value. Run as a command line,
+// such a text is refused before anything runs.
 TEST_F(MachineTest, TextsOfTheWholePoolAreTooLongForVariablesAndCommandLines) {
   text(std::string(255, 'a'));
   for (int i = 0; i < 15; ++i) text(std::string(255, 'a'), 168);
@@ -310,6 +310,30 @@ TEST_F(MachineTest, TextsOfTheWholePoolAreTooLongForVariablesAndCommandLines) {
   EXPECT_EQ(status(), "UITBUF");
   g.statusCode.clear();
   EXPECT_EQ(textVariable("T$"), "old");
+
+  // A frame slot the same: its text stays.
+  auto frame = [&] {
+    reset();
+    g.interpreter.calls.levelRecords[0].cellTop = 100;
+  };
+  frame();
+  text("kept");
+  op16(138, 6);
+  op(1);
+  runSnippet();
+  ASSERT_EQ(status(), "");
+  frame();
+  ASSERT_TRUE(pushText(g, std::string(4096, 'b')));
+  op16(138, 6);
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "UITBUF");
+  g.statusCode.clear();
+  frame();
+  op16(136, 6);
+  op(1);
+  runSnippet();
+  EXPECT_EQ(textEntry(1), "kept");
 
   reset();
   static bool ran = false;

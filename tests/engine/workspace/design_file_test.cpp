@@ -60,6 +60,21 @@ TEST_F(DesignFileTest, KeepsTheKindsTheModeAsksFor) {
             (std::vector<ItemKind>{ItemKind::Line, ItemKind::Text}));
   EXPECT_EQ(kinds(openDesignFile(path.c_str(), kDesignCurves)), std::vector<ItemKind>{ItemKind::Line});
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+
+  // Mode 2 keeps the section and end marks of the walk as well (the root
+  // "TOP" is a named section).
+  testkit::DesignWriter d = lineAndText();
+  d.open("PANEL", 200);
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(0, 5);
+  d.close();
+  const std::string nested = (folder / "nested.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(nested, testkit::writeDesignWorkspace(d)));
+  EXPECT_EQ(kinds(openDesignFile(nested.c_str(), kDesignWithSections)),
+            (std::vector<ItemKind>{ItemKind::Section, ItemKind::Line, ItemKind::Text, ItemKind::Section, ItemKind::Line,
+                                   ItemKind::End, ItemKind::End}));
+  EXPECT_EQ(kinds(openDesignFile(nested.c_str(), kDesignLinesAndArcs)),
+            (std::vector<ItemKind>{ItemKind::Line, ItemKind::Line}));
 }
 
 TEST_F(DesignFileTest, AMissingFileGivesNullAndABlankStatus) {

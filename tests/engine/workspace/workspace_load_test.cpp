@@ -21,12 +21,15 @@
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/session/text_output.h"
 #include "engine/undo/design_rebuild.h"
 #include "engine/variables/variable_access.h"
+#include "platform/file_unit.h"
 #include "platform/status_codes.h"
 #include "testkit/design_writer.h"
 #include "testkit/memory_stream.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/text_window_lines.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ class WorkspaceLoadTest : public ::testing::Test {
     engine::constructWorkspace(&workspace);
   }
   void TearDown() override {
+    engine::installLineTypeCheck(nullptr);
     engine::releaseWorkspace(&workspace);
     engine::resetReaderGlobals();
     engineStatus().statusCode.clear();
@@ -214,11 +218,135 @@ TEST_F(WorkspaceLoadTest, StandardRecordMakesTheRerunPending) {
   EXPECT_EQ(workspace.load.rerunPending, 0);
 }
 
-TEST_F(WorkspaceLoadTest, FailedTextSectionLineGivesResultFiveAndBlankStatus) {
-  ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), {testkit::storedTextSection({"NOSUCHCMD 1"})}), true), "");
-  EXPECT_EQ(result.resultCode, engine::kLoadTextSectionFailed);
-  EXPECT_NE(result.messageText.find("NOSUCHCMD 1"), std::string::npos);
-  EXPECT_EQ(workspace.load.rerunPending, 0);
+// A stored text line that does not parse: the stored text section answers
+// 5, a companion command file 6; the message names the line, the status is
+// blank and nothing is to be run again.
+TEST_F(WorkspaceLoadTest, FailedStoredTextLinesGiveResultFiveOrSixAndBlankStatus) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-textfail-");
+  const std::string companion = (dir / "box").string();
+  std::ofstream(companion + ".$") << "NOSUCHCMD 2\n";
+  struct Case {
+    std::vector<testkit::SectionSpec> more;
+    std::string name;
+    int resultCode;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {{testkit::storedTextSection({"NOSUCHCMD 1"})}, "design.xrq", engine::kLoadTextSectionFailed, "NOSUCHCMD 1"},
+      {{}, companion, engine::kLoadCompanionFailed, "NOSUCHCMD 2"},
+  };
+  for (const Case& c : cases) {
+    result = engine::WorkspaceLoadResult{};
+    ASSERT_EQ(load(testkit::writeDesignWorkspace(oneLine(), c.more), true, c.name), "") << c.line;
+    EXPECT_EQ(result.resultCode, c.resultCode) << c.line;
+    EXPECT_NE(result.messageText.find(c.line), std::string::npos) << result.messageText;
+    EXPECT_EQ(workspace.load.rerunPending, 0) << c.line;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Files the workspace reader refuses are told by what the file-kind test
+// finds in them: a workspace of the older format or no workspace at all
+// "AWSPCE", a foreign kind without a reader in this edition "DRISYS"; no
+// design is left behind.
+TEST_F(WorkspaceLoadTest, RefusedFilesAreToldByTheirKind) {
+  auto bytesOf = [](const std::string& text, std::size_t size) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (bytes.size() < size) bytes.resize(size, '\n');
+    return bytes;
+  };
+  std::vector<std::uint8_t> older(2048, 0);
+  older[1] = 1;
+  older[3] = 3;
+  const std::string dxf = "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n";
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* status;
+  };
+  const std::vector<Case> cases = {
+      {"PostScript, short", bytesOf("%!PS-Adobe-3.0\n", 0), "DRISYS"},
+      {"PostScript, three pages", bytesOf("%!PS-Adobe-3.0\n", 3000), "DRISYS"},
+      {"PDF", bytesOf("%PDF-1.4\n", 1500), "DRISYS"},
+      {"DXF", bytesOf(dxf, 2000), "DRISYS"},
+      {"older workspace", older, "AWSPCE"},
+      {"no workspace", std::vector<std::uint8_t>(3000, 0xA5), "AWSPCE"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(load(c.bytes), c.status) << c.what;
+    EXPECT_EQ(loaded, nullptr) << c.what;
+    EXPECT_EQ(workspace.root, nullptr) << c.what;
+    EXPECT_EQ(workspace.load.hasDesign, 0) << c.what;
+    engineStatus().statusCode.clear();
+  }
+}
+
+// The line a restore writes is for a REStore at the command level that
+// reads into the given workspace: not inside a program, not for another
+// command, not for a load that leaves the cursors alone.
+TEST_F(WorkspaceLoadTest, TheRestoredLineIsOnlyForARestoreAtTheCommandLevel) {
+  struct Case {
+    engine::CommandCode command;
+    int programLevel;
+    int kind;
+    bool written;
+  };
+  const Case cases[] = {
+      {310, 0, engine::kLoadIntoWorkspace, true},
+      {310, 1, engine::kLoadIntoWorkspace, false},
+      {310, 0, engine::kLoadWithoutCursor, false},
+      {engine::kNoCommand, 0, engine::kLoadIntoWorkspace, false},
+  };
+  engine::EngineGlobals& g = engine::engineGlobals();
+  for (const Case& c : cases) {
+    testkit::TextWindowLines window;
+    engine::TextWindow* saved = engine::textOutput().window;
+    engine::textOutput().window = &window;
+    g.commandCode = c.command;
+    g.interpreter.calls.executionLevel = static_cast<int16_t>(c.programLevel);
+    testkit::ReadOnlyPageStream stream(testkit::writeDesignWorkspace(oneLine()));
+    engine::WorkspaceLoadRequest request;
+    request.fileName = "design.xrq";
+    request.stream = &stream;
+    request.kind = c.kind;
+    result = engine::WorkspaceLoadResult{};
+    EXPECT_NE(engine::loadWorkspaceFile(&workspace, request, result), nullptr);
+    engine::flushOutputLine(engine::textOutput());
+    engine::textOutput().window = saved;
+    g.commandCode = engine::kNoCommand;
+    g.interpreter.calls.executionLevel = 0;
+    EXPECT_EQ(window.text, c.written ? " Workspace restored.\n" : "") << c.command << " " << c.programLevel;
+  }
+}
+
+// The line-type check runs for files of versions 100.03..100.06, and for
+// 96.08..96.11 when the stored commands are read; when it reports, the load
+// answers 9 with its message.
+TEST_F(WorkspaceLoadTest, TheLineTypeCheckRunsForTheVersionsItIsDueFor) {
+  engine::installLineTypeCheck([](engine::EngineContext*, std::string& message) {
+    message = "Line types need checking";
+    return true;
+  });
+  struct Case {
+    std::int16_t version;
+    bool storedCommands;
+    int resultCode;
+  };
+  const Case cases[] = {
+      {10002, false, 0}, {10003, false, 9}, {10006, true, 9}, {10007, false, 0},
+      {9607, true, 0},   {9608, false, 0},  {9608, true, 9},  {9611, true, 9}, {9612, true, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<testkit::SectionSpec> sections = oneLine().sections();
+    sections.push_back(testkit::variablesSection({}));
+    sections.push_back(testkit::emptySection(21));
+    result = engine::WorkspaceLoadResult{};
+    ASSERT_EQ(load(testkit::writeWorkspace(std::move(sections), testkit::kCurrentKind, c.version), c.storedCommands),
+              "")
+        << c.version;
+    EXPECT_EQ(result.resultCode, c.resultCode) << c.version << " " << c.storedCommands;
+    EXPECT_EQ(result.messageText, c.resultCode == 9 ? "Line types need checking" : "") << c.version;
+  }
 }
 
 TEST_F(WorkspaceLoadTest, OpenFailuresAreMappedToWhatTheCallerIsTold) {
@@ -256,6 +384,47 @@ TEST_F(WorkspaceLoadTest, MissingFileInTheChainIsFreedAndAnswersNull) {
   EXPECT_EQ(engine::openRelatedWorkspace(&workspace, missing, false), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(workspace.nextWorkspace, nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+// A related design is read into its own workspace in the chain once; a
+// second ask finds it there.
+TEST_F(WorkspaceLoadTest, RelatedWorkspaceIsReadIntoTheChainOnce) {
+  const std::filesystem::path dir = testkit::testScratchFolder("zoreza-related-");
+  const std::string path = (dir / "lid.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(path, testkit::writeDesignWorkspace(oneLine())));
+  engine::EngineContext* related = engine::openRelatedWorkspace(&workspace, path, false);
+  ASSERT_NE(related, nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_EQ(workspace.nextWorkspace, related);
+  ASSERT_NE(related->root, nullptr);
+  EXPECT_EQ(related->load.hasDesign, 1);
+  EXPECT_EQ(related->load.fileKind, 1);
+  EXPECT_EQ(related->currentSection.section, related->root);
+  EXPECT_EQ(related->load.baseSection.section, related->root);
+  engine::ItemTreeNode* root = related->root;
+  EXPECT_EQ(engine::openRelatedWorkspace(&workspace, path, false), related);
+  EXPECT_EQ(related->root, root);
+  EXPECT_EQ(related->nextWorkspace, nullptr);
+
+  // A load of kind 1 reads into the file's workspace of the chain and counts
+  // the loads; one that already holds the design is not read again.
+  const std::string other = (dir / "base.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(other, testkit::writeDesignWorkspace(oneLine())));
+  engine::WorkspaceLoadRequest request;
+  request.fileName = other;
+  request.kind = engine::kLoadIntoChain;
+  engine::EngineContext* chained = engine::loadWorkspaceFile(&workspace, request, result);
+  ASSERT_NE(chained, nullptr);
+  EXPECT_NE(chained, &workspace);
+  EXPECT_EQ(chained->load.loadCount, 1);
+  EXPECT_EQ(chained->load.hasDesign, 1);
+  EXPECT_EQ(chained->currentSection.section, chained->root);
+  EXPECT_EQ(workspace.root, nullptr);
+  root = chained->root;
+  EXPECT_EQ(engine::loadWorkspaceFile(&workspace, request, result), chained);
+  EXPECT_EQ(chained->load.loadCount, 2);
+  EXPECT_EQ(chained->root, root);
   std::filesystem::remove_all(dir);
 }
 
@@ -300,6 +469,21 @@ TEST_F(WorkspaceLoadTest, MissingIncludedFilesNeverFailTheLayout) {
   EXPECT_TRUE(engineStatus().pendingStatusCode.isBlank());
   EXPECT_EQ(workspace.load.hasDesign, 1);
 
+  // A name that would carry the message text to 131 characters is left out.
+  testkit::DesignWriter three("TOP");
+  const std::string stem(46, 'n');
+  three.externalNames({stem + "1.xrq", stem + "2.xrq", stem + "3.xrq"});
+  three.openExternal("A", 100, 1).close();
+  three.openExternal("B", 200, 2).close();
+  three.openExternal("C", 300, 3).close();
+  result = engine::WorkspaceLoadResult{};
+  (void)load(testkit::writeDesignWorkspace(three));
+  ASSERT_TRUE(engineStatus().statusCode.isBlank()) << engineStatus().statusCode.trimmed();
+  EXPECT_EQ(result.resultCode, engine::kLoadIncludesMissing);
+  EXPECT_LT(result.messageText.size(), engine::kLoadMessageLimit);
+  EXPECT_NE(result.messageText.find(stem + "2.xrq"), std::string::npos) << result.messageText;
+  EXPECT_EQ(result.messageText.find(stem + "3.xrq"), std::string::npos) << result.messageText;
+
   engine::setEngineInitialised(0);
   result = engine::WorkspaceLoadResult{};
   (void)load(testkit::writeDesignWorkspace(d));
@@ -309,6 +493,9 @@ TEST_F(WorkspaceLoadTest, MissingIncludedFilesNeverFailTheLayout) {
   EXPECT_NE(result.messageText.find("nolid2.xrq"), std::string::npos);
   EXPECT_EQ(result.messageText.find('\t'), std::string::npos);
   EXPECT_EQ(engineStatus().pendingStatusCode, status::UFAINC);
+  std::string named;
+  platform::getLastFileName(named);
+  EXPECT_NE(named.find("nolid2.xrq"), std::string::npos) << named;
 }
 
 // A lower stripping board written loose (a board outline and two holes
