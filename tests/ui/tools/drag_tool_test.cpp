@@ -21,6 +21,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/tools/result_box.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/variable_warnings.h"
 
@@ -56,6 +57,11 @@ class ProbeTool : public CDragTool {
   int PrepareDrag() override { return 1; }
   void AfterFeedback() override {}
   int WantsSnapFeedback() override { return 1; }
+  void AfterSnap() override {
+    ++afterSnaps;
+    CDragTool::AfterSnap();
+  }
+  int afterSnaps = 0;
 };
 
 engine::LineItem* straight(int16_t number, engine::Point2D a, engine::Point2D b) {
@@ -145,6 +151,7 @@ TEST_F(DragTool, ReleaseTakesThePointTheSnapNames) {
               view.statusTexts.end());
     EXPECT_EQ(probe.GetSnapExpressions().size(), c.expressions);
     EXPECT_TRUE(probe.IsFeedbackVisible());
+    EXPECT_EQ(probe.afterSnaps, 1);
     probe.End();
   }
 }
@@ -152,6 +159,7 @@ TEST_F(DragTool, ReleaseTakesThePointTheSnapNames) {
 TEST_F(DragTool, ReleaseOverNothingShowsTheNoSnapTextAndKeepsTheFeedbackAway) {
   release(5, 30);
   EXPECT_EQ(lastStatus(1), "Cannot select point");
+  EXPECT_EQ(tool.afterSnaps, 0);
   EXPECT_EQ(tool.GetEntryMode(), kSnapKindNone);
   EXPECT_FALSE(tool.IsFeedbackVisible());
   EXPECT_TRUE(blank());
@@ -558,21 +566,99 @@ TEST_F(DragTool, OverrunMarksFollowTheOverrunKind) {
 }
 
 TEST_F(DragTool, TextsAreCombinedIntoTheWindowByExclusiveOr) {
-  tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), "12.5");
-  ASSERT_FALSE(blank());
-  int lowest = -1;
-  for (int y = 0; y < kWindow; ++y)
-    for (int x = 0; x < kWindow; ++x)
-      if (view.screen.GetPixel(x, y) != 0) lowest = std::max(lowest, y);
-  EXPECT_LT(lowest, 100);  // above the point
-  tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), "12.5");
-  EXPECT_TRUE(blank());
-  tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), "12.5");
-  int highest = kWindow;
-  for (int y = 0; y < kWindow; ++y)
-    for (int x = 0; x < kWindow; ++x)
-      if (view.screen.GetPixel(x, y) != 0) highest = std::min(highest, y);
-  EXPECT_GE(highest, 102);  // below it
+  // The lit pixels of a text drawn at (40, 100): inside its measured box,
+  // which stands on the point (above) or 2 pixels below it (below), and
+  // reaching across that box (a long text is not cut short).
+  struct Extent {
+    int left = kWindow, top = kWindow, right = -1, bottom = -1;
+  };
+  auto litExtent = [&] {
+    Extent e;
+    for (int y = 0; y < kWindow; ++y)
+      for (int x = 0; x < kWindow; ++x)
+        if (view.screen.GetPixel(x, y) != 0)
+          e = Extent{std::min(e.left, x), std::min(e.top, y), std::max(e.right, x), std::max(e.bottom, y)};
+    return e;
+  };
+  const std::string text = "WWWWWWWW 12.5";
+  const SIZE size = MeasureResultText(text);
+  ASSERT_GT(size.cx, 13 * 8);  // wider than eight pixels a character
+  for (const bool above : {true, false}) {
+    SCOPED_TRACE(above ? "above" : "below");
+    const int top = above ? 100 - size.cy : 102;
+    if (above) tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), text);
+    else tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), text);
+    const Extent e = litExtent();
+    ASSERT_GE(e.right, 0);
+    EXPECT_GE(e.left, 40);
+    EXPECT_GE(e.top, top);
+    EXPECT_LT(e.right, 40 + size.cx);
+    EXPECT_LT(e.bottom, top + size.cy);
+    EXPECT_GT(e.right, 40 + size.cx * 9 / 10);
+    if (above) tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), text);
+    else tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), text);
+    EXPECT_TRUE(blank());
+  }
+}
+
+TEST_F(DragTool, EachPickedKindIsNamedInTheStatus) {
+  // An arc about (40, 40) from (45, 40) to (35, 40), a construction line
+  // along y = 60, a construction circle of radius 5 about (80, 20) and a
+  // Bezier curve from (60, 40) to (90, 40) bulging upwards.
+  auto* arc = engine::newItemOf<engine::LineItem>();
+  arc->number = 300;
+  arc->geometry = engine::SegmentGeom{5 * 3.1415927f, 5.0f, {45, 40}, {35, 40}, {40, 40}, 3.1415927f};
+  design.add(arc);
+  auto* line = engine::newItemOf<engine::ConItem>();
+  line->number = 400;
+  line->point = {0, 60};
+  line->vector = {1, 0};
+  design.add(line);
+  auto* circle = engine::newItemOf<engine::ConItem>();
+  circle->number = 500;
+  circle->form = 1;
+  circle->point = {80, 20};
+  circle->vector = {5, 0};
+  design.add(circle);
+  auto* curve = engine::newItemOf<engine::BezierItem>();
+  curve->number = 600;
+  curve->start = {60, 40};
+  curve->control1 = {65, 52};
+  curve->control2 = {85, 52};
+  curve->end = {90, 40};
+  design.add(curve);
+  app.SetPickTargets(0xF800 | kPoints);
+  struct Case {
+    float x, y;
+    int kind;
+    const char* status;
+  } cases[] = {
+      {3.0f, 0.3f, kSnapKindLine, "Snapped  line"},
+      {43.53f, 43.53f, kSnapKindArc, "Snapped  arc"},
+      {30.0f, 60.3f, kSnapKindConLine, "Snapped  construction line"},
+      {80.0f, 25.3f, kSnapKindConArc, "Snapped  construction arc"},
+      {68.0f, 48.5f, kSnapKindBezier, "Snapped  Bezier curve"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    std::string message;
+    ASSERT_EQ(tool.SnapPoint(&view, CCoord(c.x, c.y), message), 1);
+    EXPECT_EQ(tool.GetEntryMode(), c.kind);
+    EXPECT_EQ(message, c.status);
+    EXPECT_EQ(tool.GetReferenceText(), tool.GetSnapResult()->itemReference);
+    EXPECT_TRUE(tool.GetSnapExpressions().empty());  // no point expression taken
+  }
+}
+
+TEST_F(DragTool, WithoutAViewNothingOfAnEarlierSnapStays) {
+  std::string message;
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 1);
+  ASSERT_NE(tool.GetSnappedItem(), nullptr);
+  tool.DetachView();
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 0);
+  EXPECT_EQ(tool.GetSnapResult()->item, nullptr);
+  EXPECT_EQ(tool.GetSnapResult()->hasItem, 0);
+  EXPECT_EQ(tool.GetSnapResult()->itemReference, "");
 }
 
 TEST(LastSnapRecord, StartsWithNothingSnapped) {
