@@ -721,7 +721,7 @@ TEST_F(VariableQuestions, WithTooManyVariablesTheUserIsNeverOfferedToDefineThem)
 
   // Even a Yes to the box does not define anything: it only says why not.
   pal_test::ModalScript script;
-  script.expectMessageBox("The workspace is nearly full. These variables cannot be defined:", IDYES);
+  script.expectMessageBox("The workspace is nearly full. These variables cannot be defined: A1", IDYES);
   EXPECT_FALSE(AskDefineUndefinedVariables(&design.workspace, "A1"));
   EXPECT_EQ(script.pending(), 0u);
 }
