@@ -538,6 +538,54 @@ TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
   engine::freeItem(&item);
 }
 
+TEST_F(DragTool, CirclesCurvesExtensionsAndGuidesDrawWhereTheirRulesPutThem) {
+  pal::RecordingDc dc(kWindow, kWindow);
+  auto drawn = [&](auto&& draw) {
+    dc.clear();
+    draw();
+    std::vector<std::string> shapes;
+    for (const std::string& call : dc.calls)
+      if (call.rfind("Polyline", 0) == 0 || call.rfind("Arc", 0) == 0 || call.rfind("PolyBezierTo", 0) == 0 ||
+          call.rfind("MoveToEx", 0) == 0)
+        shapes.push_back(call);
+    return shapes;
+  };
+  using Shapes = std::vector<std::string>;
+  // A full circle in the box centre +- (radius + 0.5), from and to its
+  // rightmost point; an ellipse the same in its box.
+  EXPECT_EQ(drawn([&] { tool.DrawCircle(&dc, CCoord(100, 100), 7, 0, 360, 0); }),
+            Shapes{"Arc 92,92 107,107 107,99 107,99"});
+  EXPECT_EQ(drawn([&] { tool.DrawEllipse(&dc, CCoord(10, 20), CCoord(30, 60), 0); }),
+            Shapes{"Arc 10,20 30,60 30,40 30,40"});
+  // The cubic through start, control 1, control 2, end.
+  EXPECT_EQ(drawn([&] { tool.DrawBezier(&dc, CCoord(0, 0), CCoord(30, 0), CCoord(10, 10), CCoord(20, 10), 0); }),
+            (Shapes{"MoveToEx 0,0", "PolyBezierTo 10,10 20,10 30,0"}));
+  // Extension lines from the ends of a band to the window's edges; the
+  // before and after forms first move p1 back or p2 on by 10 pixels.
+  EXPECT_EQ(drawn([&] { tool.DrawExtensionLines(&dc, CCoord(100, 50), CCoord(140, 50), 0.0); }),
+            (Shapes{"Polyline 100,50 0,50", "Polyline 140,50 240,50"}));
+  EXPECT_EQ(drawn([&] { tool.DrawExtensionLinesBefore(&dc, CCoord(100, 50), CCoord(140, 50), 0.0); }),
+            (Shapes{"Polyline 90,50 0,50", "Polyline 140,50 240,50"}));
+  EXPECT_EQ(drawn([&] { tool.DrawExtensionLinesAfter(&dc, CCoord(100, 50), CCoord(140, 50), 0.0); }),
+            (Shapes{"Polyline 100,50 0,50", "Polyline 150,50 240,50"}));
+  // Guides run across the window; on an alignment line they leave out the
+  // span between its two points.
+  EXPECT_EQ(drawn([&] { tool.DrawHorizontalGuide(&dc, CCoord(50, 60), CCoord()); }),
+            Shapes{"Polyline 0,60 240,60"});
+  EXPECT_EQ(drawn([&] { tool.DrawVerticalGuide(&dc, CCoord(50, 60), CCoord()); }), Shapes{"Polyline 50,0 50,240"});
+  output.constructionLines.push_back({{10, 20}, {30, 20}, "CONY(END((,1)))"});
+  output.constructionLines.push_back({{40, 10}, {40, 50}, "CONX(END((,2)))"});
+  auto px = [](float v) { return std::to_string(static_cast<int>(v + 0.5f)); };
+  const CCoord left = view.DesignToDevice(CCoord(10, 20)), right = view.DesignToDevice(CCoord(30, 20));
+  const std::string y = px(left.y);
+  EXPECT_EQ(drawn([&] { tool.DrawHorizontalGuide(&dc, view.DesignToDevice(CCoord(50, 20)), CCoord()); }),
+            (Shapes{"Polyline 0," + y + " " + px(left.x) + "," + y, "Polyline " + px(right.x) + "," + y + " 240," + y}));
+  const CCoord low = view.DesignToDevice(CCoord(40, 10)), high = view.DesignToDevice(CCoord(40, 50));
+  const std::string x = px(low.x);
+  EXPECT_EQ(drawn([&] { tool.DrawVerticalGuide(&dc, view.DesignToDevice(CCoord(40, 30)), CCoord()); }),
+            (Shapes{"Polyline " + x + ",0 " + x + "," + px(high.y), "Polyline " + x + "," + px(low.y) + " " + x + ",240"}));
+}
+
 TEST_F(DragTool, OverrunMarksFollowTheOverrunKind) {
   pal::RecordingDc dc(kWindow, kWindow);
   app.GetOverrunSettings().valueMM = 2.9f;  // ten pixels
@@ -563,6 +611,22 @@ TEST_F(DragTool, OverrunMarksFollowTheOverrunKind) {
       if (call.rfind("Polyline", 0) == 0) drawn.push_back(call);
     EXPECT_EQ(drawn, c.ticks) << c.kind;
   }
+  // The direction of the marks: the horizontal form points from q to p, the
+  // vertical one down when p lies below q; the end form along q to p.
+  app.GetOverrunSettings().type = 1;
+  auto tick = [&](auto&& draw) {
+    dc.clear();
+    draw();
+    for (const std::string& call : dc.calls)
+      if (call.rfind("Polyline", 0) == 0) return call;
+    return std::string("<none>");
+  };
+  EXPECT_EQ(tick([&] { tool.DrawHorizontalOverrun(&dc, CCoord(100, 100), CCoord(50, 100)); }), "Polyline 110,93 110,107");
+  EXPECT_EQ(tick([&] { tool.DrawHorizontalOverrun(&dc, CCoord(100, 100), CCoord(150, 100)); }), "Polyline 90,107 90,93");
+  EXPECT_EQ(tick([&] { tool.DrawVerticalOverrun(&dc, CCoord(100, 100), CCoord(100, 50)); }), "Polyline 107,110 93,110");
+  EXPECT_EQ(tick([&] { tool.DrawVerticalOverrun(&dc, CCoord(100, 100), CCoord(100, 150)); }), "Polyline 93,90 107,90");
+  EXPECT_EQ(tick([&] { tool.DrawOverrunAtEnd(&dc, CCoord(100, 100), CCoord(100, 150)); }), "Polyline 93,90 107,90");
+  EXPECT_EQ(tick([&] { tool.DrawOverrunAtAngle(&dc, CCoord(100, 100), CCoord(), 0.0); }), "Polyline 110,93 110,107");
 }
 
 TEST_F(DragTool, TextsAreCombinedIntoTheWindowByExclusiveOr) {
