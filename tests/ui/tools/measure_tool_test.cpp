@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/context/view.h"
+#include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/resources/lingpak_loader.h"
@@ -279,6 +282,65 @@ TEST_F(MeasureTool, PaneButtonsDeleteTheMeasurementsAndLeaveTheTool) {
   EXPECT_EQ(tool.GetShownMode(), 1);
   pane->SendMessage(WM_COMMAND, kExitMeasureButton);
   EXPECT_EQ(tool.IsFinished(), 1);
+}
+
+TEST_F(MeasureTool, TheHoverPicksWithinThreePixelsAndAPickedEndStartsAVector) {
+  // Line 1 runs along x = 20: 2 pixels beside it the box shows its measure,
+  // 4 pixels beside it (within the click's 5) nothing is picked.
+  const CPoint on = pixelOf(20, 30);
+  move(CPoint(on.x + 2, on.y));
+  EXPECT_TRUE(tool.HasResultBox());
+  move(CPoint(on.x + 4, on.y));
+  EXPECT_FALSE(tool.HasResultBox());
+
+  // A click on the line's end takes it as the first point of a vector: the
+  // next moves snap to points only.
+  app.SetSnapFlags(engine::kSnapEndPoint);
+  click(pixelOf(20, 50));
+  EXPECT_EQ(tool.GetState(), 1);
+  EXPECT_FLOAT_EQ(tool.GetFirstPoint().x, 20.0f);
+  EXPECT_FLOAT_EQ(tool.GetFirstPoint().y, 50.0f);
+  move(CPoint(100, 100));
+  EXPECT_EQ(app.GetPickTargets(), 0x600);
+  EXPECT_EQ(view.dialogs.MeasureDialogs().Used(), 0);
+}
+
+TEST_F(MeasureTool, TheRubberBandRunsAroundTheResultBox) {
+  // The first point at pixel (235, 235), the cursor at (100, 120): the box
+  // stands below and right of the cursor, across the band.
+  click(CPoint(235, 235), kControl);
+  ASSERT_EQ(tool.GetState(), 1);
+  move(CPoint(100, 120), kControl);
+  ASSERT_TRUE(tool.HasResultBox());
+  const RECT box = tool.GetResultBoxRect();
+  ASSERT_EQ(box.left, 110);
+  ASSERT_EQ(box.top, 130);
+  pal::RecordingDc dc(kWindow, kWindow);
+  tool.DrawToolFeedback(&dc);
+  std::vector<std::string> strokes;
+  for (const std::string& call : dc.calls)
+    if (call.rfind("MoveToEx", 0) == 0 || call.rfind("LineTo", 0) == 0) strokes.push_back(call);
+  ASSERT_EQ(strokes.size(), 4u) << ::testing::PrintToString(dc.calls);
+  // From the first point to where the band leaves the box, and from the
+  // cursor to where it enters it through the top edge.
+  EXPECT_EQ(strokes[0], "MoveToEx 235,235");
+  EXPECT_EQ(strokes[2], "MoveToEx 100,120");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(strokes[3].c_str(), "LineTo %d,%d", &x, &y), 2);
+  EXPECT_EQ(y, box.top);
+  const double slope = (235.0 - 120) / (235 - 100);
+  EXPECT_NEAR(x, 100 + (box.top - 120) / slope, 1.0);
+  ASSERT_EQ(std::sscanf(strokes[1].c_str(), "LineTo %d,%d", &x, &y), 2);
+  EXPECT_TRUE(std::abs(x - box.right) <= 1 || std::abs(y - box.bottom) <= 1) << strokes[1];
+  EXPECT_NEAR(y - 120, (x - 100) * slope, 1.0);  // on the band
+
+  // Without the box the band is one line.
+  move(CPoint(5, 5));
+  tool.Suspend(1);
+  EXPECT_FALSE(tool.HasResultBox());
+  dc.clear();
+  tool.DrawToolFeedback(&dc);
+  EXPECT_EQ(dc.count("LineTo"), 1);
 }
 
 // A construction line through (10, 60) along (0.6, 0.8) and a construction

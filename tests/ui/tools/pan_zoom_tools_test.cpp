@@ -307,6 +307,12 @@ TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
     EXPECT_EQ(panRect.bottom - panRect.top, panText.cy);
     EXPECT_EQ(zoomRect.left, 5 + panText.cx + 25);
     EXPECT_EQ(zoomRect.right - zoomRect.left, zoomText.cx + 20);
+    // The pane is as wide as the second button's right edge and 4 more;
+    // its buttons are laid out once.
+    RECT paneRect{};
+    pane->GetWindowRect(&paneRect);
+    EXPECT_EQ(paneRect.right - paneRect.left, zoomRect.right + 4);
+    EXPECT_EQ(pane->CreateControls(), 0);
     // A click on the zoom button switches the tool as Tab does.
     zoom->SendMessage(BM_CLICK);
     EXPECT_EQ(tool->mode, 1);
