@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,18 @@ class MeasureView : public FakeCadView {
     handlerMode1_ = &recorder;
   }
   CDC* GetClientDC() override { return &screen; }
+  // The line type the engine gives for a "TYPE(" of any reference (-1: the
+  // evaluation fails); every text asked is kept.
+  int typeAnswer = -1;
+  std::vector<std::string> evaluated;
+  double EvaluateNumber(const std::string& text, int* error) override {
+    evaluated.push_back(text);
+    if (typeAnswer >= 0 && text.rfind("TYPE(", 0) == 0) {
+      if (error) *error = 0;
+      return typeAnswer;
+    }
+    return FakeCadView::EvaluateNumber(text, error);
+  }
   void* GetFrameObject() override { return frame; }
   CResultDialogs* GetResultDialogs() override { return &dialogs; }
 };
@@ -266,6 +279,22 @@ TEST_F(MeasureTool, TabSwitchesToAttributesOfTheLineUnderTheCursor) {
   // LEFT switches back.
   tool.OnKeyDown(&view, 37, 1, 0);
   EXPECT_EQ(tool.GetControls()->mode, 0);
+}
+
+TEST_F(MeasureTool, TheTypeTextNamesTheTypeTheEngineGivesForThePickedReference) {
+  tool.OnKeyDown(&view, 9, 1, 0);  // attributes mode
+  ASSERT_EQ(tool.GetControls()->mode, 1);
+  view.typeAnswer = 5;
+  view.evaluated.clear();
+  click(pixelOf(20, 30));
+  const auto& table = view.dialogs.AttribsDialogs();
+  ASSERT_EQ(table.Used(), 1);
+  EXPECT_EQ(table.At(0)->GetTexts().type, app.GetLineTypeName(&design.workspace, &view, 5));
+  // The number came from a TYPE( of the line's reference.
+  const auto asked = std::find_if(view.evaluated.begin(), view.evaluated.end(),
+                                  [](const std::string& text) { return text.rfind("TYPE((", 0) == 0; });
+  ASSERT_NE(asked, view.evaluated.end());
+  EXPECT_EQ(asked->back(), ')');
 }
 
 TEST_F(MeasureTool, PaneButtonsDeleteTheMeasurementsAndLeaveTheTool) {

@@ -67,7 +67,7 @@ class PanZoomTools : public pal_test::App {
  protected:
   void SetUp() override {
     App::SetUp();
-    for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u})
+    for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u, 21999u})
       pal::res::resourceChain().program.strings[id] = "prompt " + std::to_string(id);
   }
   static void press(CTool& tool, NavView& view, int x, int y) { tool.OnLButtonDown(&view, 1, CPoint(x, y)); }
@@ -375,6 +375,22 @@ TEST_F(PanZoomTools, ZoomRectangleFitsTheRectangle) {
     expectPixel(view, middle, 400, 300);
     EXPECT_TRUE(tool.IsFinished());
   }
+}
+
+TEST_F(PanZoomTools, WhileTheViewBlocksToolInputTheRectanglesPromptIsEmpty) {
+  NavView view;
+  view.blocked = 1;
+  CZoomRect rect;
+  ASSERT_EQ(rect.Start(&view), 1);
+  EXPECT_EQ(view.lastPrompt(), "");
+  press(rect, view, 100, 100);
+  EXPECT_EQ(view.lastPrompt(), "");
+  CExtendTool extend;
+  ASSERT_EQ(extend.Start(&view), 1);
+  EXPECT_EQ(view.lastPrompt(), "");
+  view.blocked = 0;
+  extend.UpdateStatusText();
+  EXPECT_EQ(view.lastPrompt(), "prompt 21999");
 }
 
 TEST_F(PanZoomTools, CentrePointZoomFitsTheMirroredRectangle) {
