@@ -43,6 +43,11 @@ class ScreenView : public FakeCadView {
     area().height = kWindow;
   }
   CDC* GetClientDC() override { return &screen; }
+  // The view's last snap, as the views' tools leave it.
+  void SetLastSnap(int kind, const CCoord& point) {
+    snap_->kind = kind;
+    snap_->point = point;
+  }
 };
 
 // The least tool on the drag tool: no rubber band of its own.
@@ -275,6 +280,44 @@ TEST_F(DragTool, ShiftKeepsThePointFreeWhileTheMarkerShows) {
   EXPECT_TRUE(tool.IsMarkerDrawn());
   EXPECT_FALSE(tool.IsPointLocked());
   EXPECT_NEAR(tool.GetLastCursorPoint().x, 0.3f, 0.2f);
+}
+
+TEST_F(DragTool, TheViewsLastPointSnapIsCircled) {
+  pal::RecordingDc dc(kWindow, kWindow);
+  // (10, 0) lies at pixel (34.48, 240): the circle's box is that +- 7.5.
+  for (const int kind : {kSnapKindEndPoint, kSnapKindExpression, kSnapKindNone, kSnapKindLine}) {
+    SCOPED_TRACE(kind);
+    view.SetLastSnap(kind, CCoord(10, 0));
+    dc.clear();
+    tool.DrawFeedback(&dc);
+    const bool circled = kind == kSnapKindEndPoint || kind == kSnapKindExpression;
+    EXPECT_EQ(dc.count("Arc 26,232 41,247 41,239 41,239"), circled ? 1 : 0) << ::testing::PrintToString(dc.calls);
+    EXPECT_EQ(dc.count("Arc"), circled ? 1 : 0);
+  }
+}
+
+TEST_F(DragTool, TheTypedPointsMarkerStandsAtItsPointInDisplayUnits) {
+  // xord and yord of the text are in display units: the marker's centre is
+  // their design point, (20, 40) with a unit factor of 2.
+  view.unitFactor = 2.0f;
+  view.SetSnapText("P");
+  view.numbers["xord(P)"] = 10;
+  view.numbers["yord(P)"] = 20;
+  tool.BuildCoordinateText(1);
+  const CCoord centre = view.DesignToDevice(CCoord(20, 40));
+  const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+  EXPECT_EQ(view.screen.GetPixel(cx, cy), 0u);  // a ring, not a disc
+  int lit = 0, far = 0;
+  for (int y = 0; y < kWindow; ++y)
+    for (int x = 0; x < kWindow; ++x) {
+      if (view.screen.GetPixel(x, y) == 0) continue;
+      const double d = std::hypot(x - centre.x, y - centre.y);
+      (d > 5.5 && d < 9.5 ? lit : far) += 1;
+    }
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(far, 0);
+  tool.BuildCoordinateText(1);
+  EXPECT_TRUE(blank());
 }
 
 TEST_F(DragTool, TheTypedPointsMarkerComesAndGoes) {
