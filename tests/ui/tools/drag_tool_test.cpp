@@ -543,17 +543,22 @@ TEST_F(DragTool, TheConstructionFilterIsTheOutputObjects) {
   EXPECT_EQ(tool.GetConstructionFilter(), 1);
 }
 
+// The shapes a drawing leaves on a recording context: its polylines, arcs,
+// moves and Bezier segments, in order.
+template <typename Draw>
+std::vector<std::string> shapesDrawn(pal::RecordingDc& dc, Draw&& draw) {
+  dc.clear();
+  draw();
+  std::vector<std::string> shapes;
+  for (const std::string& call : dc.calls)
+    for (const char* shape : {"Polyline", "Arc", "PolyBezierTo", "MoveToEx"})
+      if (call.rfind(shape, 0) == 0) shapes.push_back(call);
+  return shapes;
+}
+
 TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
   pal::RecordingDc dc(kWindow, kWindow);
-  auto drawn = [&](auto&& draw) {
-    dc.clear();
-    draw();
-    std::vector<std::string> shapes;
-    for (const std::string& call : dc.calls)
-      if (call.rfind("Polyline", 0) == 0 || call.rfind("Arc", 0) == 0 || call.rfind("PolyBezierTo", 0) == 0)
-        shapes.push_back(call);
-    return shapes;
-  };
+  auto drawn = [&](auto&& draw) { return shapesDrawn(dc, draw); };
   using Shapes = std::vector<std::string>;
   // Shortened by 10 pixels towards the start; an axis keeps its coordinate.
   EXPECT_EQ(drawn([&] { tool.DrawShortenedLine(&dc, CCoord(0, 0), CCoord(30, 40), 0); }),
@@ -583,16 +588,7 @@ TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
 
 TEST_F(DragTool, CirclesCurvesExtensionsAndGuidesDrawWhereTheirRulesPutThem) {
   pal::RecordingDc dc(kWindow, kWindow);
-  auto drawn = [&](auto&& draw) {
-    dc.clear();
-    draw();
-    std::vector<std::string> shapes;
-    for (const std::string& call : dc.calls)
-      if (call.rfind("Polyline", 0) == 0 || call.rfind("Arc", 0) == 0 || call.rfind("PolyBezierTo", 0) == 0 ||
-          call.rfind("MoveToEx", 0) == 0)
-        shapes.push_back(call);
-    return shapes;
-  };
+  auto drawn = [&](auto&& draw) { return shapesDrawn(dc, draw); };
   using Shapes = std::vector<std::string>;
   // A full circle in the box centre +- (radius + 0.5), from and to its
   // rightmost point; an ellipse the same in its box.
@@ -716,17 +712,16 @@ TEST_F(DragTool, EachPickedKindIsNamedInTheStatus) {
   arc->number = 300;
   arc->geometry = engine::SegmentGeom{5 * 3.1415927f, 5.0f, {45, 40}, {35, 40}, {40, 40}, 3.1415927f};
   design.add(arc);
-  auto* line = engine::newItemOf<engine::ConItem>();
-  line->number = 400;
-  line->point = {0, 60};
-  line->vector = {1, 0};
-  design.add(line);
-  auto* circle = engine::newItemOf<engine::ConItem>();
-  circle->number = 500;
-  circle->form = 1;
-  circle->point = {80, 20};
-  circle->vector = {5, 0};
-  design.add(circle);
+  auto con = [&](int16_t number, int16_t form, engine::Point2D point, engine::Point2D vector) {
+    auto* item = engine::newItemOf<engine::ConItem>();
+    item->number = number;
+    item->form = form;
+    item->point = point;
+    item->vector = vector;
+    design.add(item);
+  };
+  con(400, 0, {0, 60}, {1, 0});
+  con(500, 1, {80, 20}, {5, 0});
   auto* curve = engine::newItemOf<engine::BezierItem>();
   curve->number = 600;
   curve->start = {60, 40};
