@@ -325,8 +325,15 @@ TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
     tool->Suspend(0);
     EXPECT_TRUE(zoom->IsWindowEnabled());
   }
-  bar.DestroyWindow();
+  // A pane that cannot be made (no template for it) refuses the start.
   pal::res::resourceChain().program.dialogs.erase(194);
+  {
+    FramedNavView view;
+    view.bar = &bar;
+    CPanZoomTool tool;
+    EXPECT_EQ(tool.Start(&view), 0);
+  }
+  bar.DestroyWindow();
 }
 
 TEST_F(PanZoomTools, SuspendHidesThePaneAndResumeShowsIt) {
