@@ -8,9 +8,11 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "pal/qt_gdi/raster_dc.h"
+#include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/tools/drag_tool.h"
+#include "ui/tools/result_box.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/gwnd_feedback.h"
 
@@ -107,21 +109,23 @@ void CDragTool::DrawTextBelow(CDC* dc, int spare, const CCoord& point, const std
 
 namespace {
 
-// Draws the text in the colour on black into a memory image and combines it
-// into the window by exclusive-or with its top-left corner at (x, y).
-void xorText(CDC* dc, int x, int y, const std::string& text, COLORREF colour) {
-  if (!dc || text.empty()) return;
-  const int width = static_cast<int>(text.size()) * 8 + 20;
-  const int height = 16 + 20;
-  pal::RasterDc memory(width, height, 0);
+// Draws the text in the colour on black into a memory image of the text's
+// measured size and combines it into the window by exclusive-or with its
+// top-left corner at (x, y). The text is drawn in the result font, the one
+// it is measured in.
+void xorText(CDC* dc, int x, int y, const std::string& text, const SIZE& size, COLORREF colour) {
+  if (!dc || text.empty() || size.cx <= 0 || size.cy <= 0) return;
+  constexpr int kMargin = 10;  // black around the text, so nothing of it is cut
+  pal::RasterDc memory(size.cx + 2 * kMargin, size.cy + 2 * kMargin, 0);
+  memory.SelectObject(CreateResultFont());
   memory.SetBkMode(pal::TRANSPARENT);
   memory.SetTextColor(colour);
   memory.SetTextAlign(pal::TA_LEFT | pal::TA_TOP);
-  const std::u16string wide(text.begin(), text.end());
-  if (!memory.TextOutW(10, 10, wide.c_str(), static_cast<int>(wide.size()))) return;
-  for (int row = 0; row < height - 20; ++row) {
-    for (int column = 0; column < width - 20; ++column) {
-      const COLORREF source = memory.GetPixel(column + 10, row + 10);
+  const std::u16string wide = platform::utf8StringToWide(text);
+  if (!memory.TextOutW(kMargin, kMargin, wide.c_str(), static_cast<int>(wide.size()))) return;
+  for (int row = 0; row < size.cy; ++row) {
+    for (int column = 0; column < size.cx; ++column) {
+      const COLORREF source = memory.GetPixel(column + kMargin, row + kMargin);
       if (source == 0) continue;
       const COLORREF under = dc->GetPixel(x + column, y + row);
       if (under != pal::CLR_INVALID) dc->SetPixel(x + column, y + row, under ^ source);
@@ -134,13 +138,14 @@ void xorText(CDC* dc, int x, int y, const std::string& text, COLORREF colour) {
 void CDragTool::DrawTextAboveInColour(CDC* dc, int spare, const CCoord& point, const std::string& text,
                                       COLORREF colour) {
   (void)spare;
-  xorText(dc, static_cast<int>(point.x), static_cast<int>(point.y) - 16, text, colour);
+  const SIZE size = MeasureResultText(text);
+  xorText(dc, static_cast<int>(point.x), static_cast<int>(point.y) - size.cy, text, size, colour);
 }
 
 void CDragTool::DrawTextBelowInColour(CDC* dc, int spare, const CCoord& point, const std::string& text,
                                       COLORREF colour) {
   (void)spare;
-  xorText(dc, static_cast<int>(point.x), static_cast<int>(point.y) + 2, text, colour);
+  xorText(dc, static_cast<int>(point.x), static_cast<int>(point.y) + 2, text, MeasureResultText(text), colour);
 }
 
 void CDragTool::DrawLine(CDC* dc, const CCoord& from, const CCoord& to, int style) {

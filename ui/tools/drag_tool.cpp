@@ -301,7 +301,10 @@ int CDragTool::SnapPoint(CCadView* view, const CCoord& point, std::string& messa
 }
 
 int CDragTool::SnapWithEngine(CCadView* view, const CCoord& point, int options, int mode, std::string& message) {
-  if (!dragView_ || !view) return 0;
+  if (!dragView_ || !view) {
+    ClearSnapResult();  // no point can be taken: nothing of an earlier snap stays
+    return 0;
+  }
   const double tolerance = dragView_->DeviceLengthToDesignD(SnapSettingsTolerancePixels());
   ClearSnapResult();
   SetEngineSnapFlags();

@@ -21,6 +21,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/tools/result_box.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/variable_warnings.h"
 
@@ -42,6 +43,11 @@ class ScreenView : public FakeCadView {
     area().height = kWindow;
   }
   CDC* GetClientDC() override { return &screen; }
+  // The view's last snap, as the views' tools leave it.
+  void SetLastSnap(int kind, const CCoord& point) {
+    snap_->kind = kind;
+    snap_->point = point;
+  }
 };
 
 // The least tool on the drag tool: no rubber band of its own.
@@ -56,6 +62,11 @@ class ProbeTool : public CDragTool {
   int PrepareDrag() override { return 1; }
   void AfterFeedback() override {}
   int WantsSnapFeedback() override { return 1; }
+  void AfterSnap() override {
+    ++afterSnaps;
+    CDragTool::AfterSnap();
+  }
+  int afterSnaps = 0;
 };
 
 engine::LineItem* straight(int16_t number, engine::Point2D a, engine::Point2D b) {
@@ -145,6 +156,7 @@ TEST_F(DragTool, ReleaseTakesThePointTheSnapNames) {
               view.statusTexts.end());
     EXPECT_EQ(probe.GetSnapExpressions().size(), c.expressions);
     EXPECT_TRUE(probe.IsFeedbackVisible());
+    EXPECT_EQ(probe.afterSnaps, 1);
     probe.End();
   }
 }
@@ -152,6 +164,7 @@ TEST_F(DragTool, ReleaseTakesThePointTheSnapNames) {
 TEST_F(DragTool, ReleaseOverNothingShowsTheNoSnapTextAndKeepsTheFeedbackAway) {
   release(5, 30);
   EXPECT_EQ(lastStatus(1), "Cannot select point");
+  EXPECT_EQ(tool.afterSnaps, 0);
   EXPECT_EQ(tool.GetEntryMode(), kSnapKindNone);
   EXPECT_FALSE(tool.IsFeedbackVisible());
   EXPECT_TRUE(blank());
@@ -267,6 +280,44 @@ TEST_F(DragTool, ShiftKeepsThePointFreeWhileTheMarkerShows) {
   EXPECT_TRUE(tool.IsMarkerDrawn());
   EXPECT_FALSE(tool.IsPointLocked());
   EXPECT_NEAR(tool.GetLastCursorPoint().x, 0.3f, 0.2f);
+}
+
+TEST_F(DragTool, TheViewsLastPointSnapIsCircled) {
+  pal::RecordingDc dc(kWindow, kWindow);
+  // (10, 0) lies at pixel (34.48, 240): the circle's box is that +- 7.5.
+  for (const int kind : {kSnapKindEndPoint, kSnapKindExpression, kSnapKindNone, kSnapKindLine}) {
+    SCOPED_TRACE(kind);
+    view.SetLastSnap(kind, CCoord(10, 0));
+    dc.clear();
+    tool.DrawFeedback(&dc);
+    const bool circled = kind == kSnapKindEndPoint || kind == kSnapKindExpression;
+    EXPECT_EQ(dc.count("Arc 26,232 41,247 41,239 41,239"), circled ? 1 : 0) << ::testing::PrintToString(dc.calls);
+    EXPECT_EQ(dc.count("Arc"), circled ? 1 : 0);
+  }
+}
+
+TEST_F(DragTool, TheTypedPointsMarkerStandsAtItsPointInDisplayUnits) {
+  // xord and yord of the text are in display units: the marker's centre is
+  // their design point, (20, 40) with a unit factor of 2.
+  view.unitFactor = 2.0f;
+  view.SetSnapText("P");
+  view.numbers["xord(P)"] = 10;
+  view.numbers["yord(P)"] = 20;
+  tool.BuildCoordinateText(1);
+  const CCoord centre = view.DesignToDevice(CCoord(20, 40));
+  const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+  EXPECT_EQ(view.screen.GetPixel(cx, cy), 0u);  // a ring, not a disc
+  int lit = 0, far = 0;
+  for (int y = 0; y < kWindow; ++y)
+    for (int x = 0; x < kWindow; ++x) {
+      if (view.screen.GetPixel(x, y) == 0) continue;
+      const double d = std::hypot(x - centre.x, y - centre.y);
+      (d > 5.5 && d < 9.5 ? lit : far) += 1;
+    }
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(far, 0);
+  tool.BuildCoordinateText(1);
+  EXPECT_TRUE(blank());
 }
 
 TEST_F(DragTool, TheTypedPointsMarkerComesAndGoes) {
@@ -492,17 +543,22 @@ TEST_F(DragTool, TheConstructionFilterIsTheOutputObjects) {
   EXPECT_EQ(tool.GetConstructionFilter(), 1);
 }
 
+// The shapes a drawing leaves on a recording context: its polylines, arcs,
+// moves and Bezier segments, in order.
+template <typename Draw>
+std::vector<std::string> shapesDrawn(pal::RecordingDc& dc, Draw&& draw) {
+  dc.clear();
+  draw();
+  std::vector<std::string> shapes;
+  for (const std::string& call : dc.calls)
+    for (const char* shape : {"Polyline", "Arc", "PolyBezierTo", "MoveToEx"})
+      if (call.rfind(shape, 0) == 0) shapes.push_back(call);
+  return shapes;
+}
+
 TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
   pal::RecordingDc dc(kWindow, kWindow);
-  auto drawn = [&](auto&& draw) {
-    dc.clear();
-    draw();
-    std::vector<std::string> shapes;
-    for (const std::string& call : dc.calls)
-      if (call.rfind("Polyline", 0) == 0 || call.rfind("Arc", 0) == 0 || call.rfind("PolyBezierTo", 0) == 0)
-        shapes.push_back(call);
-    return shapes;
-  };
+  auto drawn = [&](auto&& draw) { return shapesDrawn(dc, draw); };
   using Shapes = std::vector<std::string>;
   // Shortened by 10 pixels towards the start; an axis keeps its coordinate.
   EXPECT_EQ(drawn([&] { tool.DrawShortenedLine(&dc, CCoord(0, 0), CCoord(30, 40), 0); }),
@@ -530,6 +586,45 @@ TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
   engine::freeItem(&item);
 }
 
+TEST_F(DragTool, CirclesCurvesExtensionsAndGuidesDrawWhereTheirRulesPutThem) {
+  pal::RecordingDc dc(kWindow, kWindow);
+  auto drawn = [&](auto&& draw) { return shapesDrawn(dc, draw); };
+  using Shapes = std::vector<std::string>;
+  // A full circle in the box centre +- (radius + 0.5), from and to its
+  // rightmost point; an ellipse the same in its box.
+  EXPECT_EQ(drawn([&] { tool.DrawCircle(&dc, CCoord(100, 100), 7, 0, 360, 0); }),
+            Shapes{"Arc 92,92 107,107 107,99 107,99"});
+  EXPECT_EQ(drawn([&] { tool.DrawEllipse(&dc, CCoord(10, 20), CCoord(30, 60), 0); }),
+            Shapes{"Arc 10,20 30,60 30,40 30,40"});
+  // The cubic through start, control 1, control 2, end.
+  EXPECT_EQ(drawn([&] { tool.DrawBezier(&dc, CCoord(0, 0), CCoord(30, 0), CCoord(10, 10), CCoord(20, 10), 0); }),
+            (Shapes{"MoveToEx 0,0", "PolyBezierTo 10,10 20,10 30,0"}));
+  // Extension lines from the ends of a band to the window's edges; the
+  // before and after forms first move p1 back or p2 on by 10 pixels.
+  EXPECT_EQ(drawn([&] { tool.DrawExtensionLines(&dc, CCoord(100, 50), CCoord(140, 50), 0.0); }),
+            (Shapes{"Polyline 100,50 0,50", "Polyline 140,50 240,50"}));
+  EXPECT_EQ(drawn([&] { tool.DrawExtensionLinesBefore(&dc, CCoord(100, 50), CCoord(140, 50), 0.0); }),
+            (Shapes{"Polyline 90,50 0,50", "Polyline 140,50 240,50"}));
+  EXPECT_EQ(drawn([&] { tool.DrawExtensionLinesAfter(&dc, CCoord(100, 50), CCoord(140, 50), 0.0); }),
+            (Shapes{"Polyline 100,50 0,50", "Polyline 150,50 240,50"}));
+  // Guides run across the window; on an alignment line they leave out the
+  // span between its two points.
+  EXPECT_EQ(drawn([&] { tool.DrawHorizontalGuide(&dc, CCoord(50, 60), CCoord()); }),
+            Shapes{"Polyline 0,60 240,60"});
+  EXPECT_EQ(drawn([&] { tool.DrawVerticalGuide(&dc, CCoord(50, 60), CCoord()); }), Shapes{"Polyline 50,0 50,240"});
+  output.constructionLines.push_back({{10, 20}, {30, 20}, "CONY(END((,1)))"});
+  output.constructionLines.push_back({{40, 10}, {40, 50}, "CONX(END((,2)))"});
+  auto px = [](float v) { return std::to_string(static_cast<int>(v + 0.5f)); };
+  const CCoord left = view.DesignToDevice(CCoord(10, 20)), right = view.DesignToDevice(CCoord(30, 20));
+  const std::string y = px(left.y);
+  EXPECT_EQ(drawn([&] { tool.DrawHorizontalGuide(&dc, view.DesignToDevice(CCoord(50, 20)), CCoord()); }),
+            (Shapes{"Polyline 0," + y + " " + px(left.x) + "," + y, "Polyline " + px(right.x) + "," + y + " 240," + y}));
+  const CCoord low = view.DesignToDevice(CCoord(40, 10)), high = view.DesignToDevice(CCoord(40, 50));
+  const std::string x = px(low.x);
+  EXPECT_EQ(drawn([&] { tool.DrawVerticalGuide(&dc, view.DesignToDevice(CCoord(40, 30)), CCoord()); }),
+            (Shapes{"Polyline " + x + ",0 " + x + "," + px(high.y), "Polyline " + x + "," + px(low.y) + " " + x + ",240"}));
+}
+
 TEST_F(DragTool, OverrunMarksFollowTheOverrunKind) {
   pal::RecordingDc dc(kWindow, kWindow);
   app.GetOverrunSettings().valueMM = 2.9f;  // ten pixels
@@ -555,24 +650,117 @@ TEST_F(DragTool, OverrunMarksFollowTheOverrunKind) {
       if (call.rfind("Polyline", 0) == 0) drawn.push_back(call);
     EXPECT_EQ(drawn, c.ticks) << c.kind;
   }
+  // The direction of the marks: the horizontal form points from q to p, the
+  // vertical one down when p lies below q; the end form along q to p.
+  app.GetOverrunSettings().type = 1;
+  auto tick = [&](auto&& draw) {
+    dc.clear();
+    draw();
+    for (const std::string& call : dc.calls)
+      if (call.rfind("Polyline", 0) == 0) return call;
+    return std::string("<none>");
+  };
+  EXPECT_EQ(tick([&] { tool.DrawHorizontalOverrun(&dc, CCoord(100, 100), CCoord(50, 100)); }), "Polyline 110,93 110,107");
+  EXPECT_EQ(tick([&] { tool.DrawHorizontalOverrun(&dc, CCoord(100, 100), CCoord(150, 100)); }), "Polyline 90,107 90,93");
+  EXPECT_EQ(tick([&] { tool.DrawVerticalOverrun(&dc, CCoord(100, 100), CCoord(100, 50)); }), "Polyline 107,110 93,110");
+  EXPECT_EQ(tick([&] { tool.DrawVerticalOverrun(&dc, CCoord(100, 100), CCoord(100, 150)); }), "Polyline 93,90 107,90");
+  EXPECT_EQ(tick([&] { tool.DrawOverrunAtEnd(&dc, CCoord(100, 100), CCoord(100, 150)); }), "Polyline 93,90 107,90");
+  EXPECT_EQ(tick([&] { tool.DrawOverrunAtAngle(&dc, CCoord(100, 100), CCoord(), 0.0); }), "Polyline 110,93 110,107");
 }
 
 TEST_F(DragTool, TextsAreCombinedIntoTheWindowByExclusiveOr) {
-  tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), "12.5");
-  ASSERT_FALSE(blank());
-  int lowest = -1;
-  for (int y = 0; y < kWindow; ++y)
-    for (int x = 0; x < kWindow; ++x)
-      if (view.screen.GetPixel(x, y) != 0) lowest = std::max(lowest, y);
-  EXPECT_LT(lowest, 100);  // above the point
-  tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), "12.5");
-  EXPECT_TRUE(blank());
-  tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), "12.5");
-  int highest = kWindow;
-  for (int y = 0; y < kWindow; ++y)
-    for (int x = 0; x < kWindow; ++x)
-      if (view.screen.GetPixel(x, y) != 0) highest = std::min(highest, y);
-  EXPECT_GE(highest, 102);  // below it
+  // The lit pixels of a text drawn at (40, 100): inside its measured box,
+  // which stands on the point (above) or 2 pixels below it (below), and
+  // reaching across that box (a long text is not cut short).
+  struct Extent {
+    int left = kWindow, top = kWindow, right = -1, bottom = -1;
+  };
+  auto litExtent = [&] {
+    Extent e;
+    for (int y = 0; y < kWindow; ++y)
+      for (int x = 0; x < kWindow; ++x)
+        if (view.screen.GetPixel(x, y) != 0)
+          e = Extent{std::min(e.left, x), std::min(e.top, y), std::max(e.right, x), std::max(e.bottom, y)};
+    return e;
+  };
+  const std::string text = "WWWWWWWW 12.5";
+  const SIZE size = MeasureResultText(text);
+  ASSERT_GT(size.cx, 13 * 8);  // wider than eight pixels a character
+  for (const bool above : {true, false}) {
+    SCOPED_TRACE(above ? "above" : "below");
+    const int top = above ? 100 - size.cy : 102;
+    if (above) tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), text);
+    else tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), text);
+    const Extent e = litExtent();
+    ASSERT_GE(e.right, 0);
+    EXPECT_GE(e.left, 40);
+    EXPECT_GE(e.top, top);
+    EXPECT_LT(e.right, 40 + size.cx);
+    EXPECT_LT(e.bottom, top + size.cy);
+    EXPECT_GT(e.right, 40 + size.cx * 9 / 10);
+    if (above) tool.DrawTextAbove(&view.screen, 0, CCoord(40, 100), text);
+    else tool.DrawTextBelow(&view.screen, 0, CCoord(40, 100), text);
+    EXPECT_TRUE(blank());
+  }
+}
+
+TEST_F(DragTool, EachPickedKindIsNamedInTheStatus) {
+  // An arc about (40, 40) from (45, 40) to (35, 40), a construction line
+  // along y = 60, a construction circle of radius 5 about (80, 20) and a
+  // Bezier curve from (60, 40) to (90, 40) bulging upwards.
+  auto* arc = engine::newItemOf<engine::LineItem>();
+  arc->number = 300;
+  arc->geometry = engine::SegmentGeom{5 * 3.1415927f, 5.0f, {45, 40}, {35, 40}, {40, 40}, 3.1415927f};
+  design.add(arc);
+  auto con = [&](int16_t number, int16_t form, engine::Point2D point, engine::Point2D vector) {
+    auto* item = engine::newItemOf<engine::ConItem>();
+    item->number = number;
+    item->form = form;
+    item->point = point;
+    item->vector = vector;
+    design.add(item);
+  };
+  con(400, 0, {0, 60}, {1, 0});
+  con(500, 1, {80, 20}, {5, 0});
+  auto* curve = engine::newItemOf<engine::BezierItem>();
+  curve->number = 600;
+  curve->start = {60, 40};
+  curve->control1 = {65, 52};
+  curve->control2 = {85, 52};
+  curve->end = {90, 40};
+  design.add(curve);
+  app.SetPickTargets(0xF800 | kPoints);
+  struct Case {
+    float x, y;
+    int kind;
+    const char* status;
+  } cases[] = {
+      {3.0f, 0.3f, kSnapKindLine, "Snapped  line"},
+      {43.53f, 43.53f, kSnapKindArc, "Snapped  arc"},
+      {30.0f, 60.3f, kSnapKindConLine, "Snapped  construction line"},
+      {80.0f, 25.3f, kSnapKindConArc, "Snapped  construction arc"},
+      {68.0f, 48.5f, kSnapKindBezier, "Snapped  Bezier curve"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    std::string message;
+    ASSERT_EQ(tool.SnapPoint(&view, CCoord(c.x, c.y), message), 1);
+    EXPECT_EQ(tool.GetEntryMode(), c.kind);
+    EXPECT_EQ(message, c.status);
+    EXPECT_EQ(tool.GetReferenceText(), tool.GetSnapResult()->itemReference);
+    EXPECT_TRUE(tool.GetSnapExpressions().empty());  // no point expression taken
+  }
+}
+
+TEST_F(DragTool, WithoutAViewNothingOfAnEarlierSnapStays) {
+  std::string message;
+  ASSERT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 1);
+  ASSERT_NE(tool.GetSnappedItem(), nullptr);
+  tool.DetachView();
+  EXPECT_EQ(tool.SnapPoint(&view, CCoord(3, 0.3f), message), 0);
+  EXPECT_EQ(tool.GetSnapResult()->item, nullptr);
+  EXPECT_EQ(tool.GetSnapResult()->hasItem, 0);
+  EXPECT_EQ(tool.GetSnapResult()->itemReference, "");
 }
 
 TEST(LastSnapRecord, StartsWithNothingSnapped) {
@@ -635,7 +823,7 @@ TEST_F(VariableQuestions, WithTooManyVariablesTheUserIsNeverOfferedToDefineThem)
 
   // Even a Yes to the box does not define anything: it only says why not.
   pal_test::ModalScript script;
-  script.expectMessageBox("The workspace is nearly full. These variables cannot be defined:", IDYES);
+  script.expectMessageBox("The workspace is nearly full. These variables cannot be defined: A1", IDYES);
   EXPECT_FALSE(AskDefineUndefinedVariables(&design.workspace, "A1"));
   EXPECT_EQ(script.pending(), 0u);
 }

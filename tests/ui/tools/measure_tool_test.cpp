@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/context/view.h"
+#include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/resources/lingpak_loader.h"
@@ -49,6 +53,18 @@ class MeasureView : public FakeCadView {
     handlerMode1_ = &recorder;
   }
   CDC* GetClientDC() override { return &screen; }
+  // The line type the engine gives for a "TYPE(" of any reference (-1: the
+  // evaluation fails); every text asked is kept.
+  int typeAnswer = -1;
+  std::vector<std::string> evaluated;
+  double EvaluateNumber(const std::string& text, int* error) override {
+    evaluated.push_back(text);
+    if (typeAnswer >= 0 && text.rfind("TYPE(", 0) == 0) {
+      if (error) *error = 0;
+      return typeAnswer;
+    }
+    return FakeCadView::EvaluateNumber(text, error);
+  }
   void* GetFrameObject() override { return frame; }
   CResultDialogs* GetResultDialogs() override { return &dialogs; }
 };
@@ -265,6 +281,22 @@ TEST_F(MeasureTool, TabSwitchesToAttributesOfTheLineUnderTheCursor) {
   EXPECT_EQ(tool.GetControls()->mode, 0);
 }
 
+TEST_F(MeasureTool, TheTypeTextNamesTheTypeTheEngineGivesForThePickedReference) {
+  tool.OnKeyDown(&view, 9, 1, 0);  // attributes mode
+  ASSERT_EQ(tool.GetControls()->mode, 1);
+  view.typeAnswer = 5;
+  view.evaluated.clear();
+  click(pixelOf(20, 30));
+  const auto& table = view.dialogs.AttribsDialogs();
+  ASSERT_EQ(table.Used(), 1);
+  EXPECT_EQ(table.At(0)->GetTexts().type, app.GetLineTypeName(&design.workspace, &view, 5));
+  // The number came from a TYPE( of the line's reference.
+  const auto asked = std::find_if(view.evaluated.begin(), view.evaluated.end(),
+                                  [](const std::string& text) { return text.rfind("TYPE((", 0) == 0; });
+  ASSERT_NE(asked, view.evaluated.end());
+  EXPECT_EQ(asked->back(), ')');
+}
+
 TEST_F(MeasureTool, PaneButtonsDeleteTheMeasurementsAndLeaveTheTool) {
   click(pixelOf(20, 30));
   click(pixelOf(57.07f, 37.07f));
@@ -279,6 +311,65 @@ TEST_F(MeasureTool, PaneButtonsDeleteTheMeasurementsAndLeaveTheTool) {
   EXPECT_EQ(tool.GetShownMode(), 1);
   pane->SendMessage(WM_COMMAND, kExitMeasureButton);
   EXPECT_EQ(tool.IsFinished(), 1);
+}
+
+TEST_F(MeasureTool, TheHoverPicksWithinThreePixelsAndAPickedEndStartsAVector) {
+  // Line 1 runs along x = 20: 2 pixels beside it the box shows its measure,
+  // 4 pixels beside it (within the click's 5) nothing is picked.
+  const CPoint on = pixelOf(20, 30);
+  move(CPoint(on.x + 2, on.y));
+  EXPECT_TRUE(tool.HasResultBox());
+  move(CPoint(on.x + 4, on.y));
+  EXPECT_FALSE(tool.HasResultBox());
+
+  // A click on the line's end takes it as the first point of a vector: the
+  // next moves snap to points only.
+  app.SetSnapFlags(engine::kSnapEndPoint);
+  click(pixelOf(20, 50));
+  EXPECT_EQ(tool.GetState(), 1);
+  EXPECT_FLOAT_EQ(tool.GetFirstPoint().x, 20.0f);
+  EXPECT_FLOAT_EQ(tool.GetFirstPoint().y, 50.0f);
+  move(CPoint(100, 100));
+  EXPECT_EQ(app.GetPickTargets(), 0x600);
+  EXPECT_EQ(view.dialogs.MeasureDialogs().Used(), 0);
+}
+
+TEST_F(MeasureTool, TheRubberBandRunsAroundTheResultBox) {
+  // The first point at pixel (235, 235), the cursor at (100, 120): the box
+  // stands below and right of the cursor, across the band.
+  click(CPoint(235, 235), kControl);
+  ASSERT_EQ(tool.GetState(), 1);
+  move(CPoint(100, 120), kControl);
+  ASSERT_TRUE(tool.HasResultBox());
+  const RECT box = tool.GetResultBoxRect();
+  ASSERT_EQ(box.left, 110);
+  ASSERT_EQ(box.top, 130);
+  pal::RecordingDc dc(kWindow, kWindow);
+  tool.DrawToolFeedback(&dc);
+  std::vector<std::string> strokes;
+  for (const std::string& call : dc.calls)
+    if (call.rfind("MoveToEx", 0) == 0 || call.rfind("LineTo", 0) == 0) strokes.push_back(call);
+  ASSERT_EQ(strokes.size(), 4u) << ::testing::PrintToString(dc.calls);
+  // From the first point to where the band leaves the box, and from the
+  // cursor to where it enters it through the top edge.
+  EXPECT_EQ(strokes[0], "MoveToEx 235,235");
+  EXPECT_EQ(strokes[2], "MoveToEx 100,120");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(strokes[3].c_str(), "LineTo %d,%d", &x, &y), 2);
+  EXPECT_EQ(y, box.top);
+  const double slope = (235.0 - 120) / (235 - 100);
+  EXPECT_NEAR(x, 100 + (box.top - 120) / slope, 1.0);
+  ASSERT_EQ(std::sscanf(strokes[1].c_str(), "LineTo %d,%d", &x, &y), 2);
+  EXPECT_TRUE(std::abs(x - box.right) <= 1 || std::abs(y - box.bottom) <= 1) << strokes[1];
+  EXPECT_NEAR(y - 120, (x - 100) * slope, 1.0);  // on the band
+
+  // Without the box the band is one line.
+  move(CPoint(5, 5));
+  tool.Suspend(1);
+  EXPECT_FALSE(tool.HasResultBox());
+  dc.clear();
+  tool.DrawToolFeedback(&dc);
+  EXPECT_EQ(dc.count("LineTo"), 1);
 }
 
 // A construction line through (10, 60) along (0.6, 0.8) and a construction

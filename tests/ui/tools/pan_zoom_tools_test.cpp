@@ -67,7 +67,7 @@ class PanZoomTools : public pal_test::App {
  protected:
   void SetUp() override {
     App::SetUp();
-    for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u})
+    for (UINT id : {24654u, 24655u, 24861u, 24860u, 24801u, 21720u, 21642u, 20064u, 20065u, 21528u, 21999u})
       pal::res::resourceChain().program.strings[id] = "prompt " + std::to_string(id);
   }
   static void press(CTool& tool, NavView& view, int x, int y) { tool.OnLButtonDown(&view, 1, CPoint(x, y)); }
@@ -307,6 +307,12 @@ TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
     EXPECT_EQ(panRect.bottom - panRect.top, panText.cy);
     EXPECT_EQ(zoomRect.left, 5 + panText.cx + 25);
     EXPECT_EQ(zoomRect.right - zoomRect.left, zoomText.cx + 20);
+    // The pane is as wide as the second button's right edge and 4 more;
+    // its buttons are laid out once.
+    RECT paneRect{};
+    pane->GetWindowRect(&paneRect);
+    EXPECT_EQ(paneRect.right - paneRect.left, zoomRect.right + 4);
+    EXPECT_EQ(pane->CreateControls(), 0);
     // A click on the zoom button switches the tool as Tab does.
     zoom->SendMessage(BM_CLICK);
     EXPECT_EQ(tool->mode, 1);
@@ -319,8 +325,15 @@ TEST_F(PanZoomTools, InABarThePaneHasTwoRadioButtonsThatSwitchTheMode) {
     tool->Suspend(0);
     EXPECT_TRUE(zoom->IsWindowEnabled());
   }
-  bar.DestroyWindow();
+  // A pane that cannot be made (no template for it) refuses the start.
   pal::res::resourceChain().program.dialogs.erase(194);
+  {
+    FramedNavView view;
+    view.bar = &bar;
+    CPanZoomTool tool;
+    EXPECT_EQ(tool.Start(&view), 0);
+  }
+  bar.DestroyWindow();
 }
 
 TEST_F(PanZoomTools, SuspendHidesThePaneAndResumeShowsIt) {
@@ -369,6 +382,22 @@ TEST_F(PanZoomTools, ZoomRectangleFitsTheRectangle) {
     expectPixel(view, middle, 400, 300);
     EXPECT_TRUE(tool.IsFinished());
   }
+}
+
+TEST_F(PanZoomTools, WhileTheViewBlocksToolInputTheRectanglesPromptIsEmpty) {
+  NavView view;
+  view.blocked = 1;
+  CZoomRect rect;
+  ASSERT_EQ(rect.Start(&view), 1);
+  EXPECT_EQ(view.lastPrompt(), "");
+  press(rect, view, 100, 100);
+  EXPECT_EQ(view.lastPrompt(), "");
+  CExtendTool extend;
+  ASSERT_EQ(extend.Start(&view), 1);
+  EXPECT_EQ(view.lastPrompt(), "");
+  view.blocked = 0;
+  extend.UpdateStatusText();
+  EXPECT_EQ(view.lastPrompt(), "prompt 21999");
 }
 
 TEST_F(PanZoomTools, CentrePointZoomFitsTheMirroredRectangle) {

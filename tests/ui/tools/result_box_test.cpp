@@ -3,6 +3,7 @@
 // layouts of the floating dialogs and the view's tables of dialogs.
 #include <gtest/gtest.h>
 
+#include "pal/gdi/recording_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/tools/result_box.h"
@@ -90,6 +91,34 @@ TEST(ResultBox, StandsAwayFromTheEdgesItWouldCross) {
       {"near the bottom-right corner: left and above", {350, 280}, {208, 224, 340, 270}},
   };
   for (const Case& c : cases) EXPECT_TRUE(sameRect(PlaceResultBox(c.cursor, metrics, client), c.box)) << c.what;
+}
+
+TEST_F(ResultTexts, TheBoxDrawsItsRowsInTwoColumnsOnTheButtonFace) {
+  // Two header rows and a bridge list: labels at left + 6, values at left +
+  // the widest label + 16, rows from top + 6, each 6 below the last value;
+  // the list's separator a 1-pixel bar from left + 6 to right - 6.
+  const std::vector<ResultBoxRow> rows = AttributeBoxRows(ItemAttributeTexts{"Cut", "2", "", {"6.00    x2"}, {}, {}});
+  ASSERT_EQ(rows.size(), 4u);
+  const ResultBoxMetrics metrics = MeasureBoxRowsSize(rows, fixedMeasure);
+  const RECT box = PlaceResultBox(POINT{20, 30}, metrics, RECT{0, 0, 400, 300});
+  EXPECT_TRUE(sameRect(box, RECT{30, 40, 52 + metrics.labelWidth + metrics.valueWidth, 30 + metrics.height + 16}));
+  pal::RecordingDc dc(400, 300);
+  DrawResultBoxRows(dc, box, rows, metrics, fixedMeasure);
+  std::vector<std::string> drawn;
+  for (const std::string& call : dc.calls)
+    if (call.rfind("TextOutW", 0) == 0 || call.rfind("FillRect", 0) == 0) drawn.push_back(call);
+  const std::string right = std::to_string(box.right), bottom = std::to_string(box.bottom);
+  const std::string valueX = std::to_string(30 + metrics.labelWidth + 16);
+  ASSERT_GE(drawn.size(), 5u);
+  EXPECT_EQ(drawn[0], "FillRect 30,40 " + right + "," + bottom + " brush colour=0xf0f0f0");
+  const std::vector<std::string> rest(drawn.begin() + 5, drawn.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{
+                      "TextOutW 36,46 5", "TextOutW " + valueX + ",46 3",   // Type: Cut
+                      "TextOutW 36,62 9", "TextOutW " + valueX + ",62 1",   // Pointage: 2
+                      "FillRect 36,78 " + std::to_string(box.right - 6) + ",79 brush colour=0xa0a0a0",
+                      "TextOutW 36,84 13", "TextOutW " + valueX + ",84 10",  // Bridge width: 6.00    x2
+                  }));
+  EXPECT_EQ(box.bottom, 84 + 10 + 6);  // the last row ends 6 above the box's bottom
 }
 
 TEST_F(ResultTexts, MeasureDialogRowsByKind) {
