@@ -465,15 +465,18 @@ GrainSideApplier g_grainSideApplier = nullptr;
 
 void SetGrainSideApplier(GrainSideApplier applier) { g_grainSideApplier = applier; }
 
-// With the application the main frame's active CAD view applies the
-// decisions and the document changes nothing itself; a document without the
-// application applies them to its own workspace.
+// With the application's main frame showing an active CAD view, that view
+// applies the decisions and the document changes nothing itself. Without one
+// nothing is applied, unless the document was made with no application: then
+// it applies them to its own workspace.
 void CQNDoc::applyGrainAndSide(bool rotate, bool flip) {
   if ((!rotate && !flip) || g_grainSideApplier == nullptr) return;
   if (CQNApp* app = GetApplication()) {
     auto* frame = dynamic_cast<COuterFrame*>(app->m_pMainWnd);
-    if (CView* view = frame != nullptr ? frame->GetActiveCadView() : nullptr) g_grainSideApplier(*this, view, rotate, flip);
-    return;
+    if (CView* view = frame != nullptr ? frame->GetActiveCadView() : nullptr) {
+      g_grainSideApplier(*this, view, rotate, flip);
+      return;
+    }
   }
   if (standalone) g_grainSideApplier(*this, nullptr, rotate, flip);
 }

@@ -473,7 +473,7 @@ TEST_F(AppStart, ExpressionsOnTheApplicationsWorkspaceAndTheirFailures) {
     EXPECT_EQ(EvaluateAppExpression("1/0"), 0.0f);
     ASSERT_EQ(boxes.requests.size(), 1u);
     const std::string& text = boxes.requests[0].text;
-    EXPECT_NE(text.find("Error in the expression 1/0"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Command error:Expression:1/0\n\nError:", 0), 0u) << text;
     EXPECT_NE(text.find("UIDIVZ"), std::string::npos) << text;
   }
   app.ExitInstance();

@@ -618,6 +618,13 @@ TEST_F(GrainSideApplyTest, ADocumentWithoutTheApplicationAppliesTheDecisionsItse
   EXPECT_EQ(calls()[0].view, nullptr);
   EXPECT_TRUE(calls()[0].rotate);
   EXPECT_TRUE(calls()[0].flip);
+  // Made before the application started: while no view is active it still
+  // applies the decisions itself.
+  calls().clear();
+  documents::CDocApp app;
+  EXPECT_TRUE(doc->CheckGrainAndSide(true, false).rotate);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].view, nullptr);
 }
 
 TEST_F(GrainSideApplyTest, WithTheApplicationOnlyAnActiveViewAppliesThem) {
