@@ -351,7 +351,8 @@ BOOL CQNApp::InitInstance() {
     // The toolbars exist now; their labels keep the state they were saved with.
     appearance.Apply(false, frame->Toolbars());
   }
-  if (!m_start.files.empty()) {
+  // A file is opened only when the command line named one.
+  if (!m_start.files.empty() && !m_start.files.front().empty()) {
     step("open");
     if (OpenDocumentFile(m_start.files.front().c_str()) == nullptr) {
       EndWaitCursor();

@@ -132,11 +132,19 @@ TEST_F(AppStart, TheTemplateRegistrarRunsDuringTheStart) {
 TEST_F(AppStart, WithoutTheResourceLibraryTheStartEndsWithItsMessage) {
   CQNApp app;
   app.m_resourceLibraryFolder = folder;  // no library here
-  pal_test::ModalScript script;
-  script.expectMessageBox("Unable to load the language library (libLingpak_en.so, GetLastError=126). Please repair "
-                          "your Trevalnix installation.",
-                          IDOK);
+  std::vector<pal::ModalRequest> boxes;
+  pal::ModalHandler previous = pal::setModalHandler([&boxes](pal::ModalRequest& r) {
+    boxes.push_back(r);
+    return static_cast<pal::INT_PTR>(IDOK);
+  });
   EXPECT_FALSE(app.InitInstance());
+  pal::setModalHandler(std::move(previous));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Unable to load the language library (libLingpak_en.so, GetLastError=126). Please repair your Trevalnix "
+            "installation.");
+  EXPECT_EQ(boxes[0].caption, "Trevalnix");
+  EXPECT_EQ(boxes[0].type & 0xF0, MB_ICONERROR);
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   app.ExitInstance();
   EXPECT_EQ(app.Steps().back(), "framework exit");
@@ -244,6 +252,16 @@ TEST_F(AppStart, AFileOfTheCommandLineOpensAfterTheMainWindowShows) {
   EXPECT_FALSE(app.InitInstance());  // the recording opens nothing: the start ends
   EXPECT_EQ(app.opened, (std::vector<std::string>{"/designs/box.xrq"}));
   EXPECT_TRUE(app.windowShownAtOpen);
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AnEmptyFileNameOpensNothing) {
+  RecordingApp app;
+  prepare(app);
+  app.m_start.files = {""};
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(app.opened.empty());
+  EXPECT_TRUE(app.StartupComplete());
   app.ExitInstance();
 }
 
