@@ -177,7 +177,7 @@ TEST_F(AppStart, RegisterServerEndsWithoutEngineWindowOrSettings) {
 
 TEST_F(AppStart, ShowRevisionIsStoredAndReadByLaterStarts) {
   bool value = true;
-  EXPECT_TRUE(RevisionInTitleSetting(false, value) || !value);
+  EXPECT_FALSE(RevisionInTitleSetting(false, value));  // no key yet: off, and not read
   EXPECT_FALSE(value);
   {
     CQNApp app;
@@ -204,6 +204,19 @@ TEST_F(AppStart, ShowRevisionIsStoredAndReadByLaterStarts) {
     EXPECT_FALSE(app.RevisionShown());
     app.ExitInstance();
   }
+  // Only an absent or empty value or "0" is off.
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Trevalnix", 0, pal::KEY_ALL_ACCESS, &key),
+            pal::ERROR_SUCCESS);
+  const std::pair<std::u16string, bool> stored[] = {{u"", false}, {u"0", false}, {u"1", true}, {u"yes", true}};
+  for (const auto& [text, on] : stored) {
+    std::u16string written = text;
+    ASSERT_EQ(platform::regStringValue(written, u"SHOWREVINTITLE", key, true), pal::ERROR_SUCCESS);
+    value = !on;
+    EXPECT_TRUE(RevisionInTitleSetting(false, value));
+    EXPECT_EQ(value, on) << platform::wstringToUtf8(text);
+  }
+  pal::RegCloseKey(key);
 }
 
 TEST_F(AppStart, AStartWithAFileThatCannotOpenEnds) {
