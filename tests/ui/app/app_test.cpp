@@ -29,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
+#include "tests/ui/app/recorded_boxes.h"
 #include "tests/ui/app/scratch_start.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -133,12 +134,11 @@ TEST_F(AppStart, WithoutTheResourceLibraryTheStartEndsWithItsMessage) {
   CQNApp app;
   app.m_resourceLibraryFolder = folder;  // no library here
   std::vector<pal::ModalRequest> boxes;
-  pal::ModalHandler previous = pal::setModalHandler([&boxes](pal::ModalRequest& r) {
-    boxes.push_back(r);
-    return static_cast<pal::INT_PTR>(IDOK);
-  });
-  EXPECT_FALSE(app.InitInstance());
-  pal::setModalHandler(std::move(previous));
+  {
+    app_test::RecordedBoxes recorded;
+    EXPECT_FALSE(app.InitInstance());
+    boxes = recorded.requests;
+  }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text,
             "Unable to load the language library (libLingpak_en.so, GetLastError=126). Please repair your Trevalnix "
@@ -429,21 +429,7 @@ TEST(AppPlacements, StartValuesAndTheLoadRule) {
 
 namespace {
 
-// Every modal request of a test, answered with IDOK.
-class RecordedBoxes {
- public:
-  RecordedBoxes() {
-    previous_ = pal::setModalHandler([this](pal::ModalRequest& r) {
-      requests.push_back(r);
-      return static_cast<pal::INT_PTR>(IDOK);
-    });
-  }
-  ~RecordedBoxes() { pal::setModalHandler(std::move(previous_)); }
-  std::vector<pal::ModalRequest> requests;
-
- private:
-  pal::ModalHandler previous_;
-};
+using app_test::RecordedBoxes;
 
 TEST_F(AppStart, MessagesCarryTheProductTitleAndTheSeverityIcon) {
   CQNApp app;

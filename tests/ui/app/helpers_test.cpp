@@ -17,13 +17,13 @@
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/command_runner.h"
 #include "pal/resources/lingpak_loader.h"
-#include "pal/qt_wnd/modal.h"
 #include "pal/qt_wnd/monitors.h"
 #include "platform/status_codes.h"
 #include "engine/context/view.h"
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "tests/ui/app/recorded_boxes.h"
 #include "ui/app/font_family_list.h"
 #include "ui/app/picture_files.h"
 #include "ui/app/ui_helpers.h"
@@ -536,24 +536,8 @@ TEST_F(UiHelperTexts, LayerClassesAreNamedByTheirStringsAndOfferedInOrder) {
             (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 16, 8, 17, 9, 10, 14, 15, 18, 19, 20, 21, 22, 23, 24, 25, -1}));
 }
 
-// Every message box of a test, answered with IDOK.
-class RecordedModals {
- public:
-  RecordedModals() {
-    previous_ = pal::setModalHandler([this](pal::ModalRequest& r) {
-      requests.push_back(r);
-      return static_cast<pal::INT_PTR>(IDOK);
-    });
-  }
-  ~RecordedModals() { pal::setModalHandler(std::move(previous_)); }
-  std::vector<pal::ModalRequest> requests;
-
- private:
-  pal::ModalHandler previous_;
-};
-
 TEST_F(UiHelperTexts, EngineErrorsAndTheFixedMessageBoxes) {
-  RecordedModals boxes;
+  app_test::RecordedBoxes boxes;
   // Outside the application: the text, two line feeds, under the command-error title.
   ShowEngineError("Saving", false);
   engine::engineSetLastError(status::UIDIVZ);
