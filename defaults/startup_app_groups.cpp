@@ -164,4 +164,77 @@ CRuleLabelsDef::CRuleLabelsDef(CDefaultContainer* parent, const WText& key)
   Add<CBooleanDefault>(u"LabelGenericType", true, std::string{}, kLabelDefault);
 }
 
+CLocalTempDir::CLocalTempDir(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Local Temp Directory") : key) {
+  labelId = kStrLocalTempDir;
+  Add<CBooleanDefault>(u"UseSystemTmpDir", true, std::string{}, kLabelDefault);
+  Add<CTextDefault>(u"LocalTempDir", WText(), std::string{}, kLabelDefault);
+}
+
+CAutoRepeatOptions::CAutoRepeatOptions(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Auto_Repeat Options") : key) {
+  labelId = kStrAutoRepeatOptions;
+  Add<CIntegerDefault>(u"MirrorOptions", 2, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"UseAutoRepeat", true, std::string{}, kLabelDefault);
+}
+
+CToolDefaults3D::CToolDefaults3D(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Tools defaults 3D") : key) {
+  labelId = kStrToolDefaults3D;
+  Add<CBooleanDefault>(u"UseRoundindVal", false, std::string{}, 24869);
+  Add<CLengthDefault>(u"Offset", 0.0f, std::string{}, 21955);
+  Add<CIntersectOption>(u"IntersectOption", 1, std::string{}, 24868);
+  Add<CBooleanDefault>(u"UseRoundCorners", false, std::string{}, 21817);
+  Add<CLengthDefault>(u"Conv3DFixGapTol", 0.5f, std::string{}, 18428);
+  Add<CLengthDefault>(u"Conv3DShowGapTol", 1.5f, std::string{}, 18429);
+  Add<CLengthDefault>(u"Conv3DExtCreaseTol", 8.0f, std::string{}, 18430);
+}
+
+C3DViewMode::C3DViewMode(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"View mode 3D") : key) {
+  labelId = kStrViewMode3D;
+  enum Kind { kInt, kBool, kFloat };
+  struct Row {
+    const char16_t* key;
+    Kind kind;
+    float value;
+  };
+  static const Row kRows[] = {
+      {u"ViewType", kInt, 0},          {u"Perspective", kBool, 1},        {u"Thickness", kBool, 1},
+      {u"Graphics", kBool, 1},         {u"Transparent", kBool, 0},        {u"PinkCreases", kBool, 0},
+      {u"BoundingBox", kBool, 0},      {u"Axes", kBool, 1},               {u"DimVisible", kBool, 0},
+      {u"InvisibleDes", kBool, 1},     {u"FloorShadow", kBool, 0},        {u"Intensity", kFloat, 40},
+      {u"ShadowSharpness", kFloat, 80}, {u"ViewModeRestore", kInt, 0},    {u"ViewModeConvert", kInt, 0},
+      {u"HighGraphicRes", kInt, 1},    {u"ShowMateAreas", kBool, 0},      {u"ViewAngleDrag2", kInt, 1},
+      {u"AllowRoll2", kBool, 0},       {u"MoveLights", kBool, 1},         {u"SmoothEdges", kInt, 0},
+      {u"Filter", kInt, 2},            {u"ReduceGaps", kBool, 1},         {u"WindowsColor", kBool, 1},
+      {u"ColorRed", kInt, 255},        {u"ColorGreen", kInt, 255},        {u"ColorBlue", kInt, 255},
+      {u"Advanced", kBool, 0},         {u"RotateBBox", kBool, 0},         {u"ViewModeLightRestore", kInt, 0},
+      {u"ViewModeLightConvert", kInt, 0},
+  };
+  for (const Row& row : kRows) {
+    if (row.kind == kBool) Add<CBooleanDefault>(row.key, row.value != 0, std::string{}, kLabelDefault);
+    else if (row.kind == kFloat) Add<CFloatDefault>(row.key, row.value, std::string{}, kLabelDefault);
+    else Add<CIntegerDefault>(row.key, static_cast<std::int32_t>(row.value), std::string{}, kLabelDefault);
+  }
+}
+
+CHatchToolOpt::CHatchToolOpt(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Hatch tool options") : key) {
+  labelId = kStrHatchToolOptions;
+  Add<CIntegerDefault>(u"ToolSelOpt", 0, std::string{}, kLabelDefault);
+  Add<CFloatDefault>(u"OffsetCut", 1.5875f, std::string{}, kLabelDefault);
+  Add<CFloatDefault>(u"OffsetCrease", 1.5875f, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"PromptForLayerChange", true, std::string{}, kLabelDefault);
+  Add<CBooleanDefault>(u"RestoreLayerOnExit", true, std::string{}, kLabelDefault);
+}
+
+CMateToolOpt::CMateToolOpt(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key.empty() ? WText(u"Mate tool options") : key) {
+  labelId = kStrMateToolOptions;
+  Add<CIntegerDefault>(u"ToolSelOpt", 0, std::string{}, kLabelDefault);
+  Add<CFloatDefault>(u"OffsetCut", 3.175f, std::string{}, kLabelDefault);
+  Add<CFloatDefault>(u"OffsetCrease", 3.175f, std::string{}, kLabelDefault);
+}
+
 }  // namespace defaults

@@ -117,4 +117,71 @@ class CRuleLabelsDef : public CDefaultData {
   enum Row : size_t { kRuleLabelSize, kSpaceInbetweenLabel, kRotateParallel, kPlaceAboveLine, kLabelGenericType };
 };
 
+// The start-up groups a new document reads when it settles its temporary
+// folder and its tool settings; each keeps its built-in values until a file
+// is loaded into it.
+
+inline constexpr std::int32_t kStrLocalTempDir = 24035;
+inline constexpr std::int32_t kStrAutoRepeatOptions = 24663;
+inline constexpr std::int32_t kStrToolDefaults3D = 24867;
+inline constexpr std::int32_t kStrViewMode3D = 18386;
+inline constexpr std::int32_t kStrHatchToolOptions = 18587;
+inline constexpr std::int32_t kStrMateToolOptions = 18766;
+
+// "Local Temp Directory": "UseSystemTmpDir" (on) and "LocalTempDir" (empty),
+// the folder below which documents make their embedded-design folders.
+class CLocalTempDir : public CDefaultData {
+ public:
+  explicit CLocalTempDir(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kUseSystemTmpDir, kLocalTempDir };
+};
+
+// "Auto_Repeat Options": "MirrorOptions" (2) and "UseAutoRepeat" (on).
+class CAutoRepeatOptions : public CDefaultData {
+ public:
+  explicit CAutoRepeatOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kMirrorOptions, kUseAutoRepeat };
+};
+
+// The intersect choice of the 3D tools: 1 (text 24865) intersect designs,
+// 2 (24866) intersect designs with annotation.
+class CIntersectOption : public CRadioButtonDefault {
+ public:
+  using CRadioButtonDefault::CRadioButtonDefault;
+};
+
+// "Tools defaults 3D": "UseRoundindVal" (off; spelled so in every file),
+// "Offset" (0), "IntersectOption" (1), "UseRoundCorners" (off) and the
+// convert-to-3D tolerances "Conv3DFixGapTol" (0.5), "Conv3DShowGapTol" (1.5)
+// and "Conv3DExtCreaseTol" (8), lengths in millimetres.
+class CToolDefaults3D : public CDefaultData {
+ public:
+  explicit CToolDefaults3D(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kUseRoundindVal, kOffset, kIntersectOption, kUseRoundCorners };
+};
+
+// "View mode 3D": the 31 rows of how a folded scene is shown, "ViewType" to
+// "ViewModeLightConvert"; "Advanced" is the 28th.
+class C3DViewMode : public CDefaultData {
+ public:
+  explicit C3DViewMode(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kAdvanced = 27 };
+};
+
+// "Hatch tool options": "ToolSelOpt" (0), "OffsetCut" and "OffsetCrease"
+// (1.5875, floats never converted), "PromptForLayerChange" and
+// "RestoreLayerOnExit" (on).
+class CHatchToolOpt : public CDefaultData {
+ public:
+  explicit CHatchToolOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kToolSelOpt, kOffsetCut, kOffsetCrease, kPromptForLayerChange, kRestoreLayerOnExit };
+};
+
+// "Mate tool options": "ToolSelOpt" (0), "OffsetCut" and "OffsetCrease" (3.175, floats).
+class CMateToolOpt : public CDefaultData {
+ public:
+  explicit CMateToolOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  enum Row : size_t { kToolSelOpt, kOffsetCut, kOffsetCrease };
+};
+
 }  // namespace defaults

@@ -34,10 +34,7 @@ namespace defaults {
 ZOREZA_CATALOGUE_NODE(CCounterSheet, CDefaultData, u"Counter Sheet", 23951)
 ZOREZA_CATALOGUE_NODE(COutputScaleTable, CDefaultData, u"Output Scale Table", 24029)
 ZOREZA_CATALOGUE_NODE(CAutoSaveOptions, CDefaultData, u"AutoSave Options", 24034)
-ZOREZA_CATALOGUE_NODE(CLocalTempDir, CDefaultData, u"Local Temp Directory", 24035)
 ZOREZA_CATALOGUE_NODE(CDefMFGUserLayers, CDefaultData, u"Default MFG User Layers", 24400)
-ZOREZA_CATALOGUE_NODE(CAutoRepeatOptions, CDefaultData, u"Auto_Repeat Options", 24663)
-ZOREZA_CATALOGUE_NODE(CToolDefaults3D, CDefaultData, u"Tools defaults 3D", 24867)
 ZOREZA_CATALOGUE_NODE(CLightDefaults3D, CDefaultData, u"3D Light source", 25031)
 ZOREZA_CATALOGUE_NODE(CSpellingDefaults, CDefaultData, u"Spelling", 18236)
 ZOREZA_CATALOGUE_NODE(CImport3DOptions, CDefaultData, u"3D Import Options", 18229)
@@ -45,11 +42,8 @@ ZOREZA_CATALOGUE_NODE(CDoubleKnifeRemoval, CDefaultData, u"Double Knife Removal"
 ZOREZA_CATALOGUE_NODE(CEmbeddedDesignCheck, CDefaultData, u"Embedded Design Check", 18517)
 ZOREZA_CATALOGUE_NODE(CMfgViewOptions, CDefaultData, u"Manufacturing view options", 18325)
 ZOREZA_CATALOGUE_NODE(CStretchByLassoOpt, CDefaultData, u"Stretch by lasso options", 18371)
-ZOREZA_CATALOGUE_NODE(C3DViewMode, CDefaultData, u"View mode 3D", 18386)
 ZOREZA_CATALOGUE_NODE(CEmbDeWinSize, CDefaultData, u"Embedded Design Window Size", 18412)
 ZOREZA_CATALOGUE_NODE(CLineTypeLabelOpt, CDefaultData, u"Line Type Label Options", 18523)
-ZOREZA_CATALOGUE_NODE(CHatchToolOpt, CDefaultData, u"Hatch tool options", 18587)
-ZOREZA_CATALOGUE_NODE(CMateToolOpt, CDefaultData, u"Mate tool options", 18766)
 ZOREZA_CATALOGUE_NODE(CDefaultPalletApp, CDefaultData, u"Pallet Application", 18830)
 ZOREZA_CATALOGUE_NODE(CPrintAreaOptions, CDefaultData, u"Artwork Panels", 28155)
 ZOREZA_CATALOGUE_NODE(CVarigraphDefs, CDefaultData, u"Varigraph", 28156)
@@ -149,7 +143,8 @@ class CStartupDefaults : public CDefaultSet {
   WText GetName() const override { return key.empty() ? WText(u"Startup Defaults") : key; }
   // Positions (from 0) of the groups read by position.
   enum Child : size_t {
-    kUnitsFormat = 0, kCloseUp = 1, kSnap = 2, kOverrun = 3, kMRUFileList = 5, kDimensionFormat = 9,
+    kUnitsFormat = 0, kCloseUp = 1, kSnap = 2, kOverrun = 3, kMRUFileList = 5, kLocalTempDir = 8,
+    kDimensionFormat = 9,
     kAutoRepeat = 11, kToolDefaults3D = 12, kViewMode3D = 20, kPdf = 23, kHatchTool = 24, kMateTool = 25,
     kNudge = 26, kDxfDwg = 27, kDropoutCheck = 31, kDocNameCase = 32, kPartsManagement = 34, kCanvasLayout = 35,
     kToolLayer = 37, kRectFromLine = 38, kQuickViews3D = 39, kMouse = 44, kCount = 47

@@ -163,15 +163,18 @@ void SaveDefaultsDialogPlacement(CQNApp& app) {
 }
 
 bool RevisionInTitleSetting(bool write, bool& value) {
+  // A read starts from "off"; it opens the key, a write creates it when needed.
+  if (!write) value = false;
+  constexpr const char16_t* kKey = u"Software\\Trevan\\Trevalnix";
   HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Trevalnix", KEY_ALL_ACCESS, &key) != pal::ERROR_SUCCESS)
-    return false;
+  const LONG opened = write ? RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, KEY_ALL_ACCESS, &key)
+                            : RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, KEY_ALL_ACCESS, &key);
+  if (opened != pal::ERROR_SUCCESS) return false;
   bool ok = false;
   if (write) {
     std::u16string text = value ? u"1" : u"0";
     ok = platform::regStringValue(text, u"SHOWREVINTITLE", key, true) == pal::ERROR_SUCCESS;
   } else {
-    value = false;
     std::u16string text;
     ok = platform::regStringValue(text, u"SHOWREVINTITLE", key, false) == pal::ERROR_SUCCESS;
     value = ok && !text.empty() && text != u"0";
@@ -351,7 +354,8 @@ BOOL CQNApp::InitInstance() {
     // The toolbars exist now; their labels keep the state they were saved with.
     appearance.Apply(false, frame->Toolbars());
   }
-  if (!m_start.files.empty()) {
+  // A file is opened only when the command line named one.
+  if (!m_start.files.empty() && !m_start.files.front().empty()) {
     step("open");
     if (OpenDocumentFile(m_start.files.front().c_str()) == nullptr) {
       EndWaitCursor();

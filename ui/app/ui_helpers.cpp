@@ -151,7 +151,7 @@ void reportEvaluation(bool ok, const std::string& text, int* errorFlag) {
   if (errorFlag != nullptr) {
     *errorFlag = ok ? 0 : 1;
   } else if (!ok) {
-    ShowEngineError(LoadResourceString(21669) + " " + text, true);
+    ShowEngineError(LoadResourceString(21669) + text, true);
   }
 }
 

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "defaults/defaults_services.h"
 #include "defaults/single_design_param_sets.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_plotting_style.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/display_entries.h"
@@ -25,8 +27,11 @@
 #include "engine/workspace/workspace_load.h"
 #include "platform/strings.h"
 #include "pal/file_api.h"
+#include "pal/native_path.h"
+#include "platform/win_files.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
+#include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/revision_names.h"
 
@@ -109,9 +114,21 @@ CQNDoc::~CQNDoc() {
   engine::destructWorkspaceMembers(&workspace);
 }
 
-// The system's temporary folder: embedded files never go anywhere else.
+// The folder below which embedded-design folders are made: the system's
+// temporary folder, or the user's own folder when the start-up defaults ask
+// for one and it exists. A folder that cannot be settled stays empty; nobody
+// reports it. (Each embedded folder is made inside it as a private folder.)
 bool CQNDoc::settleTempFolder() {
-  localTempFolder = withoutTrailingSeparator(pal::GetTempPath());
+  defaults::CLocalTempDir group;
+  (void)group.Load(defaults::kOriginSharedThenUser, 1);
+  localTempFolder.clear();
+  if (defaults::BoolAt(group, defaults::CLocalTempDir::kUseSystemTmpDir)) {
+    localTempFolder = withoutTrailingSeparator(pal::GetTempPath());
+  } else {
+    const std::string own = platform::wstringToUtf8(defaults::TextAt(group, defaults::CLocalTempDir::kLocalTempDir));
+    const std::string native = own.empty() ? std::string() : pal::resolveNativePath(own);
+    if (!native.empty() && platform::pathExists(native)) localTempFolder = withoutTrailingSeparator(native);
+  }
   if (localTempFolder.size() > 256) localTempFolder.clear();
   return !localTempFolder.empty();
 }
@@ -360,14 +377,56 @@ void CQNDoc::SyncCurrentLayerAndItemType() {
   engine::engineSetCurrentItemType(&workspace, type);
 }
 
-// The start-up defaults are not read in this edition: the settings take the
-// values the document gives when those defaults cannot be loaded.
+// The 3D tools' and view's settings from the start-up defaults (the values
+// of DocumentToolSettings stand when those cannot be loaded) and the strip
+// grid spacing from the workspace.
 void CQNDoc::InitToolSettings() {
   toolSettings = DocumentToolSettings{};
   float spacing = 0.0f;
   if (workspace.root != nullptr && engine::engineGetNumberVariable(&workspace, "STRIP.GRID.SSX", spacing)) {
     toolSettings.stripGridSpacing = spacing * workspace.unitFactor;
   }
+  using defaults::BoolAt;
+  using defaults::FloatAt;
+  using defaults::IntAt;
+  std::optional<DefaultsLinkPause> pause(std::in_place);  // the groups keep their own values
+  defaults::CStartupDefaults startup;
+  defaults::CDimensionDefaults3D dimensions3D;
+  pause.reset();
+  if (startup.Load(defaults::kOriginSharedThenUser, 1) == defaults::kLoadDone) {
+    using S = defaults::CStartupDefaults;
+    // The folder's groups stand at fixed positions.
+    auto group = [&startup](size_t index) -> const defaults::CDefaultContainer& {
+      return dynamic_cast<const defaults::CDefaultContainer&>(*startup.children.at(index));
+    };
+    const defaults::CDefaultContainer& repeat = group(S::kAutoRepeat);
+    const defaults::CDefaultContainer& tools3D = group(S::kToolDefaults3D);
+    const defaults::CDefaultContainer& viewMode = group(S::kViewMode3D);
+    const defaults::CDefaultContainer& hatch = group(S::kHatchTool);
+    const defaults::CDefaultContainer& mate = group(S::kMateTool);
+    using R = defaults::CAutoRepeatOptions;
+    using T = defaults::CToolDefaults3D;
+    using H = defaults::CHatchToolOpt;
+    using M = defaults::CMateToolOpt;
+    toolSettings.autoRepeatMirrorOption = static_cast<int16_t>(IntAt(repeat, R::kMirrorOptions));  // low 16 bits
+    toolSettings.autoRepeatOn = BoolAt(repeat, R::kUseAutoRepeat) ? 1 : 0;
+    toolSettings.intersectionChoice = IntAt(tools3D, T::kIntersectOption) == 1 ? 0 : 2;
+    toolSettings.roundCorners = BoolAt(tools3D, T::kUseRoundCorners) ? 1 : 0;
+    toolSettings.hatchCutOffset = FloatAt(hatch, H::kOffsetCut);
+    toolSettings.hatchCreaseOffset = FloatAt(hatch, H::kOffsetCrease);
+    toolSettings.hatchSelectionOption = static_cast<float>(IntAt(hatch, H::kToolSelOpt));
+    toolSettings.hatchPromptForLayerChange = BoolAt(hatch, H::kPromptForLayerChange) ? 1 : 0;
+    toolSettings.hatchRestoreLayerOnExit = BoolAt(hatch, H::kRestoreLayerOnExit) ? 1 : 0;
+    toolSettings.mateCutOffset = FloatAt(mate, M::kOffsetCut);
+    toolSettings.mateCreaseOffset = FloatAt(mate, M::kOffsetCrease);
+    toolSettings.mateSelectionOption = static_cast<float>(IntAt(mate, M::kToolSelOpt));
+    toolSettings.viewModeSwitch = BoolAt(viewMode, defaults::C3DViewMode::kAdvanced) ? 1 : 0;
+  }
+  toolSettings.dimensionDirection =
+      dimensions3D.Load(defaults::kOriginSharedThenUser, 1) != defaults::kLoadDone ||
+              BoolAt(dimensions3D, defaults::CDimensionDefaults3D::kSetDirection)
+          ? 1
+          : 0;
 }
 
 // ---- grain and side ----
@@ -465,15 +524,18 @@ GrainSideApplier g_grainSideApplier = nullptr;
 
 void SetGrainSideApplier(GrainSideApplier applier) { g_grainSideApplier = applier; }
 
-// With the application the main frame's active CAD view applies the
-// decisions and the document changes nothing itself; a document without the
-// application applies them to its own workspace.
+// With the application's main frame showing an active CAD view, that view
+// applies the decisions and the document changes nothing itself. Without one
+// nothing is applied, unless the document was made with no application: then
+// it applies them to its own workspace.
 void CQNDoc::applyGrainAndSide(bool rotate, bool flip) {
   if ((!rotate && !flip) || g_grainSideApplier == nullptr) return;
   if (CQNApp* app = GetApplication()) {
     auto* frame = dynamic_cast<COuterFrame*>(app->m_pMainWnd);
-    if (CView* view = frame != nullptr ? frame->GetActiveCadView() : nullptr) g_grainSideApplier(*this, view, rotate, flip);
-    return;
+    if (CView* view = frame != nullptr ? frame->GetActiveCadView() : nullptr) {
+      g_grainSideApplier(*this, view, rotate, flip);
+      return;
+    }
   }
   if (standalone) g_grainSideApplier(*this, nullptr, rotate, flip);
 }

@@ -29,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
+#include "tests/ui/app/recorded_boxes.h"
 #include "tests/ui/app/scratch_start.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -132,11 +133,18 @@ TEST_F(AppStart, TheTemplateRegistrarRunsDuringTheStart) {
 TEST_F(AppStart, WithoutTheResourceLibraryTheStartEndsWithItsMessage) {
   CQNApp app;
   app.m_resourceLibraryFolder = folder;  // no library here
-  pal_test::ModalScript script;
-  script.expectMessageBox("Unable to load the language library (libLingpak_en.so, GetLastError=126). Please repair "
-                          "your Trevalnix installation.",
-                          IDOK);
-  EXPECT_FALSE(app.InitInstance());
+  std::vector<pal::ModalRequest> boxes;
+  {
+    app_test::RecordedBoxes recorded;
+    EXPECT_FALSE(app.InitInstance());
+    boxes = recorded.requests;
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Unable to load the language library (libLingpak_en.so, GetLastError=126). Please repair your Trevalnix "
+            "installation.");
+  EXPECT_EQ(boxes[0].caption, "Trevalnix");
+  EXPECT_EQ(boxes[0].type & 0xF0, MB_ICONERROR);
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   app.ExitInstance();
   EXPECT_EQ(app.Steps().back(), "framework exit");
@@ -169,7 +177,7 @@ TEST_F(AppStart, RegisterServerEndsWithoutEngineWindowOrSettings) {
 
 TEST_F(AppStart, ShowRevisionIsStoredAndReadByLaterStarts) {
   bool value = true;
-  EXPECT_TRUE(RevisionInTitleSetting(false, value) || !value);
+  EXPECT_FALSE(RevisionInTitleSetting(false, value));  // no key yet: off, and not read
   EXPECT_FALSE(value);
   {
     CQNApp app;
@@ -196,6 +204,19 @@ TEST_F(AppStart, ShowRevisionIsStoredAndReadByLaterStarts) {
     EXPECT_FALSE(app.RevisionShown());
     app.ExitInstance();
   }
+  // Only an absent or empty value or "0" is off.
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Trevalnix", 0, pal::KEY_ALL_ACCESS, &key),
+            pal::ERROR_SUCCESS);
+  const std::pair<std::u16string, bool> stored[] = {{u"", false}, {u"0", false}, {u"1", true}, {u"yes", true}};
+  for (const auto& [text, on] : stored) {
+    std::u16string written = text;
+    ASSERT_EQ(platform::regStringValue(written, u"SHOWREVINTITLE", key, true), pal::ERROR_SUCCESS);
+    value = !on;
+    EXPECT_TRUE(RevisionInTitleSetting(false, value));
+    EXPECT_EQ(value, on) << platform::wstringToUtf8(text);
+  }
+  pal::RegCloseKey(key);
 }
 
 TEST_F(AppStart, AStartWithAFileThatCannotOpenEnds) {
@@ -244,6 +265,16 @@ TEST_F(AppStart, AFileOfTheCommandLineOpensAfterTheMainWindowShows) {
   EXPECT_FALSE(app.InitInstance());  // the recording opens nothing: the start ends
   EXPECT_EQ(app.opened, (std::vector<std::string>{"/designs/box.xrq"}));
   EXPECT_TRUE(app.windowShownAtOpen);
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AnEmptyFileNameOpensNothing) {
+  RecordingApp app;
+  prepare(app);
+  app.m_start.files = {""};
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(app.opened.empty());
+  EXPECT_TRUE(app.StartupComplete());
   app.ExitInstance();
 }
 
@@ -398,21 +429,7 @@ TEST(AppPlacements, StartValuesAndTheLoadRule) {
 
 namespace {
 
-// Every modal request of a test, answered with IDOK.
-class RecordedBoxes {
- public:
-  RecordedBoxes() {
-    previous_ = pal::setModalHandler([this](pal::ModalRequest& r) {
-      requests.push_back(r);
-      return static_cast<pal::INT_PTR>(IDOK);
-    });
-  }
-  ~RecordedBoxes() { pal::setModalHandler(std::move(previous_)); }
-  std::vector<pal::ModalRequest> requests;
-
- private:
-  pal::ModalHandler previous_;
-};
+using app_test::RecordedBoxes;
 
 TEST_F(AppStart, MessagesCarryTheProductTitleAndTheSeverityIcon) {
   CQNApp app;
@@ -473,7 +490,7 @@ TEST_F(AppStart, ExpressionsOnTheApplicationsWorkspaceAndTheirFailures) {
     EXPECT_EQ(EvaluateAppExpression("1/0"), 0.0f);
     ASSERT_EQ(boxes.requests.size(), 1u);
     const std::string& text = boxes.requests[0].text;
-    EXPECT_NE(text.find("Error in the expression 1/0"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Command error:Expression:1/0\n\nError:", 0), 0u) << text;
     EXPECT_NE(text.find("UIDIVZ"), std::string::npos) << text;
   }
   app.ExitInstance();

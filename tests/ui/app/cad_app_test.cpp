@@ -152,6 +152,78 @@ TEST_F(CadApp, StoresWithALiveViewReachItsWorkspaceAndFollowTheTextSize) {
   SetLiveViewAccess(nullptr);
 }
 
+TEST_F(CadApp, BridgingWithALiveViewReadsAndWritesItsWorkspace) {
+  engine::EngineContext* workspace = app.GetWorkspace();
+  ASSERT_NE(workspace, nullptr);
+  FakeLiveViews views(workspace);
+  SetLiveViewAccess(&views);
+  // A fill takes the view's record, the switch following its bridging-on value.
+  workspace->bridgeSettings.widths[0] = 2.0f;
+  workspace->bridgeSettings.autoMode = 2;
+  BridgingSettings record;
+  uint8_t on = 0;
+  app.ExchangeBridgingSettings(record, on, kFill, views.token);
+  EXPECT_FLOAT_EQ(record.lengths[0], 2.0f);
+  EXPECT_EQ(record.bridgingOn, 2);
+  EXPECT_EQ(on, 1);
+  // A store with the switch off clears the bridging-on value and copies the
+  // switch into the record before it reaches the workspace.
+  on = 0;
+  record.lengths[0] = 3.0f;
+  app.ExchangeBridgingSettings(record, on, kStore, views.token);
+  EXPECT_FLOAT_EQ(workspace->bridgeSettings.widths[0], 3.0f);
+  EXPECT_EQ(workspace->bridgeSettings.autoMode, 0);
+  EXPECT_EQ(workspace->bridgeSettings.autoOn[0], 0);
+  // The application keeps what was stored: a fill without a view reads it back.
+  BridgingSettings kept;
+  uint8_t keptSwitch = 1;
+  app.ExchangeBridgingSettings(kept, keptSwitch, kFill, nullptr);
+  EXPECT_FLOAT_EQ(kept.lengths[0], 3.0f);
+  EXPECT_EQ(keptSwitch, 0);
+  SetLiveViewAccess(nullptr);
+}
+
+TEST_F(CadApp, TheBaseStartUpPutsBackTheUnitsAndTheBridgingDefaults) {
+  UnitsFormat units;
+  units.unitFactor = 25.4f;
+  units.metric = {5, 0, 'F'};
+  units.inch = {1, 0, 'D'};
+  units.twentieths = 1;
+  units.sixteenthChar = '\'';
+  app.ExchangeUnitsFormat(units, kStore);
+  BridgingSettings bridging;
+  uint8_t off = 0;
+  app.ExchangeBridgingSettings(bridging, off, kStore, nullptr);
+  app.CCadApp::LoadStartupDefaults();
+  const UnitsFormat& now = app.GetUnitsFormat();
+  EXPECT_EQ(now.unitFactor, 1.0f);
+  EXPECT_EQ(now.metric.decimals, 2);
+  EXPECT_EQ(now.metric.format, 'D');
+  EXPECT_EQ(now.inch.decimals, 4);
+  EXPECT_EQ(now.inch.format, 'F');
+  EXPECT_EQ(now.twentieths, 0);
+  EXPECT_EQ(now.sixteenthChar, '`');
+  uint8_t on = 0;
+  app.ExchangeBridgingSettings(bridging, on, kFill, nullptr);
+  EXPECT_EQ(on, 1);
+  EXPECT_FLOAT_EQ(bridging.lengths[1], 1.5875f);
+}
+
+TEST_F(CadApp, ThePickPromptNamesEveryKindInTableOrder) {
+  app.SetPickTargets(0xFFFF);
+  app.SetSnapFlags(1);
+  std::string expected = LoadResourceString(22015);
+  for (UINT id : {22001, 22002, 22003, 22004, 22005, 22008, 22009, 22010, 22011, 22012, 22013, 22014, 22006, 22007})
+    expected += LoadResourceString(id) + ", ";
+  expected.resize(expected.size() - 2);
+  EXPECT_EQ(app.BuildPickPrompt(), expected);
+  // Either point bit names the point once.
+  for (int bits : {0x400, 0x200}) {
+    app.SetPickTargets(bits);
+    EXPECT_EQ(app.BuildPickPrompt(), LoadResourceString(22015) + LoadResourceString(22006)) << bits;
+  }
+}
+
 TEST_F(CadApp, JpegQualityIsTheEngineSettingNotTheBlock) {
   const int before = app.GetDrawingDefaults().reserved;
   int quality = 55;
@@ -200,6 +272,7 @@ TEST_F(CadApp, LineTypeNamesComeFromTheTableTheOffsetsAndTheWorkspace) {
   EXPECT_EQ(app.LineTypeNameTexts().size(), loaded);  // loaded once
   EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 103), LoadResourceString(32103));
   EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 300), "outside offset");
+  EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 301), "inside offset");
   EXPECT_EQ(app.GetLineTypeName(nullptr, nullptr, 299), "");  // no entry
   engine::EngineContext* workspace = app.GetWorkspace();
   ASSERT_NE(workspace, nullptr);

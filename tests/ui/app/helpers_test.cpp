@@ -18,10 +18,12 @@
 #include "engine/frontend/command_runner.h"
 #include "pal/resources/lingpak_loader.h"
 #include "pal/qt_wnd/monitors.h"
+#include "platform/status_codes.h"
 #include "engine/context/view.h"
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "tests/ui/app/recorded_boxes.h"
 #include "ui/app/font_family_list.h"
 #include "ui/app/picture_files.h"
 #include "ui/app/ui_helpers.h"
@@ -507,6 +509,131 @@ TEST(UiHelpers, FontFamiliesAreListedWithTheirStyleFlags) {
   FontList italics;
   AddFontFamilyToList({"ITALIC", 0, true, false}, kTrueTypeFontType, italics, 1252);
   EXPECT_EQ(italics.entries()[0].styles, (std::array<bool, 3>{false, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// The helpers whose texts come from the resource library.
+class UiHelperTexts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+};
+
+TEST_F(UiHelperTexts, LayerClassesAreNamedByTheirStringsAndOfferedInOrder) {
+  const std::pair<int, UINT> table[] = {
+      {0, 22128},  {1, 22129},  {2, 22130},  {3, 22131},  {4, 22132},  {5, 22133},  {6, 22134},
+      {7, 22135},  {8, 22136},  {9, 22137},  {10, 22138}, {11, 22222}, {12, 22924}, {13, 24248},
+      {14, 24448}, {15, 24449}, {16, 24470}, {17, 24540}, {18, 24542}, {19, 24684}, {20, 24685},
+      {21, 24686}, {22, 18595}, {23, 18596}, {24, 28155}, {25, 28156}, {99, 18387}};
+  for (const auto& [layerClass, id] : table) {
+    EXPECT_FALSE(LoadResourceString(id).empty()) << id;
+    EXPECT_EQ(LayerClassName(layerClass), LoadResourceString(id)) << layerClass;
+  }
+  for (int unlisted : {-1, 26, 98, 100}) EXPECT_EQ(LayerClassName(unlisted), "") << unlisted;
+  EXPECT_EQ(LayerClassList(),
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 16, 8, 17, 9, 10, 14, 15, 18, 19, 20, 21, 22, 23, 24, 25, -1}));
+}
+
+TEST_F(UiHelperTexts, EngineErrorsAndTheFixedMessageBoxes) {
+  app_test::RecordedBoxes boxes;
+  // Outside the application: the text, two line feeds, under the command-error title.
+  ShowEngineError("Saving", false);
+  engine::engineSetLastError(status::UIDIVZ);
+  ShowEngineError("", true);
+  ShowDesignProblemMessage();
+  EXPECT_EQ(AppMessageBoxIds(22001, 22002, MB_OK), IDOK);
+  ASSERT_EQ(boxes.requests.size(), 4u);
+  EXPECT_EQ(boxes.requests[0].text, "Command error:Saving\n\n");
+  EXPECT_EQ(boxes.requests[0].caption, LoadResourceString(112));
+  EXPECT_EQ(boxes.requests[0].type & 0xF0, MB_ICONERROR);
+  EXPECT_EQ(boxes.requests[1].text, "Command error:Error:" + engine::engineLastErrorMessage("UIDIVZ"));
+  EXPECT_EQ(boxes.requests[2].text, LoadResourceString(18777));
+  EXPECT_EQ(boxes.requests[2].caption, "Trevalnix");
+  EXPECT_NE(boxes.requests[2].type & MB_TASKMODAL, 0u);
+  EXPECT_EQ(boxes.requests[3].text, "line");
+  EXPECT_EQ(boxes.requests[3].caption, "arc");
+}
+
+TEST_F(UiHelperTexts, ExtensionsMatchTheFilterEntriesFromTheirFirstPoint) {
+  struct Case {
+    const char* path;
+    UINT filter;
+    bool matches;
+    const char* base;
+  } cases[] = {
+      {"C:\\d\\box.dxf", 21607, true, "C:\\d\\box"},  // case is ignored
+      {"box.Pdf", 21607, true, "box"},
+      {"notes.txt", 21607, true, "notes"},  // ";*.TXT" follows every filter
+      {"notes.txt", 0, true, "notes"},
+      {"box.xrq", 0, false, "box"},
+      {"box.zip", 21607, false, "box"},
+      {"box", 21607, false, "box"},
+      {"gear.step", 24853, true, "gear"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string base = "untouched";
+    EXPECT_EQ(SplitExtensionMatch(c.path, base, c.filter), c.matches);
+    EXPECT_EQ(base, c.base);
+  }
+  std::string base;
+  EXPECT_TRUE(StripDesignExtension("CARTON.XRQ", base));
+  EXPECT_EQ(base, "CARTON");
+  EXPECT_FALSE(Strip3DModelExtension("CARTON.XRQ", base));
+  EXPECT_TRUE(Strip3DModelExtension("scene.STL", base));
+  EXPECT_EQ(base, "scene");
+}
+
+TEST(UiHelpers, AnchorTextsByPosition) {
+  const char* const texts[] = {" TOP LEFT ", " TOP ",         " TOP RIGHT ", " LEFT ",        " CENTER ",
+                               " RIGHT ",    " BOTTOM LEFT ", " BOTTOM ",    " BOTTOM RIGHT "};
+  for (int position = 0; position < 9; ++position) EXPECT_EQ(AnchorText(position), texts[position]) << position;
+  EXPECT_EQ(AnchorText(-1), " BOTTOM RIGHT ");
+}
+
+TEST(UiHelpers, AngledLineTypesDistancesAndMirrors) {
+  for (int type = 265; type <= 272; ++type) {
+    EXPECT_EQ(IsAngledLineType(type), type >= 267 && type <= 270) << type;
+    EXPECT_EQ(IsEvenAngledLineType(type), type == 268 || type == 270) << type;
+  }
+  EXPECT_DOUBLE_EQ(Distance({1, 1}, {4, 5}), 5.0);
+  EXPECT_DOUBLE_EQ(DistanceInt(POINT{-1, 2}, POINT{2, 6}), 5.0);
+  EXPECT_TRUE(NearlyEqual(1.0, 1.004));
+  EXPECT_FALSE(NearlyEqual(1.0, 1.006));
+  EXPECT_NEAR(MirrorAngle(kPi / 2), 3 * kPi / 2, 1e-12);
+  EXPECT_NEAR(MirrorAngle(3 * kPi), kPi, 1e-12);
+  // Of the two points at the distance the one nearer the reference; the backward one on a tie.
+  const CCoord ahead = CCoord::FromDirectionNearest({0, 0}, 0, 2, {1, 0});
+  EXPECT_FLOAT_EQ(ahead.x, 2);
+  const CCoord tie = CCoord::FromDirectionNearest({0, 0}, 0, 2, {0, 1});
+  EXPECT_FLOAT_EQ(tie.x, -2);
+  EXPECT_FLOAT_EQ(tie.y, 0);
+}
+
+TEST(UiHelpers, TheNumberFormatsOfTheEngineFormatter) {
+  EXPECT_EQ(FormatNumber(2.5, 'D', 2), "2.50");
+  const std::string padded = FormatNumberPadded(2.5, 'D', 2, 100.0);
+  EXPECT_EQ(padded.size(), 15u);  // leading blanks kept
+  EXPECT_EQ(StripLeadingBlanks(padded), "2.50");
+  EXPECT_EQ(FormatNumberSelf(12.5), "12.5000");
+  // Six decimals without a field width: the free form, no blanks at either end.
+  EXPECT_EQ(FormatNumberSix(1.2345674), "1.234567");
+  EXPECT_EQ(FormatNumberSix(-0.25), "-0.25");
+}
+
+TEST(UiHelpers, SmallTextOperations) {
+  EXPECT_EQ(StripLeadingBlanks("  a b "), "a b ");
+  EXPECT_EQ(ReplaceChar("a_b_c", '_', ' '), "a b c");
+  EXPECT_EQ(GetNthWord("one two", 0), "");
+  char one[1] = {'x'};
+  CopyToBuffer("abc", 1, one);
+  EXPECT_EQ(one[0], '\0');
+  CopyToBuffer("abc", 4, nullptr);  // no buffer: nothing is written
+  std::string path;
+  EXPECT_TRUE(FindEngineFile("NO_SUCH_FILE.TXT", path));
+  EXPECT_EQ(path, "NO_SUCH_FILE.TXT");  // not found: the name itself
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "defaults/defaults_tree.h"
 #include "defaults/single_design_param_sets.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/base/item.h"
 #include "engine/frontend/app_entries.h"
 #include "engine/frontend/document_entries.h"
@@ -328,6 +329,66 @@ TEST_F(DocumentLoadTest, TheDocumentDefaults) {
   EXPECT_TRUE(replacement.empty());
 }
 
+TEST_F(DocumentLoadTest, TheToolSettingsComeFromTheStartUpDefaults) {
+  // The groups' built-in values.
+  {
+    CDesDoc doc;
+    const documents::DocumentToolSettings& t = doc.toolSettings;
+    EXPECT_EQ(t.autoRepeatMirrorOption, 2);
+    EXPECT_EQ(t.autoRepeatOn, 1);
+    EXPECT_EQ(t.intersectionChoice, 0);  // IntersectOption 1
+    EXPECT_EQ(t.roundCorners, 0);
+    EXPECT_FLOAT_EQ(t.hatchCutOffset, 1.5875f);
+    EXPECT_EQ(t.hatchPromptForLayerChange, 1);
+    EXPECT_FLOAT_EQ(t.mateCutOffset, 3.175f);
+    EXPECT_EQ(t.dimensionDirection, 1);
+    EXPECT_EQ(t.viewModeSwitch, 0);
+  }
+  // 2.0 = 40000000, 0.5 = 3F000000.
+  const std::string user = (folder / "tools.adf").string();
+  std::ofstream(user) << "DEFAULTS\nDefaults\n\nStartup Defaults\n\n"
+                         "Auto_Repeat Options\nMirrorOptions=00010005\nUseAutoRepeat=00000000\n\n_\n"
+                         "Tools defaults 3D\nIntersectOption=00000002\nUseRoundCorners=00000001\n\n_\n"
+                         "View mode 3D\nAdvanced=00000001\n\n_\n"
+                         "Hatch tool options\nToolSelOpt=00000003\nOffsetCut=40000000\nOffsetCrease=3F000000\n"
+                         "PromptForLayerChange=00000000\nRestoreLayerOnExit=00000000\n\n_\n"
+                         "Mate tool options\nToolSelOpt=00000001\nOffsetCut=3F000000\nOffsetCrease=40000000\n\n_\n_\n"
+                         "Property Defaults\n\n3D Dimensioning\nSetDirection=00000000\n\n_\n_\n_\n";
+  useUserDefaults(user);
+  {
+    // As at start-up: groups built alone find their place in the files.
+    defaults::CTrevalnixDefaults top;
+    defaults::RegisterParentPaths(top);
+  }
+  auto doc = newDoc();
+  const documents::DocumentToolSettings& t = doc->toolSettings;
+  EXPECT_EQ(t.autoRepeatMirrorOption, 5);  // the low 16 bits
+  EXPECT_EQ(t.autoRepeatOn, 0);
+  EXPECT_EQ(t.intersectionChoice, 2);
+  EXPECT_EQ(t.roundCorners, 1);
+  EXPECT_EQ(t.viewModeSwitch, 1);
+  EXPECT_EQ(t.hatchSelectionOption, 3.0f);
+  EXPECT_EQ(t.hatchCutOffset, 2.0f);
+  EXPECT_EQ(t.hatchCreaseOffset, 0.5f);
+  EXPECT_EQ(t.hatchPromptForLayerChange, 0);
+  EXPECT_EQ(t.hatchRestoreLayerOnExit, 0);
+  EXPECT_EQ(t.mateSelectionOption, 1.0f);
+  EXPECT_EQ(t.mateCutOffset, 0.5f);
+  EXPECT_EQ(t.mateCreaseOffset, 2.0f);
+  EXPECT_EQ(t.dimensionDirection, 0);
+  EXPECT_EQ(t.firstMarker, -1.0f);
+  EXPECT_EQ(t.viewIndex, -1);
+  // A load fills them again, the strip grid from the design in its units.
+  const std::string path = writeFile(
+      "STRIP.XRQ", designWithVariables({testkit::groupVariable(
+                       "STRIP.", {testkit::groupVariable("GRID.", {testkit::numberVariable("SSX", 2)})}),
+                                        testkit::textVariable("UNI$", "I")}));
+  ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+  EXPECT_FLOAT_EQ(t.stripGridSpacing, 50.8f);
+  EXPECT_EQ(t.autoRepeatMirrorOption, 5);
+  defaults::clearLabelPathIndex();
+}
+
 // The notice and failure reports of a load, reached without an engine that
 // leaves them.
 struct ReportingDoc : CDesDoc {
@@ -618,6 +679,13 @@ TEST_F(GrainSideApplyTest, ADocumentWithoutTheApplicationAppliesTheDecisionsItse
   EXPECT_EQ(calls()[0].view, nullptr);
   EXPECT_TRUE(calls()[0].rotate);
   EXPECT_TRUE(calls()[0].flip);
+  // Made before the application started: while no view is active it still
+  // applies the decisions itself.
+  calls().clear();
+  documents::CDocApp app;
+  EXPECT_TRUE(doc->CheckGrainAndSide(true, false).rotate);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].view, nullptr);
 }
 
 TEST_F(GrainSideApplyTest, WithTheApplicationOnlyAnActiveViewAppliesThem) {

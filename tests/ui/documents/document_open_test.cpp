@@ -165,6 +165,19 @@ TEST_F(DocumentOpenTest, AFileNoTemplateFitsShowsTheOpenFailure) {
   EXPECT_EQ(script.pending(), 0u);
 }
 
+TEST_F(DocumentOpenTest, AManufacturingLayoutIsRefusedWithItsOwnMessageAndThenTheOpenFailure) {
+  StringTable strings;
+  strings[1722] = "No manufacturing files here.";
+  const std::string path = writeFile(
+      "LAYOUT.MFG", designWithVariables({testkit::groupVariable("LAY.", {testkit::numberVariable("N1UPS", 4)})}));
+  pal_test::ModalScript script;
+  script.expectMessageBox("No manufacturing files here.", IDOK);
+  script.expectMessageBox("The document " + path + " could not be opened.", IDOK);
+  EXPECT_EQ(OpenDocument(*app, path), nullptr);
+  EXPECT_EQ(script.pending(), 0u);
+  for (int i = 0; i < app->GetDocTemplateCount(); ++i) EXPECT_TRUE(templateAt(i)->documents().empty());
+}
+
 TEST_F(DocumentOpenTest, ARepositoryDocumentWithoutARepositoryOpensNothingSilently) {
   EXPECT_EQ(OpenDocument(*app, "eri://store/designs/BOX.XRQ"), nullptr);  // no modal expected
   EXPECT_TRUE(templateAt(1)->documents().empty());

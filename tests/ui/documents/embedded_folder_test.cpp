@@ -11,6 +11,7 @@
 #include "fixture.h"
 #include "testkit/item_stream_writer.h"
 #include "testkit/sample_designs.h"
+#include "pal/file_api.h"
 #include "ui/documents/des_doc.h"
 
 namespace docs_test {
@@ -152,6 +153,42 @@ TEST_F(EmbeddedFolderTest, WhenNoFolderCanBeMadeTheDesignLoadsWithoutOne) {
   EXPECT_TRUE(doc.OnOpenDocument(writeFile("CARTON.XRQ", testkit::writeSampleCarton()).c_str()));
   EXPECT_TRUE(doc.embeddedFolder.empty());
   EXPECT_TRUE(handler.messages.empty());  // silent
+}
+
+}  // namespace
+}  // namespace docs_test
+
+namespace docs_test {
+namespace {
+
+// The folder documents make embedded folders below: the system's temporary
+// folder unless the start-up defaults name an existing folder of the user's.
+TEST_F(EmbeddedFolderTest, TheTemporaryFolderFollowsTheLocalTempDirectorySetting) {
+  const fs::path own = folder / "own temp";
+  fs::create_directory(own);
+  std::string system = pal::GetTempPath();
+  while (system.size() > 1 && system.back() == '/') system.pop_back();
+  struct Case {
+    std::string group;  // the group as the user's defaults file holds it; empty: no file
+    std::string expected;
+  } cases[] = {
+      {"", system},  // the built-in values
+      {"UseSystemTmpDir=00000000\nLocalTempDir=" + own.string(), own.string()},
+      {"UseSystemTmpDir=00000000\nLocalTempDir=" + (folder / "absent").string(), ""},  // not there: none
+      {"UseSystemTmpDir=00000001\nLocalTempDir=" + own.string(), system},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].group);
+    if (!cases[i].group.empty()) {
+      const std::string user = (folder / ("user" + std::to_string(i) + ".adf")).string();
+      std::ofstream(user) << "DEFAULTS\nLocal Temp Directory\n" << cases[i].group << "\n_\n";
+      useUserDefaults(user);
+    }
+    CDesDoc doc;
+    EXPECT_EQ(doc.localTempFolder, cases[i].expected);
+    // Embedded folders are made below the user's folder.
+    if (cases[i].expected == own.string()) EXPECT_EQ(doc.SelectEmbeddedFolder(""), (own / "EMB00001").string());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/documents/des_doc.h"
 #include "ui/documents/document_source.h"
 #include "ui/documents/revision_names.h"
+#include "ui/app/ui_helpers.h"
 
 namespace docs_test {
 namespace {
@@ -140,6 +141,69 @@ TEST_F(DisplayNameTest, AnOpenedNativeDesignShowsItsFileNameAndFolder) {
   EXPECT_EQ(doc.GetDisplayName(0), "CARTON.XRQ");
   EXPECT_EQ(doc.GetDisplayName(2), "CARTON");
   EXPECT_EQ(doc.GetDisplayName(3), "CARTON.XRQ " + folder.string());
+}
+
+// The file information of a native design: all thirteen variables, or all
+// but the last.
+std::vector<testkit::StoredVariable> designInfo(float revision, const std::string& letter, bool complete) {
+  std::vector<testkit::StoredVariable> info;
+  for (const char* text : {"NAME$", "PATH$", "OPATH$"}) info.push_back(testkit::textVariable(text, "x"));
+  info.push_back(testkit::numberVariable("REV", revision));
+  info.push_back(testkit::textVariable("LPRVC$", letter));
+  for (const char* text : {"DESC$", "SDSC1$", "SDSC2$", "SDSC3$", "AUTHR$", "RVSUM$", "RVDAT$"})
+    info.push_back(testkit::textVariable(text, "x"));
+  if (complete) info.push_back(testkit::textVariable("SVDAT$", "x"));
+  return info;
+}
+
+TEST_F(DisplayNameTest, ANativeNameWithoutTheExtensionShowsTheRevisionInTodaysForm) {
+  struct Case {
+    const char* file;
+    float revision;
+    const char* letter;
+    bool complete;
+    const char* full;
+    const char* withoutExtension;
+  } cases[] = {
+      {"CARTONC", 3, "C", true, "CARTON_C.XRQ", "CARTON_C"},     // the legacy letter becomes the suffix
+      {"CARTONQ", 3, "Q", true, "CARTON_C.XRQ", "CARTON_C"},     // a letter of its own
+      {"CARTONC", 3, "C", false, "CARTONC.XRQ", "CARTONC"},      // incomplete information: revision 0
+      {"CARTON_B.XRQ", 5, "E", true, "CARTON_B.XRQ", "CARTON_B"},  // a recognised name is shown unchanged
+      {"CARTON.DXF", 0, "", true, "CARTON.XRQ", "CARTON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = writeFile(c.file, designWithVariables(designInfo(c.revision, c.letter, c.complete)));
+    CDesDoc doc;
+    RecordingHandler handler;
+    doc.SetMessageHandler(&handler);
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    doc.SetPathName(path.c_str(), FALSE);
+    ASSERT_EQ(doc.fileType, 0);
+    EXPECT_EQ(doc.GetDisplayName(0), c.full);
+    EXPECT_EQ(doc.GetDisplayName(2), c.withoutExtension);
+  }
+}
+
+TEST_F(DisplayNameTest, TheLegacyWorkbenchKindTakesItsRevisionFromTheNameOrTheFile) {
+  const std::string suffixed = writeFile("BOX_ZB.XRQ", testkit::writeSampleCarton());
+  const std::string plain = writeFile(
+      "BOX.XRQ", designWithVariables({testkit::groupVariable("DBREC.", {testkit::numberVariable("REV", 2)})}));
+  struct Case {
+    std::string path;
+    const char* shown;         // the legacy workbench kind (file type 21)
+    const char* foreignShort;  // any other foreign kind, without the extension
+  } cases[] = {{suffixed, "BOX_ZB.XRQ", "BOX_ZB"}, {plain, "BOX_B.XRQ", "BOX"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CDesDoc doc;
+    doc.SetPathName(c.path.c_str(), FALSE);
+    doc.fileType = 21;
+    EXPECT_EQ(doc.GetDisplayName(0), c.shown);
+    doc.fileType = 7;  // the file name as it is
+    EXPECT_EQ(doc.GetDisplayName(0), GetFileNamePart(c.path));
+    EXPECT_EQ(doc.GetDisplayName(2), c.foreignShort);
+  }
 }
 
 TEST_F(DisplayNameTest, APartsLayoutIsNamedAsALayoutWithItsPartSelectionKept) {
