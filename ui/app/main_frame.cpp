@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/usage_tracking.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "ui/controls/toolbar_registry.h"
@@ -149,6 +150,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_MESSAGE(WM_USER + 101, &CMainFrame::OnAnsweredWithZero)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
+  ON_COMMAND(kDeleteToolbarConfigurationCommand, &CMainFrame::OnDeleteToolbarConfiguration)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
   ON_UPDATE_COMMAND_UI(kRepoUserPaneId, &CMainFrame::OnUpdateRepoUserPane)
 END_MESSAGE_MAP()
@@ -502,6 +504,18 @@ BOOL CMainFrame::OnEraseMDIClientBackground(CDC* pDC) {
 }
 
 void CMainFrame::OnNewWindow() { (void)OnWindowNew(); }
+
+void CMainFrame::OnDeleteToolbarConfiguration() {
+  constexpr UINT kDeleteQuestion = 18215;
+  if (AppMessageBox(LoadResourceString(kDeleteQuestion), MB_YESNO | MB_ICONQUESTION, this) != IDYES) return;
+  // The layouts of every kind and the main one go; the backups stay.
+  for (const char* layout :
+       {"Toolbars 3D", "Toolbars Ctl", "Toolbars Mfg", "Toolbars Design", "Toolbars Canvas", "Toolbars Main"})
+    (void)pal::RegDeleteTree(pal::HKEY_CURRENT_USER, layoutKeyPath(layout, false));
+  if (GetActiveCadView() == nullptr) RestoreMainToolbarLayout();
+  TrackEvent("Help", {{"ec_s@HelpType", "Delete Toolbar State"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(kDeleteToolbarConfigurationCommand))}});
+}
 
 void CMainFrame::OnOpenNcFile() {
   if (NcFileOpener open = ncFileOpener()) open(GetActiveCadView());

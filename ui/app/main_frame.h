@@ -129,6 +129,10 @@ inline constexpr UINT kToolbarsDialogCommand = 27712;
 inline constexpr UINT k3DToolbarsCommand = 26066;
 inline constexpr UINT kDesignToolbarsCommand = 26122;
 
+// Deletes the saved toolbar layouts of every view kind and the main one
+// (the backups stay), after the user agrees.
+inline constexpr UINT kDeleteToolbarConfigurationCommand = 27839;
+
 // The registered message that ends a pending print to the PDF writer.
 inline constexpr const char* kPdfWriterDoneMessage = "PDFWriter Done";
 
@@ -272,6 +276,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // document.
   void OnNewWindow();
   void OnOpenNcFile();
+  void OnDeleteToolbarConfiguration();
   // The status pane stays enabled, so that the texts of tools show in it.
   void OnUpdateStatusPane(CCmdUI* pCmdUI);
   // The repository user pane: empty, as this build has no connection to a

@@ -782,6 +782,38 @@ TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaul
   EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
 }
 
+TEST_F(MainFrameTest, DeletingTheToolbarConfigurationAsksAndKeepsTheBackups) {
+  pal::resourceTable().strings[18215] = pal::res::resourceChain().program.strings[18215] =
+      "Delete the toolbar configuration?";
+  // The plain design layout hides the design stage bar; the backup shows it.
+  frame->ShowToolbar(kDesignStageBarId, 0);
+  frame->SaveStageToolbarLayout("Toolbars Design", false);
+  frame->ShowToolbar(kDesignStageBarId, 1);
+  frame->SaveStageToolbarLayout("Toolbars Design", true);
+  const auto designBarAfterRestore = [&](bool backup) {
+    frame->ShowToolbar(kDesignStageBarId, backup ? 0 : 1);
+    frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, backup);
+    return frame->IsToolbarVisible(kDesignStageBarId);
+  };
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("Delete the toolbar configuration?", IDNO);
+    EXPECT_TRUE(frame->OnCmdMsg(kDeleteToolbarConfigurationCommand, CN_COMMAND, nullptr, nullptr));
+  }
+  EXPECT_FALSE(designBarAfterRestore(false)) << "No keeps the saved layout";
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("Delete the toolbar configuration?", IDYES);
+    EXPECT_TRUE(frame->OnCmdMsg(kDeleteToolbarConfigurationCommand, CN_COMMAND, nullptr, nullptr));
+  }
+  // Without a view the main layout is back at once: no toolbar shows.
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+  // The plain layout is gone (the kind's defaults show its stage bar); the
+  // backup still restores.
+  EXPECT_TRUE(designBarAfterRestore(false));
+  EXPECT_TRUE(designBarAfterRestore(true));
+}
+
 }  // namespace
 
 namespace {
