@@ -230,6 +230,18 @@ TEST_F(MainFrameTest, TheFrameHasTheProductTitleAndTheThreeStatusPanes) {
   EXPECT_EQ(frame->GetActiveCadView(), nullptr);
 }
 
+TEST_F(MainFrameTest, AFrameThatShowsTheRevisionTitlesItselfWithTheVersionAndBuild) {
+  for (const auto& [id, text] : {std::pair<UINT, std::string>{22907, "12.5"}, {19453, ""}, {2532, "Build"}, {22888, "345"}})
+    pal::resourceTable().strings[id] = pal::res::resourceChain().program.strings[id] = text;
+  auto* revised = new CMainFrame(true);
+  ASSERT_TRUE(revised->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  EXPECT_TRUE(revised->ShowsRevision());
+  EXPECT_EQ(revised->GetWindowText(), "Ovra Trevalnix 12.5 Build 345");
+  EXPECT_EQ(revised->GetTitle(), "Ovra Trevalnix 12.5 Build 345");
+  revised->DestroyWindow();
+  EXPECT_EQ(frame->GetTitle(), "Ovra Trevalnix");
+}
+
 TEST_F(MainFrameTest, StatusTextOnAnotherPaneResizesTheSecondPane) {
   COuterFrame& outer = *frame;
   outer.SetStatusText("ready", 0);

@@ -844,6 +844,33 @@ TEST(ViewItemTexts, CloseAndSaveAsReadAsManufacturingAsksInModeFour) {
   EXPECT_EQ(views::SaveAsItemTextId(1), 23339);
 }
 
+TEST_F(ViewTest, TheCloseSaveAndSaveAsItemsFollowTheWorkspaceMode) {
+  for (const auto& [id, text] : {std::pair<UINT, std::string>{23252, "Return to manufacturing\nback"},
+                                 {20261, "Close"}, {23253, "Save design"}, {23339, "Save as"}})
+    setString(id, text);
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    int mode;
+    UINT id;
+    const char* text;  // null: the text stays
+    bool enabled;
+  };
+  const Case cases[] = {{4, 57602, "Return to manufacturing", true}, {4, 57603, nullptr, false},
+                        {4, 57604, "Save design", true},             {0, 57602, "Close", true},
+                        {0, 57603, nullptr, true},                   {1, 57604, "Save as", true}};
+  for (const Case& c : cases) {
+    view->GetWorkspace()->mode = c.mode;
+    CCmdUI ui;
+    ui.m_nID = c.id;
+    EXPECT_TRUE(ui.DoUpdate(view, FALSE)) << c.id << " in mode " << c.mode;
+    EXPECT_EQ(ui.textSet, c.text != nullptr) << c.id << " in mode " << c.mode;
+    if (c.text != nullptr) EXPECT_EQ(ui.text, c.text) << c.id << " in mode " << c.mode;
+    EXPECT_EQ(ui.enabled, c.enabled) << c.id << " in mode " << c.mode;
+  }
+  view->GetWorkspace()->mode = 0;
+}
+
 TEST_F(CountingViewTest, RedrawAllViewsInvalidatesEveryOpenViewWithErasing) {
   auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
@@ -1017,6 +1044,41 @@ TEST_F(ToolViewTest, OnALockedLayerOnlyThePartsLayoutsToolGetsTheButtonAndOnlyIn
     view->GetDocument()->OnCloseDocument();
     pal_test::pump();
   }
+}
+
+TEST_F(ToolViewTest, ToolCommandItemsAreCheckedForTheCurrentToolAndFollowTheirRules) {
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  IdTool tool(25500);
+  view->UseTool(&tool);
+  struct Case {
+    UINT id;
+    int check;
+    bool enabled;
+  };
+  // The current tool is checked; the recording commands are never enabled;
+  // the single-item commands need one item in the selection.
+  const Case cases[] = {{25500, 1, true}, {25501, 0, true}, {25799, 0, false}, {25917, 0, false},
+                        {25613, 0, false}, {25521, 0, true}, {28170, 0, true}};
+  for (const Case& c : cases) {
+    CCmdUI ui;
+    ui.m_nID = c.id;
+    ui.check = 7;
+    EXPECT_TRUE(ui.DoUpdate(view, FALSE)) << c.id;
+    EXPECT_EQ(ui.check, c.check) << c.id;
+    EXPECT_EQ(ui.enabled, c.enabled) << c.id;
+  }
+  // While updates are suppressed (an animation plays) the items stay as they are.
+  view->SetUpdatesSuppressed(1);
+  CCmdUI ui;
+  ui.m_nID = 25799;
+  ui.check = 7;
+  EXPECT_TRUE(ui.DoUpdate(view, FALSE));
+  EXPECT_EQ(ui.check, 7);
+  EXPECT_TRUE(ui.enabled);
+  EXPECT_FALSE(ui.m_bEnableChanged);
+  view->SetUpdatesSuppressed(0);
+  view->UseTool(nullptr);
 }
 
 TEST_F(ToolViewTest, ScrollingTakesTheToolsFeedbackDownAndAThumbReleaseShowsItAgain) {
