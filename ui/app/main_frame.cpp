@@ -25,6 +25,13 @@
 #include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
+IMPLEMENT_DYNAMIC(CTrvxMenuBar, CMFCMenuBar)
+
+BEGIN_MESSAGE_MAP(CTrvxMenuBar, CMFCMenuBar)
+  ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
+
+void CTrvxMenuBar::OnSysColorChange() { RefreshBarOnSysColorChange(this, nullptr); }
 
 namespace {
 const UINT kPdfWriterDoneId = RegisterWindowMessage(kPdfWriterDoneMessage);

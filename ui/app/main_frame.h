@@ -145,6 +145,16 @@ void SetViewKindResolver(ViewKindResolver resolver);
 // The stage bars' buttons that this edition lacks (removed at creation).
 inline constexpr UINT kDesignTemplateId = 12678;
 
+// The frame's menu bar. On a system colour change the first bar of the frame
+// that finds its in-colour-change flag set (this bar or a drop-down toolbar)
+// refreshes the shared toolbar images once and clears the flag.
+class CTrvxMenuBar : public CMFCMenuBar {
+  DECLARE_DYNAMIC(CTrvxMenuBar)
+ protected:
+  void OnSysColorChange();
+  DECLARE_MESSAGE_MAP()
+};
+
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMainFrame {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -188,7 +198,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
 
   // The bars the frame makes: the menu bar, the dialog bar, and the docking
   // panes of the canvas parts and of the 3D scene list (hidden at first).
-  CMFCMenuBar& MenuBar() { return menuBar_; }
+  CTrvxMenuBar& MenuBar() { return menuBar_; }
   CTrvxDialogBar& DialogBar() { return dialogBar_; }
   CDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
   CDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
@@ -306,7 +316,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   bool createStageBars();
 
   bool showRevision_;
-  CMFCMenuBar menuBar_;
+  CTrvxMenuBar menuBar_;
   CMFCStatusBar statusBar_;
   CTrvxDialogBar dialogBar_;
   CDockablePane canvasControlBar_;

@@ -863,28 +863,27 @@ TEST_F(MainFrameTest, TheTraceItemNamesTheEnginesTraceState) {
 }
 
 
-// A child window that notes whether the frame's colour-change flag was set
-// when the change reached it.
-class ColourWatcher : public CWnd {
+// A frame that counts the refreshes of its shared toolbar images.
+class CountingFrame : public CMainFrame {
  public:
-  explicit ColourWatcher(CMainFrame* frame) : frame_(frame) {}
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_SYSCOLORCHANGE) flags.push_back(frame_->SysColorChangeFlag());
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<bool> flags;
-
- private:
-  CMainFrame* frame_;
+  void RefreshSharedToolbarImages() override { ++refreshes; }
+  int refreshes = 0;
 };
 
-TEST_F(MainFrameTest, AColourChangeReachesTheBarsWhileTheFramesFlagIsSet) {
-  ColourWatcher watcher(frame);
-  ASSERT_TRUE(watcher.Create(nullptr, "watcher", WS_CHILD, CRect(0, 0, 10, 10), frame, 78));
-  (void)frame->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
-  EXPECT_EQ(watcher.flags, std::vector<bool>{true});
-  EXPECT_FALSE(frame->SysColorChangeFlag());
-  watcher.DestroyWindow();
+TEST_F(MainFrameTest, AColourChangeRefreshesTheSharedToolbarImagesOnceThroughTheFirstBar) {
+  auto* counting = new CountingFrame;
+  ASSERT_TRUE(counting->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  app->m_pMainWnd = counting;
+  for (int change = 1; change <= 2; ++change) {
+    (void)counting->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(counting->refreshes, change) << "once per change";
+    EXPECT_FALSE(counting->SysColorChangeFlag());
+  }
+  // The menu bar alone, outside the frame's change, leaves them.
+  (void)counting->MenuBar().SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(counting->refreshes, 2);
+  app->m_pMainWnd = frame;
+  counting->DestroyWindow();
 }
 
 TEST_F(MainFrameTest, ThePdfWriterMessageTheHelpIndexAndTheNewWindowItemAreTheFramesOwn) {
