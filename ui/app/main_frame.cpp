@@ -22,6 +22,8 @@
 #include "ui/app/usage_tracking.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
+#include "ui/controls/appearance_dlg.h"
+#include "ui/controls/toolbar_appearance.h"
 #include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
@@ -158,6 +160,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
   ON_COMMAND(kDeleteToolbarConfigurationCommand, &CMainFrame::OnDeleteToolbarConfiguration)
+  ON_COMMAND(kToolbarAppearanceCommand, &CMainFrame::OnToolbarAppearance)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
   ON_UPDATE_COMMAND_UI(kRepoUserPaneId, &CMainFrame::OnUpdateRepoUserPane)
 END_MESSAGE_MAP()
@@ -511,6 +514,20 @@ BOOL CMainFrame::OnEraseMDIClientBackground(CDC* pDC) {
 }
 
 void CMainFrame::OnNewWindow() { (void)OnWindowNew(); }
+
+void CMainFrame::OnToolbarAppearance() {
+  ToolbarAppearanceSettings settings;
+  settings.Load();
+  CApplicationAppearanceDlg dialog(settings, this, toolbars_.get());
+  // Cancel takes back what a preview showed.
+  if (dialog.DoModal() == IDOK)
+    settings.Save();
+  else
+    settings.Load();
+  settings.Apply(false, toolbars_.get());
+  TrackEvent("Help", {{"ec_s@HelpType", "Toolbar Appearance"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(kToolbarAppearanceCommand))}});
+}
 
 void CMainFrame::OnDeleteToolbarConfiguration() {
   constexpr UINT kDeleteQuestion = 18215;

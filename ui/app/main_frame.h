@@ -132,6 +132,9 @@ inline constexpr UINT kDesignToolbarsCommand = 26122;
 // Deletes the saved toolbar layouts of every view kind and the main one
 // (the backups stay), after the user agrees.
 inline constexpr UINT kDeleteToolbarConfigurationCommand = 27839;
+// The toolbar appearance dialog; OK keeps its choices in the profile, Cancel
+// takes back what its preview showed; either way they are applied.
+inline constexpr UINT kToolbarAppearanceCommand = 28395;
 
 // The registered message that ends a pending print to the PDF writer.
 inline constexpr const char* kPdfWriterDoneMessage = "PDFWriter Done";
@@ -287,6 +290,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnNewWindow();
   void OnOpenNcFile();
   void OnDeleteToolbarConfiguration();
+  void OnToolbarAppearance();
   // The status pane stays enabled, so that the texts of tools show in it.
   void OnUpdateStatusPane(CCmdUI* pCmdUI);
   // The repository user pane: empty, as this build has no connection to a

@@ -20,6 +20,8 @@
 #include "pal/resources/resource_chain.h"
 #include "engine/session/engine_globals.h"
 #include "ui/app/main_frame.h"
+#include "ui/controls/appearance_dlg.h"
+#include "ui/controls/toolbar_appearance.h"
 
 namespace {
 
@@ -792,6 +794,42 @@ TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaul
   frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, false);
   EXPECT_TRUE(frame->IsToolbarVisible(kDesignStageBarId));
   EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
+}
+
+TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
+  app->SetRegistryKey("Trevan");
+  ToolbarLookState() = ToolbarLook{};
+  pal_test::ModalScript script;
+  // A preview shows large images with labels; Cancel takes them back.
+  script.expectDialog(CApplicationAppearanceDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& appearance = dynamic_cast<CApplicationAppearanceDlg&>(dialog);
+    EXPECT_EQ(appearance.m_size, 0) << "normal size to begin with";
+    EXPECT_EQ(appearance.m_labels, 0);
+    EXPECT_EQ(appearance.m_displayZoom, 1) << "the display zoom is honoured by default";
+    for (UINT id : {2432u, 2457u, 1004u}) appearance.SendMessage(WM_COMMAND, id, 0);
+    EXPECT_TRUE(ToolbarLookState().largeIcons);
+    EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.66);
+    EXPECT_EQ(ToolbarLookState().toolLabels, 1);
+    return IDCANCEL;
+  });
+  EXPECT_TRUE(frame->OnCmdMsg(kToolbarAppearanceCommand, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(ToolbarLookState().largeIcons);
+  EXPECT_EQ(ToolbarLookState().toolLabels, 0);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "LargeToolbars", -1)), -1) << "nothing stored";
+
+  // OK stores the three choices and applies them.
+  script.expectDialog(CApplicationAppearanceDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    for (UINT id : {2433u, 2457u, 2458u, static_cast<UINT>(IDOK)}) dialog.SendMessage(WM_COMMAND, id, 0);
+    return -1;  // never used: OK ended the dialog
+  });
+  EXPECT_TRUE(frame->OnCmdMsg(kToolbarAppearanceCommand, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "LargeToolbars", -1)), 3);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "ToolbarToolLabels", -1)), 1);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "HonorWindowsDisplayZoom", -1)), 0);
+  EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 2.0);
+  EXPECT_EQ(ToolbarLookState().toolLabels, 1);
+  ToolbarLookState() = ToolbarLook{};
 }
 
 TEST_F(MainFrameTest, DeletingTheToolbarConfigurationAsksAndKeepsTheBackups) {
