@@ -37,6 +37,7 @@ void CTrvxMenuBar::OnSysColorChange() { RefreshBarOnSysColorChange(this, nullptr
 
 namespace {
 const UINT kPdfWriterDoneId = RegisterWindowMessage(kPdfWriterDoneMessage);
+const UINT kResetToolbarId = RegisterWindowMessage(kResetToolbarMessage);
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
@@ -51,6 +52,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDDEExecute)
   ON_REGISTERED_MESSAGE(kPdfWriterDoneId, &CMainFrame::OnPdfWriterDone)
   ON_REGISTERED_MESSAGE(AFX_WM_ON_GET_TAB_TOOLTIP, &CMainFrame::OnGetTabToolTip)
+  ON_REGISTERED_MESSAGE(kResetToolbarId, &CMainFrame::OnToolbarReset)
   ON_COMMAND(ID_HELP_INDEX, &CWnd::OnHelpIndex)
   // The bars' menu items: checked while the bar shows; a click shows or hides it.
   ON_UPDATE_COMMAND_UI_RANGE(25400, 25457, &CFrameWnd::OnUpdateControlBarMenu)
@@ -411,6 +413,11 @@ void CMainFrame::OnSysColorChange() {
   inSysColorChange_ = true;
   CMDIFrameWndEx::OnSysColorChange();
   inSysColorChange_ = false;
+}
+
+LRESULT CMainFrame::OnToolbarReset(WPARAM wParam, LPARAM) {
+  if (CTrevalnixToolBar* bar = FindToolbar(static_cast<UINT>(wParam))) bar->RestoreDropDownButtons();
+  return 0;
 }
 
 LRESULT CMainFrame::OnPdfWriterDone(WPARAM, LPARAM) {

@@ -136,6 +136,10 @@ inline constexpr UINT kDeleteToolbarConfigurationCommand = 27839;
 // takes back what its preview showed; either way they are applied.
 inline constexpr UINT kToolbarAppearanceCommand = 28395;
 
+// The registered message that asks for a toolbar (its id in wParam) to get
+// its drop-down buttons back after a reset.
+inline constexpr const char* kResetToolbarMessage = "AFX_WM_RESETTOOLBAR";
+
 // The registered message that ends a pending print to the PDF writer.
 inline constexpr const char* kPdfWriterDoneMessage = "PDFWriter Done";
 
@@ -281,6 +285,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // the first of them refreshes the shared toolbar images.
   void OnSysColorChange();
   LRESULT OnPdfWriterDone(WPARAM, LPARAM);
+  LRESULT OnToolbarReset(WPARAM wParam, LPARAM);
   // The tool tip of an MDI tab: the display name of the tab's document.
   LRESULT OnGetTabToolTip(WPARAM, LPARAM lParam);
   // Command 27712: the toolbar dialog of the active view's kind.

@@ -796,6 +796,23 @@ TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaul
   EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
 }
 
+TEST_F(MainFrameTest, AResetToolbarGetsItsDropDownButtonsBack) {
+  pal::resourceTable().toolbars[14021] = {57601, 57603};
+  CTrevalnixToolBar* bar = frame->FindToolbar(25401);
+  ASSERT_NE(bar, nullptr);
+  bar->AddDropDown(frame->Toolbars()->CreateDropDownToolBar(14021), 2410);
+  const int index = bar->CommandToIndex(2410);
+  ASSERT_GE(index, 0);
+  ASSERT_NE(bar->GetButton(index), nullptr);
+  // A reset leaves the plain button; the registered message puts the
+  // drop-down back, and an unknown toolbar id changes nothing.
+  ASSERT_TRUE(bar->ReplaceButton(2410, std::make_unique<CMFCToolBarButton>()));
+  const UINT reset = RegisterWindowMessage("AFX_WM_RESETTOOLBAR");
+  EXPECT_EQ(frame->SendMessage(reset, 12345, 0), 0);
+  EXPECT_EQ(frame->SendMessage(reset, 25401, 0), 0);
+  EXPECT_NE(dynamic_cast<CMFCDropDownToolbarButton*>(bar->GetButton(index)), nullptr);
+}
+
 TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
   app->SetRegistryKey("Trevan");
   ToolbarLookState() = ToolbarLook{};
