@@ -713,6 +713,35 @@ LONG RegEnumKey(HKEY key, DWORD index, std::u16string& name) {
   return ERROR_SUCCESS;
 }
 
+LONG RegDeleteTree(HKEY parent, std::u16string_view subKey) {
+  KeyRef ref;
+  if (!resolveKey(parent, ref)) return ERROR_INVALID_HANDLE;
+  if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (normalKeyPath(subKey).empty()) return ERROR_INVALID_PARAMETER;
+  const std::u16string folded = fold(joinKeyPath(ref.path, subKey));
+  const std::u16string below = folded + u'\\';
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto files = filesOf(r, ref.hive);
+  bool found = false;
+  for (auto* f : files) found = found || f->hasKey(folded);
+  if (!found) return ERROR_FILE_NOT_FOUND;
+  bool deleted = false;
+  LONG err = files.front()->update([&](HiveFile& f) {
+    for (auto it = f.keys.begin(); it != f.keys.end();) {
+      if (it->first == folded || it->first.compare(0, below.size(), below) == 0) {
+        it = f.keys.erase(it);
+        deleted = true;
+      } else {
+        ++it;
+      }
+    }
+    return deleted;
+  });
+  if (err != ERROR_SUCCESS || deleted) return err;
+  return ERROR_ACCESS_DENIED;  // only the installation's values hold it
+}
+
 void setRegistryFiles(std::string userFile, std::string machineFile, std::string machineOverlayFile) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);

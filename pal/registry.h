@@ -72,6 +72,11 @@ LONG RegDeleteValue(HKEY key, std::u16string_view name);
 LONG RegEnumValue(HKEY key, DWORD index, std::u16string& name);
 // Names of the direct sub-keys of a key, in name order.
 LONG RegEnumKey(HKEY key, DWORD index, std::u16string& name);
+// Deletes the sub-key with every key and value below it;
+// ERROR_FILE_NOT_FOUND when there is none, ERROR_INVALID_PARAMETER for an
+// empty name (a hive or an open key is never emptied this way), and
+// ERROR_ACCESS_DENIED when only the installation's read-only file holds it.
+LONG RegDeleteTree(HKEY parent, std::u16string_view subKey);
 
 // Where the hives live (native paths); any empty text keeps the default. Reads
 // the files again. For start-up and tests.

@@ -134,6 +134,34 @@ TEST_F(Registry, MachineValuesComeFromTheInstallationUnderAUserOverlay) {
   pal::RegCloseKey(remote);
 }
 
+TEST_F(Registry, ATreeGoesWithEveryKeyAndValueBelowItAndNothingBeside) {
+  const pal::DWORD one = 1;
+  for (const char16_t* path : {u"Software\\T\\Toolbars\\Design", u"Software\\T\\Toolbars\\Design\\Inner",
+                               u"Software\\T\\Toolbars\\Designs", u"Software\\T\\ToolbarsBackup\\Design"}) {
+    pal::HKEY key = nullptr;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, path, pal::KEY_ALL_ACCESS, &key), 0);
+    ASSERT_EQ(pal::RegSetValueEx(key, u"v", pal::REG_DWORD, reinterpret_cast<const pal::BYTE*>(&one), 4), 0);
+    pal::RegCloseKey(key);
+  }
+  pal::HKEY toolbars = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"software\\t\\toolbars", 0, pal::KEY_ALL_ACCESS, &toolbars), 0);
+  EXPECT_EQ(pal::RegDeleteTree(toolbars, u"DESIGN"), 0);
+  EXPECT_EQ(pal::RegDeleteTree(toolbars, u"Design"), pal::ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pal::RegDeleteTree(toolbars, u""), pal::ERROR_INVALID_PARAMETER);
+  pal::RegCloseKey(toolbars);
+  pal::HKEY key = nullptr;
+  for (const char16_t* gone : {u"Software\\T\\Toolbars\\Design", u"Software\\T\\Toolbars\\Design\\Inner"})
+    EXPECT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, gone, 0, pal::KEY_READ, &key), pal::ERROR_FILE_NOT_FOUND);
+  for (const char16_t* kept : {u"Software\\T\\Toolbars\\Designs", u"Software\\T\\ToolbarsBackup\\Design"}) {
+    ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, kept, 0, pal::KEY_READ, &key), 0);
+    EXPECT_EQ(readDword(key, u"v"), 1u);
+    pal::RegCloseKey(key);
+  }
+  // The installation's keys are not the user's to delete.
+  writeInstall(R"({"keys": {"Software\\Trevan": {"Level": 3}}})");
+  EXPECT_EQ(pal::RegDeleteTree(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan"), pal::ERROR_ACCESS_DENIED);
+}
+
 TEST_F(Registry, ChangesOnDiskAreSeenAndACorruptFileIsKept) {
   writeInstall(R"({"keys": {"K": {"V": 1}}})");
   pal::HKEY key = nullptr;

@@ -19,14 +19,25 @@
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/usage_tracking.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
+#include "ui/controls/appearance_dlg.h"
+#include "ui/controls/toolbar_appearance.h"
 #include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
+IMPLEMENT_DYNAMIC(CTrvxMenuBar, CMFCMenuBar)
+
+BEGIN_MESSAGE_MAP(CTrvxMenuBar, CMFCMenuBar)
+  ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
+
+void CTrvxMenuBar::OnSysColorChange() { RefreshBarOnSysColorChange(this, nullptr); }
 
 namespace {
 const UINT kPdfWriterDoneId = RegisterWindowMessage(kPdfWriterDoneMessage);
+const UINT kResetToolbarId = RegisterWindowMessage(kResetToolbarMessage);
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
@@ -41,6 +52,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDDEExecute)
   ON_REGISTERED_MESSAGE(kPdfWriterDoneId, &CMainFrame::OnPdfWriterDone)
   ON_REGISTERED_MESSAGE(AFX_WM_ON_GET_TAB_TOOLTIP, &CMainFrame::OnGetTabToolTip)
+  ON_REGISTERED_MESSAGE(kResetToolbarId, &CMainFrame::OnToolbarReset)
   ON_COMMAND(ID_HELP_INDEX, &CWnd::OnHelpIndex)
   // The bars' menu items: checked while the bar shows; a click shows or hides it.
   ON_UPDATE_COMMAND_UI_RANGE(25400, 25457, &CFrameWnd::OnUpdateControlBarMenu)
@@ -149,6 +161,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_MESSAGE(WM_USER + 101, &CMainFrame::OnAnsweredWithZero)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
   ON_COMMAND(kOpenNcFileCommand, &CMainFrame::OnOpenNcFile)
+  ON_COMMAND(kDeleteToolbarConfigurationCommand, &CMainFrame::OnDeleteToolbarConfiguration)
+  ON_COMMAND(kToolbarAppearanceCommand, &CMainFrame::OnToolbarAppearance)
   ON_UPDATE_COMMAND_UI(kStatusPaneId, &CMainFrame::OnUpdateStatusPane)
   ON_UPDATE_COMMAND_UI(kRepoUserPaneId, &CMainFrame::OnUpdateRepoUserPane)
 END_MESSAGE_MAP()
@@ -401,6 +415,11 @@ void CMainFrame::OnSysColorChange() {
   inSysColorChange_ = false;
 }
 
+LRESULT CMainFrame::OnToolbarReset(WPARAM wParam, LPARAM) {
+  if (CTrevalnixToolBar* bar = FindToolbar(static_cast<UINT>(wParam))) bar->RestoreDropDownButtons();
+  return 0;
+}
+
 LRESULT CMainFrame::OnPdfWriterDone(WPARAM, LPARAM) {
   pdfWriterPending_ = false;
   return 0;
@@ -502,6 +521,32 @@ BOOL CMainFrame::OnEraseMDIClientBackground(CDC* pDC) {
 }
 
 void CMainFrame::OnNewWindow() { (void)OnWindowNew(); }
+
+void CMainFrame::OnToolbarAppearance() {
+  ToolbarAppearanceSettings settings;
+  settings.Load();
+  CApplicationAppearanceDlg dialog(settings, this, toolbars_.get());
+  // Cancel takes back what a preview showed.
+  if (dialog.DoModal() == IDOK)
+    settings.Save();
+  else
+    settings.Load();
+  settings.Apply(false, toolbars_.get());
+  TrackEvent("Help", {{"ec_s@HelpType", "Toolbar Appearance"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(kToolbarAppearanceCommand))}});
+}
+
+void CMainFrame::OnDeleteToolbarConfiguration() {
+  constexpr UINT kDeleteQuestion = 18215;
+  if (AppMessageBox(LoadResourceString(kDeleteQuestion), MB_YESNO | MB_ICONQUESTION, this) != IDYES) return;
+  // The layouts of every kind and the main one go; the backups stay.
+  for (const char* layout :
+       {"Toolbars 3D", "Toolbars Ctl", "Toolbars Mfg", "Toolbars Design", "Toolbars Canvas", "Toolbars Main"})
+    (void)pal::RegDeleteTree(pal::HKEY_CURRENT_USER, layoutKeyPath(layout, false));
+  if (GetActiveCadView() == nullptr) RestoreMainToolbarLayout();
+  TrackEvent("Help", {{"ec_s@HelpType", "Delete Toolbar State"},
+                      {"ec_s@DiagType", FirstLine(LoadResourceString(kDeleteToolbarConfigurationCommand))}});
+}
 
 void CMainFrame::OnOpenNcFile() {
   if (NcFileOpener open = ncFileOpener()) open(GetActiveCadView());

@@ -129,6 +129,17 @@ inline constexpr UINT kToolbarsDialogCommand = 27712;
 inline constexpr UINT k3DToolbarsCommand = 26066;
 inline constexpr UINT kDesignToolbarsCommand = 26122;
 
+// Deletes the saved toolbar layouts of every view kind and the main one
+// (the backups stay), after the user agrees.
+inline constexpr UINT kDeleteToolbarConfigurationCommand = 27839;
+// The toolbar appearance dialog; OK keeps its choices in the profile, Cancel
+// takes back what its preview showed; either way they are applied.
+inline constexpr UINT kToolbarAppearanceCommand = 28395;
+
+// The registered message that asks for a toolbar (its id in wParam) to get
+// its drop-down buttons back after a reset.
+inline constexpr const char* kResetToolbarMessage = "AFX_WM_RESETTOOLBAR";
+
 // The registered message that ends a pending print to the PDF writer.
 inline constexpr const char* kPdfWriterDoneMessage = "PDFWriter Done";
 
@@ -140,6 +151,16 @@ void SetViewKindResolver(ViewKindResolver resolver);
 
 // The stage bars' buttons that this edition lacks (removed at creation).
 inline constexpr UINT kDesignTemplateId = 12678;
+
+// The frame's menu bar. On a system colour change the first bar of the frame
+// that finds its in-colour-change flag set (this bar or a drop-down toolbar)
+// refreshes the shared toolbar images once and clears the flag.
+class CTrvxMenuBar : public CMFCMenuBar {
+  DECLARE_DYNAMIC(CTrvxMenuBar)
+ protected:
+  void OnSysColorChange();
+  DECLARE_MESSAGE_MAP()
+};
 
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMainFrame {
   DECLARE_DYNAMIC(CMainFrame)
@@ -184,7 +205,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
 
   // The bars the frame makes: the menu bar, the dialog bar, and the docking
   // panes of the canvas parts and of the 3D scene list (hidden at first).
-  CMFCMenuBar& MenuBar() { return menuBar_; }
+  CTrvxMenuBar& MenuBar() { return menuBar_; }
   CTrvxDialogBar& DialogBar() { return dialogBar_; }
   CDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
   CDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
@@ -264,6 +285,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // the first of them refreshes the shared toolbar images.
   void OnSysColorChange();
   LRESULT OnPdfWriterDone(WPARAM, LPARAM);
+  LRESULT OnToolbarReset(WPARAM wParam, LPARAM);
   // The tool tip of an MDI tab: the display name of the tab's document.
   LRESULT OnGetTabToolTip(WPARAM, LPARAM lParam);
   // Command 27712: the toolbar dialog of the active view's kind.
@@ -272,6 +294,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // document.
   void OnNewWindow();
   void OnOpenNcFile();
+  void OnDeleteToolbarConfiguration();
+  void OnToolbarAppearance();
   // The status pane stays enabled, so that the texts of tools show in it.
   void OnUpdateStatusPane(CCmdUI* pCmdUI);
   // The repository user pane: empty, as this build has no connection to a
@@ -301,7 +325,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   bool createStageBars();
 
   bool showRevision_;
-  CMFCMenuBar menuBar_;
+  CTrvxMenuBar menuBar_;
   CMFCStatusBar statusBar_;
   CTrvxDialogBar dialogBar_;
   CDockablePane canvasControlBar_;

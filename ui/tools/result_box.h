@@ -206,7 +206,8 @@ class CResultDialogTable {
     slots_[slot] = dialog;
     if (slot == used_) ++used_;
   }
-  // Empties the dialog's slot; answers its index, -1 when it is not here.
+  // Empties the dialog's slot; answers its index, or the used count when
+  // it is not here (0 for an empty table).
   int Forget(const Dialog* dialog) {
     for (int i = 0; i < used_; ++i) {
       if (slots_[i] == dialog) {
@@ -214,7 +215,7 @@ class CResultDialogTable {
         return i;
       }
     }
-    return -1;
+    return used_;
   }
   int Used() const { return used_; }
   Dialog* At(int i) const { return i >= 0 && i < used_ ? slots_[i] : nullptr; }

@@ -962,7 +962,9 @@ void CQNView::scrollRequest(int bar, UINT code, UINT thumb) {
     CView::SetScrollPos(bar, next, TRUE);
     if (CTool* tool = GetCurrentTool(0)) {
       if (code == SB_THUMBTRACK) tool->ShowFeedback(1);
+      // The feedback goes before the picture moves and forgets where it was.
       tool->EraseFeedback();
+      tool->DetachView();
     }
     const float shift = static_cast<float>(next - old) * engine::kPlotUnitsPerPixel;
     if (bar == SB_HORZ) {

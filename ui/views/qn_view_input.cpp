@@ -10,6 +10,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/documents/qn_doc.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/zoom_wnd.h"
@@ -24,7 +25,10 @@ CCoord CQNView::PixelToDesign(const CCoord& pixel) { return DeviceToDesign(pixel
 CTool* CQNView::InputTool(int ensure) { return GetCurrentTool(ensure); }
 bool CQNView::InputActive() { return IsActive(); }
 int CQNView::InputFiltered() { return FilterInput(); }
-bool CQNView::InputPartsLayout() { return false; }  // no layouts of parts in this edition's views
+bool CQNView::InputPartsLayout() {
+  engine::EngineContext* workspace = GetWorkspace();
+  return workspace != nullptr && documents::IsPartsLayoutWorkspace(workspace);
+}
 int CQNView::InputToolId() { return GetCurrentToolId(); }
 // The button actions the application read from its "Mouse Setting" group at
 // start-up (0 while it has not read them); the built-in choices without an

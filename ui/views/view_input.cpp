@@ -223,8 +223,11 @@ constexpr int kWheelPercentId = 27877;
 
 }  // namespace
 
+// The parts-layout exception is asked only of input the filter refuses.
 bool ViewInputRouter::reachesTool() {
-  return InputReachesTool(host_.InputActive(), host_.InputFiltered(), host_.InputPartsLayout(), host_.InputToolId());
+  if (!host_.InputActive()) return false;
+  const int filtered = host_.InputFiltered();
+  return filtered == 0 || InputReachesTool(true, filtered, host_.InputPartsLayout(), host_.InputToolId());
 }
 
 CCoord ViewInputRouter::windowCentre() {

@@ -20,6 +20,8 @@
 #include "pal/resources/resource_chain.h"
 #include "engine/session/engine_globals.h"
 #include "ui/app/main_frame.h"
+#include "ui/controls/appearance_dlg.h"
+#include "ui/controls/toolbar_appearance.h"
 
 namespace {
 
@@ -228,6 +230,18 @@ TEST_F(MainFrameTest, TheFrameHasTheProductTitleAndTheThreeStatusPanes) {
   EXPECT_EQ(frame->StatusBar().GetItemID(2), 26126u);
   EXPECT_EQ(frame->GetMessageBar(), &frame->StatusBar());
   EXPECT_EQ(frame->GetActiveCadView(), nullptr);
+}
+
+TEST_F(MainFrameTest, AFrameThatShowsTheRevisionTitlesItselfWithTheVersionAndBuild) {
+  for (const auto& [id, text] : {std::pair<UINT, std::string>{22907, "12.5"}, {19453, ""}, {2532, "Build"}, {22888, "345"}})
+    pal::resourceTable().strings[id] = pal::res::resourceChain().program.strings[id] = text;
+  auto* revised = new CMainFrame(true);
+  ASSERT_TRUE(revised->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  EXPECT_TRUE(revised->ShowsRevision());
+  EXPECT_EQ(revised->GetWindowText(), "Ovra Trevalnix 12.5 Build 345");
+  EXPECT_EQ(revised->GetTitle(), "Ovra Trevalnix 12.5 Build 345");
+  revised->DestroyWindow();
+  EXPECT_EQ(frame->GetTitle(), "Ovra Trevalnix");
 }
 
 TEST_F(MainFrameTest, StatusTextOnAnotherPaneResizesTheSecondPane) {
@@ -782,6 +796,91 @@ TEST_F(MainFrameTest, AStageLayoutIsSavedAndRestoredAndFallsBackToTheKindsDefaul
   EXPECT_FALSE(frame->IsToolbarVisible(kCanvasStageBarId));
 }
 
+TEST_F(MainFrameTest, AResetToolbarGetsItsDropDownButtonsBack) {
+  pal::resourceTable().toolbars[14021] = {57601, 57603};
+  CTrevalnixToolBar* bar = frame->FindToolbar(25401);
+  ASSERT_NE(bar, nullptr);
+  bar->AddDropDown(frame->Toolbars()->CreateDropDownToolBar(14021), 2410);
+  const int index = bar->CommandToIndex(2410);
+  ASSERT_GE(index, 0);
+  ASSERT_NE(bar->GetButton(index), nullptr);
+  // A reset leaves the plain button; the registered message puts the
+  // drop-down back, and an unknown toolbar id changes nothing.
+  ASSERT_TRUE(bar->ReplaceButton(2410, std::make_unique<CMFCToolBarButton>()));
+  const UINT reset = RegisterWindowMessage("AFX_WM_RESETTOOLBAR");
+  EXPECT_EQ(frame->SendMessage(reset, 12345, 0), 0);
+  EXPECT_EQ(frame->SendMessage(reset, 25401, 0), 0);
+  EXPECT_NE(dynamic_cast<CMFCDropDownToolbarButton*>(bar->GetButton(index)), nullptr);
+}
+
+TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
+  app->SetRegistryKey("Trevan");
+  ToolbarLookState() = ToolbarLook{};
+  pal_test::ModalScript script;
+  // A preview shows large images with labels; Cancel takes them back.
+  script.expectDialog(CApplicationAppearanceDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& appearance = dynamic_cast<CApplicationAppearanceDlg&>(dialog);
+    EXPECT_EQ(appearance.m_size, 0) << "normal size to begin with";
+    EXPECT_EQ(appearance.m_labels, 0);
+    EXPECT_EQ(appearance.m_displayZoom, 1) << "the display zoom is honoured by default";
+    for (UINT id : {2432u, 2457u, 1004u}) appearance.SendMessage(WM_COMMAND, id, 0);
+    EXPECT_TRUE(ToolbarLookState().largeIcons);
+    EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.66);
+    EXPECT_EQ(ToolbarLookState().toolLabels, 1);
+    return IDCANCEL;
+  });
+  EXPECT_TRUE(frame->OnCmdMsg(kToolbarAppearanceCommand, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(ToolbarLookState().largeIcons);
+  EXPECT_EQ(ToolbarLookState().toolLabels, 0);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "LargeToolbars", -1)), -1) << "nothing stored";
+
+  // OK stores the three choices and applies them.
+  script.expectDialog(CApplicationAppearanceDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    for (UINT id : {2433u, 2457u, 2458u, static_cast<UINT>(IDOK)}) dialog.SendMessage(WM_COMMAND, id, 0);
+    return -1;  // never used: OK ended the dialog
+  });
+  EXPECT_TRUE(frame->OnCmdMsg(kToolbarAppearanceCommand, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "LargeToolbars", -1)), 3);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "ToolbarToolLabels", -1)), 1);
+  EXPECT_EQ(static_cast<int>(app->GetProfileInt("AppApearance", "HonorWindowsDisplayZoom", -1)), 0);
+  EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 2.0);
+  EXPECT_EQ(ToolbarLookState().toolLabels, 1);
+  ToolbarLookState() = ToolbarLook{};
+}
+
+TEST_F(MainFrameTest, DeletingTheToolbarConfigurationAsksAndKeepsTheBackups) {
+  pal::resourceTable().strings[18215] = pal::res::resourceChain().program.strings[18215] =
+      "Delete the toolbar configuration?";
+  // The plain design layout hides the design stage bar; the backup shows it.
+  frame->ShowToolbar(kDesignStageBarId, 0);
+  frame->SaveStageToolbarLayout("Toolbars Design", false);
+  frame->ShowToolbar(kDesignStageBarId, 1);
+  frame->SaveStageToolbarLayout("Toolbars Design", true);
+  const auto designBarAfterRestore = [&](bool backup) {
+    frame->ShowToolbar(kDesignStageBarId, backup ? 0 : 1);
+    frame->RestoreStageToolbarLayout("Toolbars Design", DOCKIND_DESIGN, backup);
+    return frame->IsToolbarVisible(kDesignStageBarId);
+  };
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("Delete the toolbar configuration?", IDNO);
+    EXPECT_TRUE(frame->OnCmdMsg(kDeleteToolbarConfigurationCommand, CN_COMMAND, nullptr, nullptr));
+  }
+  EXPECT_FALSE(designBarAfterRestore(false)) << "No keeps the saved layout";
+  {
+    pal_test::ModalScript script;
+    script.expectMessageBox("Delete the toolbar configuration?", IDYES);
+    EXPECT_TRUE(frame->OnCmdMsg(kDeleteToolbarConfigurationCommand, CN_COMMAND, nullptr, nullptr));
+  }
+  // Without a view the main layout is back at once: no toolbar shows.
+  EXPECT_FALSE(frame->IsToolbarVisible(kDesignStageBarId));
+  // The plain layout is gone (the kind's defaults show its stage bar); the
+  // backup still restores.
+  EXPECT_TRUE(designBarAfterRestore(false));
+  EXPECT_TRUE(designBarAfterRestore(true));
+}
+
 }  // namespace
 
 namespace {
@@ -819,28 +918,27 @@ TEST_F(MainFrameTest, TheTraceItemNamesTheEnginesTraceState) {
 }
 
 
-// A child window that notes whether the frame's colour-change flag was set
-// when the change reached it.
-class ColourWatcher : public CWnd {
+// A frame that counts the refreshes of its shared toolbar images.
+class CountingFrame : public CMainFrame {
  public:
-  explicit ColourWatcher(CMainFrame* frame) : frame_(frame) {}
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_SYSCOLORCHANGE) flags.push_back(frame_->SysColorChangeFlag());
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<bool> flags;
-
- private:
-  CMainFrame* frame_;
+  void RefreshSharedToolbarImages() override { ++refreshes; }
+  int refreshes = 0;
 };
 
-TEST_F(MainFrameTest, AColourChangeReachesTheBarsWhileTheFramesFlagIsSet) {
-  ColourWatcher watcher(frame);
-  ASSERT_TRUE(watcher.Create(nullptr, "watcher", WS_CHILD, CRect(0, 0, 10, 10), frame, 78));
-  (void)frame->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
-  EXPECT_EQ(watcher.flags, std::vector<bool>{true});
-  EXPECT_FALSE(frame->SysColorChangeFlag());
-  watcher.DestroyWindow();
+TEST_F(MainFrameTest, AColourChangeRefreshesTheSharedToolbarImagesOnceThroughTheFirstBar) {
+  auto* counting = new CountingFrame;
+  ASSERT_TRUE(counting->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  app->m_pMainWnd = counting;
+  for (int change = 1; change <= 2; ++change) {
+    (void)counting->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(counting->refreshes, change) << "once per change";
+    EXPECT_FALSE(counting->SysColorChangeFlag());
+  }
+  // The menu bar alone, outside the frame's change, leaves them.
+  (void)counting->MenuBar().SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(counting->refreshes, 2);
+  app->m_pMainWnd = frame;
+  counting->DestroyWindow();
 }
 
 TEST_F(MainFrameTest, ThePdfWriterMessageTheHelpIndexAndTheNewWindowItemAreTheFramesOwn) {

@@ -228,6 +228,13 @@ TEST_F(ResultDialogTables, AClosedDialogFreesItsSlotAndAFullTableOpensNothing) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(dialogs.MeasureDialogs().At(41), again);
 
+  // Forgetting answers the slot, or the count for a dialog the table does
+  // not hold (0 while it is empty).
+  EXPECT_EQ(dialogs.ForgetMeasureDialog(opened[7]), 7);
+  EXPECT_EQ(dialogs.ForgetMeasureDialog(opened[7]), 100);
+  EXPECT_EQ(dialogs.ForgetAttribsDialog(nullptr), 0);
+  opened[7]->SendMessage(WM_CLOSE);
+
   // The other kind has its own table.
   ASSERT_NE(dialogs.OpenAttribsDialog(ItemAttributeTexts{"Cut", "2", "0", {}, {}, {}}, 0, POINT{}, nullptr), nullptr);
   EXPECT_EQ(dialogs.AttribsDialogs().Used(), 1);

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "defaults/defaults_services.h"
 #include "engine/base/colour_model.h"
@@ -559,6 +561,26 @@ TEST_F(ViewTest, ASecondWindowStartsWithTheFirstWindowsZoomAndDisplay) {
   EXPECT_NE(other->InputArea()->m11, zoomedScale);
 }
 
+TEST_F(ViewTest, ActivatingAnActiveViewOrDeactivatingAnInactiveOneChangesNothing) {
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsActive());
+  // A real change of activation clears the tools' status text; a repeated
+  // one stops before that.
+  frame->SetStatusText("kept", 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "kept");
+  EXPECT_TRUE(view->IsActive());
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "");
+  EXPECT_FALSE(view->IsActive());
+  frame->SetStatusText("kept", 1);
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "kept");
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_TRUE(view->IsActive());
+}
+
 TEST_F(ViewTest, TheEmbeddedDesignsFolderIsSearchedOnlyWhileTheViewIsActive) {
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
@@ -822,6 +844,33 @@ TEST(ViewItemTexts, CloseAndSaveAsReadAsManufacturingAsksInModeFour) {
   EXPECT_EQ(views::SaveAsItemTextId(1), 23339);
 }
 
+TEST_F(ViewTest, TheCloseSaveAndSaveAsItemsFollowTheWorkspaceMode) {
+  for (const auto& [id, text] : {std::pair<UINT, std::string>{23252, "Return to manufacturing\nback"},
+                                 {20261, "Close"}, {23253, "Save design"}, {23339, "Save as"}})
+    setString(id, text);
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    int mode;
+    UINT id;
+    const char* text;  // null: the text stays
+    bool enabled;
+  };
+  const Case cases[] = {{4, 57602, "Return to manufacturing", true}, {4, 57603, nullptr, false},
+                        {4, 57604, "Save design", true},             {0, 57602, "Close", true},
+                        {0, 57603, nullptr, true},                   {1, 57604, "Save as", true}};
+  for (const Case& c : cases) {
+    view->GetWorkspace()->mode = c.mode;
+    CCmdUI ui;
+    ui.m_nID = c.id;
+    EXPECT_TRUE(ui.DoUpdate(view, FALSE)) << c.id << " in mode " << c.mode;
+    EXPECT_EQ(ui.textSet, c.text != nullptr) << c.id << " in mode " << c.mode;
+    if (c.text != nullptr) EXPECT_EQ(ui.text, c.text) << c.id << " in mode " << c.mode;
+    EXPECT_EQ(ui.enabled, c.enabled) << c.id << " in mode " << c.mode;
+  }
+  view->GetWorkspace()->mode = 0;
+}
+
 TEST_F(CountingViewTest, RedrawAllViewsInvalidatesEveryOpenViewWithErasing) {
   auto* view = dynamic_cast<CountingView*>(openDesign(rectangleDesign()));
   ASSERT_NE(view, nullptr);
@@ -928,6 +977,124 @@ TEST_F(ToolViewTest, TheCursorIsTheToolsUnlessTheLayerRefusesInput) {
   EXPECT_EQ(tool.erased, 1);
   // Outside the client area the framework's default stands.
   EXPECT_EQ(view->OnSetCursor(view, 2, WM_MOUSEMOVE), FALSE);
+  view->UseTool(nullptr);
+}
+
+// A tool that notes the input and feedback calls it gets, in order.
+class NotingTool : public COneShotTool {
+ public:
+  explicit NotingTool(int id) : COneShotTool(id) {}
+  void Execute() override {}
+  void OnLButtonDown(CCadView*, UINT, CPoint) override { calls.emplace_back("down"); }
+  void OnKeyDown(CCadView*, UINT key, UINT, UINT) override { calls.push_back("key " + std::to_string(key)); }
+  void ShowFeedback(int flag) override { calls.push_back("show " + std::to_string(flag)); }
+  void EraseFeedback() override { calls.emplace_back("erase"); }
+  void DetachView() override { calls.emplace_back("reset"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ToolViewTest, KeysReachTheToolOnlyInTheActiveView) {
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsActive());
+  NotingTool tool(25500);
+  view->UseTool(&tool);
+  (void)view->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(tool.calls, (std::vector<std::string>{"key 65"}));
+  // An inactive view swallows the keys.
+  view->OnActivateView(FALSE, nullptr, view);
+  (void)view->SendMessage(WM_KEYDOWN, 'B', 0);
+  EXPECT_EQ(tool.calls, (std::vector<std::string>{"key 65"}));
+  view->OnActivateView(TRUE, view, nullptr);
+  view->UseTool(nullptr);
+}
+
+// The rectangle as a layout of two parts ("STDR.NPARTS" 2).
+std::vector<std::uint8_t> rectangleLayout() {
+  testkit::DesignWriter d("BOX");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  return testkit::writeDesignWorkspace(
+      d, {testkit::variablesSection({testkit::numberVariable("GRAIN", 1), testkit::numberVariable("SIDE", 1),
+                                     testkit::groupVariable("STDR.", {testkit::numberVariable("NPARTS", 2)})})});
+}
+
+TEST_F(ToolViewTest, OnALockedLayerOnlyThePartsLayoutsToolGetsTheButtonAndOnlyInALayout) {
+  struct Case {
+    int toolId;
+    bool layout;
+    bool reaches;
+  };
+  const Case cases[] = {{25932, false, false}, {25500, true, false}, {25932, true, true}};
+  for (const Case& c : cases) {
+    auto* view = dynamic_cast<ToolView*>(openDesign(c.layout ? rectangleLayout() : rectangleDesign(),
+                                                   c.layout ? "LAYOUT.XRQ" : "BOX.XRQ"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsActive());
+    engine::EngineContext* workspace = view->GetWorkspace();
+    ASSERT_EQ(documents::IsPartsLayoutWorkspace(workspace), c.layout);
+    workspace->overlayLocks.fill(0);
+    workspace->overlayLocks[2] = 1;
+    ASSERT_TRUE(engine::engineSetNumberVariable(workspace, "CUROL", 2.0f));
+    NotingTool tool(c.toolId);
+    view->UseTool(&tool);
+    (void)view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(tool.calls.size(), c.reaches ? 1u : 0u) << c.toolId << (c.layout ? " in a layout" : "");
+    view->UseTool(nullptr);
+    view->GetDocument()->OnCloseDocument();
+    pal_test::pump();
+  }
+}
+
+TEST_F(ToolViewTest, ToolCommandItemsAreCheckedForTheCurrentToolAndFollowTheirRules) {
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  IdTool tool(25500);
+  view->UseTool(&tool);
+  struct Case {
+    UINT id;
+    int check;
+    bool enabled;
+  };
+  // The current tool is checked; the recording commands are never enabled;
+  // the single-item commands need one item in the selection.
+  const Case cases[] = {{25500, 1, true}, {25501, 0, true}, {25799, 0, false}, {25917, 0, false},
+                        {25613, 0, false}, {25521, 0, true}, {28170, 0, true}};
+  for (const Case& c : cases) {
+    CCmdUI ui;
+    ui.m_nID = c.id;
+    ui.check = 7;
+    EXPECT_TRUE(ui.DoUpdate(view, FALSE)) << c.id;
+    EXPECT_EQ(ui.check, c.check) << c.id;
+    EXPECT_EQ(ui.enabled, c.enabled) << c.id;
+  }
+  // While updates are suppressed (an animation plays) the items stay as they are.
+  view->SetUpdatesSuppressed(1);
+  CCmdUI ui;
+  ui.m_nID = 25799;
+  ui.check = 7;
+  EXPECT_TRUE(ui.DoUpdate(view, FALSE));
+  EXPECT_EQ(ui.check, 7);
+  EXPECT_TRUE(ui.enabled);
+  EXPECT_FALSE(ui.m_bEnableChanged);
+  view->SetUpdatesSuppressed(0);
+  view->UseTool(nullptr);
+}
+
+TEST_F(ToolViewTest, ScrollingTakesTheToolsFeedbackDownAndAThumbReleaseShowsItAgain) {
+  auto* view = dynamic_cast<ToolView*>(openDesign(rectangleDesign()));
+  ASSERT_NE(view, nullptr);
+  view->ScaleAboutCentre(2.0);
+  NotingTool tool(25500);
+  view->UseTool(&tool);
+  (void)view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(tool.calls, (std::vector<std::string>{"erase", "reset"}));
+  tool.calls.clear();
+  (void)view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+  EXPECT_EQ(tool.calls, (std::vector<std::string>{"show 1", "erase", "reset"}));
+  tool.calls.clear();
+  (void)view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  EXPECT_EQ(tool.calls, (std::vector<std::string>{"show 0"}));
   view->UseTool(nullptr);
 }
 
