@@ -44,10 +44,7 @@ namespace {
 constexpr int kLevelSlots = 54;
 constexpr int16_t kFirstSectionItemNumber = 100;
 
-bool has(const EngineGlobals& g, const char* spelling) {
-  const int option = optionKeywordNumber(spelling);
-  return option >= 0 && option != kNoOption && optionPresent(g, option);
-}
+bool has(const EngineGlobals& g, const char* spelling) { return optionGivenBySpelling(g, spelling); }
 
 enum class RunKind { Plain, Duplicate, Transform };
 

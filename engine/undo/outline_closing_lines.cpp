@@ -57,6 +57,18 @@ Item* treeItems(ItemTreeNode* tree) {
   return items;
 }
 
+// The gap lines that would close the loops of a tree's items; the tree is
+// released.
+Item* gapLinesOfTree(ItemTreeNode** tree, float gap) {
+  Item* list = treeItems(*tree);
+  releaseItemTree(tree);
+  LoopSearch search;
+  findLoops(4, gap, &list, &search);
+  freeLoopList(&search.loops);
+  freeItemList(&list);
+  return search.gapLines;
+}
+
 BoundingBox treeBox(ItemTreeNode* tree) {
   BoundingBox box;
   itemListBox(treeItems(tree), &box);
@@ -267,13 +279,7 @@ Item* partOutlineClosingLines(EngineContext* workspace, ItemTreeNode* section, i
   // 4. The gap lines of the items.
   Item* closing = nullptr;
   if (tree) {
-    Item* list = treeItems(tree);
-    releaseItemTree(&tree);
-    LoopSearch search;
-    findLoops(4, gap, &list, &search);
-    closing = search.gapLines;
-    freeLoopList(&search.loops);
-    freeItemList(&list);
+    closing = gapLinesOfTree(&tree, gap);
   }
   // 5. Or those of the workspace's outline items.
   if (retryWholeWorkspace || !closing) {
@@ -282,13 +288,7 @@ Item* partOutlineClosingLines(EngineContext* workspace, ItemTreeNode* section, i
       ItemTreeNode* outline = collectOutlineItems(workspace, false, restrictToActivePart, std::max(n, 0));
       if (outline) {
         checkTreeItself(outline);
-        Item* list = treeItems(outline);
-        releaseItemTree(&outline);
-        LoopSearch search;
-        findLoops(4, gap, &list, &search);
-        closing = search.gapLines;
-        freeLoopList(&search.loops);
-        freeItemList(&list);
+        closing = gapLinesOfTree(&outline, gap);
       }
     }
   }
