@@ -121,7 +121,7 @@ struct PartHighlightLoop {
 };
 
 // A highlighted redraw: the display state the view is plotted with while the
-// set is held (engine/frontend/device_entries).
+// set is held (frontend/device_entries).
 struct ViewHighlightSet {
   DisplaySettings display;
 };
@@ -190,7 +190,7 @@ struct EngineView {
   // chosen for the next text, whether labels are being drawn, the text pen.
   SurfaceTextView surfaceText;
   ViewPlotState plotState;  // the position marker and what the view plotted
-  // The snap search's state (engine/frontend/snap_entries): the snap-flag
+  // The snap search's state (frontend/snap_entries): the snap-flag
   // word (alignment bits 0x100 and 0x1, locks 0x200 and 0x400), the
   // temporary construction lines of the last snap and the points that
   // automatic extension tracks.
@@ -202,7 +202,7 @@ struct EngineView {
   uint8_t detailedDrawing = 0;
   // The items picked for extension (engineRecordPickedItem), oldest first.
   std::vector<PickedItemRecord> extendedItems;
-  // Device plots (engine/frontend/device_entries): the drawing mode, 2 while
+  // Device plots (frontend/device_entries): the drawing mode, 2 while
   // a device plot draws unless the caller keeps the view's own; the highlight
   // set, whose saved display state a highlighted redraw plots with; and the
   // overlay item list, drawn under the design, with its filter. The three

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "pal/native_path.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/win_files.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 

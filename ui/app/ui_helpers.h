@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
-#include "engine/frontend/layer_table_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
 

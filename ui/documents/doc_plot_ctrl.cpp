@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/doc_plot_entries.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/doc_plot_entries.h"
+#include "frontend/document_entries.h"
 #include "defaults/startup_plotting_style.h"
 #include "pal/gdi/gdi_objects.h"
 #include "pal/qt_wnd/paint_dc.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/frontend/load_entry.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/load_entry.h"
+#include "frontend/document_entries.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"
 #include "platform/strings.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 
 namespace shell {
 

@@ -8,7 +8,7 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"

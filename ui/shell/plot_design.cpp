@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/plot_entry.h"
+#include "frontend/plot_entry.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_gdi/text_session.h"
 #include "platform/strings.h"

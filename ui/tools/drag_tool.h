@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/snap_entries.h"
+#include "frontend/snap_entries.h"
 #include "ui/app/coord_values.h"
 #include "ui/viewcore/tool.h"
 

@@ -6,8 +6,8 @@
 
 #include "defaults/defaults_services.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/measure_entries.h"
-#include "engine/frontend/snap_entries.h"
+#include "frontend/measure_entries.h"
+#include "frontend/snap_entries.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"

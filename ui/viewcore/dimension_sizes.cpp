@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/plot/printer_driver.h"
 #include "engine/walks/style_sets.h"
 #include "pal/printing.h"

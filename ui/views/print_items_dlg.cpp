@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "engine/frontend/item_type_entries.h"
-#include "engine/frontend/layer_dialog_entries.h"
-#include "engine/frontend/layer_entries.h"
+#include "frontend/item_type_entries.h"
+#include "frontend/layer_dialog_entries.h"
+#include "frontend/layer_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/documents/qn_doc.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/frontend/layer_table_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "engine/layers/layer_table.h"
 #include "pal/qt_wnd/afx.h"
 

@@ -1,6 +1,6 @@
 #include "ui/views/print_paper_page.h"
 
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/walks/style_sets.h"
 #include "pal/resources/resource_chain.h"
 #include "ui/app/ui_helpers.h"

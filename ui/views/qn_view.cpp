@@ -5,15 +5,15 @@
 
 #include <utility>
 
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/base/engine_lock.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/device_entries.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/view_copy_entries.h"
-#include "engine/frontend/view_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/device_entries.h"
+#include "frontend/display_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/view_copy_entries.h"
+#include "frontend/view_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
 #include "ui/app/main_frame.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/display_entries.h"
+#include "frontend/document_entries.h"
 #include "platform/cloud_docs.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"

@@ -1,9 +1,9 @@
 #include "ui/views/side_grain.h"
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/canvas_entries.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/canvas_entries.h"
+#include "frontend/document_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/qn_view.h"

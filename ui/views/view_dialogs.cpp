@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "defaults/startup_app_groups.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/view_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/view_entries.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/des_view.h"

@@ -10,7 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/interpreter/menu_forms.h"
 #include "engine/scan/view_marks.h"
 #include "engine/session/pull_down_menus.h"

@@ -12,7 +12,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/file_layer.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"

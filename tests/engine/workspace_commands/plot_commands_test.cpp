@@ -19,7 +19,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/images/image_codecs.h"
 #include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"

@@ -14,7 +14,7 @@
 #include "defaults/dialog_position_groups.h"
 #include "defaults/startup_app_groups.h"
 #include "engine/diemaking/builtin_names.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "engine/images/raster_image.h"
 #include "engine/session/display_settings.h"
 #include "pal/qt_test/app_fixture.h"

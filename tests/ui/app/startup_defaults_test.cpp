@@ -9,8 +9,8 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/property_groups.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/walks/style_sets.h"
 #include "pal/qt_test/app_fixture.h"

@@ -9,9 +9,9 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/hint_entries.h"
-#include "engine/frontend/plot_entry.h"
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/hint_entries.h"
+#include "frontend/plot_entry.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/walks/style_sets.h"
 #include "engine/geometry/line_items.h"
 #include "engine/plot/plot_drivers.h"

@@ -10,7 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "engine/layers/layer_table.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_test/app_fixture.h"
