@@ -20,7 +20,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/walks/design_outline.h"
 #include "engine/walks/layout_placements.h"
 #include "engine/session/engine_globals.h"

@@ -18,7 +18,7 @@
 #include "engine/plotting/item_output.h"
 #include "engine/plotting/styled_items.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"

@@ -20,7 +20,7 @@
 #include "engine/scan/item_refs.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"

@@ -9,7 +9,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/layers/layout_parts.h"
-#include "engine/sections/list_matching.h"
+#include "engine/kernel/list_matching.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"

@@ -24,7 +24,7 @@
 #include "engine/plotting/item_output.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"

@@ -23,7 +23,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/sections/hatching.h"
+#include "engine/kernel/hatching.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"

@@ -31,7 +31,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/sections/text_outlines.h"
+#include "engine/kernel/text_outlines.h"
 #include "engine/sections/transform_items.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"

@@ -22,7 +22,7 @@
 #include "engine/plotting/raster_plot.h"
 #include "engine/context/cursor.h"
 #include "engine/sections/colour_sections.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 

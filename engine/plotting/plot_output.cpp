@@ -17,8 +17,8 @@
 #include "engine/plotting/screen_output.h"
 #include "engine/plotting/segment_buffer.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/fill_clip.h"
-#include "engine/sections/text_outlines.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/text_outlines.h"
 #include "engine/walks/style_sets.h"
 #include "platform/status_codes.h"
 

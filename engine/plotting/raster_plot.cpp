@@ -10,7 +10,7 @@
 #include "engine/images/raster_image.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plotting/plot_output.h"
 #include "engine/scan/view_marks.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 

@@ -20,7 +20,7 @@
 #include "engine/scan/tool_path_stages.h"
 #include "engine/scan/tool_path_stages_internal.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {

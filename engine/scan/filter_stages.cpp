@@ -23,7 +23,7 @@
 #include "engine/scan/resequence_stage.h"
 #include "engine/scan/tack_stage.h"
 #include "engine/scan/tool_path_stages.h"
-#include "engine/sections/unequal_scale.h"
+#include "engine/kernel/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
 

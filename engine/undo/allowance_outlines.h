@@ -10,7 +10,7 @@
 // Engine thread only.
 #include "engine/base/bounding_box.h"
 #include "engine/base/item_filter.h"
-#include "engine/sections/loops.h"
+#include "engine/kernel/loops.h"
 
 namespace engine {
 

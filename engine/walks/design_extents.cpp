@@ -7,7 +7,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/layers/parts_table.h"
-#include "engine/sections/loops.h"
+#include "engine/kernel/loops.h"
 #include "engine/walks/design_outline.h"
 #include "engine/walks/layout_placements.h"
 #include "platform/status_codes.h"

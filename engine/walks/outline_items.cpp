@@ -10,7 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/parts_table.h"
-#include "engine/sections/loop_storage.h"
+#include "engine/kernel/loop_storage.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"

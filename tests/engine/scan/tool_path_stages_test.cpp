@@ -21,7 +21,7 @@
 #include "engine/scan/tack_spreading.h"
 #include "engine/scan/filter_stages.h"
 #include "engine/scan/tack_stage.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"

@@ -18,7 +18,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"

@@ -17,7 +17,7 @@
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/loops.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"

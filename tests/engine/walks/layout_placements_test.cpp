@@ -10,7 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/design_extents.h"
 #include "engine/walks/design_outline.h"
