@@ -6,7 +6,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/builtin_names.h"
+#include "engine/session/builtin_names.h"
 #include "engine/images/raster_image.h"
 #include "engine/session/display_settings.h"
 #include "engine/variables/variable_access.h"

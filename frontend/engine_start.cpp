@@ -9,7 +9,7 @@
 #include "engine/commands/dimension_options.h"
 #include "engine/commands/option_groups.h"
 #include "engine/commands/parsed_command.h"
-#include "engine/diemaking/builtin_names.h"
+#include "engine/session/builtin_names.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"

@@ -9,7 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/transform.h"
-#include "engine/scan/filter_stages.h"
+#include "engine/scan_stages/filter_stages.h"
 #include "engine/scan/item_scan.h"
 #include "engine/session/engine_globals.h"
 #include "engine/sections/section_tree.h"

@@ -25,7 +25,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
-#include "engine/walks/counter_channels.h"
+#include "engine/diemaking/counter_channels.h"
 #include "engine/walks/design_outline.h"
 #include "engine/walks/style_sets.h"
 

@@ -10,7 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/plotting/device_pens.h"
-#include "engine/design_plot/tool_widths.h"
+#include "engine/diemaking/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/plot/plot_context.h"

@@ -9,7 +9,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
-#include "engine/design_plot/rubber_numbering.h"
+#include "engine/diemaking/rubber_numbering.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"

@@ -25,7 +25,7 @@
 #include "engine/item_commands/image_use_hold.h"
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
-#include "engine/scan/filter_stages.h"
+#include "engine/scan_stages/filter_stages.h"
 #include "engine/scan/item_scan.h"
 #include "engine/scan/placed_elements.h"
 #include "engine/scan/scan_filter_nodes.h"

@@ -11,7 +11,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/report_commands/target_section.h"
-#include "engine/scan/filter_stages.h"
+#include "engine/scan_stages/filter_stages.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/pending_variables.h"
 #include "engine/variables/variable_access.h"

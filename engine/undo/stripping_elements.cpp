@@ -12,7 +12,7 @@
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/drawing/tool_sorting.h"
-#include "engine/scan/resequence_stage.h"
+#include "engine/diemaking/resequence_stage.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/loop_queries.h"

@@ -14,7 +14,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
-#include "engine/workspace/stripping_conversion.h"
+#include "engine/diemaking/stripping_conversion.h"
 
 namespace engine {
 

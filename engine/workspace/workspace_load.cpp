@@ -22,7 +22,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
-#include "engine/workspace/stripping_conversion.h"
+#include "engine/diemaking/stripping_conversion.h"
 #include "platform/file_unit.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"

@@ -12,7 +12,7 @@
 #include "engine/filters/item_attributes.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/report_commands/target_section.h"
-#include "engine/scan/filter_stages.h"
+#include "engine/scan_stages/filter_stages.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/scan_filter_nodes.h"
 #include "engine/sections/boxes.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/diemaking/builtin_names.h"
+#include "engine/session/builtin_names.h"
 #include "frontend/app_entries.h"
 #include "engine/images/raster_image.h"
 #include "engine/session/display_settings.h"

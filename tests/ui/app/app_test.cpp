@@ -13,7 +13,7 @@
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
 #include "defaults/startup_app_groups.h"
-#include "engine/diemaking/builtin_names.h"
+#include "engine/session/builtin_names.h"
 #include "frontend/app_entries.h"
 #include "engine/images/raster_image.h"
 #include "engine/session/display_settings.h"
