@@ -9,7 +9,7 @@
 #include "engine/commands/part_stamps.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/commands/layout_checks.h"
+#include "engine/layouts/layout_checks.h"
 #include "frontend/canvas_entries.h"
 #include "frontend/command_runner.h"
 #include "frontend/entry_forms.h"

@@ -106,7 +106,7 @@ int32_t engineShowAllLayouts(EngineContext* workspace, EngineView* view);
 // After the grain of the design or of a part changed: every part of the
 // container's list has its placements checked and marked again, so that a
 // placement turned against the grain is marked while the grain highlight is
-// on (engine/commands/layout_checks); the number of parts listed.
+// on (engine/layouts/layout_checks); the number of parts listed.
 int32_t engineUpdatePartsGrain(EngineContext* workspace, EngineView* view);
 // Recomputes the cached boxes when the container lists parts; their number.
 int32_t engineFitCanvasView(EngineContext* workspace, EngineView* view);

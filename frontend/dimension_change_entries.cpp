@@ -12,7 +12,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/walks/design_extents.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/layer_filters.h"
 

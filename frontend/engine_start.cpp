@@ -37,7 +37,7 @@
 #include "engine/walks/item_walk.h"
 #include "engine/walks/style_sets.h"
 #include "engine/undo/undo_records.h"
-#include "engine/undo/overlap_check.h"
+#include "engine/design_geometry/overlap_check.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_defaults.h"

@@ -221,7 +221,7 @@ struct EngineContext {
   // When geometry was last directed into the workspace's design (seconds).
   int64_t modificationTime = 0;
   // The design's outlines with their board allowances (cacheAllowanceOutlines
-  // in engine/undo/allowance_outlines); offset lines are typed by the loop
+  // in engine/design_geometry/allowance_outlines); offset lines are typed by the loop
   // they lie on. Empty until a build fills it.
   std::vector<StoredLoop> loops;
   // The loops of outline pieces and dangling bend chains of the same build;

@@ -26,7 +26,7 @@
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
 #include "engine/diemaking/counter_channels.h"
-#include "engine/walks/design_outline.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/walks/style_sets.h"
 
 namespace engine {

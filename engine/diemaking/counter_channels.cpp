@@ -10,7 +10,7 @@
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
-#include "engine/walks/design_outline.h"
+#include "engine/design_geometry/design_outline.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/undo/section_item_split.h"
+#include "engine/design_geometry/section_item_split.h"
 
 namespace engine {
 namespace {

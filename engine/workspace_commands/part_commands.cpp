@@ -11,7 +11,7 @@
 #include "engine/commands/command_filter.h"
 #include "engine/commands/parsed_command.h"
 #include "engine/commands/placement.h"
-#include "engine/commands/sheet_edges.h"
+#include "engine/layouts/sheet_edges.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/transform.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/layout_checks.h"
+#include "engine/layouts/layout_checks.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/font_table.h"
 #include "frontend/app_entries.h"
