@@ -6,7 +6,7 @@
 #include "defaults/startup_app_groups.h"
 #include "defaults/property_groups.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
 
 namespace defaults {

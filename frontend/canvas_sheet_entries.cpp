@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/param_report.h"
-#include "engine/commands/part_stamps.h"
+#include "engine/command_params/param_report.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layouts/layout_checks.h"

@@ -1,7 +1,7 @@
 #include "frontend/command_runner.h"
 
 #include "engine/base/engine_lock.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

@@ -5,7 +5,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
-#include "engine/commands/part_stamps.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"

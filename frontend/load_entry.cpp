@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/engine_lock.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "frontend/command_runner.h"

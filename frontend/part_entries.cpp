@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/evaluation.h"
 #include "frontend/app_entries.h"

@@ -4,7 +4,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_option_text.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "engine/base/engine_lock.h"
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"

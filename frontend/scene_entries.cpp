@@ -11,7 +11,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/scene_entry_support.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"

@@ -5,7 +5,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

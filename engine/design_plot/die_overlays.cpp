@@ -16,8 +16,8 @@
 #include "engine/layers/part_items.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/screen_plot.h"
-#include "engine/plotting/item_output.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/item_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
@@ -27,7 +27,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/diemaking/counter_channels.h"
 #include "engine/design_geometry/design_outline.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

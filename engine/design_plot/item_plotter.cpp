@@ -26,12 +26,12 @@
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/tool_passes.h"
+#include "engine/plot_output/tool_passes.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/walks/item_walk.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

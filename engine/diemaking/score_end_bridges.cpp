@@ -18,7 +18,7 @@
 #include "engine/diemaking/score_end_runs.h"
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/diemaking/tool_path_stages_internal.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/sections/boxes.h"

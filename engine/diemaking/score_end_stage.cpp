@@ -19,7 +19,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/diemaking/score_end_runs.h"
 #include "engine/diemaking/tool_path_stages.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/builtins/builtin_evaluator.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/placement.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace_globals.h"

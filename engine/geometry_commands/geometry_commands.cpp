@@ -1,6 +1,6 @@
 #include "engine/geometry_commands/geometry_commands.h"
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/dimension_defaults.h"

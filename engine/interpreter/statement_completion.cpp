@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/param_report.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/param_report.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/files/icode_container.h"

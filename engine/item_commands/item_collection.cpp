@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/part_stamps.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/type_params.h"
+#include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"

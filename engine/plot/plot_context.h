@@ -48,7 +48,7 @@ struct PlotContext {
   std::array<char, 260> name{};
   PlotSettings settings;
   ScreenPlotRef surface;
-  // Output state of the plot-context operations (engine/plotting).
+  // Output state of the plot-context operations (engine/plot_output).
   uint8_t eraseMode = 0;           // draw in the background
   uint8_t windowWalk = 1;          // clip output to clipBox on driver devices
   uint8_t softwareLineStyles = 0;  // dash digits drawn as segments (SOFTSTYLE)

@@ -30,7 +30,7 @@ struct ExitMessage {
 };
 
 struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
-  // The parameters of the command being run (engine/commands/parsed_command.h).
+  // The parameters of the command being run (engine/command_params/parsed_command.h).
   ParsedCommand parsed;
   ExitMessage exitMessage;
   // The output line every text for the user goes through.

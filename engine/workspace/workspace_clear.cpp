@@ -9,7 +9,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/scan/loop_table.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"

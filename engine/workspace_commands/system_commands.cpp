@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/base/file_text_guard.h"
-#include "engine/commands/file_channels.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"

@@ -23,7 +23,7 @@
 #include "frontend/draw_3d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"

@@ -18,7 +18,7 @@
 #include "frontend/display_caps.h"
 #include "frontend/engine_start.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/variables/builtin_variables.h"
 #include "pal/error_log.h"
 #include "pal/file_api.h"

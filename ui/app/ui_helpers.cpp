@@ -12,7 +12,7 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/user_defaults_catalogue.h"
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/command_runner.h"

@@ -10,7 +10,7 @@
 
 #include "frontend/plot_option_entries.h"
 #include "engine/plot/printer_driver.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "pal/printing.h"
 #include "pal/win_error.h"
 #include "pal/qt_print/paper_forms.h"

@@ -1,7 +1,7 @@
 #include "ui/views/print_paper_page.h"
 
 #include "frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "pal/resources/resource_chain.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/qn_view.h"

@@ -11,7 +11,7 @@
 #include "frontend/item_type_entries.h"
 #include "frontend/layer_table_entries.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/viewcore/variable_warnings.h"

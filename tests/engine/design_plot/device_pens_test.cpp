@@ -1,11 +1,11 @@
 // Device pens replace the style's pen only on a driver that is not the
 // printer driver, and only when the style has one.
-#include "engine/plotting/device_pens.h"
+#include "engine/plot_output/device_pens.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/plot/plot_globals.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 namespace {

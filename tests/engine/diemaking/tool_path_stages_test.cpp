@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/process_filter_list.h"
+#include "engine/command_params/process_filter_list.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

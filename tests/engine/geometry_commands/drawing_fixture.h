@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/context/view.h"

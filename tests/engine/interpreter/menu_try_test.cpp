@@ -12,7 +12,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/command_runner.h"
 #include "engine/interpreter/menu_forms.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/session/pull_down_menus.h"
 #include "engine/sections/section_cursor.h"
 #include "tests/engine/sections/tree_fixture.h"

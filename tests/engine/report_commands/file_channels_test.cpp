@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "engine/variables/variable_access.h"
 #include "report_fixture.h"
 #include "platform/status_codes.h"

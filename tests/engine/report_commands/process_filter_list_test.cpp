@@ -1,13 +1,13 @@
 // The stage list that PIPe, PROcess and STRetch build, and LENgth with it.
-#include "engine/commands/process_filter_list.h"
+#include "engine/command_params/process_filter_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "report_fixture.h"
 
 namespace engine {

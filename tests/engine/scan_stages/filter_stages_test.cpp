@@ -10,7 +10,7 @@
 
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
-#include "engine/commands/process_filter_list.h"
+#include "engine/command_params/process_filter_list.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/process_filter_list.h"
+#include "engine/command_params/process_filter_list.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/scan_stages/filter_stages.h"

@@ -22,7 +22,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
 #include "engine/variables/variable_access.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/workspace/workspace_clear.h"
 
 namespace engine {

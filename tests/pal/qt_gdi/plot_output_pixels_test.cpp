@@ -17,9 +17,9 @@
 #include "engine/images/raster_image.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/plotting/raster_plot.h"
-#include "engine/plotting/screen_output.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/raster_plot.h"
+#include "engine/plot_output/screen_output.h"
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "frontend/hint_entries.h"
 #include "frontend/plot_entry.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/geometry/line_items.h"
 #include "engine/plot/plot_drivers.h"
 #include "engine/session/engine_globals.h"
