@@ -2,12 +2,9 @@
 
 #include "pal/qt_wnd/framework_strings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "defaults/defaults_services.h"
@@ -464,27 +461,24 @@ bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExis
     return false;
   }
   if (native[0] != '/') {
-    char* cwd = getcwd(nullptr, 0);
-    if (cwd == nullptr) {
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    if (error) {
       refuse(status::UIFACC);
       return false;
     }
-    native = std::string(cwd) + "/" + native;
-    free(cwd);
+    native = cwd.string() + "/" + native;
   }
   name = native;
   if (!deleteExisting) return true;
-  struct stat st {};
-  if (lstat(native.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;  // nothing there to delete
+  std::error_code error;
+  const std::filesystem::file_status existing = std::filesystem::symlink_status(native, error);
+  if (error == std::errc::no_such_file_or_directory) return true;  // nothing there to delete
+  if (error || existing.type() != std::filesystem::file_type::regular) {
     refuse(status::UIFACC);
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    refuse(status::UIFACC);
-    return false;
-  }
-  if (unlink(native.c_str()) != 0) {
+  if (!std::filesystem::remove(native, error) || error) {
     refuse(status::UIFACC);
     return false;
   }

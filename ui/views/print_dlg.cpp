@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "frontend/plot_option_entries.h"
 #include "engine/plot/printer_driver.h"
 #include "engine/plot_output/style_sets.h"
+#include "pal/file_api.h"
 #include "pal/printing.h"
 #include "pal/win_error.h"
 #include "pal/qt_print/paper_forms.h"
@@ -47,7 +47,7 @@ std::string workingPdfPath() {
   static std::atomic<int> counter{0};
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  return (folder / ("zoreza-print-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".pdf"))
+  return (folder / ("zoreza-print-" + std::to_string(pal::GetCurrentProcessId()) + "-" + std::to_string(++counter) + ".pdf"))
       .string();
 }
 
