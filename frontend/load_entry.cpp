@@ -18,8 +18,8 @@ namespace {
 
 // The codes the user interface gets back by name, to say why a file was refused.
 bool namedLoadFailure(const StatusBuffer& code) {
-  const std::string text(code.data(), code.size());
-  return text == "NICODW" || text == "UWSPCE" || text == "CICODE";
+  const std::string_view text(code.data(), code.size());
+  return text == status::NICODW.view() || text == status::UWSPCE.view() || text == status::CICODE.view();
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ int engineLoadWorkspaceFile(int loadMode, std::string_view fileName, std::string
   takeEngineErrorCode();
   setCurrentContext(nullptr, nullptr);
   const StatusBuffer& code = engineLastErrorCode();
-  if (code[0] == 'W' || std::string(code.data(), code.size()) == "ZZSTOP") clearEngineLastError();
+  if (code[0] == 'W' || std::string_view(code.data(), code.size()) == status::ZZSTOP.view()) clearEngineLastError();
   if (namedLoadFailure(code)) std::copy(code.begin(), code.end(), out.errorCode.begin());
   return engineLastErrorCode()[0] == ' ' ? 1 : 0;
 }

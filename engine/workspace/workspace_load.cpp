@@ -359,7 +359,7 @@ void importForeign3D(EngineContext*, int) { engineStatus().statusCode.set(status
 
 void mapOpenFailure() {
   platform::StatusWord& code = engineStatus().statusCode;
-  if (code == status::UIFWSP || code == "FTYPE2") {
+  if (code == status::UIFWSP || code == status::FTYPE2) {
     code.set(status::AWSPCE);
     return;
   }
@@ -444,7 +444,7 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
       (void)refreshFStripTool(workspace);
       (void)refreshMStripTool(workspace);
     }
-  } else if (st.statusCode == "FTYPEC") {
+  } else if (st.statusCode == status::FTYPEC) {
     importForeignDrawing(workspace);
   } else {
     mapOpenFailure();

@@ -28,6 +28,7 @@
 #include "platform/strings.h"
 #include "pal/file_api.h"
 #include "pal/native_path.h"
+#include "platform/status_codes.h"
 #include "platform/win_files.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -292,7 +293,7 @@ void CQNDoc::showLoadNotice(int answer, const std::string& notice) {
 // nothing more); any other status goes to the framework's report.
 void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t savedVersion) {
   lastLoadStatus_ = status;
-  if (status == "NICODW") {
+  if (status == ::status::NICODW.view()) {
     if (savedVersion < 1) {
       report(loadString(23662) + ":" + loadString(23673), 1);
     } else {
@@ -305,11 +306,11 @@ void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t sa
     }
     AfxThrowUserException();
   }
-  if (status == "CICODE") {
+  if (status == ::status::CICODE.view()) {
     report(loadString(23673), 0);
     AfxThrowUserException();
   }
-  if (status == "UWSPCE") {
+  if (status == ::status::UWSPCE.view()) {
     report(loadString(18533), 0);
     AfxThrowUserException();
   }
