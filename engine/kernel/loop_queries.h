@@ -71,8 +71,13 @@ void appendToChainMarked(Item* item, Chain* chain);
 // anything else as a Bezier searched with step x).
 bool pointWithinItem(const Item& p, const Item& q, float x);
 
-// A chain of pieces of the region operations.
+// A chain of pieces of the region operations; it owns its items and cannot
+// be copied or moved.
 struct PieceChain {
+  PieceChain() = default;
+  PieceChain(const PieceChain&) = delete;
+  PieceChain& operator=(const PieceChain&) = delete;
+
   Item* items = nullptr;  // owned
   Point2D start;
   Point2D end;

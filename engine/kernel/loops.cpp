@@ -562,6 +562,21 @@ void dropThinLoops(Loop** head, float factor) {
   }
 }
 
+namespace {
+
+// A split's new loop takes the data of the loop it came from (leading
+// pointer, name, kind, rank, order, mark); its items and link are its own.
+void copyLoopData(const Loop& from, Loop& to) {
+  to.source = from.source;
+  to.name = from.name;
+  to.kind = from.kind;
+  to.rank = from.rank;
+  to.order = from.order;
+  to.mark = from.mark;
+}
+
+}  // namespace
+
 int16_t splitAndRejoinLoops(Loop** head) {
   // Splitting: a run ends where it returns to its start or where the next
   // item does not start at its end.
@@ -575,7 +590,7 @@ int16_t splitAndRejoinLoops(Loop** head) {
       const bool gap = !pointsCoincide(endOf(*item), startOf(*item->next));
       if (closed || gap) {
         Loop* rest = newLoop();
-        *rest = *loop;
+        copyLoopData(*loop, *rest);
         rest->items = item->next;
         item->next = nullptr;
         rest->next = loop->next;

@@ -48,7 +48,13 @@ float pathTangentAngle(const Item& item, float t);
 
 // ---------------------------------------------------------------- chains
 
+// Chains and loops own their item lists: neither can be copied or moved (a
+// copy would free the items twice). They are made by newChain and newLoop.
 struct Chain {
+  Chain() = default;
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+
   Item* items = nullptr;  // owned while the chain is alive
   BoundingBox box;
   Transform2D placement;  // zero on creation
@@ -120,6 +126,10 @@ constexpr int16_t kLoopOpen = 3;   // not a closed loop
 constexpr int16_t kLoopTopRank = 1000;
 
 struct Loop {
+  Loop() = default;
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
+
   // Loop data: a leading pointer and a ten-character name, copied when a loop
   // is split.
   void* source = nullptr;

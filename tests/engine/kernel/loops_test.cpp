@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -450,10 +451,31 @@ TEST(LoopListTest, MergeFollowingLoopsJoinsLowerRanks) {
   freeLoopList(&list);
 }
 
+// Loops own their items: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<Loop> && !std::is_copy_assignable_v<Loop>);
+static_assert(!std::is_copy_constructible_v<Chain> && !std::is_copy_assignable_v<Chain>);
+
 TEST(LoopListTest, SplitAndRejoin) {
-  // Two touching closed runs in one loop become two loops.
+  // Two touching closed runs in one loop become two loops; the new one
+  // carries the loop's data.
   Loop* list = loopOf(join({square(0, 0, 1), square(0, 0, 2)}));
+  int marker = 0;
+  list->source = &marker;
+  list->name = {'F', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  list->kind = kLoopOuter;
+  list->rank = 1000;
+  list->order = 7;
+  list->mark = 3;
   EXPECT_EQ(splitAndRejoinLoops(&list), 2);
+  const Loop* split = list->next;
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->source, &marker);
+  EXPECT_EQ(split->name, list->name);
+  EXPECT_EQ(split->kind, kLoopOuter);
+  EXPECT_EQ(split->rank, 1000);
+  EXPECT_EQ(split->order, 7);
+  EXPECT_EQ(split->mark, 3);
+  EXPECT_EQ(split->tree, nullptr);
   freeLoopList(&list);
   // Two open pieces p->q and q->p become one closed loop.
   list = loopOf(polyline({{0, 0}, {4, 0}, {4, 4}}, false));
