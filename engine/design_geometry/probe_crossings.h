@@ -33,8 +33,13 @@ struct ProbeIntersection {
 // The items near the last probe: copies of the follower's section's lines
 // and arcs longer than 0.005 and construction items (numbered 0), and the
 // arc pieces of its Beziers (numbered by their curve, 1, 2, ... in walk
-// order), inside the cache window.
+// order), inside the cache window. The cache owns its copies: it cannot be
+// copied or moved.
 struct PathCandidateCache {
+  PathCandidateCache() = default;
+  PathCandidateCache(const PathCandidateCache&) = delete;
+  PathCandidateCache& operator=(const PathCandidateCache&) = delete;
+
   Item* items = nullptr;
   BoundingBox window;  // empty: nothing cached
   SectionCursor cursor;
