@@ -13,8 +13,8 @@ SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-includes")
 
 def load_checker():
     loader = importlib.machinery.SourceFileLoader("check_includes", SCRIPT)
-    spec = importlib.util.spec_from_loader("check_includes", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("check_includes", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 
