@@ -48,7 +48,11 @@ EGLint attributeOf(EGLDisplay display, EGLConfig config, EGLint attribute) {
 }
 
 // A configuration OpenGL can draw into a pbuffer of, with 8 bits of red,
-// green and blue and no or 8 bits of alpha; false for any other.
+// green and blue, no or 8 bits of alpha and no sample buffers; false for any
+// other. Multisampled surfaces are left out: the software driver keeps the
+// sample buffers of each one that was drawn into after it is destroyed
+// (about a megabyte a surface, and a window makes a new surface at every
+// resize).
 bool readConfig(EGLDisplay display, EGLConfig config, PixelFormat* out) {
   if ((attributeOf(display, config, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) == 0) return false;
   if ((attributeOf(display, config, EGL_SURFACE_TYPE) & EGL_PBUFFER_BIT) == 0) return false;
@@ -62,7 +66,8 @@ bool readConfig(EGLDisplay display, EGLConfig config, PixelFormat* out) {
   out->stencil = attributeOf(display, config, EGL_STENCIL_SIZE);
   out->sampleBuffers = attributeOf(display, config, EGL_SAMPLE_BUFFERS);
   out->samples = attributeOf(display, config, EGL_SAMPLES);
-  return out->red == 8 && out->green == 8 && out->blue == 8 && (out->alpha == 0 || out->alpha == 8);
+  return out->red == 8 && out->green == 8 && out->blue == 8 && (out->alpha == 0 || out->alpha == 8) &&
+         out->sampleBuffers == 0;
 }
 
 auto orderKey(const PixelFormat& f) { return std::make_tuple(f.samples, f.alpha, f.depth, f.stencil); }
@@ -86,7 +91,6 @@ std::vector<PixelFormat> makeFormats(EGLDisplay display) {
     formats.push_back(format);
   }
   for (PixelFormat format : usable) {
-    if (format.samples != 0) continue;
     format.flags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL;
     format.pbuffer = false;
     formats.push_back(format);

@@ -20,10 +20,11 @@
 //
 // Pixel formats are numbered from 1: first the window formats (double
 // buffered, also usable for pbuffers), then the bitmap formats (single
-// buffered, with GDI support), each list by rising sample count, alpha,
-// depth and stencil bits, from the driver's configurations with 8 bits of
-// red, green and blue. The driver renders all of them itself, so every one
-// counts as fully accelerated.
+// buffered, with GDI support), each list by rising alpha, depth and stencil
+// bits, from the driver's configurations with 8 bits of red, green and blue
+// and no sample buffers (the software driver leaks those of multisampled
+// surfaces). The driver renders all of them itself, so every one counts as
+// fully accelerated.
 //
 // Contexts share their objects at creation in EGL. wglShareLists therefore
 // makes the target context again, sharing with the source; like the window

@@ -98,27 +98,26 @@ TEST_F(Wgl, PixelFormatsSuitTheirDevice) {
 
 TEST_F(Wgl, ChoosingByAttributesTakesSizesAsMinimums) {
   const float noFloats[] = {0};
-  int formats[4] = {0, 0, 0, 0};
+  int formats[8] = {};
   UINT count = 0;
-  // The most samples any format has, found by asking for more and more.
-  int most = 0;
-  for (int samples = 1; samples <= 64; ++samples) {
-    const int wanted[] = {WGL_SAMPLE_BUFFERS_ARB, 1, WGL_SAMPLES_ARB, samples, 0};
-    ASSERT_TRUE(wglChoosePixelFormatARB(dc_, wanted, noFloats, 1, formats, &count));
-    if (count == 0) break;
-    most = samples;
-  }
-  ASSERT_GT(most, 1) << "the driver offers multisampled formats";
-  const int exact[] = {WGL_SAMPLES_ARB, most, 0};
-  ASSERT_TRUE(wglChoosePixelFormatARB(dc_, exact, nullptr, 4, formats, &count));
-  ASSERT_GE(count, 1u);
-  const int pbuffer[] = {WGL_DRAW_TO_PBUFFER_ARB, 1, WGL_COLOR_BITS_ARB, 32, 0};
-  ASSERT_TRUE(wglChoosePixelFormatARB(dc_, pbuffer, noFloats, 4, formats, &count));
+  const int deeper[] = {WGL_DRAW_TO_WINDOW_ARB, 1, WGL_DEPTH_BITS_ARB, 17, 0};
+  ASSERT_TRUE(wglChoosePixelFormatARB(dc_, deeper, noFloats, 8, formats, &count));
+  ASSERT_GE(count, 2u);
+  const PIXELFORMATDESCRIPTOR window = windowPixelFormatDescriptor();
+  EXPECT_EQ(formats[0], ChoosePixelFormat(dc_, &window)) << "the least depth above 17 is 24";
+  const int tooDeep[] = {WGL_DEPTH_BITS_ARB, 33, 0};
+  ASSERT_TRUE(wglChoosePixelFormatARB(dc_, tooDeep, noFloats, 8, formats, &count));
+  EXPECT_EQ(count, 0u);
+  const int colour[] = {WGL_DRAW_TO_PBUFFER_ARB, 1, WGL_COLOR_BITS_ARB, 32, 0};
+  ASSERT_TRUE(wglChoosePixelFormatARB(dc_, colour, nullptr, 8, formats, &count));
   EXPECT_EQ(count, 0u) << "colour bits count red, green and blue only";
+  const int single[] = {WGL_DOUBLE_BUFFER_ARB, 0, WGL_DRAW_TO_PBUFFER_ARB, 1, 0};
+  ASSERT_TRUE(wglChoosePixelFormatARB(dc_, single, nullptr, 8, formats, &count));
+  EXPECT_EQ(count, 0u) << "the single-buffered formats are the bitmaps'";
   const int unknown[] = {0x7777, 1, 0};
-  EXPECT_FALSE(wglChoosePixelFormatARB(dc_, unknown, noFloats, 4, formats, &count));
+  EXPECT_FALSE(wglChoosePixelFormatARB(dc_, unknown, noFloats, 8, formats, &count));
   const float someFloats[] = {1.0f, 0};
-  EXPECT_FALSE(wglChoosePixelFormatARB(dc_, pbuffer, someFloats, 4, formats, &count));
+  EXPECT_FALSE(wglChoosePixelFormatARB(dc_, colour, someFloats, 8, formats, &count));
 }
 
 TEST_F(Wgl, ContextsAreCurrentOnOneThreadAtATime) {
