@@ -222,16 +222,14 @@ int attributesMet(const PixelFormat& format, const int* pairs) {
 
 // --- presenting ---
 
-// Reads the current draw surface's picture as a 24-bit bottom-up DIB and
-// draws it on the device context at (0, 0). The calling thread's OpenGL
-// state is left as it was.
-bool presentFrame(Dc* target, LONG width, LONG height) {
-  if (target == nullptr) return true;
-  BITMAPINFO info;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biBitCount = 24;
-  std::vector<BYTE> bits(dibRowBytes(width, 24) * static_cast<size_t>(height));
+// The current draw surface's picture as a 24-bit bottom-up DIB; the
+// calling thread's OpenGL state is left as it was. False when it could not
+// be read.
+bool readFrame(LONG width, LONG height, BITMAPINFO* info, std::vector<BYTE>* bits) {
+  info->bmiHeader.biWidth = width;
+  info->bmiHeader.biHeight = height;
+  info->bmiHeader.biBitCount = 24;
+  bits->assign(dibRowBytes(width, 24) * static_cast<size_t>(height), 0);
   GLint readFramebuffer = 0;
   GLint packBuffer = 0;
   GLint readBuffer = GL_BACK;
@@ -248,16 +246,19 @@ bool presentFrame(Dc* target, LONG width, LONG height) {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-  glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, bits.data());
+  glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, bits->data());
   const bool read = glGetError() == GL_NO_ERROR;
   glPopClientAttrib();
   glReadBuffer(static_cast<GLenum>(readBuffer));
   if (packBuffers) glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
   if (framebuffers) glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
-  if (!read) return false;
-  const auto rows = static_cast<UINT>(height);
-  return target->SetDIBitsToDevice(0, 0, static_cast<DWORD>(width), rows, 0, 0, 0, rows, bits.data(), &info,
-                                   DIB_RGB_COLORS) > 0;
+  return read;
+}
+
+bool drawFrameOn(Dc* target, const BITMAPINFO& info, const std::vector<BYTE>& bits) {
+  const auto rows = static_cast<UINT>(info.bmiHeader.biHeight);
+  return target->SetDIBitsToDevice(0, 0, static_cast<DWORD>(info.bmiHeader.biWidth), rows, 0, 0, 0, rows,
+                                   bits.data(), &info, DIB_RGB_COLORS) > 0;
 }
 
 void dropGoneWindows() {
@@ -483,16 +484,16 @@ BOOL SwapBuffers(HDC handle) {
   if (dc == nullptr) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (currentContext == nullptr || currentContext->currentDc != dc) return fail(ERROR_INVALID_HANDLE, FALSE);
   glFinish();
-  Dc* target = dc->kind == DcKind::Bitmap ? dc->target : nullptr;
-  if (dc->kind == DcKind::Window && tables().host.presentationDc != nullptr) {
-    const HWND window = dc->window;
-    auto presentationDc = tables().host.presentationDc;
-    lock.unlock();  // the host may paint, and paint may come back here
-    target = presentationDc(window);
-    lock.lock();
-    if (findDc(handle) != dc) return fail(ERROR_INVALID_HANDLE, FALSE);
-  }
-  return presentFrame(target, dc->width, dc->height) ? TRUE : fail(ERROR_INVALID_FUNCTION, FALSE);
+  const bool shown = dc->kind == DcKind::Window || (dc->kind == DcKind::Bitmap && dc->target != nullptr);
+  if (!shown) return TRUE;
+  BITMAPINFO info;
+  std::vector<BYTE> bits;
+  if (!readFrame(dc->width, dc->height, &info, &bits)) return fail(ERROR_INVALID_FUNCTION, FALSE);
+  if (dc->kind == DcKind::Bitmap) return drawFrameOn(dc->target, info, bits) ? TRUE : fail(ERROR_INVALID_FUNCTION, FALSE);
+  const HWND window = dc->window;
+  auto present = tables().host.present;
+  lock.unlock();  // the host may paint, and a paint may draw here again
+  return present != nullptr && present(window, &info, bits.data()) ? TRUE : fail(ERROR_INVALID_HANDLE, FALSE);
 }
 
 // --- pbuffers ---

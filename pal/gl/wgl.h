@@ -120,13 +120,13 @@ inline constexpr int WGL_PBUFFER_HEIGHT_ARB = 0x2035;
 // --- the window host ---
 // What the window framework tells the OpenGL layer about its windows; it
 // installs itself when it starts. Without a host no window has an OpenGL
-// device context.
+// device context. Both calls may come from any thread that draws.
 struct GLWindowHost {
   // The client size of a window in pixels; false when the handle is no window.
   bool (*clientSize)(HWND window, LONG* width, LONG* height) = nullptr;
-  // The device context that shows the window's next picture; null when the
-  // handle is no window.
-  Dc* (*presentationDc)(HWND window) = nullptr;
+  // Shows a frame in the window: a 24-bit bottom-up DIB of the client size
+  // the frame was drawn at. False when the handle is no window.
+  bool (*present)(HWND window, const BITMAPINFO* info, const void* bits) = nullptr;
 };
 void setGLWindowHost(const GLWindowHost& host);
 

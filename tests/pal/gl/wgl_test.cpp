@@ -50,7 +50,12 @@ struct FakeWindows {
     *height = it->second.cy;
     return true;
   }
-  static Dc* presentationDc(HWND window) { return sizes.count(window) ? &screen : nullptr; }
+  static bool present(HWND window, const BITMAPINFO* info, const void* bits) {
+    if (!sizes.count(window)) return false;
+    const auto rows = static_cast<UINT>(info->bmiHeader.biHeight);
+    return screen.SetDIBitsToDevice(0, 0, static_cast<DWORD>(info->bmiHeader.biWidth), rows, 0, 0, 0, rows, bits,
+                                    info, DIB_RGB_COLORS) > 0;
+  }
 };
 
 HWND windowNumber(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
@@ -204,7 +209,7 @@ TEST_F(Wgl, AWindowShowsItsFrameAtItsClientSize) {
   const HWND window = windowNumber(0x1001);
   EXPECT_EQ(getGLWindowDC(window), nullptr) << "no host knows it yet";
   FakeWindows::sizes[window] = SIZE{3, 2};
-  setGLWindowHost(GLWindowHost{&FakeWindows::clientSize, &FakeWindows::presentationDc});
+  setGLWindowHost(GLWindowHost{&FakeWindows::clientSize, &FakeWindows::present});
   HDC wdc = getGLWindowDC(window);
   ASSERT_NE(wdc, nullptr);
   EXPECT_EQ(getGLWindowDC(window), wdc) << "the window keeps its device context";
