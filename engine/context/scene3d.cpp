@@ -16,6 +16,10 @@ SceneDesignServices& services() {
 
 void installSceneDesignServices(const SceneDesignServices& installed) { services() = installed; }
 
+void purgeSceneRecordLists() {
+  if (services().purgeRecordLists) services().purgeRecordLists();
+}
+
 void releaseDesignList(fold::SceneDesign** first) {
   if (!first || !*first) return;
   // Only the fold library makes designs, and it installs the release first.

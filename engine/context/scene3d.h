@@ -199,14 +199,18 @@ struct Scene3D {
 };
 
 // What a scene needs of the library that makes its designs: the release of a
-// design list held in a slot (the slot is cleared) and the step from a design
-// to the next. The fold library installs them before it hangs a design on a
-// scene; a scene that has no designs needs neither.
+// design list held in a slot (the slot is cleared), the step from a design
+// to the next, and the emptying of the free lists its records come from when
+// the engine stops. The fold library installs them before it hangs a design
+// on a scene; a scene that has no designs needs none of them.
 struct SceneDesignServices {
   void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
   fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
+  void (*purgeRecordLists)() = nullptr;
 };
 void installSceneDesignServices(const SceneDesignServices& services);
+// Empties the free lists of the scene's records (when they are installed).
+void purgeSceneRecordLists();
 // Releases the scene's designs; designs and currentDesign become null.
 void releaseSceneDesigns(Scene3D* scene);
 // Whether the design is one of the scene's (false for null).

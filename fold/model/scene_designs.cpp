@@ -2,12 +2,18 @@
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/record_lists.h"
 
 namespace fold {
 
 namespace {
 
 void releaseDesigns(SceneDesign** first) { freeDesignList(first, kFreeDesignsOnly); }
+
+void purgeRecordLists() {
+  purgeCurveRecords();
+  purgeFreeLists();
+}
 
 SceneDesign* nextDesign(const SceneDesign* design) { return design->nextDesign; }
 
@@ -17,6 +23,7 @@ void installSceneDesignServices() {
   engine::SceneDesignServices services;
   services.releaseDesigns = &releaseDesigns;
   services.nextDesign = &nextDesign;
+  services.purgeRecordLists = &purgeRecordLists;
   engine::installSceneDesignServices(services);
 }
 

@@ -18,8 +18,9 @@ struct EngineContext;
 
 namespace fold {
 
-// Gives the scene its release (freeDesignList, mode 0) and step. Called at
-// start-up; appendSceneDesign makes sure of it too.
+// Gives the scene its release (freeDesignList, mode 0), its step and the
+// purges of the free lists for the engine's stop. Called at start-up;
+// appendSceneDesign makes sure of it too.
 void installSceneDesignServices();
 
 // Appends the design at the end of the workspace's scene's design list;

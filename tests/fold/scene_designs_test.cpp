@@ -8,6 +8,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -54,6 +55,14 @@ TEST_F(SceneLists, TheSceneReleasesItsDesignsWhenFreedOrWhenItLetsThemGo) {
   add();
   engine::freeScene3D(&workspace->scene3d);
   EXPECT_EQ(faceFreeList().inUse(), faces);
+}
+
+TEST_F(SceneLists, TheEnginesStopEmptiesTheRecordListsThroughTheScene) {
+  add();
+  engine::releaseSceneDesigns(workspace->scene3d);
+  engine::purgeSceneRecordLists();
+  EXPECT_EQ(faceFreeList().size(), 0);
+  EXPECT_EQ(foldFreeList().size(), 0);
 }
 
 }  // namespace
