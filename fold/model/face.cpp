@@ -26,8 +26,9 @@ FreeList<FaceCurveData, &FaceCurveData::next>& curves() {
 void freeCurveRecord(FaceCurveData** slot) {
   FaceCurveData* curve = *slot;
   if (!curve) return;
-  const int count = curve->entryCount < 0 ? 0 : curve->entryCount > kMaxCurveEntries ? kMaxCurveEntries
-                                                                                       : curve->entryCount;
+  const int count = curve->entryCount < 0                  ? 0
+                    : curve->entryCount > kMaxCurveEntries ? kMaxCurveEntries
+                                                           : curve->entryCount;
   for (int i = 0; i < count; ++i) {
     CurveEntry& entry = curve->entries[size_t(i)];
     freeBuffer(&entry.ribs);
@@ -53,12 +54,20 @@ void freeImage(engine::ImageItem** slot) {
 
 }  // namespace
 
-const FreeList<Face, &Face::nextFace>& faceFreeList() { return faces(); }
-const FreeList<FaceCurveData, &FaceCurveData::next>& faceCurveFreeList() { return curves(); }
+const FreeList<Face, &Face::nextFace>& faceFreeList() {
+  return faces();
+}
+const FreeList<FaceCurveData, &FaceCurveData::next>& faceCurveFreeList() {
+  return curves();
+}
 
-Face* newFace() { return faces().take(); }
+Face* newFace() {
+  return faces().take();
+}
 
-FaceCurveData* newFaceCurve() { return curves().take(); }
+FaceCurveData* newFaceCurve() {
+  return curves().take();
+}
 
 void freeFace(Face** slot) {
   Face* face = *slot;

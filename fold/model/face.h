@@ -48,7 +48,7 @@ struct FaceTessellation;
 // One area of a curved face bounded by a bend end and, usually, a partner
 // bend end.
 struct CurveEntry {
-  engine::Item* outline = nullptr;             // owned unless held by outlineTree
+  engine::Item* outline = nullptr;              // owned unless held by outlineTree
   engine::ItemTreeNode* outlineTree = nullptr;  // owned: the section built from the outline
   engine::BoundingBox box{0.0f, 0.0f, 0.0f, 0.0f};
   BendEnd* endA = nullptr;
@@ -92,10 +92,10 @@ struct FaceCurveData {
   int32_t seamCount = 0;
   std::array<CurveSeam, kMaxCurveSeams> seams{};
   int32_t foldCount = 0;
-  Fold** folds = nullptr;                  // owned array of foldCount + 1
+  Fold** folds = nullptr;                 // owned array of foldCount + 1
   engine::Frame3D* foldFrames = nullptr;  // owned array of foldCount + 1
-  uint8_t singleEntry = 0;                 // the whole face is one entry
-  std::array<uint8_t, 3> mappingFlags{};   // read by the point mapping
+  uint8_t singleEntry = 0;                // the whole face is one entry
+  std::array<uint8_t, 3> mappingFlags{};  // read by the point mapping
   engine::Point3D referenceNormal;
   FaceCurveData* next = nullptr;  // the free-list link
 };
@@ -115,19 +115,19 @@ struct Face {
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
 
-  engine::ItemTreeNode* outlineSection = nullptr;  // "OUTSIDE" (100) under the face section; shared
-  engine::Item* outline = nullptr;                  // the bounding items; shared by the copies
-  engine::ItemTreeNode* printSection = nullptr;     // print side 0, clipped to the face; shared
+  engine::ItemTreeNode* outlineSection = nullptr;    // "OUTSIDE" (100) under the face section; shared
+  engine::Item* outline = nullptr;                   // the bounding items; shared by the copies
+  engine::ItemTreeNode* printSection = nullptr;      // print side 0, clipped to the face; shared
   engine::ItemTreeNode* backPrintSection = nullptr;  // print side 1
-  engine::ItemTreeNode* insideSection = nullptr;    // "INSIDE" (200) when present
-  engine::Item* insideItems = nullptr;              // freed with the design
-  engine::ItemTreeNode* faceSection = nullptr;      // "FACE%d", 10 x n, under the master's section; shared
-  engine::Item* innerItems = nullptr;               // owned
-  engine::Loop* holes = nullptr;                    // owned by the master's face; the copies refer to it
-  int16_t outlineState = 0;  // 2 once the outline splitter split it
-  int16_t placed = 0;        // 1 once placed across its folds
-  int16_t madeByFinder = 0;  // 1 made by the face finder, 0 restored
-  int16_t faceMark = 0;      // 1 interior face, 99 dropped as a duplicate
+  engine::ItemTreeNode* insideSection = nullptr;     // "INSIDE" (200) when present
+  engine::Item* insideItems = nullptr;               // freed with the design
+  engine::ItemTreeNode* faceSection = nullptr;       // "FACE%d", 10 x n, under the master's section; shared
+  engine::Item* innerItems = nullptr;                // owned
+  engine::Loop* holes = nullptr;                     // owned by the master's face; the copies refer to it
+  int16_t outlineState = 0;                          // 2 once the outline splitter split it
+  int16_t placed = 0;                                // 1 once placed across its folds
+  int16_t madeByFinder = 0;                          // 1 made by the face finder, 0 restored
+  int16_t faceMark = 0;                              // 1 interior face, 99 dropped as a duplicate
   int16_t splitFlag = 0;
   int16_t kind = 0;        // 0 plain; 1 to 4 set by the curved-face and bend code
   int16_t curveCount = 0;  // 0 flat, 1 or 2 with curve segments
@@ -139,8 +139,8 @@ struct Face {
   FaceDisplayNode* displayNode = nullptr;
   FaceDisplayNode* displayNodes = nullptr;  // built for this face, shared by the copies' faces
   FaceTessellation* tessellation = nullptr;
-  engine::ImageItem* printImage = nullptr;      // owned
-  engine::ImageItem* backPrintImage = nullptr;  // owned
+  engine::ImageItem* printImage = nullptr;       // owned
+  engine::ImageItem* backPrintImage = nullptr;   // owned
   engine::Frame3D frame = engine::kZeroFrame3D;  // placement in design coordinates; the maker sets identity
   Face* nextFace = nullptr;                      // the free-list link
 };

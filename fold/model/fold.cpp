@@ -26,12 +26,16 @@ void freeBendCurve(BendCurve** slot) {
 
 }  // namespace
 
-const FreeList<Fold, &Fold::nextFold>& foldFreeList() { return folds(); }
+const FreeList<Fold, &Fold::nextFold>& foldFreeList() {
+  return folds();
+}
 const FreeList<FoldSelectionEntry, &FoldSelectionEntry::nextGroup>& selectionEntryFreeList() {
   return selectionEntries();
 }
 
-Fold* newFold() { return folds().take(); }
+Fold* newFold() {
+  return folds().take();
+}
 
 void freeFold(Fold** slot) {
   Fold* fold = *slot;
@@ -60,7 +64,9 @@ void freeFoldList(Fold** slot) {
   }
 }
 
-FoldSelectionEntry* newSelectionEntry() { return selectionEntries().take(); }
+FoldSelectionEntry* newSelectionEntry() {
+  return selectionEntries().take();
+}
 
 void freeSelectionEntry(FoldSelectionEntry** slot) {
   selectionEntries().release(*slot);

@@ -58,8 +58,8 @@ struct Fold {
   Face* farFace = nullptr;
   Face* bendFace1 = nullptr;  // faces of a bend fold
   Face* bendFace2 = nullptr;
-  char* name = nullptr;       // owned: the label text, zero-terminated
-  int64_t link1 = 0;          // exchanged together when the fold is reversed
+  char* name = nullptr;  // owned: the label text, zero-terminated
+  int64_t link1 = 0;     // exchanged together when the fold is reversed
   int64_t link2 = 0;
   Face* face1 = nullptr;  // "FACE1" and "FACE2": the faces on either side
   Face* face2 = nullptr;
@@ -70,13 +70,13 @@ struct Fold {
   float layerDepth = 0.0f;   // in board thicknesses
   float offset = 0.0f;       // crease offset, mm; above 1e-5 in magnitude: an offset crease
   float offsetParam = 0.0f;
-  engine::Point2D start;      // mm in the flat design ("STX", "STY")
-  engine::Point2D end;        // ("ENX", "ENY")
-  engine::Point2D middle;     // half-way along the line items
-  engine::Point2D direction;  // unit, start to end
+  engine::Point2D start;                             // mm in the flat design ("STX", "STY")
+  engine::Point2D end;                               // ("ENX", "ENY")
+  engine::Point2D middle;                            // half-way along the line items
+  engine::Point2D direction;                         // unit, start to end
   engine::Frame3D axisFrame = engine::kZeroFrame3D;  // the fold axis in design coordinates
-  int16_t broken = 0;  // 1: "BROKEN", skipped by the fold walk and by picking
-  int16_t locked = 0;  // 1: kept out of the fold-stack walk
+  int16_t broken = 0;                                // 1: "BROKEN", skipped by the fold walk and by picking
+  int16_t locked = 0;                                // 1: kept out of the fold-stack walk
   // 5 made by the face finder, 2 restored as a bend, 6 and 9 hinges, 99
   // dropped as a duplicate; kinds 2, 5 and 9 ask for a re-solve.
   int16_t kind = 0;

@@ -13,9 +13,13 @@ FreeList<FoldGroup, &FoldGroup::next>& groups() {
 
 }  // namespace
 
-const FreeList<FoldGroup, &FoldGroup::next>& foldGroupFreeList() { return groups(); }
+const FreeList<FoldGroup, &FoldGroup::next>& foldGroupFreeList() {
+  return groups();
+}
 
-FoldGroup* newFoldGroup() { return groups().take(); }
+FoldGroup* newFoldGroup() {
+  return groups().take();
+}
 
 void freeFoldGroup(FoldGroup** slot) {
   groups().release(*slot);

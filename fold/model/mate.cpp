@@ -16,9 +16,13 @@ FreeList<Mate, &Mate::nextInDesign>& mates() {
 
 }  // namespace
 
-const FreeList<Mate, &Mate::nextInDesign>& mateFreeList() { return mates(); }
+const FreeList<Mate, &Mate::nextInDesign>& mateFreeList() {
+  return mates();
+}
 
-Mate* newMate() { return mates().take(); }
+Mate* newMate() {
+  return mates().take();
+}
 
 void freeMate(Mate** slot) {
   Mate* mate = *slot;

@@ -39,8 +39,8 @@ struct Mate {
   Mate(const Mate&) = delete;
   Mate& operator=(const Mate&) = delete;
 
-  int16_t kind = 0;        // 1 to 6 applied by the mate solver; above 3: three anchors
-  int16_t state = 0;       // 0 open; positive once made
+  int16_t kind = 0;   // 1 to 6 applied by the mate solver; above 3: three anchors
+  int16_t state = 0;  // 0 open; positive once made
   int16_t solverWord = 0;
   int16_t sideFlag = 0;
   int16_t variant = 0;     // sub-kind, kind 2 only
@@ -57,16 +57,16 @@ struct Mate {
   // 4 snaps and merged fold states); a made mate of priority 3 stays in its
   // design when its step is undone.
   int16_t priority = 0;
-  float* elementValues = nullptr;                       // owned array of elementCount
-  std::array<char, kMateNameLength + 1> name{};         // e.g. "Glue%d"; mates are matched by name
-  char* description = nullptr;                          // owned, from the mate item
+  float* elementValues = nullptr;                // owned array of elementCount
+  std::array<char, kMateNameLength + 1> name{};  // e.g. "Glue%d"; mates are matched by name
+  char* description = nullptr;                   // owned, from the mate item
   uint32_t itemKind = 0;
   float size = 0.0f;  // compared bit for bit when mates are matched
   int64_t itemRef = 0;
   Face* face = nullptr;  // the face it acts on
   SceneDesign* design = nullptr;
-  void* foldRef = nullptr;  // a fold or curve element it is tied to
-  Fold* boundFold = nullptr;  // driven when boundToFold is set
+  void* foldRef = nullptr;              // a fold or curve element it is tied to
+  Fold* boundFold = nullptr;            // driven when boundToFold is set
   engine::Item* items = nullptr;        // owned: the mating line or tab on its face
   engine::Item* targetItems = nullptr;  // owned: what it is aimed at
   engine::Point2D anchor;               // in the flat design
@@ -74,8 +74,8 @@ struct Mate {
   engine::Point2D anchor2;
   engine::Point2D anchor3;
   float angle = 0.0f;
-  engine::Item* labelItems = nullptr;  // owned: its label texts
-  std::array<engine::Point2D, 3> offset{};  // last applied by the mate solver
+  engine::Item* labelItems = nullptr;                // owned: its label texts
+  std::array<engine::Point2D, 3> offset{};           // last applied by the mate solver
   engine::Frame3D mateFrame = engine::kZeroFrame3D;  // on its face, scene coordinates
   Mate* partner = nullptr;
   SceneDesign* partnerDesign = nullptr;

@@ -20,7 +20,9 @@ bool recordsReallyFreed() {
 #endif
 }
 
-FreeListBase::FreeListBase(bool curveRecords) : curveRecords_(curveRecords), nextList_(gLists) { gLists = this; }
+FreeListBase::FreeListBase(bool curveRecords) : curveRecords_(curveRecords), nextList_(gLists) {
+  gLists = this;
+}
 
 void purgeCurveRecords() {
   for (FreeListBase* list = gLists; list; list = list->nextList_)

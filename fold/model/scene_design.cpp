@@ -29,10 +29,14 @@ void freeImage(engine::ImageItem** slot) {
 template <class Block>
 auto& entryAt(Block& block, int array, int index) {
   switch (array) {
-    case 0: return block.outside[size_t(index)];
-    case 1: return block.inside[size_t(index)];
-    case 2: return block.insidePairs[size_t(index)];
-    default: return block.edge;
+    case 0:
+      return block.outside[size_t(index)];
+    case 1:
+      return block.inside[size_t(index)];
+    case 2:
+      return block.insidePairs[size_t(index)];
+    default:
+      return block.edge;
   }
 }
 
@@ -157,9 +161,8 @@ void freeDesign3D(SceneDesign** slot) {
   *slot = nullptr;
 }
 
-void freeDesignList(SceneDesign** first, int mode) {
-  SceneDesign* design = *first;
-  *first = nullptr;
+void freeDesignList(SceneDesign* first, int mode) {
+  SceneDesign* design = first;
   // Every section to go is named before the first one goes.
   std::vector<SectionRecords> sections;
   for (const SceneDesign* d = design; d; d = d->nextDesign) sections.push_back(sectionsToRelease(d, mode));
@@ -200,7 +203,8 @@ void copyPrintImages(const SceneDesign* from, SceneDesign* to) {
 void freePrintImages(SceneDesign* design) {
   if (!design) return;
   PrintImageBlock& block = design->printImages;
-  forEachEntryInUse(block, [&](int array, int index) { engine::freeString(&entryAt(block, array, index).text); });
+  forEachEntryInUse(block,
+                    [&](int array, int index) { engine::freeString(&entryAt(block, array, index).text); });
 }
 
 void releaseFaceLoops(SceneDesign* design) {

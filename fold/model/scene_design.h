@@ -70,11 +70,11 @@ inline constexpr int kMaxInsideImages = 4;
 // use are owned: the outside entries below outsideImageCount, the inside
 // entries and inside pairs below insideImageCount, and the edge entry.
 struct PrintImageBlock {
-  float oimhValue = 0.0f;  // stored under "OIMH"
-  float iimhValue = 0.0f;  // "IIMH"
-  int16_t onpValue = 0;    // "ONP"
-  int16_t inpValue = 0;    // "INP"
-  int16_t enpValue = 0;    // "ENP"
+  float oimhValue = 0.0f;         // stored under "OIMH"
+  float iimhValue = 0.0f;         // "IIMH"
+  int16_t onpValue = 0;           // "ONP"
+  int16_t inpValue = 0;           // "INP"
+  int16_t enpValue = 0;           // "ENP"
   int16_t outsideImageCount = 0;  // at most 5
   int16_t insideImageCount = 0;   // at most 4
   int16_t hasEdgeImage = 0;
@@ -149,17 +149,17 @@ struct SceneDesign {
   engine::ImageItem* faceImage = nullptr;  // owned texture images
   engine::ImageItem* regImage = nullptr;
   std::array<int16_t, 2> textureState{};
-  Fold* folds = nullptr;      // owned, linked through nextFold
-  Face* faces = nullptr;      // owned, linked through nextFace
-  Fold* foldStack = nullptr;  // ref: the folds in fold-stack order
-  Fold* foldOrder = nullptr;  // ref: the folds in folding order, through nextInOrder
-  Fold* hingeFolds = nullptr;  // owned, linked through nextFold
-  Mate* mates = nullptr;       // owned, linked through nextInDesign
+  Fold* folds = nullptr;               // owned, linked through nextFold
+  Face* faces = nullptr;               // owned, linked through nextFace
+  Fold* foldStack = nullptr;           // ref: the folds in fold-stack order
+  Fold* foldOrder = nullptr;           // ref: the folds in folding order, through nextInOrder
+  Fold* hingeFolds = nullptr;          // owned, linked through nextFold
+  Mate* mates = nullptr;               // owned, linked through nextInDesign
   engine::Item* lockLines = nullptr;   // ref: lines of the source design kept with the fold state
   engine::Item* extraItems = nullptr;  // owned
   char* designText = nullptr;          // owned, zero-terminated
-  int16_t foldCount = 0;  // "NFOLDS"
-  int16_t faceCount = 0;  // "NFACES"
+  int16_t foldCount = 0;               // "NFOLDS"
+  int16_t faceCount = 0;               // "NFACES"
   uint8_t firstFaces = 0;
   uint8_t stackDone = 0;
   uint8_t facesPlaced = 0;
@@ -167,39 +167,39 @@ struct SceneDesign {
   int16_t outlineMode = 0;
   int16_t bendMode = 0;
   std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
-  float caliper = 0.0f;          // mm ("CAL")
-  float linerThickness = 0.0f;   // mm ("IL")
+  float caliper = 0.0f;                   // mm ("CAL")
+  float linerThickness = 0.0f;            // mm ("IL")
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
   uint32_t textureOption = 0;
-  std::string fluteName;          // "FLU$"
-  std::string boardDatabaseName;  // "BDD$"
-  std::string boardName;          // "BRD$"
-  std::string fileName;           // "FOLD.E%d$"
-  std::string workspaceName;      // empty for the scene's own workspace
+  std::string fluteName;                             // "FLU$"
+  std::string boardDatabaseName;                     // "BDD$"
+  std::string boardName;                             // "BRD$"
+  std::string fileName;                              // "FOLD.E%d$"
+  std::string workspaceName;                         // empty for the scene's own workspace
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
   uint8_t displayFlag = 0;
   int32_t designId = 0;
-  SceneDesign* masterDesign = nullptr;  // ref
-  SolidModel* solidModel = nullptr;     // ref
-  SolidModel* overrideModel = nullptr;  // ref: shown instead of solidModel
-  TextureSet* textures = nullptr;       // the renderer's, released with the display data
+  SceneDesign* masterDesign = nullptr;        // ref
+  SolidModel* solidModel = nullptr;           // ref
+  SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
+  TextureSet* textures = nullptr;             // the renderer's, released with the display data
   DesignDisplayNode* displayNode = nullptr;   // ref
   DesignDisplayNode* displayNodes = nullptr;  // ref
-  EdgeTableEntry* edgeTable = nullptr;  // built and released by the edge-table code
+  EdgeTableEntry* edgeTable = nullptr;        // built and released by the edge-table code
   int16_t edgeTableCount = 0;
   int16_t edgeTableSize = 0;
-  FoldGroup* foldGroups = nullptr;  // owned
-  void* outlineLinks = nullptr;     // owned general-allocator array
-  engine::Chain* outlineChains = nullptr;  // owned
-  Face* referenceFace = nullptr;  // ref
-  Face* curveFace = nullptr;      // ref
+  FoldGroup* foldGroups = nullptr;                 // owned
+  void* outlineLinks = nullptr;                    // owned general-allocator array
+  engine::Chain* outlineChains = nullptr;          // owned
+  Face* referenceFace = nullptr;                   // ref
+  Face* curveFace = nullptr;                       // ref
   ClosureData* closureData = nullptr;              // owned
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
-  engine::Frame3D frame;  // placement in the scene; identity
-  SceneDesign* hostDesign = nullptr;  // ref: the design a hardware design is fitted to
+  engine::Frame3D frame;                           // placement in the scene; identity
+  SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
   std::string attachName;
   SceneDesign* nextDesign = nullptr;
@@ -226,8 +226,8 @@ inline constexpr int kFreeFaceSections = 2;   // the faces' print, back-print an
 // go of them); its faces' inside items; its faces (in mode 2 after their
 // print, back-print and outline sections, which a copy leaves to its master);
 // in mode 1 its section; its fold groups, closure data, closure blocks, hinge
-// folds, mates and outline chains; last the design. The slot is cleared.
-void freeDesignList(SceneDesign** first, int mode);
+// folds, mates and outline chains; last the design.
+void freeDesignList(SceneDesign* first, int mode);
 // Frees the design's closure data with its buffer and clears the field;
 // nothing for a null design or one without closure data.
 void freeClosureData(SceneDesign* design);
@@ -249,7 +249,7 @@ bool isOwnMaster(const SceneDesign* design);
 // fault: the design (and those linked after it) with everything they hold
 // (freeDesignList, mode 0).
 struct DesignListDeleter {
-  void operator()(SceneDesign* first) const { freeDesignList(&first, kFreeDesignsOnly); }
+  void operator()(SceneDesign* first) const { freeDesignList(first, kFreeDesignsOnly); }
 };
 using DesignListPtr = std::unique_ptr<SceneDesign, DesignListDeleter>;
 

@@ -8,14 +8,19 @@ namespace fold {
 
 namespace {
 
-void releaseDesigns(SceneDesign** first) { freeDesignList(first, kFreeDesignsOnly); }
+void releaseDesigns(SceneDesign** first) {
+  freeDesignList(*first, kFreeDesignsOnly);
+  *first = nullptr;
+}
 
 void purgeRecordLists() {
   purgeCurveRecords();
   purgeFreeLists();
 }
 
-SceneDesign* nextDesign(const SceneDesign* design) { return design->nextDesign; }
+SceneDesign* nextDesign(const SceneDesign* design) {
+  return design->nextDesign;
+}
 
 }  // namespace
 

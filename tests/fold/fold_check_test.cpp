@@ -101,20 +101,26 @@ TEST(FoldChecks, TheFrontEndsGuardIsTheBoundaryAndNothingTakenIsLeftBehind) {
       DesignListPtr design(buildDesign(faultAt));
       return 1;
     };
-    EXPECT_EQ(engine::runGuardedEntry(record, engine::kGlueFacesEntry, build, [] { return 99; }), 99) << faultAt;
+    EXPECT_EQ(engine::runGuardedEntry(record, engine::kGlueFacesEntry, build, [] { return 99; }), 99)
+        << faultAt;
     EXPECT_EQ(record.exceptionCode, kFoldFaultCode);
     EXPECT_STREQ(record.entryName, "iGlueFaces");
     EXPECT_TRUE(InUse{} == before) << faultAt;
   }
   // A build that passes its checks hands the design over.
-  EXPECT_EQ(engine::runGuardedEntry(record, engine::kGlueFacesEntry, [] {
-              DesignListPtr design(buildDesign(-1));
-              return design->mates ? 1 : 0;
-            }, [] { return 99; }), 1);
+  EXPECT_EQ(engine::runGuardedEntry(
+                record, engine::kGlueFacesEntry,
+                [] {
+                  DesignListPtr design(buildDesign(-1));
+                  return design->mates ? 1 : 0;
+                },
+                [] { return 99; }),
+            1);
   EXPECT_TRUE(InUse{} == before);
 
   const std::string text = readAll(log);
-  EXPECT_NE(text.find("Debug Message: Trying to do a Mate\nException Code: E0000001\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Debug Message: Trying to do a Mate\nException Code: E0000001\n"), std::string::npos)
+      << text;
   ::unsetenv("VADADEDEZ");
   fs::remove_all(root);
 }

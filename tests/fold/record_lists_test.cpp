@@ -84,8 +84,8 @@ TEST(FreeLists, AfterThePurgesEveryListIsEmptyAndRecordsComeFromTheAllocator) {
   freeMate(&mate);
   freeSelectionEntry(&entry);
 
-  const FreeListBase* lists[] = {&faceFreeList(), &faceCurveFreeList(), &foldFreeList(),
-                                 &foldGroupFreeList(), &mateFreeList(), &selectionEntryFreeList()};
+  const FreeListBase* lists[] = {&faceFreeList(),      &faceCurveFreeList(), &foldFreeList(),
+                                 &foldGroupFreeList(), &mateFreeList(),      &selectionEntryFreeList()};
   purgeFreeLists();
   // The curve records have a purge of their own.
   if (!recordsReallyFreed()) EXPECT_GT(faceCurveFreeList().size(), 0);

@@ -33,9 +33,10 @@ TEST(SceneDesigns, ANewDesignHasItsInitialValues) {
   EXPECT_EQ(d.insideMaterial.baseColour, d.outsideMaterial.baseColour);
   EXPECT_EQ(d.insideMaterial.shadedColour, d.outsideMaterial.shadedColour);
   EXPECT_EQ(d.transparency, 0.0f);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(engine::frameValue(d.frame, i), i == 0 || i == 4 || i == 8 ? 1.0f : 0.0f);
-  for (const std::string* t : {&d.fluteName, &d.boardDatabaseName, &d.boardName, &d.fileName, &d.workspaceName,
-                               &d.attachName})
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(engine::frameValue(d.frame, i), i == 0 || i == 4 || i == 8 ? 1.0f : 0.0f);
+  for (const std::string* t :
+       {&d.fluteName, &d.boardDatabaseName, &d.boardName, &d.fileName, &d.workspaceName, &d.attachName})
     EXPECT_TRUE(t->empty());
   EXPECT_EQ(d.faces, nullptr);
   EXPECT_EQ(d.masterDesign, nullptr);
@@ -121,8 +122,7 @@ TEST(SceneDesigns, FreeingAListGivesUpEverythingTheDesignsOwn) {
   const int64_t mates = mateFreeList().inUse(), groups = foldGroupFreeList().inUse();
   SceneDesign* list = fullDesign();
   list->nextDesign = fullDesign();
-  freeDesignList(&list, kFreeDesignsOnly);
-  EXPECT_EQ(list, nullptr);
+  freeDesignList(list, kFreeDesignsOnly);
   EXPECT_EQ(faceFreeList().inUse(), faces);
   EXPECT_EQ(foldFreeList().inUse(), folds);
   EXPECT_EQ(mateFreeList().inUse(), mates);
@@ -138,16 +138,18 @@ TEST(SceneDesigns, ACopyLeavesTheMastersHoleLoopsIntact) {
   copy->masterDesign = master;
   testing::appendNewFace(&copy->faces)->holes = face->holes;
   EXPECT_FALSE(isOwnMaster(copy));
-  freeDesignList(&copy, kFreeDesignsOnly);
+  freeDesignList(copy, kFreeDesignsOnly);
   ASSERT_NE(face->holes, nullptr);
   EXPECT_EQ(engine::countItems(face->holes->items), 2);
-  freeDesignList(&master, kFreeDesignsOnly);
+  freeDesignList(master, kFreeDesignsOnly);
 }
 
 TEST(SceneDesigns, TheModesReleaseTheFaceSectionsAndTheDesignSection) {
   engine::ItemTreeNode* root = engine::newNamedSectionNode("");
-  engine::ItemTreeNode* designSection = engine::defineSection(engine::newNamedSectionNode(""), "D1", 10, root);
-  engine::ItemTreeNode* faceSection = engine::defineSection(engine::newNamedSectionNode(""), "FACE1", 10, designSection);
+  engine::ItemTreeNode* designSection =
+      engine::defineSection(engine::newNamedSectionNode(""), "D1", 10, root);
+  engine::ItemTreeNode* faceSection =
+      engine::defineSection(engine::newNamedSectionNode(""), "FACE1", 10, designSection);
   auto section = [&](const char* name, int16_t number) {
     return engine::defineSection(engine::newNamedSectionNode(""), name, number, faceSection);
   };
@@ -167,8 +169,9 @@ TEST(SceneDesigns, TheModesReleaseTheFaceSectionsAndTheDesignSection) {
   copied->backPrintSection = section("BACKPRINT", 500);
 
   // The copy gives up its own back print only.
-  freeDesignList(&copy, kFreeFaceSections);
-  for (int16_t number : {100, 300, 400}) EXPECT_NE(engine::findSectionNode(faceSection, number), nullptr) << number;
+  freeDesignList(copy, kFreeFaceSections);
+  for (int16_t number : {100, 300, 400})
+    EXPECT_NE(engine::findSectionNode(faceSection, number), nullptr) << number;
   EXPECT_EQ(engine::findSectionNode(faceSection, 500), nullptr);
 
   // The master, its sections found again by number as the fold model binds
@@ -180,10 +183,11 @@ TEST(SceneDesigns, TheModesReleaseTheFaceSectionsAndTheDesignSection) {
   SceneDesign* again = newDesign3D();
   again->section = designSection;
   master->nextDesign = nullptr;
-  freeDesignList(&master, kFreeFaceSections);
-  for (int16_t number : {100, 300, 400}) EXPECT_EQ(engine::findSectionNode(faceSection, number), nullptr) << number;
+  freeDesignList(master, kFreeFaceSections);
+  for (int16_t number : {100, 300, 400})
+    EXPECT_EQ(engine::findSectionNode(faceSection, number), nullptr) << number;
   EXPECT_EQ(engine::findSectionNode(designSection, 10), faceSection);
-  freeDesignList(&again, kFreeDesignSection);
+  freeDesignList(again, kFreeDesignSection);
   EXPECT_EQ(engine::findSectionNode(root, 10), nullptr);
   engine::freeItemTree(&root);
 }
@@ -197,11 +201,12 @@ TEST(SceneDesigns, DesignsWhoseSectionsStandSideBySideAllGiveThemUp) {
   for (int16_t n = 1; n <= 4; ++n) {
     *slot = newDesign3D();
     const std::string name = "D" + std::to_string(n);
-    (*slot)->section = engine::defineSection(engine::newNamedSectionNode(""), name.c_str(), int16_t(10 * n), root);
+    (*slot)->section =
+        engine::defineSection(engine::newNamedSectionNode(""), name.c_str(), int16_t(10 * n), root);
     slot = &(*slot)->nextDesign;
   }
   engine::defineSection(engine::newNamedSectionNode(""), "OTHER", 50, root);
-  freeDesignList(&list, kFreeDesignSection);
+  freeDesignList(list, kFreeDesignSection);
   for (int16_t n = 1; n <= 4; ++n) EXPECT_EQ(engine::findSectionNode(root, int16_t(10 * n)), nullptr) << n;
   EXPECT_NE(engine::findSectionNode(root, 50), nullptr);
   engine::freeItemTree(&root);

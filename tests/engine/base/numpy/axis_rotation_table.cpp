@@ -8,7 +8,7 @@
 
 int main() {
   using engine::Point3D;
-  const Point3D axes[] = {{1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0.6f, 0, 0.8f},
+  const Point3D axes[] = {{1, 0, 0}, {0, 1, 0},  {0, -1, 0},          {0, 0, 1},  {0.6f, 0, 0.8f},
                           {1, 2, 2}, {-3, 1, 5}, {0.001f, 1, 0.002f}, {2, -7, -1}};
   const float angles[] = {0.0f, 3.1415927f, 1.5707964f, 1.1f, -0.7f, 4.0f, 6.2831855f, -2.5f, 0.0001f};
   for (Point3D axis : axes) {
