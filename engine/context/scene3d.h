@@ -4,22 +4,25 @@
 // switches, the edit-line display, the text style of 3D texts, animations,
 // undo steps, selections and the records of a drag in progress).
 //
-// This record holds the settings as plain values. The fold model, the fold
-// solver and the renderer that give the designs their faces, folds and
-// pictures are not part of this edition: a scene design here carries only
-// what the entry points read of it (name, number, whether it has a model,
-// mates and face marks), and the records a renderer or solver would own
-// (shadow image, drag picture, snapshots) are flags or opaque entries that
-// nothing creates yet.
+// This record holds the settings as plain values. Its designs are the fold
+// library's records (fold/model/scene_design.h), which the scene holds but
+// does not look into: it releases and walks them through the services the
+// fold library installs (SceneDesignServices below). The fold solver and the
+// renderer that fold and draw them are not part of this edition: the records
+// a renderer or solver would own (shadow image, drag picture, snapshots) are
+// flags or opaque entries that nothing creates yet.
 //
 // Ownership: the workspace owns its scene (EngineContext::scene3d) and frees
 // it on release with freeScene3D; the scene owns its designs, animations,
 // lists and per-view cameras.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
 
 namespace engine {
 
@@ -40,20 +43,6 @@ struct SceneLight {
   uint32_t colour = 0xFFFFFF;
   float value1 = 1.0f;
   float value2 = 0.0f;
-};
-
-// One folded design of the scene. `modelReady` says that the fold model has
-// been built for it; `faceMarks` are the marks of its faces (one per face).
-struct SceneDesign {
-  std::string name;          // its "(D%d)" name
-  int32_t number = 0;        // the %d of its name
-  bool modelReady = false;
-  int32_t mateCount = 0;
-  bool baseFaceListEmpty = false;
-  int32_t group = 0;         // the fold group a selection gives back
-  std::vector<int32_t> faceMarks;
-  int32_t modelKind0 = 0;    // model records of its two model lists (0: none)
-  int32_t modelKind1 = 0;
 };
 
 // An animation: its frames, the current frame, its speed (and the speed of
@@ -118,10 +107,11 @@ struct SceneTextStyle {
 };
 
 struct Scene3D {
-  // Designs
-  std::vector<std::unique_ptr<SceneDesign>> designs;
+  // Designs: the first, the others linked through their own next link, in
+  // the order they were added; owned.
+  fold::SceneDesign* designs = nullptr;
   int32_t firstCounter = 0;         // designs counted by the loader
-  SceneDesign* currentDesign = nullptr;
+  fold::SceneDesign* currentDesign = nullptr;
   int16_t mode = 0;                 // 2: the flat display
   // The flat display fills the area with this colour (packed RGB) before it
   // plots the background picture section "BACKGRD".
@@ -207,6 +197,27 @@ struct Scene3D {
   // owned, freed with the scene.
   Scene3DLists* restored = nullptr;
 };
+
+// What a scene needs of the library that makes its designs: the release of a
+// design list held in a slot (the slot is cleared), the step from a design
+// to the next, and the emptying of the free lists its records come from when
+// the engine stops. The fold library installs them before it hangs a design
+// on a scene; a scene that has no designs needs none of them.
+struct SceneDesignServices {
+  void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
+  fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
+  void (*purgeRecordLists)() = nullptr;
+};
+void installSceneDesignServices(const SceneDesignServices& services);
+// Empties the free lists of the scene's records (when they are installed).
+void purgeSceneRecordLists();
+// Releases the scene's designs; designs and currentDesign become null.
+void releaseSceneDesigns(Scene3D* scene);
+// Whether the design is one of the scene's (false for null).
+bool sceneHoldsDesign(const Scene3D* scene, const fold::SceneDesign* design);
+// Releases the design list held in the slot (the tail of a scene's list);
+// the slot is cleared.
+void releaseDesignList(fold::SceneDesign** first);
 
 // A new empty scene in *scene (a scene already there is freed first).
 void newScene3D(Scene3D** scene);

@@ -41,7 +41,7 @@ void saveFoldVariables(EngineContext*, EngineView*) { refuse(); }
 
 void restoreFoldedState(EngineContext*) { refuse(); }
 
-SceneDesign* loadDesignInto3D(EngineContext*, EngineContext*, EngineView*) {
+fold::SceneDesign* loadDesignInto3D(EngineContext*, EngineContext*, EngineView*) {
   refuse();
   return nullptr;
 }

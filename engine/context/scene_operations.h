@@ -9,11 +9,14 @@
 
 #include "engine/base/transform2d.h"
 
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct SceneDesign;
 
 // The failure value of the mate operations.
 inline constexpr int32_t kMateFailed = 99;
@@ -32,7 +35,7 @@ void saveFoldVariables(EngineContext* workspace, EngineView* view);
 void restoreFoldedState(EngineContext* workspace);
 // Loads the design of the other workspace into the scene; the added design,
 // here null.
-SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);
+fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);
 // The transform of the view's 3D plot; false (the transform left as it is).
 bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);
 // Fits the view's camera to the scene.
