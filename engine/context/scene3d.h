@@ -67,12 +67,17 @@ struct SceneAnimation {
 
 // The camera of one view on the scene: its angles (radians), roll, zoom
 // factor, perspective, the drag reference and last drag point, the angles
-// last saved and the view's pixel size and 3D display switches.
+// last saved and the view's pixel size and 3D display switches; and what the
+// renderer sizes its overlays by: the distance from the eye to the target,
+// the full field of view (radians) and the eye point.
 struct SceneCamera {
   const EngineView* view = nullptr;  // the view it belongs to; compared, never followed
   float azimuth = 0.0f;
   float elevation = 0.0f;
   float roll = 0.0f;
+  float distance = 0.0f;
+  float fieldOfView = 0.5235988f;  // 30 degrees
+  std::array<float, 3> eye{};
   float zoom = 1.0f;
   float panX = 0.0f;  // pixels the camera was panned by
   float panY = 0.0f;
@@ -148,6 +153,17 @@ struct Scene3D {
   std::vector<int32_t> panelMateSelection;
   std::vector<int32_t> baseFaceList;
   bool hasOverlay = false;          // the memory block of the delete-mate tool
+  // What the renderer draws the designs with: the wire-frame mode (0 off;
+  // 3 and 4 are outline modes, 4 the one the edges picture is made in),
+  // whether print textures are shown and smoothed, the copy mode of the
+  // copy tools (7 while the mate tool previews a pair), and the flag any of
+  // its makers sets when memory or the driver ran out (textures are then
+  // made for one drawing only).
+  int16_t wireMode = 0;
+  int16_t showTextures = 0;
+  int16_t smoothTextures = 0;
+  int16_t copyMode = 0;
+  uint8_t renderOutOfMemory = 0;
   // Floor shadow
   bool floorShadow = false;
   std::array<float, 2> floorShadowValues{};
