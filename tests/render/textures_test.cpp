@@ -35,6 +35,21 @@ TEST_F(TextureReleasesWithOpenGL, ATexturesOpenGLObjectIsDeletedWithItsRecord) {
   freeTexture(state, &texture);  // a second release does nothing
 }
 
+// With no context current, the release makes the render state's context
+// current on its device context first, so the object is really deleted.
+TEST_F(TextureReleasesWithOpenGL, TheRenderContextIsMadeCurrentBeforeAnObjectIsDeleted) {
+  RenderState state{};
+  state.glContext = context_;
+  state.windowDC = dc_;
+  const std::uint8_t texel[] = {1, 2, 3};
+  Texture* texture = new Texture{1, 1, pal::makeRGBTexture(texel, 1, 1, nullptr)};
+  const GLuint name = texture->name;
+  ASSERT_TRUE(pal::setContext(nullptr, nullptr));
+  freeTexture(state, &texture);
+  EXPECT_EQ(pal::wglGetCurrentContext(), context_);
+  EXPECT_FALSE(glIsTexture(name));
+}
+
 TEST(TextureReleases, RecordsAreFreedWithoutAnOpenGLObjectOrAnyContext) {
   RenderState state{};
   for (std::uint32_t name : {0u, 42u}) {

@@ -111,6 +111,7 @@ TEST_F(VertexBuffers, FreeingAPairTwiceReleasesItOnce) {
 
 TEST(VertexBufferPairs, EmptyInputLeavesThePairAsItWas) {
   const std::vector<RenderVertex> quad = screenQuad();
+  clearRenderStatusReport();
   VertexBufferPair pair;
   pair.kind = 7;
   bool outOfMemory = false;
@@ -121,6 +122,7 @@ TEST(VertexBufferPairs, EmptyInputLeavesThePairAsItWas) {
   EXPECT_EQ(pair.vertexData, 0u);
   EXPECT_EQ(pair.vertexCount, 0u);
   EXPECT_FALSE(outOfMemory);
+  EXPECT_EQ(lastRenderStatusReport().status, kRenderInvalidInput);
   // Nothing to draw is no error.
   drawVertexBuffer(pair, false);
 }
