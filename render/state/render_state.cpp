@@ -65,6 +65,9 @@ void releaseRenderStateBuffers(RenderState& state) {
   state.faceNormalCapacity = 0;
   freeAxisLetters(state);
   freeArray(state.backgroundPixels);
+  state.backgroundImage = nullptr;  // the image stays its owner's
+  state.backgroundWidth = 0;
+  state.backgroundHeight = 0;
   freeArray(state.edgeIdTable);
   freeArray(state.dragBitmap);
   state.dragBitmapWidth = 0;

@@ -144,8 +144,9 @@ void clearRenderStatusReport();
 
 // Frees the render state's own buffers (the draw-line list, the normal
 // scratch arrays, the axis letters with their holder, the background
-// pixels, the edge-identity table and the drag picture), nulling each and
-// zeroing its counts. What holds OpenGL names is left alone.
+// pixels, with the image they were copied from forgotten, the
+// edge-identity table and the drag picture), nulling each and zeroing its
+// counts and sizes. What holds OpenGL names is left alone.
 void releaseRenderStateBuffers(RenderState& state);
 
 // Makes the render context current before OpenGL names are deleted: nothing

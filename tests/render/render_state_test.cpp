@@ -48,6 +48,9 @@ TEST(RenderState, ReleasingTheBuffersNullsThemAndZeroesTheirCounts) {
   state.axisItemLists = new engine::Item*[3]{};
   engine::newItem(&state.axisItemLists[1], static_cast<std::int32_t>(engine::ItemKind::Line));
   state.backgroundPixels = new std::uint8_t[12];
+  state.backgroundImage = reinterpret_cast<engine::ImageItem*>(&state);  // never followed
+  state.backgroundWidth = 2;
+  state.backgroundHeight = 2;
   state.edgeIdTable = new EdgeIdEntry[2];
   state.dragBitmap = new std::uint8_t[12];
   state.dragBitmapWidth = 2;
