@@ -23,7 +23,7 @@ struct Texture;
 namespace fold {
 
 struct TextureSlot {
-  std::uint8_t* pixels = nullptr;       // 24-bit pixels of the texture (new[])
+  std::uint8_t* pixels = nullptr;  // 24-bit pixels of the texture (new[])
   render::Texture* texture = nullptr;
 };
 

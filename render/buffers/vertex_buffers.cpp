@@ -12,7 +12,9 @@ namespace render {
 
 namespace {
 
-std::uint64_t handleOf(const void* address) { return reinterpret_cast<std::uintptr_t>(address); }
+std::uint64_t handleOf(const void* address) {
+  return reinterpret_cast<std::uintptr_t>(address);
+}
 
 template <class T>
 T* arrayOf(std::uint64_t handle) {
@@ -28,7 +30,8 @@ T* copyBlock(const T* values, size_t count) {
 }
 
 bool makeBufferObjects(VertexBufferPair* pair, const RenderVertex* vertices, const std::uint16_t* indices,
-                       bool textured, std::uint32_t vertexCount, std::uint32_t indexCount, bool* outOfMemory) {
+                       bool textured, std::uint32_t vertexCount, std::uint32_t indexCount,
+                       bool* outOfMemory) {
   const pal::GLName vbo = textured ? pal::makeVBOTextCoord(vertices, vertexCount, outOfMemory)
                                    : pal::makeVBO(vertices, vertexCount, outOfMemory);
   if (vbo == 0) return false;
@@ -44,8 +47,9 @@ bool makeBufferObjects(VertexBufferPair* pair, const RenderVertex* vertices, con
 
 bool makeClientArrays(VertexBufferPair* pair, const RenderVertex* vertices, const std::uint16_t* indices,
                       bool textured, std::uint32_t vertexCount, std::uint32_t indexCount, bool* outOfMemory) {
-  const std::vector<float> array = textured ? pal::makeInterleavedArrayTextCoord(vertices, vertexCount, outOfMemory)
-                                            : pal::makeInterleavedArray(vertices, vertexCount, outOfMemory);
+  const std::vector<float> array =
+      textured ? pal::makeInterleavedArrayTextCoord(vertices, vertexCount, outOfMemory)
+               : pal::makeInterleavedArray(vertices, vertexCount, outOfMemory);
   if (array.empty()) return false;
   float* vertexBlock = copyBlock(array.data(), array.size());
   std::uint16_t* indexBlock = copyBlock(indices, indexCount);
@@ -93,8 +97,8 @@ void setVertexBuffer2(VertexBufferPair* pair, const RenderVertex* vertices, cons
 }
 
 void addQuad(const engine::Point3D& p0, const engine::Point3D& p1, const engine::Point3D& p2,
-             const engine::Point3D& p3, RenderVertex* vertices, std::uint16_t* indices, std::uint32_t* vertexCount,
-             std::uint32_t* indexCount) {
+             const engine::Point3D& p3, RenderVertex* vertices, std::uint16_t* indices,
+             std::uint32_t* vertexCount, std::uint32_t* indexCount) {
   const engine::Point3D u{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
   const engine::Point3D v{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
   engine::Point3D n;
@@ -106,7 +110,8 @@ void addQuad(const engine::Point3D& p0, const engine::Point3D& p1, const engine:
     vertices[base + static_cast<std::uint32_t>(i)] = RenderVertex{p.x, p.z, -p.y, n.x, n.z, -n.y, 0.0f, 0.0f};
   }
   const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) indices[*indexCount + static_cast<std::uint32_t>(i)] = static_cast<std::uint16_t>(base + order[i]);
+  for (int i = 0; i < 6; ++i)
+    indices[*indexCount + static_cast<std::uint32_t>(i)] = static_cast<std::uint16_t>(base + order[i]);
   *vertexCount += 4;
   *indexCount += 6;
 }
@@ -134,7 +139,8 @@ void drawVertexBuffer(const VertexBufferPair& pair, bool textured) {
   // use their texture block only when there is one.
   const bool layout = pair.storage == VertexStorage::kClientArrays ? hasTextureCoordinates
                                                                    : textured && hasTextureCoordinates;
-  drawVertexBuffer(pair.vertexData, pair.vertexCount, pair.indexData, pair.triangleCount, layout, pair.storage);
+  drawVertexBuffer(pair.vertexData, pair.vertexCount, pair.indexData, pair.triangleCount, layout,
+                   pair.storage);
 }
 
 void freeVertexBuffer(RenderState& state, std::uint64_t vertexData, VertexStorage storage) {
@@ -165,8 +171,9 @@ void freeVertexBufferPair(RenderState& state, VertexBufferPair* pair) {
   pair->indexData = 0;
 }
 
-void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
-                          std::uint32_t triangleCount, RenderVertex* outVertices, std::uint16_t* outIndices) {
+void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCount,
+                          const std::uint16_t* indices, std::uint32_t triangleCount,
+                          RenderVertex* outVertices, std::uint16_t* outIndices) {
   for (std::uint32_t i = 0; i < vertexCount; ++i) {
     RenderVertex v = vertices[i];
     v.nx = -v.nx;

@@ -50,7 +50,7 @@ struct VertexBufferPair {
   std::uint32_t kind = kUntexturedPair;
   std::uint64_t vertexData = 0;  // a buffer name or a client array's address; 0 none
   std::uint32_t vertexCount = 0;
-  std::uint64_t indexData = 0;   // an element buffer name or a client array's address; 0 none
+  std::uint64_t indexData = 0;  // an element buffer name or a client array's address; 0 none
   std::int32_t triangleCount = 0;
   VertexStorage storage = VertexStorage::kBufferObjects;
 };
@@ -69,30 +69,34 @@ void setVertexBuffer2(VertexBufferPair* pair, const RenderVertex* vertices, cons
 // texture coordinates 0, and the triangles (v, v+1, v+2), (v, v+2, v+3)
 // from the vertex count v before the call; the counts grow by 4 and 6.
 void addQuad(const engine::Point3D& p0, const engine::Point3D& p1, const engine::Point3D& p2,
-             const engine::Point3D& p3, RenderVertex* vertices, std::uint16_t* indices, std::uint32_t* vertexCount,
-             std::uint32_t* indexCount);
+             const engine::Point3D& p3, RenderVertex* vertices, std::uint16_t* indices,
+             std::uint32_t* vertexCount, std::uint32_t* indexCount);
 
 // Draws the triangles with the current material, texture and matrices;
 // the caller has enabled the vertex and normal arrays (and the texture
 // coordinates for a textured draw). Nothing without vertex data or with a
 // count of 0.
 void drawVertexBuffer(std::uint64_t vertexData, std::uint32_t vertexCount, std::uint64_t indexData,
-                      std::int32_t triangleCount, bool textured, VertexStorage storage = vertexStorageInUse());
+                      std::int32_t triangleCount, bool textured,
+                      VertexStorage storage = vertexStorageInUse());
 // A pair in the layout it was made in; its texture coordinates are used
 // only when textured and the pair has them.
 void drawVertexBuffer(const VertexBufferPair& pair, bool textured);
 
 // Release one handle in the form given (buffer objects with the render
 // context current); 0 does nothing.
-void freeVertexBuffer(RenderState& state, std::uint64_t vertexData, VertexStorage storage = vertexStorageInUse());
-void freeIndexBuffer(RenderState& state, std::uint64_t indexData, VertexStorage storage = vertexStorageInUse());
+void freeVertexBuffer(RenderState& state, std::uint64_t vertexData,
+                      VertexStorage storage = vertexStorageInUse());
+void freeIndexBuffer(RenderState& state, std::uint64_t indexData,
+                     VertexStorage storage = vertexStorageInUse());
 // Vertex data, then index data, both handles 0 after; counts and kind stay.
 // A null pair does nothing.
 void freeVertexBufferPair(RenderState& state, VertexBufferPair* pair);
 
 // The back side of a triangle list into arrays of the same sizes: each
 // vertex with its normal negated, each triangle (a, b, c) as (a, c, b).
-void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
-                          std::uint32_t triangleCount, RenderVertex* outVertices, std::uint16_t* outIndices);
+void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCount,
+                          const std::uint16_t* indices, std::uint32_t triangleCount,
+                          RenderVertex* outVertices, std::uint16_t* outIndices);
 
 }  // namespace render

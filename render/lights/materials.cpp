@@ -14,9 +14,13 @@ constexpr std::uint32_t kCameraLightColour = 0xF0F0F0;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kOutlineGrey = 0x969696;  // 150 in every channel
 
-float channel(std::uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
+float channel(std::uint32_t colour, int shift) {
+  return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
+}
 
-std::uint32_t grey(std::uint32_t level) { return level | (level << 8) | (level << 16); }
+std::uint32_t grey(std::uint32_t level) {
+  return level | (level << 8) | (level << 16);
+}
 
 std::uint32_t greyLevel(std::uint32_t colour) {
   return ((colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF)) / 3;
@@ -33,8 +37,8 @@ void lightScene(const engine::Scene3D& scene) {
   const int count = scene.lightCount < engine::kMaxSceneLights ? scene.lightCount : engine::kMaxSceneLights;
   for (int i = 0; i < count; ++i) {
     const engine::SceneLight& light = scene.lights[static_cast<size_t>(i)];
-    pal::setLight(i, channel(light.colour, 0), channel(light.colour, 8), channel(light.colour, 16), light.angle,
-                  light.elevation);
+    pal::setLight(i, channel(light.colour, 0), channel(light.colour, 8), channel(light.colour, 16),
+                  light.angle, light.elevation);
   }
 }
 

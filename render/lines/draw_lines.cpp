@@ -44,8 +44,8 @@ float pixelSize(const engine::SceneCamera& camera, float distance) {
 
 // Queues the line with its side vector and answers its length; a line
 // shorter than 0.005 is not queued.
-float addMeasuredLine(RenderState& state, const engine::Point3D& start, const engine::Point3D& end, float size,
-                      std::uint32_t colour, std::int32_t kind) {
+float addMeasuredLine(RenderState& state, const engine::Point3D& start, const engine::Point3D& end,
+                      float size, std::uint32_t colour, std::int32_t kind) {
   engine::Point3D d{end.x - start.x, end.y - start.y, end.z - start.z};
   const float length = engine::normalize3D(&d);
   if (length < kShortestLine) return length;
@@ -66,8 +66,8 @@ void addMarker(RenderState& state, const engine::Point3D& p, float size, std::ui
 
 }  // namespace
 
-void addDrawLine1(RenderState& state, const float start[3], const float end[3], const float side[3], float width,
-                  float height, std::uint32_t colour, std::int32_t kind) {
+void addDrawLine1(RenderState& state, const float start[3], const float end[3], const float side[3],
+                  float width, float height, std::uint32_t colour, std::int32_t kind) {
   if (!makeRoom(state)) {
     reportRenderStatus(kRenderOutOfMemory, __FILE__, "addDrawLine1", __LINE__);
     return;
@@ -90,7 +90,9 @@ engine::Point3D lineSideVector(const engine::Point3D& direction) {
   return side;
 }
 
-float pixelSizeAtTarget(const engine::SceneCamera& camera) { return pixelSize(camera, camera.distance); }
+float pixelSizeAtTarget(const engine::SceneCamera& camera) {
+  return pixelSize(camera, camera.distance);
+}
 
 float pixelSizeAt(const engine::SceneCamera& camera, const engine::Point3D& point) {
   if (!camera.perspective) return pixelSize(camera, camera.distance);
@@ -105,7 +107,8 @@ float addScreenLine(RenderState& state, const engine::SceneCamera& camera, const
 
 float addModelLine(RenderState& state, const engine::Point3D& start, const engine::Point3D& end,
                    const engine::Frame3D* frame, std::uint32_t colour) {
-  return addMeasuredLine(state, through(start, frame), through(end, frame), kSmallestLineSize, colour, kThinLine);
+  return addMeasuredLine(state, through(start, frame), through(end, frame), kSmallestLineSize, colour,
+                         kThinLine);
 }
 
 void addPointMarker(RenderState& state, const engine::SceneCamera& camera, float x, float y, float z,

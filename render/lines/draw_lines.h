@@ -26,10 +26,10 @@ namespace render {
 struct RenderState;
 
 // How a queued line is drawn.
-inline constexpr std::int32_t kThinLine = 1;        // an OpenGL line of width 1
-inline constexpr std::int32_t kBoxInFront = 2;      // a box drawn without the depth test
-inline constexpr std::int32_t kBoxWithDepth = 3;    // a box drawn with the depth test
-inline constexpr std::int32_t kLineDrawn = 4;       // drawn already
+inline constexpr std::int32_t kThinLine = 1;      // an OpenGL line of width 1
+inline constexpr std::int32_t kBoxInFront = 2;    // a box drawn without the depth test
+inline constexpr std::int32_t kBoxWithDepth = 3;  // a box drawn with the depth test
+inline constexpr std::int32_t kLineDrawn = 4;     // drawn already
 
 // The width and height that stand for a value of 0 or below.
 inline constexpr float kSmallestLineSize = 0.3f;
@@ -53,8 +53,8 @@ struct DrawLine {
 static_assert(sizeof(DrawLine) == 52, "a draw-line entry is 52 bytes");
 
 // Appends one entry; widths and heights of 0 or below become 0.3.
-void addDrawLine1(RenderState& state, const float start[3], const float end[3], const float side[3], float width,
-                  float height, std::uint32_t colour, std::int32_t kind);
+void addDrawLine1(RenderState& state, const float start[3], const float end[3], const float side[3],
+                  float width, float height, std::uint32_t colour, std::int32_t kind);
 
 // The side vector of a line along the unit direction d: normalise(u x d)
 // with u = (0, 0, 1), or (1, 0, 0) when |u . d| > 0.9.

@@ -25,11 +25,14 @@ bool undrawn(const DrawLine& line, std::uint32_t colour, std::int32_t kind) {
 
 std::uint32_t countUndrawn(const RenderState& state, std::uint32_t colour, std::int32_t kind) {
   std::uint32_t count = 0;
-  for (std::int32_t i = 0; i < state.drawLineCount; ++i) count += undrawn(state.drawLines[i], colour, kind) ? 1 : 0;
+  for (std::int32_t i = 0; i < state.drawLineCount; ++i)
+    count += undrawn(state.drawLines[i], colour, kind) ? 1 : 0;
   return count;
 }
 
-float channel(std::uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
+float channel(std::uint32_t colour, int shift) {
+  return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
+}
 
 void storeSwapped(const float p[3], float* out) {
   out[0] = p[0];
@@ -37,7 +40,9 @@ void storeSwapped(const float p[3], float* out) {
   out[2] = -p[1];
 }
 
-engine::Point3D pointOf(const float p[3]) { return {p[0], p[1], p[2]}; }
+engine::Point3D pointOf(const float p[3]) {
+  return {p[0], p[1], p[2]};
+}
 
 engine::Point3D plus(const engine::Point3D& p, const engine::Point3D& v, float t) {
   engine::Point3D out;
@@ -125,8 +130,8 @@ void drawThinLines(RenderState& state, std::uint32_t colour) {
     storeSwapped(line.end, &points[3 * used++]);
     line.kind = kLineDrawn;
   }
-  pal::drawColoredLines(points.data(), static_cast<std::uint32_t>(used), channel(colour, 0), channel(colour, 8),
-                        channel(colour, 16));
+  pal::drawColoredLines(points.data(), static_cast<std::uint32_t>(used), channel(colour, 0),
+                        channel(colour, 8), channel(colour, 16));
 }
 
 void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
@@ -154,8 +159,8 @@ void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine:
   if (!drawBoxes(state, workspace, view, vertices, indices, colour, kind)) setRenderOutOfMemory(workspace);
 }
 
-void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* indices, std::uint32_t* vertexCount,
-                  std::uint32_t* indexCount) {
+void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* indices,
+                  std::uint32_t* vertexCount, std::uint32_t* indexCount) {
   const BoxFrame box = boxFrameOf(line);
   engine::Point3D near[4];
   near[0] = plus(plus(box.start, box.s, -box.width / 2.0f), box.n, -box.height / 2.0f);
@@ -165,7 +170,9 @@ void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* i
   engine::Point3D far[4];
   for (int i = 0; i < 4; ++i) far[i] = plus(near[i], box.d, box.length);
   const auto quad = [&](const engine::Point3D& a, const engine::Point3D& b, const engine::Point3D& c,
-                        const engine::Point3D& d) { addQuad(a, b, c, d, vertices, indices, vertexCount, indexCount); };
+                        const engine::Point3D& d) {
+    addQuad(a, b, c, d, vertices, indices, vertexCount, indexCount);
+  };
   quad(near[0], near[1], near[2], near[3]);
   quad(far[0], far[3], far[2], far[1]);
   quad(near[1], near[0], far[0], far[1]);

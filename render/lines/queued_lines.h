@@ -45,7 +45,7 @@ void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine:
 // across the side vector with the entry's width and height, or, when start
 // and end coincide, a cube of the width centred on the point along model x
 // and y. The six faces are lit from outside.
-void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* indices, std::uint32_t* vertexCount,
-                  std::uint32_t* indexCount);
+void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* indices,
+                  std::uint32_t* vertexCount, std::uint32_t* indexCount);
 
 }  // namespace render

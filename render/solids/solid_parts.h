@@ -42,17 +42,17 @@ struct ColorList {
   std::int32_t vertexCount = 0;
   std::int32_t triangleCount = 0;
   std::int32_t partCount = 0;
-  std::int32_t currentPart = 0;       // counters used while copying
+  std::int32_t currentPart = 0;  // counters used while copying
   std::int32_t trianglesFilled = 0;
-  std::uint8_t highlight = 0;         // drawn in the highlight colours
-  ColorListPart* parts = nullptr;     // partCount + 1 entries; entry 0 is (0, 0)
+  std::uint8_t highlight = 0;      // drawn in the highlight colours
+  ColorListPart* parts = nullptr;  // partCount + 1 entries; entry 0 is (0, 0)
   fold::MaterialColours colours;
   float opacity = 1.0f;
-  engine::ImageItem* image = nullptr;  // the parts' print image
+  engine::ImageItem* image = nullptr;   // the parts' print image
   std::uint8_t textureCoordinates = 0;  // image coordinates clamped to 0..1
   Texture* texture = nullptr;
   RenderVertex* vertices = nullptr;
-  std::int32_t* triangles = nullptr;   // three vertex indices a triangle
+  std::int32_t* triangles = nullptr;  // three vertex indices a triangle
 };
 
 }  // namespace render

@@ -41,16 +41,22 @@ void freeAxisLetters(RenderState& state) {
 
 }  // namespace
 
-RenderState* getRenderState() { return &gRenderState; }
+RenderState* getRenderState() {
+  return &gRenderState;
+}
 
 void reportRenderStatus(RenderStatus status, const char* /*file*/, const char* operation, int /*line*/) {
   if (status == kRenderSuccess) return;
   gLastReport = RenderStatusReport{status, operation ? operation : ""};
 }
 
-RenderStatusReport lastRenderStatusReport() { return gLastReport; }
+RenderStatusReport lastRenderStatusReport() {
+  return gLastReport;
+}
 
-void clearRenderStatusReport() { gLastReport = RenderStatusReport{}; }
+void clearRenderStatusReport() {
+  gLastReport = RenderStatusReport{};
+}
 
 void releaseRenderStateBuffers(RenderState& state) {
   freeArray(state.drawLines);
@@ -74,7 +80,9 @@ void releaseRenderStateBuffers(RenderState& state) {
   state.dragBitmapHeight = 0;
 }
 
-bool renderContextIsCurrent() { return pal::wglGetCurrentContext() != nullptr; }
+bool renderContextIsCurrent() {
+  return pal::wglGetCurrentContext() != nullptr;
+}
 
 void makeRenderContextCurrent(RenderState& state) {
   if (renderContextIsCurrent() || !state.glContext) return;
@@ -114,6 +122,8 @@ void suspendDrawing(RenderState& state) {
   }
 }
 
-void resumeDrawing(RenderState& state) { state.drawingSuspended.store(0); }
+void resumeDrawing(RenderState& state) {
+  state.drawingSuspended.store(0);
+}
 
 }  // namespace render

@@ -85,40 +85,40 @@ struct RenderState {
   pal::HWND contextWindow;                  // the view window; null for bitmap rendering
   pal::HWND invisibleWindow;                // the hidden window of bitmap rendering
   pal::HDC invisibleDC;
-  std::int32_t invisibleWidth;              // the screen's size when it was made
+  std::int32_t invisibleWidth;  // the screen's size when it was made
   std::int32_t invisibleHeight;
-  std::int32_t pixelFormat;                 // of the last window context
-  pal::HWND dragBitmapWindow;               // whose background picture was saved; null none
+  std::int32_t pixelFormat;    // of the last window context
+  pal::HWND dragBitmapWindow;  // whose background picture was saved; null none
   // --- the draw-line list (render/lines/draw_lines.h) ---
   DrawLine* drawLines;
   std::int32_t drawLineCapacity;
   std::int32_t drawLineCount;
   // --- scratch arrays of the mesh normals, grown in steps of 500 ---
-  float* normalVertices;  // triples
+  float* normalVertices;        // triples
   std::int32_t normalCapacity;  // of normalVertices and normalSums
-  float* normalSums;      // triples
+  float* normalSums;            // triples
   std::int32_t faceNormalCapacity;
   std::int32_t* cornerIndices;
   std::int32_t cornerCapacity;
-  float* faceNormals;     // triples
+  float* faceNormals;  // triples
   // --- caches ---
   engine::Item** axisItemLists;  // three item lists: the letters X, Y and Z
   Texture* selectTexture;
-  std::int32_t dragMode;          // kDragNone .. kDragFullRedraw
-  std::uint32_t dragStartTime;    // milliseconds
+  std::int32_t dragMode;               // kDragNone .. kDragFullRedraw
+  std::uint32_t dragStartTime;         // milliseconds
   engine::ImageItem* backgroundImage;  // whose pixels backgroundPixels holds
   std::uint8_t* backgroundPixels;
   Texture* backgroundTexture;
   engine::ImageItem* backgroundTextureImage;
   std::int32_t backgroundWidth;
   std::int32_t backgroundHeight;
-  std::int32_t viewportWidth;   // of the last on-screen drawing
+  std::int32_t viewportWidth;  // of the last on-screen drawing
   std::int32_t viewportHeight;
   FramebufferRecord* framebuffer;
   // --- flags shared with the animation worker ---
-  std::atomic<std::uint32_t> drawingSuspended;  // while set, no draw starts
-  std::atomic<std::uint32_t> drawing;           // 1 while a draw runs
-  std::atomic<std::int32_t> animationStarting;  // the next draw takes the start time
+  std::atomic<std::uint32_t> drawingSuspended;       // while set, no draw starts
+  std::atomic<std::uint32_t> drawing;                // 1 while a draw runs
+  std::atomic<std::int32_t> animationStarting;       // the next draw takes the start time
   std::atomic<std::uint32_t> animationDisplayLists;  // 1 while playback runs
   // --- the edges picture and the drag picture ---
   EdgeIdEntry* edgeIdTable;

@@ -20,7 +20,8 @@ namespace render {
 namespace {
 
 std::array<float, 4> rgba(std::uint32_t colour, float alpha) {
-  return {float(colour & 0xFF) / 255, float((colour >> 8) & 0xFF) / 255, float((colour >> 16) & 0xFF) / 255, alpha};
+  return {float(colour & 0xFF) / 255, float((colour >> 8) & 0xFF) / 255, float((colour >> 16) & 0xFF) / 255,
+          alpha};
 }
 
 void expectColour(const std::array<float, 4>& got, const std::array<float, 4>& want) {
@@ -76,9 +77,9 @@ TEST_F(ColouredPairs, HighlightsDrawTheirColourShadedAtThirtyPercentAndCopyModeS
     std::uint32_t colour;
     float opacity;
   } cases[] = {
-      {0, 1, 0xFF00FF, 1.0f},  {0, 4, 0xFF00FF, 1.0f},  {0, 5, 0xFFFF7F, 1.0f},  {0, 6, 0x1E1EFF, 0.75f},
-      {0, 7, 0xFF82FF, 0.7f},  {0, 8, 0x8282FF, 0.7f},  {0, 9, 0x1E1EFF, 0.75f}, {7, 1, 0xFFFF7F, 1.0f},
-      {7, 7, 0xFFFF7F, 1.0f},  {7, 8, 0xFFFF7F, 1.0f},  {7, 6, 0xFFFF7F, 1.0f},
+      {0, 1, 0xFF00FF, 1.0f}, {0, 4, 0xFF00FF, 1.0f}, {0, 5, 0xFFFF7F, 1.0f},  {0, 6, 0x1E1EFF, 0.75f},
+      {0, 7, 0xFF82FF, 0.7f}, {0, 8, 0x8282FF, 0.7f}, {0, 9, 0x1E1EFF, 0.75f}, {7, 1, 0xFFFF7F, 1.0f},
+      {7, 7, 0xFFFF7F, 1.0f}, {7, 8, 0xFFFF7F, 1.0f}, {7, 6, 0xFFFF7F, 1.0f},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "copy mode " << k.copyMode << ", highlight " << k.highlight);
@@ -98,11 +99,8 @@ TEST_F(ColouredPairs, OwnColoursAreOpaqueAndOutlineModesLightenTheShadedColourOf
     int style;
     std::uint32_t shaded;
   } cases[] = {
-      {0, 1, 0x303030},
-      {2, 2, 0x303030},
-      {3, 2, 0xAFAFAF},  // (0x60 + 255) / 2 = 175 in each channel
-      {4, 0, 0xFFFFFF},
-      {3, 3, 0x303030},  // styles above 2 keep their colours
+      {0, 1, 0x303030}, {2, 2, 0x303030}, {3, 2, 0xAFAFAF},  // (0x60 + 255) / 2 = 175 in each channel
+      {4, 0, 0xFFFFFF}, {3, 3, 0x303030},                    // styles above 2 keep their colours
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "wire mode " << k.wireMode << ", style " << k.style);
@@ -121,7 +119,7 @@ TEST_F(ColouredPairs, ATextureAppliesOnlyWhenShownAndNotHighlightedUnlessItIsThe
     int highlight;
     GLuint bound;
   } cases[] = {
-      {true, &texture, 0, texture.name}, {false, &texture, 0, 0},          {true, &texture, 3, 0},
+      {true, &texture, 0, texture.name},     {false, &texture, 0, 0}, {true, &texture, 3, 0},
       {true, &selection, 3, selection.name}, {true, nullptr, 0, 0},
   };
   for (const Case& k : cases) {

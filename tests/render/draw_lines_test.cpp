@@ -73,11 +73,11 @@ TEST_F(DrawLines, TheSideVectorLiesAcrossTheLineAndIsHorizontalForAVerticalLine)
     engine::Point3D end;
     engine::Point3D side;
   } cases[] = {
-      {{10, 0, 0}, {0, 1, 0}},             // along x: z x x = y
-      {{0, 10, 0}, {-1, 0, 0}},            // along y: z x y = -x
-      {{0, 0, 10}, {0, -1, 0}},            // vertical: x x z = -y
-      {{0, 0, -10}, {0, 1, 0}},            // vertical downwards
-      {{3, 0, 4}, {0, 1, 0}},              // |d . z| = 0.8: still z x d, normalised
+      {{10, 0, 0}, {0, 1, 0}},   // along x: z x x = y
+      {{0, 10, 0}, {-1, 0, 0}},  // along y: z x y = -x
+      {{0, 0, 10}, {0, -1, 0}},  // vertical: x x z = -y
+      {{0, 0, -10}, {0, 1, 0}},  // vertical downwards
+      {{3, 0, 4}, {0, 1, 0}},    // |d . z| = 0.8: still z x d, normalised
   };
   const engine::SceneCamera c = camera(false);
   for (const Case& k : cases) {

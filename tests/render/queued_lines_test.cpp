@@ -66,7 +66,7 @@ TEST_F(QueuedLines, ThinLinesOfOneColourGoInBatchesOf4096AndOtherColoursWait) {
   EXPECT_EQ(countKind(state, kLineDrawn), 5000);
   EXPECT_EQ(countKind(state, kThinLine), 1);
   EXPECT_EQ(state.drawLines[5000].kind, kThinLine);  // the green line waits for its own call
-  drawThinLines(state, 0xFF);  // none left of this colour
+  drawThinLines(state, 0xFF);                        // none left of this colour
   EXPECT_EQ(countKind(state, kLineDrawn), 5000);
 }
 
@@ -130,8 +130,9 @@ TEST_F(QueuedLines, BoxesInFrontIgnoreTheDepthBufferAndBoxesWithDepthHideBehindI
 // The corners of a box in OpenGL axes, as the set of distinct vertices.
 std::set<std::tuple<float, float, float>> corners(const RenderVertex* v, int n) {
   std::set<std::tuple<float, float, float>> out;
-  for (int i = 0; i < n; ++i) out.insert({std::round(v[i].x * 1e4f) / 1e4f, std::round(v[i].y * 1e4f) / 1e4f,
-                                          std::round(v[i].z * 1e4f) / 1e4f});
+  for (int i = 0; i < n; ++i)
+    out.insert({std::round(v[i].x * 1e4f) / 1e4f, std::round(v[i].y * 1e4f) / 1e4f,
+                std::round(v[i].z * 1e4f) / 1e4f});
   return out;
 }
 

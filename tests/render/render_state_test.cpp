@@ -45,7 +45,7 @@ TEST(RenderState, ReleasingTheBuffersNullsThemAndZeroesTheirCounts) {
   state.cornerCapacity = 500;
   state.faceNormals = new float[1500];
   state.faceNormalCapacity = 500;
-  state.axisItemLists = new engine::Item*[3]{};
+  state.axisItemLists = new engine::Item* [3] {};
   engine::newItem(&state.axisItemLists[1], static_cast<std::int32_t>(engine::ItemKind::Line));
   state.backgroundPixels = new std::uint8_t[12];
   state.backgroundImage = reinterpret_cast<engine::ImageItem*>(&state);  // never followed

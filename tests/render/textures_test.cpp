@@ -127,10 +127,8 @@ TEST(TextureReleases, DesignTexturesAreReleasedBySide) {
     int selector;
     bool slot0, slot1, slot2, firstImage, secondImage;  // released
   } cases[] = {
-      {0, true, false, false, false, true},
-      {1, false, true, true, true, false},
-      {2, true, true, true, true, true},
-      {5, true, true, true, true, true},
+      {0, true, false, false, false, true}, {1, false, true, true, true, false},
+      {2, true, true, true, true, true},    {5, true, true, true, true, true},
       {-1, true, false, false, true, true},
   };
   RenderState state{};

@@ -133,7 +133,8 @@ TEST(VertexBufferPairs, AQuadIsTwoTrianglesInOpenGLAxesWithThePlanesNormal) {
   std::uint32_t vertexCount = 0;
   std::uint32_t indexCount = 0;
   // A unit square in the scene's x-z plane whose normal is -y.
-  addQuad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, vertices.data(), indices.data(), &vertexCount, &indexCount);
+  addQuad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, vertices.data(), indices.data(), &vertexCount,
+          &indexCount);
   EXPECT_EQ(vertexCount, 4u);
   EXPECT_EQ(indexCount, 6u);
   EXPECT_EQ(std::vector<std::uint16_t>(indices.begin(), indices.begin() + 6),
@@ -148,18 +149,21 @@ TEST(VertexBufferPairs, AQuadIsTwoTrianglesInOpenGLAxesWithThePlanesNormal) {
     EXPECT_NEAR(vertices[i].nz, 1.0f, 1e-6);
   }
   // A second quad numbers its vertices on from the first.
-  addQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, vertices.data(), indices.data(), &vertexCount, &indexCount);
+  addQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, vertices.data(), indices.data(), &vertexCount,
+          &indexCount);
   EXPECT_EQ(indices[6], 4);
   EXPECT_EQ(indices[11], 7);
 }
 
 TEST(VertexBufferPairs, TheBackSideTurnsTheNormalsAndTheWinding) {
-  const RenderVertex front[] = {{0, 0, 0, 0, 0, 1, 0.1f, 0.2f}, {1, 0, 0, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 0, 1, 0, 0}};
+  const RenderVertex front[] = {
+      {0, 0, 0, 0, 0, 1, 0.1f, 0.2f}, {1, 0, 0, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 0, 1, 0, 0}};
   const std::uint16_t triangle[] = {0, 1, 2};
   RenderVertex back[3];
   std::uint16_t backTriangle[3];
   makeBackSideVertices(front, 3, triangle, 1, back, backTriangle);
-  EXPECT_EQ(std::vector<std::uint16_t>(backTriangle, backTriangle + 3), (std::vector<std::uint16_t>{0, 2, 1}));
+  EXPECT_EQ(std::vector<std::uint16_t>(backTriangle, backTriangle + 3),
+            (std::vector<std::uint16_t>{0, 2, 1}));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(back[i].x, front[i].x);
     EXPECT_EQ(back[i].y, front[i].y);
