@@ -43,6 +43,7 @@
 #include "engine/session/engine_defaults.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/session/text_output.h"
 #include "engine/plot/plot_drivers.h"
@@ -180,6 +181,7 @@ void stopEngine() {
   freeExprNodePool(exprNodePool());
   freeFontRecords(fontRecords());
   freeFontEntryPool();
+  purgeSceneRecordLists();
 }
 
 int engineStart(const char* versionText) {

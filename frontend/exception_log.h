@@ -3,10 +3,13 @@
 // points run their engine call in.
 //
 // runGuardedEntry clears the entry's crash record and runs the call with a
-// hardware-fault guard armed. A C++ exception escaping the call is recorded
-// (code kCppExceptionCode, no address, no call stack), a report is appended
-// to the log when the entry has a message, and the entry's failure handler
-// gives the result; the entry then goes on with its normal closing steps. A
+// hardware-fault guard armed. It is the one boundary of the fold engine's
+// fault (fold/solver/fold_check.h): a FoldFault escaping the call is recorded
+// with its code 0xE0000001, any other C++ exception with kCppExceptionCode
+// (no address, no call stack either way); a report is appended to the log
+// when the entry has a message, and the entry's failure handler gives the
+// result; the entry then goes on with its normal closing steps. The records
+// the call held are released by their owners while the fault unwinds. A
 // hardware fault is recorded with its call stack and logged, and ends the
 // process (pal/fault_log.h).
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "fold/solver/fold_check.h"
 #include "pal/fault_log.h"
 
 namespace engine {
@@ -55,9 +59,16 @@ const char* exceptionLogPath();
 // there is no path or the file cannot be opened.
 int writeExceptionLog(const CommandCrashRecord* record, const char* message);
 
-// Runs call() under the entry's guard. On a C++ exception: records it, logs
-// it when the entry has a message, and returns onFailure() (nothing for a
-// call without a result).
+// Records an exception of that code caught by the entry's guard and logs it
+// when the entry has a message.
+inline void reportGuardedException(CommandCrashRecord& record, const GuardedEntry& entry, std::uint32_t code) {
+  if (reportCommandException(&record, entry.name, entry.line, code, nullptr, nullptr) == 1 && entry.message)
+    writeExceptionLog(&record, entry.message);
+}
+
+// Runs call() under the entry's guard. On the fold engine's fault or another
+// C++ exception: records it, logs it when the entry has a message, and
+// returns onFailure() (nothing for a call without a result).
 template <class Call, class Failure>
 auto runGuardedEntry(CommandCrashRecord& record, const GuardedEntry& entry, Call&& call, Failure&& onFailure)
     -> decltype(call()) {
@@ -65,17 +76,15 @@ auto runGuardedEntry(CommandCrashRecord& record, const GuardedEntry& entry, Call
   pal::FaultGuard guard(&record, entry.name, entry.line, entry.message, exceptionLogPath());
   try {
     return call();
+  } catch (const fold::FoldFault& fault) {
+    reportGuardedException(record, entry, fault.code());
   } catch (...) {
-    if (reportCommandException(&record, entry.name, entry.line, pal::kCppExceptionCode, nullptr, nullptr) == 1 &&
-        entry.message) {
-      writeExceptionLog(&record, entry.message);
-    }
-    if constexpr (std::is_void_v<decltype(call())>) {
-      onFailure();
-      return;
-    } else {
-      return onFailure();
-    }
+    reportGuardedException(record, entry, pal::kCppExceptionCode);
+  }
+  if constexpr (std::is_void_v<decltype(call())>) {
+    onFailure();
+  } else {
+    return onFailure();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/exception_log.h"
 #include "frontend/view_entries.h"
 #include "engine/sections/section_names.h"
+#include "fold/model/scene_designs.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -31,6 +32,15 @@ int32_t guardedMate(const GuardedEntry& entry, EngineContext* workspace, EngineV
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
   return runGuardedEntry(record, entry, operation, [] { return kMateFailed; });
+}
+
+// The designs after the first `kept` go, with everything they hold.
+void releaseAddedDesigns(Scene3D* scene, int32_t kept) {
+  if (kept <= 0) {
+    releaseDesignList(&scene->designs);
+  } else if (fold::SceneDesign* last = fold::sceneDesignAt(scene, kept)) {
+    releaseDesignList(&last->nextDesign);
+  }
 }
 
 }  // namespace
@@ -51,25 +61,26 @@ int32_t imateall(EngineContext* workspace, EngineView* view) {
   return guardedMate(kMateAllEntry, workspace, view, [&] { return mateAllDesigns(workspace, view); });
 }
 
-SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view, int32_t* resultCode) {
+fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,
+                                int32_t* resultCode) {
   if (resultCode) *resultCode = 0;
   if (!workspace || !workspace->scene3d) return nullptr;
   Scene3D* scene = workspace->scene3d;
   // What the scene held before the call, so that a failed call can put its
   // design list back.
-  const size_t designsBefore = scene->designs.size();
-  SceneDesign* currentBefore = scene->currentDesign;
+  const int32_t designsBefore = fold::countSceneDesigns(scene);
+  fold::SceneDesign* currentBefore = scene->currentDesign;
   CurrentContextScope scope(workspace, view);
   CommandCrashRecord record;
   return runGuardedEntry(
       record, kAddUnfoldedEntry,
-      [&]() -> SceneDesign* {
-        SceneDesign* added = loadDesignInto3D(workspace, design, view);
+      [&]() -> fold::SceneDesign* {
+        fold::SceneDesign* added = loadDesignInto3D(workspace, design, view);
         takeEngineErrorCode();
         return added;
       },
-      [&]() -> SceneDesign* {
-        if (scene->designs.size() > designsBefore) scene->designs.resize(designsBefore);
+      [&]() -> fold::SceneDesign* {
+        releaseAddedDesigns(scene, designsBefore);
         scene->currentDesign = designsBefore > 0 ? currentBefore : nullptr;
         if (resultCode) *resultCode = kMateFailed;
         takeEngineErrorCode();

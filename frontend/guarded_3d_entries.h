@@ -3,24 +3,27 @@
 // folding engine: mating and gluing faces, adding a design, restoring and
 // saving the fold state, fitting and transforming the 3D view, and
 // destroying a document's workspace or view. Each runs its engine call under
-// the guard of frontend/exception_log.h: a C++ exception is recorded,
-// logged when the entry has a message, and answered with the entry's failure
-// result below; a hardware fault is logged and ends the process. Draw3D, the
-// thirteenth, lives in draw_3d.h.
+// the guard of frontend/exception_log.h: the fold engine's fault or
+// another C++ exception is recorded, logged when the entry has a message, and
+// answered with the entry's failure result below; a hardware fault is logged
+// and ends the process. Draw3D, the thirteenth, lives in draw_3d.h.
 //
-// The fold model, solver and renderer behind them are not part of this
-// edition (engine/context/scene_operations.h): the entries that need them
-// leave "UICSYS" and answer their failure values, never success.
+// The fold solver and renderer behind them are not part of this edition
+// (engine/context/scene_operations.h): the entries that need them leave
+// "UICSYS" and answer their failure values, never success.
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
 
 namespace engine {
 
 struct DeviceArea;
 struct EngineContext;
 struct EngineView;
-struct SceneDesign;
 
 // Mate operations; their results unchanged, 99 when the guard fires.
 int32_t iDeleteMate(EngineContext* workspace, EngineView* view, int32_t mate);
@@ -33,7 +36,8 @@ int32_t imateall(EngineContext* workspace, EngineView* view);
 // into the last-error buffer. The added design, or null. When the guard
 // fires, the scene's designs are put back as they were, *resultCode becomes
 // 99 and null is answered.
-SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view, int32_t* resultCode);
+fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,
+                                int32_t* resultCode);
 
 // Under the engine lock with the workspace current: empties it (its open
 // count lowered by one) and releases its data.

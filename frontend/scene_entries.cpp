@@ -15,6 +15,8 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_designs.h"
 
 namespace engine {
 
@@ -35,10 +37,24 @@ Result query(const EntryForm& form, EngineContext* workspace, Result none, Targe
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
 
-SceneDesign* firstDesign(Scene3D* scene) { return scene->designs.empty() ? nullptr : scene->designs.front().get(); }
+using fold::SceneDesign;
+
+// A design has its model once the fold model gave it faces, or when it
+// shows a solid model.
+bool hasModel(const SceneDesign* design) {
+  return design->faces || design->solidModel || design->overrideModel;
+}
 
 void clearAllFaceMarks(Scene3D* scene) {
-  for (auto& design : scene->designs) std::fill(design->faceMarks.begin(), design->faceMarks.end(), 0);
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    for (fold::Face* face = design->faces; face; face = face->nextFace) face->faceMark = 0;
+}
+
+// The face at a 0-based index of the design's face list, or null.
+fold::Face* faceAtIndex(SceneDesign* design, int32_t index) {
+  fold::Face* face = index >= 0 ? design->faces : nullptr;
+  for (int32_t i = 0; face && i < index; ++i) face = face->nextFace;
+  return face;
 }
 
 }  // namespace
@@ -46,11 +62,11 @@ void clearAllFaceMarks(Scene3D* scene) {
 // ---- scene state ----
 
 int32_t engineSceneDesignCount(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) { return static_cast<int32_t>(s->designs.size()); });
+  return query(kContext, workspace, 0, [](Scene3D* s) { return fold::countSceneDesigns(s); });
 }
 
 int32_t engineSceneHasSingleDesign(EngineContext* workspace) {
-  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(s->designs.size() == 1); });
+  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(fold::countSceneDesigns(s) == 1); });
 }
 
 int32_t engineSceneHasSeveralDesigns(EngineContext* workspace) {
@@ -60,40 +76,42 @@ int32_t engineSceneHasSeveralDesigns(EngineContext* workspace) {
 int32_t engineSingleSceneDesign(EngineContext* workspace, SceneDesign** first) {
   if (first) *first = nullptr;
   return query(kLocked, workspace, 0, [&](Scene3D* s) {
-    SceneDesign* design = firstDesign(s);
+    SceneDesign* design = s->designs;
     if (first) *first = design;
     if (!design) return 0;
-    if (s->designs.size() > 1) return 3;
-    return design->baseFaceListEmpty ? 2 : 1;
+    if (design->nextDesign) return 3;
+    return design->faces ? 1 : 2;  // the base-face dialog lists the faces
   });
 }
 
-int32_t engineFirstFoldedDesign(EngineContext* workspace, const SceneDesign* design, int32_t* count) {
+const fold::SolidModel* engineFirstFoldedDesign(EngineContext* workspace, const SceneDesign* design,
+                                                int32_t* count) {
   if (count) *count = 0;
-  return query(kLocked, workspace, 0, [&](Scene3D* s) {
-    if (!design) return 0;
-    if (design != firstDesign(s)) {
+  const fold::SolidModel* none = nullptr;
+  return query(kLocked, workspace, none, [&](Scene3D* s) -> const fold::SolidModel* {
+    if (!design) return nullptr;
+    if (design != s->designs) {
       if (count) *count = 1;
-      return design->modelKind0;
+      return design->solidModel;
     }
-    if (count) *count = static_cast<int32_t>(s->designs.size());
-    for (const auto& d : s->designs)
-      if (d->modelKind0) return d->modelKind0;
-    return 0;
+    if (count) *count = fold::countSceneDesigns(s);
+    for (const SceneDesign* d = s->designs; d; d = d->nextDesign)
+      if (d->solidModel) return d->solidModel;
+    return nullptr;
   });
 }
 
 int32_t engineFoldStateReady(EngineContext* workspace) {
   return query(kContext, workspace, 0, [](Scene3D* s) {
-    SceneDesign* d = firstDesign(s);
-    return truthValue(!d || d->modelReady);
+    const SceneDesign* d = s->designs;
+    return truthValue(!d || hasModel(d));
   });
 }
 
 int32_t engineFoldModelPending(EngineContext* workspace) {
   return query(kContext, workspace, 0, [](Scene3D* s) {
-    SceneDesign* d = firstDesign(s);
-    return truthValue(!d || !d->modelReady);
+    const SceneDesign* d = s->designs;
+    return truthValue(!d || !hasModel(d));
   });
 }
 
@@ -118,8 +136,9 @@ int32_t engineScenePlaybackActive(EngineContext* workspace) {
 
 int32_t engineSceneHasNoMates(EngineContext* workspace) {
   return query(kLocked, workspace, 0, [](Scene3D* s) {
-    return truthValue(std::none_of(s->designs.begin(), s->designs.end(),
-                                   [](const auto& d) { return d->mateCount > 0; }));
+    for (const SceneDesign* d = s->designs; d; d = d->nextDesign)
+      if (d->mates) return 0;
+    return 1;
   });
 }
 
@@ -154,9 +173,12 @@ int32_t engineSceneDesignName(EngineContext* workspace, char* buffer, int32_t ca
   if (buffer && capacity > 0) buffer[0] = '\0';
   if (!buffer || capacity <= 0) return 0;
   return query(kLocked, workspace, 0, [&](Scene3D* s) {
-    if (!s->currentDesign) return 0;
-    const size_t n = std::min(s->currentDesign->name.size(), static_cast<size_t>(capacity - 1));
-    std::memcpy(buffer, s->currentDesign->name.data(), n);
+    const int32_t number = fold::sceneDesignNumber(s, s->currentDesign);
+    if (number == 0) return 0;
+    char name[24];
+    std::snprintf(name, sizeof name, "(D%d)", number);
+    const size_t n = std::min(std::strlen(name), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, name, n);
     buffer[n] = '\0';
     return static_cast<int32_t>(n);
   });
@@ -172,7 +194,7 @@ int32_t engineSetSceneAutoBuild(EngineContext* workspace, int16_t on) {
     if (!on) return 0;
     if (s->modelExtentsBuilt) return 1;
     // An empty scene has no extents to build; designs need the fold model.
-    if (!s->designs.empty()) return refuseSceneWork(kContext, 0);
+    if (s->designs) return refuseSceneWork(kContext, 0);
     s->modelExtentsBuilt = true;
     return 0;
   });
@@ -328,10 +350,9 @@ int32_t engineGlueFacesAt(EngineContext* w, EngineView* v, int32_t, int32_t) { r
 
 void engineFreeSceneGlueSelection(EngineContext* workspace) {
   query(kLocked, workspace, 0, [](Scene3D* s) {
-    for (auto& design : s->designs)
-      for (int32_t face : s->glueSelection)
-        if (face >= 0 && static_cast<size_t>(face) < design->faceMarks.size())
-          design->faceMarks[static_cast<size_t>(face)] = 0;
+    for (SceneDesign* design = s->designs; design; design = design->nextDesign)
+      for (int32_t index : s->glueSelection)
+        if (fold::Face* face = faceAtIndex(design, index)) face->faceMark = 0;
     s->glueSelection.clear();
     return 0;
   });
@@ -347,11 +368,11 @@ int32_t engineClosureInfo(EngineContext* w, int32_t, int32_t* kind, float* angle
 int32_t engineSnapPointIn3D(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
 int32_t engineRefreshHardwareModels(EngineContext* w) { return refused(kLocked, w, nullptr, 0); }
 
-void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<int32_t>* models) {
+void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<const fold::SolidModel*>* models) {
   if (!models || (kind != 0 && kind != 1)) return;
   query(kLocked, workspace, 0, [&](Scene3D* s) {
-    for (const auto& d : s->designs) {
-      const int32_t model = kind == 0 ? d->modelKind0 : d->modelKind1;
+    for (const SceneDesign* d = s->designs; d; d = d->nextDesign) {
+      const fold::SolidModel* model = kind == 0 ? d->solidModel : d->overrideModel;
       if (model && std::find(models->begin(), models->end(), model) == models->end()) models->push_back(model);
     }
     return 0;
@@ -445,7 +466,7 @@ int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int3
     SceneAnimation* a = currentSceneAnimation(s);
     if (!a || frame < 1 || frame > a->frameCount) return 0;
     a->currentFrame = frame;
-    if (!s->designs.empty()) return refuseSceneWork(kLocked, 0);  // the camera fit needs the renderer
+    if (s->designs) return refuseSceneWork(kLocked, 0);  // the camera fit needs the renderer
     return 1;
   });
 }
@@ -581,12 +602,10 @@ int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view
     char close = 0;
     const std::string text(name);
     if (std::sscanf(text.c_str(), "(D%d%c", &number, &close) != 2 || close != ')') return 0;
-    for (auto& d : s->designs) {
-      if (d->number != number) continue;
-      s->currentDesign = d.get();
-      return 1;
-    }
-    return 0;
+    SceneDesign* design = fold::sceneDesignAt(s, number);
+    if (!design) return 0;
+    s->currentDesign = design;
+    return 1;
   });
 }
 

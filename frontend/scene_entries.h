@@ -15,12 +15,16 @@
 #include <string_view>
 #include <vector>
 
+namespace fold {
+struct SceneDesign;
+struct SolidModel;
+}  // namespace fold
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
 struct Scene3D;
-struct SceneDesign;
 
 // ---- scene state ----
 
@@ -29,14 +33,16 @@ int32_t engineSceneHasSingleDesign(EngineContext* workspace);
 // True when the scene's first counter is above 1.
 int32_t engineSceneHasSeveralDesigns(EngineContext* workspace);
 // The first design through the out-parameter (null when none); 0 for none,
-// 3 for several, for one design 1, or 2 when its base-face list is empty.
-int32_t engineSingleSceneDesign(EngineContext* workspace, SceneDesign** first);
+// 3 for several, for one design 1, or 2 when it has no faces for the
+// base-face dialog to list.
+int32_t engineSingleSceneDesign(EngineContext* workspace, fold::SceneDesign** first);
 // For a design other than the scene's first: 1 through count and that
-// design's model list. For the first design: the designs of the chain it
-// heads and the first model list found along it (0 when none).
-int32_t engineFirstFoldedDesign(EngineContext* workspace, const SceneDesign* design, int32_t* count);
+// design's solid model. For the first design: the designs of the chain it
+// heads and the first solid model found along it (null when none).
+const fold::SolidModel* engineFirstFoldedDesign(EngineContext* workspace, const fold::SceneDesign* design,
+                                                int32_t* count);
 // True when the scene has no design, or its first design has (has not) its
-// model yet.
+// model yet: faces from the fold model, or a solid model.
 int32_t engineFoldStateReady(EngineContext* workspace);
 int32_t engineFoldModelPending(EngineContext* workspace);
 // True for a null workspace, no scene, no hardware-model record or one that
@@ -54,8 +60,8 @@ int32_t engineTakeSceneChange(EngineContext* workspace, EngineView* view);
 // Whether a design needs rebuilding; a call made while the check still runs
 // answers 0.
 int32_t engineSceneNeedsRebuild(EngineContext* workspace);
-// The current scene design's name into the buffer (empty when none, cut to
-// the capacity); its length.
+// The current scene design's name, "(D%d)" with its number in the scene,
+// into the buffer (empty when none, cut to the capacity); its length.
 int32_t engineSceneDesignName(EngineContext* workspace, char* buffer, int32_t capacity);
 int32_t engineGetSceneAutoBuild(EngineContext* workspace);
 // Switched on: the model extents are built and 1 answers that they existed
@@ -107,7 +113,7 @@ int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, fl
 int32_t engineBendPanelAngle(EngineContext* workspace, float* degrees, float* limit);
 // Ends a panel bend: the selection is cleared and the bend record freed.
 void engineEndBendPanel(EngineContext* workspace);
-// Clears every face mark of every design; nothing for a null scene.
+// Clears the mark of every face of every design; nothing for a null scene.
 void engineClearFaceMarks(Scene3D* scene);
 // Stores the scene switch and clears every face mark.
 void engineSetSceneFaceMark(EngineContext* workspace, int32_t value);
@@ -134,9 +140,9 @@ int32_t engineAnalyseClosures(EngineContext* workspace);
 int32_t engineClosureInfo(EngineContext* workspace, int32_t design, int32_t* kind, float* angle1, float* angle2);
 int32_t engineSnapPointIn3D(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineRefreshHardwareModels(EngineContext* workspace);
-// The model records of list 0 or 1 of the scene's designs, each once (other
-// kinds add nothing).
-void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<int32_t>* models);
+// The solid models (kind 0) or override models (kind 1) of the scene's
+// designs, each once (other kinds add nothing).
+void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<const fold::SolidModel*>* models);
 int32_t engineSelect3DHole(EngineContext* workspace, EngineView* view, float x, float y);
 int32_t engineRecalculateNormals(EngineContext* workspace);
 
@@ -182,14 +188,14 @@ int32_t engineEnterFoldedSection(EngineContext* workspace, EngineView* view);
 // In a 3D workspace (workspace mode 2) empties ":FOLDED"; a missing section
 // leaves a blank status.
 void engineClearFoldedSection(EngineContext* workspace, EngineView* view);
-int32_t engineInsertFoldedItems(EngineContext* workspace, SceneDesign* design);
+int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* design);
 int32_t enginePlaceFoldedDesign(EngineContext* workspace, EngineView* view, std::string_view section);
-int32_t engineUnfoldSceneDesign(EngineContext* workspace, SceneDesign* design);
+int32_t engineUnfoldSceneDesign(EngineContext* workspace, fold::SceneDesign* design);
 // Releases the workspace's 3D state.
 void engineCloseSceneDocument(EngineContext* workspace);
 void engineFreeSceneOverlay(EngineContext* workspace);
 void engineFreeBaseFaceList(EngineContext* workspace);
-int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, SceneDesign* design);
+int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, fold::SceneDesign* design);
 // Makes the design named "(D%d)" current; false when there is none.
 int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name);
 

@@ -246,7 +246,7 @@ void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
     camera.pixelWidth = width;
     camera.pixelHeight = height;
     // An empty scene has nothing to fit; fitting designs needs the renderer.
-    if (!scene->designs.empty()) refuseSceneWork(kContext);
+    if (scene->designs) refuseSceneWork(kContext);
     saveCameraAngles(scene, camera);
     camera.lastDragX = -1;
     camera.lastDragY = -1;

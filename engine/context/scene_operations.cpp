@@ -59,7 +59,7 @@ void restoreFoldedState(EngineContext* workspace) {
   refuse();
 }
 
-SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view) {
+fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view) {
   if (installed().loadDesignInto3D) return installed().loadDesignInto3D(workspace, design, view);
   refuse();
   return nullptr;

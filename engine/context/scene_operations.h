@@ -15,11 +15,14 @@
 
 #include "engine/base/transform2d.h"
 
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct SceneDesign;
 
 // The failure value of the mate operations.
 inline constexpr int32_t kMateFailed = 99;
@@ -39,7 +42,7 @@ struct SceneOperations {
   // The folded state restored from the workspace's variables into its scene.
   void (*restoreFoldedState)(EngineContext* workspace) = nullptr;
   // Loads the design of the other workspace into the scene; the added design.
-  SceneDesign* (*loadDesignInto3D)(EngineContext* workspace, EngineContext* design, EngineView* view) = nullptr;
+  fold::SceneDesign* (*loadDesignInto3D)(EngineContext* workspace, EngineContext* design, EngineView* view) = nullptr;
   // The transform of the view's 3D plot; false leaves it as it is.
   bool (*get3DPlotTransform)(EngineContext* workspace, EngineView* view, Transform2D* transform) = nullptr;
   // Fits the view's camera to the scene.
@@ -59,7 +62,7 @@ int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);  // kMateFai
 int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);  // 1
 void saveFoldVariables(EngineContext* workspace, EngineView* view);
 void restoreFoldedState(EngineContext* workspace);
-SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
+fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
 bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);  // false
 void zoomViewToFit(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, float margin);
 

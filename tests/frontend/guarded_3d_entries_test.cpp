@@ -68,7 +68,7 @@ TEST_F(Guarded3DEntries, BaseFacesAndAddedDesignsReportTheRefusal) {
   EXPECT_EQ(iaddunfolded(&workspace, nullptr, view.get(), &code), nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(lastError(), "UICSYS");
-  EXPECT_TRUE(workspace.scene3d->designs.empty());
+  EXPECT_EQ(workspace.scene3d->designs, nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 

@@ -64,7 +64,7 @@ TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
   ASSERT_EQ(defineVariable(&workspace.variables.store, "KEEP"), 1);
   EXPECT_EQ(engineNew3DDocument(&workspace), 1);
   ASSERT_NE(workspace.scene3d, nullptr);
-  EXPECT_EQ(workspace.scene3d->designs.size(), 0u);
+  EXPECT_EQ(workspace.scene3d->designs, nullptr);
   EXPECT_EQ(currentWorkspace(), nullptr);
   ItemTreeNode* folded = lookupSection(&workspace, workspace.root, "FOLDED");
   ItemTreeNode* unfolded = lookupSection(&workspace, workspace.root, "UNFOLDED");

@@ -18,6 +18,9 @@
 #include "frontend/zoom_entries.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_designs.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
 
 namespace engine {
@@ -35,12 +38,19 @@ class SceneEntries : public DrawingFixture {
     if (!workspace.scene3d) newScene3D(&workspace.scene3d);
     return *workspace.scene3d;
   }
-  SceneDesign* addDesign(int number) {
-    auto design = std::make_unique<SceneDesign>();
-    design->number = number;
-    design->name = "(D" + std::to_string(number) + ")";
-    scene().designs.push_back(std::move(design));
-    return scene().designs.back().get();
+  // A design at the end of the scene's list; freed with the scene.
+  fold::SceneDesign* addDesign() {
+    scene();
+    fold::SceneDesign* design = fold::newDesign3D();
+    fold::appendSceneDesign(&workspace, design);
+    return design;
+  }
+  static fold::Face* addFace(fold::SceneDesign* design, int16_t mark) {
+    fold::Face** slot = &design->faces;
+    while (*slot) slot = &(*slot)->nextFace;
+    *slot = fold::newFace();
+    (*slot)->faceMark = mark;
+    return *slot;
   }
   SceneAnimation& animation(int frames) {
     scene().animations.emplace_back();
@@ -112,7 +122,7 @@ TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {
 }
 
 TEST_F(SceneEntries, SolverAndRendererWorkIsRefusedWithUicsysAndChangesNothing) {
-  addDesign(1);
+  addDesign();
   scene().changed = false;
   for (const Case& c : refusedEntries()) {
     clearEngineLastError();
@@ -121,7 +131,7 @@ TEST_F(SceneEntries, SolverAndRendererWorkIsRefusedWithUicsysAndChangesNothing) 
     EXPECT_TRUE(engineStatus().statusCode.isBlank()) << c.name;
     EXPECT_EQ(currentWorkspace(), nullptr) << c.name;
   }
-  EXPECT_EQ(scene().designs.size(), 1u);
+  EXPECT_EQ(fold::countSceneDesigns(&scene()), 1);
   EXPECT_FALSE(scene().changed);
 }
 
@@ -130,27 +140,38 @@ TEST_F(SceneEntries, DesignQueries) {
   scene();
   EXPECT_EQ(engineFoldStateReady(&workspace), 1);  // no design
   EXPECT_EQ(engineFoldModelPending(&workspace), 1);
-  SceneDesign* first = addDesign(1);
+  fold::SceneDesign* first = addDesign();
   EXPECT_EQ(engineFoldStateReady(&workspace), 0);
-  SceneDesign* out = nullptr;
-  EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 1);
-  first->baseFaceListEmpty = true;
+  fold::SceneDesign* out = nullptr;
+  // Without faces the base-face dialog has nothing to list.
   EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 2);
-  SceneDesign* second = addDesign(2);
+  addFace(first, 0);
+  EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 1);
+  EXPECT_EQ(engineFoldStateReady(&workspace), 1);
+  EXPECT_EQ(engineFoldModelPending(&workspace), 0);
+  fold::SceneDesign* second = addDesign();
   EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 3);
   EXPECT_EQ(out, first);
   EXPECT_EQ(engineSceneDesignCount(&workspace), 2);
   EXPECT_EQ(engineSceneHasSingleDesign(&workspace), 0);
   EXPECT_EQ(engineSceneHasNoMates(&workspace), 1);
-  second->mateCount = 1;
+  second->mates = fold::newMate();
   EXPECT_EQ(engineSceneHasNoMates(&workspace), 0);
-  // The first design heads the chain: its count and the first model along it.
-  second->modelKind0 = 7;
+  // The first design heads the chain: its count and the first model along
+  // it. Solid models are only compared here.
+  int marker = 0;
+  auto* model = reinterpret_cast<fold::SolidModel*>(&marker);
+  second->solidModel = model;
   int32_t count = 0;
-  EXPECT_EQ(engineFirstFoldedDesign(&workspace, first, &count), 7);
+  EXPECT_EQ(engineFirstFoldedDesign(&workspace, first, &count), model);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(engineFirstFoldedDesign(&workspace, second, &count), 7);
+  EXPECT_EQ(engineFirstFoldedDesign(&workspace, second, &count), model);
   EXPECT_EQ(count, 1);
+  std::vector<const fold::SolidModel*> models;
+  engineCollectSceneModels(&workspace, 0, &models);
+  engineCollectSceneModels(&workspace, 0, &models);
+  EXPECT_EQ(models, std::vector<const fold::SolidModel*>{model});
+  second->solidModel = nullptr;
 
   EXPECT_EQ(engineSelectSceneDesignByName(&workspace, view.get(), "(D2)"), 1);
   char name[3];
@@ -416,8 +437,23 @@ TEST_F(SceneEntries, FoldedSectionIsEnteredAndEmptied) {
   EXPECT_NE(lastError()[0], ' ');
 }
 
+TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
+  fold::SceneDesign* design = addDesign();
+  fold::Face* first = addFace(design, 1);
+  fold::Face* second = addFace(design, 1);
+  scene().glueSelection = {1, 7};  // 0-based face indexes; 7 is no face
+  engineFreeSceneGlueSelection(&workspace);
+  EXPECT_EQ(first->faceMark, 1);
+  EXPECT_EQ(second->faceMark, 0);
+  EXPECT_TRUE(scene().glueSelection.empty());
+  engineSetSceneFaceMark(&workspace, 3);
+  EXPECT_EQ(first->faceMark, 0);
+  EXPECT_EQ(scene().faceMarkSwitch, 3);
+}
+
 TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {
-  addDesign(1);
+  addDesign();
+  addFace(workspace.scene3d->designs, 0);
   engineCloseSceneDocument(&workspace);
   EXPECT_EQ(workspace.scene3d, nullptr);
   EXPECT_EQ(engineSceneDesignCount(&workspace), 0);
