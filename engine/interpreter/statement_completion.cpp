@@ -238,6 +238,7 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     return StatementOutcome::kWarning;
   }
 
+  if (!isZCode(s)) g.interpreter.recovery.lastErrorStatus = s.text;
   g.errorColumn = errorColumn;
   int failing = c.executionLevel;
   if (c.executionLevel == 0) {

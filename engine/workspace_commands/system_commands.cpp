@@ -8,8 +8,11 @@
 #include "engine/interpreter/call_levels.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/page_cache.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "pal/process.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
@@ -106,6 +109,8 @@ void closeEngineFiles() {
     writeLine(out, state == kChannelReading ? "Closing GET file." : "Closing OUTPUT file.");
     closeChannel(g, channel);
   }
+  resetRecordCursor(engineFiles());
+  textScreen().echoTyped = 1;
 }
 
 }  // namespace engine
