@@ -65,7 +65,8 @@ int deleteListedVariables(VariableWorkspace* ws, const VariableTable& table, con
       const int32_t key = block->keys[static_cast<size_t>(i)];
       std::array<char, 16> text{};
       int16_t last = 0;
-      unpackNamePart(key, 1, last, text.data(), static_cast<int>(text.size()));
+      // Unpacked as a workspace part: the text without the local mark.
+      unpackNamePart(-key, 1, last, text.data(), static_cast<int>(text.size()));
       std::string word(text.data(), static_cast<size_t>(std::clamp<int>(last, 0, static_cast<int>(text.size()))));
       std::string list = patterns;
       if (matchWordPatterns('=', list, word)) matched.push_back(nameOfKey(key, scope));

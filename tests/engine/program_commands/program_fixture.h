@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/commands/file_channels.h"
 #include "engine/commands/param_report.h"
+#include "engine/commands/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
@@ -83,6 +86,33 @@ class ProgramFixture : public ::testing::Test {
     const std::string code(status.data(), status.size());
     return code[0] == ' ' ? std::string() : code;
   }
+  // Runs a command's handler on a parsed state built option by option (for
+  // what the compiler does not let a typed line give).
+  struct Option {
+    int option;
+    std::vector<float> numbers;
+    std::vector<std::string> texts;
+  };
+  std::string runParsed(std::string_view command, std::initializer_list<Option> options) {
+    EngineGlobals& g = engineGlobals();
+    clearCommandState(g);
+    g.statusCode.clear();
+    for (const Option& o : options) {
+      for (float x : o.numbers) EXPECT_TRUE(pushNumber(g, x));
+      for (const std::string& t : o.texts) EXPECT_TRUE(pushText(g, t));
+      recordOptionParameter(g, o.option);
+    }
+    g.commandCode = commandCodeOf(command);
+    {
+      CurrentContextScope scope(&workspace, view.get());
+      dispatchCommand();
+    }
+    flushTextOutput(g.output);
+    const std::string code(g.statusCode.text.data(), g.statusCode.text.size());
+    clearCommandState(g);
+    g.statusCode.clear();
+    return code[0] == ' ' ? std::string() : code;
+  }
   std::string file(const std::string& name, const std::vector<std::string>& lines) const {
     return testkit::writeCommandFile(folder, name, lines);
   }
@@ -146,7 +176,12 @@ class ProgramFixture : public ::testing::Test {
     screen.echoTyped = 1;
     screen.menuPlot = 0;
     workspaceGlobals().partItemsSkipMain = 0;
-    for (ProgramFrame& frame : variableGlobals().frames) frame.recordCount = 0;
+    // The program-local variables live in the workspace's store, which each
+    // test makes anew.
+    for (ProgramFrame& frame : variableGlobals().frames) {
+      frame.recordCount = 0;
+      frame.locals.clear();
+    }
   }
 };
 
