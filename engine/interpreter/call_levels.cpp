@@ -678,6 +678,13 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   runningLevel(g).position = (target << 16) | (column & 0xFFFF);
 }
 
+int32_t positionAfterStatement(EngineGlobals& g) {
+  const int level = g.interpreter.calls.executionLevel;
+  if (level <= 0) return 0;
+  if (const ProgramText* text = levelProgramText(g, level)) return text->linesRead * 256 + text->rawPosition;
+  return runningLevel(g).position;
+}
+
 void installProgramTextReader() { setProgramStatementReader(&readProgramTextStatement); }
 
 }  // namespace engine

@@ -67,7 +67,9 @@ void exitCommand(const CommandCall&) {
 
 void pauseCommand(const CommandCall&) {
   const EngineGlobals& g = engineGlobals();
-  const double seconds = std::trunc(static_cast<double>(numberAt(g, 1)) + 0.5);
+  // A statement without a number waits nothing.
+  const float given = g.parsed.numberCount >= 1 ? numberAt(g, 1) : 0.0f;
+  const double seconds = std::trunc(static_cast<double>(given) + 0.5);
   if (seconds >= 1.0) pal::Sleep(static_cast<pal::DWORD>(std::min(seconds, 4.0e6) * 1000.0));
 }
 
@@ -76,7 +78,7 @@ void unitsCommand(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   if (workspace == nullptr) return (void)g.statusCode.set(status::UWSCUR);
   int16_t selector = 0;
-  if (!numberToCount(g, 1, selector)) return;
+  if (g.parsed.numberCount >= 1 && !numberToCount(g, 1, selector)) return;
   if (selector == 1) workspace->unitFactor = kInchScale;
   if (selector == 2) workspace->unitFactor = 1.0f;
   workspace->variables.store.unitScale = workspace->unitFactor;

@@ -9,17 +9,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kSubroutineNameLimit = 259;
-constexpr int32_t kColumnsPerLine = 256;
-
-// Where the statement after this one starts in the running level.
-int32_t positionAfterStatement(EngineGlobals& g) {
-  const int level = g.interpreter.calls.executionLevel;
-  if (level <= 0) return 0;
-  if (const ProgramText* text = levelProgramText(g, level)) {
-    return text->linesRead * kColumnsPerLine + text->rawPosition;
-  }
-  return runningLevel(g).position;
-}
 
 }  // namespace
 

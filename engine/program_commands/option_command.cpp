@@ -92,7 +92,7 @@ void showSetting(const Setting& setting, const SettingFlags& flags) {
 void optionCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   int16_t value = 0;
-  if (!numberToCount(g, 1, value)) return;
+  if (g.parsed.numberCount >= 1 && !numberToCount(g, 1, value)) return;
   const int number = value / 4;
   const int action = value % 4;
   const uint8_t state = action == 2 ? 1 : 0;

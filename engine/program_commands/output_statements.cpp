@@ -123,7 +123,7 @@ void printCommand(const CommandCall&) {
 void inputCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   int16_t n = 0;
-  if (!numberToCount(g, 1, n)) return;
+  if (g.parsed.numberCount >= 1 && !numberToCount(g, 1, n)) return;
   CallLevels& calls = g.interpreter.calls;
   LevelRecord& level = calls.levelRecords[static_cast<size_t>(calls.executionLevel)];
   if (n == 0) {

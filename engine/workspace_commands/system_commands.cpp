@@ -46,17 +46,20 @@ void doCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   if (!checkProcessStartAllowed(g)) return;
   TextOutput& out = textOutput();
+  beginFreeText(textScreen(), out, kNormalCode);
   flushTextOutput(out);
   std::string text;
   if (optionPresent(g, option::kLeadingArgument)) getTextParamAsString(g, option::kLeadingArgument, text);
   blankOuterQuotes(text);
   const int result = pal::runSystemCommand(text);
-  if (result == pal::kSystemCommandWaitFailed) return (void)g.statusCode.set(status::UICLNK);
+  if (result == pal::kSystemCommandWaitFailed) g.statusCode.set(status::UICLNK);
   if (result == pal::kSystemCommandNotStarted && atCommandLevel(g)) {
     writeText(out, "Op system error");
     writeValueOrBig(out, 1.0f, unitFactorOf(call));
     writeLine(out, " from DO command.");
   }
+  // What the command printed stands in the window: the page starts again.
+  resetOutputLineCount(out);
 }
 
 void directoryCommand(const CommandCall&) {
