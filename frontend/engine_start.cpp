@@ -28,6 +28,7 @@
 #include "engine/import/drawing_import.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/item_commands/item_commands.h"
+#include "engine/program_commands/program_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/tiff_read_command.h"
@@ -117,6 +118,7 @@ void initEngine() {
   installWorkspaceCommandHandlers();
   installPictureCommandHandlers();
   installUndoCommandHandlers();
+  installProgramCommandHandlers();
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();

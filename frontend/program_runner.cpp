@@ -10,6 +10,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "engine/session/text_output.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,10 @@ ProgramRunResult runProgramFile(const std::string& path, std::FILE* output) {
     const int ok = runEngineCommand(&workspace, view.get(), nullptr, "EXE " + quoteCommandText(path), status);
     flushTextOutput(g.output);
     g.output.window = savedWindow;
-    if (!ok) {
+    const platform::StatusWord ended(std::string_view(status.data(), status.size()));
+    // EXIt ends a program: without a text ("ZZEXIT") or with a message of
+    // its own ("ZMEXIT", already written); a status code it gives is an error.
+    if (!ok && !(ended == status::ZZEXIT) && !(ended == status::ZMEXIT)) {
       result.status.assign(status.data(), status.size());
       // For "UIVUND" the message names the undefined variable.
       getMessageTextForVariable(g, platform::StatusWord(std::string_view(status.data(), status.size())),

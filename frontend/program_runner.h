@@ -9,7 +9,8 @@
 namespace engine {
 
 // What a program run ended with: a blank status (first letter ' ') on
-// success, else the six-letter code and its message text.
+// success, also when the program ended with EXIt without a status code,
+// else the six-letter code and its message text.
 struct ProgramRunResult {
   std::string status = "      ";
   std::string message;

@@ -126,6 +126,21 @@ struct ViewHighlightSet {
   DisplaySettings display;
 };
 
+// The view's settings that OPTion switches: automatic plot following, the
+// current-position and origin following (two flags each, switched together),
+// the QUIck, COMplement, FILL, UPFULLSEC and BMPGRAPH switches. The parts
+// that draw read them.
+struct ViewOptionSwitches {
+  uint8_t plotFollowing = 0;
+  std::array<uint8_t, 2> positionFollowing{};
+  std::array<uint8_t, 2> originFollowing{};
+  uint8_t quick = 0;
+  uint8_t complement = 0;
+  uint8_t fillGraphics = 0;
+  uint8_t updateFullSection = 0;
+  uint8_t imageGraphics = 0;
+};
+
 // Owns its plot context, item lists and filter: not copyable; copyEngineView
 // and cloneEngineView make the copies there are.
 struct EngineView {
@@ -221,6 +236,11 @@ struct EngineView {
   // The layout a canvas view shows (part boxes and picture strip); none
   // elsewhere. It stays with the view it was made in.
   std::unique_ptr<ViewLayoutRecord> layoutRecord;
+  // The OPTion switches of the view.
+  ViewOptionSwitches options;
+  // The labelled snap points of SNAPPOINT: text items, owned by the view and
+  // kept with the view they were made in.
+  Item* snapPoints = nullptr;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -427,7 +427,8 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     g.parsed.textCount = 0;
     code = 0;
   } else if (type == kCallGosub) {
-    // A local subroutine of the caller's compiled program; a text file has none.
+    // A local subroutine the running level defined (DEFSUBrout) or its
+    // compiled program lists.
     int32_t address = 0;
     if (findLocalSubroutine(g, L, name, address)) position = address;
   } else {
@@ -487,8 +488,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     }
   } else if (code != 0) {
     next.codeStart = inherits ? position : 0;
-    if (type == kCallAction) {
-      // Code in the caller's own file: a reader of its own on the same lines.
+    if (type == kCallAction || type == kCallGosub) {
+      // Code in the caller's own file (an action, or a local subroutine up
+      // to its ENDSUBrout): a reader of its own on the same lines.
       ProgramText* own = programTextOfCode(g, code);
       ProgramText& t = c.programTexts[static_cast<size_t>(L + 1)];
       t = ProgramText{};
@@ -501,8 +503,6 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       if (position < 0) {
         t.current += ";ENDACTion";  // an action of one line ends with it
       }
-    } else if (type == kCallGosub) {
-      next.position = position;
     }
   }
   if (inherits) {
@@ -676,6 +676,13 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   c.errorLine = static_cast<int16_t>(target);
   g.errorColumn = static_cast<int16_t>(column);
   runningLevel(g).position = (target << 16) | (column & 0xFFFF);
+}
+
+int32_t positionAfterStatement(EngineGlobals& g) {
+  const int level = g.interpreter.calls.executionLevel;
+  if (level <= 0) return 0;
+  if (const ProgramText* text = levelProgramText(g, level)) return text->linesRead * 256 + text->rawPosition;
+  return runningLevel(g).position;
 }
 
 void installProgramTextReader() { setProgramStatementReader(&readProgramTextStatement); }

@@ -238,6 +238,7 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     return StatementOutcome::kWarning;
   }
 
+  if (!isZCode(s)) g.interpreter.recovery.lastErrorStatus = s.text;
   g.errorColumn = errorColumn;
   int failing = c.executionLevel;
   if (c.executionLevel == 0) {
@@ -446,7 +447,7 @@ void restoreOutputChannel(EngineGlobals& g) {
 
 void stopTracing(EngineGlobals& g) {
   TraceSwitches& t = g.interpreter.trace;
-  t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = 0;
+  t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = t.traceCheck = t.fullTrace = 0;
   variableGlobals().assignmentTrace = 0;
   TextOutput& out = g.output;
   if (out.traceChannel != nullptr) {

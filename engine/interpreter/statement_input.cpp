@@ -344,11 +344,13 @@ void openSequentialBlock(EngineGlobals& g, bool& ready) {
 
 bool runMenuLine(EngineGlobals& g, uint8_t& stop);
 
+// DEFSUBrout: the line is run up to its command, which the dispatcher then
+// runs (the subroutine joins the level's list); its block is skipped.
 void subroutineBegin(EngineGlobals& g, bool& ready) {
   if (skipState(g) == kExecute) {
     uint8_t stop = 0;
     if (!runMenuLine(g, stop)) return;
-    g.interpreter.currentOpcode = kOpcodeEnded;  // the name is only read here
+    g.interpreter.currentOpcode = stop ? int16_t{0} : kOpcodeEnded;
   }
   openSequentialBlock(g, ready);
 }

@@ -38,8 +38,9 @@ bool fileNameOption(EngineGlobals& g, int option, std::string& name) {
   return getShortTextParamAsString(g, option, name);
 }
 
-// A new unit named exactly as given and opened; null with the status set.
-platform::FileUnit* openUnit(EngineGlobals& g, const std::string& name, bool read, bool append) {
+}  // namespace
+
+platform::FileUnit* openNamedFileUnit(EngineGlobals& g, const std::string& name, bool read, bool append) {
   platform::FileUnit* unit = nullptr;
   platform::newFileUnit(unit);
   if (unit == nullptr) {
@@ -52,6 +53,8 @@ platform::FileUnit* openUnit(EngineGlobals& g, const std::string& name, bool rea
   if (!takeStatus(g, status)) platform::deleteFileUnit(unit);
   return unit;
 }
+
+namespace {
 
 void closeUnit(EngineGlobals& g, platform::FileUnit*& unit) {
   if (unit == nullptr) return;
@@ -110,7 +113,7 @@ bool openChannel(EngineGlobals& g, const std::string& name, int defaultChannel, 
     traceOpen(g, traceText, name, channel, false);
     return false;
   }
-  platform::FileUnit* unit = openUnit(g, name, read, append);
+  platform::FileUnit* unit = openNamedFileUnit(g, name, read, append);
   const bool opened = unit != nullptr && storeChannelNumber(g, unit, channel);
   traceOpen(g, traceText, name, channel, opened);
   if (!opened) return false;
@@ -232,6 +235,8 @@ bool writeChannelLine(EngineGlobals& g, std::string_view line) {
   }
   int channel = 0;
   if (!channelForOperation(g, kWriteDirection, channel)) {
+    // PUT names a channel not open for output with a code of its own.
+    if (g.statusCode == status::UFWOPN) g.statusCode.set(status::UIWOPN);
     if (channel != 0 || !(g.statusCode == status::UIDVAL)) return false;
     // FILe 0 asks for nothing to be written.
     float value = 0.0f;
@@ -282,7 +287,7 @@ bool openListingRedirection(EngineGlobals& g, std::string_view name, bool append
   // A listing still open is finished first, so that no unit is lost.
   closeListingRedirection(g);
   if (!blank(g)) return false;
-  g.channels.listingUnit = openUnit(g, std::string(name), false, append);
+  g.channels.listingUnit = openNamedFileUnit(g, std::string(name), false, append);
   if (g.channels.listingUnit == nullptr) {
     out.outputRedirected = 0;
     return false;

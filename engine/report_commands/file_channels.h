@@ -15,6 +15,7 @@
 // (read characters rather than a line). Each operation leaves its six-letter
 // status in the engine's status word and answers whether it is blank.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/parser/parser_state.h"
@@ -47,7 +48,8 @@ inline constexpr int kWriteDirection = 2;
 // GET and PROmpt: the next line (with DN: the next characters up to a
 // control character) of an input channel into channelLine.
 [[nodiscard]] bool readChannelLine(EngineGlobals& g);
-// PUT: the characters as one line on an output channel. FILe 0 writes
+// PUT: the characters as one line on an output channel ("UIWOPN" when it is
+// not open for output, "UITBUF" for 4,096 characters or more). FILe 0 writes
 // nothing and succeeds.
 [[nodiscard]] bool writeChannelLine(EngineGlobals& g, std::string_view line);
 // CLOse of the output channel; any other command: the end of the listing
@@ -61,6 +63,13 @@ inline constexpr int kWriteDirection = 2;
 void closeChannel(EngineGlobals& g, int channel);
 // Closes every channel and the listing redirection (engine stop, BYE).
 void closeAllChannels(EngineGlobals& g);
+
+// A new file unit named exactly as given (a plain name is looked up along
+// the search path when reading) and opened for reading or for writing, the
+// file replaced or appended to; null, with the status set, when it cannot be.
+// The caller owns the unit.
+[[nodiscard]] platform::FileUnit* openNamedFileUnit(EngineGlobals& g, const std::string& name, bool read,
+                                                    bool append);
 
 // The listing redirection on its own, for the commands that send their
 // report to a file: the name as given, appended to with append set.

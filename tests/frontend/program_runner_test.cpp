@@ -9,7 +9,9 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/program_commands/program_commands.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/text_screen.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
 
@@ -21,6 +23,7 @@ struct ProgramRunnerTest : ::testing::Test {
   ProgramRunnerTest() {
     clearCommandHandlers();
     installStatementServices();
+    installProgramCommandHandlers();
     engineGlobals().interpreter = InterpreterState{};
   }
   ~ProgramRunnerTest() override {
@@ -30,6 +33,7 @@ struct ProgramRunnerTest : ::testing::Test {
   }
   // Runs the lines as a program; the output it printed.
   std::string run(const std::vector<std::string>& lines, ProgramRunResult& result) {
+    textScreen().lineCount = 1;  // as a fresh run's text window starts
     const std::string path = testkit::writeCommandFile(folder, "prog's file.cmd", lines);
     std::FILE* out = std::tmpfile();
     result = runProgramFile(path, out);
@@ -56,6 +60,24 @@ TEST_F(ProgramRunnerTest, AnErrorEndsTheRunWithItsCodeMessageAndCallTrace) {
   EXPECT_NE(result.message.find("NOSUCH"), std::string::npos) << result.message;
   EXPECT_NE(out.find(result.message), std::string::npos) << out;
   EXPECT_NE(out.find("Error in line"), std::string::npos) << out;
+}
+
+TEST_F(ProgramRunnerTest, APrintingLoopEndsWithItsExit) {
+  ProgramRunResult result;
+  std::string out = run({"SET N=0", "LABEL 1", "SET N=N+1", "PRINT ('Pass ',N)", "IF N<2", "GOTO 1", "ENDIF",
+                         "EXIT 'DONE-2'", "PRINT 'not reached'"},
+                        result);
+  EXPECT_EQ(result.status, "DONE-2");
+  EXPECT_EQ(result.message, "DONE-2");
+  EXPECT_EQ(out.substr(0, 17), "\nPass  1\nPass  2\n") << out;
+  EXPECT_EQ(out.find("not reached"), std::string::npos) << out;
+  // A bare EXIt, and one with a message of its own, end the run normally.
+  out = run({"PRINT 'before'", "EXIT", "PRINT 'not reached'"}, result);
+  EXPECT_TRUE(result.ok()) << result.status;
+  EXPECT_EQ(out, "\nbefore\n");
+  out = run({"EXIT 'All done'"}, result);
+  EXPECT_TRUE(result.ok()) << result.status;
+  EXPECT_EQ(out, "All done\n");
 }
 
 TEST_F(ProgramRunnerTest, AMissingProgramIsReported) {
