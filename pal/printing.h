@@ -39,6 +39,9 @@ class PrintBackend {
   virtual ~PrintBackend() = default;
   // The installed printers; false when they cannot be listed.
   virtual bool listPrinters(std::vector<PrinterInfo>& out) = 0;
+  // The default printer's name: the first one listed unless the back end
+  // knows its own default; empty when there is no printer.
+  virtual std::string defaultPrinter();
   // Whether a printer of that name can be opened (on server, when not empty).
   virtual bool hasPrinter(const std::string& server, const std::string& printer) = 0;
   // Delivers a job; the spool file belongs to the caller, who removes it.
@@ -93,5 +96,10 @@ BOOL EndDocPrinter(HANDLE printer);
 // Closes the printer; a document still open is ended (and sent) first.
 BOOL ClosePrinter(HANDLE printer);
 BOOL EnumPrinters(std::vector<PrinterInfo>& printers);
+// The default printer's name (GetDefaultPrinter); FALSE when there is none.
+BOOL GetDefaultPrinter(std::string& name);
+// The queue name of an open printer ("name" of "\\server\name"); FALSE for
+// a handle that is no printer.
+BOOL GetPrinterQueueName(HANDLE printer, std::string& name);
 
 }  // namespace pal
