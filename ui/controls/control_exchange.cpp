@@ -10,6 +10,7 @@ constexpr UINT kComboGetCurSel = 0x0147;
 constexpr UINT kComboResetContent = 0x014B;
 constexpr UINT kComboSetCurSel = 0x014E;
 constexpr LRESULT kComboError = -1;
+constexpr UINT kEditSetReadOnly = 0x00CF;
 
 CWnd* control(const CWnd& dialog, UINT id) { return dialog.GetSafeHwnd() != nullptr ? dialog.GetDlgItem(id) : nullptr; }
 
@@ -73,6 +74,10 @@ bool GetDropListChoice(const CWnd& dialog, UINT id, int& selected) {
 
 void EnableControl(CWnd& dialog, UINT id, bool enable) {
   if (CWnd* item = control(dialog, id)) item->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void SetEditReadOnly(CWnd& dialog, UINT id, bool readOnly) {
+  if (CWnd* item = control(dialog, id)) (void)item->SendMessage(kEditSetReadOnly, readOnly ? TRUE : FALSE, 0);
 }
 
 void ShowControl(CWnd& dialog, UINT id, bool show) {

@@ -37,6 +37,8 @@ void FillDropList(CWnd& dialog, UINT id, const std::vector<std::string>& entries
 bool GetDropListChoice(const CWnd& dialog, UINT id, int& selected);
 
 void EnableControl(CWnd& dialog, UINT id, bool enable);
+// An edit that takes no typing (EM_SETREADONLY).
+void SetEditReadOnly(CWnd& dialog, UINT id, bool readOnly);
 void ShowControl(CWnd& dialog, UINT id, bool show);
 
 }  // namespace controls

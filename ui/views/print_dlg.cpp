@@ -33,6 +33,8 @@ constexpr int kFoldedMode = 2;
 // The unprintable margin given to an edge a printer's form leaves at 0 (mm).
 constexpr float kLeastMargin = 0.5f;
 constexpr size_t kCommandTextLimit = 1028;
+// The file type of PDF documents in the file prompts.
+constexpr int kPdfFileType = 53;
 
 const std::vector<UINT> kViewWindowRadios = {1146, 1038};
 const std::vector<UINT> kSheetRadios = {2050, 1039};
@@ -795,6 +797,9 @@ bool CPrintDlg::GetOutputFileName(std::string& name, int sheet) {
   prompt.fileName = proposal;
   prompt.title = LoadResourceString(22059);
   prompt.open = false;
+  // A print job's document is a PDF: the prompt offers that type (without
+  // any, the prompt would propose the first native type's extension).
+  prompt.codes = {kPdfFileType};
   if (!documents::PromptForFileName(prompt) || prompt.path.empty()) return false;
   // The absolute name; an older file of that name goes first, so that a
   // failed print leaves none (only a regular file, never through a link).

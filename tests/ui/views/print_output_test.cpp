@@ -31,6 +31,7 @@
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
+#include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
@@ -119,6 +120,7 @@ std::vector<double> lineCentres(const Page& page, bool columns, int least) {
 }
 
 struct PrintOutputTest : pal_test::App {
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
   void SetUp() override {
     pal_test::App::SetUp();
     setString(112, "Ovra Trevalnix");
@@ -250,7 +252,7 @@ TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChos
 
   EXPECT_TRUE(boxes.empty()) << boxes.front();
   ASSERT_EQ(proposals.size(), 1u);
-  EXPECT_EQ(proposals[0], "CARTON");
+  EXPECT_EQ(proposals[0], "CARTON.PDF");  // the title in upper case as a PDF document
   EXPECT_TRUE(printers->jobs().empty());  // kept in the file
   EXPECT_EQ(engine::enginePreviewMode(), 0);
   ASSERT_EQ(fileBytes(pdf).rfind("%PDF", 0), 0u);
