@@ -55,7 +55,9 @@ class CupsPrintBackend : public PrintBackend {
   bool submit(const RawJob& job) override {
     std::vector<std::string> argv{"lp"};
     if (!job.server.empty()) argv.insert(argv.end(), {"-h", job.server});
-    argv.insert(argv.end(), {"-d", job.printer, "-o", "raw", "-t", job.documentName, "--", job.spoolFile});
+    argv.insert(argv.end(), {"-d", job.printer});
+    if (!sameNameNoCase(job.dataType, "PDF")) argv.insert(argv.end(), {"-o", "raw"});
+    argv.insert(argv.end(), {"-t", job.documentName, "--", job.spoolFile});
     return runProcess(argv) == 0;
   }
 };
@@ -231,7 +233,7 @@ DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;
   }
-  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW")) {
+  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW") && !sameNoCase(doc.datatype, "PDF")) {
     SetLastError(ERROR_INVALID_DATATYPE);
     return 0;
   }

@@ -263,7 +263,7 @@ TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChos
 
 // Without print to file every copy is a job for the printer: the spooler
 // gets the page as a PDF (the file back end stands in for the print
-// system; the product hands it to CUPS with "lp -o raw").
+// system; the product hands it to CUPS with "lp", which converts it).
 TEST_F(PrintOutputTest, EachCopyGoesToThePrinterAsAJobOfItsOwn) {
   if (!onPath("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
   CQNView* view = openCarton();
@@ -285,7 +285,7 @@ TEST_F(PrintOutputTest, EachCopyGoesToThePrinterAsAJobOfItsOwn) {
   for (const auto& job : jobs) {
     EXPECT_EQ(job.job.printer, "Office");
     EXPECT_EQ(job.job.documentName, "Trevalnix Plot");
-    EXPECT_EQ(job.job.dataType, "RAW");
+    EXPECT_EQ(job.job.dataType, "PDF");  // converted for the printer by the print system
   }
   const fs::path spooled = folder / "spooled.pdf";
   fs::copy_file(jobs[1].job.spoolFile, spooled);
