@@ -133,6 +133,7 @@ void initEngine() {
 void resetEngineState() {
   EngineGlobals& g = engineGlobals();
   g.commandCode = kNoCommand;
+  g.plot.printOption = 0;
   clearCommandState(g);
   resetCommandFilterState();
 }

@@ -5,6 +5,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_option_text.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/plot/plot_globals.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ bool engineGetViewOptionText(EngineContext* workspace, EngineView* view, std::st
   filter.masks = masks;
   return true;
 }
+
+void engineSetPreviewMode(int flag) { plotGlobals().printOption = flag != 0 ? 1 : 0; }
+
+int enginePreviewMode() { return plotGlobals().printOption; }
 
 StyleSet* enginePlottingStyles() {
   EngineLockGuard lock(engineLock());

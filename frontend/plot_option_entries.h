@@ -17,6 +17,12 @@ struct StyleSet;
 // an empty text) without a view.
 bool engineGetViewOptionText(EngineContext* workspace, EngineView* view, std::string* text);
 
+// The engine's print-preview switch: set (1) or cleared (0) by the print
+// dialog around the plot command lines of its sheets and by its preview.
+// No lock.
+void engineSetPreviewMode(int flag);
+int enginePreviewMode();
+
 // The head of the engine's list of named plotting styles (null when none).
 StyleSet* enginePlottingStyles();
 // The plotting style selected for the view; null for the view's own.

@@ -564,6 +564,21 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
   }
 }
 
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float, std::string_view,
+                                int32_t*, int32_t*) {
+  if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
+  {
+    EntryFrame frame(kContextStack, workspace, view);
+    if (!lookupSection(workspace, workspace->root, "FOLDED")) {
+      engineStatus().statusCode.clear();
+      return 0;
+    }
+  }
+  return refused(kContext, workspace, view, 0);
+}
+
+void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) { engineClearFoldedSection(workspace, view); }
+
 int32_t engineInsertFoldedItems(EngineContext* w, SceneDesign*) { return refused(kLocked, w, nullptr, 0); }
 int32_t enginePlaceFoldedDesign(EngineContext* w, EngineView* v, std::string_view) {
   return refused(kContext, w, v, 0);

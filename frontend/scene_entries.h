@@ -189,6 +189,17 @@ int32_t engineEnterFoldedSection(EngineContext* workspace, EngineView* view);
 // leaves a blank status.
 void engineClearFoldedSection(EngineContext* workspace, EngineView* view);
 int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* design);
+// The flat drawing a print of a 3D workspace (workspace mode 2) plots: its
+// ":FOLDED" section filled with the folded model as the view shows it
+// (kind 0: no frame, no label). A missing section leaves a blank status and
+// changes nothing; drawing the folded model flat needs the fold model, so a
+// workspace that has the section keeps it as it is and "UICSYS" is left
+// for the caller. Answers 1 when the section was filled, else 0.
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float frameSize,
+                                float frameValue, std::string_view label, int32_t* first, int32_t* second);
+// Empties the ":FOLDED" section after such a print (engineClearFoldedSection).
+void engineClearFoldedPlot(EngineContext* workspace, EngineView* view);
+int32_t engineInsertFoldedItems(EngineContext* workspace, SceneDesign* design);
 int32_t enginePlaceFoldedDesign(EngineContext* workspace, EngineView* view, std::string_view section);
 int32_t engineUnfoldSceneDesign(EngineContext* workspace, fold::SceneDesign* design);
 // Releases the workspace's 3D state.

@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -12,6 +13,10 @@
 #include "engine/workspace/view_state.h"
 
 namespace engine {
+
+void engineResetItemFilter(ItemFilter* filter) {
+  if (filter != nullptr) resetItemFilter(filter);
+}
 
 void engineInitView(EngineView* view) {
   if (view) initEngineView(view);

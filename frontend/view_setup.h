@@ -8,6 +8,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemFilter;
 
 // The view's start state (initEngineView).
 void engineInitView(EngineView* view);
@@ -25,5 +26,8 @@ EngineView* engineAttachView(EngineContext* workspace, EngineView* view);
 // parts are refreshed. The status code then moves into the last-error
 // buffer. 1 when no error or only a warning was left, else 0.
 int32_t engineOpenViewOnWorkspace(EngineContext* workspace, EngineView* view, int32_t designOnly);
+
+// The filter passes everything again (its criteria lists freed).
+void engineResetItemFilter(ItemFilter* filter);
 
 }  // namespace engine

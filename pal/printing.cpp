@@ -32,6 +32,20 @@ class CupsPrintBackend : public PrintBackend {
     }
     return true;
   }
+  // "system default destination: NAME" of "lpstat -d", else the first printer.
+  std::string defaultPrinter() override {
+    std::string text;
+    if (runProcess({"lpstat", "-d"}, &text) == 0) {
+      const std::string marker = "system default destination: ";
+      const size_t at = text.find(marker);
+      if (at != std::string::npos) {
+        std::string name = text.substr(at + marker.size());
+        name = name.substr(0, name.find_first_of("\r\n "));
+        if (!name.empty()) return name;
+      }
+    }
+    return PrintBackend::defaultPrinter();
+  }
   bool hasPrinter(const std::string& server, const std::string& printer) override {
     std::vector<std::string> argv{"lpstat"};
     if (!server.empty()) argv.insert(argv.end(), {"-h", server});
@@ -41,7 +55,9 @@ class CupsPrintBackend : public PrintBackend {
   bool submit(const RawJob& job) override {
     std::vector<std::string> argv{"lp"};
     if (!job.server.empty()) argv.insert(argv.end(), {"-h", job.server});
-    argv.insert(argv.end(), {"-d", job.printer, "-o", "raw", "-t", job.documentName, "--", job.spoolFile});
+    argv.insert(argv.end(), {"-d", job.printer});
+    if (!sameNameNoCase(job.dataType, "PDF")) argv.insert(argv.end(), {"-o", "raw"});
+    argv.insert(argv.end(), {"-t", job.documentName, "--", job.spoolFile});
     return runProcess(argv) == 0;
   }
 };
@@ -109,6 +125,12 @@ std::shared_ptr<PrinterObject> printerOf(HANDLE h) {
 bool sameNoCase(const std::string& a, const std::string& b) { return sameNameNoCase(a, b); }
 
 }  // namespace
+
+std::string PrintBackend::defaultPrinter() {
+  std::vector<PrinterInfo> printers;
+  if (!listPrinters(printers) || printers.empty()) return std::string();
+  return printers.front().printerName;
+}
 
 std::shared_ptr<PrintBackend> makeCupsPrintBackend() { return std::make_shared<CupsPrintBackend>(); }
 
@@ -211,7 +233,7 @@ DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;
   }
-  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW")) {
+  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW") && !sameNoCase(doc.datatype, "PDF")) {
     SetLastError(ERROR_INVALID_DATATYPE);
     return 0;
   }
@@ -277,6 +299,19 @@ BOOL EndDocPrinter(HANDLE printer) {
 BOOL ClosePrinter(HANDLE printer) {
   if (!printerOf(printer)) return FALSE;
   return CloseHandle(printer);
+}
+
+BOOL GetDefaultPrinter(std::string& name) {
+  name = printBackend()->defaultPrinter();
+  if (name.empty()) SetLastError(ERROR_FILE_NOT_FOUND);
+  return name.empty() ? FALSE : TRUE;
+}
+
+BOOL GetPrinterQueueName(HANDLE printer, std::string& name) {
+  auto p = printerOf(printer);
+  if (!p) return FALSE;
+  name = p->printer;
+  return TRUE;
 }
 
 BOOL EnumPrinters(std::vector<PrinterInfo>& printers) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QWindow>
 #include <map>
 #include <sstream>
 
@@ -92,7 +93,15 @@ void CDialog::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
     return;
   }
   QWidget* owner = parent && parent->impl() ? parent->impl()->widget.data() : nullptr;
-  auto* w = new Forwarding<QDialog>(this, owner ? owner->window() : nullptr);
+  // Not a Qt child of its owner, which a modal loop disables while the
+  // dialog runs (Qt would disable the dialog with it); it stays above the
+  // owner's window.
+  auto* w = new Forwarding<QDialog>(this, nullptr);
+  if (owner != nullptr) {
+    (void)owner->window()->winId();
+    (void)w->winId();
+    if (w->windowHandle() != nullptr) w->windowHandle()->setTransientParent(owner->window()->windowHandle());
+  }
   w->setFocusPolicy(Qt::StrongFocus);
   m_impl->widget = w;
   m_impl->client = w;

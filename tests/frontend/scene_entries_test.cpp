@@ -451,6 +451,23 @@ TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
   EXPECT_EQ(scene().faceMarkSwitch, 3);
 }
 
+// The print of a folded model: without ":FOLDED" nothing happens and the
+// status stays blank; with it the section is kept as it is and the flat
+// drawing, which needs the fold model, is refused.
+TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
+  scene();
+  workspace.mode = 2;
+  EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+  defineSection(newNamedSectionNode(""), "A", 100, folded);
+  EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
+  EXPECT_EQ(lastError(), "UICSYS");
+  EXPECT_TRUE(hasEntry(folded, 100));
+  engineClearFoldedPlot(&workspace, view.get());
+  EXPECT_FALSE(hasEntry(folded, 100));
+}
+
 TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {
   addDesign();
   addFace(workspace.scene3d->designs, 0);

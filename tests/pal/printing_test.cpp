@@ -109,6 +109,7 @@ class CupsBackend : public ::testing::Test {
     write("lpstat",
           "#!/bin/sh\n"
           "if [ \"$1\" = -e ]; then printf 'Cutter\\nPlotter_2\\n'; exit 0; fi\n"
+          "if [ \"$1\" = -d ]; then printf 'system default destination: Plotter_2\\n'; exit 0; fi\n"
           "printf '%s\\n' \"$@\" > \"" + (dir / "lpstat-args").string() + "\"\n"
           "[ \"$1\" = -p ] && [ \"$2\" = Cutter ] && exit 0\n"
           "[ \"$1\" = -p ] && [ \"$2\" = Jammed ] && exit 0\n"
@@ -162,6 +163,17 @@ TEST_F(CupsBackend, ListsPrintersAndSendsRawJobsWithLp) {
   EXPECT_TRUE(pal::EndDocPrinter(p));
   EXPECT_TRUE(pal::ClosePrinter(p));
   EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, 20), "-h\nsrv\n-d\nPlotter_2\n");
+
+  // A PDF document is left to CUPS to convert for the printer.
+  ASSERT_TRUE(pal::OpenPrinter("Cutter", &p));
+  EXPECT_GT(pal::StartDocPrinter(p, {"Plot", "", "PDF"}), 0u);
+  EXPECT_TRUE(pal::EndDocPrinter(p));
+  EXPECT_TRUE(pal::ClosePrinter(p));
+  const std::string pdfArgs = "-d\nCutter\n-t\nPlot\n--\n";
+  EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, pdfArgs.size()), pdfArgs);
+  std::string name;
+  EXPECT_TRUE(pal::GetDefaultPrinter(name));
+  EXPECT_EQ(name, "Plotter_2");
 
   // A job the spooler refuses is a failure, not a success.
   ASSERT_TRUE(pal::OpenPrinter("Jammed", &p));

@@ -63,6 +63,16 @@ bool CreatePlotWindow(CWnd& window, CDialog& dialog, const RECT& dialogUnits) {
   if (dialog.GetSafeHwnd() == nullptr) return false;
   CRect rect(dialogUnits);
   dialog.MapDialogRect(&rect);
+  // The placeholder of the template, where there is one, gives its place
+  // and its id to the window.
+  if (CWnd* placeholder = dialog.GetDlgItem(kPlotPlaceholderControl)) {
+    placeholder->GetWindowRect(&rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    for (POINT& corner : corners) dialog.ScreenToClient(&corner);
+    rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    placeholder->ShowWindow(SW_HIDE);
+    placeholder->SetDlgCtrlID(0xFFFF);
+  }
   return window.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &dialog, kPlotPlaceholderControl) != FALSE;
 }
 
@@ -104,11 +114,13 @@ CQNPlotWnd::~CQNPlotWnd() {
 bool CQNPlotWnd::clientSize(int& width, int& height) const { return windowClientSize(*this, width, height); }
 
 void CQNPlotWnd::SetDocument(documents::CQNDoc* document, int resetFilter, CQNView* sourceView) {
-  (void)resetFilter;  // a view opened on the workspace passes everything already
   document_ = document;
   layoutValid_ = 0;
   if (document == nullptr) return;
   BindPlotView(GetWorkspace(), view_.get(), sourceView);
+  // Opened on the workspace, the view shows the layers recorded there; a
+  // reset filter passes everything.
+  if (sourceView == nullptr && resetFilter != 0) engine::engineResetItemFilter(&view_->filter);
   RecalcLayout();
 }
 

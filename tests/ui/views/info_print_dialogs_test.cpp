@@ -425,7 +425,7 @@ TEST_F(InfoDialogsTest, TheSheetRangeChoosesColumnsAndRowsInOrder) {
 TEST_F(InfoDialogsTest, APrintJobWritesTheDesignIntoItsPdfFile) {
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
-  views::CPrintDialog setup(0);
+  pal::CPrintDialog setup(TRUE, 0);
   ASSERT_TRUE(setup.GetDefaults());
   EXPECT_EQ(setup.GetDeviceName(), "Office");
   const std::string pdf = (folder / "BOX.PDF").string();
@@ -965,11 +965,13 @@ TEST_F(PaperPageTest, TheSetupButtonChangesTheSheetLayoutOnlyOnOk) {
   views::CPrintDlg d;
   d.m_view = view;
   d.ResetForView();
-  d.m_printSetup = std::make_unique<views::CPrintDialog>(0);
-  d.m_printSetup->m_devMode.dmFormName = "Letter";
+  d.m_printSetup = std::make_unique<pal::CPrintDialog>(TRUE, 0);
+  d.m_printSetup->SelectPrinter("Office");
+  d.m_printSetup->GetDevMode()->dmFormName = "Letter";
   ASSERT_TRUE(d.UseWindowsPrinter());
-  EXPECT_NEAR(d.m_paperSize.x, 215.9, 0.1);
-  EXPECT_NEAR(d.m_paperSize.y, 279.4, 0.1);
+  // The printer's paper in whole millimetres (HORZSIZE, VERTSIZE).
+  EXPECT_EQ(d.m_paperSize.x, 216.0f);
+  EXPECT_EQ(d.m_paperSize.y, 279.0f);
   d.m_orientation = 0;
   d.m_scaling = 1;
   d.UpdateScale();
