@@ -199,7 +199,6 @@ int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int3
                                 float frameValue, std::string_view label, int32_t* first, int32_t* second);
 // Empties the ":FOLDED" section after such a print (engineClearFoldedSection).
 void engineClearFoldedPlot(EngineContext* workspace, EngineView* view);
-int32_t engineInsertFoldedItems(EngineContext* workspace, SceneDesign* design);
 int32_t enginePlaceFoldedDesign(EngineContext* workspace, EngineView* view, std::string_view section);
 int32_t engineUnfoldSceneDesign(EngineContext* workspace, fold::SceneDesign* design);
 // Releases the workspace's 3D state.
