@@ -64,29 +64,32 @@ class MFrameMgr {
   virtual int SetStatusText(const std::string& text, int pane) = 0;
 };
 
+// The edits of a design, each one logged command line in one undo step of
+// its own (the view's geometry manager, ui/viewcore/geometry_mgr.h). The
+// undoable edits answer 1 when their body ran.
 class MGeometryMgr {
  public:
   virtual ~MGeometryMgr() = default;
   virtual int RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) = 0;
-  virtual int RunUndoableForPart(const std::string& line, int partNumber) = 0;
-  virtual int RunUndoable(const std::string& line, int option, int flag) = 0;
-  virtual int RunUndoableRecolor(const std::string& line, int option) = 0;
-  virtual int RunUndoableLogged(const std::string& line, int option, int drawAtOnce) = 0;
-  virtual int RunUndoableWithItems(const std::string& line, int a, int b) = 0;
+  virtual int RunUndoableForPart(const std::string& line, int forPart) = 0;
+  virtual int RunUndoable(const std::string& line, int forPart, int partFromLine) = 0;
+  virtual int RunUndoableRecolor(const std::string& line, int forPart) = 0;
+  virtual int RunUndoableLogged(const std::string& line, int forPart, int drawNow) = 0;
+  virtual int RunUndoableWithItems(const std::string& line, int drawNow, int allViews) = 0;
   virtual int BeginUndoStep(CQNPlotHint* hint) = 0;
   virtual int EndUndoStep(CQNPlotHint* hint) = 0;
   virtual int LogGeometryCommand(CQNPlotHint* hint, const std::string& line, int* error) = 0;
-  virtual int LogItemCommand(std::string* resultText, CQNPlotHint* hint, const std::string& line, int option) = 0;
-  virtual int Execute(CQNPlotHint* hint, const std::string& line, int option, int flag) = 0;
+  virtual int LogItemCommand(std::string* reference, CQNPlotHint* hint, const std::string& line, int forPart) = 0;
+  virtual int Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) = 0;
   virtual int LogGeometryCommandQuoted(CQNPlotHint* hint, const std::string& line) = 0;
   virtual int RunCommandLine(const std::string& line, int* error) = 0;
   virtual int InertText(const std::string& text) = 0;  // answers 0
   virtual int DrawHintItems(CQNPlotHint* hint, int a, int b) = 0;
   virtual int RedrawHint(CQNPlotHint* hint) = 0;
   virtual void Inert() = 0;  // does nothing
-  virtual int SetDesignSide(int a, int b, int c) = 0;
-  virtual int ReverseSide(int a, int b) = 0;
-  virtual int RotateForGrain(int a, int b, int c) = 0;
+  virtual int SetDesignSide(int side, int backSide, int negate) = 0;
+  virtual int ReverseSide(int side, int negate) = 0;
+  virtual int RotateForGrain(int grain, int rotate, int angle) = 0;
   virtual int RunLoggedCommand(const std::string& line) = 0;
 };
 

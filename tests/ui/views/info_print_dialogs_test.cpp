@@ -9,6 +9,7 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/frontend/hint_entries.h"
 #include "engine/frontend/plot_entry.h"
 #include "engine/frontend/plot_option_entries.h"
@@ -81,6 +82,10 @@ struct InfoDialogsTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
+    // The print dialog makes the root section current while it is open.
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-info-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),

@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/frontend/dimension_format_entries.h"
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/context/view.h"
@@ -115,6 +116,8 @@ struct ViewTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-views-");
     // The main frame saves its placement into a registry of the test's own.
