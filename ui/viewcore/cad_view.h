@@ -240,6 +240,11 @@ class CCadView : public CGWnd,
   }
   // Ends the middle-button pan of one of the view's close-ups.
   virtual void EndCloseUpPan(CGWnd* closeUp) { (void)closeUp; }
+  // The dimension-text mode of the view's document (0 change, 1 extend the
+  // text position), which the text-position tool reads and writes; 0 and
+  // nothing kept for a view without a document.
+  virtual int16_t GetDimensionTextMode() { return 0; }
+  virtual void SetDimensionTextMode(int16_t mode) { (void)mode; }
   // The layer check before the tool of that id starts: 1 lets it start, 0
   // refuses (the view has then selected its default tool). Views without a
   // layer rule let every tool start.

@@ -752,6 +752,15 @@ CDesGeometryMgr& CQNView::GeometryManager() {
   return *geometryMgr_;
 }
 
+int16_t CQNView::GetDimensionTextMode() {
+  documents::CQNDoc* doc = GetQNDocument();
+  return doc ? doc->dimensionTextMode : 0;
+}
+
+void CQNView::SetDimensionTextMode(int16_t mode) {
+  if (documents::CQNDoc* doc = GetQNDocument()) doc->dimensionTextMode = mode;
+}
+
 int CQNView::RunCommandLine(const std::string& line, int* error) { return GeometryManager().RunCommandLine(line, error); }
 int CQNView::RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) {
   return GeometryManager().RunUndoableGeometry(line, drawNow, recolor, error);

@@ -398,6 +398,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   int RotateForGrain(int grain, int rotate, int angle) override;
   // The view's geometry manager, with the view as its owner.
   CDesGeometryMgr& GeometryManager();
+  int16_t GetDimensionTextMode() override;
+  void SetDimensionTextMode(int16_t mode) override;
 
   // ---- MSnapMgr ----
   void SnapReserved1() override {}

@@ -42,7 +42,7 @@ void CartonView::SetUp() {
   });
   auto app = std::make_unique<CartonApp>();
   app->m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
-  app->m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
+  app->m_start.files.emplace_back(designFile_);
   app->SetTemplateRegistrar(&registerTemplates);
   app_ = std::move(app);
   ASSERT_TRUE(app_->InitInstance());

@@ -1,7 +1,7 @@
 #pragma once
 // The program started on Qt's offscreen platform in a scratch installation,
-// with the sample carton open in a design view: the fixture of the tests
-// that drive tools with mouse input as a user does. The installation's
+// with the sample carton (or a design of the test's) open in a design view:
+// the fixture of the tests that drive tools with mouse input as a user does. The installation's
 // start-up programs and shared defaults are those the build installs.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,9 @@ class CartonView : public pal_test::App {
   // The machine's registry file: the one the build installs beside the
   // program, unless a test names another.
   std::string machineRegistry_ = ZOREZA_DATA_FOLDER "/registry-machine.json";
+  // The design the program opens: the sample carton unless a test writes
+  // another.
+  std::string designFile_ = ZOREZA_SAMPLE_FILE;
   testkit::ScopedEnv config_{"XDG_CONFIG_HOME", folder_.c_str()};
   testkit::ScopedEnv data_{"ZOREZA_DATA_DIR", folder_.c_str()};
   std::unique_ptr<CQNApp> app_;

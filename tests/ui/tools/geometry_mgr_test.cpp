@@ -39,7 +39,9 @@ TEST(GeometryLines, QuotingDoublesApostrophesAndLeavesAnEmptyLineEmpty) {
   for (const Case& c : cases) {
     std::string quoted;
     EXPECT_EQ(QuoteGeometryLine(c.line, quoted), c.quoted) << c.line;
-    if (c.quoted) EXPECT_EQ(quoted, c.text) << c.line;
+    if (c.quoted) {
+      EXPECT_EQ(quoted, c.text) << c.line;
+    }
   }
 }
 
