@@ -502,20 +502,11 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
         app->ExchangeUnitsFormat(units, kStore);
       }
       selectionMode_ = 1;
-      // The stage brings back the view's tool: one that works across views
-      // is resumed, any other is selected again, none gives the default.
+      // The stage shows the kind's stage bar and toolbars and brings back
+      // the view's tool: one that works across views is resumed, any other
+      // is selected again, none gives the default.
       if (currentStage_) currentStage_->Activate();
-      // The main frame brings back the toolbar layout of this view's kind
-      // (the stage bar docked at the top and the kind's toolbars at the
-      // left when none was kept) and shows the kind's stage bar.
       auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-      if (frame != nullptr) {
-        if (currentStage_)
-          frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
-                                           static_cast<DWORD>(currentStage_->GetViewKindBit()), false);
-        const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
-        frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
-      }
       // A design that holds no grain or no side is asked for them; a drawing
       // of the foreign format is not.
       if (dynamic_cast<CDesView*>(this) != nullptr && doc != nullptr && doc->fileType != kForeignDrawingFileType &&
@@ -528,9 +519,8 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
     // A recording ends with the view's activation, unless the gold file's
     // save dialog took the activation away.
     if (goldSaving_ == 0) endRecording();
-    // The kind's toolbar layout is kept for its next view.
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && currentStage_ != nullptr)
-      frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), false);
+    // The stage keeps the kind's toolbar layout for its next view and
+    // remembers the tool.
     if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
