@@ -266,11 +266,21 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
     view = temporary.get();
   }
   CurrentContextScope scope(workspace, view);
-  // The view's plot context draws on the caller's device from now on; the
-  // surface it had goes with its last holder.
+  // The view's plot context draws on the caller's device while the plot
+  // runs; the surface it had goes with its last holder. The device is the
+  // caller's for this call only: what is still pending is drawn and the
+  // surface lets the device go when the call ends, so that commands run
+  // later never draw on a device context that is gone.
   auto surface = std::make_shared<CScreenPlot>(area->dc);
   if (!view->plot) view->plot = newPlotContext(surface);
   else view->plot->surface = surface;
+  struct DeviceRelease {
+    CScreenPlot& surface;
+    ~DeviceRelease() {
+      surface.Flush();
+      surface.deviceContext = nullptr;
+    }
+  } release{*surface};
   if (!flatOnly && showsFoldedDesign(workspace, view)) {
     if (area->surfaceSize <= 0) {
       view->displayWidth = area->width;

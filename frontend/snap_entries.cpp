@@ -1,6 +1,7 @@
 // The snap search and its services: a walk over the workspace's items in
 // design coordinates finds the nearest pickable item within the tolerance,
-// then the named points on it (ends, middle); with alignment on, end points
+// then the named points on it (ends, middle), or with point snaps on the
+// nearest named point of any item within the tolerance; with alignment on, end points
 // of other items that the cursor lines up with give the view's temporary
 // alignment lines.
 #include "frontend/snap_entries.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/context/hint_record.h"
 #include "engine/context/scene3d.h"
@@ -278,18 +281,37 @@ SnapResult engineSnapPoint(EngineContext* workspace, EngineView* view, const Dev
   if (view) view->constructionLines.clear();
   WalkedItem picked;
   float best = tolerance;
+  // With point snaps on, the named points of every item within the
+  // tolerance count, also of kinds that cannot be picked themselves (a
+  // points-only snap picks no item and still finds the end of a line).
+  std::vector<std::pair<float, WalkedItem>> pointItems;
+  const bool points = (mode & kSnapPoints) != 0;
   walkWorkspaceItems(workspace, [&](WalkedItem& walked) {
-    if ((modeBitOf(walked.item.get()) & mode) == 0) return;
+    const bool pickable = (modeBitOf(walked.item.get()) & mode) != 0;
+    if (!pickable && !points) return;
     Point2D nearest;
     const float d = distanceToItem(point, walked.item.get(), &nearest);
-    if (d <= best) best = d, picked = std::move(walked);
+    if (d > tolerance) return;
+    if (pickable && d <= best) {
+      best = d;
+      if (points && picked.item) pointItems.emplace_back(best, std::move(picked));
+      picked = std::move(walked);
+    } else if (points) {
+      pointItems.emplace_back(d, std::move(walked));
+    }
   });
   if (picked.item) {
-    if (mode & kSnapPoints) (void)namedPointOf(picked, point, tolerance, options, &result);
+    if (points) (void)namedPointOf(picked, point, tolerance, options, &result);
     result.hasItem = 1;
     result.itemReference = picked.reference;
     result.sectionCursor = picked.cursor;
     result.item = std::move(picked.item);
+  }
+  if (points && !result.hasExpression) {
+    std::stable_sort(pointItems.begin(), pointItems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, candidate] : pointItems)
+      if (namedPointOf(candidate, point, tolerance, options, &result)) break;
   }
   if (!result.hasExpression && (mode & kSnapCoordinates) && (options & kSnapFreeCoord)) {
     char text[96];

@@ -27,7 +27,9 @@ std::vector<std::uint8_t> writeSampleCarton() {
   d.items().text(130, 80, 4, "Front");
   d.close();
   d.close();
-  return writeDesignWorkspace(d, {nativeDesignVariables()});
+  // A metric design: its lengths are millimetres, as its title says.
+  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                                    textVariable("UNI$", "M")})});
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {

@@ -514,6 +514,10 @@ BOOL CDockablePane::Create(const std::string& caption, CWnd* pParentWnd, const R
   dockBar_ = dockBarOf(dwStyle);
   if (!CWnd::CreateEx(0, nullptr, caption.c_str(), dwStyle & ~WS_VISIBLE, rect, pParentWnd, nID)) return FALSE;
   auto* dock = qobject_cast<QDockWidget*>(m_impl->widget.data());
+  // A pane docked at the top or bottom keeps the height of the rectangle it
+  // was made with, so that the windows it holds show.
+  if (QWidget* client = m_impl->client.data(); client != nullptr && (dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)))
+    client->setMinimumHeight(std::max<int>(rect.bottom - rect.top, 0));
   QDockWidget::DockWidgetFeatures features;
   if (dwControlBarStyle & AFX_CBRS_FLOAT) features |= QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable;
   if (dwControlBarStyle & AFX_CBRS_CLOSE) features |= QDockWidget::DockWidgetClosable;

@@ -173,8 +173,10 @@ TEST_F(DeviceEntries, ThePlotWindowComesFromThePixelsAndIsPutBackAfterADraw) {
     EXPECT_FLOAT_EQ(view->plot->viewBox.xmax, before.xmax);
     EXPECT_FLOAT_EQ(view->plot->clipBox.ymin, before.ymin);
   }
-  EXPECT_TRUE(oldSurface.expired());  // the view draws on the caller's device now
-  EXPECT_EQ(view->plot->surface->deviceContext, &dc);
+  EXPECT_TRUE(oldSurface.expired());  // the view has a surface of the draw's own
+  // The caller's device was lent for the draw only: a command run later
+  // draws on no device context that may be gone by then.
+  EXPECT_EQ(view->plot->surface->deviceContext, nullptr);
   // The draw leaves the null brush, the black pen and the system font selected.
   ASSERT_TRUE(dc.brush() && dc.pen() && dc.font());
   EXPECT_EQ(dc.brush()->style, pal::BS_NULL);

@@ -79,6 +79,17 @@ void CCadApp::ExchangeGeometryPair(int32_t& type, float& pointage, int direction
   exchange(pointage, geometryPointage_, direction);
 }
 
+void CCadApp::ExchangeLineParameters(LineParameters& record, int read, CCadView* view) {
+  (void)view;
+  if (read) {
+    record.lineType = static_cast<int16_t>(geometryType_);
+    record.pointSize = geometryPointage_ == 1.5f ? 255 : static_cast<int16_t>(geometryPointage_);
+    return;
+  }
+  geometryType_ = record.lineType;
+  geometryPointage_ = record.pointSize == 255 ? 1.5f : static_cast<float>(record.pointSize);
+}
+
 void CCadApp::ExchangeDieFixSettings(DieFixSettings& record, int direction) { exchange(record, dieFix_, direction); }
 
 void CCadApp::ExchangeUnitsFormat(UnitsFormat& record, int direction) { exchange(record, units_, direction); }

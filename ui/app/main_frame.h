@@ -195,6 +195,10 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup);
   // The layout without a view: every toolbar hidden, stage bars included.
   void RestoreMainToolbarLayout();
+  // The bar id of the stage whose toolbars the frame shows last (0 at
+  // first), which the views' stages read and write.
+  int GetLastStageBarId() const { return lastStageBarId_; }
+  void SetLastStageBarId(int barId) { lastStageBarId_ = barId; }
 
   // CToolbarMainFrame
   std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }
@@ -339,6 +343,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   std::vector<UINT> loadedToolbarIds_;
   bool inSysColorChange_ = false;
   bool pdfWriterPending_ = false;
+  int lastStageBarId_ = 0;
   CFileDropTarget dropTarget_;
   std::unique_ptr<CPlayMouseLogDlg> playMouseLog_;
   std::unique_ptr<CPlayMouseLogDlg> closedPlayMouseLog_;

@@ -106,6 +106,15 @@ void ShowEngineError(const std::string& text, bool withEngineMessage) {
   }
 }
 
+void ShowEngineCommandError(const std::string& line) {
+  std::string shown = line;
+  const size_t blank = shown.find(' ');
+  std::string first = shown.substr(0, blank);
+  for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (first == "loggeom") shown = blank == std::string::npos ? std::string() : shown.substr(blank + 1);
+  ShowEngineError(shown, true);
+}
+
 std::string BuildRevisionTitle() {
   std::string title = LoadResourceString(kProductTitle) + " " + LoadResourceString(22907) + " ";
   const std::string extra = LoadResourceString(19453);

@@ -77,6 +77,10 @@ std::string BuildRevisionTitle();
 bool RunEngineCommandText(engine::EngineContext* workspace, engine::EngineView* view, const std::string& command,
                           int* errorFlag = nullptr);
 
+// The engine-command error for a command line that failed: the line (a
+// first word "loggeom" left out) and the engine's message of the failure.
+void ShowEngineCommandError(const std::string& line);
+
 // Evaluates a number expression, or a condition (true when its value is not
 // 0), on the workspace and view (both null: the application's own). With an
 // error flag, failure sets it to 1 and success to 0 and no message shows;

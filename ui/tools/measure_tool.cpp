@@ -223,8 +223,13 @@ int CMeasureTool::Start(CCadView* view) {
 void CMeasureTool::LoadCatalogs() {
   userCatalog_->Load(defaults::kOriginUser, 0);
   const std::int32_t sharedKind = defaults::GetSharedDefaultsOriginKind();
-  if (sharedCatalog_->Load(sharedKind, 0) == defaults::kLoadDone) return;
-  const std::string text = platform::wstringToUtf8(defaults::lastDefaultsErrorText());
+  const std::int32_t status = sharedCatalog_->Load(sharedKind, 0);
+  if (status == defaults::kLoadDone) return;
+  // A file that cannot be located leaves no error text of its own: the
+  // lookup's message says why.
+  const std::string text = platform::wstringToUtf8(status == defaults::kLoadNoFile
+                                                       ? defaults::defaultsFileFaultText(sharedKind)
+                                                       : defaults::lastDefaultsErrorText());
   CMessageHandler* handler = viewBase_ ? viewBase_->GetMessageHandler(1) : nullptr;
   if (handler) handler->ShowMessage(text, 0, nullptr);
   sharedCatalog_.reset();

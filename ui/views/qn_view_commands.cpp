@@ -173,10 +173,10 @@ void CQNView::OnStageToolbarLayout(UINT id) {
   auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame() != nullptr ? GetParentFrame()->GetTopLevelFrame() : nullptr);
   if (frame == nullptr || currentStage_ == nullptr) return;
   if (id == kSaveStageLayoutCommand)
-    frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), true);
+    frame->SaveStageToolbarLayout(currentStage_->GetToolbarSection(), true);
   else
-    frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
-                                     static_cast<DWORD>(currentStage_->GetViewKindBit()), true);
+    frame->RestoreStageToolbarLayout(currentStage_->GetToolbarSection(),
+                                     static_cast<DWORD>(currentStage_->GetToolbarSetId()), true);
 }
 
 int CQNView::AskSideAndGrain() {

@@ -13,7 +13,7 @@
 #include "frontend/plot_entry.h"
 #include "frontend/plot_option_entries.h"
 #include "engine/plot_output/style_sets.h"
-#include "engine/geometry/line_items.h"
+#include "engine/undo_commands/undo_commands.h"#include "frontend/hint_entries.h"#include "frontend/plot_entry.h"#include "frontend/plot_option_entries.h"#include "engine/plot_output/style_sets.h"#include "engine/geometry/line_items.h"
 #include "engine/plot/plot_drivers.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -81,6 +81,10 @@ struct InfoDialogsTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
+    // The print dialog makes the root section current while it is open.
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-info-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),

@@ -11,7 +11,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/app_entries.h"
-#include "engine/layers/layer_table.h"
+#include "engine/undo_commands/undo_commands.h"#include "frontend/app_entries.h"#include "engine/layers/layer_table.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
@@ -186,6 +186,8 @@ struct LayerCheckTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-layercheck-");
     app = std::make_unique<CWinAppEx>();

@@ -22,7 +22,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/dimension_format_entries.h"
 #include "frontend/view_copy_entries.h"
-#include "engine/context/view.h"
+#include "engine/undo_commands/undo_commands.h"#include "frontend/dimension_format_entries.h"#include "frontend/view_copy_entries.h"#include "engine/context/view.h"
 #include "frontend/app_entries.h"
 #include "frontend/canvas_sheet_entries.h"
 #include "frontend/document_entries.h"
@@ -115,6 +115,8 @@ struct ViewTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-views-");
     // The main frame saves its placement into a registry of the test's own.
@@ -795,7 +797,7 @@ TEST_F(DesignViewTest, TheStageBringsTheViewsToolBackOnActivation) {
   view->SelectTool(25597, 1);  // the pan/zoom tool
   ASSERT_EQ(view->GetCurrentToolId(), 25597);
   view->OnActivateView(FALSE, nullptr, view);
-  EXPECT_EQ(view->GetDesStage()->GetSavedToolId(), 25597);
+  EXPECT_EQ(view->GetDesStage()->GetToolId(), 25597);
   ASSERT_NE(view->GetCurrentTool(0), nullptr);
   EXPECT_EQ(view->GetCurrentTool(0)->IsSuspended(), 1);
   view->OnActivateView(TRUE, view, nullptr);
@@ -2045,12 +2047,25 @@ TEST_F(DesignViewTest, ADesignViewDocksItsStageBarAtTheTopAndItsToolbarsLeftAndK
   // Removed commands are gone from the 3D tools.
   EXPECT_EQ(frame->FindToolbar(25411)->CommandToIndex(25832), -1);
 
-  // The layout a view leaves is the next one's of its kind.
+  // The layout a view leaves is the next one's of its kind, laid out again
+  // when the stage is asked to (after the frame was minimised or restored);
+  // an activation of the kind whose bar already shows keeps the toolbars as
+  // they stand.
   frame->DockPane(viewBar, AFX_IDW_DOCKBAR_BOTTOM);
   frame->ShowToolbar(25415, 0);
   view->OnActivateView(FALSE, nullptr, view);
   frame->DockPane(viewBar, AFX_IDW_DOCKBAR_LEFT);
   frame->ShowToolbar(25415, 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_TRUE(frame->IsToolbarVisible(25415));
+  view->OnActivateView(FALSE, nullptr, view);
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_BOTTOM);
+  frame->ShowToolbar(25415, 0);
+  view->OnActivateView(TRUE, view, nullptr);
+  view->OnActivateView(FALSE, nullptr, view);
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_LEFT);
+  frame->ShowToolbar(25415, 1);
+  view->GetStage()->SetReloadBar();
   view->OnActivateView(TRUE, view, nullptr);
   EXPECT_EQ(viewBar->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
   EXPECT_TRUE(viewBar->IsVisible());
