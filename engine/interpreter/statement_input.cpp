@@ -167,11 +167,10 @@ void gotoStatement(EngineGlobals& g) {
   float value = 0.0f;
   if (!evaluateNumber(g, text, expr::kNumber, value)) return;
   g.parsed.numberCount = 0;
-  // Truncated and taken as unsigned, so negative values are refused too.
-  const auto whole = static_cast<uint32_t>(static_cast<int64_t>(value));
-  if (static_cast<double>(whole) > 32767.1) return (void)g.statusCode.set(status::UIDVAL);
+  int label = 0;
+  if (!labelOfJumpValue(value, label)) return (void)g.statusCode.set(status::UIDVAL);
   ControlStack& k = control(g);
-  k.labelSearchLabel = static_cast<int16_t>(std::floor(static_cast<double>(value) + 0.5));
+  k.labelSearchLabel = static_cast<int16_t>(label);
   LevelRecord& level = runningLevel(g);
   for (int i = level.labelBase + 1; i <= k.labelCount; ++i) {
     if (k.labels[static_cast<size_t>(i)] != k.labelSearchLabel) continue;
