@@ -10,6 +10,7 @@
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
@@ -162,6 +163,11 @@ void labelStatement(EngineGlobals& g) {
 
 void gotoStatement(EngineGlobals& g) {
   if (skipState(g) != kExecute) return;
+  // A jump asks for the user's interrupt, as the jumps of a compiled program
+  // do: a loop of statements that the statement input runs by itself never
+  // comes back to the dispatcher, which would see it.
+  if (icodeServices().pollInterrupt) icodeServices().pollInterrupt();
+  if (workspaceGlobals().interruptRequested) return (void)g.statusCode.set(status::ZZSTOP);
   const std::string_view text = argumentText(g);
   if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
   float value = 0.0f;

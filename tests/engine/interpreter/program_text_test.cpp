@@ -10,17 +10,20 @@
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/file_layer.h"
 #include "engine/frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
+#include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
 
@@ -159,6 +162,28 @@ TEST_F(ProgramTest, ForwardGotoSkipsEvenBadLinesAndRoundsItsLabel) {
   EXPECT_EQ(run("EXE '" + path + "'"), "");
   EXPECT_FLOAT_EQ(number("A"), 1);
   EXPECT_FLOAT_EQ(number("B"), 1);
+}
+
+// A loop of statements that the statement input runs by itself (labels,
+// blocks, jumps) stops at its next jump once the user interrupts.
+int evaluations = 0;
+void (*evaluate)(EngineGlobals&, std::string_view, int) = nullptr;
+
+TEST_F(ProgramTest, TheUsersInterruptStopsALoopAtItsNextJump) {
+  evaluations = 0;
+  evaluate = icodeServices().compileAndRunText;
+  icodeServices().compileAndRunText = [](EngineGlobals& eg, std::string_view text, int kind) {
+    ++evaluations;
+    if (evaluations == 50) workspaceGlobals().interruptRequested = 1;
+    if (evaluations > 5000) return (void)eg.statusCode.set(status::UICSYS);  // never stopped
+    evaluate(eg, text, kind);
+  };
+  const std::string path = file("loop.cmd", {"LABEL 1", "IF 1", "ENDIF", "GOTO 1"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "ZZSTOP");
+  icodeServices().compileAndRunText = evaluate;
+  EXPECT_EQ(workspaceGlobals().interruptRequested, 0);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_LT(evaluations, 200);
 }
 
 TEST_F(ProgramTest, GotoAndLabelRefuseBadNumbers) {
