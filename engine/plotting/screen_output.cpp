@@ -119,7 +119,11 @@ void setScreenPen(CScreenPlot& surface, const EngineView* view, int32_t styleKep
 }
 
 int32_t screenArcPieces(float radius, float sweep) {
-  return std::min(100, static_cast<int32_t>(std::sqrt(radius + 1.0f) * std::fabs(sweep) * 1.2f) + 1);
+  // Compared before it is converted: a radius read from a file can be far
+  // beyond any integer.
+  const float pieces = std::sqrt(radius + 1.0f) * std::fabs(sweep) * 1.2f;
+  if (!(pieces < 100.0f)) return 100;
+  return static_cast<int32_t>(pieces) + 1;
 }
 
 void addLineOnSurface(CScreenPlot& surface, const EngineView* view, Point2D start, Point2D end) {

@@ -89,6 +89,8 @@ TEST_F(PlotPixels, HugeCoordinatesAreClippedNotWrapped) {
   EXPECT_EQ(far.y, kLimit);
   EXPECT_EQ(mapPlotPoint(&view, Point2D{-1e30f, 1e30f}).x, -kLimit);
   EXPECT_EQ(mapPlotPoint(&view, Point2D{std::nanf(""), 0}).x, 0);
+  EXPECT_EQ(screenArcPieces(3e30f, 6.0f), 100);
+  EXPECT_EQ(screenArcPieces(24.0f, 1.0f), 7);
   // Slope one half from (10, 10): at x = 50 the line is at y = 30, row 69.
   line(10, 10, 10 + 1e10f, 10 + 0.5e10f, 1);
   EXPECT_EQ(row(69, 50, 50), "#");
