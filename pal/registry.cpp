@@ -213,10 +213,10 @@ bool readAllBytes(int fd, std::string& out) {
   }
 }
 
-// Writes every byte to fd, or false with errno set.
-bool writeAllBytes(int fd, const std::string& text) {
+// Writes every byte at offset, or false with errno set.
+bool writeAllBytesAt(int fd, const std::string& text, off_t offset) {
   for (size_t off = 0; off < text.size();) {
-    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+    ssize_t n = ::pwrite(fd, text.data() + off, text.size() - off, offset + static_cast<off_t>(off));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     off += static_cast<size_t>(n);
@@ -236,7 +236,7 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
   if (ok) {
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return false;
-    ok = writeAllBytes(out, bytes) && ::fsync(out) == 0;
+    ok = writeAllBytesAt(out, bytes, 0) && ::fsync(out) == 0;
     err = errno;
     ::close(out);
     if (!ok) ::unlink(to.c_str());
@@ -268,16 +268,6 @@ bool keepCorruptCopy(const std::string& path) {
   return false;
 }
 
-// Writes every byte at offset, or false with errno set.
-bool writeAllBytesAt(int fd, const std::string& text, off_t offset) {
-  for (size_t off = 0; off < text.size();) {
-    ssize_t n = ::pwrite(fd, text.data() + off, text.size() - off, offset + static_cast<off_t>(off));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // The Windows error of a failed open that was not to follow a link: a link
 // where the file should be is refused like a file that cannot be opened.
