@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/registry_reads.h"
 #include "pal/error_log.h"
 #include "pal/registry.h"
 
@@ -21,22 +22,6 @@ namespace {
 void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-// Reads a few keys and values below root, as the program's start does.
-void readSome(pal::HKEY root) {
-  std::u16string keyName;
-  for (pal::DWORD k = 0; k < 8 && pal::RegEnumKey(root, k, keyName) == 0; ++k) {
-    pal::HKEY key = nullptr;
-    if (pal::RegOpenKeyEx(root, keyName, 0, pal::KEY_READ, &key) != 0) continue;
-    std::u16string valueName;
-    for (pal::DWORD v = 0; v < 16 && pal::RegEnumValue(key, v, valueName) == 0; ++v) {
-      pal::BYTE buf[64];
-      pal::DWORD type = 0, len = sizeof buf;
-      pal::RegQueryValueEx(key, valueName, &type, buf, &len);
-    }
-    pal::RegCloseKey(key);
-  }
 }
 
 }  // namespace
@@ -52,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeBytes(user, data + 1, cut);
   writeBytes(user + ".journal", data + 1 + cut, rest - cut);
   pal::setRegistryFiles(user, dir + "/machine.json", dir + "/overlay.json");
-  readSome(pal::HKEY_CURRENT_USER);
+  fuzzing::readSomeKeysAndValues(pal::HKEY_CURRENT_USER);
   if (data[0] % 2 == 1) {
     pal::HKEY key = nullptr;
     if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan", pal::KEY_ALL_ACCESS, &key) == 0) {
@@ -60,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pal::RegSetValueEx(key, u"Fuzzed", pal::REG_DWORD, reinterpret_cast<const pal::BYTE*>(&one), 4);
       pal::RegCloseKey(key);
     }
-    readSome(pal::HKEY_CURRENT_USER);
+    fuzzing::readSomeKeysAndValues(pal::HKEY_CURRENT_USER);
   }
   pal::readLogLevelsFile(user + ".journal");
   // Letting go of the files folds what their journal holds into them.
