@@ -1,12 +1,12 @@
 #include "pal/printing.h"
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 #include "pal/file_api.h"
 #include "pal/handles.h"
@@ -18,39 +18,47 @@ namespace pal {
 
 namespace {
 
+// How long a printer server named in a printer's path may take to answer.
+constexpr int kServerTimeoutMs = 5000;
+
+// The printer queries go to the spooler through its library, so that no
+// program is started to ask (opening a file asks whether its name is a
+// printer's); jobs are handed to "lp".
 class CupsPrintBackend : public PrintBackend {
  public:
   bool listPrinters(std::vector<PrinterInfo>& out) override {
     out.clear();
-    std::string text;
-    if (runProcess({"lpstat", "-e"}, &text) != 0) return false;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-      if (!line.empty()) out.push_back({"", line, ""});
-    }
-    return true;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    // No destinations with an error: the spooler could not be asked.
+    const bool listed = count > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    for (int i = 0; i < count; ++i)
+      if (dests[i].instance == nullptr) out.push_back({"", dests[i].name, ""});
+    cupsFreeDests(count, dests);
+    return listed;
   }
-  // "system default destination: NAME" of "lpstat -d", else the first printer.
+  // The spooler's default destination, else the first printer.
   std::string defaultPrinter() override {
-    std::string text;
-    if (runProcess({"lpstat", "-d"}, &text) == 0) {
-      const std::string marker = "system default destination: ";
-      const size_t at = text.find(marker);
-      if (at != std::string::npos) {
-        std::string name = text.substr(at + marker.size());
-        name = name.substr(0, name.find_first_of("\r\n "));
-        if (!name.empty()) return name;
-      }
-    }
-    return PrintBackend::defaultPrinter();
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::string name;
+    for (int i = 0; i < count && name.empty(); ++i)
+      if (dests[i].is_default && dests[i].instance == nullptr) name = dests[i].name;
+    cupsFreeDests(count, dests);
+    return name.empty() ? PrintBackend::defaultPrinter() : name;
   }
   bool hasPrinter(const std::string& server, const std::string& printer) override {
-    std::vector<std::string> argv{"lpstat"};
-    if (!server.empty()) argv.insert(argv.end(), {"-h", server});
-    argv.insert(argv.end(), {"-p", printer});
-    return runProcess(argv) == 0;
+    http_t* http = CUPS_HTTP_DEFAULT;
+    if (!server.empty()) {
+      http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerTimeoutMs,
+                          nullptr);
+      if (http == nullptr) return false;
+    }
+    cups_dest_t* dest = cupsGetNamedDest(http, printer.c_str(), nullptr);
+    const bool found = dest != nullptr;
+    if (found) cupsFreeDests(1, dest);
+    if (http != CUPS_HTTP_DEFAULT) httpClose(http);
+    return found;
   }
   bool submit(const RawJob& job) override {
     std::vector<std::string> argv{"lp"};

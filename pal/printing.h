@@ -8,7 +8,8 @@
 // the printer's language.
 //
 // Where jobs go is a PrintBackend: the product's back end hands them to CUPS
-// ("lp -o raw", printers from "lpstat"); tests use a FileSinkPrintBackend
+// ("lp -o raw"; the printers are asked of the spooler through the CUPS
+// library, without starting a program); tests use a FileSinkPrintBackend
 // with a configured printer list. Setting ZOREZA_PRINT_SINK (a folder) and
 // ZOREZA_PRINTERS (names separated by ';') selects the file sink for a run.
 #include <memory>
@@ -52,9 +53,10 @@ class PrintBackend {
 };
 
 // Sends jobs with "lp [-h server] -d printer -o raw -t document -- file"
-// ("-o raw" left out for a PDF document, which CUPS converts), lists
-// printers with "lpstat -e" and finds the default with "lpstat -d"; run
-// directly, never through a shell.
+// ("-o raw" left out for a PDF document, which CUPS converts), run directly,
+// never through a shell. Lists the spooler's destinations, finds the default
+// one and looks a printer up (on its server, when one is named) through the
+// CUPS library; the list fails when the spooler cannot be reached.
 std::shared_ptr<PrintBackend> makeCupsPrintBackend();
 
 // Keeps each job as folder/job-N.prn (N from 1) and records it; knows only

@@ -773,11 +773,18 @@ struct ValueCursor {
   std::uint8_t next() { return at < bytes.size() ? bytes[at++] : 0xFF; }
 };
 
+struct DrawingEntry;
+
 struct DrawingValue {
   int kind = 8;
   std::int32_t integer = 0;
   std::string text;
-  std::vector<std::pair<DrawingValue, DrawingValue>> entries;
+  std::vector<DrawingEntry> entries;  // a dictionary's pairs, at the top level only
+};
+
+struct DrawingEntry {
+  DrawingValue key;
+  DrawingValue item;
 };
 
 DrawingValue readValue(ValueCursor& cursor, int depth) {
@@ -816,7 +823,7 @@ DrawingValue readValue(ValueCursor& cursor, int depth) {
       for (std::int32_t i = 0; i < count && cursor.at < cursor.bytes.size(); ++i) {
         DrawingValue key = readValue(cursor, depth + 1);
         DrawingValue item = readValue(cursor, depth + 1);
-        if (depth == 0) value.entries.emplace_back(std::move(key), std::move(item));
+        if (depth == 0) value.entries.push_back({std::move(key), std::move(item)});
       }
       break;
     }

@@ -279,7 +279,13 @@ int32_t bezierPieceCount(const std::array<Point2D, 4>& p) {
     h = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
     l = std::hypot(p[2].x - p[3].x, p[2].y - p[3].y);
   }
-  return 1 + static_cast<int32_t>(2.0 * std::sqrt(std::fabs(h) + c / 2.0 + std::fabs(l)));
+  const double pieces = 2.0 * std::sqrt(std::fabs(h) + c / 2.0 + std::fabs(l));
+  // A curve spanning more than any device (control points read from a file)
+  // is drawn with the most pieces, not with a count that wraps; one whose
+  // points are not numbers with one.
+  if (std::isnan(pieces)) return 1;
+  if (!(pieces < kMostBezierPieces)) return kMostBezierPieces;
+  return 1 + static_cast<int32_t>(pieces);
 }
 
 Point2D bezierPoint(const std::array<Point2D, 4>& p, double t) {

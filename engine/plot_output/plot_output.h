@@ -89,7 +89,9 @@ void composeStyledLine(const SegmentGeom& segment, const CompositePattern& patte
 // under (nearly) equal x and y scales, an arc under unequal scales as a chain
 // of arcs that follow the scaled ellipse. Pieces are appended to out.
 void transformSegment(const Transform2D& transform, const SegmentGeom& segment, std::vector<SegmentGeom>& out);
-// Number of straight pieces a Bezier curve is drawn with.
+// Number of straight pieces a Bezier curve is drawn with: about twice the
+// square root of its size in plot units, at most kMostBezierPieces.
+inline constexpr int32_t kMostBezierPieces = 16384;
 int32_t bezierPieceCount(const std::array<Point2D, 4>& controls);
 Point2D bezierPoint(const std::array<Point2D, 4>& controls, double t);
 

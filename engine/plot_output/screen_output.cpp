@@ -24,25 +24,78 @@ namespace {
 
 int32_t displayHeight(const EngineView* view) { return view ? view->displayHeight : 0; }
 
-}  // namespace
+// Device coordinates stay within this bound: a plot point far outside the
+// window (a huge coordinate of a design) is clipped to it, never wrapped
+// through the 32 bits of a device point.
+constexpr double kDeviceLimit = 1 << 26;
 
-pal::POINT mapPlotPoint(const EngineView* view, Point2D p) {
+// The pixel of a plot point for the running plot's device, in whole numbers
+// but not yet fitted to the device's range.
+struct DevicePosition {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+DevicePosition devicePosition(const EngineView* view, Point2D p) {
   const PlotGlobals& g = plotGlobals();
-  const int32_t h = displayHeight(view);
+  const double h = displayHeight(view);
   switch (g.plotDevice) {
     case kPlotDeviceMetafile:
-      return pal::POINT{static_cast<int32_t>(p.x * g.metafileUnitsPerMm + 0.5),
-                        g.metafileHeight - static_cast<int32_t>(p.y * g.metafileUnitsPerMm + 0.5)};
+      return {std::trunc(p.x * g.metafileUnitsPerMm + 0.5),
+              g.metafileHeight - std::trunc(p.y * g.metafileUnitsPerMm + 0.5)};
     case kPlotDeviceBitmap:
-      return pal::POINT{static_cast<int32_t>(p.x), 99 - static_cast<int32_t>(p.y)};
+      return {std::trunc(static_cast<double>(p.x)), 99.0 - std::trunc(static_cast<double>(p.y))};
     case kPlotDeviceDriver:
     case kPlotDeviceScreen:
-      return pal::POINT{static_cast<int32_t>(p.x / kScreenPixelMm + 0.5),
-                        h - static_cast<int32_t>(p.y / kScreenPixelMm + 0.5)};
+      return {std::trunc(p.x / kScreenPixelMm + 0.5), h - std::trunc(p.y / kScreenPixelMm + 0.5)};
     default:
-      return pal::POINT{static_cast<int32_t>(p.x + 0.5), h - static_cast<int32_t>(p.y + 0.5)};
+      return {std::trunc(p.x + 0.5), h - std::trunc(p.y + 0.5)};
   }
 }
+
+bool withinDevice(const DevicePosition& d) { return std::fabs(d.x) <= kDeviceLimit && std::fabs(d.y) <= kDeviceLimit; }
+
+// A coordinate fitted to the device's range; one that is not a number is 0.
+int32_t deviceCoordinate(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::lround(std::clamp(v, -kDeviceLimit, kDeviceLimit)));
+}
+
+pal::POINT fittedPoint(const DevicePosition& d) { return pal::POINT{deviceCoordinate(d.x), deviceCoordinate(d.y)}; }
+
+// Cuts a segment to the part of it inside the device's range, so that what
+// shows keeps its direction. A segment that misses the range is left as it
+// is: its ends are then clamped onto the range's border, far from anything
+// shown.
+void clipToDevice(DevicePosition& a, DevicePosition& b) {
+  if ((withinDevice(a) && withinDevice(b)) || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  double from = 0.0;
+  double to = 1.0;
+  const double steps[4][2] = {{-dx, a.x + kDeviceLimit}, {dx, kDeviceLimit - a.x},
+                              {-dy, a.y + kDeviceLimit}, {dy, kDeviceLimit - a.y}};
+  for (const auto& [step, room] : steps) {
+    if (step == 0.0) {
+      if (room < 0.0) return;
+      continue;
+    }
+    const double t = room / step;
+    if (step < 0.0) {
+      from = std::max(from, t);
+    } else {
+      to = std::min(to, t);
+    }
+  }
+  if (from > to) return;
+  const DevicePosition start = a;
+  a = {start.x + from * dx, start.y + from * dy};
+  b = {start.x + to * dx, start.y + to * dy};
+}
+
+}  // namespace
+
+pal::POINT mapPlotPoint(const EngineView* view, Point2D p) { return fittedPoint(devicePosition(view, p)); }
 
 void fillPlotBox(CScreenPlot& surface, const EngineView* view, const BoundingBox& box, pal::COLORREF colour) {
   const pal::POINT topLeft = mapPlotPoint(view, Point2D{box.xmin, box.ymax});
@@ -66,12 +119,19 @@ void setScreenPen(CScreenPlot& surface, const EngineView* view, int32_t styleKep
 }
 
 int32_t screenArcPieces(float radius, float sweep) {
-  return std::min(100, static_cast<int32_t>(std::sqrt(radius + 1.0f) * std::fabs(sweep) * 1.2f) + 1);
+  // Compared before it is converted: a radius read from a file can be far
+  // beyond any integer.
+  const float pieces = std::sqrt(radius + 1.0f) * std::fabs(sweep) * 1.2f;
+  if (!(pieces < 100.0f)) return 100;
+  return static_cast<int32_t>(pieces) + 1;
 }
 
 void addLineOnSurface(CScreenPlot& surface, const EngineView* view, Point2D start, Point2D end) {
-  const pal::POINT a = mapPlotPoint(view, start);
-  const pal::POINT b = mapPlotPoint(view, end);
+  DevicePosition from = devicePosition(view, start);
+  DevicePosition to = devicePosition(view, end);
+  clipToDevice(from, to);
+  const pal::POINT a = fittedPoint(from);
+  const pal::POINT b = fittedPoint(to);
   surface.AddSegment(a.x, a.y, b.x, b.y);
 }
 
@@ -107,8 +167,8 @@ void clearViewSurface(CScreenPlot& surface) {
 void resetViewExtentsOf(EngineView* view) {
   if (!view) return;
   view->plotState.windowOrigin = Point2D{0.0f, 0.0f};
-  view->plotState.windowExtent = Point2D{static_cast<float>(view->displayWidth) * kScreenPixelMm,
-                                         static_cast<float>(view->displayHeight) * kScreenPixelMm};
+  view->plotState.windowExtent = Point2D{static_cast<float>(view->displayWidth * kScreenPixelMm),
+                                         static_cast<float>(view->displayHeight * kScreenPixelMm)};
 }
 
 bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, PlotContext** out, int32_t* flag,

@@ -23,7 +23,9 @@ struct EngineContext;
 struct EngineView;
 struct PlotContext;
 
-// The pixel of a plot point for the running plot's device (plotDevice).
+// The pixel of a plot point for the running plot's device (plotDevice). A
+// coordinate beyond 2^26 pixels is clipped to that bound; lines drawn on the
+// surface are cut to it, so that their shown part keeps its direction.
 pal::POINT mapPlotPoint(const EngineView* view, Point2D point);
 // Fills a plot-space box with an RGB colour.
 void fillPlotBox(CScreenPlot& surface, const EngineView* view, const BoundingBox& box, pal::COLORREF colour);

@@ -52,6 +52,15 @@ TEST_F(ProgramRunnerTest, AProgramWithoutErrorsSucceeds) {
   EXPECT_EQ(out, "");
 }
 
+// A device named as the program is refused at once rather than read until
+// memory runs out.
+TEST_F(ProgramRunnerTest, ADeviceIsRefusedAsAProgram) {
+  std::FILE* out = std::tmpfile();
+  const ProgramRunResult result = runProgramFile("/dev/zero", out);
+  std::fclose(out);
+  EXPECT_EQ(result.status, "UIFACC");
+}
+
 TEST_F(ProgramRunnerTest, AnErrorEndsTheRunWithItsCodeMessageAndCallTrace) {
   ProgramRunResult result;
   const std::string out = run({"SET A=1", "SET B=NOSUCH+1"}, result);

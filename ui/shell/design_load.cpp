@@ -12,6 +12,13 @@
 
 namespace shell {
 
+namespace {
+
+// The load entry's answer for a file whose readable part was loaded.
+constexpr int kLoadedWithDamage = 2;
+
+}  // namespace
+
 std::string statusText(const engine::StatusBuffer& code) {
   platform::StatusWord status;
   std::copy(code.begin(), code.end(), status.text.begin());
@@ -31,12 +38,19 @@ LoadedDesign::LoadedDesign(const std::string& path) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
   engine::LoadEntryOutcome outcome;
-  loaded_ = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace_,
-                                            engine::WorkspaceLoadRequest{}, outcome) != 0 &&
-            workspace_.root;
+  const int answer = engine::engineLoadWorkspaceFile(0, error ? path : full.string(), "", &workspace_,
+                                                     engine::WorkspaceLoadRequest{}, outcome);
+  loaded_ = answer != 0 && workspace_.root;
+  partial_ = loaded_ && answer == kLoadedWithDamage;
   if (!loaded_)
     std::fprintf(stderr, "Zoreza: %s: not restored (status %s)\n", platform::escapeControlChars(path).c_str(),
                  lastErrorText().c_str());
+  if (partial_) {
+    engine::StatusBuffer damaged{};
+    std::copy_n(status::NICODW.view().begin(), damaged.size(), damaged.begin());
+    std::fprintf(stderr, "Zoreza: %s: restored in part (status %s)\n", platform::escapeControlChars(path).c_str(),
+                 statusText(damaged).c_str());
+  }
 }
 
 LoadedDesign::~LoadedDesign() { engine::releaseWorkspace(&workspace_); }

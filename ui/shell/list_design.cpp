@@ -62,7 +62,7 @@ int listDesignFile(const std::string& path) {
   engine::StatusBuffer status;
   // Level 0: the items of every level of the design.
   engine::runEngineCommand(&workspace, view.get(), nullptr, "LISt LEVel 0", status);
-  if (status[0] == ' ') return 0;
+  if (status[0] == ' ') return design.doneCode();
   std::fprintf(stderr, "Zoreza: %s: not listed (status %s)\n", platform::escapeControlChars(path).c_str(),
                shell::statusText(status).c_str());
   return 1;

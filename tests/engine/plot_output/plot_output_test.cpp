@@ -236,6 +236,11 @@ TEST_F(PlotOutput, BezierPiecesFollowTheCurve) {
   const Point2D mid = bezierPoint(loop, 0.5);
   EXPECT_FLOAT_EQ(mid.x, 3.0f);
   EXPECT_FLOAT_EQ(mid.y, 6.0f);
+  // Control points from a damaged file: far beyond any device, or not numbers.
+  const std::array<Point2D, 4> huge{Point2D{0, 0}, Point2D{0, 3e16f}, Point2D{1e9f, 0}, Point2D{-2e15f, 4e15f}};
+  EXPECT_EQ(bezierPieceCount(huge), kMostBezierPieces);
+  const float nan = std::nanf("");
+  EXPECT_EQ(bezierPieceCount({Point2D{0, 0}, Point2D{nan, 0}, Point2D{1, 1}, Point2D{2, 0}}), 1);
 }
 
 TEST_F(PlotOutput, SymbolsOutsideThePrinterClipBoxAreNotDrawn) {
