@@ -199,6 +199,12 @@ bool engineDefineVariable(EngineContext* workspace, std::string_view name) {
   return defineVariable(variablesOf(workspace), name) != 0;
 }
 
+bool engineVariableDefined(EngineContext* workspace, std::string_view name) {
+  if (workspace == nullptr) return false;
+  EngineLockGuard lock(engineLock());
+  return isVariableDefined(variablesOf(workspace), name);
+}
+
 bool engineDeleteVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());

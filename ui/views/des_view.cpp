@@ -145,7 +145,7 @@ void ToggleOverrun(CCadApp& app) {
 
 bool HasWorkspaceParts(const engine::EngineContext* workspace) { return workspace && workspace->partCount != 0; }
 
-bool IsInchUnitScale(float unitFactor) { return std::fabs(unitFactor - 25.4f) <= 0.005f; }
+bool IsInchUnitScale(float unitFactor) { return defaults::isInchUnitScale(unitFactor); }
 
 UnitChange PlanUnitChange(float oldFactor, float newFactor) {
   UnitChange change;

@@ -156,18 +156,13 @@ TEST(UnitsFormat, StyleAndTrailingZerosMakeOneLetter) {
   };
   for (const Case& c : {Case{0, false, 'D', 0}, Case{0, true, '.', 0}, Case{1, false, 'F', 1}, Case{2, true, 'f', 1},
                         Case{3, false, '`', 3}, Case{3, true, '\'', 3}, Case{7, true, 'D', 0}}) {
-    EXPECT_EQ(defaults::UnitsFormatLetter(c.style, c.zeros), c.letter) << c.style;
-    int32_t style = -1;
-    bool zeros = false;
-    defaults::UnitsFormatStyle(c.letter, style, zeros);
-    EXPECT_EQ(style, c.styleBack) << c.letter;
-    EXPECT_EQ(zeros, c.letter != 'D' && c.zeros) << c.letter;
+    EXPECT_EQ(defaults::formatLetterFromType(c.style, c.zeros), c.letter) << c.style;
+    EXPECT_EQ(defaults::formatTypeFromLetter(c.letter), c.styleBack) << c.letter;
+    EXPECT_EQ(defaults::letterShowsTrailingZeros(c.letter), c.letter != 'D' && c.zeros) << c.letter;
   }
-  int32_t style = 0;
-  bool zeros = true;
-  defaults::UnitsFormatStyle('Q', style, zeros);
-  EXPECT_EQ(style, 1);
-  EXPECT_FALSE(zeros);
+  EXPECT_EQ(defaults::formatTypeFromLetter('Q'), 1);
+  EXPECT_FALSE(defaults::letterShowsTrailingZeros('Q'));
+  EXPECT_TRUE(defaults::letterShowsTrailingZeros('q'));
 }
 
 TEST_F(PropertyGroups, TheUnitsGroupCarriesTheApplicationsUnit) {
