@@ -301,13 +301,6 @@ PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultP
   return style;
 }
 
-// A group that cannot be loaded holds its built-in values, which are used.
-PlottingStyleSettings CDesView::StartupPlottingStyle() {
-  defaults::CStartupDefaultPlottingStyle group(nullptr);
-  (void)defaults::LoadStartupPlottingStyle(group);
-  return PlottingStyleFromDefaults(group);
-}
-
 CDesStage::CDesStage(CQNView* owner) : CStage(owner), owner_(owner) {}
 
 bool CDesStage::IsCommandEnabled(int commandId) {

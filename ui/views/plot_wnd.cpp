@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "defaults/startup_plotting_style.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/frontend/display_entries.h"
@@ -9,6 +10,7 @@
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
 #include "engine/frontend/view_setup.h"
+#include "engine/frontend/view_style_entries.h"
 #include "engine/sections/boxes.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
@@ -79,9 +81,13 @@ void BindPlotView(engine::EngineContext* workspace, engine::EngineView* view, CQ
     engine::engineCopyViewSettings(sourceView->GetPlotContext(), view);
     return;
   }
-  // Opening on the workspace gives the view a filter that passes everything.
+  // Opening on the workspace gives the view a filter that passes everything;
+  // it draws in the plotting style the start-up defaults name.
   (void)engine::engineAttachView(workspace, view);
   (void)engine::engineOpenViewOnWorkspace(workspace, view, 0);
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  if (defaults::LoadStartupPlottingStyle(style))
+    (void)engine::engineSetViewPlotStyle(workspace, view, style.Text(defaults::kPsName));
 }
 
 // ---- the shared graphics part ----

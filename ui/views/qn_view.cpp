@@ -14,6 +14,7 @@
 #include "engine/frontend/document_entries.h"
 #include "engine/frontend/view_copy_entries.h"
 #include "engine/frontend/view_entries.h"
+#include "defaults/startup_plotting_style.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
 #include "ui/app/main_frame.h"
@@ -434,6 +435,12 @@ BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWOR
   // Files dropped on the view open in the program, as on the main frame.
   (void)dropTarget_.RegisterTarget(this, LoadResourceString(18247), true, false);
   return TRUE;
+}
+
+bool CQNView::WantsScrollBars() {
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  (void)defaults::LoadStartupPlottingStyle(style);
+  return style.Switch(defaults::kPsDisplayScrollBars);
 }
 
 CStage* CQNView::GetOrCreateStage() {
