@@ -24,12 +24,12 @@ bool wanted(engine::EngineContext* workspace, const std::string& name, bool forc
 }
 
 std::int32_t setNumber(engine::EngineContext* workspace, const std::string& name, float value) {
-  if (!engine::engineDefineVariable(workspace, name)) return kEngineWriteRefused;
+  if (!engine::engineCreateVariable(workspace, name)) return kEngineWriteRefused;
   return engine::engineSetNumberVariable(workspace, name, value) ? kEngineWriteDone : kEngineWriteRefused;
 }
 
 std::int32_t setText(engine::EngineContext* workspace, const std::string& name, const WText& text) {
-  if (!engine::engineDefineVariable(workspace, name)) return kEngineWriteRefused;
+  if (!engine::engineCreateVariable(workspace, name)) return kEngineWriteRefused;
   return engine::engineSetStringVariable(workspace, name, platform::wstringToUtf8(text)) ? kEngineWriteDone
                                                                                          : kEngineWriteRefused;
 }

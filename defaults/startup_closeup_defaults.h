@@ -17,7 +17,7 @@ inline constexpr float kDefaultScaleToFitBorder = 25.0f;
 
 class CStartupCloseUpDefaults : public CLinkedDefaults {
  public:
-  explicit CStartupCloseUpDefaults(CDefaultContainer* parent, const WText& key = {});
+  explicit CStartupCloseUpDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"CloseUp Defaults") : key; }
   // The tenth value: the border in percent that a fit with a border leaves.
   float ScaleToFitBorder() const;

@@ -42,7 +42,7 @@ enum PlottingStylePosition : int {
 
 class CStartupDefaultPlottingStyle : public CDefaultData {
  public:
-  explicit CStartupDefaultPlottingStyle(CDefaultContainer* parent, const WText& key = {});
+  explicit CStartupDefaultPlottingStyle(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"Plotting Style") : key; }
 
   // The value at a position: a switch, a whole number or a text (UTF-8).

@@ -10,6 +10,7 @@
 #include "defaults/property_groups.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_closeup_defaults.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/context/workspace.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
@@ -207,6 +208,36 @@ TEST_F(PropertyGroups, CloseUpAndDocumentNameGroups) {
   dynamic_cast<defaults::CNumDefault&>(*names.children[0]).valueWord = 1;
   names.ApplyToApplication();
   EXPECT_EQ(app.GetUppercaseDocNames(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up folder hands the application to each of its groups in turn:
+// the close-up and snap settings go with the units and the rest.
+TEST_F(PropertyGroups, ApplyingTheStartupFolderAppliesItsLinkedGroups) {
+  std::optional<DefaultsLinkPause> pause(std::in_place);
+  defaults::CStartupDefaults folder;
+  pause.reset();
+  using S = defaults::CStartupDefaults;
+  auto& closeUp = dynamic_cast<defaults::CDefaultContainer&>(*folder.children[S::kCloseUp]);
+  auto& snap = dynamic_cast<defaults::CDefaultContainer&>(*folder.children[S::kSnap]);
+  auto& units = dynamic_cast<defaults::CDefaultContainer&>(*folder.children[S::kUnitsFormat]);
+  dynamic_cast<defaults::CNumDefault&>(*closeUp.children[2]).SetFloat(4.0f);  // Scale
+  dynamic_cast<defaults::CNumDefault&>(*snap.children[0]).valueWord = 9;      // SnapTolerance
+  dynamic_cast<defaults::CNumDefault&>(*units.children[0]).SetFloat(1.0f);    // Units
+  folder.ApplyToApplication();
+
+  CloseUpSettings closeUpNow;
+  app.ExchangeCloseUpSettings(closeUpNow, kFill);
+  EXPECT_EQ(closeUpNow.scale, 4.0f);
+  SnapSettings snapNow;
+  app.ExchangeSnapSettings(snapNow, kFill);
+  EXPECT_EQ(snapNow.snapTolerance, 9);
+  UnitsFormat unitsNow;
+  app.ExchangeUnitsFormat(unitsNow, kFill);
+  EXPECT_EQ(unitsNow.unitFactor, 1.0f);
 }
 
 }  // namespace
