@@ -152,6 +152,8 @@ class CDefault {
   virtual void InheritOrigin() {}
   virtual WText GetName() const { return key; }
   virtual std::int32_t GetLabelId() const { return labelId; }
+  // The settings groups call the label id of a container its display-name id.
+  std::int32_t GetDisplayNameId() const { return GetLabelId(); }
   virtual CDefault* FindChild(const WText& name, std::int32_t originKind);
   virtual WText LookupParentPath() const;
   virtual const std::string& GetLegacyName() const { return legacyName; }
@@ -340,6 +342,9 @@ class CTransTextDefault : public CTextDefault {
 
 class CStringArrayDefault : public CCADDefault {
  public:
+  // An empty list without an engine name, as the settings groups declare it.
+  CStringArrayDefault(CDefaultContainer* parent, const WText& key, std::int32_t labelId)
+      : CStringArrayDefault(parent, key, std::vector<WText>{}, std::string{}, labelId) {}
   CStringArrayDefault(CDefaultContainer* parent, const WText& key, std::vector<WText> items,
                       std::string legacyName = {}, std::int32_t labelId = 0);
   ValueFamily Family() const override { return ValueFamily::List; }
@@ -428,6 +433,7 @@ class CDefaultContainer : public CDefault {
   virtual int GetContentImage(bool nodeInUse) const { return nodeInUse ? 2 : 3; }
   virtual void LoadInheritedValues();
   virtual bool IsPackageEntry() const { return false; }
+  bool IsPackaged() const { return IsPackageEntry(); }  // as the settings groups name it
   virtual std::string GetNodeType() const { return "CAD:CADDefaults"; }
   virtual std::string GetNodeJSON();
   virtual WText MakeCopyName();
@@ -435,6 +441,7 @@ class CDefaultContainer : public CDefault {
   virtual std::int32_t GetGroupId() const { return 0; }
   virtual std::int32_t GetDeleteQuestionId() const { return 0; }
   virtual void ReadFromApplication();
+  void LoadFromApplication() { ReadFromApplication(); }  // as the settings groups name it
   virtual void ApplyToApplication();
   virtual void CollectFiles(std::vector<WText>&) {}
   virtual void CollectAllFiles(std::vector<WText>& list);
@@ -544,6 +551,11 @@ class CTableDefaults : public CDefaultContainer {
   CTableDefaults* AddSubTable(const WText& name) override;
   std::unique_ptr<CDefaultContainer> CreateItem(const WText& name) override;
   CDefaultContainer* AddItem(const WText& name) override;
+  // The names the settings groups use for the four factories above.
+  std::unique_ptr<CTableDefaults> NewTable(const WText& name) { return CreateSubTable(name); }
+  CTableDefaults* AddNewTable(const WText& name) { return AddSubTable(name); }
+  std::unique_ptr<CDefaultContainer> NewItem(const WText& name) { return CreateItem(name); }
+  CDefaultContainer* GetOrCreateItem(const WText& name) { return AddItem(name); }
   bool Rename(const WText& newName) override;
   std::int32_t GetDeleteQuestionId() const override { return kStrDeleteWithContents; }
   DeleteResult DeleteWithConfirm() override;

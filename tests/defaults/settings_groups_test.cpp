@@ -72,7 +72,7 @@ TEST(GroupNames, BuiltAloneAGroupAnswersItsOwnNamesAndWithAKeyTheKey) {
     EXPECT_TRUE(alone->key.empty()) << U(c.name);
     EXPECT_TRUE(alone->builtIn) << U(c.name);
     EXPECT_EQ(alone->GetName(), c.name);
-    EXPECT_EQ(alone->GetLabelId(), c.label) << U(c.name);
+    EXPECT_EQ(alone->GetDisplayNameId(), c.label) << U(c.name);
     EXPECT_EQ(GetDisplayText(*alone), c.display) << U(c.name);
 
     std::unique_ptr<CDefaultContainer> named = c.make(u"Mine");
@@ -82,10 +82,10 @@ TEST(GroupNames, BuiltAloneAGroupAnswersItsOwnNamesAndWithAKeyTheKey) {
   }
   // The folders of the start-up, design and item-property settings are
   // entries of the package; their groups are not.
-  EXPECT_TRUE(CStartupDefaults().IsPackageEntry());
-  EXPECT_TRUE(CStartupDesignDefaults().IsPackageEntry());
-  EXPECT_TRUE(CPropertyDefaults().IsPackageEntry());
-  EXPECT_FALSE(CUnitsFormatDefaults().IsPackageEntry());
+  EXPECT_TRUE(CStartupDefaults().IsPackaged());
+  EXPECT_TRUE(CStartupDesignDefaults().IsPackaged());
+  EXPECT_TRUE(CPropertyDefaults().IsPackaged());
+  EXPECT_FALSE(CUnitsFormatDefaults().IsPackaged());
 }
 
 // ---- rows ----
