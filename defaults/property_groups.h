@@ -194,7 +194,11 @@ class CMateDefaults : public CLinkedDefaults {
   };
 };
 
-// "Property Defaults": the eleven item-property groups, Arrow to Mate.
+// "Property Defaults": the eleven item-property groups, Arrow to Mate, a part
+// of the defaults package. Loading it from or applying it to the application
+// does so for each group with a link; built inside the running application it
+// starts from the application's arrow, detail, geometry, text, graphics and
+// JPEG settings.
 class CPropertyDefaults : public CDefaultSet {
  public:
   explicit CPropertyDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});

@@ -5,6 +5,7 @@
 // layer and class lists of manufacturing and one-up designs, in their file
 // order. Views construct it on their own (no parent, no key) and read it by
 // position after loading it from the shared and then the user's defaults.
+// It has no link to the application, and no row mirrors an engine variable.
 #include <string>
 
 #include "defaults/defaults_tree.h"
