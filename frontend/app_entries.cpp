@@ -199,6 +199,20 @@ bool engineDefineVariable(EngineContext* workspace, std::string_view name) {
   return defineVariable(variablesOf(workspace), name) != 0;
 }
 
+bool engineVariableDefined(EngineContext* workspace, std::string_view name) {
+  if (workspace == nullptr) return false;
+  EngineLockGuard lock(engineLock());
+  return isVariableDefined(variablesOf(workspace), name);
+}
+
+bool engineCreateVariable(EngineContext* workspace, std::string_view name) {
+  if (workspace == nullptr || name.empty()) return false;
+  EngineLockGuard lock(engineLock());
+  for (size_t dot = name.find('.'); dot != std::string_view::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
+    if (defineVariable(variablesOf(workspace), name.substr(0, dot + 1)) == 0) return false;
+  return defineVariable(variablesOf(workspace), name) != 0;
+}
+
 bool engineDeleteVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());

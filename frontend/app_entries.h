@@ -92,6 +92,11 @@ struct EngineContext;
 [[nodiscard]] bool engineGetStringVariable(EngineContext* workspace, std::string_view name, std::string& text);
 [[nodiscard]] bool engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text);
 [[nodiscard]] bool engineDefineVariable(EngineContext* workspace, std::string_view name);
+// Whether the workspace defines the variable (false for a null workspace).
+bool engineVariableDefined(EngineContext* workspace, std::string_view name);
+// Defines the variable and every group of its dotted path that is missing
+// ("A." and "A.B." for "A.B.C"); true when the variable exists afterwards.
+[[nodiscard]] bool engineCreateVariable(EngineContext* workspace, std::string_view name);
 bool engineDeleteVariable(EngineContext* workspace, std::string_view name);
 // The workspace's layer count: "ZNOL2", else "ZNOL", at most 250.
 int engineLayerCount(EngineContext* workspace);

@@ -145,7 +145,7 @@ void ToggleOverrun(CCadApp& app) {
 
 bool HasWorkspaceParts(const engine::EngineContext* workspace) { return workspace && workspace->partCount != 0; }
 
-bool IsInchUnitScale(float unitFactor) { return std::fabs(unitFactor - 25.4f) <= 0.005f; }
+bool IsInchUnitScale(float unitFactor) { return defaults::isInchUnitScale(unitFactor); }
 
 UnitChange PlanUnitChange(float oldFactor, float newFactor) {
   UnitChange change;
@@ -299,13 +299,6 @@ PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultP
   style.name = group.Text(kPsName);
   style.displayScrollBars = group.Switch(kPsDisplayScrollBars);
   return style;
-}
-
-// A group that cannot be loaded holds its built-in values, which are used.
-PlottingStyleSettings CDesView::StartupPlottingStyle() {
-  defaults::CStartupDefaultPlottingStyle group(nullptr);
-  (void)defaults::LoadStartupPlottingStyle(group);
-  return PlottingStyleFromDefaults(group);
 }
 
 CDesStage::CDesStage(CQNView* owner) : CStage(owner), owner_(owner) {}

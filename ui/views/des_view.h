@@ -250,10 +250,6 @@ class CDesView : public CQNView {
   bool AssemblyMark() const { return assemblyMark_ != 0; }
   bool IsPrepared() const { return prepared_; }
 
-  // The start-up plotting style this view is prepared with.
-  static PlottingStyleSettings StartupPlottingStyle();
-  bool WantsScrollBars() override { return StartupPlottingStyle().displayScrollBars; }
-
  protected:
   void OnDisplaySwitch(UINT id);
   void OnUpdateDisplaySwitch(CCmdUI* pCmdUI);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "defaults/startup_plotting_style.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "frontend/display_entries.h"
@@ -9,7 +10,7 @@
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
 #include "frontend/view_setup.h"
-#include "engine/sections/boxes.h"
+#include "frontend/display_entries.h"#include "frontend/hint_entries.h"#include "frontend/view_copy_entries.h"#include "frontend/view_entries.h"#include "frontend/view_setup.h"#include "frontend/view_style_entries.h"#include "engine/sections/boxes.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
@@ -89,9 +90,13 @@ void BindPlotView(engine::EngineContext* workspace, engine::EngineView* view, CQ
     engine::engineCopyViewSettings(sourceView->GetPlotContext(), view);
     return;
   }
-  // Opening on the workspace gives the view a filter that passes everything.
+  // Opening on the workspace gives the view a filter that passes everything;
+  // it draws in the plotting style the start-up defaults name.
   (void)engine::engineAttachView(workspace, view);
   (void)engine::engineOpenViewOnWorkspace(workspace, view, 0);
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  if (defaults::LoadStartupPlottingStyle(style))
+    (void)engine::engineSetViewPlotStyle(workspace, view, style.Text(defaults::kPsName));
 }
 
 // ---- the shared graphics part ----

@@ -14,7 +14,7 @@
 #include "frontend/document_entries.h"
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
-#include "ui/app/cad_app.h"
+#include "frontend/app_entries.h"#include "frontend/command_runner.h"#include "frontend/device_entries.h"#include "frontend/display_entries.h"#include "frontend/document_entries.h"#include "frontend/view_copy_entries.h"#include "frontend/view_entries.h"#include "defaults/startup_plotting_style.h"#include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
@@ -436,6 +436,12 @@ BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWOR
   // Files dropped on the view open in the program, as on the main frame.
   (void)dropTarget_.RegisterTarget(this, LoadResourceString(18247), true, false);
   return TRUE;
+}
+
+bool CQNView::WantsScrollBars() {
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  (void)defaults::LoadStartupPlottingStyle(style);
+  return style.Switch(defaults::kPsDisplayScrollBars);
 }
 
 CStage* CQNView::GetOrCreateStage() {

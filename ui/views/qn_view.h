@@ -596,9 +596,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnDestroy();
-  // Whether a view of this kind shows scroll bars; read once when the first
-  // update runs (a design view takes it from its start-up plotting style).
-  virtual bool WantsScrollBars() { return true; }
+  // Whether the view shows scroll bars: DisplayScrollBars of the start-up
+  // plotting style (its built-in value when the style cannot be loaded),
+  // read once when the first update runs.
+  virtual bool WantsScrollBars();
   BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 

@@ -251,6 +251,22 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   EXPECT_NEAR(view->DesignLengthToDevice(100.0f), ((500 - 8) * 0.29f - 2.0f) / 0.29f, 0.01f);
 }
 
+// Any view takes its scroll bars from the user's default plotting style.
+TEST_F(ViewTest, TheDefaultPlottingStyleCanTurnTheScrollBarsOff) {
+  const std::string user = (folder / "user.adf").string();
+  std::ofstream(user) << "DEFAULTS\nPlotting Style\nDisplayScrollBars=00000000\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->ShowsScrollBars());
+  defaults::resetResolvedDefaultsPaths();
+}
+
 TEST_F(ViewTest, ScrollBarsFollowTheDesignAndScrollingMovesTheTransform) {
   CQNView* view = openDesign(rectangleDesign());
   ASSERT_NE(view, nullptr);
