@@ -1,7 +1,7 @@
 // The machine drivers: registered once in their fixed order, listed by the
-// names they report, found by device name, and refused when opened (this
-// edition writes no machine files).
-#include "engine/plot/punch_drivers.h"
+// names they report, found by device name, each checking the name as its
+// own, and refused when opened (this edition writes no machine files).
+#include "engine/drivers/punch_drivers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,14 @@ TEST(PunchDrivers, AreRegisteredOnceAndListedByTheirOwnNames) {
   EXPECT_EQ(listPunchDriverNames(), "");
   registerPunchDrivers();
   registerPunchDrivers();
-  EXPECT_EQ(listPunchDriverNames(),
-            "ABPCAf ARIh BOSc CFFy DDESb ELCg LMTd MAZe MCOPf MSMk PLSn POSh WADj");
+  const std::string list = listPunchDriverNames();
+  EXPECT_EQ(list, "ABPCAf ARIh BOSc CFFy DDESb ELCg LMTd MAZe MCOPf MSMk PLSn POSh WADj");
+  EXPECT_EQ(list.size(), 68u);
   ASSERT_EQ(punchDriverRegistry().size(), 13u);
-  EXPECT_EQ(punchDriverRegistry()[3].name, "CFFx");
+  const char* registered[] = {"ABPCAx", "ARIx", "BOSx", "CFFx", "DDESx", "ELCx", "LMTx",
+                              "MAZx",   "MCOPx", "MSMx", "PLSx", "POSx", "WADx"};
+  for (size_t i = 0; i < 13; ++i) EXPECT_EQ(punchDriverRegistry()[i].name, registered[i]);
+  EXPECT_NE(dynamic_cast<CPunchCFF2*>(punchDriverRegistry()[3].driver.get()), nullptr);
 }
 
 TEST(PunchDrivers, OpeningFindsTheDriverByNameAndWritesNoMachineFile) {
@@ -30,16 +34,19 @@ TEST(PunchDrivers, OpeningFindsTheDriverByNameAndWritesNoMachineFile) {
     const char* code;
   };
   const Case cases[] = {
-      {"mcop2", "UICSYS"},  // a known machine, matched in upper case
+      {"mcop2", "UICSYS"},   // a known machine, matched in upper case, unit 2
       {"WAD", "UICSYS"},
+      {"ABP", "UDVNAM"},     // the registry takes it, the driver's own check does not
+      {"ABPCA0", "UDVNAM"},  // no unit 0
       {"NOSUCH", "UDVNAM"},
       {"", "UDVNAM"},
   };
   for (const Case& c : cases) {
     platform::StatusWord status;
     status.clear();
-    std::shared_ptr<CPunchDriver> handle;
-    EXPECT_FALSE(openPunchDriver(c.device, handle, status)) << c.device;
+    PunchDriverHandlePtr handle;
+    int16_t highest = -1;
+    EXPECT_FALSE(openPunchDriver(c.device, handle, highest, status)) << c.device;
     EXPECT_EQ(codeOf(status), c.code) << c.device;
     EXPECT_EQ(handle, nullptr) << c.device;
   }

@@ -14,7 +14,7 @@
 #include "engine/frontend/plot_option_entries.h"
 #include "engine/walks/style_sets.h"
 #include "engine/geometry/line_items.h"
-#include "engine/plot/plot_drivers.h"
+#include "engine/drivers/plot_drivers.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/plot_commands.h"
