@@ -8,7 +8,7 @@
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/param_report.h"
 #include "engine/command_params/parsed_command.h"
-#include "platform/status_codes.h"
+#include "engine/command_params/command_filter.h"#include "engine/command_params/param_report.h"#include "engine/command_params/parsed_command.h"#include "engine/parser/keywords.h"#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -18,11 +18,10 @@ struct StageWord {
   int16_t kind;
 };
 
-constexpr std::array<StageWord, 20> kStageWords{{
-    {"M", kStageMasks},       {"MO", kStageMaskOutlines}, {"BP", kStageExplode}, {"BRIdges", kStageBridges},
-    {"PBRIdges", kStagePatternBridges}, {"FILl", 1}, {"CC1", 2}, {"CC4", 3}, {"CC5", 4}, {"TOOl", 5},
-    {"CONG", 6}, {"INSIDE", 7}, {"OUTSIDE", 8}, {"INLOOP", 9}, {"OUTLOOP", 10}, {"ADDLOOP", 11},
-    {"ACTUAL", 12}, {"BURN", 13}, {"TACK", 14}, {"RESEQ", 15},
+// The words matched before the keywords of the stage kinds 1..15.
+constexpr std::array<StageWord, 5> kLeadingStageWords{{
+    {"M", kStageMasks}, {"MO", kStageMaskOutlines}, {"BP", kStageExplode}, {"BRIdges", kStageBridges},
+    {"PBRIdges", kStagePatternBridges},
 }};
 
 constexpr size_t kWordBufferLength = 4096;
@@ -31,6 +30,7 @@ constexpr float kAngleTolerance = 1e-5f;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kRadiansPerDegree = 0.01745329f;
 constexpr float kArcTolerance = 0.0254f;
+constexpr float kPlotArcTolerance = 0.2f;  // PLOt without positional values
 constexpr float kHalfTurn = 3.14159265f;
 
 // The word against the spelling: at least its capitals, at most all of it,
@@ -101,16 +101,24 @@ bool addStretch(EngineGlobals& g, int option, ScanFilterNode** list) {
   ScanFilterNode* node = prependScanFilter(kStageStretch, list);
   node->distance = swap ? y : x;
   node->stretchY = swap ? x : y;
-  node->arcTolerance = kArcTolerance;
+  // The arcs of a screen plot of PLOt are approximated more coarsely.
+  const bool plotWithoutValues = g.commandCode == lookupCommandVerb("PLOT") && !optionPresent(g, kLeadingArgument);
+  node->arcTolerance = plotWithoutValues ? kPlotArcTolerance : kArcTolerance;
   return true;
 }
 
 }  // namespace
 
 int16_t stageKindOfWord(std::string_view word) {
-  for (const StageWord& entry : kStageWords)
+  for (const StageWord& entry : kLeadingStageWords)
     if (accepts(entry.spelling, word)) return entry.kind;
-  return 0;
+  std::array<char, kScanFilterKeywordLength> keyword{};
+  for (int16_t kind = 1;; ++kind) {
+    scanFilterKeyword(kind, keyword);
+    const std::string_view text(keyword.data(), keyword.size());
+    if (text.find_first_not_of('*') == std::string_view::npos) return 0;
+    if (accepts(text.substr(0, text.find(' ')), word)) return kind;
+  }
 }
 
 ScanFilterNode* prependScanFilter(int16_t kind, ScanFilterNode** list) {

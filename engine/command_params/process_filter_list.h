@@ -41,8 +41,9 @@ ScanFilterNode* prependScanFilter(int16_t kind, ScanFilterNode** list);
 // null without them. "UIKDUP" for "PIPe" with "PROcess", "UIDINV" for a word
 // that names no stage, a stretch factor below 0.005 or a rotation other than
 // 0, 180 or +-90 degrees, "UITBUF" when the words pass 4096 characters: then
-// no list (the nodes made go back to the free list). Release the list with
-// releaseToFreeList.
+// no list (the nodes made go back to the free list). The stretch stage's
+// arc tolerance is 0.2 for PLOt without positional values, else 0.0254.
+// Release the list with releaseToFreeList.
 [[nodiscard]] bool buildProcessFilterList(EngineGlobals& g, ScanFilterNode** out);
 
 // Whether the list holds a node other than the terminal one.

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/dimensions/annotation_explode.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
 #include "engine/context/view.h"
 #include "engine/drawing/colour_table.h"
@@ -84,10 +85,11 @@ void sendPrinterTextFont(PlotContext* plot, const FontMetrics* font, const TextI
     std::string styleCode;
     fontStyleAndFace(font, face, styleCode);
   }
-  plot->driver->SetTextParameter(1020, face, 0);
-  plot->driver->SetIntParameter(1020, font ? font->trueTypeStyle : 0);
-  plot->driver->SetFloatParameter(1020, text.widthScale > 0.0f ? text.widthScale : 1.0f);
-  plot->driver->SetFloatParameter(1021, text.expand);
+  PlotDriverHandle& driver = *plot->driver;
+  setDriverTextParameter(driver, 1020, face);
+  setDriverIntParameter(&driver, 1020, font ? font->trueTypeStyle : 0);
+  setDriverFloatParameter(driver, 1020, text.widthScale > 0.0f ? text.widthScale : 1.0f);
+  setDriverFloatParameter(driver, 1021, text.expand);
 }
 
 void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot, const TextItem& text, int32_t pen,
@@ -129,7 +131,7 @@ void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot
 void drawAnnotation(EngineContext* workspace, EngineView* view, PlotContext* plot, bool clipFlag, Item* item,
                     int32_t pen, const SectionCursor* cursor) {
   const bool fillStates = plot->mode == kDeviceModeScreen ||
-                          (plot->mode == kDeviceModeDriver && plot->driver && plot->driver->GetIntParameter(1001) != 0);
+                          (plot->mode == kDeviceModeDriver && driverDrawsTexts(plot->driver.get()) != 0);
   float fillNumber = 0.0f;
   if (item->kind == ItemKind::Arrow) fillNumber = static_cast<ArrowItem*>(item)->head;
   if (item->kind >= ItemKind::Distance && item->kind <= ItemKind::Diameter) {

@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
@@ -305,7 +306,7 @@ void beginAreaFill(PlotContext* plot) {
   if (plot->mode == kDeviceModeScreen) {
     plot->surface->BeginFill();
   } else if (hasDriver(plot)) {
-    plot->driver->SetIntParameter(1100, 1);
+    beginDriverFilledPath(plot->driver.get());
   }
 }
 
@@ -313,7 +314,7 @@ void endAreaFill(PlotContext* plot) {
   if (plot->mode == kDeviceModeScreen) {
     plot->surface->EndFill();
   } else if (hasDriver(plot)) {
-    plot->driver->SetIntParameter(1100, 0);
+    endDriverFilledPath(plot->driver.get());
   }
 }
 
@@ -323,10 +324,8 @@ void beginStyledStroke(PlotContext* plot, int32_t join, int32_t end, float width
                                                    : static_cast<int>(widthMm / kScreenPixelMm + 0.5f);
     plot->surface->SetGeometricPen(join, end, width);
   } else if (hasDriver(plot)) {
-    plot->driver->SetIntParameter(1200, 1);
-    plot->driver->SetIntParameter(1202, end);
-    plot->driver->SetIntParameter(1203, join);
-    plot->driver->SetFloatParameter(1007, widthMm);
+    beginDriverStrokedPath(plot->driver.get(), end, join);
+    setDriverLineWidth(*plot->driver, widthMm);
   }
 }
 
@@ -334,29 +333,26 @@ void endStyledStroke(PlotContext* plot) {
   if (plot->mode == kDeviceModeScreen) {
     plot->surface->ResetLineStyle();
   } else if (hasDriver(plot)) {
-    plot->driver->SetIntParameter(1200, 0);
+    endDriverStrokedPath(plot->driver.get());
   }
 }
 
 void setPlotColourCmyk(PlotContext* plot, float c, float m, float y, float k) {
   if (!hasDriver(plot)) return;
-  plot->driver->SetFloatParameter(1014, c / 100.0);
-  plot->driver->SetFloatParameter(1015, m / 100.0);
-  plot->driver->SetFloatParameter(1016, y / 100.0);
-  plot->driver->SetFloatParameter(1017, k / 100.0);
+  setDriverColour(*plot->driver, c / 100.0, m / 100.0, y / 100.0, k / 100.0);
 }
 
 void resetPlotColour(PlotContext* plot) {
   if (plot->mode == kDeviceModeScreen) {
     plot->surface->InvalidateColour();
   } else if (hasDriver(plot)) {
-    plot->driver->SetFloatParameter(1018, 0.0);
+    setDriverFloatParameter(*plot->driver, 1018, 0.0);
   }
 }
 
 void deviceSegmentOutput(EngineView* view, PlotContext* plot, const SegmentGeom& segment, int32_t pen) {
   if (plot->mode == kDeviceModeDriver && plot->driver) {
-    plot->driver->PlotVector(segment, pen, engineStatus().statusCode);
+    plotDriverVector(*plot->driver, segment, pen, engineStatus().statusCode);
     return;
   }
   if (plot->mode != kDeviceModeScreen) {
@@ -375,8 +371,8 @@ void drawPlotText(EngineView* view, PlotContext* plot, std::string_view text, Po
     const Transform2D& t = plot->transform;
     const float x = t.a * position.x + t.b * position.y + t.ox;
     const float y = t.c * position.x + t.d * position.y + t.oy;
-    plot->driver->DrawText(std::string(text), x, y, style.size * (t.a + t.d) / 2.0f, style.angle, style.slant, pen,
-                           engineStatus().statusCode);
+    drawDriverText(*plot->driver, std::string(text), x, y, style.size * (t.a + t.d) / 2.0f, style.angle, style.slant,
+                   pen, engineStatus().statusCode);
     return;
   }
   if (plot->mode != kDeviceModeScreen || !plot->surface) {

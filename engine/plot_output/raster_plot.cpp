@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
 #include "engine/images/raster_image.h"
 #include "engine/plot/plot_context.h"
@@ -254,14 +255,8 @@ void drawImageItem(EngineContext* workspace, EngineView* view, PlotContext* plot
   int32_t orientation = 0;
   double pixelWidth = 1.0;
   double pixelHeight = 1.0;
-  if (plot->mode == kDeviceModeDriver && plot->driver) {
-    rasterMode = plot->driver->GetIntParameter(1411);
-    if (rasterMode != 0) {
-      orientation = plot->driver->GetIntParameter(1412);
-      pixelWidth = plot->driver->GetFloatParameter(1413);
-      pixelHeight = plot->driver->GetFloatParameter(1414);
-    }
-  }
+  if (plot->mode == kDeviceModeDriver)
+    getDriverRasterSupport(plot->driver.get(), rasterMode, orientation, pixelWidth, pixelHeight);
   if (plot->mode != kDeviceModeScreen && rasterMode == 0) return;
   if (plot->mode != kDeviceModeScreen && (pixelWidth <= 0.0 || pixelHeight <= 0.0)) return;
   Transform2D grid = identityTransform();
@@ -371,8 +366,10 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
   double stepY = pixelHeight;
   const bool toDriver = !onSurface && plot->driver;
   if (toDriver && g.plotDevice == kPlotDeviceDriver) {
-    plot->driver->SetIntParameter(1250, 0);
-    if (plot->driver->GetIntParameter(1415) != 0) {
+    setDriverIntParameter(plot->driver.get(), 1250, 0);
+    int32_t enlarge = 0;
+    getDriverIntParameter(plot->driver.get(), 1415, enlarge);
+    if (enlarge != 0) {
       const double edge1 = norm(vec(corners[1]) - vec(corners[0]));
       const double edge2 = norm(vec(corners[2]) - vec(corners[0]));
       const double u = std::sqrt(edge1 * edge2 / (static_cast<double>(width) * height));
@@ -422,7 +419,7 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
   };
   auto send = [&](int32_t row, int32_t column, int32_t count) {
     if (toDriver) {
-      plot->driver->DrawRasterRow(row, column, rgbRow.data(), count, repeatX, repeatY, engineStatus().statusCode);
+      drawDriverRasterRow(plot->driver.get(), row, column, rgbRow.data(), count, repeatX, repeatY);
     } else {
       plot->surface->DrawRasterRow(row, column, rgbRow.data(), count);
     }

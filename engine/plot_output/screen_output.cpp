@@ -9,9 +9,9 @@
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
-#include "engine/plot/plot_drivers.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plot/punch_drivers.h"
 #include "engine/plot/screen_text.h"
 #include "engine/plot/stroke_font.h"
 #include "engine/plot_output/plot_output.h"
@@ -191,24 +191,26 @@ bool openPlotDevice(int32_t mode, const char* deviceName, EngineView* view, Plot
   // A transform saved under exactly this device name replaces the identity.
   savedDeviceTransform(std::string_view(plot->name.data()), plot->transform);
   if (mode == kDeviceModeDriver) {
-    DriverRecord record;
-    int32_t windowWalk = 1;
-    if (!openDriverPlot(deviceName ? deviceName : "", record, plot->viewBox, windowWalk, st.statusCode)) {
+    // The driver's area is the plot window; when the driver knows it, the
+    // output is clipped to it.
+    uint8_t areaKnown = 1;
+    if (!openPlotDriver(deviceName ? deviceName : "", plot->driver, plot->viewBox, areaKnown, st.statusCode)) {
       deletePlotDevice(&plot);
       return false;
     }
-    plot->driver = record.driver;
-    plot->windowWalk = static_cast<uint8_t>(windowWalk);
+    plot->windowWalk = areaKnown;
   } else if (mode == kDeviceModeNc) {
     plot->windowWalk = 0;
     plot->viewBox = BoundingBox{-1e11f, 1e11f, -1e11f, 1e11f};
     // The machine drivers answer for themselves: "UDVNAM" when none takes
     // the name, else the driver's own refusal (no machine output here).
-    std::shared_ptr<CPunchDriver> machine;
-    if (!openPunchDriver(deviceName ? deviceName : "", machine, st.statusCode)) {
+    PunchDriverHandlePtr machine;
+    int16_t highestProgramKind = 0;
+    if (!openPunchDriver(deviceName ? deviceName : "", machine, highestProgramKind, st.statusCode)) {
       deletePlotDevice(&plot);
       return false;
     }
+    plot->punch = PunchHandleOwner(machine.release(), &freePunchDriverHandle);
   } else if (plotGlobals().plotDevice > kPlotDeviceScreen) {
     plot->viewBox = BoundingBox{0.0f, 99.0f, 0.0f, 99.0f};
     plot->windowWalk = 0;
@@ -238,8 +240,9 @@ void closePlotDevice(PlotContext** plot) {
     // What an optimised plot kept back reaches the device before it ends.
     flushSegmentBuffer(nullptr, p);
     if (p->mode == kDeviceModeDriver || p->mode == kDeviceModeNc) {
-      if (p->driver) p->driver->EndPlot(engineStatus().statusCode);
-      p->driver.reset();
+      closePlotDriver(p->driver, engineStatus().statusCode);
+      PunchDriverHandlePtr machine(p->punch.release());
+      closePunchDriver(machine, engineStatus().statusCode);
     } else {
       engineStatus().statusCode.set(status::ADVINV);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/plot/plot_context.h"
 #include "engine/sections/section_tree.h"
 #include "engine/plot/plot_globals.h"
@@ -28,7 +29,7 @@ bool physicalPenDraws(int32_t pen) { return pen % 100 > 0; }
 // printer plot runs, else the screen surface's on the surface devices.
 void setOutputWidth(PlotContext* plot, float width) {
   if (plotGlobals().printerPlot) {
-    if (plot->mode == kDeviceModeDriver && plot->driver) plot->driver->SetFloatParameter(1007, width);
+    if (plot->mode == kDeviceModeDriver && plot->driver) setDriverLineWidth(*plot->driver, width);
     return;
   }
   if (plotGlobals().plotDevice != kPlotDeviceDriver && plot->mode == kDeviceModeScreen && plot->surface)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/plot/plot_context.h"
@@ -58,24 +59,24 @@ void flushPath(EngineContext* workspace, EngineView* view, PlotContext* plot, co
   const OutputStyle style = itemOutputStyle(path.get(), walk, styles);
   int32_t pen = style.pen;
   if (pen % 100 == 0) return;
-  CPlotDriver* driver = plot->driver.get();
+  PlotDriverHandle& driver = *plot->driver;
   if (!isToolLineType(lineType)) {
     // A path of another line type has no tool: it is drawn once as it is.
     drawPath(workspace, view, plot, clip, clipFlag, walk, path.release(), pen);
     return;
   }
   if (table.widthToDriver) {
-    driver->SetFloatParameter(1007, style.width);
+    setDriverLineWidth(driver, style.width);
   } else if (plotGlobals().plotDevice == kPlotDeviceDriver && style.devicePen >= 0) {
     pen = pen / 100 * 100 + style.devicePen;
   }
   const ToolEntry& tool = table.entries[size_t(lineType - kFirstToolLineType)];
-  driver->SetFloatParameter(kDefaultDepthParameter, table.defaultDepth);
-  driver->SetIntParameter(kToolValueParameter, tool.value);
-  driver->SetTextParameter(kToolNameParameter, tool.name, 0);
-  driver->SetIntParameter(kToolKindParameter, tool.kind);
+  setDriverFloatParameter(driver, kDefaultDepthParameter, table.defaultDepth);
+  setDriverIntParameter(&driver, kToolValueParameter, tool.value);
+  setDriverTextParameter(driver, kToolNameParameter, tool.name);
+  setDriverIntParameter(&driver, kToolKindParameter, tool.kind);
   for (int32_t i = 1; i <= passes; ++i) {
-    driver->SetFloatParameter(kPassDepthParameter, i * depth / passes);
+    setDriverFloatParameter(driver, kPassDepthParameter, i * depth / passes);
     // Every pass but the last draws a copy; the last draws the path itself.
     drawPath(workspace, view, plot, clip, clipFlag, walk, i < passes ? copyItemList(path.get()) : path.release(),
              pen);

@@ -370,6 +370,9 @@ bool startScanFilters(ScanFilterNode* list) {
     stage->scanLink = nullptr;
     stage->pullFlag = 1;
     stage->selector = 0;
+    if (stage->kind == kBridges || stage->kind == kPatternBridges || stage->kind == kStageActual ||
+        stage->kind == kStageBurn)
+      stage->distance = 0.0f;
     if (!scanFilterKindBuilt(stage->kind)) {
       status.set(status::UICSYS);
     } else if (stage->kind == kMasks) {

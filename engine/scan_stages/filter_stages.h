@@ -20,10 +20,16 @@
 // DIMension (engine/scan_stages/auto_dimensions), the loop selections "INSIDE",
 // "OUTSIDE", "INLOOP", "OUTLOOP", "ADDLOOP" (engine/scan_stages/loop_select_stage),
 // the congruent copies of "CONG" (engine/diemaking/congruent_stage), the tool
-// paths "FILl", "CC1" and "TOOl" (engine/diemaking/tool_path_stages) and "TACK"
-// (engine/diemaking/tack_stage). Every other kind (crease ends and clearance
-// paths) is refused with "UICSYS" when the list is started, so a command
-// never runs with a stage silently left out.
+// paths "FILl", "CC1", "CC4", "CC5" and "TOOl" (engine/diemaking/tool_path_stages)
+// and "TACK" (engine/diemaking/tack_stage). A kind that no stage has passes
+// nothing; a list holding one is refused with "UICSYS" when it is started,
+// so a command never runs with a stage silently left out.
+//
+// Starting a stage clears its state, cursor and items and sets its pull
+// flag; the bridge splitters, "ACTUAL" and "BURN" also clear their first
+// parameter (distance). A stage whose handler gives its gathered output in
+// steps clears its pull flag: the next pull then calls its handler once
+// with no item.
 //
 // Engine thread only; a list is started, pulled and ended by one command.
 #include <cstdint>

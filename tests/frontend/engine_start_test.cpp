@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
 #include "engine/parser/parser_state.h"
-#include "engine/plot/punch_drivers.h"
 #include "engine/session/text_screen.h"
 #include "engine/session/engine_globals.h"
 #include "pal/display.h"
@@ -77,7 +78,9 @@ TEST_F(EngineStartTest, WithGuiRootInTheEnvironmentTheStartLeavesTheInitFileComm
   EXPECT_EQ(p.rawLength, 0);  // nothing typed at the prompt
   EXPECT_EQ(textScreen().menuGraphicsCursor, 1);  // menus are worked with the mouse
   EXPECT_EQ(engineVersionNumber(), 2607);
-  // The machine drivers are registered once, in their fixed order.
+  // The printer is registered, then the machine drivers, once, in their
+  // fixed order.
+  EXPECT_EQ(listPlotDriverNames(), "PRTMANu");
   ASSERT_EQ(punchDriverRegistry().size(), 13u);
   EXPECT_EQ(punchDriverRegistry().front().name, "ABPCAx");
   EXPECT_EQ(punchDriverRegistry().back().name, "WADx");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "defaults/defaults_services.h"
+#include "defaults/folder_utilities.h"
 #include "defaults/single_design_param_sets.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_plotting_style.h"
@@ -255,7 +256,10 @@ void CQNDoc::Serialize(CArchive& ar) {
   engine::LoadEntryOutcome outcome;
   const int answer = engine::engineLoadWorkspaceFile(1, path, path, &workspace, request, outcome);
   if (answer != 0 && isDesignDocument() && !embeddedFolder.empty()) {
-    if (madeFolder.path.empty() || !pal::privateFolderHasEntries(madeFolder)) {
+    // The folder stays only while it is the one this document made and the
+    // load put files into it; one holding folders alone goes too.
+    if (madeFolder.path.empty() || !pal::privateFolderHasEntries(madeFolder) ||
+        defaults::isFolderWithoutFiles(embeddedFolder)) {
       ReleaseEmbeddedFolder();
     } else {
       SetEmbeddedFolderOnSearchPath(true);

@@ -45,7 +45,7 @@ struct LineMarks : ::testing::Test {
     plotGlobals().plotDevice = kPlotDeviceDriver;
     plot.reset(newPlotContext());
     plot->mode = kDeviceModeDriver;
-    plot->driver = driver;
+    plot->driver = plotting_test::handleOn(*driver);
     plot->clipBox = BoundingBox{0.0f, 1000.0f, 0.0f, 1000.0f};
   }
   void TearDown() override { plotGlobals() = saved; }

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
 #include "engine/plot/plot_context.h"
-#include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/printer_driver.h"
 #include "engine/plot/printer_text.h"
@@ -17,7 +21,7 @@
 #include "engine/context/view.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/screen_output.h"
-#include "pal/gdi/recording_dc.h"
+#include "engine/plot_output/plot_output.h"#include "engine/plot_output/screen_output.h"#include "pal/gdi/recording_dc.h"
 #include "platform/status_codes.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
@@ -50,7 +54,9 @@ TEST_F(DriverDevices, ModeTwoOpensTheFirstMatchingDriverAndClosingEndsIt) {
   PlotContext* plot = nullptr;
   int32_t flag = 0;
   ASSERT_TRUE(openPlotDevice(kDeviceModeDriver, "hpgl7", nullptr, &plot, &flag, nullptr));
-  EXPECT_EQ(plot->driver, first);
+  ASSERT_NE(plot->driver, nullptr);
+  EXPECT_EQ(plot->driver->driver, first.get());
+  EXPECT_EQ(first->units, std::vector<int16_t>{7});
   EXPECT_FLOAT_EQ(plot->viewBox.xmax, 400.0f);
   EXPECT_FLOAT_EQ(plot->viewBox.ymax, 300.0f);
   EXPECT_EQ(plot->windowWalk, 0);
@@ -128,7 +134,8 @@ TEST_F(DriverDevices, RotatedTextOnTheScreenIsDrawnInTheStrokeFont) {
 TEST_F(DriverDevices, PrinterTextWithoutAFaceGoesOutAsStrokeVectors) {
   auto recorder = std::make_shared<FakeDriver>();
   platform::StatusWord status;
-  drawPrinterStrokeText(*recorder, "AB", Point2D{0.0f, 0.0f}, 10.0f, 0.0f, 0.0f, 31, status);
+  PlotDriverState state;
+  drawPrinterStrokeText(*recorder, state, "AB", Point2D{0.0f, 0.0f}, 10.0f, 0.0f, 0.0f, 31, status);
   ASSERT_FALSE(recorder->vectors.empty());
   EXPECT_TRUE(status.isBlank());
   for (int32_t pen : recorder->pens) EXPECT_EQ(pen, 31);

@@ -32,7 +32,7 @@ struct ItemOutput : ::testing::Test {
     plotGlobals() = PlotGlobals{};
     plot.reset(newPlotContext());
     plot->mode = 2;
-    plot->driver = driver;
+    plot->driver = plotting_test::handleOn(*driver);
     plot->windowWalk = 0;
     plot->clipBox = BoundingBox{0.0f, 50.0f, 0.0f, 50.0f};
   }

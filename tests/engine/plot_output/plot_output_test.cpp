@@ -44,7 +44,7 @@ struct PlotOutput : ::testing::Test {
     engineStatus().pendingStatusCode.clear();
     plot.reset(newPlotContext());
     plot->mode = kDeviceModeDriver;
-    plot->driver = driver;
+    plot->driver = plotting_test::handleOn(*driver);
     plot->clipBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
   }
   void TearDown() override {
@@ -329,7 +329,7 @@ TEST(PlotDevices, OpeningAndClosing) {
   plot = newPlotContext();
   plot->mode = kDeviceModeDriver;
   auto driver = std::make_shared<FakeDriver>();
-  plot->driver = driver;
+  plot->driver = plotting_test::handleOn(*driver);
   closePlotDevice(&plot);
   EXPECT_EQ(plot, nullptr);
   EXPECT_EQ(driver->endPlots, 1);

@@ -71,7 +71,7 @@ struct DriverImages : ::testing::Test {
     plotGlobals().plotDevice = kPlotDeviceDriver;
     plot.reset(newPlotContext());
     plot->mode = 2;
-    plot->driver = driver;
+    plot->driver = plotting_test::handleOn(*driver);
     plot->clipBox = BoundingBox{0.0f, 200.0f, 0.0f, 200.0f};
     plot->viewBox = plot->clipBox;
     image.reset(newRasterImage(100, 100, 24, 100, 2));

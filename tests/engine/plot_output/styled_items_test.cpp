@@ -35,7 +35,7 @@ struct StyledItems : ::testing::Test {
     plotGlobals() = PlotGlobals{};
     plot.reset(newPlotContext());
     plot->mode = kDeviceModeDriver;
-    plot->driver = driver;
+    plot->driver = plotting_test::handleOn(*driver);
     plot->windowWalk = 0;
   }
   void TearDown() override {

@@ -15,7 +15,7 @@
 #include "engine/plot_output/style_sets.h"
 #include "engine/undo_commands/undo_commands.h"#include "frontend/hint_entries.h"#include "frontend/plot_entry.h"#include "frontend/plot_option_entries.h"#include "engine/plot_output/style_sets.h"#include "engine/geometry/line_items.h"
 #include "engine/plot/plot_drivers.h"
-#include "engine/session/engine_globals.h"
+#include "frontend/hint_entries.h"#include "frontend/plot_entry.h"#include "frontend/plot_option_entries.h"#include "engine/plot_output/style_sets.h"#include "engine/geometry/line_items.h"#include "engine/drivers/plot_drivers.h"#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/plot_commands.h"
 #include "pal/printing.h"
