@@ -8,7 +8,8 @@
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/param_report.h"
 #include "engine/command_params/parsed_command.h"
-#include "engine/command_params/command_filter.h"#include "engine/command_params/param_report.h"#include "engine/command_params/parsed_command.h"#include "engine/parser/keywords.h"#include "platform/status_codes.h"
+#include "engine/parser/keywords.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {

@@ -159,10 +159,7 @@ TEST_F(CupsBackend, RawJobsGoToLpWithTheirArguments) {
   EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, 20), "-h\nsrv\n-d\nPlotter_2\n");
 
   // A PDF document is left to CUPS to convert for the printer.
-  ASSERT_TRUE(pal::OpenPrinter("Cutter", &p));
-  EXPECT_GT(pal::StartDocPrinter(p, {"Plot", "", "PDF"}), 0u);
-  EXPECT_TRUE(pal::EndDocPrinter(p));
-  EXPECT_TRUE(pal::ClosePrinter(p));
+  ASSERT_TRUE(backend->submit({"", "Cutter", "Plot", "PDF", spool}));
   const std::string pdfArgs = "-d\nCutter\n-t\nPlot\n--\n";
   EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, pdfArgs.size()), pdfArgs);
   // The default printer is the spooler's own answer: no program is run to ask.

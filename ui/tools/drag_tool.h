@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "frontend/snap_entries.h"
-#include "frontend/constraint_entries.h"#include "frontend/snap_entries.h"#include "ui/app/coord_values.h"
+#include "frontend/constraint_entries.h"
+#include "ui/app/coord_values.h"
 #include "ui/viewcore/tool.h"
 
 namespace engine {

@@ -16,12 +16,9 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/printer_driver.h"
 #include "engine/plot/printer_text.h"
-#include "engine/plot/punch_drivers.h"
-#include "engine/context/current_context.h"
-#include "engine/context/view.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/screen_output.h"
-#include "engine/plot_output/plot_output.h"#include "engine/plot_output/screen_output.h"#include "pal/gdi/recording_dc.h"
+#include "pal/gdi/recording_dc.h"
 #include "platform/status_codes.h"
 #include "tests/engine/plot_output/fake_driver.h"
 

@@ -8,7 +8,8 @@
 
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
-#include "engine/command_params/command_filter.h"#include "engine/command_params/parsed_command.h"#include "engine/parser/keywords.h"#include "report_fixture.h"
+#include "engine/parser/keywords.h"
+#include "report_fixture.h"
 
 namespace engine {
 namespace {

@@ -20,7 +20,8 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/plot/plot_drivers.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/session/engine_globals.h"
 #include "engine/workspace_commands/plot_commands.h"
 #include "pal/printing.h"
@@ -137,6 +138,10 @@ struct PrintOutputTest : pal_test::App {
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     engine::installPlotCommandHandlers();
     engine::registerPrinterDriver();
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
+    // The print dialog makes the root section current while it is open.
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-print-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
