@@ -227,4 +227,23 @@ void distributeBridges(int code, float previousLength, LineItem& line) {
   if (changed) setLineBridges(&l, &line);
 }
 
+void revalidateListBridges(Item* list) {
+  for (Item* item = list; item; item = item->next) {
+    if (LineItem* line = asLine(item)) distributeBridges(1, line->geometry.length, *line);
+  }
+}
+
+float bridgeWidthForSideKind(int kind, float width) {
+  if (kind == 0) return width;
+  if (kind == 4) return 1.8229166f * width;
+  double angle = 0.0;
+  if (kind == 2) {
+    angle = 0.5235987156629562;
+  } else if (kind >= 3) {
+    angle = 0.7853980734944344;
+  }
+  const double x = width;
+  return float(x + 2.0 * x * std::tan(angle));
+}
+
 }  // namespace engine
