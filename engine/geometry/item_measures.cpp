@@ -26,17 +26,21 @@ double squaredDistance(Point2D a, Point2D b) {
 
 double polygonLeg(Point2D a, Point2D b) { return std::sqrt(squaredDistance(a, b)); }
 
-// The cubic of four control points as a curve form.
-CurveForm cubicForm(const Point2D control[4]) {
-  BezierItem curve;
-  curve.kind = ItemKind::Bezier;
-  curve.start = control[0];
-  curve.control1 = control[1];
-  curve.control2 = control[2];
-  curve.end = control[3];
-  CurveForm form;
-  itemToCurve(curve, form);
-  return form;
+// The point at t of the cubic of four control points, in double: the
+// distances compared near the nearest point differ only in their last
+// digits of float.
+struct DoublePoint {
+  double x = 0.0, y = 0.0;
+};
+DoublePoint cubicAt(const Point2D control[4], double t) {
+  const double u = 1.0 - t;
+  const double w[4] = {u * u * u, 3.0 * u * u * t, 3.0 * u * t * t, t * t * t};
+  DoublePoint p;
+  for (int i = 0; i < 4; ++i) {
+    p.x += w[i] * control[i].x;
+    p.y += w[i] * control[i].y;
+  }
+  return p;
 }
 
 }  // namespace
@@ -111,11 +115,10 @@ void arrowArc(const ArrowItem& arrow, float* radius, Point2D* centre) {
 }
 
 double nearestPointOnBezier(Point2D q, float tolerance, const Point2D control[4], float* t, Point2D* point) {
-  const CurveForm form = cubicForm(control);
   auto at = [&](double u) {
-    Point2D p;
-    evalCurvePoint(form, float(u), p);
-    return squaredDistance(p, q);
+    const DoublePoint p = cubicAt(control, u);
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return dx * dx + dy * dy;
   };
   // Coarse samples first.
   double bestT = 0.0;
@@ -164,7 +167,8 @@ double nearestPointOnBezier(Point2D q, float tolerance, const Point2D control[4]
     high = std::fmin(1.0, bestT + step);
   }
   *t = float(bestT);
-  evalCurvePoint(form, *t, *point);
+  const DoublePoint p = cubicAt(control, bestT);
+  *point = Point2D{float(p.x), float(p.y)};
   return best;
 }
 
