@@ -32,7 +32,8 @@ struct ItemTreeNode;
 Point2D pathStart(const Item& item);
 Point2D pathEnd(const Item& item);
 // Nearest point of a line, arc or Bezier to p (clamped to the item), its
-// distance along the item and its distance from p.
+// distance along the item and its distance from p: nearestPointOnItem
+// (engine/geometry/item_measures) in the argument order of the path code.
 void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along, float& distance);
 // Nearest point of a list's lines, arcs and Beziers to p: returns its distance
 // (1e30 when the list has none) and, where asked, the foot, the distance
