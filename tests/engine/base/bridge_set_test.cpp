@@ -238,6 +238,27 @@ TEST_F(BridgeSetTest, ListsRevalidatedAfterTheirLinesChanged) {
   EXPECT_EQ(tiny->bridges, nullptr);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A set waiting on its free list is marked unusable: a line still pointing
+// to a released set is reported by the address sanitizer.
+TEST(BridgeSetDeathTest, AReleasedSetUsedAgainIsSeenByTheSanitizer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        BridgeLayout layout;
+        layout.mode = 1;
+        layout.bridgeCount = 2;
+        layout.bridgeWidth = 3;
+        LineItem* line = makeLine({0, 0}, {50, 0});
+        BridgeSet* set = setLineBridges(&layout, line);
+        Item* item = line;
+        freeItem(&item);
+        retainBridgeSet(set);
+      },
+      "use-after-poison");
+}
+#endif
+
 TEST(BridgeWidths, WidthAlongTheLineByEdgeKind) {
   struct Case {
     int kind;

@@ -83,5 +83,21 @@ TEST(Chains, ShortChainsGoWithTheirItemsAndMergedGapsClose) {
   freeItemList(&joined);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A record waiting on the free list is marked unusable: a chain used after
+// its release is reported by the address sanitizer.
+TEST(ChainsDeathTest, AReleasedChainUsedAgainIsSeenByTheSanitizer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Chain* chain = newChain();
+        Chain* kept = chain;
+        freeChain(&chain);
+        kept->mark = 1;
+      },
+      "use-after-poison");
+}
+#endif
+
 }  // namespace
 }  // namespace engine
