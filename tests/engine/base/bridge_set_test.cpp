@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
@@ -236,6 +237,84 @@ TEST_F(BridgeSetTest, ListsRevalidatedAfterTheirLinesChanged) {
   lineBridgeLayout(doubled, out);
   EXPECT_EQ(out.bridgeCount, 2);  // the doubled bridge went
   EXPECT_EQ(tiny->bridges, nullptr);
+}
+
+TEST_F(BridgeSetTest, EndBridgeCodesLengthenTheLine) {
+  // A straight line from (0, 0) to (10, 0) and bridges 2 wide.
+  struct Case {
+    int16_t code;
+    float startX, endX;
+    std::vector<float> positions;
+  };
+  for (const Case& c : {Case{252, -2, 10, {1}}, Case{253, 0, 12, {11}}, Case{254, -2, 12, {1, 13}}}) {
+    SCOPED_TRACE(c.code);
+    LineItem* l = line(10);
+    BridgeLayout layout = explicitBridges({}, 2);
+    layout.mode = 1;
+    layout.bridgeCount = c.code;
+    applyEndBridgeCode(*l, layout);
+    EXPECT_EQ(layout.mode, 3);
+    EXPECT_EQ(l->bridgeMode, 3);
+    EXPECT_FLOAT_EQ(l->geometry.start.x, c.startX);
+    EXPECT_FLOAT_EQ(l->geometry.end.x, c.endX);
+    EXPECT_FLOAT_EQ(l->geometry.length, c.endX - c.startX);
+    ASSERT_EQ(layout.bridgeCount, int16_t(c.positions.size()));
+    for (size_t i = 0; i < c.positions.size(); ++i) EXPECT_FLOAT_EQ(layout.bridgePositions[i], c.positions[i]);
+  }
+  // A quarter arc of radius 10 about the origin lengthened at its end: the
+  // sweep grows by 2 / 10.
+  LineItem* arc = line(1);
+  arc->geometry = SegmentGeom{};
+  arc->geometry.start = {10, 0};
+  arc->geometry.end = {0, 10};
+  arc->geometry.radius = 10;
+  arc->geometry.sweep = 1.5707964f;
+  arc->geometry.length = 15.707964f;
+  BridgeLayout atEnd = explicitBridges({}, 2);
+  atEnd.bridgeCount = 253;
+  applyEndBridgeCode(*arc, atEnd);
+  EXPECT_NEAR(arc->geometry.sweep, 1.7707964f, 1e-5f);
+  EXPECT_NEAR(arc->geometry.end.x, 10 * std::cos(1.7707964), 1e-4);
+  EXPECT_NEAR(arc->geometry.end.y, 10 * std::sin(1.7707964), 1e-4);
+  EXPECT_NEAR(atEnd.bridgePositions[0], 17.707964f - 1, 1e-4f);
+  // Other counts change nothing.
+  LineItem* plain = line(10);
+  BridgeLayout two = explicitBridges({3, 7});
+  applyEndBridgeCode(*plain, two);
+  EXPECT_EQ(two.bridgeCount, 2);
+  EXPECT_FLOAT_EQ(plain->geometry.end.x, 10);
+}
+
+TEST_F(BridgeSetTest, DoubledBridgeRemovedOnce) {
+  // The last bridge within 0.005 of the one before it goes; its own width
+  // goes with it.
+  BridgeLayout l = explicitBridges({10, 10.004f, 50, 50.003f, 80});
+  l.perWidth = 1;
+  for (int i = 0; i < 5; ++i) l.bridgeWidths[size_t(i)] = float(i + 1);
+  EXPECT_EQ(removeDuplicateBridge(l), 1);
+  ASSERT_EQ(l.bridgeCount, 4);
+  EXPECT_FLOAT_EQ(l.bridgePositions[2], 50);
+  EXPECT_FLOAT_EQ(l.bridgePositions[3], 80);
+  EXPECT_EQ(l.bridgeWidths[3], 5.0f);
+  EXPECT_EQ(removeDuplicateBridge(l), 1);
+  EXPECT_EQ(l.bridgeCount, 3);
+  EXPECT_EQ(removeDuplicateBridge(l), 0);
+  BridgeLayout apart = explicitBridges({10, 10.006f});
+  EXPECT_EQ(removeDuplicateBridge(apart), 0);
+  BridgeLayout centred = explicitBridges({10, 10});
+  centred.mode = 1;
+  EXPECT_EQ(removeDuplicateBridge(centred), 0);
+
+  // The plain store gives up own widths: the set is the one without them.
+  BridgeLayout own = explicitBridges({20, 60});
+  own.perWidth = 1;
+  own.bridgeWidths[0] = 1;
+  own.bridgeWidths[1] = 3;
+  BridgeSet* plain = setLineBridgesPlain(&own, line(100));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->perWidth, 0);
+  const BridgeLayout same = explicitBridges({20, 60});
+  EXPECT_EQ(setLineBridges(&same, line(100)), plain);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
