@@ -196,13 +196,16 @@ void parseArguments(IcodeCompiler& c, bool repeated) {
   if (!repeated) c.check.userNames.swap(callerNames);
 }
 
-// Whether the buffer holds "[" outside quoted texts.
+// Whether the buffer holds "[" outside quoted texts (positions past the
+// statement read as blanks).
 bool holdsBracket(int length) {
-  for (int p = 1; p <= length; ++p) {
-    const char ch = commandLineCharAt(p);
+  const EngineGlobals& g = globals();
+  const int last = std::min({length, static_cast<int>(g.lineLength), kCommandLineSize});
+  for (int p = 1; p <= last; ++p) {
+    const char ch = g.commandLine[static_cast<size_t>(p)];
     if (ch == '"' || ch == '\'') {
       int q = p + 1;
-      while (q <= length && commandLineCharAt(q) != ch) ++q;
+      while (q <= last && g.commandLine[static_cast<size_t>(q)] != ch) ++q;
       p = q;
     } else if (ch == '[') {
       return true;

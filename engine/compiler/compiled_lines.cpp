@@ -5,22 +5,30 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <memory>
 
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/reference_recording.h"
 
 namespace engine {
-namespace {
 
-constexpr size_t kMostLines = 4096;
-// The error column a kept compilation starts from, so that the store sees
-// whether the compilation set the column.
-constexpr int16_t kUnsetColumn = -32001;
+// The look-up key: everything the compilation starts from besides the line.
+struct KeyHead {
+  int32_t kind = 0;
+  CommandCode commandCode = 0;
+  int16_t wordStart = 0, wordEnd = 0, wordLength = 0, argumentStart = 0, parsePosition = 0, scanPosition = 0;
+  char fractionSeparator = 0;
+  uint8_t computedAllowed = 0;
+  int16_t twentiethsMode = 0;
+};
+static_assert(sizeof(KeyHead) == 24, "the key is compared as bytes");
 
 // What a compilation left in the parser record.
 struct CompiledLine {
+  KeyHead head;
+  std::string text;  // the line it compiled
+  uint64_t hash = 0;
   std::vector<uint8_t> code;
   int16_t lineLength = 0;
   int16_t wordStart = 0;
@@ -36,31 +44,68 @@ struct CompiledLine {
   std::string line;  // the command line after it: the line, and the byte after it when it wrote that
 };
 
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+namespace {
 
-using Store = std::unordered_map<std::string, CompiledLine, TextHash, std::equal_to<>>;
+constexpr size_t kMostLines = 4096;
+// The error column a kept compilation starts from, so that the store sees
+// whether the compilation set the column.
+constexpr int16_t kUnsetColumn = -32001;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
+}
+
+uint64_t hashOf(const KeyHead& head, std::string_view text) {
+  uint64_t words[3];
+  std::memcpy(words, &head, sizeof head);
+  uint64_t h = mix(mix(mix(text.size(), words[0]), words[1]), words[2]);
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, text.data() + i, 8);
+    h = mix(h, v);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, text.data() + i, text.size() - i);
+  return mix(h, tail) ^ (h >> 29);
+}
+
+// The kept lines in an open-addressed table twice their most.
+class Store {
+ public:
+  Store() : slots_(2 * kMostLines, -1) {}
+  CompiledLine* find(const KeyHead& head, std::string_view text, uint64_t hash) {
+    for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      const int32_t k = slots_[i];
+      if (k < 0) return nullptr;
+      CompiledLine& line = *lines_[static_cast<size_t>(k)];
+      if (line.hash == hash && std::memcmp(&line.head, &head, sizeof head) == 0 && line.text == text) return &line;
+    }
+  }
+  void keep(std::unique_ptr<CompiledLine> line) {
+    if (lines_.size() >= kMostLines) {
+      lines_.clear();
+      std::fill(slots_.begin(), slots_.end(), -1);
+    }
+    size_t i = line->hash & (slots_.size() - 1);
+    while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = static_cast<int32_t>(lines_.size());
+    lines_.push_back(std::move(line));
+  }
+
+ private:
+  std::vector<int32_t> slots_;
+  std::vector<std::unique_ptr<CompiledLine>> lines_;
+};
 
 Store& store() {
   static Store lines;
   return lines;
 }
 
-// The look-up key: everything the compilation starts from, then the line.
-struct KeyHead {
-  int32_t kind;
-  CommandCode commandCode;
-  int16_t wordStart, wordEnd, wordLength, argumentStart, parsePosition, scanPosition;
-  char fractionSeparator;
-  uint8_t computedAllowed;
-  int16_t twentiethsMode;
-};
-
-std::string& keyOf(const EngineGlobals& g, int kind, bool computedAllowed) {
-  static std::string key;
-  KeyHead head{};
+KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
+  KeyHead head;
   head.kind = kind;
   head.commandCode = g.commandCode;
   head.wordStart = g.wordStart;
@@ -72,10 +117,7 @@ std::string& keyOf(const EngineGlobals& g, int kind, bool computedAllowed) {
   head.fractionSeparator = engineDisplaySettings().fractionSeparator;
   head.computedAllowed = computedAllowed ? 1 : 0;
   head.twentiethsMode = engineDisplaySettings().twentiethsMode;
-  const int length = std::clamp<int>(g.lineLength, 0, kCommandLineSize);
-  key.assign(reinterpret_cast<const char*>(&head), sizeof head);
-  key.append(&g.commandLine[1], static_cast<size_t>(length));
-  return key;
+  return head;
 }
 
 // Whether the compiler stands in the state in which a line's code depends
@@ -108,18 +150,24 @@ LineCompilation::LineCompilation(IcodeCompiler& c, int kind, bool computedAllowe
   EngineGlobals& g = engineGlobals();
   plain_ = plainState(c, g, kind);
   if (!plain_) return;
-  const std::string& key = keyOf(g, kind, computedAllowed);
-  const auto hit = store().find(std::string_view(key));
-  if (hit == store().end()) {
-    key_ = key;
+  const KeyHead head = headOf(g, kind, computedAllowed);
+  const std::string_view text(&g.commandLine[1], static_cast<size_t>(g.lineLength));
+  const uint64_t hash = hashOf(head, text);
+  if (const CompiledLine* line = store().find(head, text, hash)) {
+    replay(g, *line);
+    found_ = &line->code;
     return;
   }
-  replay(g, hit->second);
-  found_ = &hit->second.code;
+  kept_ = std::make_unique<CompiledLine>();
+  kept_->head = head;
+  kept_->text = text;
+  kept_->hash = hash;
 }
 
+LineCompilation::~LineCompilation() = default;
+
 void LineCompilation::begin() {
-  if (!plain_) return;
+  if (!kept_) return;
   EngineGlobals& g = engineGlobals();
   errorColumn_ = g.errorColumn;
   length_ = g.lineLength;
@@ -129,7 +177,7 @@ void LineCompilation::begin() {
 }
 
 void LineCompilation::end(bool done, const std::vector<uint8_t>& code) {
-  if (!plain_) return;
+  if (!kept_) return;
   EngineGlobals& g = engineGlobals();
   const bool columnSet = g.errorColumn != kUnsetColumn;
   const int16_t column = g.errorColumn;
@@ -141,9 +189,7 @@ void LineCompilation::end(bool done, const std::vector<uint8_t>& code) {
       r.level != 0 || r.itemReferences != 0) {
     return;
   }
-  Store& lines = store();
-  if (lines.size() >= kMostLines) lines.clear();
-  CompiledLine kept;
+  CompiledLine& kept = *kept_;
   kept.code = code;
   kept.lineLength = g.lineLength;
   kept.wordStart = g.wordStart;
@@ -158,7 +204,7 @@ void LineCompilation::end(bool done, const std::vector<uint8_t>& code) {
   kept.status = g.statusCode;
   const bool wroteAfter = g.commandLine[static_cast<size_t>(length_ + 1)] != after_;
   kept.line.assign(&g.commandLine[1], static_cast<size_t>(length_ + (wroteAfter ? 1 : 0)));
-  lines.insert_or_assign(std::move(key_), std::move(kept));
+  store().keep(std::move(kept_));
 }
 
 }  // namespace engine

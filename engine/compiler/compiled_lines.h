@@ -15,12 +15,14 @@
 // record are kept. The store holds at most 4096 lines and starts again empty
 // when it is full. Used under the engine lock, as the compiler is.
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/expressions/icode_writer.h"
 
 namespace engine {
+
+struct CompiledLine;
 
 // One compilation of the line in the command-line buffer, from its look-up
 // to its end.
@@ -29,6 +31,7 @@ class LineCompilation {
   // Looks the line up; when it was compiled before, the parser record is left
   // as that compilation left it and `code` is its code.
   LineCompilation(IcodeCompiler& c, int kind, bool computedAllowed);
+  ~LineCompilation();
   LineCompilation(const LineCompilation&) = delete;
   LineCompilation& operator=(const LineCompilation&) = delete;
 
@@ -49,7 +52,7 @@ class LineCompilation {
   int16_t length_ = 0;
   int32_t colonReplacements_ = 0;
   char after_ = 0;
-  std::string key_;
+  std::unique_ptr<CompiledLine> kept_;  // the entry being made
 };
 
 }  // namespace engine
