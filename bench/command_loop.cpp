@@ -73,7 +73,9 @@ void runProgram(benchmark::State& state, const std::string& path, int passes, in
   }
   float counted = 0.0f;
   engine::getNumberVariable(&ws->variables.store, "I", counted);
-  if (static_cast<int>(counted) != passes) state.SkipWithError("the loop did not run to its end");
+  if (static_cast<int>(counted) != passes) {
+    state.SkipWithError(("the loop did not run to its end: I=" + std::to_string(counted)).c_str());
+  }
   state.counters["statements/s"] = benchmark::Counter(static_cast<double>(passes) * statementsPerPass,
                                                       benchmark::Counter::kIsIterationInvariantRate);
   state.counters["s/pass"] = benchmark::Counter(
@@ -141,7 +143,9 @@ void BM_CompiledLoop(benchmark::State& state) {
   const int passes = static_cast<int>(state.range(0));
   const auto folder = benchFolder();
   const std::vector<uint8_t> bytes = compiledLoop(passes);
-  const std::filesystem::path path = folder / "loop.icd";
+  // A file of its own for each number of passes: the pages of a program file
+  // read before stay in the engine's page cache.
+  const std::filesystem::path path = folder / ("loop" + std::to_string(passes) + ".icd");
   {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
