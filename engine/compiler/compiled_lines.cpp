@@ -13,16 +13,15 @@
 
 namespace engine {
 
-// The look-up key: everything the compilation starts from besides the line.
+// The look-up key: everything the compilation starts from besides the line
+// (the kind, the parser record's command code and word positions, the number
+// settings), packed into three words.
 struct KeyHead {
-  int32_t kind = 0;
-  CommandCode commandCode = 0;
-  int16_t wordStart = 0, wordEnd = 0, wordLength = 0, argumentStart = 0, parsePosition = 0, scanPosition = 0;
-  char fractionSeparator = 0;
-  uint8_t computedAllowed = 0;
-  int16_t twentiethsMode = 0;
+  uint64_t words[3] = {0, 0, 0};
+  bool operator==(const KeyHead& other) const {
+    return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2];
+  }
 };
-static_assert(sizeof(KeyHead) == 24, "the key is compared as bytes");
 
 // What a compilation left in the parser record.
 struct CompiledLine {
@@ -51,24 +50,29 @@ constexpr size_t kMostLines = 4096;
 // whether the compilation set the column.
 constexpr int16_t kUnsetColumn = -32001;
 
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h * 0xff51afd7ed558ccdull;
+// One word of the key, weighed by its place: the words are weighed apart and
+// summed, so that a long line does not make one long chain of products.
+uint64_t weigh(uint64_t word, size_t place) {
+  return (word + place * 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
 }
 
 uint64_t hashOf(const KeyHead& head, std::string_view text) {
-  uint64_t words[3];
-  std::memcpy(words, &head, sizeof head);
-  uint64_t h = mix(mix(mix(text.size(), words[0]), words[1]), words[2]);
+  uint64_t h = weigh(text.size(), 0) ^ weigh(head.words[0], 1) ^ weigh(head.words[1], 2) ^ weigh(head.words[2], 3);
   size_t i = 0;
+  size_t place = 4;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t v = 0;
     std::memcpy(&v, text.data() + i, 8);
-    h = mix(h, v);
+    h ^= weigh(v, place++);
   }
+  // The last bytes are gathered in a register: a short copy into a word read
+  // back at once would wait for the copy's stores.
   uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + i, text.size() - i);
-  return mix(h, tail) ^ (h >> 29);
+  for (; i < text.size(); ++i) tail = tail << 8 | static_cast<uint8_t>(text[i]);
+  h ^= weigh(tail, place);
+  h ^= h >> 32;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 29);
 }
 
 // The kept lines in an open-addressed table twice their most.
@@ -80,7 +84,7 @@ class Store {
       const int32_t k = slots_[i];
       if (k < 0) return nullptr;
       CompiledLine& line = *lines_[static_cast<size_t>(k)];
-      if (line.hash == hash && std::memcmp(&line.head, &head, sizeof head) == 0 && line.text == text) return &line;
+      if (line.hash == hash && line.head == head && line.text == text) return &line;
     }
   }
   void keep(std::unique_ptr<CompiledLine> line) {
@@ -104,20 +108,29 @@ Store& store() {
   return lines;
 }
 
+uint64_t packed(int16_t a, int16_t b, int16_t c, int16_t d) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(a)) | static_cast<uint64_t>(static_cast<uint16_t>(b)) << 16 |
+         static_cast<uint64_t>(static_cast<uint16_t>(c)) << 32 | static_cast<uint64_t>(static_cast<uint16_t>(d)) << 48;
+}
+
 KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
+  const auto& settings = engineDisplaySettings();
   KeyHead head;
-  head.kind = kind;
-  head.commandCode = g.commandCode;
-  head.wordStart = g.wordStart;
-  head.wordEnd = g.wordEnd;
-  head.wordLength = g.wordLength;
-  head.argumentStart = g.argumentStart;
-  head.parsePosition = g.parsePosition;
-  head.scanPosition = g.scanPosition;
-  head.fractionSeparator = engineDisplaySettings().fractionSeparator;
-  head.computedAllowed = computedAllowed ? 1 : 0;
-  head.twentiethsMode = engineDisplaySettings().twentiethsMode;
+  head.words[0] = static_cast<uint64_t>(static_cast<uint32_t>(kind)) |
+                  static_cast<uint64_t>(static_cast<uint32_t>(g.commandCode)) << 32;
+  head.words[1] = packed(g.wordStart, g.wordEnd, g.wordLength, g.argumentStart);
+  const auto numbers = static_cast<int16_t>(static_cast<uint8_t>(settings.fractionSeparator) |
+                                            (computedAllowed ? 0x100 : 0));
+  head.words[2] = packed(g.parsePosition, g.scanPosition, numbers, settings.twentiethsMode);
   return head;
+}
+
+// Whether the status word is blank in all six places.
+bool allBlank(const platform::StatusWord& w) {
+  for (const char ch : w.text) {
+    if (ch != ' ') return false;
+  }
+  return true;
 }
 
 // Whether the compiler stands in the state in which a line's code depends
@@ -126,7 +139,7 @@ bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind) {
   const ReferenceRecording& r = g.references;
   return !c.localTableActive && !c.dictionaryMode && !c.uses.active && c.check.lastIntegerSwitch == 0 &&
          c.parseDepth == 0 && (kind == 316 || c.check.userNames.empty()) && r.level == 0 &&
-         r.itemReferences == 0 && g.statusCode == platform::StatusWord() && g.lineLength >= 0 &&
+         r.itemReferences == 0 && allBlank(g.statusCode) && g.lineLength >= 0 &&
          g.lineLength < kCommandLineSize;
 }
 

@@ -589,7 +589,7 @@ void nextStatement(EngineGlobals& g, bool& ready) {
       }
       readTextStatement(g, *reading);
     }
-    if (level > 0 && g.statusCode == status::UIFEOF) {
+    if (level > 0 && !g.statusCode.isBlank() && g.statusCode == status::UIFEOF) {
       g.statusCode.clear();
       return endLevel(g, ready);
     }
