@@ -170,6 +170,7 @@ struct SceneDesign {
   float caliper = 0.0f;                   // mm ("CAL")
   float linerThickness = 0.0f;            // mm ("IL")
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
+  std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
   uint32_t textureOption = 0;
