@@ -162,18 +162,22 @@ void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine:
 void flushDrawLines(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view) {
   if (state.drawLineCount == 0) return;
   for (;;) {
-    const DrawLine* next = nullptr;
+    DrawLine* next = nullptr;
     for (std::int32_t i = 0; i < state.drawLineCount && !next; ++i)
       if (state.drawLines[i].kind != kLineDrawn) next = &state.drawLines[i];
     if (!next) break;
     const std::uint32_t colour = next->colour;
     const std::int32_t kind = next->kind;
-    if (kind == kThinLine)
+    if (kind == kThinLine) {
       drawThinLines(state, colour);
-    else if (kind == kBoxInFront || kind == kBoxWithDepth)
+    } else if (kind == kBoxInFront || kind == kBoxWithDepth) {
       drawLineBoxes(state, workspace, view, colour, kind);
-    // An entry still undrawn found no memory (or has no kind to draw):
-    // the rest of the list is dropped rather than tried again forever.
+    } else {
+      next->kind = kLineDrawn;  // a kind that draws nothing
+      continue;
+    }
+    // An entry still undrawn found no memory: the rest of the list is
+    // dropped rather than tried again forever.
     if (next->kind != kLineDrawn) break;
   }
   state.drawLineCount = 0;

@@ -1,5 +1,7 @@
 #include "render/solids/solid_drawing.h"
 
+#include <new>
+
 #include "engine/base/colour_model.h"
 #include "engine/base/frame3d.h"
 #include "engine/context/scene3d.h"
@@ -125,7 +127,16 @@ void drawSolid(RenderState& state, engine::EngineContext* workspace, const engin
   const engine::Scene3D* scene = sceneOf(workspace);
   const bool white = scene && scene->makingEdgesBitmap;
   const int drawMode = mappedMode(mode, design->ghosted != 0);
-  for (std::int32_t i : solidDrawingOrder(model->partBuffers, model->partBufferCount))
+  std::vector<std::int32_t> order;
+  try {
+    order = solidDrawingOrder(model->partBuffers, model->partBufferCount);
+  } catch (const std::bad_alloc&) {
+    // Without room for the order the parts are drawn as they are stored.
+    for (std::int32_t i = 0; i < model->partBufferCount; ++i)
+      drawSolidTriangles(state, workspace, camera, &model->partBuffers[i], drawMode, white, selectionTexture);
+    return;
+  }
+  for (std::int32_t i : order)
     drawSolidTriangles(state, workspace, camera, &model->partBuffers[i], drawMode, white, selectionTexture);
 }
 

@@ -51,7 +51,7 @@ struct VertexBufferList;
 std::vector<std::int32_t> solidDrawingOrder(const VertexBufferList* parts, std::int32_t count);
 
 // The design's solid model (its override model first), every part in the
-// drawing order. Modes: 2 draws the selected parts highlighted (1), 1
+// drawing order (in stored order when there is no memory for the order). Modes: 2 draws the selected parts highlighted (1), 1
 // highlights every part (4), 0, 3 and 4 draw faded (3) for a ghosted design
 // and plainly (0) otherwise, 5 and above stay.
 void drawSolid(RenderState& state, engine::EngineContext* workspace, const engine::SceneCamera* camera,

@@ -316,6 +316,20 @@ TEST_F(ColourLists, ATexturedMeshOfAOneSidedModelGetsAListOfItsOwn) {
             (std::vector<std::int32_t>{0, 2, 1}));
 }
 
+TEST_F(ColourLists, MeshesBeyondTheListArraysRoomAreLeftOut) {
+  fold::Mesh* a = square(0x111111);
+  fold::Mesh* b = square(0x222222);
+  model = render_test::makeModel({a, b});
+  lists.assign(1, ColorList{});
+  parts.assign(1, VertexBufferList{});
+  buildColorLists(&workspace, &camera, 0, model, lists.data(), 1, &count, &texturedCount, true, true, false);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(a->colourList, 0);
+  EXPECT_EQ(b->colourList, -1);
+  fill();
+  EXPECT_EQ(lists[0].trianglesFilled, 2) << "the mesh without a list is not copied";
+}
+
 TEST(ColourListChunks, TheChunkIsThePowerOfTwoFrom2048To16384ThatHoldsTheLargestPart) {
   const std::pair<std::int32_t, std::int32_t> cases[] = {
       {0, 2048}, {2048, 2048}, {2049, 4096}, {3000, 4096}, {16384, 16384}, {40000, 16384}};

@@ -195,6 +195,13 @@ TEST_F(DesignsPassTest, EdgePiecesGetColourNumbersFromZeroAndTheTableFollowsTheE
   EXPECT_EQ(table[1].design, &design);
   EXPECT_EQ(table[1].firstColour, 2);
   EXPECT_EQ(scene->colourNumberCounter, 3);
+  // A table with room for one face takes the first and no more.
+  pass.edgeIdCapacity = 1;
+  table[1] = EdgeIdEntry{};
+  draw3ddesigns(state, &workspace, pass);
+  EXPECT_EQ(pass.edgeIdCount, 1);
+  EXPECT_EQ(table[1].face, nullptr);
+  EXPECT_EQ(scene->colourNumberCounter, 3) << "both faces drawn all the same";
 }
 
 TEST_F(DesignsPassTest, TheColourNumberCounterWrapsAtItsLimit) {
