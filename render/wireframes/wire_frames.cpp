@@ -153,34 +153,34 @@ void thickSets(const fold::FaceDisplayNode& node, const engine::SceneCamera* cam
     if (isOutlineEdge(t, i)) addCrossEdge(node, i, firstEdge, camera, frame, v, sets);
 }
 
-// Every line of the list longer than the step in equal pieces.
+// Every line of the list longer than the step in equal pieces (count =
+// length / step + 1), in place.
 void splitLongElements(float step, engine::Item** list) {
-  for (engine::Item** slot = list; *slot; slot = &(*slot)->next) {
-    engine::Item* item = *slot;
-    if (item->kind != engine::ItemKind::Line) continue;
-    const engine::SegmentGeom g = static_cast<engine::LineItem*>(item)->geometry;
-    if (g.radius >= 0.0f || g.length <= step) continue;
-    const int pieces = static_cast<int>(g.length / step) + 1;
-    engine::Item* rest = item->next;
-    engine::Item* last = item;
-    for (int k = 0; k < pieces; ++k) {
-      const float t0 = float(k) / float(pieces);
-      const float t1 = float(k + 1) / float(pieces);
-      const Point2D a{g.start.x + t0 * (g.end.x - g.start.x), g.start.y + t0 * (g.end.y - g.start.y)};
-      const Point2D b{g.start.x + t1 * (g.end.x - g.start.x), g.start.y + t1 * (g.end.y - g.start.y)};
-      engine::LineItem* piece = k == 0 ? static_cast<engine::LineItem*>(item) : static_cast<engine::LineItem*>(
-                                                                                    engine::copyItem(item));
-      piece->geometry.start = a;
-      piece->geometry.end = b;
-      piece->geometry.length = g.length / float(pieces);
-      if (k > 0) {
-        last->next = piece;
-        last = piece;
+  engine::Item* item = *list;
+  while (item) {
+    engine::Item* following = item->next;
+    if (item->kind == engine::ItemKind::Line) {
+      auto* line = static_cast<engine::LineItem*>(item);
+      const engine::SegmentGeom g = line->geometry;
+      if (g.radius < 0.0f && g.length > step) {
+        const int pieces = static_cast<int>(g.length / step) + 1;
+        engine::Item* last = item;
+        for (int k = 0; k < pieces; ++k) {
+          auto* piece = k == 0 ? line : static_cast<engine::LineItem*>(engine::copyItem(item));
+          const float t0 = float(k) / float(pieces);
+          const float t1 = float(k + 1) / float(pieces);
+          piece->geometry.start = {g.start.x + t0 * (g.end.x - g.start.x), g.start.y + t0 * (g.end.y - g.start.y)};
+          piece->geometry.end = {g.start.x + t1 * (g.end.x - g.start.x), g.start.y + t1 * (g.end.y - g.start.y)};
+          piece->geometry.length = g.length / float(pieces);
+          if (k > 0) {
+            last->next = piece;
+            last = piece;
+          }
+        }
+        last->next = following;
       }
     }
-    last->next = rest;
-    slot = &last->next;
-    if (!*slot) break;
+    item = following;
   }
 }
 
