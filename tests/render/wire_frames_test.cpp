@@ -22,6 +22,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "render/camera/projection.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 
@@ -326,6 +327,32 @@ TEST_F(WireFrames, AViewColourThatIsTheBackgroundTurnsWhite) {
   EXPECT_EQ(lineColorInView(&workspace, &view, 2), 0u);
   engine::sceneCameraOf(scene, &view)->backgroundColour = 0;
   EXPECT_EQ(lineColorInView(&workspace, &view, 2), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
+  const engine::SceneCamera camera = cameraAbove();
+  float x = 0, y = 0;
+  // One unit right and two up of the target, 10 below the eye: 10 pixels a unit.
+  EXPECT_FLOAT_EQ(projectToScreen(camera, nullptr, {1, 2, 0}, &x, &y), 10.0f);
+  EXPECT_NEAR(x, 60, 1e-4);
+  EXPECT_NEAR(y, 30, 1e-4);
+  engine::Frame3D lift;
+  lift.translation = {0, 0, 5};
+  EXPECT_FLOAT_EQ(projectToScreen(camera, &lift, {1, 0, 0}, &x, &y), 5.0f);
+  EXPECT_NEAR(x, 70, 1e-4);
+  projectToScreen(camera, nullptr, {1, 0, 10}, &x, &y);
+  EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+  // A camera without a viewport projects into 100 x 100.
+  engine::SceneCamera unset = camera;
+  unset.pixelWidth = unset.pixelHeight = 0;
+  projectToScreen(unset, nullptr, {0, 0, 0}, &x, &y);
+  EXPECT_NEAR(x, 50, 1e-4);
 }
 
 }  // namespace
