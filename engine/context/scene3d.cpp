@@ -1,5 +1,6 @@
 #include "engine/context/scene3d.h"
 
+#include "engine/base/item.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 
@@ -46,9 +47,24 @@ void newScene3D(Scene3D** scene) {
   *scene = new Scene3D();
 }
 
+void freeEdgePaths(EdgePath** slot) {
+  if (!slot) return;
+  while (EdgePath* path = *slot) {
+    *slot = path->next;
+    while (EdgePathNode* node = path->first) {
+      path->first = node->next;
+      freeItem(&node->screenLine);
+      delete node;
+    }
+    delete path;
+  }
+}
+
 void freeScene3D(Scene3D** scene) {
   if (!scene || !*scene) return;
   freeScene3DLists(&(*scene)->restored);
+  freeEdgePaths(&(*scene)->edgePaths);
+  if (services().releaseSceneLists) services().releaseSceneLists(*scene);
   releaseSceneDesigns(*scene);
   delete *scene;
   *scene = nullptr;

@@ -20,13 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/frame3d.h"
+
 namespace fold {
+struct FoldSelectionEntry;
+struct HardwareItem;
 struct SceneDesign;
 }  // namespace fold
 
 namespace engine {
 
 struct EngineContext;
+struct Item;
 
 struct EngineView;
 struct Scene3DLists;
@@ -68,8 +73,11 @@ struct SceneAnimation {
 // The camera of one view on the scene: its angles (radians), roll, zoom
 // factor, perspective, the drag reference and last drag point, the angles
 // last saved and the view's pixel size and 3D display switches; and what the
-// renderer sizes its overlays by: the distance from the eye to the target,
-// the full field of view (radians) and the eye point.
+// renderer sizes its overlays and projects points by: the distance from the
+// eye to the target, the full field of view (radians), the eye and target
+// points, the world-to-view frame (view x to the right, y into the screen,
+// z up; the eye at the origin) and the transparency switch (every solid part
+// at half its opacity).
 struct SceneCamera {
   const EngineView* view = nullptr;  // the view it belongs to; compared, never followed
   float azimuth = 0.0f;
@@ -93,6 +101,76 @@ struct SceneCamera {
   bool highResolution = false;
   std::array<int16_t, 12> displayFlags{};  // thickness, graphics, wire frame and the rest
   std::array<float, 2> displayValues{};
+  std::array<float, 3> target{};
+  Frame3D viewFrame;
+  int16_t transparent = 0;
+  uint32_t backgroundColour = 0xFFFFFF;
+};
+
+// An edge path of the edges picture: a run of segments drawn in one colour
+// number (its number). A node holds its two 3D points and the segment's
+// line item on the screen (owned).
+struct EdgePathNode {
+  Point3D start;
+  Point3D end;
+  Item* screenLine = nullptr;
+  EdgePathNode* next = nullptr;
+};
+struct EdgePath {
+  EdgePathNode* first = nullptr;  // owned
+  int32_t nodeCount = 0;
+  int32_t number = 0;
+  EdgePath* next = nullptr;
+};
+// Frees every path of the list with its nodes and their lines; the slot is
+// cleared.
+void freeEdgePaths(EdgePath** slot);
+
+// A selected hardware design with the bends its bend panel works on.
+struct SceneHardwareSelection {
+  fold::SceneDesign* design = nullptr;
+  int16_t bendIndex = 0;
+  int16_t secondBendIndex = 0;
+};
+
+// One group of the array placement of copies: its items, columns, rows and
+// offset.
+struct SceneArrayGroup {
+  int32_t itemCount = 0;
+  int32_t columns = 1;
+  int32_t rows = 1;
+  Point3D offset;
+};
+// The array placement of copies (copy mode 6): items per layer in columns
+// and rows (or in groups), pitched along two axes and stacked in layers.
+struct SceneArrayState {
+  int32_t itemsPerLayer = 1;
+  bool keepFirst = false;  // the first item stays in place
+  int32_t columns = 1;
+  int32_t rows = 1;
+  float columnPitch = 0.0f;
+  float rowPitch = 0.0f;
+  float columnScale = 1.0f;
+  float rowScale = 1.0f;
+  float layerHeight = 0.0f;
+  Point3D firstAxis{1.0f, 0.0f, 0.0f};
+  Point3D secondAxis{0.0f, 1.0f, 0.0f};
+  Point3D stackAxis{0.0f, 0.0f, 1.0f};
+  Point3D anchor;
+  Point3D firstReference;  // the first design's reference point
+  std::vector<SceneArrayGroup> groups;  // empty: one group of columns x rows
+};
+// Where the copy tools place the copies of a dragged design.
+struct SceneCopyState {
+  Point3D dragAnchor;
+  Point3D dragDirection{1.0f, 0.0f, 0.0f};  // unit
+  float step = 0.0f;
+  SceneArrayState array;
+  Frame3D snapResult;  // the snap tool's result frame
+  bool hasMateToolFrame = false;
+  Frame3D mateToolFrame;  // the mate tool's, when it has one
+  int32_t copyBufferCount = 0;
+  bool copyBufferActive = false;
 };
 
 // The render state of the scene: whether bitmap drags are allowed and one is
@@ -205,6 +283,38 @@ struct Scene3D {
   int32_t currentAnimation = -1;    // -1: none
   int16_t playbackSwitch = 0;
   std::array<int32_t, 2> playbackCounters{};
+  // What the renderer's designs pass and its drawers read and keep: the
+  // thickness, crease and shadow settings (a negative shadow setting turns
+  // textures off), the transparency switch, the one-shot edges-picture
+  // request (0 to 2) and the flag set while the edges picture is drawn with
+  // its edge style, the path counter and the paths drawn so far (newest
+  // first), the colour-number counter, the mate preview and whole-model
+  // selection flags, the copy highlight and hardware display switches, the
+  // fold selection (a group per design; the entries of a solid model's
+  // design name its meshes), the hardware list, the hardware selection and
+  // the tool, mate group and copy states the copies are placed by.
+  int16_t thickMode = 0;
+  int16_t showCreases = 0;
+  int16_t shadowSetting = 0;
+  int16_t transparency = 0;
+  int16_t edgesBitmapRequest = 0;
+  int16_t makingEdgesBitmap = 0;
+  int16_t edgeStyle = 0;
+  int16_t matePreviewOn = 0;
+  int16_t copyHighlight = 0;
+  int16_t hardwareShown = 0;
+  bool wholeModelSelected = false;
+  int32_t edgePathCounter = 0;
+  EdgePath* edgePaths = nullptr;  // owned
+  int32_t colourNumberCounter = 0;
+  fold::FoldSelectionEntry* foldSelections = nullptr;  // owned, released through the services
+  fold::HardwareItem* hardwareItems = nullptr;         // owned, released through the services
+  std::vector<SceneHardwareSelection> hardwareSelection;
+  bool hasToolRecord = false;
+  int16_t toolRecordState = 0;
+  bool hasMateGroup = false;
+  int16_t mateGroupState = 0;
+  SceneCopyState copies;
   // Per-view state
   std::vector<SceneCamera> cameras;
   SceneRenderState render;
@@ -216,13 +326,16 @@ struct Scene3D {
 
 // What a scene needs of the library that makes its designs: the release of a
 // design list held in a slot (the slot is cleared), the step from a design
-// to the next, and the emptying of the free lists its records come from when
-// the engine stops. The fold library installs them before it hangs a design
+// to the next, the emptying of the free lists its records come from when
+// the engine stops, and the release of the fold library's lists the scene
+// holds. The fold library installs them before it hangs a design
 // on a scene; a scene that has no designs needs none of them.
 struct SceneDesignServices {
   void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
   fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
   void (*purgeRecordLists)() = nullptr;
+  // The fold selection and the hardware list, before the designs.
+  void (*releaseSceneLists)(Scene3D* scene) = nullptr;
 };
 void installSceneDesignServices(const SceneDesignServices& services);
 // Empties the free lists of the scene's records (when they are installed).

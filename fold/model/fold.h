@@ -30,6 +30,7 @@ struct Loop;
 namespace fold {
 
 struct Face;
+struct Mesh;
 struct SceneDesign;
 // The hinge data of a hinge fold (the fold model construction's record).
 struct HingeRecord;
@@ -104,6 +105,7 @@ struct FoldSelectionEntry {
   SceneDesign* design = nullptr;
   int64_t value = 0;  // a value kept with the entry
   Fold* fold = nullptr;
+  Mesh* mesh = nullptr;  // for a solid model's design: the mesh selected; null the whole model
   FoldSelectionEntry* nextGroup = nullptr;   // on a group's first entry; the free-list link
   FoldSelectionEntry* nextMember = nullptr;  // the next entry of the same group
 };

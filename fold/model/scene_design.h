@@ -170,6 +170,7 @@ struct SceneDesign {
   float caliper = 0.0f;                   // mm ("CAL")
   float linerThickness = 0.0f;            // mm ("IL")
   std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
+  std::array<float, 3> bendAngles{};      // degrees of a bendable hardware design's three bends
   float holeSize = 0.0f;
   uint32_t holeKind = 0;
   uint32_t textureOption = 0;
@@ -180,6 +181,14 @@ struct SceneDesign {
   std::string workspaceName;                         // empty for the scene's own workspace
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
   uint8_t displayFlag = 0;
+  // How the renderer shows the design: faded (ghosted), highlighted as a
+  // design being copied (copyMark, the highlight code), with its glue areas,
+  // and the texture scale of its carton textures.
+  int16_t ghosted = 0;
+  int16_t copyMark = 0;
+  int16_t glueShown = 0;
+  uint32_t glueColour = 0;
+  float textureScale = 0.0f;
   int32_t designId = 0;
   SceneDesign* masterDesign = nullptr;        // ref
   SolidModel* solidModel = nullptr;           // ref
@@ -199,6 +208,7 @@ struct SceneDesign {
   FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
   BagClosureData* bagClosure = nullptr;            // owned general-allocator block
   engine::Frame3D frame;                           // placement in the scene; identity
+  engine::Frame3D modelFrame;                      // placement of the solid model; identity
   SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
   int16_t hostFaceNumber = 0;
   std::string attachName;

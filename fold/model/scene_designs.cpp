@@ -2,6 +2,8 @@
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/display_node.h"
+#include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
 
 namespace fold {
@@ -22,6 +24,16 @@ SceneDesign* nextDesign(const SceneDesign* design) {
   return design->nextDesign;
 }
 
+// The hardware entries go back to their list; what the renderer hung on
+// them is released by the renderer with the scene's display data.
+void releaseSceneLists(engine::Scene3D* scene) {
+  releaseSelectionEntries(&scene->foldSelections);
+  while (HardwareItem* item = scene->hardwareItems) {
+    scene->hardwareItems = item->next;
+    freeHardwareItem(&item);
+  }
+}
+
 }  // namespace
 
 void installSceneDesignServices() {
@@ -29,6 +41,7 @@ void installSceneDesignServices() {
   services.releaseDesigns = &releaseDesigns;
   services.nextDesign = &nextDesign;
   services.purgeRecordLists = &purgeRecordLists;
+  services.releaseSceneLists = &releaseSceneLists;
   engine::installSceneDesignServices(services);
 }
 

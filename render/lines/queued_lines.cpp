@@ -159,6 +159,36 @@ void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine:
   if (!drawBoxes(state, workspace, view, vertices, indices, colour, kind)) setRenderOutOfMemory(workspace);
 }
 
+void flushDrawLines(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view) {
+  if (state.drawLineCount == 0) return;
+  for (;;) {
+    DrawLine* next = nullptr;
+    for (std::int32_t i = 0; i < state.drawLineCount && !next; ++i)
+      if (state.drawLines[i].kind != kLineDrawn) next = &state.drawLines[i];
+    if (!next) break;
+    const std::uint32_t colour = next->colour;
+    const std::int32_t kind = next->kind;
+    if (kind == kThinLine) {
+      drawThinLines(state, colour);
+    } else if (kind == kBoxInFront || kind == kBoxWithDepth) {
+      drawLineBoxes(state, workspace, view, colour, kind);
+    } else {
+      next->kind = kLineDrawn;  // a kind that draws nothing
+      continue;
+    }
+    // An entry still undrawn found no memory: the rest of the list is
+    // dropped rather than tried again forever.
+    if (next->kind != kLineDrawn) break;
+  }
+  state.drawLineCount = 0;
+  pal::enableDepthTest(true);
+  pal::enableVertexArray(false);
+  pal::enableNormalArray(false);
+  pal::enableColorMaterial(false);
+  pal::enableLighting(true);
+  applySceneLights(workspace);
+}
+
 void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* indices,
                   std::uint32_t* vertexCount, std::uint32_t* indexCount) {
   const BoxFrame box = boxFrameOf(line);

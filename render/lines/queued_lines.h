@@ -41,6 +41,12 @@ void drawThinLines(RenderState& state, std::uint32_t colour);
 void drawLineBoxes(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                    std::uint32_t colour, std::int32_t kind);
 
+// Draws and empties the list: the first undrawn entry's colour and kind are
+// drawn (thin lines or boxes) until every entry is drawn; then the depth
+// test is on, the vertex and normal arrays and colour material off, the
+// lighting on with the scene's lights. Nothing for an empty list.
+void flushDrawLines(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view);
+
 // Appends the box of one entry (24 vertices, 36 indices): from start to end
 // across the side vector with the entry's width and height, or, when start
 // and end coincide, a cube of the width centred on the point along model x

@@ -70,6 +70,25 @@ TEST_F(QueuedLines, ThinLinesOfOneColourGoInBatchesOf4096AndOtherColoursWait) {
   EXPECT_EQ(countKind(state, kLineDrawn), 5000);
 }
 
+TEST_F(QueuedLines, FlushingDrawsEveryColourAndKindAndEmptiesTheList) {
+  for (int i = 0; i < 100; ++i) queue(state, {0, 0, 0}, {1, float(i), 0}, 1, 0xFF, i % 2 ? kBoxInFront : kThinLine);
+  queue(state, {0, 0, 0}, {1, 0, 0}, 1, 0xFF00, kBoxWithDepth);
+  // An entry of a kind that draws nothing is passed over, not waited for
+  // forever, and the lines after it are drawn.
+  queue(state, {0, 0, 0}, {1, 0, 0}, 1, 0xFF0000, 7);
+  queue(state, {-1, 0, 0}, {1, 0, 0}, 1, 0xFF0000, kThinLine);
+  glClear(GL_COLOR_BUFFER_BIT);
+  flushDrawLines(state, &workspace, &view);
+  const auto rgb = readRGB(kWidth, kHeight);
+  EXPECT_EQ(pixel(rgb, 0, 1), (std::tuple{0, 0, 255})) << "the last line, across the middle row";
+  EXPECT_EQ(state.drawLineCount, 0);
+  EXPECT_GT(state.drawLineCapacity, 0) << "the list keeps its size";
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+  flushDrawLines(state, &workspace, &view);  // nothing queued
+}
+
 // A line at the scene's height z = 0.6 lies in the top row of the picture
 // (OpenGL y = z); one at the scene's depth y = 0.6 stays in the middle row.
 TEST_F(QueuedLines, ThinLinesReachOpenGLWithTheScenesZAsItsY) {
