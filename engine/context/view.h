@@ -12,6 +12,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/transform2d.h"
+#include "engine/context/camera.h"
 #include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
@@ -221,6 +222,8 @@ struct EngineView {
   // The layout a canvas view shows (part boxes and picture strip); none
   // elsewhere. It stays with the view it was made in.
   std::unique_ptr<ViewLayoutRecord> layoutRecord;
+  // The view's 3D settings with its camera, for a workspace with a 3D scene.
+  View3DSettings view3d;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);
