@@ -10,7 +10,7 @@ the turn about z by -a of the turn about x by -e of the turn about y by the
 roll, applied to the view's own x (right), y (sight) and z (up) axes. Points
 are row vectors, so the frame's rotation has those world axes as its columns
 and its translation takes the eye to the origin. Exits 1 when a value
-differs by more than 1e-6 (relative to the value's size where it exceeds 1).
+differs by more than 1e-6.
 """
 import subprocess
 import sys
@@ -55,7 +55,7 @@ def main():
         want_eye, want_frame = expected(target, distance, azimuth, elevation, roll)
         got = np.concatenate([eye, frame])
         want = np.concatenate([want_eye, want_frame])
-        error = float(np.max(np.abs(got - want) / np.maximum(1.0, np.abs(want))))
+        error = float(np.max(np.abs(got - want)))
         worst = max(worst, error)
         if error > TOLERANCE:
             print(f"camera {values[0:7]}: off by {error:.3g}\n  engine {got}\n  numpy  {want}")
