@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void resetCamera(Camera* camera) { *camera = Camera{}; }
+void resetCamera(Camera* camera) {
+  *camera = Camera{};
+}
 
 void updateCameraEye(Camera* camera) {
   const double azimuth = camera->azimuth, elevation = camera->elevation, distance = camera->distance;

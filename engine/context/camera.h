@@ -29,21 +29,21 @@ namespace engine {
 inline constexpr float kDefaultCameraAngle = 0.5235988f;
 
 struct Camera {
-  int32_t pictureWidth = 0;   // pixels
+  int32_t pictureWidth = 0;  // pixels
   int32_t pictureHeight = 0;
-  float distance = 0.0f;      // eye to target; 0 while the camera has not been placed ("PDIST")
-  float azimuth = kDefaultCameraAngle;    // turn of the eye about z ("VANGLE")
-  float elevation = kDefaultCameraAngle;  // height angle above the x-y plane ("VELEV")
-  float roll = 0.0f;                      // turn about the line of sight ("ROLL")
+  float distance = 0.0f;                    // eye to target; 0 while the camera has not been placed ("PDIST")
+  float azimuth = kDefaultCameraAngle;      // turn of the eye about z ("VANGLE")
+  float elevation = kDefaultCameraAngle;    // height angle above the x-y plane ("VELEV")
+  float roll = 0.0f;                        // turn about the line of sight ("ROLL")
   float fieldOfView = kDefaultCameraAngle;  // the full opening angle ("FOVIEW")
   float baseFieldOfView = kDefaultCameraAngle;  // the field of view before zoom adjustments
-  float zoomBaseDistance = 0.0f;  // where a close zoom started; 0 without one
-  Point3D eye;                    // "VPTX", "VPTY", "VPTZ"
-  Point3D target;                 // the view centre ("VCENX", "VCENY", "VCENZ")
-  Frame3D viewFrame = kZeroFrame3D;  // world to view
-  int16_t perspectiveOn = 1;      // 1 perspective projection, 0 parallel ("PERSP")
-  int16_t transparencyMode = 0;   // "TRANSP"
-  uint32_t backgroundColour = 0xFFFFFF;  // "BCOLOR"
+  float zoomBaseDistance = 0.0f;                // where a close zoom started; 0 without one
+  Point3D eye;                                  // "VPTX", "VPTY", "VPTZ"
+  Point3D target;                               // the view centre ("VCENX", "VCENY", "VCENZ")
+  Frame3D viewFrame = kZeroFrame3D;             // world to view
+  int16_t perspectiveOn = 1;                    // 1 perspective projection, 0 parallel ("PERSP")
+  int16_t transparencyMode = 0;                 // "TRANSP"
+  uint32_t backgroundColour = 0xFFFFFF;         // "BCOLOR"
 };
 
 // Every field zero, then azimuth, elevation and both fields of view 30

@@ -35,7 +35,9 @@ constexpr int16_t kLastOwnType = 79;
 constexpr int16_t kUndefinedOwnClass = 13;
 constexpr int32_t kCreaseWorkspaceMode = 3;
 
-bool ownType(int16_t type) { return type >= kFirstOwnType && type <= kLastOwnType; }
+bool ownType(int16_t type) {
+  return type >= kFirstOwnType && type <= kLastOwnType;
+}
 
 bool pathElement(const engine::Item* item) {
   return item && (item->kind == engine::ItemKind::Line || item->kind == engine::ItemKind::Bezier);
@@ -54,7 +56,8 @@ bool closedRun(const engine::Item* items) {
 
 // Whether the item has an end at p.
 bool endsAt(const engine::Item& item, engine::Point2D p) {
-  return engine::pointsCoincide(engine::pathStart(item), p) || engine::pointsCoincide(engine::pathEnd(item), p);
+  return engine::pointsCoincide(engine::pathStart(item), p) ||
+         engine::pointsCoincide(engine::pathEnd(item), p);
 }
 
 }  // namespace
@@ -102,8 +105,9 @@ int32_t isCreaseLineType(engine::EngineContext* workspace, int16_t lineType) {
              : 0;
 }
 
-int32_t getCreaseClass(engine::EngineContext* workspace, const engine::Chain* chains, const engine::Item* element,
-                       int16_t* lineClass, const engine::LineTypeEntry** definition) {
+int32_t getCreaseClass(engine::EngineContext* workspace, const engine::Chain* chains,
+                       const engine::Item* element, int16_t* lineClass,
+                       const engine::LineTypeEntry** definition) {
   if (lineClass) *lineClass = 0;
   if (definition) *definition = nullptr;
   if (!pathElement(element)) return 0;
@@ -126,7 +130,8 @@ int32_t getCreaseClass(engine::EngineContext* workspace, const engine::Chain* ch
   return folds ? 1 : 0;
 }
 
-int16_t getBendType(engine::EngineContext* workspace, const engine::Item* element, float* width, int32_t* bend) {
+int16_t getBendType(engine::EngineContext* workspace, const engine::Item* element, float* width,
+                    int32_t* bend) {
   if (width) *width = 0.0f;
   if (bend) *bend = 0;
   int fromItem = 0;
@@ -185,7 +190,8 @@ bool isElementOnChains(const engine::Chain* chains, const engine::Item* element)
 }
 
 int32_t findCreaseChains(engine::EngineContext* workspace, const engine::SectionCursor& section,
-                         const engine::ItemFilter* filter, const engine::ItemFilter* second, engine::Chain** chains) {
+                         const engine::ItemFilter* filter, const engine::ItemFilter* second,
+                         engine::Chain** chains) {
   if (chains) *chains = nullptr;
   if (workspace && workspace->mode == kCreaseWorkspaceMode) return 0;
   bool otherKinds = false;
@@ -197,7 +203,8 @@ int32_t findCreaseChains(engine::EngineContext* workspace, const engine::Section
     elements.reset(collectCreaseElements(workspace, section, filter, nullptr, &otherKinds));
   }
   engine::setListTypeAndPointage(elements.get(), 1, 0);
-  engine::Chain* found = engine::collectSectionChains(workspace, elements.get(), engine::kChainAnyTurn, 0.0f, 0.005f);
+  engine::Chain* found =
+      engine::collectSectionChains(workspace, elements.get(), engine::kChainAnyTurn, 0.0f, 0.005f);
   int32_t result = found ? 1 : 0;
   for (const engine::Item* test = tests.get(); result && test; test = test->next)
     if (!isElementOnChains(found, test)) result = 0;
@@ -220,10 +227,12 @@ float compactness(const engine::Item* list) {
   return 0.21f * 2.0f * static_cast<float>(std::fabs(engine::itemListSignedArea(list))) / length;
 }
 
-bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, engine::Point2D b, float tolerance) {
+bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, engine::Point2D b,
+                     float tolerance) {
   const engine::SegmentGeom line = engine::straightSegment(a, b);
   const float length = line.length;
-  const engine::Point2D along{length > 0 ? (b.x - a.x) / length : 0.0f, length > 0 ? (b.y - a.y) / length : 0.0f};
+  const engine::Point2D along{length > 0 ? (b.x - a.x) / length : 0.0f,
+                              length > 0 ? (b.y - a.y) / length : 0.0f};
   bool crossed = false;
   engine::forEachItemBelow(section, [&](const engine::Item* item) {
     const engine::LineItem* other = engine::asLine(item);

@@ -42,14 +42,16 @@ int32_t isCreaseLineType(engine::EngineContext* workspace, int16_t lineType);
 // folds when the definition's kind is 1 to 9 or its class folds. A cut (class
 // 1) that does not fold counts as folding when its middle lies on one of the
 // chains. Other kinds of element: 0 with class 0.
-int32_t getCreaseClass(engine::EngineContext* workspace, const engine::Chain* chains, const engine::Item* element,
-                       int16_t* lineClass, const engine::LineTypeEntry** definition);
+int32_t getCreaseClass(engine::EngineContext* workspace, const engine::Chain* chains,
+                       const engine::Item* element, int16_t* lineClass,
+                       const engine::LineTypeEntry** definition);
 // The bend type of a line or Bézier (engine::getBendType): 267 to 270 for the
 // bevel lines themselves (bend 1) and for the workspace's V-notch types; 0
 // for everything else. The width is the V-notch type's bend width; the
 // bevel lines' own widths come with the bend geometry, which this edition
 // does not have (0).
-int16_t getBendType(engine::EngineContext* workspace, const engine::Item* element, float* width, int32_t* bend);
+int16_t getBendType(engine::EngineContext* workspace, const engine::Item* element, float* width,
+                    int32_t* bend);
 // The crease elements of the cursor's section that pass the filter (and the
 // second filter, when given), in walk order, as copies the caller owns:
 // cuts and the workspace's own types that isCreaseLineType keeps. Other
@@ -71,7 +73,8 @@ bool isElementOnChains(const engine::Chain* chains, const engine::Item* element)
 // which need the fold kinds of the fold variables that this edition does
 // not read: asked for them, the answer is 0 with "UICSYS".
 int32_t findCreaseChains(engine::EngineContext* workspace, const engine::SectionCursor& section,
-                         const engine::ItemFilter* filter, const engine::ItemFilter* second, engine::Chain** chains);
+                         const engine::ItemFilter* filter, const engine::ItemFilter* second,
+                         engine::Chain** chains);
 // 0.21 x 2 x |the enclosed signed area| / the total length (0 for a list
 // without length).
 float compactness(const engine::Item* list);
@@ -81,6 +84,7 @@ float compactness(const engine::Item* list);
 // directions differ by a sine above 0.1; none counts at an item that ends at
 // a or b), and its middle lies inside (with a tolerance below 0.005, inside
 // or on the boundary).
-bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, engine::Point2D b, float tolerance);
+bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, engine::Point2D b,
+                     float tolerance);
 
 }  // namespace fold

@@ -22,11 +22,17 @@ struct Vec {
   double x, y;
 };
 
-Vec pointAt(const engine::Point2D* points, int32_t index) { return {points[index].x, points[index].y}; }
+Vec pointAt(const engine::Point2D* points, int32_t index) {
+  return {points[index].x, points[index].y};
+}
 
-double orient(Vec a, Vec b, Vec c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double orient(Vec a, Vec b, Vec c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
-double distance(Vec a, Vec b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double distance(Vec a, Vec b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 std::vector<engine::Item*>& queuedOutlines() {
   static std::vector<engine::Item*> outlines;
@@ -38,8 +44,7 @@ void queuePolygonOutline(const TriangulationWork& work, const int32_t* indexes, 
   engine::Item* first = nullptr;
   engine::Item** slot = &first;
   for (int32_t i = 0; i < count; ++i) {
-    engine::Item* line =
-        engine::makeLine(work.points[indexes[i]], work.points[indexes[(i + 1) % count]]);
+    engine::Item* line = engine::makeLine(work.points[indexes[i]], work.points[indexes[(i + 1) % count]]);
     line->typeCode = kCutLine;
     *slot = line;
     slot = &line->next;
@@ -242,7 +247,8 @@ void handOnSlits(const SlitPair* slits, int32_t count, int32_t after, const std:
     const auto first = std::find(part.begin(), part.end(), slits[s].first);
     const auto second = std::find(part.begin(), part.end(), slits[s].second);
     if (first == part.end() || second == part.end()) continue;
-    handed->push_back({static_cast<int32_t>(first - part.begin()), static_cast<int32_t>(second - part.begin())});
+    handed->push_back(
+        {static_cast<int32_t>(first - part.begin()), static_cast<int32_t>(second - part.begin())});
     (*taken)[static_cast<size_t>(s)] = true;
   }
 }
@@ -258,7 +264,8 @@ std::vector<SlitPair> findPolygonSlits(const engine::Point2D* p, int32_t n) {
       const bool leavesLeft = k > j + 3 && engine::pointsCoincide(p[j + 1], p[k - 1]) &&
                               std::fabs(p[j + 1].y - y) < kSlitHeight && p[j + 1].x < x - kSlitLength;
       const bool returnsFromRight = j > 0 && k < n - 1 && engine::pointsCoincide(p[k + 1], p[j - 1]) &&
-                                    std::fabs(p[j - 1].y - y) < kSlitReturnHeight && p[j - 1].x > x + kSlitLength;
+                                    std::fabs(p[j - 1].y - y) < kSlitReturnHeight &&
+                                    p[j - 1].x > x + kSlitLength;
       if (!leavesLeft && !returnsFromRight) continue;
       if (k == j + 2) break;
       slits.push_back({j, k});
@@ -281,8 +288,8 @@ std::vector<TriangleIndices> triangulatePolygon(const engine::Point2D* points, i
   return std::move(work.triangles);
 }
 
-void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32_t count, const SlitPair* slits,
-                          int32_t slitCount, int32_t depth) {
+void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32_t count,
+                          const SlitPair* slits, int32_t slitCount, int32_t depth) {
   if (slitCount <= 0) {
     goOn(work, indexes, count, depth);
     return;
@@ -313,7 +320,8 @@ void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32
   handOnSlits(slits, slitCount, c.second, part2, &slits2, &taken);
   handOnSlits(slits, slitCount, c.second, part1, &slits1, &taken);
   const auto sortByFirst = [](std::vector<SlitPair>& list) {
-    std::sort(list.begin(), list.end(), [](const SlitPair& x, const SlitPair& y) { return x.first < y.first; });
+    std::sort(list.begin(), list.end(),
+              [](const SlitPair& x, const SlitPair& y) { return x.first < y.first; });
   };
   sortByFirst(slits1);
   sortByFirst(slits2);
@@ -344,7 +352,8 @@ bool diagonalCrossesEdge(const engine::Point2D& a, const engine::Point2D& b, con
   const Vec p{a.x, a.y}, d{double(b.x) - a.x, double(b.y) - a.y};
   const double length = std::hypot(d.x, d.y);
   if (length <= 2.0 * kCrossingEnd) return false;
-  const double xlo = std::min(a.x, b.x), xhi = std::max(a.x, b.x), ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
+  const double xlo = std::min(a.x, b.x), xhi = std::max(a.x, b.x), ylo = std::min(a.y, b.y),
+               yhi = std::max(a.y, b.y);
   for (int32_t i = 1; i < count; ++i) {
     const Vec q = pointAt(points, indexes[i - 1]), r = pointAt(points, indexes[i]);
     if (std::max(q.x, r.x) < xlo || std::min(q.x, r.x) > xhi || std::max(q.y, r.y) < ylo ||

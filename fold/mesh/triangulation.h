@@ -65,8 +65,8 @@ std::vector<TriangleIndices> triangulatePolygon(const engine::Point2D* points, i
 std::vector<SlitPair> findPolygonSlits(const engine::Point2D* points, int32_t n);
 // Triangulates the polygon of the index list (positions 0 .. count − 1 into
 // the work's points) with its slits into the work's triangles.
-void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32_t count, const SlitPair* slits,
-                          int32_t slitCount, int32_t depth);
+void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32_t count,
+                          const SlitPair* slits, int32_t slitCount, int32_t depth);
 // Triangulates a polygon without slits: three points are one triangle;
 // fewer raise "splittr1".
 void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t count, int32_t depth);

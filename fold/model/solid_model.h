@@ -20,7 +20,7 @@ inline constexpr int32_t kFirstHardwareModelKind = 23;
 struct SolidModel {
   std::array<int16_t, 2> words{};  // kept with the model in workspace files
   int32_t kind = 0;
-  uint8_t modelFlag = 0;           // compared when a model is looked up by kind
+  uint8_t modelFlag = 0;  // compared when a model is looked up by kind
   SolidModel* sourceModel = nullptr;
   SolidModel* nextModel = nullptr;  // the next model of the scene
 };

@@ -26,11 +26,14 @@ void moveFrame(const engine::Frame3D& move, engine::Frame3D* frame) {
 
 // The determinant of the rotation, expanded along its first column.
 float determinant(const engine::Rotation3D& r) {
-  return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) + r[1][0] * (r[0][2] * r[2][1] - r[0][1] * r[2][2]) +
+  return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) +
+         r[1][0] * (r[0][2] * r[2][1] - r[0][1] * r[2][2]) +
          r[2][0] * (r[0][1] * r[1][2] - r[0][2] * r[1][1]);
 }
 
-bool selectionMarked(const SceneDesign* design) { return design->state[kStateSelection] != 0; }
+bool selectionMarked(const SceneDesign* design) {
+  return design->state[kStateSelection] != 0;
+}
 
 }  // namespace
 
@@ -41,7 +44,8 @@ void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
   }
   for (Face* face = design->faces; face; face = face->nextFace) moveFrame(move, &face->frame);
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
-    if (std::fabs(determinant(fold->axisFrame.rotation)) > kDegenerateDeterminant) moveFrame(move, &fold->axisFrame);
+    if (std::fabs(determinant(fold->axisFrame.rotation)) > kDegenerateDeterminant)
+      moveFrame(move, &fold->axisFrame);
   for (Fold* fold = design->mateFolds; fold; fold = fold->nextFold) moveFrame(move, &fold->axisFrame);
 }
 

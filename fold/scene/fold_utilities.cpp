@@ -21,8 +21,8 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr int16_t kSpecialFoldKind = 5;
-constexpr int kClosurePanels = 11;   // closure elements 11 to 14: the panels
-constexpr int kClosureFolds = 21;    // 21 to 24: their folds
+constexpr int kClosurePanels = 11;  // closure elements 11 to 14: the panels
+constexpr int kClosureFolds = 21;   // 21 to 24: their folds
 constexpr int32_t kUnturnedHardwareKind = 24;
 
 void growBox(const engine::BoundingBox& part, engine::BoundingBox* box) {
@@ -72,7 +72,8 @@ void designFacesBox(const SceneDesign* design, engine::BoundingBox* box) {
   }
 }
 
-void extendSegmentToFolds(const SceneDesign* design, const Face* a, const Face* b, engine::SegmentGeom* segment) {
+void extendSegmentToFolds(const SceneDesign* design, const Face* a, const Face* b,
+                          engine::SegmentGeom* segment) {
   float first = 0.0f, last = segment->length;
   engine::Point2D start = segment->start, end = segment->end;
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
@@ -113,7 +114,9 @@ void makeMirrorTransform(engine::Point2D first, engine::Point2D second, engine::
   out->oy = static_cast<float>(first.y - (b * first.x + d * first.y));
 }
 
-void makeMirrorTransform(const Fold& fold, engine::Transform2D* out) { makeMirrorTransform(fold.start, fold.end, out); }
+void makeMirrorTransform(const Fold& fold, engine::Transform2D* out) {
+  makeMirrorTransform(fold.start, fold.end, out);
+}
 
 Fold* nearestAndFarthestFold(const ClosureData& closure, Fold** farthest) {
   engine::BoundingBox box;

@@ -35,7 +35,8 @@ void designFacesBox(const SceneDesign* design, engine::BoundingBox* box);
 // Stretches the straight segment over the ends of the folds between faces a
 // and b (either way round) that lie within 0.02 of its line: an end before
 // its start becomes the start, one beyond its end the end.
-void extendSegmentToFolds(const SceneDesign* design, const Face* a, const Face* b, engine::SegmentGeom* segment);
+void extendSegmentToFolds(const SceneDesign* design, const Face* a, const Face* b,
+                          engine::SegmentGeom* segment);
 // The transform that mirrors across the line through the two points (the
 // identity when they coincide), or across a fold's line.
 void makeMirrorTransform(engine::Point2D first, engine::Point2D second, engine::Transform2D* out);

@@ -162,18 +162,18 @@ struct SceneTextStyle {
 
 struct Scene3D : engine::Scene3DCore {
   // ---- display settings ----
-  int16_t wireMode = 0;         // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
-  int16_t appliedWireMode = 0;  // wireMode as the view settings were last read
-  int16_t thickMode = 1;        // faces drawn with their caliper ("THICK")
-  int16_t graphicsMode = 1;     // display quality; a 2 read from a variable is stored as 1 ("GRAPH")
-  int16_t imageDetail = 1;      // detail of the face images
-  int16_t cpinkMode = 0;        // "CPINK"
-  int16_t outlineDetail = 1;    // set: stored outlines keep their glue elements
+  int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
+  int16_t appliedWireMode = 0;    // wireMode as the view settings were last read
+  int16_t thickMode = 1;          // faces drawn with their caliper ("THICK")
+  int16_t graphicsMode = 1;       // display quality; a 2 read from a variable is stored as 1 ("GRAPH")
+  int16_t imageDetail = 1;        // detail of the face images
+  int16_t cpinkMode = 0;          // "CPINK"
+  int16_t outlineDetail = 1;      // set: stored outlines keep their glue elements
   int16_t dimensionsVisible = 0;  // "DIMVIS"
-  int16_t showInvisible = 1;    // "SHINV"
-  int16_t backgroundOn = 0;     // a background picture ("BACKGRD") is shown ("BACKGD")
-  int16_t backgroundMode = 0;   // 2: the renderer's second drawing path ("BGMODE")
-  int16_t shadowOn = 0;         // "SHADOW"
+  int16_t showInvisible = 1;      // "SHINV"
+  int16_t backgroundOn = 0;       // a background picture ("BACKGRD") is shown ("BACKGD")
+  int16_t backgroundMode = 0;     // 2: the renderer's second drawing path ("BGMODE")
+  int16_t shadowOn = 0;           // "SHADOW"
   float shadowIntensity = 40.0f;  // "SHADWI"
   float shadowSize = 80.0f;       // "SHADWS"
   int16_t axesOn = 0;             // "AXES"
@@ -186,50 +186,51 @@ struct Scene3D : engine::Scene3DCore {
   int16_t lightsFollowCamera = 0;  // the lights keep their angles relative to the camera
   int16_t showMates = 0;           // "SMATES"
   uint32_t ambientColour = 0xC8C8C8;
-  std::array<SceneLight, kMaxSceneLights> lights = kDefaultSceneLights;  // "LANGLE", "LELEV", "L1COL", "L%dANG"...
+  // "LANGLE", "LELEV", "L1COL"; "L%dANG", "L%dELE", "L%dCOL" for lights 2 and on
+  std::array<SceneLight, kMaxSceneLights> lights = kDefaultSceneLights;
   int32_t lightCount = 3;    // "NLIGHT"
   int32_t currentLight = 0;  // the light the light tool works on
   int16_t smoothEdges = 0;   // "SMEDGE"
   int16_t filterMode = 0;    // texture filtering ("FILTER")
 
   // ---- content, options and working state ----
-  int32_t viewSettingsRead = 0;           // 1 once the view settings were read from variables
-  float tessellationResolution = -1.0f;   // of solid models ("FOLDA.TRES"); 0.5 used while negative
-  float fixGapValue = 0.0f;               // "FOLDA.FIXGAP"
-  float extCrValue = 0.0f;                // "FOLDA.EXTCR"
+  int32_t viewSettingsRead = 0;                  // 1 once the view settings were read from variables
+  float tessellationResolution = -1.0f;          // of solid models ("FOLDA.TRES"); 0.5 used while negative
+  float fixGapValue = 0.0f;                      // "FOLDA.FIXGAP"
+  float extCrValue = 0.0f;                       // "FOLDA.EXTCR"
   engine::ItemTreeNode* sceneSection = nullptr;  // the workspace's "UNFOLDED" section; "D%d" below it
   SolidModel* models = nullptr;
   SolidModel* hardwareModels = nullptr;
-  DesignGroup* designGroups = nullptr;    // ranges of design numbers shown as groups
+  DesignGroup* designGroups = nullptr;            // ranges of design numbers shown as groups
   FoldSelectionEntry* foldSelection = nullptr;    // the selected folds, a group per design; owned
   FoldSelectionEntry* selectedDesigns = nullptr;  // design entries; owned
-  int16_t toolPlacementMode = 0;          // of the erect and hardware tools
-  int16_t hardwareTypeFound = 0;          // 1 when the workspace defines a hardware type
+  int16_t toolPlacementMode = 0;                  // of the erect and hardware tools
+  int16_t hardwareTypeFound = 0;                  // 1 when the workspace defines a hardware type
   PendingPlacement* pendingPlacement = nullptr;
   MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
   PendingMatePick* pendingMatePick = nullptr;
   ShelfDisplay* shelves = nullptr;
-  int16_t highlightSelection = 0;         // the selected designs are shown highlighted
-  int16_t boundingBoxOn = 0;              // "BBOX"
-  int16_t sceneBoxValid = 0;              // cleared when designs are added, copied or moved
-  int16_t selectionMarksPending = 0;      // marks 7 spread through mates (clearTemporarySelectionMarks)
-  engine::Box3D sceneBox;                 // of all designs; empty
-  int16_t altEdges = 0;                   // "ALTEDG"
+  int16_t highlightSelection = 0;            // the selected designs are shown highlighted
+  int16_t boundingBoxOn = 0;                 // "BBOX"
+  int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
+  int16_t selectionMarksPending = 0;         // marks 7 spread through mates (clearTemporarySelectionMarks)
+  engine::Box3D sceneBox;                    // of all designs; empty
+  int16_t altEdges = 0;                      // "ALTEDG"
   SceneDesign* transparentDesign = nullptr;  // shown transparent by itself
   int16_t transparentDesignMode = 0;         // 2 while transparentDesign is set
   std::array<int16_t, 2> placementAxes{};    // axes 1 to 3; the third is 6 minus both
   DimensionStyle3D dimensionStyle;
   Dimension3D* dimensions = nullptr;
-  std::array<GlueMark*, kGlueListCount> glueLists{};  // owned
-  GluedFacePair* gluedFacePairs = nullptr;            // owned
+  std::array<GlueMark*, kGlueListCount> glueLists{};       // owned
+  GluedFacePair* gluedFacePairs = nullptr;                 // owned
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1
   CurvedFoldFailure curvedFoldFailure;
   StateSnapshot* undoSteps = nullptr;  // newest first
   StateSnapshot* redoSteps = nullptr;
-  int32_t undoRecordingMode = 0;       // 0 none; 3 after a step was opened while one was open
-  int32_t keepFoldModels = 0;          // 1 while the designs' fold models stay in place
+  int32_t undoRecordingMode = 0;  // 0 none; 3 after a step was opened while one was open
+  int32_t keepFoldModels = 0;     // 1 while the designs' fold models stay in place
   StateSnapshot* animationWorkingState = nullptr;
-  int32_t dragMode = 0;                // 0 none, 3 a full redraw after a bitmap drag
+  int32_t dragMode = 0;                           // 0 none, 3 a full redraw after a bitmap drag
   std::array<SceneDesign*, 4> repairedDesigns{};  // designs whose degenerate faces were repaired
   int16_t repairedDesignCount = 0;
   engine::Item* dragElements = nullptr;  // the screen drag outline; owned
@@ -311,8 +312,12 @@ struct Scene3D : engine::Scene3DCore {
 };
 
 // The whole record of a scene's core part (null for null).
-inline Scene3D* sceneOf(engine::Scene3DCore* scene) { return static_cast<Scene3D*>(scene); }
-inline const Scene3D* sceneOf(const engine::Scene3DCore* scene) { return static_cast<const Scene3D*>(scene); }
+inline Scene3D* sceneOf(engine::Scene3DCore* scene) {
+  return static_cast<Scene3D*>(scene);
+}
+inline const Scene3D* sceneOf(const engine::Scene3DCore* scene) {
+  return static_cast<const Scene3D*>(scene);
+}
 // The workspace's scene, null for a null workspace or one without a scene.
 inline Scene3D* sceneOf(const engine::EngineContext* workspace) {
   return workspace ? sceneOf(workspace->scene3d) : nullptr;
@@ -320,7 +325,9 @@ inline Scene3D* sceneOf(const engine::EngineContext* workspace) {
 
 // Destroys a record made by newScene3D (engine::freeScene3D calls it once
 // the scene's lists are released).
-inline void destroyScene3D(engine::Scene3DCore* scene) { delete sceneOf(scene); }
+inline void destroyScene3D(engine::Scene3DCore* scene) {
+  delete sceneOf(scene);
+}
 
 // A new scene with the initial state of every field, stored in the slot (a
 // workspace's scene slot); a scene already there is freed first. The scene

@@ -56,10 +56,13 @@ struct CreaseWorkspace : engine::testing::TreeWorkspace {
     testkit::setLineTypeCount(&workspace, 2);
     const std::vector<std::pair<std::string, float>> first{
         {"TCODE", 41}, {"GENTP", 1}, {"CUT", 5}, {"GAP", 1}, {"LAND", 0.5f}};
-    for (const auto& [member, value] : first) EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 1, member, value));
+    for (const auto& [member, value] : first)
+      EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 1, member, value));
     EXPECT_TRUE(testkit::setLineTypeText(&workspace, 1, "NAME$", "PERF"));
-    const std::vector<std::pair<std::string, float>> second{{"TCODE", 42}, {"GENTP", 2}, {"VNOTCH", 1}, {"VANGLE", 45}};
-    for (const auto& [member, value] : second) EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 2, member, value));
+    const std::vector<std::pair<std::string, float>> second{
+        {"TCODE", 42}, {"GENTP", 2}, {"VNOTCH", 1}, {"VANGLE", 45}};
+    for (const auto& [member, value] : second)
+      EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 2, member, value));
     EXPECT_TRUE(testkit::setLineTypeText(&workspace, 2, "NAME$", "GROOVE"));
     // A board of caliper 1.5: the groove is 1.5 wide at 45 degrees.
     engine::VariableWorkspace* store = &workspace.variables.store;
@@ -83,7 +86,8 @@ struct CreaseWorkspace : engine::testing::TreeWorkspace {
 };
 
 TEST(CreaseLines, LineTypesOfAList) {
-  engine::ItemListPtr list(listOf({line({0, 0}, {3, 0}, 2), line({0, 0}, {0, 4}, 1), line({0, 0}, {0, 5}, 2)}));
+  engine::ItemListPtr list(
+      listOf({line({0, 0}, {3, 0}, 2), line({0, 0}, {0, 4}, 1), line({0, 0}, {0, 5}, 2)}));
   EXPECT_EQ(hasLineType(list.get(), 2), 1);
   EXPECT_EQ(hasLineType(list.get(), 9), 0);
   EXPECT_FLOAT_EQ(sumLengthOfLineType(list.get(), 2), 8.0f);

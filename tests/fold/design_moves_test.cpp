@@ -66,7 +66,8 @@ TEST(DesignMoves, ASolidDesignMovesByItsOwnFrameOnly) {
   Face* face = testing::appendNewFace(&design->faces);
   transformDesign3D(kMove, design.get());
   expectPoint(through(kProbe, design->frame), through(kProbe, before, kMove));
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(engine::frameValue(face->frame, i), engine::frameValue(Frame3D{}, i));
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(engine::frameValue(face->frame, i), engine::frameValue(Frame3D{}, i));
   design->solidModel = nullptr;
 }
 

@@ -84,10 +84,10 @@ TEST(FoldUtilities, ASegmentStretchesOverTheFoldsBetweenTwoFaces) {
     fold->nextFold = design->folds;
     design->folds = fold;
   };
-  addFold(b, a, {-2, 0.01f}, {3, 0});  // reversed faces, its start before the segment
+  addFold(b, a, {-2, 0.01f}, {3, 0});    // reversed faces, its start before the segment
   addFold(a, b, {4, 0}, {12, -0.015f});  // its end beyond
-  addFold(a, c, {-9, 0}, {20, 0});      // another pair of faces
-  addFold(a, b, {-5, 1}, {15, 1});      // too far from the line
+  addFold(a, c, {-9, 0}, {20, 0});       // another pair of faces
+  addFold(a, b, {-5, 1}, {15, 1});       // too far from the line
   engine::SegmentGeom segment = engine::straightSegment({0, 0}, {10, 0});
   extendSegmentToFolds(design.get(), a, b, &segment);
   EXPECT_NEAR(segment.start.x, -2, 1e-5f);

@@ -40,8 +40,8 @@ TEST(SceneServices, ItemReferencesGetTwoDecimalsAndLoseALeadingColon) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"(D1,12)", "(D1,12.00)"},        {"(D1,12.50)", "(D1,12.50)"}, {"(:D1:FACE2,7)", "(D1:FACE2,7.00)"},
-      {"(:D2,3.25)", "(D2,3.25)"},      {".(D1,4)", ".(D1,4.00)"},    {"", ""},
+      {"(D1,12)", "(D1,12.00)"},   {"(D1,12.50)", "(D1,12.50)"}, {"(:D1:FACE2,7)", "(D1:FACE2,7.00)"},
+      {"(:D2,3.25)", "(D2,3.25)"}, {".(D1,4)", ".(D1,4.00)"},    {"", ""},
   };
   for (const auto& c : cases) {
     std::string text = c.in;

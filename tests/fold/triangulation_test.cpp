@@ -19,7 +19,7 @@ using engine::Point2D;
 
 // The outer square 0..10 with a hole 3..7 reached by a slit leaving (10, 5)
 // to the left: the slit is seen from both of its ends.
-const std::vector<Point2D> kSquareWithHole = {{0, 0}, {10, 0}, {10, 5}, {7, 5}, {7, 3}, {3, 3},
+const std::vector<Point2D> kSquareWithHole = {{0, 0}, {10, 0}, {10, 5}, {7, 5},  {7, 3},   {3, 3},
                                               {3, 7}, {7, 7},  {7, 5},  {10, 5}, {10, 10}, {0, 10}};
 
 std::vector<std::pair<int32_t, int32_t>> slitsOf(const std::vector<Point2D>& points) {
@@ -47,12 +47,12 @@ TEST(Triangulation, SlitsAreFoundWhereTheOutlineComesBackAlongACut) {
   // A cut 0.05 to the left that comes back after a further point: a slit
   // from its start (2, 6); from the cut's end it comes straight back
   // (k = j + 2), which is no slit.
-  const std::vector<Point2D> cut = {{0, 0},       {12, 0},    {12, 5},    {11.95f, 5},
-                                    {11.9f, 4},   {11.95f, 5}, {12, 5},   {12, 10}, {0, 10}};
+  const std::vector<Point2D> cut = {{0, 0},      {12, 0}, {12, 5},  {11.95f, 5}, {11.9f, 4},
+                                    {11.95f, 5}, {12, 5}, {12, 10}, {0, 10}};
   EXPECT_EQ(slitsOf(cut), (Pairs{{2, 6}}));
   // A cut of less than 0.04 is none.
-  const std::vector<Point2D> shortCut = {{0, 0},     {12, 0},     {12, 5},  {11.97f, 5},
-                                         {11.9f, 4}, {11.97f, 5}, {12, 5},  {12, 10}, {0, 10}};
+  const std::vector<Point2D> shortCut = {{0, 0},      {12, 0}, {12, 5},  {11.97f, 5}, {11.9f, 4},
+                                         {11.97f, 5}, {12, 5}, {12, 10}, {0, 10}};
   EXPECT_TRUE(slitsOf(shortCut).empty());
 }
 
@@ -93,10 +93,10 @@ TEST(Triangulation, AConnectionCrossesAnEdgeOnlyAwayFromItsEnds) {
     const std::vector<int32_t> list(chain);
     return diagonalCrossesEdge({0, 0}, {10, 0}, points, list.data(), static_cast<int32_t>(list.size()));
   };
-  EXPECT_TRUE(crosses({0, 1}));   // upwards across the middle
-  EXPECT_TRUE(crosses({1, 0}));   // downwards
-  EXPECT_FALSE(crosses({2, 3}));  // 0.003 from its start
-  EXPECT_FALSE(crosses({4, 5}));  // beside it
+  EXPECT_TRUE(crosses({0, 1}));        // upwards across the middle
+  EXPECT_TRUE(crosses({1, 0}));        // downwards
+  EXPECT_FALSE(crosses({2, 3}));       // 0.003 from its start
+  EXPECT_FALSE(crosses({4, 5}));       // beside it
   EXPECT_TRUE(crosses({4, 5, 1, 0}));  // the chain's later edge
   EXPECT_FALSE(crosses({0}));
 }

@@ -64,7 +64,8 @@ TEST(Camera, TheViewFrameTakesTheEyeToTheOriginAndRollTurnsOnlyTheFrame) {
   updateCameraMatrix(&camera);
   Frame3D expected;
   expected.translation = {0, 7, 0};
-  for (int i = 0; i < 12; ++i) EXPECT_NEAR(frameValue(camera.viewFrame, i), frameValue(expected, i), 1e-6f) << i;
+  for (int i = 0; i < 12; ++i)
+    EXPECT_NEAR(frameValue(camera.viewFrame, i), frameValue(expected, i), 1e-6f) << i;
 
   camera.target = {2, -1, 4};
   camera.distance = 12;

@@ -39,22 +39,60 @@ std::vector<Outline> outlines() {
                                               holeFromRight(6, 8, 1.5f),
                                               {{20, 8}, {20, 12}, {0, 12}}});
   // Nested slits: the second hole is reached through the first.
-  const std::vector<Point2D> nested = join({{{0, 0}, {20, 0}, {20, 5}, {16, 5}, {16, 3}, {12, 3}, {12, 5}},
-                                            holeFromRight(6, 5, 1.5f),
-                                            {{12, 5}, {12, 7}, {16, 7}, {16, 5}, {20, 5}, {20, 12}, {0, 12}}});
+  const std::vector<Point2D> nested =
+      join({{{0, 0}, {20, 0}, {20, 5}, {16, 5}, {16, 3}, {12, 3}, {12, 5}},
+            holeFromRight(6, 5, 1.5f),
+            {{12, 5}, {12, 7}, {16, 7}, {16, 5}, {20, 5}, {20, 12}, {0, 12}}});
   // A slit running right into a hole (not one the slit search looks for).
-  const std::vector<Point2D> rightward = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {3, 5}, {3, 7},
-                                          {7, 7},  {7, 3},  {3, 3},   {3, 5},  {0, 5}};
+  const std::vector<Point2D> rightward = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {3, 5},
+                                          {3, 7}, {7, 7},  {7, 3},   {3, 3},  {3, 5}, {0, 5}};
   // A cut into the face that ends in a small round opening.
-  const std::vector<Point2D> cut = join({{{0, 0}, {8, 0}, {8, 4}, {5, 4}, {5, 3.7f}, {4.6f, 3.6f}, {4.4f, 4.0f},
-                                          {4.6f, 4.4f}, {5, 4.3f}, {5, 4}, {8, 4}, {8, 8}, {0, 8}}});
+  const std::vector<Point2D> cut = join({{{0, 0},
+                                          {8, 0},
+                                          {8, 4},
+                                          {5, 4},
+                                          {5, 3.7f},
+                                          {4.6f, 3.6f},
+                                          {4.4f, 4.0f},
+                                          {4.6f, 4.4f},
+                                          {5, 4.3f},
+                                          {5, 4},
+                                          {8, 4},
+                                          {8, 8},
+                                          {0, 8}}});
   return {
       {"square", 0, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
       {"l shape", 0, {{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 6}, {0, 6}}},
-      {"comb", 0, {{0, 0}, {9, 0}, {9, 5}, {8, 5}, {8, 1}, {7, 1}, {7, 5}, {6, 5}, {6, 1}, {5, 1}, {5, 5},
-                   {4, 5}, {4, 1}, {3, 1}, {3, 5}, {0, 5}}},
-      {"star", 0, {{0, -5}, {1.2f, -1.6f}, {4.8f, -1.6f}, {1.9f, 0.6f}, {2.9f, 4}, {0, 2}, {-2.9f, 4},
-                   {-1.9f, 0.6f}, {-4.8f, -1.6f}, {-1.2f, -1.6f}}},
+      {"comb",
+       0,
+       {{0, 0},
+        {9, 0},
+        {9, 5},
+        {8, 5},
+        {8, 1},
+        {7, 1},
+        {7, 5},
+        {6, 5},
+        {6, 1},
+        {5, 1},
+        {5, 5},
+        {4, 5},
+        {4, 1},
+        {3, 1},
+        {3, 5},
+        {0, 5}}},
+      {"star",
+       0,
+       {{0, -5},
+        {1.2f, -1.6f},
+        {4.8f, -1.6f},
+        {1.9f, 0.6f},
+        {2.9f, 4},
+        {0, 2},
+        {-2.9f, 4},
+        {-1.9f, 0.6f},
+        {-4.8f, -1.6f},
+        {-1.2f, -1.6f}}},
       {"square with a hole", 0, squareWithHole},
       {"square with a hole, no slit search", 2, squareWithHole},
       {"two holes", 0, twoHoles},
@@ -72,7 +110,8 @@ int main() {
     const auto n = static_cast<int>(outline.points.size());
     std::printf("P %d %d %s\n", outline.mode, n, outline.name);
     for (const Point2D& p : outline.points) std::printf("%.9g %.9g\n", p.x, p.y);
-    const std::vector<fold::TriangleIndices> triangles = fold::triangulatePolygon(outline.points.data(), n, outline.mode);
+    const std::vector<fold::TriangleIndices> triangles =
+        fold::triangulatePolygon(outline.points.data(), n, outline.mode);
     std::printf("T %d\n", static_cast<int>(triangles.size()));
     for (const auto& t : triangles) std::printf("%d %d %d\n", t[0], t[1], t[2]);
   }
