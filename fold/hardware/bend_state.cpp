@@ -1,15 +1,14 @@
 #include "fold/hardware/bend_state.h"
 
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
 namespace {
 
-BendPanelState stateOf(const engine::SceneHardwareSelection& entry) {
+BendPanelState stateOf(const SceneHardwareSelection& entry) {
   BendPanelState state;
   const int index = entry.bendIndex;
   state.known = index <= 0;
@@ -31,13 +30,13 @@ bool isHardwareModelKind(const engine::EngineContext* /*workspace*/, const Scene
   return model->kind >= kFirstHardwareModelKind && model->kind <= kLastHardwareModelKind;
 }
 
-BendPanelState getBendPanelState(const engine::EngineContext* workspace, const engine::SceneHardwareSelection* entry) {
+BendPanelState getBendPanelState(const engine::EngineContext* workspace, const SceneHardwareSelection* entry) {
   if (entry) return stateOf(*entry);
   BendPanelState state;
   state.known = true;
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+  const Scene3D* scene = sceneOf(workspace);
   if (!scene) return state;
-  for (const engine::SceneHardwareSelection& selected : scene->hardwareSelection) state = stateOf(selected);
+  for (const SceneHardwareSelection& selected : scene->hardwareSelection) state = stateOf(selected);
   return state;
 }
 

@@ -11,12 +11,12 @@
 
 namespace engine {
 struct EngineContext;
-struct SceneHardwareSelection;
 }  // namespace engine
 
 namespace fold {
 
 struct SceneDesign;
+struct SceneHardwareSelection;
 
 inline constexpr int32_t kBoxClipKind = 25;
 
@@ -38,6 +38,6 @@ struct BendPanelState {
 // A bend index of 0 or less gives the angle 0; a box clip's angle is its
 // design's first, second or third bend angle by the bend index, its range 0
 // (index 1) or 90 to 180.
-BendPanelState getBendPanelState(const engine::EngineContext* workspace, const engine::SceneHardwareSelection* entry);
+BendPanelState getBendPanelState(const engine::EngineContext* workspace, const SceneHardwareSelection* entry);
 
 }  // namespace fold

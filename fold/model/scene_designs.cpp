@@ -2,9 +2,8 @@
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
-#include "fold/model/display_node.h"
-#include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
+#include "fold/scene/scene3d.h"
 
 namespace fold {
 
@@ -24,15 +23,7 @@ SceneDesign* nextDesign(const SceneDesign* design) {
   return design->nextDesign;
 }
 
-// The hardware entries go back to their list; what the renderer hung on
-// them is released by the renderer with the scene's display data.
-void releaseSceneLists(engine::Scene3D* scene) {
-  releaseSelectionEntries(&scene->foldSelections);
-  while (HardwareItem* item = scene->hardwareItems) {
-    scene->hardwareItems = item->next;
-    freeHardwareItem(&item);
-  }
-}
+void releaseLists(engine::Scene3DCore* scene) { releaseSceneLists(sceneOf(scene)); }
 
 }  // namespace
 
@@ -40,18 +31,19 @@ void installSceneDesignServices() {
   engine::SceneDesignServices services;
   services.releaseDesigns = &releaseDesigns;
   services.nextDesign = &nextDesign;
+  services.releaseSceneLists = &releaseLists;
   services.purgeRecordLists = &purgeRecordLists;
-  services.releaseSceneLists = &releaseSceneLists;
   engine::installSceneDesignServices(services);
 }
 
 void appendSceneDesign(engine::EngineContext* workspace, SceneDesign* design) {
-  engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+  engine::Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;
   if (!scene || !design) return;
   installSceneDesignServices();
   SceneDesign** slot = &scene->designs;
   while (*slot) slot = &(*slot)->nextDesign;
   *slot = design;
+  ++scene->designCount;
 }
 
 }  // namespace fold

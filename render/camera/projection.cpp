@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 
 namespace render {
 
@@ -13,27 +13,27 @@ constexpr float kSmallestDepth = 1e-6f;
 
 }  // namespace
 
-engine::Point3D cameraEye(const engine::SceneCamera& camera) {
-  return {camera.eye[0], camera.eye[1], camera.eye[2]};
+engine::Point3D cameraEye(const engine::Camera& camera) {
+  return camera.eye;
 }
 
-engine::Point3D cameraTarget(const engine::SceneCamera& camera) {
-  return {camera.target[0], camera.target[1], camera.target[2]};
+engine::Point3D cameraTarget(const engine::Camera& camera) {
+  return camera.target;
 }
 
-engine::Point3D moveTowardEye(const engine::SceneCamera& camera, const engine::Point3D& p, float fraction) {
+engine::Point3D moveTowardEye(const engine::Camera& camera, const engine::Point3D& p, float fraction) {
   const engine::Point3D eye = cameraEye(camera);
-  const engine::Point3D from = camera.perspective ? p : cameraTarget(camera);
+  const engine::Point3D from = camera.perspectiveOn ? p : cameraTarget(camera);
   return {p.x + fraction * (eye.x - from.x), p.y + fraction * (eye.y - from.y), p.z + fraction * (eye.z - from.z)};
 }
 
-void cameraViewport(const engine::SceneCamera& camera, int* width, int* height) {
-  const bool unset = camera.pixelWidth == 0 && camera.pixelHeight == 0;
-  *width = unset ? kDefaultViewport : camera.pixelWidth;
-  *height = unset ? kDefaultViewport : camera.pixelHeight;
+void cameraViewport(const engine::Camera& camera, int* width, int* height) {
+  const bool unset = camera.pictureWidth == 0 && camera.pictureHeight == 0;
+  *width = unset ? kDefaultViewport : camera.pictureWidth;
+  *height = unset ? kDefaultViewport : camera.pictureHeight;
 }
 
-float projectToScreen(const engine::SceneCamera& camera, const engine::Frame3D* frame, const engine::Point3D& point,
+float projectToScreen(const engine::Camera& camera, const engine::Frame3D* frame, const engine::Point3D& point,
                       float* x, float* y) {
   engine::Point3D world = point;
   if (frame) engine::transformPoint3D(point, *frame, &world);
@@ -42,7 +42,7 @@ float projectToScreen(const engine::SceneCamera& camera, const engine::Frame3D* 
   int width = 0;
   int height = 0;
   cameraViewport(camera, &width, &height);
-  float depth = camera.perspective ? view.y : camera.distance;
+  float depth = camera.perspectiveOn ? view.y : camera.distance;
   // A point in the eye's own plane lands far off, never at infinity.
   if (std::fabs(depth) < kSmallestDepth) depth = depth < 0.0f ? -kSmallestDepth : kSmallestDepth;
   const double scale = (height / 2.0) / (std::tan(camera.fieldOfView / 2.0) * depth);

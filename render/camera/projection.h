@@ -1,5 +1,6 @@
 #pragma once
-// A view camera's points as the drawers use them: its eye and target, a
+// A view camera's points as the drawers use them (the camera of a view is
+// its output object's, engine/context/camera.h): its eye and target, a
 // point moved toward the eye by a fraction of the eye vector (the offset
 // that keeps lines in front of the surfaces they lie on), and the
 // projection of a scene point to window pixels.
@@ -14,24 +15,24 @@
 #include "engine/base/frame3d.h"
 
 namespace engine {
-struct SceneCamera;
+struct Camera;
 }  // namespace engine
 
 namespace render {
 
-engine::Point3D cameraEye(const engine::SceneCamera& camera);
-engine::Point3D cameraTarget(const engine::SceneCamera& camera);
+engine::Point3D cameraEye(const engine::Camera& camera);
+engine::Point3D cameraTarget(const engine::Camera& camera);
 
 // p + fraction x (eye - p) for a perspective camera, p + fraction x
 // (eye - target) otherwise.
-engine::Point3D moveTowardEye(const engine::SceneCamera& camera, const engine::Point3D& p, float fraction);
+engine::Point3D moveTowardEye(const engine::Camera& camera, const engine::Point3D& p, float fraction);
 
 // The viewport the camera projects into (100 x 100 for a 0 x 0 camera).
-void cameraViewport(const engine::SceneCamera& camera, int* width, int* height);
+void cameraViewport(const engine::Camera& camera, int* width, int* height);
 
 // The window position of the point, carried through the frame first when
 // one is given; answers the point's depth along the line of sight.
-float projectToScreen(const engine::SceneCamera& camera, const engine::Frame3D* frame, const engine::Point3D& point,
+float projectToScreen(const engine::Camera& camera, const engine::Frame3D* frame, const engine::Point3D& point,
                       float* x, float* y);
 
 }  // namespace render

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "engine/context/camera.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 #include "pal/gl/gl_state.h"
 #include "render/camera/projection.h"
@@ -34,14 +34,14 @@ Point3D add(const Point3D& a, const Point3D& b, float t = 1.0f) {
   return {a.x + t * b.x, a.y + t * b.y, a.z + t * b.z};
 }
 
-Point3D towardViewer(const engine::SceneCamera& camera, const Point3D& p) {
+Point3D towardViewer(const engine::Camera& camera, const Point3D& p) {
   const Point3D eye = cameraEye(camera);
-  const Point3D from = camera.perspective ? p : cameraTarget(camera);
+  const Point3D from = camera.perspectiveOn ? p : cameraTarget(camera);
   return {eye.x - from.x, eye.y - from.y, eye.z - from.z};
 }
 
 // Column, row and offset of array item m (counted within its layer).
-void arrayCell(const engine::SceneArrayState& array, std::int32_t m, std::int32_t* column, std::int32_t* row,
+void arrayCell(const fold::SceneArrayState& array, std::int32_t m, std::int32_t* column, std::int32_t* row,
                Point3D* offset) {
   *offset = Point3D{};
   if (array.groups.size() <= 1) {
@@ -53,7 +53,7 @@ void arrayCell(const engine::SceneArrayState& array, std::int32_t m, std::int32_
     return;
   }
   std::int32_t start = 0;
-  for (const engine::SceneArrayGroup& group : array.groups) {
+  for (const fold::SceneArrayGroup& group : array.groups) {
     if (m < start + group.itemCount || &group == &array.groups.back()) {
       const std::int32_t k = m - start;
       const std::int32_t columns = group.columns > 0 ? group.columns : 1;
@@ -67,7 +67,7 @@ void arrayCell(const engine::SceneArrayState& array, std::int32_t m, std::int32_
   }
 }
 
-void arrayFrame(const engine::SceneArrayState& array, std::int32_t n, engine::Frame3D* frame) {
+void arrayFrame(const fold::SceneArrayState& array, std::int32_t n, engine::Frame3D* frame) {
   const std::int32_t m = array.keepFirst ? n - 1 : n;
   if (array.keepFirst && m == 0) {
     frame->translation = add(array.anchor, array.firstReference, -1.0f);
@@ -87,7 +87,7 @@ void arrayFrame(const engine::SceneArrayState& array, std::int32_t n, engine::Fr
 
 // The reflection across the plane through the anchor moved by the step
 // along the unit direction d, perpendicular to d.
-void mirrorFrame(const engine::SceneCopyState& copies, engine::Frame3D* frame) {
+void mirrorFrame(const fold::SceneCopyState& copies, engine::Frame3D* frame) {
   Point3D d = copies.dragDirection;
   engine::normalize3D(&d);
   const Point3D x{1, 0, 0};
@@ -130,22 +130,21 @@ bool drawnWithBothSurfaces(const fold::Face& face) {
 
 }  // namespace
 
-void copyFrame(engine::EngineContext* workspace, std::int32_t n, engine::Frame3D* frame) {
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  if (!scene || !frame) return;
-  const engine::SceneCopyState& copies = scene->copies;
-  if (scene->copyMode <= kLastStepMode) {
+void copyFrame(const fold::Scene3D& scene, std::int32_t n, engine::Frame3D* frame) {
+  if (!frame) return;
+  const fold::SceneCopyState& copies = scene.copies;
+  if (scene.copyMode <= kLastStepMode) {
     frame->translation = add(copies.dragAnchor, copies.dragDirection, float(n) * copies.step);
-  } else if (scene->copyMode == kArrayMode) {
+  } else if (scene.copyMode == kArrayMode) {
     arrayFrame(copies.array, n, frame);
-  } else if (scene->copyMode == kSnapMode) {
+  } else if (scene.copyMode == kSnapMode) {
     *frame = copies.hasMateToolFrame ? copies.mateToolFrame : copies.snapResult;
   } else {
     mirrorFrame(copies, frame);
   }
 }
 
-Point3D offsetTowardEye(const engine::SceneCamera& camera, float fraction, const fold::SceneDesign* design,
+Point3D offsetTowardEye(const engine::Camera& camera, float fraction, const fold::SceneDesign* design,
                         const Point3D& point) {
   const Point3D v = towardViewer(camera, point);
   const float length = std::sqrt(engine::dotProduct3D(v, v));
@@ -154,7 +153,7 @@ Point3D offsetTowardEye(const engine::SceneCamera& camera, float fraction, const
   return add(point, v, d);
 }
 
-float visibleSurfacePoint(const engine::SceneCamera& camera, const fold::SceneDesign* design, const fold::Face* face,
+float visibleSurfacePoint(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
                           int side, const Point2D* point, Point3D* normal, Point3D* out) {
   if (!face) return 0.0f;
   const Point2D at = point ? *point : defaultFacePoint(*face);
@@ -169,7 +168,7 @@ float visibleSurfacePoint(const engine::SceneCamera& camera, const fold::SceneDe
   return offset;
 }
 
-void anchorPoints(const engine::SceneCamera& camera, const MateAnchor& anchor, Point3D* out, Point3D* out2,
+void anchorPoints(const engine::Camera& camera, const MateAnchor& anchor, Point3D* out, Point3D* out2,
                   const Point3D& viewDirection) {
   Point3D n;
   Point3D first;
@@ -202,9 +201,9 @@ int curvedFaceZone(const fold::Face* face, const Point2D& point) {
   return 3;
 }
 
-void finish3DDragRender(RenderState& state, pal::HDC deviceContext, engine::EngineContext* workspace,
-                        engine::EngineView* view) {
-  flushDrawLines(state, workspace, view);
+void finish3DDragRender(RenderState& state, pal::HDC deviceContext, fold::Scene3D& scene,
+                        const engine::EngineView* view) {
+  flushDrawLines(state, scene, view);
   pal::finishGL();
   if (deviceContext) (void)pal::SwapBuffers(deviceContext);
   pal::setMatrixMode(false);

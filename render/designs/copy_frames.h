@@ -3,7 +3,7 @@
 // 3D view: points kept above the board's surface, the bend zones of a
 // curved face, and the end of a drag frame.
 //
-// Copy modes (the scene's copy mode, engine/context/scene3d.h): up to 2
+// Copy modes (the scene's copy mode, fold/scene/scene3d.h): up to 2
 // step copies along the drag direction; 6 an array of columns and rows (or
 // groups) stacked in layers; 7 the snap tool's (or the mate tool's) result;
 // any other a mirror copy across the plane through the drag anchor moved by
@@ -16,13 +16,13 @@
 #include "pal/gl/wgl.h"
 
 namespace engine {
-struct EngineContext;
+struct Camera;
 struct EngineView;
-struct SceneCamera;
 }  // namespace engine
 
 namespace fold {
 struct Face;
+struct Scene3D;
 struct SceneDesign;
 }  // namespace fold
 
@@ -30,13 +30,13 @@ namespace render {
 
 struct RenderState;
 
-// The placement of copy n in the scene's copy mode; nothing without a scene.
-void copyFrame(engine::EngineContext* workspace, std::int32_t n, engine::Frame3D* frame);
+// The placement of copy n in the scene's copy mode; nothing without a frame.
+void copyFrame(const fold::Scene3D& scene, std::int32_t n, engine::Frame3D* frame);
 
 // The point moved toward the eye by d = 1.2 x board thickness / |v| +
 // fraction times v, v being eye - point for a perspective camera and eye -
 // target otherwise (a null design has no thickness).
-engine::Point3D offsetTowardEye(const engine::SceneCamera& camera, float fraction, const fold::SceneDesign* design,
+engine::Point3D offsetTowardEye(const engine::Camera& camera, float fraction, const fold::SceneDesign* design,
                                 const engine::Point3D& point);
 
 // The scene point and normal of a face point (its first outline item's
@@ -46,7 +46,7 @@ engine::Point3D offsetTowardEye(const engine::SceneCamera& camera, float fractio
 // side of 0 or more, to the far side for a negative side. Answers the signed
 // offset along the normal; 0 (out untouched) when the point cannot be
 // mapped.
-float visibleSurfacePoint(const engine::SceneCamera& camera, const fold::SceneDesign* design, const fold::Face* face,
+float visibleSurfacePoint(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
                           int side, const engine::Point2D* point, engine::Point3D* normal, engine::Point3D* out);
 
 // A mate's anchor on a face: its point and its second point.
@@ -61,7 +61,7 @@ struct MateAnchor {
 // point into out2, moved along the face normal by the same offset, negated
 // where the normal faces away from the view direction (the direction toward
 // the viewer); for kind 99 both are plain surface points.
-void anchorPoints(const engine::SceneCamera& camera, const MateAnchor& anchor, engine::Point3D* out,
+void anchorPoints(const engine::Camera& camera, const MateAnchor& anchor, engine::Point3D* out,
                   engine::Point3D* out2, const engine::Point3D& viewDirection);
 
 // The bend zone of a face point: with c its distance from the curve's axis
@@ -73,7 +73,7 @@ int curvedFaceZone(const fold::Face* face, const engine::Point2D& point);
 // Ends a drag frame: draws the queued lines, waits for OpenGL, swaps the
 // device context's buffers and pops the model-view and projection matrices
 // the frame pushed.
-void finish3DDragRender(RenderState& state, pal::HDC deviceContext, engine::EngineContext* workspace,
-                        engine::EngineView* view);
+void finish3DDragRender(RenderState& state, pal::HDC deviceContext, fold::Scene3D& scene,
+                        const engine::EngineView* view);
 
 }  // namespace render

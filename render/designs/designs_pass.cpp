@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "engine/base/colour_model.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "engine/context/camera.h"
 #include "engine/images/image_release.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/model/display_node.h"
@@ -12,6 +11,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/coloured_pairs.h"
 #include "render/designs/copy_frames.h"
@@ -39,10 +39,6 @@ constexpr float kGlueShininess = 30.0f;
 constexpr std::int16_t kPreviewCopyMode = 7;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-engine::Scene3D* sceneOf(engine::EngineContext* workspace) {
-  return workspace ? workspace->scene3d : nullptr;
-}
-
 void setColourNumber(std::int32_t number) {
   const std::uint32_t n = static_cast<std::uint32_t>(number);
   pal::setColor(float(n & 0xFF) / 255.0f, float((n >> 8) & 0xFF) / 255.0f, float((n >> 16) & 0xFF) / 255.0f);
@@ -69,8 +65,8 @@ engine::Frame3D placement(const engine::Frame3D& own, const DrawEntry& entry, co
 
 void fullViewport(DesignsPass& pass) {
   if (!pass.camera) return;
-  pass.camera->pixelWidth = pass.fullWidth;
-  pass.camera->pixelHeight = pass.fullHeight;
+  pass.camera->pictureWidth = pass.fullWidth;
+  pass.camera->pictureHeight = pass.fullHeight;
   pal::setMatrixMode(false);
   pal::loadIdentity();
   pal::enableLighting(false);
@@ -79,65 +75,63 @@ void fullViewport(DesignsPass& pass) {
 void tileViewport(DesignsPass& pass) {
   pal::enableLighting(true);
   if (!pass.camera) return;
-  pass.camera->pixelWidth = pass.tileWidth;
-  pass.camera->pixelHeight = pass.tileHeight;
+  pass.camera->pictureWidth = pass.tileWidth;
+  pass.camera->pictureHeight = pass.tileHeight;
 }
 
 // The face entry; false when it was left early.
-bool drawFaceEntry(engine::EngineContext* workspace, DesignsPass& pass, const DrawEntry& entry, int highlight) {
-  engine::Scene3D& scene = *sceneOf(workspace);
+bool drawFaceEntry(fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& entry, int highlight) {
   const engine::Frame3D frame = placement(entry.face->frame, entry, pass.copyFrame);
   pal::setMatrixMode(false);
   loadFrameMatrix(frame);
   if (pass.edgesRequest == 2) {
     if (pass.edgeIdTable && pass.edgeIdCount < pass.edgeIdCapacity)
       pass.edgeIdTable[pass.edgeIdCount++] = EdgeIdEntry{entry.face, entry.design, scene.colourNumberCounter};
-    drawFaceEdgeData(workspace, entry.face);
+    drawFaceEdgeData(scene, entry.face);
     return false;
   }
   if (pass.wireMode == 1 || (pass.wireMode == 4 && highlight)) {
-    drawWireFrameFace(workspace, pass.view, nullptr, entry.design, entry.face, nullptr, highlight != 0);
+    drawWireFrameFace(scene, pass.view, nullptr, entry.design, entry.face, nullptr, highlight != 0);
     return false;
   }
-  if (const fold::HardwareItem* node = findHardwareNodeOfFace(workspace, entry.face))
-    drawHardwareItem(workspace, entry.design, node);
+  if (const fold::HardwareItem* node = findHardwareNodeOfFace(scene, entry.face))
+    drawHardwareItem(scene, entry.design, node);
   else if (entry.face->displayNode && entry.face->displayNode->displayList)
     pal::callList(entry.face->displayNode->displayList);
   if (pass.edgesRequest == 1 && pass.tileNumber == 0) {
     fullViewport(pass);
-    drawWireFrameFace(workspace, pass.view, pass.camera, entry.design, entry.face, &frame, highlight != 0);
+    drawWireFrameFace(scene, pass.view, pass.camera, entry.design, entry.face, &frame, highlight != 0);
   }
   return true;
 }
 
-bool drawDesignEntry(RenderState& state, engine::EngineContext* workspace, DesignsPass& pass, const DrawEntry& entry,
+bool drawDesignEntry(RenderState& state, fold::Scene3D& scene, DesignsPass& pass, const DrawEntry& entry,
                      int highlight) {
-  engine::Scene3D& scene = *sceneOf(workspace);
   fold::SceneDesign* design = entry.design;
   const fold::SolidModel* model = fold::getDesignModel(design);
   const int shown = scene.copyHighlight ? highlight : 0;
   if (!model) {
     pal::setMatrixMode(false);
     loadFrameMatrix(placement(design->frame, entry, pass.copyFrame));
-    drawCarton(state, workspace, design, pass.renderType, shown, pass.selectTexture);
+    drawCarton(state, scene, design, pass.renderType, shown, pass.selectTexture);
     return false;
   }
   const engine::Frame3D frame = placement(design->modelFrame, entry, pass.copyFrame);
   pal::setMatrixMode(false);
   loadFrameMatrix(frame);
   if (pass.wireMode == 1 || (pass.wireMode == 4 && highlight)) {
-    drawWireFrameSolid(workspace, pass.camera, design, nullptr, highlight != 0);
+    drawWireFrameSolid(scene, pass.camera, design, nullptr, highlight != 0);
     return false;
   }
-  const fold::HardwareItem* node = findHardwareNodeOfDesign(workspace, design);
-  if (node || (scene.hardwareShown && fold::isHardwareModelKind(workspace, design, nullptr)))
-    drawHardwareItem(workspace, design, node);
+  const fold::HardwareItem* node = findHardwareNodeOfDesign(scene, design);
+  if (node || (scene.hardwareShown && fold::isHardwareModelKind(nullptr, design, nullptr)))
+    drawHardwareItem(scene, design, node);
   else
-    drawSolid(state, workspace, pass.camera, design, shown, pass.selectTexture);
+    drawSolid(state, scene, pass.camera, design, shown, pass.selectTexture);
   if (pass.edgesRequest == 1 && pass.tileNumber == 0) {
     fullViewport(pass);
     const int mode = !pass.window && scene.edgeStyle == 1 ? 1 : pass.wireMode;
-    drawWireFrameSolidEdges(workspace, pass.camera, design, &frame, mode);
+    drawWireFrameSolidEdges(scene, pass.camera, design, &frame, mode);
   }
   return true;
 }
@@ -178,8 +172,8 @@ PartColours hardwarePartColours(int wireMode, bool selected, bool inner, bool mo
   return {base, partShade(wireMode, base, moved ? 0xFFFFC0 : 0xD4FFCA)};
 }
 
-bool partSelected(const engine::Scene3D& scene, const fold::SceneDesign* design, int part) {
-  for (const engine::SceneHardwareSelection& s : scene.hardwareSelection)
+bool partSelected(const fold::Scene3D& scene, const fold::SceneDesign* design, int part) {
+  for (const fold::SceneHardwareSelection& s : scene.hardwareSelection)
     if (s.design == design && (s.bendIndex == part || s.secondBendIndex == part)) return true;
   return false;
 }
@@ -203,55 +197,48 @@ VertexBufferPair cartonPart(const VertexBufferPair& vertices, std::uint32_t vert
 
 }  // namespace
 
-const fold::HardwareItem* findHardwareNodeOfDesign(const engine::EngineContext* workspace,
-                                                   const fold::SceneDesign* design) {
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  for (const fold::HardwareItem* item = scene ? scene->hardwareItems : nullptr; item; item = item->next)
+const fold::HardwareItem* findHardwareNodeOfDesign(const fold::Scene3D& scene, const fold::SceneDesign* design) {
+  for (const fold::HardwareItem* item = scene.hardwareItems; item; item = item->next)
     if (item->design == design && item->buffers) return item;
   return nullptr;
 }
 
-const fold::HardwareItem* findHardwareNodeOfFace(const engine::EngineContext* workspace, const fold::Face* face) {
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+const fold::HardwareItem* findHardwareNodeOfFace(const fold::Scene3D& scene, const fold::Face* face) {
   if (!face) return nullptr;
-  for (const fold::HardwareItem* item = scene ? scene->hardwareItems : nullptr; item; item = item->next)
+  for (const fold::HardwareItem* item = scene.hardwareItems; item; item = item->next)
     if (item->face == face) return item;
   return nullptr;
 }
 
-void draw3ddesigns(RenderState& state, engine::EngineContext* workspace, DesignsPass& pass) {
-  engine::Scene3D* scene = sceneOf(workspace);
-  if (!scene) return;
-  const bool toolState = scene->hasToolRecord && scene->toolRecordState == 1;
-  const bool suppressed = scene->hasMateGroup ? scene->mateGroupState == 1
-                                              : scene->copies.copyBufferCount >= 1 && scene->copies.copyBufferActive;
+void draw3ddesigns(RenderState& state, fold::Scene3D& scene, DesignsPass& pass) {
+  const bool toolState = scene.hasToolRecord && scene.toolRecordState == 1;
+  const bool suppressed = scene.hasMateGroup ? scene.mateGroupState == 1
+                                             : scene.copies.copyBufferCount >= 1 && scene.copies.copyBufferActive;
   pass.edgeIdCount = 0;
-  if (pass.edgesRequest == 1 && pass.tileNumber > 0) drawPathEdges(workspace);
-  if (pass.edgesRequest == 2) scene->colourNumberCounter = 0;
+  if (pass.edgesRequest == 1 && pass.tileNumber > 0) drawPathEdges(scene);
+  if (pass.edgesRequest == 2) scene.colourNumberCounter = 0;
   for (std::int32_t i = 0; i < pass.entryCount; ++i) {
     const DrawEntry& entry = pass.entries[i];
     if (!entry.design) continue;
     const int highlight = highlightOf(pass, entry, toolState, suppressed);
-    if (entry.copyNumber >= 1 && !copiesPlacedElsewhere(scene->copyMode))
-      copyFrame(workspace, entry.copyNumber, pass.copyFrame);
-    const bool drawn = entry.face ? drawFaceEntry(workspace, pass, entry, highlight)
-                                  : drawDesignEntry(state, workspace, pass, entry, highlight);
+    if (entry.copyNumber >= 1 && !copiesPlacedElsewhere(scene.copyMode))
+      copyFrame(scene, entry.copyNumber, pass.copyFrame);
+    const bool drawn = entry.face ? drawFaceEntry(scene, pass, entry, highlight)
+                                  : drawDesignEntry(state, scene, pass, entry, highlight);
     if (drawn) tileViewport(pass);
   }
 }
 
-void drawPathEdges(engine::EngineContext* workspace) {
-  engine::Scene3D* scene = sceneOf(workspace);
-  if (!scene) return;
+void drawPathEdges(const fold::Scene3D& scene) {
   pal::setMatrixMode(false);
   pal::loadIdentity();
   pal::enableLighting(false);
   pal::enableColorMaterial(true);
   pal::setLineWidth(1.0f);
   pal::beginLines();
-  for (const engine::EdgePath* path = scene->edgePaths; path; path = path->next) {
+  for (const fold::EdgePath* path = scene.edgePaths; path; path = path->next) {
     setColourNumber(path->number);
-    for (const engine::EdgePathNode* node = path->first; node; node = node->next) {
+    for (const fold::EdgePathNode* node = path->first; node; node = node->next) {
       pal::addVertex(node->start.x, node->start.z, -node->start.y);
       pal::addVertex(node->end.x, node->end.z, -node->end.y);
     }
@@ -269,7 +256,7 @@ struct SideTexture {
   Texture* temporary = nullptr;
 };
 
-SideTexture sideTexture(engine::EngineContext* workspace, const fold::SceneDesign& design, bool textured,
+SideTexture sideTexture(fold::Scene3D& scene, const fold::SceneDesign& design, bool textured,
                         const VertexBufferPair& buffer, int highlight, const Texture* selectTexture,
                         const fold::TextureSet* master, int slot, const engine::ImageItem* image, int renderType) {
   SideTexture side;
@@ -278,9 +265,8 @@ SideTexture sideTexture(engine::EngineContext* workspace, const fold::SceneDesig
     side.texture = selectTexture;
     return side;
   }
-  const engine::Scene3D* scene = sceneOf(workspace);
-  if (scene && scene->renderOutOfMemory && image) {
-    side.temporary = makeTexture(workspace, image, renderType, design.textureScale, true);
+  if (scene.renderOutOfMemory && image) {
+    side.temporary = makeTexture(&scene, image, renderType, design.textureScale, true);
     side.texture = side.temporary;
     return side;
   }
@@ -290,12 +276,11 @@ SideTexture sideTexture(engine::EngineContext* workspace, const fold::SceneDesig
 
 }  // namespace
 
-void drawCarton(RenderState& state, engine::EngineContext* workspace, fold::SceneDesign* design, int renderType,
-                int highlight, const Texture* selectTexture) {
-  engine::Scene3D* scene = sceneOf(workspace);
-  if (!scene || !design || !design->displayNode || !design->displayNode->buffers) return;
-  const bool textured = scene->showTextures && scene->shadowSetting >= 0 && !scene->edgesBitmapRequest &&
-                        scene->wireMode != 4;
+void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design, int renderType, int highlight,
+                const Texture* selectTexture) {
+  if (!design || !design->displayNode || !design->displayNode->buffers) return;
+  const bool textured =
+      scene.graphicsMode && scene.shadowOn >= 0 && !scene.edgesBitmapRequest && scene.wireMode != 4;
   const fold::SceneDesign* masterDesign = design->masterDesign ? design->masterDesign : design;
   const fold::TextureSet* master = masterDesign->textures;
   const fold::TextureSet* own = design->textures;
@@ -320,9 +305,9 @@ void drawCarton(RenderState& state, engine::EngineContext* workspace, fold::Scen
   };
   for (const Side& s : sides) {
     if (s.vertices.vertexData == 0) continue;
-    SideTexture t = sideTexture(workspace, *design, textured, s.vertices, highlight, selectTexture, master, s.slot,
+    SideTexture t = sideTexture(scene, *design, textured, s.vertices, highlight, selectTexture, master, s.slot,
                                 s.image, renderType);
-    drawVertexBufferColored(workspace, s.side, cartonPart(s.vertices, s.vertexCount, s.indices), t.texture, s.colours,
+    drawVertexBufferColored(scene, s.side, cartonPart(s.vertices, s.vertexCount, s.indices), t.texture, s.colours,
                             highlight, selectTexture);
     freeTexture(state, &t.temporary);
   }
@@ -331,8 +316,8 @@ void drawCarton(RenderState& state, engine::EngineContext* workspace, fold::Scen
     if (textured && node.edge.kind == kTexturedPair) {
       if (highlight) {
         t.texture = selectTexture;
-      } else if (scene->renderOutOfMemory && own->edgeTextureCoordinates && design->corrugationImage) {
-        t.temporary = makeTexture(workspace, design->corrugationImage, renderType, -1.0f, true);
+      } else if (scene.renderOutOfMemory && own->edgeTextureCoordinates && design->corrugationImage) {
+        t.temporary = makeTexture(&scene, design->corrugationImage, renderType, -1.0f, true);
         t.texture = t.temporary;
         engine::freeImageItemAndData(design->corrugationImage);
         design->corrugationImage = nullptr;
@@ -340,11 +325,11 @@ void drawCarton(RenderState& state, engine::EngineContext* workspace, fold::Scen
         t.texture = master ? master->slots[fold::kEdgeSlot].texture : nullptr;
       }
     }
-    drawVertexBufferColored(workspace, kEdgeSide, cartonPart(node.edge, 2 * own->edgeVertexCount, indices->edge),
+    drawVertexBufferColored(scene, kEdgeSide, cartonPart(node.edge, 2 * own->edgeVertexCount, indices->edge),
                             t.texture, design->outsideMaterial, highlight, selectTexture);
     freeTexture(state, &t.temporary);
   }
-  if (indices->glue.indexData != 0 && node.glue.vertexData != 0 && design->glueShown && !scene->edgesBitmapRequest) {
+  if (indices->glue.indexData != 0 && node.glue.vertexData != 0 && design->glueShown && !scene.edgesBitmapRequest) {
     fold::MaterialColours glue;
     glue.shininess = kGlueShininess;
     fold::setMaterialColours(design->glueColour, &glue);
@@ -357,20 +342,21 @@ void drawCarton(RenderState& state, engine::EngineContext* workspace, fold::Scen
   pal::enableTexCoordArray(false);
 }
 
-void drawHardwareItem(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::HardwareItem* node) {
-  engine::Scene3D* scene = sceneOf(workspace);
-  if (!scene || scene->edgesBitmapRequest || !design) return;
+void drawHardwareItem(const fold::Scene3D& scene, fold::SceneDesign* design, const fold::HardwareItem* node) {
+  if (scene.edgesBitmapRequest || !design) return;
   const fold::SolidModel* model = fold::getDesignModel(design);
   if (!node) {
     if (!model) return;
-    node = findHardwareNodeOfDesign(workspace, design);
+    node = findHardwareNodeOfDesign(scene, design);
   }
   if (!node || !node->buffers) return;
   const HardwareBuffers& buffers = *node->buffers;
-  const fold::BendPanelState bend = fold::getBendPanelState(workspace, nullptr);
+  // The bend panel works on the last hardware design selected.
+  const fold::BendPanelState bend = fold::getBendPanelState(
+      nullptr, scene.hardwareSelection.empty() ? nullptr : &scene.hardwareSelection.back());
   fold::MaterialColours colours = node->ownColours || !model || !model->meshes ? design->outsideMaterial
                                                                                  : model->meshes->material;
-  const int wireMode = scene->wireMode;
+  const int wireMode = scene.wireMode;
   pal::enableVertexArrays(true);
   pal::enableTexturing(false);
   if (buffers.mainMesh.indexData) {
@@ -379,11 +365,11 @@ void drawHardwareItem(engine::EngineContext* workspace, fold::SceneDesign* desig
     drawPart(buffers, buffers.mainMesh);
   }
   if (buffers.secondMesh.indexData) {
-    const std::uint32_t base = scene->copyMode == kPreviewCopyMode ? 0xFFFF7F : 0xFF00FF;
+    const std::uint32_t base = scene.copyMode == kPreviewCopyMode ? 0xFFFF7F : 0xFF00FF;
     applyMaterial(colourMaterial(base, engine::scaleColorref(base, 0.3)), 1.0f);
     drawPart(buffers, buffers.secondMesh);
   }
-  const bool compared = !scene->hardwareSelection.empty() && bend.known;
+  const bool compared = !scene.hardwareSelection.empty() && bend.known;
   const std::int32_t kind = model ? model->kind : 0;
   for (int i = 0; i < kHardwareParts; ++i) {
     const HardwarePart& part = buffers.parts[size_t(i)];
@@ -391,7 +377,7 @@ void drawHardwareItem(engine::EngineContext* workspace, fold::SceneDesign* desig
     const bool moved = compared && (std::fabs(part.angle - bend.angle) > 0.01f ||
                                     std::fabs(part.length - bend.arcLength) > 0.01f);
     const bool inner = (i == 1 || i == 2) && kind < fold::kBoxClipKind;
-    const PartColours c = hardwarePartColours(wireMode, partSelected(*scene, design, i + 1), inner, moved);
+    const PartColours c = hardwarePartColours(wireMode, partSelected(scene, design, i + 1), inner, moved);
     applyMaterial(colourMaterial(c.base, c.shaded), 1.0f);
     drawPart(buffers, part.indices);
   }
@@ -400,10 +386,9 @@ void drawHardwareItem(engine::EngineContext* workspace, fold::SceneDesign* desig
   pal::enableTexCoordArray(false);
 }
 
-void drawFaceEdgeData(engine::EngineContext* workspace, const fold::Face* face) {
-  engine::Scene3D* scene = sceneOf(workspace);
+void drawFaceEdgeData(fold::Scene3D& scene, const fold::Face* face) {
   const FaceEdgeData* data = face && face->displayNode ? face->displayNode->edgeData : nullptr;
-  if (!scene || !data) return;
+  if (!data) return;
   pal::enableVertexArrays(true);
   pal::enableLighting(false);
   pal::enableTexturing(false);
@@ -413,7 +398,7 @@ void drawFaceEdgeData(engine::EngineContext* workspace, const fold::Face* face) 
   for (std::int32_t i = 0; i < pieces; ++i) {
     const VertexBufferPair& piece = data->pieces[size_t(i)];
     if (piece.indexData == 0) continue;
-    setColourNumber(scene->colourNumberCounter + i);
+    setColourNumber(scene.colourNumberCounter + i);
     drawVertexBuffer(data->vertices.vertexData, data->vertices.vertexCount, piece.indexData, piece.triangleCount,
                      false, data->vertices.storage);
   }
@@ -421,8 +406,8 @@ void drawFaceEdgeData(engine::EngineContext* workspace, const fold::Face* face) 
   pal::enableNormalArray(false);
   pal::enableTexCoordArray(false);
   pal::enableCullFace(true);
-  const std::int32_t next = scene->colourNumberCounter + pieces;
-  scene->colourNumberCounter = next >= kColourNumberWrap ? 0 : next;
+  const std::int32_t next = scene.colourNumberCounter + pieces;
+  scene.colourNumberCounter = next >= kColourNumberWrap ? 0 : next;
 }
 
 }  // namespace render

@@ -28,14 +28,14 @@
 #include "engine/base/frame3d.h"
 
 namespace engine {
-struct EngineContext;
+struct Camera;
 struct EngineView;
-struct SceneCamera;
 }  // namespace engine
 
 namespace fold {
 struct Face;
 struct HardwareItem;
+struct Scene3D;
 struct SceneDesign;
 }  // namespace fold
 
@@ -54,11 +54,12 @@ struct DrawEntry {
   std::int32_t copyNumber = 0;
 };
 
-// What one designs pass draws with.
+// What one designs pass draws with. The camera is the view's
+// (view->view3d.camera), or a copy of it for a picture or a close-up.
 struct DesignsPass {
   engine::EngineView* view = nullptr;
-  bool window = true;                    // drawn into a window (not a bitmap)
-  engine::SceneCamera* camera = nullptr;  // its viewport follows the tiles
+  bool window = true;                // drawn into a window (not a bitmap)
+  engine::Camera* camera = nullptr;  // its viewport follows the tiles
   int renderType = 1;                    // 1 on screen
   const DrawEntry* entries = nullptr;
   std::int32_t entryCount = 0;
@@ -76,32 +77,32 @@ struct DesignsPass {
   std::int32_t edgeIdCount = 0;        // entries written (out)
 };
 
-void draw3ddesigns(RenderState& state, engine::EngineContext* workspace, DesignsPass& pass);
+void draw3ddesigns(RenderState& state, fold::Scene3D& scene, DesignsPass& pass);
 
 // The scene's edge paths as lines in their colours, from the identity
 // model-view matrix with lighting off.
-void drawPathEdges(engine::EngineContext* workspace);
+void drawPathEdges(const fold::Scene3D& scene);
 
 // A design without a solid model drawn as one carton from its display
 // node's buffers: outside, inside and board edge with their textures when
 // textures are drawn (temporary ones, made while the scene is out of
 // memory, freed after their side), and its glue areas.
-void drawCarton(RenderState& state, engine::EngineContext* workspace, fold::SceneDesign* design, int renderType,
-                int highlight, const Texture* selectTexture);
+void drawCarton(RenderState& state, fold::Scene3D& scene, fold::SceneDesign* design, int renderType, int highlight,
+                const Texture* selectTexture);
 
 // A hardware item (the node given, else the first of the scene's hardware
 // list that holds buffers for the design), its main mesh in its colours,
 // its second mesh in the copy or selection colour and its parts in the
-// colours of their bend state. Nothing while an edges picture is asked for.
-void drawHardwareItem(engine::EngineContext* workspace, fold::SceneDesign* design, const fold::HardwareItem* node);
+// colours of their bend state (of the scene's last hardware selection).
+// Nothing while an edges picture is asked for.
+void drawHardwareItem(const fold::Scene3D& scene, fold::SceneDesign* design, const fold::HardwareItem* node);
 
 // The edge pieces of one face, each in its colour number (the scene's
 // counter plus its index); the counter then moves past them.
-void drawFaceEdgeData(engine::EngineContext* workspace, const fold::Face* face);
+void drawFaceEdgeData(fold::Scene3D& scene, const fold::Face* face);
 
 // The scene's hardware entries of a design (with buffers) and of a face.
-const fold::HardwareItem* findHardwareNodeOfDesign(const engine::EngineContext* workspace,
-                                                   const fold::SceneDesign* design);
-const fold::HardwareItem* findHardwareNodeOfFace(const engine::EngineContext* workspace, const fold::Face* face);
+const fold::HardwareItem* findHardwareNodeOfDesign(const fold::Scene3D& scene, const fold::SceneDesign* design);
+const fold::HardwareItem* findHardwareNodeOfFace(const fold::Scene3D& scene, const fold::Face* face);
 
 }  // namespace render

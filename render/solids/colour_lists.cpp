@@ -6,12 +6,12 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "engine/context/camera.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
 #include "render/lights/materials.h"
 #include "render/state/render_state.h"
 #include "render/textures/texture_makers.h"
@@ -25,13 +25,8 @@ constexpr std::int32_t kLargestChunk = 16384;
 constexpr std::uint32_t kHighlightColour = 0xFF00FF;
 constexpr float kBackTextureLevel = 0.5f;
 
-engine::Scene3D* sceneOf(engine::EngineContext* workspace) {
-  return workspace ? workspace->scene3d : nullptr;
-}
-
-bool outOfMemoryFlag(engine::EngineContext* workspace) {
-  const engine::Scene3D* scene = sceneOf(workspace);
-  return scene && scene->renderOutOfMemory;
+bool outOfMemoryFlag(const fold::Scene3D& scene) {
+  return scene.renderOutOfMemory != 0;
 }
 
 std::int32_t triangleCountOf(const fold::Mesh& mesh) {
@@ -63,11 +58,10 @@ struct MeshLook {
   bool textured = false;
 };
 
-MeshLook lookOf(engine::EngineContext* workspace, const engine::SceneCamera* camera, int drawingKind,
+MeshLook lookOf(const fold::Scene3D& scene, const engine::Camera* camera, int drawingKind,
                 const fold::SolidModel* model, const fold::Mesh& mesh, bool makeTextures, bool textured) {
-  const engine::Scene3D* scene = sceneOf(workspace);
   MeshLook look;
-  look.highlighted = isSolidSelected(workspace, model, &mesh) == 2;
+  look.highlighted = isSolidSelected(scene, model, &mesh) == 2;
   look.textured = mesh.texCoords && mesh.image && makeTextures && textured && !look.highlighted;
   if (look.highlighted) {
     look.colours.baseColour = kHighlightColour;
@@ -78,14 +72,14 @@ MeshLook lookOf(engine::EngineContext* workspace, const engine::SceneCamera* cam
     return look;
   }
   look.opacity = 1.0f - mesh.transparency * 0.01f;
-  const bool transparent = (camera && camera->transparent) || (scene && scene->transparency);
+  const bool transparent = (camera && camera->transparencyMode) || scene.transparency;
   if (drawingKind == 1 && transparent) look.opacity *= 0.5f;
   look.colours = mesh.material;
   if (look.textured) {
     greyMaterialColours(&look.colours);
     look.image = mesh.image;
   }
-  if (scene && scene->wireMode == 3) look.colours.shadedColour = halfwayToWhite(look.colours.baseColour);
+  if (scene.wireMode == 3) look.colours.shadedColour = halfwayToWhite(look.colours.baseColour);
   return look;
 }
 
@@ -164,7 +158,7 @@ float backLevelOf(const fold::SolidModel& model, std::int32_t list) {
 
 // A list of its own for a textured mesh of a single-sided model: the back
 // side of its part of the list.
-bool addSeparateTexturedList(engine::EngineContext* workspace, const ColorList& from, const fold::Mesh& mesh,
+bool addSeparateTexturedList(fold::Scene3D& scene, const ColorList& from, const fold::Mesh& mesh,
                              std::int32_t firstVertex, std::int32_t firstTriangle, std::int32_t triangles,
                              ColorList* list, VertexBufferList* part, std::int32_t chunk) {
   list->vertexCount = mesh.vertexCount;
@@ -182,8 +176,8 @@ bool addSeparateTexturedList(engine::EngineContext* workspace, const ColorList& 
   list->parts[1] = ColorListPart{triangles, mesh.vertexCount};
   backSideOf(from.vertices + firstVertex, mesh.vertexCount, from.triangles + 3 * static_cast<size_t>(firstTriangle),
              triangles, firstVertex, list->vertices, list->triangles);
-  if (mesh.backTextureLevel >= kBackTextureLevel && !outOfMemoryFlag(workspace))
-    list->texture = makeBackTexture(sceneOf(workspace), from.image, mesh.backTextureLevel);
+  if (mesh.backTextureLevel >= kBackTextureLevel && !outOfMemoryFlag(scene))
+    list->texture = makeBackTexture(&scene, from.image, mesh.backTextureLevel);
   copyLook(*list, part);
   return allocGroups(*list, part, chunk);
 }
@@ -196,12 +190,10 @@ std::int32_t colourListChunkSize(std::int32_t largest) {
   return chunk;
 }
 
-int isSolidSelected(const engine::EngineContext* workspace, const fold::SolidModel* model,
-                    const fold::Mesh* mesh) {
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  if (!scene || !model) return 0;
+int isSolidSelected(const fold::Scene3D& scene, const fold::SolidModel* model, const fold::Mesh* mesh) {
+  if (!model) return 0;
   int found = 0;
-  for (const fold::FoldSelectionEntry* group = scene->foldSelections; group; group = group->nextGroup) {
+  for (const fold::FoldSelectionEntry* group = scene.foldSelection; group; group = group->nextGroup) {
     for (const fold::FoldSelectionEntry* e = group; e; e = e->nextMember) {
       if (!e->design || fold::getDesignModel(e->design) != model) continue;
       if (e->mesh && e->mesh == mesh) return 2;
@@ -211,14 +203,14 @@ int isSolidSelected(const engine::EngineContext* workspace, const fold::SolidMod
   return found;
 }
 
-void buildColorLists(engine::EngineContext* workspace, const engine::SceneCamera* camera, int drawingKind,
+void buildColorLists(fold::Scene3D& scene, const engine::Camera* camera, int drawingKind,
                      fold::SolidModel* model, ColorList* lists, std::int32_t capacity, std::int32_t* listCount,
                      std::int32_t* texturedCount, bool makeTextures, bool textured, bool countTextured) {
   if (!model || !lists || !listCount) return;
   for (fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
     mesh->colourList = -1;
     if (!hasPolygons(*mesh)) continue;
-    const MeshLook look = lookOf(workspace, camera, drawingKind, model, *mesh, makeTextures, textured);
+    const MeshLook look = lookOf(scene, camera, drawingKind, model, *mesh, makeTextures, textured);
     std::int32_t joined = -1;
     for (std::int32_t i = 0; i < *listCount; ++i)
       if (lists[i].opacity == look.opacity && sameColours(lists[i].colours, look.colours) &&
@@ -241,7 +233,7 @@ void buildColorLists(engine::EngineContext* workspace, const engine::SceneCamera
       list.highlight = look.highlighted ? 1 : 0;
       if (look.textured) {
         list.image = mesh->image;
-        if (!outOfMemoryFlag(workspace)) list.texture = makeTexture(workspace, mesh->image, drawingKind, 0.0f, false);
+        if (!outOfMemoryFlag(scene)) list.texture = makeTexture(&scene, mesh->image, drawingKind, 0.0f, false);
       }
     }
     mesh->colourList = joined;
@@ -266,7 +258,7 @@ bool allocVertexDataForColorList(ColorList* lists, VertexBufferList* parts, std:
   return true;
 }
 
-bool copyVertexDataForColorList(engine::EngineContext* workspace, fold::SolidModel* model, ColorList* lists,
+bool copyVertexDataForColorList(fold::Scene3D& scene, fold::SolidModel* model, ColorList* lists,
                                 VertexBufferList* parts, std::int32_t capacity, std::int32_t count,
                                 std::int32_t* texturedIndex, std::int32_t chunk, bool separateTextured) {
   if (!model || !lists || !parts) return false;
@@ -299,7 +291,7 @@ bool copyVertexDataForColorList(engine::EngineContext* workspace, fold::SolidMod
     list.textureCoordinates = mesh->clampTexture;
     if (separateTextured && list.image && !model->twoSided && texturedIndex && *texturedIndex < capacity) {
       const std::int32_t own = *texturedIndex;
-      if (!addSeparateTexturedList(workspace, list, *mesh, start.firstVertex, start.firstTriangle, triangles,
+      if (!addSeparateTexturedList(scene, list, *mesh, start.firstVertex, start.firstTriangle, triangles,
                                    &lists[own], &parts[own], chunk))
         return false;
       mesh->vertexBuffer = own;
@@ -309,7 +301,7 @@ bool copyVertexDataForColorList(engine::EngineContext* workspace, fold::SolidMod
   return true;
 }
 
-int addBackSideToColorList(engine::EngineContext* workspace, fold::SolidModel* model, ColorList* lists,
+int addBackSideToColorList(fold::Scene3D& scene, fold::SolidModel* model, ColorList* lists,
                            VertexBufferList* parts, std::int32_t capacity, std::int32_t count, int drawingKind,
                            std::int32_t chunk) {
   if (!model || !lists || !parts || 2 * count > capacity) return 0;
@@ -317,10 +309,10 @@ int addBackSideToColorList(engine::EngineContext* workspace, fold::SolidModel* m
     const ColorList& front = lists[i];
     ColorList& back = lists[count + i];
     Texture* texture = nullptr;
-    if (front.opacity >= 0.5f && front.image && !outOfMemoryFlag(workspace)) {
+    if (front.opacity >= 0.5f && front.image && !outOfMemoryFlag(scene)) {
       texture = front.textureCoordinates
-                    ? makeBackTexture(sceneOf(workspace), front.image, backLevelOf(*model, i))
-                    : makeTexture(workspace, front.image, drawingKind, 0.0f, false);
+                    ? makeBackTexture(&scene, front.image, backLevelOf(*model, i))
+                    : makeTexture(&scene, front.image, drawingKind, 0.0f, false);
     }
     back.vertexCount = front.vertexCount;
     back.triangleCount = front.triangleCount;
@@ -379,7 +371,7 @@ void chunkVertexRange(const ColorList& list, std::int32_t first, std::int32_t en
 
 }  // namespace
 
-int createColorListVertexBuffer(engine::EngineContext* workspace, fold::SolidModel* model, ColorList* lists,
+int createColorListVertexBuffer(fold::Scene3D& scene, fold::SolidModel* model, ColorList* lists,
                                 VertexBufferList* parts, RenderVertex* scratchVertices,
                                 std::uint16_t* scratchIndices, std::int32_t count, std::int32_t chunk) {
   (void)model;
@@ -415,7 +407,7 @@ int createColorListVertexBuffer(engine::EngineContext* workspace, fold::SolidMod
       setVertexBuffer2(&part.groups[g], scratchVertices, scratchIndices, textured, vertexCount, indexCount,
                        &outOfMemory);
       if (outOfMemory) {
-        if (engine::Scene3D* scene = sceneOf(workspace)) scene->renderOutOfMemory = 1;
+        scene.renderOutOfMemory = 1;
         return 1;
       }
     }

@@ -34,12 +34,12 @@
 #include "render/solids/solid_parts.h"
 
 namespace engine {
-struct EngineContext;
-struct SceneCamera;
+struct Camera;
 }  // namespace engine
 
 namespace fold {
 struct Mesh;
+struct Scene3D;
 struct SolidModel;
 }  // namespace fold
 
@@ -51,8 +51,7 @@ std::int32_t colourListChunkSize(std::int32_t largest);
 
 // 0 when the model does not stand in the scene's fold selection, 1 when an
 // entry names its design without a mesh, 2 when an entry names this mesh.
-int isSolidSelected(const engine::EngineContext* workspace, const fold::SolidModel* model,
-                    const fold::Mesh* mesh);
+int isSolidSelected(const fold::Scene3D& scene, const fold::SolidModel* model, const fold::Mesh* mesh);
 
 // Groups the model's meshes with polygons into colour lists (from *listCount
 // on; the count grows) and gives each mesh its list index. A mesh joins the
@@ -63,7 +62,7 @@ int isSolidSelected(const engine::EngineContext* workspace, const fold::SolidMod
 // kind 1 when the camera's or the scene's transparency switch is on; in
 // wire-frame mode 3 the shaded colour is the base colour halfway to white.
 // With countTextured, *texturedCount counts the textured meshes.
-void buildColorLists(engine::EngineContext* workspace, const engine::SceneCamera* camera, int drawingKind,
+void buildColorLists(fold::Scene3D& scene, const engine::Camera* camera, int drawingKind,
                      fold::SolidModel* model, ColorList* lists, std::int32_t capacity, std::int32_t* listCount,
                      std::int32_t* texturedCount, bool makeTextures, bool textured, bool countTextured);
 
@@ -82,7 +81,7 @@ void buildColorLists(engine::EngineContext* workspace, const engine::SceneCamera
 // of its own at *texturedIndex (its back side, with the faded back texture
 // when its back-texture level is at least 0.5), which its vertex-buffer
 // index names; *texturedIndex then grows by one.
-[[nodiscard]] bool copyVertexDataForColorList(engine::EngineContext* workspace, fold::SolidModel* model,
+[[nodiscard]] bool copyVertexDataForColorList(fold::Scene3D& scene, fold::SolidModel* model,
                                               ColorList* lists, VertexBufferList* parts, std::int32_t capacity,
                                               std::int32_t count, std::int32_t* texturedIndex, std::int32_t chunk,
                                               bool separateTextured);
@@ -90,7 +89,7 @@ void buildColorLists(engine::EngineContext* workspace, const engine::SceneCamera
 // Lists count + i become the back sides of lists i (normals negated,
 // winding reversed), with a back texture for an image list of opacity 0.5
 // or more. 1, or 0 when out of memory (or the arrays cannot hold them).
-int addBackSideToColorList(engine::EngineContext* workspace, fold::SolidModel* model, ColorList* lists,
+int addBackSideToColorList(fold::Scene3D& scene, fold::SolidModel* model, ColorList* lists,
                            VertexBufferList* parts, std::int32_t capacity, std::int32_t count, int drawingKind,
                            std::int32_t chunk);
 
@@ -101,7 +100,7 @@ int addBackSideToColorList(engine::EngineContext* workspace, fold::SolidModel* m
 // left out. The scratch arrays hold 3 x chunk vertices and indices. When a
 // pair cannot be made the render-out-of-memory flag is set and no further
 // list is processed; the answer is still 1. 0 when out of memory otherwise.
-int createColorListVertexBuffer(engine::EngineContext* workspace, fold::SolidModel* model, ColorList* lists,
+int createColorListVertexBuffer(fold::Scene3D& scene, fold::SolidModel* model, ColorList* lists,
                                 VertexBufferList* parts, RenderVertex* scratchVertices,
                                 std::uint16_t* scratchIndices, std::int32_t count, std::int32_t chunk);
 

@@ -4,10 +4,10 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/frame3d.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "engine/context/camera.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_state.h"
 #include "render/camera/projection.h"
@@ -31,14 +31,9 @@ constexpr int kNearestFilter = 1;
 constexpr int kLinearFilter = 2;
 constexpr float kAnisotropy = 8.0f;
 
-const engine::Scene3D* sceneOf(const engine::EngineContext* workspace) {
-  return workspace ? workspace->scene3d : nullptr;
-}
-
 // Whether print textures apply to solids now.
-bool texturesApply(const engine::Scene3D* scene) {
-  return scene && scene->showTextures && scene->shadowSetting >= 0 && !scene->makingEdgesBitmap &&
-         scene->wireMode != 4;
+bool texturesApply(const fold::Scene3D& scene) {
+  return scene.graphicsMode && scene.shadowOn >= 0 && !scene.makingEdgesBitmap && scene.wireMode != 4;
 }
 
 fold::MaterialColours highlightMaterial(std::uint32_t colour) {
@@ -120,12 +115,11 @@ std::vector<std::int32_t> solidDrawingOrder(const VertexBufferList* parts, std::
   return order;
 }
 
-void drawSolid(RenderState& state, engine::EngineContext* workspace, const engine::SceneCamera* camera,
-               const fold::SceneDesign* design, int mode, const Texture* selectionTexture) {
+void drawSolid(RenderState& state, fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+               int mode, const Texture* selectionTexture) {
   const fold::SolidModel* model = design ? fold::getDesignModel(design) : nullptr;
   if (!model || !model->partBuffers) return;
-  const engine::Scene3D* scene = sceneOf(workspace);
-  const bool white = scene && scene->makingEdgesBitmap;
+  const bool white = scene.makingEdgesBitmap != 0;
   const int drawMode = mappedMode(mode, design->ghosted != 0);
   std::vector<std::int32_t> order;
   try {
@@ -133,29 +127,28 @@ void drawSolid(RenderState& state, engine::EngineContext* workspace, const engin
   } catch (const std::bad_alloc&) {
     // Without room for the order the parts are drawn as they are stored.
     for (std::int32_t i = 0; i < model->partBufferCount; ++i)
-      drawSolidTriangles(state, workspace, camera, &model->partBuffers[i], drawMode, white, selectionTexture);
+      drawSolidTriangles(state, scene, camera, &model->partBuffers[i], drawMode, white, selectionTexture);
     return;
   }
   for (std::int32_t i : order)
-    drawSolidTriangles(state, workspace, camera, &model->partBuffers[i], drawMode, white, selectionTexture);
+    drawSolidTriangles(state, scene, camera, &model->partBuffers[i], drawMode, white, selectionTexture);
 }
 
-void drawSolidTriangles(RenderState& state, engine::EngineContext* workspace, const engine::SceneCamera* camera,
+void drawSolidTriangles(RenderState& state, fold::Scene3D& scene, const engine::Camera* camera,
                         const VertexBufferList* part, int mode, bool white, const Texture* selectionTexture) {
   if (!part) return;
-  const engine::Scene3D* scene = sceneOf(workspace);
   fold::MaterialColours material;
   float opacity = 1.0f;
   bool highlighted = false;
-  if (partMaterial(*part, mode, white, camera && camera->transparent, &material, &opacity, &highlighted))
+  if (partMaterial(*part, mode, white, camera && camera->transparencyMode, &material, &opacity, &highlighted))
     applyMaterial(material, opacity);
   const Texture* texture = nullptr;
   Texture* madeForThisDrawing = nullptr;
   if (texturesApply(scene) && part->groupCount > 0 && part->groups && part->groups[0].kind == kTexturedPair) {
     if (highlighted) {
       texture = selectionTexture;
-    } else if (scene->renderOutOfMemory && part->image) {
-      madeForThisDrawing = makeTexture(workspace, part->image, 1, 0.0f, true);
+    } else if (scene.renderOutOfMemory && part->image) {
+      madeForThisDrawing = makeTexture(&scene, part->image, 1, 0.0f, true);
       texture = madeForThisDrawing;
     } else {
       texture = part->texture;
@@ -165,7 +158,7 @@ void drawSolidTriangles(RenderState& state, engine::EngineContext* workspace, co
   for (std::int32_t g = 0; g < part->groupCount; ++g) {
     const VertexBufferPair& group = part->groups[g];
     if (group.kind == kTexturedPair && texture && pal::setTexture(texture->name) == 0)
-      pal::setTextureFilter(scene && scene->smoothTextures ? kLinearFilter : kNearestFilter, kAnisotropy);
+      pal::setTextureFilter(scene.filterMode ? kLinearFilter : kNearestFilter, kAnisotropy);
     else
       pal::enableTexturing(false);
     drawVertexBuffer(group, texture != nullptr);
@@ -176,17 +169,16 @@ void drawSolidTriangles(RenderState& state, engine::EngineContext* workspace, co
   pal::enableTexCoordArray(false);
 }
 
-void drawWireFrameSolid(engine::EngineContext* workspace, const engine::SceneCamera* camera,
-                        const fold::SceneDesign* design, const engine::Frame3D* frame, bool selectable) {
+void drawWireFrameSolid(const fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+                        const engine::Frame3D* frame, bool selectable) {
   const fold::SolidModel* model = design ? fold::getDesignModel(design) : nullptr;
   if (!model) return;
-  const engine::Scene3D* scene = sceneOf(workspace);
   pal::enableTexturing(false);
   const float offset = camera ? camera->fieldOfView * 0.0005f + 0.0001f : 0.0f;
   for (const fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
-    const bool picked = scene && (scene->wholeModelSelected || isSolidSelected(workspace, model, mesh) > 0);
+    const bool picked = scene.wholeModelSelected || isSolidSelected(scene, model, mesh) > 0;
     std::uint32_t colour = mesh->material.baseColour == kWhite ? kWhiteWire : mesh->material.baseColour;
-    if (selectable && scene && scene->matePreviewOn && picked)
+    if (selectable && scene.matePreviewOn && picked)
       colour = kMagenta;
     else if (design->ghosted)
       colour = kGhostGrey;

@@ -13,8 +13,8 @@
 // highlight, emission or shininess, and never show the part's own texture.
 // While the edges picture is drawn every part is white; while the camera's
 // transparency switch is on every part shows its own colours at half its
-// opacity. Textures apply while the scene shows them, its shadow setting is
-// not negative, the edges picture is not being drawn and the wire-frame
+// opacity. Textures apply while the scene shows them (its graphics mode),
+// its shadow setting is not negative, the edges picture is not being drawn and the wire-frame
 // mode is not 4.
 //
 // Wire frames: every polygon of every mesh as a closed loop of width 1 in
@@ -29,12 +29,12 @@
 #include <vector>
 
 namespace engine {
-struct EngineContext;
+struct Camera;
 struct Frame3D;
-struct SceneCamera;
 }  // namespace engine
 
 namespace fold {
+struct Scene3D;
 struct SceneDesign;
 struct SolidModel;
 }  // namespace fold
@@ -54,16 +54,16 @@ std::vector<std::int32_t> solidDrawingOrder(const VertexBufferList* parts, std::
 // drawing order (in stored order when there is no memory for the order). Modes: 2 draws the selected parts highlighted (1), 1
 // highlights every part (4), 0, 3 and 4 draw faded (3) for a ghosted design
 // and plainly (0) otherwise, 5 and above stay.
-void drawSolid(RenderState& state, engine::EngineContext* workspace, const engine::SceneCamera* camera,
-               const fold::SceneDesign* design, int mode, const Texture* selectionTexture);
+void drawSolid(RenderState& state, fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+               int mode, const Texture* selectionTexture);
 // One part in the mode given; white draws it white. Nothing for a null part.
-void drawSolidTriangles(RenderState& state, engine::EngineContext* workspace, const engine::SceneCamera* camera,
+void drawSolidTriangles(RenderState& state, fold::Scene3D& scene, const engine::Camera* camera,
                         const VertexBufferList* part, int mode, bool white, const Texture* selectionTexture);
 // The polygons of every mesh of the design's solid model as line loops;
 // with a frame each point is carried through it and moved toward the eye.
 // Camera and frame may be null.
-void drawWireFrameSolid(engine::EngineContext* workspace, const engine::SceneCamera* camera,
-                        const fold::SceneDesign* design, const engine::Frame3D* frame, bool selectable);
+void drawWireFrameSolid(const fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+                        const engine::Frame3D* frame, bool selectable);
 
 // Releases the model's parts (buffers and textures) and their array.
 void freeSolidDisplayData(RenderState& state, fold::SolidModel* model);

@@ -4,9 +4,8 @@
 #include <new>
 
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
 #include "engine/images/raster_image.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_buffers.h"
 #include "pal/gl/gl_capabilities.h"
 #include "render/state/render_state.h"
@@ -27,11 +26,11 @@ engine::ImagePixels* decodedPixels(const engine::ImageItem& image) {
   return pixels->pixelsValid && pixels->width > 0 && pixels->height > 0 ? pixels : nullptr;
 }
 
-bool outOfMemoryFlag(const engine::Scene3D* scene) {
+bool outOfMemoryFlag(const fold::Scene3D* scene) {
   return scene && scene->renderOutOfMemory;
 }
 
-void setOutOfMemory(engine::Scene3D* scene) {
+void setOutOfMemory(fold::Scene3D* scene) {
   if (scene) scene->renderOutOfMemory = 1;
 }
 
@@ -81,7 +80,7 @@ std::vector<std::uint8_t> getImageDataAs24Bit(const engine::ImageItem* image, st
   return out;
 }
 
-Texture* makeGLtexture1(engine::Scene3D* scene, const std::uint8_t* pixels, std::int32_t height,
+Texture* makeGLtexture1(fold::Scene3D* scene, const std::uint8_t* pixels, std::int32_t height,
                         std::int32_t width, bool force) {
   if ((outOfMemoryFlag(scene) && !force) || !pixels || height <= 0 || width <= 0) {
     reportRenderStatus(kRenderInvalidInput, __FILE__, "makeGLtexture1", __LINE__);
@@ -104,9 +103,8 @@ Texture* makeGLtexture1(engine::Scene3D* scene, const std::uint8_t* pixels, std:
   return nullptr;
 }
 
-Texture* makeTexture(engine::EngineContext* workspace, const engine::ImageItem* image, int /*mode*/,
-                     float /*scale*/, bool retry) {
-  engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+Texture* makeTexture(fold::Scene3D* scene, const engine::ImageItem* image, int /*mode*/, float /*scale*/,
+                     bool retry) {
   if (outOfMemoryFlag(scene) && !retry) return nullptr;
   const engine::ImagePixels* pixels = image ? decodedPixels(*image) : nullptr;
   if (!pixels) {
@@ -130,7 +128,7 @@ Texture* makeTexture(engine::EngineContext* workspace, const engine::ImageItem* 
   return texture;
 }
 
-Texture* makeBackTexture(engine::Scene3D* scene, const engine::ImageItem* image, float percentage) {
+Texture* makeBackTexture(fold::Scene3D* scene, const engine::ImageItem* image, float percentage) {
   if (outOfMemoryFlag(scene)) return nullptr;
   const engine::ImagePixels* pixels = image ? decodedPixels(*image) : nullptr;
   if (!pixels) return nullptr;

@@ -4,7 +4,8 @@
 // texture of an image with the retry that halves the picture until the
 // driver takes it, and the faded back texture of a see-through print.
 //
-// The scene's render-out-of-memory flag is the memory of these makers: once
+// The scene's render-out-of-memory flag is the memory of these makers (a
+// null scene has none, as for pictures outside any scene): once
 // a texture or buffer could not be made, unforced requests make nothing,
 // so a scene that exhausted the graphics memory is drawn without further
 // textures instead of failing on every redraw.
@@ -19,10 +20,12 @@
 #include <vector>
 
 namespace engine {
-struct EngineContext;
 struct ImageItem;
-struct Scene3D;
 }  // namespace engine
+
+namespace fold {
+struct Scene3D;
+}  // namespace fold
 
 namespace render {
 
@@ -38,18 +41,17 @@ std::vector<std::uint8_t> getImageDataAs24Bit(const engine::ImageItem* image, st
 // A texture of tightly packed 24-bit pixels: null for bad input, while the
 // scene's out-of-memory flag is set (unless forced), or when the driver
 // refuses (its running out of memory sets the flag).
-Texture* makeGLtexture1(engine::Scene3D* scene, const std::uint8_t* pixels, std::int32_t height,
+Texture* makeGLtexture1(fold::Scene3D* scene, const std::uint8_t* pixels, std::int32_t height,
                         std::int32_t width, bool force);
 // A texture of the image: null while the flag is set and retry is off, and
 // for no image. With retry, a failure halves the larger side (the width on
 // a tie) and tries again, forced, until it succeeds or a side is 1 pixel.
 // The mode and scale say which kind of drawing and texel size the texture
 // is for; this edition uses the image's own size for every scale.
-Texture* makeTexture(engine::EngineContext* workspace, const engine::ImageItem* image, int mode, float scale,
-                     bool retry);
+Texture* makeTexture(fold::Scene3D* scene, const engine::ImageItem* image, int mode, float scale, bool retry);
 // A texture of a copy of the image faded towards white: every byte becomes
 // byte x p + (1 - p) x 255 with p = percentage / 100. Null while the
 // scene's flag is set or when memory runs out (the flag is then set).
-Texture* makeBackTexture(engine::Scene3D* scene, const engine::ImageItem* image, float percentage);
+Texture* makeBackTexture(fold::Scene3D* scene, const engine::ImageItem* image, float percentage);
 
 }  // namespace render

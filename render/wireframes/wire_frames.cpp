@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
-#include "engine/context/workspace.h"
+#include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
@@ -16,7 +15,9 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
+#include "fold/scene/scene3d.h"
 #include "fold/solver/face_mapping.h"
 #include "pal/gl/gl_state.h"
 #include "render/camera/projection.h"
@@ -60,7 +61,7 @@ void setColour(std::uint32_t colour) {
 }
 
 // A point of a line carried through the frame and moved toward the eye.
-Point3D placed(const Point3D& p, const engine::Frame3D* frame, const engine::SceneCamera* camera, float offset) {
+Point3D placed(const Point3D& p, const engine::Frame3D* frame, const engine::Camera* camera, float offset) {
   Point3D out = p;
   if (frame) {
     engine::transformPoint3D(p, *frame, &out);
@@ -93,7 +94,7 @@ float cross2D(Point2D a, Point2D b) {
 
 // The edge across the thickness at the end vertex P of the outline edge.
 void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int32_t firstEdge,
-                  const engine::SceneCamera* camera, const engine::Frame3D* frame, float v, WireSets* sets) {
+                  const engine::Camera* camera, const engine::Frame3D* frame, float v, WireSets* sets) {
   const fold::FaceTessellation& t = *node.tessellation;
   const std::int32_t* quad = t.indices + t.primitives[edge].firstIndex;
   const std::int32_t p0 = quad[0];
@@ -131,7 +132,7 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
                                  kPlainLineType});
 }
 
-void thickSets(const fold::FaceDisplayNode& node, const engine::SceneCamera* camera, const engine::Frame3D* frame,
+void thickSets(const fold::FaceDisplayNode& node, const engine::Camera* camera, const engine::Frame3D* frame,
                float v, WireSets* sets) {
   const fold::FaceTessellation& t = *node.tessellation;
   const std::int32_t n = t.pointsPerLayer;
@@ -212,7 +213,7 @@ void thinSets(const fold::SceneDesign* design, const fold::Face& face, bool show
 
 // Normal drawing of one set, the colour set where the line type changes.
 template <class ColourOf>
-void drawSet(const std::vector<WireLine>& lines, const engine::Frame3D* frame, const engine::SceneCamera* camera,
+void drawSet(const std::vector<WireLine>& lines, const engine::Frame3D* frame, const engine::Camera* camera,
              float offset, ColourOf colourOf) {
   bool first = true;
   std::int16_t type = 0;
@@ -231,7 +232,9 @@ void drawSet(const std::vector<WireLine>& lines, const engine::Frame3D* frame, c
 // lines join form one path, drawn in the colour of its number.
 class PathRecorder {
  public:
-  PathRecorder(engine::Scene3D& scene, const engine::SceneCamera& camera) : scene_(scene), camera_(camera) {
+  PathRecorder(fold::Scene3D& scene, const engine::Camera& camera) : scene_(scene), camera_(camera) {
+    // The scene releases the paths through the services of the fold library.
+    fold::installSceneDesignServices();
     pal::beginLines();
   }
   ~PathRecorder() { pal::endPrimitive(); }
@@ -243,7 +246,7 @@ class PathRecorder {
     Point2D sa, sb;
     projectToScreen(camera_, nullptr, a, &sa.x, &sa.y);
     projectToScreen(camera_, nullptr, b, &sb.x, &sb.y);
-    engine::EdgePathNode* node = new (std::nothrow) engine::EdgePathNode();
+    fold::EdgePathNode* node = new (std::nothrow) fold::EdgePathNode();
     if (!node) return;
     node->start = a;
     node->end = b;
@@ -268,7 +271,7 @@ class PathRecorder {
 
  private:
   bool startPath() {
-    engine::EdgePath* path = new (std::nothrow) engine::EdgePath();
+    fold::EdgePath* path = new (std::nothrow) fold::EdgePath();
     if (!path) {
       path_ = nullptr;
       return false;
@@ -282,10 +285,10 @@ class PathRecorder {
     return true;
   }
 
-  engine::Scene3D& scene_;
-  const engine::SceneCamera& camera_;
-  engine::EdgePath* path_ = nullptr;
-  engine::EdgePathNode** tail_ = nullptr;
+  fold::Scene3D& scene_;
+  const engine::Camera& camera_;
+  fold::EdgePath* path_ = nullptr;
+  fold::EdgePathNode** tail_ = nullptr;
   Point2D lastEnd_;
 };
 
@@ -294,7 +297,7 @@ std::int16_t screenTypeOf(std::int16_t type, bool plain) {
 }
 
 void recordSet(PathRecorder& paths, const std::vector<WireLine>& lines, const engine::Frame3D* frame,
-               const engine::SceneCamera& camera, float offset, bool plain) {
+               const engine::Camera& camera, float offset, bool plain) {
   for (const WireLine& line : lines)
     paths.add(placed(line.a, frame, &camera, offset), placed(line.b, frame, &camera, offset),
               screenTypeOf(line.type, plain));
@@ -303,57 +306,53 @@ void recordSet(PathRecorder& paths, const std::vector<WireLine>& lines, const en
 
 }  // namespace
 
-std::uint32_t lineColorInView(engine::EngineContext* workspace, engine::EngineView* view, std::int16_t /*lineType*/) {
+std::uint32_t lineColorInView(const engine::EngineView* view, std::int16_t /*lineType*/) {
   const std::uint32_t pen = kBlack;
-  engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  const engine::SceneCamera* camera = engine::sceneCameraOf(scene, view);
-  if (camera && camera->backgroundColour == pen) return pen == kBlack ? kWhite : kBlack;
+  if (view && view->view3d.camera.backgroundColour == pen) return pen == kBlack ? kWhite : kBlack;
   return pen;
 }
 
-WireSets faceWireLines(engine::EngineContext* workspace, const engine::SceneCamera* camera,
-                       const fold::SceneDesign* design, const fold::Face* face, const engine::Frame3D* frame) {
+WireSets faceWireLines(const fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+                       const fold::Face* face, const engine::Frame3D* frame) {
   WireSets sets;
-  const engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  if (!scene || !design || !face) return sets;
+  if (!design || !face) return sets;
   const float v = camera ? camera->fieldOfView * kEdgeOffsetPerRadian * camera->distance : 0.0f;
-  const bool thick = scene->thickMode && design->caliper > kThickCaliper;
+  const bool thick = scene.thickMode && design->caliper > kThickCaliper;
   const fold::FaceDisplayNode* node = face->displayNode;
   if (thick && node && node->tessellation && node->vertices)
     thickSets(*node, camera, frame, v, &sets);
   else if (!thick)
-    thinSets(design, *face, scene->showCreases != 0, &sets);
+    thinSets(design, *face, scene.showCreases != 0, &sets);
   return sets;
 }
 
-void drawWireFrameFace(engine::EngineContext* workspace, engine::EngineView* view, const engine::SceneCamera* camera,
+void drawWireFrameFace(fold::Scene3D& scene, const engine::EngineView* view, const engine::Camera* camera,
                        const fold::SceneDesign* design, const fold::Face* face, const engine::Frame3D* frame,
                        bool highlight) {
-  engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
-  if (!view || !scene || !design || !face) return;
+  if (!view || !design || !face) return;
   const float d = camera ? camera->fieldOfView * kEdgeOffsetPerRadian : 0.0f;
   const float u = camera ? kBendOffsetExtra + d : 0.0f;
   pal::enableLighting(false);
   pal::enableTexturing(false);
   pal::enableDepthTest(true);
-  const bool thick = scene->thickMode && design->caliper > kThickCaliper;
-  const WireSets sets = faceWireLines(workspace, camera, design, face, frame);
-  if (!scene->makingEdgesBitmap) {
+  const bool thick = scene.thickMode && design->caliper > kThickCaliper;
+  const WireSets sets = faceWireLines(scene, camera, design, face, frame);
+  if (!scene.makingEdgesBitmap) {
     pal::enableColorMaterial(true);
     pal::setLineWidth(1.0f);
     pal::beginLines();
-    const bool lit = highlight && scene->matePreviewOn;
+    const bool lit = highlight && scene.matePreviewOn;
     drawSet(sets.outline, frame, camera, d, [&](std::int16_t) {
       return lit ? kMagenta : design->ghosted ? kGhostGrey : kBlack;
     });
     drawSet(sets.bends, frame, camera, u, [&](std::int16_t type) {
-      return lit ? kMagenta : design->ghosted ? kGhostGrey : lineColorInView(workspace, view, type);
+      return lit ? kMagenta : design->ghosted ? kGhostGrey : lineColorInView(view, type);
     });
     pal::endPrimitive();
   } else if (camera) {
-    const bool plain = !thick && !scene->showCreases;
-    PathRecorder paths(*scene, *camera);
-    if (scene->showCreases) {
+    const bool plain = !thick && !scene.showCreases;
+    PathRecorder paths(scene, *camera);
+    if (scene.showCreases) {
       recordSet(paths, sets.bends, frame, *camera, u, plain);
       recordSet(paths, sets.outline, frame, *camera, d, plain);
     } else {
@@ -370,7 +369,7 @@ namespace {
 // The signed area of the polygon's projection with y up: above 0 when it
 // faces the eye.
 float screenArea(const fold::Mesh& mesh, std::int32_t p, const engine::Frame3D* frame,
-                 const engine::SceneCamera& camera) {
+                 const engine::Camera& camera) {
   double area = 0.0;
   const std::int32_t first = mesh.polygonStarts[p];
   const std::int32_t end = mesh.polygonStarts[p + 1];
@@ -401,7 +400,7 @@ Point3D turnedNormal(const fold::Mesh& mesh, std::int32_t p, const engine::Frame
 }
 
 void meshEdges(PathRecorder& paths, const fold::Mesh& mesh, const engine::Frame3D* frame,
-               const engine::SceneCamera& camera, float offset, int mode) {
+               const engine::Camera& camera, float offset, int mode) {
   if (!mesh.vertices || !mesh.indices || !mesh.polygonStarts) return;
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> owner;
   for (std::int32_t p = 0; p < mesh.polygonCount; ++p) {
@@ -437,13 +436,12 @@ void meshEdges(PathRecorder& paths, const fold::Mesh& mesh, const engine::Frame3
 
 }  // namespace
 
-void drawWireFrameSolidEdges(engine::EngineContext* workspace, const engine::SceneCamera* camera,
-                             const fold::SceneDesign* design, const engine::Frame3D* frame, int mode) {
-  engine::Scene3D* scene = workspace ? workspace->scene3d : nullptr;
+void drawWireFrameSolidEdges(fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+                             const engine::Frame3D* frame, int mode) {
   const fold::SolidModel* model = design ? fold::getDesignModel(design) : nullptr;
-  if (!scene || !scene->makingEdgesBitmap || !camera || !model) return;
+  if (!scene.makingEdgesBitmap || !camera || !model) return;
   const float offset = camera->fieldOfView * kEdgeOffsetPerRadian;
-  PathRecorder paths(*scene, *camera);
+  PathRecorder paths(scene, *camera);
   for (const fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh)
     meshEdges(paths, *mesh, frame, *camera, offset, mode);
 }

@@ -13,7 +13,7 @@
 // screen, each drawn in the colour whose red, green and blue bytes are the
 // low three bytes of its number; the numbers come from the scene's path
 // counter, which runs on across faces and solids, and the paths go in front
-// of the scene's path list (engine/context/scene3d.h: EdgePath). Solid
+// of the scene's path list (fold/scene/scene3d.h: EdgePath). Solid
 // models add their sharp edges and silhouettes as such paths only.
 //
 // Lines are moved toward the eye by a fraction of the eye vector that grows
@@ -34,22 +34,22 @@
 #include "engine/base/frame3d.h"
 
 namespace engine {
-struct EngineContext;
+struct Camera;
 struct EngineView;
-struct SceneCamera;
 }  // namespace engine
 
 namespace fold {
 struct Face;
+struct Scene3D;
 struct SceneDesign;
 }  // namespace fold
 
 namespace render {
 
 // The colour of a line type in the view: the pen's colour, black or white
-// instead when it equals the camera's background. This edition has no
-// colour tables of views, so every pen's colour is black.
-std::uint32_t lineColorInView(engine::EngineContext* workspace, engine::EngineView* view, std::int16_t lineType);
+// instead when it equals the background of the view's camera. This edition
+// has no colour tables of views, so every pen's colour is black.
+std::uint32_t lineColorInView(const engine::EngineView* view, std::int16_t lineType);
 
 // A line of a face's wire frame in the face's coordinates, with its type.
 struct WireLine {
@@ -65,20 +65,20 @@ struct WireSets {
 };
 // The lines drawWireFrameFace draws for the face: the camera and frame
 // decide the edges across the thickness along smooth outlines.
-WireSets faceWireLines(engine::EngineContext* workspace, const engine::SceneCamera* camera,
-                       const fold::SceneDesign* design, const fold::Face* face, const engine::Frame3D* frame);
+WireSets faceWireLines(const fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+                       const fold::Face* face, const engine::Frame3D* frame);
 
 // One face; nothing without a view. With a frame (and camera) the lines are
 // carried through the frame and moved toward the eye; the edges picture
 // needs both to project its paths.
-void drawWireFrameFace(engine::EngineContext* workspace, engine::EngineView* view, const engine::SceneCamera* camera,
+void drawWireFrameFace(fold::Scene3D& scene, const engine::EngineView* view, const engine::Camera* camera,
                        const fold::SceneDesign* design, const fold::Face* face, const engine::Frame3D* frame,
                        bool highlight);
 
 // The sharp edges and silhouettes of the design's solid model as numbered
 // paths; only while the edges picture is made, and only with a camera.
 // Mode 1 keeps every edge, back faces included.
-void drawWireFrameSolidEdges(engine::EngineContext* workspace, const engine::SceneCamera* camera,
-                             const fold::SceneDesign* design, const engine::Frame3D* frame, int mode);
+void drawWireFrameSolidEdges(fold::Scene3D& scene, const engine::Camera* camera, const fold::SceneDesign* design,
+                             const engine::Frame3D* frame, int mode);
 
 }  // namespace render

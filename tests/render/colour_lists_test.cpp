@@ -10,13 +10,14 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -40,8 +41,8 @@ class ColourLists : public pal_gl_test::GLTest {
   void SetUp() override {
     GLTest::SetUp();
     fold::installSceneDesignServices();
-    engine::newScene3D(&workspace.scene3d);
-    scene = workspace.scene3d;
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
     const std::uint8_t red[12] = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
     const std::uint8_t blue[12] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
     redImage = engine::wrapRgbPixels(2, 2, red);
@@ -65,27 +66,27 @@ class ColourLists : public pal_gl_test::GLTest {
     parts.assign(size_t(2 * meshes), VertexBufferList{});
     count = 0;
     texturedCount = 0;
-    buildColorLists(&workspace, &camera, drawingKind, model, lists.data(), std::int32_t(lists.size()), &count,
+    buildColorLists(*scene, &camera, drawingKind, model, lists.data(), std::int32_t(lists.size()), &count,
                     &texturedCount, true, textured, true);
   }
   void fill(std::int32_t chunk = 2048) {
     ASSERT_TRUE(allocVertexDataForColorList(lists.data(), parts.data(), count, chunk));
     std::int32_t texturedIndex = count;
-    ASSERT_TRUE(copyVertexDataForColorList(&workspace, model, lists.data(), parts.data(),
+    ASSERT_TRUE(copyVertexDataForColorList(*scene, model, lists.data(), parts.data(),
                                            std::int32_t(lists.size()), count, &texturedIndex, chunk, false));
   }
   void makeBuffers(std::int32_t total, std::int32_t chunk) {
     std::vector<RenderVertex> vertices(3 * size_t(chunk));
     std::vector<std::uint16_t> indices(3 * size_t(chunk));
-    ASSERT_EQ(createColorListVertexBuffer(&workspace, model, lists.data(), parts.data(), vertices.data(),
+    ASSERT_EQ(createColorListVertexBuffer(*scene, model, lists.data(), parts.data(), vertices.data(),
                                           indices.data(), total, chunk),
               1);
   }
 
   RenderState state{};
   engine::EngineContext workspace;
-  engine::Scene3D* scene = nullptr;
-  engine::SceneCamera camera;
+  fold::Scene3D* scene = nullptr;
+  engine::Camera camera;
   engine::ImageItem* redImage = nullptr;
   engine::ImageItem* blueImage = nullptr;
   fold::SolidModel* model = nullptr;
@@ -137,11 +138,11 @@ TEST_F(ColourLists, ASelectedMeshIsOpaqueMagentaWhateverItsMaterial) {
   model = render_test::makeModel({chosen, other});
   fold::SceneDesign design;
   design.solidModel = model;
-  scene->foldSelections = fold::newSelectionEntry();
-  scene->foldSelections->design = &design;
-  scene->foldSelections->mesh = chosen;
-  EXPECT_EQ(isSolidSelected(&workspace, model, chosen), 2);
-  EXPECT_EQ(isSolidSelected(&workspace, model, other), 0);
+  scene->foldSelection = fold::newSelectionEntry();
+  scene->foldSelection->design = &design;
+  scene->foldSelection->mesh = chosen;
+  EXPECT_EQ(isSolidSelected(*scene, model, chosen), 2);
+  EXPECT_EQ(isSolidSelected(*scene, model, other), 0);
   build();
   ASSERT_EQ(count, 2);
   const ColorList& lit = lists[std::size_t(chosen->colourList)];
@@ -155,8 +156,8 @@ TEST_F(ColourLists, ASelectedMeshIsOpaqueMagentaWhateverItsMaterial) {
   EXPECT_EQ(texturedCount, 0);
   EXPECT_FLOAT_EQ(lists[std::size_t(other->colourList)].opacity, 0.6f);
   // An entry without a mesh names the whole model.
-  scene->foldSelections->mesh = nullptr;
-  EXPECT_EQ(isSolidSelected(&workspace, model, other), 1);
+  scene->foldSelection->mesh = nullptr;
+  EXPECT_EQ(isSolidSelected(*scene, model, other), 1);
 }
 
 TEST_F(ColourLists, TransparencyHalvesTheOpacityOfDrawingKindOneAndWireModeThreeLightensTheShade) {
@@ -178,7 +179,7 @@ TEST_F(ColourLists, TransparencyHalvesTheOpacityOfDrawingKindOneAndWireModeThree
     fold::Mesh* m = square(0x806070, 20);
     m->material.shadedColour = 0x0F1E2D;
     model = render_test::makeModel({m});
-    camera.transparent = c.cameraTransparent;
+    camera.transparencyMode = c.cameraTransparent;
     scene->transparency = c.sceneTransparent;
     scene->wireMode = c.wireMode;
     build(c.kind);
@@ -278,7 +279,7 @@ TEST_F(ColourLists, BackSidesNegateTheNormalsAndReverseTheWinding) {
   model->twoSided = 1;
   build();
   fill();
-  ASSERT_EQ(addBackSideToColorList(&workspace, model, lists.data(), parts.data(), std::int32_t(lists.size()), count,
+  ASSERT_EQ(addBackSideToColorList(*scene, model, lists.data(), parts.data(), std::int32_t(lists.size()), count,
                                    0, 2048),
             1);
   const ColorList& back = lists[1];
@@ -292,7 +293,7 @@ TEST_F(ColourLists, BackSidesNegateTheNormalsAndReverseTheWinding) {
   makeBuffers(2 * count, 2048);
   EXPECT_EQ(parts[1].groups[0].triangleCount, 2);
   // More lists than the arrays hold are refused.
-  EXPECT_EQ(addBackSideToColorList(&workspace, model, lists.data(), parts.data(), 1, count, 0, 2048), 0);
+  EXPECT_EQ(addBackSideToColorList(*scene, model, lists.data(), parts.data(), 1, count, 0, 2048), 0);
 }
 
 TEST_F(ColourLists, ATexturedMeshOfAOneSidedModelGetsAListOfItsOwn) {
@@ -304,7 +305,7 @@ TEST_F(ColourLists, ATexturedMeshOfAOneSidedModelGetsAListOfItsOwn) {
   build();
   ASSERT_TRUE(allocVertexDataForColorList(lists.data(), parts.data(), count, 2048));
   std::int32_t texturedIndex = count;
-  ASSERT_TRUE(copyVertexDataForColorList(&workspace, model, lists.data(), parts.data(), std::int32_t(lists.size()),
+  ASSERT_TRUE(copyVertexDataForColorList(*scene, model, lists.data(), parts.data(), std::int32_t(lists.size()),
                                          count, &texturedIndex, 2048, true));
   EXPECT_EQ(texturedIndex, 2);
   EXPECT_EQ(m->vertexBuffer, 1);
@@ -322,7 +323,7 @@ TEST_F(ColourLists, MeshesBeyondTheListArraysRoomAreLeftOut) {
   model = render_test::makeModel({a, b});
   lists.assign(1, ColorList{});
   parts.assign(1, VertexBufferList{});
-  buildColorLists(&workspace, &camera, 0, model, lists.data(), 1, &count, &texturedCount, true, true, false);
+  buildColorLists(*scene, &camera, 0, model, lists.data(), 1, &count, &texturedCount, true, true, false);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(a->colourList, 0);
   EXPECT_EQ(b->colourList, -1);

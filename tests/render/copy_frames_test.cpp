@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -18,6 +18,7 @@
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/scene/scene3d.h"
 #include "render/lines/draw_lines.h"
 #include "render/state/render_state.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -36,17 +37,17 @@ void expectPoint(const Point3D& got, const Point3D& want, float tolerance = 1e-5
 class CopyFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::newScene3D(&workspace.scene3d);
-    scene = workspace.scene3d;
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
   }
   void TearDown() override { engine::freeScene3D(&workspace.scene3d); }
   engine::Frame3D frameOf(std::int32_t n) {
     engine::Frame3D f;
-    copyFrame(&workspace, n, &f);
+    copyFrame(*scene, n, &f);
     return f;
   }
   engine::EngineContext workspace;
-  engine::Scene3D* scene = nullptr;
+  fold::Scene3D* scene = nullptr;
 };
 
 TEST_F(CopyFrames, StepCopiesGoAlongTheDragDirectionFromTheAnchor) {
@@ -60,13 +61,13 @@ TEST_F(CopyFrames, StepCopiesGoAlongTheDragDirectionFromTheAnchor) {
   // Only the translation is written: the caller's rotation stays.
   engine::Frame3D given;
   given.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
-  copyFrame(&workspace, 1, &given);
+  copyFrame(*scene, 1, &given);
   EXPECT_EQ(given.rotation[0][1], 1.0f);
 }
 
 TEST_F(CopyFrames, ArrayCopiesFillColumnsRowsAndLayers) {
   scene->copyMode = 6;
-  engine::SceneArrayState& a = scene->copies.array;
+  fold::SceneArrayState& a = scene->copies.array;
   a.itemsPerLayer = 6;
   a.columns = 3;
   a.rows = 2;
@@ -140,10 +141,10 @@ TEST_F(CopyFrames, AMirrorCopyReflectsAcrossThePlaneAStepFromTheAnchor) {
 }
 
 TEST(OffsetTowardEye, TheBoardThicknessOverTheEyeDistanceAndTheFractionMoveThePoint) {
-  engine::SceneCamera camera;
+  engine::Camera camera;
   camera.eye = {0, 0, 10};
   camera.target = {0, 0, 5};
-  camera.perspective = true;
+  camera.perspectiveOn = 1;
   fold::SceneDesign design;
   expectPoint(offsetTowardEye(camera, 0, &design, {1, 2, 0}), {1, 2, 0});
   expectPoint(offsetTowardEye(camera, 0, nullptr, {1, 2, 0}), {1, 2, 0});
@@ -151,7 +152,7 @@ TEST(OffsetTowardEye, TheBoardThicknessOverTheEyeDistanceAndTheFractionMoveThePo
   // v = (0, 0, 10): d = 1.2 / 10 + 0.1.
   expectPoint(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 2.2f});
   // Without perspective v is eye - target = (0, 0, 5): d = 1.2 / 5 + 0.1.
-  camera.perspective = false;
+  camera.perspectiveOn = 0;
   expectPoint(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 1.7f});
 }
 
@@ -162,7 +163,7 @@ class FacePoints : public ::testing::Test {
     face->frame = engine::Frame3D{};
     engine::appendItem(&face->outline, engine::makeLine({2, 3}, {5, 3}));
     camera.eye = {0, 0, 10};
-    camera.perspective = true;
+    camera.perspectiveOn = 1;
   }
   void TearDown() override {
     engine::freeItemList(&face->outline);
@@ -171,7 +172,7 @@ class FacePoints : public ::testing::Test {
   }
   fold::Face* face = nullptr;
   fold::SceneDesign design;
-  engine::SceneCamera camera;
+  engine::Camera camera;
 };
 
 TEST_F(FacePoints, SurfacePointsLieOnTheAskedSideOfTheBoard) {
@@ -236,7 +237,8 @@ class DragFrameEnd : public pal_gl_test::GLTest {};
 
 TEST_F(DragFrameEnd, TheQueuedLinesAreDrawnAndTheFramesMatricesPopped) {
   engine::EngineContext workspace;
-  engine::newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace.scene3d);
+  fold::Scene3D* scene = fold::sceneOf(&workspace);
   engine::EngineView view;
   RenderState state{};
   const float a[3] = {-1, 0, 0};
@@ -250,7 +252,7 @@ TEST_F(DragFrameEnd, TheQueuedLinesAreDrawnAndTheFramesMatricesPopped) {
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  finish3DDragRender(state, dc_, &workspace, &view);
+  finish3DDragRender(state, dc_, *scene, &view);
   EXPECT_EQ(state.drawLineCount, 0);
   GLint after[2] = {0, 0};
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after[0]);

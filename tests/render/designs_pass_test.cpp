@@ -15,7 +15,7 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -26,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/texture_set.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/designs/display_buffers.h"
 #include "render/meshes/face_edge_data.h"
@@ -75,8 +76,8 @@ class DesignsPassTest : public pal_gl_test::GLTest {
   void SetUp() override {
     GLTest::SetUp();
     fold::installSceneDesignServices();
-    engine::newScene3D(&workspace.scene3d);
-    scene = workspace.scene3d;
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pal::initLighting(1, 1, 1);  // ambient white only: surfaces show their shaded colour
@@ -167,8 +168,8 @@ class DesignsPassTest : public pal_gl_test::GLTest {
   RenderState state{};
   engine::EngineContext workspace;
   engine::EngineView view;
-  engine::Scene3D* scene = nullptr;
-  engine::SceneCamera camera;
+  fold::Scene3D* scene = nullptr;
+  engine::Camera camera;
   engine::Frame3D copy;
   fold::SceneDesign design;
   fold::SolidModel* model = nullptr;
@@ -185,7 +186,7 @@ TEST_F(DesignsPassTest, EdgePiecesGetColourNumbersFromZeroAndTheTableFollowsTheE
   pass.edgesRequest = 2;
   pass.edgeIdTable = table;
   pass.edgeIdCapacity = 4;
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pixel(0, 1), (Pixel{1, 0, 0}));
   EXPECT_EQ(pixel(3, 1), (Pixel{2, 0, 0}));
   ASSERT_EQ(pass.edgeIdCount, 2);
@@ -198,7 +199,7 @@ TEST_F(DesignsPassTest, EdgePiecesGetColourNumbersFromZeroAndTheTableFollowsTheE
   // A table with room for one face takes the first and no more.
   pass.edgeIdCapacity = 1;
   table[1] = EdgeIdEntry{};
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pass.edgeIdCount, 1);
   EXPECT_EQ(table[1].face, nullptr);
   EXPECT_EQ(scene->colourNumberCounter, 3) << "both faces drawn all the same";
@@ -207,7 +208,7 @@ TEST_F(DesignsPassTest, EdgePiecesGetColourNumbersFromZeroAndTheTableFollowsTheE
 TEST_F(DesignsPassTest, TheColourNumberCounterWrapsAtItsLimit) {
   fold::Face* face = edgeFace({{-1, 1}, {0, 0}});
   scene->colourNumberCounter = 16711423;
-  drawFaceEdgeData(&workspace, face);
+  drawFaceEdgeData(*scene, face);
   // 16711423 = 0xFEFFFF; the software driver may round a full channel down.
   const auto [red, green, blue] = pixel(0, 1);
   EXPECT_NEAR(red, 0xFF, 1);
@@ -222,13 +223,13 @@ TEST_F(DesignsPassTest, TheFirstTileDrawsEdgesAsPathsInTheFullSizeAndLaterTilesD
   camera.viewFrame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
   camera.viewFrame.translation = {0, 10, 0};
   camera.eye = {0, 0, 10};
-  camera.perspective = true;
+  camera.perspectiveOn = 1;
   camera.fieldOfView = 2 * std::atan(0.5f);
   scene->makingEdgesBitmap = 1;
   // A path found before, drawn only by later tiles.
-  scene->edgePaths = new engine::EdgePath();
+  scene->edgePaths = new fold::EdgePath();
   scene->edgePaths->number = 0x0000C0;
-  scene->edgePaths->first = new engine::EdgePathNode{{-1, 0, 0}, {1, 0, 0}, nullptr, nullptr};
+  scene->edgePaths->first = new fold::EdgePathNode{{-1, 0, 0}, {1, 0, 0}, nullptr, nullptr};
   scene->edgePaths->nodeCount = 1;
   scene->edgePathCounter = 5;
   const std::vector<DrawEntry> entries{{&design, face, 0, 0}};
@@ -238,17 +239,17 @@ TEST_F(DesignsPassTest, TheFirstTileDrawsEdgesAsPathsInTheFullSizeAndLaterTilesD
   pass.fullHeight = 200;
   pass.tileWidth = 50;
   pass.tileHeight = 50;
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   ASSERT_NE(scene->edgePaths->number, 0xC0);
   EXPECT_EQ(scene->edgePaths->number, 5);
   const auto& screen = static_cast<const engine::LineItem&>(*scene->edgePaths->first->screenLine);
   EXPECT_NEAR(screen.geometry.end.x, 120, 0.1) << "projected into the full 200 x 200 picture";
-  EXPECT_EQ(camera.pixelWidth, 50) << "the tile's size again after the entry";
+  EXPECT_EQ(camera.pictureWidth, 50) << "the tile's size again after the entry";
   EXPECT_NE(pixel(0, 1), (Pixel{0xC0, 0, 0})) << "the first tile does not draw the paths found";
   glClear(GL_COLOR_BUFFER_BIT);
   pass.tileNumber = 1;
   scene->makingEdgesBitmap = 0;
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pixel(0, 1), (Pixel{0xC0, 0, 0}));
 }
 
@@ -262,19 +263,19 @@ TEST_F(DesignsPassTest, CopiesArePlacedByTheirCopyFrameAndTheDesignItselfLosesIt
   const std::vector<DrawEntry> entries{{&design, nullptr, 0, 0}, {&design, nullptr, 0, 1}};
   DesignsPass pass = passOf(entries);
   const Pixel yellow{38, 76, 76};  // 0xFFFF7F at 30 percent
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pixel(0, 1), yellow);
   EXPECT_EQ(pixel(3, 1), yellow) << "the copy one unit along x";
   scene->copies.copyBufferCount = 1;
   scene->copies.copyBufferActive = true;
   copy = engine::Frame3D{};
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pixel(0, 1), (Pixel{0x80, 0, 0}));
   EXPECT_EQ(pixel(3, 1), yellow);
   // Off screen nothing is highlighted; the tool record's state 1 gives 7.
   pass.renderType = 2;
   copy = engine::Frame3D{};
-  draw3ddesigns(state, &workspace, pass);
+  draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pixel(3, 1), (Pixel{0x80, 0, 0}));
 }
 
@@ -291,29 +292,29 @@ TEST_F(DesignsPassTest, ACartonDrawsItsSidesWithTheMastersTexturesAndMakesThemFo
   design.outsideMaterial.baseColour = 0xFFFFFF;
   design.outsideMaterial.shadedColour = 0xFFFFFF;
   design.textures->secondImage = engine::wrapRgbPixels(2, 2, red);
-  scene->showTextures = 1;
-  drawCarton(state, &workspace, &design, 1, 0, nullptr);
+  scene->graphicsMode = 1;
+  drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(0, 1), (Pixel{255, 255, 255})) << "no texture yet";
   // While memory ran out the outside picture gives a texture for this draw.
   glClear(GL_COLOR_BUFFER_BIT);
   scene->renderOutOfMemory = 1;
-  drawCarton(state, &workspace, &design, 1, 0, nullptr);
+  drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(0, 1), (Pixel{255, 0, 0}));
   EXPECT_EQ(design.textures->slots[fold::kOutsideSlot].texture, nullptr) << "it was not kept";
   // The master's own texture otherwise.
   scene->renderOutOfMemory = 0;
-  design.textures->slots[fold::kOutsideSlot].texture = makeTexture(&workspace, design.textures->secondImage, 1, 0, false);
+  design.textures->slots[fold::kOutsideSlot].texture = makeTexture(scene, design.textures->secondImage, 1, 0, false);
   glClear(GL_COLOR_BUFFER_BIT);
-  drawCarton(state, &workspace, &design, 1, 0, nullptr);
+  drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(0, 1), (Pixel{255, 0, 0}));
   // Glue areas in the glue colour, only while the design shows them.
   design.displayNode->buffers->glue = verticesOf(state, pairOf(quad(0, 1), quadIndices(), false));
   design.textures->indexBuffers->glue = indicesOf(state, pairOf(quad(0, 1), quadIndices(), false));
   design.glueColour = 0x00FF00;
-  drawCarton(state, &workspace, &design, 1, 0, nullptr);
+  drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(3, 1), (Pixel{0, 0, 0}));
   design.glueShown = 1;
-  drawCarton(state, &workspace, &design, 1, 0, nullptr);
+  drawCarton(state, *scene, &design, 1, 0, nullptr);
   EXPECT_EQ(pixel(3, 1), (Pixel{0, 76, 0}));
 }
 
@@ -352,7 +353,7 @@ TEST_F(DesignsPassTest, HardwarePartsShowTheirBendStateAndSelectionInTheirColour
   };
   for (const Case& c : cases) {
     scene->wireMode = c.wireMode;
-    drawHardwareItem(&workspace, &design, nullptr);
+    drawHardwareItem(*scene, &design, nullptr);
     EXPECT_EQ(pixel(0, 1), c.first) << c.wireMode;
     EXPECT_EQ(pixel(1, 1), c.second) << c.wireMode;
     EXPECT_EQ(pixel(2, 1), c.third) << c.wireMode;
@@ -360,7 +361,7 @@ TEST_F(DesignsPassTest, HardwarePartsShowTheirBendStateAndSelectionInTheirColour
   // Nothing while an edges picture is asked for.
   glClear(GL_COLOR_BUFFER_BIT);
   scene->edgesBitmapRequest = 1;
-  drawHardwareItem(&workspace, &design, nullptr);
+  drawHardwareItem(*scene, &design, nullptr);
   EXPECT_EQ(pixel(0, 1), (Pixel{0, 0, 0}));
 }
 

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/images/image_release.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
 #include "pal/gl/gl_state.h"
 #include "render/lights/materials.h"
 #include "render/solids/solid_parts.h"
@@ -66,8 +67,8 @@ class SolidDrawing : public pal_gl_test::GLTest {
   void SetUp() override {
     GLTest::SetUp();
     fold::installSceneDesignServices();
-    engine::newScene3D(&workspace.scene3d);
-    scene = workspace.scene3d;
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -117,8 +118,8 @@ class SolidDrawing : public pal_gl_test::GLTest {
 
   RenderState state{};
   engine::EngineContext workspace;
-  engine::Scene3D* scene = nullptr;
-  engine::SceneCamera camera;
+  fold::Scene3D* scene = nullptr;
+  engine::Camera camera;
   fold::SceneDesign design;
   fold::SolidModel* model = nullptr;
   engine::ImageItem* image = nullptr;
@@ -145,15 +146,15 @@ TEST_F(SolidDrawing, EachModeSetsItsMaterialAndOpacity) {
   };
   for (const Case& c : cases) {
     part.selected = c.selected ? 1 : 0;
-    camera.transparent = c.transparentCamera ? 1 : 0;
-    drawSolidTriangles(state, &workspace, &camera, &part, c.mode, c.white, nullptr);
+    camera.transparencyMode = c.transparentCamera ? 1 : 0;
+    drawSolidTriangles(state, *scene, &camera, &part, c.mode, c.white, nullptr);
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " white " << c.white << " camera " << c.transparentCamera);
     expectColour(diffuse(), rgba(c.colour, c.opacity));
   }
   // Mode 2 keeps the material in place.
-  drawSolidTriangles(state, &workspace, &camera, &part, 2, false, nullptr);
+  drawSolidTriangles(state, *scene, &camera, &part, 2, false, nullptr);
   expectColour(diffuse(), rgba(0x336699, 0.45f));
-  drawSolidTriangles(state, &workspace, &camera, nullptr, 0, false, nullptr);
+  drawSolidTriangles(state, *scene, &camera, nullptr, 0, false, nullptr);
 }
 
 TEST_F(SolidDrawing, ModeTwoHighlightsTheSelectedPartsAndModeOneAllOfThem) {
@@ -161,23 +162,23 @@ TEST_F(SolidDrawing, ModeTwoHighlightsTheSelectedPartsAndModeOneAllOfThem) {
   model->partBuffers[0].selected = 1;
   ambientOnly();
   const auto magentaShade = std::tuple{76, 0, 76};  // 0xFF00FF at 30 percent
-  drawSolid(state, &workspace, &camera, &design, 2, nullptr);
+  drawSolid(state, *scene, &camera, &design, 2, nullptr);
   EXPECT_EQ(pixel(0, 1), magentaShade);
   EXPECT_EQ(pixel(3, 1), (std::tuple{0, 0x40, 0}));
-  drawSolid(state, &workspace, &camera, &design, 1, nullptr);
+  drawSolid(state, *scene, &camera, &design, 1, nullptr);
   EXPECT_EQ(pixel(0, 1), magentaShade);
   EXPECT_EQ(pixel(3, 1), magentaShade);
-  drawSolid(state, &workspace, &camera, &design, 0, nullptr);
+  drawSolid(state, *scene, &camera, &design, 0, nullptr);
   EXPECT_EQ(pixel(0, 1), (std::tuple{0x40, 0, 0}));
 }
 
 TEST_F(SolidDrawing, AGhostedDesignDrawsEveryPartAtOpacityOneTenth) {
   twoPartModel();
   design.ghosted = 1;
-  drawSolid(state, &workspace, &camera, &design, 0, nullptr);
+  drawSolid(state, *scene, &camera, &design, 0, nullptr);
   EXPECT_NEAR(diffuse()[3], 0.1f, 1e-3);
   design.ghosted = 0;
-  drawSolid(state, &workspace, &camera, &design, 4, nullptr);
+  drawSolid(state, *scene, &camera, &design, 4, nullptr);
   EXPECT_NEAR(diffuse()[3], 1.0f, 1e-3);
 }
 
@@ -189,27 +190,27 @@ TEST_F(SolidDrawing, TexturesShowOnlyWhileTheSceneShowsThemAndAreMadeForOneDrawi
     model->partBuffers[i].colours.shadedColour = 0xFFFFFF;
     model->partBuffers[i].image = image;
   }
-  model->partBuffers[0].texture = makeTexture(&workspace, image, 1, 0.0f, false);
+  model->partBuffers[0].texture = makeTexture(scene, image, 1, 0.0f, false);
   ASSERT_NE(model->partBuffers[0].texture, nullptr);
   ambientOnly();
-  scene->showTextures = 1;
-  drawSolid(state, &workspace, &camera, &design, 0, nullptr);
+  scene->graphicsMode = 1;
+  drawSolid(state, *scene, &camera, &design, 0, nullptr);
   EXPECT_EQ(pixel(0, 1), (std::tuple{255, 0, 0})) << "the part's own texture";
   EXPECT_EQ(pixel(3, 1), (std::tuple{255, 255, 255})) << "a part without a texture";
   // While memory ran out, the part with only its image gets a texture for
   // this drawing, released again at once.
   scene->renderOutOfMemory = 1;
-  drawSolid(state, &workspace, &camera, &design, 0, nullptr);
+  drawSolid(state, *scene, &camera, &design, 0, nullptr);
   EXPECT_EQ(pixel(3, 1), (std::tuple{255, 0, 0}));
   EXPECT_EQ(model->partBuffers[1].texture, nullptr);
   // A negative shadow setting, the edges picture or wire mode 4 switch
   // textures off.
   scene->renderOutOfMemory = 0;
   for (const auto& [shadow, edges, wire] : {std::tuple{-1, 0, 0}, {0, 1, 0}, {0, 0, 4}}) {
-    scene->shadowSetting = std::int16_t(shadow);
+    scene->shadowOn = std::int16_t(shadow);
     scene->makingEdgesBitmap = std::int16_t(edges);
     scene->wireMode = std::int16_t(wire);
-    drawSolid(state, &workspace, &camera, &design, 0, nullptr);
+    drawSolid(state, *scene, &camera, &design, 0, nullptr);
     EXPECT_EQ(pixel(0, 1), (std::tuple{255, 255, 255})) << shadow << edges << wire;
   }
 }
@@ -238,16 +239,16 @@ TEST_F(SolidDrawing, WireFrameLoopsTakeTheMeshColourGreyForAGhostAndMagentaInThe
     design.ghosted = c.ghosted;
     scene->matePreviewOn = c.preview;
     scene->wholeModelSelected = c.selected;
-    drawWireFrameSolid(&workspace, nullptr, &design, nullptr, c.selectable);
+    drawWireFrameSolid(*scene, nullptr, &design, nullptr, c.selectable);
     EXPECT_EQ(pixel(1, 1), c.colour) << c.ghosted << c.preview << c.selectable << c.selected;
   }
   // A mesh named by the fold selection counts as selected too.
   scene->wholeModelSelected = false;
-  scene->foldSelections = fold::newSelectionEntry();
-  scene->foldSelections->design = &design;
-  scene->foldSelections->mesh = mesh;
+  scene->foldSelection = fold::newSelectionEntry();
+  scene->foldSelection->design = &design;
+  scene->foldSelection->mesh = mesh;
   design.ghosted = 0;
-  drawWireFrameSolid(&workspace, nullptr, &design, nullptr, true);
+  drawWireFrameSolid(*scene, nullptr, &design, nullptr, true);
   EXPECT_EQ(pixel(2, 1), (std::tuple{255, 0, 255}));
 }
 
@@ -258,13 +259,13 @@ TEST_F(SolidDrawing, WireFrameLoopsAreCarriedThroughTheFrame) {
   fold::setMaterialColours(0x0000FF, &mesh->material);
   model = render_test::makeModel({mesh});
   design.solidModel = model;
-  drawWireFrameSolid(&workspace, nullptr, &design, nullptr, false);
+  drawWireFrameSolid(*scene, nullptr, &design, nullptr, false);
   EXPECT_EQ(pixel(1, 0), (std::tuple{255, 0, 0}));
   EXPECT_EQ(pixel(1, 1), (std::tuple{0, 0, 0}));
   glClear(GL_COLOR_BUFFER_BIT);
   engine::Frame3D lift;
   lift.translation = {0, 0, 2.0f / 3};
-  drawWireFrameSolid(&workspace, nullptr, &design, &lift, false);
+  drawWireFrameSolid(*scene, nullptr, &design, &lift, false);
   EXPECT_EQ(pixel(1, 0), (std::tuple{0, 0, 0}));
   EXPECT_EQ(pixel(1, 1), (std::tuple{255, 0, 0}));
 }

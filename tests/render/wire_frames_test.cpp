@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/context/scene3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -22,6 +22,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
 #include "render/camera/projection.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
@@ -46,23 +47,23 @@ engine::Item* unitSquare(int16_t type = 1) {
 
 // A camera 10 above the origin looking straight down, 100 x 100 pixels,
 // one pixel at the origin's depth measuring 0.1.
-engine::SceneCamera cameraAbove() {
-  engine::SceneCamera c;
+engine::Camera cameraAbove() {
+  engine::Camera c;
   c.viewFrame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
   c.viewFrame.translation = {0, 10, 0};
   c.eye = {0, 0, 10};
   c.target = {0, 0, 0};
-  c.perspective = true;
+  c.perspectiveOn = 1;
   c.fieldOfView = 2 * std::atan(0.5f);
   c.distance = 10;
-  c.pixelWidth = 100;
-  c.pixelHeight = 100;
+  c.pictureWidth = 100;
+  c.pictureHeight = 100;
   return c;
 }
 
-int nodesOf(const engine::EdgePath* paths) {
+int nodesOf(const fold::EdgePath* paths) {
   int n = 0;
-  for (const engine::EdgePath* p = paths; p; p = p->next) n += p->nodeCount;
+  for (const fold::EdgePath* p = paths; p; p = p->next) n += p->nodeCount;
   return n;
 }
 
@@ -71,8 +72,8 @@ class WireFrames : public pal_gl_test::GLTest {
   void SetUp() override {
     GLTest::SetUp();
     fold::installSceneDesignServices();
-    engine::newScene3D(&workspace.scene3d);
-    scene = workspace.scene3d;
+    fold::newScene3D(&workspace.scene3d);
+    scene = fold::sceneOf(&workspace);
     face = fold::newFace();
     face->frame = engine::Frame3D{};
     glClearColor(1, 1, 1, 1);
@@ -150,7 +151,7 @@ class WireFrames : public pal_gl_test::GLTest {
 
   engine::EngineContext workspace;
   engine::EngineView view;
-  engine::Scene3D* scene = nullptr;
+  fold::Scene3D* scene = nullptr;
   fold::SceneDesign design;
   fold::Face* face = nullptr;
   fold::SolidModel* model = nullptr;
@@ -160,11 +161,11 @@ TEST_F(WireFrames, AThinFaceDrawsItsOutlineWithCreasesApartAndSlitsLeftOut) {
   face->outline = unitSquare();
   engine::appendItem(&face->outline, line(0.5f, 0, 0.5f, 1, 2));   // a crease
   engine::appendItem(&face->outline, line(0.2f, 0.2f, 0.8f, 0.2f, 99));  // a slit
-  WireSets sets = faceWireLines(&workspace, nullptr, &design, face, nullptr);
+  WireSets sets = faceWireLines(*scene, nullptr, &design, face, nullptr);
   EXPECT_EQ(sets.outline.size(), 5u) << "without creases shown the crease is an outline line";
   EXPECT_TRUE(sets.bends.empty());
   scene->showCreases = 1;
-  sets = faceWireLines(&workspace, nullptr, &design, face, nullptr);
+  sets = faceWireLines(*scene, nullptr, &design, face, nullptr);
   ASSERT_EQ(sets.outline.size(), 4u);
   ASSERT_EQ(sets.bends.size(), 1u);
   EXPECT_EQ(sets.bends[0].type, 2);
@@ -174,7 +175,7 @@ TEST_F(WireFrames, AThinFaceDrawsItsOutlineWithCreasesApartAndSlitsLeftOut) {
   // A face bent through curve sections cannot be mapped here.
   face->curveData = fold::newFaceCurve();
   face->curveData->entryCount = 1;
-  EXPECT_TRUE(faceWireLines(&workspace, nullptr, &design, face, nullptr).outline.empty());
+  EXPECT_TRUE(faceWireLines(*scene, nullptr, &design, face, nullptr).outline.empty());
 }
 
 TEST_F(WireFrames, AThickFaceDrawsBothSurfacesAndAnEdgeAcrossAtEveryCorner) {
@@ -189,7 +190,7 @@ TEST_F(WireFrames, AThickFaceDrawsBothSurfacesAndAnEdgeAcrossAtEveryCorner) {
     const float a = c.degrees * float(M_PI) / 180;
     thickFace({{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}, {0, 20}});
     addBendLine(0, 2, 5);
-    const WireSets sets = faceWireLines(&workspace, nullptr, &design, face, nullptr);
+    const WireSets sets = faceWireLines(*scene, nullptr, &design, face, nullptr);
     EXPECT_EQ(sets.outline.size(), 8u) << c.degrees;
     ASSERT_EQ(sets.bends.size(), 2 + c.crossEdges) << c.degrees;
     EXPECT_EQ(sets.bends[0].type, 5);
@@ -206,21 +207,21 @@ TEST_F(WireFrames, AThickFaceDrawsBothSurfacesAndAnEdgeAcrossAtEveryCorner) {
 TEST_F(WireFrames, ASmoothJoinGetsItsEdgeWhereTheCameraSeesTheSideWallEdgeOn) {
   const float a = 20 * float(M_PI) / 180;
   const std::vector<engine::Point2D> corners{{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}, {0, 20}};
-  const engine::SceneCamera camera = cameraAbove();
+  const engine::Camera camera = cameraAbove();
   // The face placed under the camera around its middle.
   engine::Frame3D frame;
   frame.translation = {-5, -10, 0};
   // The partner of B straight above it: on the screen it lies on the same
   // side of both edges meeting at B, so no edge.
   thickFace(corners);
-  EXPECT_EQ(faceWireLines(&workspace, &camera, &design, face, &frame).bends.size(), 3u);
+  EXPECT_EQ(faceWireLines(*scene, &camera, &design, face, &frame).bends.size(), 3u);
   // The partner leaning back over the first edge: on the screen it lies on
   // opposite sides of the two edges, the wall is seen edge-on.
   TearDown();
   SetUp();
   const engine::Point3D leaning{9.05f, 0.86f, 0.5f};
   thickFace(corners, &leaning, 1);
-  const WireSets sets = faceWireLines(&workspace, &camera, &design, face, &frame);
+  const WireSets sets = faceWireLines(*scene, &camera, &design, face, &frame);
   ASSERT_EQ(sets.bends.size(), 4u);
   const WireLine& across = sets.bends[0];
   EXPECT_NEAR(across.a.x, 10, 0.05f);
@@ -246,12 +247,12 @@ TEST_F(WireFrames, OnScreenTheOutlineIsBlackGreyForAGhostAndMagentaForAHighlight
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     design.ghosted = c.ghosted;
     scene->matePreviewOn = c.preview;
-    drawWireFrameFace(&workspace, &view, nullptr, &design, face, nullptr, c.highlight);
+    drawWireFrameFace(*scene, &view, nullptr, &design, face, nullptr, c.highlight);
     // The square's bottom edge lies on the viewport's middle row.
     EXPECT_EQ(pixel(3, 1), c.colour) << c.ghosted << c.highlight << c.preview;
   }
   glClear(GL_COLOR_BUFFER_BIT);
-  drawWireFrameFace(&workspace, nullptr, nullptr, &design, face, nullptr, false);
+  drawWireFrameFace(*scene, nullptr, nullptr, &design, face, nullptr, false);
   EXPECT_EQ(pixel(3, 1), (std::tuple{255, 255, 255})) << "nothing without a view";
 }
 
@@ -259,11 +260,11 @@ TEST_F(WireFrames, TheEdgesPictureDrawsNumberedPathsWhoseNumberIsTheirColour) {
   face->outline = unitSquare();
   scene->makingEdgesBitmap = 1;
   scene->edgePathCounter = 0x030201;
-  const engine::SceneCamera camera = cameraAbove();
+  const engine::Camera camera = cameraAbove();
   const engine::Frame3D identity;
-  drawWireFrameFace(&workspace, &view, &camera, &design, face, &identity, false);
+  drawWireFrameFace(*scene, &view, &camera, &design, face, &identity, false);
   ASSERT_NE(scene->edgePaths, nullptr);
-  const engine::EdgePath& path = *scene->edgePaths;
+  const fold::EdgePath& path = *scene->edgePaths;
   EXPECT_EQ(path.number, 0x030201);
   EXPECT_EQ(path.nodeCount, 4) << "the square's four edges join on the screen";
   EXPECT_EQ(path.next, nullptr);
@@ -280,14 +281,14 @@ TEST_F(WireFrames, TheEdgesPictureDrawsNumberedPathsWhoseNumberIsTheirColour) {
   // The numbers run on into a solid's edges, in front of the list.
   model = render_test::makeModel({render_test::makeCube()});
   design.solidModel = model;
-  drawWireFrameSolidEdges(&workspace, &camera, &design, &identity, 0);
+  drawWireFrameSolidEdges(*scene, &camera, &design, &identity, 0);
   ASSERT_NE(scene->edgePaths, &path);
   EXPECT_EQ(scene->edgePaths->number, 0x030202);
   EXPECT_EQ(scene->edgePaths->next, &path);
 }
 
 TEST_F(WireFrames, SolidEdgesKeepSharpEdgesAndSilhouettesOfTheFacesTurnedToTheEye) {
-  const engine::SceneCamera camera = cameraAbove();
+  const engine::Camera camera = cameraAbove();
   scene->makingEdgesBitmap = 1;
   struct Case {
     const char* name;
@@ -308,25 +309,25 @@ TEST_F(WireFrames, SolidEdgesKeepSharpEdgesAndSilhouettesOfTheFacesTurnedToTheEy
        {{0, 1, 2, 3}, {1, 4, 5, 2}}, 0, 8},
   };
   for (const Case& c : cases) {
-    engine::freeEdgePaths(&scene->edgePaths);
+    fold::freeEdgePaths(&scene->edgePaths);
     fold::freeSolidModel(&model);
     model = render_test::makeModel({render_test::makeMesh(c.points, c.polygons)});
     design.solidModel = model;
-    drawWireFrameSolidEdges(&workspace, &camera, &design, nullptr, c.mode);
+    drawWireFrameSolidEdges(*scene, &camera, &design, nullptr, c.mode);
     EXPECT_EQ(nodesOf(scene->edgePaths), c.edges) << c.name;
   }
   // Outside the edges picture, or without a camera, nothing is drawn.
-  engine::freeEdgePaths(&scene->edgePaths);
-  drawWireFrameSolidEdges(&workspace, nullptr, &design, nullptr, 0);
+  fold::freeEdgePaths(&scene->edgePaths);
+  drawWireFrameSolidEdges(*scene, nullptr, &design, nullptr, 0);
   scene->makingEdgesBitmap = 0;
-  drawWireFrameSolidEdges(&workspace, &camera, &design, nullptr, 0);
+  drawWireFrameSolidEdges(*scene, &camera, &design, nullptr, 0);
   EXPECT_EQ(scene->edgePaths, nullptr);
 }
 
 TEST_F(WireFrames, AViewColourThatIsTheBackgroundTurnsWhite) {
-  EXPECT_EQ(lineColorInView(&workspace, &view, 2), 0u);
-  engine::sceneCameraOf(scene, &view)->backgroundColour = 0;
-  EXPECT_EQ(lineColorInView(&workspace, &view, 2), 0xFFFFFFu);
+  EXPECT_EQ(lineColorInView(&view, 2), 0u);
+  view.view3d.camera.backgroundColour = 0;
+  EXPECT_EQ(lineColorInView(&view, 2), 0xFFFFFFu);
 }
 
 }  // namespace
@@ -336,7 +337,7 @@ namespace render {
 namespace {
 
 TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
-  const engine::SceneCamera camera = cameraAbove();
+  const engine::Camera camera = cameraAbove();
   float x = 0, y = 0;
   // One unit right and two up of the target, 10 below the eye: 10 pixels a unit.
   EXPECT_FLOAT_EQ(projectToScreen(camera, nullptr, {1, 2, 0}, &x, &y), 10.0f);
@@ -349,8 +350,8 @@ TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
   projectToScreen(camera, nullptr, {1, 0, 10}, &x, &y);
   EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
   // A camera without a viewport projects into 100 x 100.
-  engine::SceneCamera unset = camera;
-  unset.pixelWidth = unset.pixelHeight = 0;
+  engine::Camera unset = camera;
+  unset.pictureWidth = unset.pictureHeight = 0;
   projectToScreen(unset, nullptr, {0, 0, 0}, &x, &y);
   EXPECT_NEAR(x, 50, 1e-4);
 }
