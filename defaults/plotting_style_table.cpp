@@ -17,9 +17,6 @@ namespace defaults {
 namespace {
 constexpr std::int32_t kLabel = 22614;  // "Default"
 
-constexpr std::int32_t kStrStyleCopyOf = 18143;          // "Copy_of_%s"
-constexpr std::int32_t kStrStyleCopyOfNumbered = 18144;  // "Copy_of_%s(%d)"
-
 // The two names are the same in their first 32 bytes.
 bool sameStyleName(const std::string& a, const std::string& b) { return a.compare(0, 32, b, 0, 32) == 0; }
 
