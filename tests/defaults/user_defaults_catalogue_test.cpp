@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "defaults/defaults_services.h"
 #include "engine/plot_output/style_sets.h"
@@ -575,6 +577,67 @@ TEST(PlottingStyles, EachNameIsListedOnceAndTheUsersStyleWins) {
   EXPECT_EQ(list[1]->name, "Mono");
   EXPECT_FALSE(list[1]->outputOnly) << "the shared one listed first stays";
   for (engine::StyleSet* style : list) engine::engineFreePlottingStyle(style);
+  engine::freeStyleRulePool();
+}
+
+// The engine style's entries of a style: pen code first + 100 x third
+// number, width second x 1/400 inch in millimetres, the fourth number as it
+// stands; "(Remainder)" selects what "TYPE 0.." selects; entry 99 last, but
+// not for an advanced style.
+TEST(PlottingStyles, TheEngineStyleTakesEachEntrysPenWidthAndSelection) {
+  auto ranges = [](const engine::StyleRule& rule) {
+    std::vector<std::tuple<std::int32_t, int, int>> out;
+    for (const engine::RangeNode* c = rule.filter.categories; c; c = c->nextCategory)
+      for (const engine::RangeNode* r = c; r; r = r->nextRange) out.emplace_back(r->category, r->low, r->high);
+    return out;
+  };
+  CPlottingStyleTable table;
+  auto* style = dynamic_cast<CPlottingStyleTableItem*>(table.AddItem(u"Proof"));
+  ASSERT_NE(style, nullptr);
+  style->RemoveLineTypes();
+  struct Row {
+    std::int32_t lineType;
+    std::array<std::int32_t, 4> numbers;
+    int pen;
+    float widthMM;
+  };
+  const Row rows[] = {{1, {1, 4, 0, 0}, 1, 0.254f}, {2, {2, 1, 2, 5}, 202, 0.0635f}, {3, {7, 40, 12, -1}, 1207, 2.54f},
+                      {4, {0, 0, 0, 0}, 0, 0.0f}};
+  for (const Row& row : rows) {
+    LineTypeRecord record(row.lineType);
+    record.numbers = row.numbers;
+    style->AddLineType(u"LineType" + WText(1, char16_t(u'0' + row.lineType)), record);
+  }
+  LineTypeRecord rest(WText(u"(Remainder)"));
+  style->AddLineType(u"LineType5", rest);
+
+  engine::StyleSet* made = style->MakeEngineStyle();
+  std::vector<const engine::StyleRule*> rules;
+  for (const engine::StyleRule* rule = made->rules; rule; rule = rule->next) rules.push_back(rule);
+  // The style's default entry of the user line types comes first.
+  ASSERT_EQ(rules.size(), 1 + std::size(rows) + 2);
+  for (size_t k = 0; k < std::size(rows); ++k) {
+    EXPECT_EQ(rules[1 + k]->pen, rows[k].pen) << "line type " << rows[k].lineType;
+    EXPECT_NEAR(rules[1 + k]->width, rows[k].widthMM, 1e-6) << "line type " << rows[k].lineType;
+    EXPECT_EQ(rules[1 + k]->pattern, rows[k].numbers[3]) << "line type " << rows[k].lineType;
+  }
+  using Ranges = std::vector<std::tuple<std::int32_t, int, int>>;
+  EXPECT_EQ(ranges(*rules[1]), (Ranges{{engine::kCatTypes, 1, 1}}));
+  EXPECT_EQ(ranges(*rules[5]), (Ranges{{engine::kCatTypes, 0, engine::kOpenHigh}})) << "every line type";
+  EXPECT_EQ(rules[5]->pen, 1);
+  EXPECT_EQ(ranges(*rules.back()), (Ranges{{engine::kCatTypes, 99, 99}}));
+  EXPECT_EQ(rules.back()->pen, 0);
+  EXPECT_EQ(rules.back()->width, 0.0f);
+  engine::engineFreePlottingStyle(made);
+
+  // Advanced with its entries: no entry 99.
+  static_cast<CNumDefault&>(*style->children[1]).valueWord = 1;
+  static_cast<CNumDefault&>(*style->children[2]).valueWord = 1;
+  made = style->MakeEngineStyle();
+  int count = 0;
+  for (const engine::StyleRule* rule = made->rules; rule; rule = rule->next) ++count;
+  EXPECT_EQ(count, static_cast<int>(1 + std::size(rows) + 1));
+  engine::engineFreePlottingStyle(made);
   engine::freeStyleRulePool();
 }
 
