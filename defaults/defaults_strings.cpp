@@ -25,6 +25,8 @@ const std::map<int, WText>& stringTable() {
        u"containing user defaults. User defaults cannot be accessed until this key is set."},
       {kStrCopyOf, u"Copy of %s"},
       {kStrCopyOfNumbered, u"Copy of %s(%d)"},
+      {kStrStyleCopyOf, u"Copy_of_%s"},
+      {kStrStyleCopyOfNumbered, u"Copy_of_%s(%d)"},
       {kStrCannotOpenKey,
        u"Unable to open registry key %s while attempting to locate pathname of a defaults file. "},
       {kStrUserValueNotSet,

@@ -27,6 +27,9 @@ inline constexpr int kStrCannotSave = 22838;
 inline constexpr int kStrUserValueEmpty = 23124;
 inline constexpr int kStrCopyOf = 26783;
 inline constexpr int kStrCopyOfNumbered = 26784;
+// The copy names of plotting styles.
+inline constexpr int kStrStyleCopyOf = 18143;
+inline constexpr int kStrStyleCopyOfNumbered = 18144;
 inline constexpr int kStrCannotOpenKey = 26819;
 inline constexpr int kStrUserValueNotSet = 26820;
 inline constexpr int kStrSharedValueNotSet = 26821;

@@ -1,12 +1,15 @@
 #include "defaults/plotting_style_table.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
-#include "defaults/startup_app_groups.h"
+#include "defaults/defaults_strings.h"
 #include "defaults/property_groups.h"
-#include "frontend/plot_option_entries.h"
+#include "defaults/startup_app_groups.h"
 #include "engine/plot_output/style_sets.h"
+#include "frontend/plot_option_entries.h"
 #include "platform/strings.h"
 
 namespace defaults {
@@ -17,26 +20,21 @@ constexpr std::int32_t kLabel = 22614;  // "Default"
 // The two names are the same in their first 32 bytes.
 bool sameStyleName(const std::string& a, const std::string& b) { return a.compare(0, 32, b, 0, 32) == 0; }
 
-void collect(const CTableDefaults& table, std::vector<engine::StyleSet*>& list) {
-  for (const auto& child : table.children) {
-    if (const auto* nested = dynamic_cast<const CTableDefaults*>(child.get())) {
-      collect(*nested, list);
-      continue;
-    }
-    const auto* item = dynamic_cast<const CPlottingStyleTableItem*>(child.get());
-    if (item == nullptr) continue;
-    const std::string name = platform::wstringToUtf8(item->GetName());
-    auto listed = list.begin();
-    while (listed != list.end() && !sameStyleName((*listed)->name, name)) ++listed;
-    if (listed != list.end() && item->originKind != kOriginUser) continue;  // the listed one stays
-    engine::StyleSet* style = item->MakeEngineStyle();
-    if (listed == list.end()) {
-      list.push_back(style);
-    } else {
-      engine::engineFreePlottingStyle(*listed);
-      *listed = style;
-    }
-  }
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+WText attributeText(const std::array<std::int32_t, 4>& n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %d %d %d", n[0], n[1], n[2], n[3]);
+  const std::string narrow = text;
+  return WText(narrow.begin(), narrow.end());
+}
+
+void setAttributeText(CPlottingStyleLineType& entry, const std::array<std::int32_t, 4>& numbers) {
+  static_cast<CTextDefault&>(*entry.children[2]).valueText = attributeText(numbers);
 }
 }  // namespace
 
@@ -50,9 +48,20 @@ CPlottingStyleLineType::CPlottingStyleLineType(CDefaultContainer* parentItem, co
 std::array<std::int32_t, 4> CPlottingStyleLineType::Attributes() const {
   std::array<std::int32_t, 4> numbers{};
   const std::string text = platform::wstringToUtf8(TextAt(*this, 2));
-  if (std::sscanf(text.c_str(), "%d %d %d %d", &numbers[0], &numbers[1], &numbers[2], &numbers[3]) != 4)
-    numbers = {};
+  // The numbers read before the text ends or stops matching stand.
+  (void)std::sscanf(text.c_str(), "%d %d %d %d", &numbers[0], &numbers[1], &numbers[2], &numbers[3]);
   return numbers;
+}
+
+std::int32_t CPlottingStyleLineType::Attribute(int position) const {
+  return position >= 0 && position < 4 ? Attributes()[static_cast<size_t>(position)] : 0;
+}
+
+void CPlottingStyleLineType::SetAttribute(int position, std::int32_t value) {
+  if (position < 0 || position >= 4) return;
+  std::array<std::int32_t, 4> numbers = Attributes();
+  numbers[static_cast<size_t>(position)] = value;
+  setAttributeText(*this, numbers);
 }
 
 CPlottingStyleTableItem::CPlottingStyleTableItem(CDefaultContainer* parentTable, const WText& name)
@@ -62,10 +71,31 @@ CPlottingStyleTableItem::CPlottingStyleTableItem(CDefaultContainer* parentTable,
   Add<CIntegerDefault>(u"NumAdvanced", 0, std::string{}, kLabel);
 }
 
-CDefault* CPlottingStyleTableItem::FindChild(const WText& name, std::int32_t originKind) {
-  if (CDefault* found = CTableData::FindChild(name, originKind)) return found;
-  if (!name.starts_with(u"LineType")) return nullptr;
-  return &Add<CPlottingStyleLineType>(name);
+int CPlottingStyleTableItem::CopyFrom(CDefault& source, bool confirm, bool markChanged) {
+  if (&source == this) return kCopyContainer;
+  auto* from = dynamic_cast<CPlottingStyleTableItem*>(&source);
+  if (from == nullptr) return CTableData::CopyFrom(source, confirm, markChanged);
+  if (confirm && inUse && !askYesNo(fillMessage(loadResourceString(kStrOverwriteItem), GetDisplayText(*this))))
+    return kCopyRefused;
+  // The entries in the source's number and names, so that each has its
+  // counterpart (an advanced source of two entries onto a standard style, or
+  // a standard one onto an advanced style, loses none).
+  RemoveLineTypes();
+  for (const auto& child : from->children)
+    if (const auto* entry = dynamic_cast<const CPlottingStyleLineType*>(child.get())) Add<CPlottingStyleLineType>(entry->GetName());
+  CopyChildren(*from, false, markChanged);
+  inUse = from->inUse;
+  changed = from->changed;
+  loaded = from->loaded;
+  return kCopyContainer;
+}
+
+WText CPlottingStyleTableItem::MakeCopyName() {
+  const WText display = GetDisplayText(*this);
+  WText name = fillMessage(loadResourceString(kStrStyleCopyOf), display);
+  for (int number = 1; parent && parent->FindChild(name, kOriginSharedThenUser); ++number)
+    name = fillMessage(loadResourceString(kStrStyleCopyOfNumbered), display, &number);
+  return name;
 }
 
 namespace {
@@ -138,22 +168,18 @@ WText entryName(std::int32_t index) {
   return WText(text.begin(), text.end());
 }
 
-WText attributeText(const std::array<std::int32_t, 4>& n) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%d %d %d %d", n[0], n[1], n[2], n[3]);
-  const std::string narrow = text;
-  return WText(narrow.begin(), narrow.end());
-}
-
 bool isAdvancedWithEntries(const CDefaultContainer& item) { return BoolAt(item, 1) && IntAt(item, 2) > 0; }
 
 }  // namespace
 
-LineTypeRecord StandardLineTypeRecord(std::int32_t lineType) {
-  const StandardAttributes a = standardAttributes(lineType);
-  LineTypeRecord record;
-  record.lineType = lineType;
+void ApplyStandardLineType(LineTypeRecord& record) {
+  const StandardAttributes a = standardAttributes(record.lineType);
   record.numbers = {a.pen, a.width, a.third, 0};
+}
+
+LineTypeRecord StandardLineTypeRecord(std::int32_t lineType) {
+  LineTypeRecord record(lineType);
+  ApplyStandardLineType(record);
   return record;
 }
 
@@ -167,12 +193,14 @@ void CPlottingStyleTableItem::RemoveLineTypes() {
   });
 }
 
-void CPlottingStyleTableItem::AddLineType(const WText& name, const LineTypeRecord& record) {
+CPlottingStyleLineType& CPlottingStyleTableItem::AddLineType(const WText& name, const LineTypeRecord& record) {
   auto& entry = Add<CPlottingStyleLineType>(name);
   static_cast<CNumDefault&>(*entry.children[0]).valueWord = static_cast<std::uint32_t>(record.lineType);
   static_cast<CTextDefault&>(*entry.children[1]).valueText = record.selection;
-  static_cast<CTextDefault&>(*entry.children[2]).valueText = attributeText(record.numbers);
+  for (int position = 0; position < 4; ++position)
+    entry.SetAttribute(position, record.numbers[static_cast<size_t>(position)]);
   entry.inUse = true;
+  return entry;
 }
 
 void CPlottingStyleTableItem::InitStandardLineTypes() {
@@ -182,8 +210,7 @@ void CPlottingStyleTableItem::InitStandardLineTypes() {
 
 void CPlottingStyleTableItem::SetAdvancedLineTypes(std::int32_t count) {
   RemoveLineTypes();
-  LineTypeRecord record;
-  record.selection = u"(Remainder)";
+  const LineTypeRecord record(WText(u"(Remainder)"));
   for (std::int32_t i = 0; i < count; ++i) AddLineType(entryName(i), record);
 }
 
@@ -191,9 +218,7 @@ void CPlottingStyleTableItem::MarkInheritedLineTypes() {
   for (auto& child : children) {
     auto* entry = dynamic_cast<CPlottingStyleLineType*>(child.get());
     if (entry == nullptr || InheritedLineTypeSource(IntAt(*entry, 0)) < 0) continue;
-    std::array<std::int32_t, 4> numbers = entry->Attributes();
-    numbers[3] = -1;
-    static_cast<CTextDefault&>(*entry->children[2]).valueText = attributeText(numbers);
+    entry->SetAttribute(3, -1);
   }
 }
 
@@ -227,15 +252,14 @@ void CPlottingStyleTableItem::ResolveInheritedLineTypes() {
     if (numbers[3] != -1) continue;
     const std::int32_t source = InheritedLineTypeSource(IntAt(*entry, 0));
     if (source < 0) {
-      numbers[3] = 0;
-      static_cast<CTextDefault&>(*entry->children[2]).valueText = attributeText(numbers);
+      entry->SetAttribute(3, 0);
       continue;
     }
     for (const auto& other : children) {
       const auto* from = dynamic_cast<const CPlottingStyleLineType*>(other.get());
       if (from == nullptr || IntAt(*from, 0) != source) continue;
       static_cast<CTextDefault&>(*entry->children[1]).valueText = TextAt(*from, 1);
-      static_cast<CTextDefault&>(*entry->children[2]).valueText = attributeText(from->Attributes());
+      setAttributeText(*entry, from->Attributes());
       break;
     }
   }
@@ -268,6 +292,20 @@ engine::StyleSet* CPlottingStyleTableItem::MakeEngineStyle() const {
   return style;
 }
 
+void CPlottingStyleTableItem::AddToEngine(EngineStyleList& list) const {
+  const std::string name = platform::wstringToUtf8(GetName());
+  auto listed = std::find_if(list.begin(), list.end(),
+                             [&](const engine::StyleSet* style) { return sameStyleName(style->name, name); });
+  if (listed == list.end()) {
+    list.push_back(MakeEngineStyle());
+    return;
+  }
+  // A style of the shared level does not displace one listed before it.
+  if (originKind != kOriginUser) return;
+  engine::engineFreePlottingStyle(*listed);
+  *listed = MakeEngineStyle();
+}
+
 CPlottingStyleTable::CPlottingStyleTable(CDefaultContainer* parent, const WText& key) : CTableDefaults(parent, key) {
   labelId = kStrPlottingStyleCatalog;
 }
@@ -282,10 +320,52 @@ std::unique_ptr<CDefaultContainer> CPlottingStyleTable::CreateItem(const WText& 
   return item;
 }
 
-std::vector<engine::StyleSet*> CPlottingStyleTable::PlottingStyleList() const {
-  std::vector<engine::StyleSet*> list;
-  collect(*this, list);
+void CPlottingStyleTable::AddStylesToEngine(EngineStyleList& list) const {
+  for (const auto& child : children) {
+    if (const auto* nested = dynamic_cast<const CPlottingStyleTable*>(child.get()))
+      nested->AddStylesToEngine(list);
+    else if (const auto* item = dynamic_cast<const CPlottingStyleTableItem*>(child.get()))
+      item->AddToEngine(list);
+  }
+}
+
+EngineStyleList CPlottingStyleTable::PlottingStyleList() const {
+  EngineStyleList list;
+  AddStylesToEngine(list);
   return list;
+}
+
+void SyncEnginePlottingStyles(const CPlottingStyleTable& catalogue, const StyleReleaseHook& release) {
+  const EngineStyleList records = catalogue.PlottingStyleList();
+  auto inCatalogue = [&](const std::string& name) {
+    return std::any_of(records.begin(), records.end(),
+                       [&](const engine::StyleSet* record) { return sameNameIgnoringCase(record->name, name); });
+  };
+  // Styles the catalogue no longer has leave the list; the scan starts
+  // again from the head after each removal.
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (engine::StyleSet* style = engine::enginePlottingStyles(); style != nullptr; style = style->next) {
+      if (style->builtIn || inCatalogue(style->name)) continue;
+      if (release) release(style, nullptr);
+      engine::engineRemovePlottingStyle(style);
+      removed = true;
+      break;
+    }
+  }
+  for (engine::StyleSet* record : records) {
+    engine::StyleSet* replaced = engine::engineInsertPlottingStyle(record);
+    if (replaced == nullptr) continue;
+    if (release) release(replaced, record);
+    engine::engineFreePlottingStyle(replaced);
+  }
+}
+
+bool LoadPlottingStylesIntoEngine(const StyleReleaseHook& release) {
+  CPlottingStyleTable catalogue;
+  const bool loaded = catalogue.Load(kOriginSharedThenUser, 1) == kLoadDone;
+  SyncEnginePlottingStyles(catalogue, release);
+  return loaded;
 }
 
 }  // namespace defaults

@@ -58,6 +58,7 @@ CStartupSnapOptions::CStartupSnapOptions(CDefaultContainer* parent, const WText&
   Add<CIntegerDefault>(u"MONumberExt", 0, std::string{}, kLabelDefault);
   Add<CIntegerDefault>(u"MONumberClick", 0, std::string{}, kLabelDefault);
   Add<CBooleanDefault>(u"SnapAnnPos", true, std::string{}, kLabelDefault);
+  ReadFromApplication();
 }
 
 std::int32_t CStartupSnapOptions::SnapTolerance() const {

@@ -40,8 +40,9 @@ inline constexpr size_t kSnapTolerance = 0, kUseSnap = 8, kSnapEndPoint = 11, kS
 
 // "Snap Options": the 27 rows from "SnapTolerance" to "SnapAnnPos". The
 // tools build it fresh (no container, empty name) where they need the
-// tolerance or a switch, so its values are its built-in ones. Applied, its
-// rows become the application's snap settings.
+// tolerance or a switch: built while the application is linked it starts
+// from the application's snap settings, else from its built-in values.
+// Applied, its rows become the application's snap settings.
 class CStartupSnapOptions : public CLinkedDefaults {
  public:
   explicit CStartupSnapOptions(CDefaultContainer* parent = nullptr, const WText& key = {});

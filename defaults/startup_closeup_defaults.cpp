@@ -19,6 +19,7 @@ CStartupCloseUpDefaults::CStartupCloseUpDefaults(CDefaultContainer* parent, cons
   Add<CFloatDefault>(u"ScaleToFitBorder", kDefaultScaleToFitBorder, std::string{}, kStrDefaultLabel);
   Add<CBooleanDefault>(u"MoveCenter", false, std::string{}, kStrDefaultLabel);
   Add<CFloatDefault>(u"ViewStackSize", 8.0f, std::string{}, kStrDefaultLabel);
+  ReadFromApplication();
 }
 
 float CStartupCloseUpDefaults::ScaleToFitBorder() const {

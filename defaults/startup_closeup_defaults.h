@@ -3,7 +3,7 @@
 // sizes and scales, the wheel zoom step, the zoom-out factor, the border a
 // fit to the window leaves, and the view stack size, in their file order.
 // Applied, its rows (but the border) become the application's close-up
-// settings.
+// settings; built while the application is linked, it starts from them.
 #include "defaults/defaults_tree.h"
 #include "defaults/property_groups.h"
 

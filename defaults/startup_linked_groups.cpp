@@ -52,7 +52,6 @@ CNudgeOpt::CNudgeOpt(CDefaultContainer* parent, const WText& key)
       {u"FixedNudgeShiftCtrlMM", 10.0f}, {u"FixedNudgeShiftCtrlIN", 1.0f},
   };
   for (const Step& step : kSteps) Add<CFloatDefault>(step.key, step.value, std::string{}, kLabel);
-  ReadFromApplication();
 }
 
 CToolLayerOptions::CToolLayerOptions(CDefaultContainer* parent, const WText& key)
@@ -63,7 +62,6 @@ CToolLayerOptions::CToolLayerOptions(CDefaultContainer* parent, const WText& key
   Add<CBooleanDefault>(u"PromptWhenNotDefault", false, std::string{}, kLabel);
   Add<CBooleanDefault>(u"AlwaysPromptForBandV", true, std::string{}, kLabel);
   Add<CBooleanDefault>(u"ShowOnlyInPrintItem", false, std::string{}, kLabel);
-  ReadFromApplication();
 }
 
 CPDFStartupOptions::CPDFStartupOptions(CDefaultContainer* parent, const WText& key)

@@ -4,7 +4,9 @@
 // DWG options, parts management and canvas layout. Each is built with a
 // parent and a key (an empty key gives its own name) and read by position.
 // Groups marked "mirrors" start from the application's current values when
-// one is linked (their constructor ends with ReadFromApplication).
+// one is linked (their constructor ends with ReadFromApplication); the
+// others start from their declared values and are loaded from the
+// application when a reader asks for it.
 #include <cstdint>
 
 #include "defaults/defaults_tree.h"
@@ -30,7 +32,7 @@ class CStartupOurunOptions : public CLinkedDefaults {
   enum Row : size_t { kValueInch, kValueMM, kEnabled, kType, kExpression };
 };
 
-// "Nudge options" (mirrors): four switches, then the eight steps (plain
+// "Nudge options": four switches, then the eight steps (plain
 // numbers: millimetres for the MM rows, inches for the IN rows).
 class CNudgeOpt : public CLinkedDefaults {
  public:
@@ -39,7 +41,7 @@ class CNudgeOpt : public CLinkedDefaults {
   enum Row : size_t { kShowNudgeOpts, kUseNudgeWithStretch, kUseNudgeWithFixed, kUseNudgeAlongLine, kFixedNudgeMM };
 };
 
-// "Tool Layer Options" (mirrors): SwitchOnToolStart (on), SwitchOnToolExit
+// "Tool Layer Options": SwitchOnToolStart (on), SwitchOnToolExit
 // (on), PromptWhenNotDefault (off), AlwaysPromptForBandV (on),
 // ShowOnlyInPrintItem (off).
 class CToolLayerOptions : public CLinkedDefaults {

@@ -193,4 +193,9 @@ CTrevalnixDefaults::CTrevalnixDefaults(CDefaultContainer* parent, const WText& k
 
 void RegisterParentPaths(CDefaultContainer& node) { IndexLabelPaths(node); }
 
+void RegisterDefaultsTree() {
+  CTrevalnixDefaults top;
+  RegisterParentPaths(top);
+}
+
 }  // namespace defaults

@@ -204,5 +204,8 @@ inline constexpr size_t kStartup = 0, kDesign = 1, kProperty = 2, kPlottingStyle
 // shares its parent's display name (the hatch group's placement groups)
 // leaves its parent's registration in place.
 void RegisterParentPaths(CDefaultContainer& node);
+// The start-up registration: the top folder built once, its parent paths
+// registered, and the folder discarded.
+void RegisterDefaultsTree();
 
 }  // namespace defaults

@@ -4,6 +4,15 @@
 
 namespace testkit {
 
+namespace {
+// Line types of the die-making table: cut and crease rules.
+constexpr int kCutLineType = 1;
+constexpr int kCreaseLineType = 2;
+// The line type record (209) is a state of the stream: texts that follow a
+// rule take it back to 0, their font.
+constexpr int kLineTypeRecord = 209;
+}  // namespace
+
 std::vector<std::uint8_t> writeSampleCarton() {
   DesignWriter d("CARTON");
   d.number(100);
@@ -12,17 +21,19 @@ std::vector<std::uint8_t> writeSampleCarton() {
   d.items().text(0, -20, 6, "Tuck-end carton 60 x 40 x 120");
   d.open("CUT", 200, {0, 200, 0, 160});
   d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
   d.items().moveTo(0, 40).lineTo(60, 40).lineTo(60, 0).lineTo(100, 0).lineTo(100, 40);
   d.items().lineTo(160, 40).lineTo(200, 40).lineTo(200, 120).lineTo(0, 120).lineTo(0, 40);
   d.items().moveTo(60, 120).arc(80, 120, 3.14159265f);
   d.close();
   d.open("CREASE", 300, {0, 200, 40, 120});
   d.number(100);
-  d.items().byteAttr(233, 2);
+  d.items().shortAttr(kLineTypeRecord, kCreaseLineType).byteAttr(233, 2);
   d.items().moveTo(60, 40).lineTo(60, 120).moveTo(100, 40).lineTo(100, 120);
   d.open("PANEL", 300, {100, 160, 40, 120});
   d.number(100);
   d.items().moveTo(160, 40).lineTo(160, 120);
+  d.items().shortAttr(kLineTypeRecord, 0);
   d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
   d.items().text(130, 80, 4, "Front");
   d.close();

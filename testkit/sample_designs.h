@@ -8,7 +8,8 @@
 namespace testkit {
 
 // A tuck-end carton blank in millimetres ("UNI$" "M", grain and side 1):
-// cut lines and arcs, crease lines inside a nested panel section, and texts.
+// cut lines and an arc of the cut line type (1), crease lines of the crease
+// line type (2) inside a nested panel section, and texts.
 std::vector<std::uint8_t> writeSampleCarton();
 
 // A design of `items` lines and arcs in sections of 250 items each below

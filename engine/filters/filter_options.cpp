@@ -159,10 +159,18 @@ bool readFilterOptions(const char* text, std::vector<FilterOption>* options, pla
     while (*p && *p != ' ' && *p != ',' && *p != '\t') ++p;
     std::string token(start, p);
     if (isNumberStart(token[0])) {
-      float value = 0.0f;
-      if (!evaluateNumberText(token.c_str(), &value)) return fail(status::UIDINV);
+      // A range "a..b", "a.." or "..b" gives its two bounds, as a pair of
+      // numbers does; an open lower bound is 0, an open upper one 1e10.
+      const size_t dots = token.find("..");
+      const std::string lowText = dots == std::string::npos ? token : token.substr(0, dots);
+      const std::string highText = dots == std::string::npos ? std::string() : token.substr(dots + 2);
+      float low = 0.0f, high = 1e10f;
+      if (dots != std::string::npos && lowText.empty() && highText.empty()) return fail(status::UIDINV);
+      if (!lowText.empty() && !evaluateNumberText(lowText.c_str(), &low)) return fail(status::UIDINV);
+      if (!highText.empty() && !evaluateNumberText(highText.c_str(), &high)) return fail(status::UIDINV);
       if (options->empty() || takesText) return fail(status::UIDSUR);
-      options->back().numbers.push_back(value);
+      options->back().numbers.push_back(low);
+      if (dots != std::string::npos) options->back().numbers.push_back(high);
       continue;
     }
     if (!std::all_of(token.begin(), token.end(), isBareTextChar)) return fail(status::UIDINV);

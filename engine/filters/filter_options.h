@@ -1,13 +1,15 @@
 #pragma once
 // Item filters from selection options: the kind, attribute-range, name,
 // window, layer, level and graphics options that commands select items with
-// (LINes, TYPes 1 5, LENgths 0 10, SNAmes, WINdow ...), read from an option
-// text and turned into the command filter.
+// (LINes, TYPes 1 5, TYPes 0.., LENgths 0 10, SNAmes, WINdow ...), read from
+// an option text and turned into the command filter.
 //
 // A command's own options come from the parsed-command state
 // (engine/command_params/command_filter); readFilterOptions reads the option words
 // of a selection text by the option table, where option values must be plain
-// numbers (or texts for SNAmes, INClude and LAYERs, bare or in double quotes).
+// numbers or ranges of them ("a..b", "a..", "..b": two bounds, the open ones
+// 0 and 1e10), or texts for SNAmes, INClude and LAYERs, bare or in double
+// quotes.
 #include <string>
 #include <vector>
 
@@ -27,9 +29,9 @@ struct FilterOption {
 
 // The options of the text, in text order. Only selection options are
 // accepted: any other word, a character that is neither part of a number, a
-// word or a quoted text ("UIDINV"), a value where no option takes it
-// ("UIDSUR") or a text longer than 259 characters ("UIDVAL") leaves a status
-// and returns false.
+// word or a quoted text, a range of no bound ("UIDINV"), a value where no
+// option takes it ("UIDSUR") or a text longer than 259 characters ("UIDVAL")
+// leaves a status and returns false.
 bool readFilterOptions(const char* text, std::vector<FilterOption>* options, platform::StatusWord* status);
 // Whether the keyword is one of the selection options.
 bool isFilterOptionKeyword(const std::string& keyword);

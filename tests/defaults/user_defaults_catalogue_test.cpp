@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "defaults/defaults_services.h"
+#include "engine/plot_output/style_sets.h"
+#include "frontend/plot_option_entries.h"
 #include "defaults/plotting_style_table.h"
 #include "defaults/property_groups.h"
 #include "defaults/registry_groups.h"
@@ -423,7 +427,8 @@ TEST_F(Catalogue, ReadStylesResetTheirEntriesAndResolveInheritance) {
   writeFile("styles.adf",
             "DEFAULTS\nPlotting Style Catalog\n\n"
             "#Only12\n\n#LineType12\nLineTypeID=0000000C\nLineSel=LAYER 3\nLineAttr=3 8 0 5\n_\n_\n"
-            "#Adv\nIsAdvanced=00000001\nNumAdvanced=00000002\n\n#LineType1\nLineSel=TYPE 2\n_\n_\n"
+            "#Adv\nIsAdvanced=00000001\nNumAdvanced=00000002\n\n#LineType1\nLineSel=TYPE 2\n_\n"
+            "#LineType5\nLineSel=LAYER 9\n_\n_\n"
             "#AdvZero\nIsAdvanced=00000001\n_\n_\n");
   CPlottingStyleTable table;
   ASSERT_EQ(table.LoadFile(path("styles.adf")), kLoadDone);
@@ -440,13 +445,207 @@ TEST_F(Catalogue, ReadStylesResetTheirEntriesAndResolveInheritance) {
   EXPECT_EQ(entryOf(only12, 175)->Attributes(), (std::array<std::int32_t, 4>{5, 4, 2, 0})) << "from line type 95";
 
   auto& advanced = dynamic_cast<CPlottingStyleTableItem&>(*table.children[1]);
-  ASSERT_EQ(advanced.children.size(), 5u);
+  ASSERT_EQ(advanced.children.size(), 5u) << "an entry the reset did not make is not read";
   EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*advanced.children[3]), 1), u"(Remainder)");
   EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*advanced.children[4]), 1), u"TYPE 2");
 
   auto& advancedZero = dynamic_cast<CPlottingStyleTableItem&>(*table.children[2]);
   EXPECT_EQ(advancedZero.children.size(), 276u);
   EXPECT_EQ(entryOf(advancedZero, 170)->Attributes(), (std::array<std::int32_t, 4>{4, 4, 0, 0}));
+}
+
+
+TEST(PlottingStyles, AnAddedLineTypeHoldsItsRecordAndItsNumbersSetOneByOne) {
+  CPlottingStyleTableItem item(nullptr, u"Direct");
+  EXPECT_EQ(item.children.size(), 3u) << "built directly: the three fixed settings only";
+  LineTypeRecord record(5);
+  EXPECT_FALSE(record.advanced);
+  EXPECT_EQ(record.numbers, (std::array<std::int32_t, 4>{1, 4, 0, 0}));
+  record.selection = u"LAYER 2";
+  record.numbers = {3, 8, 1, -1};
+  CPlottingStyleLineType& entry = item.AddLineType(u"LineType0", record);
+  ASSERT_EQ(item.children.size(), 4u);
+  EXPECT_EQ(item.children.back().get(), &entry);
+  EXPECT_TRUE(entry.inUse);
+  const auto& id = dynamic_cast<const CCADDefault&>(*entry.children[0]);
+  const auto& selection = dynamic_cast<const CCADDefault&>(*entry.children[1]);
+  const auto& attributes = dynamic_cast<const CCADDefault&>(*entry.children[2]);
+  EXPECT_EQ(id.valueWord, 5u);
+  EXPECT_EQ(id.defaultWord, 0u);
+  EXPECT_EQ(selection.valueText, u"LAYER 2");
+  EXPECT_EQ(attributes.valueText, u"3 8 1 -1");
+  EXPECT_TRUE(selection.defaultText.empty() && attributes.defaultText.empty());
+
+  entry.SetAttribute(1, 12);
+  EXPECT_EQ(attributes.valueText, u"3 12 1 -1");
+  entry.SetAttribute(4, 9);
+  EXPECT_EQ(attributes.valueText, u"3 12 1 -1");
+  EXPECT_EQ(entry.Attribute(3), -1);
+
+  // A text is read with the four-number format: what it does not hold reads as 0.
+  const std::pair<const char16_t*, std::array<std::int32_t, 4>> texts[] = {
+      {u"", {0, 0, 0, 0}}, {u"3 8", {3, 8, 0, 0}}, {u"7 x 2 2", {7, 0, 0, 0}}, {u"1 2 3 4 5", {1, 2, 3, 4}}};
+  for (const auto& [text, numbers] : texts) {
+    static_cast<CTextDefault&>(*entry.children[2]).valueText = text;
+    EXPECT_EQ(entry.Attributes(), numbers) << U(text);
+  }
+
+  const LineTypeRecord advanced(WText(u"(Remainder)"));
+  EXPECT_TRUE(advanced.advanced);
+  EXPECT_EQ(advanced.lineType, 0);
+  LineTypeRecord crease(2);
+  ApplyStandardLineType(crease);
+  EXPECT_EQ(crease.numbers, (std::array<std::int32_t, 4>{2, 4, 2, 0}));
+}
+
+// Answers the copy's question No and keeps its text.
+struct AnswerNo {
+  AnswerNo() {
+    setQuestionHandler([this](const WText& text, const WText&) {
+      asked.push_back(text);
+      return false;
+    });
+  }
+  ~AnswerNo() { setQuestionHandler(nullptr); }
+  std::vector<WText> asked;
+};
+
+TEST(PlottingStyles, ACopyTakesEveryEntryOfItsSourceAndItsOwnName) {
+  CPlottingStyleTable table;
+  auto* standard = dynamic_cast<CPlottingStyleTableItem*>(table.AddItem(u"Proof"));
+  auto* advanced = dynamic_cast<CPlottingStyleTableItem*>(table.AddItem(u"Adv"));
+  ASSERT_TRUE(standard && advanced);
+  static_cast<CNumDefault&>(*advanced->children[1]).valueWord = 1;
+  static_cast<CNumDefault&>(*advanced->children[2]).valueWord = 2;
+  advanced->SetAdvancedLineTypes(2);
+  auto& second = static_cast<CDefaultContainer&>(*advanced->children[4]);
+  static_cast<CTextDefault&>(*second.children[1]).valueText = u"TYPE 2";
+  advanced->inUse = true;
+  advanced->changed = false;
+
+  CPlottingStyleTable copies;
+  auto* target = dynamic_cast<CPlottingStyleTableItem*>(copies.AddItem(u"Target"));
+  EXPECT_EQ(target->CopyFrom(*target, false, true), kCopyContainer);
+  ASSERT_EQ(target->CopyFrom(*advanced, false, true), kCopyContainer);
+  ASSERT_EQ(target->children.size(), 5u);
+  EXPECT_EQ(target->children[4]->GetName(), u"LineType1");
+  EXPECT_EQ(TextAt(static_cast<CDefaultContainer&>(*target->children[4]), 1), u"TYPE 2");
+  EXPECT_TRUE(BoolAt(*target, 1));
+  EXPECT_TRUE(target->inUse);
+  EXPECT_FALSE(target->changed);
+
+  // A standard style onto the advanced one gives back all 273 entries.
+  ASSERT_EQ(target->CopyFrom(*standard, false, true), kCopyContainer);
+  EXPECT_EQ(target->children.size(), 276u);
+  std::array<std::int32_t, 4> crease{};
+  ASSERT_TRUE(target->LookupLineType(2, crease));
+  EXPECT_EQ(crease, (std::array<std::int32_t, 4>{2, 4, 2, 0}));
+
+  // A target in use is asked about first; No leaves it as it is.
+  target->inUse = true;
+  AnswerNo no;
+  EXPECT_EQ(target->CopyFrom(*advanced, true, true), kCopyRefused);
+  ASSERT_EQ(no.asked.size(), 1u);
+  EXPECT_NE(no.asked[0].find(u"Target"), WText::npos);
+  EXPECT_EQ(target->children.size(), 276u);
+
+  EXPECT_EQ(standard->MakeCopyName(), u"Copy_of_Proof");
+  table.AddItem(u"Copy_of_Proof");
+  EXPECT_EQ(standard->MakeCopyName(), u"Copy_of_Proof(1)");
+}
+
+// The catalogue's styles by name, nested tables in place: a style of the
+// user's level takes the place of a listed one of its name, one of the
+// shared level does not.
+TEST(PlottingStyles, EachNameIsListedOnceAndTheUsersStyleWins) {
+  CPlottingStyleTable table;
+  auto add = [](CTableDefaults& into, const char16_t* name, std::int32_t origin, bool outputOnly) {
+    CDefaultContainer* item = into.AddItem(name);
+    item->originKind = origin;
+    static_cast<CNumDefault&>(*item->children[0]).valueWord = outputOnly ? 1 : 0;
+  };
+  add(table, u"Proof", kOriginShared, false);
+  CTableDefaults* nested = table.AddSubTable(u"More");
+  ASSERT_NE(nested, nullptr);
+  add(*nested, u"Mono", kOriginShared, false);
+  add(table, u"Proof", kOriginUser, true);
+  add(table, u"Mono", kOriginShared, true);
+  EngineStyleList list = table.PlottingStyleList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->name, "Proof");
+  EXPECT_TRUE(list[0]->outputOnly) << "the user's style";
+  EXPECT_EQ(list[1]->name, "Mono");
+  EXPECT_FALSE(list[1]->outputOnly) << "the shared one listed first stays";
+  for (engine::StyleSet* style : list) engine::engineFreePlottingStyle(style);
+  engine::freeStyleRulePool();
+}
+
+// The engine style's entries of a style: pen code first + 100 x third
+// number, width second x 1/400 inch in millimetres, the fourth number as it
+// stands; "(Remainder)" selects what "TYPE 0.." selects; entry 99 last, but
+// not for an advanced style.
+TEST(PlottingStyles, TheEngineStyleTakesEachEntrysPenWidthAndSelection) {
+  auto ranges = [](const engine::StyleRule& rule) {
+    std::vector<std::tuple<std::int32_t, int, int>> out;
+    for (const engine::RangeNode* c = rule.filter.categories; c; c = c->nextCategory)
+      for (const engine::RangeNode* r = c; r; r = r->nextRange) out.emplace_back(r->category, r->low, r->high);
+    return out;
+  };
+  CPlottingStyleTable table;
+  auto* style = dynamic_cast<CPlottingStyleTableItem*>(table.AddItem(u"Proof"));
+  ASSERT_NE(style, nullptr);
+  style->RemoveLineTypes();
+  struct Row {
+    std::int32_t lineType;
+    std::array<std::int32_t, 4> numbers;
+    int pen;
+    float widthMM;
+  };
+  const Row rows[] = {{1, {1, 4, 0, 0}, 1, 0.254f}, {2, {2, 1, 2, 5}, 202, 0.0635f}, {3, {7, 40, 12, -1}, 1207, 2.54f},
+                      {4, {0, 0, 0, 0}, 0, 0.0f}};
+  for (const Row& row : rows) {
+    LineTypeRecord record(row.lineType);
+    record.numbers = row.numbers;
+    style->AddLineType(u"LineType" + WText(1, char16_t(u'0' + row.lineType)), record);
+  }
+  LineTypeRecord rest(WText(u"(Remainder)"));
+  style->AddLineType(u"LineType5", rest);
+
+  engine::StyleSet* made = style->MakeEngineStyle();
+  std::vector<const engine::StyleRule*> rules;
+  for (const engine::StyleRule* rule = made->rules; rule; rule = rule->next) rules.push_back(rule);
+  // The style's default entry of the user line types comes first.
+  ASSERT_EQ(rules.size(), 1 + std::size(rows) + 2);
+  for (size_t k = 0; k < std::size(rows); ++k) {
+    EXPECT_EQ(rules[1 + k]->pen, rows[k].pen) << "line type " << rows[k].lineType;
+    EXPECT_NEAR(rules[1 + k]->width, rows[k].widthMM, 1e-6) << "line type " << rows[k].lineType;
+    EXPECT_EQ(rules[1 + k]->pattern, rows[k].numbers[3]) << "line type " << rows[k].lineType;
+  }
+  using Ranges = std::vector<std::tuple<std::int32_t, int, int>>;
+  EXPECT_EQ(ranges(*rules[1]), (Ranges{{engine::kCatTypes, 1, 1}}));
+  EXPECT_EQ(ranges(*rules[5]), (Ranges{{engine::kCatTypes, 0, engine::kOpenHigh}})) << "every line type";
+  EXPECT_EQ(rules[5]->pen, 1);
+  EXPECT_EQ(ranges(*rules.back()), (Ranges{{engine::kCatTypes, 99, 99}}));
+  EXPECT_EQ(rules.back()->pen, 0);
+  EXPECT_EQ(rules.back()->width, 0.0f);
+  engine::engineFreePlottingStyle(made);
+
+  // Advanced with its entries: no entry 99.
+  static_cast<CNumDefault&>(*style->children[1]).valueWord = 1;
+  static_cast<CNumDefault&>(*style->children[2]).valueWord = 1;
+  made = style->MakeEngineStyle();
+  int count = 0;
+  for (const engine::StyleRule* rule = made->rules; rule; rule = rule->next) ++count;
+  EXPECT_EQ(count, static_cast<int>(1 + std::size(rows) + 1));
+  engine::engineFreePlottingStyle(made);
+  engine::freeStyleRulePool();
+}
+
+TEST(GroupNames, TheTopFolderAndTheSetContentAnswerTheirFixedNames) {
+  EXPECT_EQ(CTrevalnixDefaults(nullptr).GetName(), u"");
+  EXPECT_EQ(CTrevalnixDefaults(nullptr, u"Mine").GetName(), u"Mine");
+  EXPECT_EQ(CTrevalnixUserDefaults(nullptr).GetName(), u"Defaults");
+  EXPECT_EQ(CSingleDesignDefaults(nullptr, u"Mine").GetName(), u"Parameters") << "whatever its key";
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ CCadApp::CCadApp() {
   handler2_ = handler1_;
   // The settings groups of the defaults read and set this object's records.
   InstallDefaultsLink(this);
+  // Until the user's defaults are applied, the snap and close-up settings
+  // are the groups' built-in ones (the groups built by the tools take them
+  // from here).
+  DefaultsLinkPause pause;
+  ApplySnapDefaults(*this, defaults::CStartupSnapOptions());
+  ApplyCloseUpDefaults(*this, defaults::CStartupCloseUpDefaults());
 }
 
 CCadApp::~CCadApp() {

@@ -331,8 +331,7 @@ BOOL CQNApp::InitInstance() {
     // The whole tree built once, so that every group built alone later
     // finds its place in the defaults files.
     DefaultsLinkPause pause;
-    defaults::CTrevalnixDefaults top;
-    defaults::RegisterParentPaths(top);
+    defaults::RegisterDefaultsTree();
   }
   LoadStartupDefaults();
   {
@@ -481,36 +480,12 @@ void CQNApp::ReleaseDocumentPlottingStyle(const engine::StyleSet* record, engine
 }
 
 void SyncPlottingStyles(CQNApp& app, const defaults::CPlottingStyleTable& catalogue) {
-  const std::vector<engine::StyleSet*> records = catalogue.PlottingStyleList();
-  auto inCatalogue = [&](const std::string& name) {
-    for (const engine::StyleSet* record : records)
-      if (record->name.size() == name.size() &&
-          std::equal(name.begin(), name.end(), record->name.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-          }))
-        return true;
-    return false;
-  };
-  // Styles the catalogue no longer has leave the list; the scan starts
-  // again from the head after each removal.
-  for (bool removed = true; removed;) {
-    removed = false;
-    for (engine::StyleSet* style = engine::enginePlottingStyles(); style != nullptr; style = style->next) {
-      if (style->builtIn || inCatalogue(style->name)) continue;
-      app.ReleaseDocumentPlottingStyle(style, nullptr);
-      engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), style, nullptr);
-      engine::engineRemovePlottingStyle(style);
-      removed = true;
-      break;
-    }
-  }
-  for (engine::StyleSet* record : records) {
-    engine::StyleSet* replaced = engine::engineInsertPlottingStyle(record);
-    if (replaced == nullptr) continue;
-    app.ReleaseDocumentPlottingStyle(replaced, record);
-    engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), replaced, record);
-    engine::engineFreePlottingStyle(replaced);
-  }
+  // The documents' views and the application's plot context move off a
+  // style before it leaves the engine's list.
+  defaults::SyncEnginePlottingStyles(catalogue, [&app](const engine::StyleSet* leaving, engine::StyleSet* replacement) {
+    app.ReleaseDocumentPlottingStyle(leaving, replacement);
+    engine::engineReleasePlottingStyle(app.GetWorkspace(), app.GetPlotContext(), leaving, replacement);
+  });
 }
 
 CCadView* CQNApp::LiveView(CCadView* view) {

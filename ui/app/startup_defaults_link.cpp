@@ -75,6 +75,8 @@ class AppDefaultsLink : public defaults::ApplicationLink {
     else if (auto* g = dynamic_cast<CStartupOurunOptions*>(&group)) LoadOverrunDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CNudgeOpt*>(&group)) LoadNudgeDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CToolLayerOptions*>(&group)) LoadToolLayerDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CStartupCloseUpDefaults*>(&group)) LoadCloseUpDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CStartupSnapOptions*>(&group)) LoadSnapDefaults(app_, *g);
     // The 3D dimension and document-name groups have no load.
   }
 
@@ -372,60 +374,105 @@ void ApplyMateDefaults(CCadApp& app, const defaults::CMateDefaults& group) {
   app.ExchangeMateDefaults(mate, kStore, nullptr);
 }
 
+namespace {
+
+// The rows of the snap group by key and the fields of the snap record they
+// go to: the float rows, then the switches (0 or 1 in the record).
+struct SnapFloatRow {
+  const char16_t* key;
+  float SnapSettings::*field;
+};
+constexpr SnapFloatRow kSnapFloatRows[] = {
+    {u"AngleMain", &SnapSettings::angleMain},           {u"AngleZoom", &SnapSettings::angleZoom},
+    {u"LengthMainMM", &SnapSettings::lengthMainMM},     {u"LengthZoomMM", &SnapSettings::lengthZoomMM},
+    {u"LengthMainInch", &SnapSettings::lengthMainInch}, {u"LengthZoomInch", &SnapSettings::lengthZoomInch},
+};
+struct SnapSwitchRow {
+  const char16_t* key;
+  int SnapSettings::*field;
+};
+constexpr SnapSwitchRow kSnapSwitchRows[] = {
+    {u"AngleRefAllAxes", &SnapSettings::angleRefAllAxes}, {u"UseSnap", &SnapSettings::useSnap},
+    {u"FreeHandGeom", &SnapSettings::freeHandGeom},       {u"FreeHandAnno", &SnapSettings::freeHandAnno},
+    {u"SnapEndPoint", &SnapSettings::snapEndPoint},       {u"SnapIntersect", &SnapSettings::snapIntersect},
+    {u"SnapFreeCoord", &SnapSettings::snapFreeCoord},     {u"SnapMiddlePoint", &SnapSettings::snapMiddlePoint},
+    {u"SnapAnnPos", &SnapSettings::snapAnnPos},           {u"SnapToSolids", &SnapSettings::snapToSolids},
+    {u"SnapToCartons", &SnapSettings::snapToCartons},     {u"AutoExtend", &SnapSettings::autoExtend},
+    {u"DraftAssist", &SnapSettings::draftAssist},         {u"AutoHorizVert", &SnapSettings::autoHorizVert},
+};
+
+defaults::CNumDefault* snapRow(defaults::CStartupSnapOptions& group, const char16_t* key) {
+  return dynamic_cast<defaults::CNumDefault*>(defaults::findValueByKey(group, key));
+}
+
+// The rows of the close-up group by position.
+enum CloseUpRow : size_t {
+  kCloseUpHeight, kCloseUpWidth, kCloseUpScale, kCloseUpHeight2, kCloseUpWidth2, kCloseUpScale2, kCloseUpWheelZoom,
+  kCloseUpKeep, kCloseUpRectScale, kCloseUpFitBorder, kCloseUpMoveCenter, kCloseUpViewStack
+};
+
+}  // namespace
+
 void ApplySnapDefaults(CCadApp& app, const defaults::CStartupSnapOptions& group) {
   auto& self = const_cast<defaults::CStartupSnapOptions&>(group);
-  auto value = [&](const char16_t* key) -> defaults::CNumDefault* {
-    return dynamic_cast<defaults::CNumDefault*>(defaults::findValueByKey(self, key));
-  };
-  auto f = [&](const char16_t* key) { auto* n = value(key); return n != nullptr ? n->GetFloat() : 0.0f; };
-  auto i = [&](const char16_t* key) { auto* n = value(key); return n != nullptr ? static_cast<int>(n->valueWord) : 0; };
-  auto b = [&](const char16_t* key) { auto* n = value(key); return n != nullptr && (n->valueWord & 0xFF) != 0 ? 1 : 0; };
   SnapSettings snap;
   app.ExchangeSnapSettings(snap, kFill);
-  snap.snapTolerance = i(u"SnapTolerance");
-  snap.angleMain = f(u"AngleMain");
-  snap.angleZoom = f(u"AngleZoom");
-  snap.lengthMainMM = f(u"LengthMainMM");
-  snap.lengthZoomMM = f(u"LengthZoomMM");
-  snap.lengthMainInch = f(u"LengthMainInch");
-  snap.lengthZoomInch = f(u"LengthZoomInch");
-  snap.angleRefAllAxes = b(u"AngleRefAllAxes");
-  snap.useSnap = b(u"UseSnap");
-  snap.freeHandGeom = b(u"FreeHandGeom");
-  snap.freeHandAnno = b(u"FreeHandAnno");
-  snap.snapEndPoint = b(u"SnapEndPoint");
-  snap.snapIntersect = b(u"SnapIntersect");
-  snap.snapFreeCoord = b(u"SnapFreeCoord");
-  snap.snapMiddlePoint = b(u"SnapMiddlePoint");
-  snap.snapAnnPos = b(u"SnapAnnPos");
-  snap.snapToSolids = b(u"SnapToSolids");
-  snap.snapToCartons = b(u"SnapToCartons");
-  snap.autoExtend = b(u"AutoExtend");
-  snap.draftAssist = b(u"DraftAssist");
-  snap.autoHorizVert = b(u"AutoHorizVert");
+  const defaults::CNumDefault* tolerance = snapRow(self, u"SnapTolerance");
+  snap.snapTolerance = tolerance != nullptr ? static_cast<int>(tolerance->valueWord) : 0;
+  for (const SnapFloatRow& row : kSnapFloatRows) {
+    const defaults::CNumDefault* n = snapRow(self, row.key);
+    snap.*row.field = n != nullptr ? n->GetFloat() : 0.0f;
+  }
+  for (const SnapSwitchRow& row : kSnapSwitchRows) {
+    const defaults::CNumDefault* n = snapRow(self, row.key);
+    snap.*row.field = n != nullptr && (n->valueWord & 0xFF) != 0 ? 1 : 0;
+  }
   app.ExchangeSnapSettings(snap, kStore);
 }
 
+void LoadSnapDefaults(CCadApp& app, defaults::CStartupSnapOptions& group) {
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFill);
+  if (defaults::CNumDefault* tolerance = snapRow(group, u"SnapTolerance"))
+    tolerance->valueWord = static_cast<uint32_t>(snap.snapTolerance);
+  for (const SnapFloatRow& row : kSnapFloatRows)
+    if (defaults::CNumDefault* n = snapRow(group, row.key)) n->SetFloat(snap.*row.field);
+  for (const SnapSwitchRow& row : kSnapSwitchRows)
+    if (defaults::CNumDefault* n = snapRow(group, row.key)) n->valueWord = snap.*row.field != 0 ? 1u : 0u;
+}
+
 void ApplyCloseUpDefaults(CCadApp& app, const defaults::CDefaultContainer& group) {
-  enum : size_t {
-    kHeight, kWidth, kScale, kHeight2, kWidth2, kScale2, kWheelZoom, kKeepCloseUps, kRectScale, kFitBorder,
-    kMoveCenter, kViewStackSize
-  };
   CloseUpSettings closeUp;
-  closeUp.height = FloatAt(group, kHeight);
-  closeUp.width = FloatAt(group, kWidth);
-  closeUp.scale = FloatAt(group, kScale);
-  closeUp.height2 = FloatAt(group, kHeight2);
-  closeUp.width2 = FloatAt(group, kWidth2);
-  closeUp.scale2 = FloatAt(group, kScale2);
-  closeUp.scrollWheelZoomPercent = FloatAt(group, kWheelZoom);
+  closeUp.height = FloatAt(group, kCloseUpHeight);
+  closeUp.width = FloatAt(group, kCloseUpWidth);
+  closeUp.scale = FloatAt(group, kCloseUpScale);
+  closeUp.height2 = FloatAt(group, kCloseUpHeight2);
+  closeUp.width2 = FloatAt(group, kCloseUpWidth2);
+  closeUp.scale2 = FloatAt(group, kCloseUpScale2);
+  closeUp.scrollWheelZoomPercent = FloatAt(group, kCloseUpWheelZoom);
   if (std::fabs(closeUp.scrollWheelZoomPercent) < 0.5f) closeUp.scrollWheelZoomPercent = 10.0f;
-  closeUp.rectScale = FloatAt(group, kRectScale);
-  closeUp.keepCloseUps = BoolAt(group, kKeepCloseUps) ? 1 : 0;
-  closeUp.moveCenter = BoolAt(group, kMoveCenter) ? 1 : 0;
-  closeUp.viewStackSize = FloatAt(group, kViewStackSize);
+  closeUp.rectScale = FloatAt(group, kCloseUpRectScale);
+  closeUp.keepCloseUps = BoolAt(group, kCloseUpKeep) ? 1 : 0;
+  closeUp.moveCenter = BoolAt(group, kCloseUpMoveCenter) ? 1 : 0;
+  closeUp.viewStackSize = FloatAt(group, kCloseUpViewStack);
   if (closeUp.viewStackSize < 2.0f) closeUp.viewStackSize = 8.0f;
   app.ExchangeCloseUpSettings(closeUp, kStore);
+}
+
+void LoadCloseUpDefaults(CCadApp& app, defaults::CDefaultContainer& group) {
+  CloseUpSettings closeUp;
+  app.ExchangeCloseUpSettings(closeUp, kFill);
+  setFloat(group, kCloseUpHeight, closeUp.height);
+  setFloat(group, kCloseUpWidth, closeUp.width);
+  setFloat(group, kCloseUpScale, closeUp.scale);
+  setFloat(group, kCloseUpHeight2, closeUp.height2);
+  setFloat(group, kCloseUpWidth2, closeUp.width2);
+  setFloat(group, kCloseUpScale2, closeUp.scale2);
+  setFloat(group, kCloseUpWheelZoom, closeUp.scrollWheelZoomPercent);
+  setBool(group, kCloseUpKeep, closeUp.keepCloseUps != 0);
+  setFloat(group, kCloseUpRectScale, closeUp.rectScale);
+  setBool(group, kCloseUpMoveCenter, closeUp.moveCenter != 0);
+  setFloat(group, kCloseUpViewStack, closeUp.viewStackSize);
 }
 
 void ApplyUnitsDefaults(CCadApp& app, const defaults::CUnitsFormatDefaults& group) {

@@ -65,11 +65,16 @@ void ApplyJpegDefaults(CCadApp& app, const defaults::CJPEGSaveDefaults& group);
 // that holds the group; a group on its own hands the empty name on.
 void ApplyLineTypeLabelDefaults(CCadApp& app, const defaults::CLineTypeLabelDefaults& group);
 void ApplyMateDefaults(CCadApp& app, const defaults::CMateDefaults& group);
-// The snap settings of the start-up folder.
+// The snap settings of the start-up folder: the tolerance, the angle and
+// length rows and the switches (MOExtend to MONumberClick are not among them).
 void ApplySnapDefaults(CCadApp& app, const defaults::CStartupSnapOptions& group);
+void LoadSnapDefaults(CCadApp& app, defaults::CStartupSnapOptions& group);
 // The close-up settings; a wheel zoom step of magnitude below 0.5 becomes
 // 10 and a view stack below 2 becomes 8. ScaleToFitBorder is not among them.
 void ApplyCloseUpDefaults(CCadApp& app, const defaults::CDefaultContainer& group);
+// The application's close-up settings into the group as they stand (the
+// border keeps its value).
+void LoadCloseUpDefaults(CCadApp& app, defaults::CDefaultContainer& group);
 // The units record (its unexchanged words kept), the number formats to the
 // engine, and Units as the unit factor of the application's workspace.
 void ApplyUnitsDefaults(CCadApp& app, const defaults::CUnitsFormatDefaults& group);

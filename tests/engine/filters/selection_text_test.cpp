@@ -76,6 +76,31 @@ TEST(FilterOptions, OptionsBuildTheCommandFilter) {
   resetCommandFilterState();
 }
 
+// A range token gives the two bounds a pair of numbers gives; an open bound
+// is 0 below and open above.
+TEST(FilterOptions, RangesGiveTheirTwoBounds) {
+  std::vector<FilterOption> options;
+  platform::StatusWord status;
+  ASSERT_TRUE(readFilterOptions("TYPE 0.. ITEMS 2..3.5 LENGTHS ..5 6", &options, &status));
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(options[0].keyword, "TYPes");
+  EXPECT_EQ(options[0].numbers, (std::vector<float>{0.0f, 1e10f}));
+  EXPECT_EQ(options[1].numbers, (std::vector<float>{2.0f, 3.5f}));
+  EXPECT_EQ(options[2].numbers, (std::vector<float>{0.0f, 5.0f, 6.0f}));
+  ASSERT_TRUE(buildItemFilterWithLevel(nullptr, options, 0, &status));
+  const RangeNode* types = findFilterCategory(&commandItemFilter(), kCatTypes);
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(types->low, 0);
+  EXPECT_EQ(types->high, kOpenHigh);
+  resetCommandFilterState();
+
+  for (const char* text : {"TYPES ..", "TYPES 1..x", "TYPES x..2"}) {
+    status.clear();
+    EXPECT_FALSE(readFilterOptions(text, &options, &status)) << text;
+    EXPECT_EQ(status.trimmed(), "UIDINV") << text;
+  }
+}
+
 TEST(SelectionText, TypeTextsSelectGenericTypes) {
   EngineContext workspace;
   clearStatus(engineGlobals());

@@ -10,6 +10,7 @@
 #include "defaults/property_groups.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_closeup_defaults.h"
+#include "defaults/startup_linked_groups.h"
 #include "defaults/user_defaults_catalogue.h"
 #include "engine/context/workspace.h"
 #include "pal/resources/lingpak_loader.h"
@@ -90,6 +91,56 @@ TEST_F(PropertyGroups, LinkedGroupsStartFromTheApplicationsRecords) {
     defaults::CArrowDefaults alone;
     EXPECT_FLOAT_EQ(FloatAt(alone, 0), 5.08f);
   }
+}
+
+// Snap and close-up groups built while the application exists start from
+// its settings (their defaults stay); the nudge and tool-layer groups start
+// from their declared values and take the application's on a load. The
+// application's own settings start as the snap and close-up groups' built-in
+// values.
+TEST_F(PropertyGroups, StartupGroupsStartFromTheApplicationOrFromTheirValues) {
+  SnapSettings snap;
+  app.ExchangeSnapSettings(snap, kFill);
+  EXPECT_EQ(snap.snapTolerance, 5);
+  EXPECT_EQ(snap.useSnap, 1);
+  EXPECT_EQ(snap.lengthMainMM, 2.0f);
+  snap.snapTolerance = 9;
+  snap.lengthMainMM = 4.0f;
+  snap.useSnap = 0;
+  snap.autoHorizVert = 1;
+  app.ExchangeSnapSettings(snap, kStore);
+  CloseUpSettings closeUp;
+  app.ExchangeCloseUpSettings(closeUp, kFill);
+  EXPECT_EQ(closeUp.height, 350.0f);
+  closeUp.scale2 = 20.0f;
+  closeUp.keepCloseUps = 1;
+  app.ExchangeCloseUpSettings(closeUp, kStore);
+  ToolLayerSettings toolLayer;
+  app.ExchangeToolLayerSettings(toolLayer, kFill);
+  toolLayer.switchOnToolStart = 0;
+  app.ExchangeToolLayerSettings(toolLayer, kStore);
+  app.GetNudgeSettings()->fixedNudgeMM = 7.0f;
+
+  namespace R = defaults::snap_rows;
+  defaults::CStartupSnapOptions snapGroup;
+  EXPECT_EQ(snapGroup.SnapTolerance(), 9);
+  EXPECT_EQ(numberRow(snapGroup, R::kSnapTolerance).defaultWord, 5u);
+  EXPECT_EQ(FloatAt(snapGroup, 4), 4.0f);  // LengthMainMM
+  EXPECT_FALSE(snapGroup.UseSnap());
+  EXPECT_TRUE(BoolAt(snapGroup, R::kAutoHorizVert));
+  defaults::CStartupCloseUpDefaults closeUpGroup(nullptr);
+  EXPECT_EQ(FloatAt(closeUpGroup, 5), 20.0f);  // Scale2
+  EXPECT_TRUE(BoolAt(closeUpGroup, 7));        // KeepCloseUps
+  EXPECT_EQ(closeUpGroup.ScaleToFitBorder(), defaults::kDefaultScaleToFitBorder);  // not in the record
+
+  defaults::CToolLayerOptions toolLayerGroup;
+  EXPECT_TRUE(BoolAt(toolLayerGroup, 0));
+  toolLayerGroup.LoadFromApplication();
+  EXPECT_FALSE(BoolAt(toolLayerGroup, 0));
+  defaults::CNudgeOpt nudge;
+  EXPECT_EQ(FloatAt(nudge, defaults::CNudgeOpt::kFixedNudgeMM), 1.0f);
+  nudge.LoadFromApplication();
+  EXPECT_EQ(FloatAt(nudge, defaults::CNudgeOpt::kFixedNudgeMM), 7.0f);
 }
 
 TEST_F(PropertyGroups, ApplyingTheDimensionGroupScalesByTheBoardSize) {

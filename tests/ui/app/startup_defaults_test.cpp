@@ -283,6 +283,8 @@ TEST_F(StartupDefaults, TheLinkedStartupGroupsReachTheApplicationAndTheEngine) {
   defaults::CStartupOurunOptions readBack;
   EXPECT_EQ(defaults::TextAt(readBack, defaults::CStartupOurunOptions::kExpression), u"1/4");
   defaults::CToolLayerOptions toolLayerBack;
+  EXPECT_TRUE(defaults::BoolAt(toolLayerBack, 0)) << "built with its declared values";
+  toolLayerBack.LoadFromApplication();
   EXPECT_FALSE(defaults::BoolAt(toolLayerBack, 0));
   InstallDefaultsLink(nullptr);
 }

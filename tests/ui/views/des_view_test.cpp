@@ -207,10 +207,14 @@ class AppSwitches : public ::testing::Test {
 };
 
 TEST_F(AppSwitches, MidpointSnapKeepsTheBitsItDoesNotSet) {
+  // The application starts with the snap group's built-in settings: the
+  // switches the flags are made from are set here one by one.
   SnapSettings& snap = app.GetSnapSettings();
   snap.snapFreeCoord = 1;
   snap.snapEndPoint = 1;
   snap.snapMiddlePoint = 0;
+  snap.snapIntersect = 0;
+  snap.autoExtend = 0;
   app.SetSnapFlags(0x40 | 0x10 | 0x2 | 0x100);
   ToggleMidpointSnap(app);
   EXPECT_EQ(app.GetSnapFlags(), 0x40 | 0x10 | 0x100 | 0x1 | 0x4 | 0x8)
