@@ -1,28 +1,173 @@
 #pragma once
-// The solid model record: a design of the 3D scene given as triangle meshes
-// instead of a folded model (an imported solid, a hardware part, a solid
-// built from a design). A design refers to its model through solidModel or
+// Solid models and their meshes.
+//
+// A SolidModel is a design of the 3D scene given as triangle meshes instead
+// of a folded model: an imported solid, a hardware part, or a solid built
+// from a design (the solid-model builder of the fold solvers makes them, the
+// renderer draws them). A design refers to its model through solidModel or
 // overrideModel (scene_design.h); the scene keeps its models in one list
 // through nextModel and owns them.
 //
-// This edition keeps the model's identity only: its stored words, its kind
-// and its flag, and the links. The meshes, parts, materials and texts are
-// added with the solid-model builder and the renderer that make and draw
-// them.
+// A Mesh is one polygon mesh of a model: its vertices (with texture
+// coordinates and normals when present) and its polygons as runs of vertex
+// indices, with the material it is drawn in. A model owns its meshes
+// (linked through nextMesh), its parts (each owning an item list), its
+// materials, two buffers and its three texts.
+//
+// Meshes, parts and materials come zeroed from their free lists
+// (record_lists.h); a model comes from the general allocator and is freed at
+// once. The fields kept without a name are the solid-model builder's and the
+// renderer's: zero on construction, freed with the model.
 #include <array>
 #include <cstdint>
+
+#include "fold/model/material_colours.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct EngineContext;
+struct ImageItem;
+struct Item;
+}  // namespace engine
 
 namespace fold {
 
 // Model kinds 23 to 25 are hardware parts.
 inline constexpr int32_t kFirstHardwareModelKind = 23;
 
-struct SolidModel {
-  std::array<int16_t, 2> words{};  // kept with the model in workspace files
-  int32_t kind = 0;
-  uint8_t modelFlag = 0;  // compared when a model is looked up by kind
-  SolidModel* sourceModel = nullptr;
-  SolidModel* nextModel = nullptr;  // the next model of the scene
+struct ModelMaterial;
+
+// One part of a model: the items it was made from.
+struct ModelPart {
+  ModelPart() = default;
+  ModelPart(const ModelPart&) = delete;
+  ModelPart& operator=(const ModelPart&) = delete;
+
+  engine::Item* items = nullptr;  // owned
+  int32_t value = 0;
+  ModelPart* next = nullptr;  // the free-list link
 };
+
+// A material entry of a model.
+struct ModelMaterial {
+  ModelMaterial() = default;
+  ModelMaterial(const ModelMaterial&) = delete;
+  ModelMaterial& operator=(const ModelMaterial&) = delete;
+
+  MaterialColours colours;
+  std::array<float, 4> values{};
+  ModelMaterial* next = nullptr;  // the free-list link
+};
+
+// The material a mesh is drawn in: the colour record of a board side, then
+// further colour values.
+struct MeshMaterial {
+  MaterialColours colours;
+  std::array<float, 4> moreColour{};
+};
+
+struct Mesh {
+  Mesh() = default;
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  int32_t vertexCount = 0;
+  int32_t polygonCount = 0;
+  float* vertices = nullptr;     // owned: vertexCount points of three floats
+  float* texCoords = nullptr;    // owned or null: vertexCount pairs
+  float* normals = nullptr;      // owned or null: vertexCount vectors of three floats
+  int32_t* indices = nullptr;    // owned: the vertex indices of all polygons, one polygon after another
+  int32_t* polygonStarts = nullptr;  // owned: polygonCount + 1 offsets into indices; the last is their number
+  MeshMaterial material;
+  // The renderer's values.
+  std::array<float, 2> displayValues{};
+  ModelMaterial* displayMaterial = nullptr;  // ref
+  engine::ImageItem* image = nullptr;        // ref
+  int32_t texCoordsStored = 0;
+  std::array<float, 4> colour{};
+  Mesh* nextMesh = nullptr;  // the next mesh of the model; the free-list link
+  // 1 for a mesh made at run time; a mesh read from a file starts at 0 until
+  // the file's mesh-state section sets it.
+  int16_t active = 0;
+
+  // The number of indices (polygonStarts[polygonCount]; 0 without polygons).
+  int32_t indexCount() const { return polygonStarts && polygonCount > 0 ? polygonStarts[polygonCount] : 0; }
+};
+
+struct SolidModel {
+  SolidModel() = default;
+  SolidModel(const SolidModel&) = delete;
+  SolidModel& operator=(const SolidModel&) = delete;
+
+  std::array<int16_t, 2> words{};  // kept with the model in workspace files
+  int32_t kind = 0;                // 23 to 25 hardware kinds
+  uint8_t modelFlag = 0;           // compared when a model is looked up by kind
+  int32_t builderValue = 0;
+  std::array<int64_t, 2> builderWords{};
+  void* buffer1 = nullptr;  // owned; freed with buffer2 when present
+  float buffer1Value = 0.0f;
+  void* buffer2 = nullptr;  // owned
+  float buffer2Value = 0.0f;
+  ModelPart* parts = nullptr;          // owned
+  ModelMaterial* materials = nullptr;  // owned
+  std::array<float, 6> box{};          // of the model
+  int32_t boxValue = 0;
+  Mesh* meshes = nullptr;  // owned, through nextMesh
+  void* extraBuffer = nullptr;  // owned general-allocator block (the 64-bit value after the meshes)
+  char* modelFile = nullptr;    // owned: the file the model was read from
+  char* partName = nullptr;     // owned: a second name
+  int32_t displayList = 0;      // the renderer's display list; 0 none
+  int32_t displayValue = 0;
+  void* partTextures = nullptr;  // the renderer's per-part textures, freed with its display list
+  int32_t partTextureCount = 0;
+  char* fileName = nullptr;  // owned
+  std::array<int64_t, 6> builderData{};
+  SolidModel* sourceModel = nullptr;  // ref
+  SolidModel* nextModel = nullptr;    // the next model of the scene
+};
+
+// A new model not attached to a scene: every field zero or null, the three
+// texts empty. Null when there is no memory.
+[[nodiscard]] SolidModel* newSolidModel();
+// A new model appended at the end of the workspace's scene's model list;
+// null (and nothing appended) without a scene or without memory.
+SolidModel* newSceneModel(engine::EngineContext* workspace);
+// Frees the parts (each part's items, then the part to its list), the
+// materials, the two buffers (when the first is present), every mesh with
+// its arrays, the extra buffer, the three texts and the record; the slot is
+// cleared.
+void freeSolidModel(SolidModel** slot);
+// freeSolidModel for every model along nextModel; the slot is cleared.
+void freeSolidModelList(SolidModel** slot);
+
+// A zeroed mesh from its free list, with active 1.
+Mesh* newMesh();
+// Frees the mesh's arrays (vertices, polygon starts, indices, and the
+// texture coordinates and normals when present), pushes it onto its list
+// and clears the slot.
+void freeMesh(Mesh** slot);
+// Frees only the arrays, leaving the counts.
+void freeMeshArrays(Mesh* mesh);
+// freeMesh for every mesh along nextMesh; the slot is cleared.
+void freeMeshList(Mesh** slot);
+// Gives the target new arrays of the source's sizes with its contents (the
+// normals only with withNormals, the texture coordinates when present), the
+// two counts, the material and the active value. The target's own arrays
+// are freed first; its link is kept.
+void copyMesh(const Mesh& source, bool withNormals, Mesh* target);
+
+// Zeroed parts and materials from their free lists.
+ModelPart* newModelPart();
+ModelMaterial* newModelMaterial();
+// Frees each part's items and pushes the parts onto their list; the slot is
+// cleared.
+void freeModelPartList(ModelPart** slot);
+// Pushes one material onto its list and clears the slot.
+void freeModelMaterial(ModelMaterial** slot);
+
+// The lists, for checks.
+const FreeList<Mesh, &Mesh::nextMesh>& meshFreeList();
+const FreeList<ModelPart, &ModelPart::next>& modelPartFreeList();
+const FreeList<ModelMaterial, &ModelMaterial::next>& modelMaterialFreeList();
 
 }  // namespace fold
