@@ -8,7 +8,9 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_placements.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 
 namespace fold {
 
@@ -52,8 +54,13 @@ void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
 void transformSelectedDesigns3D(engine::EngineContext* workspace, const engine::Frame3D& move) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
+  // One undo step for the move, or the open step of an operation this move
+  // is part of.
+  UndoStepScope step(workspace, kUndoRecording);
+  recordSelectedDesigns(workspace, currentUndoStep(workspace));
   for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
     if (selectionMarked(design)) transformDesign3D(move, design);
+  step.end();
 }
 
 void premultiplyAnimationFrames3D(engine::EngineContext* workspace, const engine::Frame3D& move,
