@@ -1,6 +1,7 @@
 #include "fold/model/snapshot.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/geometry/item_list.h"
 #include "engine/sections/loops.h"
@@ -290,6 +291,24 @@ void freeJoinEntryList(JoinEntry** slot) {
     engine::freeItemTree(&entry->section);
     freeBuffer(&entry);
   }
+}
+
+void exchangeFaceState(FaceState* state) {
+  if (!state) return;
+  if (!state->face) {
+    if (!state->design) return;
+    std::array<float, 3>& angles = state->design->hardwareAngles;
+    std::swap(angles[0], state->curveParams.part1Angle);
+    std::swap(angles[1], state->curveParams.part2Angle);
+    std::swap(angles[2], state->curveParams.part3Angle);
+    return;
+  }
+  if (state->faceNumber > 0 && state->design)
+    if (Face* face = getNthFace(state->design->faces, state->faceNumber)) state->face = face;
+  Face* face = state->face;
+  ensureCurveParams(face);
+  std::swap(*face->curveParams, state->curveParams);
+  face->displayNode = nullptr;
 }
 
 // ---- lookups ----

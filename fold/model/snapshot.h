@@ -319,6 +319,14 @@ void freeSavedWorkspaceState(SavedWorkspaceState** slot);
 // with its fold model, the section and the entry; the slot is cleared.
 void freeJoinEntryList(JoinEntry** slot);
 
+// The face state's part of applying a snapshot: a face entry (its face
+// found again by its number when one is stored) exchanges its curve
+// parameters with the face's, a face without parameters first getting
+// (0, 0, pi, pi, pi), and lets go of the face's display node; a
+// design-level entry exchanges the design's three hardware angles with its
+// last three values (placing the hardware again is the hardware code's).
+void exchangeFaceState(FaceState* state);
+
 // ---- lookups ----
 
 // The snapshot's entry for the design, fold, face or mate; null when it has

@@ -182,6 +182,39 @@ TEST(Snapshots, AListIsFreedSnapshotBySnapshotAndLookupsFindTheirEntries) {
   freeFold(&fold);
 }
 
+TEST(Snapshots, AFaceStateExchangesCurveParametersAndAFaceWithoutThemStartsFlat) {
+  DesignListPtr design(newDesign3D());
+  Face* first = testing::appendNewFace(&design->faces);
+  Face* second = testing::appendNewFace(&design->faces);
+  second->displayNode = reinterpret_cast<FaceDisplayNode*>(second);
+  FaceState* state = newFaceState();
+  state->design = design.get();
+  state->face = first;  // found again by its number
+  state->faceNumber = 2;
+  state->curveParams = {1.0f, 2.0f, 0.5f, 0.6f, 0.7f};
+  exchangeFaceState(state);
+  EXPECT_EQ(first->curveParams, nullptr);
+  ASSERT_NE(second->curveParams, nullptr);
+  EXPECT_EQ(second->curveParams->part2End, 2.0f);
+  EXPECT_EQ(second->curveParams->part3Angle, 0.7f);
+  EXPECT_EQ(second->displayNode, nullptr);
+  const CurveParams flat{0.0f, 0.0f, 3.1415927f, 3.1415927f, 3.1415927f};
+  for (auto [held, expected] : {std::pair{state->curveParams.part1End, flat.part1End},
+                                std::pair{state->curveParams.part1Angle, flat.part1Angle},
+                                std::pair{state->curveParams.part3Angle, flat.part3Angle}})
+    EXPECT_EQ(held, expected);
+  // A design-level entry holds the hardware angles.
+  FaceState* hardware = newFaceState();
+  hardware->design = design.get();
+  hardware->curveParams.part3Angle = 90.0f;
+  design->hardwareAngles = {10.0f, 20.0f, 30.0f};
+  exchangeFaceState(hardware);
+  EXPECT_EQ(design->hardwareAngles[2], 90.0f);
+  EXPECT_EQ(hardware->curveParams.part1Angle, 10.0f);
+  state->next = hardware;
+  freeFaceStateList(state);
+}
+
 TEST(Animations, FreeingOneFreesTheFramesOfBothLists) {
   Animation* animation = newAnimation();
   setAnimationName(animation, "open the lid");
