@@ -23,7 +23,9 @@ constexpr float kPointTolerance = 0.005f;
 // A pen of this or more marks an item already taken into a chain.
 constexpr int16_t kTakenPen = 30000;
 
-bool joinable(const Item* item) { return isPathItem(item); }
+bool joinable(const Item* item) {
+  return isPathItem(item);
+}
 
 int16_t penWithoutMark(const Item* item) {
   return item->pen >= kTakenPen ? static_cast<int16_t>(item->pen - kTakenPen) : item->pen;
@@ -34,7 +36,9 @@ Point2D unitTangent(const Item& item, float t) {
   return Point2D{std::cos(angle), std::sin(angle)};
 }
 
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+float dot(Point2D a, Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
 
 float distanceBetween(Point2D p, Point2D q) {
   return static_cast<float>(std::hypot(double(p.x) - q.x, double(p.y) - q.y));
@@ -128,7 +132,8 @@ class ItemGrid {
         continue;
       }
       for (int y = r.y0; y <= r.y1; ++y)
-        for (int x = r.x0; x <= r.x1; ++x) cells_[size_t(y) * size_t(columns_) + size_t(x)].push_back(e.index);
+        for (int x = r.x0; x <= r.x1; ++x)
+          cells_[size_t(y) * size_t(columns_) + size_t(x)].push_back(e.index);
     }
   }
   int column(float x) const { return std::clamp(int(std::floor((x - x0_) / cell_)), 0, columns_ - 1); }
@@ -374,7 +379,8 @@ bool isSideDependentLineType(EngineContext* workspace, int16_t lineType) {
   return lineType == 268 || lineType == 270;
 }
 
-Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, float limitAngle, float tolerance) {
+Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, float limitAngle,
+                            float tolerance) {
   if (!items) return nullptr;
   ChainBuilder builder(workspace, items, mode, limitAngle, tolerance);
   return builder.build();

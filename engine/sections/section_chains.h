@@ -60,7 +60,8 @@ inline constexpr int kChainAll = 6;
 // table that says which user line types (41 to 79) are side-dependent;
 // without it only 268 and 270 are. limitAngle (radians) counts in modes 1
 // and 4; a tolerance of 0.005 or less counts as 0.005.
-Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, float limitAngle, float tolerance);
+Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, float limitAngle,
+                            float tolerance);
 
 // Whether the line type's two sides differ, so that an item of it is never
 // reversed: a user line type (41 to 79) of the workspace's table whose style

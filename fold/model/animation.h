@@ -38,8 +38,8 @@ struct Animation {
   StateSnapshot* played = nullptr;  // owned: frames applied, the last first
   float frameTime = 0.0f;           // "FTIME"
   int16_t value = 0;
-  void* buffer = nullptr;           // owned
-  engine::Point3D referencePoint;   // the scene point the frames' offsets refer to
+  void* buffer = nullptr;          // owned
+  engine::Point3D referencePoint;  // the scene point the frames' offsets refer to
   std::array<char, kAnimationNameLength + 1> name{};
   Animation* nextAnimation = nullptr;  // the free-list link
 };

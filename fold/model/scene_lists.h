@@ -60,8 +60,8 @@ inline constexpr int kDimensionAnchors = 5;
 struct DimensionAnchor {
   SceneDesign* design = nullptr;
   Face* face = nullptr;
-  engine::Point2D point;               // on the face, in the flat design
-  engine::Point3D storedDirection;     // used when useStoredDirection is set
+  engine::Point2D point;            // on the face, in the flat design
+  engine::Point3D storedDirection;  // used when useStoredDirection is set
 };
 
 struct Dimension3D {
@@ -76,7 +76,7 @@ struct Dimension3D {
   int16_t useStoredDirection = 0;
   float offset = 0.0f;
   int16_t side = 0;
-  int16_t cachedState = 0;  // cleared when the dimension's contents change
+  int16_t cachedState = 0;      // cleared when the dimension's contents change
   Dimension3D* next = nullptr;  // the free-list link
 };
 

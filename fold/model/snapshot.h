@@ -85,7 +85,7 @@ struct FoldState {
   float angleAfter = 0.0f;
   float layerOffsetAfter = 0.0f;
   float layerDepthAfter = 0.0f;
-  int16_t foldIndex = 0;  // the fold's position in its design's folding order, from 1
+  int16_t foldIndex = 0;      // the fold's position in its design's folding order, from 1
   FoldState* next = nullptr;  // the free-list link
 };
 
@@ -100,10 +100,10 @@ struct FaceState {
 };
 
 // Mate state types.
-inline constexpr int16_t kMateStateMade = 0;      // the change made the mate; a copy is kept
-inline constexpr int16_t kMateStateRemoved = 1;   // the change removed the mate; the mate itself is kept
-inline constexpr int16_t kMateStateOpen = 2;      // the mate's state changed while open
-inline constexpr int16_t kMateStateWasMade = 3;   // it changed once made
+inline constexpr int16_t kMateStateMade = 0;     // the change made the mate; a copy is kept
+inline constexpr int16_t kMateStateRemoved = 1;  // the change removed the mate; the mate itself is kept
+inline constexpr int16_t kMateStateOpen = 2;     // the mate's state changed while open
+inline constexpr int16_t kMateStateWasMade = 3;  // it changed once made
 inline constexpr int kMateStateRefs = 12;
 
 struct MateState {
@@ -113,7 +113,7 @@ struct MateState {
   int16_t refCount = 0;
   int16_t refIndex = 0;
   int16_t sideId = 0;
-  int16_t savedState = 0;   // the mate's state before
+  int16_t savedState = 0;      // the mate's state before
   Mate* savedMates = nullptr;  // owned: mates kept whole, linked through nextInDesign
   // The mates of the mate's element set, or the mate and its partner.
   std::array<Mate*, kMateStateRefs> refs{};
@@ -150,7 +150,7 @@ struct MeshEntry {
   SolidModel* model = nullptr;
   int64_t reference = 0;
   Mesh* mesh = nullptr;
-  Mesh* copy = nullptr;  // owned: the saved contents
+  Mesh* copy = nullptr;       // owned: the saved contents
   MeshEntry* next = nullptr;  // the free-list link
 };
 
@@ -159,7 +159,7 @@ struct MeshEntry {
 struct AnchorChange {
   FaceAnchor* anchor = nullptr;
   uint8_t secondList = 0;
-  int16_t attached = 0;  // 1 while the item is in its list
+  int16_t attached = 0;   // 1 while the item is in its list
   engine::Point2D point;  // the anchor point in the flat design
   AnchorChange* next = nullptr;
 };
@@ -170,10 +170,10 @@ struct DimensionChange {
   DimensionChange(const DimensionChange&) = delete;
   DimensionChange& operator=(const DimensionChange&) = delete;
 
-  Dimension3D* removed = nullptr;   // owned: taken out of the scene
-  Dimension3D* changed = nullptr;   // owned: saved copies
+  Dimension3D* removed = nullptr;    // owned: taken out of the scene
+  Dimension3D* changed = nullptr;    // owned: saved copies
   engine::Item* addedIds = nullptr;  // owned: one item per added dimension, numbered by it
-  DimensionChange* next = nullptr;  // the free-list link
+  DimensionChange* next = nullptr;   // the free-list link
 };
 
 // A variable of a 2D workspace saved before a change.
@@ -208,8 +208,8 @@ struct JoinGroupEntry {
 
 // A join of one design group to the fold model of another.
 struct JoinEntry {
-  JoinGroupEntry* firstGroup = nullptr;   // owned array: the joined-to group, design A first
-  JoinGroupEntry* secondGroup = nullptr;  // owned array: the joined group, design B first
+  JoinGroupEntry* firstGroup = nullptr;     // owned array: the joined-to group, design A first
+  JoinGroupEntry* secondGroup = nullptr;    // owned array: the joined group, design B first
   engine::ItemTreeNode* section = nullptr;  // owned: B's section content while the join holds
   SceneDesign* savedDesign = nullptr;       // owned: B's own fold model while the join holds
   float offsetX = 0.0f;
@@ -228,24 +228,24 @@ struct StateSnapshot {
   StateSnapshot(const StateSnapshot&) = delete;
   StateSnapshot& operator=(const StateSnapshot&) = delete;
 
-  DesignPlacement* placements = nullptr;  // owned
-  FoldState* foldStates = nullptr;        // owned
-  FaceState* faceStates = nullptr;        // owned
-  int32_t placementsRecorded = 0;         // set once every design's placement was recorded
-  SavedFoldModel* addedDesigns = nullptr;  // owned: only the design references are used
-  SavedFoldModel* foldModels = nullptr;    // owned: fold models the change replaced
-  SceneDesign* removedDesigns = nullptr;   // owned: kept whole
-  JoinEntry* joinEntries = nullptr;        // owned
+  DesignPlacement* placements = nullptr;          // owned
+  FoldState* foldStates = nullptr;                // owned
+  FaceState* faceStates = nullptr;                // owned
+  int32_t placementsRecorded = 0;                 // set once every design's placement was recorded
+  SavedFoldModel* addedDesigns = nullptr;         // owned: only the design references are used
+  SavedFoldModel* foldModels = nullptr;           // owned: fold models the change replaced
+  SceneDesign* removedDesigns = nullptr;          // owned: kept whole
+  JoinEntry* joinEntries = nullptr;               // owned
   SavedWorkspaceState* savedWorkspace = nullptr;  // owned
-  MeshEntry* removedMeshes = nullptr;   // owned, with their meshes
-  MeshEntry* addedMeshes = nullptr;     // owned; the meshes stay in their models
-  MeshEntry* changedMeshes = nullptr;   // owned, each with a saved copy
-  DesignLink* removedLinks = nullptr;   // owned copies, matched by their design numbers
-  DesignLink* addedLink = nullptr;      // ref
-  DesignLink* savedLinks = nullptr;     // owned
-  MateState* mateStates = nullptr;      // owned
-  DimensionChange* dimensionChange = nullptr;  // owned
-  AnchorChange* anchorChanges = nullptr;       // owned
+  MeshEntry* removedMeshes = nullptr;             // owned, with their meshes
+  MeshEntry* addedMeshes = nullptr;               // owned; the meshes stay in their models
+  MeshEntry* changedMeshes = nullptr;             // owned, each with a saved copy
+  DesignLink* removedLinks = nullptr;             // owned copies, matched by their design numbers
+  DesignLink* addedLink = nullptr;                // ref
+  DesignLink* savedLinks = nullptr;               // owned
+  MateState* mateStates = nullptr;                // owned
+  DimensionChange* dimensionChange = nullptr;     // owned
+  AnchorChange* anchorChanges = nullptr;          // owned
   std::array<engine::ChainedString, kMaxStepWorkspaces> workspaceNames{};  // owned
   std::array<engine::EngineContext*, kMaxStepWorkspaces> workspaces{};
   std::array<engine::EngineView*, kMaxStepWorkspaces> views{};

@@ -171,9 +171,9 @@ struct RestoreWork {
   StateSnapshot* snapshot;
   bool keepTypes;
   bool* clearRedo;
-  int32_t undone = 0;                  // solver steps without an installed solver
-  std::vector<Mate*> counted;          // mates brought back or made again, kind below 4
-  std::vector<Mate*> solved;           // mates their own restore solved or erected already
+  int32_t undone = 0;                   // solver steps without an installed solver
+  std::vector<Mate*> counted;           // mates brought back or made again, kind below 4
+  std::vector<Mate*> solved;            // mates their own restore solved or erected already
   std::vector<SceneDesign*> priority2;  // designs of kept mates of priority 2
   int priority2Mates = 0;
 
@@ -297,7 +297,8 @@ struct FoldValues {
 std::vector<FoldValues> setAside(const StateSnapshot* snapshot) {
   std::vector<FoldValues> out;
   for (const FoldState* s = snapshot->foldStates; s; s = s->next)
-    out.push_back({{s->angle, s->layerOffset, s->layerDepth, s->angleAfter, s->layerOffsetAfter, s->layerDepthAfter}});
+    out.push_back(
+        {{s->angle, s->layerOffset, s->layerDepth, s->angleAfter, s->layerOffsetAfter, s->layerDepthAfter}});
   return out;
 }
 void putBack(StateSnapshot* snapshot, const std::vector<FoldValues>& values) {
@@ -384,7 +385,8 @@ void restoreStateChange(RestoreWork& work, MateState* state, bool counts) {
 
   if (type == kMateStateWasMade && t == 1 && (priority == 0 || priority == kPriorityMergedFolds) &&
       partnerSide(mate) == mate->design) {
-    const bool aside = foldsAside || (state->mode != 1 && priority == kPriorityMergedFolds && !work.keepTypes);
+    const bool aside =
+        foldsAside || (state->mode != 1 && priority == kPriorityMergedFolds && !work.keepTypes);
     const std::vector<FoldValues> values = aside ? setAside(work.snapshot) : std::vector<FoldValues>{};
     work.run(installed().applyMate, workspace, mate, kApplyRestoredMate, work.snapshot);
     if (aside) putBack(work.snapshot, values);
@@ -442,9 +444,13 @@ void solveCountedMates(RestoreWork& work) {
 
 }  // namespace
 
-void installMateServices(const MateServices& services) { installed() = services; }
+void installMateServices(const MateServices& services) {
+  installed() = services;
+}
 
-const MateServices& mateServices() { return installed(); }
+const MateServices& mateServices() {
+  return installed();
+}
 
 // ---- recording ----
 
@@ -522,7 +528,8 @@ void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::
     for (const Mate* m = (*out)[next]->mates; m; m = m->nextInDesign) {
       if (m == mate || m == mate->partner || m->state <= 0) continue;
       SceneDesign* other = partnerSide(m);
-      if (!other || other == mate->design || std::find(out->begin(), out->end(), other) != out->end()) continue;
+      if (!other || other == mate->design || std::find(out->begin(), out->end(), other) != out->end())
+        continue;
       out->push_back(other);
       if (out->size() >= kMaxMatedGroup) break;
     }

@@ -39,7 +39,8 @@ struct MateServices {
   void (*updateBagMateState)(engine::EngineContext* workspace, Mate* mate) = nullptr;
 
   // The solver steps.
-  void (*applyMate)(engine::EngineContext* workspace, Mate* mate, int32_t mode, StateSnapshot* snapshot) = nullptr;
+  void (*applyMate)(engine::EngineContext* workspace, Mate* mate, int32_t mode,
+                    StateSnapshot* snapshot) = nullptr;
   void (*redoMatePlacement)(engine::EngineContext* workspace, Mate* mate) = nullptr;
   void (*computeMateFrame)(engine::EngineContext* workspace, Mate* mate) = nullptr;
   void (*dropMateHinges)(engine::EngineContext* workspace, Mate* mate, StateSnapshot* snapshot) = nullptr;

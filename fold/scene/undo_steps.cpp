@@ -346,7 +346,9 @@ void mergeUndoSteps(engine::EngineContext* workspace) {
 UndoStepScope::UndoStepScope(engine::EngineContext* workspace, int32_t mode)
     : workspace_(workspace), step_(beginUndoStep(sceneOf(workspace), mode)) {}
 
-UndoStepScope::~UndoStepScope() { cancel(); }
+UndoStepScope::~UndoStepScope() {
+  cancel();
+}
 
 int16_t UndoStepScope::end() {
   if (!step_) return 0;

@@ -193,7 +193,8 @@ TEST_F(MateRecording, ConfigurationsWithoutMateStatesGetTheMate) {
   mate->state = 1;
   DesignConfigurations entry;
   entry.design = design;
-  for (int i = 0; i < 3; ++i) entry.configurations.push_back({newSnapshot(), "c" + std::to_string(i), nullptr});
+  for (int i = 0; i < 3; ++i)
+    entry.configurations.push_back({newSnapshot(), "c" + std::to_string(i), nullptr});
   entry.configurations[1].snapshot->mateStates = newMateState();
   entry.configurations.push_back({nullptr, "name only", nullptr});
   scene().configurations.push_back(std::move(entry));

@@ -289,9 +289,9 @@ TEST_F(UndoSteps, MergedFoldStatesKeepOnlyFoldsThatMovedAndNotThoseOfTheMatesEle
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(before->fold, folds[2]);  // newest first
   StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
-  setFoldAngle(ws(), design, folds[0], 1.0f, false);           // moved
+  setFoldAngle(ws(), design, folds[0], 1.0f, false);                    // moved
   setFoldAngle(ws(), design, folds[1], kFlatFoldAngle + 1e-4f, false);  // moved too little
-  setFoldAngle(ws(), design, folds[2], 2.0f, false);           // the mate's element
+  setFoldAngle(ws(), design, folds[2], 2.0f, false);                    // the mate's element
   MateElement element;
   element.folds[1] = folds[2];
   Mate* mate = newMate();

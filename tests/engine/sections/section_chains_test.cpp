@@ -59,7 +59,9 @@ Chains chainsOf(Item* items, int mode, float angle = 0.0f, float tolerance = 0.0
   return Chains(collectSectionChains(workspace, items, mode, angle, tolerance));
 }
 
-bool meets(const Item& a, const Item& b) { return pointsCoincide(pathEnd(a), pathStart(b)); }
+bool meets(const Item& a, const Item& b) {
+  return pointsCoincide(pathEnd(a), pathStart(b));
+}
 
 // Three lines along x, the middle one drawn from right to left.
 Item* middleBackwards(int16_t type) {
@@ -67,8 +69,8 @@ Item* middleBackwards(int16_t type) {
 }
 
 TEST(SectionChains, HeadToTailLinesMakeOneChainAndAReversedOneIsTurnedUnlessSideDependent) {
-  Chains straight = chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}), line({2, 0}, {3, 0})}),
-                             kChainMatching);
+  Chains straight =
+      chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}), line({2, 0}, {3, 0})}), kChainMatching);
   EXPECT_EQ(straight.sizes(), std::vector<int>{3});
 
   Chains turned = chainsOf(middleBackwards(1), kChainMatching);
@@ -102,8 +104,8 @@ TEST(SectionChains, AClosedRunIsOneChainThatEndsWhereItStartedAndTheSeedKeepsIts
 
 TEST(SectionChains, AJunctionEndsEveryRunThatReachesIt) {
   // Three lines meeting at (1, 0).
-  Chains star = chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}), line({1, 0}, {1, 1})}),
-                         kChainMatching);
+  Chains star =
+      chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}), line({1, 0}, {1, 1})}), kChainMatching);
   EXPECT_EQ(star.sizes(), (std::vector<int>{1, 1, 1}));
 }
 
@@ -135,20 +137,24 @@ TEST(SectionChains, TheModeSaysWhichNeighboursCountAndWhichMayJoin) {
 
 TEST(SectionChains, TheTurnLimitOfModesOneAndFourEndsAChainAtASharperJoint) {
   const float limit = 30.0f * kDegree;
-  for (const auto& [turn, sizes] : {std::pair{45.0f, std::vector<int>{1, 1}}, std::pair{20.0f, std::vector<int>{2}}}) {
+  for (const auto& [turn, sizes] :
+       {std::pair{45.0f, std::vector<int>{1, 1}}, std::pair{20.0f, std::vector<int>{2}}}) {
     const Point2D bend{1.0f + std::cos(turn * kDegree), std::sin(turn * kDegree)};
-    EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, bend)}), kChainMatchingWithinTurn, limit).sizes(),
-              sizes)
-        << turn;
     EXPECT_EQ(
-        chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, bend)}), kChainAnyNeighbourForwardWithinTurn, limit).sizes(),
+        chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, bend)}), kChainMatchingWithinTurn, limit).sizes(),
         sizes)
+        << turn;
+    EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, bend)}),
+                       kChainAnyNeighbourForwardWithinTurn, limit)
+                  .sizes(),
+              sizes)
         << turn;
   }
   // Joined backwards, a reversed neighbour is held to the same limit.
   const Point2D back{1.0f + std::cos(20.0f * kDegree), std::sin(20.0f * kDegree)};
-  EXPECT_EQ(chainsOf(listOf({line(back, {1, 0}), line({1, 0}, {0, 0})}), kChainMatchingWithinTurn, limit).sizes(),
-            std::vector<int>{2});
+  EXPECT_EQ(
+      chainsOf(listOf({line(back, {1, 0}), line({1, 0}, {0, 0})}), kChainMatchingWithinTurn, limit).sizes(),
+      std::vector<int>{2});
 }
 
 TEST(SectionChains, ALooseToleranceJoinsAnOverlappingLineAndMovesItsStartOntoTheEnd) {
@@ -160,9 +166,10 @@ TEST(SectionChains, ALooseToleranceJoinsAnOverlappingLineAndMovesItsStartOntoThe
   EXPECT_FLOAT_EQ(asLine(const_cast<Item*>(loose.item(0, 1)))->geometry.length, 10.0f);
   EXPECT_EQ(chainsOf(overlapping(), kChainMatching, 0.0f, 0.005f).sizes(), (std::vector<int>{1, 1}));
   // Off the line by more than 0.005 it does not join.
-  EXPECT_EQ(chainsOf(listOf({line({0, 0}, {10, 0}), line({8.5f, 0.01f}, {20, 0.01f})}), kChainMatching, 0.0f, 2.0f)
-                .sizes(),
-            (std::vector<int>{1, 1}));
+  EXPECT_EQ(
+      chainsOf(listOf({line({0, 0}, {10, 0}), line({8.5f, 0.01f}, {20, 0.01f})}), kChainMatching, 0.0f, 2.0f)
+          .sizes(),
+      (std::vector<int>{1, 1}));
 }
 
 TEST(SectionChains, EndsCoincideWhenBothCoordinatesDifferByLessThanTheTolerance) {
@@ -171,8 +178,9 @@ TEST(SectionChains, EndsCoincideWhenBothCoordinatesDifferByLessThanTheTolerance)
   EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1.006f, 0}, {2, 0})}), kChainMatching).sizes(),
             (std::vector<int>{1, 1}));
   // A tolerance below 0.005 counts as 0.005.
-  EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1.004f, 0}, {2, 0})}), kChainMatching, 0.0f, 0.0f).sizes(),
-            std::vector<int>{2});
+  EXPECT_EQ(
+      chainsOf(listOf({line({0, 0}, {1, 0}), line({1.004f, 0}, {2, 0})}), kChainMatching, 0.0f, 0.0f).sizes(),
+      std::vector<int>{2});
 }
 
 TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
@@ -197,8 +205,8 @@ TEST(SectionChains, ModeFiveStartsOnlyFromBridgedLinesAndDropsTheRest) {
 
   Item* bridged = line({5, 0}, {6, 0});
   EXPECT_NE(setLineCountedBridges(2, 0.5f, bridged), nullptr);
-  Chains chains =
-      chainsOf(listOf({line({0, 0}, {1, 0}), line({4, 0}, {5, 0}), bridged, line({6, 0}, {7, 0})}), kChainBridged);
+  Chains chains = chainsOf(
+      listOf({line({0, 0}, {1, 0}), line({4, 0}, {5, 0}), bridged, line({6, 0}, {7, 0})}), kChainBridged);
   ASSERT_EQ(chains.sizes(), std::vector<int>{3});
   EXPECT_FLOAT_EQ(pathStart(*chains.item(0, 0)).x, 4.0f);
   EXPECT_EQ(collectSectionChains(nullptr, nullptr, kChainMatching, 0.0f, 0.005f), nullptr);
@@ -242,14 +250,15 @@ TEST(SectionChains, UserLineTypesAreSideDependentByTheirStyle) {
   ASSERT_NE(findLineType(&t.workspace, 41), nullptr);
   ASSERT_EQ(findLineType(&t.workspace, 41)->kind, LineTypeKind::SideBevel);
   EXPECT_TRUE(isSideDependentLineType(&t.workspace, 41));
-  EXPECT_FALSE(isSideDependentLineType(&t.workspace, 42));   // a wave
-  EXPECT_FALSE(isSideDependentLineType(&t.workspace, 45));   // not in the table
-  EXPECT_FALSE(isSideDependentLineType(nullptr, 41));        // no table to ask
+  EXPECT_FALSE(isSideDependentLineType(&t.workspace, 42));  // a wave
+  EXPECT_FALSE(isSideDependentLineType(&t.workspace, 45));  // not in the table
+  EXPECT_FALSE(isSideDependentLineType(nullptr, 41));       // no table to ask
   EXPECT_TRUE(isSideDependentLineType(nullptr, 270));
   EXPECT_FALSE(isSideDependentLineType(nullptr, 269));
   EXPECT_EQ(chainsOf(middleBackwards(41), kChainMatching, 0.0f, 0.005f, &t.workspace).sizes(),
             (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(chainsOf(middleBackwards(42), kChainMatching, 0.0f, 0.005f, &t.workspace).sizes(), std::vector<int>{3});
+  EXPECT_EQ(chainsOf(middleBackwards(42), kChainMatching, 0.0f, 0.005f, &t.workspace).sizes(),
+            std::vector<int>{3});
 }
 
 }  // namespace
