@@ -73,10 +73,10 @@ struct Mesh {
 
   int32_t vertexCount = 0;
   int32_t polygonCount = 0;
-  float* vertices = nullptr;     // owned: vertexCount points of three floats
-  float* texCoords = nullptr;    // owned or null: vertexCount pairs
-  float* normals = nullptr;      // owned or null: vertexCount vectors of three floats
-  int32_t* indices = nullptr;    // owned: the vertex indices of all polygons, one polygon after another
+  float* vertices = nullptr;         // owned: vertexCount points of three floats
+  float* texCoords = nullptr;        // owned or null: vertexCount pairs
+  float* normals = nullptr;          // owned or null: vertexCount vectors of three floats
+  int32_t* indices = nullptr;        // owned: the vertex indices of all polygons, one polygon after another
   int32_t* polygonStarts = nullptr;  // owned: polygonCount + 1 offsets into indices; the last is their number
   MeshMaterial material;
   // The renderer's values.
@@ -112,7 +112,7 @@ struct SolidModel {
   ModelMaterial* materials = nullptr;  // owned
   std::array<float, 6> box{};          // of the model
   int32_t boxValue = 0;
-  Mesh* meshes = nullptr;  // owned, through nextMesh
+  Mesh* meshes = nullptr;       // owned, through nextMesh
   void* extraBuffer = nullptr;  // owned general-allocator block (the 64-bit value after the meshes)
   char* modelFile = nullptr;    // owned: the file the model was read from
   char* partName = nullptr;     // owned: a second name

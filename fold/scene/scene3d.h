@@ -242,9 +242,9 @@ struct Scene3D : engine::Scene3DCore {
   StateSnapshot* pendingFrame = nullptr;
   int16_t pendingFrameFlag = 0;
   StateSnapshot* animationWorkingState = nullptr;
-  DesignLink* designLinks = nullptr;            // links between designs, by their numbers
-  std::array<FaceAnchor*, 2> faceAnchors{};     // the two lists of face-anchored items
-  SceneDesign* pendingDesign = nullptr;         // a design being added; cleared once recorded
+  DesignLink* designLinks = nullptr;         // links between designs, by their numbers
+  std::array<FaceAnchor*, 2> faceAnchors{};  // the two lists of face-anchored items
+  SceneDesign* pendingDesign = nullptr;      // a design being added; cleared once recorded
   // The view the scene is shown in, while the 3D view's entries set it.
   engine::EngineView* currentView = nullptr;
   int32_t dragMode = 0;                           // 0 none, 3 a full redraw after a bitmap drag
