@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/geometry/item_list.h"
+#include "fold/model/scene_designs.h"
 #include "fold/scene/scene3d.h"
 
 namespace fold {
@@ -65,6 +66,8 @@ SolidModel* newSceneModel(engine::EngineContext* workspace) {
   if (!scene) return nullptr;
   SolidModel* model = newSolidModel();
   if (!model) return nullptr;
+  // The scene frees its models through the fold library's services.
+  installSceneDesignServices();
   SolidModel** slot = &scene->models;
   while (*slot) slot = &(*slot)->nextModel;
   *slot = model;

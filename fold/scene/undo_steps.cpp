@@ -12,6 +12,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
@@ -270,6 +271,8 @@ StateSnapshot* beginUndoStep(Scene3D* scene, int32_t mode) {
     scene->undoRecordingMode = kUndoNestedRequest;
     return nullptr;
   }
+  // The scene frees its steps through the fold library's services.
+  installSceneDesignServices();
   freeSnapshotList(&scene->redoSteps);
   StateSnapshot* step = newSnapshot();
   step->next = scene->undoSteps;
