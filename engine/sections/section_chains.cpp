@@ -386,4 +386,17 @@ Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, flo
   return builder.build();
 }
 
+Item* copyPathItems(const Item* list) {
+  Item* head = nullptr;
+  Item** tail = &head;
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    Item* copy = copyItem(item);
+    copy->next = nullptr;
+    *tail = copy;
+    tail = &copy->next;
+  }
+  return head;
+}
+
 }  // namespace engine

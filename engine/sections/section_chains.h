@@ -63,6 +63,10 @@ inline constexpr int kChainAll = 6;
 Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, float limitAngle,
                             float tolerance);
 
+// Copies of the list's lines, arcs and Beziers, in order (null for none):
+// the input of callers that chain only those and keep their list.
+Item* copyPathItems(const Item* list);
+
 // Whether the line type's two sides differ, so that an item of it is never
 // reversed: a user line type (41 to 79) of the workspace's table whose style
 // is 3, 9, 10, 11 or 12, or 14 with the generic type 1; otherwise (outside

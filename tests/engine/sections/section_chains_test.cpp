@@ -196,6 +196,13 @@ TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
   EXPECT_EQ(chains.item(0, 1)->kind, ItemKind::Bezier);
   EXPECT_FLOAT_EQ(pathStart(*chains.item(0, 2)).x, 4.0f);  // reversed after the curve
   EXPECT_EQ(chains.item(1, 0)->kind, ItemKind::Text);
+  // Callers that chain only the paths of a list they keep copy those.
+  Item* kept = listOf({newItemOf<TextItem>(), line({0, 0}, {1, 0})});
+  Item* paths = copyPathItems(kept);
+  EXPECT_EQ(countItems(paths), 1);
+  EXPECT_EQ(paths->kind, ItemKind::Line);
+  freeItemList(&paths);
+  freeItemList(&kept);
 }
 
 TEST(SectionChains, ModeFiveStartsOnlyFromBridgedLinesAndDropsTheRest) {
