@@ -37,6 +37,14 @@ bool selectionMarked(const SceneDesign* design) {
   return design->state[kStateSelection] != 0;
 }
 
+// Records where the marked designs were into the step (when there is one),
+// then moves them.
+void moveSelectedDesigns(engine::EngineContext* workspace, StateSnapshot* step, const engine::Frame3D& move) {
+  if (step) recordSelectedDesigns(workspace, step);
+  for (SceneDesign* design = sceneOf(workspace)->designs; design; design = design->nextDesign)
+    if (selectionMarked(design)) transformDesign3D(move, design);
+}
+
 }  // namespace
 
 void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
@@ -54,12 +62,15 @@ void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
 void transformSelectedDesigns3D(engine::EngineContext* workspace, const engine::Frame3D& move) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
-  // One undo step for the move, or the open step of an operation this move
-  // is part of.
+  // Within an operation's open step the move records into that step and
+  // asks for none (a nested request would stop the step recording fold
+  // angles); on its own it is one undo step.
+  if (StateSnapshot* open = currentUndoStep(workspace)) {
+    moveSelectedDesigns(workspace, open, move);
+    return;
+  }
   UndoStepScope step(workspace, kUndoRecording);
-  recordSelectedDesigns(workspace, currentUndoStep(workspace));
-  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
-    if (selectionMarked(design)) transformDesign3D(move, design);
+  moveSelectedDesigns(workspace, step.step(), move);
   step.end();
 }
 

@@ -143,6 +143,7 @@ TEST_F(SceneMoves, TheMoveIsOneUndoStepThatKeepsWhereTheMarkedDesignsWere) {
   transformSelectedDesigns3D(workspace.get(), kMove);
   EXPECT_EQ(scene->undoSteps, open);
   EXPECT_NE(findPlacement(open, moved), nullptr);
+  EXPECT_EQ(scene->undoRecordingMode, 1);  // the step goes on recording fold angles
   EXPECT_EQ(countSnapshots(scene->undoSteps), 2);
   trimUndoSnapshots(workspace.get());
 }
