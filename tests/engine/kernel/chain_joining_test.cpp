@@ -1,4 +1,4 @@
-// Chains joined across near misses.
+// Chains built from loose items and joined across near misses.
 #include "engine/kernel/chain_joining.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,21 @@ struct Chains {
   Chain* head = nullptr;
   ~Chains() { freeChainList(head); }
 };
+
+TEST(ChainJoining, ItemsInAnyOrderAndDirectionFormConnectedChains) {
+  // A square drawn out of order with one side reversed, and a separate line.
+  Item* items = listOf({line({10, 0}, {10, 10}), line({0, 10}, {0, 0}), line({20, 0}, {30, 0}),
+                        line({0, 10}, {10, 10}), line({0, 0}, {10, 0})});
+  Chains c;
+  c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, 0.005f);
+  ASSERT_EQ(countChains(c.head), 2);
+  EXPECT_EQ(countItems(c.head->items), 4);
+  EXPECT_TRUE(closed(*c.head));
+  for (const Item* i = c.head->items; i->next; i = i->next)
+    EXPECT_TRUE(pointsCoincide(pathEnd(*i), pathStart(*i->next)));
+  EXPECT_NEAR(c.head->box.xmax, 10.0f, 0.006f);  // the box is widened by 0.005
+  EXPECT_EQ(countItems(c.head->next->items), 1);
+}
 
 TEST(ChainJoining, OpenChainsJoinAcrossGapsOfOneLineTypeAndCloseInMode4) {
   // A square with gaps of 0.3 at its lower right corner and 0.4 at the
