@@ -22,6 +22,12 @@ int32_t& liveScenes() {
 
 void installSceneDesignServices(const SceneDesignServices& installed) { services() = installed; }
 
+void AnimationFramesRelease::operator()(fold::Animation* frames) const {
+  // Only the fold library makes frame records, and it installs the release
+  // first.
+  if (frames && services().releaseAnimation) services().releaseAnimation(&frames);
+}
+
 void purgeSceneRecordLists() {
   if (services().purgeRecordLists) services().purgeRecordLists();
 }
@@ -35,6 +41,9 @@ void releaseDesignList(fold::SceneDesign** first) {
 
 void releaseSceneDesigns(Scene3DCore* scene) {
   if (!scene) return;
+  // The lists the fold library hung on the scene (undo steps, selections,
+  // configurations and the rest) point into the designs: they go first.
+  if (services().releaseSceneLists) services().releaseSceneLists(scene);
   scene->currentDesign = nullptr;
   releaseDesignList(&scene->designs);
   scene->designCount = 0;
@@ -59,9 +68,6 @@ void freeScene3D(Scene3DCore** slot) {
   Scene3DCore* scene = *slot;
   *slot = nullptr;
   if (currentFoldState() == scene) setCurrentFoldState(nullptr);
-  // The lists the fold library hung on the scene go before the designs they
-  // point into.
-  if (services().releaseSceneLists) services().releaseSceneLists(scene);
   releaseSceneDesigns(scene);
   freeScene3DLists(&scene->restored);
   --liveScenes();

@@ -21,10 +21,12 @@
 // freeScene3D; the scene owns its designs, animations and the file records
 // it was handed.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fold {
+struct Animation;
 struct SceneDesign;
 }  // namespace fold
 
@@ -33,8 +35,17 @@ namespace engine {
 struct EngineContext;
 struct Scene3DLists;
 
+// The release of an animation's frame record, the fold library's
+// (fold/model/animation.h), through the services it installs.
+struct AnimationFramesRelease {
+  void operator()(fold::Animation* frames) const;
+};
+using AnimationFramesPtr = std::unique_ptr<fold::Animation, AnimationFramesRelease>;
+
 // An animation: its frames, the current frame, its speed (and the speed of
-// its running record while it plays), its step values and frame names.
+// its running record while it plays), its step values and frame names. The
+// frame snapshots themselves are the fold library's record, owned by the
+// entry (none until the fold library gives it one).
 struct SceneAnimation {
   // Its name; the configuration list is named by the byte 1 and "CONFIG".
   std::string name;
@@ -51,6 +62,7 @@ struct SceneAnimation {
   float length = 0.0f;
   std::vector<float> steps;
   std::vector<std::string> frameNames;
+  AnimationFramesPtr frames;
 };
 
 struct Scene3DCore {
@@ -82,20 +94,24 @@ struct Scene3DCore {
 
 // What a scene needs of the library that makes its designs: the release of a
 // design list held in a slot (the slot is cleared), the step from a design
-// to the next, the release of the other lists that library hangs on a scene,
-// and the emptying of the free lists its records come from when the engine
-// stops. The fold library installs them before it hangs anything on a scene.
+// to the next, the release of the other lists that library hangs on a scene
+// and of an animation's frame record, and the emptying of the free lists its
+// records come from when the engine stops. The fold library installs them
+// before it hangs anything on a scene.
 struct SceneDesignServices {
   void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
   fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
   void (*releaseSceneLists)(Scene3DCore* scene) = nullptr;
+  void (*releaseAnimation)(fold::Animation** frames) = nullptr;
   void (*purgeRecordLists)() = nullptr;
 };
 void installSceneDesignServices(const SceneDesignServices& services);
 // Empties the free lists of the scene's records (when they are installed).
 void purgeSceneRecordLists();
-// Releases the scene's designs; designs and currentDesign become null and the
-// count 0.
+// Releases the scene's designs, and first the lists the fold library hangs
+// on the scene, which point into them (undo steps, selections,
+// configurations, models and the rest); designs and currentDesign become
+// null and the count 0.
 void releaseSceneDesigns(Scene3DCore* scene);
 // Whether the design is one of the scene's (false for null).
 bool sceneHoldsDesign(const Scene3DCore* scene, const fold::SceneDesign* design);

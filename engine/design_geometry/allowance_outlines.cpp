@@ -238,8 +238,8 @@ void finishPart(EngineContext* workspace, PartItems& part, Loop** result, Loop**
   }
   Chain* bends = bendChainsOf(workspace, &part.allowances);
   approximateBeziers(workspace, &part.cuts);
-  Chain* cuts = collectSectionChains(workspace, part.cuts, kChainAnyTurn, 0.0f, kWalkTolerance);
-  freeItemList(&part.cuts);
+  Chain* cuts = collectSectionChains(workspace, part.cuts, kChainMatching, 0.0f, kWalkTolerance);
+  part.cuts = nullptr;  // taken by the chains
   Chain* copies = nullptr;
   joinBendChains(workspace, cuts, &bends, &copies);
   Loop* outline = chainsToOutlineLoops(workspace, part.largest, bends, copies, cuts, bendLoops);

@@ -146,7 +146,8 @@ class OutlineSearch {
   Item* repairedChains() const {
     Item* items = nullptr;
     collectItemNodes(tree_, &items);
-    Chain* chains = collectSectionChains(workspace_, items, kChainAnyTurn, 0.0f, kChainTolerance);
+    Chain* chains =
+        collectSectionChains(workspace_, copyPathItems(items), kChainMatching, 0.0f, kChainTolerance);
     for (float g : kChainRepairGaps) joinOpenChains(g, 4, &chains);
     for (Chain* chain = chains; chain; chain = chain->next) snapChainJoints(chain->items, kChainTolerance);
     return mergeChainsToList(&chains);

@@ -161,10 +161,10 @@ Item* elementOutline(EngineContext* workspace, const Item* items, float minimumT
   };
   if (rules) {
     const float half = extraOffset + std::max(ruleThickness(*rules), minimumThickness);
-    Chain* chains = collectSectionChains(workspace, rules, kChainAnyTurn, 0.0f, kRuleChainTolerance);
+    Chain* chains = collectSectionChains(workspace, rules, kChainMatching, 0.0f, kRuleChainTolerance);
+    rules = nullptr;  // taken by the chains
     for (Chain* chain = chains; chain; chain = chain->next) addSlot(slotAroundPath(chain->items, half));
     freeChainList(chains);
-    freeItemList(&rules);
   } else if (Item* pushers = extractLinesOfType(kPusherActiveType, &work)) {
     addSlot(slotAroundPath(pushers, kPusherSlot));
     freeItemList(&pushers);

@@ -64,8 +64,8 @@ ItemTreeNode* pathBelow(ItemTreeNode* from, std::initializer_list<std::string_vi
 // Cuts a list (consumed) into chains of items whose ends meet.
 std::vector<Item*> cutIntoChains(EngineContext* workspace, Item** list) {
   std::vector<Item*> out;
-  Chain* chains = collectSectionChains(workspace, *list, kChainAnyTurn, 0.0f, kChainTolerance);
-  freeItemList(list);
+  Chain* chains = collectSectionChains(workspace, *list, kChainMatching, 0.0f, kChainTolerance);
+  *list = nullptr;  // taken by the chains
   while (chains) {
     Chain* chain = chains;
     chains = chain->next;

@@ -222,8 +222,8 @@ void makeCounterclockwise(Item** chain) {
 void fileCollected(EngineContext* workspace, Item** list, ItemTreeNode* target, bool undo) {
   if (!*list) return;
   const int16_t lineType = (*list)->typeCode;
-  Chain* chains = collectSectionChains(workspace, *list, kChainAnyTurn, 0.0f, kBoardPointTolerance);
-  freeItemList(list);
+  Chain* chains = collectSectionChains(workspace, *list, kChainMatching, 0.0f, kBoardPointTolerance);
+  *list = nullptr;  // taken by the chains
   Item* open = nullptr;
   for (Chain* chain = chains; chain; chain = chain->next) {
     Item* items = chain->items;

@@ -7,6 +7,7 @@
 
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/tree_intersections.h"
 
@@ -114,7 +115,7 @@ bool splitCrossingChains(EngineContext* workspace, Chain** chains) {
 }
 
 Chain* splitChainsAtCorners(EngineContext* workspace, const Item* items, float angle) {
-  Chain* chains = collectSectionChains(workspace, items, kChainAnyTurn, 0.0f, kJoinTolerance);
+  Chain* chains = collectSectionChains(workspace, copyPathItems(items), kChainMatching, 0.0f, kJoinTolerance);
   if (workspace) splitCrossingChains(workspace, &chains);
   const float limit = std::cos(angle);
   for (Chain* chain = chains; chain; chain = chain->next) {

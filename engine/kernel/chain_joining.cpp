@@ -17,23 +17,8 @@ namespace engine {
 namespace {
 
 constexpr float kTol = 0.005f;
-constexpr float kPi = 3.14159265f;
 
 float distance(Point2D p, Point2D q) { return static_cast<float>(std::hypot(double(p.x) - q.x, double(p.y) - q.y)); }
-
-// The turn between two directions, in [0, pi].
-float turnBetween(float from, float to) {
-  float d = std::fmod(std::fabs(to - from), 2.0f * kPi);
-  return d > kPi ? 2.0f * kPi - d : d;
-}
-
-void reverseOne(Item* item) {
-  Item* list = item;
-  Item* next = item->next;
-  item->next = nullptr;
-  reverseItemList(&list);
-  item->next = next;
-}
 
 // Moves one end of a line, arc or Bezier onto p; an arc keeps its sweep.
 void movePathEnd(Item& item, bool atStart, Point2D p) {
@@ -84,104 +69,7 @@ LineItem* straightLineLike(const Item* model, Point2D from, Point2D to, int16_t 
   return line;
 }
 
-// Unused items whose ends lie near points, found through a sorted index of
-// their end points.
-class EndIndex {
- public:
-  explicit EndIndex(const std::vector<Item*>& items) {
-    for (size_t i = 0; i < items.size(); ++i) {
-      ends_.push_back({pathStart(*items[i]), i, true});
-      ends_.push_back({pathEnd(*items[i]), i, false});
-    }
-    std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) { return a.p.x < b.p.x; });
-  }
-  template <typename F>
-  void near(Point2D p, float tolerance, F&& visit) const {
-    auto it = std::lower_bound(ends_.begin(), ends_.end(), p.x - tolerance,
-                               [](const End& e, float x) { return e.p.x < x; });
-    for (; it != ends_.end() && it->p.x <= p.x + tolerance; ++it)
-      if (distance(it->p, p) <= tolerance) visit(it->item, it->atStart);
-  }
-
- private:
-  struct End {
-    Point2D p;
-    size_t item;
-    bool atStart;
-  };
-  std::vector<End> ends_;
-};
-
 }  // namespace
-
-Chain* collectSectionChains(EngineContext* workspace, const Item* items, int mode, float cornerAngle,
-                            float tolerance) {
-  (void)workspace;
-  tolerance = std::max(tolerance, kTol);
-  std::vector<Item*> copies;
-  for (const Item* item = items; item; item = item->next) {
-    if (!isPathItem(item)) continue;
-    Item* copy = copyItem(item);
-    copy->next = nullptr;
-    copies.push_back(copy);
-  }
-  const EndIndex index(copies);
-  std::vector<bool> used(copies.size(), false);
-  // The unused item meeting p that turns least from the direction; reversed
-  // says whether it must be turned around to continue.
-  auto best = [&](Point2D p, float direction, bool forward, size_t& found, bool& reversed) {
-    float bestTurn = 1e30f;
-    bool any = false;
-    index.near(p, tolerance, [&](size_t i, bool atStart) {
-      if (used[i]) return;
-      // Going forward the item leaves p; going backward it arrives at p.
-      const bool turn = forward ? !atStart : atStart;
-      float angle = pathTangentAngle(*copies[i], atStart ? 0.0f : 1.0f);
-      if (turn) angle += kPi;
-      const float t = turnBetween(direction, angle);
-      if (mode == kChainWithinCorner && t > cornerAngle) return;
-      if (t < bestTurn) {
-        bestTurn = t;
-        found = i;
-        reversed = turn;
-        any = true;
-      }
-    });
-    return any;
-  };
-
-  Chain* head = nullptr;
-  Chain* tail = nullptr;
-  for (size_t i = 0; i < copies.size(); ++i) {
-    if (used[i]) continue;
-    used[i] = true;
-    Item* first = copies[i];
-    Item* last = copies[i];
-    auto closed = [&] { return pointsCoincide(pathStart(*first), pathEnd(*last)); };
-    size_t next = 0;
-    bool reversed = false;
-    while (!closed() && best(pathEnd(*last), pathTangentAngle(*last, 1.0f), true, next, reversed)) {
-      used[next] = true;
-      if (reversed) reverseOne(copies[next]);
-      last->next = copies[next];
-      last = copies[next];
-    }
-    while (!closed() && best(pathStart(*first), pathTangentAngle(*first, 0.0f), false, next, reversed)) {
-      used[next] = true;
-      if (reversed) reverseOne(copies[next]);
-      copies[next]->next = first;
-      first = copies[next];
-    }
-    Chain* chain = newChain();
-    chain->items = first;
-    chain->placement = identityTransform();
-    refreshChainBox(chain);
-    if (tail) tail->next = chain;
-    else head = chain;
-    tail = chain;
-  }
-  return head;
-}
 
 int joinNearestChains(float tolerance, bool bridge, bool plainBridge, bool endCountMode, Chain** chains) {
   for (Chain* a = chains ? *chains : nullptr; a; a = a->next) {

@@ -1,32 +1,16 @@
 #pragma once
-// Building and joining chains of items. collectSectionChains gathers the
-// lines, arcs and Beziers of a list into chains of items whose ends meet,
-// continuing at every junction along the smoothest neighbour; the joining
-// operations close the near misses between chains and inside one chain.
+// Joining chains of items: closing the near misses between chains and
+// inside one chain. The chains themselves come from collectSectionChains
+// (section_chains.h).
 //
 // A chain is closed when the start of its first item and the end of its
 // last coincide (within 0.005). Engine thread only.
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/kernel/loops.h"
+#include "engine/kernel/section_chains.h"
 
 namespace engine {
-
-struct EngineContext;
-
-// Chain continuity: any neighbour meeting the end, or only one turning by
-// no more than the corner angle.
-inline constexpr int kChainAnyTurn = 0;
-inline constexpr int kChainWithinCorner = 1;
-
-// The chains of copies of the list's lines, arcs and Beziers (other kinds are
-// left out; the list is unchanged). An item continues a chain when one of its
-// ends lies within the tolerance (at least 0.005) of the chain's end, turned
-// around when its end is the one that meets; of several, the one turning
-// least. A chain grows at its end, then at its start, and stops when it
-// closes. Each chain has its box and the identity placement.
-Chain* collectSectionChains(EngineContext* workspace, const Item* items, int mode, float cornerAngle,
-                            float tolerance);
 
 // Joins the first pair of open chains, in list order, whose first items share
 // a line type and have a pair of ends nearer than the tolerance; both are

@@ -204,7 +204,7 @@ int32_t findCreaseChains(engine::EngineContext* workspace, const engine::Section
   }
   engine::setListTypeAndPointage(elements.get(), 1, 0);
   engine::Chain* found =
-      engine::collectSectionChains(workspace, elements.get(), engine::kChainAnyTurn, 0.0f, 0.005f);
+      engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, 0.005f);
   int32_t result = found ? 1 : 0;
   for (const engine::Item* test = tests.get(); result && test; test = test->next)
     if (!isElementOnChains(found, test)) result = 0;

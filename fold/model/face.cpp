@@ -69,6 +69,15 @@ FaceCurveData* newFaceCurve() {
   return curves().take();
 }
 
+void ensureCurveParams(Face* face) {
+  constexpr float kFlat = 3.1415927f;
+  if (!face || face->curveParams) return;
+  face->curveParams = newBlock<CurveParams>();
+  face->curveParams->part1Angle = kFlat;
+  face->curveParams->part2Angle = kFlat;
+  face->curveParams->part3Angle = kFlat;
+}
+
 void freeFace(Face** slot) {
   Face* face = *slot;
   if (!face) return;

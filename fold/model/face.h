@@ -162,6 +162,9 @@ void freeFaceList(Face** slot);
 
 // A zeroed curve record from its own free list.
 FaceCurveData* newFaceCurve();
+// Gives the face curve parameters when it has none: part ends 0, the three
+// part angles pi (flat).
+void ensureCurveParams(Face* face);
 
 // The n-th face of a list from 1; null for 0 and past the end, the first
 // face for a negative n.

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "engine/geometry/item_list.h"
+#include "fold/model/face.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
 
 namespace fold {
 
@@ -46,6 +48,68 @@ void freeMateList(Mate** slot) {
     freeMate(&mate);
     mate = next;
   }
+}
+
+namespace {
+
+template <class T>
+T* copyValues(const T* from, int count) {
+  if (!from || count <= 0) return nullptr;
+  T* to = newArray<T>(size_t(count));
+  std::memcpy(to, from, size_t(count) * sizeof(T));
+  return to;
+}
+
+// Unlinks the mate from a list linked through the given field.
+bool unlinkFrom(Mate** slot, Mate* mate, Mate* Mate::*link) {
+  for (; *slot; slot = &((*slot)->*link)) {
+    if (*slot != mate) continue;
+    *slot = mate->*link;
+    mate->*link = nullptr;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Mate* copyMate(const Mate& source) {
+  Mate* copy = newMate();
+  // Every plain value and reference first, then copies of what a mate owns.
+  std::memcpy(static_cast<void*>(copy), static_cast<const void*>(&source), sizeof(Mate));
+  copy->items = engine::copyItemList(source.items);
+  copy->targetItems = engine::copyItemList(source.targetItems);
+  copy->labelItems = engine::copyItemList(source.labelItems);
+  copy->description = copyText(source.description);
+  copy->hardwareFile = copyText(source.hardwareFile);
+  copy->hardwarePart = copyText(source.hardwarePart);
+  copy->hardwareProxy = copyText(source.hardwareProxy);
+  copy->hardwareName = copyText(source.hardwareName);
+  copy->hardwareText = copyText(source.hardwareText);
+  copy->elementValues = copyValues(source.elementValues, source.elementCount);
+  copy->nextInFace = nullptr;
+  copy->nextInDesign = nullptr;
+  return copy;
+}
+
+void appendMate(SceneDesign* design, Mate* mate) {
+  Mate** slot = &design->mates;
+  while (*slot) slot = &(*slot)->nextInDesign;
+  *slot = mate;
+}
+
+void addMateToFace(Face* face, Mate* mate) {
+  Mate** slot = &face->mates;
+  while (*slot) slot = &(*slot)->nextInFace;
+  *slot = mate;
+}
+
+bool removeMateFromDesign(SceneDesign* design, Mate* mate) {
+  return design && unlinkFrom(&design->mates, mate, &Mate::nextInDesign);
+}
+
+bool removeMateFromFace(Face* face, Mate* mate) {
+  return face && unlinkFrom(&face->mates, mate, &Mate::nextInFace);
 }
 
 void setMateName(Mate* mate, const char* name) {

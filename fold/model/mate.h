@@ -110,6 +110,27 @@ void freeMateList(Mate** slot);
 // Stores the name, cut to kMateNameLength characters.
 void setMateName(Mate* mate, const char* name);
 
+// A new mate with the mate's values and copies of its own item lists, texts
+// and element values; its two list links are null.
+Mate* copyMate(const Mate& source);
+// Appends the mate at the end of the design's list (through nextInDesign)
+// or of the face's list (through nextInFace).
+void appendMate(SceneDesign* design, Mate* mate);
+void addMateToFace(Face* face, Mate* mate);
+// Unlinks the mate from the design's or the face's list and clears its link
+// there; false when it is not in the list.
+bool removeMateFromDesign(SceneDesign* design, Mate* mate);
+bool removeMateFromFace(Face* face, Mate* mate);
+
+// The part of a linked element (a record of the mate tools, held in a mate's
+// slotRefs) that the undo code reads: its four fold slots.
+struct MateElement {
+  std::array<Fold*, 4> folds{};
+};
+inline MateElement* firstLinkedElement(const Mate* mate) {
+  return mate && mate->slotCount > 0 ? static_cast<MateElement*>(mate->slotRefs[0]) : nullptr;
+}
+
 // The list, for checks.
 const FreeList<Mate, &Mate::nextInDesign>& mateFreeList();
 

@@ -217,4 +217,20 @@ bool isOwnMaster(const SceneDesign* design) {
   return design && (!design->masterDesign || design->masterDesign == design);
 }
 
+int32_t getFaceIndex(const SceneDesign* design, const Face* face) {
+  if (!design || !face) return 0;
+  int32_t number = 1;
+  for (const Face* f = design->faces; f; f = f->nextFace, ++number)
+    if (f == face) return number;
+  return 0;
+}
+
+int32_t getFoldIndex(const SceneDesign* design, const Fold* fold) {
+  if (!design || !fold) return 0;
+  int32_t number = 1;
+  for (const Fold* f = design->foldOrder; f; f = f->nextInOrder, ++number)
+    if (f == fold) return number;
+  return 0;
+}
+
 }  // namespace fold

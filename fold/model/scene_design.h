@@ -266,6 +266,10 @@ void releaseFaceLoops(SceneDesign* design);
 // Whether the design owns its folded model (its master is itself, or it has
 // none yet).
 bool isOwnMaster(const SceneDesign* design);
+// The 1-based position of the face in the design's face list, and of the
+// fold in its folding order; 0 when absent or null.
+int32_t getFaceIndex(const SceneDesign* design, const Face* face);
+int32_t getFoldIndex(const SceneDesign* design, const Fold* fold);
 
 // Owning handle for code that makes designs and may be unwound by a fold
 // fault: the design (and those linked after it) with everything they hold

@@ -2,6 +2,7 @@
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/animation.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/scene3d.h"
 
@@ -32,6 +33,7 @@ void installSceneDesignServices() {
   services.releaseDesigns = &releaseDesigns;
   services.nextDesign = &nextDesign;
   services.releaseSceneLists = &releaseLists;
+  services.releaseAnimation = &freeAnimation;
   services.purgeRecordLists = &purgeRecordLists;
   engine::installSceneDesignServices(services);
 }

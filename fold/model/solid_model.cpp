@@ -1,5 +1,12 @@
 #include "fold/model/solid_model.h"
 
+#include <cstring>
+#include <new>
+
+#include "engine/geometry/item_list.h"
+#include "fold/model/scene_designs.h"
+#include "fold/scene/scene3d.h"
+
 namespace fold {
 
 namespace {
@@ -9,10 +16,92 @@ FreeList<Mesh, &Mesh::nextMesh>& meshes() {
   return list;
 }
 
+FreeList<ModelPart, &ModelPart::next>& parts() {
+  static FreeList<ModelPart, &ModelPart::next> list;
+  return list;
+}
+
+FreeList<ModelMaterial, &ModelMaterial::next>& materials() {
+  static FreeList<ModelMaterial, &ModelMaterial::next> list;
+  return list;
+}
+
+// A copy of count elements of the array (null for none).
+template <class T>
+T* copyArray(const T* from, int64_t count) {
+  if (!from || count <= 0) return nullptr;
+  T* to = newArray<T>(size_t(count));
+  std::memcpy(to, from, size_t(count) * sizeof(T));
+  return to;
+}
+
+void freeMaterialList(ModelMaterial** slot) {
+  ModelMaterial* material = *slot;
+  *slot = nullptr;
+  while (material) {
+    ModelMaterial* next = material->next;
+    freeModelMaterial(&material);
+    material = next;
+  }
+}
+
 }  // namespace
 
 const FreeList<Mesh, &Mesh::nextMesh>& meshFreeList() {
   return meshes();
+}
+const FreeList<ModelPart, &ModelPart::next>& modelPartFreeList() {
+  return parts();
+}
+const FreeList<ModelMaterial, &ModelMaterial::next>& modelMaterialFreeList() {
+  return materials();
+}
+
+SolidModel* newSolidModel() {
+  return new (std::nothrow) SolidModel();
+}
+
+SolidModel* newSceneModel(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return nullptr;
+  SolidModel* model = newSolidModel();
+  if (!model) return nullptr;
+  // The scene frees its models through the fold library's services.
+  installSceneDesignServices();
+  SolidModel** slot = &scene->models;
+  while (*slot) slot = &(*slot)->nextModel;
+  *slot = model;
+  return model;
+}
+
+void freeSolidModel(SolidModel** slot) {
+  SolidModel* model = slot ? *slot : nullptr;
+  if (!model) return;
+  freeModelPartList(&model->parts);
+  freeMaterialList(&model->materials);
+  if (model->buffer1) {
+    freeBuffer(&model->buffer1);
+    freeBuffer(&model->buffer2);
+  }
+  freeMeshList(&model->meshes);
+  freeBuffer(&model->extraBuffer);
+  freeBuffer(&model->flatVertices);
+  freeBuffer(&model->modelFile);
+  freeBuffer(&model->partName);
+  freeBuffer(&model->fileName);
+  delete model;
+  *slot = nullptr;
+}
+
+void freeSolidModelList(SolidModel** slot) {
+  if (!slot) return;
+  SolidModel* model = *slot;
+  *slot = nullptr;
+  while (model) {
+    SolidModel* next = model->nextModel;
+    freeSolidModel(&model);
+    model = next;
+  }
 }
 
 Mesh* newMesh() {
@@ -21,37 +110,82 @@ Mesh* newMesh() {
   return mesh;
 }
 
-void freeMesh(Mesh** slot) {
-  Mesh* mesh = slot ? *slot : nullptr;
+void freeMeshArrays(Mesh* mesh) {
   if (!mesh) return;
   freeBuffer(&mesh->vertices);
   freeBuffer(&mesh->polygonStarts);
   freeBuffer(&mesh->indices);
   freeBuffer(&mesh->texCoords);
   freeBuffer(&mesh->normals);
-  meshes().release(mesh);
+}
+
+void freeMesh(Mesh** slot) {
+  if (!slot || !*slot) return;
+  freeMeshArrays(*slot);
+  meshes().release(*slot);
   *slot = nullptr;
 }
 
 void freeMeshList(Mesh** slot) {
   if (!slot) return;
-  while (Mesh* mesh = *slot) {
+  Mesh* mesh = *slot;
+  *slot = nullptr;
+  while (mesh) {
     Mesh* next = mesh->nextMesh;
     freeMesh(&mesh);
-    *slot = next;
+    mesh = next;
   }
 }
 
-SolidModel* newSolidModel() {
-  return new SolidModel();
+void copyMeshGeometry(const Mesh& source, bool withNormals, Mesh* target) {
+  if (!target || target == &source) return;
+  freeMeshArrays(target);
+  target->vertexCount = 0;
+  target->polygonCount = 0;
+  const int64_t vertices = source.vertexCount;
+  try {
+    target->vertices = copyArray(source.vertices, vertices * 3);
+    target->texCoords = copyArray(source.texCoords, vertices * 2);
+    if (withNormals) target->normals = copyArray(source.normals, vertices * 3);
+    if (source.polygonStarts)
+      target->polygonStarts = copyArray(source.polygonStarts, int64_t(source.polygonCount) + 1);
+    target->indices = copyArray(source.indices, int64_t(source.indexCount()));
+  } catch (const std::bad_alloc&) {
+    freeMeshArrays(target);
+    throw;
+  }
+  target->vertexCount = source.vertexCount;
+  target->polygonCount = source.polygonCount;
 }
 
-void freeSolidModel(SolidModel** slot) {
-  SolidModel* model = slot ? *slot : nullptr;
-  if (!model) return;
-  freeMeshList(&model->meshes);
-  freeBuffer(&model->flatVertices);
-  delete model;
+void copyMesh(const Mesh& source, bool withNormals, Mesh* target) {
+  if (!target || target == &source) return;
+  copyMeshGeometry(source, withNormals, target);
+  target->material = source.material;
+  target->active = source.active;
+}
+
+ModelPart* newModelPart() {
+  return parts().take();
+}
+
+ModelMaterial* newModelMaterial() {
+  return materials().take();
+}
+
+void freeModelPartList(ModelPart** slot) {
+  ModelPart* part = *slot;
+  *slot = nullptr;
+  while (part) {
+    ModelPart* next = part->next;
+    engine::freeItemList(&part->items);
+    parts().release(part);
+    part = next;
+  }
+}
+
+void freeModelMaterial(ModelMaterial** slot) {
+  materials().release(*slot);
   *slot = nullptr;
 }
 

@@ -1,29 +1,35 @@
 #pragma once
-// The solid model and mesh records: a design of the 3D scene given as
-// polygon meshes instead of a folded model (an imported solid, a hardware
-// part, a solid built from a design). A design refers to its model through
-// solidModel or overrideModel (scene_design.h); the scene keeps its models
-// in one list through nextModel.
+// Solid models and their meshes.
 //
-// A Mesh is one polygon mesh of a model with one material: its vertices,
-// optional image coordinates and normals, and its polygons as runs of
-// vertex indices (polygon i uses indices polygonStarts[i] up to
-// polygonStarts[i + 1]). Beside the geometry a mesh keeps what the renderer
-// derives from it: its bounding sphere, the colour list and vertex-buffer
-// list its triangles went into, and a display flag cleared when its normals
-// are made.
+// A SolidModel is a design of the 3D scene given as triangle meshes instead
+// of a folded model: an imported solid, a hardware part, or a solid built
+// from a design (the solid-model builder of the fold solvers makes them, the
+// renderer draws them). A design refers to its model through solidModel or
+// overrideModel (scene_design.h); the scene keeps its models in one list
+// through nextModel and owns them.
 //
-// This edition holds the fields the renderer reads and writes; the words a
-// workspace file keeps with a model, its part and material lists and its
-// texts come with the solid-model builder and the file reader.
+// A Mesh is one polygon mesh of a model: its vertices (with image
+// coordinates and normals when present) and its polygons as runs of vertex
+// indices (polygon i uses indices polygonStarts[i] up to
+// polygonStarts[i + 1]), with the material it is drawn in. Beside the
+// geometry a mesh keeps what the renderer derives from it: its bounding
+// sphere, the colour list and vertex-buffer list its triangles went into,
+// and a display flag cleared when its normals are made.
 //
-// Ownership: a model owns its meshes (through nextMesh) and a mesh its five
+// Ownership: a model owns its meshes (linked through nextMesh), its parts
+// (each owning an item list), its materials, its two buffers, the extra
+// buffer, the flat vertex array and its three texts; a mesh owns its five
 // arrays (general-allocator blocks, newArray / freeBuffer). The renderer's
 // display data of a model (partBuffers: one material group ready to draw
-// each) and the meshes' print images are not freed here: the renderer
-// releases the display data first (render/solids/solid_drawing.h) and the
-// images belong to whoever placed them. Meshes come zeroed from their free
-// list; models from the general allocator.
+// each; the display list and partTextures) and the meshes' print images are
+// not freed here: the renderer releases its display data first
+// (render/solids/solid_drawing.h), as this library cannot release OpenGL
+// objects, and the images belong to whoever placed them.
+//
+// Meshes, parts and materials come zeroed from their free lists
+// (record_lists.h); a model comes from the general allocator and is freed at
+// once. The fields kept without a name are the solid-model builder's and the
+// renderer's: zero on construction, freed with the model.
 #include <array>
 #include <cstdint>
 
@@ -32,7 +38,9 @@
 #include "fold/model/record_lists.h"
 
 namespace engine {
+struct EngineContext;
 struct ImageItem;
+struct Item;
 }  // namespace engine
 
 namespace render {
@@ -45,27 +53,70 @@ namespace fold {
 inline constexpr int32_t kFirstHardwareModelKind = 23;
 inline constexpr int32_t kLastHardwareModelKind = 25;
 
+struct ModelMaterial;
+
+// One part of a model: the items it was made from.
+struct ModelPart {
+  ModelPart() = default;
+  ModelPart(const ModelPart&) = delete;
+  ModelPart& operator=(const ModelPart&) = delete;
+
+  engine::Item* items = nullptr;  // owned
+  int32_t value = 0;
+  ModelPart* next = nullptr;  // the free-list link
+};
+
+// A material entry of a model.
+struct ModelMaterial {
+  ModelMaterial() = default;
+  ModelMaterial(const ModelMaterial&) = delete;
+  ModelMaterial& operator=(const ModelMaterial&) = delete;
+
+  MaterialColours colours;
+  std::array<float, 4> values{};
+  ModelMaterial* next = nullptr;  // the free-list link
+};
+
+// The material a mesh is drawn in: the colour record of a board side, then
+// further colour values.
+struct MeshMaterial {
+  MaterialColours colours;
+  std::array<float, 4> moreColour{};
+};
+
 struct Mesh {
-  int32_t vertexCount;
-  int32_t polygonCount;
-  float* vertices;        // vertexCount x (x, y, z)
-  float* texCoords;       // vertexCount x (x, y) image coordinates, or null
-  float* normals;         // vertexCount x 3, null until made
-  int32_t* indices;       // the vertex indices of all polygons, polygon after polygon
-  int32_t* polygonStarts; // polygonCount + 1 offsets into indices
-  MaterialColours material;  // colours and shininess of the mesh
-  float transparency;        // percent
-  engine::ImageItem* image;  // print image (not owned); null without
-  uint8_t clampTexture;      // image coordinates clamped to 0..1
-  float backTextureLevel;    // show-through percentage of the back side
-  // What the renderer writes.
-  std::array<float, 3> centre;
-  float radius;
-  int32_t colourList;    // index of the colour list it joined
-  int32_t vertexBuffer;  // index of its own textured list; -1 none once the lists are made
-  uint8_t displayFlag;   // cleared when the normals are made
-  int16_t active;        // 1 for a mesh made at run time
-  Mesh* nextMesh;        // the next mesh of the model; the free-list link
+  Mesh() = default;
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  int32_t vertexCount = 0;
+  int32_t polygonCount = 0;
+  float* vertices = nullptr;         // owned: vertexCount points of three floats
+  float* texCoords = nullptr;        // owned or null: vertexCount pairs
+  float* normals = nullptr;          // owned or null: vertexCount vectors of three floats
+  int32_t* indices = nullptr;        // owned: the vertex indices of all polygons, one polygon after another
+  int32_t* polygonStarts = nullptr;  // owned: polygonCount + 1 offsets into indices; the last is their number
+  MeshMaterial material;
+  // The renderer's values.
+  float transparency = 0.0f;                 // percent
+  float backTextureLevel = 0.0f;             // show-through percentage of the back side
+  ModelMaterial* displayMaterial = nullptr;  // ref
+  engine::ImageItem* image = nullptr;        // ref: the print image; null without
+  int32_t texCoordsStored = 0;
+  std::array<float, 4> colour{};
+  uint8_t clampTexture = 0;       // image coordinates clamped to 0..1
+  std::array<float, 3> centre{};  // bounding sphere
+  float radius = 0.0f;
+  int32_t colourList = 0;    // index of the colour list it joined
+  int32_t vertexBuffer = 0;  // index of its own textured list; -1 none once the lists are made
+  uint8_t displayFlag = 0;   // cleared when the normals are made
+  Mesh* nextMesh = nullptr;  // the next mesh of the model; the free-list link
+  // 1 for a mesh made at run time; a mesh read from a file starts at 0 until
+  // the file's mesh-state section sets it.
+  int16_t active = 0;
+
+  // The number of indices (polygonStarts[polygonCount]; 0 without polygons).
+  int32_t indexCount() const { return polygonStarts && polygonCount > 0 ? polygonStarts[polygonCount] : 0; }
 };
 
 struct SolidModel {
@@ -74,39 +125,90 @@ struct SolidModel {
   SolidModel& operator=(const SolidModel&) = delete;
 
   std::array<int16_t, 2> words{};  // kept with the model in workspace files
-  int32_t kind = 0;                // 23 to 25 bendable hardware
+  int32_t kind = 0;                // 23 to 25 hardware kinds
   uint8_t modelFlag = 0;           // compared when a model is looked up by kind
   uint8_t twoSided = 0;            // both sides of every polygon are drawn
-  Mesh* meshes = nullptr;          // owned, through nextMesh
+  int32_t builderValue = 0;
+  std::array<int64_t, 2> builderWords{};
+  void* buffer1 = nullptr;  // owned; freed with buffer2 when present
+  float buffer1Value = 0.0f;
+  void* buffer2 = nullptr;  // owned
+  float buffer2Value = 0.0f;
+  ModelPart* parts = nullptr;          // owned
+  ModelMaterial* materials = nullptr;  // owned
+  std::array<float, 6> box{};          // of the model
+  int32_t boxValue = 0;
+  Mesh* meshes = nullptr;       // owned, through nextMesh
+  void* extraBuffer = nullptr;  // owned general-allocator block (the 64-bit value after the meshes)
   // An optional flat array of vertex triples over all meshes; owned.
   float* flatVertices = nullptr;
   int32_t flatVertexCount = 0;
   std::array<float, 3> centre{};  // bounding sphere
   float radius = 0.0f;
   std::array<float, 3> bendAngles{};  // degrees
+  char* modelFile = nullptr;          // owned: the file the model was read from
+  char* partName = nullptr;           // owned: a second name
+  int32_t displayList = 0;            // the renderer's display list; 0 none
+  int32_t displayValue = 0;
+  void* partTextures = nullptr;  // the renderer's per-part textures, freed with its display list
+  int32_t partTextureCount = 0;
   // The renderer's display data: one part per material group (null until
   // made); released by the renderer.
   render::VertexBufferList* partBuffers = nullptr;
   int32_t partBufferCount = 0;
+  char* fileName = nullptr;  // owned
+  std::array<int64_t, 6> builderData{};
   SolidModel* sourceModel = nullptr;  // ref
   SolidModel* nextModel = nullptr;    // the next model of the scene
 };
 
-// A zeroed mesh from the mesh free list with active 1.
-Mesh* newMesh();
-// Frees the five arrays, pushes the mesh onto its free list and clears the
-// slot; nothing for a null slot or mesh.
-void freeMesh(Mesh** slot);
-// freeMesh along nextMesh; the slot is cleared.
-void freeMeshList(Mesh** slot);
-// A new model from the general allocator, every field zero.
-SolidModel* newSolidModel();
-// Frees the meshes, the flat vertex array and the record, and clears the
-// slot. The renderer's display data is released before, by the renderer:
-// this library cannot release OpenGL objects.
+// A new model not attached to a scene: every field zero or null, the three
+// texts empty. Null when there is no memory.
+[[nodiscard]] SolidModel* newSolidModel();
+// A new model appended at the end of the workspace's scene's model list;
+// null (and nothing appended) without a scene or without memory.
+SolidModel* newSceneModel(engine::EngineContext* workspace);
+// Frees the parts (each part's items, then the part to its list), the
+// materials, the two buffers (when the first is present), every mesh with
+// its arrays, the extra buffer, the flat vertex array, the three texts and
+// the record; the slot is cleared. The renderer's display data is released
+// before, by the renderer.
 void freeSolidModel(SolidModel** slot);
+// freeSolidModel for every model along nextModel; the slot is cleared.
+void freeSolidModelList(SolidModel** slot);
 
-// The free list, for checks.
+// A zeroed mesh from its free list, with active 1.
+Mesh* newMesh();
+// Frees the mesh's arrays (vertices, polygon starts, indices, and the
+// texture coordinates and normals when present), pushes it onto its list
+// and clears the slot.
+void freeMesh(Mesh** slot);
+// Frees only the arrays, leaving the counts.
+void freeMeshArrays(Mesh* mesh);
+// freeMesh for every mesh along nextMesh; the slot is cleared.
+void freeMeshList(Mesh** slot);
+// Gives the target new arrays of the source's sizes with its contents (the
+// normals only with withNormals, the texture coordinates when present) and
+// the two counts; the target's own arrays are freed first. Without memory
+// the target is left without arrays and counts and std::bad_alloc is
+// thrown (the renderer turns it into its status).
+void copyMeshGeometry(const Mesh& source, bool withNormals, Mesh* target);
+// copyMeshGeometry, then the material and the active value; the target's
+// link and the renderer's values are kept.
+void copyMesh(const Mesh& source, bool withNormals, Mesh* target);
+
+// Zeroed parts and materials from their free lists.
+ModelPart* newModelPart();
+ModelMaterial* newModelMaterial();
+// Frees each part's items and pushes the parts onto their list; the slot is
+// cleared.
+void freeModelPartList(ModelPart** slot);
+// Pushes one material onto its list and clears the slot.
+void freeModelMaterial(ModelMaterial** slot);
+
+// The lists, for checks.
 const FreeList<Mesh, &Mesh::nextMesh>& meshFreeList();
+const FreeList<ModelPart, &ModelPart::next>& modelPartFreeList();
+const FreeList<ModelMaterial, &ModelMaterial::next>& modelMaterialFreeList();
 
 }  // namespace fold

@@ -8,7 +8,9 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/scene/design_placements.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 
 namespace fold {
 
@@ -35,6 +37,14 @@ bool selectionMarked(const SceneDesign* design) {
   return design->state[kStateSelection] != 0;
 }
 
+// Records where the marked designs were into the step (when there is one),
+// then moves them.
+void moveSelectedDesigns(engine::EngineContext* workspace, StateSnapshot* step, const engine::Frame3D& move) {
+  if (step) recordSelectedDesigns(workspace, step);
+  for (SceneDesign* design = sceneOf(workspace)->designs; design; design = design->nextDesign)
+    if (selectionMarked(design)) transformDesign3D(move, design);
+}
+
 }  // namespace
 
 void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
@@ -52,8 +62,16 @@ void transformDesign3D(const engine::Frame3D& move, SceneDesign* design) {
 void transformSelectedDesigns3D(engine::EngineContext* workspace, const engine::Frame3D& move) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
-  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
-    if (selectionMarked(design)) transformDesign3D(move, design);
+  // Within an operation's open step the move records into that step and
+  // asks for none (a nested request would stop the step recording fold
+  // angles); on its own it is one undo step.
+  if (StateSnapshot* open = currentUndoStep(workspace)) {
+    moveSelectedDesigns(workspace, open, move);
+    return;
+  }
+  UndoStepScope step(workspace, kUndoRecording);
+  moveSelectedDesigns(workspace, step.step(), move);
+  step.end();
 }
 
 void premultiplyAnimationFrames3D(engine::EngineContext* workspace, const engine::Frame3D& move,

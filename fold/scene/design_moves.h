@@ -24,8 +24,8 @@ struct SceneDesign;
 // fold.
 void transformDesign3D(const engine::Frame3D& move, SceneDesign* design);
 // Moves every design of the workspace's scene whose selection mark is set,
-// as transformDesign3D does. The scene keeps no undo steps in this edition,
-// so the move records none.
+// as transformDesign3D does, as one undo step that records where the marked
+// designs were (within an operation's open step, into that step).
 void transformSelectedDesigns3D(engine::EngineContext* workspace, const engine::Frame3D& move);
 // Makes every placement of the design stored in the frame lists of the
 // scene's animations the move followed by that placement (the move applied

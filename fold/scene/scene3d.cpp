@@ -6,6 +6,9 @@
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/scene_lists.h"
+#include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
 
 namespace fold {
 
@@ -46,6 +49,19 @@ void freeEdgePaths(EdgePath** slot) {
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
+  freeSnapshotList(&scene->undoSteps);
+  freeSnapshotList(&scene->redoSteps);
+  freeSnapshot(&scene->pendingFrame);
+  freeSnapshot(&scene->animationWorkingState);
+  freeSnapshot(&scene->animationClosureState);
+  for (DesignConfigurations& entry : scene->configurations)
+    for (NamedConfiguration& configuration : entry.configurations) freeSnapshot(&configuration.snapshot);
+  freeSolidModelList(&scene->models);
+  freeSolidModelList(&scene->hardwareModels);
+  freeDimensionList(&scene->dimensions);
+  freeDesignLinkList(&scene->designLinks);
+  for (FaceAnchor*& list : scene->faceAnchors) freeFaceAnchorList(&list);
+  scene->pendingDesign = nullptr;
   releaseSelectionEntries(&scene->foldSelection);
   releaseSelectionEntries(&scene->selectedDesigns);
   for (GlueMark*& list : scene->glueLists) freeEntryList(&list);

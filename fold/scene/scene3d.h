@@ -19,15 +19,20 @@
 // variables under which a setting is saved ("FOLD." for the workspace's own
 // settings, "FOLDA." in another workspace).
 //
-// Ownership: the scene owns every list it points to (designs, selections,
+// Ownership: the scene owns every list it points to (designs, solid models,
+// selections, 3D dimensions, links between designs, face-anchored items,
 // glue lists and glued face pairs, the copy of a failed curved face's
-// outline, the drag elements, the edge paths, the hardware list, the
-// configurations but their thumbnails). The pointers into designs kept by
-// the selections, the hardware selection, the repaired designs, the
-// mated-group cache and the transparent design do not own them. Lists of
-// records that nothing of this edition puts on a scene (the solid models of
-// the model builder and the file reader, design groups, 3D dimensions, undo
-// snapshots, the shelf record, the tools' pending records) stay null here.
+// outline, the undo and redo steps, the pending animation frame and the
+// animations' working states, the drag elements, the edge paths, the
+// hardware list, the configurations with their snapshots but not their
+// thumbnails). The pointers into designs kept by the selections, the
+// hardware selection, the repaired designs, the mated-group cache and the
+// transparent design do not own them; neither does the current view. What
+// the renderer hangs on the solid models and the hardware items (display
+// lists, vertex buffers, textures) is not freed with the scene: the
+// renderer releases it (render/solids/solid_drawing.h) before the scene goes.
+// Lists of records whose makers are not part of this edition (design
+// groups, the shelf record, the tools' pending records) stay null here.
 //
 // newScene3D and sceneOf are inline so that the front end's entries, which
 // make scenes and read them, need nothing else of this library.
@@ -42,21 +47,24 @@
 #include "engine/context/workspace.h"
 
 namespace engine {
+struct EngineView;
 struct Item;
 struct ItemTreeNode;
 }  // namespace engine
 
 namespace fold {
 
+struct DesignLink;
+struct Dimension3D;
 struct Face;
+struct FaceAnchor;
 struct FoldSelectionEntry;
 struct HardwareItem;
 struct SceneDesign;
-// Records of the parts still to come.
 struct SolidModel;
-struct DesignGroup;
-struct Dimension3D;
 struct StateSnapshot;
+// Records of the parts still to come.
+struct DesignGroup;
 struct ShelfDisplay;
 struct MatedGroupCache;
 struct PendingPlacement;
@@ -294,10 +302,22 @@ struct Scene3D : engine::Scene3DCore {
   engine::EngineContext* foldVariableWorkspace = nullptr;  // whose fold variables describe design 1
   CurvedFoldFailure curvedFoldFailure;
   StateSnapshot* undoSteps = nullptr;  // newest first
-  StateSnapshot* redoSteps = nullptr;
-  int32_t undoRecordingMode = 0;  // 0 none; 3 after a step was opened while one was open
+  StateSnapshot* redoSteps = nullptr;  // newest first
+  // 0 none; 1 or 2 recording the newest undo step; 3 after a step was asked
+  // for while one was open (that step goes on collecting).
+  int32_t undoRecordingMode = 0;
   int32_t keepFoldModels = 0;     // 1 while the designs' fold models stay in place
+  // The steps made while an animation is current, gathered for its next
+  // frame, and the flag set when a merged step with mates met fold states
+  // already there.
+  StateSnapshot* pendingFrame = nullptr;
+  int16_t pendingFrameFlag = 0;
   StateSnapshot* animationWorkingState = nullptr;
+  DesignLink* designLinks = nullptr;         // links between designs, by their numbers
+  std::array<FaceAnchor*, 2> faceAnchors{};  // the two lists of face-anchored items
+  SceneDesign* pendingDesign = nullptr;      // a design being added; cleared once recorded
+  // The view the scene is shown in, while the 3D view's entries set it.
+  engine::EngineView* currentView = nullptr;
   int32_t dragMode = 0;                           // 0 none, 3 a full redraw after a bitmap drag
   std::array<SceneDesign*, 4> repairedDesigns{};  // designs whose degenerate faces were repaired
   int16_t repairedDesignCount = 0;
@@ -450,11 +470,15 @@ inline void newScene3D(engine::Scene3DCore** slot) {
 // selectionMarksPending, when that is set; nothing without a scene.
 void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 
-// Releases the lists the scene owns besides its designs: the selections,
-// the glue lists, the glued face pairs, the copy of the failed curved face's
-// outline, the drag elements, the configurations, the edge paths and the
-// hardware list (whose renderer records the renderer released before).
-// engine::freeScene3D runs it through the installed services.
+// Releases the lists the scene owns besides its designs: the undo and redo
+// steps, the pending frame and the animations' working states, the
+// configurations with their snapshots, the solid models (their parts,
+// materials, meshes and texts; not the renderer's records on them), the
+// selections, the 3D dimensions, the links and face-anchored items, the glue
+// lists, the glued face pairs, the copy of the failed curved face's outline,
+// the drag elements, the edge paths and the hardware list (whose renderer
+// records the renderer released before). engine::freeScene3D runs it
+// through the installed services, before the designs go.
 void releaseSceneLists(Scene3D* scene);
 
 }  // namespace fold

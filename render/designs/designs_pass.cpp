@@ -354,8 +354,9 @@ void drawHardwareItem(const fold::Scene3D& scene, fold::SceneDesign* design, con
   // The bend panel works on the last hardware design selected.
   const fold::BendPanelState bend = fold::getBendPanelState(
       nullptr, scene.hardwareSelection.empty() ? nullptr : &scene.hardwareSelection.back());
-  fold::MaterialColours colours = node->ownColours || !model || !model->meshes ? design->outsideMaterial
-                                                                                 : model->meshes->material;
+  fold::MaterialColours colours = node->ownColours || !model || !model->meshes
+                                      ? design->outsideMaterial
+                                      : model->meshes->material.colours;
   const int wireMode = scene.wireMode;
   pal::enableVertexArrays(true);
   pal::enableTexturing(false);

@@ -405,34 +405,12 @@ float calcModelBounds(fold::SolidModel* model) {
 
 bool copyMeshArrays(const fold::Mesh& mesh, fold::Mesh* target, bool withNormals) {
   if (!target) return false;
-  fold::freeBuffer(&target->vertices);
-  fold::freeBuffer(&target->indices);
-  fold::freeBuffer(&target->polygonStarts);
-  fold::freeBuffer(&target->texCoords);
-  fold::freeBuffer(&target->normals);
-  const size_t vertices = static_cast<size_t>(std::max(mesh.vertexCount, 0));
-  const size_t polygons = static_cast<size_t>(std::max(mesh.polygonCount, 0));
-  const size_t indices = mesh.polygonStarts && polygons ? static_cast<size_t>(mesh.polygonStarts[polygons]) : 0;
-  target->vertices = copyOf(mesh.vertices, 3 * vertices);
-  target->indices = copyOf(mesh.indices, indices);
-  target->polygonStarts = copyOf(mesh.polygonStarts, mesh.polygonStarts ? polygons + 1 : 0);
-  target->texCoords = copyOf(mesh.texCoords, 2 * vertices);
-  if (withNormals) target->normals = copyOf(mesh.normals, 3 * vertices);
-  const bool complete = (target->vertices || !mesh.vertices || !vertices) && (target->indices || !indices) &&
-                        (target->polygonStarts || !mesh.polygonStarts) &&
-                        (target->texCoords || !mesh.texCoords || !vertices) &&
-                        (!withNormals || target->normals || !mesh.normals || !vertices);
-  if (!complete) {
-    fold::freeBuffer(&target->vertices);
-    fold::freeBuffer(&target->indices);
-    fold::freeBuffer(&target->polygonStarts);
-    fold::freeBuffer(&target->texCoords);
-    fold::freeBuffer(&target->normals);
+  try {
+    fold::copyMeshGeometry(mesh, withNormals, target);
+  } catch (const std::bad_alloc&) {
     reportRenderStatus(kRenderOutOfMemory, __FILE__, "copyMeshArrays", __LINE__);
     return false;
   }
-  target->vertexCount = mesh.vertexCount;
-  target->polygonCount = mesh.polygonCount;
   return true;
 }
 

@@ -66,15 +66,15 @@ MeshLook lookOf(const fold::Scene3D& scene, const engine::Camera* camera, int dr
   if (look.highlighted) {
     look.colours.baseColour = kHighlightColour;
     look.colours.shadedColour = engine::scaleColorref(kHighlightColour, 0.3);
-    look.colours.highlightColour = engine::scaleColorref(0xFFFFFF, mesh.material.shininess / 100.0);
+    look.colours.highlightColour = engine::scaleColorref(0xFFFFFF, mesh.material.colours.shininess / 100.0);
     look.colours.fourthColour = 0;
-    look.colours.shininess = mesh.material.shininess;
+    look.colours.shininess = mesh.material.colours.shininess;
     return look;
   }
   look.opacity = 1.0f - mesh.transparency * 0.01f;
   const bool transparent = (camera && camera->transparencyMode) || scene.transparency;
   if (drawingKind == 1 && transparent) look.opacity *= 0.5f;
-  look.colours = mesh.material;
+  look.colours = mesh.material.colours;
   if (look.textured) {
     greyMaterialColours(&look.colours);
     look.image = mesh.image;

@@ -177,7 +177,8 @@ void drawWireFrameSolid(const fold::Scene3D& scene, const engine::Camera* camera
   const float offset = camera ? camera->fieldOfView * 0.0005f + 0.0001f : 0.0f;
   for (const fold::Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
     const bool picked = scene.wholeModelSelected || isSolidSelected(scene, model, mesh) > 0;
-    std::uint32_t colour = mesh->material.baseColour == kWhite ? kWhiteWire : mesh->material.baseColour;
+    const std::uint32_t base = mesh->material.colours.baseColour;
+    std::uint32_t colour = base == kWhite ? kWhiteWire : base;
     if (selectable && scene.matePreviewOn && picked)
       colour = kMagenta;
     else if (design->ghosted)

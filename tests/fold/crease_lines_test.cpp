@@ -123,7 +123,8 @@ TEST(CreaseLines, CreaseTypesClassesAndBends) {
   EXPECT_EQ(definition, nullptr);
   // A cut lying on a chain counts as folding.
   engine::ItemListPtr along(listOf({line({-1, 0}, {10, 0}, 2)}));
-  engine::Chain* chains = engine::collectSectionChains(ws, along.get(), engine::kChainAnyTurn, 0.0f, 0.005f);
+  engine::Chain* chains =
+      engine::collectSectionChains(ws, along.release(), engine::kChainMatching, 0.0f, 0.005f);
   EXPECT_EQ(classOf(1, chains, &cls, nullptr), 1);
   engine::freeChainList(chains);
   engine::ItemListPtr text(engine::newItemOf<engine::TextItem>());

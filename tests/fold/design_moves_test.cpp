@@ -13,15 +13,19 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/scene3d.h"
+#include "fold/scene/undo_steps.h"
 #include "tests/fold/model_fixture.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {
 
 using engine::Frame3D;
 using engine::Point3D;
+using testing::countSnapshots;
 
 constexpr float kPi = 3.14159265f;
 
@@ -118,6 +122,30 @@ TEST_F(SceneMoves, OnlyTheMarkedDesignsMove) {
   expectPoint(through(kProbe, moved->faces->frame), through(kProbe, kMove));
   expectPoint(through(kProbe, kept->faces->frame), kProbe, 0);
   transformSelectedDesigns3D(nullptr, kMove);
+}
+
+TEST_F(SceneMoves, TheMoveIsOneUndoStepThatKeepsWhereTheMarkedDesignsWere) {
+  add(0);
+  SceneDesign* moved = add(1);
+  moved->baseFace = moved->faces;
+  transformSelectedDesigns3D(workspace.get(), kMove);
+  Scene3D* scene = sceneOf(workspace.get());
+  ASSERT_NE(scene->undoSteps, nullptr);
+  EXPECT_EQ(scene->undoRecordingMode, 0);
+  const DesignPlacement* placement = scene->undoSteps->placements;
+  ASSERT_NE(placement, nullptr);
+  EXPECT_EQ(placement->design, moved);
+  EXPECT_EQ(placement->next, nullptr);
+  expectPoint(through(kProbe, placement->frame), kProbe, 0);  // before the move
+  // Within an operation's step the move records into it and opens none.
+  StateSnapshot* open = beginUndoStep(scene, 1);
+  add(3);
+  transformSelectedDesigns3D(workspace.get(), kMove);
+  EXPECT_EQ(scene->undoSteps, open);
+  EXPECT_NE(findPlacement(open, moved), nullptr);
+  EXPECT_EQ(scene->undoRecordingMode, 1);  // the step goes on recording fold angles
+  EXPECT_EQ(countSnapshots(scene->undoSteps), 2);
+  trimUndoSnapshots(workspace.get());
 }
 
 TEST_F(SceneMoves, StoredPlacementsOfTheDesignTakeTheMoveFirst) {

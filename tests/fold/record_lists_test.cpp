@@ -88,7 +88,9 @@ TEST(FreeLists, AfterThePurgesEveryListIsEmptyAndRecordsComeFromTheAllocator) {
                                  &foldGroupFreeList(), &mateFreeList(),      &selectionEntryFreeList()};
   purgeFreeLists();
   // The curve records have a purge of their own.
-  if (!recordsReallyFreed()) EXPECT_GT(faceCurveFreeList().size(), 0);
+  if (!recordsReallyFreed()) {
+    EXPECT_GT(faceCurveFreeList().size(), 0);
+  }
   purgeCurveRecords();
   for (const FreeListBase* list : lists) EXPECT_EQ(list->size(), 0);
 

@@ -397,7 +397,9 @@ TEST_F(SceneEntries, FrameCountsComeFromTheOrdinaryAnimation) {
   config.name = kConfigAnimationName;
   config.value = 1.0f;
   config.frameCount = 2;
-  scene().animations = {ordinary, config};
+  scene().animations.clear();
+  scene().animations.push_back(std::move(ordinary));
+  scene().animations.push_back(std::move(config));
   selectCurrentAnimation(&scene());
   EXPECT_EQ(scene().currentAnimation, 1);  // the configuration list, switched on
   EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 6);  // but frames count the ordinary one

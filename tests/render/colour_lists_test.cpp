@@ -31,7 +31,7 @@ using render_test::makeMesh;
 // A unit square in the plane z = 0 as one polygon.
 fold::Mesh* square(std::uint32_t colour, float transparency = 0) {
   fold::Mesh* m = makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}});
-  fold::setMaterialColours(colour, &m->material);
+  fold::setMaterialColours(colour, &m->material.colours);
   m->transparency = transparency;
   return m;
 }
@@ -131,7 +131,7 @@ TEST_F(ColourLists, MeshesShareAListOnlyWithEqualColoursOpacityAndImage) {
 
 TEST_F(ColourLists, ASelectedMeshIsOpaqueMagentaWhateverItsMaterial) {
   fold::Mesh* chosen = square(0x00FF00, 40);
-  chosen->material.shininess = 50;
+  chosen->material.colours.shininess = 50;
   render_test::setImageCoordinates(chosen, {0, 0, 1, 0, 1, 1, 0, 1});
   chosen->image = redImage;
   fold::Mesh* other = square(0x00FF00, 40);
@@ -177,7 +177,7 @@ TEST_F(ColourLists, TransparencyHalvesTheOpacityOfDrawingKindOneAndWireModeThree
   for (const Case& c : cases) {
     fold::freeSolidModel(&model);
     fold::Mesh* m = square(0x806070, 20);
-    m->material.shadedColour = 0x0F1E2D;
+    m->material.colours.shadedColour = 0x0F1E2D;
     model = render_test::makeModel({m});
     camera.transparencyMode = c.cameraTransparent;
     scene->transparency = c.sceneTransparent;

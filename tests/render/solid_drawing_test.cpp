@@ -218,7 +218,7 @@ TEST_F(SolidDrawing, TexturesShowOnlyWhileTheSceneShowsThemAndAreMadeForOneDrawi
 TEST_F(SolidDrawing, WireFrameLoopsTakeTheMeshColourGreyForAGhostAndMagentaInTheMatePreview) {
   // A flat loop along the viewport's middle row (OpenGL y = model z = 0).
   fold::Mesh* mesh = render_test::makeMesh({{-1, 0, 0}, {1, 0, 0}, {1, 0, 0.001f}}, {{0, 1, 2}});
-  fold::setMaterialColours(0xFFFFFF, &mesh->material);
+  fold::setMaterialColours(0xFFFFFF, &mesh->material.colours);
   model = render_test::makeModel({mesh});
   design.solidModel = model;
   struct Case {
@@ -256,7 +256,7 @@ TEST_F(SolidDrawing, WireFrameLoopsAreCarriedThroughTheFrame) {
   // The loop lies on the bottom row's centre line until the frame lifts it
   // by two thirds of the viewport's half height.
   fold::Mesh* mesh = render_test::makeMesh({{-1, 0, -2.0f / 3}, {1, 0, -2.0f / 3}, {1, 0, -0.666f}}, {{0, 1, 2}});
-  fold::setMaterialColours(0x0000FF, &mesh->material);
+  fold::setMaterialColours(0x0000FF, &mesh->material.colours);
   model = render_test::makeModel({mesh});
   design.solidModel = model;
   drawWireFrameSolid(*scene, nullptr, &design, nullptr, false);

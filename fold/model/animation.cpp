@@ -1,0 +1,70 @@
+#include "fold/model/animation.h"
+
+#include <cstring>
+
+#include "engine/context/scene3d.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+
+namespace fold {
+
+namespace {
+
+FreeList<Animation, &Animation::nextAnimation>& animations() {
+  static FreeList<Animation, &Animation::nextAnimation> list;
+  return list;
+}
+
+}  // namespace
+
+const FreeList<Animation, &Animation::nextAnimation>& animationFreeList() {
+  return animations();
+}
+
+Animation* newAnimation() {
+  return animations().take();
+}
+
+void freeAnimation(Animation** slot) {
+  Animation* animation = *slot;
+  if (!animation) return;
+  freeSnapshotList(&animation->toPlay);
+  freeSnapshotList(&animation->played);
+  freeBuffer(&animation->buffer);
+  animations().release(animation);
+  *slot = nullptr;
+}
+
+void freeAnimationList(Animation** slot) {
+  Animation* animation = *slot;
+  *slot = nullptr;
+  while (animation) {
+    Animation* next = animation->nextAnimation;
+    freeAnimation(&animation);
+    animation = next;
+  }
+}
+
+Animation* animationFrames(engine::SceneAnimation* animation) {
+  if (!animation) return nullptr;
+  if (!animation->frames) {
+    // The entry releases its record through the fold library's services.
+    installSceneDesignServices();
+    Animation* frames = newAnimation();
+    setAnimationName(frames, animation->name.c_str());
+    animation->frames.reset(frames);
+  }
+  return animation->frames.get();
+}
+
+Animation* currentAnimationFrames(engine::Scene3DCore* scene) {
+  engine::SceneAnimation* animation = engine::currentSceneAnimation(scene);
+  return animation ? animation->frames.get() : nullptr;
+}
+
+void setAnimationName(Animation* animation, const char* name) {
+  animation->name.fill('\0');
+  if (name) std::memcpy(animation->name.data(), name, strnlen(name, kAnimationNameLength));
+}
+
+}  // namespace fold

@@ -1,0 +1,68 @@
+#pragma once
+// The frames of an animation of the 3D scene: a named sequence of
+// snapshots (snapshot.h), each the state one frame sets, in two lists: the
+// frames still to play (the next first) and the frames played (the last
+// first). Playing a frame forward moves it from the first list to the
+// second; playing back moves it the other way.
+//
+// The scene's animation entries (engine/context/scene3d.h: SceneAnimation)
+// each hold the frame record of their animation; the one named by the byte
+// 1 and "CONFIG" holds the design configurations.
+//
+// Ownership: an animation owns both frame lists and its buffer. Animations
+// come zeroed from their free list (record_lists.h).
+#include <array>
+#include <cstdint>
+
+#include "engine/base/frame3d.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct Scene3DCore;
+struct SceneAnimation;
+}  // namespace engine
+
+namespace fold {
+
+struct StateSnapshot;
+
+inline constexpr int kAnimationNameLength = 99;
+
+struct Animation {
+  Animation() = default;
+  Animation(const Animation&) = delete;
+  Animation& operator=(const Animation&) = delete;
+
+  int32_t frameCount = 0;
+  StateSnapshot* toPlay = nullptr;  // owned: frames still to apply, the next first
+  StateSnapshot* played = nullptr;  // owned: frames applied, the last first
+  float frameTime = 0.0f;           // "FTIME"
+  int16_t value = 0;
+  void* buffer = nullptr;          // owned
+  engine::Point3D referencePoint;  // the scene point the frames' offsets refer to
+  std::array<char, kAnimationNameLength + 1> name{};
+  Animation* nextAnimation = nullptr;  // the free-list link
+};
+
+// A zeroed animation from its free list.
+Animation* newAnimation();
+// Frees both frame lists and the buffer, pushes the animation onto its list
+// and clears the slot.
+void freeAnimation(Animation** slot);
+// freeAnimation for every animation along nextAnimation; the slot is
+// cleared.
+void freeAnimationList(Animation** slot);
+// Stores the name, cut to kAnimationNameLength characters.
+void setAnimationName(Animation* animation, const char* name);
+
+// The frame record of a scene's animation entry, made empty (named as the
+// entry) when it has none; null for null.
+Animation* animationFrames(engine::SceneAnimation* animation);
+// The frame record of the scene's current animation; null without a current
+// animation or when it has no record.
+Animation* currentAnimationFrames(engine::Scene3DCore* scene);
+
+// The list, for checks.
+const FreeList<Animation, &Animation::nextAnimation>& animationFreeList();
+
+}  // namespace fold

@@ -1,0 +1,88 @@
+#include "fold/model/scene_lists.h"
+
+namespace fold {
+
+namespace {
+
+FreeList<DesignLink, &DesignLink::next>& links() {
+  static FreeList<DesignLink, &DesignLink::next> list;
+  return list;
+}
+
+FreeList<FaceAnchor, &FaceAnchor::next>& anchors() {
+  static FreeList<FaceAnchor, &FaceAnchor::next> list;
+  return list;
+}
+
+FreeList<Dimension3D, &Dimension3D::next>& dimensions() {
+  static FreeList<Dimension3D, &Dimension3D::next> list;
+  return list;
+}
+
+template <class T, T* T::*Link>
+void releaseList(FreeList<T, Link>& list, T** slot) {
+  T* record = *slot;
+  *slot = nullptr;
+  while (record) {
+    T* next = record->*Link;
+    list.release(record);
+    record = next;
+  }
+}
+
+}  // namespace
+
+const FreeList<DesignLink, &DesignLink::next>& designLinkFreeList() {
+  return links();
+}
+const FreeList<FaceAnchor, &FaceAnchor::next>& faceAnchorFreeList() {
+  return anchors();
+}
+const FreeList<Dimension3D, &Dimension3D::next>& dimensionFreeList() {
+  return dimensions();
+}
+
+DesignLink* newDesignLink() {
+  return links().take();
+}
+FaceAnchor* newFaceAnchor() {
+  return anchors().take();
+}
+Dimension3D* newDimension3D() {
+  return dimensions().take();
+}
+
+void freeDesignLink(DesignLink** slot) {
+  links().release(*slot);
+  *slot = nullptr;
+}
+
+void freeFaceAnchor(FaceAnchor** slot) {
+  anchors().release(*slot);
+  *slot = nullptr;
+}
+
+void freeDesignLinkList(DesignLink** slot) {
+  releaseList(links(), slot);
+}
+void freeFaceAnchorList(FaceAnchor** slot) {
+  releaseList(anchors(), slot);
+}
+void freeDimensionList(Dimension3D** slot) {
+  releaseList(dimensions(), slot);
+}
+
+Dimension3D* copyDimension3D(const Dimension3D& source) {
+  Dimension3D* copy = newDimension3D();
+  copy->number = source.number;
+  copy->anchors = source.anchors;
+  copy->referencePoints = source.referencePoints;
+  copy->secondDirection = source.secondDirection;
+  copy->useStoredDirection = source.useStoredDirection;
+  copy->offset = source.offset;
+  copy->side = source.side;
+  copy->cachedState = source.cachedState;
+  return copy;
+}
+
+}  // namespace fold

@@ -1,0 +1,102 @@
+#pragma once
+// The smaller records the 3D scene keeps in lists of its own: links between
+// two of its designs, items anchored on a face of a design, and 3D
+// dimensions.
+//
+// A DesignLink names two designs of the scene by their numbers (from 1); the
+// scene keeps its links in one list. A FaceAnchor ties an item of the scene
+// (a label, a dimension end) to a face of a design: the scene keeps two lists
+// of them (faceAnchors[0] and [1]). A Dimension3D measures between points on
+// faces of up to five anchors; its number is unique over the scene's list
+// and the copies kept in undo steps.
+//
+// All three come zeroed from their free lists (record_lists.h) and refer to
+// designs and faces they do not own.
+#include <array>
+#include <cstdint>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+
+struct DesignLink {
+  DesignLink() = default;
+  DesignLink(const DesignLink&) = delete;
+  DesignLink& operator=(const DesignLink&) = delete;
+
+  int16_t firstDesign = 0;  // from 1
+  int16_t secondDesign = 0;
+  uint8_t value = 0;
+  DesignLink* next = nullptr;  // the free-list link
+};
+
+struct FaceAnchor {
+  FaceAnchor() = default;
+  FaceAnchor(const FaceAnchor&) = delete;
+  FaceAnchor& operator=(const FaceAnchor&) = delete;
+
+  engine::Item* item = nullptr;  // ref: the anchored item
+  SceneDesign* design = nullptr;
+  Face* face = nullptr;
+  int16_t faceNumber = 0;
+  // The item's anchor box and point in the flat design.
+  engine::BoundingBox anchorBox{0.0f, 0.0f, 0.0f, 0.0f};
+  engine::Point2D point;
+  FaceAnchor* next = nullptr;  // the free-list link
+};
+
+inline constexpr int kDimensionAnchors = 5;
+
+struct DimensionAnchor {
+  SceneDesign* design = nullptr;
+  Face* face = nullptr;
+  engine::Point2D point;            // on the face, in the flat design
+  engine::Point3D storedDirection;  // used when useStoredDirection is set
+};
+
+struct Dimension3D {
+  Dimension3D() = default;
+  Dimension3D(const Dimension3D&) = delete;
+  Dimension3D& operator=(const Dimension3D&) = delete;
+
+  int16_t number = 0;  // unique over the scene's dimensions and the undo steps' copies
+  std::array<DimensionAnchor, kDimensionAnchors> anchors{};
+  std::array<engine::Point3D, 2> referencePoints{};
+  engine::Point3D secondDirection;
+  int16_t useStoredDirection = 0;
+  float offset = 0.0f;
+  int16_t side = 0;
+  int16_t cachedState = 0;      // cleared when the dimension's contents change
+  Dimension3D* next = nullptr;  // the free-list link
+};
+
+// Zeroed records from their lists.
+DesignLink* newDesignLink();
+FaceAnchor* newFaceAnchor();
+Dimension3D* newDimension3D();
+// Push one record onto its list and clear the slot.
+void freeDesignLink(DesignLink** slot);
+void freeFaceAnchor(FaceAnchor** slot);
+// Push every record of a list (along next) and clear the slot.
+void freeDesignLinkList(DesignLink** slot);
+void freeFaceAnchorList(FaceAnchor** slot);
+void freeDimensionList(Dimension3D** slot);
+// A new dimension with the contents of the given one (its link null).
+Dimension3D* copyDimension3D(const Dimension3D& source);
+
+// The lists, for checks.
+const FreeList<DesignLink, &DesignLink::next>& designLinkFreeList();
+const FreeList<FaceAnchor, &FaceAnchor::next>& faceAnchorFreeList();
+const FreeList<Dimension3D, &Dimension3D::next>& dimensionFreeList();
+
+}  // namespace fold
