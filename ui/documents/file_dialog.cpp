@@ -193,10 +193,11 @@ void AppendTemplateFilters(std::string& filter, int& count, CFileextList& codes,
 }
 
 std::vector<std::string> RunOpenFileDialog(const std::string& title, const CFileextList& codes, bool addAllFiles,
-                                           int kind, bool multiSelect) {
+                                           int kind, bool multiSelect, bool addTemplates) {
   Filter filter;
   for (zfileextcode code : codes) AppendFileTypeFilter(filter.text, filter.count, filter.codes, code);
   if (addAllFiles) AppendAllFilesFilter(filter.text, filter.count, filter.codes);
+  if (addTemplates) AppendTemplateFilters(filter.text, filter.count, filter.codes, nullptr, filter.defaultExtension);
   DWORD flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   if (multiSelect) flags |= OFN_ALLOWMULTISELECT;
   CFileDlg dialog(filter.codes, TRUE, title, std::string(), std::string(), flags);

@@ -70,11 +70,14 @@ class CFileDlg : public CFileDialog {
 };
 
 // The open prompt: the entries of the codes, then the all-files entry when
-// asked; existing files only, several when asked. Answers the chosen paths
-// in order, empty when cancelled. The first path's folder becomes the last
-// folder and the chosen entry the kind's remembered one.
+// asked, then with addTemplates the entries of the registered templates (so
+// the designs can be listed by type while the prompt starts, as without
+// them, on the entries before); existing files only, several when asked.
+// Answers the chosen paths in order, empty when cancelled. The first path's
+// folder becomes the last folder and the chosen entry the kind's remembered
+// one.
 std::vector<std::string> RunOpenFileDialog(const std::string& title, const CFileextList& codes, bool addAllFiles,
-                                           int kind, bool multiSelect);
+                                           int kind, bool multiSelect, bool addTemplates = false);
 
 // The general prompt. Entries: the codes, the templates' entries when asked,
 // the all-files entry when asked. In save mode a proposed name loses an
