@@ -78,7 +78,7 @@ INT_PTR CFileDialog::DoModal() {
 }
 
 // The platform's own file dialog: Qt's, with the filter's patterns (";"
-// separated) as Qt's space-separated name filters.
+// separated) as Qt's space-separated name filters after each description.
 INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   if (dialog == nullptr) return IDCANCEL;
   ensureGuiApplication();
@@ -86,7 +86,10 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   for (const auto& [description, pattern] : dialog->FilterEntries()) {
     QString patterns = QString::fromStdString(pattern);
     patterns.replace(';', ' ');
-    filters << QString::fromStdString(description) + " (" + patterns + ")";
+    // A description that already ends in its patterns ("All Files (*.*)")
+    // is not given them twice.
+    const QString text = QString::fromStdString(description);
+    filters << (text.endsWith("(" + patterns + ")") ? text : text + " (" + patterns + ")");
   }
   // Qt's own dialog (not the desktop's), so that its selection and folder
   // signals reach the object, and OK is asked before the dialog closes.
