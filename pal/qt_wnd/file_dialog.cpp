@@ -1,6 +1,7 @@
 #include "pal/qt_wnd/file_dialog.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "pal/qt_wnd/modal.h"
@@ -42,6 +43,14 @@ std::string CFileDialog::GetFileName() const {
 void CFileDialog::selectionChanged(const std::string& path) {
   selection_ = path;
   OnFileNameChange();
+}
+
+void CFileDialog::initDone() { OnInitDone(); }
+
+void CFileDialog::typeChanged(DWORD entry, const std::string& nameText) {
+  filterIndex = entry;
+  typedName = nameText;
+  OnTypeChange();
 }
 
 void CFileDialog::folderChanged(const std::string& folder) {
@@ -106,6 +115,28 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
         noteRect();
         owner_->folderChanged(folder.toStdString());
       });
+      connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        const int entry = static_cast<int>(nameFilters().indexOf(filter));
+        if (entry < 0) return;
+        QLineEdit* name = findChild<QLineEdit*>("fileNameEdit");
+        const std::string before = name != nullptr ? name->text().toStdString() : std::string();
+        owner_->typeChanged(static_cast<DWORD>(entry + 1), before);
+        if (name != nullptr && owner_->typedName != before) name->setText(QString::fromStdString(owner_->typedName));
+      });
+    }
+    // Tells the object the dialog's first rectangle and takes the place it
+    // chooses (the size stays the dialog's own).
+    void initDone() {
+      adjustSize();
+      noteRect();
+      const RECT before = owner_->windowRect;
+      owner_->initDone();
+      const RECT& after = owner_->windowRect;
+      if (after.left != before.left || after.top != before.top) move(after.left, after.top);
+    }
+    void done(int result) override {
+      noteRect();
+      QFileDialog::done(result);
     }
     void accept() override {
       std::vector<std::string> chosen;
@@ -134,6 +165,7 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   }
   if (!dialog->defaultExtension.empty()) box.setDefaultSuffix(QString::fromStdString(dialog->defaultExtension));
   if (!dialog->fileName.empty()) box.selectFile(QString::fromStdString(dialog->fileName));
+  box.initDone();
   if (box.exec() != QDialog::Accepted) return IDCANCEL;
   const int chosen = static_cast<int>(filters.indexOf(box.selectedNameFilter()));
   if (chosen >= 0) dialog->filterIndex = static_cast<DWORD>(chosen + 1);
