@@ -9,6 +9,7 @@
 
 #include "pal/module_file.h"
 #include "pal/single_instance.h"
+#include "ui/app/command_line.h"
 #include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
@@ -67,19 +68,39 @@ void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
   });
 }
 
+// What the command line asks of the start: the file of an open command,
+// the revision in the title, server registration, embedding or automation,
+// a batch run and basic OpenGL.
+AppStartOptions startOptions(const std::vector<std::string>& arguments) {
+  CQNCommandLineInfo info;
+  pal::ParseCommandLine(info, arguments);
+  AppStartOptions options;
+  if (info.m_nShellCommand == CCommandLineInfo::FileOpen && !info.m_strFileName.empty())
+    options.files.push_back(info.m_strFileName);
+  options.showRevision = info.ShowRevision();
+  options.regServer = info.IsRegServer();
+  options.oleLaunch = info.m_bRunEmbedded != FALSE || info.m_bRunAutomated != FALSE;
+  options.batch = info.IsBatchRun();
+  options.basicOpenGL = info.basicOpenGL;
+  return options;
+}
+
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
   const std::string socket = handOverSocket();
   // A running program takes the named files; this start then ends.
+  std::vector<std::string> files;
+  for (const std::string& argument : arguments)
+    if (!pal::IsCommandLineSwitch(argument)) files.push_back(argument);
   std::vector<std::string> missed;
-  if (pal::handOverFiles(socket, arguments, missed)) {
+  if (!files.empty() && pal::handOverFiles(socket, files, missed)) {
     for (const std::string& file : missed)
       std::fprintf(stderr, "Zoreza: the running program did not take %s\n", file.c_str());
     return missed.empty() ? 0 : 1;
   }
   ShellApp app;
-  app.m_start.files = arguments;
+  app.m_start = startOptions(arguments);
   // Without a file the bundled sample design is shown.
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
   app.SetTemplateRegistrar(&registerTemplates);
