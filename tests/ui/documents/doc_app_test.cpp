@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "testkit/sample_designs.h"
+#include "ui/app/app_commands.h"
 #include "ui/documents/doc_app.h"
 #include "ui/documents/file_dialog.h"
 
@@ -85,6 +86,11 @@ TEST_F(DocAppTest, FileOpenPromptsForSeveralFilesAndOpensEachInOrder) {
   EXPECT_EQ(prompts[0].flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_OVERWRITEPROMPT);
   EXPECT_EQ(prompts[0].folder, "/start");
   EXPECT_EQ(openDesigns(), 2u);
+  std::vector<CDocument*> open;
+  CollectOpenDocuments(app.get(), open);
+  ASSERT_EQ(open.size(), 2u);
+  EXPECT_EQ(open[0]->GetPathName(), first);
+  EXPECT_EQ(open[1]->GetPathName(), second);
   EXPECT_EQ(GetLastFileFolder(), folder.string() + "/");  // the folder part of the first path
   // The recent files, newest first.
   EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{second, first}));
