@@ -1,14 +1,18 @@
 #include "ui/app/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
-#include <strings.h>
+#include <string_view>
 
 namespace {
 
-bool exactly(const std::string& text, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (strcasecmp(text.c_str(), name) == 0) return true;
+bool exactly(const std::string& text, std::initializer_list<std::string_view> names) {
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  for (std::string_view name : names)
+    if (std::equal(text.begin(), text.end(), name.begin(), name.end(), same)) return true;
   return false;
 }
 

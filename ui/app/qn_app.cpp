@@ -52,6 +52,8 @@ ON_COMMAND_RANGE(11940, 11955, &CQNApp::OnInertRange)
 ON_UPDATE_COMMAND_UI(11940, &CQNApp::OnUpdateNothing)
 END_MESSAGE_MAP()
 
+CWnd* CQNApp::GetMainFrame() { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
 BOOL CQNApp::PreTranslateMessage(MSG* pMsg) {
   if (pMsg == nullptr) return FALSE;
   if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {

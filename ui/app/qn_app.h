@@ -76,7 +76,8 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // MAppCls
   void BeginWaitCursor() override { CWinAppEx::BeginWaitCursor(); }
   void EndWaitCursor() override { CWinAppEx::EndWaitCursor(); }
-  CWnd* GetMainFrame() override { return m_pMainWnd; }
+  // The framework's main window when it is the application's main frame.
+  CWnd* GetMainFrame() override;
 
   // The CCadApp part, then the application's own start-up values.
   void LoadStartupDefaults() override;

@@ -58,6 +58,7 @@ TEST_F(AppCommandsTest, TheApplicationsInertCommandsAreHandledAndEnabled) {
   EXPECT_FALSE(SendAppCommand(11956));
   EXPECT_TRUE(IsCommandEnabled(11956));
   EXPECT_EQ(GetActiveAppView(app.get()), nullptr) << "no view is open";
+  EXPECT_EQ(app->GetMainFrame(), frame);
 }
 
 TEST_F(AppCommandsTest, WithoutAMainWindowNothingIsRoutedOrActive) {
@@ -66,6 +67,10 @@ TEST_F(AppCommandsTest, WithoutAMainWindowNothingIsRoutedOrActive) {
   EXPECT_TRUE(IsCommandEnabled(57600));
   EXPECT_EQ(GetActiveAppView(app.get()), nullptr);
   EXPECT_EQ(GetActiveAppView(nullptr), nullptr);
+  // A main window that is not the main frame is not the application's.
+  CFrameWnd other;
+  app->m_pMainWnd = &other;
+  EXPECT_EQ(app->GetMainFrame(), nullptr);
   app->m_pMainWnd = frame;
 }
 
