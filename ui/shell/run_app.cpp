@@ -88,6 +88,13 @@ AppStartOptions startOptions(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
+  const AppStartOptions options = startOptions(arguments);
+  // A batch run would start without a window and wait for ever: this
+  // edition has none of the batch work, so it says so and ends.
+  if (options.batch) {
+    std::fprintf(stderr, "Zoreza: batch runs are not part of this edition; nothing was done\n");
+    return 1;
+  }
   const std::string socket = handOverSocket();
   // A running program takes the named files; this start then ends.
   std::vector<std::string> files;
@@ -100,7 +107,7 @@ int runApplication(const std::vector<std::string>& arguments) {
     return missed.empty() ? 0 : 1;
   }
   ShellApp app;
-  app.m_start = startOptions(arguments);
+  app.m_start = options;
   // Without a file the bundled sample design is shown.
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
   app.SetTemplateRegistrar(&registerTemplates);
@@ -108,6 +115,8 @@ int runApplication(const std::vector<std::string>& arguments) {
   // A failed start has shown its message; its exit still runs.
   if (!app.InitInstance()) {
     app.ExitInstance();
+    // A server registration ends its start on purpose, with nothing to do.
+    if (options.regServer) return 0;
     std::fprintf(stderr, "Zoreza: the application did not start\n");
     return 1;
   }
