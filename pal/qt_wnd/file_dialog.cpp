@@ -115,6 +115,11 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
         noteRect();
         owner_->folderChanged(folder.toStdString());
       });
+    }
+    // Tells the object the dialog's first rectangle and takes the place it
+    // chooses (the size stays the dialog's own); from then on the user's
+    // choices of filter entry reach it (the start entry set before is none).
+    void initDone() {
       connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
         const int entry = static_cast<int>(nameFilters().indexOf(filter));
         if (entry < 0) return;
@@ -123,10 +128,6 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
         owner_->typeChanged(static_cast<DWORD>(entry + 1), before);
         if (name != nullptr && owner_->typedName != before) name->setText(QString::fromStdString(owner_->typedName));
       });
-    }
-    // Tells the object the dialog's first rectangle and takes the place it
-    // chooses (the size stays the dialog's own).
-    void initDone() {
       adjustSize();
       noteRect();
       const RECT before = owner_->windowRect;
