@@ -10,6 +10,7 @@
 #include "pal/qt_wnd/bars.h"
 #include "pal/qt_wnd/button.h"
 #include "pal/qt_wnd/cmdtarget.h"
+#include "pal/qt_wnd/command_line.h"
 #include "pal/qt_wnd/cursors.h"
 #include "pal/qt_wnd/dde.h"
 #include "pal/qt_wnd/cobject.h"

@@ -1,6 +1,7 @@
 #include "pal/qt_wnd/file_dialog.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "pal/qt_wnd/modal.h"
@@ -44,6 +45,14 @@ void CFileDialog::selectionChanged(const std::string& path) {
   OnFileNameChange();
 }
 
+void CFileDialog::initDone() { OnInitDone(); }
+
+void CFileDialog::typeChanged(DWORD entry, const std::string& nameText) {
+  filterIndex = entry;
+  typedName = nameText;
+  OnTypeChange();
+}
+
 void CFileDialog::folderChanged(const std::string& folder) {
   selection_ = folder;
   OnFolderChange();
@@ -78,7 +87,7 @@ INT_PTR CFileDialog::DoModal() {
 }
 
 // The platform's own file dialog: Qt's, with the filter's patterns (";"
-// separated) as Qt's space-separated name filters.
+// separated) as Qt's space-separated name filters after each description.
 INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   if (dialog == nullptr) return IDCANCEL;
   ensureGuiApplication();
@@ -86,7 +95,10 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   for (const auto& [description, pattern] : dialog->FilterEntries()) {
     QString patterns = QString::fromStdString(pattern);
     patterns.replace(';', ' ');
-    filters << QString::fromStdString(description) + " (" + patterns + ")";
+    // A description that already ends in its patterns ("All Files (*.*)")
+    // is not given them twice.
+    const QString text = QString::fromStdString(description);
+    filters << (text.endsWith("(" + patterns + ")") ? text : text + " (" + patterns + ")");
   }
   // Qt's own dialog (not the desktop's), so that its selection and folder
   // signals reach the object, and OK is asked before the dialog closes.
@@ -103,6 +115,29 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
         noteRect();
         owner_->folderChanged(folder.toStdString());
       });
+    }
+    // Tells the object the dialog's first rectangle and takes the place it
+    // chooses (the size stays the dialog's own); from then on the user's
+    // choices of filter entry reach it (the start entry set before is none).
+    void initDone() {
+      connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        const int entry = static_cast<int>(nameFilters().indexOf(filter));
+        if (entry < 0) return;
+        QLineEdit* name = findChild<QLineEdit*>("fileNameEdit");
+        const std::string before = name != nullptr ? name->text().toStdString() : std::string();
+        owner_->typeChanged(static_cast<DWORD>(entry + 1), before);
+        if (name != nullptr && owner_->typedName != before) name->setText(QString::fromStdString(owner_->typedName));
+      });
+      adjustSize();
+      noteRect();
+      const RECT before = owner_->windowRect;
+      owner_->initDone();
+      const RECT& after = owner_->windowRect;
+      if (after.left != before.left || after.top != before.top) move(after.left, after.top);
+    }
+    void done(int result) override {
+      noteRect();
+      QFileDialog::done(result);
     }
     void accept() override {
       std::vector<std::string> chosen;
@@ -131,6 +166,7 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
   }
   if (!dialog->defaultExtension.empty()) box.setDefaultSuffix(QString::fromStdString(dialog->defaultExtension));
   if (!dialog->fileName.empty()) box.selectFile(QString::fromStdString(dialog->fileName));
+  box.initDone();
   if (box.exec() != QDialog::Accepted) return IDCANCEL;
   const int chosen = static_cast<int>(filters.indexOf(box.selectedNameFilter()));
   if (chosen >= 0) dialog->filterIndex = static_cast<DWORD>(chosen + 1);

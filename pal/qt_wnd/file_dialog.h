@@ -6,11 +6,15 @@
 // chosen paths and returning IDOK.
 //
 // While it runs the dialog tells the object what the user does, on the
-// interface thread: a new selection (OnFileNameChange, with GetPathName the
-// selected path), a new folder (OnFolderChange), the OK press
-// (OnFileNameOK, which may refuse the choice and keep the dialog open), and
-// the dialog's end (OnDestroy). A test plays the user through
-// selectionChanged and folderChanged from its script.
+// interface thread: that it is about to show (OnInitDone, with windowRect
+// its rectangle; a rectangle the object changes there is where it shows), a
+// new selection (OnFileNameChange, with GetPathName the selected path), a
+// new folder (OnFolderChange), another filter entry (OnTypeChange, with
+// filterIndex the entry and typedName the name box's text, which the object
+// may change), the OK press (OnFileNameOK, which may refuse the choice and
+// keep the dialog open), and the dialog's end (OnDestroy). A test plays the
+// user through initDone, selectionChanged, folderChanged and typeChanged
+// from its script.
 #include <string>
 #include <vector>
 
@@ -45,8 +49,10 @@ class CFileDialog {
   const std::vector<std::string>& GetPathNames() const { return paths; }
 
   // Notifications while the dialog runs.
+  virtual void OnInitDone() {}
   virtual void OnFileNameChange() {}
   virtual void OnFolderChange() {}
+  virtual void OnTypeChange() {}
   // On OK, with the chosen paths filled: TRUE refuses them and the dialog
   // stays open.
   virtual BOOL OnFileNameOK() { return FALSE; }
@@ -56,8 +62,11 @@ class CFileDialog {
   // What the user did (the platform dialog's signals; a test's script):
   // the selection moved to the path (a file or a folder), or the dialog now
   // shows that folder.
+  void initDone();
   void selectionChanged(const std::string& path);
   void folderChanged(const std::string& folder);
+  // The user picked the filter entry (1-based) with this text in the name box.
+  void typeChanged(DWORD entry, const std::string& nameText);
   // OK pressed with these paths: true when OnFileNameOK accepts them.
   bool acceptChosen(const std::vector<std::string>& chosen);
 
@@ -74,6 +83,8 @@ class CFileDialog {
   std::vector<std::string> paths;
   // The dialog's screen rectangle while it runs (all 0 when not known).
   RECT windowRect{0, 0, 0, 0};
+  // The text of the name box while the dialog runs.
+  std::string typedName;
 
  private:
   std::string selection_;

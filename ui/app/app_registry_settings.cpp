@@ -95,9 +95,39 @@ pal::HKEY OpenProductRegistryKey() {
 void ExchangeAppRegistrySettings(CCadApp& app, int direction) {
   pal::HKEY product = OpenProductRegistryKey();
   if (product == nullptr) return;
+  pal::HKEY print = nullptr;
+  if (pal::RegCreateKeyEx(product, u"Print", pal::KEY_ALL_ACCESS, &print) == pal::ERROR_SUCCESS)
+    pal::RegCloseKey(print);
   DimensionTextStyle style;
   app.ExchangeDimensionTextStyle(style, kFill, nullptr);
   DimensionDefaultsRegistry(style, product, direction);
   if (direction == kRegistryLoad) app.ExchangeDimensionTextStyle(style, kStore, nullptr);
   pal::RegCloseKey(product);
+}
+
+namespace {
+
+std::u16string wide(const std::string& text) { return platform::utf8ToWide(text.c_str()); }
+
+}  // namespace
+
+bool DeleteUserRegistryTree(const std::string& keyPath, const std::string& subkey) {
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, wide(keyPath), 0, pal::KEY_ALL_ACCESS, &key) != pal::ERROR_SUCCESS)
+    return false;
+  const bool deleted = pal::RegDeleteTree(key, wide(subkey)) == pal::ERROR_SUCCESS;
+  pal::RegCloseKey(key);
+  return deleted;
+}
+
+bool UserRegistryKeyExists(const std::string& keyPath) {
+  pal::HKEY key = nullptr;
+  if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, wide(keyPath), 0, pal::KEY_READ, &key) != pal::ERROR_SUCCESS)
+    return false;
+  pal::RegCloseKey(key);
+  return true;
+}
+
+bool AppRegistryHasKey(const std::string& name) {
+  return UserRegistryKeyExists(std::string(kProductKeyPath) + "\\" + name.substr(0, name.find('\\')));
 }

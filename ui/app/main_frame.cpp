@@ -17,6 +17,7 @@
 #include "pal/qt_gdi/picture_decode.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/strings.h"
+#include "ui/app/app_registry_settings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
@@ -551,7 +552,7 @@ void CMainFrame::OnDeleteToolbarConfiguration() {
   // The layouts of every kind and the main one go; the backups stay.
   for (const char* layout :
        {"Toolbars 3D", "Toolbars Ctl", "Toolbars Mfg", "Toolbars Design", "Toolbars Canvas", "Toolbars Main"})
-    (void)pal::RegDeleteTree(pal::HKEY_CURRENT_USER, layoutKeyPath(layout, false));
+    (void)DeleteUserRegistryTree(std::string(kProductKeyPath) + "\\Toolbars", layout);
   if (GetActiveCadView() == nullptr) RestoreMainToolbarLayout();
   TrackEvent("Help", {{"ec_s@HelpType", "Delete Toolbar State"},
                       {"ec_s@DiagType", FirstLine(LoadResourceString(kDeleteToolbarConfigurationCommand))}});

@@ -43,6 +43,28 @@
 
 IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
 
+BEGIN_MESSAGE_MAP(CQNApp, CWinAppEx)
+ON_COMMAND(57600, &CQNApp::OnInertCommand)
+ON_COMMAND(26049, &CQNApp::OnInertCommand)
+ON_COMMAND(26061, &CQNApp::OnInertCommand)
+ON_COMMAND(29719, &CQNApp::OnInertCommand)
+ON_COMMAND_RANGE(11940, 11955, &CQNApp::OnInertRange)
+ON_UPDATE_COMMAND_UI(11940, &CQNApp::OnUpdateNothing)
+END_MESSAGE_MAP()
+
+CWnd* CQNApp::GetMainFrame() { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
+BOOL CQNApp::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg == nullptr) return FALSE;
+  if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
+    CDockablePane* canvasBar = frame->GetCanvasControlBar();
+    if (canvasBar != nullptr && IsWindow(canvasBar->GetSafeHwnd()) && canvasBar->PreTranslateMessage(pMsg))
+      return FALSE;
+  }
+  if (pMsg->message == WM_LBUTTONDOWN && !IsWindow(pMsg->hwnd)) return FALSE;
+  return CWinAppEx::PreTranslateMessage(pMsg);
+}
+
 namespace {
 
 constexpr UINT kMainFrameResource = 112;

@@ -64,6 +64,10 @@ class CQNApp : public CWinAppEx, public CCadApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   BOOL OnIdle(long lCount) override;
+  // The canvas control bar of the main frame sees a message first (taking
+  // it leaves it untranslated); a left-button press for a window that is
+  // gone is left untranslated; the rest goes the framework's way.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // A shell command by DDE: before the start is complete it waits (only the
   // last one) and TRUE is answered; afterwards the framework's open command.
   BOOL OnDDECommand(const std::string& command) override;
@@ -72,7 +76,8 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // MAppCls
   void BeginWaitCursor() override { CWinAppEx::BeginWaitCursor(); }
   void EndWaitCursor() override { CWinAppEx::EndWaitCursor(); }
-  CWnd* GetMainFrame() override { return m_pMainWnd; }
+  // The framework's main window when it is the application's main frame.
+  CWnd* GetMainFrame() override;
 
   // The CCadApp part, then the application's own start-up values.
   void LoadStartupDefaults() override;
@@ -153,6 +158,13 @@ class CQNApp : public CWinAppEx, public CCadApp {
 
  protected:
   CCadView* LiveView(CCadView* view) override;
+  // Commands this edition does not offer at application level (new
+  // document, units and format, calculator, dashboard, 11940-11955): they
+  // are handled and nothing happens.
+  void OnInertCommand() {}
+  void OnInertRange(UINT) {}
+  void OnUpdateNothing(CCmdUI*) {}
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::unique_ptr<CDialog> m_printDlg;

@@ -89,7 +89,8 @@ void CDocApp::openAll(const std::vector<std::string>& paths) {
 
 void CDocApp::OnFileOpen() {
   if (!CheckHandleQuota()) return;
-  openAll(RunOpenFileDialog(loadString(kStrOpenTitle), {}, true, kOpenDialogKind, true));
+  // All files first (where the prompt starts), then the designs by type.
+  openAll(RunOpenFileDialog(loadString(kStrOpenTitle), {}, true, kOpenDialogKind, true, true));
 }
 
 void CDocApp::OnFileOpenReadOnly() {

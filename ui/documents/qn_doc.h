@@ -88,6 +88,9 @@ class CQNDoc : public CDocument {
   BOOL OnNewDocument() override;
   BOOL OnOpenDocument(const char* lpszPathName) override;
   BOOL OnSaveDocument(const char* lpszPathName) override;
+  // Closing never asks to save: nothing could be saved, and a Yes that
+  // failed to save would keep the frame from closing.
+  BOOL SaveModified() override { return TRUE; }
 
   // ---- own operations, in slot order ----
   virtual int SaveDocument() { return 0; }

@@ -22,7 +22,7 @@ struct RunMode {
 
 // One row per mode; the first row is the default.
 constexpr RunMode kModes[] = {
-    {"--app", "[FILE...]", "open the application's main window (and the first FILE)", shell::runApplication, true},
+    {"--app", "[-SWITCH...] [FILE...]", "open the application's main window (and the first FILE)", shell::runApplication, true},
     {"--dump", "[DESIGN]", "restore a native design and print its sections and items", shell::dumpDesign},
     {"--plot", "[DESIGN] [OUT.png]", "draw a native design into a PNG picture", shell::plotDesign},
     {"--list", "[DESIGN]", "restore a native design and print the item listing report of LISt", shell::listDesign},
@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
     first = 2;
   }
   std::vector<std::string> arguments(argv + first, argv + argc);
+  // The application reads its own switches; the other modes take none.
   for (const std::string& argument : arguments)
-    if (argument.size() > 1 && argument[0] == '-') {
+    if (mode != &kModes[0] && argument.size() > 1 && argument[0] == '-') {
       std::fprintf(stderr, "Zoreza: unknown argument '%s'\n", argument.c_str());
       printUsage();
       return 2;

@@ -9,6 +9,7 @@
 
 #include "pal/module_file.h"
 #include "pal/single_instance.h"
+#include "ui/app/command_line.h"
 #include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
@@ -67,19 +68,46 @@ void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
   });
 }
 
+// What the command line asks of the start: the file of an open command,
+// the revision in the title, server registration, embedding or automation,
+// a batch run and basic OpenGL.
+AppStartOptions startOptions(const std::vector<std::string>& arguments) {
+  CQNCommandLineInfo info;
+  pal::ParseCommandLine(info, arguments);
+  AppStartOptions options;
+  if (info.m_nShellCommand == CCommandLineInfo::FileOpen && !info.m_strFileName.empty())
+    options.files.push_back(info.m_strFileName);
+  options.showRevision = info.ShowRevision();
+  options.regServer = info.IsRegServer();
+  options.oleLaunch = info.m_bRunEmbedded != FALSE || info.m_bRunAutomated != FALSE;
+  options.batch = info.IsBatchRun();
+  options.basicOpenGL = info.basicOpenGL;
+  return options;
+}
+
 }  // namespace
 
 int runApplication(const std::vector<std::string>& arguments) {
+  const AppStartOptions options = startOptions(arguments);
+  // A batch run would start without a window and wait for ever: this
+  // edition has none of the batch work, so it says so and ends.
+  if (options.batch) {
+    std::fprintf(stderr, "Zoreza: batch runs are not part of this edition; nothing was done\n");
+    return 1;
+  }
   const std::string socket = handOverSocket();
   // A running program takes the named files; this start then ends.
+  std::vector<std::string> files;
+  for (const std::string& argument : arguments)
+    if (!pal::IsCommandLineSwitch(argument)) files.push_back(argument);
   std::vector<std::string> missed;
-  if (pal::handOverFiles(socket, arguments, missed)) {
+  if (!files.empty() && pal::handOverFiles(socket, files, missed)) {
     for (const std::string& file : missed)
       std::fprintf(stderr, "Zoreza: the running program did not take %s\n", file.c_str());
     return missed.empty() ? 0 : 1;
   }
   ShellApp app;
-  app.m_start.files = arguments;
+  app.m_start = options;
   // Without a file the bundled sample design is shown.
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
   app.SetTemplateRegistrar(&registerTemplates);
@@ -87,6 +115,8 @@ int runApplication(const std::vector<std::string>& arguments) {
   // A failed start has shown its message; its exit still runs.
   if (!app.InitInstance()) {
     app.ExitInstance();
+    // A server registration ends its start on purpose, with nothing to do.
+    if (options.regServer) return 0;
     std::fprintf(stderr, "Zoreza: the application did not start\n");
     return 1;
   }

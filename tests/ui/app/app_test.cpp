@@ -557,6 +557,29 @@ TEST_F(AppStart, TheDimensionTextStyleIsSavedAtExitAndLoadedAtTheNextStart) {
   EXPECT_STREQ(loaded.fontWorkspace.data(), "");
 }
 
+TEST_F(AppStart, AFirstLoadMakesTheProductKeysAndTheLayoutUtilitiesFindThem) {
+  CQNApp app;
+  EXPECT_FALSE(UserRegistryKeyExists("Software\\Trevan"));
+  ExchangeAppRegistrySettings(app, kRegistryLoad);
+  for (const char* path : {"Software\\Trevan\\Trevan Zoreza\\Print", "Software\\Trevan\\Trevan Zoreza\\Dimension Defaults"}) {
+    EXPECT_TRUE(UserRegistryKeyExists(path)) << path;
+    pal::HKEY key = nullptr;
+    ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, platform::utf8ToWide(path), 0, pal::KEY_READ, &key), 0u);
+    std::u16string name;
+    EXPECT_NE(pal::RegEnumValue(key, 0, name), 0) << path << " holds no values";
+    pal::RegCloseKey(key);
+  }
+  // A name of two parts is tested by its first; one part by itself.
+  EXPECT_TRUE(AppRegistryHasKey("Print"));
+  EXPECT_TRUE(AppRegistryHasKey("Print\\Nothing below"));
+  EXPECT_FALSE(AppRegistryHasKey("Toolbars\\Toolbars Main"));
+  EXPECT_FALSE(DeleteUserRegistryTree("Software\\Trevan\\Nowhere", "Print"));
+  EXPECT_FALSE(DeleteUserRegistryTree("Software\\Trevan\\Trevan Zoreza", "Toolbars"));
+  EXPECT_TRUE(DeleteUserRegistryTree("Software\\Trevan\\Trevan Zoreza", "Print"));
+  EXPECT_FALSE(AppRegistryHasKey("Print"));
+  EXPECT_TRUE(AppRegistryHasKey("Dimension Defaults"));
+}
+
 TEST_F(AppStart, DimensionDefaultsLoadEachValueAloneAndCutLongNames) {
   pal::HKEY key = nullptr;
   ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Trevan Zoreza\\Dimension Defaults",

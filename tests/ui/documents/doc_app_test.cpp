@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "testkit/sample_designs.h"
+#include "ui/app/app_commands.h"
 #include "ui/documents/doc_app.h"
 #include "ui/documents/file_dialog.h"
 
@@ -74,11 +75,22 @@ TEST_F(DocAppTest, FileOpenPromptsForSeveralFilesAndOpensEachInOrder) {
   ASSERT_TRUE(app->OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr, nullptr));
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].title, "Open");
-  EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{{"All Files (*.*)", "*.*"}}));
+  // All files, where the prompt starts, then the templates in order.
+  EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{
+                                    {"All Files (*.*)", "*.*"},
+                                    {"Trevan 3D (*.X3Q)", "*.X3Q"},
+                                    {"Trevan Design(*.XRQ)", "*.XRQ"},
+                                    {"Trevan canvas design (*.XCQ)", "*.XCQ"}}));
+  EXPECT_EQ(prompts[0].filterIndex, 1u);
   // The application's dialog adds the overwrite question to every prompt.
   EXPECT_EQ(prompts[0].flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_OVERWRITEPROMPT);
   EXPECT_EQ(prompts[0].folder, "/start");
   EXPECT_EQ(openDesigns(), 2u);
+  std::vector<CDocument*> open;
+  CollectOpenDocuments(app.get(), open);
+  ASSERT_EQ(open.size(), 2u);
+  EXPECT_EQ(open[0]->GetPathName(), first);
+  EXPECT_EQ(open[1]->GetPathName(), second);
   EXPECT_EQ(GetLastFileFolder(), folder.string() + "/");  // the folder part of the first path
   // The recent files, newest first.
   EXPECT_EQ(app->RecentFiles().entries(), (std::vector<std::string>{second, first}));
@@ -87,6 +99,19 @@ TEST_F(DocAppTest, FileOpenPromptsForSeveralFilesAndOpensEachInOrder) {
   app->OnFileOpen();
   EXPECT_EQ(openDesigns(), 2u);
   EXPECT_EQ(prompts.back().folder, folder.string() + "/");
+}
+
+TEST_F(DocAppTest, ClosingAChangedDesignAsksNothing) {
+  // The viewer writes no native file: a changed design closes without a
+  // question (an unexpected message box fails the test).
+  answerPrompts({writeFile("EDIT.XRQ", testkit::writeSampleCarton())});
+  app->OnFileOpen();
+  ASSERT_EQ(openDesigns(), 1u);
+  CDocument* design = app->GetDocTemplate(1)->documents().front();
+  design->SetModifiedFlag(TRUE);
+  ASSERT_FALSE(design->views().empty());
+  EXPECT_TRUE(design->CanCloseFrame(design->views().front()->GetParentFrame()));
+  EXPECT_TRUE(design->SaveModified());
 }
 
 TEST_F(DocAppTest, OpenReadOnlyOffersTheTemplatesAndAllFiles) {
