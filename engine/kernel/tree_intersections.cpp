@@ -561,4 +561,42 @@ void collectTreeIntersectionPoints(int capacity, float tolerance, ItemTreeNode* 
   run(w, p, q);
 }
 
+namespace {
+
+float nodeSize(const ItemTreeNode* n) { return (n->box.xmax - n->box.xmin) + (n->box.ymax - n->box.ymin); }
+
+bool leavesMeet(const ItemTreeNode* p, const ItemTreeNode* q) {
+  for (int i = 0; i < leafCount(p); ++i) {
+    for (int j = 0; j < leafCount(q); ++j) {
+      const Item* a = leafItem(p, i);
+      const Item* b = leafItem(q, j);
+      if (a == b) continue;
+      CurveHit hits[kMaxCurveHits];
+      int16_t count = 0;
+      if (intersectItems(*a, *b, count, hits) > 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void itemTreesIntersectCurves(ItemTreeNode* p, ItemTreeNode* q, bool* found) {
+  if (!p || !q || *found || boxIsVoid(p->box) || boxIsVoid(q->box)) return;
+  if (!boxesWithin(p->box, q->box, kTreeCountMargin)) return;
+  const bool pLeaf = p->kind == kLeafNode;
+  const bool qLeaf = q->kind == kLeafNode;
+  if (pLeaf && qLeaf) {
+    *found = leavesMeet(p, q);
+    return;
+  }
+  if (!pLeaf && (qLeaf || nodeSize(q) <= nodeSize(p))) {
+    itemTreesIntersectCurves(p->first, q, found);
+    if (!*found) itemTreesIntersectCurves(p->second, q, found);
+    return;
+  }
+  itemTreesIntersectCurves(p, q->first, found);
+  if (!*found) itemTreesIntersectCurves(p, q->second, found);
+}
+
 }  // namespace engine
