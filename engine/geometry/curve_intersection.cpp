@@ -118,6 +118,7 @@ class PairSolver {
 
  private:
   void newton(float a0, float a1, float b0, float b1, bool restricted);
+  void polish(float a0, float a1, float b0, float b1, float& ta, float& tb) const;
   void tangent(float a0, float a1, float b0, float b1);
   bool parallelAtMiddles(float a0, float a1, float b0, float b1, float& ta, float& tb, float& normal);
   void stretchEnd(float& ta, float& tb) const;
@@ -161,6 +162,23 @@ void PairSolver::solvePieces(const Piece& a, const Piece& b, int depth) {
   }
 }
 
+// Points that coincide within the point tolerance are settled onto the
+// crossing itself by two more steps, each kept only when it brings the
+// curves closer.
+void PairSolver::polish(float a0, float a1, float b0, float b1, float& ta, float& tb) const {
+  for (int step = 0; step < 2; ++step) {
+    const CurveFrame fa = frameA(ta), fb = frameB(tb);
+    const Point2D v = difference(fb.point, fa.point);
+    const float k = crossProduct(fa.tangent, fb.tangent);
+    if (k == 0.0f || fa.speed <= 0.0f || fb.speed <= 0.0f) return;
+    const float na = std::clamp(ta + crossProduct(v, fb.tangent) / k / fa.speed, a0, a1);
+    const float nb = std::clamp(tb + crossProduct(v, fa.tangent) / k / fb.speed, b0, b1);
+    if (pointDistance(frameA(na).point, frameB(nb).point) >= pointDistance(fa.point, fb.point)) return;
+    ta = na;
+    tb = nb;
+  }
+}
+
 void PairSolver::newton(float a0, float a1, float b0, float b1, bool restricted) {
   float ta = (a0 + a1) / 2.0f, tb = (b0 + b1) / 2.0f;
   for (int step = 0; step < 6; ++step) {
@@ -185,8 +203,9 @@ void PairSolver::newton(float a0, float a1, float b0, float b1, bool restricted)
     ta = na;
     tb = nb;
   }
-  const CurveFrame fa = frameA(ta), fb = frameB(tb);
-  if (!coincide(fa.point, fb.point)) return;
+  if (!coincide(frameA(ta).point, frameB(tb).point)) return;
+  polish(a0, a1, b0, b1, ta, tb);
+  const CurveFrame fa = frameA(ta);
   if (restricted && !(ta > r_.t1Low && ta < r_.t1High && tb > r_.t2Low && tb < r_.t2High)) return;
   insertCurveHit(ta, tb, fa.point, r_);
 }
