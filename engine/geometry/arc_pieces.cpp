@@ -165,6 +165,21 @@ LineItem* straightBezierToLine(Point2D p0, Point2D p1, Point2D p2, Point2D p3, i
   return line;
 }
 
+void straightenBeziersInList(Item** list) {
+  for (Item** slot = list; *slot; slot = &(*slot)->next) {
+    BezierItem* b = asBezier(*slot);
+    if (!b) continue;
+    LineItem* line = straightBezierToLine(b->start, b->control1, b->control2, b->end, b->typeCode, b->subtype, b->pen);
+    if (!line) continue;
+    line->number = b->number;
+    line->pointage = b->pointage;
+    line->next = b->next;
+    Item* old = b;
+    *slot = line;
+    freeItem(&old);
+  }
+}
+
 float moveSegmentEnd(int mode, Point2D point, SegmentGeom& s) {
   (mode == kMoveEnd ? s.end : s.start) = point;
   if (s.radius < 0.0f) {

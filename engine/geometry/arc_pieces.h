@@ -42,6 +42,10 @@ bool flattenArcWithin(float size, float factor, SegmentGeom& segment);
 // inner control points within 0.005 of the chord line. Null otherwise.
 LineItem* straightBezierToLine(Point2D p0, Point2D p1, Point2D p2, Point2D p3, int16_t lineType, uint8_t flag,
                                int16_t pen);
+// Every straight Bezier of the list (as straightBezierToLine) is replaced
+// in place by its line, which keeps the curve's line type, subtype, pen,
+// number and pointage.
+void straightenBeziersInList(Item** list);
 // Moves the end (kMoveEnd) or the start (kMoveStart) to the point; an arc
 // keeps centre and radius and takes its sweep from the new ends in its old
 // turning sense, unless the move reverses a short arc, which becomes a
