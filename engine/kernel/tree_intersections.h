@@ -34,9 +34,9 @@ constexpr int kMaxPairHits = kMaxCurveHits;
 // The crossings of two lines, arcs or Beziers within the tolerance (ends
 // meeting count), sorted along the first item, hits closer than 0.005 kept
 // once, at most kMaxPairHits. Straight items lying on one line give no hit.
-// A Bezier is searched as 32 chords of equal parameter steps; a hit found
-// there is settled on both curves by Newton steps (kept as found where they
-// meet nearly tangentially).
+// A pair with a Bezier is intersectCurves with the tolerance (0.005 at
+// least); lines and arcs that lie on one line and only meet end to end give
+// that point.
 int intersectPathItems(const Item& a, const Item& b, float tolerance, CurveHit hits[kMaxPairHits]);
 
 // Sets *found when any item of p meets any item of q (intersectItems);
