@@ -4,6 +4,7 @@
 
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_merging.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
@@ -90,40 +91,7 @@ Bin sortPiece(const LineTypeEntry& e, int tool, Item* piece) {
 
 }  // namespace
 
-void mergeContinuingItems(Item** list) {
-  for (Item* p = *list; p && p->next;) {
-    LineItem* a = asLine(p);
-    LineItem* b = asLine(p->next);
-    bool merged = false;
-    if (a && b && a->typeCode == b->typeCode && pointsCoincide(a->geometry.end, b->geometry.start)) {
-      SegmentGeom& g = a->geometry;
-      const SegmentGeom& h = b->geometry;
-      if (isStraight(g) && isStraight(h)) {
-        Point2D u, v;
-        segmentEndTangent(g, u);
-        segmentStartTangent(h, v);
-        if (dotProduct(u, v) > 0.9999f) {
-          g = straightSegment(g.start, h.end);
-          merged = true;
-        }
-      } else if (!isStraight(g) && !isStraight(h) && pointsCoincide(g.centre, h.centre) &&
-                 std::fabs(g.radius - h.radius) <= kPointTolerance && (g.sweep > 0.0f) == (h.sweep > 0.0f)) {
-        g.end = h.end;
-        g.sweep += h.sweep;
-        g.length = std::fabs(g.sweep) * g.radius;
-        merged = true;
-      }
-    }
-    if (merged) {
-      Item* gone = p->next;
-      p->next = gone->next;
-      gone->next = nullptr;
-      freeItem(&gone);
-    } else {
-      p = p->next;
-    }
-  }
-}
+void mergeContinuingItems(Item** list) { mergeContinuingItems(*list, kPointTolerance, 1); }
 
 
 PatternToolTable& patternToolTable() {

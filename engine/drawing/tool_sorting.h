@@ -41,9 +41,8 @@ int patternToolOf(const LineTypeEntry& entry);
 // The code the kept copy of an item gets for the tool.
 int16_t toolCopyCode(const LineTypeEntry& entry, int tool);
 
-// Straight pieces in line and arcs of one circle and sense that continue
-// each other (same line type, ends within the point tolerance) become one
-// piece.
+// Pieces that continue each other become one piece: the list merge of
+// engine/geometry/item_merging in mode 1 with the point tolerance.
 void mergeContinuingItems(Item** list);
 
 // Expands the item (freed) with the chain's pattern and appends its creases,

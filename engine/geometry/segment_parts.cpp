@@ -204,15 +204,4 @@ bool offsetPath(float distance, bool open, Item** list) {
   return result == nullptr;
 }
 
-void flattenArcsInList(Item* list) {
-  for (Item* item = list; item; item = item->next) {
-    LineItem* line = asLine(item);
-    if (!line || isStraight(line->geometry)) continue;
-    const SegmentGeom& g = line->geometry;
-    const float r = arcRadius(g);
-    const float bulge = r * (1.0f - std::cos(std::fabs(g.sweep) / 2.0f));
-    if (std::fabs(g.sweep) < float(kPi) && bulge < 0.001f) setStraight(line->geometry, g.start, g.end);
-  }
-}
-
 }  // namespace engine

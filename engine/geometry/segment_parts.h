@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of one straight line or circular arc by distance along it, the
 // points and normals that patterns are laid with, clipping to an upright box,
-// sideways offsets of open paths and the flattening of nearly straight arcs.
+// and sideways offsets of open paths.
 // Distances run from the segment's start in its direction of travel; the
 // left normal is the unit tangent turned a quarter turn counter-clockwise.
 #include "engine/base/bounding_box.h"
@@ -39,9 +39,5 @@ Item* clipLineToBox(const LineItem& item, const BoundingBox& box);
 // shrink to nothing are dropped. Other items are left as they are. Returns
 // true when the result is empty.
 bool offsetPath(float distance, bool open, Item** list);
-
-// Arcs of the list whose bulge over their chord is below 0.001 become
-// straight lines.
-void flattenArcsInList(Item* list);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/geometry/arc_pieces.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -184,6 +185,32 @@ void releaseLoopRecords(Loop** head) {
     loop = next;
   }
   *head = nullptr;
+}
+
+void releaseLoopTreesAndItems(Loop** head) {
+  Loop* loop = *head;
+  while (loop) {
+    Loop* next = loop->next;
+    if (loop->tree) releaseItemTree(&loop->tree);
+    freeItemList(&loop->items);
+    delete loop;
+    loop = next;
+  }
+  *head = nullptr;
+}
+
+Loop* copyLoopsBelowPen99(const Loop* first) {
+  Loop* out = nullptr;
+  Loop** tail = &out;
+  for (; first; first = first->next) {
+    if (!first->items || first->items->pen >= 99) continue;
+    Loop* copy = newLoop();
+    copy->items = copyItemList(first->items);
+    copy->kind = first->kind;
+    *tail = copy;
+    tail = &copy->next;
+  }
+  return out;
 }
 
 int countLoops(const Loop* first) {
@@ -952,7 +979,8 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
     RayHit hit;
     for (Loop* loop = outer; loop; loop = loop->next) rayHitOnLoop(loop, cut, &hit);
     if (!hit.loop) {
-      // No outline to the right: the hole is left out of the result.
+      // No outline to the right: the hole is left out of the result and
+      // released with its items.
       freeLoopAndContents(&hole);
       continue;
     }
@@ -970,6 +998,8 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
       partB = target->items->next;
       target->items->next = nullptr;
     }
+    straightenBeziersInList(&target->items);
+    straightenBeziersInList(&partB);
     Loop* after = target->next;
     if (partB) {
       Loop* rest = pieceOfLoop(*target, partB);
@@ -1714,21 +1744,20 @@ void largestLoopTest(Loop* first, int* openFlag) {
 // right takes the loops inside it as holes (those inside another hole, or of
 // another non-zero rank, go back), and the holes are spliced into it by
 // bridge lines.
-void mergeNestedLoops(Loop** head) {
+void mergeNestedLoops(Loop** head, int16_t* counter) {
   if (countLoops(*head) < 2) return;
   for (Loop* loop = *head; loop; loop = loop->next) {
     loop->kind = itemListSignedArea(loop->items) >= 0.0 ? kLoopOuter : kLoopHole;
   }
   Loop* input = *head;
   Loop* result = nullptr;
-  int counter = 0;
   while (input) {
     std::vector<Loop*> inside;
     Loop* pick = takeRightmostWithInside(&input, &inside);
     Loop* holes = nullptr;
     std::vector<Loop*> back;
     for (Loop* child : inside) {
-      bool returned = child->rank >= 1 && child->rank != pick->rank;
+      bool returned = child->rank >= 1 && pick->rank >= 1 && child->rank != pick->rank;
       for (Loop* other : inside) {
         if (returned) break;
         if (other != child && loopInsideLoop(*child, *other)) returned = true;
@@ -1736,10 +1765,11 @@ void mergeNestedLoops(Loop** head) {
       if (returned) {
         back.push_back(child);
       } else {
-        child->order = 1000 * ++counter;
+        child->order = 1000 * ++*counter;
         appendLoop(child, &holes);
       }
     }
+    for (Loop* loop : back) loop->order = 1000 * ++*counter;
     for (auto it = back.rbegin(); it != back.rend(); ++it) {
       (*it)->next = input;
       input = *it;
@@ -2137,7 +2167,28 @@ void bridgeNestedLoops(Loop** head) {
     only->kind = kLoopOuter;
     return;
   }
-  mergeNestedLoops(head);
+  int16_t counter = 0;
+  mergeNestedLoops(head, &counter);
+}
+
+void nestLoops(int mode, Loop** head, int16_t* counter) {
+  if (mode == kNestLoops) {
+    nestLoops(head, counter);
+    return;
+  }
+  if (!*head) return;
+  if ((*head)->next) {
+    mergeNestedLoops(head, counter);
+    return;
+  }
+  Loop* only = *head;
+  if (itemListSignedArea(only->items) < 0.0) reverseLoop(*only);
+  only->kind = kLoopOuter;
+}
+
+void nestAndMergeLoops(Loop** head, int16_t* counter) {
+  nestLoops(kNestAndBridge, head, counter);
+  mergeFollowingLoops(*head);
 }
 
 namespace {
@@ -2312,7 +2363,8 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
   // Whatever the tracing left in the graph (nothing, normally) is freed.
   for (Item* item : graph.takeItems()) freeItem(&item);
   if (mode == 0) {
-    mergeNestedLoops(&loops);
+    int16_t counter = 0;
+    mergeNestedLoops(&loops, &counter);
     out->loops = loops;
     out->loopCount = static_cast<int16_t>(std::min(countLoops(loops), 32767));
     out->levelCode = 10;

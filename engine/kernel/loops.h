@@ -84,6 +84,12 @@ void freeLoopAndContents(Loop** loop);
 void freeLoopList(Loop** head);
 // Every record released, contents kept elsewhere; the head becomes null.
 void releaseLoopRecords(Loop** head);
+// Every record released with its item list; a tree's nodes are released
+// first (the items are freed as the list). The head becomes null.
+void releaseLoopTreesAndItems(Loop** head);
+// New records, in order, for the loops whose first item has a pen below 99:
+// each with a copy of the item list and the same kind, without a tree.
+Loop* copyLoopsBelowPen99(const Loop* first);
 int countLoops(const Loop* first);
 // Removes the loop from the list (it must be in it) and clears its link.
 void unlinkLoop(Loop* loop, Loop** head);
@@ -146,6 +152,18 @@ void keepContinuousLoops(Loop** head);
 // counterclockwise and listed in the reverse order of picking, followed by
 // all holes made clockwise.
 void nestLoops(Loop** head, int16_t* counter);
+// Modes of the nesting entry: orient and nest only, or also splice each
+// outer loop's holes in by bridge lines.
+constexpr int kNestLoops = 0;
+constexpr int kNestAndBridge = 1;
+// kNestLoops: nestLoops above. kNestAndBridge: oriented and nested the same
+// way, the holes (numbered first, then the loops returned for later picks)
+// are merged into their outer loop by mergeHolesIntoOuter, holes reaching
+// farther right first, and the bridges cleaned by reconnectBridgeLines.
+void nestLoops(int mode, Loop** head, int16_t* counter);
+// nestLoops in kNestAndBridge, then mergeFollowingLoops: each outer loop
+// with its holes becomes one closed outline.
+void nestAndMergeLoops(Loop** head, int16_t* counter);
 
 // -------------------------------------------------------------- finding
 

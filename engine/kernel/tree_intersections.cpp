@@ -44,9 +44,8 @@ void insertHit(CurveHit hits[kMaxPairHits], int& count, const CurveHit& hit) {
   ++count;
 }
 
-// Where p lies along the segment run of an item, as a fraction of its length.
-// The curve parameter of a point on piece `index` of an item's pieces: a line
-// or arc is one piece, a Bezier is cut into pieces of equal parameter steps.
+// The parameter of a point on piece `index` of an item's pieces, as a
+// fraction of the run's length.
 float parameterOnPieces(const std::vector<SegmentGeom>& segments, size_t index, Point2D p) {
   Point2D foot;
   float along = 0.0f, offset = 0.0f;
@@ -54,37 +53,6 @@ float parameterOnPieces(const std::vector<SegmentGeom>& segments, size_t index, 
   const float length = segments[index].length;
   const float within = length > 0.0f ? std::clamp(along, 0.0f, length) / length : 0.0f;
   return std::clamp((float(index) + within) / float(segments.size()), 0.0f, 1.0f);
-}
-
-float cross(Point2D u, Point2D v) { return u.x * v.y - u.y * v.x; }
-
-// Newton steps on the two curves from a hit found on their pieces: the
-// parameters move until the points agree. False (nothing changed) when the
-// curves meet nearly tangentially there or the steps do not settle within
-// 0.005.
-bool refineCurveHit(const CurveForm& fa, const CurveForm& fb, float* ta, float* tb, Point2D* point) {
-  constexpr int kSteps = 6;
-  constexpr float kSettled = 1e-5f;
-  constexpr float kSmallestCross = 1e-3f;
-  float a = *ta, b = *tb;
-  CurveFrame fA, fB;
-  for (int step = 0; step < kSteps; ++step) {
-    evalCurveFrame(fa, a, fA);
-    evalCurveFrame(fb, b, fB);
-    const Point2D v{fB.point.x - fA.point.x, fB.point.y - fA.point.y};
-    if (std::hypot(v.x, v.y) <= kSettled) break;
-    const float k = cross(fA.tangent, fB.tangent);
-    if (std::fabs(k) < kSmallestCross || fA.speed <= 0.0f || fB.speed <= 0.0f) return false;
-    a = std::clamp(a + cross(v, fB.tangent) / k / fA.speed, 0.0f, 1.0f);
-    b = std::clamp(b + cross(v, fA.tangent) / k / fB.speed, 0.0f, 1.0f);
-  }
-  evalCurveFrame(fa, a, fA);
-  evalCurveFrame(fb, b, fB);
-  if (std::hypot(fB.point.x - fA.point.x, fB.point.y - fA.point.y) > kTol) return false;
-  *ta = a;
-  *tb = b;
-  *point = fA.point;
-  return true;
 }
 
 float runLength(const std::vector<SegmentGeom>& segments) {
@@ -486,18 +454,17 @@ int run(Walk& w, ItemTreeNode* p, ItemTreeNode* q, EngineContext* workspace = nu
 
 int intersectPathItems(const Item& a, const Item& b, float tolerance, CurveHit hits[kMaxPairHits]) {
   if (!isPathItem(&a) || !isPathItem(&b)) return 0;
+  if (asBezier(&a) || asBezier(&b)) {
+    int16_t found = 0;
+    intersectCurves(a, b, std::max(std::fabs(tolerance), kTol), found, hits);
+    return found;
+  }
+  // Lines and arcs: collinear pieces that only meet end to end give that
+  // point.
   const std::vector<SegmentGeom> sa = segmentsOfPathItem(a);
   const std::vector<SegmentGeom> sb = segmentsOfPathItem(b);
-  const float la = runLength(sa), lb = runLength(sb);
-  if (la < kTol || lb < kTol) return 0;
+  if (runLength(sa) < kTol || runLength(sb) < kTol) return 0;
   const float x = std::max(std::fabs(tolerance), kTol);
-  // Hits on a Bezier's pieces are settled on the curves themselves.
-  const bool curved = asBezier(&a) || asBezier(&b);
-  CurveForm fa, fb;
-  if (curved) {
-    itemToCurve(a, fa);
-    itemToCurve(b, fb);
-  }
   int count = 0;
   for (size_t i = 0; i < sa.size(); ++i) {
     for (size_t j = 0; j < sb.size(); ++j) {
@@ -508,7 +475,6 @@ int intersectPathItems(const Item& a, const Item& b, float tolerance, CurveHit h
         hit.point = points[k];
         hit.t1 = parameterOnPieces(sa, i, points[k]);
         hit.t2 = parameterOnPieces(sb, j, points[k]);
-        if (curved) refineCurveHit(fa, fb, &hit.t1, &hit.t2, &hit.point);
         insertHit(hits, count, hit);
       }
     }
@@ -559,6 +525,44 @@ void collectTreeIntersectionPoints(int capacity, float tolerance, ItemTreeNode* 
   w.count = count;
   w.points = points;
   run(w, p, q);
+}
+
+namespace {
+
+float nodeSize(const ItemTreeNode* n) { return (n->box.xmax - n->box.xmin) + (n->box.ymax - n->box.ymin); }
+
+bool leavesMeet(const ItemTreeNode* p, const ItemTreeNode* q) {
+  for (int i = 0; i < leafCount(p); ++i) {
+    for (int j = 0; j < leafCount(q); ++j) {
+      const Item* a = leafItem(p, i);
+      const Item* b = leafItem(q, j);
+      if (a == b) continue;
+      CurveHit hits[kMaxCurveHits];
+      int16_t count = 0;
+      if (intersectItems(*a, *b, count, hits) > 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void itemTreesIntersectCurves(ItemTreeNode* p, ItemTreeNode* q, bool* found) {
+  if (!p || !q || *found || boxIsVoid(p->box) || boxIsVoid(q->box)) return;
+  if (!boxesWithin(p->box, q->box, kTreeCountMargin)) return;
+  const bool pLeaf = p->kind == kLeafNode;
+  const bool qLeaf = q->kind == kLeafNode;
+  if (pLeaf && qLeaf) {
+    *found = leavesMeet(p, q);
+    return;
+  }
+  if (!pLeaf && (qLeaf || nodeSize(q) <= nodeSize(p))) {
+    itemTreesIntersectCurves(p->first, q, found);
+    if (!*found) itemTreesIntersectCurves(p->second, q, found);
+    return;
+  }
+  itemTreesIntersectCurves(p, q->first, found);
+  if (!*found) itemTreesIntersectCurves(p, q->second, found);
 }
 
 }  // namespace engine

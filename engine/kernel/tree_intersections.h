@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "engine/base/point2d.h"
+#include "engine/geometry/curve_intersection.h"
 
 namespace engine {
 
@@ -28,24 +29,20 @@ struct ItemTreeNode;
 // Box margin of the counting variants.
 constexpr float kTreeCountMargin = 0.005f;
 // Capacity of the hit list of one pair of items.
-constexpr int kMaxPairHits = 8;
-
-// A crossing of two items: the point and where it lies on each of them: the
-// curve parameter (0 at the start, 1 at the end; along the length for lines
-// and arcs).
-struct CurveHit {
-  Point2D point;
-  float t1 = 0.0f;
-  float t2 = 0.0f;
-};
+constexpr int kMaxPairHits = kMaxCurveHits;
 
 // The crossings of two lines, arcs or Beziers within the tolerance (ends
 // meeting count), sorted along the first item, hits closer than 0.005 kept
 // once, at most kMaxPairHits. Straight items lying on one line give no hit.
-// A Bezier is searched as 32 chords of equal parameter steps; a hit found
-// there is settled on both curves by Newton steps (kept as found where they
-// meet nearly tangentially).
+// A pair with a Bezier is intersectCurves with the tolerance (0.005 at
+// least); lines and arcs that lie on one line and only meet end to end give
+// that point.
 int intersectPathItems(const Item& a, const Item& b, float tolerance, CurveHit hits[kMaxPairHits]);
+
+// Sets *found when any item of p meets any item of q (intersectItems);
+// nothing when either tree is empty or *found is already set. The larger
+// node is descended first, pruned by boxes with a margin of 0.005.
+void itemTreesIntersectCurves(ItemTreeNode* p, ItemTreeNode* q, bool* found);
 
 // Counts the intersection points of all pairs, stopping once the limit is
 // reached; both items of every intersecting pair are split. Pairs of items

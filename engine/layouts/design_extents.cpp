@@ -111,4 +111,24 @@ float designExtentValue(EngineContext* workspace, int kind, float* area) {
   return static_cast<float>((kind == kExtentOuterArea ? outer : net) / u2);
 }
 
+bool partAreaAndLength(EngineContext* workspace, int part, float* area, float* netArea, Item** outline) {
+  *area = 0.0f;
+  *netArea = 0.0f;
+  *outline = nullptr;
+  if (!workspace) return false;
+  if (workspace->mode == k3DWorkspaceMode) {
+    *area = designExtentValue(workspace, kExtentPartsArea, netArea);
+    return *area > 0.0f;
+  }
+  if (!workspace->root) return false;
+  Item* items = collectDesignPaths(workspace, workspace->root, part > 0 ? part : -1, nullptr, identityTransform());
+  LoopSearch search;
+  const bool found = findLoops(6, kExtentLoopGap, &items, &search);
+  freeLoopList(&search.loops);
+  *outline = search.gapLines;
+  *area = search.outerArea;
+  *netArea = search.netArea;
+  return found && search.openFlag == 0;
+}
+
 }  // namespace engine

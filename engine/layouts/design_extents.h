@@ -16,6 +16,7 @@ struct EngineContext;
 
 inline constexpr int kExtentOuterArea = 5;  // area inside the outer loops
 inline constexpr int kExtentNetArea = 6;    // the outer loops less their holes
+inline constexpr int kExtentPartsArea = 11; // a 3D workspace: the summed outer area of its parts
 // The gap the loops of an extent are closed across.
 inline constexpr float kExtentLoopGap = 0.254f;
 
@@ -31,5 +32,17 @@ float designExtentValue(EngineContext* workspace, int kind, float* area);
 
 // The value of kind `kind` for the workspace's own design (no layout sums).
 float extentOfDesign(EngineContext* workspace, int kind);
+
+// The workspace mode of a 3D workspace.
+inline constexpr int32_t k3DWorkspaceMode = 3;
+// The area of canvas part `part` (0: every part) from the closed loops of
+// its lines, arcs and curves longer than 0.005, gaps up to 0.254 closed:
+// *area the outer loops' area, *netArea that less the holes, *outline the
+// loops' items joined in one list (the caller's; null for none). True when
+// the outline closes (open pieces below 2% of its length). A 3D workspace
+// answers the design extent of kind kExtentPartsArea and no outline. No
+// workspace: false.
+[[nodiscard]] bool partAreaAndLength(EngineContext* workspace, int part, float* area, float* netArea,
+                                     Item** outline);
 
 }  // namespace engine

@@ -1401,6 +1401,20 @@ void clearItemNode(ItemTreeNode* node) {
   freeItemTree(&node->second);
 }
 
+void resetTreeNode(ItemTreeNode* node) {
+  if (!node) return;
+  if (node->kind == kLeafNode) {
+    disposeBucket(node, false);
+    node->kind = kGroupNode;
+  } else {
+    releaseItemTree(&node->first);
+    releaseItemTree(&node->second);
+  }
+  node->first = nullptr;
+  node->second = nullptr;
+  node->box = emptyBox();
+}
+
 void freeItemTree(ItemTreeNode** slot) { disposeTree(slot, true); }
 
 void releaseItemTree(ItemTreeNode** slot) { disposeTree(slot, false); }

@@ -415,6 +415,10 @@ void unlinkItemNode(ItemTreeNode* node);
 // Frees everything below a non-leaf node, or a leaf's items; a leaf becomes
 // an empty group. The record and box stay.
 void clearItemNode(ItemTreeNode* node);
+// Makes the node an empty group again, leaving the items to their owners: a
+// group's two subtrees are released (nodes only), a leaf becomes a group
+// with empty child links; the box becomes empty.
+void resetTreeNode(ItemTreeNode* node);
 // Returns the node alone (with its bucket, not its items) to the pool and
 // nulls the slot.
 void freeItemNode(ItemTreeNode** slot);

@@ -114,6 +114,26 @@ TEST_F(TreeIntersectionsTest, ATreeWithItselfNeverTestsAnItemAgainstItself) {
   EXPECT_EQ(pieces(p).size(), 4u);
 }
 
+TEST_F(TreeIntersectionsTest, TheCrossingTestOfTwoTreesSetsItsFlagOnce) {
+  p = tree({{0, 0, 10, 0}, {0, 5, 10, 5}, {20, 0, 30, 0}});
+  q = tree({{25, -1, 25, 1}});
+  bool found = false;
+  itemTreesIntersectCurves(p, q, &found);
+  EXPECT_TRUE(found);
+  freeItemTree(&q);
+  q = tree({{5, 1, 5, 4}, {12, -1, 12, 6}});
+  found = false;
+  itemTreesIntersectCurves(p, q, &found);
+  EXPECT_FALSE(found) << "between the lines and beside their ends";
+  itemTreesIntersectCurves(p, nullptr, &found);
+  EXPECT_FALSE(found);
+  found = true;
+  itemTreesIntersectCurves(p, q, &found);
+  EXPECT_TRUE(found) << "a flag already set stays set";
+  freeItemTree(&p);
+  freeItemTree(&q);
+}
+
 TEST_F(TreeIntersectionsTest, TheLimitStopsAfterTheFirstPairsPoints) {
   p = tree({{0, 0, 10, 0}});
   q = tree({{1, -1, 1, 1}, {5, -1, 5, 1}, {8, -1, 8, 1}});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
@@ -209,6 +210,40 @@ TEST(DesignExtents, LoopAreasOfTheCurrentPartOrOfWhatTheCurrentLayoutPlaces) {
   EXPECT_EQ(designExtentValue(&d.workspace, 1, nullptr), 0.0f);
   EXPECT_TRUE(engineStatus().statusCode == status::UICSYS);
   engineStatus().statusCode.clear();
+}
+
+TEST(DesignExtents, PartAreaFromItsClosedOutline) {
+  PlacedDesigns d;
+  float area = 0, net = 0;
+  Item* outline = nullptr;
+  ASSERT_TRUE(partAreaAndLength(&d.workspace, 1, &area, &net, &outline));
+  EXPECT_NEAR(area, 200.0f, 0.01f);
+  EXPECT_NEAR(net, 196.0f, 0.01f) << "less the 2 x 2 hole";
+  EXPECT_NEAR(itemListLength(outline), 60.0f + 8.0f, 0.01f) << "both loops' items";
+  freeItemList(&outline);
+  ASSERT_TRUE(partAreaAndLength(&d.workspace, 3, &area, &net, &outline));
+  EXPECT_NEAR(area, 10000.0f, 0.1f);
+  freeItemList(&outline);
+  // An open run 30 long beside the square of part 3 (400 long): more than
+  // 2% of the outline stays open.
+  ItemTreeNode* user = lookupSection(&d.workspace, lookupSection(&d.workspace, d.workspace.root, "S"), "U");
+  ItemTreeNode* p3 = user ? lookupSection(&d.workspace, user, "P3") : nullptr;
+  ASSERT_NE(p3, nullptr);
+  const Point2D run[] = {{200, 0}, {210, 0}, {210, 10}, {200, 10}};
+  for (int i = 0; i < 3; ++i) {
+    LineItem* line = makeLine(run[i], run[i + 1]);
+    line->typeCode = 1;
+    line->number = static_cast<int16_t>(2000 + 100 * i);
+    d.add(line, p3);
+  }
+  EXPECT_FALSE(partAreaAndLength(&d.workspace, 3, &area, &net, &outline));
+  freeItemList(&outline);
+  // A 3D workspace answers the design extent of its parts, and no outline.
+  d.workspace.mode = k3DWorkspaceMode;
+  EXPECT_FALSE(partAreaAndLength(&d.workspace, 1, &area, &net, &outline));
+  EXPECT_EQ(outline, nullptr);
+  engineStatus().statusCode.clear();
+  EXPECT_FALSE(partAreaAndLength(nullptr, 1, &area, &net, &outline));
 }
 
 TEST(LayoutPlacements, QuantitiesOfAJobAndOfOneSheet) {
