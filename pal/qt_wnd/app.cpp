@@ -175,6 +175,14 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession) {
   for (auto& t : templates_) t->CloseAllDocuments(bEndSession);
 }
 
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+  ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd != nullptr && IsWindow(m_pMainWnd->m_hWnd)) (void)m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
 BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

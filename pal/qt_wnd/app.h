@@ -65,6 +65,11 @@ class CWinApp : public CCmdTarget {
   void CloseAllDocuments(BOOL bEndSession);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // File > Exit (ID_APP_EXIT): the main window is asked to close.
+  void OnAppExit();
+
+ protected:
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::vector<std::unique_ptr<CDocTemplate>> templates_;

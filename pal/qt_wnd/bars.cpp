@@ -9,11 +9,16 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QIcon>
+#include <QImage>
+#include <map>
 #include <memory>
 
 #include "pal/qt_wnd/loop.h"
+#include "pal/qt_wnd/menu_data.h"
 #include "pal/qt_wnd/qt_impl.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
 
 namespace pal {
 
@@ -52,11 +57,48 @@ UINT dockBarOf(DWORD style) {
 
 std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
+constexpr UINT kIdleMessage = 57345;
+
 // The Qt widget kinds of the bars, forwarding their window's messages.
-class ToolBarWidget : public Forwarding<QToolBar> {
+class ToolBarWidget : public NativeForwarding<QToolBar> {
  public:
-  using Forwarding<QToolBar>::Forwarding;
+  using NativeForwarding<QToolBar>::NativeForwarding;
 };
+
+// The pictures of commands: every toolbar resource that was loaded (or
+// whose pictures joined the shared collection) gives each of its commands
+// the face of its strip at the button's place; the first one stays.
+std::map<UINT, QIcon>& commandImages() {
+  static std::map<UINT, QIcon> images;
+  return images;
+}
+
+void addStripImages(UINT resourceId) {
+  const res::ToolbarResource* bar = res::findToolbar(resourceId);
+  const res::Bytes* strip = res::findBitmap(resourceId);
+  if (bar == nullptr || strip == nullptr || bar->width == 0 || bar->height == 0) return;
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(strip->data()), static_cast<int>(strip->size()))) return;
+  int face = 0;
+  for (WORD command : bar->items) {
+    if (command == 0) continue;
+    const QRect place(face * bar->width, 0, bar->width, bar->height);
+    ++face;
+    if (place.right() >= image.width() || place.bottom() >= image.height()) break;
+    commandImages().try_emplace(command, QIcon(QPixmap::fromImage(image.copy(place))));
+  }
+}
+
+// The command's string split into its prompt and its tooltip.
+void commandTexts(UINT id, std::string& prompt, std::string& tip) {
+  std::string text;
+  prompt.clear();
+  tip.clear();
+  if (!LoadStringResource(id, text)) return;
+  const size_t nl = text.find('\n');
+  prompt = text.substr(0, nl);
+  tip = nl == std::string::npos ? std::string() : text.substr(nl + 1);
+}
 
 std::unique_ptr<CMFCVisualManager>& visualManager() {
   static std::unique_ptr<CMFCVisualManager> manager;
@@ -131,7 +173,34 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID) {
   auto& bars = resourceTable().toolbars;
   auto it = bars.find(uiResID);
   if (it == bars.end()) return FALSE;
+  addStripImages(uiResID);
   return SetButtons(it->second);
+}
+
+BOOL CMFCToolBar::AddToolBarForImageCollection(UINT uiResID) {
+  if (res::findToolbar(uiResID) == nullptr) return FALSE;
+  addStripImages(uiResID);
+  return TRUE;
+}
+
+BOOL CMFCToolBar::HasCommandImage(UINT nID) { return commandImages().count(nID) != 0 ? TRUE : FALSE; }
+
+void CMFCToolBar::EnableTextLabels(BOOL bEnable) {
+  textLabels_ = bEnable;
+  syncButtons();
+}
+
+std::string CMFCToolBar::GetButtonToolTip(int nIndex) const {
+  std::string prompt, tip;
+  commandTexts(GetItemID(nIndex), prompt, tip);
+  if (tip.empty()) tip = GetButtonText(nIndex);
+  return tip;
+}
+
+std::string CMFCToolBar::GetButtonPrompt(int nIndex) const {
+  std::string prompt, tip;
+  commandTexts(GetItemID(nIndex), prompt, tip);
+  return prompt;
 }
 
 BOOL CMFCToolBar::SetButtons(const std::vector<UINT>& ids) {
@@ -262,19 +331,28 @@ void CMFCToolBar::syncButtons() {
       bar->addSeparator();
       continue;
     }
+    std::string prompt, tip;
+    commandTexts(b.id, prompt, tip);
     std::string text = b.text;
-    if (text.empty()) {
-      if (!LoadStringResource(b.id, text)) text = std::to_string(b.id);
-      const size_t nl = text.find('\n');
-      if (nl != std::string::npos) text = text.substr(nl + 1);
-    }
+    if (text.empty()) text = !tip.empty() ? tip : !prompt.empty() ? prompt : std::to_string(b.id);
     QAction* action = bar->addAction(QString::fromStdString(text));
+    if (const auto image = commandImages().find(b.id); image != commandImages().end()) action->setIcon(image->second);
+    action->setToolTip(QString::fromStdString(tip.empty() ? text : tip));
+    action->setStatusTip(QString::fromStdString(prompt));
     action->setEnabled(!(b.style & TBBS_DISABLED));
     action->setCheckable((b.style & TBBS_CHECKED) != 0);
     action->setChecked((b.style & TBBS_CHECKED) != 0);
     int index = static_cast<int>(i);
     HWND hwnd = m_hWnd;
     auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    if (toolButton != nullptr) {
+      // A picture alone, with its label under it when labels are on; a
+      // command without a picture shows its label.
+      const bool picture = !action->icon().isNull();
+      toolButton->setToolButtonStyle(!picture ? Qt::ToolButtonTextOnly
+                                     : textLabels_ ? Qt::ToolButtonTextUnderIcon
+                                                   : Qt::ToolButtonIconOnly);
+    }
     if (b.object && toolButton != nullptr) {
       // Button objects take the press and the release themselves.
       QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, index] {
@@ -335,24 +413,46 @@ CSize CMFCToolBar::CalcFixedLayout(BOOL, BOOL) {
 
 // ---- CMFCMenuBar ----
 
+CMFCMenuBar::~CMFCMenuBar() {
+  if (copy_ != nullptr) freeMenuHandle(copy_);
+}
+
 BOOL CMFCMenuBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
   if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
-  auto* bar = new Forwarding<QMenuBar>(this);
+  auto* bar = new NativeForwarding<QMenuBar>(this);
+  bar->setNativeMenuBar(false);
   m_impl->widget = bar;
   m_impl->client = bar;
   auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd);
   if (QMainWindow* main = mainWindowOf(frame)) main->setMenuBar(bar);
   attachToFrame(pParentWnd);
-  CreateFromMenu(frame && frame->GetMenu() ? frame->GetMenu()->m_hMenu : nullptr);
+  default_ = frame && frame->GetMenu() ? frame->GetMenu()->m_hMenu : nullptr;
+  CreateFromMenu(default_, TRUE, FALSE);
   bar->setVisible((dwStyle & WS_VISIBLE) != 0);
   return TRUE;
 }
 
-void CMFCMenuBar::CreateFromMenu(HMENU hMenu, BOOL, BOOL) {
-  menu_ = hMenu;
+void CMFCMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpdate) {
+  if (bDefaultMenu) default_ = hMenu;
+  if (hMenu != source_ || bForceUpdate || copy_ == nullptr || menuData(copy_) == nullptr) {
+    if (copy_ != nullptr) freeMenuHandle(copy_);
+    copy_ = copyMenuHandle(hMenu);
+    source_ = hMenu;
+  }
+  RefreshMenuBar();
+}
+
+CMenu* CMFCMenuBar::GetMenuCopy() const { return CMenu::FromHandle(copy_); }
+
+int CMFCMenuBar::GetMenuButtonCount() const {
+  const CMenu* copy = GetMenuCopy();
+  return copy ? copy->GetMenuItemCount() : 0;
+}
+
+void CMFCMenuBar::RefreshMenuBar() {
   auto* bar = m_impl ? qobject_cast<QMenuBar*>(m_impl->widget.data()) : nullptr;
-  if (bar != nullptr && owner_ != nullptr) buildQtMenuBar(bar, hMenu, owner_);
+  if (bar != nullptr && owner_ != nullptr) buildQtMenuBar(bar, copy_, owner_);
 }
 
 // ---- CMFCStatusBar ----
@@ -361,7 +461,7 @@ BOOL CMFCStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
   dockBar_ = AFX_IDW_DOCKBAR_BOTTOM;
   if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
-  auto* bar = new Forwarding<QStatusBar>(this);
+  auto* bar = new NativeForwarding<QStatusBar>(this);
   m_impl->widget = bar;
   m_impl->client = bar;
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) main->setStatusBar(bar);
@@ -394,6 +494,11 @@ BOOL CMFCStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
       if (!LoadStringResource(pane.id, pane.text)) return FALSE;
       pane.text = firstLine(pane.text);
       pane.width = textWidth(pane.text);
+    }
+    // The message pane starts with the idle prompt.
+    if (pane.id == ID_SEPARATOR) {
+      std::string idle;
+      if (LoadStringResource(kIdleMessage, idle)) pane.text = firstLine(idle);
     }
     panes_.push_back(pane);
     auto* label = new QLabel(bar);
@@ -500,7 +605,7 @@ void CMFCStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 
 void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)parent;
-  auto* dock = new Forwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
+  auto* dock = new NativeForwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
   auto* client = new QWidget(dock);
   dock->setWidget(client);
   dock->setObjectName(QString::number(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(cs.hMenu))));

@@ -105,7 +105,22 @@ class CMFCToolBar : public CPane {
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE,
                 CRect rcBorders = CRect(1, 1, 1, 1), UINT nID = 0xE800);
   // Buttons from the toolbar resource of that id; false when there is none.
+  // Each command of the resource takes its picture from the bitmap strip of
+  // the same number (one face per button, in button order); a button shows
+  // its command's picture, its tooltip is the text after the "\n" of the
+  // command's string and its status-bar prompt the text before it.
   virtual BOOL LoadToolBar(UINT uiResID);
+  // Gives the commands of the toolbar resource their pictures without
+  // making a toolbar (the shared image collection).
+  static BOOL AddToolBarForImageCollection(UINT uiResID);
+  // Whether a command has a picture.
+  static BOOL HasCommandImage(UINT nID);
+  // Text labels under the pictures (or the pictures alone).
+  void EnableTextLabels(BOOL bEnable = TRUE);
+  BOOL AreTextLabels() const { return textLabels_; }
+  // The tooltip and the status-bar prompt of the button at the index.
+  std::string GetButtonToolTip(int nIndex) const;
+  std::string GetButtonPrompt(int nIndex) const;
   BOOL SetButtons(const std::vector<UINT>& ids);
   int GetCount() const { return static_cast<int>(buttons_.size()); }
   UINT GetItemID(int nIndex) const;
@@ -152,20 +167,37 @@ class CMFCToolBar : public CPane {
   };
   void syncButtons();
   std::vector<Button> buttons_;
+  BOOL textLabels_ = FALSE;
 };
 
+// The frame's menu bar: it shows the frame's current menu (the active
+// document's, else the frame's own) as its buttons, a copy of the menu that
+// the bar keeps. The copy is made when the bar is given another menu or a
+// forced build is asked for; otherwise the bar keeps the copy it has (so
+// what a derived bar took out of it stays out). Each drop-down asks the
+// frame for its items' states before it opens (WM_INITMENUPOPUP with the
+// copy's popup); a chosen item reaches the frame as WM_COMMAND.
 class CMFCMenuBar : public CMFCToolBar {
   DECLARE_DYNAMIC(CMFCMenuBar)
  public:
+  ~CMFCMenuBar() override;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE, UINT nID = 0xE80A);
-  // Shows the menu (the frame's menu when none is given) in the bar.
-  void CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu = FALSE, BOOL bForceUpdate = FALSE);
-  HMENU GetHMenu() const { return menu_; }
+  virtual void CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu = FALSE, BOOL bForceUpdate = FALSE);
+  // The menu shown and the frame's default menu (its own, without a document).
+  HMENU GetHMenu() const { return source_; }
+  HMENU GetDefaultMenu() const { return default_; }
+  // The bar's copy of the menu: its top-level entries are the bar's buttons.
+  CMenu* GetMenuCopy() const;
+  int GetMenuButtonCount() const;
+  // Shows the copy again after a change to it.
+  void RefreshMenuBar();
   static void SetRecentlyUsedMenus(BOOL) {}
   static BOOL s_bForceMenuFocus;  // whether popup menus take the focus
 
  private:
-  HMENU menu_ = nullptr;
+  HMENU source_ = nullptr;
+  HMENU copy_ = nullptr;
+  HMENU default_ = nullptr;
 };
 
 class CMFCStatusBar : public CPane {

@@ -18,6 +18,7 @@ namespace pal {
 class CCmdTarget;
 class CCmdUI;
 class CWnd;
+struct NMHDR;
 
 // One call of a map entry: the message and its parameters.
 struct MsgCall {
@@ -29,7 +30,7 @@ struct MsgCall {
 };
 
 // Entry kinds.
-enum class MsgKind : unsigned char { Message, Command, CommandEx, UpdateUI, Control, Registered };
+enum class MsgKind : unsigned char { Message, Command, CommandEx, UpdateUI, Control, Registered, Notify };
 
 struct AFX_MSGMAP_ENTRY {
   MsgKind kind;
@@ -47,10 +48,16 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;  // ends with an entry whose pfn is null
 };
 
-// What a handler lookup found (OnCmdMsg with a non-null info asks only).
+// What a handler lookup found (OnCmdMsg with a non-null info asks only):
+// the target, and whether its handler is one of a command that this edition
+// keeps in its menus and does nothing for (ON_COMMAND_INERT).
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget = nullptr;
+  bool inert = false;
 };
+
+// The mark of an inert command entry (in the entry's code field).
+inline constexpr UINT kInertCommandEntry = 0xFFFFu;
 
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
@@ -100,7 +107,9 @@ class CCmdUI {
 
   // Runs the update handler for m_nID on pTarget; when none handles it and
   // bDisableIfNoHndler is set, the element is disabled unless a command
-  // handler exists. Answers whether an update handler ran.
+  // handler exists. The element of an inert command is always disabled, so
+  // that nothing shows enabled and does nothing. Answers whether an update
+  // handler ran.
   BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
   // What the handlers set, for containers that apply it afterwards.
@@ -145,6 +154,12 @@ UINT RegisterWindowMessage(const std::string& name);
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)               \
   {::pal::MsgKind::Command, 0, 0, (id), (idLast), nullptr,    \
    PAL_THUNK_((PAL_THIS_->*(memberFxn))(c.nID); return 1;)},
+// A command of the full product that this edition keeps and does nothing
+// for: it shows disabled wherever it appears.
+#define ON_COMMAND_INERT(id) \
+  {::pal::MsgKind::Command, 0, ::pal::kInertCommandEntry, (id), (id), nullptr, PAL_THUNK_(return 1;)},
+#define ON_COMMAND_INERT_RANGE(id, idLast) \
+  {::pal::MsgKind::Command, 0, ::pal::kInertCommandEntry, (id), (idLast), nullptr, PAL_THUNK_(return 1;)},
 #define ON_COMMAND_EX(id, memberFxn) \
   {::pal::MsgKind::CommandEx, 0, 0, (id), (id), nullptr, PAL_THUNK_(return (PAL_THIS_->*(memberFxn))(c.nID);)},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)              \
@@ -159,7 +174,17 @@ UINT RegisterWindowMessage(const std::string& name);
 // Control notifications (WM_COMMAND with a notification code).
 #define ON_CONTROL(code, id, memberFxn) \
   {::pal::MsgKind::Control, ::pal::WM_COMMAND, (code), (id), (id), nullptr, PAL_THUNK_((PAL_THIS_->*(memberFxn))(); return 1;)},
+// Notifications of common controls (WM_NOTIFY): void handler(NMHDR*, LRESULT*).
+#define ON_NOTIFY(code, id, memberFxn)                                                                  \
+  {::pal::MsgKind::Notify, 0x004E, static_cast<::pal::UINT>(code), (id), (id), nullptr,                 \
+   PAL_THUNK_(::pal::LRESULT r = 0;                                                                     \
+              (PAL_THIS_->*(memberFxn))(reinterpret_cast<::pal::NMHDR*>(c.lParam), &r); return r;)},
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(::pal::CBN_SELCHANGE, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(0x0300, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(0x0200, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(1, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(2, id, memberFxn)
+#define ON_BN_CLICKED(id, memberFxn) ON_COMMAND(id, memberFxn)
 #define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(::pal::CBN_EDITCHANGE, id, memberFxn)
 // User and registered messages: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) \

@@ -184,11 +184,32 @@ static bool dispatch(MSG& msg) {
 void processMessage(MSG& msg) { dispatch(msg); }
 
 bool inputKey(UINT vk, bool down, BYTE modifiers, char32_t ch) {
-  g_modifiers = modifiers;
   CWnd* target = CWnd::GetFocus();
   if (target == nullptr) target = CWnd::GetActiveWindow();
   if (target == nullptr && AfxGetApp() != nullptr) target = AfxGetApp()->m_pMainWnd;
-  if (target == nullptr) return false;
+  if (target == nullptr) {
+    g_modifiers = modifiers;
+    return false;
+  }
+  return inputKeyTo(target, vk, down, modifiers, ch);
+}
+
+bool pretranslateKeyFor(CWnd* target, UINT vk, BYTE modifiers) {
+  g_modifiers = modifiers;
+  CWinApp* app = AfxGetApp();
+  if (target == nullptr || target->m_hWnd == nullptr || app == nullptr) return false;
+  MSG msg;
+  msg.hwnd = target->m_hWnd;
+  msg.message = (modifiers & FALT) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  msg.wParam = vk;
+  msg.lParam = 1;
+  msg.time = GetTickCount();
+  return app->PreTranslateMessage(&msg) != FALSE;
+}
+
+bool inputKeyTo(CWnd* target, UINT vk, bool down, BYTE modifiers, char32_t ch) {
+  g_modifiers = modifiers;
+  if (target == nullptr || target->m_hWnd == nullptr) return false;
   bool alt = (modifiers & FALT) != 0;
   MSG msg;
   msg.hwnd = target->m_hWnd;

@@ -15,6 +15,11 @@ class CWnd;
 // character that nothing pre-translated is followed by WM_CHAR. modifiers are
 // FSHIFT | FCONTROL | FALT. Answers whether pre-translation took the key.
 bool inputKey(UINT vk, bool down, BYTE modifiers = 0, char32_t ch = 0);
+// The same for a given window (a control whose Qt widget has the focus).
+bool inputKeyTo(CWnd* target, UINT vk, bool down, BYTE modifiers = 0, char32_t ch = 0);
+// Only the application's pre-translation of a key-down aimed at the window:
+// whether it took the key (the control then does not see it).
+bool pretranslateKeyFor(CWnd* target, UINT vk, BYTE modifiers);
 // The virtual-key code of a Qt key, 0 for keys without one.
 UINT virtualKeyFromQt(int qtKey);
 

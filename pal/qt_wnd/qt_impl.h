@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/wnd.h"
@@ -50,6 +51,10 @@ struct WndImpl {
   QEventLoop* modalLoop = nullptr;
   COleDropTarget* dropTarget = nullptr;  // registered on the window, not owned
   bool destroying = false;
+  HFONT font;                    // WM_SETFONT's font, null for the parent's
+  // Child windows the framework made for this window (the controls of a
+  // dialog template); they go with it.
+  std::vector<std::unique_ptr<CWnd>> ownedChildren;
   bool inPaint = false;
   // The picture the window shows: the last paint, with whatever was drawn
   // on the client device context since. showRetained asks the next paint to
@@ -80,6 +85,8 @@ class ForwarderBase {
  public:
   virtual ~ForwarderBase() = default;
   virtual void detach() = 0;
+  // Another object has taken the window (SubclassDlgItem).
+  virtual void rebind(CWnd* wnd) = 0;
 };
 
 template <class Base>
@@ -88,6 +95,7 @@ class Forwarding : public Base, public ForwarderBase {
   template <class... A>
   explicit Forwarding(CWnd* wnd, A&&... args) : Base(std::forward<A>(args)...), wnd_(wnd) {}
   void detach() override { wnd_ = nullptr; }
+  void rebind(CWnd* wnd) override { wnd_ = wnd; }
   CWnd* wnd() const { return wnd_; }
 
  protected:
@@ -150,6 +158,24 @@ class Forwarding : public Base, public ForwarderBase {
 
  private:
   CWnd* wnd_;
+};
+
+// A bar's widget (menu bar, tool bar, status bar, docking pane): Qt paints
+// it and takes its mouse and keys (its items are Qt's own); the window
+// still hears of its size, moves and closing.
+template <class Base>
+class NativeForwarding : public Forwarding<Base> {
+ public:
+  using Forwarding<Base>::Forwarding;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override { Base::paintEvent(e); }
+  void keyPressEvent(QKeyEvent* e) override { Base::keyPressEvent(e); }
+  void keyReleaseEvent(QKeyEvent* e) override { Base::keyReleaseEvent(e); }
+  void mousePressEvent(QMouseEvent* e) override { Base::mousePressEvent(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Base::mouseReleaseEvent(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Base::mouseMoveEvent(e); }
+  void wheelEvent(QWheelEvent* e) override { Base::wheelEvent(e); }
 };
 
 // Stops forwarding and lets Qt delete the widget later.

@@ -1,5 +1,7 @@
 #include "pal/qt_wnd/wnd.h"
 
+#include "pal/qt_wnd/control_defs.h"
+
 #include "pal/qt_wnd/cursors.h"
 
 #include <QApplication>
@@ -146,6 +148,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(rc.Width()), static_cast<WORD>(rc.Height())));
   if (static_cast<DWORD>(cs.style) & WS_VISIBLE) {
     ShowWindow((static_cast<DWORD>(cs.style) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+  } else if (QWidget* w = m_impl ? m_impl->container() : nullptr; w != nullptr && !w->isWindow()) {
+    // A child made without WS_VISIBLE stays hidden when its parent shows.
+    w->hide();
   }
   return TRUE;
 }
@@ -230,6 +235,19 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header == nullptr) return FALSE;
+    const AFX_MSGMAP_ENTRY* e =
+        FindMessageEntry(GetMessageMap(), MsgKind::Notify, message, header->code, static_cast<UINT>(header->idFrom));
+    if (e == nullptr) return FALSE;
+    MsgCall call;
+    call.message = message;
+    call.wParam = wParam;
+    call.lParam = lParam;
+    *pResult = e->pfn(this, call);
+    return TRUE;
+  }
   if (message == WM_COMMAND) {
     if (OnCommand(wParam, lParam)) {
       *pResult = 1;
@@ -249,8 +267,18 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT nID = LOWORD(wParam);
-  int nCode = lParam == 0 ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
-  return OnCmdMsg(nID, nCode, nullptr, nullptr);
+  if (lParam == 0) {
+    // A menu item, an accelerator or a toolbar button: a command that its
+    // update handler disables does not run.
+    if (nID == 0) return FALSE;
+    CCmdUI state;
+    state.m_nID = nID;
+    (void)OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    AFX_CMDHANDLERINFO info;
+    if (!state.enabled || (OnCmdMsg(nID, CN_COMMAND, nullptr, &info) && info.inert)) return TRUE;
+    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+  }
+  return OnCmdMsg(nID, static_cast<int>(HIWORD(wParam)), nullptr, nullptr);
 }
 
 LRESULT CWnd::Default() {
@@ -425,7 +453,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     m_impl->style |= WS_DISABLED;
     if (g_focus == this) g_focus = nullptr;
   }
-  if (QWidget* w = m_impl->widget) w->setEnabled(bEnable != 0);
+  // A disabled top-level window keeps its look: the modal window above it
+  // takes the input (a child control greys out).
+  if (QWidget* w = m_impl->widget; w != nullptr && !w->isWindow()) w->setEnabled(bEnable != 0);
   if (wasDisabled == !bEnable) return wasDisabled;
   SendMessage(WM_ENABLE, bEnable ? 1 : 0);
   return wasDisabled;
@@ -529,10 +559,177 @@ void CWnd::ScreenToClient(POINT* p) const {
 void CWnd::SetWindowText(const std::string& text) {
   if (!m_impl) return;
   m_impl->text = text;
-  if (QWidget* w = m_impl->container()) w->setWindowTitle(QString::fromStdString(text));
+  showWindowText(text);
 }
 
-std::string CWnd::GetWindowText() const { return m_impl ? m_impl->text : std::string(); }
+std::string CWnd::GetWindowText() const { return m_impl ? shownWindowText() : std::string(); }
+
+void CWnd::showWindowText(const std::string& text) {
+  if (QWidget* w = m_impl ? m_impl->container() : nullptr) w->setWindowTitle(QString::fromStdString(text));
+}
+
+std::string CWnd::shownWindowText() const { return m_impl ? m_impl->text : std::string(); }
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr) return FALSE;
+  if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+    CRect rect;
+    GetWindowRect(&rect);
+    if (!w->isWindow()) {
+      // A child's rectangle is in its parent's client coordinates.
+      const QPoint at = w->pos();
+      rect = CRect(at.x(), at.y(), at.x() + w->width(), at.y() + w->height());
+    }
+    if (!(nFlags & SWP_NOMOVE)) rect = CRect(x, y, x + rect.Width(), y + rect.Height());
+    if (!(nFlags & SWP_NOSIZE)) rect.right = rect.left + cx, rect.bottom = rect.top + cy;
+    MoveWindow(rect, !(nFlags & SWP_NOREDRAW));
+  }
+  if (nFlags & SWP_SHOWWINDOW) ShowWindow((nFlags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+  if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || !w->isWindow()) return;
+  CWnd* owner = pAlternateOwner ? pAlternateOwner : GetParent();
+  if (owner == nullptr || !IsWindow(owner->m_hWnd) || !owner->IsWindowVisible()) owner = AfxGetMainWnd();
+  CRect area;
+  if (owner != nullptr && owner != this && IsWindow(owner->m_hWnd) && owner->IsWindowVisible()) {
+    owner->GetWindowRect(&area);
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect r = screen->availableGeometry();
+    area = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+  }
+  CRect rect;
+  GetWindowRect(&rect);
+  const int x = area.left + (area.Width() - rect.Width()) / 2;
+  const int y = area.top + (area.Height() - rect.Height()) / 2;
+  MoveWindow(std::max<int>(x, 0), std::max<int>(y, 0), rect.Width(), rect.Height(), TRUE);
+}
+
+// ---- dialog items ----
+
+void CWnd::SetDlgItemText(int nID, const std::string& text) {
+  if (CWnd* item = GetDlgItem(static_cast<UINT>(nID))) item->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int nID, std::string& text) const {
+  const CWnd* item = GetDlgItem(static_cast<UINT>(nID));
+  text = item ? item->GetWindowText() : std::string();
+  return static_cast<int>(text.size());
+}
+
+std::string CWnd::GetDlgItemText(int nID) const {
+  std::string text;
+  (void)GetDlgItemText(nID, text);
+  return text;
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
+  SetDlgItemText(nID, bSigned ? std::to_string(static_cast<int>(nValue)) : std::to_string(nValue));
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+  const std::string text = GetDlgItemText(nID);
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  bool negative = false;
+  if (bSigned && at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long long value = 0;
+  bool digits = false;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    digits = true;
+    value = value * 10 + (text[at] - '0');
+    if (value > 0xFFFFFFFFLL) break;
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  const bool ok = digits && at == text.size() &&
+                  (bSigned ? (negative ? value <= 0x80000000LL : value <= 0x7FFFFFFFLL) : value <= 0xFFFFFFFFLL);
+  if (lpTrans != nullptr) *lpTrans = ok ? TRUE : FALSE;
+  if (!ok) return 0;
+  return static_cast<UINT>(negative ? -value : value);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+  (void)SendDlgItemMessage(nIDButton, 0x00F1 /* BM_SETCHECK */, nCheck, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+  CWnd* item = GetDlgItem(static_cast<UINT>(nIDButton));
+  return item ? static_cast<UINT>(item->SendMessage(0x00F0 /* BM_GETCHECK */)) : 0;
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id) CheckDlgButton(id, id == nIDCheckButton ? 1 : 0);
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const {
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+    if (IsDlgButtonChecked(id) != 0) return id;
+  return 0;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* item = GetDlgItem(static_cast<UINT>(nID));
+  return item ? item->SendMessage(message, wParam, lParam) : 0;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+  std::vector<CWnd*> stops;
+  for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+    if ((child->GetStyle() & WS_TABSTOP) && child->IsWindowVisible() && child->IsWindowEnabled()) stops.push_back(child);
+  if (stops.empty()) return nullptr;
+  auto it = std::find(stops.begin(), stops.end(), pWndCtl);
+  if (it == stops.end()) return bPrevious ? stops.back() : stops.front();
+  const size_t at = static_cast<size_t>(it - stops.begin());
+  return bPrevious ? stops[(at + stops.size() - 1) % stops.size()] : stops[(at + 1) % stops.size()];
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+  if (m_hWnd != nullptr || pParent == nullptr) return FALSE;
+  CWnd* old = pParent->GetDlgItem(nID);
+  if (old == nullptr || old == this || old->m_impl == nullptr) return FALSE;
+  const auto handle = reinterpret_cast<std::uintptr_t>(old->m_hWnd);
+  m_impl = std::move(old->m_impl);
+  m_impl->owner = this;
+  m_hWnd = old->m_hWnd;
+  old->m_hWnd = nullptr;
+  liveWindows()[handle] = this;
+  for (QWidget* w : {m_impl->widget.data(), m_impl->sub ? static_cast<QWidget*>(m_impl->sub.data()) : nullptr}) {
+    if (w == nullptr) continue;
+    if (auto* f = dynamic_cast<ForwarderBase*>(w)) f->rebind(this);
+  }
+  for (auto& [h, w] : liveWindows())
+    if (w->m_impl && w->m_impl->parent == old) w->m_impl->parent = this;
+  if (g_focus == old) g_focus = this;
+  if (g_active == old) g_active = this;
+  if (g_capture == old) g_capture = this;
+  takeStateFrom(*old);
+  // The object the framework made for the window goes with nothing left in it.
+  if (WndImpl* parentImpl = pParent->m_impl.get()) {
+    auto& owned = parentImpl->ownedChildren;
+    for (auto it = owned.begin(); it != owned.end(); ++it)
+      if (it->get() == old) {
+        owned.erase(it);
+        break;
+      }
+  }
+  return TRUE;
+}
+
+void CWnd::SetFont(const HFONT& font, BOOL bRedraw) {
+  if (!m_impl) return;
+  m_impl->font = font;
+  if (bRedraw) Invalidate(TRUE);
+}
+
+HFONT CWnd::GetFont() const {
+  for (const CWnd* w = this; w != nullptr; w = w->GetParent())
+    if (w->m_impl && w->m_impl->font) return w->m_impl->font;
+  return nullptr;
+}
 
 // ---- painting ----
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "pal/gdi/gdi_objects.h"
 #include "pal/qt_wnd/cmdtarget.h"
 
 namespace pal {
@@ -18,6 +19,7 @@ using CDC = Dc;
 class CMenu;
 class CFrameWnd;
 class CScrollBar;
+class CDataExchange;
 struct WndImpl;
 class CWnd;
 
@@ -95,6 +97,45 @@ class CWnd : public CCmdTarget {
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
   void GetWindowText(std::string& text) const { text = GetWindowText(); }
+  int GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
+  // Places the window (client coordinates of its parent for a child, the
+  // whole window's rectangle on the screen for a top-level one); the
+  // SWP_ flags keep the position, size or visibility.
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  // Centres a top-level window over the window given (its owner, else the
+  // main window, else the screen).
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+  // The child windows of a dialog, by control id.
+  void SetDlgItemText(int nID, const std::string& text);
+  int GetDlgItemText(int nID, std::string& text) const;
+  std::string GetDlgItemText(int nID) const;
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  // The item's text read as a whole number; *lpTrans says whether it was one.
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  // Checks the radio button nIDCheckButton and clears the others from
+  // nIDFirstButton to nIDLastButton.
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  // The first checked button from nIDFirstButton to nIDLastButton, 0 for none.
+  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // The next (or previous) child that Tab reaches after the control.
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+
+  // Dialog data exchange (ddx.h): FALSE fills the controls from the
+  // members, TRUE reads and checks them; FALSE when a check failed.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+
+  // Takes over the child window of the parent with that id: the window and
+  // its state move to this object, which must have no window yet; the
+  // object the framework made for it goes. FALSE without such a child.
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  // The font the window's texts use (WM_SETFONT, else the parent's).
+  void SetFont(const HFONT& font, BOOL bRedraw = TRUE);
+  HFONT GetFont() const;
 
   // Painting.
   void Invalidate(BOOL bErase = TRUE);
@@ -178,10 +219,22 @@ class CWnd : public CCmdTarget {
   // Creates the widget of the window (overridden by frames, which make a
   // main window, and by the MDI child, which lives in the MDI area).
   virtual void createNativeWindow(CREATESTRUCT& cs, CWnd* parent);
+  // Whether the window's class has a message-map entry for the message.
+  bool handlesMessage(UINT message) const {
+    return FindMessageEntry(GetMessageMap(), MsgKind::Message, message, 0, 0) != nullptr;
+  }
   // Looks up the message map and runs the handler; false when no entry matched.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // The window's part of the paint: the default draws nothing.
   virtual void paintWindow() {}
+  // The window text as the window shows it: the default is the title of a
+  // top-level window; controls show it in their own way and may change it
+  // themselves (an edit), so the text is read back from them.
+  virtual void showWindowText(const std::string& text);
+  virtual std::string shownWindowText() const;
+  // The state a control keeps beside its window, handed over when another
+  // object takes the window (SubclassDlgItem).
+  virtual void takeStateFrom(CWnd& previous) { (void)previous; }
 
  protected:
   std::unique_ptr<WndImpl> m_impl;

@@ -14,6 +14,7 @@
 #include "ui/app/file_drop_target.h"
 #include "ui/app/play_mouse_log_dlg.h"
 #include "ui/controls/dialog_bar.h"
+#include "ui/controls/menu_bar.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/controls/toolbar_registry.h"
 
@@ -151,16 +152,6 @@ void SetViewKindResolver(ViewKindResolver resolver);
 
 // The stage bars' buttons that this edition lacks (removed at creation).
 inline constexpr UINT kDesignTemplateId = 12678;
-
-// The frame's menu bar. On a system colour change the first bar of the frame
-// that finds its in-colour-change flag set (this bar or a drop-down toolbar)
-// refreshes the shared toolbar images once and clears the flag.
-class CTrvxMenuBar : public CMFCMenuBar {
-  DECLARE_DYNAMIC(CTrvxMenuBar)
- protected:
-  void OnSysColorChange();
-  DECLARE_MESSAGE_MAP()
-};
 
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMainFrame {
   DECLARE_DYNAMIC(CMainFrame)
@@ -310,9 +301,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnUnitsCommand(UINT id);
   // The trace item reads string 22963 while the engine traces, else 22962.
   void OnUpdateTrace(CCmdUI* pCmdUI);
-  // Commands this edition keeps in its menus and does nothing for.
+  // The combo-box notifications of the full product's bars: nothing here.
   void OnInertCommand() {}
-  void OnInertRange(UINT) {}
+  // An update entry that leaves the item as the framework sets it.
   void OnUpdateInert(CCmdUI*) {}
   LRESULT OnAnsweredWithZero(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()

@@ -823,7 +823,7 @@ TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
     EXPECT_EQ(appearance.m_size, 0) << "normal size to begin with";
     EXPECT_EQ(appearance.m_labels, 0);
     EXPECT_EQ(appearance.m_displayZoom, 1) << "the display zoom is honoured by default";
-    for (UINT id : {2432u, 2457u, 1004u}) appearance.SendMessage(WM_COMMAND, id, 0);
+    for (int id : {2432, 2457, 1004}) appearance.SendDlgItemMessage(id, BM_CLICK);
     EXPECT_TRUE(ToolbarLookState().largeIcons);
     EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.66);
     EXPECT_EQ(ToolbarLookState().toolLabels, 1);
@@ -836,7 +836,7 @@ TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
 
   // OK stores the three choices and applies them.
   script.expectDialog(CApplicationAppearanceDlg::IDD, [](CDialog& dialog) -> INT_PTR {
-    for (UINT id : {2433u, 2457u, 2458u, static_cast<UINT>(IDOK)}) dialog.SendMessage(WM_COMMAND, id, 0);
+    for (int id : {2433, 2457, 2458, IDOK}) dialog.SendDlgItemMessage(id, BM_CLICK);
     return -1;  // never used: OK ended the dialog
   });
   EXPECT_TRUE(frame->OnCmdMsg(kToolbarAppearanceCommand, CN_COMMAND, nullptr, nullptr));
@@ -885,7 +885,7 @@ TEST_F(MainFrameTest, DeletingTheToolbarConfigurationAsksAndKeepsTheBackups) {
 
 namespace {
 
-TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndDoNothing) {
+TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndShowDisabled) {
   for (UINT id : {1111u, 17000u, 17499u, 19383u, 26102u, 27713u, 27782u, 27915u, 28172u, 29835u, 36000u, 37999u,
                   40000u, 41999u, 4851u, 7970u}) {
     EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
@@ -893,7 +893,7 @@ TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndDoNothing) {
     ui.m_nID = id;
     ui.enabled = true;
     (void)ui.DoUpdate(frame, TRUE);
-    EXPECT_TRUE(ui.enabled) << id << " stays enabled";
+    EXPECT_FALSE(ui.enabled) << id << " shows disabled: it does nothing";
   }
   for (UINT id : {16999u, 17500u, 38000u, 42000u}) EXPECT_FALSE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
   EXPECT_EQ(frame->SendMessage(WM_USER + 101, 5, 6), 0);

@@ -1612,11 +1612,14 @@ TEST_F(SelectingViewTest, SelectAllLayersLockAndTheInertCommandsOfTheList) {
   EXPECT_TRUE(command(views::kDocumentLockCommand));
   // This edition has no design database.
   for (int id : {26546, 19451, 19382, 19450, 28109}) EXPECT_FALSE(update(id).enabled) << id;
-  // Inert commands stay enabled, with or without their empty update.
-  for (int id : {26056, 26044, 26897, 27843, 17250, 25714, views::kFirstConfigurationCommand + 3}) {
+  // Inert commands are handled and show disabled, with or without their
+  // own update entry; a configuration command is a real one.
+  for (int id : {26056, 26044, 26897, 27843, 17250, 25714}) {
     EXPECT_TRUE(command(id)) << id;
-    EXPECT_TRUE(update(id).enabled) << id;
+    EXPECT_FALSE(update(id).enabled) << id;
   }
+  EXPECT_TRUE(command(views::kFirstConfigurationCommand + 3));
+  EXPECT_TRUE(update(views::kFirstConfigurationCommand + 3).enabled);
 }
 
 TEST(OpenNcFile, TheDocumentTakesTheChosenFilesFolderAndTitleAsADesign) {
