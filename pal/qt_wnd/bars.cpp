@@ -349,9 +349,10 @@ void CMFCToolBar::syncButtons() {
       // A picture alone, with its label under it when labels are on; a
       // command without a picture shows its label.
       const bool picture = !action->icon().isNull();
-      toolButton->setToolButtonStyle(!picture ? Qt::ToolButtonTextOnly
-                                     : textLabels_ ? Qt::ToolButtonTextUnderIcon
-                                                   : Qt::ToolButtonIconOnly);
+      toolButton->setToolButtonStyle(!picture                    ? Qt::ToolButtonTextOnly
+                                     : (b.style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
+                                     : textLabels_               ? Qt::ToolButtonTextUnderIcon
+                                                                 : Qt::ToolButtonIconOnly);
     }
     if (b.object && toolButton != nullptr) {
       // Button objects take the press and the release themselves.

@@ -15,6 +15,8 @@ namespace pal {
 
 inline constexpr UINT TBBS_CHECKED = 0x0001;
 inline constexpr UINT TBBS_DISABLED = 0x0004;
+inline constexpr UINT TBBS_AUTOSIZE = 0x0010;
+inline constexpr UINT BTNS_SHOWTEXT = 0x0040;  // the label beside the picture
 inline constexpr UINT SBPS_NORMAL = 0x0000;
 inline constexpr UINT SBPS_DISABLED = 0x04000000;
 inline constexpr UINT SBPS_STRETCH = 0x08000000;

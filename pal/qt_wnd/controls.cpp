@@ -195,7 +195,9 @@ void CComboBox::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   box->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setFocusPolicy(Qt::StrongFocus);
+  // The template's height is that of the open list; the box itself is one line high.
   box->setMaxVisibleItems(std::max(5, cs.cy / std::max(1, box->fontMetrics().height()) - 1));
+  box->setMaximumHeight(box->sizeHint().height());
   const HWND hwnd = m_hWnd;
   QObject::connect(box, &QComboBox::activated, box, [hwnd](int index) {
     if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(hwnd))) combo->chooseEntry(index);

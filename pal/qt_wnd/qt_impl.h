@@ -20,6 +20,7 @@
 
 #include "pal/qt_gdi/raster_dc.h"
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 #include <string>
@@ -48,6 +49,19 @@ struct WndImpl {
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {0, 0};
   int scrollPos[2] = {0, 0};
+  unsigned scrollPage[2] = {0, 0};
+  // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL): Qt scroll bars
+  // along its right and bottom edges, outside its client area.
+  QPointer<QScrollBar> scrollBars[2];
+  // A top-level window's size asked for with its frame before the window
+  // system had framed it: the inside is sized again once the frame is known.
+  int pendingFrameX = 0;
+  int pendingFrameY = 0;
+  int pendingFrameWidth = 0;
+  int pendingFrameHeight = 0;
+  // A top-level window's last frame rectangle while it was neither
+  // maximised nor minimised: its restored place.
+  QRect normalFrame;
   QEventLoop* modalLoop = nullptr;
   COleDropTarget* dropTarget = nullptr;  // registered on the window, not owned
   bool destroying = false;
@@ -65,6 +79,11 @@ struct WndImpl {
   QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
 };
 
+// Waits for the window system to frame a top-level window, then gives it
+// the place and size its last MoveWindow asked for.
+void watchForFrame(CWnd* wnd);
+// Places the window's own scroll bars along its edges.
+void layoutWindowScrollBars(CWnd* wnd);
 // Forwards a widget's events to its window as messages.
 void forwardResize(CWnd* wnd, QWidget* w);
 void forwardMove(CWnd* wnd, QWidget* w);

@@ -1,6 +1,8 @@
 #include "pal/qt_wnd/wnd.h"
 
 #include "pal/qt_wnd/control_defs.h"
+#include "pal/qt_wnd/control_widgets.h"
+#include "pal/qt_wnd/controls.h"
 
 #include "pal/qt_wnd/cursors.h"
 
@@ -10,6 +12,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -143,6 +146,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
     return FALSE;
   }
   if (m_hWnd == nullptr) return FALSE;
+  // A plain window made with scroll bars shows them.
+  if (const DWORD bars = static_cast<DWORD>(cs.style) & (WS_HSCROLL | WS_VSCROLL);
+      bars != 0 && m_impl && dynamic_cast<Forwarding<QWidget>*>(m_impl->widget.data()) != nullptr)
+    ShowScrollBar(bars == (WS_HSCROLL | WS_VSCROLL) ? SB_BOTH : bars == WS_HSCROLL ? SB_HORZ : SB_VERT, TRUE);
   CRect rc;
   GetClientRect(&rc);
   SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(rc.Width()), static_cast<WORD>(rc.Height())));
@@ -494,6 +501,13 @@ void CWnd::GetClientRect(RECT* lpRect) const {
   QWidget* c = m_impl->client;
   lpRect->right = c->width();
   lpRect->bottom = c->height();
+  // The window's own scroll bars lie outside the client area.
+  if (c == m_impl->widget) {
+    if (QScrollBar* v = m_impl->scrollBars[SB_VERT]; v != nullptr && !v->isHidden())
+      lpRect->right = std::max<LONG>(0, lpRect->right - v->sizeHint().width());
+    if (QScrollBar* h = m_impl->scrollBars[SB_HORZ]; h != nullptr && !h->isHidden())
+      lpRect->bottom = std::max<LONG>(0, lpRect->bottom - h->sizeHint().height());
+  }
 }
 
 void CWnd::GetWindowRect(RECT* lpRect) const {
@@ -512,14 +526,18 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
   RECT rect{};
   GetWindowRect(&rect);
   if (w->isWindow() && (w->isMaximized() || w->isMinimized())) {
-    // The frame's margins round the restored inside.
-    const QRect frame = w->frameGeometry();
-    const QRect inside = w->geometry();
-    const QRect normal = w->normalGeometry();
-    if (normal.isValid())
-      rect = RECT{normal.left() - (inside.left() - frame.left()), normal.top() - (inside.top() - frame.top()),
-                  normal.left() - (inside.left() - frame.left()) + normal.width() + frame.width() - inside.width(),
-                  normal.top() - (inside.top() - frame.top()) + normal.height() + frame.height() - inside.height()};
+    const QRect known = m_impl->normalFrame;
+    if (known.isValid()) {
+      // Where the frame last stood while the window was restored.
+      rect = RECT{known.left(), known.top(), known.left() + known.width(), known.top() + known.height()};
+    } else if (const QRect normal = w->normalGeometry(); normal.isValid()) {
+      // Never restored yet: the place it was asked for (a frame position)
+      // with the frame's size round the restored inside.
+      const QRect frame = w->frameGeometry();
+      const QRect inside = w->geometry();
+      rect = RECT{normal.left(), normal.top(), normal.left() + normal.width() + frame.width() - inside.width(),
+                  normal.top() + normal.height() + frame.height() - inside.height()};
+    }
   }
   lpwndpl->rcNormalPosition = rect;
   return TRUE;
@@ -530,12 +548,21 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
   if (w == nullptr) return;
   if (w->isWindow()) {
     // The rectangle is the whole window's, frame included (as GetWindowRect
-    // reads it); Qt places the inside.
+    // reads it): the frame goes to the position (Qt places a window's frame
+    // there), the inside is the size less the frame. A frame not known yet
+    // (the window system has not framed the window) sizes the inside again
+    // when it becomes known, so a saved placement comes back exactly.
     const QRect frame = w->frameGeometry();
     const QRect inside = w->geometry();
-    const int left = inside.left() - frame.left(), top = inside.top() - frame.top();
     const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
-    w->setGeometry(x + left, y + top, std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+    w->move(x, y);
+    w->resize(std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+    const bool frameKnown = extraWidth != 0 || extraHeight != 0;
+    m_impl->pendingFrameX = x;
+    m_impl->pendingFrameY = y;
+    m_impl->pendingFrameWidth = frameKnown ? 0 : nWidth;
+    m_impl->pendingFrameHeight = frameKnown ? 0 : nHeight;
+    if (!frameKnown) watchForFrame(this);
   } else {
     w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
   }
@@ -846,16 +873,131 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return killWindowTimer(m_hWnd, nIDEven
 
 // ---- scroll bars ----
 
+namespace {
+
+// The Qt scroll bar of one of the window's own bars, made on first use.
+QScrollBar* windowScrollBar(CWnd* wnd, int nBar) {
+  WndImpl* impl = wnd->impl();
+  if (impl == nullptr || impl->widget.isNull() || nBar < 0 || nBar > 1) return nullptr;
+  if (impl->scrollBars[nBar]) return impl->scrollBars[nBar];
+  auto* bar = new QScrollBar(nBar == static_cast<int>(SB_HORZ) ? Qt::Horizontal : Qt::Vertical, impl->widget);
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setRange(0, 0);
+  bar->hide();
+  const HWND hwnd = wnd->m_hWnd;
+  connectScrollRequests(bar, [hwnd, nBar, bar](UINT code, int position) {
+    CWnd* owner = CWnd::FromHandle(hwnd);
+    if (owner == nullptr) return;
+    (void)owner->SendMessage(nBar == static_cast<int>(SB_HORZ) ? WM_HSCROLL : WM_VSCROLL,
+                             MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(position)), 0);
+    if (code != SB_THUMBTRACK && IsWindow(hwnd) && owner->impl() != nullptr) {
+      bar->blockSignals(true);
+      bar->setSliderPosition(owner->impl()->scrollPos[nBar]);
+      bar->blockSignals(false);
+    }
+  });
+  impl->scrollBars[nBar] = bar;
+  return bar;
+}
+
+// The Qt bar takes the window's range, page and position.
+void syncWindowScrollBar(WndImpl* impl, int nBar) {
+  QScrollBar* bar = impl ? impl->scrollBars[nBar].data() : nullptr;
+  if (bar == nullptr) return;
+  const int page = static_cast<int>(impl->scrollPage[nBar]);
+  bar->blockSignals(true);
+  bar->setRange(impl->scrollMin[nBar], std::max(impl->scrollMin[nBar], impl->scrollMax[nBar] - std::max(page - 1, 0)));
+  bar->setPageStep(std::max(page, 1));
+  bar->setValue(impl->scrollPos[nBar]);
+  bar->blockSignals(false);
+}
+
+}  // namespace
+
+void layoutWindowScrollBars(CWnd* wnd) {
+  WndImpl* impl = wnd ? wnd->impl() : nullptr;
+  if (impl == nullptr || impl->widget.isNull()) return;
+  QWidget* w = impl->widget;
+  QScrollBar* h = impl->scrollBars[SB_HORZ];
+  QScrollBar* v = impl->scrollBars[SB_VERT];
+  const bool hShown = h != nullptr && !h->isHidden();
+  const bool vShown = v != nullptr && !v->isHidden();
+  const int hHeight = hShown ? h->sizeHint().height() : 0;
+  const int vWidth = vShown ? v->sizeHint().width() : 0;
+  if (hShown) h->setGeometry(0, w->height() - hHeight, std::max(0, w->width() - vWidth), hHeight);
+  if (vShown) v->setGeometry(w->width() - vWidth, 0, vWidth, std::max(0, w->height() - hHeight));
+  // The corner between two bars is filled with the window colour.
+  auto* corner = w->findChild<QWidget*>(QStringLiteral("palScrollCorner"), Qt::FindDirectChildrenOnly);
+  if (hShown && vShown) {
+    if (corner == nullptr) {
+      corner = new QWidget(w);
+      corner->setObjectName(QStringLiteral("palScrollCorner"));
+      corner->setAutoFillBackground(true);
+    }
+    corner->setGeometry(w->width() - vWidth, w->height() - hHeight, vWidth, hHeight);
+    corner->show();
+  } else if (corner != nullptr) {
+    corner->hide();
+  }
+}
+
 void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) {
   if (!m_impl) return;
   DWORD bits = nBar == SB_HORZ ? WS_HSCROLL : nBar == SB_VERT ? WS_VSCROLL : (WS_HSCROLL | WS_VSCROLL);
   m_impl->style = bShow ? (m_impl->style | bits) : (m_impl->style & ~bits);
+  // Only a window of its own drawing gets bars (a control scrolls itself).
+  if (m_impl->widget.isNull() || m_impl->client != m_impl->widget) return;
+  CRect before;
+  GetClientRect(&before);
+  for (int bar : {static_cast<int>(SB_HORZ), static_cast<int>(SB_VERT)}) {
+    if (!(bits & (bar == static_cast<int>(SB_HORZ) ? WS_HSCROLL : WS_VSCROLL))) continue;
+    QScrollBar* qbar = bShow ? windowScrollBar(this, bar) : m_impl->scrollBars[bar].data();
+    if (qbar == nullptr) continue;
+    syncWindowScrollBar(m_impl.get(), bar);
+    qbar->setVisible(bShow != FALSE);
+  }
+  layoutWindowScrollBars(this);
+  CRect after;
+  GetClientRect(&after);
+  if (!(before == after))
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(after.Width()), static_cast<WORD>(after.Height())));
 }
 
 void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL) {
   if (!m_impl || nBar < 0 || nBar > 1) return;
   m_impl->scrollMin[nBar] = nMinPos;
   m_impl->scrollMax[nBar] = nMaxPos;
+  m_impl->scrollPos[nBar] = std::clamp(m_impl->scrollPos[nBar], nMinPos, std::max(nMinPos, nMaxPos));
+  syncWindowScrollBar(m_impl.get(), nBar);
+}
+
+BOOL CWnd::SetScrollInfo(int nBar, const void* lpScrollInfo, BOOL) {
+  const auto* info = static_cast<const SCROLLINFO*>(lpScrollInfo);
+  if (!m_impl || nBar < 0 || nBar > 1 || info == nullptr) return FALSE;
+  if (info->fMask & SIF_RANGE) {
+    m_impl->scrollMin[nBar] = info->nMin;
+    m_impl->scrollMax[nBar] = info->nMax;
+  }
+  if (info->fMask & SIF_PAGE) m_impl->scrollPage[nBar] = info->nPage;
+  const int top = std::max(m_impl->scrollMin[nBar],
+                           m_impl->scrollMax[nBar] - std::max(static_cast<int>(m_impl->scrollPage[nBar]) - 1, 0));
+  const int wanted = (info->fMask & SIF_POS) ? info->nPos : m_impl->scrollPos[nBar];
+  m_impl->scrollPos[nBar] = std::clamp(wanted, m_impl->scrollMin[nBar], top);
+  syncWindowScrollBar(m_impl.get(), nBar);
+  return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, void* lpScrollInfo, UINT nMask) const {
+  auto* info = static_cast<SCROLLINFO*>(lpScrollInfo);
+  if (!m_impl || nBar < 0 || nBar > 1 || info == nullptr) return FALSE;
+  info->fMask = nMask;
+  info->nMin = m_impl->scrollMin[nBar];
+  info->nMax = m_impl->scrollMax[nBar];
+  info->nPage = m_impl->scrollPage[nBar];
+  info->nPos = m_impl->scrollPos[nBar];
+  const QScrollBar* bar = m_impl->scrollBars[nBar];
+  info->nTrackPos = bar ? bar->sliderPosition() : info->nPos;
+  return TRUE;
 }
 
 void CWnd::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const {
@@ -869,6 +1011,7 @@ int CWnd::SetScrollPos(int nBar, int nPos, BOOL) {
   if (!m_impl || nBar < 0 || nBar > 1) return 0;
   int old = m_impl->scrollPos[nBar];
   m_impl->scrollPos[nBar] = std::clamp(nPos, m_impl->scrollMin[nBar], std::max(m_impl->scrollMin[nBar], m_impl->scrollMax[nBar]));
+  syncWindowScrollBar(m_impl.get(), nBar);
   return old;
 }
 
@@ -877,7 +1020,11 @@ int CWnd::GetScrollPos(int nBar) const {
 }
 
 void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT*, const RECT*) {
-  if (m_impl && m_impl->widget) m_impl->widget->scroll(xAmount, yAmount);
+  if (!m_impl || !m_impl->widget) return;
+  // The client area's picture moves; the scroll bars and children stay.
+  CRect client;
+  GetClientRect(&client);
+  m_impl->widget->scroll(xAmount, yAmount, QRect(0, 0, client.Width(), client.Height()));
 }
 
 bool CWnd::hasPendingPaint() const { return false; }
@@ -899,7 +1046,52 @@ int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT n
 
 // ---- Qt event forwarding ----
 
+namespace {
+// A top-level window whose frame has just become known gets the place and
+// size it was asked for, the frame at the position and the inside the size
+// less the frame.
+void applyPendingFrame(CWnd* wnd, QWidget* w) {
+  WndImpl* impl = wnd->impl();
+  if (impl == nullptr || !w->isWindow()) return;
+  if (w->isVisible() && !w->isMaximized() && !w->isMinimized()) impl->normalFrame = w->frameGeometry();
+  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) return;
+  const QRect frame = w->frameGeometry();
+  const QRect inside = w->geometry();
+  const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
+  if (extraWidth == 0 && extraHeight == 0) return;
+  const int width = impl->pendingFrameWidth, height = impl->pendingFrameHeight;
+  impl->pendingFrameWidth = impl->pendingFrameHeight = 0;
+  if (w->isMaximized() || w->isMinimized()) return;
+  w->move(impl->pendingFrameX, impl->pendingFrameY);
+  w->resize(std::max(width - extraWidth, 0), std::max(height - extraHeight, 0));
+}
+}  // namespace
+
+// The window system frames a shown window a moment later and tells no
+// event of it: the window is looked at for two seconds until it has a frame.
+void watchForFrame(CWnd* wnd) {
+  QWidget* w = wnd->impl() ? wnd->impl()->container() : nullptr;
+  if (w == nullptr) return;
+  auto* timer = new QTimer(w);
+  timer->setInterval(50);
+  const HWND hwnd = wnd->m_hWnd;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, hwnd, tries] {
+    CWnd* owner = CWnd::FromHandle(hwnd);
+    WndImpl* impl = owner ? owner->impl() : nullptr;
+    QWidget* widget = impl ? impl->container() : nullptr;
+    if (widget != nullptr) applyPendingFrame(owner, widget);
+    if (widget == nullptr || (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) || ++*tries >= 40) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
 void forwardResize(CWnd* wnd, QWidget* w) {
+  applyPendingFrame(wnd, w);
+  layoutWindowScrollBars(wnd);
   UINT kind = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
   CRect rc;
   wnd->GetClientRect(&rc);
@@ -907,6 +1099,7 @@ void forwardResize(CWnd* wnd, QWidget* w) {
 }
 
 void forwardMove(CWnd* wnd, QWidget* w) {
+  applyPendingFrame(wnd, w);
   wnd->SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->x()), static_cast<WORD>(w->y())));
 }
 

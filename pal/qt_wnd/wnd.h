@@ -165,8 +165,14 @@ class CWnd : public CCmdTarget {
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
   BOOL KillTimer(UINT_PTR nIDEvent);
 
-  // Scroll bars of the window (WS_HSCROLL, WS_VSCROLL).
+  // Scroll bars of the window (WS_HSCROLL, WS_VSCROLL): they lie along the
+  // right and bottom edges, outside the client area. The user's scrolling
+  // reaches the window as WM_HSCROLL / WM_VSCROLL (lParam 0); the thumb
+  // stays where the program puts it (it follows a drag).
   void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+  // The page (the visible part of the range: the thumb's size) and the rest.
+  BOOL SetScrollInfo(int nBar, const void* lpScrollInfo, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(int nBar, void* lpScrollInfo, UINT nMask = 0x17) const;
   void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
   void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
   int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
