@@ -4,8 +4,9 @@
 
 namespace testkit {
 
-std::vector<std::uint8_t> writeSampleCarton() {
-  DesignWriter d("CARTON");
+namespace {
+
+void writeCarton(DesignWriter& d) {
   d.number(100);
   // Texts 6 high, upright, unslanted.
   d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
@@ -27,7 +28,20 @@ std::vector<std::uint8_t> writeSampleCarton() {
   d.items().text(130, 80, 4, "Front");
   d.close();
   d.close();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSampleCarton() {
+  DesignWriter d("CARTON");
+  writeCarton(d);
   return writeDesignWorkspace(d, {nativeDesignVariables()});
+}
+
+std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
+  DesignWriter d("CARTON");
+  writeCarton(d);
+  return writeDesignWorkspace(d);
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {

@@ -10,6 +10,9 @@ namespace testkit {
 // A tuck-end carton blank: cut lines and arcs, crease lines inside a nested
 // panel section, and texts.
 std::vector<std::uint8_t> writeSampleCarton();
+// The same carton without the side and grain variables ("GRAIN", "SIDE"):
+// opening it asks for the side and grain.
+std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
 
 // A design of `items` lines and arcs in sections of 250 items each below
 // the top section (numbered 1.00 to 250.00: a section holds at most 300).

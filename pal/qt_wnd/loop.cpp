@@ -154,7 +154,8 @@ int fireDueTimers() {
   }
   int fired = 0;
   for (const Timer& t : due) {
-    if (!IsWindow(t.hwnd)) continue;
+    // A thread timer (no window) runs its procedure; a window's dies with it.
+    if (t.hwnd == nullptr ? t.proc == nullptr : !IsWindow(t.hwnd)) continue;
     // The timer may have been killed by an earlier one of this pass.
     bool live = false;
     for (const Timer& l : timers()) live = live || (l.hwnd == t.hwnd && l.id == t.id);

@@ -871,6 +871,14 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return killWindowTimer(m_hWnd, nIDEvent); }
 
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  if (hWnd != nullptr && !IsWindow(hWnd)) return 0;
+  if (hWnd == nullptr && lpTimerFunc == nullptr) return 0;
+  return setWindowTimer(hWnd, nIDEvent, uElapse, lpTimerFunc);
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) { return killWindowTimer(hWnd, uIDEvent); }
+
 // ---- scroll bars ----
 
 namespace {

@@ -250,6 +250,10 @@ class CWnd : public CCmdTarget {
 
 // Free functions on handles.
 BOOL IsWindow(HWND hWnd);
+// A timer of a window, or with a null window a timer of the interface
+// thread that only calls its procedure (it fires in modal loops too).
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL ReleaseCapture();
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

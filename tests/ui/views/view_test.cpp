@@ -1492,12 +1492,17 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
   ASSERT_FLOAT_EQ(workspace->unitFactor, 25.4f);
   auto command = [&] { return view->OnCmdMsg(views::kUnitsCommand, CN_COMMAND, nullptr, nullptr); };
   pal_test::ModalScript script;
+  using Units = views::COptUnitFormDlg;
+  // The dialog's controls, clicked as the user clicks them.
+  const auto click = [](CDialog& dialog, int id) { (void)dialog.SendDlgItemMessage(id, BM_CLICK); };
+  const auto checked = [](CDialog& dialog, int id) { return dialog.IsDlgButtonChecked(id) == BST_CHECKED; };
   // Cancel changes nothing, even after the units were switched.
-  script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
-    auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
+  script.expectDialog(Units::IDD, [&](CDialog& dialog) -> INT_PTR {
+    auto& units = dynamic_cast<Units&>(dialog);
     EXPECT_EQ(units.m_unitsChoice, 0) << "inches, as the application shows them";
-    units.m_unitsChoice = 1;
-    units.OnUnitsChanged();
+    EXPECT_TRUE(checked(units, Units::kInchesRadio)) << "and as the units radios show them";
+    click(units, Units::kMillimetresRadio);
+    EXPECT_EQ(units.m_unitsChoice, 1);
     return IDCANCEL;
   });
   ASSERT_TRUE(command());
@@ -1505,28 +1510,31 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
   EXPECT_FLOAT_EQ(GetCadApp()->GetUnitsFormat().unitFactor, 25.4f);
   // Each unit system keeps its own decimals while the dialog is open; OK
   // takes millimetres into the design and the application.
-  script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
-    auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
+  script.expectDialog(Units::IDD, [&](CDialog& dialog) -> INT_PTR {
+    auto& units = dynamic_cast<Units&>(dialog);
     EXPECT_EQ(units.m_sixteenthsTexts.size(), 2u);
-    units.m_decimalsChoice = 2;
-    units.m_trailingZeros = 0;
-    units.m_unitsChoice = 1;
-    units.OnUnitsChanged();
-    units.m_decimalsChoice = 4;
-    units.m_trailingZeros = 1;
-    units.m_unitsChoice = 0;
-    units.OnUnitsChanged();
-    EXPECT_EQ(units.m_decimalsChoice, 2);
-    EXPECT_EQ(units.m_trailingZeros, 0);
-    units.m_unitsChoice = 1;
-    units.OnUnitsChanged();
-    EXPECT_EQ(units.m_decimalsChoice, 4);
-    EXPECT_EQ(units.m_trailingZeros, 1);
-    units.m_decimalsChoice = 9;  // out of range: the dialog stays open
-    units.OnOK();
+    auto* sixteenths = dynamic_cast<CComboBox*>(units.GetDlgItem(Units::kSixteenthsCombo));
+    EXPECT_EQ(sixteenths != nullptr ? sixteenths->GetCount() : 0, 2);
+    const int decimals = static_cast<int>(Units::kFirstDecimalsRadio);
+    click(units, decimals + 2);
+    if (checked(units, Units::kTrailingZerosCheck)) click(units, Units::kTrailingZerosCheck);
+    click(units, Units::kMillimetresRadio);
+    click(units, decimals + 4);
+    click(units, Units::kTrailingZerosCheck);
+    click(units, Units::kInchesRadio);
+    EXPECT_TRUE(checked(units, decimals + 2)) << "the inch decimals are shown again";
+    EXPECT_FALSE(checked(units, Units::kTrailingZerosCheck));
+    click(units, Units::kMillimetresRadio);
+    EXPECT_TRUE(checked(units, decimals + 4));
+    EXPECT_TRUE(checked(units, Units::kTrailingZerosCheck));
+    // No decimals chosen: out of range, the dialog stays open.
+    units.CheckRadioButton(decimals, decimals + 4, 0);
+    (void)units.SendDlgItemMessage(1084, BM_SETCHECK, BST_UNCHECKED);
+    click(units, IDOK);
     EXPECT_FALSE(units.ended());
-    units.m_decimalsChoice = 3;
-    units.OnOK();
+    click(units, decimals + 3);
+    click(units, IDOK);
+    EXPECT_TRUE(units.ended());
     EXPECT_FLOAT_EQ(units.m_unitsValue, 1.0f);
     EXPECT_EQ(units.m_formatCode, '.');
     return units.result();
