@@ -246,6 +246,7 @@ UINT RegisterWindowMessage(const std::string& name);
 #define ON_WM_MOUSEMOVE() PAL_ON_MOUSE_(::pal::WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() PAL_ON_MOUSE_(::pal::WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() PAL_ON_MOUSE_(::pal::WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() PAL_ON_MOUSE_(::pal::WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() PAL_ON_MOUSE_(::pal::WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() PAL_ON_MOUSE_(::pal::WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MBUTTONDOWN() PAL_ON_MOUSE_(::pal::WM_MBUTTONDOWN, OnMButtonDown)

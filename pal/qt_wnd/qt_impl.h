@@ -154,6 +154,12 @@ class Forwarding : public Base, public ForwarderBase {
   void mouseMoveEvent(QMouseEvent* e) override {
     if (wnd_) forwardMouse(wnd_, WM_MOUSEMOVE, e);
   }
+  // A second press soon after the first, as the window system tells it.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (wnd_) forwardMouse(wnd_, e->button() == Qt::LeftButton     ? WM_LBUTTONDBLCLK
+                                 : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                                   : WM_RBUTTONDOWN, e);
+  }
   void wheelEvent(QWheelEvent* e) override {
     if (wnd_) forwardWheel(wnd_, e);
   }
@@ -194,6 +200,7 @@ class NativeForwarding : public Forwarding<Base> {
   void mousePressEvent(QMouseEvent* e) override { Base::mousePressEvent(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { Base::mouseReleaseEvent(e); }
   void mouseMoveEvent(QMouseEvent* e) override { Base::mouseMoveEvent(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Base::mouseDoubleClickEvent(e); }
   void wheelEvent(QWheelEvent* e) override { Base::wheelEvent(e); }
 };
 

@@ -318,6 +318,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
       }
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // A window that takes no double clicks gets a second press instead.
+      return SendMessage(WM_LBUTTONDOWN, wParam, lParam);
     case WM_MOUSEWHEEL:
       // Unhandled wheel messages go up to the parent.
       if (CWnd* parent = GetParent()) return parent->SendMessage(message, wParam, lParam);
@@ -369,6 +372,7 @@ BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default(
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }

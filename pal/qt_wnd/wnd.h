@@ -214,6 +214,7 @@ class CWnd : public CCmdTarget {
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnRButtonDown(UINT nFlags, CPoint point);
   void OnRButtonUp(UINT nFlags, CPoint point);
   void OnMButtonDown(UINT nFlags, CPoint point);
