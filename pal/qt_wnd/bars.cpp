@@ -205,7 +205,11 @@ std::string CMFCToolBar::GetButtonPrompt(int nIndex) const {
 
 BOOL CMFCToolBar::SetButtons(const std::vector<UINT>& ids) {
   buttons_.clear();
-  for (UINT id : ids) buttons_.push_back(Button{id, 0});
+  for (UINT id : ids) {
+    Button button;
+    button.id = id;
+    buttons_.push_back(std::move(button));
+  }
   syncButtons();
   return TRUE;
 }

@@ -1,6 +1,8 @@
 #include "pal/qt_wnd/button.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 
 #include "pal/qt_wnd/control_widgets.h"
 #include "pal/qt_wnd/qt_impl.h"
+#include "pal/resources/resource_chain.h"
 
 namespace pal {
 
@@ -28,6 +31,53 @@ std::string textWithoutMnemonics(const std::string& text) {
     out += text[i];
   }
   return out;
+}
+
+// ---- pictures ----
+
+namespace {
+
+HBITMAP bitmapOfImage(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  HBITMAP bitmap = CreateBitmap32(rgb.width(), rgb.height());
+  if (!bitmap) return nullptr;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      bitmap->pixels[static_cast<size_t>(y) * static_cast<size_t>(rgb.width()) + static_cast<size_t>(x)] =
+          row[x] & 0xFFFFFFu;
+  }
+  return bitmap;
+}
+
+QImage decodedPicture(const res::Bytes* bytes) {
+  QImage image;
+  if (bytes != nullptr && !bytes->empty())
+    (void)image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()));
+  return image;
+}
+
+QImage stretched(const QImage& image, int width, int height, Qt::TransformationMode mode) {
+  if (image.isNull() || width <= 0 || height <= 0 || (width == image.width() && height == image.height())) return image;
+  return image.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapResource(UINT id, int width, int height) {
+  return bitmapOfImage(stretched(decodedPicture(res::findBitmap(id)), width, height, Qt::SmoothTransformation));
+}
+
+HBITMAP LoadPngResource(UINT id, int width, int height, COLORREF background) {
+  const QImage picture = stretched(decodedPicture(res::findPng(id)), width, height, Qt::FastTransformation);
+  if (picture.isNull()) return nullptr;
+  QImage flat(picture.size(), QImage::Format_RGB32);
+  flat.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, picture);
+  painter.end();
+  return bitmapOfImage(flat);
 }
 
 // ---- CStatic ----
@@ -130,6 +180,79 @@ void CStatic::takeStateFrom(CWnd& previous) {
   }
 }
 
+// ---- CBitmapButton ----
+
+namespace {
+
+// Draws the button's picture for its state, centred, in place of the
+// platform's button face.
+class BitmapPaintHook : public QObject {
+ public:
+  BitmapPaintHook(HWND owner, QObject* parent) : QObject(parent), owner_(owner) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* button = dynamic_cast<CBitmapButton*>(CWnd::FromHandle(owner_));
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (button == nullptr || widget == nullptr) return false;
+    const QPixmap picture = pixmapOfBitmap(button->CurrentBitmap());
+    if (!picture.isNull()) {
+      QPainter painter(widget);
+      painter.drawPixmap((widget->width() - picture.width()) / 2, (widget->height() - picture.height()) / 2, picture);
+    }
+    return true;
+  }
+
+ private:
+  HWND owner_;
+};
+
+}  // namespace
+
+BOOL CBitmapButton::LoadBitmaps(UINT normal, UINT selected, UINT focused, UINT disabled) {
+  m_bitmap = normal != 0 ? LoadBitmapResource(normal) : nullptr;
+  m_bitmapSel = selected != 0 ? LoadBitmapResource(selected) : nullptr;
+  m_bitmapFocus = focused != 0 ? LoadBitmapResource(focused) : nullptr;
+  m_bitmapDisabled = disabled != 0 ? LoadBitmapResource(disabled) : nullptr;
+  if (m_impl && m_impl->widget) m_impl->widget->update();
+  return m_bitmap ? TRUE : FALSE;
+}
+
+void CBitmapButton::SizeToContent() {
+  if (!m_bitmap || m_hWnd == nullptr) return;
+  SetWindowPos(nullptr, 0, 0, m_bitmap->width, m_bitmap->height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HBITMAP CBitmapButton::CurrentBitmap() const {
+  if (m_hWnd != nullptr && !IsWindowEnabled() && m_bitmapDisabled) return m_bitmapDisabled;
+  if ((GetState() & BST_PUSHED) && m_bitmapSel) return m_bitmapSel;
+  if (const auto* w = m_impl ? qobject_cast<QAbstractButton*>(m_impl->widget.data()) : nullptr) {
+    if (w->isDown() && m_bitmapSel) return m_bitmapSel;
+    if (w->hasFocus() && m_bitmapFocus) return m_bitmapFocus;
+  }
+  return m_bitmap;
+}
+
+void CBitmapButton::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
+  CButton::createNativeWindow(cs, parent);
+  hookPainting();
+}
+
+void CBitmapButton::takeStateFrom(CWnd& previous) {
+  CButton::takeStateFrom(previous);
+  hookPainting();
+}
+
+void CBitmapButton::hookPainting() {
+  QWidget* w = m_impl ? m_impl->widget.data() : nullptr;
+  if (w == nullptr || w->findChild<QObject*>(QStringLiteral("palBitmapPaint"), Qt::FindDirectChildrenOnly) != nullptr)
+    return;
+  auto* hook = new BitmapPaintHook(m_hWnd, w);
+  hook->setObjectName(QStringLiteral("palBitmapPaint"));
+  w->installEventFilter(hook);
+}
+
 // ---- CButton ----
 
 BOOL CButton::Create(const std::string& caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -219,7 +342,9 @@ void CButton::SetCheck(int nCheck) {
   syncCheck();
 }
 
-void CButton::SetState(BOOL bHighlight) {
+void CButton::SetState(BOOL bHighlight) { (void)SendMessage(BM_SETSTATE, static_cast<WPARAM>(bHighlight), 0); }
+
+void CButton::applyState(BOOL bHighlight) {
   pushed_ = bHighlight != FALSE;
   if (auto* button = m_impl ? qobject_cast<QAbstractButton*>(m_impl->widget.data()) : nullptr) button->setDown(pushed_);
 }
@@ -303,7 +428,12 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE:
       return GetState();
     case BM_SETSTATE:
-      SetState(static_cast<BOOL>(wParam));
+      applyState(static_cast<BOOL>(wParam));
+      return 0;
+    case WM_KILLFOCUS:
+      // Losing the focus lets go of a pushed look.
+      if (auto* button = m_impl ? qobject_cast<QAbstractButton*>(m_impl->widget.data()) : nullptr) button->setDown(false);
+      pushed_ = false;
       return 0;
     case BM_SETSTYLE:
       SetButtonStyle(static_cast<UINT>(wParam), static_cast<BOOL>(lParam));

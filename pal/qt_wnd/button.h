@@ -66,6 +66,8 @@ class CButton : public CWnd {
   void click();
 
  private:
+  // The pushed look itself (BM_SETSTATE's default handling).
+  void applyState(BOOL bHighlight);
   // Clears the other automatic radio buttons of the group.
   void clearGroup();
   void syncCheck();
@@ -73,9 +75,36 @@ class CButton : public CWnd {
   bool pushed_ = false;
 };
 
-// A button drawn from bitmaps.
+// Pictures of the resource chain as bitmaps: the bitmap resource, or the
+// "PNG" picture, of that number, at its own size or stretched to the width
+// and height given (both above 0); a PNG's transparent parts take the
+// background colour. Null when there is none or it cannot be decoded.
+HBITMAP LoadBitmapResource(UINT id, int width = 0, int height = 0);
+HBITMAP LoadPngResource(UINT id, int width = 0, int height = 0, COLORREF background = RGB(255, 255, 255));
+
+// A button that shows only pictures: the normal one, the selected one while
+// pushed, the focused one while it has the focus and the disabled one while
+// disabled, each falling back to the normal picture when it has none.
 class CBitmapButton : public CButton {
   DECLARE_DYNAMIC(CBitmapButton)
+ public:
+  // Loads the four pictures (0 for none); FALSE when the normal one cannot
+  // be loaded (the others are loaded all the same).
+  virtual BOOL LoadBitmaps(UINT normal, UINT selected = 0, UINT focused = 0, UINT disabled = 0);
+  // Makes the button the size of its normal picture.
+  void SizeToContent();
+  // The picture for the button's present state.
+  HBITMAP CurrentBitmap() const;
+  void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
+  void takeStateFrom(CWnd& previous) override;
+
+  HBITMAP m_bitmap;
+  HBITMAP m_bitmapSel;
+  HBITMAP m_bitmapFocus;
+  HBITMAP m_bitmapDisabled;
+
+ private:
+  void hookPainting();
 };
 
 // The static text control: a label that shows its window text (aligned by

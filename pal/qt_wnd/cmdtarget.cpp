@@ -25,7 +25,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, MsgK
       if (kind == MsgKind::Message) {
         if (e->nMessage == message) return e;
       } else if (id >= e->nID && id <= e->nLastID &&
-                 ((kind != MsgKind::Control && kind != MsgKind::Notify) || e->nCode == code)) {
+                 ((kind != MsgKind::Control && kind != MsgKind::Notify && kind != MsgKind::Reflect) || e->nCode == code)) {
         return e;
       }
     }

@@ -30,7 +30,7 @@ struct MsgCall {
 };
 
 // Entry kinds.
-enum class MsgKind : unsigned char { Message, Command, CommandEx, UpdateUI, Control, Registered, Notify };
+enum class MsgKind : unsigned char { Message, Command, CommandEx, UpdateUI, Control, Registered, Notify, Reflect };
 
 struct AFX_MSGMAP_ENTRY {
   MsgKind kind;
@@ -179,6 +179,11 @@ UINT RegisterWindowMessage(const std::string& name);
   {::pal::MsgKind::Notify, 0x004E, static_cast<::pal::UINT>(code), (id), (id), nullptr,                 \
    PAL_THUNK_(::pal::LRESULT r = 0;                                                                     \
               (PAL_THIS_->*(memberFxn))(reinterpret_cast<::pal::NMHDR*>(c.lParam), &r); return r;)},
+// A control's own notification, seen by the control before its parent:
+// BOOL handler(); TRUE keeps it from the parent.
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                          \
+  {::pal::MsgKind::Reflect, ::pal::WM_COMMAND, (code), 0, 0, nullptr,  \
+   PAL_THUNK_(return (PAL_THIS_->*(memberFxn))();)},
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(::pal::CBN_SELCHANGE, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(0x0300, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(0x0200, id, memberFxn)

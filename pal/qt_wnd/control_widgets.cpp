@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVariant>
 
 #include "pal/qt_wnd/app.h"
@@ -32,6 +33,16 @@ class ControlHook : public QObject {
     switch (event->type()) {
       case QEvent::FocusIn:
         forwardFocusIn(control);
+        return false;
+      case QEvent::FocusOut:
+        // A class that handles the focus loss decides whether the control
+        // hears of it (a toggle button keeps its pushed look).
+        if (!control->handlesMessage(WM_KILLFOCUS)) return false;
+        (void)control->SendMessage(WM_KILLFOCUS, 0, 0);
+        return true;
+      case QEvent::MouseMove:
+        if (!control->handlesMessage(WM_MOUSEMOVE)) return false;
+        forwardMouse(control, WM_MOUSEMOVE, static_cast<QMouseEvent*>(event));
         return false;
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
@@ -63,11 +74,18 @@ void bindControlWidget(CWnd* control, QWidget* widget) {
   widget->setProperty(kHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(control->m_hWnd)));
   auto* hook = new ControlHook(widget);
   widget->installEventFilter(hook);
+  // A class that follows the mouse hears of it without a button down.
+  if (control->handlesMessage(WM_MOUSEMOVE)) widget->setMouseTracking(true);
   for (QWidget* inner : widget->findChildren<QWidget*>()) {
     if (inner->focusPolicy() == Qt::NoFocus) continue;
     inner->setProperty(kHandleProperty, widget->property(kHandleProperty));
     inner->installEventFilter(hook);
   }
+}
+
+void refreshControlHooks(CWnd* control) {
+  QWidget* widget = control != nullptr && control->impl() ? control->impl()->widget.data() : nullptr;
+  if (widget != nullptr && control->handlesMessage(WM_MOUSEMOVE)) widget->setMouseTracking(true);
 }
 
 CWnd* controlOfWidget(const QObject* object) {
@@ -81,7 +99,8 @@ CWnd* controlOfWidget(const QObject* object) {
 void notifyParent(CWnd* control, UINT code) {
   if (control == nullptr || control->m_hWnd == nullptr) return;
   const HWND hwnd = control->m_hWnd;
-  CWnd* parent = control->GetParent();
+  if (control->reflectNotification(code)) return;
+  CWnd* parent = CWnd::FromHandle(hwnd) != nullptr ? control->GetParent() : nullptr;
   if (parent == nullptr) return;
   (void)parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->GetDlgCtrlID()), static_cast<WORD>(code)),
                             reinterpret_cast<LPARAM>(hwnd));

@@ -19,6 +19,9 @@ namespace pal {
 // Ties the widget (and the widgets inside it that take the focus, such as a
 // combo box's edit) to the control's window.
 void bindControlWidget(CWnd* control, QWidget* widget);
+// After another object took the control's window (SubclassDlgItem): the
+// hook follows what the new class handles (the mouse without a button down).
+void refreshControlHooks(CWnd* control);
 // The control whose widget this is (or lies inside), null for none.
 CWnd* controlOfWidget(const QObject* object);
 // WM_COMMAND to the control's parent: the control's id and the

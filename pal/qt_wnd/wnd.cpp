@@ -272,6 +272,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   return TRUE;
 }
 
+bool CWnd::reflectNotification(UINT code) {
+  const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), MsgKind::Reflect, WM_COMMAND, code, 0);
+  if (e == nullptr) return false;
+  MsgCall call;
+  call.message = WM_COMMAND;
+  call.wParam = MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code));
+  call.lParam = reinterpret_cast<LPARAM>(m_hWnd);
+  return e->pfn(this, call) != 0;
+}
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT nID = LOWORD(wParam);
   if (lParam == 0) {
@@ -738,6 +748,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
   if (g_active == old) g_active = this;
   if (g_capture == old) g_capture = this;
   takeStateFrom(*old);
+  refreshControlHooks(this);
   // The object the framework made for the window goes with nothing left in it.
   if (WndImpl* parentImpl = pParent->m_impl.get()) {
     auto& owned = parentImpl->ownedChildren;

@@ -230,6 +230,9 @@ class CWnd : public CCmdTarget {
   bool handlesMessage(UINT message) const {
     return FindMessageEntry(GetMessageMap(), MsgKind::Message, message, 0, 0) != nullptr;
   }
+  // The control's own look at a notification it sends its parent
+  // (ON_CONTROL_REFLECT_EX): true when its handler keeps it from the parent.
+  bool reflectNotification(UINT code);
   // Looks up the message map and runs the handler; false when no entry matched.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // The window's part of the paint: the default draws nothing.
