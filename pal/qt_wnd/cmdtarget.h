@@ -208,6 +208,8 @@ UINT RegisterWindowMessage(const std::string& name);
   PAL_THIS_->OnMove(static_cast<short>(::pal::LOWORD(c.lParam)), static_cast<short>(::pal::HIWORD(c.lParam))); return 0;)
 #define ON_WM_SIZE() PAL_ON_WM_(::pal::WM_SIZE, \
   PAL_THIS_->OnSize(static_cast<::pal::UINT>(c.wParam), ::pal::LOWORD(c.lParam), ::pal::HIWORD(c.lParam)); return 0;)
+#define ON_WM_GETMINMAXINFO() PAL_ON_WM_(::pal::WM_GETMINMAXINFO, \
+  PAL_THIS_->OnGetMinMaxInfo(reinterpret_cast<::pal::MINMAXINFO*>(c.lParam)); return 0;)
 #define ON_WM_PAINT() PAL_ON_WM_(::pal::WM_PAINT, PAL_THIS_->OnPaint(); return 0;)
 #define ON_WM_ERASEBKGND() PAL_ON_WM_(::pal::WM_ERASEBKGND, \
   return PAL_THIS_->OnEraseBkgnd(reinterpret_cast<::pal::CDC*>(c.wParam));)

@@ -202,6 +202,17 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
   return TRUE;
 }
 
+DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
+  const DWORD old = extendedStyle_;
+  extendedStyle_ = dwNewStyle;
+  if (auto* tree = widgetAs<QTreeWidget>(m_impl.get())) {
+    tree->setAlternatingRowColors(false);
+    tree->setStyleSheet((dwNewStyle & LVS_EX_GRIDLINES) ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }")
+                                                        : QString());
+  }
+  return old;
+}
+
 // ---- CTreeCtrl ----
 
 namespace {

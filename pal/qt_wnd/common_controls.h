@@ -35,11 +35,15 @@ class CListCtrl : public CWnd {
   DWORD_PTR GetItemData(int nItem) const;
   BOOL EnsureVisible(int nItem, BOOL bPartialOK);
   BOOL SetColumnWidth(int nCol, int cx);
+  // LVS_EX_ bits: grid lines, full-row selection (always, here).
+  DWORD SetExtendedStyle(DWORD dwNewStyle);
+  DWORD GetExtendedStyle() const { return extendedStyle_; }
 
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 
  private:
   bool programChange_ = false;
+  DWORD extendedStyle_ = 0;
 };
 
 // Items of a tree view: opaque handles that stay valid while the item lives.

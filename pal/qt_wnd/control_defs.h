@@ -180,8 +180,15 @@ inline constexpr DWORD LVS_SINGLESEL = 0x4;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x8;
 inline constexpr DWORD LVS_SORTASCENDING = 0x10;
 inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 inline constexpr UINT LVIS_FOCUSED = 0x1;
 inline constexpr UINT LVIS_SELECTED = 0x2;
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x1;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x4;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
+inline constexpr int LVCFMT_LEFT = 0x0;
+inline constexpr int LVCFMT_RIGHT = 0x1;
+inline constexpr int LVCFMT_CENTER = 0x2;
 inline constexpr int LVNI_ALL = 0x0;
 inline constexpr int LVNI_SELECTED = 0x2;
 

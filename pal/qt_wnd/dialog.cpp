@@ -91,6 +91,7 @@ const std::map<std::string, DWORD>& styleNames() {
       {"PBS_SMOOTH", PBS_SMOOTH}, {"PBS_VERTICAL", PBS_VERTICAL},
       {"LVS_ICON", LVS_ICON}, {"LVS_REPORT", LVS_REPORT}, {"LVS_SMALLICON", LVS_SMALLICON}, {"LVS_LIST", LVS_LIST},
       {"LVS_SINGLESEL", LVS_SINGLESEL}, {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+      {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
       {"LVS_SORTASCENDING", LVS_SORTASCENDING}, {"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
       {"TVS_HASBUTTONS", TVS_HASBUTTONS}, {"TVS_HASLINES", TVS_HASLINES}, {"TVS_LINESATROOT", TVS_LINESATROOT},
       {"TVS_EDITLABELS", TVS_EDITLABELS}, {"TVS_SHOWSELALWAYS", TVS_SHOWSELALWAYS},
@@ -424,13 +425,20 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 INT_PTR CDialog::DoModal() {
   CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   if (!createFromTemplate(parent, true)) return -1;
+  // A dialog laid out at its owner's corner opens over the middle of it,
+  // unless its initialisation places it itself.
+  const res::DialogTemplate* dialogTemplate = res::findDialog(m_nIDTemplate);
+  const bool centre = dialogTemplate == nullptr || (dialogTemplate->x == 0 && dialogTemplate->y == 0) ||
+                      (dialogStyleBits(dialogTemplate->style) & DS_CENTER);
+  if (centre) CenterWindow(parent);
+  CRect before;
+  GetWindowRect(&before);
   const BOOL focus = OnInitDialog();
   if (m_hWnd == nullptr) return -1;
-  // A dialog laid out at its owner's corner opens over the middle of it.
-  const res::DialogTemplate* dialogTemplate = res::findDialog(m_nIDTemplate);
-  if (dialogTemplate == nullptr || (dialogTemplate->x == 0 && dialogTemplate->y == 0) ||
-      (dialogStyleBits(dialogTemplate->style) & DS_CENTER))
-    CenterWindow(parent);
+  CRect after;
+  GetWindowRect(&after);
+  if (centre && after.TopLeft() == before.TopLeft() && after.Size() != before.Size()) CenterWindow(parent);
+  applySizeLimits();
   if (focus) focusFirstControl();
   bool disableParent = parent != nullptr && IsWindow(parent->m_hWnd) && parent->IsWindowEnabled();
   if (disableParent) parent->EnableWindow(FALSE);
@@ -442,7 +450,7 @@ INT_PTR CDialog::DoModal() {
   INT_PTR answer = ended_ ? result_ : runModal(request);
   INT_PTR result = ended_ ? result_ : answer;
   if (disableParent && IsWindow(parent->m_hWnd)) parent->EnableWindow(TRUE);
-  if (IsWindow(m_hWnd)) destroyWindowNoDelete(this);
+  if (IsWindow(m_hWnd)) DestroyWindow();
   return result;
 }
 

@@ -374,6 +374,7 @@ void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
@@ -454,6 +455,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     case SW_SHOWNORMAL: w->showNormal(); break;
     default: w->show(); break;
   }
+  if (nCmdShow != SW_HIDE && !wasVisible) applySizeLimits();
   return wasVisible;
 }
 
@@ -628,6 +630,60 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) 
   }
   if (nFlags & SWP_SHOWWINDOW) ShowWindow((nFlags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
   if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || lpwndpl == nullptr) return FALSE;
+  const RECT& r = lpwndpl->rcNormalPosition;
+  if (w->isWindow() && (w->isMaximized() || w->isMinimized())) w->showNormal();
+  MoveWindow(r);
+  if (w->isWindow()) m_impl->normalFrame = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  (void)ShowWindow(static_cast<int>(lpwndpl->showCmd));
+  return TRUE;
+}
+
+void CWnd::applySizeLimits() {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || !w->isWindow() || !(GetStyle() & WS_THICKFRAME)) return;
+  MINMAXINFO info;
+  (void)SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (info.ptMinTrackSize.x <= 0 && info.ptMinTrackSize.y <= 0) return;
+  // The limits are the whole window's: the frame comes off for the inside.
+  const QRect frame = w->frameGeometry();
+  const QRect inside = w->geometry();
+  const int frameX = std::max(0, frame.width() - inside.width());
+  const int frameY = std::max(0, frame.height() - inside.height());
+  w->setMinimumSize(std::max(0, static_cast<int>(info.ptMinTrackSize.x) - frameX),
+                    std::max(0, static_cast<int>(info.ptMinTrackSize.y) - frameY));
+}
+
+struct DeferredWindowPositions {
+  struct Move {
+    HWND window;
+    int x, y, cx, cy;
+    UINT flags;
+  };
+  std::vector<Move> moves;
+};
+
+HDWP BeginDeferWindowPos(int nNumWindows) {
+  auto* batch = new DeferredWindowPositions;
+  batch->moves.reserve(static_cast<size_t>(std::max(nNumWindows, 0)));
+  return batch;
+}
+
+HDWP DeferWindowPos(HDWP batch, HWND window, HWND, int x, int y, int cx, int cy, UINT flags) {
+  if (batch != nullptr) batch->moves.push_back(DeferredWindowPositions::Move{window, x, y, cx, cy, flags});
+  return batch;
+}
+
+BOOL EndDeferWindowPos(HDWP batch) {
+  if (batch == nullptr) return FALSE;
+  for (const auto& move : batch->moves)
+    if (CWnd* w = CWnd::FromHandle(move.window)) (void)w->SetWindowPos(nullptr, move.x, move.y, move.cx, move.cy, move.flags);
+  delete batch;
   return TRUE;
 }
 

@@ -28,6 +28,15 @@ inline constexpr UINT GW_CHILD = 5;
 // Destroys the window without PostNcDestroy (the object's destructor uses it).
 void destroyWindowNoDelete(CWnd* wnd);
 
+// Moves of several windows made at once: each DeferWindowPos adds one (as
+// SetWindowPos would make it, null batches pass through) and
+// EndDeferWindowPos makes them all, in order, and frees the batch.
+struct DeferredWindowPositions;
+using HDWP = DeferredWindowPositions*;
+HDWP BeginDeferWindowPos(int nNumWindows);
+HDWP DeferWindowPos(HDWP batch, HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL EndDeferWindowPos(HDWP batch);
+
 class CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)
  public:
@@ -88,6 +97,12 @@ class CWnd : public CCmdTarget {
   // The show state (SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED or SW_SHOWNORMAL) and
   // the restored rectangle; FALSE without a window.
   BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+  // Puts a top-level window at its restored rectangle and shows it as the
+  // show command says; FALSE without a window.
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
+  // Asks the window for its size limits (WM_GETMINMAXINFO) and keeps the
+  // user from making a top-level window smaller than the smallest.
+  void applySizeLimits();
   void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE) {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, bRepaint);
@@ -206,6 +221,7 @@ class CWnd : public CCmdTarget {
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnSysCommand(UINT nID, LPARAM lParam);
   void OnSysColorChange();
+  void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

@@ -245,11 +245,6 @@ NcFileOpener& ncFileOpener() {
   return opener;
 }
 
-WindowKeeper& windowKeeper() {
-  static WindowKeeper keeper = nullptr;
-  return keeper;
-}
-
 // Off while a saved placement is being applied, so that the moves and sizes
 // it makes are not saved again.
 bool placementSaving = true;
@@ -285,7 +280,6 @@ bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemI
   return true;
 }
 
-void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
 void SetNcFileOpener(NcFileOpener opener) { ncFileOpener() = opener; }
 void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
 void SetViewKindResolver(ViewKindResolver resolver) { viewKindResolver() = resolver; }
@@ -348,7 +342,7 @@ BOOL CMainFrame::RestoreWindowPlacement() {
   ShowWindow(SW_SHOWNORMAL);
   MoveWindow(static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
              static_cast<int>(values[3]), TRUE);
-  if (WindowKeeper keep = windowKeeper()) (void)keep(GetSafeHwnd());
+  if (WindowKeeper keep = GetWindowKeeper()) (void)keep(GetSafeHwnd());
   const std::vector<defaults::WText>& maxState = group.MaxStateList().stringList;
   long long maximised = 0;
   if (maxState.size() == 1 && ParseIntAtLeast(platform::wstringToUtf8(maxState[0]), LLONG_MIN, maximised) &&

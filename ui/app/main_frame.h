@@ -16,6 +16,7 @@
 #include "ui/controls/dialog_bar.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/stage_bar.h"
+#include "ui/controls/window_keeper.h"
 #include "ui/controls/toolbar_registry.h"
 
 // The main frame's services to views and tools.
@@ -85,11 +86,6 @@ void SetViewWorkspaceResolver(ViewWorkspaceResolver resolver);
 using ViewCleanUp = void (*)(CView* view);
 void SetViewCleanUp(ViewCleanUp cleanUp);
 
-// Moves a window into the work area of its nearest monitor; the view layer,
-// which holds the screen functions, installs it. Without one the restored
-// placement is used as it stands.
-using WindowKeeper = bool (*)(HWND window);
-void SetWindowKeeper(WindowKeeper keeper);
 
 // File > Open NC File (27761): the prompt, and what it changes in the
 // active design view's document; the views layer, which knows documents and
