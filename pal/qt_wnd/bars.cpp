@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QPointer>
+#include <QStyle>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include "pal/qt_wnd/control_defs.h"
+#include "pal/qt_wnd/control_widgets.h"
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/menu_data.h"
 #include "pal/qt_wnd/qt_impl.h"
@@ -612,22 +616,123 @@ void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)parent;
   auto* dock = new NativeForwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
   auto* client = new QWidget(dock);
+  client->setMinimumSize(1, 1);  // the pane's children are placed by hand: no layout to ask
   dock->setWidget(client);
   dock->setObjectName(QString::number(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(cs.hMenu))));
   m_impl->widget = dock;
   m_impl->client = client;
 }
 
+BOOL CDockablePane::UserCanFloat() const { return (controlBarStyle_ & AFX_CBRS_FLOAT) && CanFloat() ? TRUE : FALSE; }
+BOOL CDockablePane::UserCanClose() const { return (controlBarStyle_ & AFX_CBRS_CLOSE) && CanBeClosed() ? TRUE : FALSE; }
+
+namespace {
+
+// The caption of a pane with a picture: the picture 16 by 16 three pixels
+// in from the left and centred on the caption's height, then the text in
+// from it, ending in an ellipsis where it does not fit, then the close
+// button when the pane has one.
+class PaneCaption : public QWidget {
+ public:
+  PaneCaption(QDockWidget* dock, const QPixmap& icon, bool closable) : QWidget(dock) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 1, 4, 0);
+    row->setSpacing(2);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setFixedSize(16, 16);
+    row->addWidget(picture);
+    text_ = new QLabel(this);
+    text_->setContentsMargins(2, 0, 0, 0);
+    text_->setMinimumWidth(1);
+    row->addWidget(text_, 1);
+    if (closable) {
+      auto* close = new QToolButton(this);
+      close->setAutoRaise(true);
+      close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+      QObject::connect(close, &QToolButton::clicked, dock, &QDockWidget::close);
+      row->addWidget(close);
+    }
+    QObject::connect(dock, &QDockWidget::windowTitleChanged, this, [this] { showTitle(); });
+    dock_ = dock;
+    showTitle();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    showTitle();
+  }
+
+ private:
+  void showTitle() {
+    if (dock_ == nullptr) return;
+    const QString title = dock_->windowTitle();
+    text_->setText(text_->fontMetrics().elidedText(title, Qt::ElideRight, std::max(text_->width() - 2, 0)));
+  }
+  QLabel* text_ = nullptr;
+  QPointer<QDockWidget> dock_;
+};
+
+}  // namespace
+
+void CDockablePane::applyFeatures() {
+  auto* dock = m_impl ? qobject_cast<QDockWidget*>(m_impl->widget.data()) : nullptr;
+  if (dock == nullptr) return;
+  QDockWidget::DockWidgetFeatures features;
+  if (UserCanFloat()) features |= QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable;
+  if (UserCanClose()) features |= QDockWidget::DockWidgetClosable;
+  dock->setFeatures(features);
+  QWidget* old = dock->titleBarWidget();
+  if (!UserCanFloat() && !UserCanClose()) {
+    // A fixed bar: no caption to drag or close it by.
+    auto* none = new QWidget(dock);
+    none->setFixedHeight(0);
+    dock->setTitleBarWidget(none);
+  } else if (captionIcon_) {
+    dock->setTitleBarWidget(new PaneCaption(dock, pixmapOfIcon(captionIcon_), UserCanClose()));
+  } else {
+    dock->setTitleBarWidget(nullptr);
+  }
+  if (old != nullptr && old != dock->titleBarWidget()) old->deleteLater();
+}
+
+void CDockablePane::SetCaptionIcon(const HICON& icon) {
+  captionIcon_ = icon;
+  applyFeatures();
+}
+
+void CDockablePane::SetBackgroundColor(COLORREF colour) {
+  QWidget* client = m_impl ? m_impl->client.data() : nullptr;
+  if (client == nullptr) return;
+  QPalette palette = client->palette();
+  palette.setColor(QPalette::Window, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+  client->setPalette(palette);
+  client->setAutoFillBackground(true);
+}
+
+BOOL CDockablePane::DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect, DWORD, CBasePane*, int, BOOL) {
+  auto* frame = dynamic_cast<CMDIFrameWndEx*>(ownerFrame());
+  if (frame == nullptr) return FALSE;
+  const UINT bar = (dwAlignment & CBRS_ALIGN_LEFT)     ? AFX_IDW_DOCKBAR_LEFT
+                   : (dwAlignment & CBRS_ALIGN_RIGHT)  ? AFX_IDW_DOCKBAR_RIGHT
+                   : (dwAlignment & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
+                                                       : AFX_IDW_DOCKBAR_TOP;
+  frame->DockPane(this, bar, lpRect);
+  if (lpRect != nullptr)
+    (void)SetWindowPos(nullptr, 0, 0, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
+
 BOOL CDockablePane::Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL, UINT nID,
                            DWORD dwStyle, DWORD, DWORD dwControlBarStyle) {
   paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
   dockBar_ = dockBarOf(dwStyle);
+  controlBarStyle_ = dwControlBarStyle;
   if (!CWnd::CreateEx(0, nullptr, caption.c_str(), dwStyle & ~WS_VISIBLE, rect, pParentWnd, nID)) return FALSE;
   auto* dock = qobject_cast<QDockWidget*>(m_impl->widget.data());
-  QDockWidget::DockWidgetFeatures features;
-  if (dwControlBarStyle & AFX_CBRS_FLOAT) features |= QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable;
-  if (dwControlBarStyle & AFX_CBRS_CLOSE) features |= QDockWidget::DockWidgetClosable;
-  dock->setFeatures(features);
+  applyFeatures();
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
     main->addDockWidget(static_cast<Qt::DockWidgetArea>(static_cast<int>(toolBarArea(dwStyle))), dock);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pal/gdi/icons.h"
 #include "pal/qt_wnd/frame.h"
 
 namespace pal {
@@ -239,15 +240,44 @@ class CMFCStatusBar : public CPane {
 class CDockablePane : public CPane {
   DECLARE_DYNAMIC(CDockablePane)
  public:
+  // The pane docks in its frame; what the user may do with it (float,
+  // close) follows the bar style and the pane's answers below. A pane that
+  // can neither float nor be closed has no caption: a fixed bar.
   BOOL Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
               DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
               DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
   void SetMinSize(const CSize& size) { minSize_ = size; }
   CSize GetMinSize() const { return minSize_; }
+  virtual BOOL CanBeResized() const { return TRUE; }
+  virtual BOOL CanBeClosed() const { return TRUE; }
+  virtual BOOL CanFloat() const { return TRUE; }
+  virtual BOOL CanAutoHide() const { return TRUE; }
+  // Whether another pane may dock onto this one.
+  virtual BOOL CanAcceptPane(const CBasePane* pBar) const { return pBar != nullptr; }
+  // Whether the user may float or close the pane as it was made.
+  BOOL UserCanFloat() const;
+  BOOL UserCanClose() const;
+  // Docks the pane at the frame edge of the alignment (CBRS_ALIGN_...),
+  // sized to the rectangle when one is given.
+  virtual BOOL DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect = nullptr, DWORD dwDockFlags = 0,
+                                 CBasePane* pRelativeBar = nullptr, int nRelativeIndex = -1,
+                                 BOOL bOuterEdge = FALSE);
+  // The picture the pane's caption shows before its text (null: the
+  // platform's own caption); the text ends in an ellipsis when it does not fit.
+  void SetCaptionIcon(const HICON& icon);
+  const HICON& CaptionIcon() const { return captionIcon_; }
+  void EnableGripper(BOOL bEnable) { gripper_ = bEnable != FALSE; }
+  BOOL IsGripperEnabled() const { return gripper_ ? TRUE : FALSE; }
+  // The client area's colour (the platform's when never set).
+  void SetBackgroundColor(COLORREF colour);
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 
  private:
+  void applyFeatures();
   CSize minSize_;
+  DWORD controlBarStyle_ = AFX_DEFAULT_DOCKING_PANE_STYLE;
+  HICON captionIcon_;
+  bool gripper_ = true;
 };
 
 // The visual manager: the frame installs one by run-time class; bars ask it

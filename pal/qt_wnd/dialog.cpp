@@ -276,6 +276,14 @@ bool CDialog::createFromTemplate(CWnd* owner, bool modal) {
   const DWORD exStyle = dialogStyleBits(dialogTemplate->exStyle);
   if (!CreateEx(exStyle, "#32770", dialogTemplate->caption.c_str(), style & ~WS_VISIBLE, rect, owner, 0)) return false;
   if (m_hWnd == nullptr) return false;
+  // The template's font is the dialog's (GetFont).
+  const QFont font = templateFont(fontFace_, fontPoints_);
+  LOGFONTW logFont;
+  logFont.lfHeight = -font.pixelSize();
+  logFont.lfWeight = FW_NORMAL;
+  const std::u16string face = font.family().toStdU16String();
+  std::copy_n(face.begin(), std::min(face.size(), logFont.lfFaceName.size() - 1), logFont.lfFaceName.begin());
+  m_impl->font = CreateFontIndirectW(&logFont);
   buildControls(*dialogTemplate);
   onTemplateBuilt();
   return m_hWnd != nullptr;

@@ -175,9 +175,19 @@ int fireDueTimers() {
   return fired;
 }
 
+namespace {
+bool g_keyForItsWindow = false;
+}  // namespace
+
+void keepKeyForItsWindow() { g_keyForItsWindow = true; }
+
 static bool dispatch(MSG& msg) {
   CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->PreTranslateMessage(&msg)) return true;
+  g_keyForItsWindow = false;
+  const bool taken = app != nullptr && app->PreTranslateMessage(&msg);
+  const bool forWindow = g_keyForItsWindow;
+  g_keyForItsWindow = false;
+  if (taken && !forWindow) return true;
   if (CWnd* w = CWnd::FromHandle(msg.hwnd)) w->SendMessage(msg.message, msg.wParam, msg.lParam);
   return false;
 }
@@ -205,7 +215,11 @@ bool pretranslateKeyFor(CWnd* target, UINT vk, BYTE modifiers) {
   msg.wParam = vk;
   msg.lParam = 1;
   msg.time = GetTickCount();
-  return app->PreTranslateMessage(&msg) != FALSE;
+  g_keyForItsWindow = false;
+  const bool taken = app->PreTranslateMessage(&msg) != FALSE;
+  const bool forWindow = g_keyForItsWindow;
+  g_keyForItsWindow = false;
+  return taken && !forWindow;
 }
 
 bool inputKeyTo(CWnd* target, UINT vk, bool down, BYTE modifiers, char32_t ch) {

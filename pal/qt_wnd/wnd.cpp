@@ -272,6 +272,17 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   return TRUE;
 }
 
+BOOL CWnd::PreTranslateInput(MSG* pMsg) {
+  if (pMsg == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  for (CWnd* w = CWnd::FromHandle(pMsg->hwnd); w != nullptr; w = w->GetParent()) {
+    if (w == this) {
+      keepKeyForItsWindow();
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 bool CWnd::reflectNotification(UINT code) {
   const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), MsgKind::Reflect, WM_COMMAND, code, 0);
   if (e == nullptr) return false;

@@ -67,6 +67,10 @@ class CWnd : public CCmdTarget {
   // The default handling of the message being processed.
   LRESULT Default();
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // The dialog handling of a key aimed at this window or one inside it: the
+  // key goes to its own window as typed and no window further up
+  // pre-translates it (TRUE); other messages are not taken (FALSE).
+  BOOL PreTranslateInput(MSG* pMsg);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
 

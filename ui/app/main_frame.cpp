@@ -598,7 +598,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return CMDIFrameWndEx::PreCreateWindow(cs);
 }
 
-bool CMainFrame::createSidePane(CDockablePane& pane, UINT captionId, UINT id) {
+bool CMainFrame::createSidePane(CTrvxDockablePane& pane, UINT captionId, UINT id) {
   if (!pane.Create(LoadResourceString(captionId), this, CRect(0, 0, 200, 600), TRUE, id,
                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT, AFX_CBRS_REGULAR_TABS,
                    AFX_DEFAULT_DOCKING_PANE_STYLE))

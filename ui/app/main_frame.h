@@ -14,6 +14,7 @@
 #include "ui/app/file_drop_target.h"
 #include "ui/app/play_mouse_log_dlg.h"
 #include "ui/controls/dialog_bar.h"
+#include "ui/controls/dockable_pane.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/controls/window_keeper.h"
@@ -194,8 +195,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // panes of the canvas parts and of the 3D scene list (hidden at first).
   CTrvxMenuBar& MenuBar() { return menuBar_; }
   CTrvxDialogBar& DialogBar() { return dialogBar_; }
-  CDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
-  CDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
+  CTrvxDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
+  CTrvxDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
   void ShowBar(CBasePane* bar, BOOL show);
   void ShowCanvasControlBar(BOOL show) { ShowBar(&canvasControlBar_, show); }
   void ShowScenePartsBar(BOOL show) { ShowBar(&scenePartsBar_, show); }
@@ -307,7 +308,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
  private:
   // Creates a hidden docking pane docked at the right (the canvas control
   // bar and the scene parts bar).
-  bool createSidePane(CDockablePane& pane, UINT captionId, UINT id);
+  bool createSidePane(CTrvxDockablePane& pane, UINT captionId, UINT id);
   // Makes the three stage bars without the buttons this edition lacks.
   bool createStageBars();
 
@@ -315,8 +316,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CTrvxMenuBar menuBar_;
   CMFCStatusBar statusBar_;
   CTrvxDialogBar dialogBar_;
-  CDockablePane canvasControlBar_;
-  CDockablePane scenePartsBar_;
+  CTrvxDockablePane canvasControlBar_;
+  CTrvxDockablePane scenePartsBar_;
   std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
   CFrameToolbarDockHost dockHost_{this};
   std::unique_ptr<CToolbarRegistry> toolbars_;
