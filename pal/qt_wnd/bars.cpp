@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -19,6 +20,7 @@
 #include "pal/qt_wnd/control_defs.h"
 #include "pal/qt_wnd/control_widgets.h"
 #include "pal/qt_wnd/loop.h"
+#include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/menu_data.h"
 #include "pal/qt_wnd/qt_impl.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -77,20 +79,40 @@ std::map<UINT, QIcon>& commandImages() {
   return images;
 }
 
-void addStripImages(UINT resourceId) {
+// The shared image collection: every strip's faces in the order the strips
+// were added, and where each toolbar resource's faces start in it.
+std::vector<QIcon>& imageCollection() {
+  static std::vector<QIcon> images;
+  return images;
+}
+
+std::map<UINT, int>& stripOffsets() {
+  static std::map<UINT, int> offsets;
+  return offsets;
+}
+
+// Adds the strip's faces (once per resource); answers where they start, -1
+// without a strip.
+int addStripImages(UINT resourceId) {
+  if (const auto known = stripOffsets().find(resourceId); known != stripOffsets().end()) return known->second;
   const res::ToolbarResource* bar = res::findToolbar(resourceId);
   const res::Bytes* strip = res::findBitmap(resourceId);
-  if (bar == nullptr || strip == nullptr || bar->width == 0 || bar->height == 0) return;
+  if (bar == nullptr || strip == nullptr || bar->width == 0 || bar->height == 0) return -1;
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(strip->data()), static_cast<int>(strip->size()))) return;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(strip->data()), static_cast<int>(strip->size()))) return -1;
+  const int offset = static_cast<int>(imageCollection().size());
+  stripOffsets()[resourceId] = offset;
   int face = 0;
   for (WORD command : bar->items) {
     if (command == 0) continue;
     const QRect place(face * bar->width, 0, bar->width, bar->height);
     ++face;
     if (place.right() >= image.width() || place.bottom() >= image.height()) break;
-    commandImages().try_emplace(command, QIcon(QPixmap::fromImage(image.copy(place))));
+    const QIcon picture(QPixmap::fromImage(image.copy(place)));
+    imageCollection().push_back(picture);
+    commandImages().try_emplace(command, picture);
   }
+  return offset;
 }
 
 // The command's string split into its prompt and its tooltip.
@@ -177,17 +199,22 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID) {
   auto& bars = resourceTable().toolbars;
   auto it = bars.find(uiResID);
   if (it == bars.end()) return FALSE;
-  addStripImages(uiResID);
+  imagesOffset_ = std::max(addStripImages(uiResID), 0);
   return SetButtons(it->second);
 }
 
 BOOL CMFCToolBar::AddToolBarForImageCollection(UINT uiResID) {
   if (res::findToolbar(uiResID) == nullptr) return FALSE;
-  addStripImages(uiResID);
+  (void)addStripImages(uiResID);
   return TRUE;
 }
 
 BOOL CMFCToolBar::HasCommandImage(UINT nID) { return commandImages().count(nID) != 0 ? TRUE : FALSE; }
+
+int CMFCToolBar::GetButtonImage(int nIndex) const {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return -1;
+  return buttons_[static_cast<size_t>(nIndex)].image;
+}
 
 void CMFCToolBar::EnableTextLabels(BOOL bEnable) {
   textLabels_ = bEnable;
@@ -240,11 +267,13 @@ BOOL CMFCToolBar::RemoveButton(int iIndex) {
   return TRUE;
 }
 
-void CMFCToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int) {
+void CMFCToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return;
   Button& b = buttons_[static_cast<size_t>(nIndex)];
+  if (b.id != nID) b.image = -1;
   b.id = nID;
   b.style = nStyle;
+  if (iImage >= 0) b.image = iImage;
   if (b.object) {
     b.object->m_nID = nID;
     b.object->m_nStyle = nStyle;
@@ -263,6 +292,19 @@ BOOL CMFCToolBar::ReplaceButton(UINT uiCmd, std::unique_ptr<CMFCToolBarButton> b
   syncButtons();
   return TRUE;
 }
+
+CMFCToolBarMenuButton::CMFCToolBarMenuButton(UINT uiID, HMENU hMenu, int iImage, const char* lpszText)
+    : menu_(std::make_unique<CMenu>()), image_(iImage) {
+  m_nID = uiID;
+  if (lpszText != nullptr) m_strText = lpszText;
+  if (HMENU copy = hMenu != nullptr ? copyMenuHandle(hMenu) : nullptr) (void)menu_->Attach(copy);
+}
+
+CMFCToolBarMenuButton::~CMFCToolBarMenuButton() {
+  if (menu_ && menu_->m_hMenu != nullptr) (void)menu_->DestroyMenu();
+}
+
+HMENU CMFCToolBarMenuButton::GetMenu() const { return menu_ ? menu_->m_hMenu : nullptr; }
 
 CMFCToolBarButton* CMFCToolBar::GetButton(int nIndex) const {
   return nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object.get()
@@ -344,7 +386,11 @@ void CMFCToolBar::syncButtons() {
     std::string text = b.text;
     if (text.empty()) text = !tip.empty() ? tip : !prompt.empty() ? prompt : std::to_string(b.id);
     QAction* action = bar->addAction(QString::fromStdString(text));
-    if (const auto image = commandImages().find(b.id); image != commandImages().end()) action->setIcon(image->second);
+    if (b.image >= 0 && static_cast<size_t>(b.image) < imageCollection().size()) {
+      action->setIcon(imageCollection()[static_cast<size_t>(b.image)]);
+    } else if (const auto image = commandImages().find(b.id); image != commandImages().end()) {
+      action->setIcon(image->second);
+    }
     action->setToolTip(QString::fromStdString(tip.empty() ? text : tip));
     action->setStatusTip(QString::fromStdString(prompt));
     action->setEnabled(!(b.style & TBBS_DISABLED));
@@ -361,6 +407,27 @@ void CMFCToolBar::syncButtons() {
                                      : (b.style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
                                      : textLabels_               ? Qt::ToolButtonTextUnderIcon
                                                                  : Qt::ToolButtonIconOnly);
+    }
+    auto* menuButton = dynamic_cast<CMFCToolBarMenuButton*>(b.object.get());
+    if (menuButton != nullptr && toolButton != nullptr && owner_ != nullptr && menuData(menuButton->GetMenu())) {
+      // The menu drops down from the button; the frame sets its items'
+      // states first.
+      auto* menu = new QMenu(toolButton);
+      const HMENU handle = menuButton->GetMenu();
+      const HWND frame = owner_->m_hWnd;
+      fillQtMenu(menu, menuData(handle), owner_);
+      QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, handle, frame] {
+        auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame));
+        if (f == nullptr || menuData(handle) == nullptr) return;
+        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle), 0);
+        menu->clear();
+        fillQtMenu(menu, menuData(handle), f);
+      });
+      toolButton->setMenu(menu);
+      toolButton->setPopupMode(QToolButton::InstantPopup);
+      if (menuButton->GetImage() >= 0 && static_cast<size_t>(menuButton->GetImage()) < imageCollection().size())
+        action->setIcon(imageCollection()[static_cast<size_t>(menuButton->GetImage())]);
+      continue;
     }
     if (b.object && toolButton != nullptr) {
       // Button objects take the press and the release themselves.
@@ -709,6 +776,10 @@ void CDockablePane::SetBackgroundColor(COLORREF colour) {
   palette.setColor(QPalette::Window, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
   client->setPalette(palette);
   client->setAutoFillBackground(true);
+}
+
+void CDockablePane::SetDockedHeight(int height) {
+  if (QWidget* w = m_impl ? m_impl->widget.data() : nullptr; w != nullptr && height > 0) w->setFixedHeight(height);
 }
 
 BOOL CDockablePane::DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect, DWORD, CBasePane*, int, BOOL) {

@@ -98,6 +98,24 @@ class CMFCToolBarButton {
   CWnd* m_pWndParent = nullptr;
 };
 
+class CMenu;
+
+// A toolbar button that drops a menu down: the button keeps its own copy of
+// the menu; a chosen item reaches the toolbar's frame as WM_COMMAND, and the
+// frame sets the items' states before the menu opens. The button shows its
+// command's picture (image -1) or the collection image given.
+class CMFCToolBarMenuButton : public CMFCToolBarButton {
+ public:
+  CMFCToolBarMenuButton(UINT uiID, HMENU hMenu, int iImage, const char* lpszText = nullptr);
+  ~CMFCToolBarMenuButton() override;
+  HMENU GetMenu() const;
+  int GetImage() const { return image_; }
+
+ private:
+  std::unique_ptr<CMenu> menu_;
+  int image_;
+};
+
 inline constexpr DWORD CBRS_ORIENT_HORZ = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
 inline constexpr DWORD CBRS_ORIENT_VERT = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
 inline constexpr DWORD CBRS_BORDER_3D = 0x00100000;
@@ -118,6 +136,12 @@ class CMFCToolBar : public CPane {
   static BOOL AddToolBarForImageCollection(UINT uiResID);
   // Whether a command has a picture.
   static BOOL HasCommandImage(UINT nID);
+  // Where the toolbar's own faces start in the shared image collection (all
+  // strips' faces in the order they were added).
+  int GetImagesOffset() const { return imagesOffset_; }
+  // The collection image a button shows in place of its command's picture
+  // (SetButtonInfo), -1 for its command's.
+  int GetButtonImage(int nIndex) const;
   // Text labels under the pictures (or the pictures alone).
   void EnableTextLabels(BOOL bEnable = TRUE);
   BOOL AreTextLabels() const { return textLabels_; }
@@ -131,7 +155,7 @@ class CMFCToolBar : public CPane {
   UINT GetButtonStyle(int nIndex) const;
   BOOL RemoveButton(int iIndex);
   // Gives the button at the index another command (and style); the image
-  // follows the command.
+  // follows the command unless an image of the collection is given.
   void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage = -1);
   // The label a button shows; empty for the command's own text.
   BOOL SetButtonText(int nIndex, const std::string& text);
@@ -167,10 +191,12 @@ class CMFCToolBar : public CPane {
     UINT style = 0;
     std::string text;
     std::shared_ptr<CMFCToolBarButton> object;
+    int image = -1;
   };
   void syncButtons();
   std::vector<Button> buttons_;
   BOOL textLabels_ = FALSE;
+  int imagesOffset_ = 0;
 };
 
 // The frame's menu bar: it shows the frame's current menu (the active
@@ -270,6 +296,8 @@ class CDockablePane : public CPane {
   BOOL IsGripperEnabled() const { return gripper_ ? TRUE : FALSE; }
   // The client area's colour (the platform's when never set).
   void SetBackgroundColor(COLORREF colour);
+  // The height the pane keeps while docked at the top or bottom.
+  void SetDockedHeight(int height);
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 
  private:

@@ -71,50 +71,6 @@ class ChildSubWindow : public QMdiSubWindow, public ForwarderBase {
   CMDIChildWnd* child_;
 };
 
-// Fills a Qt menu from a menu tree; commands go to the frame as WM_COMMAND and
-// each popup asks the frame for its items' states before it opens.
-void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame) {
-  for (size_t i = 0; i < menu->items.size(); ++i) {
-    MenuData::Item& item = menu->items[i];
-    QString text = QString::fromStdString(item.text).replace('\t', "\t");
-    if (item.flags & MF_SEPARATOR) {
-      if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
-      continue;
-    }
-    if (item.popup) {
-      auto* sub = new QMenu(text, target);
-      MenuData* popup = item.popup.get();
-      UINT index = static_cast<UINT>(i);
-      HWND hwnd = frame->m_hWnd;
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, index, hwnd] {
-        CWnd* f = CWnd::FromHandle(hwnd);
-        if (f == nullptr || menuData(popupHandle(popup)) == nullptr) return;
-        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popupHandle(popup)), MAKELPARAM(static_cast<WORD>(index), 0));
-        sub->clear();
-        fillQtMenu(sub, popup, dynamic_cast<CFrameWnd*>(f));
-      });
-      // Items exist before the first show, so that keyboard navigation finds them.
-      fillQtMenu(sub, popup, frame);
-      if (auto* bar = qobject_cast<QMenuBar*>(target)) {
-        bar->addMenu(sub);
-      } else if (auto* m = qobject_cast<QMenu*>(target)) {
-        m->addMenu(sub);
-      }
-      continue;
-    }
-    auto* action = new QAction(text, target);
-    if (std::string prompt; LoadStringResource(item.id, prompt))
-      action->setStatusTip(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
-    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-    action->setCheckable((item.flags & MF_CHECKED) != 0);
-    action->setChecked((item.flags & MF_CHECKED) != 0);
-    UINT id = item.id;
-    HWND hwnd = frame->m_hWnd;
-    QObject::connect(action, &QAction::triggered, action, [hwnd, id] { PostMessage(hwnd, WM_COMMAND, id, 0); });
-    target->addAction(action);
-  }
-}
-
 // Lets an MDI frame paint its area's background and hear of its size changes.
 class MdiAreaHooks : public QObject {
  public:
@@ -170,6 +126,51 @@ class MdiTabToolTips : public QObject {
 };
 
 }  // namespace
+
+// Fills a Qt menu from a menu tree; commands go to the frame as WM_COMMAND and
+// each popup asks the frame for its items' states before it opens.
+void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame) {
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    MenuData::Item& item = menu->items[i];
+    QString text = QString::fromStdString(item.text).replace('\t', "\t");
+    if (item.flags & MF_SEPARATOR) {
+      if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
+      continue;
+    }
+    if (item.popup) {
+      auto* sub = new QMenu(text, target);
+      MenuData* popup = item.popup.get();
+      UINT index = static_cast<UINT>(i);
+      HWND hwnd = frame->m_hWnd;
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, index, hwnd] {
+        CWnd* f = CWnd::FromHandle(hwnd);
+        if (f == nullptr || menuData(popupHandle(popup)) == nullptr) return;
+        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popupHandle(popup)), MAKELPARAM(static_cast<WORD>(index), 0));
+        sub->clear();
+        fillQtMenu(sub, popup, dynamic_cast<CFrameWnd*>(f));
+      });
+      // Items exist before the first show, so that keyboard navigation finds them.
+      fillQtMenu(sub, popup, frame);
+      if (auto* bar = qobject_cast<QMenuBar*>(target)) {
+        bar->addMenu(sub);
+      } else if (auto* m = qobject_cast<QMenu*>(target)) {
+        m->addMenu(sub);
+      }
+      continue;
+    }
+    auto* action = new QAction(text, target);
+    if (std::string prompt; LoadStringResource(item.id, prompt))
+      action->setStatusTip(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
+    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    action->setCheckable((item.flags & MF_CHECKED) != 0);
+    action->setChecked((item.flags & MF_CHECKED) != 0);
+    UINT id = item.id;
+    HWND hwnd = frame->m_hWnd;
+    QObject::connect(action, &QAction::triggered, action, [hwnd, id] { PostMessage(hwnd, WM_COMMAND, id, 0); });
+    target->addAction(action);
+  }
+}
+
 
 const UINT AFX_WM_ON_GET_TAB_TOOLTIP = RegisterWindowMessage("AFX_WM_ON_GET_TAB_TOOLTIP");
 

@@ -79,6 +79,13 @@ struct WndImpl {
   QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
 };
 
+// Fills a Qt menu (or menu bar) from a menu tree: commands go to the frame
+// as WM_COMMAND and each popup asks the frame for its items' states before
+// it opens (WM_INITMENUPOPUP).
+struct MenuData;
+class CFrameWnd;
+void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame);
+
 // Waits for the window system to frame a top-level window, then gives it
 // the place and size its last MoveWindow asked for.
 void watchForFrame(CWnd* wnd);

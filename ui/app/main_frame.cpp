@@ -20,6 +20,8 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "pal/qt_wnd/cursor_pos.h"
+#include "pal/qt_wnd/monitors.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "ui/controls/appearance_dlg.h"
@@ -149,7 +151,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_CBN_EDITCHANGE(5413, &CMainFrame::OnInertCommand)
   ON_COMMAND_INERT(7970)
   ON_UPDATE_COMMAND_UI(5413, &CMainFrame::OnUpdateInert)
-  ON_UPDATE_COMMAND_UI(57601, &CMainFrame::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(57601, &CMainFrame::OnUpdateFileOpen)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMainFrame::OnUpdateInert)
   ON_MESSAGE(WM_USER + 101, &CMainFrame::OnAnsweredWithZero)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
@@ -188,12 +190,20 @@ DWORD viewKind(CView* view) {
 }
 
 // The buttons of commands this edition does not offer.
+// The stage bars' buttons of commands this edition does not offer: removed
+// before the grain button becomes a menu button, and after it.
 constexpr UINT kDesignBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 28389, 29737,
-                                      4851,  5413,  27713, 28354, 29689, 29695, 29725, 29764,
-                                      227,   280,   2412,  29690, 13042, 29725};
+                                      4851,  5413,  27713, 28354, 29689, 29695, 29725, 29764};
+constexpr UINT kDesignBarRemovedAfterGrain[] = {227, 280, 2412, 29690, 13042, 29725};
 constexpr UINT k3DBarRemoved[] = {57603};
-constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851, 5413, 27713, 28354,
-                                      29689, 29695, 29725, 227,   280,   2412,  29690, 13042, 29725};
+constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851,
+                                      5413,  27713, 28354, 29689, 29695, 29725};
+constexpr UINT kCanvasBarRemovedAfterGrain[] = {227, 280, 2412, 29690, 13042, 29725};
+// The pictures of the stage bars' kinds that join the image collection
+// without bars of their own.
+constexpr UINT kPictureOnlyToolbars[] = {25413, 25432, 25452};
+// The cursor rests this long on the render-quality button before its slider opens.
+constexpr DWORD kQualityHoverDelay = 200;
 
 // The plain toolbars, made after the stage bars in this order: id, the view
 // kinds that show them by default, and the buttons of commands this edition
@@ -691,12 +701,16 @@ bool CMainFrame::createStageBars() {
   designStageBar_ = make(new CStageBar(DOCKIND_DESIGN, true), kDesignStageBarId);
   if (designStageBar_ == nullptr) return false;
   removeButtons(*designStageBar_, kDesignBarRemoved);
+  if (auto grain = CreateMenuButton(kGrainMenuId, kGrainCommand)) (void)designStageBar_->ReplaceButton(kGrainCommand, std::move(grain));
+  removeButtons(*designStageBar_, kDesignBarRemovedAfterGrain);
   stageBar3D_ = static_cast<C3DStageBar*>(make(new C3DStageBar(DOCKIND_3D, true), k3DStageBarId));
   if (stageBar3D_ == nullptr) return false;
   removeButtons(*stageBar3D_, k3DBarRemoved);
   canvasStageBar_ = static_cast<CCanvasStageBar*>(make(new CCanvasStageBar(DOCKIND_CANVAS, true), kCanvasStageBarId));
   if (canvasStageBar_ == nullptr) return false;
   removeButtons(*canvasStageBar_, kCanvasBarRemoved);
+  if (auto grain = CreateMenuButton(kGrainMenuId, kGrainCommand)) (void)canvasStageBar_->ReplaceButton(kGrainCommand, std::move(grain));
+  removeButtons(*canvasStageBar_, kCanvasBarRemovedAfterGrain);
   for (const PlainToolbar& plain : plainToolbars()) {
     CTrevalnixToolBar* bar = toolbars_->CreateToolBar(plain.id, plain.kinds, true);
     if (bar == nullptr) return false;
@@ -714,6 +728,7 @@ bool CMainFrame::createStageBars() {
   attachDropDown(25435, 14019, 7874);
   // The stretch and measure bar is not shown by default in the kind 2 views.
   if (CTrevalnixToolBar* stretch = toolbars_->FindToolBar(25415)) stretch->SetVisibleForKinds(DOCKIND_MANUFACTURING, false);
+  for (UINT pictures : kPictureOnlyToolbars) (void)CMFCToolBar::AddToolBarForImageCollection(pictures);
   toolbars_->FloatAll(true);
   RestoreMainToolbarLayout();
   return true;
@@ -721,7 +736,124 @@ bool CMainFrame::createStageBars() {
 
 void CMainFrame::RestoreMainToolbarLayout() {
   if (toolbars_) toolbars_->HideAll();
+  PositionDialogBar(false);
 }
+
+COLORREF CMainFrame::GetToolbarColor(UINT id) {
+  CTrevalnixToolBar* bar = FindToolbar(id);
+  return bar != nullptr && bar->BackgroundColor() != 0 ? bar->BackgroundColor() : GetSysColor(COLOR_BTNFACE);
+}
+
+int CMainFrame::GetToolbarColors(COLORREF* colours) {
+  if (!toolbars_ || colours == nullptr) return 0;
+  int count = 0;
+  for (UINT id : toolbars_->GetAllToolBarIds()) {
+    CTrevalnixToolBar* bar = toolbars_->FindToolBar(id);
+    const COLORREF colour = bar != nullptr && bar->GetSafeHwnd() != nullptr ? bar->BackgroundColor() : 0;
+    if (colour == 0 || std::find(colours, colours + count, colour) != colours + count) continue;
+    colours[count++] = colour;
+  }
+  return count;
+}
+
+std::unique_ptr<CMFCToolBarMenuButton> CMainFrame::CreateMenuButton(UINT menuId, UINT commandId) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return nullptr;
+  std::unique_ptr<CMFCToolBarMenuButton> button;
+  if (CMenu* popup = menu.GetSubMenu(0)) button = std::make_unique<CMFCToolBarMenuButton>(commandId, popup->m_hMenu, -1);
+  (void)menu.DestroyMenu();
+  return button;
+}
+
+void CMainFrame::PositionDialogBar(bool unscaled) {
+  if (dialogBar_.GetSafeHwnd() == nullptr) return;
+  int height = kDialogBarHeight;
+  if (!unscaled) {
+    UINT dpiX = 96;
+    UINT dpiY = 96;
+    if (pal::GetDpiForMonitor(pal::MonitorFromWindow(m_hWnd, pal::MONITOR_DEFAULTTONEAREST), pal::MDT_EFFECTIVE_DPI,
+                              &dpiX, &dpiY) != 0)
+      dpiX = 96;
+    height = static_cast<int>(kDialogBarHeight * (dpiX / 96.0));
+  }
+  CRect rect;
+  dialogBar_.GetWindowRect(&rect);
+  POINT topLeft{rect.left, rect.top};
+  POINT bottomRight{rect.right, rect.bottom};
+  ScreenToClient(&topLeft);
+  ScreenToClient(&bottomRight);
+  dialogBar_.SetDockedHeight(height);
+  (void)dialogBar_.SetWindowPos(nullptr, topLeft.x, bottomRight.y - height, bottomRight.x - topLeft.x, height,
+                                SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+void CMainFrame::SetRenderQualityButtonImage(int offset) {
+  CTrevalnixToolBar* bar = FindToolbar(kViewModeToolbarId);
+  const int index = bar != nullptr ? bar->CommandToIndex(kRenderQualityCommand) : -1;
+  if (index < 0) return;
+  bar->SetButtonInfo(index, kRenderQualityCommand, 0, index + bar->GetImagesOffset() + offset);
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CMainFrame::RefreshButtonText(CMFCToolBar* toolbar, int index) {
+  if (toolbar == nullptr || !toolbar->AreTextLabels() || index < 0 || index >= toolbar->GetCount()) return;
+  (void)toolbar->SetButtonText(index, std::string());
+  toolbar->AdjustSizeImmediate(TRUE);
+}
+
+void CMainFrame::WatchRenderQualityButton() {
+  CView* view = GetActiveCadView();
+  auto* hover = dynamic_cast<CRenderQualityHover*>(view);
+  CTrevalnixToolBar* bar = FindToolbar(kViewModeToolbarId);
+  if (view == nullptr || view->GetSafeHwnd() == nullptr || hover == nullptr || bar == nullptr ||
+      !IsToolbarVisible(kViewModeToolbarId) || viewKind(view) != DOCKIND_3D)
+    return;
+  const int index = bar->CommandToIndex(kRenderQualityCommand);
+  if (index < 0) return;
+  CRect button;
+  bar->GetItemRect(index, &button);
+  POINT topLeft{button.left, button.top};
+  POINT bottomRight{button.right, button.bottom};
+  bar->ClientToScreen(&topLeft);
+  bar->ClientToScreen(&bottomRight);
+  button = CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+  POINT cursor{};
+  (void)GetCursorPos(&cursor);
+  DWORD& start = hover->QualityHoverStart();
+  if (!button.PtInRect(cursor)) {
+    start = 0;
+    hover->HideQualitySliderUnlessUnder(cursor);
+    return;
+  }
+  const DWORD now = timeGetTime();
+  if (start == 0) {
+    start = now;
+    return;
+  }
+  // More than the delay since the cursor came: the difference and the
+  // delay, taken together as unsigned, pass twice the delay.
+  if (now - start + kQualityHoverDelay <= 2 * kQualityHoverDelay) return;
+  using Opening = CRenderQualityHover::Opening;
+  POINT anchor{(button.left + button.right) / 2, button.bottom};
+  Opening opening = Opening::Down;
+  if (!bar->IsFloating()) {
+    const UINT dock = bar->dockBarId();
+    if (dock == AFX_IDW_DOCKBAR_LEFT) {
+      anchor = POINT{button.right, (button.top + button.bottom) / 2};
+      opening = Opening::Right;
+    } else if (dock == AFX_IDW_DOCKBAR_RIGHT) {
+      anchor = POINT{button.left, (button.top + button.bottom) / 2};
+      opening = Opening::Left;
+    } else if (dock == AFX_IDW_DOCKBAR_BOTTOM) {
+      anchor = POINT{(button.left + button.right) / 2, button.top};
+      opening = Opening::Up;
+    }
+  }
+  hover->ShowQualitySlider(anchor, opening);
+  start = 0;
+}
+
+void CMainFrame::OnUpdateFileOpen(CCmdUI*) { WatchRenderQualityButton(); }
 
 CStageBar* CMainFrame::GetStageBar(DWORD kind) {
   switch (kind) {
@@ -799,6 +931,7 @@ void CMainFrame::ShowToolbar(UINT id, int show) {
 
 void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool backup) {
   if (!toolbars_) return;
+  PositionDialogBar(true);
   pal::HKEY key = nullptr;
   if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), pal::KEY_ALL_ACCESS, &key) !=
       pal::ERROR_SUCCESS)
@@ -821,6 +954,7 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
   if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), 0, pal::KEY_READ, &key) !=
       pal::ERROR_SUCCESS) {
     toolbars_->ResetToolBarsForKind(kind);
+    PositionDialogBar(false);
     return;
   }
   for (const auto& [id, bar] : toolbars_->ToolBars()) {
@@ -844,6 +978,7 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
     if (show != (bar->IsVisible() != FALSE)) ShowPane(bar, show, FALSE, FALSE);
   }
   (void)pal::RegCloseKey(key);
+  PositionDialogBar(false);
 }
 
 void CMainFrame::OnUpdateTrace(CCmdUI* pCmdUI) {

@@ -150,6 +150,29 @@ void SetViewKindResolver(ViewKindResolver resolver);
 // The stage bars' buttons that this edition lacks (removed at creation).
 inline constexpr UINT kDesignTemplateId = 12678;
 
+// What a 3D view offers the frame's watch over the render-quality button
+// (command 27955 of the view-mode toolbar 25437): the time the cursor came
+// to rest on the button, and the quality slider beside it.
+class CRenderQualityHover {
+ public:
+  // Where the slider opens from its anchor.
+  enum class Opening { Down, Right, Left, Up };
+  virtual ~CRenderQualityHover() = default;
+  // The multimedia time the cursor came onto the button, 0 for none.
+  virtual DWORD& QualityHoverStart() = 0;
+  // Hides the slider unless the cursor (screen) is over it.
+  virtual void HideQualitySliderUnlessUnder(const POINT& cursor) = 0;
+  virtual void ShowQualitySlider(const POINT& anchor, Opening opening) = 0;
+};
+
+inline constexpr UINT kViewModeToolbarId = 25437;
+inline constexpr UINT kRenderQualityCommand = 27955;
+// The grain choices of the stage bars' grain button.
+inline constexpr UINT kGrainMenuId = 13031;
+inline constexpr UINT kGrainCommand = 224;
+// The dialog bar's height at 96 dots an inch.
+inline constexpr int kDialogBarHeight = 30;
+
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMainFrame {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -183,6 +206,27 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup);
   // The layout without a view: every toolbar hidden, stage bars included.
   void RestoreMainToolbarLayout();
+  // The toolbar's own colour, else the button face.
+  COLORREF GetToolbarColor(UINT id);
+  // The distinct colours the live toolbars carry (none of them 0), in the
+  // toolbars' order; answers how many were written.
+  int GetToolbarColors(COLORREF* colours);
+  // A button of the command that drops down the first popup of the menu
+  // resource; null when the menu has no popup.
+  std::unique_ptr<CMFCToolBarMenuButton> CreateMenuButton(UINT menuId, UINT commandId);
+  // Gives the dialog bar its height: 30 pixels, or 30 times the frame's
+  // display scale, keeping its bottom edge, left edge and width.
+  void PositionDialogBar(bool unscaled);
+  // The render-quality button of the view-mode toolbar shows the image of
+  // its index plus the toolbar's image offset plus the offset.
+  void SetRenderQualityButtonImage(int offset);
+  // A button whose text changed: its default text again and the toolbar
+  // laid out at once (only while the toolbar shows text labels).
+  void RefreshButtonText(CMFCToolBar* toolbar, int index);
+  // While a 3D view is active: the cursor resting on the render-quality
+  // button for more than 200 ms opens the view's quality slider beside it;
+  // leaving it hides the slider (unless the cursor is on the slider).
+  void WatchRenderQualityButton();
 
   // CToolbarMainFrame
   std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }
@@ -302,6 +346,9 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnInertCommand() {}
   // An update entry that leaves the item as the framework sets it.
   void OnUpdateInert(CCmdUI*) {}
+  // File > Open's state is the application's; its update also watches the
+  // render-quality button.
+  void OnUpdateFileOpen(CCmdUI* pCmdUI);
   LRESULT OnAnsweredWithZero(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 
