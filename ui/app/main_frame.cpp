@@ -18,6 +18,7 @@
 #include "pal/resources/resource_chain.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/shortcut_keys.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "pal/qt_wnd/cursor_pos.h"
@@ -278,6 +279,18 @@ void showDefaultsError() {
     if (CMfcMessageHandler* handler = app->GetMessageHandler(true))
       (void)handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
 }
+
+// The control panes translate keys with the table of the active view's
+// kind: the 3D table in a 3D view, the design and canvas table otherwise.
+bool translateControlsKey(CWnd*, MSG* msg) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (frame == nullptr || msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return false;
+  const UINT templateId = viewKind(frame->GetActiveCadView()) == DOCKIND_3D ? 12680 : kDesignTemplateId;
+  const std::shared_ptr<CAccelTable> table = GetAccelTableForTemplate(templateId);
+  HACCEL accelerators = table ? table->Handle() : nullptr;
+  return accelerators != nullptr && TranslateAccelerator(frame->m_hWnd, accelerators, msg) != 0;
+}
+const bool kControlsKeysInstalled = (SetControlsKeyTranslator(&translateControlsKey), true);
 
 // The smallest coordinate a saved placement may hold.
 constexpr long long kLowestPlacementValue = -32767;

@@ -13,6 +13,11 @@ namespace {
 
 inline constexpr UINT kVirtualKeyDelete = 0x2E;
 
+ControlsKeyTranslator& controlsKeyTranslator() {
+  static ControlsKeyTranslator installed = nullptr;
+  return installed;
+}
+
 // Whether the window's class is the keypad host or derives from it.
 bool isKeypadHost(const CWnd* window) {
   for (const CRuntimeClass* c = window->GetRuntimeClass(); c != nullptr;
@@ -70,6 +75,14 @@ BOOL CTrvxDialogBar::PreTranslateMessage(MSG* pMsg) {
 void CTrvxDialogBar::OnSysColorChange() {
   Default();
   SetBackgroundColor(GetSysColor(COLOR_MENUBAR));
+}
+
+void SetControlsKeyTranslator(ControlsKeyTranslator translator) { controlsKeyTranslator() = translator; }
+
+BOOL CControlsWindow::PreTranslateMessage(MSG* pMsg) {
+  if (ControlsKeyTranslator translate = controlsKeyTranslator(); translate != nullptr && translate(this, pMsg))
+    return TRUE;
+  return CDialog::PreTranslateMessage(pMsg);
 }
 
 int CControlsWindow::CreatePane(CWnd* parent, int x) {

@@ -48,6 +48,12 @@ class CTrvxDialogBar : public CDockablePane {
   HFONT semibold_;
 };
 
+// The control panes' own key translation, before their dialog handling:
+// the accelerator table of the active view's kind (the application shell,
+// which holds the tables, installs it). True when it took the key.
+using ControlsKeyTranslator = bool (*)(CWnd* pane, MSG* msg);
+void SetControlsKeyTranslator(ControlsKeyTranslator translator);
+
 // A tool's control pane in the frame object of its view (the dialog bar).
 class CControlsWindow : public CDialog {
   DECLARE_DYNAMIC(CControlsWindow)
@@ -60,4 +66,5 @@ class CControlsWindow : public CDialog {
   int CreatePane(CWnd* parent, int x);
   // Creates the controls; answers the width they need (0: keep the width).
   virtual int CreateControls() { return 0; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 };
