@@ -624,10 +624,20 @@ void CWnd::showWindowText(const std::string& text) {
 
 std::string CWnd::shownWindowText() const { return m_impl ? m_impl->text : std::string(); }
 
+// A top-level window's frame goes to the position; its size stays (and a
+// size still waiting for the frame waits on).
+static void moveFrameTo(WndImpl& impl, QWidget& w, int x, int y) {
+  w.move(x, y);
+  impl.pendingFrameX = x;
+  impl.pendingFrameY = y;
+}
+
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
   QWidget* w = m_impl ? m_impl->container() : nullptr;
   if (w == nullptr) return FALSE;
-  if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+  if (w->isWindow() && (nFlags & SWP_NOSIZE) && !(nFlags & SWP_NOMOVE)) {
+    moveFrameTo(*m_impl, *w, x, y);
+  } else if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
     CRect rect;
     GetWindowRect(&rect);
     if (!w->isWindow()) {
@@ -714,7 +724,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   GetWindowRect(&rect);
   const int x = area.left + (area.Width() - rect.Width()) / 2;
   const int y = area.top + (area.Height() - rect.Height()) / 2;
-  MoveWindow(std::max<int>(x, 0), std::max<int>(y, 0), rect.Width(), rect.Height(), TRUE);
+  moveFrameTo(*m_impl, *w, std::max<int>(x, 0), std::max<int>(y, 0));
 }
 
 // ---- dialog items ----
