@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/load_entry.h"
-#include "engine/frontend/plot_entry.h"
+#include "frontend/load_entry.h"
+#include "frontend/plot_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "bench/temporary_file.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/icode_writer.h"

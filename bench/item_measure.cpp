@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/item.h"
-#include "engine/commands/item_measure.h"
+#include "engine/report_commands/item_measure.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"

@@ -7,9 +7,9 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/sections/hatching.h"
+#include "engine/kernel/hatching.h"
 #include "engine/sections/tree_build.h"
-#include "engine/sections/path_queries.h"
+#include "engine/kernel/path_queries.h"
 #include "engine/sections/section_tree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/snap_entries.h"
+#include "frontend/snap_entries.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 

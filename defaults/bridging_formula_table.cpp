@@ -7,7 +7,7 @@
 #include "engine/base/bridge_settings.h"
 #include "engine/base/engine_lock.h"
 #include "engine/drawing/workspace_bridges.h"
-#include "engine/frontend/drawing_defaults_vars.h"
+#include "frontend/drawing_defaults_vars.h"
 
 namespace defaults {
 

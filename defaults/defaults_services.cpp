@@ -108,6 +108,15 @@ WText resolveDefaultsFile(std::int32_t kind) {
   return known;
 }
 
+WText defaultsFileFaultText(std::int32_t kind) {
+  try {
+    (void)resolveDefaultsFile(kind);
+  } catch (const CDefaultsException& e) {
+    return e.text();
+  }
+  return {};
+}
+
 void resetResolvedDefaultsPaths() { resolvedPaths() = {}; }
 
 std::int32_t resolveContainerFile(CDefaultContainer& container, WText& path, std::int32_t kind) {

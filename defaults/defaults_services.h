@@ -46,6 +46,9 @@ std::int32_t GetSharedDefaultsOriginKind();
 // The path of the defaults file of kind 1, 2 or 8; throws CDefaultsException
 // when a registry key or value is missing or empty (kinds 1 and 2).
 WText resolveDefaultsFile(std::int32_t kind);
+// Why the defaults file of kind 1 or 2 cannot be located: the message the
+// lookup throws; empty when it can be (a load that answers 2 drops it).
+WText defaultsFileFaultText(std::int32_t kind);
 // Forgets the resolved paths (start-up and tests).
 void resetResolvedDefaultsPaths();
 // 0 and the path, or 13 when it is empty. Kinds 1, 2, 8 through

@@ -40,11 +40,95 @@ const std::map<int, WText>& stringTable() {
   return table;
 }
 
+// The display names of the catalogue's folders and groups.
+const std::map<int, WText>& displayNameTable() {
+  static const std::map<int, WText> table = {
+      {22614, u"Default"},
+      {22548, u"Startup defaults"},
+      {23001, u"Design defaults"},
+      {22545, u"Property defaults"},
+      {22582, u"Units and formatting"},
+      {22966, u"View tools options"},
+      {22580, u"Snap options"},
+      {22556, u"Overrun/Underrun"},
+      {23951, u"Counter Sheet"},
+      {23994, u"Most Recently Used File List"},
+      {24029, u"Output Scale Table"},
+      {24034, u"AutoSave Options"},
+      {24035, u"Local Temp Directory"},
+      {24308, u"Dimension Format Override"},
+      {24400, u"Default MFG User Layers"},
+      {24663, u"Auto-Repeat Options"},
+      {24867, u"3D Tools Defaults"},
+      {25031, u"3D Light source"},
+      {18236, u"Spelling"},
+      {18229, u"3D Import"},
+      {18517, u"Embedded Design Check"},
+      {18325, u"Manufacturing View Options"},
+      {18371, u"Stretch by polygon options"},
+      {18386, u"3D View mode"},
+      {18412, u"Embedded Design Window Size"},
+      {18523, u"Line type label options"},
+      {18574, u"PDF Options"},
+      {18587, u"Hatch tool options"},
+      {18766, u"Mate tool options"},
+      {20081, u"Nudge options"},
+      {18605, u"DWG/DXF Options"},
+      {18830, u"Pallet Application"},
+      {28155, u"Artwork Panels"},
+      {28156, u"Varigraph"},
+      {29515, u"Dropout Check Options"},
+      {19458, u"Document Name Case"},
+      {19522, u"Color Palette Options"},
+      {19711, u"Canvas/Parts Options"},
+      {19815, u"Canvas Layout Options"},
+      {19928, u"3D Hardware Options"},
+      {25265, u"Tool Layer Options"},
+      {25278, u"Rectangle From Line Options"},
+      {25049, u"3D Quick Views"},
+      {1103, u"Automatic Panning Options"},
+      {25046, u"Preflight Options"},
+      {24556, u"Most Recently Used Project List"},
+      {24349, u"Revision Disk File Format"},
+      {20557, u"Mouse Settings"},
+      {20577, u"Station Numbers Options"},
+      {20718, u"3D Fill Display Options"},
+      {22579, u"Screen color"},
+      {22879, u"Default board"},
+      {23265, u"Default parameter sets"},
+      {22955, u"Default View Mode"},
+      {24247, u"Rule Labels"},
+      {18502, u"Distribute to Layers"},
+      {22974, u"Database"},
+      {23237, u"Default bridging formula"},
+      {22550, u"Arrow"},
+      {22551, u"Detail"},
+      {22595, u"Dimensions"},
+      {22552, u"Geometry"},
+      {22553, u"Hatch"},
+      {22554, u"Text"},
+      {23219, u"Graphics"},
+      {23282, u"Default JPEG Quality"},
+      {24858, u"3D Dimensions"},
+      {18369, u"Line type label"},
+      {18597, u"Mate"},
+      {22913, u"Application Data"},
+      {23374, u"Tree Last Reg Key"},
+      {26851, u"Default Window Position"},
+      {24605, u"Open File Dialog Position"},
+      {18544, u"Defaults Dialog Position"},
+  };
+  return table;
+}
+
 }  // namespace
 
 WText loadResourceString(int id) {
-  auto it = stringTable().find(id);
-  return it == stringTable().end() ? WText() : it->second;
+  for (const std::map<int, WText>* table : {&stringTable(), &displayNameTable()}) {
+    auto it = table->find(id);
+    if (it != table->end()) return it->second;
+  }
+  return WText();
 }
 
 WText fillMessage(const WText& message, const WText& argument, const int* number) {

@@ -1,9 +1,10 @@
 #pragma once
 // The texts of the string resources that the defaults framework shows or
-// formats: message boxes, names of new and copied nodes, and the messages of
-// failed loads. The resource library is not part of this build yet, so the
-// framework keeps the texts of its own ids here; an id it does not know gives
-// an empty text, as an unknown resource id does.
+// formats: message boxes, names of new and copied nodes, the messages of
+// failed loads, and the display names of the catalogue's folders and groups.
+// The resource library is not part of this build yet, so the framework keeps
+// the texts of its own ids here; an id it does not know gives an empty text,
+// as an unknown resource id does.
 #include <string>
 
 namespace defaults {

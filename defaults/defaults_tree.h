@@ -24,6 +24,10 @@
 //                    CTableData (table item): CParameterSetTableData
 //       CTableDefaults (table)
 //
+// Every node may carry a legacy engine name; the tree copies its values into
+// a workspace's variables under the names composed from them (WriteToEngine,
+// defaults_engine.cpp).
+//
 // Texts are UTF-16 (WText). Statuses of loading: 0 done, 2 the defaults file
 // could not be located, 13 not done. Nothing here throws but the resolution of
 // the defaults files' paths (CDefaultsException), which Load catches.
@@ -41,6 +45,10 @@
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
+
+namespace engine {
+struct EngineContext;
+}
 
 namespace defaults {
 
@@ -80,6 +88,14 @@ enum CopyStatus : int {
 inline constexpr std::int32_t kLoadDone = 0;
 inline constexpr std::int32_t kLoadNoFile = 2;
 inline constexpr std::int32_t kLoadNotDone = 13;
+
+// Statuses of WriteToEngine: written (or nothing to write), refused.
+inline constexpr std::int32_t kEngineWriteDone = 0;
+inline constexpr std::int32_t kEngineWriteRefused = 13;
+
+// Whether a unit factor (millimetres per unit) stands for inches: within
+// 0.005 of 25.4.
+bool isInchUnitScale(float unitFactor);
 
 // Yes/No questions of the tree operations (confirmation before overwriting or
 // deleting). The application installs the handler that shows the task-modal
@@ -136,12 +152,24 @@ class CDefault {
   virtual void InheritOrigin() {}
   virtual WText GetName() const { return key; }
   virtual std::int32_t GetLabelId() const { return labelId; }
+  // The settings groups call the label id of a container its display-name id.
+  std::int32_t GetDisplayNameId() const { return GetLabelId(); }
   virtual CDefault* FindChild(const WText& name, std::int32_t originKind);
   virtual WText LookupParentPath() const;
   virtual const std::string& GetLegacyName() const { return legacyName; }
+  // Copies the node's values into the workspace's variables: a container
+  // asks every child (also after a failure) and answers the last failure;
+  // a value with an empty engine name writes nothing; without force a
+  // variable the workspace already defines is left as it is.
+  // kEngineWriteDone, or kEngineWriteRefused when the engine refused one.
+  virtual std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force);
 
   // The path followed by "@" for a node of the user's defaults.
   WText GetStoragePath();
+  // The full name of the engine variable the node mirrors: a legacy name
+  // beginning with "." continues the parent's full name, "^" is the
+  // parent's full name, any other name (also the empty one) stands alone.
+  std::string GetEngineVariableName() const;
 
   std::int32_t labelId = 0;
   WText displayName;
@@ -214,8 +242,15 @@ class CNumDefault : public CCADDefault {
   void SetValueText(const WText& text) override;
   bool IsEqual(const CCADDefault& other) const override;
   bool IsDefault() const override { return valueWord == defaultWord; }
+  // Sets the variable to GetFloat() / GetUnitScale(workspace).
+  std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
+  // The value as a number: floats and lengths their bits, integers
+  // converted, booleans 1 or 0.
   virtual float GetFloat() const;
   virtual void SetFloat(float value);
+  // What the value is divided by on its way into a workspace: 1, lengths
+  // the workspace's unit factor (25.4 without one), areas 645.16.
+  virtual float GetUnitScale(const engine::EngineContext* workspace) const;
 };
 
 class CBooleanDefault : public CNumDefault {
@@ -224,6 +259,8 @@ class CBooleanDefault : public CNumDefault {
                   std::int32_t labelId = 0);
   bool IsDefault() const override { return (valueWord & 0xFF) == (defaultWord & 0xFF); }
   bool GetBool() const { return (valueWord & 0xFF) != 0; }
+  float GetFloat() const override { return GetBool() ? 1.0f : 0.0f; }
+  void SetFloat(float value) override { valueWord = value != 0.0f ? 1u : 0u; }
 };
 
 class CIntegerDefault : public CNumDefault {
@@ -231,11 +268,20 @@ class CIntegerDefault : public CNumDefault {
   CIntegerDefault(CDefaultContainer* parent, const WText& key, std::int32_t defaultValue, std::string legacyName = {},
                   std::int32_t labelId = 0);
   std::int32_t GetInt() const { return static_cast<std::int32_t>(valueWord); }
+  float GetFloat() const override { return static_cast<float>(GetInt()); }
+  // Truncated towards zero; values beyond the 32-bit range are cut to it.
+  void SetFloat(float value) override;
 };
 
+// An integer chosen among labelled choices: the value is the 1-based
+// position of the chosen one (a value outside 1..n chooses none).
 class CRadioButtonDefault : public CIntegerDefault {
  public:
   using CIntegerDefault::CIntegerDefault;
+  // Appends the label (a string id) of the next choice.
+  void AddChoice(std::int32_t choiceLabelId) { choices.push_back(choiceLabelId); }
+
+  std::vector<std::int32_t> choices;
 };
 
 class CFloatDefault : public CNumDefault {
@@ -244,14 +290,21 @@ class CFloatDefault : public CNumDefault {
                 std::int32_t labelId = 0);
 };
 
+// A length in millimetres. While plainNumber is set the value is shown as a
+// plain number; a group that clears it gets the application's number format.
 class CLengthDefault : public CFloatDefault {
  public:
   using CFloatDefault::CFloatDefault;
+  float GetUnitScale(const engine::EngineContext* workspace) const override;
+
+  bool plainNumber = true;
 };
 
+// An area in square millimetres.
 class CInchAreaDefault : public CLengthDefault {
  public:
   using CLengthDefault::CLengthDefault;
+  float GetUnitScale(const engine::EngineContext*) const override { return 645.16f; }
 };
 
 class CTextDefault : public CCADDefault {
@@ -265,6 +318,8 @@ class CTextDefault : public CCADDefault {
   bool IsEqual(const CCADDefault& other) const override;
   bool IsDefault() const override;
   void AddSearchKeywords(std::vector<WText>& list) override;
+  // Sets the text variable to the text (UTF-8).
+  std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
 };
 
 class CFileDefault : public CTextDefault {
@@ -287,6 +342,9 @@ class CTransTextDefault : public CTextDefault {
 
 class CStringArrayDefault : public CCADDefault {
  public:
+  // An empty list without an engine name, as the settings groups declare it.
+  CStringArrayDefault(CDefaultContainer* parent, const WText& key, std::int32_t labelId)
+      : CStringArrayDefault(parent, key, std::vector<WText>{}, std::string{}, labelId) {}
   CStringArrayDefault(CDefaultContainer* parent, const WText& key, std::vector<WText> items,
                       std::string legacyName = {}, std::int32_t labelId = 0);
   ValueFamily Family() const override { return ValueFamily::List; }
@@ -300,6 +358,10 @@ class CStringArrayDefault : public CCADDefault {
   bool IsEqual(const CCADDefault& other) const override;
   bool IsDefault() const override { return stringList.empty(); }
   void AddSearchKeywords(std::vector<WText>& list) override;
+  // Item k (from 1) goes to the text variable named by the full name, k and
+  // "$". Without force nothing is written while the full name itself is
+  // defined; the first refused item ends the copy.
+  std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
 };
 
 // ---------------------------------------------------------------------------
@@ -333,6 +395,7 @@ class CDefaultContainer : public CDefault {
   void SetInUse() override;
   void InheritOrigin() override;
   CDefault* FindChild(const WText& name, std::int32_t originKind) override;
+  std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
 
   // Operations containers add.
   virtual bool RemoveFromParent() { return false; }
@@ -370,6 +433,7 @@ class CDefaultContainer : public CDefault {
   virtual int GetContentImage(bool nodeInUse) const { return nodeInUse ? 2 : 3; }
   virtual void LoadInheritedValues();
   virtual bool IsPackageEntry() const { return false; }
+  bool IsPackaged() const { return IsPackageEntry(); }  // as the settings groups name it
   virtual std::string GetNodeType() const { return "CAD:CADDefaults"; }
   virtual std::string GetNodeJSON();
   virtual WText MakeCopyName();
@@ -377,6 +441,7 @@ class CDefaultContainer : public CDefault {
   virtual std::int32_t GetGroupId() const { return 0; }
   virtual std::int32_t GetDeleteQuestionId() const { return 0; }
   virtual void ReadFromApplication();
+  void LoadFromApplication() { ReadFromApplication(); }  // as the settings groups name it
   virtual void ApplyToApplication();
   virtual void CollectFiles(std::vector<WText>&) {}
   virtual void CollectAllFiles(std::vector<WText>& list);
@@ -442,6 +507,7 @@ class CDefaultData : public CDefaultContainer {
 class CDefaultParameterSets : public CDefaultData {
  public:
   explicit CDefaultParameterSets(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Parameter sets") : key; }
   enum Row : size_t { kManufacturing, kDiePress, kPrintingPress, kSingleDesign, kIntelCounters };
 };
 
@@ -485,6 +551,11 @@ class CTableDefaults : public CDefaultContainer {
   CTableDefaults* AddSubTable(const WText& name) override;
   std::unique_ptr<CDefaultContainer> CreateItem(const WText& name) override;
   CDefaultContainer* AddItem(const WText& name) override;
+  // The names the settings groups use for the four factories above.
+  std::unique_ptr<CTableDefaults> NewTable(const WText& name) { return CreateSubTable(name); }
+  CTableDefaults* AddNewTable(const WText& name) { return AddSubTable(name); }
+  std::unique_ptr<CDefaultContainer> NewItem(const WText& name) { return CreateItem(name); }
+  CDefaultContainer* GetOrCreateItem(const WText& name) { return AddItem(name); }
   bool Rename(const WText& newName) override;
   std::int32_t GetDeleteQuestionId() const override { return kStrDeleteWithContents; }
   DeleteResult DeleteWithConfirm() override;

@@ -19,7 +19,7 @@ void addList(CDefaultData& group, const char16_t* key) {
 }  // namespace
 
 CDefTreeLastRegKey::CDefTreeLastRegKey(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"TreeLastRegKey") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrTreeLastRegKey;
   addList(*this, u"LastRegKey");
 }
@@ -33,7 +33,7 @@ WText CDefTreeLastRegKey::LookupParentPath() const {
 }
 
 COpenDlgPosInfo::COpenDlgPosInfo(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"OpenDlgPosInfo") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrOpenFileDialogPosition;
   static const char16_t* const kLists[] = {
       u"OpenDlgPos",          u"DocPlotPos",           u"OpenProjPos",           u"ExportPartsPos",
@@ -61,7 +61,7 @@ WText COpenDlgPosInfo::LookupParentPath() const {
 }
 
 CDefDlgPosInfo::CDefDlgPosInfo(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"DefDlgPosInfo") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDefaultsDialogPosition;
   addList(*this, u"DefDlgPos");
 }

@@ -20,6 +20,7 @@ inline constexpr std::int32_t kStrDefaultsDialogPosition = 18544;
 class CDefTreeLastRegKey : public CDefaultData {
  public:
   explicit CDefTreeLastRegKey(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"TreeLastRegKey") : key; }
   CStringArrayDefault& LastRegKeyList();
   WText LookupParentPath() const override;
 };
@@ -28,6 +29,7 @@ class CDefTreeLastRegKey : public CDefaultData {
 class COpenDlgPosInfo : public CDefaultData {
  public:
   explicit COpenDlgPosInfo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"OpenDlgPosInfo") : key; }
   // The list of that key; null when the group has none.
   CStringArrayDefault* List(const WText& key);
   WText LookupParentPath() const override;
@@ -37,6 +39,7 @@ class COpenDlgPosInfo : public CDefaultData {
 class CDefDlgPosInfo : public CDefaultData {
  public:
   explicit CDefDlgPosInfo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"DefDlgPosInfo") : key; }
   CStringArrayDefault& DefDlgPosList();
   WText LookupParentPath() const override;
 };

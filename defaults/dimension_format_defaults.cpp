@@ -33,7 +33,7 @@ std::int32_t intAt(const CDefaultData& group, size_t row, std::int32_t fallback)
 }  // namespace
 
 CDimensionFormatDefaults::CDimensionFormatDefaults(CDefaultContainer* parent, const WText& groupKey)
-    : CDefaultData(parent, groupKey.empty() ? WText(u"Dimension Format Table") : groupKey) {
+    : CDefaultData(parent, groupKey) {
   labelId = kStrDimensionFormatOverride;
   Add<CBooleanDefault>(u"OverrideDimFormat", false, std::string{}, kLabel);
   Add<CIntegerDefault>(u"UnitType", 0, std::string{}, kLabel);

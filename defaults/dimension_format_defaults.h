@@ -18,7 +18,7 @@ inline constexpr std::int32_t kStrDimensionFormatOverride = 24308;
 
 class CDimensionFormatDefaults : public CDefaultData {
  public:
-  explicit CDimensionFormatDefaults(CDefaultContainer* parent, const WText& key = {});
+  explicit CDimensionFormatDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"Dimension Format Table") : key; }
 
   bool ConsistentDimensions() const;

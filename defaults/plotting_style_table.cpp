@@ -5,8 +5,8 @@
 
 #include "defaults/startup_app_groups.h"
 #include "defaults/property_groups.h"
-#include "engine/frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "frontend/plot_option_entries.h"
+#include "engine/plot_output/style_sets.h"
 #include "platform/strings.h"
 
 namespace defaults {

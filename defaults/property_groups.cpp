@@ -27,7 +27,7 @@ WText TextAt(const CDefaultContainer& group, size_t index) {
 }
 
 CTextDefaults::CTextDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Text") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrTextDefaults;
   Add<CTextDefault>(u"FontName", WText(u"Helvetica"), std::string{}, kLabel);
   Add<CTextDefault>(u"FontWorkspace", WText(u"HELVET.FT"), std::string{}, kLabel);
@@ -43,7 +43,7 @@ CTextDefaults::CTextDefaults(CDefaultContainer* parent, const WText& key)
 }
 
 CGeometryDefaults::CGeometryDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Geometry") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrGeometryDefaults;
   Add<CIntegerDefault>(u"Type", 1, std::string{}, kLabel);
   Add<CFloatDefault>(u"Pointage", 2.0f, std::string{}, kLabel);
@@ -51,7 +51,7 @@ CGeometryDefaults::CGeometryDefaults(CDefaultContainer* parent, const WText& key
 }
 
 CDimensionDefaults::CDimensionDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Dimensioning") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrDimensionDefaults;
   Add<CTextDefault>(u"FontNameSD", WText(u"Helvetica"), std::string{}, kLabel);
   Add<CTextDefault>(u"FontWorkspaceSD", WText(u"HELVET.FT"), std::string{}, kLabel);
@@ -81,7 +81,7 @@ CDimensionDefaults::CDimensionDefaults(CDefaultContainer* parent, const WText& k
 }
 
 CDimensionDefaults3D::CDimensionDefaults3D(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"3D Dimensioning") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrDimension3DDefaults;
   for (const char16_t* row : {u"Thickness", u"ArrowSize", u"ArrowWidth"}) Add<CIntegerDefault>(row, 3, std::string{}, kLabel);
   Add<CIntegerDefault>(u"TextPosition", 0, std::string{}, kLabel);
@@ -90,7 +90,7 @@ CDimensionDefaults3D::CDimensionDefaults3D(CDefaultContainer* parent, const WTex
 }
 
 CDropoutCheckOpt::CDropoutCheckOpt(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Dropout Check Options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDropoutCheck;
   Add<CLengthDefault>(u"Length1Bri", 142.875f, std::string{}, kLabel);
   Add<CLengthDefault>(u"Width1Bri", 1.5875f, std::string{}, kLabel);
@@ -100,7 +100,7 @@ CDropoutCheckOpt::CDropoutCheckOpt(CDefaultContainer* parent, const WText& key)
 }
 
 CStartupDatabaseOptions::CStartupDatabaseOptions(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Database") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDatabaseOptions;
   struct Switch {
     const char16_t* key;
@@ -122,13 +122,13 @@ CStartupDatabaseOptions::CStartupDatabaseOptions(CDefaultContainer* parent, cons
 bool CStartupDatabaseOptions::DisableDatabase() const { return BoolAt(*this, 0); }
 
 CDefaultBridging::CDefaultBridging(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Bridging formulae") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDefaultBridging;
   Add<CRegKeyDefault>(u"BriFormulaRegKey", WText(), std::string{}, kLabel);
 }
 
 CArrowDefaults::CArrowDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Arrow") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrArrowDefaults;
   Add<CLengthDefault>(u"Size", 5.08f, std::string{}, kLabel);
   Add<CLengthDefault>(u"Thickness", 5.08f, std::string{}, kLabel);
@@ -137,7 +137,7 @@ CArrowDefaults::CArrowDefaults(CDefaultContainer* parent, const WText& key)
 }
 
 CDetailDefaults::CDetailDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Detail") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrDetailDefaults;
   Add<CTransTextDefault>(u"DetailText", WText(u"Detail"), std::string{}, kLabel);
   Add<CIntegerDefault>(u"Shape", 3, std::string{}, kLabel);
@@ -148,7 +148,7 @@ CDetailDefaults::CDetailDefaults(CDefaultContainer* parent, const WText& key)
 }
 
 CLayerPlacementOptions::CLayerPlacementOptions(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Layer Placement Options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrHatchDefaults;
   Add<CBooleanDefault>(u"UseOptions", false, std::string{}, kLabel);
   Add<CTextDefault>(u"LayerName", WText(), std::string{}, kLabel);
@@ -157,7 +157,7 @@ CLayerPlacementOptions::CLayerPlacementOptions(CDefaultContainer* parent, const 
 }
 
 COffsetPlacementOptions::COffsetPlacementOptions(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Offset Placement Options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrHatchDefaults;
   Add<CBooleanDefault>(u"UseOptions", false, std::string{}, kLabel);
   Add<CFloatDefault>(u"FromCut", 0.79375f, std::string{}, kLabel);
@@ -165,7 +165,7 @@ COffsetPlacementOptions::COffsetPlacementOptions(CDefaultContainer* parent, cons
 }
 
 CHatchDefaults::CHatchDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Hatch") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrHatchDefaults;
   Add<CFloatDefault>(u"Width", 3.175f, std::string{}, kLabel);
   Add<CFloatDefault>(u"AngleCross", 120.0f, std::string{}, kLabel);
@@ -198,7 +198,7 @@ CHatchDefaults::CHatchDefaults(CDefaultContainer* parent, const WText& key)
 }
 
 CGraphicsDefaults::CGraphicsDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Graphics") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrGraphicsDefaults;
   Add<CFloatDefault>(u"StrokeWidth", 2.54f, std::string{}, kLabel);
   Add<CIntegerDefault>(u"StrokeJoin", 0, std::string{}, kLabel);
@@ -215,14 +215,14 @@ CGraphicsDefaults::CGraphicsDefaults(CDefaultContainer* parent, const WText& key
 }
 
 CJPEGSaveDefaults::CJPEGSaveDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"JPEGQuality") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrJpegDefaults;
   Add<CIntegerDefault>(u"JPEGQuality", 50, std::string{}, kLabel);
   ReadFromApplication();
 }
 
 CLineTypeLabelDefaults::CLineTypeLabelDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Line type label") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrLineTypeLabelDefaults;
   Add<CTextDefault>(u"FontName", WText(), std::string{}, kLabel);
   Add<CTextDefault>(u"FontWorkspace", WText(), std::string{}, kLabel);
@@ -245,7 +245,7 @@ CLineTypeLabelDefaults::CLineTypeLabelDefaults(CDefaultContainer* parent, const 
 }
 
 CMateDefaults::CMateDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Mate") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrMateDefaults;
   Add<CTextDefault>(u"FontName", WText(), std::string{}, kLabel);
   Add<CTextDefault>(u"MateName", WText(), std::string{}, kLabel);
@@ -262,7 +262,7 @@ CMateDefaults::CMateDefaults(CDefaultContainer* parent, const WText& key)
 }
 
 CPropertyDefaults::CPropertyDefaults(CDefaultContainer* parent, const WText& key)
-    : CDefaultSet(parent, key.empty() ? WText(u"Property Defaults") : key) {
+    : CDefaultSet(parent, key) {
   labelId = kStrPropertyDefaults;
   Add<CArrowDefaults>(WText());
   Add<CDetailDefaults>(WText());

@@ -58,6 +58,7 @@ WText TextAt(const CDefaultContainer& group, size_t index);
 class CTextDefaults : public CLinkedDefaults {
  public:
   explicit CTextDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Text") : key; }
   enum Row : size_t { kFontName, kFontWorkspace, kKerning, kRotate, kScale, kAlign, kSize, kColor0, kDefaultColor = 11 };
 };
 
@@ -65,6 +66,7 @@ class CTextDefaults : public CLinkedDefaults {
 class CGeometryDefaults : public CLinkedDefaults {
  public:
   explicit CGeometryDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Geometry") : key; }
   enum Row : size_t { kType, kPointage };
 };
 
@@ -72,6 +74,7 @@ class CGeometryDefaults : public CLinkedDefaults {
 class CDimensionDefaults : public CLinkedDefaults {
  public:
   explicit CDimensionDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Dimensioning") : key; }
   enum Row : size_t { kFontNameSD, kFontWorkspaceSD, kSizeSD, kRotateSD, kFormatTypeSD, kDecimalsSD };
 };
 
@@ -80,6 +83,7 @@ class CDimensionDefaults : public CLinkedDefaults {
 class CDimensionDefaults3D : public CLinkedDefaults {
  public:
   explicit CDimensionDefaults3D(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"3D Dimensioning") : key; }
   enum Row : size_t { kThickness, kArrowSize, kArrowWidth, kTextPosition, kAutoRotateText, kSetDirection };
 };
 
@@ -88,12 +92,14 @@ class CDimensionDefaults3D : public CLinkedDefaults {
 class CDropoutCheckOpt : public CDefaultData {
  public:
   explicit CDropoutCheckOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Dropout Check Options") : key; }
 };
 
 // "Database": the thirteen switches of the design database, DisableDatabase first.
 class CStartupDatabaseOptions : public CDefaultData {
  public:
   explicit CStartupDatabaseOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Database") : key; }
   bool DisableDatabase() const;
 };
 
@@ -102,6 +108,7 @@ class CStartupDatabaseOptions : public CDefaultData {
 class CDefaultBridging : public CDefaultData {
  public:
   explicit CDefaultBridging(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Bridging formulae") : key; }
   WText BriFormulaRegKey() const { return TextAt(*this, 0); }
 };
 
@@ -109,6 +116,7 @@ class CDefaultBridging : public CDefaultData {
 class CArrowDefaults : public CLinkedDefaults {
  public:
   explicit CArrowDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Arrow") : key; }
   enum Row : size_t { kSize, kThickness, kHeadType };
 };
 
@@ -116,6 +124,7 @@ class CArrowDefaults : public CLinkedDefaults {
 class CDetailDefaults : public CLinkedDefaults {
  public:
   explicit CDetailDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Detail") : key; }
   enum Row : size_t { kDetailText, kShape, kUseText, kEdgeType, kShowEdge };
 };
 
@@ -124,11 +133,13 @@ class CDetailDefaults : public CLinkedDefaults {
 class CLayerPlacementOptions : public CDefaultData {
  public:
   explicit CLayerPlacementOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Layer Placement Options") : key; }
   enum Row : size_t { kUseOptions, kLayerName, kClass, kBackground };
 };
 class COffsetPlacementOptions : public CDefaultData {
  public:
   explicit COffsetPlacementOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Offset Placement Options") : key; }
   enum Row : size_t { kUseOptions, kFromCut, kFromCrease };
 };
 
@@ -136,6 +147,7 @@ class COffsetPlacementOptions : public CDefaultData {
 class CHatchDefaults : public CLinkedDefaults {
  public:
   explicit CHatchDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Hatch") : key; }
   enum Row : size_t {
     kWidth, kAngleCross, kAngleLine, kCrossHatch, kShowOutline, kHatchType, kLineType, kPointage, kSubType,
     kStrokeColor0, kStrokeJoin = 13, kStrokeCap, kStrokeWidth, kName, kPatternFile, kPatternOption, kNoHatch,
@@ -148,6 +160,7 @@ class CHatchDefaults : public CLinkedDefaults {
 class CGraphicsDefaults : public CLinkedDefaults {
  public:
   explicit CGraphicsDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Graphics") : key; }
   enum Row : size_t { kStrokeWidth, kStrokeJoin, kStrokeCap, kStrokeCyan, kFillCyan = 7, kFillColorName = 11, kStrokeColorName };
 };
 
@@ -155,6 +168,7 @@ class CGraphicsDefaults : public CLinkedDefaults {
 class CJPEGSaveDefaults : public CLinkedDefaults {
  public:
   explicit CJPEGSaveDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"JPEGQuality") : key; }
 };
 
 // "Line type label": font, size, colours, arrowhead, extension line, border
@@ -162,6 +176,7 @@ class CJPEGSaveDefaults : public CLinkedDefaults {
 class CLineTypeLabelDefaults : public CLinkedDefaults {
  public:
   explicit CLineTypeLabelDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Line type label") : key; }
   enum Row : size_t {
     kFontName, kFontWorkspace, kSize, kKerning, kRotate, kScale, kColor0, kDefaultColor = 10, kArrowHeadType,
     kArrowHeadSize, kArrowThickness, kWithExtensionFlag, kExtensionLength, kUseBorder, kUseFillColor, kFillColor1
@@ -172,16 +187,23 @@ class CLineTypeLabelDefaults : public CLinkedDefaults {
 class CMateDefaults : public CLinkedDefaults {
  public:
   explicit CMateDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Mate") : key; }
   enum Row : size_t {
     kFontName, kMateName, kSize, kMateType, kMateSide, kShowName, kShowSide, kBeadWidth, kTransparency, kColorRed,
     kColorGreen, kColorBlue
   };
 };
 
-// "Property Defaults": the eleven item-property groups, Arrow to Mate.
+// "Property Defaults": the eleven item-property groups, Arrow to Mate, a part
+// of the defaults package. Loading it from or applying it to the application
+// does so for each group with a link; built inside the running application it
+// starts from the application's arrow, detail, geometry, text, graphics and
+// JPEG settings.
 class CPropertyDefaults : public CDefaultSet {
  public:
   explicit CPropertyDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Property Defaults") : key; }
+  bool IsPackageEntry() const override { return true; }
   enum Child : size_t {
     kArrow, kDetail, kDimension, kGeometry, kHatch, kText, kGraphics, kJpeg, kDimension3D, kLineTypeLabel, kMate
   };

@@ -130,7 +130,7 @@ std::int32_t WriteToRegistry(CDefaultContainer& group) {
 }
 
 CDefWindowPosInfo::CDefWindowPosInfo(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"DefWindowPosInfo") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDefaultWindowPosition;
   Add<CStringArrayDefault>(u"WindowPosInfo", std::vector<WText>{}, std::string{}, kLabelDefault);
   Add<CStringArrayDefault>(u"WindowMaxState", std::vector<WText>{}, std::string{}, kLabelDefault);

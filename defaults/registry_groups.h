@@ -33,6 +33,7 @@ inline constexpr std::int32_t kStrDefaultWindowPosition = 26851;
 class CDefWindowPosInfo : public CDefaultData {
  public:
   explicit CDefWindowPosInfo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"DefWindowPosInfo") : key; }
   CStringArrayDefault& PositionList();
   CStringArrayDefault& MaxStateList();
   // Built alone, the group still stands in the folder "Application Data" of

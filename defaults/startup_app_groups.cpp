@@ -28,13 +28,13 @@ float FloatAt(const CDefaultContainer& group, size_t index) {
 }
 
 CMRUFileList::CMRUFileList(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"MRU File List") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrMRUFileList;
   Add<CIntegerDefault>(u"MRUFileListSize", 4, std::string{}, kLabelDefault);
 }
 
 CStartupSnapOptions::CStartupSnapOptions(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Snap Options") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrSnapOptions;
   Add<CIntegerDefault>(u"SnapTolerance", 5, std::string{}, kLabelDefault);
   Add<CFloatDefault>(u"AngleMain", 5.0f, std::string{}, kLabelDefault);
@@ -70,7 +70,7 @@ bool CStartupSnapOptions::UseSnap() const { return BoolAt(*this, snap_rows::kUse
 bool CStartupSnapOptions::AutoExtend() const { return BoolAt(*this, snap_rows::kAutoExtend); }
 
 CMouseSetting::CMouseSetting(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Mouse Setting") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrMouseSettings;
   struct Action {
     const char16_t* key;
@@ -85,21 +85,21 @@ CMouseSetting::CMouseSetting(CDefaultContainer* parent, const WText& key)
 }
 
 CRectFLToolOptions::CRectFLToolOptions(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Rectangle From Line Options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrRectFromLineOptions;
   Add<CBooleanDefault>(u"UseCreaseType", false, std::string{}, kLabelDefault);
   Add<CIntegerDefault>(u"CreaseType", 2, std::string{}, kLabelDefault);
 }
 
 CDistributeLayersDef::CDistributeLayersDef(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Distribute layers") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDistributeToLayers;
   Add<CBooleanDefault>(u"CopyDistributeLayers", true, std::string{}, kLabelDefault);
   Add<CIntegerDefault>(u"PromptForLayer", 0, std::string{}, kLabelDefault);
 }
 
 CScreenColorDefaults::CScreenColorDefaults(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Screen Color") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrScreenColor;
   Add<CIntegerDefault>(u"ScreenColor", 0, std::string{}, kLabelDefault);
 }
@@ -111,7 +111,7 @@ std::uint32_t CScreenColorDefaults::GetBackgroundColor() const {
 }
 
 CUnitsFormatDefaults::CUnitsFormatDefaults(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Units and formatting") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrUnitsFormat;
   Add<CFloatDefault>(u"Units", 25.4f, std::string{}, kLabelDefault);
   Add<CIntegerDefault>(u"DecimalPlacesIn", 4, std::string{}, kLabelDefault);
@@ -125,7 +125,7 @@ CUnitsFormatDefaults::CUnitsFormatDefaults(CDefaultContainer* parent, const WTex
   ReadFromApplication();
 }
 
-char UnitsFormatLetter(std::int32_t style, bool trailingZeros) {
+char formatLetterFromType(std::int32_t style, bool trailingZeros) {
   switch (style) {
     case 0: return trailingZeros ? '.' : 'D';
     case 1:
@@ -135,27 +135,28 @@ char UnitsFormatLetter(std::int32_t style, bool trailingZeros) {
   }
 }
 
-void UnitsFormatStyle(char letter, std::int32_t& style, bool& trailingZeros) {
+std::int32_t formatTypeFromLetter(char letter) {
   switch (letter) {
     case '\'':
-    case '`': style = 3; break;
+    case '`': return 3;
     case 'F':
     case 'Q':
     case 'f':
-    case 'q': style = 1; break;
-    default: style = 0;
+    case 'q': return 1;
+    default: return 0;
   }
-  trailingZeros = letter == '\'' || letter == '.' || letter == 'f' || letter == 'q';
 }
 
+bool letterShowsTrailingZeros(char letter) { return letter == '\'' || letter == '.' || letter == 'f' || letter == 'q'; }
+
 CDocNameCaseOpt::CDocNameCaseOpt(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, key.empty() ? WText(u"Doc Name Case Option") : key) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrDocNameCase;
   Add<CBooleanDefault>(u"DocNamePreserveCase", false, std::string{}, 19459);
 }
 
 CRuleLabelsDef::CRuleLabelsDef(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Rule labels") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrRuleLabels;
   Add<CLengthDefault>(u"RuleLabelSize", 5.08f, std::string{}, kLabelDefault);
   Add<CLengthDefault>(u"SpaceInbetweenLabel", 12.7f, std::string{}, kLabelDefault);
@@ -165,25 +166,27 @@ CRuleLabelsDef::CRuleLabelsDef(CDefaultContainer* parent, const WText& key)
 }
 
 CLocalTempDir::CLocalTempDir(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Local Temp Directory") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrLocalTempDir;
   Add<CBooleanDefault>(u"UseSystemTmpDir", true, std::string{}, kLabelDefault);
   Add<CTextDefault>(u"LocalTempDir", WText(), std::string{}, kLabelDefault);
 }
 
 CAutoRepeatOptions::CAutoRepeatOptions(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Auto_Repeat Options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrAutoRepeatOptions;
   Add<CIntegerDefault>(u"MirrorOptions", 2, std::string{}, kLabelDefault);
   Add<CBooleanDefault>(u"UseAutoRepeat", true, std::string{}, kLabelDefault);
 }
 
 CToolDefaults3D::CToolDefaults3D(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Tools defaults 3D") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrToolDefaults3D;
   Add<CBooleanDefault>(u"UseRoundindVal", false, std::string{}, 24869);
   Add<CLengthDefault>(u"Offset", 0.0f, std::string{}, 21955);
-  Add<CIntersectOption>(u"IntersectOption", 1, std::string{}, 24868);
+  auto& intersect = Add<CIntersectOption>(u"IntersectOption", 1, std::string{}, 24868);
+  intersect.AddChoice(24865);
+  intersect.AddChoice(24866);
   Add<CBooleanDefault>(u"UseRoundCorners", false, std::string{}, 21817);
   Add<CLengthDefault>(u"Conv3DFixGapTol", 0.5f, std::string{}, 18428);
   Add<CLengthDefault>(u"Conv3DShowGapTol", 1.5f, std::string{}, 18429);
@@ -191,7 +194,7 @@ CToolDefaults3D::CToolDefaults3D(CDefaultContainer* parent, const WText& key)
 }
 
 C3DViewMode::C3DViewMode(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"View mode 3D") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrViewMode3D;
   enum Kind { kInt, kBool, kFloat };
   struct Row {
@@ -220,7 +223,7 @@ C3DViewMode::C3DViewMode(CDefaultContainer* parent, const WText& key)
 }
 
 CHatchToolOpt::CHatchToolOpt(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Hatch tool options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrHatchToolOptions;
   Add<CIntegerDefault>(u"ToolSelOpt", 0, std::string{}, kLabelDefault);
   Add<CFloatDefault>(u"OffsetCut", 1.5875f, std::string{}, kLabelDefault);
@@ -230,7 +233,7 @@ CHatchToolOpt::CHatchToolOpt(CDefaultContainer* parent, const WText& key)
 }
 
 CMateToolOpt::CMateToolOpt(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Mate tool options") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrMateToolOptions;
   Add<CIntegerDefault>(u"ToolSelOpt", 0, std::string{}, kLabelDefault);
   Add<CFloatDefault>(u"OffsetCut", 3.175f, std::string{}, kLabelDefault);

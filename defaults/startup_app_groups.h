@@ -28,6 +28,7 @@ float FloatAt(const CDefaultContainer& group, size_t index);
 class CMRUFileList : public CDefaultData {
  public:
   explicit CMRUFileList(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"MRU File List") : key; }
 };
 
 // Positions (from 0) of the snap rows the application and the tools read.
@@ -39,10 +40,12 @@ inline constexpr size_t kSnapTolerance = 0, kUseSnap = 8, kSnapEndPoint = 11, kS
 
 // "Snap Options": the 27 rows from "SnapTolerance" to "SnapAnnPos". The
 // tools build it fresh (no container, empty name) where they need the
-// tolerance or a switch, so its values are its built-in ones.
-class CStartupSnapOptions : public CDefaultData {
+// tolerance or a switch, so its values are its built-in ones. Applied, its
+// rows become the application's snap settings.
+class CStartupSnapOptions : public CLinkedDefaults {
  public:
   explicit CStartupSnapOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Snap Options") : key; }
 
   // The snap tolerance in pixels (never below 0).
   std::int32_t SnapTolerance() const;
@@ -54,12 +57,14 @@ class CStartupSnapOptions : public CDefaultData {
 class CMouseSetting : public CDefaultData {
  public:
   explicit CMouseSetting(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Mouse Setting") : key; }
 };
 
 // "Rectangle From Line Options": "UseCreaseType" (false), "CreaseType" (2).
 class CRectFLToolOptions : public CDefaultData {
  public:
   explicit CRectFLToolOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Rectangle From Line Options") : key; }
 };
 
 // "Distribute layers": "CopyDistributeLayers" (true), "PromptForLayer" (0,
@@ -67,12 +72,14 @@ class CRectFLToolOptions : public CDefaultData {
 class CDistributeLayersDef : public CDefaultData {
  public:
   explicit CDistributeLayersDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Distribute layers") : key; }
 };
 
 // "Screen Color": "ScreenColor", an index into the background colours.
 class CScreenColorDefaults : public CDefaultData {
  public:
   explicit CScreenColorDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Screen Color") : key; }
   // 0 0xFFFFFFFF, 1 black, 2 0x7F7F7F, 3 0xBFBFBF, 4 white; any other index
   // the colour of 3. Red is in the low byte.
   std::uint32_t GetBackgroundColor() const;
@@ -88,23 +95,28 @@ inline constexpr std::int32_t kStrDocNameCase = 19458;
 class CUnitsFormatDefaults : public CLinkedDefaults {
  public:
   explicit CUnitsFormatDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Units and formatting") : key; }
   enum Row : size_t {
     kUnits, kDecimalPlacesIn, kDecimalPlacesMM, kFractionsIn, kFractionsMM, kUseTrailingZerosIn,
     kUseTrailingZerosMM, kUseTwentieths, kSixteenthChar
   };
 };
 
-// The engine's format letter of a number style and trailing-zero switch:
-// 0 "D" / ".", 1 or 2 "F" / "f", 3 "`" / "'", any other "D".
-char UnitsFormatLetter(std::int32_t style, bool trailingZeros);
-// The reverse: "'" and "`" give 3, "F", "Q", "f", "q" give 1, any other 0;
-// trailing zeros for "'", ".", "f" and "q".
-void UnitsFormatStyle(char letter, std::int32_t& style, bool& trailingZeros);
+// The application keeps a unit's number style and trailing-zeros switch as
+// one format letter. The letter of a style and switch: 0 "D" / ".", 1 or 2
+// "F" / "f", 3 "`" / "'", any other style "D" (so small fractions come back
+// as fractions).
+char formatLetterFromType(std::int32_t style, bool trailingZeros);
+// The style of a letter: "'" and "`" 3, "F", "Q", "f" and "q" 1, any other 0.
+std::int32_t formatTypeFromLetter(char letter);
+// Whether a letter writes trailing zeros: "'", ".", "f" and "q".
+bool letterShowsTrailingZeros(char letter);
 
 // "Doc Name Case Option": DocNamePreserveCase (off).
 class CDocNameCaseOpt : public CLinkedDefaults {
  public:
   explicit CDocNameCaseOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Doc Name Case Option") : key; }
 };
 
 inline constexpr std::int32_t kStrRuleLabels = 24247;
@@ -114,6 +126,7 @@ inline constexpr std::int32_t kStrRuleLabels = 24247;
 class CRuleLabelsDef : public CDefaultData {
  public:
   explicit CRuleLabelsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Rule labels") : key; }
   enum Row : size_t { kRuleLabelSize, kSpaceInbetweenLabel, kRotateParallel, kPlaceAboveLine, kLabelGenericType };
 };
 
@@ -133,6 +146,7 @@ inline constexpr std::int32_t kStrMateToolOptions = 18766;
 class CLocalTempDir : public CDefaultData {
  public:
   explicit CLocalTempDir(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Local Temp Directory") : key; }
   enum Row : size_t { kUseSystemTmpDir, kLocalTempDir };
 };
 
@@ -140,6 +154,7 @@ class CLocalTempDir : public CDefaultData {
 class CAutoRepeatOptions : public CDefaultData {
  public:
   explicit CAutoRepeatOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Auto_Repeat Options") : key; }
   enum Row : size_t { kMirrorOptions, kUseAutoRepeat };
 };
 
@@ -157,6 +172,7 @@ class CIntersectOption : public CRadioButtonDefault {
 class CToolDefaults3D : public CDefaultData {
  public:
   explicit CToolDefaults3D(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Tools defaults 3D") : key; }
   enum Row : size_t { kUseRoundindVal, kOffset, kIntersectOption, kUseRoundCorners };
 };
 
@@ -165,6 +181,7 @@ class CToolDefaults3D : public CDefaultData {
 class C3DViewMode : public CDefaultData {
  public:
   explicit C3DViewMode(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"View mode 3D") : key; }
   enum Row : size_t { kAdvanced = 27 };
 };
 
@@ -174,6 +191,7 @@ class C3DViewMode : public CDefaultData {
 class CHatchToolOpt : public CDefaultData {
  public:
   explicit CHatchToolOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Hatch tool options") : key; }
   enum Row : size_t { kToolSelOpt, kOffsetCut, kOffsetCrease, kPromptForLayerChange, kRestoreLayerOnExit };
 };
 
@@ -181,6 +199,7 @@ class CHatchToolOpt : public CDefaultData {
 class CMateToolOpt : public CDefaultData {
  public:
   explicit CMateToolOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Mate tool options") : key; }
   enum Row : size_t { kToolSelOpt, kOffsetCut, kOffsetCrease };
 };
 

@@ -4,8 +4,8 @@
 
 namespace defaults {
 
-CStartupCloseUpDefaults::CStartupCloseUpDefaults(CDefaultContainer* parent)
-    : CDefaultData(parent, u"CloseUp Defaults") {
+CStartupCloseUpDefaults::CStartupCloseUpDefaults(CDefaultContainer* parent, const WText& key)
+    : CLinkedDefaults(parent, key) {
   labelId = kStrViewToolsOptions;
   Add<CFloatDefault>(u"Height", 350.0f, std::string{}, kStrDefaultLabel);
   Add<CFloatDefault>(u"Width", 350.0f, std::string{}, kStrDefaultLabel);

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::int32_t kLabel = 22614;  // "Default"
 
-WText nameOr(const WText& key, const char16_t* name) { return key.empty() ? WText(name) : key; }
-
 // An XML definition file kept as a parameter-set item: its one row is the
 // file's name, PathName ("Parameters.zip" by default).
 class CCustomDBDlgFileTableData : public CParameterSetTableData {
@@ -27,7 +25,7 @@ class CCustomDBDlgFileTableData : public CParameterSetTableData {
 }  // namespace
 
 CStartupOurunOptions::CStartupOurunOptions(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"Overrun/Underrun")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrOverrunUnderrun;
   Add<CFloatDefault>(u"ValueInch", 3.175f, std::string{}, kLabel);
   Add<CFloatDefault>(u"ValueMM", 3.0f, std::string{}, kLabel);
@@ -38,7 +36,7 @@ CStartupOurunOptions::CStartupOurunOptions(CDefaultContainer* parent, const WTex
 }
 
 CNudgeOpt::CNudgeOpt(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"Nudge options")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrNudgeOptions;
   Add<CBooleanDefault>(u"ShowNudgeOpts", true, std::string{}, kLabel);
   Add<CBooleanDefault>(u"UseNudgeWithStretch", false, std::string{}, kLabel);
@@ -58,7 +56,7 @@ CNudgeOpt::CNudgeOpt(CDefaultContainer* parent, const WText& key)
 }
 
 CToolLayerOptions::CToolLayerOptions(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"Tool Layer Options")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrToolLayerOptions;
   Add<CBooleanDefault>(u"SwitchOnToolStart", true, std::string{}, kLabel);
   Add<CBooleanDefault>(u"SwitchOnToolExit", true, std::string{}, kLabel);
@@ -69,7 +67,7 @@ CToolLayerOptions::CToolLayerOptions(CDefaultContainer* parent, const WText& key
 }
 
 CPDFStartupOptions::CPDFStartupOptions(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"PDF Options")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrPdfOptions;
   Add<CBooleanDefault>(u"HonorAcrobatRotate", false, std::string{}, kLabel);
   Add<CBooleanDefault>(u"OutlineMissingFontCharsInExport", true, std::string{}, kLabel);
@@ -97,7 +95,7 @@ CDefaultContainer* CDxfDwgFontMapData::AddItem(const WText& name) {
 }
 
 CDxfDwgOptionsDef::CDxfDwgOptionsDef(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"DXF DWG Options")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrDxfDwgOptions;
   Add<CBooleanDefault>(u"UseODAForDXFImport", true, std::string{}, kLabel);
   Add<CDxfDwgFontMapData>(WText(u"FontMapDef"));
@@ -114,7 +112,7 @@ void CDxfDwgOptionsDef::BeforeRead() {
 }
 
 CPartsMgmtOptions::CPartsMgmtOptions(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"Parts Management Options")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrPartsManagement;
   Add<CIntegerDefault>(u"ExportPartsSaveOption", 2, std::string{}, kLabel);
   Add<CBooleanDefault>(u"ExportPartsRevisionOption", true, std::string{}, kLabel);
@@ -149,7 +147,7 @@ void FillPartFrameDisplay(const CPartsMgmtOptions& group, PartFrameDisplayRecord
 }
 
 CCanvasLayoutOptions::CCanvasLayoutOptions(CDefaultContainer* parent, const WText& key)
-    : CLinkedDefaults(parent, nameOr(key, u"Canvas Layout Options")) {
+    : CLinkedDefaults(parent, key) {
   labelId = kStrCanvasLayout;
   Add<CLengthDefault>(u"SheetWidth", 2540.0f, std::string{}, kLabel);
   Add<CLengthDefault>(u"SheetHeight", 2540.0f, std::string{}, kLabel);

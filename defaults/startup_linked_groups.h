@@ -26,6 +26,7 @@ inline constexpr std::int32_t kStrCanvasLayout = 19815;
 class CStartupOurunOptions : public CLinkedDefaults {
  public:
   explicit CStartupOurunOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Overrun/Underrun") : key; }
   enum Row : size_t { kValueInch, kValueMM, kEnabled, kType, kExpression };
 };
 
@@ -34,6 +35,7 @@ class CStartupOurunOptions : public CLinkedDefaults {
 class CNudgeOpt : public CLinkedDefaults {
  public:
   explicit CNudgeOpt(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Nudge options") : key; }
   enum Row : size_t { kShowNudgeOpts, kUseNudgeWithStretch, kUseNudgeWithFixed, kUseNudgeAlongLine, kFixedNudgeMM };
 };
 
@@ -43,6 +45,7 @@ class CNudgeOpt : public CLinkedDefaults {
 class CToolLayerOptions : public CLinkedDefaults {
  public:
   explicit CToolLayerOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Tool Layer Options") : key; }
 };
 
 // "PDF Options": HonorAcrobatRotate (off), OutlineMissingFontCharsInExport
@@ -51,6 +54,7 @@ class CToolLayerOptions : public CLinkedDefaults {
 class CPDFStartupOptions : public CLinkedDefaults {
  public:
   explicit CPDFStartupOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"PDF Options") : key; }
   void ReadFromApplication() override {}
 };
 
@@ -73,6 +77,7 @@ class CDxfDwgFontMapData : public CTableDefaults {
 class CDxfDwgOptionsDef : public CLinkedDefaults {
  public:
   explicit CDxfDwgOptionsDef(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"DXF DWG Options") : key; }
   void ReadFromApplication() override {}
   // The font-map item takes the group's origin kind when it has none yet.
   void BeforeRead() override;
@@ -85,6 +90,7 @@ class CDxfDwgOptionsDef : public CLinkedDefaults {
 class CPartsMgmtOptions : public CLinkedDefaults {
  public:
   explicit CPartsMgmtOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Parts Management Options") : key; }
   void ReadFromApplication() override {}
   enum Row : size_t {
     kExportPartsSaveOption, kExportPartsRevisionOption, kGutterX, kGutterY, kEmptyPartWidth, kEmptyPartHeight,
@@ -113,6 +119,7 @@ void FillPartFrameDisplay(const CPartsMgmtOptions& group, PartFrameDisplayRecord
 class CCanvasLayoutOptions : public CLinkedDefaults {
  public:
   explicit CCanvasLayoutOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Canvas Layout Options") : key; }
   void ReadFromApplication() override {}
   enum Row : size_t {
     kSheetWidth, kSheetHeight, kSheetGutter, kLeftAllowance, kRightAllowance, kTopAllowance, kBottomAllowance,

@@ -11,7 +11,7 @@ constexpr std::int32_t kLabel = 22614;  // "Default"
 }  // namespace
 
 CStartupDefaultPlottingStyle::CStartupDefaultPlottingStyle(CDefaultContainer* parent, const WText& groupKey)
-    : CDefaultData(parent, groupKey.empty() ? WText(u"Plotting Style") : groupKey) {
+    : CDefaultData(parent, groupKey) {
   labelId = kStrDefaultViewMode;
   Add<CBooleanDefault>(u"FillStrokes", true, std::string{}, kLabel);
   Add<CBooleanDefault>(u"EndPoints", false, std::string{}, kLabel);

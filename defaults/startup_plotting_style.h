@@ -5,6 +5,7 @@
 // layer and class lists of manufacturing and one-up designs, in their file
 // order. Views construct it on their own (no parent, no key) and read it by
 // position after loading it from the shared and then the user's defaults.
+// It has no link to the application, and no row mirrors an engine variable.
 #include <string>
 
 #include "defaults/defaults_tree.h"
@@ -42,7 +43,7 @@ enum PlottingStylePosition : int {
 
 class CStartupDefaultPlottingStyle : public CDefaultData {
  public:
-  explicit CStartupDefaultPlottingStyle(CDefaultContainer* parent, const WText& key = {});
+  explicit CStartupDefaultPlottingStyle(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"Plotting Style") : key; }
 
   // The value at a position: a switch, a whole number or a text (UTF-8).

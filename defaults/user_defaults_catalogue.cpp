@@ -80,7 +80,7 @@ CStartupDefaultBoard::CStartupDefaultBoard(CDefaultContainer* parent, const WTex
 }
 
 CDefaultParameterSets::CDefaultParameterSets(CDefaultContainer* parent, const WText& key)
-    : CDefaultData(parent, key.empty() ? WText(u"Parameter sets") : key) {
+    : CDefaultData(parent, key) {
   labelId = kStrDefaultParameterSets;
   for (const char16_t* row : {u"Manufacturing", u"DiePress", u"PrintingPress", u"SingleDesign", u"IntelCounters"})
     Add<CRegKeyDefault>(row, WText(), std::string{}, kLabel);

@@ -76,7 +76,9 @@ class CLayersDlgOrder : public CDefaultData {
  public:
   explicit CLayersDlgOrder(CDefaultContainer* parent = nullptr, const WText& key = {}) : CDefaultData(parent, key) {
     labelId = 18327;
-    Add<CLayerDlgOrderRadioGroup>(u"LayerDlgOrder", 1, std::string{}, 18327);
+    auto& order = Add<CLayerDlgOrderRadioGroup>(u"LayerDlgOrder", 1, std::string{}, 18327);
+    order.AddChoice(18328);
+    order.AddChoice(18329);
   }
   WText GetName() const override { return key.empty() ? WText(u"Layers Dialog Order") : key; }
 };
@@ -135,12 +137,17 @@ inline constexpr std::int32_t kStrDefaultParameterSets = 23265;
 inline constexpr std::int32_t kStrApplicationData = 22913;
 
 // "Startup Defaults": the 47 start-up groups, units and formatting first,
-// the 3D fill display last. Applying it to the application applies each
-// group that mirrors the application.
+// the 3D fill display last, a part of the defaults package. Applying it to
+// the application applies each group with a link to the application, in
+// order (units and formats, view tools, snap, overrun, PDF, nudge, DXF and
+// DWG, document-name case, parts management, canvas layout, tool layers);
+// the others keep the application as it is. Built inside the running
+// application it starts from the application's units, formats and overrun.
 class CStartupDefaults : public CDefaultSet {
  public:
   explicit CStartupDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"Startup Defaults") : key; }
+  bool IsPackageEntry() const override { return true; }
   // Positions (from 0) of the groups read by position.
   enum Child : size_t {
     kUnitsFormat = 0, kCloseUp = 1, kSnap = 2, kOverrun = 3, kMRUFileList = 5, kLocalTempDir = 8,
@@ -164,6 +171,7 @@ class CStartupDesignDefaults : public CDefaultSet {
  public:
   explicit CStartupDesignDefaults(CDefaultContainer* parent = nullptr, const WText& key = {});
   WText GetName() const override { return key.empty() ? WText(u"Design Defaults") : key; }
+  bool IsPackageEntry() const override { return true; }
   enum Child : size_t {
     kScreenColor = 0, kDefaultBoard = 1, kParameterSets = 2, kPlottingStyle = 3, kRuleLabels = 7,
     kDistributeLayers = 13, kDatabase = 15, kCount = 16

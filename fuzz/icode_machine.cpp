@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/registry_reads.h"
 #include "pal/registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,18 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   pal::setRegistryFiles("/tmp/zoreza-fuzz-registry-user.json", file, "/tmp/zoreza-fuzz-registry-overlay.json");
-  pal::HKEY root = pal::HKEY_LOCAL_MACHINE;
-  std::u16string keyName;
-  for (pal::DWORD k = 0; k < 8 && pal::RegEnumKey(root, k, keyName) == 0; ++k) {
-    pal::HKEY key = nullptr;
-    if (pal::RegOpenKeyEx(root, keyName, 0, pal::KEY_READ, &key) != 0) continue;
-    std::u16string valueName;
-    for (pal::DWORD v = 0; v < 16 && pal::RegEnumValue(key, v, valueName) == 0; ++v) {
-      pal::BYTE buf[64];
-      pal::DWORD type = 0, len = sizeof buf;
-      pal::RegQueryValueEx(key, valueName, &type, buf, &len);
-    }
-    pal::RegCloseKey(key);
-  }
+  fuzzing::readSomeKeysAndValues(pal::HKEY_LOCAL_MACHINE);
   return 0;
 }

@@ -9,8 +9,12 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
+
+#include "pal/settings_file.h"
+#include "pal/win_error.h"
 
 namespace pal {
 
@@ -29,6 +33,9 @@ std::map<std::thread::id, int> g_threadNumbers;
 int g_nextThread = 0;
 
 LineHeaderInserterStreamBuf* g_header = nullptr;  // in front of std::clog's buffer
+
+// A log-levels file is a few lines: anything larger is no such file.
+constexpr std::size_t kMaxLogLevelsFileBytes = 1 << 20;
 
 // Cuts a file longer than maxBytes to its last maxBytes / 2 bytes; empties it
 // for maxBytes 0.
@@ -230,8 +237,10 @@ void readLogLevels(std::istream& in) {
 }
 
 void readLogLevelsFile(const std::string& path) {
-  std::ifstream in(path);
-  if (in) readLogLevels(in);
+  std::string text;
+  if (readSettingsFile(path, kMaxLogLevelsFileBytes, text) != ERROR_SUCCESS) return;
+  std::istringstream in(text);
+  readLogLevels(in);
 }
 
 }  // namespace pal

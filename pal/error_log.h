@@ -48,7 +48,8 @@ double secondsSinceStart();       // whole milliseconds since the first call, in
 
 // Log levels: "defaultlevel" at the top and the keys of section "levels"
 // whose values are integers; a missing or malformed file changes nothing
-// further (levels read so far stay).
+// further (levels read so far stay). The file is read as a settings file
+// (pal/settings_file.h): a FIFO, a device or a file over 1 MiB is refused.
 void readLogLevelsFile(const std::string& path);
 void readLogLevels(std::istream& in);
 void setDefaultLogLevel(int level);

@@ -1,6 +1,8 @@
 #include "pal/file_api.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,49 @@ void failOnPath(int e, const std::string& p) {
     }
   }
   setLastErrorFromErrno(e);
+}
+
+// The entries a folder listing found, handed out one by one.
+struct FindObject : HandleObject {
+  std::vector<WIN32_FIND_DATA> entries;
+  size_t next = 0;
+};
+
+bool nameMatches(const std::string& pattern, const std::string& name) {
+  if (pattern.find_first_of("*?") == std::string::npos) return sameNameNoCase(pattern, name);
+  return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
+// The entries of a native folder that match the pattern element; false with
+// the last error set when the folder cannot be listed.
+bool listFolder(const std::string& folder, const std::string& element, std::vector<WIN32_FIND_DATA>& out) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (dir == nullptr) {
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    // A folder that is not there is a path not found, as Windows reports it.
+    if (e == ENOENT || e == ENOTDIR) SetLastError(ERROR_PATH_NOT_FOUND);
+    else setLastErrorFromErrno(e);
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!nameMatches(element, name)) continue;
+    struct stat st {};
+    WIN32_FIND_DATA data;
+    data.cFileName = name;
+    if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(st.st_mode)) data.dwFileAttributes = FILE_ATTRIBUTE_REPARSE_POINT;
+      else if (S_ISDIR(st.st_mode)) data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+      else if (S_ISREG(st.st_mode)) data.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+      else data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;
+      data.size = S_ISREG(st.st_mode) ? static_cast<LONGLONG>(st.st_size) : 0;
+    }
+    out.push_back(std::move(data));
+  }
+  ::closedir(dir);
+  return true;
 }
 
 std::shared_ptr<FileObject> fileOf(HANDLE h) {
@@ -287,6 +332,49 @@ DWORD GetFileAttributes(std::string_view path) {
   if (S_ISDIR(st.st_mode)) attrs |= FILE_ATTRIBUTE_DIRECTORY;
   if (::access(p.c_str(), W_OK) != 0 && errno == EACCES) attrs |= FILE_ATTRIBUTE_READONLY;
   return attrs == 0 ? FILE_ATTRIBUTE_NORMAL : attrs;
+}
+
+HANDLE FindFirstFile(std::string_view pattern, WIN32_FIND_DATA* found) {
+  const std::string text(pattern);
+  const size_t cut = text.find_last_of("/\\");
+  const std::string element = cut == std::string::npos ? text : text.substr(cut + 1);
+  std::string folder = cut == std::string::npos ? std::string(".") : text.substr(0, cut);
+  if (folder.empty()) folder = "/";
+  if (element.empty() || found == nullptr) {
+    SetLastError(ERROR_INVALID_NAME);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto object = std::make_shared<FindObject>();
+  if (!listFolder(resolveNativePath(folder), element, object->entries)) return INVALID_HANDLE_VALUE;
+  if (object->entries.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  *found = object->entries[0];
+  object->next = 1;
+  return registerHandle(std::move(object));
+}
+
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* found) {
+  auto object = lookupHandleAs<FindObject>(find);
+  if (!object || found == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (object->next >= object->entries.size()) {
+    SetLastError(ERROR_NO_MORE_FILES);
+    return FALSE;
+  }
+  *found = object->entries[object->next++];
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE find) {
+  if (!lookupHandleAs<FindObject>(find)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return CloseHandle(find);
 }
 
 BOOL GetFileStatus(std::string_view path, FileStatus& status) {

@@ -25,6 +25,7 @@ inline constexpr DWORD TRUNCATE_EXISTING = 5;
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
@@ -76,6 +77,25 @@ struct FileStatus {
   LONGLONG changed = 0;
 };
 BOOL GetFileStatus(std::string_view path, FileStatus& status);
+
+// Listing a folder (FindFirstFile, FindNextFile, FindClose): the entries
+// of the folder of pattern whose names match its last element ('*' any run,
+// '?' one character, without regard to case), "." and ".." included, in the
+// folder's own order. Each entry is described as it stands: a folder is
+// FILE_ATTRIBUTE_DIRECTORY, an ordinary file FILE_ATTRIBUTE_NORMAL, a
+// symbolic link FILE_ATTRIBUTE_REPARSE_POINT (never what it points at: it is
+// not followed), a device, pipe or socket FILE_ATTRIBUTE_DEVICE, an entry
+// that vanished while it was listed 0. FindFirstFile answers INVALID_HANDLE_VALUE when the folder cannot
+// be listed or nothing matches (ERROR_FILE_NOT_FOUND, or the folder's own
+// error); FindNextFile answers FALSE with ERROR_NO_MORE_FILES at the end.
+struct WIN32_FIND_DATA {
+  DWORD dwFileAttributes = 0;
+  LONGLONG size = 0;
+  std::string cFileName;
+};
+HANDLE FindFirstFile(std::string_view pattern, WIN32_FIND_DATA* found);
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* found);
+BOOL FindClose(HANDLE find);
 
 // Renames within one file system; fails when the target exists.
 BOOL MoveFile(std::string_view from, std::string_view to);

@@ -50,6 +50,32 @@ std::string findNoCase(const std::string& dir, const std::string& name) {
   return best;
 }
 
+// The path below a drive's folder with "." and ".." taken as Windows takes
+// them: by the text alone, ".." at the drive's root staying at the root, so
+// that no engine path leads out of the drive root. Empty elements and a
+// trailing "/" stay as they were given.
+std::string withinDrive(const std::string& rest) {
+  std::vector<std::string> kept;
+  size_t start = rest.empty() || rest[0] != '/' ? 0 : 1;
+  while (start <= rest.size()) {
+    size_t slash = rest.find('/', start);
+    if (slash == std::string::npos) slash = rest.size();
+    const std::string part = rest.substr(start, slash - start);
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (part != ".") {
+      kept.push_back(part);
+    }
+    start = slash + 1;
+  }
+  std::string out;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) out += '/';
+    out += kept[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string driveRoot() {
@@ -76,11 +102,7 @@ std::string nativePath(std::string_view text) {
                ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
   if (!drive) return s;
   char letter = static_cast<char>(s[0] | 0x20);
-  std::string rest = s.substr(2);
-  std::string out = driveRoot() + "/" + letter;
-  if (rest.empty() || rest[0] != '/') out += '/';
-  out += rest;
-  return out;
+  return driveRoot() + "/" + letter + "/" + withinDrive(s.substr(2));
 }
 
 std::string resolveNativePath(std::string_view text) {

@@ -4,7 +4,9 @@
 // OS boundary only:
 //   - every '\' becomes '/';
 //   - a drive letter "X:" becomes the folder "x" under the drive root, so
-//     "C:\Ovra\Common" is "<drive root>/c/Ovra/Common";
+//     "C:\Ovra\Common" is "<drive root>/c/Ovra/Common"; "." and ".." after
+//     it are taken by the text, as Windows takes them, and ".." at the
+//     drive's root stays there: "C:\..\X" is "<drive root>/c/X";
 //   - anything else, including native absolute paths such as
 //     "/home/u/box.xrq", is used unchanged.
 // Windows names are case-insensitive and callers rely on it: when an exact

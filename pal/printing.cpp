@@ -1,12 +1,12 @@
 #include "pal/printing.h"
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 #include "pal/file_api.h"
 #include "pal/handles.h"
@@ -18,30 +18,54 @@ namespace pal {
 
 namespace {
 
+// How long a printer server named in a printer's path may take to answer.
+constexpr int kServerTimeoutMs = 5000;
+
+// The printer queries go to the spooler through its library, so that no
+// program is started to ask (opening a file asks whether its name is a
+// printer's); jobs are handed to "lp".
 class CupsPrintBackend : public PrintBackend {
  public:
   bool listPrinters(std::vector<PrinterInfo>& out) override {
     out.clear();
-    std::string text;
-    if (runProcess({"lpstat", "-e"}, &text) != 0) return false;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-      if (!line.empty()) out.push_back({"", line, ""});
-    }
-    return true;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    // No destinations with an error: the spooler could not be asked.
+    const bool listed = count > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    for (int i = 0; i < count; ++i)
+      if (dests[i].instance == nullptr) out.push_back({"", dests[i].name, ""});
+    cupsFreeDests(count, dests);
+    return listed;
+  }
+  // The spooler's default destination, else the first printer.
+  std::string defaultPrinter() override {
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::string name;
+    for (int i = 0; i < count && name.empty(); ++i)
+      if (dests[i].is_default && dests[i].instance == nullptr) name = dests[i].name;
+    cupsFreeDests(count, dests);
+    return name.empty() ? PrintBackend::defaultPrinter() : name;
   }
   bool hasPrinter(const std::string& server, const std::string& printer) override {
-    std::vector<std::string> argv{"lpstat"};
-    if (!server.empty()) argv.insert(argv.end(), {"-h", server});
-    argv.insert(argv.end(), {"-p", printer});
-    return runProcess(argv) == 0;
+    http_t* http = CUPS_HTTP_DEFAULT;
+    if (!server.empty()) {
+      http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerTimeoutMs,
+                          nullptr);
+      if (http == nullptr) return false;
+    }
+    cups_dest_t* dest = cupsGetNamedDest(http, printer.c_str(), nullptr);
+    const bool found = dest != nullptr;
+    if (found) cupsFreeDests(1, dest);
+    if (http != CUPS_HTTP_DEFAULT) httpClose(http);
+    return found;
   }
   bool submit(const RawJob& job) override {
     std::vector<std::string> argv{"lp"};
     if (!job.server.empty()) argv.insert(argv.end(), {"-h", job.server});
-    argv.insert(argv.end(), {"-d", job.printer, "-o", "raw", "-t", job.documentName, "--", job.spoolFile});
+    argv.insert(argv.end(), {"-d", job.printer});
+    if (!sameNameNoCase(job.dataType, "PDF")) argv.insert(argv.end(), {"-o", "raw"});
+    argv.insert(argv.end(), {"-t", job.documentName, "--", job.spoolFile});
     return runProcess(argv) == 0;
   }
 };
@@ -109,6 +133,12 @@ std::shared_ptr<PrinterObject> printerOf(HANDLE h) {
 bool sameNoCase(const std::string& a, const std::string& b) { return sameNameNoCase(a, b); }
 
 }  // namespace
+
+std::string PrintBackend::defaultPrinter() {
+  std::vector<PrinterInfo> printers;
+  if (!listPrinters(printers) || printers.empty()) return std::string();
+  return printers.front().printerName;
+}
 
 std::shared_ptr<PrintBackend> makeCupsPrintBackend() { return std::make_shared<CupsPrintBackend>(); }
 
@@ -211,7 +241,7 @@ DWORD StartDocPrinter(HANDLE printer, const DOC_INFO_1& doc) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;
   }
-  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW")) {
+  if (!doc.datatype.empty() && !sameNoCase(doc.datatype, "RAW") && !sameNoCase(doc.datatype, "PDF")) {
     SetLastError(ERROR_INVALID_DATATYPE);
     return 0;
   }
@@ -277,6 +307,19 @@ BOOL EndDocPrinter(HANDLE printer) {
 BOOL ClosePrinter(HANDLE printer) {
   if (!printerOf(printer)) return FALSE;
   return CloseHandle(printer);
+}
+
+BOOL GetDefaultPrinter(std::string& name) {
+  name = printBackend()->defaultPrinter();
+  if (name.empty()) SetLastError(ERROR_FILE_NOT_FOUND);
+  return name.empty() ? FALSE : TRUE;
+}
+
+BOOL GetPrinterQueueName(HANDLE printer, std::string& name) {
+  auto p = printerOf(printer);
+  if (!p) return FALSE;
+  name = p->printer;
+  return TRUE;
 }
 
 BOOL EnumPrinters(std::vector<PrinterInfo>& printers) {

@@ -1,11 +1,15 @@
 #pragma once
-// Raw print jobs, shaped like the Windows spooler calls: a printer is opened
-// by name ("name" or "\\server\name"), a document of data type "RAW" is
-// started, bytes are written unchanged and the job goes to the printer when
-// the document ends. The bytes are spooled to a temporary file meanwhile.
+// Print jobs, shaped like the Windows spooler calls: a printer is opened by
+// name ("name" or "\\server\name"), a document is started, bytes are
+// written unchanged and the job goes to the printer when the document ends.
+// The bytes are spooled to a temporary file meanwhile. A document of data
+// type "RAW" holds the printer's own language and reaches it as it is; one
+// of data type "PDF" is a PDF document that the print system turns into
+// the printer's language.
 //
 // Where jobs go is a PrintBackend: the product's back end hands them to CUPS
-// ("lp -o raw", printers from "lpstat"); tests use a FileSinkPrintBackend
+// ("lp -o raw"; the printers are asked of the spooler through the CUPS
+// library, without starting a program); tests use a FileSinkPrintBackend
 // with a configured printer list. Setting ZOREZA_PRINT_SINK (a folder) and
 // ZOREZA_PRINTERS (names separated by ';') selects the file sink for a run.
 #include <memory>
@@ -39,14 +43,20 @@ class PrintBackend {
   virtual ~PrintBackend() = default;
   // The installed printers; false when they cannot be listed.
   virtual bool listPrinters(std::vector<PrinterInfo>& out) = 0;
+  // The default printer's name: the first one listed unless the back end
+  // knows its own default; empty when there is no printer.
+  virtual std::string defaultPrinter();
   // Whether a printer of that name can be opened (on server, when not empty).
   virtual bool hasPrinter(const std::string& server, const std::string& printer) = 0;
   // Delivers a job; the spool file belongs to the caller, who removes it.
   virtual bool submit(const RawJob& job) = 0;
 };
 
-// Sends jobs with "lp [-h server] -d printer -o raw -t document -- file",
-// lists printers with "lpstat -e"; run directly, never through a shell.
+// Sends jobs with "lp [-h server] -d printer -o raw -t document -- file"
+// ("-o raw" left out for a PDF document, which CUPS converts), run directly,
+// never through a shell. Lists the spooler's destinations, finds the default
+// one and looks a printer up (on its server, when one is named) through the
+// CUPS library; the list fails when the spooler cannot be reached.
 std::shared_ptr<PrintBackend> makeCupsPrintBackend();
 
 // Keeps each job as folder/job-N.prn (N from 1) and records it; knows only
@@ -79,7 +89,7 @@ void setPrintBackend(std::shared_ptr<PrintBackend> backend);
 struct DOC_INFO_1 {
   std::string docName;
   std::string outputFile;  // must be empty: printing to a file is not offered
-  std::string datatype;    // "RAW" (or empty for it)
+  std::string datatype;    // "RAW" (or empty for it), or "PDF"
 };
 
 BOOL OpenPrinter(std::string_view name, HANDLE* printer);
@@ -93,5 +103,10 @@ BOOL EndDocPrinter(HANDLE printer);
 // Closes the printer; a document still open is ended (and sent) first.
 BOOL ClosePrinter(HANDLE printer);
 BOOL EnumPrinters(std::vector<PrinterInfo>& printers);
+// The default printer's name (GetDefaultPrinter); FALSE when there is none.
+BOOL GetDefaultPrinter(std::string& name);
+// The queue name of an open printer ("name" of "\\server\name"); FALSE for
+// a handle that is no printer.
+BOOL GetPrinterQueueName(HANDLE printer, std::string& name);
 
 }  // namespace pal

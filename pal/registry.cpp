@@ -9,17 +9,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "pal/file_api.h"
 #include "pal/handles.h"
+#include "pal/settings_file.h"
 #include "pal/win_error.h"
 
 namespace pal {
@@ -213,10 +213,10 @@ bool readAllBytes(int fd, std::string& out) {
   }
 }
 
-// Writes every byte to fd, or false with errno set.
-bool writeAllBytes(int fd, const std::string& text) {
+// Writes every byte at offset, or false with errno set.
+bool writeAllBytesAt(int fd, const std::string& text, off_t offset) {
   for (size_t off = 0; off < text.size();) {
-    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+    ssize_t n = ::pwrite(fd, text.data() + off, text.size() - off, offset + static_cast<off_t>(off));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     off += static_cast<size_t>(n);
@@ -236,7 +236,7 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
   if (ok) {
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return false;
-    ok = writeAllBytes(out, bytes) && ::fsync(out) == 0;
+    ok = writeAllBytesAt(out, bytes, 0) && ::fsync(out) == 0;
     err = errno;
     ::close(out);
     if (!ok) ::unlink(to.c_str());
@@ -268,22 +268,34 @@ bool keepCorruptCopy(const std::string& path) {
   return false;
 }
 
-// An exclusive lock on the file "<hive file>.lock" beside a hive file, held
-// while a change is read, made and written, so that two processes never both
-// rewrite the file from the same old contents. The lock file stays.
+
+// The Windows error of a failed open that was not to follow a link: a link
+// where the file should be is refused like a file that cannot be opened.
+LONG openError(int err) { return static_cast<LONG>(winErrorFromErrno(err == ELOOP ? EACCES : err)); }
+
+// A lock on the file "<hive file>.lock" beside a hive file: exclusive while a
+// change is read, made and written, so that two processes never both change
+// the file from the same old contents; shared while a reader takes the file
+// and its journal, so that it never meets a journal a fold has just removed.
+// The lock file is never followed through a symbolic link and must be a
+// regular file. It stays.
 class HiveLock {
  public:
-  explicit HiveLock(const std::string& hivePath) {
-    fd_ = ::open((hivePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  HiveLock(const std::string& hivePath, int operation) {
+    fd_ = ::open((hivePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 0600);
     if (fd_ < 0) {
-      error_ = static_cast<LONG>(winErrorFromErrno(errno));
+      error_ = openError(errno);
       return;
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      fail(ERROR_ACCESS_DENIED);
+      return;
+    }
+    while (::flock(fd_, operation) != 0) {
       if (errno == EINTR) continue;
-      error_ = static_cast<LONG>(winErrorFromErrno(errno));
-      ::close(fd_);
-      fd_ = -1;
+      fail(static_cast<LONG>(winErrorFromErrno(errno)));
       return;
     }
   }
@@ -296,30 +308,141 @@ class HiveLock {
   LONG error() const { return error_; }
 
  private:
+  void fail(LONG error) {
+    error_ = error;
+    ::close(fd_);
+    fd_ = -1;
+  }
   int fd_ = -1;
   LONG error_ = ERROR_SUCCESS;
 };
 
-// One JSON file of keys, read again when it changes on disk. Keys and values
-// whose names differ only in case are one; a file that spells one key in
-// several ways is read as the union of them.
+// What tells a file's contents as last read from any later ones: a rename
+// over it, a write or a truncation changes one of these.
+struct FileStamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  mode_t mode = 0;
+  timespec mtime{};
+  timespec ctime{};
+
+  static FileStamp of(const struct stat& st) {
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mode, st.st_mtim, st.st_ctim};
+  }
+  bool sameFile(const FileStamp& o) const { return exists == o.exists && dev == o.dev && ino == o.ino; }
+  bool operator==(const FileStamp& o) const {
+    return sameFile(o) && size == o.size && mode == o.mode && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+// The hive file is followed through a link (a user may keep it elsewhere);
+// its journal never is.
+FileStamp stampOf(const std::string& path, bool followLink) {
+  struct stat st;
+  const int rc = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  return rc == 0 ? FileStamp::of(st) : FileStamp{};
+}
+
+FileStamp stampOfOpen(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? FileStamp::of(st) : FileStamp{};
+}
+
+// A hive file, or its journal, larger than this holds no registry: it is
+// refused rather than read into memory.
+constexpr std::size_t kMaxHiveBytes = std::size_t{16} << 20;
+
+// One change to a hive, as the calls make it and as a journal line keeps it.
+struct Change {
+  enum class Kind { CreateKey, SetValue, DeleteValue, DeleteTree };
+  Kind kind = Kind::CreateKey;
+  std::u16string path;  // the key as the caller spelled it (normalised)
+  Value value;          // SetValue: the value; DeleteValue: its name
+};
+
+const char* const kChangeNames[] = {"key", "set", "delete", "tree"};
+
+json changeToJson(const Change& c) {
+  json j = json::object();
+  j["op"] = kChangeNames[static_cast<int>(c.kind)];
+  j["path"] = toUtf8(c.path);
+  if (c.kind == Change::Kind::SetValue || c.kind == Change::Kind::DeleteValue) j["name"] = toUtf8(c.value.name);
+  if (c.kind == Change::Kind::SetValue) j["value"] = valueToJson(c.value);
+  return j;
+}
+
+bool changeFromJson(const json& j, Change& c) {
+  if (!j.is_object() || !j.contains("op") || !j["op"].is_string() || !j.contains("path") || !j["path"].is_string())
+    return false;
+  const std::string op = j["op"].get<std::string>();
+  const auto named = std::find(std::begin(kChangeNames), std::end(kChangeNames), op);
+  if (named == std::end(kChangeNames)) return false;
+  c.kind = static_cast<Change::Kind>(named - std::begin(kChangeNames));
+  c.path = normalKeyPath(fromUtf8(j["path"].get<std::string>()));
+  if (c.kind == Change::Kind::SetValue || c.kind == Change::Kind::DeleteValue) {
+    if (!j.contains("name") || !j["name"].is_string()) return false;
+    c.value.name = fromUtf8(j["name"].get<std::string>());
+  }
+  if (c.kind == Change::Kind::SetValue) {
+    const std::u16string name = c.value.name;
+    if (!j.contains("value") || !valueFromJson(j["value"], c.value)) return false;
+    c.value.name = name;
+  }
+  return true;
+}
+
+// The first line of a journal: the token of the file whose changes follow.
+std::string journalHeader(const std::string& token) {
+  json j = json::object();
+  j["generation"] = token;
+  return j.dump() + "\n";
+}
+
+std::string newToken() {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(random()));
+  return text;
+}
+
+// One hive: a JSON file of keys and, beside it, the journal of the changes
+// made since the file was last written ("<name>.journal": a line naming the
+// file's token, then one line per change). A change is one line appended to
+// the journal and flushed to disk, so that it costs the same however large
+// the hive; the journal is folded into the file (written whole, atomically,
+// under a new token) once it has grown as large as the file, when the file
+// must be rewritten (it could not be taken as it stands, or has no token
+// yet), and when the program lets go of the file. A journal whose token is
+// not the file's belongs to a file that has since been replaced or removed:
+// it is passed over. A last line without its end is a write that did not
+// finish: it is passed over and cut off by the next change.
+//
+// Everything read is read again when the file or the journal changes on
+// disk; a journal that only grew is read from where it was read to.
 struct HiveFile {
   std::string path;
   std::map<std::u16string, Key> keys;  // by folded path
+  std::string token;                   // the file's token ("" when it has none)
+  bool known = false;                  // the fields below describe the files on disk
+  FileStamp file, journal;             // the files as last read
+  std::size_t journalRead = 0;         // bytes of the journal taken: its complete lines
+  bool journalCurrent = false;         // the journal carries the file's token
+  bool journalChanges = false;         // it holds changes the file does not
+  // The file exists but could not be read (a FIFO, a device, a file too
+  // large, one without read permission): nothing is written over it, so
+  // that none of its values is lost.
+  LONG unreadable = ERROR_SUCCESS;
   // The file could not be taken whole (it does not parse, or it holds values
-  // that were passed over): it is kept aside before it is first overwritten.
+  // that were passed over): it is kept aside before it is rewritten, under
+  // the first free name of "<name>.corrupt", "<name>.corrupt.1", ...
   bool corrupt = false;
-  bool known = false;  // stat fields below are valid
-  struct stat seen {};
+  bool journalDamaged = false;  // journal lines passed over: the journal is kept aside likewise
+  bool rewrite = false;         // the file spells a key or value in several ways: written again
 
-  bool changedOnDisk() const {
-    struct stat st;
-    bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!known) return true;
-    if (!exists) return seen.st_ino != 0;
-    return st.st_ino != seen.st_ino || st.st_size != seen.st_size || st.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
-           st.st_mtim.tv_nsec != seen.st_mtim.tv_nsec;
-  }
+  std::string journalPath() const { return path + ".journal"; }
 
   // Adds a value read from the file to its key. A second value of the same
   // name (another spelling of the key or of the value) keeps the first; one
@@ -327,34 +450,90 @@ struct HiveFile {
   void addReadValue(Key& key, Value v) {
     if (const Value* same = key.find(v.name)) {
       if (same->type != v.type || same->data != v.data) corrupt = true;
+      rewrite = true;
       return;
     }
     key.values.push_back(std::move(v));
   }
 
-  void refresh() {
-    if (!changedOnDisk()) return;
+  // Reads what changed on disk since the last call: everything again when the
+  // file changed, else the journal's new lines.
+  void refresh(bool lockHeld) {
+    FileStamp f = stampOf(path, true), j = stampOf(journalPath(), false);
+    if (known && f == file && j == journal) return;
+    std::unique_ptr<HiveLock> shared;
+    if (!lockHeld && j.exists) {
+      shared = std::make_unique<HiveLock>(path, LOCK_SH);
+      f = stampOf(path, true);
+      j = stampOf(journalPath(), false);
+    }
+    if (known && f == file && journalCurrent && j.sameFile(journal) && j.size >= static_cast<off_t>(journalRead)) {
+      readJournal();
+    } else {
+      reload();
+    }
+  }
+
+  // Reads the file and then its journal from the start.
+  void reload() {
     keys.clear();
-    corrupt = false;
+    token.clear();
     known = true;
-    seen = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    ::stat(path.c_str(), &seen);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json doc = json::parse(ss.str(), nullptr, false);
+    unreadable = ERROR_SUCCESS;
+    corrupt = journalDamaged = rewrite = false;
+    journalRead = 0;
+    journalCurrent = journalChanges = false;
+    journal = {};
+    std::string text;
+    const LONG err = readFile(text);
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) {
+      journal = stampOf(journalPath(), false);  // the journal of a file that is gone
+      return;
+    }
+    if (err != ERROR_SUCCESS) {
+      unreadable = err;
+      return;
+    }
+    parse(text);
+    readJournal();
+  }
+
+  LONG readFile(std::string& text) {
+    file = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      if (err == ENOENT) return ERROR_FILE_NOT_FOUND;
+      if (err == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+      file = stampOf(path, true);
+      const LONG code = err == EACCES || err == EPERM ? ERROR_ACCESS_DENIED : openError(err);
+      reportRefusedSettingsFile(path, static_cast<DWORD>(code));
+      return code;
+    }
+    file = stampOfOpen(fd);
+    const LONG code = static_cast<LONG>(readSettingsFileAt(fd, 0, kMaxHiveBytes, text));
+    ::close(fd);
+    if (code != ERROR_SUCCESS) reportRefusedSettingsFile(path, static_cast<DWORD>(code));
+    return code;
+  }
+
+  void parse(const std::string& text) {
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || (doc.contains("keys") && !doc["keys"].is_object())) {
       corrupt = true;
       return;
     }
+    if (doc.contains("generation") && doc["generation"].is_string()) token = doc["generation"].get<std::string>();
     if (!doc.contains("keys")) return;
     for (const auto& [keyName, values] : doc["keys"].items()) {
       if (!values.is_object()) {
         corrupt = true;
         continue;
       }
-      Key& k = ensureKey(normalKeyPath(fromUtf8(keyName)));
+      const std::u16string spelled = fromUtf8(keyName);
+      const std::u16string keyPath = normalKeyPath(spelled);
+      if (keyPath != spelled || keys.count(fold(keyPath))) rewrite = true;
+      Key& k = ensureKey(keyPath);
       for (const auto& [valueName, vj] : values.items()) {
         Value v;
         v.name = fromUtf8(valueName);
@@ -367,6 +546,44 @@ struct HiveFile {
     }
   }
 
+  // Takes the journal's complete lines from where it was read to. Its first
+  // line must carry the file's token, else the journal is passed over.
+  void readJournal() {
+    const int fd = ::open(journalPath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      journal = stampOf(journalPath(), false);
+      if (journal.exists) journalDamaged = true;  // a link or a file that cannot be opened
+      return;
+    }
+    journal = stampOfOpen(fd);
+    std::string text;
+    const LONG err = static_cast<LONG>(readSettingsFileAt(fd, journalRead, kMaxHiveBytes, text));
+    ::close(fd);
+    if (err != ERROR_SUCCESS) {
+      reportRefusedSettingsFile(journalPath(), static_cast<DWORD>(err));
+      unreadable = err;
+      return;
+    }
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+      const json line = json::parse(std::string_view(text).substr(start, end - start), nullptr, false);
+      if (journalRead == 0 && start == 0) {
+        journalCurrent = !token.empty() && line.is_object() && line.contains("generation") &&
+                         line["generation"].is_string() && line["generation"].get<std::string>() == token;
+        if (!journalCurrent) return;  // another file's journal
+        continue;
+      }
+      Change change;
+      if (changeFromJson(line, change)) {
+        apply(change);
+        journalChanges = true;
+      } else {
+        journalDamaged = true;
+      }
+    }
+    journalRead += start;
+  }
+
   static bool makeFolders(const std::string& file) {
     std::string dir;
     size_t pos = 0;
@@ -377,7 +594,7 @@ struct HiveFile {
     return true;
   }
 
-  std::string text() const {
+  std::string text(const std::string& newToken) const {
     json jkeys = json::object();
     for (const auto& [f, k] : keys) {
       json jv = json::object();
@@ -385,22 +602,74 @@ struct HiveFile {
       jkeys[toUtf8(k.path)] = jv;
     }
     json doc = json::object();
+    doc["generation"] = newToken;
     doc["keys"] = jkeys;
     return doc.dump(2) + "\n";
   }
 
-  // Writes the whole file atomically: a temporary file beside it with the
-  // old file's permissions, flushed to disk, renamed over it. The caller
-  // holds the hive's lock.
-  LONG save() {
-    std::string body = text();
+  // A read-only file (no write permission, or none for the process) is not
+  // changed, as on Windows.
+  bool writable() const { return !file.exists || ((file.mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0); }
+
+  // Makes the change; whether anything changed.
+  bool apply(const Change& c) {
+    const std::u16string folded = fold(c.path);
+    switch (c.kind) {
+      case Change::Kind::CreateKey:
+        if (hasKey(folded)) return false;
+        ensureKey(c.path);
+        return true;
+      case Change::Kind::SetValue: {
+        Key& k = ensureKey(c.path);
+        if (Value* v = k.find(c.value.name)) {
+          v->type = c.value.type;
+          v->data = c.value.data;
+        } else {
+          k.values.push_back(c.value);
+        }
+        return true;
+      }
+      case Change::Kind::DeleteValue: {
+        auto it = keys.find(folded);
+        if (it == keys.end()) return false;
+        auto& vals = it->second.values;
+        const std::u16string name = fold(c.value.name);
+        auto v = std::find_if(vals.begin(), vals.end(), [&](const Value& x) { return fold(x.name) == name; });
+        if (v == vals.end()) return false;
+        vals.erase(v);
+        return true;
+      }
+      case Change::Kind::DeleteTree: {
+        const std::u16string below = folded + u'\\';
+        bool deleted = false;
+        for (auto it = keys.begin(); it != keys.end();) {
+          if (it->first == folded || it->first.compare(0, below.size(), below) == 0) {
+            it = keys.erase(it);
+            deleted = true;
+          } else {
+            ++it;
+          }
+        }
+        return deleted;
+      }
+    }
+    return false;
+  }
+
+  // Writes the whole hive into the file under a new token: a temporary file
+  // beside it with the old file's permissions, flushed to disk, renamed over
+  // it; then the journal, whose changes the file now holds, is removed. The
+  // caller holds the exclusive lock.
+  LONG foldJournal() {
     if (corrupt && !keepCorruptCopy(path)) return static_cast<LONG>(winErrorFromErrno(errno));
+    if (journalDamaged && !keepCorruptCopy(journalPath())) return static_cast<LONG>(winErrorFromErrno(errno));
+    const std::string nextToken = newToken();
+    const std::string body = text(nextToken);
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return static_cast<LONG>(winErrorFromErrno(errno));
-    struct stat old;
-    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAllBytes(fd, body) && ::fsync(fd) == 0;
+    bool ok = !file.exists || ::fchmod(fd, file.mode & 07777) == 0;
+    ok = ok && writeAllBytesAt(fd, body, 0) && ::fsync(fd) == 0;
     int err = errno;
     ::close(fd);
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -411,26 +680,82 @@ struct HiveFile {
       ::unlink(tmp.c_str());
       return static_cast<LONG>(winErrorFromErrno(err));
     }
-    corrupt = false;
-    ::stat(path.c_str(), &seen);
-    known = true;
+    token = nextToken;
+    corrupt = journalDamaged = rewrite = false;
+    file = stampOf(path, true);
+    // The journal goes (a copy kept aside holds its contents); one that
+    // cannot be removed carries the old token and is passed over.
+    ::unlink(journalPath().c_str());
+    journal = stampOf(journalPath(), false);
+    journalRead = 0;
+    journalCurrent = journalChanges = false;
     return ERROR_SUCCESS;
   }
 
-  // Reads the file afresh under the hive's lock, lets change edit the keys
-  // (it answers whether it changed anything) and writes the result. When the
-  // write fails the edit is forgotten: the next call reads the file again.
-  template <class Change>
-  LONG update(Change&& change) {
+  // Appends one change to the journal and flushes it; a journal of another
+  // file (or none) is begun afresh with the file's token, and a last line a
+  // failed write left is cut off first. A write that fails leaves nothing.
+  LONG appendToJournal(const std::string& line) {
+    const int fd = ::open(journalPath().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          file.mode & 0666);
+    if (fd < 0) return openError(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return ERROR_ACCESS_DENIED;
+    }
+    const off_t at = journalCurrent ? static_cast<off_t>(journalRead) : 0;
+    const std::string bytes = journalCurrent ? line : journalHeader(token) + line;
+    bool ok = (st.st_mode & 07777) == (file.mode & 0666) || ::fchmod(fd, file.mode & 0666) == 0;
+    ok = ok && ::ftruncate(fd, at) == 0 && writeAllBytesAt(fd, bytes, at) && ::fdatasync(fd) == 0;
+    const int err = errno;
+    if (!ok) {
+      // A line cut short by the failure has no end: it is passed over when
+      // read, and cut off by the next change in any case.
+      const bool cut = ::ftruncate(fd, at) == 0;
+      (void)cut;
+    }
+    const FileStamp written = stampOfOpen(fd);
+    ::close(fd);
+    if (!ok) return static_cast<LONG>(winErrorFromErrno(err));
+    journal = written;
+    journalRead = static_cast<size_t>(at) + bytes.size();
+    journalCurrent = journalChanges = true;
+    return ERROR_SUCCESS;
+  }
+
+  bool mustFold(size_t lineBytes) const {
+    return !file.exists || token.empty() || corrupt || rewrite || journalDamaged ||
+           journalRead + lineBytes > static_cast<size_t>(file.size);
+  }
+
+  // Reads the files afresh under the hive's exclusive lock, makes the change
+  // (changed, when given, tells whether it changed anything) and writes it.
+  // When the write fails the change is forgotten: the next call reads the
+  // files again.
+  LONG commit(const Change& change, bool* changed = nullptr) {
     if (!makeFolders(path)) return static_cast<LONG>(winErrorFromErrno(errno));
-    HiveLock lock(path);
+    HiveLock lock(path, LOCK_EX);
     if (lock.error() != ERROR_SUCCESS) return lock.error();
-    known = false;
-    refresh();
-    if (!change(*this)) return ERROR_SUCCESS;
-    LONG err = save();
+    refresh(true);
+    if (unreadable != ERROR_SUCCESS) return unreadable;
+    if (!writable()) return ERROR_ACCESS_DENIED;
+    if (!apply(change)) return ERROR_SUCCESS;
+    if (changed) *changed = true;
+    const std::string line = changeToJson(change).dump() + "\n";
+    const LONG err = mustFold(line.size()) ? foldJournal() : appendToJournal(line);
     if (err != ERROR_SUCCESS) known = false;
     return err;
+  }
+
+  // Folds the journal into the file, so that the file alone holds the hive:
+  // when the program lets go of the file.
+  void settle() {
+    if (path.empty() || !stampOf(journalPath(), false).exists) return;
+    HiveLock lock(path, LOCK_EX);
+    if (lock.error() != ERROR_SUCCESS) return;
+    refresh(true);
+    if (unreadable == ERROR_SUCCESS && journalChanges && writable() && foldJournal() != ERROR_SUCCESS) known = false;
   }
 
   bool hasKey(const std::u16string& folded) const {
@@ -474,6 +799,17 @@ struct Registry {
     machine.path = installDataDir() + "/registry-machine.json";
     configured = true;
   }
+  // The changes still in the journals go into the files, which the program
+  // lets go of (the installation's file is never written and has none).
+  void settle() {
+    if (!configured) return;
+    user.settle();
+    overlay.settle();
+  }
+  ~Registry() {
+    std::lock_guard lock(mutex);
+    settle();
+  }
 };
 
 Registry& registry() {
@@ -515,7 +851,7 @@ std::vector<HiveFile*> filesOf(Registry& r, Hive h) {
   r.configure();
   std::vector<HiveFile*> files = h == Hive::User ? std::vector<HiveFile*>{&r.user}
                                                  : std::vector<HiveFile*>{&r.overlay, &r.machine};
-  for (auto* f : files) f->refresh();
+  for (auto* f : files) f->refresh(false);
   return files;
 }
 
@@ -577,11 +913,8 @@ LONG RegCreateKeyEx(HKEY parent, std::u16string_view subKey, DWORD access, HKEY*
   bool found = false;
   for (auto* f : files) found = found || f->hasKey(folded);
   if (!found && !path.empty()) {
-    LONG err = files.front()->update([&](HiveFile& f) {
-      if (f.hasKey(folded)) return false;  // another process made it meanwhile
-      f.ensureKey(path);
-      return true;
-    });
+    // Nothing is written when another process made the key meanwhile.
+    LONG err = files.front()->commit({Change::Kind::CreateKey, path, {}});
     if (err != ERROR_SUCCESS) return err;
   }
   *result = newKey(ref.hive, path, access);
@@ -630,17 +963,9 @@ LONG RegSetValueEx(HKEY key, std::u16string_view name, DWORD type, const BYTE* d
   if (size && !data) return ERROR_INVALID_PARAMETER;
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  return filesOf(r, ref.hive).front()->update([&](HiveFile& f) {
-    Key& k = f.ensureKey(ref.path);
-    Value* v = k.find(name);
-    if (!v) {
-      k.values.push_back(Value{std::u16string(name), type, {}});
-      v = &k.values.back();
-    }
-    v->type = type;
-    v->data.assign(data, data + size);
-    return true;
-  });
+  Change change{Change::Kind::SetValue, ref.path, Value{std::u16string(name), type, {}}};
+  if (size) change.value.data.assign(data, data + size);
+  return filesOf(r, ref.hive).front()->commit(change);
 }
 
 LONG RegDeleteValue(HKEY key, std::u16string_view name) {
@@ -650,18 +975,10 @@ LONG RegDeleteValue(HKEY key, std::u16string_view name) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   auto files = filesOf(r, ref.hive);
-  std::u16string folded = fold(ref.path), fname = fold(name);
+  const std::u16string folded = fold(ref.path);
   bool deleted = false;
-  LONG err = files.front()->update([&](HiveFile& f) {
-    auto it = f.keys.find(folded);
-    if (it == f.keys.end()) return false;
-    auto& vals = it->second.values;
-    auto v = std::find_if(vals.begin(), vals.end(), [&](const Value& x) { return fold(x.name) == fname; });
-    if (v == vals.end()) return false;
-    vals.erase(v);
-    deleted = true;
-    return true;
-  });
+  LONG err = files.front()->commit({Change::Kind::DeleteValue, ref.path, Value{std::u16string(name), REG_NONE, {}}},
+                                   &deleted);
   if (err != ERROR_SUCCESS || deleted) return err;
   for (size_t i = 1; i < files.size(); ++i) {
     auto b = files[i]->keys.find(folded);
@@ -718,8 +1035,8 @@ LONG RegDeleteTree(HKEY parent, std::u16string_view subKey) {
   if (!resolveKey(parent, ref)) return ERROR_INVALID_HANDLE;
   if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   if (normalKeyPath(subKey).empty()) return ERROR_INVALID_PARAMETER;
-  const std::u16string folded = fold(joinKeyPath(ref.path, subKey));
-  const std::u16string below = folded + u'\\';
+  const std::u16string path = joinKeyPath(ref.path, subKey);
+  const std::u16string folded = fold(path);
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   auto files = filesOf(r, ref.hive);
@@ -727,17 +1044,7 @@ LONG RegDeleteTree(HKEY parent, std::u16string_view subKey) {
   for (auto* f : files) found = found || f->hasKey(folded);
   if (!found) return ERROR_FILE_NOT_FOUND;
   bool deleted = false;
-  LONG err = files.front()->update([&](HiveFile& f) {
-    for (auto it = f.keys.begin(); it != f.keys.end();) {
-      if (it->first == folded || it->first.compare(0, below.size(), below) == 0) {
-        it = f.keys.erase(it);
-        deleted = true;
-      } else {
-        ++it;
-      }
-    }
-    return deleted;
-  });
+  LONG err = files.front()->commit({Change::Kind::DeleteTree, path, {}}, &deleted);
   if (err != ERROR_SUCCESS || deleted) return err;
   return ERROR_ACCESS_DENIED;  // only the installation's values hold it
 }
@@ -745,6 +1052,7 @@ LONG RegDeleteTree(HKEY parent, std::u16string_view subKey) {
 void setRegistryFiles(std::string userFile, std::string machineFile, std::string machineOverlayFile) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);
+  r.settle();
   r.configured = false;
   r.configure();
   if (!userFile.empty()) r.user.path = std::move(userFile);
@@ -753,7 +1061,6 @@ void setRegistryFiles(std::string userFile, std::string machineFile, std::string
   for (HiveFile* f : {&r.user, &r.machine, &r.overlay}) {
     f->keys.clear();
     f->known = false;
-    f->corrupt = false;
   }
 }
 

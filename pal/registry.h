@@ -9,21 +9,45 @@
 //                       <program folder>/../share/zoreza), read only, under a
 //                       per-user overlay, $XDG_CONFIG_HOME/zoreza/registry-machine.json,
 //                       that takes every write and is read first.
-// A file changed by another process is read again on the next call. Every
-// change is made under an exclusive lock on "<name>.lock" beside the file: the
-// file is read again, changed and rewritten whole, keeping its permissions, so
-// that processes writing at once lose none of each other's values. A change
-// whose write fails is not kept. A file that cannot be parsed counts as empty
-// and is kept beside the new one before it is first overwritten, under the
-// first free name of "<name>.corrupt", "<name>.corrupt.1", ... A file that
-// spells one key (or value) in several cases is read as one key holding all
-// their values; when two of them name the same value with other data the
-// first in name order is used and the file is kept in the same way.
+// A file changed by another process is read again on the next call.
 //
-// File form: {"keys": {"Software\\Trevan": {"LANGCODE": {"type": "REG_SZ",
-// "text": "en"}, ...}, ...}}; values are {"type", "text"} for strings,
-// {"type", "dword"} for REG_DWORD and {"type", "hex"} otherwise. A hand-written
-// file may give a string or a number alone for REG_SZ or REG_DWORD.
+// Changes. Every change is made under an exclusive lock on "<name>.lock"
+// beside the file (never followed through a symbolic link) after reading
+// what other processes changed meanwhile, so that processes writing at once
+// lose none of each other's values. A change is appended as one line to the
+// journal "<name>.journal" beside the file and flushed to disk, at a cost
+// that does not grow with the hive; the journal is folded into the file,
+// which is then rewritten whole and atomically (a new file beside it,
+// flushed, renamed over it, keeping its permissions), once the journal has
+// grown as large as the file, when the file must be rewritten, and when the
+// program lets go of the file (setRegistryFiles, the end of the process). The
+// file carries a "generation" token that the journal's first line repeats: a
+// journal of a file that was since replaced or removed is passed over, and a
+// last journal line without its end (a write that did not finish) is passed
+// over and cut off by the next change. A change whose write fails is not
+// kept.
+//
+// Files that cannot be read. Only a regular file of at most 16 MiB is read
+// (pal/settings_file.h): a FIFO, a device, a folder, a file too large or one
+// the process may not read is refused with a line on std::clog, its values
+// count as absent (the callers' defaults are used), and every change of that
+// hive is refused with the error (ERROR_ACCESS_DENIED, ERROR_FILE_TOO_LARGE),
+// so that no write drops values it could not read. A read-only file (no write
+// permission) is not changed either: ERROR_ACCESS_DENIED. A file that cannot
+// be parsed counts as empty and is kept beside the new one before it is first
+// rewritten, under the first free name of "<name>.corrupt",
+// "<name>.corrupt.1", ... A file that spells one key (or value) in several
+// cases is read as one key holding all their values; when two of them name
+// the same value with other data the first in name order is used and the
+// file is kept in the same way.
+//
+// File form: {"generation": "<token>", "keys": {"Software\\Trevan":
+// {"LANGCODE": {"type": "REG_SZ", "text": "en"}, ...}, ...}}; values are
+// {"type", "text"} for strings, {"type", "dword"} for REG_DWORD and
+// {"type", "hex"} otherwise. A hand-written file may give a string or a
+// number alone for REG_SZ or REG_DWORD, and needs no token. Journal lines:
+// {"generation": "<token>"} first, then {"op": "key" | "set" | "delete" |
+// "tree", "path": key, "name": value name, "value": value as in the file}.
 #include <string>
 #include <string_view>
 

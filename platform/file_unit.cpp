@@ -250,6 +250,12 @@ void closeFileUnit(FileUnit& unit, StatusWord& status) {
 
 std::int32_t fileUnitError(const FileUnit& unit) { return unit.errorState; }
 
+bool isRegularFileUnit(const FileUnit& unit) {
+  const std::int32_t kind = unit.channel.kind;
+  return unit.open && (kind == kUnitDiskFile || kind == kUnitRepoDocument) && unit.channel.handle != kNoOsHandle &&
+         isDiskOsFile(unit.channel.handle);
+}
+
 bool isStreamKind(std::int32_t kind) {
   return kind == 3 || kind == kUnitDiskFile || kind == kUnitCallback || kind == kUnitPrinter ||
          kind == kUnitRepoDocument;

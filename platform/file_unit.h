@@ -126,6 +126,9 @@ void linkFileUnits(FileUnit& a, FileUnit& b);
 void openFileUnit(bool read, bool write, bool replace, bool append, FileUnit& unit, StatusWord& status);
 void closeFileUnit(FileUnit& unit, StatusWord& status);
 std::int32_t fileUnitError(const FileUnit& unit);
+// Whether an open unit reads or writes a regular file (also as the local copy
+// of a repository document): not a device, a FIFO, a printer or a stream.
+bool isRegularFileUnit(const FileUnit& unit);
 
 // A unit owned for one reading or writing: made on construction, closed (when
 // still open) and freed on destruction.

@@ -1,6 +1,7 @@
 #include "platform/file_unit_io.h"
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 
 #include "pal/clock.h"
@@ -52,6 +53,12 @@ std::int32_t fill(FileUnit& unit) {
   return ch.count;
 }
 
+// The position counts in 32 bits: past 2^31 - 1 bytes of a huge file or a
+// device it stays there rather than wrap.
+void countConsumedByte(FileChannel& ch) {
+  if (ch.position < std::numeric_limits<std::int32_t>::max()) ++ch.position;
+}
+
 // One byte, with the line-end rule: after a line ended at CR (LF), a next LF
 // (CR) is skipped. 1, or a negative code.
 std::int32_t readByte(FileUnit& unit, char& c) {
@@ -65,7 +72,7 @@ std::int32_t readByte(FileUnit& unit, char& c) {
       if (ch.count == 0) return kIoEndOfFile;
     }
     c = ch.data[static_cast<size_t>(ch.readPosition++)];
-    ++ch.position;
+    countConsumedByte(ch);
     if (ch.pendingLineEnd != 0) {
       char other = ch.pendingLineEnd == '\r' ? '\n' : '\r';
       ch.pendingLineEnd = 0;
@@ -298,7 +305,7 @@ bool fileUnitAtEnd(FileUnit& unit) {
     char other = ch.pendingLineEnd == '\r' ? '\n' : '\r';
     if (ch.data[static_cast<size_t>(ch.readPosition)] == other) {
       ++ch.readPosition;
-      ++ch.position;
+      countConsumedByte(ch);
       ch.pendingLineEnd = 0;
     }
   }

@@ -30,8 +30,10 @@ struct StatusWord {
   std::array<char, 6> text{' ', ' ', ' ', ' ', ' ', ' '};
 
   StatusWord() = default;
-  StatusWord(std::string_view code) { set(code); }  // NOLINT: codes read naturally as "UFANEX"
-  StatusWord(StatusCode code) { set(code); }  // NOLINT: as above
+  // A code read from text (a file, a driver, another word): explicit, so that
+  // a code written in the source is a named constant (status::UFANEX).
+  explicit StatusWord(std::string_view code) { set(code); }
+  StatusWord(StatusCode code) { set(code); }  // NOLINT: a named code reads as the word it makes
 
   // Blank (six spaces).
   void clear() { text.fill(' '); }

@@ -35,7 +35,9 @@ void writeCarton(DesignWriter& d) {
 std::vector<std::uint8_t> writeSampleCarton() {
   DesignWriter d("CARTON");
   writeCarton(d);
-  return writeDesignWorkspace(d, {nativeDesignVariables()});
+  // A metric design: its lengths are millimetres, as its title says.
+  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                                    textVariable("UNI$", "M")})});
 }
 
 std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {

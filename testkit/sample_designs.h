@@ -7,8 +7,8 @@
 
 namespace testkit {
 
-// A tuck-end carton blank: cut lines and arcs, crease lines inside a nested
-// panel section, and texts.
+// A tuck-end carton blank in millimetres ("UNI$" "M", grain and side 1):
+// cut lines and arcs, crease lines inside a nested panel section, and texts.
 std::vector<std::uint8_t> writeSampleCarton();
 // The same carton without the side and grain variables ("GRAIN", "SIDE"):
 // opening it asks for the side and grain.

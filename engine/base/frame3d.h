@@ -24,6 +24,10 @@ struct Frame3D {
 };
 static_assert(sizeof(Frame3D) == 12 * sizeof(float), "a frame is stored as twelve floats");
 
+// A frame of twelve zeros: what a record taken zeroed from a free list holds
+// until its maker gives it a placement.
+inline constexpr Frame3D kZeroFrame3D{{}, {}};
+
 using Rotation3D = std::array<std::array<float, 3>, 3>;
 
 // Minimum x, y, z then maximum; an empty box holds 1e11 as its minimum and

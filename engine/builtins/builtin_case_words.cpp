@@ -15,7 +15,7 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/parser/text_utils.h"
 #include "engine/session/display_settings.h"

@@ -9,7 +9,7 @@
 
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/parser/keywords.h"

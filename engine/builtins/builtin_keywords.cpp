@@ -9,7 +9,7 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/expressions/signature_check.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/text_utils.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/number_parse.h"
 #include "platform/status_codes.h"

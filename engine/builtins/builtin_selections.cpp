@@ -6,7 +6,7 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "platform/status_codes.h"
 
 namespace engine {

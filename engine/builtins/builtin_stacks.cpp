@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/commands/item_params.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/item_params.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

@@ -13,7 +13,7 @@
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/parser/text_utils.h"
 #include "engine/session/number_parse.h"
 #include "engine/session/text_screen.h"

@@ -3,7 +3,7 @@
 
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"

@@ -143,7 +143,7 @@ void parseOnce(IcodeCompiler& c, int& misplaced) {
     if (current == option::kLeadingArgument) g.parsePosition = static_cast<int16_t>(s.valueStart);
     if (!compileOptionOccurrence(c, option, s.keyword, s.valueStart, s.valueEnd, keywordStart, keywordEnd, occ)) {
       misplaced = s.misplaced;
-      if (misplaced != 0 && g.statusCode.str() != "UIKDUP") failAtColumn(status::UIKCON, misplaced);
+      if (misplaced != 0 && g.statusCode != status::UIKDUP) failAtColumn(status::UIKCON, misplaced);
       return;
     }
     if (s.keyword == option::kLeadingArgument) break;
@@ -185,8 +185,7 @@ void parseArguments(IcodeCompiler& c, bool repeated) {
   if (ok() && !repeated && !c.check.userNames.empty()) registerNamesAndReparse(c, start, reparse);
   if (reparse) parseArguments(c, true);
   if (!ok() && isRadiusOrDiameter(g.commandCode)) {
-    const std::string code = g.statusCode.str();
-    if (code == "UIKNAM" || code == "UILINV" || misplaced != 0) {
+    if (g.statusCode == status::UIKNAM || g.statusCode == status::UILINV || misplaced != 0) {
       withdraw(c, start);
       g.parsePosition = g.argumentStart = g.wordStart;
       g.commandCode = kImpliedDrawCommand;
@@ -281,7 +280,7 @@ bool compileLineOfKind(IcodeCompiler& c, ExpressionKind kind, bool computedAllow
   markSeparators(c, 1, length);
   const int32_t mark = absolutePosition(c.writer);
   if (parseExpressionOfKind(c, 1, length, kind)) return true;
-  if (kind != kLogical || g.statusCode.str() != "UIDINV") return false;
+  if (kind != kLogical || g.statusCode != status::UIDINV) return false;
   withdraw(c, mark);
   return parseExpressionOfKind(c, 1, length, kInteger);
 }

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/commands/option_groups.h"
+#include "engine/command_params/option_groups.h"
 #include "engine/expressions/option_values.h"
 
 namespace engine {

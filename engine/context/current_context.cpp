@@ -63,14 +63,14 @@ int currentContextDepth() { return static_cast<int>(contextStack().size()); }
 float currentUnitScale() { return workspaceRegister ? workspaceRegister->unitFactor : 25.4f; }
 
 CurrentContextScope::CurrentContextScope(EngineContext* workspace, EngineView* view)
-    : savedWorkspace_(workspaceRegister), savedView_(viewRegister) {
-  workspaceRegister = workspace;
-  viewRegister = view;
+    : savedWorkspace_(workspaceRegister), savedView_(viewRegister), savedFoldState_(foldStateRegister) {
+  setCurrentContext(workspace, view);
 }
 
 CurrentContextScope::~CurrentContextScope() {
   workspaceRegister = savedWorkspace_;
   viewRegister = savedView_;
+  foldStateRegister = savedFoldState_;
 }
 
 }  // namespace engine

@@ -42,7 +42,10 @@ int currentContextDepth();
 // an inch design; 25.4 when no workspace is current.
 float currentUnitScale();
 
-// Sets both registers for its lifetime and restores the previous ones after.
+// Makes the pair current for its lifetime, with the fold state of the
+// workspace's scene as setCurrentContext does, and puts all three previous
+// registers back after (between engine calls: three nulls), also when an
+// exception unwinds it.
 class CurrentContextScope {
  public:
   CurrentContextScope(EngineContext* workspace, EngineView* view);
@@ -53,6 +56,7 @@ class CurrentContextScope {
  private:
   EngineContext* savedWorkspace_;
   EngineView* savedView_;
+  Scene3D* savedFoldState_;
 };
 
 }  // namespace engine

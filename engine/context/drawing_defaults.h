@@ -3,7 +3,7 @@
 // texts, arrows, graphics, hatches, line labels and mates are drawn. Every
 // workspace carries one block and the application keeps one more of the same
 // layout. Inside a workspace the same values can also live as variables under
-// "PDEF." (engine/frontend/drawing_defaults_vars), which is how they travel
+// "PDEF." (frontend/drawing_defaults_vars), which is how they travel
 // in a design file.
 //
 // Texts are NUL-terminated in fixed fields; a field of n bytes holds at most

@@ -8,7 +8,7 @@
 namespace engine {
 
 int select3DHole(EngineContext* workspace, EngineView* view, float x, float y, float radius, int mode,
-                 const SceneDesign* design, bool toggle, int32_t* designIndex) {
+                 const fold::SceneDesign* design, bool toggle, int32_t* designIndex) {
   (void)view;
   (void)x;
   (void)y;
@@ -19,9 +19,7 @@ int select3DHole(EngineContext* workspace, EngineView* view, float x, float y, f
   Scene3D* scene = workspace ? workspace->scene3d : nullptr;
   if (!scene) return kHoleNothingChanged;
   if (design) {
-    bool inScene = false;
-    for (const auto& d : scene->designs) inScene = inScene || d.get() == design;
-    if (!inScene) return kHoleNothingChanged;
+    if (!sceneHoldsDesign(scene, design)) return kHoleNothingChanged;
     // The hole under a hardware design comes from its fit against the faces
     // and holes of the scene, which the scene does not keep here.
     engineStatus().statusCode.set(status::UICSYS);

@@ -3,16 +3,19 @@
 // 3D scene: a click on a hardware design, or on a hole of a design, selects
 // (or, with toggle, deselects) the pair.
 //
-// This edition's scene keeps no faces, holes or hardware fits, and has no
-// renderer to pick with: every selection that would need them answers
-// "nothing changed" with the status "UICSYS"; nothing is selected.
+// This edition has no hardware fits and no renderer to pick with: every
+// selection that would need them answers "nothing changed" with the status
+// "UICSYS"; nothing is selected.
 #include <cstdint>
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
 
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct SceneDesign;
 
 inline constexpr int kHoleNothingChanged = 0;
 inline constexpr int kHoleSelected = 1;
@@ -27,6 +30,6 @@ inline constexpr int kHardwareSelectionMode = 3;
 // null). Without a scene, or with a design that is not one of the scene's,
 // nothing is found: 0 with a blank status.
 int select3DHole(EngineContext* workspace, EngineView* view, float x, float y, float radius, int mode,
-                 const SceneDesign* design, bool toggle, int32_t* designIndex);
+                 const fold::SceneDesign* design, bool toggle, int32_t* designIndex);
 
 }  // namespace engine

@@ -5,6 +5,41 @@
 
 namespace engine {
 
+namespace {
+
+SceneDesignServices& services() {
+  static SceneDesignServices installed;
+  return installed;
+}
+
+}  // namespace
+
+void installSceneDesignServices(const SceneDesignServices& installed) { services() = installed; }
+
+void purgeSceneRecordLists() {
+  if (services().purgeRecordLists) services().purgeRecordLists();
+}
+
+void releaseDesignList(fold::SceneDesign** first) {
+  if (!first || !*first) return;
+  // Only the fold library makes designs, and it installs the release first.
+  services().releaseDesigns(first);
+  *first = nullptr;
+}
+
+void releaseSceneDesigns(Scene3D* scene) {
+  if (!scene) return;
+  scene->currentDesign = nullptr;
+  releaseDesignList(&scene->designs);
+}
+
+bool sceneHoldsDesign(const Scene3D* scene, const fold::SceneDesign* design) {
+  if (!scene || !design) return false;
+  for (const fold::SceneDesign* d = scene->designs; d; d = services().nextDesign(d))
+    if (d == design) return true;
+  return false;
+}
+
 void newScene3D(Scene3D** scene) {
   if (!scene) return;
   freeScene3D(scene);
@@ -14,6 +49,7 @@ void newScene3D(Scene3D** scene) {
 void freeScene3D(Scene3D** scene) {
   if (!scene || !*scene) return;
   freeScene3DLists(&(*scene)->restored);
+  releaseSceneDesigns(*scene);
   delete *scene;
   *scene = nullptr;
 }

@@ -4,22 +4,25 @@
 // switches, the edit-line display, the text style of 3D texts, animations,
 // undo steps, selections and the records of a drag in progress).
 //
-// This record holds the settings as plain values. The fold model, the fold
-// solver and the renderer that give the designs their faces, folds and
-// pictures are not part of this edition: a scene design here carries only
-// what the entry points read of it (name, number, whether it has a model,
-// mates and face marks), and the records a renderer or solver would own
-// (shadow image, drag picture, snapshots) are flags or opaque entries that
-// nothing creates yet.
+// This record holds the settings as plain values. Its designs are the fold
+// library's records (fold/model/scene_design.h), which the scene holds but
+// does not look into: it releases and walks them through the services the
+// fold library installs (SceneDesignServices below). The fold solver and the
+// renderer that fold and draw them are not part of this edition: the records
+// a renderer or solver would own (shadow image, drag picture, snapshots) are
+// flags or opaque entries that nothing creates yet.
 //
 // Ownership: the workspace owns its scene (EngineContext::scene3d) and frees
 // it on release with freeScene3D; the scene owns its designs, animations,
 // lists and per-view cameras.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
 
 namespace engine {
 
@@ -40,20 +43,6 @@ struct SceneLight {
   uint32_t colour = 0xFFFFFF;
   float value1 = 1.0f;
   float value2 = 0.0f;
-};
-
-// One folded design of the scene. `modelReady` says that the fold model has
-// been built for it; `faceMarks` are the marks of its faces (one per face).
-struct SceneDesign {
-  std::string name;          // its "(D%d)" name
-  int32_t number = 0;        // the %d of its name
-  bool modelReady = false;
-  int32_t mateCount = 0;
-  bool baseFaceListEmpty = false;
-  int32_t group = 0;         // the fold group a selection gives back
-  std::vector<int32_t> faceMarks;
-  int32_t modelKind0 = 0;    // model records of its two model lists (0: none)
-  int32_t modelKind1 = 0;
 };
 
 // An animation: its frames, the current frame, its speed (and the speed of
@@ -78,12 +67,17 @@ struct SceneAnimation {
 
 // The camera of one view on the scene: its angles (radians), roll, zoom
 // factor, perspective, the drag reference and last drag point, the angles
-// last saved and the view's pixel size and 3D display switches.
+// last saved and the view's pixel size and 3D display switches; and what the
+// renderer sizes its overlays by: the distance from the eye to the target,
+// the full field of view (radians) and the eye point.
 struct SceneCamera {
   const EngineView* view = nullptr;  // the view it belongs to; compared, never followed
   float azimuth = 0.0f;
   float elevation = 0.0f;
   float roll = 0.0f;
+  float distance = 0.0f;
+  float fieldOfView = 0.5235988f;  // 30 degrees
+  std::array<float, 3> eye{};
   float zoom = 1.0f;
   float panX = 0.0f;  // pixels the camera was panned by
   float panY = 0.0f;
@@ -118,10 +112,11 @@ struct SceneTextStyle {
 };
 
 struct Scene3D {
-  // Designs
-  std::vector<std::unique_ptr<SceneDesign>> designs;
+  // Designs: the first, the others linked through their own next link, in
+  // the order they were added; owned.
+  fold::SceneDesign* designs = nullptr;
   int32_t firstCounter = 0;         // designs counted by the loader
-  SceneDesign* currentDesign = nullptr;
+  fold::SceneDesign* currentDesign = nullptr;
   int16_t mode = 0;                 // 2: the flat display
   // The flat display fills the area with this colour (packed RGB) before it
   // plots the background picture section "BACKGRD".
@@ -158,6 +153,17 @@ struct Scene3D {
   std::vector<int32_t> panelMateSelection;
   std::vector<int32_t> baseFaceList;
   bool hasOverlay = false;          // the memory block of the delete-mate tool
+  // What the renderer draws the designs with: the wire-frame mode (0 off;
+  // 3 and 4 are outline modes, 4 the one the edges picture is made in),
+  // whether print textures are shown and smoothed, the copy mode of the
+  // copy tools (7 while the mate tool previews a pair), and the flag any of
+  // its makers sets when memory or the driver ran out (textures are then
+  // made for one drawing only).
+  int16_t wireMode = 0;
+  int16_t showTextures = 0;
+  int16_t smoothTextures = 0;
+  int16_t copyMode = 0;
+  uint8_t renderOutOfMemory = 0;
   // Floor shadow
   bool floorShadow = false;
   std::array<float, 2> floorShadowValues{};
@@ -207,6 +213,27 @@ struct Scene3D {
   // owned, freed with the scene.
   Scene3DLists* restored = nullptr;
 };
+
+// What a scene needs of the library that makes its designs: the release of a
+// design list held in a slot (the slot is cleared), the step from a design
+// to the next, and the emptying of the free lists its records come from when
+// the engine stops. The fold library installs them before it hangs a design
+// on a scene; a scene that has no designs needs none of them.
+struct SceneDesignServices {
+  void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
+  fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
+  void (*purgeRecordLists)() = nullptr;
+};
+void installSceneDesignServices(const SceneDesignServices& services);
+// Empties the free lists of the scene's records (when they are installed).
+void purgeSceneRecordLists();
+// Releases the scene's designs; designs and currentDesign become null.
+void releaseSceneDesigns(Scene3D* scene);
+// Whether the design is one of the scene's (false for null).
+bool sceneHoldsDesign(const Scene3D* scene, const fold::SceneDesign* design);
+// Releases the design list held in the slot (the tail of a scene's list);
+// the slot is cleared.
+void releaseDesignList(fold::SceneDesign** first);
 
 // A new empty scene in *scene (a scene already there is freed first).
 void newScene3D(Scene3D** scene);

@@ -7,50 +7,73 @@ namespace engine {
 
 namespace {
 
-// Nothing of the 3D engine runs in this edition.
+SceneOperations& installed() {
+  static SceneOperations operations;
+  return operations;
+}
+
+// Nothing of the 3D engine runs without the fold library.
 void refuse() { engineStatus().statusCode.set(status::UICSYS); }
 
 }  // namespace
 
-int32_t deleteMate(EngineContext*, EngineView*, int32_t) {
+void installSceneOperations(const SceneOperations& operations) { installed() = operations; }
+
+int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate) {
+  if (installed().deleteMate) return installed().deleteMate(workspace, view, mate);
   refuse();
   return kMateFailed;
 }
 
-int32_t glueFaces(EngineContext*, EngineView*, int32_t, int32_t) {
+int32_t glueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second) {
+  if (installed().glueFaces) return installed().glueFaces(workspace, view, first, second);
   refuse();
   return kMateFailed;
 }
 
-int32_t unglueFaces(EngineContext*, EngineView*, int32_t) {
+int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate) {
+  if (installed().unglueFaces) return installed().unglueFaces(workspace, view, mate);
   refuse();
   return kMateFailed;
 }
 
-int32_t mateAllDesigns(EngineContext*, EngineView*) {
+int32_t mateAllDesigns(EngineContext* workspace, EngineView* view) {
+  if (installed().mateAllDesigns) return installed().mateAllDesigns(workspace, view);
   refuse();
   return kMateFailed;
 }
 
-int32_t setBaseFace(EngineContext*, EngineView*, int32_t, int32_t) {
+int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face) {
+  if (installed().setBaseFace) return installed().setBaseFace(workspace, view, design, face);
   refuse();
   return 1;
 }
 
-void saveFoldVariables(EngineContext*, EngineView*) { refuse(); }
+void saveFoldVariables(EngineContext* workspace, EngineView* view) {
+  if (installed().saveFoldVariables) return installed().saveFoldVariables(workspace, view);
+  refuse();
+}
 
-void restoreFoldedState(EngineContext*) { refuse(); }
+void restoreFoldedState(EngineContext* workspace) {
+  if (installed().restoreFoldedState) return installed().restoreFoldedState(workspace);
+  refuse();
+}
 
-SceneDesign* loadDesignInto3D(EngineContext*, EngineContext*, EngineView*) {
+fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view) {
+  if (installed().loadDesignInto3D) return installed().loadDesignInto3D(workspace, design, view);
   refuse();
   return nullptr;
 }
 
-bool get3DPlotTransform(EngineContext*, EngineView*, Transform2D*) {
+bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform) {
+  if (installed().get3DPlotTransform) return installed().get3DPlotTransform(workspace, view, transform);
   refuse();
   return false;
 }
 
-void zoomViewToFit(EngineContext*, EngineView*, int32_t, int32_t, float) { refuse(); }
+void zoomViewToFit(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, float margin) {
+  if (installed().zoomViewToFit) return installed().zoomViewToFit(workspace, view, width, height, margin);
+  refuse();
+}
 
 }  // namespace engine

@@ -1,41 +1,69 @@
 #pragma once
-// The operations of the fold model, the fold solver, the mate operations and
-// the 3D renderer that the risky 3D entry points call. This edition builds
-// no fold model, solver or renderer: each operation here does no work,
-// leaves "UICSYS" in the engine's status and answers its failure value, so
-// that no caller reports success for work that was not done. The flat
-// display of a scene (its mode 2) is 2D work and is done by the front end.
+// The 3D seam: the operations of the fold model, the fold solver, the mate
+// operations and the 3D renderer that the guarded 3D entry points of the
+// front end call. The engine core declares them and never includes the 3D
+// libraries; the fold library installs its table at start-up
+// (installSceneOperations). Each operation takes the workspace (its 3D scene)
+// and the view it works on.
+//
+// Until a table is installed, and for every operation a table leaves null,
+// the built-in operations answer: they do no work, leave "UICSYS" in the
+// engine's status and return their failure value, so that no caller reports
+// success for work that was not done. The flat display of a scene (its mode
+// 2) is 2D work and is done by the front end.
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
 
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
-struct SceneDesign;
 
 // The failure value of the mate operations.
 inline constexpr int32_t kMateFailed = 99;
 
-// Mate operations: delete a mate, mate two faces, undo a mate, mate every
-// design of the scene. kMateFailed.
-int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate);
-int32_t glueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second);
-int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate);
-int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);
-// The base face of a design: 0 on success; here 1.
-int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);
-// The fold state of the scene into the workspace's variables.
+// The table the fold library installs.
+struct SceneOperations {
+  // Mate operations: delete a mate, mate two faces, undo a mate, mate every
+  // design of the scene; kMateFailed when they fail.
+  int32_t (*deleteMate)(EngineContext* workspace, EngineView* view, int32_t mate) = nullptr;
+  int32_t (*glueFaces)(EngineContext* workspace, EngineView* view, int32_t first, int32_t second) = nullptr;
+  int32_t (*unglueFaces)(EngineContext* workspace, EngineView* view, int32_t mate) = nullptr;
+  int32_t (*mateAllDesigns)(EngineContext* workspace, EngineView* view) = nullptr;
+  // The base face of a design: 0 on success.
+  int32_t (*setBaseFace)(EngineContext* workspace, EngineView* view, int32_t design, int32_t face) = nullptr;
+  // The fold state of the scene into the workspace's variables.
+  void (*saveFoldVariables)(EngineContext* workspace, EngineView* view) = nullptr;
+  // The folded state restored from the workspace's variables into its scene.
+  void (*restoreFoldedState)(EngineContext* workspace) = nullptr;
+  // Loads the design of the other workspace into the scene; the added design.
+  fold::SceneDesign* (*loadDesignInto3D)(EngineContext* workspace, EngineContext* design, EngineView* view) = nullptr;
+  // The transform of the view's 3D plot; false leaves it as it is.
+  bool (*get3DPlotTransform)(EngineContext* workspace, EngineView* view, Transform2D* transform) = nullptr;
+  // Fits the view's camera to the scene.
+  void (*zoomViewToFit)(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
+                        float margin) = nullptr;
+};
+
+// Installs the table; its null members keep the built-in answers. Installing
+// an empty table (SceneOperations{}) puts every built-in answer back.
+void installSceneOperations(const SceneOperations& operations);
+
+// The operations as installed (the built-in answers in brackets).
+int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
+int32_t glueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second);  // kMateFailed
+int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
+int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);  // kMateFailed
+int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);  // 1
 void saveFoldVariables(EngineContext* workspace, EngineView* view);
-// The folded state restored from the workspace's variables into its scene.
 void restoreFoldedState(EngineContext* workspace);
-// Loads the design of the other workspace into the scene; the added design,
-// here null.
-SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);
-// The transform of the view's 3D plot; false (the transform left as it is).
-bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);
-// Fits the view's camera to the scene.
+fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
+bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);  // false
 void zoomViewToFit(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, float margin);
 
 }  // namespace engine

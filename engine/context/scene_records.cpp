@@ -1,8 +1,6 @@
 #include "engine/context/scene_records.h"
 
-#include <cstdio>
 #include <iterator>
-#include <memory>
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
@@ -43,18 +41,9 @@ int loadFoldedState(EngineContext* workspace) {
   Scene3DLists* lists = workspace->sceneLists;
   workspace->sceneLists = nullptr;
 
-  const int existing = static_cast<int>(scene->designs.size());
-  int n = existing;
-  for (const DesignRecord& record : lists->designs) {
-    auto design = std::make_unique<SceneDesign>();
-    design->number = ++n;
-    char name[24];
-    std::snprintf(name, sizeof name, "(D%d)", design->number);
-    design->name = name;
-    design->faceMarks.assign(record.faceCount > 0 ? static_cast<size_t>(record.faceCount) : 0, 0);
-    scene->designs.push_back(std::move(design));
-  }
-  const int handed = n - existing;
+  // The designs' records wait with the scene for the fold model, which makes
+  // its scene designs from them.
+  const int handed = static_cast<int>(lists->designs.size());
   scene->firstCounter += handed;
 
   if (scene->animations.empty() && !lists->animations.empty()) {

@@ -58,6 +58,7 @@ void freeEngineView(EngineView** view) {
   if (!*view) return;
   clearViewOutput(*view);
   freeItemList(&(*view)->markerItems);
+  freeItemList(&(*view)->snapPoints);
   resetItemFilter(&(*view)->filter);
   destructEngineViewMembers(*view);
   delete *view;
@@ -159,7 +160,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // the view it was made in, and so do the items picked for extension, the
   // part highlight loops, the die overlays and the layout record.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 4784, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 4808, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -194,6 +195,8 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->surfaceText = source.surfaceText;
   destination->detailedDrawing = source.detailedDrawing;
   destination->drawingMode = source.drawingMode;
+  destination->options = source.options;
+  // The snap points stay with the view they were made in.
   // The highlight set and the overlay belong to the window that set them on
   // the source (not owned): the copy keeps its own.
   // The marker settings; what the source plotted stays with it.

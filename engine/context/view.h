@@ -121,9 +121,24 @@ struct PartHighlightLoop {
 };
 
 // A highlighted redraw: the display state the view is plotted with while the
-// set is held (engine/frontend/device_entries).
+// set is held (frontend/device_entries).
 struct ViewHighlightSet {
   DisplaySettings display;
+};
+
+// The view's settings that OPTion switches: automatic plot following, the
+// current-position and origin following (two flags each, switched together),
+// the QUIck, COMplement, FILL, UPFULLSEC and BMPGRAPH switches. The parts
+// that draw read them.
+struct ViewOptionSwitches {
+  uint8_t plotFollowing = 0;
+  std::array<uint8_t, 2> positionFollowing{};
+  std::array<uint8_t, 2> originFollowing{};
+  uint8_t quick = 0;
+  uint8_t complement = 0;
+  uint8_t fillGraphics = 0;
+  uint8_t updateFullSection = 0;
+  uint8_t imageGraphics = 0;
 };
 
 // Owns its plot context, item lists and filter: not copyable; copyEngineView
@@ -190,7 +205,7 @@ struct EngineView {
   // chosen for the next text, whether labels are being drawn, the text pen.
   SurfaceTextView surfaceText;
   ViewPlotState plotState;  // the position marker and what the view plotted
-  // The snap search's state (engine/frontend/snap_entries): the snap-flag
+  // The snap search's state (frontend/snap_entries): the snap-flag
   // word (alignment bits 0x100 and 0x1, locks 0x200 and 0x400), the
   // temporary construction lines of the last snap and the points that
   // automatic extension tracks.
@@ -202,7 +217,7 @@ struct EngineView {
   uint8_t detailedDrawing = 0;
   // The items picked for extension (engineRecordPickedItem), oldest first.
   std::vector<PickedItemRecord> extendedItems;
-  // Device plots (engine/frontend/device_entries): the drawing mode, 2 while
+  // Device plots (frontend/device_entries): the drawing mode, 2 while
   // a device plot draws unless the caller keeps the view's own; the highlight
   // set, whose saved display state a highlighted redraw plots with; and the
   // overlay item list, drawn under the design, with its filter. The three
@@ -221,6 +236,11 @@ struct EngineView {
   // The layout a canvas view shows (part boxes and picture strip); none
   // elsewhere. It stays with the view it was made in.
   std::unique_ptr<ViewLayoutRecord> layoutRecord;
+  // The OPTion switches of the view.
+  ViewOptionSwitches options;
+  // The labelled snap points of SNAPPOINT: text items, owned by the view and
+  // kept with the view they were made in.
+  Item* snapPoints = nullptr;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

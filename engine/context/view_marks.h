@@ -3,7 +3,7 @@
 // point marks commands leave (selected points, intersections, the ends of
 // construction lines), the current-position marker, and what a PLOt drew so
 // that later commands can redraw or pick in it. The operations are in
-// engine/scan/view_marks.
+// engine/plot_output/view_marks.
 #include <cstdint>
 #include <memory>
 

@@ -129,6 +129,21 @@ struct StoredLoop {
   int16_t loopClass = 0;
 };
 
+// The workspace's settings that the program statements switch: the points
+// the point selection offers (end, middle and division points, a point at
+// an offset, with the offset length), the rerun flag of RERUN and the
+// NEWOLAY switch of OPTion (NEW and SECtion may enter an existing empty
+// overlay section).
+struct WorkspaceStatementSwitches {
+  uint8_t selectEndPoints = 0;
+  uint8_t selectMidPoints = 0;
+  uint8_t selectDivisionPoints = 0;
+  uint8_t selectOffsetPoint = 0;
+  float offsetLength = 0.0f;
+  uint8_t rerun = 0;
+  uint8_t reuseOverlaySections = 0;
+};
+
 // Owns its tree, part outlines, sub-workspaces, filter lists and variables:
 // not copyable; cloneWorkspace makes the one copy there is.
 struct EngineContext {
@@ -221,7 +236,7 @@ struct EngineContext {
   // When geometry was last directed into the workspace's design (seconds).
   int64_t modificationTime = 0;
   // The design's outlines with their board allowances (cacheAllowanceOutlines
-  // in engine/undo/allowance_outlines); offset lines are typed by the loop
+  // in engine/design_geometry/allowance_outlines); offset lines are typed by the loop
   // they lie on. Empty until a build fills it.
   std::vector<StoredLoop> loops;
   // The loops of outline pieces and dangling bend chains of the same build;
@@ -238,6 +253,7 @@ struct EngineContext {
   // The workspace's own plot-style table, which the walk over a canvas's
   // sheets draws with; not owned; null: the plot's own table.
   StyleSet* plotStyles = nullptr;
+  WorkspaceStatementSwitches statementSwitches;
 };
 
 // Constructs the members that need it and initialises the workspace.

@@ -16,8 +16,8 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/plotting/screen_output.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/screen_output.h"
 #include "engine/sections/boxes.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_globals.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

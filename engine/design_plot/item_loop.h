@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 
 namespace engine {
 

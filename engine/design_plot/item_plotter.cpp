@@ -8,6 +8,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/geometry/item_list.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
@@ -26,12 +27,12 @@
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/tool_passes.h"
+#include "engine/plot_output/tool_passes.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/walks/item_walk.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ bool placementTurns(const Transform2D& t) {
 
 bool fillGroupsDrawn(const PlotContext* plot) {
   if (plotGlobals().plotDevice != kPlotDeviceDriver) return true;
-  return plot->mode == kDeviceModeDriver && plot->driver && plot->driver->GetIntParameter(1001) != 0;
+  return plot->mode == kDeviceModeDriver && driverDrawsTexts(plot->driver.get()) != 0;
 }
 
 bool printerDevice(const PlotContext* plot) {

@@ -16,7 +16,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
 #include "engine/plot/text_measure.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"

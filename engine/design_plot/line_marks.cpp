@@ -9,10 +9,10 @@
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/plotting/screen_output.h"
-#include "engine/scan/view_marks.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/screen_output.h"
+#include "engine/plot_output/view_marks.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

@@ -8,14 +8,14 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/context/view.h"
-#include "engine/plotting/device_pens.h"
+#include "engine/plot_output/device_pens.h"
 #include "engine/design_plot/line_marks.h"
 #include "engine/plot/plot_context.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/plotting/styled_items.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/styled_items.h"
 #include "engine/scan/item_scan.h"
 #include "engine/walks/item_walk.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

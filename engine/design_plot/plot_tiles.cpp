@@ -10,11 +10,12 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/line_marks.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -505,12 +506,7 @@ void plotTiles(EngineView* view, PlotContext* plot, bool preview, const SectionC
       if (plotTile) plotTile(plot, &copy, t);
       drawTileFrame(view, plot, false, k + 1, previous, tile);
     } else {
-      if (plot->driver) {
-        plot->driver->SetFloatParameter(1400, tile.xmin);
-        plot->driver->SetFloatParameter(1401, tile.ymin);
-        plot->driver->SetFloatParameter(1402, tile.xmax);
-        plot->driver->SetFloatParameter(1403, tile.ymax);
-      }
+      if (plot->driver) setDriverCopyBox(*plot->driver, tile);
       plot->clipBox = tile;
       plot->viewBox = tile;
       Transform2D t = placement;

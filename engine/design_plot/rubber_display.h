@@ -7,7 +7,7 @@
 // "COVER"). A piece is named "R<m>N<k>" with k its group number; pieces
 // whose name carries no group number are filled in their type's colour and
 // get no number; when some piece has lost its number the pieces are grouped
-// and numbered again first (engine/design_plot/rubber_numbering). Nothing is drawn, and no status left, when a section or
+// and numbered again first (engine/diemaking/rubber_numbering). Nothing is drawn, and no status left, when a section or
 // variable is missing.
 #include <cstdint>
 

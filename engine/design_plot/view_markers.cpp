@@ -18,9 +18,9 @@
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/item_output.h"
+#include "engine/plot_output/item_output.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {

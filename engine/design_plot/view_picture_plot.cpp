@@ -11,7 +11,7 @@
 #include "engine/images/view_picture.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "platform/status_codes.h"
 
 namespace engine {

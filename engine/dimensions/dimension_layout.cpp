@@ -27,9 +27,9 @@ namespace {
 
 bool cornerJustification(int code) { return code == 0 || code == 2 || code == 6 || code == 8; }
 
-constexpr platform::StatusCode kArrowsTooSmall{"UICZER"};
-constexpr platform::StatusCode kTooCloseToCentre{"UIRCEN"};
-constexpr platform::StatusCode kRadiusTooSmall{"UIRSML"};
+constexpr platform::StatusCode kArrowsTooSmall = status::UICZER;
+constexpr platform::StatusCode kTooCloseToCentre = status::UIRCEN;
+constexpr platform::StatusCode kRadiusTooSmall = status::UIRSML;
 constexpr int16_t kDetailClass = 905;
 
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
@@ -477,7 +477,7 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
       if (position) {
         dim.offsets[1] = 0.0f;
         if (!rebuild) {
-          engineStatus().statusCode.set(platform::StatusCode{"UITOVL"});
+          engineStatus().statusCode.set(status::UITOVL);
           return false;
         }
         markLayoutProblem(workspace, 3, text);
@@ -496,7 +496,7 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
     const float g = std::fabs(cd) < 0.005f ? 1e20f : crossProduct(c, a) / cd;
     const float h = std::fabs(dd) < 0.005f ? 1e20f : dotProduct(c, a) / dd;
     run = (margin <= std::fabs(h) && std::fabs(h) <= std::fabs(g)) ? h : g;
-    const platform::StatusCode tooClose{"UIAOVL"};
+    const platform::StatusCode tooClose = status::UIAOVL;
     if (std::fabs(run) >= 1e10f) {
       engineStatus().statusCode.set(tooClose);
       return false;
@@ -758,7 +758,7 @@ bool layoutDimensionWith(EngineContext* workspace, DimensionItem& dim, int mode,
       int16_t width = 0;
       unpackNumberFormat(o.formatValue, letter, width, decimals);
       if (decimals > 6) {
-        engineStatus().statusCode.set(platform::StatusCode{"UIDINV"});
+        engineStatus().statusCode.set(status::UIDINV);
         return false;
       }
     }

@@ -9,7 +9,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/builtin_names.h"
+#include "engine/session/builtin_names.h"
 #include "engine/dimensions/extension_gap.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/geometry/points.h"

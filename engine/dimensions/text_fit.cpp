@@ -11,7 +11,7 @@
 #include "engine/drawing/font_table.h"
 #include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/session/engine_defaults.h"
 #include "pal/fonts/system_fonts.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/engine_lock.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/expressions/icode_writer.h"
 #include "engine/context/current_context.h"

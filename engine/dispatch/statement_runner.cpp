@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/builtins/builtin_evaluator.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/placement.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace_globals.h"
@@ -32,6 +32,9 @@ namespace {
 constexpr int kGosubOption = 126;  // EXEcute's local subroutine to start at
 constexpr CommandCode kCmdMenuRecover = 225;  // MRECOVER
 constexpr CommandCode kCmdMenuTry = 234;      // MTRY
+constexpr CommandCode kCmdRead = 293;         // REAd
+// The program name that EXEcute takes as "raise the last error again".
+constexpr std::string_view kReraiseProgram = "AZHXRQKEWX";
 
 // Runs compiled code from the next scratch page; nested texts take the
 // pages after it. The scratch state is given back by the caller.
@@ -198,19 +201,37 @@ void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code) { runCo
 // EXEcute name [GOSUB subroutine]: runs the program of that name (a command
 // file or a compiled program) as a new level; the command runner then takes
 // its statements until it ends. GOSUB name runs a local subroutine of the
-// running compiled program in its context.
+// running program in its context; REAd name runs a command file at a read
+// level, whose variables stay with its caller. Subroutine names are
+// upper-cased unless LOWercase is given, as DEFSUBrout keeps them; program
+// and file names stay as written (the file layer resolves them without
+// regard to case). The program "AZHXRQKEWX" is never run: EXEcute of it
+// raises the last error a statement ended with again.
 void executeProgram(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
   if (slot.textCount <= 0) return (void)g.statusCode.set(status::UIDMIS);
-  std::string name(textAt(g, slot.firstText));
+  std::string name;
   if (call.command == kCmdGosub) {
+    getTextParamCasedString(g, kLeadingArgument, name);
     (void)pushCallLevel(g, kCallGosub, name, 0);
+    return;
+  }
+  name = textAt(g, slot.firstText);
+  if (call.command == kCmdRead) {
+    (void)pushCallLevel(g, kCallRead, name, 0);
+    return;
+  }
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == kReraiseProgram) {
+    const platform::StatusWord last(std::string_view(g.interpreter.recovery.lastErrorStatus.data(), 6));
+    if (g.statusCode.isBlank() && !last.isBlank()) g.statusCode = last;
     return;
   }
   std::string subroutine;
   const ParameterSlot& start = parameterSlot(g, kGosubOption);
-  if (g.parsed.present.test(kGosubOption) && start.textCount > 0) subroutine = textAt(g, start.firstText);
+  if (g.parsed.present.test(kGosubOption) && start.textCount > 0) getTextParamCasedString(g, kGosubOption, subroutine);
   // The program's placement comes from the same options as a copy's (BY,
   // ROTate, SCAle, NEGate, ABOut, FROm, POSition ...); none places nothing.
   Transform2D placement = identityTransform();

@@ -376,7 +376,10 @@ std::string_view leadingArgumentForm(CommandCode command) {
 
 bool leadingArgumentMayBeEmpty(CommandCode command) {
   bool nonEmpty = false;
-  leadingRow(command, nonEmpty);
+  const LeadingFormRow* row = leadingRow(command, nonEmpty);
+  // A form that names its commands before its description ("EXIt and HELp:
+  // (non-empty) ...") carries the mark after the names.
+  if (row != nullptr && std::string_view(row->form).find(": (non-empty) ") != std::string_view::npos) return true;
   return nonEmpty;
 }
 

@@ -396,7 +396,8 @@ bool indexRecordTypes(FileLayer& fl, ItemStreamState& s) {
     g.table19Word = 0;
     return false;
   }
-  if (end - start >= 2 && seekCursor(fl, start)) {
+  // The positions come from the file: their difference is taken wide.
+  if (static_cast<std::int64_t>(end) - start >= 2 && seekCursor(fl, start)) {
     std::uint8_t hi = 0, lo = 0;
     if (takeRunByte(fl, hi) && takeRunByte(fl, lo))
       g.table19Word = static_cast<std::int16_t>((hi << 8) | lo);

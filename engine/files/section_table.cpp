@@ -331,8 +331,12 @@ bool readNextItem(Item** out, FileLayer& fl, WorkspaceFile& file, DesignReader& 
       *out = section;
       return true;
     }
-    if (s.depth > 0 && (at == r.endStack[static_cast<size_t>(s.depth)] || at >= s.streamEnd)) {
-      // A section whose end lies elsewhere is closed where the stream ends.
+    const std::int32_t sectionEnd = r.endStack[static_cast<size_t>(s.depth)];
+    if (s.depth > 0 && (at == sectionEnd || at >= s.streamEnd)) {
+      // A section whose end lies elsewhere is closed where the stream ends:
+      // the stream ended early or the end was passed over, so the design is
+      // read in part, with the damage noted for the end of the load.
+      if (at != sectionEnd) engineStatus().pendingStatusCode.set(status::NICODW);
       Item* end = nullptr;
       newItem(&end, static_cast<std::int32_t>(ItemKind::End));
       --s.depth;

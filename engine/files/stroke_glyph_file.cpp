@@ -8,7 +8,7 @@
 #include "engine/files/section_table.h"
 #include "engine/files/workspace_file.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/font_derive.h"
+#include "engine/kernel/font_derive.h"
 #include "platform/status_codes.h"
 
 namespace engine {

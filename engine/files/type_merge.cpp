@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/colour_table.h"
@@ -20,7 +20,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/settings_upgrade.h"
 #include "engine/files/workspace_file.h"
-#include "engine/sections/colour_merge.h"
+#include "engine/drawing/colour_merge.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/type_renumbering.h"
 #include "engine/session/engine_globals.h"

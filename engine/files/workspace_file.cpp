@@ -9,6 +9,7 @@
 #include "engine/files/page_cache.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/charset.h"
+#include "engine/variables/variable_name.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
 
@@ -184,6 +185,10 @@ std::int32_t nextVariableRecord(FileLayer& fl, const WorkspaceFile& file) {
       continue;
     }
     const std::int32_t word = getBE32(slotBuffer(fl, fl.workspace.slot) + fl.workspace.offset);
+    if (word < -kLargestPackedPart || word > kLargestPackedPart) {
+      fl.status.set(status::NICODW);  // no variable name packs to it
+      return 0;
+    }
     if (word != 0) return word;
     advanceWorkspaceCursor(fl, 1);
   }

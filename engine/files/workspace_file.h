@@ -85,7 +85,8 @@ std::int16_t readCursorShort(FileLayer& fl);
 // the legacy character set. Returns the length.
 int readCursorString(FileLayer& fl, const WorkspaceFile& file, std::string& text);
 // The next non-zero word of the stored-variables section (entry 14) at or
-// after the cursor, which is left on it; 0 at the section's end.
+// after the cursor, which is left on it; 0 at the section's end, and 0 with
+// "NICODW" for a word that is no packed name part.
 std::int32_t nextVariableRecord(FileLayer& fl, const WorkspaceFile& file);
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 // text and turned into the command filter.
 //
 // A command's own options come from the parsed-command state
-// (engine/commands/command_filter); readFilterOptions reads the option words
+// (engine/command_params/command_filter); readFilterOptions reads the option words
 // of a selection text by the option table, where option values must be plain
 // numbers (or texts for SNAmes, INClude and LAYERs, bare or in double quotes).
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/geometry_commands/dimension_defaults.h"
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "platform/status_codes.h"
 

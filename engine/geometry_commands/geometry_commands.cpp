@@ -1,6 +1,6 @@
 #include "engine/geometry_commands/geometry_commands.h"
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/dimension_defaults.h"
@@ -9,7 +9,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/undo/section_item_split.h"
+#include "engine/design_geometry/section_item_split.h"
 
 namespace engine {
 namespace {

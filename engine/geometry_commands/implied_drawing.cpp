@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

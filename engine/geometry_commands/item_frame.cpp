@@ -8,7 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

@@ -33,7 +33,9 @@
 namespace engine {
 namespace {
 
-constexpr int kLongestLine = kCommandLineSize;
+// The most lines a command-text program holds: a level numbers its lines
+// in 16 bits.
+constexpr size_t kMaxProgramLines = 32767;
 constexpr int16_t kNoCommandCode = kNoCommand;
 constexpr int16_t kIfBlock = 148;
 constexpr int16_t kElseBlock = 101;
@@ -51,31 +53,57 @@ ProgramText* programTextOfCode(EngineGlobals& g, int code) {
   return t.users > 0 ? &t : nullptr;
 }
 
-// Reads every line of a text file; false with the unit's status on failure.
-bool readTextLines(EngineGlobals& g, const std::string& path, std::vector<std::string>& lines) {
-  platform::FileUnit unit;
-  platform::initFileUnit(unit);
-  bool ok = platform::setFileUnitName(path, unit, g.statusCode) == 0;
-  if (ok) platform::openFileUnit(true, false, false, false, unit, g.statusCode);
-  ok = ok && g.statusCode.isBlank();
-  std::vector<char> buffer(static_cast<size_t>(kLongestLine) + 1);
-  while (ok) {
-    const int32_t n = platform::readFileUnitLineMax(unit, kLongestLine, std::span<char>(buffer));
-    if (unit.atEnd) break;
-    if (!g.statusCode.isBlank()) {
-      ok = false;
-      break;
-    }
-    std::string line(buffer.data(), static_cast<size_t>(std::max(n, 0)));
-    std::replace(line.begin(), line.end(), '\t', ' ');
-    lines.push_back(std::move(line));
-  }
-  if (g.statusCode == status::UIFEOF) g.statusCode.clear();
+// Opens a program file for reading. Only a regular file is read: a device
+// or a FIFO would be read without end or be waited on for ever, so it is
+// refused as a file that cannot be opened for reading ("UIFACC") before
+// anything is read from it.
+bool openProgramUnit(const std::string& path, platform::FileUnit& unit, platform::StatusWord& status) {
+  if (platform::setFileUnitName(path, unit, status) != 0) return false;
+  platform::openFileUnit(true, false, false, false, unit, status);
+  if (!status.isBlank()) return false;
+  if (platform::isRegularFileUnit(unit)) return true;
+  status.set(status::UIFACC);
+  return false;
+}
+
+void closeProgramUnit(platform::FileUnit& unit) {
   platform::StatusWord closing;
   closing.clear();
   platform::closeFileUnit(unit, closing);
   platform::destroyFileUnit(unit);
-  return ok && g.statusCode.isBlank();
+}
+
+// Reads every line of a command-text file, as the statement reader of
+// program files takes them: a physical line longer than the file layer's
+// line, or a file of more lines than a level can number, stops the reading
+// there with "UITBUF", so that no more of a huge file is read than a program
+// can hold. False with the status on failure.
+bool readTextLines(EngineGlobals& g, const std::string& path, std::vector<std::string>& lines) {
+  platform::FileUnit unit;
+  platform::initFileUnit(unit);
+  bool ok = openProgramUnit(path, unit, g.statusCode);
+  platform::LineField field;
+  while (ok) {
+    int16_t length = 0;
+    platform::readFileUnitLine(unit, field, length);
+    if (unit.errorState == platform::kUnitLineTooLong || (!unit.atEnd && lines.size() >= kMaxProgramLines)) {
+      g.statusCode.set(status::UITBUF);
+      ok = false;
+      break;
+    }
+    if (unit.atEnd) break;
+    if (unit.errorState != platform::kUnitOk) {
+      g.statusCode = unit.status;
+      if (g.statusCode.isBlank()) g.statusCode.set(status::UFROPN);
+      ok = false;
+      break;
+    }
+    std::string line(field.data(), static_cast<size_t>(std::max<int16_t>(length, 0)));
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    lines.push_back(std::move(line));
+  }
+  closeProgramUnit(unit);
+  return ok;
 }
 
 // Whether the file at path is a compiled program: it starts with "I-code ".
@@ -85,19 +113,13 @@ bool isCompiledProgramPath(const std::string& path) {
   platform::StatusWord st;
   st.clear();
   bool compiled = false;
-  if (platform::setFileUnitName(path, unit, st) == 0) {
-    platform::openFileUnit(true, false, false, false, unit, st);
-    if (st.isBlank()) {
-      std::array<char, 16> head{};
-      int16_t count = 0;
-      platform::readFileUnitBytes(unit, 7, std::span<char>(head.data(), head.size()), count, false);
-      compiled = count == 7 && std::string_view(head.data(), 7) == "I-code ";
-    }
+  if (openProgramUnit(path, unit, st)) {
+    std::array<char, 16> head{};
+    int16_t count = 0;
+    platform::readFileUnitBytes(unit, 7, std::span<char>(head.data(), head.size()), count, false);
+    compiled = count == 7 && std::string_view(head.data(), 7) == "I-code ";
   }
-  platform::StatusWord closing;
-  closing.clear();
-  platform::closeFileUnit(unit, closing);
-  platform::destroyFileUnit(unit);
+  closeProgramUnit(unit);
   return compiled;
 }
 
@@ -427,7 +449,8 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     g.parsed.textCount = 0;
     code = 0;
   } else if (type == kCallGosub) {
-    // A local subroutine of the caller's compiled program; a text file has none.
+    // A local subroutine the running level defined (DEFSUBrout) or its
+    // compiled program lists.
     int32_t address = 0;
     if (findLocalSubroutine(g, L, name, address)) position = address;
   } else {
@@ -487,8 +510,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     }
   } else if (code != 0) {
     next.codeStart = inherits ? position : 0;
-    if (type == kCallAction) {
-      // Code in the caller's own file: a reader of its own on the same lines.
+    if (type == kCallAction || type == kCallGosub) {
+      // Code in the caller's own file (an action, or a local subroutine up
+      // to its ENDSUBrout): a reader of its own on the same lines.
       ProgramText* own = programTextOfCode(g, code);
       ProgramText& t = c.programTexts[static_cast<size_t>(L + 1)];
       t = ProgramText{};
@@ -501,8 +525,6 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       if (position < 0) {
         t.current += ";ENDACTion";  // an action of one line ends with it
       }
-    } else if (type == kCallGosub) {
-      next.position = position;
     }
   }
   if (inherits) {
@@ -676,6 +698,13 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   c.errorLine = static_cast<int16_t>(target);
   g.errorColumn = static_cast<int16_t>(column);
   runningLevel(g).position = (target << 16) | (column & 0xFFFF);
+}
+
+int32_t positionAfterStatement(EngineGlobals& g) {
+  const int level = g.interpreter.calls.executionLevel;
+  if (level <= 0) return 0;
+  if (const ProgramText* text = levelProgramText(g, level)) return text->linesRead * 256 + text->rawPosition;
+  return runningLevel(g).position;
 }
 
 void installProgramTextReader() { setProgramStatementReader(&readProgramTextStatement); }

@@ -58,6 +58,11 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
 // Positions the running level's text file so that line n is the current
 // line (n = 0: before the first) and the reader continues at column k.
 void repositionTextFile(EngineGlobals& g, int line, int column);
+// Where the statement after the current one starts in the running level:
+// in a command-text file line * 256 + column, as repositionTextFile takes
+// it; in a compiled program the I-code position of the next statement; 0 at
+// typed input.
+int32_t positionAfterStatement(EngineGlobals& g);
 
 // Installs the statement reader of command-text files into the parser. The
 // interpreter owns the parser's program-statement hook: this reader takes

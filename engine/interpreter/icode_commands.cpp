@@ -3,7 +3,7 @@
 // DEFine and the logged commands it completes itself.
 #include <string>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/expressions/opcode_tables.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/icode_run.h"

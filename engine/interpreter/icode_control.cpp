@@ -161,14 +161,21 @@ int32_t findLabel(FileLayer& fl, int label, int fileCode, int32_t tablePosition)
   return 0;
 }
 
+bool labelOfJumpValue(float x, int& label) {
+  // Taken as an unsigned whole number, anything below 0 is beyond the limit;
+  // the comparisons come before any conversion, so that no value overflows.
+  if (!(x > -1.0f) || !(std::trunc(x) <= kHighestLabel)) return false;
+  label = static_cast<int>(x + 0.5f);
+  return true;
+}
+
 bool jumpToComputedLabel(EngineGlobals& g, FileLayer& fl, float x, int fileCode,
                          int32_t tablePosition, int32_t& position) {
-  // Taken as an unsigned whole number, anything below 0 is beyond the limit.
-  if (!(x > -1.0f) || std::trunc(x) > kHighestLabel) {
+  int label = 0;
+  if (!labelOfJumpValue(x, label)) {
     g.statusCode.set(status::UIDVAL);
     return false;
   }
-  const int label = static_cast<int>(x + 0.5f);
   const int32_t found = findLabel(fl, label, fileCode, tablePosition);
   if (found <= 0) {
     g.statusCode.set(status::ULBMIS);

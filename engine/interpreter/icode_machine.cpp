@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/opcode_tables.h"

@@ -51,6 +51,11 @@ void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t sl
 // not hold it or a page cannot be read.
 int32_t findLabel(FileLayer& fl, int label, int fileCode, int32_t tablePosition);
 
+// The label a computed jump or GOTo names: x + 0.5 truncated. False when x,
+// taken as an unsigned whole number, exceeds 32767.1: negative values, values
+// beyond any integer type, infinities and values that are not a number.
+[[nodiscard]] bool labelOfJumpValue(float x, int& label);
+
 // A computed jump or GOTo: the label is x + 0.5 truncated. "UIDVAL" when x,
 // taken as an unsigned whole number, exceeds 32767.1 (negative values
 // included); "ULBMIS" when the program of fileCode and tablePosition (0, 0:

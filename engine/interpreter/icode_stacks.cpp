@@ -2,7 +2,7 @@
 // text stack of the parsed-command record, with every pop checked.
 #include <cstring>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/interpreter/icode_run.h"
 #include "platform/status_codes.h"
 

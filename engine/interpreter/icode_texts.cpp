@@ -2,7 +2,7 @@
 // command lines or expressions.
 #include <string>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/files/text_encoding.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/call_levels.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace_services.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/icode_container.h"

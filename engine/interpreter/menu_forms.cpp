@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/parser/parser_state.h"

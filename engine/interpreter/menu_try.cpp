@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/call_levels.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/param_report.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/param_report.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/files/icode_container.h"
@@ -238,6 +238,7 @@ StatementOutcome finishStatement(EngineGlobals& g, int16_t errorColumn, platform
     return StatementOutcome::kWarning;
   }
 
+  if (!isZCode(s)) g.interpreter.recovery.lastErrorStatus = s.text;
   g.errorColumn = errorColumn;
   int failing = c.executionLevel;
   if (c.executionLevel == 0) {
@@ -446,7 +447,7 @@ void restoreOutputChannel(EngineGlobals& g) {
 
 void stopTracing(EngineGlobals& g) {
   TraceSwitches& t = g.interpreter.trace;
-  t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = 0;
+  t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = t.traceCheck = t.fullTrace = 0;
   variableGlobals().assignmentTrace = 0;
   TextOutput& out = g.output;
   if (out.traceChannel != nullptr) {

@@ -10,6 +10,7 @@
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
@@ -162,16 +163,20 @@ void labelStatement(EngineGlobals& g) {
 
 void gotoStatement(EngineGlobals& g) {
   if (skipState(g) != kExecute) return;
+  // A jump asks for the user's interrupt, as the jumps of a compiled program
+  // do: a loop of statements that the statement input runs by itself never
+  // comes back to the dispatcher, which would see it.
+  if (icodeServices().pollInterrupt) icodeServices().pollInterrupt();
+  if (workspaceGlobals().interruptRequested) return (void)g.statusCode.set(status::ZZSTOP);
   const std::string_view text = argumentText(g);
   if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
   float value = 0.0f;
   if (!evaluateNumber(g, text, expr::kNumber, value)) return;
   g.parsed.numberCount = 0;
-  // Truncated and taken as unsigned, so negative values are refused too.
-  const auto whole = static_cast<uint32_t>(static_cast<int64_t>(value));
-  if (static_cast<double>(whole) > 32767.1) return (void)g.statusCode.set(status::UIDVAL);
+  int label = 0;
+  if (!labelOfJumpValue(value, label)) return (void)g.statusCode.set(status::UIDVAL);
   ControlStack& k = control(g);
-  k.labelSearchLabel = static_cast<int16_t>(std::floor(static_cast<double>(value) + 0.5));
+  k.labelSearchLabel = static_cast<int16_t>(label);
   LevelRecord& level = runningLevel(g);
   for (int i = level.labelBase + 1; i <= k.labelCount; ++i) {
     if (k.labels[static_cast<size_t>(i)] != k.labelSearchLabel) continue;
@@ -344,11 +349,13 @@ void openSequentialBlock(EngineGlobals& g, bool& ready) {
 
 bool runMenuLine(EngineGlobals& g, uint8_t& stop);
 
+// DEFSUBrout: the line is run up to its command, which the dispatcher then
+// runs (the subroutine joins the level's list); its block is skipped.
 void subroutineBegin(EngineGlobals& g, bool& ready) {
   if (skipState(g) == kExecute) {
     uint8_t stop = 0;
     if (!runMenuLine(g, stop)) return;
-    g.interpreter.currentOpcode = kOpcodeEnded;  // the name is only read here
+    g.interpreter.currentOpcode = stop ? int16_t{0} : kOpcodeEnded;
   }
   openSequentialBlock(g, ready);
 }

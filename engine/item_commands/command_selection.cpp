@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/expressions/option_values.h"
 #include "engine/filters/filter_options.h"
 #include "engine/sections/section_cursor.h"

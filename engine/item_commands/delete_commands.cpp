@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -21,8 +21,8 @@
 #include "engine/item_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
-#include "engine/scan/placed_elements.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/placed_elements.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"

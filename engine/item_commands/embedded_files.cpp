@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
 #include "engine/parser/keywords.h"

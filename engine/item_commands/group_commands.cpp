@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/placement.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/part_stamps.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -31,7 +31,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/sections/text_outlines.h"
+#include "engine/kernel/text_outlines.h"
 #include "engine/sections/transform_items.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"

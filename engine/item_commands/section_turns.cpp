@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"

@@ -5,8 +5,8 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"

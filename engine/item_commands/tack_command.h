@@ -8,7 +8,7 @@
 // two tacks that face each other has them moved to 0.2 of their intervals,
 // or, on a single closed line, gets a third.
 #include "engine/dispatch/dispatcher.h"
-#include "engine/scan/tack_spreading.h"
+#include "engine/diemaking/tack_spreading.h"
 
 namespace engine {
 

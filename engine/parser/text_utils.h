@@ -14,7 +14,7 @@
 // quoteString is the language's literal quoting: a quote character around the
 // text and every quote inside doubled; control codes pass unchanged. It is for
 // texts a program shows or compares. Command text built from names or paths
-// goes through quoteCommandText (engine/commands/param_report.h), which also
+// goes through quoteCommandText (engine/command_params/param_report.h), which also
 // keeps control codes and statement separators from changing the command.
 #include <cstdint>
 #include <span>

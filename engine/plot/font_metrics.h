@@ -65,7 +65,7 @@ struct FontMetrics {
   std::vector<int16_t> kernValues;
   bool isTrueType = false;
   int32_t trueTypeStyle = 0;  // 1 regular, 2 italic, 3 bold, 4 bold italic
-  // Stroke-font glyphs read from the font's file (engine/sections/font_derive.h).
+  // Stroke-font glyphs read from the font's file (engine/kernel/font_derive.h).
   mutable StrokeGlyphs glyphs;
 };
 

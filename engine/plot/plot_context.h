@@ -17,6 +17,11 @@
 namespace engine {
 
 struct EngineView;
+struct PunchDriverHandle;
+
+// The machine-driver handle of a device plot of mode 3, freed through the
+// function engine/drivers gives with it.
+using PunchHandleOwner = std::unique_ptr<PunchDriverHandle, void (*)(PunchDriverHandle*)>;
 
 using ScreenPlotFactory = std::function<ScreenPlotRef()>;
 
@@ -39,7 +44,9 @@ struct PlotSettings {
 Transform2D& engineCurrentTransform();
 
 // Owned by the view (or the device plot) that made it; the surface is shared
-// with every context made on it, the driver belongs to the driver factory.
+// with every context made on it. A device plot owns its driver handle (the
+// driver object itself belongs to the registry of engine/drivers); closing
+// the device ends the driver's plot and frees the handle.
 struct PlotContext {
   int32_t mode = 0;  // the first field: 0 screen, 2 printer driver, 3 NC driver (kDeviceMode*)
   Transform2D transform = identityTransform();
@@ -48,7 +55,7 @@ struct PlotContext {
   std::array<char, 260> name{};
   PlotSettings settings;
   ScreenPlotRef surface;
-  // Output state of the plot-context operations (engine/plotting).
+  // Output state of the plot-context operations (engine/plot_output).
   uint8_t eraseMode = 0;           // draw in the background
   uint8_t windowWalk = 1;          // clip output to clipBox on driver devices
   uint8_t softwareLineStyles = 0;  // dash digits drawn as segments (SOFTSTYLE)
@@ -57,7 +64,8 @@ struct PlotContext {
   uint8_t active = 1;          // 0: plot symbols take their fixed size
   uint8_t complementMode = 0;  // symbols drawn inverting what is below
   uint8_t plainMarks = 0;      // point marks drawn without the plot-style table
-  PlotDriverRef driver;  // the driver of device mode 2 and 3
+  PlotDriverHandlePtr driver;                // the open printer plot of device mode 2
+  PunchHandleOwner punch{nullptr, nullptr};  // the open machine driver of device mode 3
   // Screen contexts: texts drawn with their colour negated, no raster images.
   uint8_t reverse = 0;
   // 1 while the plot window (viewBox) comes from the screen view's display

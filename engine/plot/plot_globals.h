@@ -42,6 +42,9 @@ struct PlotGlobals {
   // Scale of pen widths on large raster images; 0 = none (widths / 0.29).
   float rasterLineScale = 0.0f;
   uint8_t printerPlot = 0;
+  // Set by the print dialog around the plots it runs and by its preview
+  // (engineSetPreviewMode); cleared at engine start.
+  uint8_t printOption = 0;
   // While set, the screen surface ignores pen colour requests.
   uint8_t penColourLocked = 0;
   uint8_t tileOption = 0;

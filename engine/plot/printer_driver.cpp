@@ -307,20 +307,15 @@ std::array<float, 3> printerCmykToRgb(float c, float m, float y, float k) {
   return {static_cast<float>(paper * r), static_cast<float>(paper * g), static_cast<float>(paper * b)};
 }
 
-void CPlotPtrMan::BeginPlot(const std::string& name, platform::StatusWord& status) {
-  BoundingBox box;
-  int32_t windowFlag = 0;
-  BeginPlot(name, box, windowFlag, status);
-}
+PrinterPlotState* printerStateOf(PlotDriverState* state) { return dynamic_cast<PrinterPlotState*>(state); }
 
-void CPlotPtrMan::BeginPlot(const std::string&, BoundingBox& box, int32_t& windowFlag,
+void CPlotPtrMan::BeginPlot(int16_t, PlotDriverStateHolder& state, BoundingBox& area, uint8_t& areaKnown,
                             platform::StatusWord& status) {
-  state_ = std::make_unique<PrinterPlotState>();
+  auto made = std::make_unique<PrinterPlotState>();
   status.clear();
-  PrinterPlotState& s = *state_;
+  PrinterPlotState& s = *made;
   if (!takeDocument(s)) {
     status.set(status::UDVCAN);
-    state_.reset();
     return;
   }
   s.deviceContext = &s.document->dc();
@@ -329,40 +324,44 @@ void CPlotPtrMan::BeginPlot(const std::string&, BoundingBox& box, int32_t& windo
   s.deviceContext->SelectObject(s.initialPen);
   s.initialBrush = s.deviceContext->SelectObject(pal::CreateSolidBrush(0xFFFFFF));
   s.deviceContext->SelectObject(s.initialBrush);
-  box = BoundingBox{s.paperBox[0], s.paperBox[1], s.paperBox[2], s.paperBox[3]};
-  windowFlag = 1;
+  area = BoundingBox{s.paperBox[0], s.paperBox[1], s.paperBox[2], s.paperBox[3]};
+  areaKnown = 1;
   s.pathMode = 1;
   fillColourTable(s);
   s.dashTable = dashTableOf(1.0f, 1.0f, 3.0f);
   if (s.ownsDocument && s.document->StartDoc(kDocumentName, printJob().outputFile) <= 0) {
     status.set(status::PMDERR);
-    state_.reset();
     return;
   }
   if (s.document->StartPage() <= 0) {
     status.set(status::PMPERR);
     if (s.ownsDocument) s.document->EndDoc();
-    state_.reset();
+    return;
   }
+  state = std::move(made);
 }
 
-void CPlotPtrMan::EndPlot(platform::StatusWord& status) {
-  if (!state_) return;
-  PrinterPlotState& s = *state_;
+void CPlotPtrMan::EndPlot(PlotDriverStateHolder& state, platform::StatusWord& status) {
+  PrinterPlotState* plot = printerStateOf(state.get());
+  if (!plot) return;
+  PrinterPlotState& s = *plot;
   s.document->EndPage();
   // An owned document that cannot be delivered is a failed plot, not a
   // finished one.
   if (s.ownsDocument && s.document->EndDoc() <= 0) status.set(status::PMDERR);
   if (s.initialPen) s.deviceContext->SelectObject(s.initialPen);
-  state_.reset();
+  state.reset();
 }
 
-void CPlotPtrMan::DeviceControl(const std::string&, platform::StatusWord& status) { status.set(status::UDVCTL); }
+void CPlotPtrMan::DeviceControl(PlotDriverState*, const std::string&, platform::StatusWord& status) {
+  status.set(status::UDVCTL);
+}
 
-void CPlotPtrMan::DrawRasterRow(int32_t row, int32_t column, const uint8_t* rgb, int32_t count, int32_t repeatX,
-                                int32_t repeatY, platform::StatusWord&) {
-  if (!state_ || !rgb || count <= 0) return;
-  const PrinterPlotState& s = *state_;
+void CPlotPtrMan::DrawRasterRow(PlotDriverState* state, int32_t row, int32_t column, const uint8_t* rgb,
+                                int32_t count, int32_t repeatX, int32_t repeatY) {
+  const PrinterPlotState* plot = printerStateOf(state);
+  if (!plot || !rgb || count <= 0) return;
+  const PrinterPlotState& s = *plot;
   std::vector<uint8_t> bits(pal::dibRowBytes(count, 24), 0);
   for (int32_t i = 0; i < count; ++i) {
     bits[3 * i] = rgb[3 * i + 2];
@@ -382,34 +381,38 @@ void CPlotPtrMan::DrawRasterRow(int32_t row, int32_t column, const uint8_t* rgb,
 
 std::string CPlotPtrMan::GetDriverName() const { return "PRTMANu"; }
 
-int32_t CPlotPtrMan::GetIntParameter(int32_t number) {
-  switch (number) {
+int32_t CPlotPtrMan::GetIntParameter(PlotDriverState* state, int32_t code) {
+  const PrinterPlotState* s = printerStateOf(state);
+  switch (code) {
     case 1001:
     case 1002:
     case 1003:
     case 1005:
     case 1412:
     case 1415: return 1;
-    case 1006: return state_ ? state_->colourCount : 0;
-    case 1411: return state_ && state_->rasterCapable ? 2 : 0;
+    case 1006: return s ? s->colourCount : 0;
+    case 1411: return s && s->rasterCapable ? 2 : 0;
     default: return 0;
   }
 }
 
-double CPlotPtrMan::GetFloatParameter(int32_t number) {
-  if (number >= 1011 && number <= 1017) return -1.0;
-  if (!state_) return 0.0;
-  const PrinterPlotState& s = *state_;
-  if (number == 1413 && s.pixelsX > 0) return s.paperBox[1] / s.pixelsX;
-  if (number == 1414 && s.pixelsY > 0) return s.paperBox[3] / s.pixelsY;
+double CPlotPtrMan::GetFloatParameter(PlotDriverState* state, int32_t code) {
+  if (code >= 1011 && code <= 1017) return -1.0;
+  const PrinterPlotState* plot = printerStateOf(state);
+  if (!plot) return 0.0;
+  const PrinterPlotState& s = *plot;
+  if (code == 1413 && s.pixelsX > 0) return s.paperBox[1] / s.pixelsX;
+  if (code == 1414 && s.pixelsY > 0) return s.paperBox[3] / s.pixelsY;
   return 0.0;
 }
 
-bool CPlotPtrMan::QueryFlag(int32_t) { return false; }
+int16_t CPlotPtrMan::QueryFlag(PlotDriverState*, int32_t, int32_t) { return 0; }
 
-void CPlotPtrMan::PlotVector(const SegmentGeom& segment, int32_t pen, platform::StatusWord& status) {
-  if (!state_) return;
-  PrinterPlotState& s = *state_;
+void CPlotPtrMan::PlotVector(PlotDriverState* state, const SegmentGeom& segment, int32_t pen,
+                             platform::StatusWord& status) {
+  PrinterPlotState* plot = printerStateOf(state);
+  if (!plot) return;
+  PrinterPlotState& s = *plot;
   if (!selectVectorPen(s, pen)) {
     reportPenFailure(status);
     return;
@@ -422,11 +425,12 @@ void CPlotPtrMan::PlotVector(const SegmentGeom& segment, int32_t pen, platform::
   }
 }
 
-void CPlotPtrMan::SetIntParameter(int32_t number, int32_t value) {
-  if (!state_) return;
-  PrinterPlotState& s = *state_;
+void CPlotPtrMan::SetIntParameter(PlotDriverState* state, int32_t code, int32_t value) {
+  PrinterPlotState* plot = printerStateOf(state);
+  if (!plot) return;
+  PrinterPlotState& s = *plot;
   pal::Dc& dc = *s.deviceContext;
-  switch (number) {
+  switch (code) {
     case 1020: s.textStyle = static_cast<int16_t>(value); break;
     case 1202: s.endStyle = value; break;
     case 1203: s.joinStyle = value; break;
@@ -464,11 +468,12 @@ void CPlotPtrMan::SetIntParameter(int32_t number, int32_t value) {
   }
 }
 
-void CPlotPtrMan::SetFloatParameter(int32_t number, double value) {
-  if (!state_) return;
-  PrinterPlotState& s = *state_;
+void CPlotPtrMan::SetFloatParameter(PlotDriverState* state, int32_t code, double value) {
+  PrinterPlotState* plot = printerStateOf(state);
+  if (!plot) return;
+  PrinterPlotState& s = *plot;
   const auto v = static_cast<float>(value);
-  switch (number) {
+  switch (code) {
     case 1007: s.lineWidth = v; break;
     case 1014: s.cmykC = v; s.cmykSet = 1; break;
     case 1015: s.cmykM = v; s.cmykSet = 1; break;
@@ -489,18 +494,19 @@ void CPlotPtrMan::SetFloatParameter(int32_t number, double value) {
   }
 }
 
-void CPlotPtrMan::SetTextParameter(int32_t number, const std::string& text, int16_t value) {
-  if (!state_ || number != 1020) return;
-  state_->faceName = text;
-  state_->textValue = value;
+void CPlotPtrMan::SetTextParameter(PlotDriverState* state, int32_t code, const std::string& text) {
+  PrinterPlotState* plot = printerStateOf(state);
+  if (!plot || code != 1020) return;
+  plot->faceName = text;
 }
 
-void CPlotPtrMan::DrawText(const std::string& text, float x, float y, float height, float angle, float slant,
-                           int32_t pen, platform::StatusWord& status) {
-  if (!state_ || text.empty()) return;
-  PrinterPlotState& s = *state_;
+void CPlotPtrMan::DrawText(PlotDriverState* state, const std::string& text, float x, float y, float height,
+                           float angle, float slant, int32_t pen, platform::StatusWord& status) {
+  PrinterPlotState* plot = printerStateOf(state);
+  if (!plot || text.empty()) return;
+  PrinterPlotState& s = *plot;
   if (s.faceName.empty()) {
-    drawPrinterStrokeText(*this, text, Point2D{x, y}, height, angle, slant, pen, status);
+    drawPrinterStrokeText(*this, s, text, Point2D{x, y}, height, angle, slant, pen, status);
     return;
   }
   if (height <= 0.0f) return;

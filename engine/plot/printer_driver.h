@@ -10,8 +10,10 @@
 // one, owns it, starts it as "Trevalnix Plot" and ends it with the plot.
 //
 // Order: BeginPlot, any number of vectors, brackets, colours, texts and rows,
-// then EndPlot. The state of a plot is allocated by BeginPlot and freed by
-// EndPlot; between plots the driver holds none.
+// then EndPlot. The state of a plot (PrinterPlotState) is allocated by
+// BeginPlot and freed by EndPlot; the driver object itself holds none, so
+// plots opened at the same time on one driver keep separate states. Every
+// operation given no state record does nothing.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -41,7 +43,7 @@ pal::PrintDialogRequest printerPlotDialogRequest();
 PrintDialogHook setPrintDialogHook(PrintDialogHook hook);
 
 // Everything of one printer plot.
-struct PrinterPlotState {
+struct PrinterPlotState : PlotDriverState {
   std::array<float, 4> paperBox{};  // 0, horizontal mm, 0, vertical mm
   int16_t dpiX = 0;
   int16_t dpiY = 0;
@@ -77,7 +79,6 @@ struct PrinterPlotState {
   pal::HGDIOBJ initialBrush;
   pal::HPALETTE initialPalette;
   std::string faceName;  // empty: the stroke font
-  int16_t textValue = 0;
   int16_t textStyle = 0;
   float textWidthFactor = 1.0f;
   float textSpacing = 0.0f;
@@ -91,29 +92,29 @@ std::array<float, 3> printerCmykToRgb(float c, float m, float y, float k);
 
 class CPlotPtrMan : public CPlotDriver {
  public:
-  void EndPlot(platform::StatusWord& status) override;
-  void DeviceControl(const std::string& text, platform::StatusWord& status) override;
-  void BeginPlot(const std::string& name, platform::StatusWord& status) override;
-  void BeginPlot(const std::string& name, BoundingBox& box, int32_t& windowFlag,
+  void EndPlot(PlotDriverStateHolder& state, platform::StatusWord& status) override;
+  // Every text answers "UDVCTL".
+  void DeviceControl(PlotDriverState* state, const std::string& text, platform::StatusWord& status) override;
+  // The unit is not used. The area is the printable paper in millimetres
+  // (0 to width, 0 to height) and always known.
+  void BeginPlot(int16_t unit, PlotDriverStateHolder& state, BoundingBox& area, uint8_t& areaKnown,
                  platform::StatusWord& status) override;
-  void DrawRasterRow(int32_t y, int32_t x, const uint8_t* rgb, int32_t count, int32_t repeatX, int32_t repeatY,
-                     platform::StatusWord& status) override;
+  void DrawRasterRow(PlotDriverState* state, int32_t row, int32_t column, const uint8_t* rgb, int32_t count,
+                     int32_t repeatX, int32_t repeatY) override;
   std::string GetDriverName() const override;
-  int32_t GetIntParameter(int32_t number) override;
-  double GetFloatParameter(int32_t number) override;
-  bool QueryFlag(int32_t number) override;
-  void PlotVector(const SegmentGeom& segment, int32_t pen, platform::StatusWord& status) override;
-  void SetIntParameter(int32_t number, int32_t value) override;
-  void SetFloatParameter(int32_t number, double value) override;
-  void SetTextParameter(int32_t number, const std::string& text, int16_t value) override;
-  void DrawText(const std::string& text, float x, float y, float height, float angle, float slant, int32_t pen,
-                platform::StatusWord& status) override;
-
-  // The running plot's state (null outside a plot).
-  const PrinterPlotState* state() const { return state_.get(); }
-
- private:
-  std::unique_ptr<PrinterPlotState> state_;
+  int32_t GetIntParameter(PlotDriverState* state, int32_t code) override;
+  double GetFloatParameter(PlotDriverState* state, int32_t code) override;
+  int16_t QueryFlag(PlotDriverState* state, int32_t first, int32_t second) override;
+  void PlotVector(PlotDriverState* state, const SegmentGeom& segment, int32_t pen,
+                  platform::StatusWord& status) override;
+  void SetIntParameter(PlotDriverState* state, int32_t code, int32_t value) override;
+  void SetFloatParameter(PlotDriverState* state, int32_t code, double value) override;
+  void SetTextParameter(PlotDriverState* state, int32_t code, const std::string& text) override;
+  void DrawText(PlotDriverState* state, const std::string& text, float x, float y, float height, float angle,
+                float slant, int32_t pen, platform::StatusWord& status) override;
 };
+
+// The printer state of a state record (null for another driver's record).
+PrinterPlotState* printerStateOf(PlotDriverState* state);
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void drawPrinterStrokeText(CPlotDriver& driver, std::string_view text, Point2D position, float height, float angle,
+void drawPrinterStrokeText(CPlotDriver& driver, PlotDriverState& state, std::string_view text, Point2D position, float height, float angle,
                            float slant, int32_t pen, platform::StatusWord& status) {
   Point2D d;
   Point2D u;
@@ -15,7 +15,7 @@ void drawPrinterStrokeText(CPlotDriver& driver, std::string_view text, Point2D p
   for (size_t i = 0; i < text.size(); ++i) {
     strokeCharacter(static_cast<unsigned char>(text[i]), static_cast<int>(i + 1), position, d, u, list);
     while (list) {
-      driver.PlotVector(list->geom, pen, status);
+      driver.PlotVector(&state, list->geom, pen, status);
       freeStrokeNode(list);
     }
   }

@@ -13,6 +13,7 @@
 namespace engine {
 
 class CPlotDriver;
+struct PlotDriverState;
 
 struct PrinterTextRequest {
   std::string faceName;
@@ -37,8 +38,8 @@ pal::LOGFONTW printerTextFont(const PrinterTextRequest& request);
 void drawPrinterTrueTypeText(pal::Dc& dc, const PrinterTextRequest& request, std::string_view text);
 
 // Draws text in the built-in stroke font: each character's segments go to
-// the driver's PlotVector with the pen.
-void drawPrinterStrokeText(CPlotDriver& driver, std::string_view text, Point2D position, float height, float angle,
-                           float slant, int32_t pen, platform::StatusWord& status);
+// the driver's PlotVector on the plot's state with the pen.
+void drawPrinterStrokeText(CPlotDriver& driver, PlotDriverState& state, std::string_view text, Point2D position,
+                           float height, float angle, float slant, int32_t pen, platform::StatusWord& status);
 
 }  // namespace engine

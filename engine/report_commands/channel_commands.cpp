@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/commands/file_channels.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"

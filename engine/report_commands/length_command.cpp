@@ -3,15 +3,15 @@
 
 #include <cmath>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/item_measure.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/process_filter_list.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/report_commands/item_measure.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/process_filter_list.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
 #include "engine/report_commands/target_section.h"
-#include "engine/scan/filter_stages.h"
+#include "engine/scan_stages/filter_stages.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/pending_variables.h"
 #include "engine/variables/variable_access.h"

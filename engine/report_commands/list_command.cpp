@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/file_channels.h"
-#include "engine/commands/item_listing.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/placement.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/report_commands/item_listing.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

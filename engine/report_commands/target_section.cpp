@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/file_channels.h"
-#include "engine/commands/param_report.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/command_params/param_report.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/sections/section_names.h"

@@ -1,5 +1,7 @@
 #include "engine/scan/scan_filter_nodes.h"
 
+#include <iterator>
+
 namespace engine {
 namespace {
 
@@ -28,7 +30,26 @@ Item* linkAtEnd(ScanFilterNode* node, Item* item) {
   return last;
 }
 
+constexpr const char* kStageKeywords[] = {"FILl", "CC1", "CC4", "CC5", "TOOl", "CONG", "INSIDE", "OUTSIDE",
+                                          "INLOOP", "OUTLOOP", "ADDLOOP", "ACTUAL", "BURN", "TACK", "RESEQ"};
+static_assert(std::size(kStageKeywords) == kLastKeywordStage);
+
 }  // namespace
+
+void scanFilterKeyword(int16_t kind, std::array<char, kScanFilterKeywordLength>& out) {
+  if (kind < 1) return;
+  if (kind > kLastKeywordStage) {
+    out.fill('*');
+    return;
+  }
+  out.fill(' ');
+  const char* word = kStageKeywords[kind - 1];
+  for (size_t i = 0; word[i] != '\0'; ++i) out[i] = word[i];
+}
+
+void scanFilterKeywordOf(int16_t kind, std::array<char, kScanFilterKeywordLength>& out) {
+  scanFilterKeyword(kind, out);
+}
 
 void newScanFilterNode(ScanFilterNode** out) {
   ScanFilterNode*& head = freeList();

@@ -41,6 +41,17 @@ struct ScanFilterNode {
   std::array<float, 4> window{};  // minimum x, maximum x, minimum y, maximum y
 };
 
+// The keyword of a stage kind, blank-padded to ten characters (capitals mark
+// the shortest accepted abbreviation): kinds 1..15 "FILl", "CC1", "CC4",
+// "CC5", "TOOl", "CONG", "INSIDE", "OUTSIDE", "INLOOP", "OUTLOOP",
+// "ADDLOOP", "ACTUAL", "BURN", "TACK", "RESEQ"; kind 16 and above
+// "**********", which ends the table; a kind below 1 leaves out unchanged.
+inline constexpr size_t kScanFilterKeywordLength = 10;
+inline constexpr int16_t kLastKeywordStage = 15;
+void scanFilterKeyword(int16_t kind, std::array<char, kScanFilterKeywordLength>& out);
+// The same table for the front end and the system information.
+void scanFilterKeywordOf(int16_t kind, std::array<char, kScanFilterKeywordLength>& out);
+
 // A node from the free list (a new one when the list is empty) with
 // selector, next, scan link and generated items cleared and active set.
 // The kind and the generated cursor are left for the caller.

@@ -1,6 +1,6 @@
 #include "engine/scan/unequal_scale_filter.h"
 
-#include "engine/sections/unequal_scale.h"
+#include "engine/kernel/unequal_scale.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The interpreter's file channels: eight numbered channels through which
 // command-language programs read and write plain text files, and the line
-// the last read left. The operations live in engine/commands/file_channels;
+// the last read left. The operations live in engine/report_commands/file_channels;
 // this record is declared here because the engine's global block holds it.
 //
 // Channel 1 is the default input channel, channel 2 the default output

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/point2d.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/channel_table.h"
 #include "engine/session/interpreter_state.h"
@@ -29,8 +30,27 @@ struct ExitMessage {
   int16_t length = 0;
 };
 
+// Switches of OPTion kept for the engine as a whole: DEBug, BEZIER and
+// COLORMAP (the parts that act on them read them here).
+struct EngineOptionSwitches {
+  uint8_t debug = 0;
+  uint8_t bezier = 1;
+  uint8_t colourMap = 0;
+};
+
+// The pick-up reference of PICKUP, which pasting reads: two points (the from
+// and target points of a position, else its base point and offset), the
+// pick-up angle (radians) and two stretch factors.
+struct PickUpReference {
+  Point2D first;
+  Point2D second;
+  float angle = 0.0f;
+  float stretchX = 1.0f;
+  float stretchY = 1.0f;
+};
+
 struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
-  // The parameters of the command being run (engine/commands/parsed_command.h).
+  // The parameters of the command being run (engine/command_params/parsed_command.h).
   ParsedCommand parsed;
   ExitMessage exitMessage;
   // The output line every text for the user goes through.
@@ -54,6 +74,8 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The grain highlight of canvas layouts: while it is set, a placement
   // turned against its part's grain is marked as faulty.
   uint8_t grainHighlight = 0;
+  EngineOptionSwitches options;
+  PickUpReference pickUp;
 };
 
 // The engine's one global block.

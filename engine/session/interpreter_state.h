@@ -111,6 +111,7 @@ struct LevelRecord {
   // the current line in the high 16 bits, the column in the low 16 bits.
   int32_t position = 0;
   uint8_t inputSource = 0;   // 0 keyboard; 1 and 2 picks from the plot
+  int32_t graphicInputSource = 1;  // 1 cursor, 2 stylus, 3 digitiser
   // Compiled command text (call type 6): the caller's scratch pages, put back
   // when the level ends; scratchEndSaved is 0 for the other types.
   int32_t scratchEndSaved = 0;
@@ -208,6 +209,10 @@ struct TraceSwitches {
   uint8_t traceAssignments = 0;
   uint8_t tracePrompt = 0;
   uint8_t traceErrors = 0;
+  // TRACe CHECK, and the full trace (the traced set holds BYE, as the
+  // default set and ALL do).
+  uint8_t traceCheck = 0;
+  uint8_t fullTrace = 0;
   std::bitset<kNoCommand + 1> tracedCommands;
   std::string traceVariablePatterns;
   // The output state that switching to the trace channel replaced.
@@ -248,6 +253,9 @@ struct ErrorRecovery {
   int32_t errorTextLine = 0;   // text file: the failing line
   // A file name a file operation left for display after the error message.
   std::string pendingFileName;
+  // The code of the last error a statement ended with (caught or reported);
+  // EXEcute of the program "AZHXRQKEWX" raises it again.
+  std::array<char, 6> lastErrorStatus{' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 // A macro of MACro: a ten-character blank-padded upper-case name and its text.

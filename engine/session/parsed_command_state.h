@@ -10,7 +10,7 @@
 // Numbers and texts are numbered from 1. Text k is chars[bound k .. bound k+1):
 // each text begins where the previous one ended, so n texts use n + 1 bounds.
 // The record lives in EngineGlobals; it is emptied before every command and
-// read only through the getters of engine/commands/parsed_command.h.
+// read only through the getters of engine/command_params/parsed_command.h.
 #include <array>
 #include <bitset>
 #include <cstdint>

@@ -52,8 +52,25 @@ void appendBytes(TextOutput& out, std::string_view text) {
   for (char c : text) appendByte(out, static_cast<uint8_t>(c));
 }
 
+// Follows the window's cursor row through the bytes handed to it.
+void trackWindowRow(TextOutput& out, std::span<const char> bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if (b == kEndOfLineCode) {
+      ++out.windowRow;
+    } else if (b == kClearScreenCode) {
+      out.windowRow = 1;
+    } else if (b == kCursorAddressCode && i + 2 < bytes.size()) {
+      out.windowRow = static_cast<int16_t>(static_cast<uint8_t>(bytes[i + 2]) - 8);
+      i += 2;
+    }
+  }
+}
+
 void showInWindow(TextOutput& out, std::span<const char> bytes) {
-  if (out.window && !bytes.empty()) out.window->showBytes(bytes);
+  if (bytes.empty()) return;
+  trackWindowRow(out, bytes);
+  if (out.window) out.window->showBytes(bytes);
 }
 
 // A class-2 unit: the printable characters only, without a leading cursor
@@ -108,6 +125,8 @@ TextOutput& textOutput() {
   if (!out.screen) out.screen = &textScreen();
   return out;
 }
+
+int16_t textWindowRow(const TextOutput& out) { return out.windowRow; }
 
 bool isPrintableByte(uint8_t b) {
   return (b & 0x60) != 0 && (b & 0x7F) < 127;

@@ -81,6 +81,10 @@ struct TextOutput {
   // to the trace unit as well.
   uint8_t messageEcho = 0;
   platform::FileUnit* traceChannel = nullptr;
+  // The row the text window's cursor stands on, as the bytes handed to the
+  // window move it: 1 after a clear-screen code, one row down per line end,
+  // the row of a cursor address.
+  int16_t windowRow = 1;
 };
 
 // The output line of the engine's global block, linked to the engine's text
@@ -155,6 +159,9 @@ void readLine(TextOutput& out, int16_t maxLength, std::span<char> chars, int16_t
 // not terminated.
 void readLineWithEcho(TextOutput& out, int16_t maxLength, int16_t initialLength, std::span<char> chars,
                       int16_t& length);
+
+// The row of the text window's cursor (see windowRow).
+int16_t textWindowRow(const TextOutput& out);
 
 // Whether a byte is a printable character (32-126, 160-254).
 bool isPrintableByte(uint8_t b);

@@ -135,6 +135,10 @@ struct TextScreen {
   uint8_t redrawRequested = 0;
   int32_t actionValue = 0;
   uint8_t debugForms = 0;     // prints the entry a resumed form starts from
+  // Characters the user types are echoed to the text output (ECHo), and the
+  // MPLOT switch of OPTion.
+  uint8_t echoTyped = 1;
+  uint8_t menuPlot = 0;
   // Free lists of the menu records (entries, radio-group members, changes).
   MenuRecordPools menuPools;
 };

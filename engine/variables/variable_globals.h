@@ -27,6 +27,7 @@ struct ProgramFrame {
   VariableTable locals;  // the frame's "&" variables
   int32_t localCellBase = kLocalCellStart;
   std::array<int32_t, kMaxCurrentRecords> records{};  // cells of the current record groups
+  std::array<VariableName, kMaxCurrentRecords> recordNames{};  // their names, as RECORD gave them
   int16_t recordCount = 0;
   // The running program's slot table: slot n (from 1) is entry (n - 1) % 128
   // of block (n - 1) / 128; the I-code machine fills it.

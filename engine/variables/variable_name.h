@@ -26,6 +26,9 @@ struct VariableName {
 
 // The packed value that stands for a whole table when variables are copied.
 inline constexpr int32_t kWholeTableKey = 1;
+// The largest magnitude a part packs to (ZZZZZ followed by a "."): a word
+// read from a file beyond it names no variable.
+inline constexpr int32_t kLargestPackedPart = 1973491532;
 // Longest text of a printed name: six parts of "&" plus six characters.
 inline constexpr int kMaxVariableNameText = 6 * 7 + 1;
 

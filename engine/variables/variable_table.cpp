@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/base/engine_status.h"
 #include "engine/parser/parser_state.h"
@@ -12,7 +13,11 @@
 namespace engine {
 namespace {
 
-int32_t magnitude(int32_t key) { return key < 0 ? -key : key; }
+// No name packs to a magnitude of 2^31: the smallest integer, which has no
+// positive counterpart, sorts as the largest key.
+int32_t magnitude(int32_t key) {
+  return key == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(key);
+}
 
 int32_t pageOf(int32_t cell) { return cell / kCellsPerPage; }
 bool pageInRange(int32_t page) { return page >= 1 && page < kCellPageCount; }

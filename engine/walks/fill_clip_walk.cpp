@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/geometry/item_list.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/walks/item_walk.h"
 
 namespace engine {

@@ -27,7 +27,7 @@
 #include "engine/base/point2d.h"
 #include "engine/drawing/pattern_chain.h"
 #include "engine/filters/filter_services.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/window_tests.h"
 

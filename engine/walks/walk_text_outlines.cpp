@@ -1,8 +1,8 @@
 #include "engine/walks/walk_text_outlines.h"
 
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/text_outlines.h"
+#include "engine/kernel/text_outlines.h"
 #include "engine/walks/fill_clip_walk.h"
 #include "engine/walks/item_walk.h"
 

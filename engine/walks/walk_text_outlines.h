@@ -1,6 +1,6 @@
 #pragma once
 // Texts turned into character outlines inside an item walk: as
-// drawTextItem of engine/sections/text_outlines.h, with the clipping done
+// drawTextItem of engine/kernel/text_outlines.h, with the clipping done
 // by the walk. With the clip switch and a walk that has a box window, the
 // built-in font's strokes are cut to the window one by one, and a glyph's
 // fill area goes through the walk's fill clipping, so that a character cut

@@ -23,7 +23,7 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
-#include "engine/sections/list_matching.h"
+#include "engine/kernel/list_matching.h"
 #include "engine/sections/paste_section.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"

@@ -11,7 +11,7 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/scan/loop_table.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
@@ -68,10 +68,7 @@ void clearWorkspaceCommand(EngineContext* workspace, EngineView* view) {
   workspace->load.baseSection = SectionCursor{};
   // The current 3D scene lets go of its designs: they were made from the
   // design just cleared.
-  if (Scene3D* scene = currentFoldState()) {
-    scene->currentDesign = nullptr;
-    scene->designs.clear();
-  }
+  if (Scene3D* scene = currentFoldState()) releaseSceneDesigns(scene);
   if (!view) return;
   view->sectionCursor = SectionCursor{};
   view->targetCursor = SectionCursor{};

@@ -17,12 +17,12 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/text_output.h"
-#include "engine/undo/design_rebuild.h"
-#include "engine/undo/stripping_boards.h"
+#include "engine/standard_designs/design_rebuild.h"
+#include "engine/diemaking/stripping_boards.h"
 #include "engine/sections/section_names.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
-#include "engine/workspace/stripping_conversion.h"
+#include "engine/diemaking/stripping_conversion.h"
 #include "platform/file_unit.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
@@ -359,7 +359,7 @@ void importForeign3D(EngineContext*, int) { engineStatus().statusCode.set(status
 
 void mapOpenFailure() {
   platform::StatusWord& code = engineStatus().statusCode;
-  if (code == status::UIFWSP || code == "FTYPE2") {
+  if (code == status::UIFWSP || code == status::FTYPE2) {
     code.set(status::AWSPCE);
     return;
   }
@@ -444,7 +444,7 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
       (void)refreshFStripTool(workspace);
       (void)refreshMStripTool(workspace);
     }
-  } else if (st.statusCode == "FTYPEC") {
+  } else if (st.statusCode == status::FTYPEC) {
     importForeignDrawing(workspace);
   } else {
     mapOpenFailure();

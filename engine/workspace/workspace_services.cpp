@@ -172,7 +172,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50856, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50872, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -213,6 +213,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->drawingDefaults = source->drawingDefaults;
   destination->drawingFontCode = source->drawingFontCode;
   destination->plotStyles = source->plotStyles;
+  destination->statementSwitches = source->statementSwitches;
 }
 
 }  // namespace engine

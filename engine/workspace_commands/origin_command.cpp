@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/base/item_filter.h"
-#include "engine/commands/command_filter.h"
-#include "engine/commands/placement.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/placement.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"

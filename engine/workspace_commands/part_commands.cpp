@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/placement.h"
-#include "engine/commands/sheet_edges.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/placement.h"
+#include "engine/layouts/sheet_edges.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/transform.h"

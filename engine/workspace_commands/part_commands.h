@@ -26,7 +26,7 @@ void copyPartCommand(const CommandCall& call);
 void deletePartCommand(const CommandCall& call);
 // "EMPTYPART n FROm x,y BY w,h": the box from the corner with that size
 // becomes part n's recorded size (kept for undo). With "LAYOUT" part n
-// becomes a layout part whose sheet edge is the box (engine/commands/
+// becomes a layout part whose sheet edge is the box (engine/layouts/
 // sheet_edges); while the design is rebuilt a part that shows a box already
 // keeps its size and only takes the corner. A part number outside 1..250
 // with "LAYOUT" answers "UIDVAL", a sheet that cannot be made (no room for

@@ -1,6 +1,7 @@
 #include "engine/workspace_commands/plot_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,10 +13,10 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
 #include "engine/base/item_filter.h"
-#include "engine/commands/command_filter.h"
-#include "engine/commands/item_params.h"
-#include "engine/commands/parsed_command.h"
-#include "engine/commands/placement.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/item_params.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/command_params/placement.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -24,17 +25,19 @@
 #include "engine/design_plot/plot_tiles.h"
 #include "engine/design_plot/view_plot.h"
 #include "engine/dispatch/evaluation.h"
+#include "engine/drivers/driver_calls.h"
+#include "engine/drivers/plot_drivers.h"
 #include "engine/filters/filter_options.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/plot/offscreen_image.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/picture_output.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/plotting/screen_output.h"
+#include "engine/plot_output/picture_output.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/screen_output.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
-#include "engine/scan/view_marks.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -60,8 +63,6 @@ constexpr float kRasterLineSide = 1200.0f;
 constexpr float kRasterLineFactor = 0.35277778f / 266.7f;
 constexpr size_t kCommentLimit = 131;
 constexpr uint32_t kWhite = 0xFFFFFF;
-// Driver parameters of the tiles a device reports.
-constexpr int32_t kTileCountParameter = 1410;
 
 bool given(int option) { return optionPresent(engineGlobals(), option); }
 
@@ -267,7 +268,7 @@ bool openPlotTarget(PlotRecord& record) {
         const std::string text = bareText(bare.firstText + k);
         if (text.size() >= kDeviceControlLimit) g.statusCode.set(status::UITBUF);
         else if (record.plot && record.plot->mode == kDeviceModeDriver && record.plot->driver)
-          record.plot->driver->DeviceControl(text, g.statusCode);
+          plotDriverControl(text, *record.plot->driver, g.statusCode);
         else g.statusCode.set(status::UDVCTL);
         // The error report shows the text that failed.
         if (!g.statusCode.isBlank()) setCommandLine(text.substr(0, kCommandLineSize));
@@ -575,21 +576,23 @@ void plotVariable(EngineContext* workspace) {
 // answers the tile count.
 int32_t driverTiles(PlotContext* plot, TileSettings& tiles) {
   if (!plot || !plot->driver) return 0;
-  CPlotDriver& driver = *plot->driver;
-  const int32_t count = driver.GetIntParameter(kTileCountParameter);
+  int32_t count = 0;
+  std::array<double, 4> distances{};
+  getDriverRepeatLayout(*plot->driver, count, distances);
   if (count <= 0) return 0;
-  const float w = static_cast<float>(driver.GetFloatParameter(1402));
-  const float h = static_cast<float>(driver.GetFloatParameter(1403));
-  const float first = static_cast<float>(driver.GetFloatParameter(1404));
-  const float second = static_cast<float>(driver.GetFloatParameter(1405));
+  // The sheet's width and height, then the gaps (which fall back to them).
+  std::array<double, 4> margins{};
+  getDriverRepeatMargins(*plot->driver, margins);
+  const float w = static_cast<float>(margins[0]);
+  const float h = static_cast<float>(margins[1]);
   tiles.sheetWidth = w;
   tiles.sheetHeight = h;
-  tiles.gapX = first > 0.0f ? first : w;
-  tiles.gapY = second > 0.0f ? second : h;
-  tiles.marginX = static_cast<float>(driver.GetFloatParameter(1407));
-  tiles.marginY = static_cast<float>(driver.GetFloatParameter(1409));
-  tiles.pitchX = static_cast<float>(driver.GetFloatParameter(1406)) + w;
-  tiles.pitchY = static_cast<float>(driver.GetFloatParameter(1408)) + h;
+  tiles.gapX = static_cast<float>(margins[2]);
+  tiles.gapY = static_cast<float>(margins[3]);
+  tiles.marginX = static_cast<float>(distances[1]);
+  tiles.marginY = static_cast<float>(distances[3]);
+  tiles.pitchX = static_cast<float>(distances[0]) + w;
+  tiles.pitchY = static_cast<float>(distances[2]) + h;
   return count;
 }
 
@@ -628,7 +631,7 @@ void sendGrain(EngineContext* workspace, PlotContext* plot, const Transform2D& p
   if (!found) return;
   int32_t grain = static_cast<int32_t>(value);
   if ((grain == 1 || grain == 2) && std::fabs(placement.b) > std::fabs(placement.a)) grain = 3 - grain;
-  plot->driver->SetIntParameter(kGrainParameter, grain);
+  setDriverIntParameter(plot->driver.get(), kGrainParameter, grain);
 }
 
 void writePlottingScale(float scale, bool blank) {

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "engine/base/file_text_guard.h"
-#include "engine/commands/file_channels.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/page_cache.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "pal/process.h"
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
@@ -43,17 +46,20 @@ void doCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   if (!checkProcessStartAllowed(g)) return;
   TextOutput& out = textOutput();
+  beginFreeText(textScreen(), out, kNormalCode);
   flushTextOutput(out);
   std::string text;
   if (optionPresent(g, option::kLeadingArgument)) getTextParamAsString(g, option::kLeadingArgument, text);
   blankOuterQuotes(text);
   const int result = pal::runSystemCommand(text);
-  if (result == pal::kSystemCommandWaitFailed) return (void)g.statusCode.set(status::UICLNK);
+  if (result == pal::kSystemCommandWaitFailed) g.statusCode.set(status::UICLNK);
   if (result == pal::kSystemCommandNotStarted && atCommandLevel(g)) {
     writeText(out, "Op system error");
     writeValueOrBig(out, 1.0f, unitFactorOf(call));
     writeLine(out, " from DO command.");
   }
+  // What the command printed stands in the window: the page starts again.
+  resetOutputLineCount(out);
 }
 
 void directoryCommand(const CommandCall&) {
@@ -106,6 +112,8 @@ void closeEngineFiles() {
     writeLine(out, state == kChannelReading ? "Closing GET file." : "Closing OUTPUT file.");
     closeChannel(g, channel);
   }
+  resetRecordCursor(engineFiles());
+  textScreen().echoTyped = 1;
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ void directoryCommand(const CommandCall& call);
 // journal ("Closing journal file.", "UIJCLO" when it cannot be closed), the
 // TRACE file ("Closing TRACE file.") and channels 1 to 8 ("Closing GET
 // file." or "Closing OUTPUT file." each), every line written through the
-// text output. Running it again finds nothing open.
+// text output. The paged files' record cursor is reset and the echo of typed
+// characters is on again. Running it again finds nothing open.
 void closeEngineFiles();
 
 }  // namespace engine

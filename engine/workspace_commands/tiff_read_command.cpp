@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"

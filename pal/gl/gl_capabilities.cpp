@@ -1,105 +1,36 @@
 #include "pal/gl/gl_capabilities.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <dlfcn.h>
-#include <link.h>
+#define GLEW_NO_GLU
+#include <GL/glew.h>
 
 #include <atomic>
 #include <mutex>
-#include <string_view>
+
+#include "pal/gl/gl_contexts.h"
+#include "pal/gl/gl_status.h"
 
 namespace pal {
 
 namespace {
 
-constexpr unsigned kGlVendor = 0x1F00;
-constexpr unsigned kGlRenderer = 0x1F01;
-constexpr unsigned kGlVersion = 0x1F02;
-constexpr unsigned kGlExtensions = 0x1F03;
-constexpr unsigned kGlNumExtensions = 0x821D;
-
-using GetStringFn = const unsigned char* (*)(unsigned);
-using GetStringiFn = const unsigned char* (*)(unsigned, unsigned);
-using GetIntegervFn = void (*)(unsigned, int*);
-
+// What initOpenGLFP found; written once, under the mutex, before ready.
 struct GlFacts {
-  bool ready = false;
   std::string version;
   std::string renderer;
+  bool vbo = false;
+  bool fbo = false;
+  bool pbuffer = false;
   bool multisample = false;
 };
 
-std::mutex factsMutex;
+std::mutex initMutex;
 GlFacts facts;
+std::atomic<bool> glewReady{false};
 std::atomic<bool> basicOpenGL{false};
+std::atomic<int> cachedVersion{0};
 
-std::string textOf(const unsigned char* text) {
+std::string textOf(const GLubyte* text) {
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
-
-bool hasExtension(GetStringFn getString, GetStringiFn getStringi, GetIntegervFn getIntegerv, std::string_view name) {
-  if (getStringi != nullptr && getIntegerv != nullptr) {
-    int count = 0;
-    getIntegerv(kGlNumExtensions, &count);
-    for (int i = 0; i < count; ++i)
-      if (textOf(getStringi(kGlExtensions, static_cast<unsigned>(i))) == name) return true;
-  }
-  const std::string all = textOf(getString(kGlExtensions));
-  for (size_t at = all.find(name); at != std::string::npos; at = all.find(name, at + 1)) {
-    const size_t end = at + name.size();
-    if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) return true;
-  }
-  return false;
-}
-
-// Keeps the driver modules the display loaded ("/dri/" in their path) for
-// the rest of the run: the 3D view needs them again, and a driver unloaded
-// at eglTerminate leaves behind the buffers its threads made.
-int pinDriverModule(struct dl_phdr_info* info, size_t, void*) {
-  const char* path = info->dlpi_name;
-  if (path != nullptr && std::string_view(path).find("/dri/") != std::string_view::npos)
-    (void)dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  return 0;
-}
-
-// Makes a surfaceless context current, reads the facts and tears it down.
-bool readFacts(GlFacts* out) {
-  auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (getPlatformDisplay == nullptr) return false;
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY) return false;
-  EGLint major = 0;
-  EGLint minor = 0;
-  if (eglInitialize(display, &major, &minor) != EGL_TRUE) return false;
-  dl_iterate_phdr(&pinDriverModule, nullptr);
-  bool ok = false;
-  if (eglBindAPI(EGL_OPENGL_API) == EGL_TRUE) {
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    eglChooseConfig(display, attributes, &config, 1, &found);
-    EGLContext context = eglCreateContext(display, found > 0 ? config : nullptr, EGL_NO_CONTEXT, nullptr);
-    if (context != EGL_NO_CONTEXT) {
-      if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE) {
-        auto getString = reinterpret_cast<GetStringFn>(eglGetProcAddress("glGetString"));
-        auto getStringi = reinterpret_cast<GetStringiFn>(eglGetProcAddress("glGetStringi"));
-        auto getIntegerv = reinterpret_cast<GetIntegervFn>(eglGetProcAddress("glGetIntegerv"));
-        if (getString != nullptr) {
-          out->version = textOf(getString(kGlVersion));
-          out->renderer = textOf(getString(kGlRenderer));
-          if (out->renderer.empty()) out->renderer = textOf(getString(kGlVendor));
-          out->multisample = hasExtension(getString, getStringi, getIntegerv, "GL_ARB_multisample");
-          ok = !out->version.empty();
-        }
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-      }
-      eglDestroyContext(display, context);
-    }
-  }
-  eglTerminate(display);
-  return ok;
 }
 
 int versionOf(const std::string& text) {
@@ -107,52 +38,87 @@ int versionOf(const std::string& text) {
   return 10 * (text[0] - '0') + (text[2] - '0');
 }
 
+// GLEW's start-up on the current context, with the facts read; true when
+// its answer is accepted.
+bool startGlew() {
+  const GLenum code = glewInit();
+  facts.version = textOf(glGetString(GL_VERSION));
+  facts.renderer = textOf(glGetString(GL_RENDERER));
+  if (facts.renderer.empty()) facts.renderer = textOf(glGetString(GL_VENDOR));
+  facts.vbo = GLEW_VERSION_2_1 != 0;
+  facts.fbo = GLEW_VERSION_3_0 != 0;
+  facts.multisample = GLEW_ARB_multisample != 0;
+  facts.pbuffer = wglPbuffersAvailable();
+  const bool versionKnown = getGLVersion() != 0;  // read while the context is current, and kept
+  if (code == GLEW_OK) return true;
+  const GLStatus status = code <= GLEW_ERROR_NO_GLX_DISPLAY ? static_cast<GLStatus>(code) : GL_STATUS_UNKNOWN;
+  reportGLStatus(status, PAL_GL_PLACE("initOpenGLFP"));
+  return status == GL_STATUS_GLX_VERSION_11_ONLY || (status == GL_STATUS_NO_GLX_DISPLAY && versionKnown);
+}
+
 }  // namespace
 
+GlewWindow createGlewWindow() {
+  GlewWindow window;
+  window.width = 1;  // nothing is drawn on it: the smallest drawable
+  window.height = 1;
+  window.dc = createHiddenGLDC(window.width, window.height);
+  if (window.dc == nullptr) return window;
+  (void)setContext(nullptr, nullptr);
+  int format = 0;
+  if (!setWindowPixelFormat(window.dc, &format)) {
+    (void)setContext(nullptr, nullptr);
+    if (!setWindowPixelFormat(window.dc, &format)) return window;
+  }
+  window.context = wglCreateContext(window.dc);
+  window.ready = window.context != nullptr && setContext(window.dc, window.context);
+  return window;
+}
+
+void destroyGlewWindow(GlewWindow* window) {
+  if (window == nullptr) return;
+  if (window->context != nullptr) {
+    if (wglGetCurrentContext() == window->context) (void)setContext(nullptr, nullptr);
+    (void)freeContext(window->context);
+  }
+  if (window->dc != nullptr) (void)deleteGLDC(window->dc);
+  *window = GlewWindow{};
+}
+
 bool initOpenGLFP() {
-  std::lock_guard<std::mutex> lock(factsMutex);
-  if (facts.ready) return true;
-  GlFacts read;
-  if (!readFacts(&read)) return false;
-  read.ready = true;
-  facts = read;
-  return true;
+  if (glewReady) return true;
+  std::lock_guard<std::mutex> lock(initMutex);
+  if (glewReady) return true;
+  const HGLRC previousContext = wglGetCurrentContext();
+  const HDC previousDc = wglGetCurrentDC();
+  GlewWindow window = createGlewWindow();
+  bool ready = window.ready && startGlew();
+  destroyGlewWindow(&window);
+  if (previousContext != nullptr) (void)setContext(previousDc, previousContext);
+  glewReady = ready;
+  return ready;
 }
 
 int getGLVersion() {
   if (basicOpenGL) return 11;
-  std::lock_guard<std::mutex> lock(factsMutex);
-  return versionOf(facts.version);
+  if (const int known = cachedVersion; known != 0) return known;
+  const int version = versionOf(textOf(glGetString(GL_VERSION)));
+  if (version != 0) cachedVersion = version;
+  return version;
 }
 
 int getMaxTexture() { return getGLVersion() <= 11 || basicOpenGL ? 1024 : 4096; }
 
-bool getMultisampleSupport() {
-  std::lock_guard<std::mutex> lock(factsMutex);
-  return facts.ready && facts.multisample && !basicOpenGL;
-}
-
-bool getFBOSupport() {
-  std::lock_guard<std::mutex> lock(factsMutex);
-  return facts.ready && versionOf(facts.version) >= 30 && !basicOpenGL;
-}
-
-bool getVBOSupport() {
-  std::lock_guard<std::mutex> lock(factsMutex);
-  return facts.ready && versionOf(facts.version) >= 21 && !basicOpenGL;
-}
+bool getFBOSupport() { return glewReady && facts.fbo && !basicOpenGL; }
+bool getPBufferSupport() { return glewReady && facts.pbuffer && !basicOpenGL; }
+bool getVBOSupport() { return glewReady && facts.vbo && !basicOpenGL; }
+bool getMultisampleSupport() { return glewReady && facts.multisample && !basicOpenGL; }
 
 void setBasicOpenGL() { basicOpenGL = true; }
 bool isBasicOpenGL() { return basicOpenGL; }
 
-std::string glVersionText() {
-  std::lock_guard<std::mutex> lock(factsMutex);
-  return facts.version;
-}
+std::string glVersionText() { return glewReady ? facts.version : std::string(); }
 
-std::string glRendererText() {
-  std::lock_guard<std::mutex> lock(factsMutex);
-  return facts.renderer;
-}
+std::string glRendererText() { return glewReady ? facts.renderer : std::string(); }
 
 }  // namespace pal

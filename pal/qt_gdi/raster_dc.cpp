@@ -133,8 +133,11 @@ BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return FALSE;
   QFont font = fontOf(selection().font);
   font.setStyleStrategy(QFont::NoAntialias);
+  // Text is drawn in the text colour whatever the line mix mode: the mix
+  // mode (R2_XORPEN of feedback pens among them) applies to pens only.
   QPainter painter;
   painterFor(painter);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setFont(font);
   painter.setPen(toQColor(selection().textColor));
   const QString string = QString::fromUtf16(text, count);

@@ -183,7 +183,7 @@ bool spoolPdf(std::string_view printer, std::string_view docName, const std::str
   if (!OpenPrinter(printer, &handle)) return false;
   DOC_INFO_1 doc;
   doc.docName = std::string(docName);
-  doc.datatype = "RAW";
+  doc.datatype = "PDF";
   bool ok = StartDocPrinter(handle, doc) > 0 && StartPagePrinter(handle);
   std::vector<char> buffer(64 * 1024);
   while (ok && in) {

@@ -51,7 +51,8 @@ class PrinterDc : public PainterDc {
   std::unique_ptr<State> state_;
 };
 
-// Sends a finished PDF to a printer as one job named docName through
+// Sends a finished PDF to a printer as one job named docName (a document of
+// data type "PDF", which the print system converts) through
 // OpenPrinter, StartDocPrinter, WritePrinter and EndDocPrinter; false when
 // the printer cannot be opened, the file cannot be read or the spooler
 // refuses the job.

@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include "pal/qt_wnd/docview.h"
 #include "pal/qt_wnd/loop.h"
@@ -46,7 +48,23 @@ int CWinApp::ExitInstance() { return 0; }
 
 int CWinApp::Run() {
   ensureGuiApplication();
-  if (m_pMainWnd != nullptr) QApplication::exec();
+  if (m_pMainWnd == nullptr) return ExitInstance();
+  // The idle work (the command updates of tool bars and panes) runs each
+  // time the outermost loop has handled what was waiting and is about to
+  // wait; modal loops inside it leave it alone.
+  QMetaObject::Connection idle;
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+      static bool running = false;
+      if (running || QThread::currentThread()->loopLevel() > 1) return;
+      running = true;
+      for (long count = 0; count < 100 && OnIdle(count); ++count) {
+      }
+      running = false;
+    });
+  }
+  QApplication::exec();
+  QObject::disconnect(idle);
   return ExitInstance();
 }
 

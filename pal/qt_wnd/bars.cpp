@@ -803,6 +803,10 @@ BOOL CDockablePane::Create(const std::string& caption, CWnd* pParentWnd, const R
   controlBarStyle_ = dwControlBarStyle;
   if (!CWnd::CreateEx(0, nullptr, caption.c_str(), dwStyle & ~WS_VISIBLE, rect, pParentWnd, nID)) return FALSE;
   auto* dock = qobject_cast<QDockWidget*>(m_impl->widget.data());
+  // A pane docked at the top or bottom keeps the height of the rectangle it
+  // was made with, so that the windows it holds show.
+  if (QWidget* client = m_impl->client.data(); client != nullptr && (dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)))
+    client->setMinimumHeight(std::max<int>(rect.bottom - rect.top, 0));
   applyFeatures();
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
     main->addDockWidget(static_cast<Qt::DockWidgetArea>(static_cast<int>(toolBarArea(dwStyle))), dock);

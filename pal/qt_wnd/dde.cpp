@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/strings.h"
-
 namespace pal {
 namespace {
 
@@ -113,25 +111,21 @@ void setWindowUnicode(HWND window, bool unicode) {
     ansiWindows().insert(window);
 }
 
-std::string readDdeCommandText(HGLOBAL handle, bool unicodeClient) {
+DdeCommandBlock readDdeCommandBlock(HGLOBAL handle, bool unicodeClient) {
   const size_t size = GlobalSize(handle);
   const auto* bytes = static_cast<const char*>(GlobalLock(handle));
-  if (bytes == nullptr) return {};
-  std::string text;
+  DdeCommandBlock text;
+  text.unicode = unicodeClient;
+  if (bytes == nullptr) return text;
   if (unicodeClient) {
-    std::u16string wide;
     for (size_t i = 0; i + 1 < size; i += 2) {
       char16_t unit = 0;
       std::memcpy(&unit, bytes + i, sizeof unit);
       if (unit == 0) break;
-      wide.push_back(unit);
+      text.wide.push_back(unit);
     }
-    text = platform::wstringToUtf8(wide);
   } else {
-    const size_t length = strnlen(bytes, size);
-    text = platform::isValidUtf8Chars(bytes, length)
-               ? std::string(bytes, length)
-               : platform::codePageCharsToUtf8(bytes, static_cast<int>(length), platform::kCodePageAnsi);
+    text.narrow.assign(bytes, strnlen(bytes, size));
   }
   (void)GlobalUnlock(handle);
   return text;

@@ -45,9 +45,15 @@ inline constexpr UINT_PTR kDdeAckPositive = 0x8000;
 BOOL IsWindowUnicode(HWND window);
 void setWindowUnicode(HWND window, bool unicode);
 
-// The text of a DDE execute block: UTF-16 (up to its first NUL) for a Unicode
-// client, else the bytes as UTF-8 when they are valid UTF-8, else in the
-// system code page; answered as UTF-8. Empty for an unknown handle.
-std::string readDdeCommandText(HGLOBAL block, bool unicodeClient);
+// The text of a DDE execute block as the client wrote it: UTF-16 units up to
+// the first NUL for a Unicode client (wide), else the bytes up to the first
+// NUL (narrow). Both empty for an unknown handle. Turning the text into UTF-8
+// is the caller's: the encodings live above the platform layer.
+struct DdeCommandBlock {
+  bool unicode = false;
+  std::u16string wide;
+  std::string narrow;
+};
+DdeCommandBlock readDdeCommandBlock(HGLOBAL block, bool unicodeClient);
 
 }  // namespace pal

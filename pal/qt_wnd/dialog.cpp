@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QWindow>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -398,7 +399,10 @@ void CDialog::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
     return;
   }
   QWidget* owner = parent && parent->impl() ? parent->impl()->widget.data() : nullptr;
-  auto* w = new Forwarding<QDialog>(this, owner ? owner->window() : nullptr);
+  // Not a Qt child of its owner, which a modal loop disables while the
+  // dialog runs (Qt would disable the dialog with it); it stays above the
+  // owner's window.
+  auto* w = new Forwarding<QDialog>(this, nullptr);
   w->setFocusPolicy(Qt::StrongFocus);
   w->setFont(font);
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
@@ -409,6 +413,11 @@ void CDialog::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   if (cs.dwExStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
   w->setWindowFlags(flags);
   w->setSizeGripEnabled(false);
+  if (owner != nullptr) {
+    (void)owner->window()->winId();
+    (void)w->winId();
+    if (w->windowHandle() != nullptr) w->windowHandle()->setTransientParent(owner->window()->windowHandle());
+  }
   m_impl->widget = w;
   m_impl->client = w;
   if (cs.cx > 0 && cs.cy > 0 && !(static_cast<DWORD>(cs.style) & WS_THICKFRAME)) w->setFixedSize(cs.cx, cs.cy);

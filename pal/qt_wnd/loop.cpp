@@ -8,6 +8,7 @@
 
 #include "pal/clock.h"
 #include "pal/qt_wnd/app.h"
+#include "pal/qt_wnd/gl_window_host.h"
 #include "pal/qt_wnd/qt_impl.h"
 
 namespace pal {
@@ -70,6 +71,8 @@ void armQtTimer() {
 bool haveGuiApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 void ensureGuiApplication() {
+  static const bool glHost = (installGLWindowHost(), true);
+  (void)glHost;
   if (QCoreApplication::instance() != nullptr) return;
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
       std::getenv("QT_QPA_PLATFORM") == nullptr) {

@@ -26,6 +26,7 @@ class CPaintDC : public RasterDc {
 
  private:
   CWnd* wnd_;
+  Dc* previousPaintDc_ = nullptr;
 };
 
 }  // namespace pal

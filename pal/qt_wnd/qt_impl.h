@@ -76,6 +76,9 @@ struct WndImpl {
   std::unique_ptr<RasterDc> retained;
   bool showRetained = false;
   bool repaintPending = false;
+  // The paint context while the window paints (frames drawn elsewhere go
+  // on it), else null.
+  Dc* paintDc = nullptr;
   QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
 };
 

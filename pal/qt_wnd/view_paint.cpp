@@ -22,9 +22,15 @@ CPaintDC::CPaintDC(CWnd* pWnd)
   m_ps.rcPaint = update.isEmpty() ? clientRect(pWnd)
                                   : CRect(update.left(), update.top(), update.right() + 1, update.bottom() + 1);
   m_ps.fErase = pWnd != nullptr && !pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<Dc*>(this)));
+  if (pWnd != nullptr && pWnd->impl() != nullptr) {
+    previousPaintDc_ = pWnd->impl()->paintDc;
+    pWnd->impl()->paintDc = this;
+  }
 }
 
 CPaintDC::~CPaintDC() {
+  if (wnd_ != nullptr && wnd_->impl() != nullptr && wnd_->impl()->paintDc == this)
+    wnd_->impl()->paintDc = previousPaintDc_;
   QWidget* w = wnd_ && wnd_->impl() ? wnd_->impl()->widget.data() : nullptr;
   if (w == nullptr || currentPaintWidget() != w) return;
   QPainter painter(w);

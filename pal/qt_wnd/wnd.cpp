@@ -168,6 +168,10 @@ void CWnd::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   auto* w = new Forwarding<QWidget>(this, parentWidget);
   w->setFocusPolicy(Qt::StrongFocus);
   w->setAttribute(Qt::WA_OpaquePaintEvent);
+  // A window hears every move of the pointer over it, with or without a
+  // button down (views show snap markers and results while the pointer
+  // moves).
+  w->setMouseTracking(true);
   m_impl->widget = w;
   m_impl->client = w;
 }

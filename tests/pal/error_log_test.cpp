@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,6 +95,25 @@ TEST(ErrorLogLevels, ReadsTheDefaultAndTheIntegerLevelsOnly) {
   EXPECT_EQ(pal::defaultLogLevel(), 3);
   pal::readLogLevelsFile("/nonexistent/Logging.cfg");
   EXPECT_EQ(pal::defaultLogLevel(), 3);
+}
+
+// The levels file is read at every start: a FIFO there (which would wait for
+// a writer) or a device (which never ends) is refused, and the levels stay.
+TEST_F(ErrorLog, ALevelsFileThatIsNoRegularFileIsRefused) {
+  fs::create_directories(folder);
+  const std::string fifo = (folder / "Logging.cfg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  pal::setDefaultLogLevel(4);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);  // a read that waits ends the child, and the test fails
+    pal::readLogLevelsFile(fifo);
+    pal::readLogLevelsFile("/dev/zero");
+    ::_exit(pal::defaultLogLevel() == 4 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

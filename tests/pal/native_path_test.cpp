@@ -43,8 +43,27 @@ TEST_F(NativePath, DriveLettersMapUnderTheRootAndNativePathsStay) {
       {"\\home\\u\\box.xrq", "/home/u/box.xrq"},
       {".\\sub\\f.txt", "./sub/f.txt"},
       {"", ""},
+      // ".." at a drive's root stays at the root, as on Windows.
+      {"C:\\..\\..\\X", root + "/c/X"},
+      {"c:/a/b/../../../../etc/passwd", root + "/c/etc/passwd"},
+      {"C:..\\x", root + "/c/x"},
+      {"C:\\Ovra\\.\\Common\\..\\Trevan\\", root + "/c/Ovra/Trevan/"},
   };
   for (const auto& c : cases) EXPECT_EQ(pal::nativePath(c.text), c.native) << c.text;
+}
+
+// A program's path cannot reach a file beside the drive root.
+TEST_F(NativePath, DotDotNeverLeadsOutOfTheDriveRoot) {
+  pal::setDriveRoot((dir / "drives").string());
+  fs::create_directories(dir / "drives" / "c");
+  std::ofstream(dir / "secret.txt") << "outside";
+  EXPECT_EQ(pal::CreateFile("C:\\..\\..\\secret.txt", pal::GENERIC_READ, 0, pal::OPEN_EXISTING, 0),
+            pal::INVALID_HANDLE_VALUE);
+  EXPECT_EQ(pal::GetLastError(), pal::ERROR_FILE_NOT_FOUND);
+  pal::HANDLE h = pal::CreateFile("C:\\..\\made.txt", pal::GENERIC_WRITE, 0, pal::CREATE_ALWAYS, 0);
+  ASSERT_NE(h, pal::INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(pal::CloseHandle(h));
+  EXPECT_TRUE(fs::exists(dir / "drives" / "c" / "made.txt"));
 }
 
 TEST_F(NativePath, MissingNamesResolveCaseInsensitivelyElementByElement) {

@@ -99,21 +99,13 @@ TEST(Process, RunsWithoutAShellAndReportsTheExitStatus) {
 namespace {
 
 // The CUPS back end with stand-ins for "lp" and "lpstat" first on PATH: they
-// record what they were given, so the test sees the exact arguments.
+// record what they were given, so the test sees the exact arguments, and
+// that a program was started at all. The spooler is a socket nobody serves.
 class CupsBackend : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zoreza-cups-stub-" + std::to_string(pal::GetCurrentProcessId()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    write("lpstat",
-          "#!/bin/sh\n"
-          "if [ \"$1\" = -e ]; then printf 'Cutter\\nPlotter_2\\n'; exit 0; fi\n"
-          "printf '%s\\n' \"$@\" > \"" + (dir / "lpstat-args").string() + "\"\n"
-          "[ \"$1\" = -p ] && [ \"$2\" = Cutter ] && exit 0\n"
-          "[ \"$1\" = -p ] && [ \"$2\" = Jammed ] && exit 0\n"
-          "[ \"$1\" = -h ] && [ \"$2\" = srv ] && [ \"$4\" = Plotter_2 ] && exit 0\n"
-          "exit 1\n");
+    dir = testkit::testScratchFolder("zoreza-cups-stub-");
+    write("lpstat", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + (dir / "lpstat-args").string() + "\"\nexit 0\n");
     write("lp",
           "#!/bin/sh\n"
           "printf '%s\\n' \"$@\" > \"" + (dir / "lp-args").string() + "\"\n"
@@ -122,10 +114,13 @@ class CupsBackend : public ::testing::Test {
           "cp \"$last\" \"" + (dir / "lp-data").string() + "\"\n");
     oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
-    pal::setPrintBackend(pal::makeCupsPrintBackend());
+    ::setenv("CUPS_SERVER", (dir / "no-spooler.sock").c_str(), 1);
+    backend = pal::makeCupsPrintBackend();
+    pal::setPrintBackend(backend);
   }
   void TearDown() override {
     ::setenv("PATH", oldPath.c_str(), 1);
+    ::unsetenv("CUPS_SERVER");
     pal::setPrintBackend(nullptr);
     fs::remove_all(dir);
   }
@@ -135,39 +130,45 @@ class CupsBackend : public ::testing::Test {
   }
   fs::path dir;
   std::string oldPath;
+  std::shared_ptr<pal::PrintBackend> backend;
 };
 
-TEST_F(CupsBackend, ListsPrintersAndSendsRawJobsWithLp) {
-  std::vector<pal::PrinterInfo> list;
-  ASSERT_TRUE(pal::EnumPrinters(list));
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[1].printerName, "Plotter_2");
-
+// Opening a file asks whether its name is a printer's: asking starts no
+// program, and a spooler that cannot be reached lists no printers and knows
+// none, instead of answering for one found on PATH.
+TEST_F(CupsBackend, PrinterQueriesStartNoProgram) {
+  std::vector<pal::PrinterInfo> list{{"", "stale", ""}};
+  EXPECT_FALSE(pal::EnumPrinters(list));
+  EXPECT_TRUE(list.empty());
   pal::HANDLE p = nullptr;
-  EXPECT_FALSE(pal::OpenPrinter("Nobody", &p));
-  ASSERT_TRUE(pal::OpenPrinter("Cutter", &p));
-  EXPECT_GT(pal::StartDocPrinter(p, {"Job; with $(words)", "", "RAW"}), 0u);
-  pal::DWORD put = 0;
-  EXPECT_TRUE(pal::WritePrinter(p, "IN;PU0,0;", 9, &put));
-  EXPECT_TRUE(pal::EndDocPrinter(p));
-  EXPECT_TRUE(pal::ClosePrinter(p));
+  EXPECT_FALSE(pal::OpenPrinter("Cutter", &p));
+  EXPECT_FALSE(pal::OpenPrinter("\\\\127.0.0.1:1\\Plotter_2", &p));
+  EXPECT_FALSE(fs::exists(dir / "lpstat-args"));
+}
+
+TEST_F(CupsBackend, RawJobsGoToLpWithTheirArguments) {
+  const std::string spool = (dir / "job.prn").string();
+  std::ofstream(spool) << "IN;PU0,0;";
+  ASSERT_TRUE(backend->submit({"", "Cutter", "Job; with $(words)", "RAW", spool}));
   std::string args = readWholeFile((dir / "lp-args").string());
-  std::string expected = "-d\nCutter\n-o\nraw\n-t\nJob; with $(words)\n--\n";
-  EXPECT_EQ(args.substr(0, expected.size()), expected);
+  EXPECT_EQ(args, "-d\nCutter\n-o\nraw\n-t\nJob; with $(words)\n--\n" + spool + "\n");
   EXPECT_EQ(readWholeFile((dir / "lp-data").string()), "IN;PU0,0;");
 
-  // A printer on a server is asked for and sent to on that server.
-  ASSERT_TRUE(pal::OpenPrinter("\\\\srv\\Plotter_2", &p));
-  EXPECT_GT(pal::StartDocPrinter(p, {"d", "", ""}), 0u);
-  EXPECT_TRUE(pal::EndDocPrinter(p));
-  EXPECT_TRUE(pal::ClosePrinter(p));
+  // A printer on a server is sent to on that server.
+  ASSERT_TRUE(backend->submit({"srv", "Plotter_2", "d", "RAW", spool}));
   EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, 20), "-h\nsrv\n-d\nPlotter_2\n");
 
+  // A PDF document is left to CUPS to convert for the printer.
+  ASSERT_TRUE(backend->submit({"", "Cutter", "Plot", "PDF", spool}));
+  const std::string pdfArgs = "-d\nCutter\n-t\nPlot\n--\n";
+  EXPECT_EQ(readWholeFile((dir / "lp-args").string()).substr(0, pdfArgs.size()), pdfArgs);
+  // The default printer is the spooler's own answer: no program is run to ask.
+  std::string name;
+  (void)pal::GetDefaultPrinter(name);
+  EXPECT_FALSE(fs::exists(dir / "lpstat-args"));
+
   // A job the spooler refuses is a failure, not a success.
-  ASSERT_TRUE(pal::OpenPrinter("Jammed", &p));
-  EXPECT_GT(pal::StartDocPrinter(p, {"d", "", "RAW"}), 0u);
-  EXPECT_FALSE(pal::EndDocPrinter(p));
-  EXPECT_TRUE(pal::ClosePrinter(p));
+  EXPECT_FALSE(backend->submit({"", "Jammed", "d", "RAW", spool}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "pal/file_api.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,6 +318,194 @@ TEST_F(Registry, ASaveKeepsTheFilesPermissions) {
     ASSERT_EQ(setDword(key, u"V", static_cast<pal::DWORD>(mode)), 0);
     EXPECT_EQ(fs::status(file).permissions(), mode);
   }
+  pal::RegCloseKey(key);
+}
+
+// Runs body in a child process as a user that owns the folder: root reads
+// any file whatever its permissions, so it becomes "nobody" for the test.
+int exitCodeAsOwnerOf(const fs::path& folder, const std::function<int()>& body) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return 20;
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return 21;
+  }
+  return exitCodeOfChild([&] {
+    if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 22;
+    return body();
+  });
+}
+
+// A FIFO, a device or a folder where a hive file belongs would hold every
+// start (a FIFO waits for a writer) or fill the memory; a file beyond any
+// hive's size likewise. Each is refused: its values count as absent, no
+// write replaces it, and nothing waits.
+TEST_F(Registry, FilesThatAreNoRegularFilesOfASaneSizeAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }},
+      {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a file of 17 MiB", [](const fs::path& p) {
+         std::ofstream(p) << R"({"keys": {"K": {"V": 1}}})";
+         fs::resize_file(p, std::uintmax_t{17} << 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir / "user" / (std::string("hive-") + std::to_string(&c - cases.data()) + ".json");
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    const auto kind = fs::symlink_status(file).type();
+    const auto size = fs::is_regular_file(fs::symlink_status(file)) ? fs::file_size(file) : 0;
+    pal::setRegistryFiles(file.string(), "/dev/zero", (dir / "user/overlay.json").string());
+    const int code = exitCodeOfChild([] {
+      ::alarm(20);  // a read that waits ends the child, and the test fails
+      pal::HKEY key = nullptr;
+      if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"K", 0, pal::KEY_READ, &key) != pal::ERROR_FILE_NOT_FOUND) return 1;
+      if (pal::RegOpenKeyEx(pal::HKEY_LOCAL_MACHINE, u"K", 0, pal::KEY_READ, &key) != pal::ERROR_FILE_NOT_FOUND) return 2;
+      const pal::LONG err = pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"New", pal::KEY_ALL_ACCESS, &key);
+      if (err != pal::ERROR_ACCESS_DENIED && err != pal::ERROR_FILE_TOO_LARGE) return 3;
+      return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fs::symlink_status(file).type(), kind);
+    if (size) EXPECT_EQ(fs::file_size(file), size);
+  }
+}
+
+// A hive the process may not read is not replaced by one holding only the
+// new value: the write is refused, and the file keeps its values and mode.
+TEST_F(Registry, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const fs::path file = dir / "user/registry-user.json";
+  fs::create_directories(file.parent_path());
+  const std::string kept = R"({"keys": {"K": {"Old": 1}}})";
+  std::ofstream(file) << kept;
+  fs::permissions(file, fs::perms::none);
+  const int code = exitCodeAsOwnerOf(dir, [] {
+    pal::HKEY key = nullptr;
+    if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"K", 0, pal::KEY_READ, &key) != pal::ERROR_FILE_NOT_FOUND) return 1;
+    if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key) != pal::ERROR_ACCESS_DENIED) return 2;
+    if (setDword(pal::HKEY_CURRENT_USER, u"New", 2) != pal::ERROR_ACCESS_DENIED) return 3;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+  fs::permissions(file, fs::perms::owner_read);
+  EXPECT_EQ(readWholeFile(file), kept);
+}
+
+// A read-only hive file is not changed, as on Windows.
+TEST_F(Registry, AReadOnlyFileIsNotChanged) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  ASSERT_EQ(setDword(key, u"V", 1), 0);
+  pal::setRegistryFiles((dir / "user/registry-user.json").string(), "", "");
+  const fs::path file = dir / "user/registry-user.json";
+  const std::string kept = readWholeFile(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(setDword(key, u"V", 2), pal::ERROR_ACCESS_DENIED);
+  EXPECT_EQ(pal::RegDeleteValue(key, u"V"), pal::ERROR_ACCESS_DENIED);
+  EXPECT_EQ(readDword(key, u"V"), 1u);
+  pal::RegCloseKey(key);
+  EXPECT_EQ(readWholeFile(file), kept);
+}
+
+// Another user who can put a link where the lock file belongs must not get a
+// file of theirs created or changed.
+TEST_F(Registry, TheLockFileIsNeverFollowedThroughALink) {
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  const fs::path lock = dir / "user/registry-user.json.lock";
+  std::ofstream(dir / "victim") << "keep";
+  for (const fs::path& target : {dir / "made-through-the-link", dir / "victim"}) {
+    fs::remove(lock);
+    fs::create_symlink(target, lock);
+    EXPECT_NE(setDword(key, u"V", 1), 0) << target;
+  }
+  EXPECT_FALSE(fs::exists(dir / "made-through-the-link"));
+  EXPECT_EQ(readWholeFile(dir / "victim"), "keep");
+  pal::RegCloseKey(key);
+}
+
+// A change is one line added to the journal beside the file, not a rewrite
+// of the whole file; the file takes the journal's changes when the program
+// lets go of it.
+TEST_F(Registry, AChangeGoesToTheJournalAndTheFileTakesIt) {
+  const fs::path file = dir / "user/registry-user.json";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"Software\Trevan", pal::KEY_ALL_ACCESS, &key), 0);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(setDword(key, u"V" + std::u16string(1, char16_t(u'A' + i)), i), 0);
+  pal::setRegistryFiles(file.string(), "", "");
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  ASSERT_EQ(setDword(key, u"Late", 77), 0);
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(readWholeFile(file).find("Late"), std::string::npos);
+  EXPECT_NE(readWholeFile(dir / "user/registry-user.json.journal").find("\"Late\""), std::string::npos);
+  // Another process sees it.
+  EXPECT_EQ(exitCodeOfChild([&] {
+              pal::setRegistryFiles((dir / "elsewhere.json").string(), "", "");
+              pal::setRegistryFiles(file.string(), "", "");
+              return readDword(key, u"Late") == 77 ? 0 : 1;
+            }),
+            0);
+  pal::setRegistryFiles(file.string(), "", "");
+  EXPECT_NE(inode(), before);
+  EXPECT_NE(readWholeFile(file).find("\"Late\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "user/registry-user.json.journal"));
+  EXPECT_EQ(readDword(key, u"Late"), 77u);
+  pal::RegCloseKey(key);
+}
+
+// What the journal holds counts only for the file it was written for, and
+// only as complete lines: a file removed by its user stays removed, a line
+// a failed write left unfinished is cut off, and a line that reads as no
+// change is kept aside before the journal goes.
+TEST_F(Registry, TheJournalCountsOnlyForItsFileAndOnlyWholeLines) {
+  const fs::path file = dir / "user/registry-user.json";
+  const fs::path journal = dir / "user/registry-user.json.journal";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(setDword(key, u"Base" + std::u16string(1, char16_t(u'A' + i)), i), 0);
+  pal::setRegistryFiles(file.string(), "", "");
+  // A process that ends without letting go leaves its change in the journal.
+  ASSERT_EQ(exitCodeOfChild([&] { return setDword(key, u"Journalled", 5) == 0 ? 0 : 1; }), 0);
+  ASSERT_NE(readWholeFile(journal).find("Journalled"), std::string::npos);
+  EXPECT_EQ(readDword(key, u"Journalled"), 5u);
+
+  std::ofstream(journal, std::ios::app) << R"({"op":"set","path":"K","name":"Torn")";
+  EXPECT_EQ(readDword(key, u"Journalled"), 5u);
+  ASSERT_EQ(setDword(key, u"After", 6), 0);
+  EXPECT_EQ(readWholeFile(journal).find("Torn"), std::string::npos);
+  EXPECT_EQ(readDword(key, u"After"), 6u);
+
+  std::ofstream(journal, std::ios::app) << "not a change\n";
+  ASSERT_EQ(setDword(key, u"Next", 7), 0);
+  EXPECT_NE(readWholeFile(dir / "user/registry-user.json.journal.corrupt").find("not a change"), std::string::npos);
+  EXPECT_EQ(readDword(key, u"Next"), 7u);
+  EXPECT_EQ(readDword(key, u"After"), 6u);
+
+  // The user removes the file: what its journal held does not come back.
+  ASSERT_EQ(exitCodeOfChild([&] { return setDword(key, u"Journalled", 8) == 0 ? 0 : 1; }), 0);
+  fs::remove(file);
+  pal::LONG err = 0;
+  readDword(key, u"Journalled", &err);
+  EXPECT_EQ(err, pal::ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  ASSERT_EQ(setDword(key, u"Fresh", 9), 0);
+  pal::setRegistryFiles(file.string(), "", "");
+  readDword(key, u"Journalled", &err);
+  EXPECT_EQ(err, pal::ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(readDword(key, u"Fresh"), 9u);
   pal::RegCloseKey(key);
 }
 

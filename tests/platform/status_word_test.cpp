@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <type_traits>
+
+#include "platform/status_codes.h"
+
 namespace {
+
+// A code in the source is a named constant; text becomes a word only when
+// asked for by name.
+static_assert(!std::is_convertible_v<std::string_view, platform::StatusWord>);
+static_assert(!std::is_convertible_v<const char*, platform::StatusWord>);
+static_assert(std::is_convertible_v<platform::StatusCode, platform::StatusWord>);
 
 TEST(StatusWord, BlankMeansSuccessAndWarningsCountAsSuccess) {
   platform::StatusWord s;
@@ -19,6 +30,7 @@ TEST(StatusWord, BlankMeansSuccessAndWarningsCountAsSuccess) {
   EXPECT_EQ(s.str(), "ZZ    ");
   s.set("TOOLONGCODE");  // long ones keep their first six characters
   EXPECT_EQ(s.str(), "TOOLON");
+  EXPECT_EQ(platform::StatusWord(std::string_view("FTYPEC")), status::FTYPEC);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "defaults/defaults_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/app_text_entries.h"
-#include "engine/frontend/drawing_defaults_vars.h"
+#include "frontend/app_entries.h"
+#include "frontend/app_text_entries.h"
+#include "frontend/drawing_defaults_vars.h"
 #include "engine/images/image_registry.h"
 #include "platform/strings.h"
 #include "ui/app/picture_files.h"
@@ -77,6 +77,17 @@ void CCadApp::ExchangeAuxSettings(std::array<int32_t, 14>& record, int direction
 void CCadApp::ExchangeGeometryPair(int32_t& type, float& pointage, int direction) {
   exchange(type, geometryType_, direction);
   exchange(pointage, geometryPointage_, direction);
+}
+
+void CCadApp::ExchangeLineParameters(LineParameters& record, int read, CCadView* view) {
+  (void)view;
+  if (read) {
+    record.lineType = static_cast<int16_t>(geometryType_);
+    record.pointSize = geometryPointage_ == 1.5f ? 255 : static_cast<int16_t>(geometryPointage_);
+    return;
+  }
+  geometryType_ = record.lineType;
+  geometryPointage_ = record.pointSize == 255 ? 1.5f : static_cast<float>(record.pointSize);
 }
 
 void CCadApp::ExchangeDieFixSettings(DieFixSettings& record, int direction) { exchange(record, dieFix_, direction); }

@@ -203,6 +203,13 @@ class LiveViewAccess {
 void SetLiveViewAccess(LiveViewAccess* access);
 LiveViewAccess* GetLiveViewAccess();
 
+// The line parameters of new geometry: the line type and the point size
+// (255 stands for 1.5 points).
+struct LineParameters {
+  int16_t lineType = 0;
+  int16_t pointSize = 0;
+};
+
 // ---- interfaces ----
 
 class MAppCls {
@@ -222,6 +229,10 @@ class MAppData {
   virtual CloseUpSettings& GetCloseUpSettings() = 0;
   virtual void ExchangeAuxSettings(std::array<int32_t, 14>& record, int direction) = 0;
   virtual void ExchangeGeometryPair(int32_t& type, float& pointage, int direction) = 0;
+  // Read (1): the current line type and point size of new geometry, the
+  // application's pair from the geometry defaults (a workspace keeps no pair
+  // of its own); 0 stores the record as that pair.
+  virtual void ExchangeLineParameters(LineParameters& record, int read, CCadView* view) = 0;
   virtual void ExchangeDieFixSettings(DieFixSettings& record, int direction) = 0;
   virtual void ExchangeUnitsFormat(UnitsFormat& record, int direction) = 0;
   virtual void ExchangeOverrunSettings(OverrunSettings& record, int direction) = 0;
@@ -287,6 +298,7 @@ class CCadApp : public MAppCls, public MAppData, public MAppPads {
   CloseUpSettings& GetCloseUpSettings() override { return closeUp_; }
   void ExchangeAuxSettings(std::array<int32_t, 14>& record, int direction) override;
   void ExchangeGeometryPair(int32_t& type, float& pointage, int direction) override;
+  void ExchangeLineParameters(LineParameters& record, int read, CCadView* view) override;
   void ExchangeDieFixSettings(DieFixSettings& record, int direction) override;
   void ExchangeUnitsFormat(UnitsFormat& record, int direction) override;
   void ExchangeOverrunSettings(OverrunSettings& record, int direction) override;

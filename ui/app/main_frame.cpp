@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <QImage>
 
 #include "defaults/defaults_services.h"
 #include "defaults/registry_groups.h"
 #include "defaults/rule_type_table.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/canvas_sheet_entries.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/canvas_sheet_entries.h"
+#include "frontend/document_entries.h"
+#include "pal/qt_gdi/picture_decode.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
@@ -263,13 +263,22 @@ bool placementSaving = true;
 constexpr UINT kEmptyAreaPicture = 13015;
 constexpr COLORREF kEmptyAreaColour = RGB(242, 242, 242);
 
-QImage loadEmptyAreaPicture() {
+pal::PicturePixels loadEmptyAreaPicture() {
+  pal::PicturePixels picture;
   const pal::res::Bytes* bytes = pal::res::findBitmap(kEmptyAreaPicture);
-  if (bytes == nullptr || bytes->empty()) return {};
-  QImage picture;
-  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size())))
-    return {};
-  return picture.convertToFormat(QImage::Format_ARGB32);
+  if (bytes != nullptr && !bytes->empty()) (void)pal::decodePicturePixels(bytes->data(), bytes->size(), picture);
+  return picture;
+}
+
+// The text of a DDE execute block as UTF-8: the UTF-16 text of a Unicode
+// client, else the bytes when they are valid UTF-8, else in the system code
+// page.
+std::string ddeCommandText(const pal::DdeCommandBlock& block) {
+  if (block.unicode) return platform::wstringToUtf8(block.wide);
+  const std::string& bytes = block.narrow;
+  return platform::isValidUtf8Chars(bytes.data(), bytes.size())
+             ? bytes
+             : platform::codePageCharsToUtf8(bytes.data(), static_cast<int>(bytes.size()), platform::kCodePageAnsi);
 }
 
 // The defaults framework's last error, shown as an error through the
@@ -514,16 +523,16 @@ BOOL CMainFrame::OnEraseMDIClientBackground(CDC* pDC) {
   const int width = pDC->GetDeviceCaps(HORZRES);
   const int height = pDC->GetDeviceCaps(VERTRES);
   pDC->FillRect(CRect(0, 0, width, height), pal::CreateSolidBrush(kEmptyAreaColour));
-  static const QImage picture = loadEmptyAreaPicture();
-  if (picture.isNull()) return TRUE;
-  const int left = std::max(0, (width - picture.width()) / 2);
-  const int top = std::max(0, (height - picture.height()) / 2);
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
-      const QRgb pixel = row[x];
-      const COLORREF colour = RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
-      if (qAlpha(pixel) < 128 || colour == RGB(255, 255, 255)) continue;
+  static const pal::PicturePixels picture = loadEmptyAreaPicture();
+  if (picture.argb.empty()) return TRUE;
+  const int left = std::max(0, (width - picture.width) / 2);
+  const int top = std::max(0, (height - picture.height) / 2);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint32_t* row = picture.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t pixel = row[x];
+      const COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+      if ((pixel >> 24) < 128 || colour == RGB(255, 255, 255)) continue;
       (void)pDC->SetPixel(left + x, top + y, colour);
     }
   }
@@ -607,7 +616,7 @@ LRESULT CMainFrame::OnDDEExecute(WPARAM wParam, LPARAM lParam) {
   UINT_PTR handle = 0;
   (void)UnpackDDElParam(WM_DDE_EXECUTE, lParam, &unused, &handle);
   const auto block = reinterpret_cast<HGLOBAL>(handle);
-  const std::string command = readDdeCommandText(block, IsWindowUnicode(client) != FALSE);
+  const std::string command = ddeCommandText(readDdeCommandBlock(block, IsWindowUnicode(client) != FALSE));
   (void)::pal::PostMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(GetSafeHwnd()),
                            ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, kDdeAckPositive, handle));
   if (IsWindowEnabled())

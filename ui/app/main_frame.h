@@ -227,6 +227,10 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // button for more than 200 ms opens the view's quality slider beside it;
   // leaving it hides the slider (unless the cursor is on the slider).
   void WatchRenderQualityButton();
+  // The bar id of the stage whose toolbars the frame shows last (0 at
+  // first), which the views' stages read and write.
+  int GetLastStageBarId() const { return lastStageBarId_; }
+  void SetLastStageBarId(int barId) { lastStageBarId_ = barId; }
 
   // CToolbarMainFrame
   std::vector<UINT>& ToolbarsWithoutSavedState() override { return loadedToolbarIds_; }
@@ -374,6 +378,7 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   std::vector<UINT> loadedToolbarIds_;
   bool inSysColorChange_ = false;
   bool pdfWriterPending_ = false;
+  int lastStageBarId_ = 0;
   CFileDropTarget dropTarget_;
   std::unique_ptr<CPlayMouseLogDlg> playMouseLog_;
   std::unique_ptr<CPlayMouseLogDlg> closedPlayMouseLog_;

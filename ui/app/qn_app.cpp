@@ -15,11 +15,11 @@
 #include "defaults/plotting_style_table.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/user_defaults_catalogue.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/display_caps.h"
-#include "engine/frontend/engine_start.h"
-#include "engine/frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "frontend/app_entries.h"
+#include "frontend/display_caps.h"
+#include "frontend/engine_start.h"
+#include "frontend/plot_option_entries.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/variables/builtin_variables.h"
 #include "defaults/shortcut_tables.h"
 #include "pal/error_log.h"
@@ -440,7 +440,6 @@ void CQNApp::LoadStartupDefaults() {
   auto& design = dynamic_cast<defaults::CStartupDesignDefaults&>(*root.children[top::kDesign]);
   auto& properties = dynamic_cast<defaults::CPropertyDefaults&>(*root.children[top::kProperty]);
   auto& snap = dynamic_cast<defaults::CStartupSnapOptions&>(*startup.children[S::kSnap]);
-  auto& closeUp = dynamic_cast<defaults::CStartupCloseUpDefaults&>(*startup.children[S::kCloseUp]);
   auto& dropout = dynamic_cast<defaults::CDropoutCheckOpt&>(*startup.children[S::kDropoutCheck]);
   auto& recentFiles = dynamic_cast<defaults::CMRUFileList&>(*startup.children[S::kMRUFileList]);
   auto& mouse = dynamic_cast<defaults::CMouseSetting&>(*startup.children[S::kMouse]);
@@ -450,15 +449,12 @@ void CQNApp::LoadStartupDefaults() {
 
   // The item properties into the application and the engine: every group of
   // the property folder and of the start-up folder that mirrors the
-  // application (units and number formats, overrun, PDF, nudge, DXF, case of
-  // document names, parts management, canvas layout, tool layers), then the
-  // close-up and snap settings, the dimension text style, the 3D
-  // dimensions, the line type and pointage of new lines and the engine's
-  // default font.
+  // application (units and number formats, close-up, snap, overrun, PDF,
+  // nudge, DXF, case of document names, parts management, canvas layout,
+  // tool layers), then the dimension text style, the 3D dimensions, the line
+  // type and pointage of new lines and the engine's default font.
   properties.ApplyToApplication();
   startup.ApplyToApplication();
-  ApplyCloseUpDefaults(*this, closeUp);
-  ApplySnapDefaults(*this, snap);
   using P = defaults::CPropertyDefaults;
   SendDimensionDefaults(*this, properties.Group<defaults::CDimensionDefaults>(P::kDimension));
   ApplyDimension3DDefaults(*this, properties.Group<defaults::CDimensionDefaults3D>(P::kDimension3D));

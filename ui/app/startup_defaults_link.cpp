@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 
@@ -92,6 +92,8 @@ class AppDefaultsLink : public defaults::ApplicationLink {
     else if (auto* g = dynamic_cast<CLineTypeLabelDefaults*>(&group)) ApplyLineTypeLabelDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CMateDefaults*>(&group)) ApplyMateDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CUnitsFormatDefaults*>(&group)) ApplyUnitsDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CStartupCloseUpDefaults*>(&group)) ApplyCloseUpDefaults(app_, *g);
+    else if (auto* g = dynamic_cast<CStartupSnapOptions*>(&group)) ApplySnapDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CDocNameCaseOpt*>(&group)) ApplyDocNameCaseDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CStartupOurunOptions*>(&group)) ApplyOverrunDefaults(app_, *g);
     else if (auto* g = dynamic_cast<CNudgeOpt*>(&group)) ApplyNudgeDefaults(app_, *g);
@@ -432,9 +434,9 @@ void ApplyUnitsDefaults(CCadApp& app, const defaults::CUnitsFormatDefaults& grou
   app.ExchangeUnitsFormat(units, kFill);
   units.unitFactor = FloatAt(group, R::kUnits);
   units.metric.decimals = IntAt(group, R::kDecimalPlacesMM);
-  units.metric.format = defaults::UnitsFormatLetter(IntAt(group, R::kFractionsMM), BoolAt(group, R::kUseTrailingZerosMM));
+  units.metric.format = defaults::formatLetterFromType(IntAt(group, R::kFractionsMM), BoolAt(group, R::kUseTrailingZerosMM));
   units.inch.decimals = IntAt(group, R::kDecimalPlacesIn);
-  units.inch.format = defaults::UnitsFormatLetter(IntAt(group, R::kFractionsIn), BoolAt(group, R::kUseTrailingZerosIn));
+  units.inch.format = defaults::formatLetterFromType(IntAt(group, R::kFractionsIn), BoolAt(group, R::kUseTrailingZerosIn));
   units.twentieths = IntAt(group, R::kUseTwentieths);
   const defaults::WText separator = TextAt(group, R::kSixteenthChar);
   units.sixteenthChar = separator.empty() ? '\0' : static_cast<char>(separator[0] & 0xFF);
@@ -450,14 +452,10 @@ void LoadUnitsDefaults(CCadApp& app, defaults::CUnitsFormatDefaults& group) {
   setFloat(group, R::kUnits, units.unitFactor);
   setInt(group, R::kDecimalPlacesMM, units.metric.decimals);
   setInt(group, R::kDecimalPlacesIn, units.inch.decimals);
-  int32_t style = 0;
-  bool zeros = false;
-  defaults::UnitsFormatStyle(units.metric.format, style, zeros);
-  setInt(group, R::kFractionsMM, style);
-  setBool(group, R::kUseTrailingZerosMM, zeros);
-  defaults::UnitsFormatStyle(units.inch.format, style, zeros);
-  setInt(group, R::kFractionsIn, style);
-  setBool(group, R::kUseTrailingZerosIn, zeros);
+  setInt(group, R::kFractionsMM, defaults::formatTypeFromLetter(units.metric.format));
+  setBool(group, R::kUseTrailingZerosMM, defaults::letterShowsTrailingZeros(units.metric.format));
+  setInt(group, R::kFractionsIn, defaults::formatTypeFromLetter(units.inch.format));
+  setBool(group, R::kUseTrailingZerosIn, defaults::letterShowsTrailingZeros(units.inch.format));
   setInt(group, R::kUseTwentieths, units.twentieths);
   setText(group, R::kSixteenthChar, units.sixteenthChar != '\0'
                                         ? defaults::WText(1, static_cast<char16_t>(static_cast<uint8_t>(units.sixteenthChar)))

@@ -8,6 +8,7 @@
 // Texts go into their fixed fields cut to leave room for the terminator.
 #include "defaults/property_groups.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/startup_closeup_defaults.h"
 #include "defaults/startup_linked_groups.h"
 #include "ui/app/cad_app.h"
 

@@ -2,23 +2,20 @@
 
 #include "pal/qt_wnd/framework_strings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "defaults/defaults_services.h"
 #include "defaults/user_defaults_catalogue.h"
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/evaluation_entries.h"
-#include "engine/frontend/file_variable_entry.h"
-#include "engine/frontend/text_run_entry.h"
+#include "frontend/app_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/evaluation_entries.h"
+#include "frontend/file_variable_entry.h"
+#include "frontend/text_run_entry.h"
 #include "pal/native_path.h"
 #include "pal/qt_wnd/monitors.h"
 #include "pal/resources/resource_chain.h"
@@ -107,6 +104,15 @@ void ShowEngineError(const std::string& text, bool withEngineMessage) {
   } else {
     CMfcMessageHandler().ShowMessage(shown, 0, nullptr);
   }
+}
+
+void ShowEngineCommandError(const std::string& line) {
+  std::string shown = line;
+  const size_t blank = shown.find(' ');
+  std::string first = shown.substr(0, blank);
+  for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (first == "loggeom") shown = blank == std::string::npos ? std::string() : shown.substr(blank + 1);
+  ShowEngineError(shown, true);
 }
 
 std::string BuildRevisionTitle() {
@@ -464,27 +470,24 @@ bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExis
     return false;
   }
   if (native[0] != '/') {
-    char* cwd = getcwd(nullptr, 0);
-    if (cwd == nullptr) {
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    if (error) {
       refuse(status::UIFACC);
       return false;
     }
-    native = std::string(cwd) + "/" + native;
-    free(cwd);
+    native = cwd.string() + "/" + native;
   }
   name = native;
   if (!deleteExisting) return true;
-  struct stat st {};
-  if (lstat(native.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;  // nothing there to delete
+  std::error_code error;
+  const std::filesystem::file_status existing = std::filesystem::symlink_status(native, error);
+  if (error == std::errc::no_such_file_or_directory) return true;  // nothing there to delete
+  if (error || existing.type() != std::filesystem::file_type::regular) {
     refuse(status::UIFACC);
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    refuse(status::UIFACC);
-    return false;
-  }
-  if (unlink(native.c_str()) != 0) {
+  if (!std::filesystem::remove(native, error) || error) {
     refuse(status::UIFACC);
     return false;
   }

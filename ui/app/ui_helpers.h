@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
-#include "engine/frontend/layer_table_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
 
@@ -76,6 +76,10 @@ std::string BuildRevisionTitle();
 // text through ShowEngineError.
 bool RunEngineCommandText(engine::EngineContext* workspace, engine::EngineView* view, const std::string& command,
                           int* errorFlag = nullptr);
+
+// The engine-command error for a command line that failed: the line (a
+// first word "loggeom" left out) and the engine's message of the failure.
+void ShowEngineCommandError(const std::string& line);
 
 // Evaluates a number expression, or a condition (true when its value is not
 // 0), on the workspace and view (both null: the application's own). With an

@@ -1,7 +1,7 @@
 // The helpers that write a workspace's item types and re-measure its
 // unit-dependent items (declared with the other shared helpers).
-#include "engine/frontend/dimension_refresh_entries.h"
-#include "engine/frontend/item_type_entries.h"
+#include "frontend/dimension_refresh_entries.h"
+#include "frontend/item_type_entries.h"
 #include "ui/app/ui_helpers.h"
 
 bool SetWorkspaceItemTypes(engine::EngineContext* workspace, const std::vector<engine::ItemTypeEntry>& types,

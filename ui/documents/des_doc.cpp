@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/frontend/document_entries.h"
+#include "frontend/document_entries.h"
 
 namespace documents {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "pal/file_api.h"
 #include "ui/documents/doc_support.h"
 #include "ui/documents/qn_doc.h"

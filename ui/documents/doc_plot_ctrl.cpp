@@ -10,13 +10,14 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/doc_plot_entries.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/doc_plot_entries.h"
+#include "frontend/document_entries.h"
 #include "defaults/startup_plotting_style.h"
 #include "pal/gdi/gdi_objects.h"
 #include "pal/qt_wnd/paint_dc.h"
+#include "platform/status_codes.h"
 #include "platform/strings.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
@@ -132,7 +133,7 @@ void runPreviewJob(std::shared_ptr<PreviewJob> job) {
     mail.picture = std::move(picture);
     mail.failed = answer != 1;
     mail.answer = answer;
-    mail.failureCode = job->stopRequested ? std::string("ZZSTOP") : preview->failureCode;
+    mail.failureCode = job->stopRequested ? std::string(status::ZZSTOP.view()) : preview->failureCode;
     if (told) mail.description = std::make_unique<PreviewDescription>(ReadPreviewDescription(preview->workspace.get()));
   }
   if (!job->stopRequested) pal::PostMessage(job->window, CDocPlotWnd::kPreviewDrawnMessage, 0, 0);
@@ -404,7 +405,7 @@ LRESULT CDocPlotWnd::OnPreviewDrawn(WPARAM, LPARAM) {
     std::string reason;
     if (mail.answer == kNoPreviewAnswer)
       reason = loadString(kStrNoPreview);
-    else if (!mail.failureCode.empty() && mail.failureCode != "ZZSTOP" && mail.failureCode != "UIO000")
+    else if (!mail.failureCode.empty() && mail.failureCode != status::ZZSTOP.view() && mail.failureCode != status::UIO000.view())
       reason = engine::engineMessageTextForCode(mail.failureCode);
     FillPreviewBackground(*dc, client.Width(), client.Height(), reason);
     shownText_ = reason;

@@ -1,6 +1,6 @@
 #include "ui/documents/document_source.h"
 
-#include "engine/frontend/part_entries.h"
+#include "frontend/part_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 

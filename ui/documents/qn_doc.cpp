@@ -10,24 +10,26 @@
 #include <vector>
 
 #include "defaults/defaults_services.h"
+#include "defaults/folder_utilities.h"
 #include "defaults/single_design_param_sets.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_plotting_style.h"
 #include "defaults/user_defaults_catalogue.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/item_type_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/load_entry.h"
-#include "engine/frontend/part_entries.h"
-#include "engine/frontend/view_setup.h"
-#include "engine/frontend/view_style_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/app_entries.h"
+#include "frontend/display_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/item_type_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/load_entry.h"
+#include "frontend/part_entries.h"
+#include "frontend/view_setup.h"
+#include "frontend/view_style_entries.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/strings.h"
 #include "pal/file_api.h"
 #include "pal/native_path.h"
+#include "platform/status_codes.h"
 #include "platform/win_files.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -254,7 +256,10 @@ void CQNDoc::Serialize(CArchive& ar) {
   engine::LoadEntryOutcome outcome;
   const int answer = engine::engineLoadWorkspaceFile(1, path, path, &workspace, request, outcome);
   if (answer != 0 && isDesignDocument() && !embeddedFolder.empty()) {
-    if (madeFolder.path.empty() || !pal::privateFolderHasEntries(madeFolder)) {
+    // The folder stays only while it is the one this document made and the
+    // load put files into it; one holding folders alone goes too.
+    if (madeFolder.path.empty() || !pal::privateFolderHasEntries(madeFolder) ||
+        defaults::isFolderWithoutFiles(embeddedFolder)) {
       ReleaseEmbeddedFolder();
     } else {
       SetEmbeddedFolderOnSearchPath(true);
@@ -292,7 +297,7 @@ void CQNDoc::showLoadNotice(int answer, const std::string& notice) {
 // nothing more); any other status goes to the framework's report.
 void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t savedVersion) {
   lastLoadStatus_ = status;
-  if (status == "NICODW") {
+  if (status == ::status::NICODW.view()) {
     if (savedVersion < 1) {
       report(loadString(23662) + ":" + loadString(23673), 1);
     } else {
@@ -305,11 +310,11 @@ void CQNDoc::failLoad(const std::string& status, int16_t instruction, int16_t sa
     }
     AfxThrowUserException();
   }
-  if (status == "CICODE") {
+  if (status == ::status::CICODE.view()) {
     report(loadString(23673), 0);
     AfxThrowUserException();
   }
-  if (status == "UWSPCE") {
+  if (status == ::status::UWSPCE.view()) {
     report(loadString(18533), 0);
     AfxThrowUserException();
   }

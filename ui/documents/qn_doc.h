@@ -108,6 +108,9 @@ class CQNDoc : public CDocument {
   // The four display margins: x1 left, y1 top, x2 right, y2 bottom.
   virtual CFRect GetDisplayMargins() const { return CFRect(10.0f, 10.0f, 10.0f, 10.0f); }
   virtual int GetCurrentLayer() const { return workspace.currentLayer; }
+  // The dimension-text mode the text-position tool keeps: 0 change, 1
+  // extend the text position.
+  int16_t dimensionTextMode = 0;
   // fileType by the table of detector results; 0 (unchanged) for an unknown kind.
   virtual int SetFileTypeFromKind(int kind);
   // The detector on the file's first 1500 bytes; the file goes back to its start.

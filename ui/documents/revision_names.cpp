@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/load_entry.h"
+#include "frontend/app_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "ui/documents/doc_support.h"
 

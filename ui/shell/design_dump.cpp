@@ -113,7 +113,7 @@ int showDesign(const std::string& path) {
     printEntry(out, entry, depth, sections, items);
   });
   out.integer(sections).text(" sections, ").integer(items).text(" items\n");
-  return 0;
+  return design.doneCode();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 
 namespace shell {
 
@@ -24,17 +24,26 @@ class LoadedDesign {
   // Loads the design at path (made absolute when it can be); a file that is
   // refused leaves no design and prints
   // "Zoreza: <path>: not restored (status CODE: message)" on standard error.
+  // A damaged file whose readable part was loaded prints
+  // "Zoreza: <path>: restored in part (status NICODW: ...)" there instead.
   explicit LoadedDesign(const std::string& path);
   ~LoadedDesign();
   LoadedDesign(const LoadedDesign&) = delete;
   LoadedDesign& operator=(const LoadedDesign&) = delete;
 
   bool loaded() const { return loaded_; }
+  // Loaded, but only what came before the damage: the run mode's work is done
+  // all the same and its exit code says so.
+  bool partial() const { return partial_; }
+  // The exit code of a mode whose work went through: 0, or 1 for a design
+  // read in part.
+  int doneCode() const { return partial_ ? 1 : 0; }
   engine::EngineContext& workspace() { return workspace_; }
 
  private:
   engine::EngineContext workspace_;
   bool loaded_ = false;
+  bool partial_ = false;
 };
 
 }  // namespace shell

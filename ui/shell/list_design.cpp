@@ -8,7 +8,7 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
@@ -62,7 +62,7 @@ int listDesignFile(const std::string& path) {
   engine::StatusBuffer status;
   // Level 0: the items of every level of the design.
   engine::runEngineCommand(&workspace, view.get(), nullptr, "LISt LEVel 0", status);
-  if (status[0] == ' ') return 0;
+  if (status[0] == ' ') return design.doneCode();
   std::fprintf(stderr, "Zoreza: %s: not listed (status %s)\n", platform::escapeControlChars(path).c_str(),
                shell::statusText(status).c_str());
   return 1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/engine_start.h"
+#include "frontend/engine_start.h"
 #include "engine/variables/builtin_variables.h"
 #include "ui/shell/modes.h"
 

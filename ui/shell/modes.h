@@ -1,7 +1,9 @@
 // The program's run modes. Each mode takes the arguments that follow its
 // option and answers the process's exit code; unless the mode starts the
 // engine itself, the engine is started before it runs and shut down after it
-// returns.
+// returns. The modes that work on a design exit with 1 when it is refused,
+// and also when it is damaged and only its readable part was worked on (with
+// a warning on standard error).
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/plot_entry.h"
+#include "frontend/plot_entry.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_gdi/text_session.h"
 #include "platform/strings.h"
@@ -48,7 +48,7 @@ int plotToFile(const std::string& design, const std::string& output) {
   }
   std::printf("%s: %d items drawn, %d x %d picture written to %s\n", shown.c_str(), outcome.itemsVisited,
               kPictureWidth, kPictureHeight, platform::escapeControlChars(output).c_str());
-  return 0;
+  return loaded.doneCode();
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 // starts the engine through the front end and opens the main window; the
 // framework's loop runs until the main window closes, then the application
 // exits in order.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,8 @@ namespace {
 std::string resourceLibraryFolder() {
   std::string folder = pal::moduleFileName();
   folder = folder.substr(0, folder.rfind('/'));
-  struct stat st {};
-  if (stat((folder + "/libLingpak.so").c_str(), &st) == 0) return folder;
+  std::error_code error;
+  if (std::filesystem::exists(folder + "/libLingpak.so", error)) return folder;
 #ifdef ZOREZA_LINGPAK_DIR
   return ZOREZA_LINGPAK_DIR;
 #else

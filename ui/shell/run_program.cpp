@@ -3,7 +3,7 @@
 // code and message on standard error and a non-zero exit code.
 #include <cstdio>
 
-#include "engine/frontend/program_runner.h"
+#include "frontend/program_runner.h"
 #include "ui/shell/modes.h"
 
 namespace shell {

@@ -418,11 +418,3 @@ void CDragTool::GetViewSize(int& width, int& height) {
   height = area ? area->height : 0;
 }
 
-float CDragTool::GetOverrunLength() {
-  CCadApp* app = GetCadApp();
-  if (!app || !dragView_ || !viewBase_) return 0.0f;
-  const OverrunSettings& settings = app->GetOverrunSettings();
-  const bool inch = viewBase_->GetUnitFactor() > 1.005f;
-  const float length = inch ? settings.valueInch * 25.4f : settings.valueMM;
-  return static_cast<float>(dragView_->DesignLengthToDeviceD(length));
-}

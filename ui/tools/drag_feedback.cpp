@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/context/view.h"
-#include "engine/frontend/scene_view_entries.h"
+#include "frontend/scene_view_entries.h"
 #include "engine/geometry/curves.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/snap_entries.h"
+#include "frontend/snap_entries.h"
+#include "frontend/constraint_entries.h"
 #include "ui/app/coord_values.h"
 #include "ui/viewcore/tool.h"
 
@@ -139,6 +140,60 @@ class CDragTool : public CTool {
   virtual int Wants3DPick();
   virtual int IsShiftDown();
 
+  // ---- constraints (drag_constraints.cpp) ----
+  // Points are window pixels and angles radians counter-clockwise in
+  // [0, 2 pi), except where noted. Each pulls the cursor onto a round value
+  // when snapping is on and the constrained point lies within the snap
+  // tolerance of the cursor (force accepts it regardless); otherwise it
+  // answers the cursor (or the value) unchanged and clears snapped.
+  virtual float RoundToLengthStep(float value, int32_t* snapped);
+  virtual CCoord RoundDeltaX(const CCoord& start, const CCoord& cursor, float* distance, int32_t* snapped);
+  virtual CCoord RoundDeltaXOf(CCoord start, CCoord cursor, float* distance, int32_t* snapped);
+  virtual CCoord RoundDeltaY(const CCoord& start, const CCoord& cursor, float* distance, int32_t* snapped);
+  virtual CCoord RoundDeltaYOf(CCoord start, CCoord cursor, float* distance, int32_t* snapped);
+  virtual CCoord RoundDistance(const CCoord& start, const CCoord& cursor, float* distance, int32_t* snapped);
+  // Segments, picks and cursor in the caller's units.
+  virtual CCoord RoundTangentCircleRadius(const engine::SegmentGeom& a, const CCoord& pickA,
+                                          const engine::SegmentGeom& b, const CCoord& pickB, const CCoord& cursor,
+                                          CCoord* centre, float* radius, int16_t* answer, int32_t* snapped);
+  // Items, picks and cursor in design coordinates.
+  virtual CCoord RoundTangentArcRadius(const engine::Item* a, const engine::Item* b, const CCoord& pickA,
+                                       const CCoord& pickB, const CCoord& cursor, engine::SegmentGeom* arc,
+                                       int* choice, int32_t* found, int32_t* flag, int round, int32_t* snapped);
+  virtual CCoord RoundPerpendicularOffset(const CCoord& linePoint, const CCoord& cursor, double angle, float* offset,
+                                          int32_t* snapped);
+  virtual CCoord RoundDistanceBeyond(const CCoord& start, const CCoord& cursor, float base, float* total,
+                                     float* roundedPart, int32_t* snapped);
+  virtual CCoord SnapAngleToStep(const CCoord& start, const CCoord& cursor, double* angle, int32_t* snapped,
+                                 int force);
+  virtual CCoord SnapAngle(const CCoord& start, const CCoord& cursor, double* angle, int32_t* snapped, double step,
+                           int force, int ignoreLocks);
+  virtual CCoord SnapToNearestAngle(const CCoord& start, const CCoord& cursor, const engine::AngleCandidate* entries,
+                                    int count, int* index);
+  virtual CCoord SnapRightAngle(const CCoord& start, const CCoord& cursor, double* angle, int32_t* snapped, int force);
+  // The start in design coordinates, the cursor in window pixels.
+  virtual CCoord SnapToItemAngles(const CCoord& start, const CCoord& cursor, int* count,
+                                  engine::AngleCandidate* entries, int capacity, double* angle, int32_t* snapped,
+                                  int* index, const std::string& reference);
+  virtual CCoord SnapHorizontal(const CCoord& start, const CCoord& cursor, double* angle, int32_t* snapped,
+                                int force);
+  virtual CCoord SnapVertical(const CCoord& start, const CCoord& cursor, double* angle, int32_t* snapped, int force);
+  virtual CCoord SnapSlopeOffset(const CCoord& start, const CCoord& cursor, double angle, float distance,
+                                 double* angleOut, int axis, int32_t* snapped, int kind);
+  virtual CCoord RoundAngle(int spare, const CCoord& point, double* angle, int32_t* snapped);
+  virtual CCoord SnapAngleFromToStep(const CCoord& start, const CCoord& cursor, double* angle, double base,
+                                     int32_t* snapped, int force);
+  virtual CCoord SnapRightAngleFrom(const CCoord& start, const CCoord& cursor, double* angle, double base,
+                                    int32_t* snapped, int force);
+  virtual CCoord SnapAngleFrom(const CCoord& start, const CCoord& cursor, double* angle, double base,
+                               int32_t* snapped, double step, int force);
+  virtual CCoord RoundFractionAlong(const CCoord& start, const CCoord& end, const CCoord& cursor, float* length);
+  virtual CCoord RoundHalfDegreeOffset(const CCoord& basePoint, const CCoord& cursor, double a, double b);
+  // Step values: the snap angle step in degrees, the snap length step and
+  // the over/underrun length in pixels.
+  virtual float GetAngleStep();
+  virtual float GetLengthStep();
+
   // drawing (points in window pixels)
   virtual void DrawFeedback(CDC* dc);
   virtual void DrawRecordText(CDC* dc, int spare, const CCoord& point, const std::string* record);
@@ -195,6 +250,12 @@ class CDragTool : public CTool {
   virtual int ApplyAlignment();
 
   // ---- plain operations ----
+  // Whether the constraints snap: not while the point is locked or an
+  // alignment expression is in use (unless told to ignore the locks), else
+  // the "UseSnap" switch of a fresh snap settings group.
+  int IsSnapOn(int ignoreLocks);
+  // The snap tolerance of the constraints, in pixels.
+  float ConstraintTolerance();
   bool IsOverrunTool();
   bool IsAlignmentAllowed();
   void SetEngineSnapFlags();

@@ -6,8 +6,8 @@
 
 #include "defaults/defaults_services.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/measure_entries.h"
-#include "engine/frontend/snap_entries.h"
+#include "frontend/measure_entries.h"
+#include "frontend/snap_entries.h"
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -223,8 +223,13 @@ int CMeasureTool::Start(CCadView* view) {
 void CMeasureTool::LoadCatalogs() {
   userCatalog_->Load(defaults::kOriginUser, 0);
   const std::int32_t sharedKind = defaults::GetSharedDefaultsOriginKind();
-  if (sharedCatalog_->Load(sharedKind, 0) == defaults::kLoadDone) return;
-  const std::string text = platform::wstringToUtf8(defaults::lastDefaultsErrorText());
+  const std::int32_t status = sharedCatalog_->Load(sharedKind, 0);
+  if (status == defaults::kLoadDone) return;
+  // A file that cannot be located leaves no error text of its own: the
+  // lookup's message says why.
+  const std::string text = platform::wstringToUtf8(status == defaults::kLoadNoFile
+                                                       ? defaults::defaultsFileFaultText(sharedKind)
+                                                       : defaults::lastDefaultsErrorText());
   CMessageHandler* handler = viewBase_ ? viewBase_->GetMessageHandler(1) : nullptr;
   if (handler) handler->ShowMessage(text, 0, nullptr);
   sharedCatalog_.reset();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/frontend/measure_entries.h"
+#include "frontend/measure_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "engine/context/view.h"
-#include "engine/frontend/extend_entries.h"
-#include "engine/frontend/view_entries.h"
-#include "engine/frontend/zoom_entries.h"
+#include "frontend/extend_entries.h"
+#include "frontend/view_entries.h"
+#include "frontend/zoom_entries.h"
 #include "pal/qt_wnd/cursor_pos.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"

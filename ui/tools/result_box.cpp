@@ -247,6 +247,10 @@ BOOL CResultStatic::CreateStatic(const std::string& text, const RECT& rect, CWnd
 
 void CResultStatic::paintWindow() {
   CPaintDC dc(this);
+  // A static shows the dialog's face behind its text.
+  RECT client{};
+  GetClientRect(&client);
+  fillRect(dc, client, kButtonFaceColour);
   const HGDIOBJ old = font_ ? dc.SelectObject(font_) : HGDIOBJ();
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(kWindowTextColour);
@@ -425,6 +429,11 @@ BOOL CAttribsDlg::OnInitDialog() {
   separators_ = layout.separators;
   return BuildStatics(layout.labels, layout.labelRects, layout.values, layout.valueRects, layout.size,
                       GetResultTitle(kind_ == kMeasureArc ? kMeasureArc : kMeasureLine));
+}
+
+void CMeasureDlg::paintWindow() {
+  CPaintDC dc(this);
+  fillRect(dc, dc.m_ps.rcPaint, kButtonFaceColour);
 }
 
 void CAttribsDlg::paintWindow() {

@@ -168,6 +168,8 @@ class CMeasureDlg : public CResultDialog {
 
  protected:
   void CloseResult() override;
+  // The dialog's face behind its statics.
+  void paintWindow() override;
 
  private:
   MeasureTexts texts_;

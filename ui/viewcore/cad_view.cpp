@@ -18,8 +18,9 @@ CCadView::CCadView() : snap_(std::make_unique<LastSnapRecord>()) {
 }
 
 CCadView::~CCadView() {
+  // The view is going: the selected items are freed without it.
   selection_.owner = nullptr;
-  selection_.Release();
+  selection_.ReleaseBound();
   delete handlerMode0_;
   handlerMode0_ = handlerMode1_ = nullptr;
 }

@@ -64,29 +64,32 @@ class MFrameMgr {
   virtual int SetStatusText(const std::string& text, int pane) = 0;
 };
 
+// The edits of a design, each one logged command line in one undo step of
+// its own (the view's geometry manager, ui/viewcore/geometry_mgr.h). The
+// undoable edits answer 1 when their body ran.
 class MGeometryMgr {
  public:
   virtual ~MGeometryMgr() = default;
   virtual int RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) = 0;
-  virtual int RunUndoableForPart(const std::string& line, int partNumber) = 0;
-  virtual int RunUndoable(const std::string& line, int option, int flag) = 0;
-  virtual int RunUndoableRecolor(const std::string& line, int option) = 0;
-  virtual int RunUndoableLogged(const std::string& line, int option, int drawAtOnce) = 0;
-  virtual int RunUndoableWithItems(const std::string& line, int a, int b) = 0;
+  virtual int RunUndoableForPart(const std::string& line, int forPart) = 0;
+  virtual int RunUndoable(const std::string& line, int forPart, int partFromLine) = 0;
+  virtual int RunUndoableRecolor(const std::string& line, int forPart) = 0;
+  virtual int RunUndoableLogged(const std::string& line, int forPart, int drawNow) = 0;
+  virtual int RunUndoableWithItems(const std::string& line, int drawNow, int allViews) = 0;
   virtual int BeginUndoStep(CQNPlotHint* hint) = 0;
   virtual int EndUndoStep(CQNPlotHint* hint) = 0;
   virtual int LogGeometryCommand(CQNPlotHint* hint, const std::string& line, int* error) = 0;
-  virtual int LogItemCommand(std::string* resultText, CQNPlotHint* hint, const std::string& line, int option) = 0;
-  virtual int Execute(CQNPlotHint* hint, const std::string& line, int option, int flag) = 0;
+  virtual int LogItemCommand(std::string* reference, CQNPlotHint* hint, const std::string& line, int forPart) = 0;
+  virtual int Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) = 0;
   virtual int LogGeometryCommandQuoted(CQNPlotHint* hint, const std::string& line) = 0;
   virtual int RunCommandLine(const std::string& line, int* error) = 0;
   virtual int InertText(const std::string& text) = 0;  // answers 0
   virtual int DrawHintItems(CQNPlotHint* hint, int a, int b) = 0;
   virtual int RedrawHint(CQNPlotHint* hint) = 0;
   virtual void Inert() = 0;  // does nothing
-  virtual int SetDesignSide(int a, int b, int c) = 0;
-  virtual int ReverseSide(int a, int b) = 0;
-  virtual int RotateForGrain(int a, int b, int c) = 0;
+  virtual int SetDesignSide(int side, int backSide, int negate) = 0;
+  virtual int ReverseSide(int side, int negate) = 0;
+  virtual int RotateForGrain(int grain, int rotate, int angle) = 0;
   virtual int RunLoggedCommand(const std::string& line) = 0;
 };
 
@@ -237,6 +240,11 @@ class CCadView : public CGWnd,
   }
   // Ends the middle-button pan of one of the view's close-ups.
   virtual void EndCloseUpPan(CGWnd* closeUp) { (void)closeUp; }
+  // The dimension-text mode of the view's document (0 change, 1 extend the
+  // text position), which the text-position tool reads and writes; 0 and
+  // nothing kept for a view without a document.
+  virtual int16_t GetDimensionTextMode() { return 0; }
+  virtual void SetDimensionTextMode(int16_t mode) { (void)mode; }
   // The layer check before the tool of that id starts: 1 lets it start, 0
   // refuses (the view has then selected its default tool). Views without a
   // layer rule let every tool start.

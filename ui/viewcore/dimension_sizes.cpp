@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
 
@@ -24,20 +24,6 @@ bool modelMultiple(CCadView& view, const char* format, float stored, float& out)
   if (error != 0) return false;
   out = static_cast<float>(value * view.GetUnitFactor());
   return true;
-}
-
-// One number format: decimals, then the letter's mark.
-std::string formatSpec(char letter, int decimals, bool trailingZeros) {
-  std::string text = std::to_string(decimals < 0 ? 0 : decimals);
-  switch (letter) {
-    case 'F':
-    case 'f': return text + "/";
-    case 'Q':
-    case 'q': return text + "//";
-    case '`':
-    case '\'': return text + "`";
-    default: return trailingZeros ? text + "." : text;
-  }
 }
 
 }  // namespace
@@ -64,16 +50,41 @@ DimensionSizes ComputeDimensionSizes(CCadView& view) {
   return sizes;
 }
 
+std::string BuildFractionText(char letter, int value, bool dot) {
+  std::string text = std::to_string(value);
+  switch (letter) {
+    case 'D': return dot ? text + "." : text;
+    case 'F': return text + (dot ? "." : "") + "/";
+    case 'Q': return text + (dot ? "." : "") + "//";
+    case 'S':
+    case '`': return text + "`";
+    default: return text;
+  }
+}
+
+std::string BuildFormatClause(int mode, const DimensionFormatRecord& record, bool flag) {
+  if (mode == 0) mode = flag ? 2 : 1;
+  if (mode < 0) return {};
+  const std::string p = std::to_string(record.decimals) + (record.dot ? "." : "");
+  const std::string q = BuildFractionText(record.fractionLetter, record.fractionValue, record.dot);
+  switch (mode) {
+    case 2:
+    case 6: return " FORMAT " + p;
+    case 3:
+    case 7: return " FORMAT2 " + p + " FORMAT " + q;
+    case 4:
+    case 8: return " FORMAT " + p + " FORMAT2 " + q;
+    default: return " FORMAT " + q;
+  }
+}
+
 std::string BuildDimensionFormatText(int unitType, bool metric, const DimensionSettings& settings) {
-  if (unitType == 0) unitType = metric ? 2 : 1;
-  const std::string inch = formatSpec(settings.formatLetter, settings.decimals, settings.trailingZeros != 0);
-  const std::string millimetres = formatSpec('D', settings.metricDecimals, settings.trailingZeros != 0);
-  // Odd types show inches first, even types millimetres.
-  const bool inchFirst = unitType % 2 == 1;
-  std::string text = " FORMAT " + (inchFirst ? inch : millimetres);
-  if (unitType == 3 || unitType == 4 || unitType == 7 || unitType == 8)
-    text += " FORMAT2 " + (inchFirst ? millimetres : inch);
-  return text;
+  DimensionFormatRecord record;
+  record.decimals = settings.metricDecimals;
+  record.dot = settings.trailingZeros != 0;
+  record.fractionLetter = settings.formatLetter;
+  record.fractionValue = settings.decimals;
+  return BuildFormatClause(unitType, record, metric);
 }
 
 }  // namespace views

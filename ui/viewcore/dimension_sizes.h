@@ -27,14 +27,30 @@ struct DimensionSizes {
 // workspace has it. Without an application the sizes stay 0.
 DimensionSizes ComputeDimensionSizes(CCadView& view);
 
-// The " FORMAT " tail of a dimension command for a unit type (0 is taken as
-// 1 for inches or 2 for millimetres): the format of the dimension's first
-// unit, and " FORMAT2 " with the second for the dual-unit types 3, 4, 7 and
-// 8. A format is written as the command reads it: the decimals, then "."
-// for decimals with trailing zeros, "/" for fractions (format letter F),
-// "//" for small fractions (Q) or the grave accent for sixteenths; inch
-// values take the settings' format letter and decimals, millimetres decimal
-// notation with the metric decimals.
+// A number format of the dimension-format clauses: decimals with a dot
+// flag, and a fraction letter with its value.
+struct DimensionFormatRecord {
+  int decimals = 0;
+  bool dot = false;
+  char fractionLetter = 'D';
+  int fractionValue = 0;
+};
+
+// The value as "%d", then by the letter: 'D' a "." when the dot flag is
+// set; 'F' the "." (when set) and "/"; 'Q' the "." (when set) and "//"; 'S'
+// and the grave accent one grave accent; nothing for any other letter.
+std::string BuildFractionText(char letter, int value, bool dot);
+// The format clauses of a unit mode: with P the record's decimals (and "."
+// when its dot flag is set) and Q its fraction text, mode 0 becomes 2 with
+// the flag, else 1; a negative mode gives nothing; 1 and 5 (and above 8)
+// give " FORMAT " Q; 2 and 6 " FORMAT " P; 3 and 7 " FORMAT2 " P " FORMAT "
+// Q; 4 and 8 " FORMAT " P " FORMAT2 " Q.
+std::string BuildFormatClause(int mode, const DimensionFormatRecord& record, bool flag);
+
+// The format clauses of a dimension command for the settings' unit type:
+// BuildFormatClause with the metric decimals as P, the inch format (the
+// settings' format letter with their decimals) as Q, both with a dot when
+// trailing zeros are shown, and metric as the flag.
 std::string BuildDimensionFormatText(int unitType, bool metric, const DimensionSettings& settings);
 
 }  // namespace views

@@ -4,7 +4,7 @@
 #include "ui/viewcore/gwnd.h"
 
 #include "defaults/startup_closeup_defaults.h"
-#include "engine/frontend/view_entries.h"
+#include "frontend/view_entries.h"
 #include "engine/geometry/item_list.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"

@@ -5,7 +5,7 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/device_entries.h"
+#include "frontend/device_entries.h"
 #include "pal/qt_wnd/docview.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"

@@ -12,7 +12,7 @@
 #include <numbers>
 
 #include "engine/context/view.h"
-#include "engine/frontend/feedback_entries.h"
+#include "frontend/feedback_entries.h"
 #include "engine/geometry/item_list.h"
 #include "platform/strings.h"
 #include "ui/controls/window_fonts.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_table_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "ui/viewcore/cad_view.h"
 
 namespace {

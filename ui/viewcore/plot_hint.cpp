@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/context/view.h"
-#include "engine/frontend/device_entries.h"
-#include "engine/frontend/hint_draw_entries.h"
-#include "engine/frontend/hint_entries.h"
+#include "frontend/device_entries.h"
+#include "frontend/hint_draw_entries.h"
+#include "frontend/hint_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/gwnd.h"

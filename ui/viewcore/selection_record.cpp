@@ -3,9 +3,9 @@
 // Every change is redrawn through a plot hint sent to all views.
 #include <string>
 
-#include "engine/frontend/device_entries.h"
-#include "engine/frontend/hint_entries.h"
-#include "engine/frontend/selection_entries.h"
+#include "frontend/device_entries.h"
+#include "frontend/hint_entries.h"
+#include "frontend/selection_entries.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"

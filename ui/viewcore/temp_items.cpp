@@ -7,7 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/context/hint_record.h"
-#include "engine/frontend/hint_entries.h"
+#include "frontend/hint_entries.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/plot_hint.h"
 

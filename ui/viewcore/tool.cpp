@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/layer_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/layer_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/tool_layer_options.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/scene_view_entries.h"
-#include "engine/frontend/snap_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/scene_view_entries.h"
+#include "frontend/snap_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"

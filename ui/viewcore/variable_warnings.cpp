@@ -1,7 +1,7 @@
 // The too-many-variables warning and the question about undefined variables.
 #include "ui/viewcore/variable_warnings.h"
 
-#include "engine/frontend/snap_entries.h"
+#include "frontend/snap_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 

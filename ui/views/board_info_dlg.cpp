@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/frontend/canvas_entries.h"
-#include "engine/frontend/part_entries.h"
+#include "frontend/canvas_entries.h"
+#include "frontend/part_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/qn_doc.h"

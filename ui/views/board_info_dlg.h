@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/board_info_entries.h"
+#include "frontend/board_info_entries.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/controls/resize_base_dlg.h"
 

@@ -8,17 +8,17 @@
 #include "defaults/dimension_format_defaults.h"
 #include "defaults/startup_plotting_style.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/canvas_sheet_entries.h"
-#include "engine/frontend/dimension_format_entries.h"
-#include "engine/frontend/dimension_refresh_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/filter_choice_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_table_entries.h"
-#include "engine/frontend/view_setup.h"
-#include "engine/frontend/view_style_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/display_entries.h"
+#include "frontend/canvas_sheet_entries.h"
+#include "frontend/dimension_format_entries.h"
+#include "frontend/dimension_refresh_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/filter_choice_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_table_entries.h"
+#include "frontend/view_setup.h"
+#include "frontend/view_style_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "platform/status_codes.h"
 #include "platform/strings.h"
@@ -145,7 +145,7 @@ void ToggleOverrun(CCadApp& app) {
 
 bool HasWorkspaceParts(const engine::EngineContext* workspace) { return workspace && workspace->partCount != 0; }
 
-bool IsInchUnitScale(float unitFactor) { return std::fabs(unitFactor - 25.4f) <= 0.005f; }
+bool IsInchUnitScale(float unitFactor) { return defaults::isInchUnitScale(unitFactor); }
 
 UnitChange PlanUnitChange(float oldFactor, float newFactor) {
   UnitChange change;
@@ -299,13 +299,6 @@ PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultP
   style.name = group.Text(kPsName);
   style.displayScrollBars = group.Switch(kPsDisplayScrollBars);
   return style;
-}
-
-// A group that cannot be loaded holds its built-in values, which are used.
-PlottingStyleSettings CDesView::StartupPlottingStyle() {
-  defaults::CStartupDefaultPlottingStyle group(nullptr);
-  (void)defaults::LoadStartupPlottingStyle(group);
-  return PlottingStyleFromDefaults(group);
 }
 
 CDesStage::CDesStage(CQNView* owner) : CStage(owner), owner_(owner) {}

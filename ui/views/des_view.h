@@ -38,14 +38,14 @@ namespace views {
 class CDesStage : public CStage {
  public:
   explicit CDesStage(CQNView* owner);
-  int GetViewKindBit() const override { return 1; }
-  int GetSavedToolId() const override { return savedToolId_; }
-  int GetStageResourceId() const override { return 12678; }
-  void SetSavedToolId(int id) override { savedToolId_ = id; }
+  int GetToolbarSetId() const override { return 1; }
+  int GetToolId() const override { return savedToolId_; }
+  int GetBarId() const override { return 12678; }
+  void SetToolId(int id) override { savedToolId_ = id; }
   int GetDefaultToolId() const override { return 25569; }
-  std::string GetToolbarStateKey() const override { return "Toolbars Design\\Toolbars Design"; }
-  std::string GetToolbarStateName() const override { return "Toolbars Design"; }
-  int* GetSavedToolIdCell() override { return &savedToolId_; }
+  std::string GetDefaultLayoutName() const override { return "Toolbars Design\\Toolbars Design"; }
+  std::string GetToolbarSection() const override { return "Toolbars Design"; }
+  int* GetToolIdCell() override { return &savedToolId_; }
   std::string GetLayoutText() const { return "0 1 2"; }
   void SetLayoutText(const std::string&) {}
   // A tool command is enabled as the view's tool-command update finds it.
@@ -249,10 +249,6 @@ class CDesView : public CQNView {
   std::string BuildSuffixCommandOf(engine::ItemKind kind, int style);
   bool AssemblyMark() const { return assemblyMark_ != 0; }
   bool IsPrepared() const { return prepared_; }
-
-  // The start-up plotting style this view is prepared with.
-  static PlottingStyleSettings StartupPlottingStyle();
-  bool WantsScrollBars() override { return StartupPlottingStyle().displayScrollBars; }
 
  protected:
   void OnDisplaySwitch(UINT id);

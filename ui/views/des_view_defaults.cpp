@@ -8,7 +8,7 @@
 #include "defaults/defaults_tree.h"
 #include "defaults/property_groups.h"
 #include "defaults/defaults_services.h"
-#include "engine/frontend/dimension_change_entries.h"
+#include "frontend/dimension_change_entries.h"
 #include "platform/strings.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/startup_defaults_link.h"

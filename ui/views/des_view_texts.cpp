@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "platform/status_codes.h"
 #include "ui/app/ui_helpers.h"
 

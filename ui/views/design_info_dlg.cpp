@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/frontend/canvas_entries.h"
-#include "engine/frontend/design_measure_entries.h"
-#include "engine/frontend/evaluation_entries.h"
-#include "engine/frontend/layer_dialog_entries.h"
-#include "engine/frontend/part_entries.h"
+#include "frontend/canvas_entries.h"
+#include "frontend/design_measure_entries.h"
+#include "frontend/evaluation_entries.h"
+#include "frontend/layer_dialog_entries.h"
+#include "frontend/part_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/qn_view.h"

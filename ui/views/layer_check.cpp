@@ -1,8 +1,8 @@
 #include "ui/views/layer_check.h"
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_line_type_entry.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_line_type_entry.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/frontend/device_entries.h"
-#include "engine/frontend/layer_dialog_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_table_entries.h"
+#include "frontend/device_entries.h"
+#include "frontend/layer_dialog_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"

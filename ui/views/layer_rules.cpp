@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/context/view.h"
-#include "engine/frontend/filter_choice_entries.h"
-#include "engine/frontend/layer_entries.h"
+#include "frontend/filter_choice_entries.h"
+#include "frontend/layer_entries.h"
 #include "engine/layers/layer_table.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"

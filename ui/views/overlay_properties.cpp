@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_lock_entries.h"
-#include "engine/frontend/layer_table_entries.h"
-#include "engine/frontend/overlay_order_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_lock_entries.h"
+#include "frontend/layer_table_entries.h"
+#include "frontend/overlay_order_entries.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"

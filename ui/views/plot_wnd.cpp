@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "defaults/startup_plotting_style.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/hint_entries.h"
-#include "engine/frontend/view_copy_entries.h"
-#include "engine/frontend/view_entries.h"
-#include "engine/frontend/view_setup.h"
+#include "frontend/display_entries.h"
+#include "frontend/hint_entries.h"
+#include "frontend/view_copy_entries.h"
+#include "frontend/view_entries.h"
+#include "frontend/view_setup.h"
+#include "frontend/view_style_entries.h"
 #include "engine/sections/boxes.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
@@ -63,6 +65,16 @@ bool CreatePlotWindow(CWnd& window, CDialog& dialog, const RECT& dialogUnits) {
   if (dialog.GetSafeHwnd() == nullptr) return false;
   CRect rect(dialogUnits);
   dialog.MapDialogRect(&rect);
+  // The placeholder of the template, where there is one, gives its place
+  // and its id to the window.
+  if (CWnd* placeholder = dialog.GetDlgItem(kPlotPlaceholderControl)) {
+    placeholder->GetWindowRect(&rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    for (POINT& corner : corners) dialog.ScreenToClient(&corner);
+    rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    placeholder->ShowWindow(SW_HIDE);
+    placeholder->SetDlgCtrlID(0xFFFF);
+  }
   return window.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &dialog, kPlotPlaceholderControl) != FALSE;
 }
 
@@ -79,9 +91,13 @@ void BindPlotView(engine::EngineContext* workspace, engine::EngineView* view, CQ
     engine::engineCopyViewSettings(sourceView->GetPlotContext(), view);
     return;
   }
-  // Opening on the workspace gives the view a filter that passes everything.
+  // Opening on the workspace gives the view a filter that passes everything;
+  // it draws in the plotting style the start-up defaults name.
   (void)engine::engineAttachView(workspace, view);
   (void)engine::engineOpenViewOnWorkspace(workspace, view, 0);
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  if (defaults::LoadStartupPlottingStyle(style))
+    (void)engine::engineSetViewPlotStyle(workspace, view, style.Text(defaults::kPsName));
 }
 
 // ---- the shared graphics part ----
@@ -104,11 +120,13 @@ CQNPlotWnd::~CQNPlotWnd() {
 bool CQNPlotWnd::clientSize(int& width, int& height) const { return windowClientSize(*this, width, height); }
 
 void CQNPlotWnd::SetDocument(documents::CQNDoc* document, int resetFilter, CQNView* sourceView) {
-  (void)resetFilter;  // a view opened on the workspace passes everything already
   document_ = document;
   layoutValid_ = 0;
   if (document == nullptr) return;
   BindPlotView(GetWorkspace(), view_.get(), sourceView);
+  // Opened on the workspace, the view shows the layers recorded there; a
+  // reset filter passes everything.
+  if (sourceView == nullptr && resetFilter != 0) engine::engineResetItemFilter(&view_->filter);
   RecalcLayout();
 }
 

@@ -31,8 +31,9 @@ class CPrintDlg;
 inline constexpr UINT kPlotPlaceholderControl = 1167;
 
 // Makes a plot window a child of the dialog in the place of its placeholder
-// control (dialog units x, y, w, h of the template); false when the window
-// cannot be made.
+// control 1167: where the control exists it is hidden and the window takes
+// its rectangle and id; else the window lies at the rectangle of the
+// template (dialog units). False when the window cannot be made.
 bool CreatePlotWindow(CWnd& window, CDialog& dialog, const RECT& dialogUnits);
 
 // The graphics part the plot windows share: the engine view they own, the

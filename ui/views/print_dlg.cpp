@@ -1,24 +1,23 @@
 #include "ui/views/print_dlg.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/plot_option_entries.h"
+#include "frontend/scene_entries.h"
 #include "engine/plot/printer_driver.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
+#include "pal/file_api.h"
 #include "pal/printing.h"
 #include "pal/win_error.h"
-#include "pal/qt_print/paper_forms.h"
-#include "pal/qt_print/pdf_print_document.h"
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/controls/control_exchange.h"
 #include "ui/documents/file_dialog.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/print_paper_page.h"
@@ -28,61 +27,70 @@ namespace views {
 
 namespace {
 
-// The flags of the print set-up object: set-up only, no selection, no page
-// numbers, copies in the printer's settings, no print-to-file box.
-constexpr DWORD kSetupFlags = 0x14000C;
-constexpr DWORD kPrintToFile = 0x20;
-constexpr int kDotsPerInch = 300;
+constexpr DWORD kPrintToFile = pal::PD_PRINTTOFILE;
 constexpr UINT kValueEntered = WM_USER + 101;
-constexpr UINT kScaleEdit = 1144;
+// A workspace that shows a folded 3D model.
+constexpr int kFoldedMode = 2;
+// The unprintable margin given to an edge a printer's form leaves at 0 (mm).
+constexpr float kLeastMargin = 0.5f;
+constexpr size_t kCommandTextLimit = 1028;
+// The file type of PDF documents in the file prompts.
+constexpr int kPdfFileType = 53;
+
+const std::vector<UINT> kViewWindowRadios = {1146, 1038};
+const std::vector<UINT> kSheetRadios = {2050, 1039};
+const std::vector<UINT> kScalingRadios = {1152, 1153, 1154};
+const std::vector<UINT> kOrientationRadios = {1150, 1151};
 
 std::string lowerText(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return text;
 }
 
-// A working file for a job that goes to a printer: the process's own name
-// in the temporary folder.
-std::string workingPdfPath() {
-  static std::atomic<int> counter{0};
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  return (folder / ("zoreza-print-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".pdf"))
-      .string();
-}
+// ---- the profile: whole numbers and floats as 32-bit words (REG_DWORD) ----
 
-// ---- the profile's 32-bit words ----
-
-bool readInt(pal::HKEY key, const char16_t* name, int& value) {
-  float bits = 0.0f;
-  if (!readFloat(key, name, bits)) return false;
-  std::memcpy(&value, &bits, sizeof value);
+bool readWord(pal::HKEY key, const char16_t* name, uint32_t& word) {
+  DWORD type = 0;
+  DWORD size = sizeof word;
+  uint32_t read = 0;
+  if (pal::RegQueryValueEx(key, name, &type, reinterpret_cast<BYTE*>(&read), &size) != pal::ERROR_SUCCESS) return false;
+  if ((type != pal::REG_DWORD && type != pal::REG_BINARY) || size != sizeof read) return false;
+  word = read;
   return true;
 }
 
-void writeInt(pal::HKEY key, const char16_t* name, int value) {
-  float bits = 0.0f;
-  std::memcpy(&bits, &value, sizeof bits);
-  writeFloat(key, name, bits);
+void writeWord(pal::HKEY key, const char16_t* name, uint32_t word) {
+  (void)pal::RegSetValueEx(key, name, pal::REG_DWORD, reinterpret_cast<const BYTE*>(&word), sizeof word);
 }
 
 void exchangeInt(pal::HKEY key, const char16_t* name, int& value, int write) {
-  if (write) writeInt(key, name, value);
-  else (void)readInt(key, name, value);
+  uint32_t word = 0;
+  if (write) {
+    std::memcpy(&word, &value, sizeof word);
+    writeWord(key, name, word);
+  } else if (readWord(key, name, word)) {
+    std::memcpy(&value, &word, sizeof value);
+  }
 }
 
 void exchangeFloat(pal::HKEY key, const char16_t* name, float& value, int write) {
-  if (write) writeFloat(key, name, value);
-  else (void)readFloat(key, name, value);
+  uint32_t word = 0;
+  if (write) {
+    std::memcpy(&word, &value, sizeof word);
+    writeWord(key, name, word);
+  } else if (readWord(key, name, word)) {
+    std::memcpy(&value, &word, sizeof value);
+  }
 }
 
+// An empty string value on reading leaves the field as it is.
 void exchangeText(pal::HKEY key, const char16_t* name, std::string& value, int write) {
   if (write) {
     writeText(key, name, value.c_str());
     return;
   }
   std::u16string text;
-  if (readText(key, name, text)) value = platform::wstringToUtf8(text);
+  if (readText(key, name, text) && !text.empty()) value = platform::wstringToUtf8(text);
 }
 
 // Numbers of the command text: 'D' with the decimals, no leading blanks.
@@ -90,39 +98,11 @@ std::string number(double value, int decimals) { return FormatNumber(value, 'D',
 
 }  // namespace
 
-// ---- the print set-up object ----
-
-IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
-
-CPrintDialog::CPrintDialog(DWORD flags) : CDialog(0, nullptr), m_flags(flags) {}
-CPrintDialog::~CPrintDialog() = default;
-
-BOOL CPrintDialog::GetDefaults() {
-  if (!m_deviceName.empty()) return TRUE;
-  std::vector<pal::PrinterInfo> printers;
-  if (!pal::EnumPrinters(printers) || printers.empty()) return FALSE;
-  m_deviceName = printers.front().printerName;
-  return TRUE;
-}
-
-pal::PrinterPaper CPrintDialog::GetPaper() const {
-  return pal::PrinterPaperLayout(m_deviceName, m_devMode.dmFormName, m_devMode.dmOrientation);
-}
-
-double CPrintDialog::PaperWidthMm() const { return GetPaper().widthMm; }
-double CPrintDialog::PaperHeightMm() const { return GetPaper().heightMm; }
-
-bool CPrintDialog::CreatePrinterDC() {
-  if (m_deviceName.empty()) return false;
-  workPath_ = workingPdfPath();
-  m_dc = std::make_unique<pal::PdfPrintDocument>(m_deviceName, workPath_, kDotsPerInch, PaperWidthMm(),
-                                                 PaperHeightMm());
-  return true;
-}
+// ---- print jobs ----
 
 bool IsPdfWriterPrinter(const std::string& name) { return lowerText(name) == "acrobat pdfwriter"; }
 
-int StartWindowsPrintJob(CPrintDialog* setup, const std::string& outputFile, bool /*pdfWriter*/) {
+int StartWindowsPrintJob(pal::CPrintDialog* setup, const std::string& outputFile, bool /*pdfWriter*/) {
   if (setup == nullptr) return 0;
   CWinApp* app = AfxGetApp();
   if (app != nullptr) app->BeginWaitCursor();
@@ -141,17 +121,44 @@ int StartWindowsPrintJob(CPrintDialog* setup, const std::string& outputFile, boo
   return error;
 }
 
-void EndWindowsPrintJob(CPrintDialog* setup) {
+void EndWindowsPrintJob(pal::CPrintDialog* setup) {
   if (setup == nullptr || setup->GetPrinterDC() == nullptr) return;
   engine::setPrintJob(nullptr, std::string());
   setup->GetPrinterDC()->EndDoc();
   setup->DeletePrinterDC();
 }
 
+bool DDV_GreaterThan(bool save, CWnd& dialog, UINT id, int value, int minimum) {
+  if (!save || value > minimum) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, "Please enter a number bigger than %d", minimum);
+  ShowMessageBox(text, "Error", MB_OK | MB_ICONINFORMATION, &dialog);
+  if (dialog.GetSafeHwnd() != nullptr) {
+    if (CWnd* control = dialog.GetDlgItem(id)) control->SetFocus();
+  }
+  return false;
+}
+
 // ---- command and preview dialogs ----
 
 IMPLEMENT_DYNAMIC(CPrintCmdDlg, CDialog)
 IMPLEMENT_DYNAMIC(CPreviewDlg, CDialog)
+
+BOOL CPrintCmdDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  controls::SetControlText(*this, kCommandText, m_command.substr(0, kCommandTextLimit));
+  controls::SetControlText(*this, kVerbEdit, m_verb);
+  return TRUE;
+}
+
+void CPrintCmdDlg::OnOK() {
+  (void)controls::GetControlText(*this, kVerbEdit, m_verb);
+  CDialog::OnOK();
+}
+
+BEGIN_MESSAGE_MAP(CPreviewDlg, CDialog)
+  ON_CBN_SELCHANGE(CPreviewDlg::kPageList, &CPreviewDlg::OnPageListChanged)
+END_MESSAGE_MAP()
 
 namespace {
 // Where the picture's placeholder lies in template 188 (dialog units).
@@ -168,18 +175,27 @@ void CPreviewDlg::ShowPreview(CQNView* view, CPrintDlg* source, int pageCount, i
   if (m_picture.GetSafeHwnd() != nullptr) m_picture.Invalidate(TRUE);
   m_picture.SetDocument(view != nullptr ? view->GetQNDocument() : nullptr, 0, view);
   m_picture.m_pageSource = source;
+  engine::engineSetPreviewMode(1);
   DoModal();
+  engine::engineSetPreviewMode(0);
 }
 
 BOOL CPreviewDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The picture takes the place of its placeholder control.
   if (m_picture.GetSafeHwnd() == nullptr) (void)CreatePlotWindow(m_picture, *this, kPreviewPictureUnits);
   // A folded design previews as its flat drawing.
   m_picture.SetFlatDraw(1);
   m_pages.clear();
   for (int i = 1; i <= pageCount_; ++i) m_pages.push_back(std::to_string(i));
   m_selected = m_pages.empty() ? -1 : 0;
+  controls::FillDropList(*this, kPageList, m_pages, m_selected);
   return TRUE;
+}
+
+void CPreviewDlg::OnPageListChanged() {
+  int index = -1;
+  if (controls::GetDropListChoice(*this, kPageList, index)) OnSelChangePage(index);
 }
 
 void CPreviewDlg::OnSelChangePage(int index) {
@@ -203,10 +219,10 @@ void CPreviewDlg::showPage() {
 IMPLEMENT_DYNAMIC(CPrintDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CPrintDlg, CDialog)
-  ON_COMMAND(1075, &CPrintDlg::OnCommandDlg)
-  ON_COMMAND(1139, &CPrintDlg::OnPrinter)
-  ON_COMMAND(1188, &CPrintDlg::OnPreview)
-  ON_COMMAND(1138, &CPrintDlg::OnSetup)
+  ON_COMMAND(CPrintDlg::kCommandButton, &CPrintDlg::OnCommandDlg)
+  ON_COMMAND(CPrintDlg::kPrinterButton, &CPrintDlg::OnPrinter)
+  ON_COMMAND(CPrintDlg::kPreviewButton, &CPrintDlg::OnPreview)
+  ON_COMMAND(CPrintDlg::kSetupButton, &CPrintDlg::OnSetup)
   ON_COMMAND(1038, &CPrintDlg::OnChoiceChanged)
   ON_COMMAND(1146, &CPrintDlg::OnChoiceChanged)
   ON_COMMAND(1150, &CPrintDlg::OnChoiceChanged)
@@ -221,7 +237,12 @@ END_MESSAGE_MAP()
 
 CPrintDlg::CPrintDlg() : CDialog(IDD, nullptr) {}
 
-CPrintDlg::~CPrintDlg() = default;
+CPrintDlg::~CPrintDlg() { dropPrintSetup(); }
+
+void CPrintDlg::dropPrintSetup() {
+  m_printerSettings = nullptr;
+  m_printSetup.reset();
+}
 
 double CPrintDlg::unitFactor() {
   const double f = m_view != nullptr ? m_view->GetUnitFactor() : 1.0;
@@ -231,7 +252,6 @@ double CPrintDlg::unitFactor() {
 void CPrintDlg::ExchangeProfile(pal::HKEY key, int write) {
   pal::HKEY print = nullptr;
   if (pal::RegCreateKeyEx(key, u"Print", pal::KEY_ALL_ACCESS, &print) != pal::ERROR_SUCCESS) return;
-  exchangeInt(print, u"Orientation", m_orientation, write);
   exchangeInt(print, u"Printer Type", m_printerType, write);
   exchangeText(print, u"Printer Name", m_printerName, write);
   exchangeText(print, u"CAM Tune Description", m_camTuneDescription, write);
@@ -253,8 +273,9 @@ void CPrintDlg::ExchangeProfile(pal::HKEY key, int write) {
   exchangeInt(print, u"Vertical Justification", m_verticalJustification, write);
   exchangeFloat(print, u"Horizontal Stretch", m_horizontalStretch, write);
   exchangeFloat(print, u"Vertical Stretch", m_verticalStretch, write);
-  exchangeText(print, u"View Style", m_plottingStyle, write);
   exchangeInt(print, u"Side Up", m_sideUp, write);
+  exchangeInt(print, u"Orientation", m_orientation, write);
+  exchangeText(print, u"View Style", m_plottingStyle, write);
   pal::RegCloseKey(print);
 }
 
@@ -492,6 +513,67 @@ CFRect CPrintDlg::GetPageRect(int i, int j, CFRect* tileWindow, bool flag) {
 
 std::string CPrintDlg::GetFileCommandVerb(int, int, const std::string&) { return std::string(); }
 
+// ---- the controls ----
+
+bool CPrintDlg::UpdateControls(bool save) {
+  if (!save) {
+    controls::SetControlText(*this, kCopiesEdit, std::to_string(m_copies));
+    controls::SetControlText(*this, kFirstSheetEdit, std::to_string(m_firstSheet));
+    controls::SetControlText(*this, kLastSheetEdit, std::to_string(m_lastSheet));
+    controls::SetControlText(*this, kPrinterText, m_printerText);
+    controls::SetRadioChoice(*this, kViewWindowRadios, m_viewWindow);
+    controls::SetRadioChoice(*this, kSheetRadios, m_sheetChoice);
+    controls::SetRadioChoice(*this, kScalingRadios, m_scaling);
+    controls::SetRadioChoice(*this, kOrientationRadios, m_orientation);
+    controls::SetControlText(*this, kOutputSizeText, m_outputSize);
+    controls::SetCheckState(*this, kPrintToFileCheck, m_printToFile ? BST_CHECKED : BST_UNCHECKED);
+    controls::SetControlText(*this, kPrinterLabel, m_printerLabel);
+    shownScale_ = FormatNumber(GetScale(), 'D', 2);
+    controls::SetControlText(*this, kScaleEdit, shownScale_);
+    return true;
+  }
+  std::string text;
+  for (auto [id, field] : {std::pair<UINT, int*>{kCopiesEdit, &m_copies}, {kFirstSheetEdit, &m_firstSheet},
+                           {kLastSheetEdit, &m_lastSheet}}) {
+    if (controls::GetControlText(*this, id, text)) {
+      long long value = 0;
+      *field = ParseIntAtLeast(text, INT32_MIN, value) && value <= INT32_MAX ? int(value) : 0;
+    }
+    if (!DDV_GreaterThan(true, *this, id, *field, 0)) return false;
+  }
+  (void)controls::GetControlText(*this, kPrinterText, m_printerText);
+  (void)controls::GetRadioChoice(*this, kViewWindowRadios, m_viewWindow);
+  (void)controls::GetRadioChoice(*this, kSheetRadios, m_sheetChoice);
+  (void)controls::GetRadioChoice(*this, kScalingRadios, m_scaling);
+  (void)controls::GetRadioChoice(*this, kOrientationRadios, m_orientation);
+  int checked = BST_UNCHECKED;
+  if (controls::GetCheckState(*this, kPrintToFileCheck, checked)) m_printToFile = checked == BST_CHECKED ? 1 : 0;
+  // A scale typed into its edit is the value entered there: evaluated in
+  // the view's workspace, it makes the scaling custom.
+  if (controls::GetControlText(*this, kScaleEdit, text) && text != shownScale_) {
+    int error = 0;
+    const double value = m_view != nullptr
+                             ? EvaluateExpression(m_view->GetWorkspace(), m_view->GetPlotContext(), text, &error)
+                             : EvaluateAppExpression(text, &error);
+    if (error) {
+      ShowEngineError("", true);
+      if (CWnd* edit = GetDlgItem(kScaleEdit)) edit->SetFocus();
+      return false;
+    }
+    SetScale(value);
+    shownScale_ = text;
+    if (!IsCustomScale()) m_scaling = 2;
+    UpdateScale();
+  }
+  return true;
+}
+
+void CPrintDlg::enableRangeEdits() {
+  m_rangeEditsEnabled = m_sheetChoice == 1;
+  controls::EnableControl(*this, kFirstSheetEdit, m_rangeEditsEnabled);
+  controls::EnableControl(*this, kLastSheetEdit, m_rangeEditsEnabled);
+}
+
 // ---- the dialog's work ----
 
 void CPrintDlg::UpdateScale() {
@@ -519,7 +601,11 @@ void CPrintDlg::UpdateScale() {
   m_outputSize = FormatSize(printed);
 }
 
-void CPrintDlg::Refresh() { UpdateScale(); }
+void CPrintDlg::Refresh() {
+  (void)UpdateControls(true);
+  UpdateScale();
+  (void)UpdateControls(false);
+}
 
 void CPrintDlg::ResetForView() {
   bool listed = false;
@@ -550,28 +636,52 @@ void CPrintDlg::ResetForView() {
 bool CPrintDlg::UseWindowsPrinter() {
   m_printerType = 0;
   m_commandVerb = "plot prtman";
-  if (m_printSetup == nullptr) m_printSetup = std::make_unique<CPrintDialog>(kSetupFlags);
-  m_printSetup->GetDefaults();
+  if (m_printSetup == nullptr) {
+    m_printerSettings = nullptr;
+    m_printSetup = std::make_unique<pal::CPrintDialog>(TRUE, kSetupFlags);
+  }
+  (void)m_printSetup->GetDefaults();
   m_printerName = m_printSetup->GetDeviceName();
   m_printerText = m_printerName;
   m_printerLabel = LoadResourceString(22790);
   if (m_printerName.empty()) return false;
-  m_printToFile = (m_printSetup->m_flags & kPrintToFile) != 0 ? 1 : 0;
-  m_orientation = m_printSetup->GetDevMode()->dmOrientation - 1;
-  // The paper and the margins the printer cannot print on, from its form.
-  const pal::PrinterPaper paper = m_printSetup->GetPaper();
-  m_marginLeft = float(paper.marginLeftMm);
-  m_marginRight = float(paper.marginRightMm);
-  m_marginTop = float(paper.marginTopMm);
-  m_marginBottom = float(paper.marginBottomMm);
-  if (m_printSetup->GetPrinterDC() == nullptr) m_printSetup->CreatePrinterDC();
-  m_paperSize = CCoord(paper.widthMm, paper.heightMm);
+  for (UINT id : {kPrintToFileCheck, kCopiesEdit, kCopiesLabel, kRangeLabel, 1150u, 1151u})
+    controls::EnableControl(*this, id, true);
+  m_printToFile = (m_printSetup->m_pd.Flags & kPrintToFile) != 0 ? 1 : 0;
+  // The printer's settings, held while the dialog has the set-up object.
+  m_printerSettings = m_printSetup->GetDevMode();
+  std::string formName;
+  if (m_printerSettings != nullptr) {
+    m_orientation = m_printerSettings->dmOrientation - 1;
+    formName = m_printerSettings->dmFormName;
+  }
+  // The margins the printer cannot print on, from its form (thousandths of
+  // a millimetre); an edge the form leaves at 0 keeps half a millimetre.
+  m_marginLeft = m_marginRight = m_marginTop = m_marginBottom = 0.0f;
+  HANDLE printer = nullptr;
+  if (pal::OpenPrinter(m_printerName, &printer)) {
+    pal::FORM_INFO_1 form;
+    if (pal::GetForm(printer, formName, 1, &form)) {
+      m_marginLeft = float(form.ImageableArea.left / 1000.0);
+      m_marginBottom = float(form.ImageableArea.top / 1000.0);
+      m_marginTop = float((form.Size.cy - form.ImageableArea.bottom) / 1000.0);
+      m_marginRight = float((form.Size.cx - form.ImageableArea.right) / 1000.0);
+      for (float* margin : {&m_marginLeft, &m_marginBottom, &m_marginTop, &m_marginRight})
+        if (*margin == 0.0f) *margin = kLeastMargin;
+    }
+    pal::ClosePrinter(printer);
+  }
+  if (m_printSetup->GetPrinterDC() == nullptr) (void)m_printSetup->CreatePrinterDC();
+  if (pal::PrintDocument* document = m_printSetup->GetPrinterDC()) {
+    m_paperSize = CCoord(document->dc().GetDeviceCaps(pal::HORZSIZE), document->dc().GetDeviceCaps(pal::VERTSIZE));
+  }
   m_paperStart = CCoord(0.0, 0.0);
   return true;
 }
 
 void CPrintDlg::ChoosePrinter() {
-  m_printSetup = std::make_unique<CPrintDialog>(kSetupFlags);
+  dropPrintSetup();
+  m_printSetup = std::make_unique<pal::CPrintDialog>(TRUE, kSetupFlags);
   if (m_printSetup->DoModal() == IDOK && !UseWindowsPrinter()) AppMessageBoxId(22056, MB_OK);
 }
 
@@ -587,15 +697,26 @@ void CPrintDlg::Run(CQNView* view) {
     const float f = float(unitFactor());
     m_zoomWindow = CFRect(visible.x1 / f, visible.y1 / f, visible.x2 / f, visible.y2 / f);
   }
+  engine::EngineContext* workspace = view != nullptr ? view->GetWorkspace() : nullptr;
+  const bool folded = workspace != nullptr && workspace->mode == kFoldedMode;
+  // A folded model prints as the flat drawing of its ":FOLDED" section.
+  if (folded) (void)engine::enginePrepareFoldedPlot(workspace, view->GetPlotContext(), 0, 0.0f, 0.0f, "", nullptr, nullptr);
   ResetForView();
   DoModal();
+  if (folded) engine::engineClearFoldedPlot(workspace, view->GetPlotContext());
 }
 
 BOOL CPrintDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (m_printerType != 0) m_printerType = UseMachineDevice() ? 1 : 0;
-  if (m_printerType == 0 && !UseWindowsPrinter()) {
+  bool printerReady = false;
+  if (m_printerType != 0) {
+    m_printerType = 1;
+    printerReady = UseMachineDevice();
+    if (!printerReady) m_printerType = 0;
+  }
+  if (!printerReady && !UseWindowsPrinter()) {
     AppMessageBoxId(22057, MB_OK);
+    m_printerType = 0;
     m_printerName.clear();
     ChoosePrinter();
     if (m_printerName.empty()) {
@@ -604,32 +725,33 @@ BOOL CPrintDlg::OnInitDialog() {
     }
   }
   UpdateScale();
-  m_rangeEditsEnabled = m_sheetChoice == 1;
+  (void)UpdateControls(false);
+  (void)UpdateControls(true);
+  enableRangeEdits();
   return TRUE;
 }
 
 LRESULT CPrintDlg::OnValueEntered(WPARAM id, LPARAM) {
   if (id == kScaleEdit) {
+    (void)UpdateControls(true);
     if (!IsCustomScale()) m_scaling = 2;
     UpdateScale();
+    (void)UpdateControls(false);
   }
   return 0;
 }
 
+void CPrintDlg::OnTilesChoice() {
+  (void)UpdateControls(true);
+  enableRangeEdits();
+}
+
 void CPrintDlg::OnPrinter() {
+  (void)UpdateControls(true);
   ChoosePrinter();
   m_scaling = 0;
   UpdateScale();
-}
-
-bool CPrintDlg::ValidateValues() {
-  for (int value : {m_copies, m_firstSheet, m_lastSheet}) {
-    if (value <= 0) {
-      ShowMessageBox("Please enter a number bigger than " + std::to_string(0), "Error", MB_OK | MB_ICONINFORMATION, this);
-      return false;
-    }
-  }
-  return true;
+  (void)UpdateControls(false);
 }
 
 void CPrintDlg::restoreSection() {
@@ -640,7 +762,7 @@ void CPrintDlg::restoreSection() {
 }
 
 void CPrintDlg::OnOK() {
-  if (!ValidateValues()) return;
+  if (!UpdateControls(true)) return;
   if (!PrintAll(1)) return;
   restoreSection();
   EndDialog(IDOK);
@@ -676,13 +798,15 @@ bool CPrintDlg::GetOutputFileName(std::string& name, int sheet) {
   prompt.fileName = proposal;
   prompt.title = LoadResourceString(22059);
   prompt.open = false;
+  // A print job's document is a PDF: the prompt offers that type (without
+  // any, the prompt would propose the first native type's extension).
+  prompt.codes = {kPdfFileType};
   if (!documents::PromptForFileName(prompt) || prompt.path.empty()) return false;
-  std::error_code error;
-  const std::filesystem::path chosen = std::filesystem::absolute(prompt.path, error);
-  if (error) return false;
-  // An older file of that name goes first, so that a failed print leaves none.
-  if (std::filesystem::exists(chosen, error) && !std::filesystem::remove(chosen, error)) return false;
-  name = chosen.string();
+  // The absolute name; an older file of that name goes first, so that a
+  // failed print leaves none (only a regular file, never through a link).
+  std::string prepared;
+  if (!PrepareTargetFile(prompt.path, prepared, true)) return false;
+  name = prepared;
   return true;
 }
 
@@ -693,8 +817,10 @@ int CPrintDlg::SendPlotCommand(const std::string& command, const std::string& fi
     error = StartWindowsPrintJob(m_printSetup.get(), fileName, pdfWriter);
   }
   if (error == 0) {
+    engine::engineSetPreviewMode(1);
     int failed = 1;
     if (m_view != nullptr) (void)m_view->RunCommandLine(command, &failed);
+    engine::engineSetPreviewMode(0);
     error = failed;
   }
   if (IsWindowsPrinter()) EndWindowsPrintJob(m_printSetup.get());
@@ -705,7 +831,8 @@ bool CPrintDlg::PrintAll(int mode) {
   int nx = 1;
   int ny = 1;
   if (m_lastSheet != 1) CountTiles(plotSize(), printableSize(), &nx, &ny);
-  const bool pdfWriter = IsWindowsPrinter() && m_printSetup != nullptr && IsPdfWriterPrinter(m_printSetup->GetDeviceName());
+  const bool pdfWriter =
+      IsWindowsPrinter() && m_printSetup != nullptr && IsPdfWriterPrinter(m_printSetup->GetDeviceName());
   bool failed = false;
   bool refused = false;
   std::string fileName;
@@ -723,6 +850,7 @@ bool CPrintDlg::PrintAll(int mode) {
       }
       std::string command = BuildTileCommand(i, j);
       if (m_printToFile && mode != 3) {
+        // The file name goes in as one quoted literal.
         std::string quoted;
         if (!QuoteNameForCommand(fileName, quoted)) {
           failed = true;
@@ -742,6 +870,7 @@ bool CPrintDlg::PrintAll(int mode) {
 }
 
 void CPrintDlg::OnCommandDlg() {
+  (void)UpdateControls(true);
   int across = 1;
   int down = 1;
   CountTiles(plotSize(), printableSize(), &across, &down);
@@ -761,6 +890,7 @@ void CPrintDlg::OnPreview() {
 }
 
 void CPrintDlg::OnSetup() {
+  (void)UpdateControls(true);
   CPropertySheet sheet(LoadResourceString(kPrintSetupCaption), nullptr);
   CPrintPaperPage page;
   sheet.AddPage(&page);
@@ -768,12 +898,14 @@ void CPrintDlg::OnSetup() {
   page.SetValues(m_view, IsWindowsPrinter() ? 1 : 0, m_paperSize, m_marginLeft, m_marginRight, m_marginTop,
                  m_marginBottom, m_paperStart, m_horizontalStretch, m_verticalStretch, m_horizontalJustification,
                  m_verticalJustification, m_plottingStyle, m_constructionLines, m_sideUp);
-  if (sheet.DoModal() != IDOK) return;
-  page.GetValues(m_paperSize, m_marginLeft, m_marginRight, m_marginTop, m_marginBottom, m_paperStart,
-                 m_horizontalStretch, m_verticalStretch, m_horizontalJustification, m_verticalJustification,
-                 m_plottingStyle, m_constructionLines, m_sideUp);
+  if (sheet.DoModal() == IDOK) {
+    page.GetValues(m_paperSize, m_marginLeft, m_marginRight, m_marginTop, m_marginBottom, m_paperStart,
+                   m_horizontalStretch, m_verticalStretch, m_horizontalJustification, m_verticalJustification,
+                   m_plottingStyle, m_constructionLines, m_sideUp);
+  }
+  (void)UpdateControls(false);
   // The sheets and the output size follow the new paper.
-  UpdateScale();
+  Refresh();
 }
 
 // ---- the application's dialog ----

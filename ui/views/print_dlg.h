@@ -1,20 +1,27 @@
 #pragma once
-// Printing a view's design: the print set-up object (the printer chosen,
-// its orientation and paper), the print jobs around each plotted sheet, the
+// Printing a view's design: the print jobs around each plotted sheet, the
 // print dialog 9 (`CPrintDlg`) with its sheet layout and plot command
-// lines, the plot command dialog 143 and the page list of the print preview
-// 188.
+// lines, the plot command dialog 143 and the print preview 188.
 //
 // Every sheet is printed by one engine command line, "plot prtman", the
 // view's display options and the transform and window options of the sheet,
-// run through the view's command runner while a print job is open. A job is
-// a PDF of the printer's paper: kept in the file printed to, or sent to the
-// printer through the spooler when it ends.
+// run through the view's command runner while a print job is open and the
+// engine's print switch is on. A job is a PDF of the printer's paper: kept
+// in the file printed to, or sent to the printer through the spooler when it
+// ends (the print set-up object of pal/qt_print).
+//
+// The dialogs keep their values in their fields and exchange them with the
+// controls of their templates where those exist (ui/controls/
+// control_exchange); a test drives the fields and the handlers.
+//
+// The application keeps one print dialog from its first use to its end; the
+// dialog owns its print set-up object, which holds the printer chosen from
+// one opening to the next. User-interface thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "pal/gdi/print_document.h"
-#include "pal/qt_print/paper_forms.h"
+#include "pal/qt_print/print_setup.h"
 #include "pal/qt_wnd/afx.h"
 #include "pal/registry.h"
 #include "ui/app/coord_values.h"
@@ -24,86 +31,59 @@ namespace views {
 
 class CQNView;
 
-// The part of a printer's DEVMODE the dialog reads: dmOrientation (1
-// portrait, 2 landscape) and dmFormName (one of the printer's forms).
-struct PrinterDevMode {
-  int16_t dmOrientation = 1;
-  std::string dmFormName = "A4";
-};
-
-// The framework's print set-up object: the printer's name, its settings and
-// its device context (a printed document). Its modal run is the printer
-// choice; a test's script answers it by setting m_deviceName.
-class CPrintDialog : public CDialog {
-  DECLARE_DYNAMIC(CPrintDialog)
- public:
-  explicit CPrintDialog(DWORD flags);
-  ~CPrintDialog() override;
-  // The default printer, unless one was chosen before: the first printer
-  // the spooler lists; false when there is none.
-  BOOL GetDefaults();
-  const std::string& GetDeviceName() const { return m_deviceName; }
-  PrinterDevMode* GetDevMode() { return &m_devMode; }
-  // Makes the printer device context (a PDF document of the paper); false
-  // without a printer.
-  bool CreatePrinterDC();
-  void DeletePrinterDC() { m_dc.reset(); }
-  pal::PrintDocument* GetPrinterDC() const { return m_dc.get(); }
-  // The printer's paper of the chosen form as it lies, with the margins it
-  // cannot print on (millimetres).
-  pal::PrinterPaper GetPaper() const;
-  // The paper of the device context in millimetres (HORZSIZE, VERTSIZE).
-  double PaperWidthMm() const;
-  double PaperHeightMm() const;
-
-  DWORD m_flags;
-  std::string m_deviceName;
-  PrinterDevMode m_devMode;
-
- private:
-  std::unique_ptr<pal::PrintDocument> m_dc;
-  std::string workPath_;
-};
-
 // Whether a printer is the PDF writer ("Acrobat PDFWriter", any case).
 bool IsPdfWriterPrinter(const std::string& name);
 // Starts the job of one sheet: without a set-up object nothing (0). Makes
-// the printer device context and starts the document "Trevalnix Plot" in
-// the output file when one is given (else for the printer) and hands it to
-// the engine's printer driver. 1 after showing message 1728 (the document
-// cannot start) or 22900 (no device context); 0 when the job runs.
-int StartWindowsPrintJob(CPrintDialog* setup, const std::string& outputFile, bool pdfWriter);
+// the printer device context when the set-up has none and starts the
+// document "Trevalnix Plot": into the output file when one is given (the
+// PDF writer takes its file the same way), else for the printer; the
+// engine's printer driver gets the job. 1 after showing message 1728 (the
+// document cannot start) or 22900 (no device context); 0 when the job runs.
+int StartWindowsPrintJob(pal::CPrintDialog* setup, const std::string& outputFile, bool pdfWriter);
 // Ends the job: the document ends (and goes to its printer or stays in its
-// file) and the engine's printer driver lets go of it.
-void EndWindowsPrintJob(CPrintDialog* setup);
+// file), the device context goes and the engine's printer driver lets go of
+// the job.
+void EndWindowsPrintJob(pal::CPrintDialog* setup);
 
-// The command of the first sheet (static 1019) and the command verb (edit
-// 1023), which OK hands back.
+// The data-exchange check of a whole number: a value not greater than the
+// minimum shows "Please enter a number bigger than " and the minimum
+// (caption "Error", information icon), gives the control the focus and
+// fails the exchange. Reading only (save set); writing always passes.
+bool DDV_GreaterThan(bool save, CWnd& dialog, UINT id, int value, int minimum);
+
+// The command of the first sheet (static 1019, at most 1028 characters) and
+// the command verb (edit 1023), which OK hands back.
 class CPrintCmdDlg : public CDialog {
   DECLARE_DYNAMIC(CPrintCmdDlg)
  public:
   static constexpr UINT IDD = 143;
+  static constexpr UINT kCommandText = 1019, kVerbEdit = 1023;
   explicit CPrintCmdDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  BOOL OnInitDialog() override;
+  void OnOK() override;
   std::string m_command;
   std::string m_verb;
 };
 
 class CPrintDlg;
 
-// The print preview 188: the page list ("1" to the page count) and the
-// picture of the page chosen (control 1167); a selection shows the page in
-// column index / down + 1, row index % down + 1.
+// The print preview 188: the page list 2460 ("1" to the page count) and the
+// picture of the page chosen in the place of placeholder 1167; a selection
+// shows the page in column index / down + 1, row index % down + 1.
 class CPreviewDlg : public CDialog {
   DECLARE_DYNAMIC(CPreviewDlg)
  public:
   static constexpr UINT IDD = 188;
+  static constexpr UINT kPageList = 2460;
   CPreviewDlg() : CDialog(IDD, nullptr) {}
   // Binds the picture to the view's document (starting from the view's own
   // display) with the print dialog as the page source, shows page 1 and
-  // runs the dialog.
+  // runs the dialog with the engine's preview switch on.
   void ShowPreview(CQNView* view, CPrintDlg* source, int pageCount, int across, int down);
   BOOL OnInitDialog() override;
   void OnSelChangePage(int index);
+  // CBN_SELCHANGE of the page list: its entry chosen.
+  void OnPageListChanged();
   std::vector<std::string> m_pages;
   int m_selected = -1;
   int m_column = 1;
@@ -111,6 +91,7 @@ class CPreviewDlg : public CDialog {
   CPreviewPlot m_picture;
 
  private:
+  DECLARE_MESSAGE_MAP()
   void showPage();
   int pageCount_ = 0;
   int across_ = 1;
@@ -124,6 +105,14 @@ class CPrintDlg : public CDialog {
   static constexpr int kInsideUp = 21535;
   static constexpr int kOutsideUp = 21536;
   static constexpr UINT kPrintSetupCaption = 21864;
+  // Controls of dialog 9.
+  static constexpr UINT kCommandButton = 1075, kSetupButton = 1138, kPrinterButton = 1139, kPreviewButton = 1188;
+  static constexpr UINT kPrintToFileCheck = 1140, kCopiesEdit = 1141, kFirstSheetEdit = 1142, kLastSheetEdit = 1143;
+  static constexpr UINT kScaleEdit = 1144, kPrinterText = 1149, kOutputSizeText = 1165, kPrinterLabel = 3507;
+  static constexpr UINT kCopiesLabel = 3508, kRangeLabel = 3506;
+  // The print set-up object's flags: set-up only, no selection, no page
+  // numbers, copies in the printer's settings, no print-to-file box.
+  static constexpr DWORD kSetupFlags = 0x14000C;
   CPrintDlg();
   ~CPrintDlg() override;
 
@@ -156,6 +145,7 @@ class CPrintDlg : public CDialog {
   virtual void ChoosePrinter();
   bool IsWholeWorkspace() const { return m_viewWindow == 0; }
   bool IsZoomedView() const { return m_viewWindow == 1; }
+  bool IsViewChoice2() const { return m_viewWindow == 2; }
   bool IsFitToPage() const { return m_scaling == 0; }
   bool IsFullSize() const { return m_scaling == 1; }
   bool IsCustomScale() const { return m_scaling == 2; }
@@ -180,13 +170,18 @@ class CPrintDlg : public CDialog {
   void OnCommandDlg();
   // A radio button of the view window, scaling or orientation changed.
   void OnChoiceChanged() { Refresh(); }
-  void OnTilesChoice() { m_rangeEditsEnabled = m_sheetChoice == 1; }
+  void OnTilesChoice();
   // A value edit committed (message 1125); for the scale edit 1144 the
   // scaling turns custom with the value entered.
   LRESULT OnValueEntered(WPARAM id, LPARAM);
-  // Checks copies, first and last sheet (each above 0); false after the
-  // message box.
-  bool ValidateValues();
+  // Writes the fields into the controls (save false) or reads them back
+  // with the checks of copies, first and last sheet (each above 0); false
+  // when a check failed (after its message). A scale typed into its edit
+  // since it was last written is taken as entered there. Without controls
+  // only the checks run.
+  bool UpdateControls(bool save);
+  // The checks alone (the exchange without controls).
+  bool ValidateValues() { return UpdateControls(true); }
 
   // ---- fields (the controls' values) ----
   double m_scale = 1.0;       // edit 1144
@@ -221,7 +216,9 @@ class CPrintDlg : public CDialog {
   int m_sheetCount = 0;
   std::string m_savedSection;
   CFRect m_zoomWindow;
-  std::unique_ptr<CPrintDialog> m_printSetup;
+  std::unique_ptr<pal::CPrintDialog> m_printSetup;
+  // The set-up's printer settings while the dialog holds them.
+  pal::DEVMODE* m_printerSettings = nullptr;
   CQNView* m_view = nullptr;
   // The file name the last sheet printed to.
   std::string m_fileName;
@@ -232,10 +229,16 @@ class CPrintDlg : public CDialog {
   CCoord plotSize();
   CCoord printableSize();
   void restoreSection();
+  // The set-up object goes (its device context with it), its settings
+  // released first.
+  void dropPrintSetup();
+  void enableRangeEdits();
+  // What the scale edit showed when it was last written.
+  std::string shownScale_;
 };
 
-// The application's one print dialog, made on first use; null outside the
-// application.
+// The application's one print dialog, made on first use with the settings
+// of the profile; null outside the application.
 CPrintDlg* GetAppPrintDlg();
 // The view's print command: BeforePrint, then the application's print
 // dialog runs for the view.

@@ -1,9 +1,10 @@
 #include "ui/views/print_paper_page.h"
 
-#include "engine/frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "frontend/plot_option_entries.h"
+#include "engine/plot_output/style_sets.h"
 #include "pal/resources/resource_chain.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/controls/control_exchange.h"
 #include "ui/views/qn_view.h"
 
 namespace views {
@@ -129,7 +130,49 @@ BOOL CPrintPaperPage::OnInitDialog() {
                    {LoadResourceString(kInsideUp), kInsideUp},
                    {LoadResourceString(kDefaultSideText), 0}};
   m_sideSel = m_sideUp == kOutsideUp ? 0 : m_sideUp == kInsideUp ? 1 : 2;
+  writeControls();
   return TRUE;
+}
+
+void CPrintPaperPage::writeControls() {
+  for (auto& [id, edit] : m_edits) {
+    shownTexts_[id] = FormatLength(edit.value, -1);
+    controls::SetControlText(*this, id, shownTexts_[id]);
+    controls::SetEditReadOnly(*this, id, edit.readOnly);
+  }
+  controls::FillDropList(*this, kPositionCombo, m_positionEntries, m_positionSel);
+  controls::FillDropList(*this, kStyleCombo, m_styleEntries, m_styleSel);
+  std::vector<std::string> sides;
+  for (const auto& [text, code] : m_sideEntries) sides.push_back(text);
+  controls::FillDropList(*this, kSideCombo, sides, m_sideSel);
+  controls::SetCheckState(*this, kConstructionLines, m_constructionLines ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool CPrintPaperPage::readEdit(UINT id) {
+  auto it = m_edits.find(id);
+  std::string text;
+  if (it == m_edits.end() || it->second.readOnly || !controls::GetControlText(*this, id, text) ||
+      text == shownTexts_[id])
+    return true;
+  int error = 0;
+  const double value = view_ != nullptr
+                           ? EvaluateExpression(view_->GetWorkspace(), view_->GetPlotContext(), text, &error)
+                           : EvaluateAppExpression(text, &error);
+  if (error) {
+    ShowEngineError("", true);
+    return false;
+  }
+  it->second.value = value;
+  shownTexts_[id] = text;
+  return true;
+}
+
+void CPrintPaperPage::OnOK() {
+  for (const auto& [id, edit] : m_edits) {
+    if (readEdit(id)) (void)OnValueEntered(id, 0);
+  }
+  int checked = BST_UNCHECKED;
+  if (controls::GetCheckState(*this, kConstructionLines, checked)) m_constructionLines = checked == BST_CHECKED;
 }
 
 void CPrintPaperPage::EnterValue(UINT id, double value) {
@@ -141,6 +184,7 @@ void CPrintPaperPage::EnterValue(UINT id, double value) {
 }
 
 LRESULT CPrintPaperPage::OnValueEntered(WPARAM id, LPARAM) {
+  (void)readEdit(static_cast<UINT>(id));
   float* field = fieldOf(static_cast<UINT>(id));
   const auto it = m_edits.find(static_cast<UINT>(id));
   if (field != nullptr && it != m_edits.end()) *field = static_cast<float>(it->second.value);
@@ -148,6 +192,9 @@ LRESULT CPrintPaperPage::OnValueEntered(WPARAM id, LPARAM) {
 }
 
 void CPrintPaperPage::OnSelChangePosition() {
+  int checked = BST_UNCHECKED;
+  if (controls::GetCheckState(*this, kConstructionLines, checked)) m_constructionLines = checked == BST_CHECKED;
+  (void)controls::GetDropListChoice(*this, kPositionCombo, m_positionSel);
   const int k = m_positionSel;
   if (k < 0 || k > 8) {
     m_horizontalAlignment = 1;
@@ -159,6 +206,7 @@ void CPrintPaperPage::OnSelChangePosition() {
 }
 
 void CPrintPaperPage::OnSelChangeStyle() {
+  (void)controls::GetDropListChoice(*this, kStyleCombo, m_styleSel);
   // The combo box's text: empty without a selection.
   m_plottingStyle = m_styleSel >= 0 && m_styleSel < static_cast<int>(m_styleEntries.size())
                         ? m_styleEntries[static_cast<size_t>(m_styleSel)]
@@ -166,6 +214,7 @@ void CPrintPaperPage::OnSelChangeStyle() {
 }
 
 void CPrintPaperPage::OnSelChangeSide() {
+  (void)controls::GetDropListChoice(*this, kSideCombo, m_sideSel);
   m_sideUp = m_sideSel >= 0 && m_sideSel < static_cast<int>(m_sideEntries.size())
                  ? m_sideEntries[static_cast<size_t>(m_sideSel)].second
                  : 0;

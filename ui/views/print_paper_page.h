@@ -7,9 +7,11 @@
 // print dialog takes it back (lengths multiplied again) only when the sheet
 // closes with OK.
 //
-// As with the other dialogs of this edition the edits and combo boxes are
-// members that the page's handlers fill and read; a test's script types into
-// an edit with SetEditText-like calls (EnterValue) and picks combo entries.
+// The edits and combo boxes are members that the page's handlers fill and
+// read, and the page writes them into the template's controls where those
+// exist (lengths in the application's length format) and reads them back
+// when a value is entered, an entry picked or the sheet closes with OK; a
+// test's script types into an edit with EnterValue and picks combo entries.
 // User-interface thread only.
 #include <map>
 #include <string>
@@ -50,6 +52,9 @@ class CPrintPaperPage : public CPropertyPage {
                  int& verticalAlignment, std::string& style, int& constructionLines, int& sideUp) const;
 
   BOOL OnInitDialog() override;
+  // The sheet's OK: the controls' values are taken (the sheet then hands
+  // them to the print dialog through GetValues).
+  void OnOK() override;
   // A value edit committed its value (message 1125, the edit's id in wparam).
   LRESULT OnValueEntered(WPARAM id, LPARAM);
   void OnSelChangePosition();
@@ -88,7 +93,12 @@ class CPrintPaperPage : public CPropertyPage {
   DECLARE_MESSAGE_MAP()
   float unitFactor() const;
   float* fieldOf(UINT id);
+  void writeControls();
+  // A value edit's text, when it changed since it was written, evaluated
+  // into its value; false when the text is no value (after the message).
+  bool readEdit(UINT id);
   CQNView* view_ = nullptr;
+  std::map<UINT, std::string> shownTexts_;
 };
 
 }  // namespace views

@@ -5,15 +5,16 @@
 
 #include <utility>
 
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/base/engine_lock.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/command_runner.h"
-#include "engine/frontend/device_entries.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/view_copy_entries.h"
-#include "engine/frontend/view_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/device_entries.h"
+#include "frontend/display_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/view_copy_entries.h"
+#include "frontend/view_entries.h"
+#include "defaults/startup_plotting_style.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
 #include "ui/app/main_frame.h"
@@ -379,7 +380,9 @@ class QNViewLiveAccess : public LiveViewAccess {
 }  // namespace
 
 CQNView::CQNView()
-    : plotContext_(engine::newEngineView()), keeper_(std::make_unique<CTempItemKeeper>(this)) {
+    : plotContext_(engine::newEngineView()),
+      geometryMgr_(std::make_unique<CDesGeometryMgr>(this)),
+      keeper_(std::make_unique<CTempItemKeeper>(this)) {
   static QNViewLiveAccess liveAccess;
   SetLiveViewAccess(&liveAccess);
   documents::SetRoundedDimensionsWarning(&WarnRoundedDimensions);
@@ -433,6 +436,12 @@ BOOL CQNView::Create(const char* lpszClassName, const char* lpszWindowName, DWOR
   // Files dropped on the view open in the program, as on the main frame.
   (void)dropTarget_.RegisterTarget(this, LoadResourceString(18247), true, false);
   return TRUE;
+}
+
+bool CQNView::WantsScrollBars() {
+  defaults::CStartupDefaultPlottingStyle style(nullptr);
+  (void)defaults::LoadStartupPlottingStyle(style);
+  return style.Switch(defaults::kPsDisplayScrollBars);
 }
 
 CStage* CQNView::GetOrCreateStage() {
@@ -499,20 +508,11 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
         app->ExchangeUnitsFormat(units, kStore);
       }
       selectionMode_ = 1;
-      // The stage brings back the view's tool: one that works across views
-      // is resumed, any other is selected again, none gives the default.
+      // The stage shows the kind's stage bar and toolbars and brings back
+      // the view's tool: one that works across views is resumed, any other
+      // is selected again, none gives the default.
       if (currentStage_) currentStage_->Activate();
-      // The main frame brings back the toolbar layout of this view's kind
-      // (the stage bar docked at the top and the kind's toolbars at the
-      // left when none was kept) and shows the kind's stage bar.
       auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-      if (frame != nullptr) {
-        if (currentStage_)
-          frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
-                                           static_cast<DWORD>(currentStage_->GetViewKindBit()), false);
-        const CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
-        frame->ShowStageBarFor(this, docTemplate != nullptr ? docTemplate->GetResourceId() : 0);
-      }
       // A design that holds no grain or no side is asked for them; a drawing
       // of the foreign format is not.
       if (dynamic_cast<CDesView*>(this) != nullptr && doc != nullptr && doc->fileType != kForeignDrawingFileType &&
@@ -525,9 +525,8 @@ void CQNView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
     // A recording ends with the view's activation, unless the gold file's
     // save dialog took the activation away.
     if (goldSaving_ == 0) endRecording();
-    // The kind's toolbar layout is kept for its next view.
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && currentStage_ != nullptr)
-      frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), false);
+    // The stage keeps the kind's toolbar layout for its next view and
+    // remembers the tool.
     if (currentStage_) currentStage_->Deactivate();
     if (CTool* tool = GetCurrentTool(0)) tool->Suspend(1);
     active_ = false;
@@ -744,67 +743,74 @@ int CQNView::SetStatusText(const std::string& text, int pane) {
 
 // ---- MGeometryMgr ----
 
-int CQNView::RunCommandLine(const std::string& line, int* error) {
-  const int done = engine::engineRunCommand(GetWorkspace(), plotContext_.get(), nullptr, line);
-  if (error) *error = done ? 0 : 1;
-  return done;
+CDesGeometryMgr& CQNView::GeometryManager() {
+  geometryMgr_->SetOwner(this);
+  return *geometryMgr_;
 }
 
-int CQNView::runUndoStep(const std::string& line, int* error) {
-  const int done = RunLoggedCommand(line);
-  if (error) *error = done ? 0 : 1;
-  return done;
+int16_t CQNView::GetDimensionTextMode() {
+  documents::CQNDoc* doc = GetQNDocument();
+  return doc ? doc->dimensionTextMode : 0;
 }
 
-int CQNView::runLoggedLine(const std::string& line, int* error) {
-  std::string quoted;
-  if (!QuoteNameForCommand(line, quoted, '\'')) {
-    if (error) *error = 1;
-    return 0;
-  }
-  return RunCommandLine("loggeom " + quoted, error);
+void CQNView::SetDimensionTextMode(int16_t mode) {
+  if (documents::CQNDoc* doc = GetQNDocument()) doc->dimensionTextMode = mode;
 }
 
-int CQNView::RunUndoableGeometry(const std::string& line, int, int, int* error) { return runUndoStep(line, error); }
-int CQNView::RunUndoableForPart(const std::string& line, int) { return runUndoStep(line, nullptr); }
-int CQNView::RunUndoable(const std::string& line, int, int) { return runUndoStep(line, nullptr); }
-int CQNView::RunUndoableRecolor(const std::string& line, int) { return runUndoStep(line, nullptr); }
-int CQNView::RunUndoableLogged(const std::string& line, int, int) { return runUndoStep(line, nullptr); }
-int CQNView::RunUndoableWithItems(const std::string& line, int, int) { return runUndoStep(line, nullptr); }
-int CQNView::BeginUndoStep(CQNPlotHint*) { return RunCommandLine("beginundo", nullptr); }
-int CQNView::EndUndoStep(CQNPlotHint*) { return RunCommandLine("endundo", nullptr); }
-int CQNView::LogGeometryCommand(CQNPlotHint*, const std::string& line, int* error) {
-  return runLoggedLine(line, error);
+int CQNView::RunCommandLine(const std::string& line, int* error) { return GeometryManager().RunCommandLine(line, error); }
+int CQNView::RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) {
+  return GeometryManager().RunUndoableGeometry(line, drawNow, recolor, error);
 }
-int CQNView::LogItemCommand(std::string*, CQNPlotHint*, const std::string& line, int) {
-  return runLoggedLine(line, nullptr);
+int CQNView::RunUndoableForPart(const std::string& line, int forPart) {
+  return GeometryManager().RunUndoableForPart(line, forPart);
 }
-int CQNView::Execute(CQNPlotHint*, const std::string& line, int, int) { return RunCommandLine(line, nullptr); }
-int CQNView::LogGeometryCommandQuoted(CQNPlotHint*, const std::string& line) { return runLoggedLine(line, nullptr); }
-
-int CQNView::DrawHintItems(CQNPlotHint*, int, int) {
-  // Without the geometry manager's partial redraw the whole view is redrawn.
-  CView::Invalidate(TRUE);
+int CQNView::RunUndoable(const std::string& line, int forPart, int partFromLine) {
+  return GeometryManager().RunUndoable(line, forPart, partFromLine);
+}
+int CQNView::RunUndoableRecolor(const std::string& line, int forPart) {
+  return GeometryManager().RunUndoableRecolor(line, forPart);
+}
+int CQNView::RunUndoableLogged(const std::string& line, int forPart, int drawNow) {
+  return GeometryManager().RunUndoableLogged(line, forPart, drawNow);
+}
+int CQNView::RunUndoableWithItems(const std::string& line, int drawNow, int allViews) {
+  return GeometryManager().RunUndoableWithItems(line, drawNow, allViews);
+}
+int CQNView::BeginUndoStep(CQNPlotHint* hint) { return GeometryManager().BeginUndoStep(hint); }
+int CQNView::EndUndoStep(CQNPlotHint* hint) { return GeometryManager().EndUndoStep(hint); }
+int CQNView::LogGeometryCommand(CQNPlotHint* hint, const std::string& line, int* error) {
+  return GeometryManager().LogGeometryCommand(hint, line, error);
+}
+int CQNView::LogItemCommand(std::string* reference, CQNPlotHint* hint, const std::string& line, int forPart) {
+  return GeometryManager().LogItemCommand(reference, hint, line, forPart);
+}
+int CQNView::Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) {
+  return GeometryManager().Execute(hint, line, forPart, partFromLine);
+}
+int CQNView::LogGeometryCommandQuoted(CQNPlotHint* hint, const std::string& line) {
+  return GeometryManager().LogGeometryCommandQuoted(hint, line);
+}
+int CQNView::DrawHintItems(CQNPlotHint* hint, int, int) { return GeometryManager().DrawHintItems(hint); }
+int CQNView::RedrawHint(CQNPlotHint* hint) {
+  GeometryManager().RedrawHint(hint);
   return 1;
 }
-
-int CQNView::RedrawHint(CQNPlotHint* hint) { return DrawHintItems(hint, 0, 0); }
 
 // Side and grain changes run on the view's own workspace and output object;
 // a change that ran marks the document modified.
 int CQNView::SetDesignSide(int side, int backSide, int negate) {
-  views::SetWorkspaceSide(GetWorkspace(), plotContext_.get(), side, backSide, negate != 0);
+  GeometryManager().SetDesignSide(side, backSide, negate);
   return 1;
 }
 
 int CQNView::ReverseSide(int side, int negate) {
-  if (!views::ReverseWorkspaceSide(GetWorkspace(), plotContext_.get(), side, negate != 0)) return 0;
+  if (!GeometryManager().ReverseSide(side, negate)) return 0;
   if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
   return 1;
 }
 
 int CQNView::RotateForGrain(int grain, int rotate, int angle) {
-  if (!views::RotateDesignForGrain(GetWorkspace(), plotContext_.get(), grain, rotate != 0, angle)) return 0;
+  if (!::RotateDesignForGrain(GetWorkspace(), plotContext_.get(), grain, rotate != 0, angle)) return 0;
   if (CDocument* document = GetDocument()) document->SetModifiedFlag(TRUE);
   return 1;
 }

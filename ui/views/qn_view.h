@@ -33,6 +33,7 @@
 #include "ui/viewcore/temp_items.h"
 #include "ui/tools/result_box.h"
 #include "ui/viewcore/tool_mgr.h"
+#include "ui/views/des_geometry_mgr.h"
 #include "ui/views/mouse_log.h"
 #include "ui/views/view_input.h"
 
@@ -356,29 +357,27 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   int SetStatusText(const std::string& text, int pane) override;
 
   // ---- MGeometryMgr ----
-  // Until the design view's geometry manager takes over, the view runs the
-  // lines itself on its workspace and plot context: an undoable line as one
-  // undo step behind "loggeom" (see RunLoggedCommand), a logged line quoted
-  // behind "loggeom " inside the open step, a plain line as it stands.
+  // Each operation sets the view as its geometry manager's owner and calls
+  // the manager's operation of the same name (CDesGeometryMgr).
   int RunUndoableGeometry(const std::string& line, int drawNow, int recolor, int* error) override;
-  int RunUndoableForPart(const std::string& line, int partNumber) override;
-  int RunUndoable(const std::string& line, int option, int flag) override;
-  int RunUndoableRecolor(const std::string& line, int option) override;
-  int RunUndoableLogged(const std::string& line, int option, int drawAtOnce) override;
-  int RunUndoableWithItems(const std::string& line, int a, int b) override;
+  int RunUndoableForPart(const std::string& line, int forPart) override;
+  int RunUndoable(const std::string& line, int forPart, int partFromLine) override;
+  int RunUndoableRecolor(const std::string& line, int forPart) override;
+  int RunUndoableLogged(const std::string& line, int forPart, int drawNow) override;
+  int RunUndoableWithItems(const std::string& line, int drawNow, int allViews) override;
   int BeginUndoStep(CQNPlotHint* hint) override;
   int EndUndoStep(CQNPlotHint* hint) override;
   int LogGeometryCommand(CQNPlotHint* hint, const std::string& line, int* error) override;
-  int LogItemCommand(std::string* resultText, CQNPlotHint* hint, const std::string& line, int option) override;
-  int Execute(CQNPlotHint* hint, const std::string& line, int option, int flag) override;
+  int LogItemCommand(std::string* reference, CQNPlotHint* hint, const std::string& line, int forPart) override;
+  int Execute(CQNPlotHint* hint, const std::string& line, int forPart, int partFromLine) override;
   int LogGeometryCommandQuoted(CQNPlotHint* hint, const std::string& line) override;
   int RunCommandLine(const std::string& line, int* error) override;
   int InertText(const std::string&) override { return 0; }
   int DrawHintItems(CQNPlotHint* hint, int a, int b) override;
   int RedrawHint(CQNPlotHint* hint) override;
   void Inert() override {}
-  int SetDesignSide(int a, int b, int c) override;
-  int ReverseSide(int a, int b) override;
+  int SetDesignSide(int side, int backSide, int negate) override;
+  int ReverseSide(int side, int negate) override;
 
   // ---- CStageBarView: what the main frame's stage bar reads and asks ----
   int StageGrainCode() override;
@@ -396,7 +395,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void StageSetUnits(bool) override {}
   int StageLayersDialog() override;
   int StageOverlayProperties() override { return static_cast<int>(ShowOverlayDialog()); }
-  int RotateForGrain(int a, int b, int c) override;
+  int RotateForGrain(int grain, int rotate, int angle) override;
+  // The view's geometry manager, with the view as its owner.
+  CDesGeometryMgr& GeometryManager();
+  int16_t GetDimensionTextMode() override;
+  void SetDimensionTextMode(int16_t mode) override;
 
   // ---- MSnapMgr ----
   void SnapReserved1() override {}
@@ -591,9 +594,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   void OnDestroy();
-  // Whether a view of this kind shows scroll bars; read once when the first
-  // update runs (a design view takes it from its start-up plotting style).
-  virtual bool WantsScrollBars() { return true; }
+  // Whether the view shows scroll bars: DisplayScrollBars of the start-up
+  // plotting style (its built-in value when the style cannot be loaded),
+  // read once when the first update runs.
+  virtual bool WantsScrollBars();
   BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
@@ -601,11 +605,6 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   CToolMgr* toolMgr_ = nullptr;
 
  private:
-  // The view's own undo step around one line: "beginundo", the line quoted
-  // behind "loggeom ", "endundo" (RunLoggedCommand); sets *error from it.
-  int runUndoStep(const std::string& line, int* error);
-  // The line quoted behind "loggeom " inside an open undo step.
-  int runLoggedLine(const std::string& line, int* error);
   void fitBoxToWindow(const engine::BoundingBox& box);
   // Sets the scroll ranges and positions from the design's extents and the
   // view transform (only once initialised and while the bars are shown).
@@ -614,6 +613,7 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void scrollRequest(int bar, UINT code, UINT thumb);
 
   engine::EngineViewPtr plotContext_;
+  std::unique_ptr<CDesGeometryMgr> geometryMgr_;
   std::unique_ptr<CStage> createdStage_;
   CStage* currentStage_ = nullptr;
   // Set from window creation until the first update for a second window.

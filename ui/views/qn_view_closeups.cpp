@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/frontend/display_entries.h"
+#include "frontend/display_entries.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/zoom_wnd.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/display_entries.h"
-#include "engine/frontend/document_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/display_entries.h"
+#include "frontend/document_entries.h"
 #include "platform/cloud_docs.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
@@ -173,10 +173,10 @@ void CQNView::OnStageToolbarLayout(UINT id) {
   auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame() != nullptr ? GetParentFrame()->GetTopLevelFrame() : nullptr);
   if (frame == nullptr || currentStage_ == nullptr) return;
   if (id == kSaveStageLayoutCommand)
-    frame->SaveStageToolbarLayout(currentStage_->GetToolbarStateName(), true);
+    frame->SaveStageToolbarLayout(currentStage_->GetToolbarSection(), true);
   else
-    frame->RestoreStageToolbarLayout(currentStage_->GetToolbarStateName(),
-                                     static_cast<DWORD>(currentStage_->GetViewKindBit()), true);
+    frame->RestoreStageToolbarLayout(currentStage_->GetToolbarSection(),
+                                     static_cast<DWORD>(currentStage_->GetToolbarSetId()), true);
 }
 
 int CQNView::AskSideAndGrain() {

@@ -5,7 +5,7 @@
 // here (ViewInputHost). The tool commands of the whole tool range and their
 // update rule are here too.
 #include "engine/context/view.h"
-#include "engine/frontend/display_entries.h"
+#include "frontend/display_entries.h"
 #include "pal/clock.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/qn_app.h"

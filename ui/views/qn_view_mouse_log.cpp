@@ -12,7 +12,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/documents/qn_doc.h"
-#include "engine/frontend/gold_compare_entry.h"
+#include "frontend/gold_compare_entry.h"
 #include "ui/views/mouse_click_dlg.h"
 #include "ui/views/qn_view.h"
 

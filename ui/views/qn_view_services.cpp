@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/frontend/group_entries.h"
-#include "engine/frontend/device_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/item_type_entries.h"
-#include "engine/frontend/layer_table_entries.h"
-#include "engine/frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "frontend/group_entries.h"
+#include "frontend/device_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/item_type_entries.h"
+#include "frontend/layer_table_entries.h"
+#include "frontend/plot_option_entries.h"
+#include "engine/plot_output/style_sets.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/viewcore/variable_warnings.h"

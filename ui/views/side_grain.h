@@ -1,41 +1,26 @@
 #pragma once
-// Side and grain changes of a workspace. Each change is one undo step of its
-// own, run line by line through the application's command runner without an
-// error flag, so a failing line shows the command error and the next line
-// still runs.
-//
-//   SetWorkspaceSide     "SIDE side backside [NEGATE]"
-//   ReverseWorkspaceSide "SIDE side [NEGATE]"
-//   RotateDesignForGrain "GRAIN grain [part] [ROTATE [angle]]"
-//
-// A change that would leave the design as it is runs nothing, unless the
-// NEGATE (or ROTATE) form asks for it regardless.
+// A document's grain and side decisions carried out, with or without a view.
+// The workspace-level side and grain changes themselves belong to the
+// geometry manager (ui/viewcore/geometry_mgr.h); their names are also known
+// here.
 #include <string>
 #include <vector>
 
 #include "pal/qt_wnd/afx.h"
+#include "ui/viewcore/geometry_mgr.h"
 
-namespace engine {
-struct EngineContext;
-struct EngineView;
-}  // namespace engine
 namespace documents {
 class CQNDoc;
 }
 
 namespace views {
 
-// The lines of each change (empty when nothing is to run).
-std::vector<std::string> SideLines(engine::EngineContext* workspace, int side, int backSide, bool negate);
-std::vector<std::string> ReverseSideLines(engine::EngineContext* workspace, int side, bool negate);
-std::vector<std::string> GrainLines(engine::EngineContext* workspace, int grain, bool rotate, int angle);
-
-void SetWorkspaceSide(engine::EngineContext* workspace, engine::EngineView* view, int side, int backSide,
-                      bool negate);
-// True when the lines ran (the caller marks its document modified).
-bool ReverseWorkspaceSide(engine::EngineContext* workspace, engine::EngineView* view, int side, bool negate);
-bool RotateDesignForGrain(engine::EngineContext* workspace, engine::EngineView* view, int grain, bool rotate,
-                          int angle);
+using ::GrainLines;
+using ::ReverseSideLines;
+using ::ReverseWorkspaceSide;
+using ::RotateDesignForGrain;
+using ::SetWorkspaceSide;
+using ::SideLines;
 
 // Carries out a document's grain and side decisions (installed for the
 // documents). With a view, the main frame's stage bar turns the grain with

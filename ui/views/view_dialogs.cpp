@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "defaults/startup_app_groups.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/view_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/view_entries.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/des_view.h"
@@ -13,21 +13,11 @@
 
 namespace views {
 
-char FormatCodeFromStyle(int style, bool trailingZeros) { return defaults::UnitsFormatLetter(style, trailingZeros); }
+char FormatCodeFromStyle(int style, bool trailingZeros) { return defaults::formatLetterFromType(style, trailingZeros); }
 
-int FormatStyleOfCode(char code) {
-  int32_t style = 0;
-  bool trailingZeros = false;
-  defaults::UnitsFormatStyle(code, style, trailingZeros);
-  return style;
-}
+int FormatStyleOfCode(char code) { return defaults::formatTypeFromLetter(code); }
 
-bool FormatCodeHasTrailingZeros(char code) {
-  int32_t style = 0;
-  bool trailingZeros = false;
-  defaults::UnitsFormatStyle(code, style, trailingZeros);
-  return trailingZeros;
-}
+bool FormatCodeHasTrailingZeros(char code) { return defaults::letterShowsTrailingZeros(code); }
 
 // ---- units and number format ----
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/frontend/view_gesture_entries.h"
+#include "frontend/view_gesture_entries.h"
 
 namespace views {
 

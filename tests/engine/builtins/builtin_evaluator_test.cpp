@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/session/number_format.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/builtins/builtin_keywords.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/builtins/view_corners.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/evaluation.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/builtins/builtin_stacks.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "tests/engine/sections/tree_fixture.h"
 

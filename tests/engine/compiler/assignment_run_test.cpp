@@ -2,7 +2,7 @@
 // the codes their command chooses (SET, DSET, ISET).
 #include <gtest/gtest.h>
 
-#include "../report_commands/report_fixture.h"
+#include "tests/engine/report_commands/report_fixture.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {

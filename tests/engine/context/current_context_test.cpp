@@ -62,6 +62,39 @@ TEST_F(CurrentContextTest, SingleSettersLeaveTheOtherRegistersAlone) {
   expectCurrent(nullptr, nullptr, nullptr);
 }
 
+// The bracket around an engine call of the 3D view: the fold state is the
+// workspace's scene as it stands when the pair is set, and two nulls clear
+// all three registers whatever was set in between.
+TEST_F(CurrentContextTest, SettingAPairDerivesTheFoldStateAndTwoNullsClearAllThree) {
+  EXPECT_EQ(setCurrentContext(&a, &v), &sceneA);
+  expectCurrent(&a, &v, &sceneA);
+  setCurrentFoldState(&sceneB);
+  setCurrentContext(nullptr, nullptr);
+  expectCurrent(nullptr, nullptr, nullptr);
+
+  setCurrentContext(&b, &w);  // a workspace without a scene
+  expectCurrent(&b, &w, nullptr);
+  setCurrentContext(&a, &v);
+  setCurrentContext(nullptr, &w);  // only the view is current
+  expectCurrent(nullptr, &w, nullptr);
+}
+
+TEST_F(CurrentContextTest, ScopeMakesTheScenesFoldStateCurrentAndLeavesThreeNullsBehind) {
+  {
+    CurrentContextScope scope(&a, &v);
+    expectCurrent(&a, &v, &sceneA);
+    setCurrentFoldState(&sceneB);  // an operation that replaced the scene
+  }
+  expectCurrent(nullptr, nullptr, nullptr);
+  // Unwound by an exception, it puts the registers back all the same.
+  try {
+    CurrentContextScope scope(&a, nullptr);
+    throw 1;
+  } catch (int) {
+  }
+  expectCurrent(nullptr, nullptr, nullptr);
+}
+
 TEST_F(CurrentContextTest, UnitScaleIsTheWorkspacesOrInchesWithoutOne) {
   EXPECT_FLOAT_EQ(currentUnitScale(), 25.4f);
   a.unitFactor = 1.0f;

@@ -9,6 +9,8 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -24,8 +26,9 @@ TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   newScene3D(&workspace->scene3d);
-  SceneDesign stranger;
-  EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, 1, &stranger, true, &index), kHoleNothingChanged);
+  fold::DesignListPtr stranger(fold::newDesign3D());
+  fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
+  EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, 1, stranger.get(), true, &index), kHoleNothingChanged);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(index, -7);
   freeScene3D(&workspace->scene3d);
@@ -34,10 +37,11 @@ TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
 TEST(HoleSelection, WorkThatNeedsFacesOrTheRenderersPickIsRefused) {
   WorkspacePtr workspace = makeWorkspace();
   newScene3D(&workspace->scene3d);
-  workspace->scene3d->designs.push_back(std::make_unique<SceneDesign>());
-  const SceneDesign* design = workspace->scene3d->designs.back().get();
+  fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
+  fold::SceneDesign* design = fold::newDesign3D();
+  fold::appendSceneDesign(workspace.get(), design);  // the second: found along the list
   int32_t index = -7;
-  for (const SceneDesign* given : {design, static_cast<const SceneDesign*>(nullptr)}) {
+  for (const fold::SceneDesign* given : {design, static_cast<fold::SceneDesign*>(nullptr)}) {
     engineStatus().statusCode.clear();
     EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, kHardwareSelectionMode, given, true, &index),
               kHoleNothingChanged);

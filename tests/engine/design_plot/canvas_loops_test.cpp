@@ -14,7 +14,7 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
-#include "engine/sections/loops.h"
+#include "engine/kernel/loops.h"
 #include "pal/gdi/recording_dc.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "engine/base/item_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/item_plotter.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_explode.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/session/engine_globals.h"
 #include "pal/gdi/recording_dc.h"
 #include "tests/engine/sections/tree_fixture.h"

@@ -4,7 +4,7 @@
 // rubber sections drawn by an overlay are skipped, counter lines join into
 // channels, and the channel widths come from the workspace's variables.
 #include "engine/design_plot/item_loop.h"
-#include "engine/design_plot/tool_widths.h"
+#include "engine/diemaking/tool_widths.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "pal/gdi/recording_dc.h"
-#include "tests/engine/plotting/fake_driver.h"
+#include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct LineMarks : ::testing::Test {
     plotGlobals().plotDevice = kPlotDeviceDriver;
     plot.reset(newPlotContext());
     plot->mode = kDeviceModeDriver;
-    plot->driver = driver;
+    plot->driver = plotting_test::handleOn(*driver);
     plot->clipBox = BoundingBox{0.0f, 1000.0f, 0.0f, 1000.0f};
   }
   void TearDown() override { plotGlobals() = saved; }

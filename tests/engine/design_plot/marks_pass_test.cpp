@@ -13,7 +13,7 @@
 #include "engine/design_plot/item_plotter.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "pal/gdi/recording_dc.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"

@@ -14,7 +14,7 @@
 #include "engine/context/view.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/variables/variable_access.h"
 #include "pal/gdi/recording_dc.h"
 #include "tests/engine/sections/tree_fixture.h"

@@ -2,7 +2,7 @@
 // group's colour, the cover's grey, sheet outlines drawn as items, and the
 // pieces' group numbers.
 #include "engine/design_plot/rubber_display.h"
-#include "engine/design_plot/rubber_numbering.h"
+#include "engine/diemaking/rubber_numbering.h"
 
 #include <gtest/gtest.h>
 

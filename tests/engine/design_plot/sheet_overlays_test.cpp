@@ -17,7 +17,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/view_pictures.h"
@@ -20,7 +20,7 @@
 #include "engine/parser/parser_state.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"

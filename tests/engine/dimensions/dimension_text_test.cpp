@@ -8,7 +8,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/builtin_names.h"
+#include "engine/session/builtin_names.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/number_format.h"

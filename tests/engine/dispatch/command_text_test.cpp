@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/engine_lock.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"

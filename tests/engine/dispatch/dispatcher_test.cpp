@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_globals.h"
 

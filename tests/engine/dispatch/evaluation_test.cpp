@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/statement_runner.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/interpreter/icode_machine.h"

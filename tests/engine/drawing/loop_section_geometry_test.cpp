@@ -9,7 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 namespace {

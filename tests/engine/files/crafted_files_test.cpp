@@ -86,6 +86,41 @@ TEST_F(RestoreTest, SectionsTheStreamNeverReachesAreRefused) {
   }
 }
 
+// Moves the end of an entry of the main design's address table by delta.
+std::function<void(testkit::IcodeWriter&)> moveMainEntryEnd(int entry, std::int32_t delta) {
+  return [entry, delta](testkit::IcodeWriter& w) {
+    const std::int32_t table = get32(w, testkit::kPageSize + 14 + 6);
+    for (std::int32_t at = table; w.get8(at) != 0 || w.get8(at + 1) != 0; at += 10) {
+      if (w.get8(at + 1) == entry) w.put32(at + 6, get32(w, at + 6) + delta);
+    }
+  };
+}
+
+// A stream that ends before the sections that are open end has lost their
+// last items: what came before stays, and the damage is noted, so that the
+// design is reported as read in part rather than as a clean success.
+TEST_F(RestoreTest, AStreamEndingInsideASectionIsReadInPart) {
+  DesignWriter d("T");
+  d.open("A", 100).number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0).lineTo(2, 0);
+  d.close();
+  testkit::ContainerSpec spec;
+  spec.designs.push_back({"", d.sections(), {}});
+  spec.designs[0].sections.push_back(testkit::variableRecordsSection({}));
+  spec.patch = moveMainEntryEnd(11, -9);  // the last line record
+  EXPECT_EQ(restore(testkit::writeContainer(spec)), "");
+  EXPECT_EQ(tree(), (Lines{"0 S T 0", "1 S A 100", "2 L 100 0,0>1,0"}));
+  EXPECT_EQ(engine::engineGlobals().pendingStatusCode, "NICODW");
+  // The whole stream: no damage noted.
+  engine::engineGlobals().pendingStatusCode.clear();
+  engine::releaseWorkspace(&workspace);
+  engine::constructWorkspace(&workspace);
+  spec.patch = nullptr;
+  EXPECT_EQ(restore(testkit::writeContainer(spec)), "");
+  EXPECT_EQ(tree().size(), 4u);
+  EXPECT_TRUE(engine::engineGlobals().pendingStatusCode.isBlank());
+}
+
 TEST_F(RestoreTest, AStreamEndingBeforeItStartsIsRefused) {
   DesignWriter d("T");
   d.number(100);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "stream_fixture.h"
@@ -176,6 +177,27 @@ TEST_F(StreamTest, ListedForeignRecordsAreSkippedAndCounted) {
   EXPECT_EQ(status(), "NICODW");
   EXPECT_EQ(items.size(), 1u);
   EXPECT_EQ(engine::itemStreamGlobals().lastForeignType, 121);
+}
+
+// The type table's place comes from the file: one whose end and start are
+// more than 2^31 apart is refused as a place outside the file.
+TEST_F(StreamTest, ATypeTableFarOutsideTheFileIsRefused) {
+  ItemStreamBuilder b;
+  b.lineTo(1, 0).record(RecordBytes{}.u8(120).zeros(5)).lineTo(2, 0);
+  testkit::ContainerSpec spec;
+  spec.page1Sections.push_back(testkit::piecesSection(19, {testkit::recordTypeNames(7, {{120, 6}}, {"NOTES"})}));
+  spec.designs.push_back({"", {b.section()}, {}});
+  spec.patch = [](testkit::IcodeWriter& w) {
+    for (std::int32_t at = testkit::kPageSize + 14; w.get8(at) != 0 || w.get8(at + 1) != 0; at += 10) {
+      if (w.get8(at + 1) != 19) continue;
+      w.put32(at + 2, std::numeric_limits<std::int32_t>::min() + 4096);
+      w.put32(at + 6, std::numeric_limits<std::int32_t>::max());
+    }
+  };
+  ASSERT_TRUE(open(testkit::writeContainer(spec)));
+  readItems();
+  EXPECT_EQ(status(), "UIFEOF");
+  EXPECT_EQ(items.size(), 1u);
 }
 
 // The type table is read once per design, not once per foreign record: a

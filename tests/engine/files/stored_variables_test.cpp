@@ -3,7 +3,10 @@
 // name can reach, is refused.
 #include "restore_fixture.h"
 
+#include <limits>
+
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_name.h"
 
 namespace restoretest {
 namespace {
@@ -116,6 +119,18 @@ TEST_F(StoredVariablesTest, NestingIsBoundedByTheSixPartsOfAName) {
 // the reader walk them without recursion and refuse them.
 TEST_F(StoredVariablesTest, DeeplyNestedGroupsAreRefusedWithoutExhaustingTheStack) {
   EXPECT_EQ(restoreVariables(nestedGroups(400 * 1024 / 6)), "NICODW");
+}
+
+// A record's name word is negated and searched for as a table key: a word
+// that no name packs to, the smallest integer among them, is refused before.
+TEST_F(StoredVariablesTest, WordsThatNoNamePacksToAreRefused) {
+  constexpr std::int32_t kLargest = engine::kLargestPackedPart;
+  for (const std::int32_t word : {std::numeric_limits<std::int32_t>::min(), -kLargest - 1, kLargest + 1,
+                                  std::numeric_limits<std::int32_t>::max()})
+    EXPECT_EQ(restoreVariables(testkit::variableRecordsSection({testkit::numberRecord(word, 1)})), "NICODW") << word;
+  ASSERT_EQ(restoreVariables(testkit::variableRecordsSection({testkit::numberRecord(testkit::packedNamePart("Z9999Z"), 7)})),
+            "");
+  EXPECT_EQ(number("Z9999Z"), 7.0f);
 }
 
 // Records are found by skipping the zeros at page ends; a text record that

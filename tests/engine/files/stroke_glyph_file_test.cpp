@@ -12,8 +12,8 @@
 #include "engine/files/stroke_glyph_file.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/font_metrics.h"
-#include "engine/sections/font_derive.h"
-#include "engine/sections/text_outlines.h"
+#include "engine/kernel/font_derive.h"
+#include "engine/kernel/text_outlines.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 

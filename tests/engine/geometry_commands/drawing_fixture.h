@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"

@@ -15,7 +15,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/numbering.h"

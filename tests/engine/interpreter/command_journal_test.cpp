@@ -14,7 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/parser/keywords.h"
 #include "engine/parser/statement.h"
 #include "platform/file_unit.h"

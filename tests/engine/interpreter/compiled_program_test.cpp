@@ -22,7 +22,7 @@
 #include "engine/files/icode_container.h"
 #include "engine/files/program_index.h"
 #include "engine/files/program_search.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/session/dictionary_files.h"

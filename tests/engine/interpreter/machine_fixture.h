@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"

@@ -2,23 +2,28 @@
 // block statements of text files, checked through the variables they set.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/file_codes.h"
 #include "engine/files/file_layer.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/statement_input.h"
 #include "engine/parser/statement.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
+#include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
 
@@ -68,6 +73,32 @@ TEST_F(ProgramTest, AFileRunsToItsEndAndTheLevelEnds) {
   EXPECT_FLOAT_EQ(number("B"), 6);
   EXPECT_FLOAT_EQ(number("C"), 7);
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+// A program is read whole when it starts: only regular files are read, so
+// that a device is not read without end nor a FIFO waited on for ever.
+TEST_F(ProgramTest, OnlyRegularFilesRunAsPrograms) {
+  const std::string fifo = (folder / "program.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo, folder.string()})
+    EXPECT_EQ(run("EXE '" + path + "'"), "UIFACC") << path;
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+}
+
+// Reading stops at the limits of the file layer: a physical line of 132
+// characters or more, or more lines than a level numbers, is refused there.
+TEST_F(ProgramTest, ProgramsBeyondTheLineAndFileLimitsAreRefused) {
+  EXPECT_EQ(run("EXE '" + file("longest.cmd", {"SET A=1" + std::string(124, ' ')}) + "'"), "");
+  EXPECT_EQ(run("EXE '" + file("long.cmd", {"SET A=2" + std::string(200, ' ')}) + "'"), "UITBUF");
+  EXPECT_FLOAT_EQ(number("A"), 1);
+  std::vector<std::string> lines(32767, "! a comment");
+  lines.back() = "SET N=32767";
+  EXPECT_EQ(run("EXE '" + file("most.cmd", lines) + "'"), "");
+  EXPECT_FLOAT_EQ(number("N"), 32767);
+  lines.front() = "SET N=0";
+  lines.push_back("SET N=32768");
+  EXPECT_EQ(run("EXE '" + file("more.cmd", lines) + "'"), "UITBUF");
+  EXPECT_FLOAT_EQ(number("N"), 32767);  // refused before any of it ran
 }
 
 TEST_F(ProgramTest, IfElseAndNestedSkippedBlocks) {
@@ -133,8 +164,34 @@ TEST_F(ProgramTest, ForwardGotoSkipsEvenBadLinesAndRoundsItsLabel) {
   EXPECT_FLOAT_EQ(number("B"), 1);
 }
 
+// A loop of statements that the statement input runs by itself (labels,
+// blocks, jumps) stops at its next jump once the user interrupts.
+int evaluations = 0;
+void (*evaluate)(EngineGlobals&, std::string_view, int) = nullptr;
+
+TEST_F(ProgramTest, TheUsersInterruptStopsALoopAtItsNextJump) {
+  evaluations = 0;
+  evaluate = icodeServices().compileAndRunText;
+  icodeServices().compileAndRunText = [](EngineGlobals& eg, std::string_view text, int kind) {
+    ++evaluations;
+    if (evaluations == 50) workspaceGlobals().interruptRequested = 1;
+    if (evaluations > 5000) return (void)eg.statusCode.set(status::UICSYS);  // never stopped
+    evaluate(eg, text, kind);
+  };
+  const std::string path = file("loop.cmd", {"LABEL 1", "IF 1", "ENDIF", "GOTO 1"});
+  EXPECT_EQ(run("EXE '" + path + "'"), "ZZSTOP");
+  icodeServices().compileAndRunText = evaluate;
+  EXPECT_EQ(workspaceGlobals().interruptRequested, 0);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+  EXPECT_LT(evaluations, 200);
+}
+
 TEST_F(ProgramTest, GotoAndLabelRefuseBadNumbers) {
-  for (const char* line : {"GOTO -1", "GOTO 40000", "LABEL 32768"}) {
+  // 2^32, +-2^80 and a value beyond the largest number: none wraps to a label.
+  // The values are made from small literals: a literal that large is refused itself.
+  const std::string p16 = "65536", p32 = p16 + "*" + p16, p80 = p32 + "*" + p32 + "*" + p16;
+  for (const std::string line : {std::string("GOTO -1"), std::string("GOTO 40000"), std::string("LABEL 32768"),
+                                 "GOTO " + p32, "GOTO " + p80, "GOTO -" + p80, "GOTO " + p80 + "*" + p80}) {
     const std::string path = file("bad.cmd", {line, "SET X=1"});
     EXPECT_EQ(run("EXE '" + path + "'"), "UIDVAL") << line;
     EXPECT_EQ(g.interpreter.calls.executionLevel, 0) << line;

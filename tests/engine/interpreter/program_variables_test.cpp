@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"

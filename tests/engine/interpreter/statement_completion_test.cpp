@@ -12,7 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "item_fixture.h"
 #include "testkit/scratch_folder.h"
 

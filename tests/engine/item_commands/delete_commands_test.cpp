@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/layers/part_sizes.h"
 #include "item_fixture.h"

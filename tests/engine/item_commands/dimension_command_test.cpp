@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/geometry/segments.h"
-#include "engine/scan/auto_dimensions.h"
+#include "engine/scan_stages/auto_dimensions.h"
 #include "item_fixture.h"
 
 namespace engine {

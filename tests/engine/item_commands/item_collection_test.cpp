@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/base/chained_string.h"
 #include "engine/geometry/segments.h"

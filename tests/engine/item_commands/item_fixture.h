@@ -15,7 +15,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/sections/numbering.h"

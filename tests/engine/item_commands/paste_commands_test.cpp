@@ -2,7 +2,7 @@
 // kept in the workspace's paste entries and brought back as new sections.
 #include "engine/item_commands/paste_commands.h"
 
-#include "engine/commands/command_filter.h"
+#include "engine/command_params/command_filter.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/sections/boxes.h"

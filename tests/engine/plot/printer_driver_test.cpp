@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/plot/plot_drivers.h"
 #include "engine/plot/printer_text.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/message_box.h"
@@ -74,10 +73,9 @@ class PrinterDriverTest : public testing::Test {
   void TearDown() override {
     setPrintJob(nullptr, "");
     setPrintDialogHook(nullptr);
-    clearPlotDrivers();
   }
   void begin() {
-    driver.BeginPlot("PRTMAN", box, windowFlag, status);
+    driver.BeginPlot(1, state, box, areaKnown, status);
     ASSERT_TRUE(status.isBlank());
     doc.page.clear();
   }
@@ -90,7 +88,8 @@ class PrinterDriverTest : public testing::Test {
   FakeDocument doc;
   CPlotPtrMan driver;
   BoundingBox box;
-  int32_t windowFlag = 0;
+  uint8_t areaKnown = 0;
+  PlotDriverStateHolder state;
   platform::StatusWord status;
 };
 
@@ -99,11 +98,11 @@ TEST_F(PrinterDriverTest, HandedOverDocumentGetsOnePageAndThePaperBox) {
   EXPECT_EQ(box.xmin, 0.0f);
   EXPECT_EQ(box.xmax, 100.0f);
   EXPECT_EQ(box.ymax, 50.0f);
-  EXPECT_EQ(windowFlag, 1);
-  driver.EndPlot(status);
+  EXPECT_EQ(areaKnown, 1);
+  driver.EndPlot(state, status);
   // The user interface owns the document: only the page is the driver's.
   EXPECT_EQ(doc.events, (std::vector<std::string>{"StartPage", "EndPage"}));
-  EXPECT_EQ(driver.state(), nullptr);
+  EXPECT_EQ(printerStateOf(state.get()), nullptr);
 }
 
 TEST_F(PrinterDriverTest, OwnedDocumentIsNamedAndFailuresAnswerTheirCodes) {
@@ -120,52 +119,52 @@ TEST_F(PrinterDriverTest, OwnedDocumentIsNamedAndFailuresAnswerTheirCodes) {
     made = d.get();
     return d;
   });
-  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  driver.BeginPlot(1, state, box, areaKnown, status);
   ASSERT_TRUE(status.isBlank());
   EXPECT_EQ(made->events, (std::vector<std::string>{"StartDoc Trevalnix Plot [out.pdf]", "StartPage"}));
   EXPECT_EQ(asked.flags, 0x40000u | 0x100u | 0x8u | 0x4u);
   EXPECT_EQ(asked.fromPage, 1);
   EXPECT_EQ(asked.toPage, 1);
   EXPECT_EQ(asked.copies, 1);
-  driver.EndPlot(status);
+  driver.EndPlot(state, status);
   EXPECT_TRUE(status.isBlank());
 
   failDoc = true;
-  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  driver.BeginPlot(1, state, box, areaKnown, status);
   EXPECT_EQ(status, status::PMDERR);
-  EXPECT_EQ(driver.state(), nullptr);
+  EXPECT_EQ(printerStateOf(state.get()), nullptr);
   failDoc = false;
   failPage = true;
-  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  driver.BeginPlot(1, state, box, areaKnown, status);
   EXPECT_EQ(status, status::PMPERR);
   failPage = false;
   failDelivery = true;
-  driver.BeginPlot("PRTMAN", box, windowFlag, status);
-  driver.EndPlot(status);
+  driver.BeginPlot(1, state, box, areaKnown, status);
+  driver.EndPlot(state, status);
   EXPECT_EQ(status, status::PMDERR);  // a document that never reached the printer
 
   setPrintDialogHook([](const pal::PrintDialogRequest&) { return std::unique_ptr<pal::PrintDocument>(); });
-  driver.BeginPlot("PRTMAN", box, windowFlag, status);
+  driver.BeginPlot(1, state, box, areaKnown, status);
   EXPECT_EQ(status, status::UDVCAN);
 }
 
 TEST_F(PrinterDriverTest, ParametersAndName) {
   begin();
   EXPECT_EQ(driver.GetDriverName(), "PRTMANu");
-  for (int32_t code : {1001, 1002, 1003, 1005, 1412, 1415}) EXPECT_EQ(driver.GetIntParameter(code), 1) << code;
-  EXPECT_EQ(driver.GetIntParameter(1411), 2);
-  EXPECT_EQ(driver.GetIntParameter(1004), 0);
-  EXPECT_EQ(driver.GetFloatParameter(1011), -1.0);
-  EXPECT_EQ(driver.GetFloatParameter(1017), -1.0);
-  EXPECT_NEAR(driver.GetFloatParameter(1413), 0.1, 1e-6);
-  EXPECT_NEAR(driver.GetFloatParameter(1414), 0.1, 1e-6);
-  driver.DeviceControl("ANY", status);
+  for (int32_t code : {1001, 1002, 1003, 1005, 1412, 1415}) EXPECT_EQ(driver.GetIntParameter(state.get(), code), 1) << code;
+  EXPECT_EQ(driver.GetIntParameter(state.get(), 1411), 2);
+  EXPECT_EQ(driver.GetIntParameter(state.get(), 1004), 0);
+  EXPECT_EQ(driver.GetFloatParameter(state.get(), 1011), -1.0);
+  EXPECT_EQ(driver.GetFloatParameter(state.get(), 1017), -1.0);
+  EXPECT_NEAR(driver.GetFloatParameter(state.get(), 1413), 0.1, 1e-6);
+  EXPECT_NEAR(driver.GetFloatParameter(state.get(), 1414), 0.1, 1e-6);
+  driver.DeviceControl(state.get(), "ANY", status);
   EXPECT_EQ(status, status::UDVCTL);
 }
 
 TEST_F(PrinterDriverTest, LinesMapToThePageFromTheBottomLeft) {
   begin();
-  driver.PlotVector(line({0.0f, 0.0f}, {10.25f, 20.0f}), 10, status);
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.25f, 20.0f}), 10, status);
   // y = (pixelsY − 1) − round(10 × y); halves round upwards.
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 103,299"}));
   EXPECT_EQ(doc.page.count("SelectObject pen style=0x010200 width=10 colour=0x000000"), 1);
@@ -174,12 +173,12 @@ TEST_F(PrinterDriverTest, LinesMapToThePageFromTheBottomLeft) {
 TEST_F(PrinterDriverTest, DashedPensFollowTheDashTable) {
   begin();
   // Pen 1: dash 3, gap 1, dash 3, ... on a 10 mm line: 0-3, 4-7, 8-10.
-  driver.PlotVector(line({0.0f, 0.0f}, {10.0f, 0.0f}), 11, status);
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.0f, 0.0f}), 11, status);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 30,499", "MoveToEx 40,499",
                                                    "LineTo 70,499", "MoveToEx 80,499", "LineTo 100,499"}));
   doc.page.clear();
   // Pen 3: dash 1, gap 1: a dash ending within 0.005 of the end runs to it.
-  driver.PlotVector(line({0.0f, 0.0f}, {3.004f, 0.0f}), 13, status);
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {3.004f, 0.0f}), 13, status);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 10,499", "MoveToEx 20,499",
                                                    "LineTo 30,499"}));
 }
@@ -193,7 +192,7 @@ TEST_F(PrinterDriverTest, ArcsAreChordChainsEndingOnTheEndPoint) {
   arc.end = {20.0f, 30.0f};
   arc.sweep = static_cast<float>(M_PI / 2);
   arc.length = static_cast<float>(5 * M_PI);
-  driver.PlotVector(arc, 10, status);
+  driver.PlotVector(state.get(), arc, 10, status);
   const std::vector<std::string> calls = drawCalls();
   // n = min(100, trunc(√(10 × 0.016 × 254 + 1) × π/2) + 1) = 11 chords.
   ASSERT_EQ(calls.size(), 12u);
@@ -204,41 +203,41 @@ TEST_F(PrinterDriverTest, ArcsAreChordChainsEndingOnTheEndPoint) {
 
 TEST_F(PrinterDriverTest, StrokeBracketJoinsConnectedSegmentsAndSetsPenShape) {
   begin();
-  driver.SetIntParameter(1200, 1);
-  driver.SetIntParameter(1202, 2);
-  driver.SetIntParameter(1203, 0);
-  driver.SetFloatParameter(1007, 5.0);
-  driver.PlotVector(line({0.0f, 0.0f}, {10.0f, 0.0f}), 10, status);
-  driver.PlotVector(line({10.0f, 0.0f}, {10.0f, 10.0f}), 10, status);
-  driver.PlotVector(line({20.0f, 0.0f}, {30.0f, 0.0f}), 10, status);
-  driver.SetIntParameter(1200, 0);
+  driver.SetIntParameter(state.get(), 1200, 1);
+  driver.SetIntParameter(state.get(), 1202, 2);
+  driver.SetIntParameter(state.get(), 1203, 0);
+  driver.SetFloatParameter(state.get(), 1007, 5.0);
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.0f, 0.0f}), 10, status);
+  driver.PlotVector(state.get(), line({10.0f, 0.0f}, {10.0f, 10.0f}), 10, status);
+  driver.PlotVector(state.get(), line({20.0f, 0.0f}, {30.0f, 0.0f}), 10, status);
+  driver.SetIntParameter(state.get(), 1200, 0);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 100,499", "LineTo 100,399",
                                                    "MoveToEx 200,499", "LineTo 300,499"}));
   // Width 50 pixels, square ends, mitre joins with the limit l + 5 for l = 5.
   EXPECT_EQ(doc.page.count("SelectObject pen style=0x012100 width=50"), 3);
-  EXPECT_EQ(driver.state()->mitreLimit, 10);
+  EXPECT_EQ(printerStateOf(state.get())->mitreLimit, 10);
   EXPECT_EQ(doc.page.count("SetMiterLimit 10"), 3);
   EXPECT_EQ(doc.page.count("StrokePath"), 1);
-  EXPECT_EQ(driver.state()->lineWidth, 1.0f);
-  EXPECT_EQ(driver.state()->pathMode, 1);
+  EXPECT_EQ(printerStateOf(state.get())->lineWidth, 1.0f);
+  EXPECT_EQ(printerStateOf(state.get())->pathMode, 1);
 }
 
 TEST_F(PrinterDriverTest, FillBracketFillsWithTheCmykColourGivenInside) {
   begin();
-  driver.SetIntParameter(1100, 1);
-  driver.SetFloatParameter(1014, 0.0);
-  driver.SetFloatParameter(1015, 1.0);
-  driver.SetFloatParameter(1016, 1.0);
-  driver.SetFloatParameter(1017, 0.0);
-  driver.PlotVector(line({0.0f, 0.0f}, {10.0f, 0.0f}), 20, status);
-  driver.PlotVector(line({20.0f, 20.0f}, {0.0f, 0.0f}), 20, status);
-  driver.SetIntParameter(1100, 0);
+  driver.SetIntParameter(state.get(), 1100, 1);
+  driver.SetFloatParameter(state.get(), 1014, 0.0);
+  driver.SetFloatParameter(state.get(), 1015, 1.0);
+  driver.SetFloatParameter(state.get(), 1016, 1.0);
+  driver.SetFloatParameter(state.get(), 1017, 0.0);
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.0f, 0.0f}), 20, status);
+  driver.PlotVector(state.get(), line({20.0f, 20.0f}, {0.0f, 0.0f}), 20, status);
+  driver.SetIntParameter(state.get(), 1100, 0);
   // Inside a fill: 1-pixel pens, the outline taken as connected.
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 100,499", "LineTo 0,499"}));
   EXPECT_EQ(doc.page.count("SelectObject pen style=0x000000 width=1 colour=0x0000ff"), 2);
   EXPECT_EQ(doc.page.count("SelectObject brush colour=0x0000ff"), 1);  // magenta and yellow: red
   EXPECT_EQ(doc.page.count("StrokeAndFillPath"), 1);
-  EXPECT_EQ(driver.state()->cmykSet, 0);
+  EXPECT_EQ(printerStateOf(state.get())->cmykSet, 0);
 }
 
 TEST_F(PrinterDriverTest, CmykInksMixAsThePrinterTableSays) {
@@ -260,18 +259,18 @@ TEST_F(PrinterDriverTest, CmykInksMixAsThePrinterTableSays) {
 
 TEST_F(PrinterDriverTest, PenColoursComeFromTheColourTable) {
   begin();
-  driver.PlotVector(line({0.0f, 0.0f}, {1.0f, 0.0f}), 10, status);
-  EXPECT_EQ(driver.state()->penColour, 0u);  // colour number 1: black
-  driver.PlotVector(line({0.0f, 0.0f}, {1.0f, 0.0f}), 3000, status);
-  EXPECT_EQ(driver.state()->penColour, 0u);  // outside 1..26 without CMYK: black
-  driver.PlotVector(line({0.0f, 0.0f}, {1.0f, 0.0f}), 30, status);
-  EXPECT_EQ(driver.state()->penColour, driver.state()->colourTable[2]);
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {1.0f, 0.0f}), 10, status);
+  EXPECT_EQ(printerStateOf(state.get())->penColour, 0u);  // colour number 1: black
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {1.0f, 0.0f}), 3000, status);
+  EXPECT_EQ(printerStateOf(state.get())->penColour, 0u);  // outside 1..26 without CMYK: black
+  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {1.0f, 0.0f}), 30, status);
+  EXPECT_EQ(printerStateOf(state.get())->penColour, printerStateOf(state.get())->colourTable[2]);
 }
 
 TEST_F(PrinterDriverTest, RasterRowsAreRepeatedAndPlacedFromTheTop) {
   begin();
   const uint8_t rgb[] = {255, 0, 0, 0, 255, 0};
-  driver.DrawRasterRow(10, 5, rgb, 2, 3, 2, status);
+  driver.DrawRasterRow(state.get(), 10, 5, rgb, 2, 3, 2);
   EXPECT_EQ(doc.page.count("StretchDIBits 15,479 6x2 from 2x1"), 1);
 }
 
@@ -291,30 +290,10 @@ TEST_F(PrinterDriverTest, TrueTypeTextFontFollowsTheFaceParameters) {
   EXPECT_NEAR(printerTextFont(r).lfWidth, 2 * lf.lfWidth, 1);
 
   begin();
-  driver.SetTextParameter(1020, "Liberation Sans", 0);
-  driver.DrawText("AB", 10.0f, 10.0f, 10.0f, 0.0f, 0.0f, 10, status);
+  driver.SetTextParameter(state.get(), 1020, "Liberation Sans");
+  driver.DrawText(state.get(), "AB", 10.0f, 10.0f, 10.0f, 0.0f, 0.0f, 10, status);
   // The reference point moves by (−0.236 s, −0.03 s): 100 − 23, 399 + 3.
   EXPECT_EQ(doc.page.count("TextOutW 77,402 2"), 1);
-}
-
-TEST_F(PrinterDriverTest, DriverListMatchesByPatternAndAnswersUdvnam) {
-  EXPECT_TRUE(driverPatternMatches("PRTMANx", "PRTMAN"));
-  EXPECT_TRUE(driverPatternMatches("PRTMANx", "PRTMAN2"));
-  EXPECT_FALSE(driverPatternMatches("PRTMANx", "PRTMA"));
-  EXPECT_FALSE(driverPatternMatches("PRTMANx", "HPGL"));
-  registerPrinterDriver();
-  registerPrinterDriver();  // once only
-  DriverRecord record;
-  int32_t walk = 0;
-  EXPECT_FALSE(openDriverPlot("laser", record, box, walk, status));
-  EXPECT_EQ(status, status::UDVNAM);
-  ASSERT_TRUE(openDriverPlot("prtman", record, box, walk, status));
-  EXPECT_EQ(record.driver->GetDriverName(), "PRTMANu");
-  EXPECT_EQ(walk, 1);
-  EXPECT_EQ(box.xmax, 100.0f);
-  endDriverPlot(record, status);
-  EXPECT_EQ(record.driver, nullptr);
-  EXPECT_EQ(doc.events.back(), "EndPage");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/commands/param_report.h"
+#include "engine/command_params/param_report.h"
 #include "engine/variables/variable_access.h"
 #include "report_fixture.h"
 #include "platform/status_codes.h"
@@ -90,7 +90,7 @@ TEST_F(FileChannels, AppendAddsToAnExistingFileAndOutputRefusesToReplaceIt) {
 }
 
 TEST_F(FileChannels, ChannelRulesAndTheirCodes) {
-  EXPECT_EQ(run("PUT 'x'"), "UFWOPN");
+  EXPECT_EQ(run("PUT 'x'"), "UIWOPN");
   EXPECT_EQ(get(), "UFROPN");
   EXPECT_EQ(run("OPEn GET " + quoted(path("missing.txt"))), "UFANEX");
   EXPECT_EQ(engineGlobals().channels.states[1], kChannelClosed);
@@ -99,7 +99,7 @@ TEST_F(FileChannels, ChannelRulesAndTheirCodes) {
   EXPECT_EQ(run("OPEn OUTput " + quoted(path("two.txt"))), "UIFOPN");
   EXPECT_EQ(run("OPEn OUTput 'a' APPend 'b'"), "UIKCON");
   EXPECT_EQ(run("PUT 'x' FILe 9"), "UIDVAL");
-  EXPECT_EQ(run("PUT 'x' FILe 1"), "UFWOPN");
+  EXPECT_EQ(run("PUT 'x' FILe 1"), "UIWOPN");
   EXPECT_EQ(run("PUT 'nothing' FILe 0"), "");
   EXPECT_EQ(get({{kOptionFile, {2.0f}, {}}}), "UFROPN");
   ASSERT_EQ(run("CLOse OUTput"), "");

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/base/chained_string.h"
-#include "engine/commands/item_measure.h"
-#include "engine/commands/param_report.h"
+#include "engine/report_commands/item_measure.h"
+#include "engine/command_params/param_report.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/walks/pattern_expansion.h"

@@ -11,8 +11,8 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
-#include "engine/commands/item_listing.h"
-#include "engine/commands/param_report.h"
+#include "engine/report_commands/item_listing.h"
+#include "engine/command_params/param_report.h"
 #include "engine/session/number_format.h"
 #include "engine/session/text_screen.h"
 #include "report_fixture.h"

@@ -1,13 +1,14 @@
 // The stage list that PIPe, PROcess and STRetch build, and LENgth with it.
-#include "engine/commands/process_filter_list.h"
+#include "engine/command_params/process_filter_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_filter.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/parser/keywords.h"
 #include "report_fixture.h"
 
 namespace engine {
@@ -109,6 +110,27 @@ TEST_F(ProcessFilterList, StretchFactorsAndQuarterTurns) {
     EXPECT_EQ(status(), c.status) << c.angle;
     releaseToFreeList(&list);
   }
+}
+
+TEST_F(ProcessFilterList, PlotWithoutPositionalValuesApproximatesArcsCoarsely) {
+  const struct {
+    const char* verb;
+    bool positional;
+    float tolerance;
+  } cases[] = {{"PLOT", false, 0.2f}, {"PLOT", true, 0.0254f}, {"COPY", false, 0.0254f}};
+  for (const auto& c : cases) {
+    clearCommandState(g);
+    g.commandCode = lookupCommandVerb(c.verb);
+    if (c.positional) {
+      ASSERT_TRUE(pushText(g, "PRTMAN"));
+      recordOptionParameter(g, kLeadingArgument);
+    }
+    numbers("STRetch", {2, 1});
+    ASSERT_TRUE(buildProcessFilterList(g, &list));
+    EXPECT_FLOAT_EQ(list->arcTolerance, c.tolerance) << c.verb << " " << c.positional;
+    releaseToFreeList(&list);
+  }
+  g.commandCode = kNoCommand;
 }
 
 }  // namespace

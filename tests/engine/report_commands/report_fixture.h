@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commands/file_channels.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"

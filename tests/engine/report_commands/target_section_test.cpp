@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "report_fixture.h"
 #include "testkit/design_writer.h"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -83,6 +86,24 @@ TEST_F(ScanFilterNodeTest, AppendingBuildsTheGeneratedListAndReleaseKeepsIt) {
     freeItem(&items);
     items = next;
   }
+}
+
+TEST(ScanFilterKeywords, KindsOneToFifteenThenTheEndOfTheTable) {
+  const char* expected[] = {"FILl      ", "CC1       ", "CC4       ", "CC5       ", "TOOl      ",
+                            "CONG      ", "INSIDE    ", "OUTSIDE   ", "INLOOP    ", "OUTLOOP   ",
+                            "ADDLOOP   ", "ACTUAL    ", "BURN      ", "TACK      ", "RESEQ     "};
+  std::array<char, kScanFilterKeywordLength> word{};
+  for (int16_t kind = 1; kind <= 15; ++kind) {
+    scanFilterKeyword(kind, word);
+    EXPECT_EQ(std::string(word.data(), word.size()), expected[kind - 1]) << kind;
+  }
+  for (int16_t kind : {16, 200}) {
+    scanFilterKeywordOf(kind, word);
+    EXPECT_EQ(std::string(word.data(), word.size()), "**********") << kind;
+  }
+  word.fill('x');
+  for (int16_t kind : {0, -1}) scanFilterKeyword(kind, word);
+  EXPECT_EQ(std::string(word.data(), word.size()), "xxxxxxxxxx") << "kinds below 1 leave the text alone";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/sections/colour_merge.h"
+#include "engine/drawing/colour_merge.h"
 #include "engine/sections/type_renumbering.h"
 #include "tree_fixture.h"
 

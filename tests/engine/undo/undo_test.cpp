@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/commands/file_channels.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/session/engine_state.h"

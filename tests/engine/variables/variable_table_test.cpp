@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -85,6 +86,25 @@ TEST(VariableTable, LookupFindsKeysAndInsertionPointsInRandomTables) {
       }
     }
   }
+}
+
+// Keys also come from compiled programs, which can hold any word: the
+// smallest integer, whose magnitude has no 32-bit form, sorts as the largest.
+TEST(VariableTable, TheSmallestIntegerIsAKeyLikeAnyOther) {
+  constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+  VariableTable t;
+  insertKey(t, -5, 1);
+  insertKey(t, kSmallest, 2);
+  EXPECT_EQ(keysOf(t), (std::vector<int32_t>{5, std::numeric_limits<int32_t>::max()}));
+  VariableTableBlock* block = nullptr;
+  int position = 0;
+  int32_t cell = 0;
+  engine::lookupTableKey(kSmallest, t, block, position, cell);
+  EXPECT_EQ(cell, 2);
+  VariableTableBlock* current = nullptr;
+  VariableTable appended;
+  engine::appendTableEntry(kSmallest, appended, current, 1, 3);
+  EXPECT_EQ(keysOf(appended), (std::vector<int32_t>{std::numeric_limits<int32_t>::max()}));
 }
 
 TEST(VariableTable, EmptyBlocksAreUnlinked) {

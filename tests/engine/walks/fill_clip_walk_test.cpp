@@ -9,7 +9,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/walks/item_walk.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Loading a design file with a 3D part: what was read goes to the
-// workspace's scene, or stays on the workspace until it has one; a part not
-// wanted or not readable leaves nothing behind, and a workspace clear or clone never keeps another's 3D records.
+// workspace's scene, which keeps the designs' records for the fold model, or
+// stays on the workspace until it has one; a part not wanted or not readable
+// leaves nothing behind, and a workspace clear or clone never keeps another's
+// 3D records.
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
@@ -12,6 +14,8 @@
 #include "engine/session/engine_globals.h"
 #include "engine/workspace/workspace_clear.h"
 #include "engine/workspace/workspace_load.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/scene_writer.h"
 
@@ -74,11 +78,9 @@ TEST_F(SceneLoadTest, ReadSceneGoesToTheWorkspaceScene) {
   ASSERT_NE(workspace.scene3d, nullptr);
   EXPECT_EQ(workspace.sceneLists, nullptr);
   engine::Scene3D& scene = *workspace.scene3d;
-  ASSERT_EQ(scene.designs.size(), 2u);
-  EXPECT_EQ(scene.designs[0]->name, "(D1)");
-  EXPECT_EQ(scene.designs[1]->name, "(D2)");
-  EXPECT_EQ(scene.designs[1]->number, 2);
-  EXPECT_EQ(scene.designs[0]->faceMarks.size(), 2u);
+  // The fold model makes the scene designs from the kept records.
+  EXPECT_EQ(scene.designs, nullptr);
+  EXPECT_EQ(scene.firstCounter, 2);
   EXPECT_EQ(scene.currentDesign, nullptr);
   ASSERT_EQ(scene.animations.size(), 1u);
   EXPECT_EQ(scene.animations[0].frameNames, (std::vector<std::string>{"start", "end"}));
@@ -97,16 +99,24 @@ TEST_F(SceneLoadTest, WithoutSceneTheRecordsStayOnTheWorkspace) {
   engine::newScene3D(&workspace.scene3d);
   EXPECT_EQ(engine::loadFoldedState(&workspace), 2);
   EXPECT_EQ(workspace.sceneLists, nullptr);
-  EXPECT_EQ(workspace.scene3d->designs.size(), 2u);
+  ASSERT_NE(workspace.scene3d->restored, nullptr);
+  EXPECT_EQ(workspace.scene3d->restored->designs.size(), 2u);
 }
 
-// A second load into a workspace with a scene numbers its designs on.
-TEST_F(SceneLoadTest, DesignsOfALaterLoadFollowThoseThere) {
+// A second load into a workspace with a scene keeps its designs and adds the
+// records read to those kept.
+TEST_F(SceneLoadTest, ALaterLoadKeepsTheDesignsThere) {
   engine::newScene3D(&workspace.scene3d);
-  workspace.scene3d->designs.push_back(std::make_unique<engine::SceneDesign>());
   ASSERT_EQ(load(sceneFile()), "");
-  ASSERT_EQ(workspace.scene3d->designs.size(), 3u);
-  EXPECT_EQ(workspace.scene3d->designs[2]->name, "(D3)");
+  fold::SceneDesign* design = fold::newDesign3D();
+  fold::appendSceneDesign(&workspace, design);
+  workspace.scene3d->currentDesign = design;
+  ASSERT_EQ(load(sceneFile()), "");
+  EXPECT_EQ(workspace.scene3d->designs, design);
+  EXPECT_EQ(design->nextDesign, nullptr);
+  EXPECT_EQ(workspace.scene3d->currentDesign, nullptr);
+  EXPECT_EQ(workspace.scene3d->restored->designs.size(), 4u);
+  EXPECT_EQ(workspace.scene3d->firstCounter, 4);
 }
 
 TEST_F(SceneLoadTest, SceneNotWantedLeavesNoRecords) {
@@ -124,7 +134,7 @@ TEST_F(SceneLoadTest, UnreadableSceneFailsTheLoadWithItsProblem) {
   EXPECT_EQ(loaded, nullptr);
   EXPECT_EQ(result.resultCode, engine::kLoadSceneUnreadable);
   EXPECT_EQ(workspace.sceneLists, nullptr);
-  EXPECT_TRUE(workspace.scene3d->designs.empty());
+  EXPECT_EQ(workspace.scene3d->designs, nullptr);
 
   spec = twoDesigns();
   spec.meshFormat = 2;

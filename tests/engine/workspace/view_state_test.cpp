@@ -22,7 +22,8 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
 #include "engine/variables/variable_access.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
+#include "fold/model/scene_designs.h"
 #include "engine/workspace/workspace_clear.h"
 
 namespace engine {
@@ -164,8 +165,8 @@ TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
   workspace->load.hasDesign = 1;
   workspace->load.loadCount = 1;
   newScene3D(&workspace->scene3d);
-  workspace->scene3d->designs.push_back(std::make_unique<SceneDesign>());
-  workspace->scene3d->currentDesign = workspace->scene3d->designs.front().get();
+  fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
+  workspace->scene3d->currentDesign = workspace->scene3d->designs;
   LineWindow window;
   TextOutput& out = textOutput();
   TextWindow* savedWindow = out.window;
@@ -175,7 +176,7 @@ TEST_F(ViewState, ClearingLetsTheCurrentSceneGoOfItsDesigns) {
   popCurrentContext();
   out.window = savedWindow;
   ASSERT_NE(workspace->scene3d, nullptr);  // the scene itself stays
-  EXPECT_TRUE(workspace->scene3d->designs.empty());
+  EXPECT_EQ(workspace->scene3d->designs, nullptr);
   EXPECT_EQ(workspace->scene3d->currentDesign, nullptr);
 }
 

@@ -22,7 +22,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/text_output.h"
-#include "engine/undo/design_rebuild.h"
+#include "engine/standard_designs/design_rebuild.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"

@@ -1,7 +1,7 @@
 // "COPYPART", "DELPART" and "EMPTYPART" through the command runner on a
 // canvas of three parts over the design layer and two more layers.
-#include "engine/commands/command_filter.h"
-#include "engine/commands/sheet_edges.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/layouts/sheet_edges.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"

@@ -12,18 +12,18 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
-#include "engine/commands/parsed_command.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
 #include "engine/files/design_restore.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/images/image_codecs.h"
-#include "engine/plot/plot_drivers.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plot/punch_drivers.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/plot_commands.h"
@@ -40,27 +40,34 @@ namespace {
 // A plot driver that records what it is asked; its paper is 300 x 200.
 class FakeDriver : public CPlotDriver {
  public:
-  void EndPlot(platform::StatusWord&) override { ++ended; }
-  void DeviceControl(const std::string& text, platform::StatusWord& result) override {
+  void EndPlot(PlotDriverStateHolder& state, platform::StatusWord&) override {
+    ++ended;
+    state.reset();
+  }
+  void DeviceControl(PlotDriverState*, const std::string& text, platform::StatusWord& result) override {
     controls.push_back(text);
     if (text == "BAD") result.set(status::UDVCTL);
   }
-  void BeginPlot(const std::string&, platform::StatusWord&) override { ++begun; }
-  void BeginPlot(const std::string&, BoundingBox& box, int32_t& windowFlag, platform::StatusWord&) override {
+  void BeginPlot(int16_t, PlotDriverStateHolder& state, BoundingBox& box, uint8_t& areaKnown,
+                 platform::StatusWord&) override {
     ++begun;
     box = BoundingBox{0.0f, 300.0f, 0.0f, 200.0f};
-    windowFlag = 1;
+    areaKnown = 1;
+    state = std::make_unique<PlotDriverState>();
   }
-  void DrawRasterRow(int32_t, int32_t, const uint8_t*, int32_t, int32_t, int32_t, platform::StatusWord&) override {}
+  void DrawRasterRow(PlotDriverState*, int32_t, int32_t, const uint8_t*, int32_t, int32_t, int32_t) override {}
   std::string GetDriverName() const override { return "FAKEu"; }
-  int32_t GetIntParameter(int32_t) override { return 0; }
-  double GetFloatParameter(int32_t) override { return 0.0; }
-  bool QueryFlag(int32_t) override { return false; }
-  void PlotVector(const SegmentGeom& segment, int32_t, platform::StatusWord&) override { vectors.push_back(segment); }
-  void SetIntParameter(int32_t number, int32_t value) override { ints.emplace_back(number, value); }
-  void SetFloatParameter(int32_t, double) override {}
-  void SetTextParameter(int32_t, const std::string&, int16_t) override {}
-  void DrawText(const std::string&, float, float, float, float, float, int32_t, platform::StatusWord&) override {}
+  int32_t GetIntParameter(PlotDriverState*, int32_t) override { return 0; }
+  double GetFloatParameter(PlotDriverState*, int32_t) override { return 0.0; }
+  int16_t QueryFlag(PlotDriverState*, int32_t, int32_t) override { return 0; }
+  void PlotVector(PlotDriverState*, const SegmentGeom& segment, int32_t, platform::StatusWord&) override {
+    vectors.push_back(segment);
+  }
+  void SetIntParameter(PlotDriverState*, int32_t number, int32_t value) override { ints.emplace_back(number, value); }
+  void SetFloatParameter(PlotDriverState*, int32_t, double) override {}
+  void SetTextParameter(PlotDriverState*, int32_t, const std::string&) override {}
+  void DrawText(PlotDriverState*, const std::string&, float, float, float, float, float, int32_t,
+                platform::StatusWord&) override {}
 
   int begun = 0;
   int ended = 0;

@@ -12,7 +12,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"

@@ -14,7 +14,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
 #include "engine/images/raster_image.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"

@@ -1,43 +1,96 @@
-// The capability probe reports what this machine's OpenGL offers; each test
-// runs in a process of its own, so the process-wide switches start clear.
+// The start-up probe: what the machine's OpenGL offers, and basic OpenGL.
+// The probe's answers are process-wide, so the cases that need a process
+// where nothing has been probed yet run in a fresh one of their own.
 #include "pal/gl/gl_capabilities.h"
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
-namespace pal {
+#include "gl_fixture.h"
+#include "pal/gl/gl_status.h"
+
+namespace pal_gl_test {
 namespace {
 
-TEST(GlCapabilities, NothingIsKnownBeforeTheProbe) {
-  EXPECT_EQ(getGLVersion(), 0);
-  EXPECT_EQ(getMaxTexture(), 1024);
-  EXPECT_FALSE(getMultisampleSupport());
-  EXPECT_FALSE(getFBOSupport());
-  EXPECT_EQ(glVersionText(), "");
+using namespace pal;
+
+// Runs the checks in a new process; its exit code is the number of checks
+// that failed (0 expected).
+#define EXPECT_IN_FRESH_PROCESS(checks)                                              \
+  do {                                                                               \
+    GTEST_FLAG_SET(death_test_style, "threadsafe");                                  \
+    EXPECT_EXIT({ _exit(checks); }, ::testing::ExitedWithCode(0), "");               \
+  } while (0)
+
+int probeFreeAnswers() {
+  int failed = 0;
+  failed += getGLVersion() != 0;  // no context: no version text, nothing kept
+  failed += getMaxTexture() != 1024;
+  failed += getFBOSupport() || getPBufferSupport() || getVBOSupport() || getMultisampleSupport();
+  failed += !glVersionText().empty();
+  return failed;
 }
 
-TEST(GlCapabilities, TheProbeReadsTheDriversVersionOnce) {
-  if (!initOpenGLFP()) GTEST_SKIP() << "no OpenGL driver reachable through EGL";
+int basicOpenGLAnswers() {
+  int failed = 0;
+  setBasicOpenGL();
+  failed += getGLVersion() != 11;  // before any context exists
+  failed += !initOpenGLFP();
+  failed += !isBasicOpenGL();
+  failed += getGLVersion() != 11;
+  failed += getMaxTexture() != 1024;
+  failed += getFBOSupport() || getPBufferSupport() || getVBOSupport() || getMultisampleSupport();
+  HDC dc = createHiddenGLDC(4, 4);
+  int format = 0;
+  failed += !setWindowPixelFormat(dc, &format);
+  HGLRC context = wglCreateContext(dc);
+  failed += !setContext(dc, context);
+  PBuffer pbuffer;
+  bool outOfMemory = true;
+  failed += makePBuffer(dc, context, &pbuffer, 4, 4, &outOfMemory);
+  failed += lastGLStatusReport().status != GL_STATUS_INVALID_VALUE || outOfMemory;
+  return failed;
+}
+
+TEST(GlCapabilities, NothingIsKnownBeforeTheProbe) { EXPECT_IN_FRESH_PROCESS(probeFreeAnswers()); }
+
+TEST(GlCapabilities, BasicOpenGLKeepsToVersionOneOne) {
+  if (!wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  EXPECT_IN_FRESH_PROCESS(basicOpenGLAnswers());
+}
+
+TEST(GlCapabilities, TheProbeReadsTheDriverOnce) {
+  if (!wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  ASSERT_TRUE(initOpenGLFP());
   const std::string text = glVersionText();
   ASSERT_GE(text.size(), 3u);
   const int version = 10 * (text[0] - '0') + (text[2] - '0');
-  EXPECT_EQ(getGLVersion(), version);
+  EXPECT_EQ(getGLVersion(), version) << "kept from the probe, with no context current now";
+  EXPECT_EQ(wglGetCurrentContext(), nullptr) << "the probe's context is gone";
   EXPECT_EQ(getMaxTexture(), version <= 11 ? 1024 : 4096);
   EXPECT_EQ(getFBOSupport(), version >= 30);
+  EXPECT_EQ(getVBOSupport(), version >= 21);
+  EXPECT_TRUE(getPBufferSupport());
   EXPECT_FALSE(glRendererText().empty());
-  EXPECT_TRUE(initOpenGLFP());  // at once the second time
+  EXPECT_TRUE(initOpenGLFP());
   EXPECT_EQ(glVersionText(), text);
 }
 
-TEST(GlCapabilities, BasicOpenGLKeepsToVersionOneOne) {
-  initOpenGLFP();
-  setBasicOpenGL();
-  EXPECT_TRUE(isBasicOpenGL());
-  EXPECT_EQ(getGLVersion(), 11);
-  EXPECT_EQ(getMaxTexture(), 1024);
-  EXPECT_FALSE(getMultisampleSupport());
-  EXPECT_FALSE(getFBOSupport());
-  EXPECT_FALSE(getVBOSupport());
+int probeKeepsTheCallersContext() {
+  int failed = 0;
+  HDC dc = createHiddenGLDC(2, 2);
+  int format = 0;
+  failed += !setWindowPixelFormat(dc, &format);
+  HGLRC context = wglCreateContext(dc);
+  failed += !setContext(dc, context);
+  failed += !initOpenGLFP();
+  failed += wglGetCurrentContext() != context || wglGetCurrentDC() != dc;
+  return failed;
+}
+
+TEST(GlCapabilities, TheCallersContextIsCurrentAgainAfterTheProbe) {
+  if (!wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  EXPECT_IN_FRESH_PROCESS(probeKeepsTheCallersContext());
 }
 
 }  // namespace
-}  // namespace pal
+}  // namespace pal_gl_test

@@ -9,7 +9,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
-#include "engine/sections/fill_clip.h"
+#include "engine/kernel/fill_clip.h"
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {

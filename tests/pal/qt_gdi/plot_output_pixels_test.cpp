@@ -17,9 +17,9 @@
 #include "engine/images/raster_image.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/plotting/plot_output.h"
-#include "engine/plotting/raster_plot.h"
-#include "engine/plotting/screen_output.h"
+#include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/raster_plot.h"
+#include "engine/plot_output/screen_output.h"
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
@@ -77,6 +77,24 @@ TEST_F(PlotPixels, PlotPointsMapToDevicePixels) {
   plotGlobals().plotDevice = kPlotDevicePng;
   EXPECT_EQ(mapPlotPoint(&view, Point2D{3.6f, 0.4f}).x, 4);
   EXPECT_EQ(mapPlotPoint(&view, Point2D{3.6f, 0.4f}).y, 300);
+}
+
+// A coordinate read from a design can be far beyond any device: it is clipped
+// to the device's range, never wrapped through 32 bits, and a line towards
+// it keeps its direction where it shows.
+TEST_F(PlotPixels, HugeCoordinatesAreClippedNotWrapped) {
+  constexpr int32_t kLimit = 1 << 26;
+  const pal::POINT far = mapPlotPoint(&view, Point2D{3e9f, -3e9f});
+  EXPECT_EQ(far.x, kLimit);
+  EXPECT_EQ(far.y, kLimit);
+  EXPECT_EQ(mapPlotPoint(&view, Point2D{-1e30f, 1e30f}).x, -kLimit);
+  EXPECT_EQ(mapPlotPoint(&view, Point2D{std::nanf(""), 0}).x, 0);
+  EXPECT_EQ(screenArcPieces(3e30f, 6.0f), 100);
+  EXPECT_EQ(screenArcPieces(24.0f, 1.0f), 7);
+  // Slope one half from (10, 10): at x = 50 the line is at y = 30, row 69.
+  line(10, 10, 10 + 1e10f, 10 + 0.5e10f, 1);
+  EXPECT_EQ(row(69, 50, 50), "#");
+  EXPECT_EQ(row(49, 50, 50), ".");
 }
 
 TEST_F(PlotPixels, PlainLineLandsOnItsRow) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <filesystem>
 #include <memory>
@@ -9,20 +8,14 @@
 #include "pal/printing.h"
 #include "pal/qt_print/pdf_print_document.h"
 #include "pal/qt_print/printer_dc.h"
+#include "pal/qt_test/app_fixture.h"
 #include "testkit/scratch_folder.h"
 
 namespace pal {
 namespace {
 
-// Headless: Qt's offscreen platform unless the caller chose another.
-QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "test_pal_qt_print";
-  static char* argv[] = {name, nullptr};
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(argc, argv);
-  return application;
-}
+// Headless: Qt's offscreen platform, one application for the process.
+void app() { pal_test::startHeadless(); }
 
 class PrinterDcTest : public testing::Test {
  protected:

@@ -2,6 +2,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,29 @@ class NameDialog : public CDialog {
   }
 };
 IMPLEMENT_DYNAMIC(NameDialog, CDialog)
+
+// A dialog's window, and that of a dialog it opens in turn, take input
+// while the windows below them are disabled.
+TEST_F(Modal, DialogsStayEnabledWhileTheirOwnersAreDisabled) {
+  pal_test::ModalScript script;
+  bool outerEnabled = false;
+  bool innerEnabled = false;
+  script.expectDialog(311, [&](CDialog& outer) -> INT_PTR {
+    outerEnabled = static_cast<QWidget*>(outer.nativeWidget())->isEnabled();
+    NameDialog inner;
+    script.expectDialogClass("NameDialog", [&](CDialog& d) -> INT_PTR {
+      innerEnabled = static_cast<QWidget*>(d.nativeWidget())->isEnabled();
+      return IDOK;
+    });
+    EXPECT_EQ(inner.DoModal(), IDOK);
+    return IDOK;
+  });
+  CDialog outer(311);
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_TRUE(outerEnabled);
+  EXPECT_TRUE(innerEnabled);
+}
 
 TEST_F(Modal, ScriptAnswersDialogsAndMessageBoxesInOrder) {
   pal_test::ModalScript script;

@@ -1,6 +1,9 @@
 // Command routing, update handlers, message-map entry kinds.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "test_classes.h"
 
 namespace wnd_test {
@@ -65,6 +68,20 @@ TEST_F(Routing, PopupItemsTakeTheirUpdateHandlersStateOrTheirCommandHandlersPres
   popup.GetMenuString(ID_UPDATE_TEXT, text, MF_BYCOMMAND);
   EXPECT_EQ(text, "Renamed");
   EXPECT_EQ(popup.GetMenuItemCount(), 6);
+}
+
+// The program's own loop (CWinApp::Run) does the idle updates whenever it
+// is about to wait, as the test pump does after each round.
+TEST_F(Routing, TheRunningLoopUpdatesToolbarButtonsBeforeItWaits) {
+  openDocument();
+  pal_test::pump();
+  CMFCToolBar& bar = frame->m_wndToolBar;
+  const int index = bar.CommandToIndex(ID_UPDATE_DISABLES);
+  bar.SetButtonStyle(index, bar.GetButtonStyle(index) & ~TBBS_DISABLED);
+  // exit, not quit: quitting would close the windows first.
+  QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+  app->Run();
+  EXPECT_NE(bar.GetButtonStyle(index) & TBBS_DISABLED, 0u);
 }
 
 TEST_F(Routing, IdleUpdatesSetToolbarButtonsAndStatusPanes) {

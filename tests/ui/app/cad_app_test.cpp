@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"

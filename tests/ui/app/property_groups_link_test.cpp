@@ -10,6 +10,7 @@
 #include "defaults/property_groups.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_closeup_defaults.h"
+#include "defaults/user_defaults_catalogue.h"
 #include "engine/context/workspace.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
@@ -156,18 +157,13 @@ TEST(UnitsFormat, StyleAndTrailingZerosMakeOneLetter) {
   };
   for (const Case& c : {Case{0, false, 'D', 0}, Case{0, true, '.', 0}, Case{1, false, 'F', 1}, Case{2, true, 'f', 1},
                         Case{3, false, '`', 3}, Case{3, true, '\'', 3}, Case{7, true, 'D', 0}}) {
-    EXPECT_EQ(defaults::UnitsFormatLetter(c.style, c.zeros), c.letter) << c.style;
-    int32_t style = -1;
-    bool zeros = false;
-    defaults::UnitsFormatStyle(c.letter, style, zeros);
-    EXPECT_EQ(style, c.styleBack) << c.letter;
-    EXPECT_EQ(zeros, c.letter != 'D' && c.zeros) << c.letter;
+    EXPECT_EQ(defaults::formatLetterFromType(c.style, c.zeros), c.letter) << c.style;
+    EXPECT_EQ(defaults::formatTypeFromLetter(c.letter), c.styleBack) << c.letter;
+    EXPECT_EQ(defaults::letterShowsTrailingZeros(c.letter), c.letter != 'D' && c.zeros) << c.letter;
   }
-  int32_t style = 0;
-  bool zeros = true;
-  defaults::UnitsFormatStyle('Q', style, zeros);
-  EXPECT_EQ(style, 1);
-  EXPECT_FALSE(zeros);
+  EXPECT_EQ(defaults::formatTypeFromLetter('Q'), 1);
+  EXPECT_FALSE(defaults::letterShowsTrailingZeros('Q'));
+  EXPECT_TRUE(defaults::letterShowsTrailingZeros('q'));
 }
 
 TEST_F(PropertyGroups, TheUnitsGroupCarriesTheApplicationsUnit) {
@@ -212,6 +208,36 @@ TEST_F(PropertyGroups, CloseUpAndDocumentNameGroups) {
   dynamic_cast<defaults::CNumDefault&>(*names.children[0]).valueWord = 1;
   names.ApplyToApplication();
   EXPECT_EQ(app.GetUppercaseDocNames(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up folder hands the application to each of its groups in turn:
+// the close-up and snap settings go with the units and the rest.
+TEST_F(PropertyGroups, ApplyingTheStartupFolderAppliesItsLinkedGroups) {
+  std::optional<DefaultsLinkPause> pause(std::in_place);
+  defaults::CStartupDefaults folder;
+  pause.reset();
+  using S = defaults::CStartupDefaults;
+  auto& closeUp = dynamic_cast<defaults::CDefaultContainer&>(*folder.children[S::kCloseUp]);
+  auto& snap = dynamic_cast<defaults::CDefaultContainer&>(*folder.children[S::kSnap]);
+  auto& units = dynamic_cast<defaults::CDefaultContainer&>(*folder.children[S::kUnitsFormat]);
+  dynamic_cast<defaults::CNumDefault&>(*closeUp.children[2]).SetFloat(4.0f);  // Scale
+  dynamic_cast<defaults::CNumDefault&>(*snap.children[0]).valueWord = 9;      // SnapTolerance
+  dynamic_cast<defaults::CNumDefault&>(*units.children[0]).SetFloat(1.0f);    // Units
+  folder.ApplyToApplication();
+
+  CloseUpSettings closeUpNow;
+  app.ExchangeCloseUpSettings(closeUpNow, kFill);
+  EXPECT_EQ(closeUpNow.scale, 4.0f);
+  SnapSettings snapNow;
+  app.ExchangeSnapSettings(snapNow, kFill);
+  EXPECT_EQ(snapNow.snapTolerance, 9);
+  UnitsFormat unitsNow;
+  app.ExchangeUnitsFormat(unitsNow, kFill);
+  EXPECT_EQ(unitsNow.unitFactor, 1.0f);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/property_groups.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/plot_option_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/plot_option_entries.h"
 #include "engine/session/engine_defaults.h"
-#include "engine/walks/style_sets.h"
+#include "engine/plot_output/style_sets.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/registry.h"
 #include "platform/settings.h"

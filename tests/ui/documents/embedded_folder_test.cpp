@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/frontend/document_entries.h"
+#include "frontend/document_entries.h"
 #include "fixture.h"
 #include "testkit/item_stream_writer.h"
 #include "testkit/sample_designs.h"

@@ -1,6 +1,6 @@
 // Revision suffixes and the names documents are shown under.
 #include "fixture.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/des_doc.h"

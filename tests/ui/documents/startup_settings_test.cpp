@@ -5,7 +5,7 @@
 
 #include "defaults/defaults_services.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
 #include "pal/registry.h"
 #include "platform/settings.h"
 #include "platform/strings.h"

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/frontend/view_gesture_entries.h"
+#include "frontend/view_gesture_entries.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/modal.h"
 #include "tests/ui/smoke/smoke_app.h"

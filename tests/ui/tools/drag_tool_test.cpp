@@ -11,7 +11,7 @@
 
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
-#include "engine/frontend/command_runner.h"
+#include "frontend/command_runner.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"

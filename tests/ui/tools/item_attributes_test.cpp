@@ -4,7 +4,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item.h"
-#include "engine/frontend/measure_entries.h"
+#include "frontend/measure_entries.h"
 #include "pal/resources/lingpak_loader.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"

@@ -10,7 +10,7 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/load_entry.h"
+#include "frontend/load_entry.h"
 #include "engine/workspace/workspace_load.h"
 #include "pal/gdi/recording_dc.h"
 #include "testkit/design_writer.h"

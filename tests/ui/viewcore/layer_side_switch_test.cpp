@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/context/view.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_table_entries.h"
+#include "frontend/app_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "tests/engine/layers/layers_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/viewcore/layer_side_switch.h"

@@ -8,7 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/frontend/selection_entries.h"
+#include "frontend/selection_entries.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "pal/gdi/recording_dc.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/context/view.h"
-#include "engine/frontend/hint_entries.h"
+#include "frontend/hint_entries.h"
 #include "tests/ui/viewcore/keeper_view.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The delete-group command of a section and the group mode it leaves.
 #include <gtest/gtest.h>
 
-#include "engine/frontend/group_entries.h"
+#include "frontend/group_entries.h"
 #include "tests/engine/layers/layers_fixture.h"
 #include "ui/views/qn_view.h"
 

@@ -168,16 +168,16 @@ TEST(DimensionFormat, TheGroupFillsTheOverrideRecord) {
 
 TEST(DesignStage, AnswersAndTheSharedToolId) {
   CDesStage a(nullptr), b(nullptr);
-  EXPECT_EQ(a.GetViewKindBit(), 1);
-  EXPECT_EQ(a.GetStageResourceId(), 12678);
+  EXPECT_EQ(a.GetToolbarSetId(), 1);
+  EXPECT_EQ(a.GetBarId(), 12678);
   EXPECT_EQ(a.GetDefaultToolId(), 25569);
-  EXPECT_EQ(a.GetToolbarStateKey(), "Toolbars Design\\Toolbars Design");
-  EXPECT_EQ(a.GetToolbarStateName(), "Toolbars Design");
+  EXPECT_EQ(a.GetDefaultLayoutName(), "Toolbars Design\\Toolbars Design");
+  EXPECT_EQ(a.GetToolbarSection(), "Toolbars Design");
   EXPECT_EQ(a.GetLayoutText(), "0 1 2");
-  a.SetSavedToolId(25774);
-  EXPECT_EQ(b.GetSavedToolId(), 25774) << "every design stage remembers the same tool";
-  *b.GetSavedToolIdCell() = 0;
-  EXPECT_EQ(a.GetSavedToolId(), 0);
+  a.SetToolId(25774);
+  EXPECT_EQ(b.GetToolId(), 25774) << "every design stage remembers the same tool";
+  *b.GetToolIdCell() = 0;
+  EXPECT_EQ(a.GetToolId(), 0);
 }
 
 TEST(Units, ChangesOnlyBetweenInchesAndMillimetres) {

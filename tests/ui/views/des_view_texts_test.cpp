@@ -132,7 +132,7 @@ TEST(DimensionFormatTail, FirstUnitThenTheSecondOfTheDualTypes) {
   };
   const Case cases[] = {
       {0, false, " FORMAT 4/"},         {0, true, " FORMAT 2"},  {1, true, " FORMAT 4/"},
-      {2, false, " FORMAT 2"},          {3, false, " FORMAT 4/ FORMAT2 2"},
+      {2, false, " FORMAT 2"},          {3, false, " FORMAT2 2 FORMAT 4/"},
       {4, false, " FORMAT 2 FORMAT2 4/"}, {5, false, " FORMAT 4/"}, {8, true, " FORMAT 2 FORMAT2 4/"},
   };
   for (const Case& c : cases) EXPECT_EQ(BuildDimensionFormatText(c.unitType, c.metric, settings), c.tail) << c.unitType;
@@ -140,9 +140,27 @@ TEST(DimensionFormatTail, FirstUnitThenTheSecondOfTheDualTypes) {
   settings.formatLetter = 'D';
   EXPECT_EQ(BuildDimensionFormatText(2, true, settings), " FORMAT 2.");
   settings.formatLetter = 'Q';
-  EXPECT_EQ(BuildDimensionFormatText(1, false, settings), " FORMAT 4//");
+  EXPECT_EQ(BuildDimensionFormatText(1, false, settings), " FORMAT 4.//");
   settings.formatLetter = '`';
   EXPECT_EQ(BuildDimensionFormatText(1, false, settings), " FORMAT 4`");
+}
+
+TEST(DimensionFormatTail, ClausesAndFractionTextsByModeAndLetter) {
+  // Decimals 2 with the dot, fraction letter F with 16: the FORMAT2 clause
+  // with "2." before the FORMAT clause with "16./".
+  const DimensionFormatRecord record{2, true, 'F', 16};
+  EXPECT_EQ(BuildFormatClause(3, record, false), " FORMAT2 2. FORMAT 16./");
+  EXPECT_EQ(BuildFormatClause(-1, record, false), "");
+  EXPECT_EQ(BuildFormatClause(9, record, false), " FORMAT 16./");
+  EXPECT_EQ(BuildFormatClause(0, record, true), " FORMAT 2.");
+  struct Case {
+    char letter;
+    bool dot;
+    const char* text;
+  };
+  const Case cases[] = {{'D', true, "8."}, {'D', false, "8"}, {'F', false, "8/"}, {'Q', true, "8.//"},
+                        {'S', true, "8`"}, {'`', false, "8`"}, {'X', true, "8"}};
+  for (const Case& c : cases) EXPECT_EQ(BuildFractionText(c.letter, 8, c.dot), c.text) << c.letter;
 }
 
 TEST(DimensionCommand, ModelRelativeLengthsWithoutAModelSizeAreZero) {

@@ -9,12 +9,13 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/hint_entries.h"
-#include "engine/frontend/plot_entry.h"
-#include "engine/frontend/plot_option_entries.h"
-#include "engine/walks/style_sets.h"
+#include "frontend/hint_entries.h"
+#include "frontend/plot_entry.h"
+#include "frontend/plot_option_entries.h"
+#include "engine/plot_output/style_sets.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/geometry/line_items.h"
-#include "engine/plot/plot_drivers.h"
+#include "engine/drivers/plot_drivers.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/plot_commands.h"
@@ -81,6 +82,10 @@ struct InfoDialogsTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
+    // The print dialog makes the root section current while it is open.
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-info-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
@@ -425,7 +430,7 @@ TEST_F(InfoDialogsTest, TheSheetRangeChoosesColumnsAndRowsInOrder) {
 TEST_F(InfoDialogsTest, APrintJobWritesTheDesignIntoItsPdfFile) {
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
-  views::CPrintDialog setup(0);
+  pal::CPrintDialog setup(TRUE, 0);
   ASSERT_TRUE(setup.GetDefaults());
   EXPECT_EQ(setup.GetDeviceName(), "Office");
   const std::string pdf = (folder / "BOX.PDF").string();
@@ -965,11 +970,13 @@ TEST_F(PaperPageTest, TheSetupButtonChangesTheSheetLayoutOnlyOnOk) {
   views::CPrintDlg d;
   d.m_view = view;
   d.ResetForView();
-  d.m_printSetup = std::make_unique<views::CPrintDialog>(0);
-  d.m_printSetup->m_devMode.dmFormName = "Letter";
+  d.m_printSetup = std::make_unique<pal::CPrintDialog>(TRUE, 0);
+  d.m_printSetup->SelectPrinter("Office");
+  d.m_printSetup->GetDevMode()->dmFormName = "Letter";
   ASSERT_TRUE(d.UseWindowsPrinter());
-  EXPECT_NEAR(d.m_paperSize.x, 215.9, 0.1);
-  EXPECT_NEAR(d.m_paperSize.y, 279.4, 0.1);
+  // The printer's paper in whole millimetres (HORZSIZE, VERTSIZE).
+  EXPECT_EQ(d.m_paperSize.x, 216.0f);
+  EXPECT_EQ(d.m_paperSize.y, 279.0f);
   d.m_orientation = 0;
   d.m_scaling = 1;
   d.UpdateScale();

@@ -10,7 +10,8 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/app_entries.h"
+#include "frontend/app_entries.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/layers/layer_table.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_test/app_fixture.h"
@@ -186,6 +187,8 @@ struct LayerCheckTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-layercheck-");
     app = std::make_unique<CWinAppEx>();

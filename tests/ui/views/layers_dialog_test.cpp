@@ -12,10 +12,10 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/layer_lock_entries.h"
-#include "engine/frontend/layer_table_entries.h"
-#include "engine/frontend/overlay_order_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_lock_entries.h"
+#include "frontend/layer_table_entries.h"
+#include "frontend/overlay_order_entries.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
@@ -37,6 +37,7 @@
 #include "ui/views/des_view.h"
 #include "ui/views/layers_dialog.h"
 #include "ui/views/overlay_properties.h"
+#include "ui/views/print_items_dlg.h"
 
 namespace views {
 namespace {
@@ -285,6 +286,85 @@ TEST_F(LayersDialogTest, ListsTheLayersWithoutHiddenAndDeletedOnesAndSelectsTheC
     EXPECT_EQ(texts(d), (std::vector<std::string>{"Notes", "Bleed", "Art", "Diagram", "Main design"}));
     EXPECT_EQ(d.m_list.GetCurSel(), 3);
   });
+}
+
+// Print items name layers by their position in the drawing order (the main
+// design at 1.00 is position 1, the layers at 11.00, 12.00... positions 2,
+// 3...): positions past the last layer, 0 and words that are no number mark
+// nothing, the class-98 layer is always printed. Rows toggle positions in
+// and out of the item's list; a new item shares the chosen one's layers;
+// Commit writes the list and moves a current layer the item does not print
+// to the first printed layer of its class (the main design when none).
+TEST_F(LayersDialogTest, PrintItemsChooseLayersByPositionAndCommitTheList) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  for (const char* group : {"TYPES.", "TYPES.I1.", "TYPES.I2."}) engine::defineVariable(store, group);
+  engine::setNumberVariable(store, "TYPES.NITEMS", 2);
+  engine::setStringVariable(store, "TYPES.I1.NAME$", "Die");
+  engine::setNumberVariable(store, "TYPES.I1.ID", 1);
+  engine::setStringVariable(store, "TYPES.I1.OV$", "2 3 9 x 0");
+  engine::setStringVariable(store, "TYPES.I2.NAME$", "Art");
+  engine::setNumberVariable(store, "TYPES.I2.ID", 4);
+  engine::setStringVariable(store, "TYPES.I2.OV$", "3");
+  engine::setNumberVariable(store, "TYPES.CITEM", 1);
+  SetCurrentLayer(workspace, 5);  // Notes, class 5
+  setString(19071, "The name cannot be empty.");
+
+  pal_test::ModalScript script;
+  script.expectDialog(views::CPrintItems::IDD, [&](CDialog& d) -> INT_PTR {
+    auto& items = dynamic_cast<views::CPrintItems&>(d);
+    EXPECT_EQ(items.m_selected, 0);
+    EXPECT_FALSE(items.m_createShown);
+    // Bleed (position 2), Art (3) and the class-98 layer show in the view.
+    EXPECT_EQ(shownLayers(), (std::vector<int>{1, 2, 6}));
+    std::vector<std::string> names;
+    std::vector<bool> shown;
+    for (const auto& row : items.m_layerRows) {
+      names.push_back(row.name);
+      shown.push_back(row.shown);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Main design", "Bleed", "Art", "Diagram", "Notes"}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, false, false}));
+    // Diagram (position 5) in, Bleed (position 2) out.
+    items.OnLayerRowClicked(3);
+    EXPECT_EQ(items.m_items[0].overlay, "2 3 9 x 0 5");
+    items.OnLayerRowClicked(1);
+    EXPECT_EQ(items.m_items[0].overlay, "3 9 0 0 5 ");
+    EXPECT_EQ(shownLayers(), (std::vector<int>{2, 4, 6}));
+    // A new item: a blank name is refused, then "Gloss" gets the next id
+    // and the layers of "Die".
+    script.expectDialog(views::CPrintItemsCreate::IDD, [&](CDialog& c) -> INT_PTR {
+      auto& create = dynamic_cast<views::CPrintItemsCreate&>(c);
+      create.m_name = "  ";
+      create.OnOK();
+      EXPECT_FALSE(create.ended());
+      create.m_name = "Gloss";
+      create.OnOK();
+      return create.result();
+    });
+    script.expectMessageBox("The name cannot be empty.", IDOK);
+    items.OnCreate();
+    EXPECT_EQ(items.m_items.size(), 3u);
+    EXPECT_EQ(items.m_selected, 2);
+    EXPECT_EQ(items.m_items[2].id, 5);
+    EXPECT_EQ(items.m_items[2].overlay, "3 9 0 0 5 ");
+    // Deleting it chooses the last one left.
+    items.OnDelete();
+    EXPECT_EQ(items.m_items.size(), 2u);
+    EXPECT_EQ(items.m_selected, 1);
+    EXPECT_EQ(items.m_name, "Art");
+    items.OnSelChangeItem(0);
+    items.Commit();
+    return items.result();
+  });
+  EXPECT_EQ(views::ShowPrintItems(*view), IDOK);
+  EXPECT_EQ(script.pending(), 0u);
+  std::string overlay;
+  ASSERT_TRUE(engine::getStringVariableStd(store, "TYPES.I1.OV$", overlay));
+  EXPECT_EQ(overlay.substr(0, 9), "3 9 0 0 5");
+  float count = 0;
+  ASSERT_TRUE(engine::getNumberVariable(store, "TYPES.NITEMS", count));
+  EXPECT_EQ(count, 2.0f);
+  EXPECT_EQ(engine::engineCurrentLayer(workspace), 0);
 }
 
 TEST_F(LayersDialogTest, CurrentLayerWithoutARowSelectsThatRowIndex) {

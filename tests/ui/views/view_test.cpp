@@ -20,16 +20,17 @@
 #include "engine/sections/section_tree.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "engine/frontend/dimension_format_entries.h"
-#include "engine/frontend/view_copy_entries.h"
+#include "frontend/dimension_format_entries.h"
+#include "frontend/view_copy_entries.h"
+#include "engine/undo_commands/undo_commands.h"
 #include "engine/context/view.h"
-#include "engine/frontend/app_entries.h"
-#include "engine/frontend/canvas_sheet_entries.h"
-#include "engine/frontend/document_entries.h"
-#include "engine/frontend/layer_entries.h"
-#include "engine/frontend/item_type_entries.h"
-#include "engine/frontend/layer_table_entries.h"
-#include "engine/frontend/plot_entry.h"
+#include "frontend/app_entries.h"
+#include "frontend/canvas_sheet_entries.h"
+#include "frontend/document_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/item_type_entries.h"
+#include "frontend/layer_table_entries.h"
+#include "frontend/plot_entry.h"
 #include "engine/session/engine_globals.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
@@ -115,6 +116,8 @@ struct ViewTest : pal_test::App {
     engine::installStatementServices();
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    // The undo steps the views' edits open and close.
+    engine::installUndoCommandHandlers();
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-views-");
     // The main frame saves its placement into a registry of the test's own.
@@ -247,6 +250,22 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   EXPECT_GE(after.xmax, extents.xmax - 0.01f);
   // fitted again: the width filled, less the fit's border of 4 pixels and 1 plot unit each side
   EXPECT_NEAR(view->DesignLengthToDevice(100.0f), ((500 - 8) * 0.29f - 2.0f) / 0.29f, 0.01f);
+}
+
+// Any view takes its scroll bars from the user's default plotting style.
+TEST_F(ViewTest, TheDefaultPlottingStyleCanTurnTheScrollBarsOff) {
+  const std::string user = (folder / "user.adf").string();
+  std::ofstream(user) << "DEFAULTS\nPlotting Style\nDisplayScrollBars=00000000\n_\n";
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"Software\\Trevan\\Zoreza", pal::KEY_ALL_ACCESS, &key), 0);
+  std::u16string value = platform::utf8ToWide(user.c_str());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+  CQNView* view = openDesign(rectangleDesign());
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->ShowsScrollBars());
+  defaults::resetResolvedDefaultsPaths();
 }
 
 TEST_F(ViewTest, ScrollBarsFollowTheDesignAndScrollingMovesTheTransform) {
@@ -795,7 +814,7 @@ TEST_F(DesignViewTest, TheStageBringsTheViewsToolBackOnActivation) {
   view->SelectTool(25597, 1);  // the pan/zoom tool
   ASSERT_EQ(view->GetCurrentToolId(), 25597);
   view->OnActivateView(FALSE, nullptr, view);
-  EXPECT_EQ(view->GetDesStage()->GetSavedToolId(), 25597);
+  EXPECT_EQ(view->GetDesStage()->GetToolId(), 25597);
   ASSERT_NE(view->GetCurrentTool(0), nullptr);
   EXPECT_EQ(view->GetCurrentTool(0)->IsSuspended(), 1);
   view->OnActivateView(TRUE, view, nullptr);
@@ -2056,12 +2075,25 @@ TEST_F(DesignViewTest, ADesignViewDocksItsStageBarAtTheTopAndItsToolbarsLeftAndK
   // Removed commands are gone from the 3D tools.
   EXPECT_EQ(frame->FindToolbar(25411)->CommandToIndex(25832), -1);
 
-  // The layout a view leaves is the next one's of its kind.
+  // The layout a view leaves is the next one's of its kind, laid out again
+  // when the stage is asked to (after the frame was minimised or restored);
+  // an activation of the kind whose bar already shows keeps the toolbars as
+  // they stand.
   frame->DockPane(viewBar, AFX_IDW_DOCKBAR_BOTTOM);
   frame->ShowToolbar(25415, 0);
   view->OnActivateView(FALSE, nullptr, view);
   frame->DockPane(viewBar, AFX_IDW_DOCKBAR_LEFT);
   frame->ShowToolbar(25415, 1);
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_TRUE(frame->IsToolbarVisible(25415));
+  view->OnActivateView(FALSE, nullptr, view);
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_BOTTOM);
+  frame->ShowToolbar(25415, 0);
+  view->OnActivateView(TRUE, view, nullptr);
+  view->OnActivateView(FALSE, nullptr, view);
+  frame->DockPane(viewBar, AFX_IDW_DOCKBAR_LEFT);
+  frame->ShowToolbar(25415, 1);
+  view->GetStage()->SetReloadBar();
   view->OnActivateView(TRUE, view, nullptr);
   EXPECT_EQ(viewBar->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
   EXPECT_TRUE(viewBar->IsVisible());

@@ -1,0 +1,145 @@
+#include "defaults/output_groups.h"
+
+namespace defaults {
+
+namespace {
+
+constexpr std::int32_t kLabel = 22614;  // "Default"
+
+// The settings of the groups below are built through these, so that every
+// one gets the group as parent, no legacy name and the label "Default".
+void text(CDefaultContainer& group, const char16_t* key) { group.Add<CTextDefault>(key, WText(), std::string{}, kLabel); }
+void integer(CDefaultContainer& group, const char16_t* key, std::int32_t value) {
+  group.Add<CIntegerDefault>(key, value, std::string{}, kLabel);
+}
+void flag(CDefaultContainer& group, const char16_t* key, bool value) {
+  group.Add<CBooleanDefault>(key, value, std::string{}, kLabel);
+}
+void factor(CDefaultContainer& group, const char16_t* key, float value) {
+  group.Add<CFloatDefault>(key, value, std::string{}, kLabel);
+}
+void length(CDefaultContainer& group, const char16_t* key, float value) {
+  group.Add<CLengthDefault>(key, value, std::string{}, kLabel);
+}
+
+}  // namespace
+
+COutputDevice::COutputDevice(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputDevice;
+  integer(*this, u"OutputType", 0);
+  flag(*this, u"SeparatePartialCuts", false);
+  integer(*this, u"WindowsDriver", 0);
+  text(*this, u"PrinterName");
+  text(*this, u"DeviceName");
+  integer(*this, u"DeviceType", 1);
+  text(*this, u"TuneFile");
+  Add<CTransTextDefault>(u"CamTuneFileDesc", WText(), std::string{}, kLabel);
+  text(*this, u"CamDriverName");
+  integer(*this, u"PaperOrientation", 0);
+  integer(*this, u"NumCopies", 1);
+  integer(*this, u"SpecifyScale", 0);
+  factor(*this, u"Scale", 1.0f);
+  flag(*this, u"UseStretch", false);
+  factor(*this, u"YScale", 1.0f);
+  text(*this, u"CamDriverOptions");
+  flag(*this, u"ShowCmdForDebug", false);
+  flag(*this, u"UseOutputCmdFile", false);
+  text(*this, u"OutputCmdFile");
+  flag(*this, u"ShownInOutput", true);
+  for (const char16_t* list : {u"ShownInExport", u"ShownInSend", u"ShownInBatch", u"ShownInLoomhaven", u"ShownIn3D",
+                               u"ShownInProjectBOM", u"ShownInBrowser", u"ShownInCanvasBOM", u"ShownInQ9"})
+    flag(*this, list, false);
+  integer(*this, u"BitmapFormat", 0);
+  flag(*this, u"BitmapRemoveWhiteSpace", true);
+  integer(*this, u"BitmapJPEGQuality", 70);
+  integer(*this, u"BitmapBorder", 3);
+  integer(*this, u"BitmapSizeX", 100);
+  integer(*this, u"BitmapSizeY", 100);
+  integer(*this, u"HighGraphics", 15000000);
+  text(*this, u"OutputLayerName");
+  flag(*this, u"AutoOverwriteLayer", true);
+  text(*this, u"BitmapName");
+  integer(*this, u"VirtKey", 0);
+  integer(*this, u"ShortCut", 0);
+  flag(*this, u"AutoPreview", false);
+  integer(*this, u"DefLayoutType", 0);
+  text(*this, u"UNCDataSetName");
+  text(*this, u"InfoFilterScaleExpr");
+  text(*this, u"InfoFilterYScaleExpr");
+}
+
+COutputFileInfo::COutputFileInfo(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputFileInfo;
+  text(*this, u"Extension");
+  text(*this, u"Directory");
+  flag(*this, u"FixedFileName", false);
+  flag(*this, u"FromCmdFile", false);
+  flag(*this, u"DirFromCmdFile", false);
+  integer(*this, u"ProjectFolderOption", 0);
+  text(*this, u"ProjectFolderName");
+  flag(*this, u"ProjectFolderUseLibFnctn", false);
+  integer(*this, u"VersionCommentOption", 0);
+  text(*this, u"VersionComment");
+  flag(*this, u"VersionCommentUseLibFnctn", false);
+}
+
+COutputFiles::COutputFiles(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputFiles;
+  integer(*this, u"DestinationType", 1);
+  flag(*this, u"OutputToFile", false);
+  flag(*this, u"MakeDOSCompatible", false);
+  integer(*this, u"StripOption", 0);
+  flag(*this, u"AutoOverwrite", false);
+  flag(*this, u"SkipSaveAsDlg", false);
+  flag(*this, u"SkipOutputDlg", false);
+  Add<COutputFileInfo>(WText(u"Counter"));
+  Add<COutputFileInfo>(WText(u"PartialCuts"));
+  Add<COutputFileInfo>(WText(u"MakeSample"));
+  flag(*this, u"PromptForProjectDoc", true);
+  flag(*this, u"FixedProjectName", false);
+  flag(*this, u"ProjectNameUseLibFnction", false);
+  text(*this, u"ProjectName");
+  flag(*this, u"AutoCreateProject", true);
+  flag(*this, u"FixedProjectTemplate", false);
+  flag(*this, u"ProjectTemplateUseLibFnction", false);
+  text(*this, u"ProjectTemplate");
+}
+
+COutputFileInfo& COutputFiles::FileInfo(Row row) const { return dynamic_cast<COutputFileInfo&>(*children[row]); }
+
+COutputPaperSize::COutputPaperSize(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputPaperSize;
+  for (const char16_t* row : {u"Height", u"Width", u"StartX", u"StartY"}) length(*this, row, 0.0f);
+}
+
+COutputMargins::COutputMargins(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputMargins;
+  for (const char16_t* row : {u"Left", u"Right", u"Top", u"Bottom"}) length(*this, row, 0.0f);
+}
+
+COutputWindowsDriverPos::COutputWindowsDriverPos(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrWindowsDriverPos;
+  for (const char16_t* row : {u"Left", u"Right", u"Top", u"Bottom"}) length(*this, row, 0.5f);
+  length(*this, u"StartX", 0.0f);
+  length(*this, u"StartY", 0.0f);
+}
+
+COutputPosition::COutputPosition(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputPosition;
+  Add<COutputPaperSize>(WText());
+  Add<COutputMargins>(WText());
+  Add<COutputWindowsDriverPos>(WText());
+  integer(*this, u"PrintRotation", 0);
+  integer(*this, u"PrintMirror", 0);
+  integer(*this, u"PrintPosition", 0);
+  factor(*this, u"OffsetX", 0.0f);
+  factor(*this, u"OffsetY", 0.0f);
+  integer(*this, u"PrintSide", 0);
+  factor(*this, u"FPos_XOff", 0.0f);
+  factor(*this, u"FPos_YOff", 0.0f);
+  integer(*this, u"FPos_Just", 1);
+  integer(*this, u"FPos_Type", 2);
+}
+
+}  // namespace defaults

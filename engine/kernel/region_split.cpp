@@ -1,0 +1,483 @@
+// Crossing splits, piece marks and cutting lists by regions.
+#include "engine/kernel/region_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/loop_storage.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTol = 0.005f;
+constexpr int kBezierChords = 32;
+
+}  // namespace
+
+std::vector<SegmentGeom> segmentsOfPathItem(const Item& item) {
+  if (const LineItem* line = asLine(const_cast<Item*>(&item))) return {line->geometry};
+  CurveForm form;
+  itemToCurve(item, form);
+  std::vector<SegmentGeom> out;
+  Point2D previous;
+  evalCurvePoint(form, 0.0f, previous);
+  for (int k = 1; k <= kBezierChords; ++k) {
+    Point2D q;
+    evalCurvePoint(form, static_cast<float>(k) / kBezierChords, q);
+    out.push_back(straightSegment(previous, q));
+    previous = q;
+  }
+  return out;
+}
+
+namespace {
+
+bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
+  return !(a.xmin - margin > b.xmax || b.xmin - margin > a.xmax || a.ymin - margin > b.ymax ||
+           b.ymin - margin > a.ymax);
+}
+
+struct Cuts {
+  Item* item = nullptr;
+  BoundingBox box;
+  std::vector<Point2D> points;
+};
+
+std::vector<Cuts> cutsOf(Item* list) {
+  std::vector<Cuts> out;
+  for (Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    Cuts c;
+    c.item = item;
+    itemBox(item, &c.box);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// Cuts the item at the points (in the order along it) and links the pieces
+// in its place. Returns the number of cuts made.
+int applyCuts(Cuts& c) {
+  Item* item = c.item;
+  const float length = itemLength(item);
+  if (length <= kTol || c.points.empty()) return 0;
+  struct Along {
+    float along;
+    Point2D p;
+  };
+  std::vector<Along> order;
+  for (const Point2D& p : c.points) {
+    Point2D foot;
+    float along = 0.0f, distance = 0.0f;
+    nearestPointOnPath(*item, p, foot, along, distance);
+    if (along <= kTol || along >= length - kTol) continue;
+    order.push_back({along, foot});
+  }
+  std::sort(order.begin(), order.end(), [](const Along& a, const Along& b) { return a.along < b.along; });
+  int made = 0;
+  Item* current = item;
+  Item* const after = item->next;
+  float last = -1.0f;
+  for (const Along& cut : order) {
+    if (cut.along - last <= kTol) continue;
+    const Point2D end = pathEnd(*current);
+    if (pointDistance(cut.p, end) <= kTol) continue;
+    Item* rest = cutPathItemAt(*current, cut.p);
+    current->next = rest;
+    rest->next = after;
+    current = rest;
+    last = cut.along;
+    ++made;
+  }
+  return made;
+}
+
+}  // namespace
+
+bool isFoldableLineType(int16_t t) {
+  switch (t) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 15: case 206: case 223: case 224:
+    case 251: case 252: case 253: case 254: case 255: case 256: case 267: case 269:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int splitItemsAtCrossings(Item** a, Item** b, float tolerance) {
+  std::vector<Cuts> left = cutsOf(*a);
+  std::vector<Cuts> right = cutsOf(*b);
+  std::vector<std::vector<SegmentGeom>> rightSegments;
+  rightSegments.reserve(right.size());
+  for (const Cuts& c : right) rightSegments.push_back(segmentsOfPathItem(*c.item));
+  for (Cuts& l : left) {
+    const std::vector<SegmentGeom> ls = segmentsOfPathItem(*l.item);
+    for (size_t k = 0; k < right.size(); ++k) {
+      Cuts& r = right[k];
+      if (l.item == r.item || !boxesMeet(l.box, r.box, tolerance)) continue;
+      for (const SegmentGeom& s : ls) {
+        for (const SegmentGeom& t : rightSegments[k]) {
+          Point2D hits[2];
+          const int n = intersectSegmentsBounded(s, t, tolerance, hits);
+          if (n == -1) {
+            // Collinear overlap: each is cut where the other ends.
+            l.points.push_back(t.start);
+            l.points.push_back(t.end);
+            r.points.push_back(s.start);
+            r.points.push_back(s.end);
+            continue;
+          }
+          for (int h = 0; h < n; ++h) {
+            l.points.push_back(hits[h]);
+            r.points.push_back(hits[h]);
+          }
+        }
+      }
+    }
+  }
+  int made = 0;
+  for (Cuts& c : left) made += applyCuts(c);
+  for (Cuts& c : right) made += applyCuts(c);
+  return made;
+}
+
+int splitAtSelfCrossings(Item** list, int limit) {
+  std::vector<Cuts> cuts = cutsOf(*list);
+  std::vector<std::vector<SegmentGeom>> segments;
+  segments.reserve(cuts.size());
+  for (const Cuts& c : cuts) segments.push_back(segmentsOfPathItem(*c.item));
+  auto atEnd = [](const Item& item, Point2D p) {
+    return pointsCoincide(p, pathStart(item)) || pointsCoincide(p, pathEnd(item));
+  };
+  int count = 0;
+  for (size_t i = 0; i < cuts.size() && count < limit; ++i) {
+    for (size_t j = i + 1; j < cuts.size() && count < limit; ++j) {
+      if (!boxesMeet(cuts[i].box, cuts[j].box, kTol)) continue;
+      for (const SegmentGeom& s : segments[i]) {
+        for (const SegmentGeom& t : segments[j]) {
+          Point2D hits[2];
+          const int n = intersectSegmentsBounded(s, t, kTol, hits);
+          for (int h = 0; h < n; ++h) {
+            // Two items meeting end to end is a junction, not a crossing.
+            if (atEnd(*cuts[i].item, hits[h]) && atEnd(*cuts[j].item, hits[h])) continue;
+            cuts[i].points.push_back(hits[h]);
+            cuts[j].points.push_back(hits[h]);
+            ++count;
+          }
+        }
+      }
+    }
+  }
+  if (count >= limit) return count;
+  for (Cuts& c : cuts) applyCuts(c);
+  return count;
+}
+
+void markPieces(Item* list, const Item* region) {
+  for (Item* piece = list; piece; piece = piece->next) {
+    if (!isPathItem(piece)) continue;
+    if (piece->typeCode == 32767) {
+      piece->number = kPieceConnector;
+      continue;
+    }
+    if (pointDistance(pathStart(*piece), pathEnd(*piece)) < 0.0005f && itemLength(piece) < 0.0005f) {
+      piece->number = kPieceNoLength;
+      continue;
+    }
+    Point2D middle;
+    itemMidpoint(*piece, middle);
+    int16_t c = classifyPointInList(middle, region, kTol);
+    if (c == 3) c = kPieceOutside;
+    piece->number = c;
+  }
+}
+
+void splitListByRegionSection(const Item* region, bool wantInside, bool marking, int16_t forcedType,
+                              bool keepOutline, float tolerance, Item** list) {
+  if (!*list || !region) return;
+  Item* regionCopy = copyItemList(region);
+  splitItemsAtCrossings(list, &regionCopy, tolerance);
+  markPieces(*list, regionCopy);
+  freeItemList(&regionCopy);
+  const int16_t wanted = wantInside ? kPieceInside : kPieceOutside;
+  Item* kept = nullptr;
+  Item* tail = nullptr;
+  for (Item* piece = *list; piece;) {
+    Item* next = piece->next;
+    piece->next = nullptr;
+    bool keep = true;
+    if (isPathItem(piece)) {
+      const int16_t mark = piece->number;
+      const int16_t type = piece->typeCode;
+      if (mark == kPieceOnOutline && keepOutline) {
+        keep = true;
+      } else if (!marking) {
+        keep = mark == wanted || (mark == kPieceOnOutline && isFoldableLineType(type));
+      } else if (mark != wanted) {
+        const bool positive = mark != kPieceOnOutline;
+        if (forcedType > 0) {
+          if (type != 102) piece->typeCode = forcedType;
+        } else if (type == 31) {
+          // stays as it is
+        } else if (isFoldableLineType(type)) {
+          if (positive) piece->typeCode = 31;
+        } else {
+          piece->typeCode = 34;
+          keep = positive;
+        }
+      }
+    }
+    if (keep) {
+      appendWithTail(piece, &kept, &tail);
+    } else {
+      freeItem(&piece);
+    }
+    piece = next;
+  }
+  *list = kept;
+}
+
+Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list) {
+  Item* copies = copyItemList(region);
+  Loop* loops = nullptr;
+  chainsToLoops(true, true, &copies, &loops);
+  // Each outer loop with the holes that lie inside it forms one region.
+  std::vector<Loop*> outers, holes;
+  for (Loop* loop = loops; loop; loop = loop->next) (loop->kind == kLoopHole ? holes : outers).push_back(loop);
+  Item* target = *list;
+  *list = nullptr;
+  Item* output = nullptr;
+  for (size_t k = 0; k < outers.size() && target; ++k) {
+    Item* area = copyItemList(outers[k]->items);
+    for (Loop* hole : holes) {
+      if (loopInsideLoop(*hole, *outers[k])) appendItemChain(copyItemList(hole->items), &area);
+    }
+    const bool last = k + 1 == outers.size();
+    Item* piece = last ? target : copyItemList(target);
+    if (last) target = nullptr;
+    splitListByRegionSection(area, wantInside, false, 0, false, 0.02f, &piece);
+    freeItemList(&area);
+    appendItemChain(piece, &output);
+  }
+  freeItemList(&target);
+  freeLoopList(&loops);
+  return output;
+}
+
+// ------------------------------------------------------ region combination
+
+namespace {
+
+bool listsCross(const Item* a, const Item* b) {
+  for (const Item* p = a; p; p = p->next) {
+    if (!isPathItem(p)) continue;
+    BoundingBox pb;
+    itemBox(p, &pb);
+    const std::vector<SegmentGeom> ps = segmentsOfPathItem(*p);
+    for (const Item* q = b; q; q = q->next) {
+      if (!isPathItem(q)) continue;
+      BoundingBox qb;
+      itemBox(q, &qb);
+      if (!boxesMeet(pb, qb, kTol)) continue;
+      for (const SegmentGeom& s : segmentsOfPathItem(*q)) {
+        for (const SegmentGeom& t : ps) {
+          Point2D hits[2];
+          if (intersectSegmentsBounded(s, t, kTol, hits) > 0) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The class of the first item start of the list not on the region's
+// outline (0 when all are on it); gap tells whether the region had gaps.
+int16_t firstOffOutlineClass(const Item* list, const ItemTreeNode* region, bool* gap) {
+  *gap = false;
+  for (const Item* item = list; item; item = item->next) {
+    if (!isPathItem(item)) continue;
+    float angle = 0.0f;
+    uint8_t gapFlag = 0;
+    const int16_t c = classifyPointInSection(pathStart(*item), region, kTol, &angle, &gapFlag);
+    if (gapFlag) *gap = true;
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+Loop* oneLoop(Item* items) {
+  Loop* loop = newLoop();
+  loop->items = items;
+  loop->rank = kLoopTopRank;
+  loop->kind = itemListSignedArea(items) >= 0.0 ? kLoopOuter : kLoopHole;
+  return loop;
+}
+
+// Joins the wanted pieces into closed runs, going on along outline pieces
+// (either way round) where no wanted piece continues; runs that do not
+// close are freed.
+Loop* joinPiecesIntoLoops(std::vector<Item*> wanted, std::vector<Item*> outline) {
+  Loop* loops = nullptr;
+  std::vector<bool> usedOutline(outline.size(), false);
+  for (size_t first = 0; first < wanted.size(); ++first) {
+    if (!wanted[first]) continue;
+    Item* run = wanted[first];
+    wanted[first] = nullptr;
+    Item* tail = run;
+    const Point2D start = pathStart(*run);
+    bool closed = pointsCoincide(pathEnd(*tail), start);
+    while (!closed) {
+      const Point2D e = pathEnd(*tail);
+      Item* next = nullptr;
+      for (Item*& piece : wanted) {
+        if (piece && pointsCoincide(pathStart(*piece), e)) {
+          next = piece;
+          piece = nullptr;
+          break;
+        }
+      }
+      for (size_t k = 0; !next && k < outline.size(); ++k) {
+        if (usedOutline[k]) continue;
+        if (pointsCoincide(pathStart(*outline[k]), e)) {
+          next = copyItem(outline[k]);
+        } else if (pointsCoincide(pathEnd(*outline[k]), e)) {
+          next = copyItem(outline[k]);
+          reverseItemList(&next);
+        } else {
+          continue;
+        }
+        usedOutline[k] = true;
+        // The same stretch of the other region's outline is used up too.
+        for (size_t j = 0; j < outline.size(); ++j) {
+          if (usedOutline[j]) continue;
+          const Point2D s = pathStart(*outline[j]), t = pathEnd(*outline[j]);
+          if ((pointsCoincide(s, pathStart(*next)) && pointsCoincide(t, pathEnd(*next))) ||
+              (pointsCoincide(t, pathStart(*next)) && pointsCoincide(s, pathEnd(*next)))) {
+            usedOutline[j] = true;
+          }
+        }
+      }
+      if (!next) break;
+      next->next = nullptr;
+      tail->next = next;
+      tail = next;
+      closed = pointsCoincide(pathEnd(*tail), start);
+    }
+    if (!closed || std::fabs(itemListSignedArea(run)) <= kTol * itemListLength(run)) {
+      freeItemList(&run);
+      continue;
+    }
+    appendLoop(oneLoop(run), &loops);
+  }
+  return loops;
+}
+
+}  // namespace
+
+void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems, ItemTreeNode* bTree, int16_t type,
+                    Loop** result) {
+  *result = nullptr;
+  if (!aTree || !bItems) return;
+  Item* aList = aItems ? copyItemList(aItems) : nullptr;
+  if (!aList) {
+    Item* tail = nullptr;
+    collectPathItemCopies(aTree, &aList, &tail);
+  }
+  // A B tree only holds B's own items: its nodes go, the items stay in the
+  // list.
+  ItemTreeNode* bRegion = bTree;
+  if (bRegion) releaseItemTree(&bRegion);
+  if ((type == 0 || type == 2) && !listsCross(aList, bItems)) {
+    Item* bCopy = copyItemList(bItems);
+    ItemTreeNode* bShape = nullptr;
+    buildItemTree(&bCopy, 0, &bShape);
+    bool gapA = false, gapB = false;
+    const int16_t c = firstOffOutlineClass(bItems, aTree, &gapA);
+    const int16_t d = firstOffOutlineClass(aList, bShape, &gapB);
+    freeItemTree(&bShape);
+    if (type == 0 && !gapA) {
+      if (c == 1) {
+        *result = oneLoop(bItems);
+        freeItemList(&aList);
+        return;
+      }
+      if (d == 1) {
+        *result = oneLoop(aList);
+        freeItemList(&bItems);
+        return;
+      }
+      if (c == 0 && d == 0) {
+        *result = oneLoop(bItems);
+        freeItemList(&aList);
+        return;
+      }
+      freeItemList(&bItems);
+      freeItemList(&aList);
+      return;
+    }
+    if (type == 2 && c == 2 && d == 2) {
+      *result = oneLoop(bItems);
+      freeItemList(&aList);
+      return;
+    }
+  }
+  // The general way: both split where they cross, each piece marked by
+  // where it lies against the other region.
+  cancelPairedBridges(aList);
+  cancelPairedBridges(bItems);
+  splitItemsAtCrossings(&aList, &bItems, kTol);
+  Item* bShape = copyItemList(bItems);
+  markPieces(aList, bShape);
+  freeItemList(&bShape);
+  Item* aShape = copyItemList(aList);
+  markPieces(bItems, aShape);
+  freeItemList(&aShape);
+  const int16_t aWanted = (type == 0 || type == 2) ? kPieceInside : kPieceOutside;
+  const int16_t bWanted = (type == 0 || type == 1) ? kPieceInside : kPieceOutside;
+  const bool aReversed = type == 2 || type == 3;
+  const bool bReversed = type == 1 || type == 3;
+  std::vector<Item*> wanted, outline;
+  auto sort = [&](Item** list, int16_t want, bool reversed) {
+    for (Item* piece = *list; piece;) {
+      Item* next = piece->next;
+      piece->next = nullptr;
+      if (isPathItem(piece) && piece->number == want) {
+        if (reversed) reverseItemList(&piece);
+        wanted.push_back(piece);
+      } else if (isPathItem(piece) && piece->number == kPieceOnOutline) {
+        outline.push_back(piece);
+      } else {
+        freeItem(&piece);
+      }
+      piece = next;
+    }
+    *list = nullptr;
+  };
+  sort(&aList, aWanted, aReversed);
+  sort(&bItems, bWanted, bReversed);
+  Loop* loops = joinPiecesIntoLoops(std::move(wanted), outline);
+  for (Item*& piece : outline) freeItem(&piece);
+  for (Loop* loop = loops; loop; loop = loop->next) {
+    for (Item* item = loop->items; item; item = item->next) item->number = 0;
+  }
+  bridgeNestedLoops(&loops);
+  mergeFollowingLoops(loops);
+  *result = loops;
+}
+
+}  // namespace engine

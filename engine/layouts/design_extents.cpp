@@ -1,0 +1,114 @@
+#include "engine/layouts/design_extents.h"
+
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/built_filters.h"
+#include "engine/layers/parts_table.h"
+#include "engine/kernel/loops.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/layouts/layout_placements.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+
+namespace {
+
+bool isAreaKind(int kind) { return kind == kExtentOuterArea || kind == kExtentNetArea; }
+
+struct LoopAreas {
+  double outer = 0.0;
+  double net = 0.0;
+};
+
+// The outer and net areas of the loops of the design's outline lines.
+LoopAreas designLoopAreas(EngineContext* workspace) {
+  LoopAreas areas;
+  Item* items = designOutlineItems(workspace, true);
+  if (!items) return areas;
+  LoopSearch search;
+  findLoops(5, kExtentLoopGap, &items, &search);
+  freeItemList(&items);
+  freeItemList(&search.gapLines);
+  freeLoopList(&search.loops);
+  engineStatus().statusCode.clear();
+  areas.outer = search.outerArea;
+  areas.net = search.netArea;
+  return areas;
+}
+
+double squaredUnit(const EngineContext* workspace) {
+  const double u = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  return u * u;
+}
+
+float notMeasured() {
+  engineStatus().statusCode.set(status::UICSYS);
+  return 0.0f;
+}
+
+// Sets the workspace's part selection for its lifetime.
+class PartSelection {
+ public:
+  PartSelection(EngineContext* workspace, int part) : workspace_(workspace), saved_(workspace->selectedPart) {
+    workspace->selectedPart = static_cast<int16_t>(part);
+  }
+  ~PartSelection() { workspace_->selectedPart = saved_; }
+  PartSelection(const PartSelection&) = delete;
+  PartSelection& operator=(const PartSelection&) = delete;
+
+ private:
+  EngineContext* workspace_;
+  int16_t saved_;
+};
+
+}  // namespace
+
+Item* designOutlineItems(EngineContext* workspace, bool currentPartOnly) {
+  if (!workspace || !workspace->root) return nullptr;
+  ItemFilter filter;
+  makeCuttingTypeFilter(workspace, &filter);
+  const int part = currentPartOnly && workspace->partCount > 0 ? getCurrentPart(workspace) : -1;
+  Item* items = collectDesignPaths(workspace, workspace->root, part > 0 ? part : -1, &filter, identityTransform());
+  resetItemFilter(&filter);
+  engineStatus().statusCode.clear();
+  return items;
+}
+
+float extentOfDesign(EngineContext* workspace, int kind) {
+  if (!workspace) return 0.0f;
+  if (!isAreaKind(kind)) return notMeasured();
+  const LoopAreas areas = designLoopAreas(workspace);
+  const double value = kind == kExtentOuterArea ? areas.outer : areas.net;
+  return static_cast<float>(value / squaredUnit(workspace));
+}
+
+float designExtentValue(EngineContext* workspace, int kind, float* area) {
+  if (area) *area = 0.0f;
+  if (!workspace) return 0.0f;
+  const int current = getCurrentPart(workspace);
+  const bool layoutMode = current > 0 && getPartType(workspace, current) == kPartTypeLayout;
+  if (!layoutMode) {
+    // A layout workspace measures the designs on its main layer, which this
+    // edition does not list.
+    if (workspace->mode == 3) return notMeasured();
+    return extentOfDesign(workspace, kind);
+  }
+  if (!isAreaKind(kind)) return notMeasured();
+  std::vector<int> parts, counts;
+  countPlacedParts(workspace, current, false, parts, counts);
+  double outer = 0.0, net = 0.0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const PartSelection selection(workspace, parts[i]);
+    const LoopAreas areas = designLoopAreas(workspace);
+    outer += counts[i] * areas.outer;
+    net += counts[i] * areas.net;
+  }
+  const double u2 = squaredUnit(workspace);
+  if (area) *area = static_cast<float>(net / u2);
+  return static_cast<float>((kind == kExtentOuterArea ? outer : net) / u2);
+}
+
+}  // namespace engine

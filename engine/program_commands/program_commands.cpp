@@ -1,0 +1,48 @@
+#include "engine/program_commands/program_commands.h"
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/program_commands/engine_statements.h"
+#include "engine/program_commands/local_subroutines.h"
+#include "engine/program_commands/menu_table_reader.h"
+#include "engine/program_commands/option_command.h"
+#include "engine/program_commands/output_statements.h"
+#include "engine/program_commands/program_statements.h"
+#include "engine/program_commands/variable_tables.h"
+#include "engine/program_commands/workspace_statements.h"
+
+namespace engine {
+
+void installProgramCommandHandlers() {
+  struct Entry {
+    const char* command;
+    CommandHandler handler;
+  };
+  static constexpr Entry kEntries[] = {
+      {"BYE", &byeCommand},
+      {"EXIt", &exitCommand},
+      {"PAUSE", &pauseCommand},
+      {"UNIts", &unitsCommand},
+      {"PRInt", &printCommand},
+      {"INPut", &inputCommand},
+      {"RECORD", &recordCommand},
+      {"DV", &deleteVariablesCommand},
+      {"COLORTABle", &colourTableCommand},
+      {"DEFAULT", &defaultValueCommand},
+      {"DEFSUBrout", &defineSubroutineCommand},
+      {"LDEfault", &lineDefaultsCommand},
+      {"PICKUP", &pickUpCommand},
+      {"POINTSEL", &pointSelectionCommand},
+      {"SNAPPOINT", &snapPointCommand},
+      {"XPENDINIT", &xpendInitCommand},
+      {"JOUrnal", &journalCommand},
+      {"TRACe", &traceCommand},
+      {"MACro", &macroCommand},
+      {"RERUN", &rerunCommand},
+      {"SEArch", &searchCommand},
+      {"READTABLE", &readTableCommand},
+      {"OPTion", &optionCommand},
+  };
+  for (const Entry& e : kEntries) installCommandHandler(handlerSlot(commandCodeOf(e.command)), e.handler);
+}
+
+}  // namespace engine

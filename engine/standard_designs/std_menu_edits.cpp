@@ -1,0 +1,129 @@
+#include "engine/standard_designs/std_menu_edits.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/undo/undo_records.h"
+#include "engine/variables/std_menus.h"
+#include "engine/variables/variable_access.h"
+#include "engine/variables/variable_copy.h"
+#include "engine/variables/variable_name.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t kEndImportCode = 107;  // ENDIMP
+constexpr int kMenuCountLimit = 150;
+
+VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
+
+std::string menuGroup(int menu) { return "STDV.M" + std::to_string(menu) + "."; }
+
+bool readNumber(EngineContext* workspace, const std::string& name, int* out) {
+  float value = 0.0f;
+  if (getNumberVariable(storeOf(workspace), name, value) != 1) return false;
+  *out = static_cast<int>(std::lround(value));
+  return true;
+}
+
+void writeNumber(EngineContext* workspace, const std::string& name, int value) {
+  defineVariable(storeOf(workspace), name);
+  setNumberVariable(storeOf(workspace), name, static_cast<float>(value));
+}
+
+// Copies a group onto another name, replacing what was there; the status
+// word is left as it was found.
+bool moveGroup(EngineContext* workspace, const std::string& from, const std::string& to) {
+  const platform::StatusWord before = engineStatus().statusCode;
+  deleteVariable(storeOf(workspace), to);
+  engineStatus().statusCode = before;
+  return copyVariableByName(storeOf(workspace), from, to);
+}
+
+// Writes the menu count: NMEN up to 150, else NMEN2 with NMEN at 150.
+void writeMenuCount(EngineContext* workspace, int count) {
+  if (count <= kMenuCountLimit) {
+    writeNumber(workspace, "STDV.NMEN", count);
+    deleteVariable(storeOf(workspace), "STDV.NMEN2");
+  } else {
+    writeNumber(workspace, "STDV.NMEN2", count);
+    writeNumber(workspace, "STDV.NMEN", kMenuCountLimit);
+  }
+  engineStatus().statusCode.clear();
+}
+
+void deleteNamedVariable(EngineContext* workspace, const std::string& name) {
+  if (!name.empty()) deleteVariable(storeOf(workspace), name);
+  engineStatus().statusCode.clear();
+}
+
+void stripEndImportMarks(EngineContext* workspace) {
+  for (UndoGroup* group = workspace->undo.undoList; group != nullptr; group = group->next) {
+    for (UndoRecord* record = group->records; record != nullptr; record = record->next) {
+      std::string& text = record->commandText;
+      if (record->commandCode == kEndImportCode && text.size() >= 3 && text.compare(text.size() - 3, 3, " DN") == 0)
+        text.resize(text.size() - 3);
+    }
+  }
+}
+
+}  // namespace
+
+int stdMenuVisibleCount(EngineContext* workspace, int menu) {
+  VariableWorkspace* ws = storeOf(workspace);
+  if (stdMenuProgramKind(ws, menu) == kRestrictionMenu) return stdMenuRestrictionCount(ws, menu);
+  int shown = 0;
+  if (readNumber(workspace, menuGroup(menu) + "NVVAR", &shown)) return shown;
+  return stdMenuVariableCount(ws, menu);
+}
+
+int deleteStdMenu(EngineContext* workspace, int n) {
+  VariableWorkspace* ws = storeOf(workspace);
+  const int count = stdMenuCount(ws);
+  if (n < 1 || n > count) return 0;
+  const int variables = stdMenuVariableCount(ws, n);
+  for (int v = 1; v <= variables; ++v) {
+    std::string name;
+    if (getStringVariableStd(ws, menuGroup(n) + "V" + std::to_string(v) + ".VAR$", name) == 1)
+      deleteNamedVariable(workspace, name);
+  }
+  const int restrictions = stdMenuRestrictionCount(ws, n);
+  for (int r = 1; r <= restrictions; ++r) {
+    std::string name;
+    if (getStringVariableStd(ws, menuGroup(n) + "RAD" + std::to_string(r) + ".CURR$", name) == 1)
+      deleteNamedVariable(workspace, name);
+  }
+  for (int i = n; i < count; ++i)
+    if (!moveGroup(workspace, menuGroup(i + 1), menuGroup(i))) return 0;
+  deleteVariable(ws, menuGroup(count));
+  writeMenuCount(workspace, count - 1);
+  return 1;
+}
+
+int deleteStdMenuVariable(EngineContext* workspace, int menu, int n) {
+  VariableWorkspace* ws = storeOf(workspace);
+  const bool restriction = stdMenuProgramKind(ws, menu) == kRestrictionMenu;
+  const int count = restriction ? stdMenuRestrictionCount(ws, menu) : stdMenuVariableCount(ws, menu);
+  if (n < 1 || n > count) return 0;
+  const char* entry = restriction ? "RAD" : "V";
+  auto group = [&](int i) { return menuGroup(menu) + entry + std::to_string(i) + "."; };
+  std::string name;
+  if (getStringVariableStd(ws, group(n) + (restriction ? "CURR$" : "VAR$"), name) != 1) return 0;
+  const int shown = stdMenuVisibleCount(workspace, menu);
+  for (int i = n; i < count; ++i) moveGroup(workspace, group(i + 1), group(i));
+  deleteVariable(ws, group(count));
+  if (restriction) {
+    writeNumber(workspace, menuGroup(menu) + "NRST", count - 1);
+  } else {
+    writeNumber(workspace, menuGroup(menu) + "NVAR", count - 1);
+    if (n <= shown) writeNumber(workspace, menuGroup(menu) + "NVVAR", shown - 1);
+  }
+  deleteNamedVariable(workspace, name);
+  stripEndImportMarks(workspace);
+  return 1;
+}
+
+}  // namespace engine

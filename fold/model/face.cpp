@@ -1,0 +1,105 @@
+#include "fold/model/face.h"
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/images/image_release.h"
+#include "engine/sections/section_tree.h"
+#include "fold/model/record_lists.h"
+
+namespace fold {
+
+namespace {
+
+FreeList<Face, &Face::nextFace>& faces() {
+  static FreeList<Face, &Face::nextFace> list;
+  return list;
+}
+
+FreeList<FaceCurveData, &FaceCurveData::next>& curves() {
+  static FreeList<FaceCurveData, &FaceCurveData::next> list(true);
+  return list;
+}
+
+// Each entry in use gives up its rib array and its outline (through the tree
+// built over it when there is one); the trailing arrays go when the first is
+// there; the record returns to its list.
+void freeCurveRecord(FaceCurveData** slot) {
+  FaceCurveData* curve = *slot;
+  if (!curve) return;
+  const int count = curve->entryCount < 0                  ? 0
+                    : curve->entryCount > kMaxCurveEntries ? kMaxCurveEntries
+                                                           : curve->entryCount;
+  for (int i = 0; i < count; ++i) {
+    CurveEntry& entry = curve->entries[size_t(i)];
+    freeBuffer(&entry.ribs);
+    if (entry.outlineTree) {
+      engine::freeItemTree(&entry.outlineTree);
+    } else {
+      engine::freeItemList(&entry.outline);
+    }
+    entry.outline = nullptr;
+  }
+  if (curve->folds) {
+    freeBuffer(&curve->folds);
+    freeBuffer(&curve->foldFrames);
+  }
+  curves().release(curve);
+  *slot = nullptr;
+}
+
+void freeImage(engine::ImageItem** slot) {
+  if (*slot) engine::freeImageItemAndData(*slot);
+  *slot = nullptr;
+}
+
+}  // namespace
+
+const FreeList<Face, &Face::nextFace>& faceFreeList() {
+  return faces();
+}
+const FreeList<FaceCurveData, &FaceCurveData::next>& faceCurveFreeList() {
+  return curves();
+}
+
+Face* newFace() {
+  return faces().take();
+}
+
+FaceCurveData* newFaceCurve() {
+  return curves().take();
+}
+
+void freeFace(Face** slot) {
+  Face* face = *slot;
+  if (!face) return;
+  freeCurveRecord(&face->curveData);
+  freeBuffer(&face->curveParams);
+  freeImage(&face->backPrintImage);
+  freeImage(&face->printImage);
+  engine::freeItemList(&face->innerItems);
+  faces().release(face);
+  *slot = nullptr;
+}
+
+void freeFaceCurve(Face* face) {
+  if (face) freeCurveRecord(&face->curveData);
+}
+
+void freeFaceList(Face** slot) {
+  Face* face = *slot;
+  *slot = nullptr;
+  while (face) {
+    Face* next = face->nextFace;
+    freeFace(&face);
+    face = next;
+  }
+}
+
+Face* getNthFace(Face* first, int n) {
+  if (n == 0) return nullptr;
+  Face* face = first;
+  for (int i = 1; face && i < n; ++i) face = face->nextFace;
+  return face;
+}
+
+}  // namespace fold

@@ -1,0 +1,176 @@
+#pragma once
+// The face record of the folded model and the curve record of a curved face.
+//
+// A Face is one flat panel of a folded design: the region of the flat design
+// bounded by outline items and fold lines. Faces live in the face list of
+// their SceneDesign (linked through `nextFace`, in the order they were made);
+// a face's number is its 1-based position there. The faces of a copy of a
+// design are records of their own that share the master's outline, outline
+// section, face section, print section and hole loops; each has its own
+// frame, display data and mate list.
+//
+// Ownership: a face owns its curve record, curve parameters, print images
+// and inner item list. The sections it names belong to the workspace's
+// section tree (freed with the design, in mode 2: scene_design.h); its mates
+// belong to its design's mate list; display nodes and tessellation belong to
+// the renderer's records.
+//
+// Faces and curve records come zeroed from their free lists (record_lists.h):
+// a face's maker gives it its identity frame.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct ImageItem;
+struct Item;
+struct ItemTreeNode;
+struct Loop;
+}  // namespace engine
+
+namespace fold {
+
+struct Fold;
+struct Mate;
+// The bend end of a bending fold and the ribs across a curve entry, kept by
+// the bend geometry of the fold solvers.
+struct BendEnd;
+struct Rib;
+// Display records of the renderer.
+struct FaceDisplayNode;
+struct FaceTessellation;
+
+// One area of a curved face bounded by a bend end and, usually, a partner
+// bend end.
+struct CurveEntry {
+  engine::Item* outline = nullptr;              // owned unless held by outlineTree
+  engine::ItemTreeNode* outlineTree = nullptr;  // owned: the section built from the outline
+  engine::BoundingBox box{0.0f, 0.0f, 0.0f, 0.0f};
+  BendEnd* endA = nullptr;
+  BendEnd* endB = nullptr;
+  Fold* foldA = nullptr;
+  Fold* foldB = nullptr;
+  Fold* foldC = nullptr;
+  Fold* foldD = nullptr;
+  Fold* hingeFold = nullptr;
+  uint8_t reversedA = 0;
+  uint8_t reversedB = 0;
+  uint8_t closedA = 0;
+  uint8_t closedB = 0;
+  int32_t ribCount = 0;
+  Rib* ribs = nullptr;  // owned general-allocator array
+};
+
+// Where two curve entries meet.
+struct CurveSeam {
+  engine::Point2D start;
+  engine::Point2D end;
+  int16_t firstEntry = 0;
+  int16_t secondEntry = 0;
+  int16_t startKind = 0;  // 2: the end lies on an open edge
+  int16_t endKind = 0;
+};
+
+inline constexpr int kMaxCurveEntries = 6;
+inline constexpr int kMaxCurveSeams = 5;
+
+// The curve sections of a face bordered by bending folds. The first 32-bit
+// word counts the entries in use; the two trailing arrays (one fold and one
+// frame per fold of the face) are present together.
+struct FaceCurveData {
+  FaceCurveData() = default;
+  FaceCurveData(const FaceCurveData&) = delete;
+  FaceCurveData& operator=(const FaceCurveData&) = delete;
+
+  int32_t entryCount = 0;
+  std::array<CurveEntry, kMaxCurveEntries> entries{};
+  int32_t seamCount = 0;
+  std::array<CurveSeam, kMaxCurveSeams> seams{};
+  int32_t foldCount = 0;
+  Fold** folds = nullptr;                 // owned array of foldCount + 1
+  engine::Frame3D* foldFrames = nullptr;  // owned array of foldCount + 1
+  uint8_t singleEntry = 0;                // the whole face is one entry
+  std::array<uint8_t, 3> mappingFlags{};  // read by the point mapping
+  engine::Point3D referenceNormal;
+  FaceCurveData* next = nullptr;  // the free-list link
+};
+
+// The bend parts of a face: where parts 1 and 2 end and the angles of the
+// three parts (radians; below 3.1415827 a part is bent).
+struct CurveParams {
+  float part1End = 0.0f;
+  float part2End = 0.0f;
+  float part1Angle = 0.0f;
+  float part2Angle = 0.0f;
+  float part3Angle = 0.0f;
+};
+
+struct Face {
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+
+  engine::ItemTreeNode* outlineSection = nullptr;    // "OUTSIDE" (100) under the face section; shared
+  engine::Item* outline = nullptr;                   // the bounding items; shared by the copies
+  engine::ItemTreeNode* printSection = nullptr;      // print side 0, clipped to the face; shared
+  engine::ItemTreeNode* backPrintSection = nullptr;  // print side 1
+  engine::ItemTreeNode* insideSection = nullptr;     // "INSIDE" (200) when present
+  engine::Item* insideItems = nullptr;               // freed with the design
+  engine::ItemTreeNode* faceSection = nullptr;       // "FACE%d", 10 x n, under the master's section; shared
+  engine::Item* innerItems = nullptr;                // owned
+  engine::Loop* holes = nullptr;                     // owned by the master's face; the copies refer to it
+  int16_t outlineState = 0;                          // 2 once the outline splitter split it
+  int16_t placed = 0;                                // 1 once placed across its folds
+  int16_t madeByFinder = 0;                          // 1 made by the face finder, 0 restored
+  int16_t faceMark = 0;                              // 1 interior face, 99 dropped as a duplicate
+  int16_t splitFlag = 0;
+  int16_t kind = 0;        // 0 plain; 1 to 4 set by the curved-face and bend code
+  int16_t curveCount = 0;  // 0 flat, 1 or 2 with curve segments
+  int16_t bendFlag = 0;
+  int16_t curved = 0;
+  FaceCurveData* curveData = nullptr;  // owned, from its own free list
+  Mate* mates = nullptr;               // linked through the mate's nextInFace
+  CurveParams* curveParams = nullptr;  // owned
+  FaceDisplayNode* displayNode = nullptr;
+  FaceDisplayNode* displayNodes = nullptr;  // built for this face, shared by the copies' faces
+  FaceTessellation* tessellation = nullptr;
+  engine::ImageItem* printImage = nullptr;       // owned
+  engine::ImageItem* backPrintImage = nullptr;   // owned
+  engine::Frame3D frame = engine::kZeroFrame3D;  // placement in design coordinates; the maker sets identity
+  Face* nextFace = nullptr;                      // the free-list link
+};
+
+// A zeroed face from the face free list; callers set its frame to identity.
+Face* newFace();
+// Frees the curve record, the curve parameters, both print images (picture
+// first, then item) and the inner items, pushes the face onto its free list
+// and clears the slot. The sections it names are left to their tree.
+void freeFace(Face** slot);
+// Frees only the curve record (as freeFace does) and clears curveData.
+void freeFaceCurve(Face* face);
+// freeFace for every face along nextFace; the slot is cleared.
+void freeFaceList(Face** slot);
+
+// A zeroed curve record from its own free list.
+FaceCurveData* newFaceCurve();
+
+// The n-th face of a list from 1; null for 0 and past the end, the first
+// face for a negative n.
+Face* getNthFace(Face* first, int n);
+
+// The lists, for checks.
+const FreeList<Face, &Face::nextFace>& faceFreeList();
+const FreeList<FaceCurveData, &FaceCurveData::next>& faceCurveFreeList();
+
+// Owning handle of a face list being built (freeFaceList).
+struct FaceListDeleter {
+  void operator()(Face* first) const { freeFaceList(&first); }
+};
+using FaceListPtr = std::unique_ptr<Face, FaceListDeleter>;
+
+}  // namespace fold

@@ -1,0 +1,147 @@
+#pragma once
+// The fold record of the folded model and the fold-selection entries.
+//
+// A Fold joins two faces of a folded design along a straight fold line of the
+// flat design; its angle (radians, between the two faces: pi is flat)
+// together with the faces' frames makes the folded shape. A design holds its
+// folds in two orders: the fold list (`folds`, linked through `nextFold`,
+// newest first), which owns them, and the folding order (`foldOrder`,
+// linked through `nextInOrder`). Folds made for the hinges of curved and bent
+// panels are in the design's `hingeFolds` list, linked through `nextFold`.
+//
+// A fold-selection list is a list of groups, one group per design, linked
+// through `nextGroup`; a group's further entries hang from its first entry
+// through `nextMember`.
+//
+// Folds and selection entries come zeroed from their free lists
+// (record_lists.h): the fold's maker sets its line, faces and angle.
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct Item;
+struct Loop;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct SceneDesign;
+// The hinge data of a hinge fold (the fold model construction's record).
+struct HingeRecord;
+
+inline constexpr float kFlatFoldAngle = 3.1415927f;
+
+// The curve of a bent fold: the bend geometry keeps its three arrays here
+// (general-allocator blocks); freed with the fold.
+struct BendCurve {
+  void* buffers[3] = {nullptr, nullptr, nullptr};
+};
+
+struct Fold {
+  Fold() = default;
+  Fold(const Fold&) = delete;
+  Fold& operator=(const Fold&) = delete;
+
+  engine::Item* sectionItems = nullptr;  // items placed for the fold in the design's sections
+  engine::Item* lineItems = nullptr;     // the fold line in the flat design; freed with the fold
+  engine::Item* splitItems = nullptr;    // owned: the line clipped to a curved or bent panel
+  engine::Item* bendItems = nullptr;     // owned: bend lines (bend types 1 and 3)
+  BendCurve* curveData = nullptr;        // owned
+  engine::Loop* loops = nullptr;         // owned
+  engine::Loop* moreLoops = nullptr;     // owned
+  Face* nearFace = nullptr;              // the faces used when the fold is placed
+  Face* farFace = nullptr;
+  Face* bendFace1 = nullptr;  // faces of a bend fold
+  Face* bendFace2 = nullptr;
+  char* name = nullptr;  // owned: the label text, zero-terminated
+  int64_t link1 = 0;     // exchanged together when the fold is reversed
+  int64_t link2 = 0;
+  Face* face1 = nullptr;  // "FACE1" and "FACE2": the faces on either side
+  Face* face2 = nullptr;
+  SceneDesign* design = nullptr;
+  HingeRecord* hinge = nullptr;
+  float angle = 0.0f;        // radians between the faces ("ANGLE"); the maker sets pi (flat)
+  float layerOffset = 0.0f;  // in board thicknesses
+  float layerDepth = 0.0f;   // in board thicknesses
+  float offset = 0.0f;       // crease offset, mm; above 1e-5 in magnitude: an offset crease
+  float offsetParam = 0.0f;
+  engine::Point2D start;                             // mm in the flat design ("STX", "STY")
+  engine::Point2D end;                               // ("ENX", "ENY")
+  engine::Point2D middle;                            // half-way along the line items
+  engine::Point2D direction;                         // unit, start to end
+  engine::Frame3D axisFrame = engine::kZeroFrame3D;  // the fold axis in design coordinates
+  int16_t broken = 0;                                // 1: "BROKEN", skipped by the fold walk and by picking
+  int16_t locked = 0;                                // 1: kept out of the fold-stack walk
+  // 5 made by the face finder, 2 restored as a bend, 6 and 9 hinges, 99
+  // dropped as a duplicate; kinds 2, 5 and 9 ask for a re-solve.
+  int16_t kind = 0;
+  int16_t marked = 0;
+  int16_t hingeSet = 0;
+  uint8_t reversed = 0;      // 1: "REVCRE"
+  int16_t sourceNumber = 0;  // "ORIG": its number in the flat design
+  int16_t bendType = 0;      // 0 plain; 1 to 4 bend folds
+  int16_t bendFlag = 0;
+  int16_t closureMode = 0;
+  int16_t noPick = 0;
+  int16_t hingeFace1Number = 0;
+  int16_t hingeFace2Number = 0;
+  uint8_t solveFlag = 0;
+  int16_t splitDone = 0;
+  Fold* nextInOrder = nullptr;  // next in the design's folding order
+  Fold* nextFold = nullptr;     // next in the design's fold list; the free-list link
+};
+
+struct FoldSelectionEntry {
+  FoldSelectionEntry() = default;
+  FoldSelectionEntry(const FoldSelectionEntry&) = delete;
+  FoldSelectionEntry& operator=(const FoldSelectionEntry&) = delete;
+
+  SceneDesign* design = nullptr;
+  int64_t value = 0;  // a value kept with the entry
+  Fold* fold = nullptr;
+  FoldSelectionEntry* nextGroup = nullptr;   // on a group's first entry; the free-list link
+  FoldSelectionEntry* nextMember = nullptr;  // the next entry of the same group
+};
+
+// A zeroed fold from the fold free list.
+Fold* newFold();
+// Frees the fold's line, split and bend items, releases its two loop lists,
+// frees its curve record and name, and pushes it onto the fold free list.
+// The slot keeps its value.
+void freeFold(Fold** slot);
+// Frees only the curve record and clears it.
+void freeFoldCurve(Fold* fold);
+// freeFold for every fold along nextFold; the slot is cleared.
+void freeFoldList(Fold** slot);
+
+// A zeroed entry from the selection-entry free list.
+FoldSelectionEntry* newSelectionEntry();
+// Pushes the entry onto its free list and clears the slot.
+void freeSelectionEntry(FoldSelectionEntry** slot);
+// Whether an entry of any group of the list names the fold (false for null).
+bool isFoldSelected(const FoldSelectionEntry* firstGroup, const Fold* fold);
+// Pushes every entry of every group onto the free list; the slot is cleared.
+void releaseSelectionEntries(FoldSelectionEntry** slot);
+
+// The lists, for checks.
+const FreeList<Fold, &Fold::nextFold>& foldFreeList();
+const FreeList<FoldSelectionEntry, &FoldSelectionEntry::nextGroup>& selectionEntryFreeList();
+
+// Owning handles of a fold list (freeFoldList) and of a selection list
+// (releaseSelectionEntries) for code that builds them and may be unwound by a
+// fold fault.
+struct FoldListDeleter {
+  void operator()(Fold* first) const { freeFoldList(&first); }
+};
+using FoldListPtr = std::unique_ptr<Fold, FoldListDeleter>;
+struct SelectionListDeleter {
+  void operator()(FoldSelectionEntry* first) const { releaseSelectionEntries(&first); }
+};
+using SelectionListPtr = std::unique_ptr<FoldSelectionEntry, SelectionListDeleter>;
+
+}  // namespace fold

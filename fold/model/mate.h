@@ -1,0 +1,122 @@
+#pragma once
+// The mate record of the folded model.
+//
+// A Mate binds a face of a design in the 3D scene to a target: a line or tab
+// of another face of the same or another design (tab into slot, panel to
+// panel, glue, closure, hardware attachment). A mate is in two lists: its
+// design's (`mates`, linked through `nextInDesign`, which owns it) and its
+// face's (`mates` of the Face, linked through `nextInFace`). Two mates that
+// act on each other are partners and point to each other; freeing a mate
+// leaves its partner alone, so callers clear the partner's link first.
+//
+// Mates come zeroed from their free list (record_lists.h); the maker sets
+// the fields and links the mate into both lists.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+#include "fold/model/record_lists.h"
+
+namespace engine {
+struct Item;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct Fold;
+struct SceneDesign;
+
+// The longest mate name; the record keeps it inline with its terminator.
+inline constexpr int kMateNameLength = 131;
+inline constexpr int kMateDrivenRecords = 13;
+inline constexpr int kMateSlotRefs = 6;
+
+struct Mate {
+  Mate() = default;
+  Mate(const Mate&) = delete;
+  Mate& operator=(const Mate&) = delete;
+
+  int16_t kind = 0;   // 1 to 6 applied by the mate solver; above 3: three anchors
+  int16_t state = 0;  // 0 open; positive once made
+  int16_t solverWord = 0;
+  int16_t sideFlag = 0;
+  int16_t variant = 0;     // sub-kind, kind 2 only
+  int16_t faceNumber = 0;  // number of `face` in its design
+  int16_t groupCount = 0;
+  int16_t reserved = 0;
+  int16_t itemValue = 0;
+  int16_t elementIndex = 0;  // within its element set
+  int16_t elementCount = 0;  // of the set, and of elementValues
+  int16_t sideId = 0;        // a partner has a different one
+  int16_t taken = 0;         // nonzero once taken as a partner
+  int16_t itemFlags = 0;
+  // 0 ordinary; 1 to 4 mates of the erection and mate tools (2 panel mates,
+  // 4 snaps and merged fold states); a made mate of priority 3 stays in its
+  // design when its step is undone.
+  int16_t priority = 0;
+  float* elementValues = nullptr;                // owned array of elementCount
+  std::array<char, kMateNameLength + 1> name{};  // e.g. "Glue%d"; mates are matched by name
+  char* description = nullptr;                   // owned, from the mate item
+  uint32_t itemKind = 0;
+  float size = 0.0f;  // compared bit for bit when mates are matched
+  int64_t itemRef = 0;
+  Face* face = nullptr;  // the face it acts on
+  SceneDesign* design = nullptr;
+  void* foldRef = nullptr;              // a fold or curve element it is tied to
+  Fold* boundFold = nullptr;            // driven when boundToFold is set
+  engine::Item* items = nullptr;        // owned: the mating line or tab on its face
+  engine::Item* targetItems = nullptr;  // owned: what it is aimed at
+  engine::Point2D anchor;               // in the flat design
+  engine::Point2D anchor1;              // reference points; below kind 4 the first is `anchor`
+  engine::Point2D anchor2;
+  engine::Point2D anchor3;
+  float angle = 0.0f;
+  engine::Item* labelItems = nullptr;                // owned: its label texts
+  std::array<engine::Point2D, 3> offset{};           // last applied by the mate solver
+  engine::Frame3D mateFrame = engine::kZeroFrame3D;  // on its face, scene coordinates
+  Mate* partner = nullptr;
+  SceneDesign* partnerDesign = nullptr;
+  uint32_t partnerFlag = 0;
+  std::array<int64_t, 3> solverValues{};
+  std::array<void*, kMateDrivenRecords> driven{};  // records moved with the mate
+  int32_t boundToFold = 0;
+  std::array<void*, 2> tessellation{};  // display data of the mate element
+  std::array<int32_t, 2> displaySizes{};
+  std::array<void*, 2> displayBuffers{};
+  // Names of a hardware part fitted through the mate; owned, zero-terminated.
+  char* hardwareFile = nullptr;
+  char* hardwarePart = nullptr;
+  char* hardwareProxy = nullptr;
+  char* hardwareName = nullptr;
+  char* hardwareText = nullptr;
+  std::array<void*, kMateSlotRefs> slotRefs{};
+  int32_t slotCount = 0;
+  int32_t pickFlag = 0;
+  Mate* nextInFace = nullptr;
+  Mate* nextInDesign = nullptr;  // the free-list link
+};
+
+// A zeroed mate from the mate free list.
+Mate* newMate();
+// Frees the mate's three item lists, its five hardware texts, its
+// description and element values, pushes it onto the free list and clears
+// the slot. The partner is not touched.
+void freeMate(Mate** slot);
+// freeMate for every mate along nextInDesign; the slot is cleared.
+void freeMateList(Mate** slot);
+// Stores the name, cut to kMateNameLength characters.
+void setMateName(Mate* mate, const char* name);
+
+// The list, for checks.
+const FreeList<Mate, &Mate::nextInDesign>& mateFreeList();
+
+// Owning handle of a mate list being built (freeMateList).
+struct MateListDeleter {
+  void operator()(Mate* first) const { freeMateList(&first); }
+};
+using MateListPtr = std::unique_ptr<Mate, MateListDeleter>;
+
+}  // namespace fold

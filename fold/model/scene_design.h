@@ -1,0 +1,256 @@
+#pragma once
+// The scene design record: one design placed in the 3D scene, and the
+// records it owns beside its faces, folds and mates (print images, closure
+// analysis).
+//
+// A SceneDesign ties a flat design of a 2D workspace (its source workspace
+// and design number) to its folded model: its board, the colours and print
+// images of its two sides, its faces, folds and mates, the closure analysis
+// used by automatic erection, the display data the renderer builds for it,
+// an optional solid model, its placement frame in the scene and the link to
+// the next design. The scene keeps its designs in one list through
+// `nextDesign`, in the order they were added; from outside a design is
+// addressed by its 1-based position in that list. Lengths are millimetres.
+//
+// Copies of a design made in the scene share their master's folded model: a
+// copy's `masterDesign` points to the master, a master to itself (null until
+// first use counts as its own master). A copy's faces share the master's
+// outlines, sections and hole loops, which only the master frees.
+//
+// Ownership: fields marked owned below are freed with the design
+// (freeDesign3D frees the record and its texts and images, freeDesignList a
+// whole list with faces, folds, mates and the rest). Fields marked ref
+// belong elsewhere: sections to the workspace's section tree, solid models
+// to the scene, display nodes and textures to the renderer's records.
+//
+// A design comes from the general allocator (newDesign3D), not a free list.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/chained_string.h"
+#include "engine/base/frame3d.h"
+#include "fold/model/material_colours.h"
+
+namespace engine {
+struct Chain;
+struct EngineContext;
+struct ImageItem;
+struct Item;
+struct ItemTreeNode;
+}  // namespace engine
+
+namespace fold {
+
+struct Face;
+struct Fold;
+struct FoldGroup;
+struct Mate;
+// Records of the parts still to come: solid models and the renderer's
+// display records and textures, the closure recognisers' blocks.
+struct SolidModel;
+struct TextureSet;
+struct DesignDisplayNode;
+struct EdgeTableEntry;
+struct FiveFoldClosureData;
+struct BagClosureData;
+struct MarrickClosure;
+
+// An image text of a side with the value kept with it.
+struct PrintImageEntry {
+  engine::ChainedString text = nullptr;  // owned
+  int64_t value = 0;
+};
+
+inline constexpr int kMaxOutsideImages = 5;
+inline constexpr int kMaxInsideImages = 4;
+
+// The image names and image settings of the three sides. Only the texts in
+// use are owned: the outside entries below outsideImageCount, the inside
+// entries and inside pairs below insideImageCount, and the edge entry.
+struct PrintImageBlock {
+  float oimhValue = 0.0f;         // stored under "OIMH"
+  float iimhValue = 0.0f;         // "IIMH"
+  int16_t onpValue = 0;           // "ONP"
+  int16_t inpValue = 0;           // "INP"
+  int16_t enpValue = 0;           // "ENP"
+  int16_t outsideImageCount = 0;  // at most 5
+  int16_t insideImageCount = 0;   // at most 4
+  int16_t hasEdgeImage = 0;
+  int16_t wrapOption = 0;  // "WOPT"
+  float value = 0.0f;
+  std::array<PrintImageEntry, kMaxOutsideImages> outside{};
+  std::array<PrintImageEntry, kMaxInsideImages> inside{};
+  PrintImageEntry edge;
+  // Used with the inside entries; each value holds two 32-bit floats.
+  std::array<PrintImageEntry, kMaxInsideImages> insidePairs{};
+};
+
+inline constexpr int kClosureElements = 29;
+
+// The closure analysis of a design, written by the closure analysis; it
+// refers to the design's own faces, folds and mates and owns one buffer.
+struct ClosureData {
+  int32_t closureKind = 0;  // 1: a Marrick closure
+  // Entries 5-8 faces (7 also the glue flap of a milk carton), 9 the glue
+  // flap, 11-14 the faces of the four closure panels, 21-24 their folds.
+  std::array<void*, kClosureElements> elements{};
+  Mate* qgluemate = nullptr;
+  Mate* oppositeGlueMate = nullptr;
+  uint8_t qFourPanelGlue = 0;
+  uint8_t erectFlag = 0;
+  Fold* leadFold = nullptr;
+  uint8_t hasKind2Group = 0;
+  uint8_t coupledMark = 0;
+  MarrickClosure* marrickClosure = nullptr;
+  void* buffer = nullptr;  // owned general-allocator block
+};
+
+inline constexpr int kDesignStateWords = 22;
+// Indexes of the state words the scene relies on.
+inline constexpr int kStateHidden = 5;
+inline constexpr int kStateSelection = 6;
+inline constexpr int kStateGrain = 12;
+inline constexpr int kStateCopyIndex = 16;
+inline constexpr int kStateCopyGroup = 17;
+inline constexpr int kStateEdgeCrush = 18;
+inline constexpr int kStateExtraItems = 19;
+inline constexpr int kStateClosureStyle = 21;
+inline constexpr int16_t kDefaultGrain = 2;
+inline constexpr uint32_t kDefaultBoardColour = 0xA9E6FE;
+
+struct SceneDesign {
+  SceneDesign() = default;
+  SceneDesign(const SceneDesign&) = delete;
+  SceneDesign& operator=(const SceneDesign&) = delete;
+
+  engine::ItemTreeNode* section = nullptr;  // ref: the design's root section; "FACE%d" below it
+  Face* baseFace = nullptr;                 // ref: stays in place when folds move
+  Face* secondBaseFace = nullptr;           // ref
+  MaterialColours outsideMaterial;          // the printed side
+  MaterialColours insideMaterial;
+  float transparency = 0.0f;  // 0.1 or more: drawn with blending
+  PrintImageBlock printImages;
+  int16_t baseFaceNumber = -1;  // 1-based; -1 none
+  int16_t designNumber = 0;     // in its source workspace; 0 none
+  int16_t savedStateCount = 0;
+  int16_t partNumber = 0;  // canvas part it came from; 0 a single design
+  // For side s (1 outside, 2 inside, 3 edge): bit 4+s-1 once its image
+  // section was looked up, bit s-1 when it has one.
+  uint32_t imageSideFlags = 0;
+  int16_t outsideTextureCode = 0;
+  int16_t insideTextureCode = 0;
+  int16_t stateCode = 0;
+  float outsideTextureValue = 0.0f;  // 0 until computed
+  float insideTextureValue = 0.0f;
+  engine::ImageItem* corrugationImage = nullptr;  // owned
+  float corrugationDepth = 0.0f;
+  engine::ImageItem* faceImage = nullptr;  // owned texture images
+  engine::ImageItem* regImage = nullptr;
+  std::array<int16_t, 2> textureState{};
+  Fold* folds = nullptr;               // owned, linked through nextFold
+  Face* faces = nullptr;               // owned, linked through nextFace
+  Fold* foldStack = nullptr;           // ref: the folds in fold-stack order
+  Fold* foldOrder = nullptr;           // ref: the folds in folding order, through nextInOrder
+  Fold* hingeFolds = nullptr;          // owned, linked through nextFold
+  Mate* mates = nullptr;               // owned, linked through nextInDesign
+  engine::Item* lockLines = nullptr;   // ref: lines of the source design kept with the fold state
+  engine::Item* extraItems = nullptr;  // owned
+  char* designText = nullptr;          // owned, zero-terminated
+  int16_t foldCount = 0;               // "NFOLDS"
+  int16_t faceCount = 0;               // "NFACES"
+  uint8_t firstFaces = 0;
+  uint8_t stackDone = 0;
+  uint8_t facesPlaced = 0;
+  uint8_t skipClosures = 0;
+  int16_t outlineMode = 0;
+  int16_t bendMode = 0;
+  std::array<int16_t, kDesignStateWords> state{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultGrain};
+  float caliper = 0.0f;                   // mm ("CAL")
+  float linerThickness = 0.0f;            // mm ("IL")
+  std::array<float, 3> hardwareAngles{};  // degrees about x, y, z
+  float holeSize = 0.0f;
+  uint32_t holeKind = 0;
+  uint32_t textureOption = 0;
+  std::string fluteName;                             // "FLU$"
+  std::string boardDatabaseName;                     // "BDD$"
+  std::string boardName;                             // "BRD$"
+  std::string fileName;                              // "FOLD.E%d$"
+  std::string workspaceName;                         // empty for the scene's own workspace
+  engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
+  uint8_t displayFlag = 0;
+  int32_t designId = 0;
+  SceneDesign* masterDesign = nullptr;        // ref
+  SolidModel* solidModel = nullptr;           // ref
+  SolidModel* overrideModel = nullptr;        // ref: shown instead of solidModel
+  TextureSet* textures = nullptr;             // the renderer's, released with the display data
+  DesignDisplayNode* displayNode = nullptr;   // ref
+  DesignDisplayNode* displayNodes = nullptr;  // ref
+  EdgeTableEntry* edgeTable = nullptr;        // built and released by the edge-table code
+  int16_t edgeTableCount = 0;
+  int16_t edgeTableSize = 0;
+  FoldGroup* foldGroups = nullptr;                 // owned
+  void* outlineLinks = nullptr;                    // owned general-allocator array
+  engine::Chain* outlineChains = nullptr;          // owned
+  Face* referenceFace = nullptr;                   // ref
+  Face* curveFace = nullptr;                       // ref
+  ClosureData* closureData = nullptr;              // owned
+  FiveFoldClosureData* fiveFoldClosure = nullptr;  // owned general-allocator block
+  BagClosureData* bagClosure = nullptr;            // owned general-allocator block
+  engine::Frame3D frame;                           // placement in the scene; identity
+  SceneDesign* hostDesign = nullptr;               // ref: the design a hardware design is fitted to
+  int16_t hostFaceNumber = 0;
+  std::string attachName;
+  SceneDesign* nextDesign = nullptr;
+};
+
+// A new design from the general allocator with the initial values above:
+// base face -1, grain 2, both sides the board colour 0xA9E6FE, identity
+// frame, empty texts. Null when there is no memory; a failure while it is
+// made releases the memory before it passes on.
+[[nodiscard]] SceneDesign* newDesign3D();
+// Constructs a design in memory of sizeof(SceneDesign) bytes.
+SceneDesign* initDesign3D(void* memory);
+// Frees one design: its print-image texts, corrugation image, both texture
+// images, extra items, texts and the record; the slot is cleared. What the
+// design's lists hold is freeDesignList's.
+void freeDesign3D(SceneDesign** slot);
+
+// What freeDesignList releases beside the designs' own records.
+inline constexpr int kFreeDesignsOnly = 0;
+inline constexpr int kFreeDesignSection = 1;  // the design's section as well
+inline constexpr int kFreeFaceSections = 2;   // the faces' print, back-print and outline sections first
+// Frees the designs from the first along nextDesign: for each its folds; the
+// hole loops of its faces when it is its own master (a copy's faces only let
+// go of them); its faces' inside items; its faces (in mode 2 after their
+// print, back-print and outline sections, which a copy leaves to its master);
+// in mode 1 its section; its fold groups, closure data, closure blocks, hinge
+// folds, mates and outline chains; last the design.
+void freeDesignList(SceneDesign* first, int mode);
+// Frees the design's closure data with its buffer and clears the field;
+// nothing for a null design or one without closure data.
+void freeClosureData(SceneDesign* design);
+// The override model when set, else the solid model (null for a folded
+// design).
+SolidModel* getDesignModel(const SceneDesign* design);
+// Copies the whole block, then every text in use as a text of its own; the
+// texts the target held are freed first.
+void copyPrintImages(const SceneDesign* from, SceneDesign* to);
+// Frees the texts of the block in use.
+void freePrintImages(SceneDesign* design);
+// Frees the hole loops of every face of the design.
+void releaseFaceLoops(SceneDesign* design);
+// Whether the design owns its folded model (its master is itself, or it has
+// none yet).
+bool isOwnMaster(const SceneDesign* design);
+
+// Owning handle for code that makes designs and may be unwound by a fold
+// fault: the design (and those linked after it) with everything they hold
+// (freeDesignList, mode 0).
+struct DesignListDeleter {
+  void operator()(SceneDesign* first) const { freeDesignList(first, kFreeDesignsOnly); }
+};
+using DesignListPtr = std::unique_ptr<SceneDesign, DesignListDeleter>;
+
+}  // namespace fold

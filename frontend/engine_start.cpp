@@ -1,0 +1,215 @@
+#include "frontend/engine_start.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/colour_model.h"
+#include "engine/command_params/dimension_options.h"
+#include "engine/command_params/option_groups.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/session/builtin_names.h"
+#include "engine/expressions/expression_tree.h"
+#include "engine/files/compiler_reset.h"
+#include "engine/files/interpreter_reset.h"
+#include "engine/dimensions/dimension_explode.h"
+#include "engine/dimensions/text_fit.h"
+#include "engine/drawing/line_types.h"
+#include "engine/dispatch/number_text_evaluation.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
+#include "engine/files/item_stream.h"
+#include "engine/files/stroke_font_file.h"
+#include "engine/files/stroke_glyph_file.h"
+#include "engine/filters/filter_options.h"
+#include "engine/plot/font_metrics.h"
+#include "frontend/command_runner.h"
+#include "engine/report_commands/file_channels.h"
+#include "engine/import/drawing_import.h"
+#include "engine/geometry_commands/geometry_commands.h"
+#include "engine/item_commands/item_commands.h"
+#include "engine/program_commands/program_commands.h"
+#include "engine/report_commands/report_commands.h"
+#include "engine/workspace_commands/restore_command.h"
+#include "engine/workspace_commands/tiff_read_command.h"
+#include "engine/workspace_commands/system_commands.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
+#include "engine/plot_output/style_sets.h"
+#include "engine/undo/undo_records.h"
+#include "engine/design_geometry/overlap_check.h"
+#include "engine/undo_commands/undo_commands.h"
+#include "engine/geometry/transform.h"
+#include "engine/session/engine_defaults.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/workspace_globals.h"
+#include "engine/session/text_output.h"
+#include "engine/parser/parser_state.h"
+#include "engine/session/text_screen.h"
+#include "pal/display.h"
+#include "pal/message_box.h"
+#include "platform/search_path.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+
+namespace engine {
+
+namespace {
+
+std::string& versionText() {
+  static std::string text = "26.07";
+  return text;
+}
+
+constexpr const char* kNoGuiRoot =
+    "The environment variable GUIROOTDIR is not defined.  Define it in the registry under "
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Trevan\\Zoreza.";
+constexpr const char* kNoDibMessage =
+    "Trevalnix will not work properly\non this system since it does\nnot support DIB's or Pixmaps";
+constexpr const char* kFewColoursMessage = "Trevalnix requires the default monitor to support more than 256 colors";
+
+// The console interrupt asks the running command to stop: the next command
+// step answers "ZZSTOP". The handler installs itself again, as the signal
+// may reset it.
+extern "C" void onInterrupt(int) {
+  std::signal(SIGINT, onInterrupt);
+  workspaceGlobals().interruptRequested = 1;
+}
+
+}  // namespace
+
+const std::string& engineVersionText() { return versionText(); }
+
+void setEngineVersionText(const char* text) {
+  if (text) versionText() = text;
+}
+
+int16_t engineVersionNumber() { return engineGlobals().engineVersionNumber; }
+
+std::string displayCapabilitiesMessage() {
+  const pal::DisplayCaps caps = pal::displayCaps();
+  std::string message;
+  constexpr int32_t kBitmapCaps = pal::RC_DI_BITMAP | pal::RC_DIBTODEV;
+  if ((caps.rasterCaps & kBitmapCaps) != kBitmapCaps) message = kNoDibMessage;
+  if (caps.bitsPerPixel <= 8) message = kFewColoursMessage;
+  return message;
+}
+
+void initEngine() {
+  setEngineInitialised(1);
+  EngineGlobals& g = engineGlobals();
+  g.engineVersionNumber = programVersionFromText(versionText(), g.engineVersionNumber);
+  initLineTypeClasses();
+  initIdentityTransform();
+  initBuiltinNames();
+  initInkPrimaries();
+  buildOptionGroupSets();
+  resetReaderGlobals();
+  installStatementServices();
+  installGeometryCommandHandlers();
+  installDrawingImport();
+  installReportCommandHandlers();
+  installItemCommandHandlers();
+  installWorkspaceCommandHandlers();
+  installPictureCommandHandlers();
+  installUndoCommandHandlers();
+  installProgramCommandHandlers();
+  resetUndoPools();
+  installStrokeFontReader();
+  installStrokeGlyphLoader();
+  installNumberTextEvaluation();
+  installDimensionExplosion();
+  installDimensionOptions();
+  installOverlapCheckHooks();
+  setTextMeasureHook(&measureTextAttributes);
+  registerPrinterDriver();
+}
+
+void resetEngineState() {
+  EngineGlobals& g = engineGlobals();
+  g.commandCode = kNoCommand;
+  g.plot.printOption = 0;
+  clearCommandState(g);
+  resetCommandFilterState();
+}
+
+bool startEngine(std::string& message) {
+  message.clear();
+  initEngine();
+  std::signal(SIGINT, onInterrupt);
+  platform::setConfigKey(platform::kProgramKey);
+  platform::buildSearchPath("");
+  if (platform::configValue("GUIROOTDIR").empty()) {
+    message = kNoGuiRoot;
+    return false;
+  }
+  resetInterpreterTables();
+  resetCompilerState(engineFiles());
+  resetEngineState();
+  // The output drivers: the printer first, then the machine drivers.
+  registerPrinterDriver();
+  registerPunchDrivers();
+  message = displayCapabilitiesMessage();
+  setCommandLine("EXE INITFILE");
+  // Nothing typed at the prompt yet; menus are worked with the mouse.
+  ParserState& parser = parserState();
+  parser.rawLength = 0;
+  parser.rawPosition = 0;
+  parser.rawLine[0] = '\0';
+  enableMenuGraphicsCursor(textScreen());
+  return message.empty();
+}
+
+// Releases what the engine holds, in the fixed order of its lists; each
+// list goes back through the subsystem that owns it. Only the free lists of
+// the pools are emptied: records still in use stay with their owners.
+void stopEngine() {
+  std::signal(SIGINT, SIG_DFL);
+  flushTextOutput(textOutput());
+  closeAllChannels(engineGlobals());
+  freeStyleSets();
+  freeStyleRulePool();
+  freeNodePool();
+  freeSectionRecordPool();
+  freeSectionRefPool();
+  freeWalkPool();
+  releaseUndoRecordPool();
+  releaseUndoGroupPool();
+  releaseUndoItemRefPool();
+  freeExprNodePool(exprNodePool());
+  freeFontRecords(fontRecords());
+  freeFontEntryPool();
+  purgeSceneRecordLists();
+}
+
+int engineStart(const char* versionText) {
+  setEngineVersionText(versionText);
+  std::string message;
+  const bool started = startEngine(message);
+  if (!message.empty()) showEngineMessage(message);
+  return started ? engineRunStartupCommand() : 0;
+}
+
+void engineShutdown() {
+  closeEngineFiles();
+  stopEngine();
+}
+
+void showEngineMessage(std::string_view utf8Text) {
+  pal::showMessageBox(nullptr, platform::utf8StringToWide(std::string(utf8Text)), u"Trevalnix Message", pal::MB_ICONINFORMATION);
+}
+
+std::string formatStringWithName(const char* pattern, const char* text) {
+  const int length = std::snprintf(nullptr, 0, pattern, text);
+  if (length < 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  std::snprintf(buffer.data(), buffer.size(), pattern, text);
+  return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+}  // namespace engine

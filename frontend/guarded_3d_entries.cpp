@@ -1,0 +1,204 @@
+#include "frontend/guarded_3d_entries.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/engine_lock.h"
+#include "engine/base/engine_status.h"
+#include "engine/base/item_filter.h"
+#include "engine/context/current_context.h"
+#include "engine/context/device_area.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/scene_operations.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
+#include "frontend/command_runner.h"
+#include "frontend/exception_log.h"
+#include "frontend/view_entries.h"
+#include "engine/sections/section_names.h"
+#include "fold/model/scene_designs.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int16_t kFlatDisplayMode = 2;
+
+// A mate operation with workspace and view current.
+template <class Operation>
+int32_t guardedMate(const GuardedEntry& entry, EngineContext* workspace, EngineView* view, Operation&& operation) {
+  CurrentContextScope scope(workspace, view);
+  CommandCrashRecord record;
+  return runGuardedEntry(record, entry, operation, [] { return kMateFailed; });
+}
+
+// The designs after the first `kept` go, with everything they hold.
+void releaseAddedDesigns(Scene3D* scene, int32_t kept) {
+  if (kept <= 0) {
+    releaseDesignList(&scene->designs);
+  } else if (fold::SceneDesign* last = fold::sceneDesignAt(scene, kept)) {
+    releaseDesignList(&last->nextDesign);
+  }
+}
+
+}  // namespace
+
+int32_t iDeleteMate(EngineContext* workspace, EngineView* view, int32_t mate) {
+  return guardedMate(kDeleteMateEntry, workspace, view, [&] { return deleteMate(workspace, view, mate); });
+}
+
+int32_t iGlueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second) {
+  return guardedMate(kGlueFacesEntry, workspace, view, [&] { return glueFaces(workspace, view, first, second); });
+}
+
+int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, int32_t mate) {
+  return guardedMate(kUnGlueFacesEntry, workspace, view, [&] { return unglueFaces(workspace, view, mate); });
+}
+
+int32_t imateall(EngineContext* workspace, EngineView* view) {
+  return guardedMate(kMateAllEntry, workspace, view, [&] { return mateAllDesigns(workspace, view); });
+}
+
+fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,
+                                int32_t* resultCode) {
+  if (resultCode) *resultCode = 0;
+  if (!workspace || !workspace->scene3d) return nullptr;
+  Scene3D* scene = workspace->scene3d;
+  // What the scene held before the call, so that a failed call can put its
+  // design list back.
+  const int32_t designsBefore = fold::countSceneDesigns(scene);
+  fold::SceneDesign* currentBefore = scene->currentDesign;
+  CurrentContextScope scope(workspace, view);
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kAddUnfoldedEntry,
+      [&]() -> fold::SceneDesign* {
+        fold::SceneDesign* added = loadDesignInto3D(workspace, design, view);
+        takeEngineErrorCode();
+        return added;
+      },
+      [&]() -> fold::SceneDesign* {
+        releaseAddedDesigns(scene, designsBefore);
+        scene->currentDesign = designsBefore > 0 ? currentBefore : nullptr;
+        if (resultCode) *resultCode = kMateFailed;
+        takeEngineErrorCode();
+        return nullptr;
+      });
+}
+
+void idestroydoc(EngineContext* workspace) {
+  if (!workspace) return;
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope scope(workspace, nullptr);
+  CommandCrashRecord record;
+  runGuardedEntry(
+      record, kDestroyDocEntry,
+      [&] {
+        if (workspace->load.loadCount > 0) --workspace->load.loadCount;
+        releaseWorkspaceData(workspace);
+      },
+      [] {});
+}
+
+void idestroyview(EngineView* view) {
+  if (!view) return;
+  CurrentContextScope scope(currentWorkspace(), view);
+  CommandCrashRecord record;
+  runGuardedEntry(
+      record, kDestroyViewEntry,
+      [&] {
+        clearViewOutput(view);
+        freeItemList(&view->markerItems);
+        view->sectionCursor = SectionCursor{};
+        view->targetCursor = SectionCursor{};
+      },
+      [] {});
+}
+
+void iget3dplottrans(EngineContext* workspace, EngineView* view, DeviceArea* area, Transform2D* transform,
+                     int32_t box[4]) {
+  if (!workspace || !workspace->scene3d || !transform) return;
+  CurrentContextScope scope(workspace, view);
+  CommandCrashRecord record;
+  runGuardedEntry(
+      record, kGet3DPlotTransEntry,
+      [&] {
+        if (!get3DPlotTransform(workspace, view, transform)) return;
+        if (box && area) {
+          box[0] = 0;
+          box[1] = area->width;
+          box[2] = 0;
+          box[3] = area->height;
+        }
+      },
+      [] {});
+}
+
+int32_t irestorefolded(EngineContext* workspace) {
+  if (!workspace) return 0;
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kRestoreFoldedEntry,
+      [&]() -> int32_t {
+        newScene3D(&workspace->scene3d);
+        CurrentContextScope scope(workspace, nullptr);
+        restoreFoldedState(workspace);
+        takeEngineErrorCode();
+        const char first = engineLastErrorCode()[0];
+        if (first == 'W') clearEngineLastError();
+        return first == ' ' || first == 'W' ? 1 : 0;
+      },
+      [&]() -> int32_t {
+        engineStatus().statusCode.set(status::NICODW);
+        takeEngineErrorCode();
+        return 0;
+      });
+}
+
+void isavefoldvars(EngineContext* workspace, EngineView* view) {
+  if (!workspace) return;
+  CurrentContextScope scope(workspace, view);
+  CommandCrashRecord record;
+  runGuardedEntry(record, kSaveFoldVarsEntry, [&] { saveFoldVariables(workspace, view); }, [] {});
+}
+
+void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {
+  if (!workspace || !workspace->scene3d || !area) return;
+  Scene3D* scene = workspace->scene3d;
+  CurrentContextScope scope(workspace, view);
+  CommandCrashRecord record;
+  runGuardedEntry(
+      record, kScaleToFit3DEntry,
+      [&] {
+        if (scene->mode == kFlatDisplayMode) {
+          // The flat display fits its background picture into the area.
+          ItemTreeNode* background = workspace->root ? lookupSection(workspace, workspace->root, "BACKGRD") : nullptr;
+          engineStatus().statusCode.clear();
+          if (background && !boxIsVoid(background->box))
+            fitViewToBox(workspace, area, background->box.xmin, background->box.xmax, background->box.ymin,
+                         background->box.ymax);
+          return;
+        }
+        zoomViewToFit(workspace, view, area->width, area->height, zoom);
+      },
+      [] {});
+}
+
+int32_t isetbaseface(EngineContext* workspace, EngineView* view, int32_t design, int32_t face) {
+  if (!workspace) return 0;
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope scope(workspace, view);
+  CommandCrashRecord record;
+  return runGuardedEntry(
+      record, kSetBaseFaceEntry,
+      [&]() -> int32_t {
+        const int32_t result = setBaseFace(workspace, view, design, face);
+        takeEngineErrorCode();
+        return result == 0 ? 1 : 0;
+      },
+      [] { return 2; });
+}
+
+}  // namespace engine

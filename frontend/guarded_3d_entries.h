@@ -1,0 +1,66 @@
+#pragma once
+// The risky entry points through which the 3D user interface reaches the
+// folding engine: mating and gluing faces, adding a design, restoring and
+// saving the fold state, fitting and transforming the 3D view, and
+// destroying a document's workspace or view. Each runs its engine call under
+// the guard of frontend/exception_log.h: the fold engine's fault or
+// another C++ exception is recorded, logged when the entry has a message, and
+// answered with the entry's failure result below; a hardware fault is logged
+// and ends the process. Draw3D, the thirteenth, lives in draw_3d.h.
+//
+// The fold solver and renderer behind them are not part of this edition
+// (engine/context/scene_operations.h): the entries that need them leave
+// "UICSYS" and answer their failure values, never success.
+#include <cstdint>
+
+#include "engine/base/transform2d.h"
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
+
+namespace engine {
+
+struct DeviceArea;
+struct EngineContext;
+struct EngineView;
+
+// Mate operations; their results unchanged, 99 when the guard fires.
+int32_t iDeleteMate(EngineContext* workspace, EngineView* view, int32_t mate);
+int32_t iGlueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second);
+int32_t iUnGlueFaces(EngineContext* workspace, EngineView* view, int32_t mate);
+// With workspace and view current: mates every design of the scene.
+int32_t imateall(EngineContext* workspace, EngineView* view);
+
+// Loads the other workspace's design into the scene, then moves the status
+// into the last-error buffer. The added design, or null. When the guard
+// fires, the scene's designs are put back as they were, *resultCode becomes
+// 99 and null is answered.
+fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,
+                                int32_t* resultCode);
+
+// Under the engine lock with the workspace current: empties it (its open
+// count lowered by one) and releases its data.
+void idestroydoc(EngineContext* workspace);
+// With the view current: empties it (item lists, plot device, section cursor).
+void idestroyview(EngineView* view);
+
+// When the workspace has a scene: the view's 3D plot transform, and the
+// area's box (its pixel size) into *box.
+void iget3dplottrans(EngineContext* workspace, EngineView* view, DeviceArea* area, Transform2D* transform,
+                     int32_t box[4]);
+
+// Gives the workspace a new scene and restores its folded state from the
+// workspace's variables; the status goes to the last-error buffer. 1 when it
+// is blank or a warning, else 0; when the guard fires "NICODW" and 0.
+int32_t irestorefolded(EngineContext* workspace);
+// With workspace and view current: the scene's fold state into variables.
+void isavefoldvars(EngineContext* workspace, EngineView* view);
+// Fits the 3D camera to the scene for the area. A scene in its flat display
+// (mode 2) fits its background picture section "BACKGRD" into the area.
+void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom);
+// Under the engine lock with workspace and view current: sets the base face
+// of a design. 1 when it was set, else 0; 2 when the guard fires.
+int32_t isetbaseface(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "frontend/measure_entries.h"
+
+#include "engine/base/engine_lock.h"
+#include "engine/base/item.h"
+#include "engine/drawing/line_types.h"
+#include "engine/drawing/type_compare.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_fit.h"
+
+namespace engine {
+
+namespace {
+constexpr float kCrossingTolerance = 0.005f;
+}  // namespace
+
+void engineLineBridgeLayout(const Item* item, BridgeLayout& out) {
+  if (item == nullptr) {
+    out = BridgeLayout{};
+    return;
+  }
+  lineBridgeLayout(item, out);
+}
+
+bool engineIsReservedLineType(EngineContext* workspace, int16_t lineType) {
+  EngineLockGuard lock(engineLock());
+  int16_t base = lineType;
+  if (lineType >= 41 && lineType <= 79) {
+    const LineTypeEntry* entry = workspace ? findLineType(workspace, lineType) : nullptr;
+    base = entry ? entry->baseType : int16_t(1);
+  } else {
+    base = baseLineType(lineType);
+  }
+  return isReservedLineType(base);
+}
+
+float engineSegmentStartAngle(const SegmentGeom& segment) { return segmentStartTangentAngle(segment); }
+
+float engineSegmentEndAngle(const SegmentGeom& segment) { return segmentEndTangentAngle(segment); }
+
+int engineIntersectSegments(const SegmentGeom& a, const SegmentGeom& b, Point2D out[2]) {
+  return intersectSegmentsBounded(a, b, kCrossingTolerance, out);
+}
+
+}  // namespace engine

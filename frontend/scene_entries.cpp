@@ -1,0 +1,627 @@
+#include "frontend/scene_entries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/context/current_context.h"
+#include "engine/context/hole_selection.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "frontend/scene_entry_support.h"
+#include "engine/plot_output/view_marks.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/scene_designs.h"
+
+namespace engine {
+
+namespace {
+
+// An entry whose work needs the fold model, solver or renderer.
+template <typename Result>
+Result refused(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none) {
+  return callSceneEntry(form, workspace, view, none, [&](Scene3D*) { return refuseSceneWork(form, none); });
+}
+
+// A query of the scene under the form; `none` without a scene.
+template <typename Result, typename Target>
+Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target) {
+  return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target));
+}
+
+// The pick radius (pixels) of the hole selection entry.
+constexpr float kEntryHolePickRadius = 5.0f;
+
+using fold::SceneDesign;
+
+// A design has its model once the fold model gave it faces, or when it
+// shows a solid model.
+bool hasModel(const SceneDesign* design) {
+  return design->faces || design->solidModel || design->overrideModel;
+}
+
+void clearAllFaceMarks(Scene3D* scene) {
+  for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    for (fold::Face* face = design->faces; face; face = face->nextFace) face->faceMark = 0;
+}
+
+// The face at a 0-based index of the design's face list, or null.
+fold::Face* faceAtIndex(SceneDesign* design, int32_t index) {
+  fold::Face* face = index >= 0 ? design->faces : nullptr;
+  for (int32_t i = 0; face && i < index; ++i) face = face->nextFace;
+  return face;
+}
+
+}  // namespace
+
+// ---- scene state ----
+
+int32_t engineSceneDesignCount(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) { return fold::countSceneDesigns(s); });
+}
+
+int32_t engineSceneHasSingleDesign(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(fold::countSceneDesigns(s) == 1); });
+}
+
+int32_t engineSceneHasSeveralDesigns(EngineContext* workspace) {
+  return query(kLocked, workspace, 0, [](Scene3D* s) { return truthValue(s->firstCounter > 1); });
+}
+
+int32_t engineSingleSceneDesign(EngineContext* workspace, SceneDesign** first) {
+  if (first) *first = nullptr;
+  return query(kLocked, workspace, 0, [&](Scene3D* s) {
+    SceneDesign* design = s->designs;
+    if (first) *first = design;
+    if (!design) return 0;
+    if (design->nextDesign) return 3;
+    return design->faces ? 1 : 2;  // the base-face dialog lists the faces
+  });
+}
+
+const fold::SolidModel* engineFirstFoldedDesign(EngineContext* workspace, const SceneDesign* design,
+                                                int32_t* count) {
+  if (count) *count = 0;
+  const fold::SolidModel* none = nullptr;
+  return query(kLocked, workspace, none, [&](Scene3D* s) -> const fold::SolidModel* {
+    if (!design) return nullptr;
+    if (design != s->designs) {
+      if (count) *count = 1;
+      return design->solidModel;
+    }
+    if (count) *count = fold::countSceneDesigns(s);
+    for (const SceneDesign* d = s->designs; d; d = d->nextDesign)
+      if (d->solidModel) return d->solidModel;
+    return nullptr;
+  });
+}
+
+int32_t engineFoldStateReady(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) {
+    const SceneDesign* d = s->designs;
+    return truthValue(!d || hasModel(d));
+  });
+}
+
+int32_t engineFoldModelPending(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) {
+    const SceneDesign* d = s->designs;
+    return truthValue(!d || !hasModel(d));
+  });
+}
+
+int32_t engineSceneModelIdle(EngineContext* workspace) {
+  if (!workspace) return 1;
+  return query(kLocked, workspace, 1,
+               [](Scene3D* s) { return truthValue(!s->hasHardwareModel || !s->hardwareModelBusy); });
+}
+
+int32_t engineSceneIsIdle(EngineContext* workspace) {
+  return query(kContext, workspace, 0,
+               [](Scene3D* s) { return truthValue(s->selectedFoldGroup == 0 && !s->hasPanelBend); });
+}
+
+int32_t engineSceneHasNoDragRecord(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(!s->hasDragRecord); });
+}
+
+int32_t engineScenePlaybackActive(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(s->hasPlaybackRecord); });
+}
+
+int32_t engineSceneHasNoMates(EngineContext* workspace) {
+  return query(kLocked, workspace, 0, [](Scene3D* s) {
+    for (const SceneDesign* d = s->designs; d; d = d->nextDesign)
+      if (d->mates) return 0;
+    return 1;
+  });
+}
+
+int32_t engineSceneCanUndo(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) { return truthValue(s->snapshotPosition > 0); });
+}
+
+int32_t engineSceneCanRedo(EngineContext* workspace) {
+  return query(kContext, workspace, 0,
+               [](Scene3D* s) { return truthValue(s->snapshotPosition < s->snapshotCount); });
+}
+
+int32_t engineTakeSceneChange(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D* s) {
+    const bool changed = s->changed;
+    s->changed = false;
+    return truthValue(changed);
+  });
+}
+
+int32_t engineSceneNeedsRebuild(EngineContext* workspace) {
+  return query(kLocked, workspace, 0, [](Scene3D* s) {
+    if (s->rebuildCheckRunning) return 0;
+    s->rebuildCheckRunning = true;
+    const bool needed = s->rebuildNeeded;
+    s->rebuildCheckRunning = false;
+    return truthValue(needed);
+  });
+}
+
+int32_t engineSceneDesignName(EngineContext* workspace, char* buffer, int32_t capacity) {
+  if (buffer && capacity > 0) buffer[0] = '\0';
+  if (!buffer || capacity <= 0) return 0;
+  return query(kLocked, workspace, 0, [&](Scene3D* s) {
+    const int32_t number = fold::sceneDesignNumber(s, s->currentDesign);
+    if (number == 0) return 0;
+    char name[24];
+    std::snprintf(name, sizeof name, "(D%d)", number);
+    const size_t n = std::min(std::strlen(name), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, name, n);
+    buffer[n] = '\0';
+    return static_cast<int32_t>(n);
+  });
+}
+
+int32_t engineGetSceneAutoBuild(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) { return static_cast<int32_t>(s->buildSwitch); });
+}
+
+int32_t engineSetSceneAutoBuild(EngineContext* workspace, int16_t on) {
+  return query(kContext, workspace, 0, [&](Scene3D* s) {
+    s->buildSwitch = on;
+    if (!on) return 0;
+    if (s->modelExtentsBuilt) return 1;
+    // An empty scene has no extents to build; designs need the fold model.
+    if (s->designs) return refuseSceneWork(kContext, 0);
+    s->modelExtentsBuilt = true;
+    return 0;
+  });
+}
+
+int32_t isMateKindGroup(int32_t kind) { return truthValue(kind == 8 || (kind >= 16 && kind <= 18)); }
+
+// ---- folds, fold groups and panels ----
+
+int32_t engineSelectSceneFold(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t engineSelectSceneDesign(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
+  return refused(kLocked, w, v, 0);
+}
+int32_t enginePickFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kContext, w, v, 0); }
+int32_t engineHighlightFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
+  return refused(kContext, w, v, 0);
+}
+int32_t enginePickFoldsInBox(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t, int32_t) {
+  return refused(kContext, w, v, 0);
+}
+int32_t engineFoldAngleAtPoint(EngineContext* w, EngineView* v, int32_t, int32_t, float* degrees) {
+  if (degrees) *degrees = 0.0f;
+  return refused(kContext, w, v, 0);
+}
+
+float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContextErrorCode, workspace, view, 0.0f, [](Scene3D* s) {
+    if (s->selectedFoldGroup == 0 && !s->hasPanelBend) return 0.0f;
+    return refuseSceneWork(kContextErrorCode, 0.0f);
+  });
+}
+
+int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float, int32_t) {
+  return refused(kContextErrorCode, w, v, 0);
+}
+int32_t engineFoldSelectionInfo(EngineContext* w, float*, float*, float*) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineChangeOneFold(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t, int32_t) {
+  return refused(kContext, w, v, 0);
+}
+
+int32_t engineUndoLastFold(EngineContext* workspace, EngineView* view, int32_t picks, int32_t mode) {
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D*) {
+    if (picks < (mode == 2 ? 4 : 3)) return -4;
+    return refuseSceneWork(kContext, 0);
+  });
+}
+
+void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view) {
+  callSceneEntry(kContext, workspace, view, 0, [](Scene3D* s) {
+    if (s->busy || !s->hasHighlightedFoldList) return 0;
+    s->highlightedFolds.clear();
+    s->hasHighlightedFoldList = false;
+    return 0;
+  });
+}
+
+void engineFreeFoldSelection(EngineContext* workspace) {
+  query(kContext, workspace, 0, [](Scene3D* s) {
+    s->foldSelection.clear();
+    return 0;
+  });
+}
+
+namespace {
+bool readNumber(EngineContext* w, const std::string& name, float& value) {
+  if (getNumberVariable(&w->variables.store, name, value) == 1) return true;
+  engineStatus().statusCode.clear();
+  return false;
+}
+bool readText(EngineContext* w, const std::string& name, std::string& text) {
+  if (getStringVariableStd(&w->variables.store, name, text) == 1) return true;
+  engineStatus().statusCode.clear();
+  text.clear();
+  return false;
+}
+}  // namespace
+
+int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, FoldGroupRecord* groups) {
+  if (!groups || prefix.size() > 40) return 0;
+  return callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D*) {
+    const std::string p(prefix);
+    FoldGroupRecord r;
+    float value = 0.0f;
+    if (readNumber(workspace, p + "NFOLDS", value)) r.folds = static_cast<int32_t>(value);
+    readText(workspace, p + "CLOS$", r.closures);
+    if (readNumber(workspace, p + "INVIS", value)) r.invisible = static_cast<int32_t>(value);
+    readText(workspace, p + "I1$", r.first);
+    if (readNumber(workspace, p + "ECRUSH", value)) r.crush = value;
+    readText(workspace, p + "BASEF$", r.baseFace);
+    *groups = std::move(r);
+    return groups->folds;
+  });
+}
+
+int32_t engineBendPanelAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+int32_t engineBendPanelToAngle(EngineContext* w, EngineView* v, float) { return refused(kLocked, w, v, 0); }
+int32_t engineBendHardwareToAngle(EngineContext* w, EngineView* v, float) { return refused(kLocked, w, v, 0); }
+int32_t engineBendPanelAngle(EngineContext* w, float* degrees, float* limit) {
+  if (degrees) *degrees = 0.0f;
+  if (limit) *limit = 0.0f;
+  return refused(kLocked, w, nullptr, 0);
+}
+
+void engineEndBendPanel(EngineContext* workspace) {
+  query(kLocked, workspace, 0, [](Scene3D* s) {
+    s->selectedFoldGroup = 0;
+    s->foldSelection.clear();
+    s->hasPanelBend = false;
+    s->changed = true;
+    return 0;
+  });
+}
+
+void engineClearFaceMarks(Scene3D* scene) {
+  if (scene) clearAllFaceMarks(scene);
+}
+
+void engineSetSceneFaceMark(EngineContext* workspace, int32_t value) {
+  query(kLocked, workspace, 0, [&](Scene3D* s) {
+    s->faceMarkSwitch = value;
+    clearAllFaceMarks(s);
+    return 0;
+  });
+}
+
+int32_t engineFoldedOutlineLength(EngineContext* w, float* length) {
+  if (length) *length = 0.0f;
+  return refused(kLocked, w, nullptr, 0);
+}
+int32_t engineFlapPriorityAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+int32_t engineSideItemsOfFace(EngineContext* w, int32_t, int32_t) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineFaceUnderPoint(EngineContext* w, float, float) { return refused(kContext, w, nullptr, 0); }
+
+// ---- mates, glue, erection and hardware ----
+
+int32_t engineSnapTabIntoSlot(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+int32_t engineSnapTabPick(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+void engineCancelSnapTab(EngineContext*) {}
+
+void engineCancelPanelMate(EngineContext* workspace) {
+  query(kLocked, workspace, 0, [](Scene3D* s) {
+    s->panelMateSelection.clear();
+    return 0;
+  });
+}
+
+int32_t engineMateAutoBottom(EngineContext* w, EngineView* v) { return refused(kLocked, w, v, 0); }
+int32_t engineMateFourPanels(EngineContext* w, EngineView* v) { return refused(kLocked, w, v, 0); }
+int32_t engineErectAutoBottom(EngineContext* w, EngineView* v) { return refused(kLocked, w, v, 0); }
+int32_t engineGlueFacesAt(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+
+void engineFreeSceneGlueSelection(EngineContext* workspace) {
+  query(kLocked, workspace, 0, [](Scene3D* s) {
+    for (SceneDesign* design = s->designs; design; design = design->nextDesign)
+      for (int32_t index : s->glueSelection)
+        if (fold::Face* face = faceAtIndex(design, index)) face->faceMark = 0;
+    s->glueSelection.clear();
+    return 0;
+  });
+}
+
+int32_t engineAnalyseClosures(EngineContext* w) { return refused(kLocked, w, nullptr, 0); }
+int32_t engineClosureInfo(EngineContext* w, int32_t, int32_t* kind, float* angle1, float* angle2) {
+  if (kind) *kind = 0;
+  if (angle1) *angle1 = 0.0f;
+  if (angle2) *angle2 = 0.0f;
+  return refused(kLocked, w, nullptr, 0);
+}
+int32_t engineSnapPointIn3D(EngineContext* w, EngineView* v, int32_t, int32_t) { return refused(kLocked, w, v, 0); }
+int32_t engineRefreshHardwareModels(EngineContext* w) { return refused(kLocked, w, nullptr, 0); }
+
+void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<const fold::SolidModel*>* models) {
+  if (!models || (kind != 0 && kind != 1)) return;
+  query(kLocked, workspace, 0, [&](Scene3D* s) {
+    for (const SceneDesign* d = s->designs; d; d = d->nextDesign) {
+      const fold::SolidModel* model = kind == 0 ? d->solidModel : d->overrideModel;
+      if (model && std::find(models->begin(), models->end(), model) == models->end()) models->push_back(model);
+    }
+    return 0;
+  });
+}
+
+int32_t engineSelect3DHole(EngineContext* w, EngineView* v, float x, float y) {
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D*) {
+    const int32_t result = select3DHole(w, v, x, y, kEntryHolePickRadius, 1, nullptr, true, nullptr);
+    if (!engineStatus().statusCode.isBlank()) return refuseSceneWork(kLocked, result);
+    return result;
+  });
+}
+int32_t engineRecalculateNormals(EngineContext* w) { return refused(kContext, w, nullptr, 0); }
+
+// ---- undo steps and animations ----
+
+int32_t engineBeginSceneUndoStep(EngineContext* w) { return refused(kContext, w, nullptr, 0); }
+
+void engineTrimSceneUndo(EngineContext* workspace) {
+  query(kContext, workspace, 0, [](Scene3D* s) {
+    s->snapshotCount = std::min(s->snapshotCount, s->snapshotPosition);
+    return 0;
+  });
+}
+
+int32_t engineUndoSceneStep(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) {
+    if (s->snapshotPosition <= 0) return 0;
+    return refuseSceneWork(kContext, 0);
+  });
+}
+
+int32_t engineRedoSceneStep(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) {
+    if (s->snapshotPosition >= s->snapshotCount) return 0;
+    return refuseSceneWork(kContext, 0);
+  });
+}
+
+int32_t engineMergeSceneSnapshot(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D* s) {
+    if (!s->hasPendingSnapshot) return 0;
+    return refuseSceneWork(kContext, 0);
+  });
+}
+
+int32_t engineApplyAnimationStep(EngineContext* w, int32_t) { return refused(kLocked, w, nullptr, 0); }
+
+int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D* s) {
+    const SceneAnimation* a = currentSceneAnimation(s);
+    return truthValue(a && a->frameCount > 0);
+  });
+}
+
+int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame) {
+  EntryFrame entry(kLocked, workspace, nullptr);
+  return getAnimationFrameCount(workspace, frame);
+}
+
+int32_t engineGetAnimationFrameCount(EngineContext* workspace) {
+  return query(kContext, workspace, 0, [](Scene3D* s) {
+    const SceneAnimation* a = currentSceneAnimation(s);
+    return a ? a->frameCount : 0;
+  });
+}
+
+float engineAnimationLength(EngineContext* workspace) {
+  return query(kLocked, workspace, 0.0f, [](Scene3D* s) {
+    const SceneAnimation* a = currentSceneAnimation(s);
+    return a ? a->length : 0.0f;
+  });
+}
+
+int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame) {
+  return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
+    int32_t current = 0;
+    const int32_t count = getAnimationFrameCount(workspace, &current);
+    if (count <= 0) return count;
+    if (frame == lastFrame) frame = 1;  // the animation wraps
+    if (frame != current) {
+      if (SceneAnimation* a = findAnimation(s, false)) a->currentFrame = std::clamp(frame, 1, count);
+    }
+    return refuseSceneWork(kLocked, 0);  // drawing the frame needs the renderer
+  });
+}
+
+int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame) {
+  return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
+    SceneAnimation* a = currentSceneAnimation(s);
+    if (!a || frame < 1 || frame > a->frameCount) return 0;
+    a->currentFrame = frame;
+    if (s->designs) return refuseSceneWork(kLocked, 0);  // the camera fit needs the renderer
+    return 1;
+  });
+}
+
+std::string engineSceneFrameName(EngineContext* workspace, int32_t frame) {
+  return query(kLocked, workspace, std::string(), [&](Scene3D* s) {
+    const SceneAnimation* a = currentSceneAnimation(s);
+    if (!a || frame < 1 || static_cast<size_t>(frame) > a->frameNames.size()) return std::string();
+    return a->frameNames[static_cast<size_t>(frame - 1)];
+  });
+}
+
+bool engineSetSceneFrameName(EngineContext* workspace, int32_t frame, std::string_view name) {
+  return query(kLocked, workspace, false, [&](Scene3D* s) {
+    SceneAnimation* a = currentSceneAnimation(s);
+    if (!a || frame < 1 || frame > a->frameCount) return false;
+    if (a->frameNames.size() < static_cast<size_t>(a->frameCount)) a->frameNames.resize(static_cast<size_t>(a->frameCount));
+    a->frameNames[static_cast<size_t>(frame - 1)] = std::string(name);
+    return true;
+  });
+}
+
+float engineGetAnimationSpeed(EngineContext* workspace) {
+  return query(kContext, workspace, 0.0f, [](Scene3D* s) {
+    const SceneAnimation* a = currentSceneAnimation(s);
+    if (!a) return 0.0f;
+    return a->running ? a->runningSpeed : a->speed;
+  });
+}
+
+void engineSetAnimationSpeed(EngineContext* workspace, float speed) {
+  query(kContext, workspace, 0, [&](Scene3D* s) {
+    SceneAnimation* a = currentSceneAnimation(s);
+    if (!a) return 0;
+    const float wanted = std::max(speed, 0.02f);
+    float& stored = a->running ? a->runningSpeed : a->speed;
+    if (std::fabs(wanted - stored) > 0.0051f) {
+      stored = wanted;
+      a->speed = wanted;
+    }
+    return 0;
+  });
+}
+
+float engineGetAnimationStep(EngineContext* workspace, int32_t step) {
+  return query(kLocked, workspace, 0.0f, [&](Scene3D* s) {
+    const SceneAnimation* a = currentSceneAnimation(s);
+    if (!a || step < 0 || static_cast<size_t>(step) >= a->steps.size()) return 0.0f;
+    return a->steps[static_cast<size_t>(step)];
+  });
+}
+
+void engineSetPlaybackMode(EngineContext* workspace, int16_t argument) {
+  query(kLocked, workspace, 0, [&](Scene3D* s) {
+    s->playbackSwitch = static_cast<int16_t>(1 - argument);
+    if (argument == 1) s->playbackCounters = {0, 0};
+    return 0;
+  });
+}
+
+// ---- folded sections and documents ----
+
+int32_t engineEnterFoldedSection(EngineContext* workspace, EngineView* view) {
+  if (!workspace || !view) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    resetViewPlotState(false);
+    SectionCursor folded;
+    resolveSectionPath(":FOLDED", 7, view->sectionCursor, &folded);
+    if (engineStatus().statusCode.isBlank()) {
+      view->sectionCursor = folded;
+    } else {
+      SectionCursor root;
+      root.workspace = workspace;
+      root.section = workspace->root;
+      view->sectionCursor = root;
+    }
+    return takeStatusAsTruthValue();
+  });
+}
+
+void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
+  if (!workspace || workspace->mode != 2 || !workspace->root) return;
+  EntryFrame frame(kContextStack, workspace, view);
+  ItemTreeNode* folded = lookupSection(workspace, workspace->root, "FOLDED");
+  if (!folded) {
+    engineStatus().statusCode.clear();
+    return;
+  }
+  for (;;) {
+    int16_t top = 0;
+    for (const ItemTreeNode* child : {folded->first, folded->second})
+      if (child && child->lastNumber > top) top = child->lastNumber;
+    if (top <= 0 || !hasEntry(folded, top)) break;
+    deleteItemByNumber(folded, top);
+  }
+}
+
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float, std::string_view,
+                                int32_t*, int32_t*) {
+  if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
+  {
+    EntryFrame frame(kContextStack, workspace, view);
+    if (!lookupSection(workspace, workspace->root, "FOLDED")) {
+      engineStatus().statusCode.clear();
+      return 0;
+    }
+  }
+  return refused(kContext, workspace, view, 0);
+}
+
+void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) { engineClearFoldedSection(workspace, view); }
+
+int32_t engineInsertFoldedItems(EngineContext* w, SceneDesign*) { return refused(kLocked, w, nullptr, 0); }
+int32_t enginePlaceFoldedDesign(EngineContext* w, EngineView* v, std::string_view) {
+  return refused(kContext, w, v, 0);
+}
+int32_t engineUnfoldSceneDesign(EngineContext* w, SceneDesign*) { return refused(kLocked, w, nullptr, 0); }
+
+void engineCloseSceneDocument(EngineContext* workspace) {
+  if (!workspace) return;
+  callLockedEntry(workspace, [workspace] {
+    if (currentFoldState() == workspace->scene3d) setCurrentFoldState(nullptr);
+    freeScene3D(&workspace->scene3d);
+  });
+}
+
+void engineFreeSceneOverlay(EngineContext* workspace) {
+  query(kLocked, workspace, 0, [](Scene3D* s) {
+    s->hasOverlay = false;
+    return 0;
+  });
+}
+
+void engineFreeBaseFaceList(EngineContext* workspace) {
+  query(kLocked, workspace, 0, [](Scene3D* s) {
+    s->baseFaceList.clear();
+    return 0;
+  });
+}
+
+int32_t engineBuildBaseFaceChoices(EngineContext* w, EngineView* v, SceneDesign*) {
+  return refused(kContext, w, v, 0);
+}
+
+int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name) {
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* s) {
+    int number = 0;
+    char close = 0;
+    const std::string text(name);
+    if (std::sscanf(text.c_str(), "(D%d%c", &number, &close) != 2 || close != ')') return 0;
+    SceneDesign* design = fold::sceneDesignAt(s, number);
+    if (!design) return 0;
+    s->currentDesign = design;
+    return 1;
+  });
+}
+
+}  // namespace engine

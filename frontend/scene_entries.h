@@ -1,0 +1,212 @@
+#pragma once
+// The front end's entries of the 3D scene and folding: which designs the
+// scene holds, its selections, animations and undo steps, and the folded
+// sections of a 3D workspace.
+//
+// The scene's state is read and changed here for real. Folding, mating,
+// gluing, erecting, picking under a screen point and applying snapshots need
+// the fold model, the fold solver and the renderer, which this edition does
+// not build: those entries change nothing, answer what they answer for a
+// workspace without a scene, and leave "UICSYS" in the last-error buffer
+// (frontend/scene_entry_support.h). A workspace without a scene makes
+// every entry answer 0, false, null or nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fold {
+struct SceneDesign;
+struct SolidModel;
+}  // namespace fold
+
+namespace engine {
+
+struct EngineContext;
+struct EngineView;
+struct Scene3D;
+
+// ---- scene state ----
+
+int32_t engineSceneDesignCount(EngineContext* workspace);
+int32_t engineSceneHasSingleDesign(EngineContext* workspace);
+// True when the scene's first counter is above 1.
+int32_t engineSceneHasSeveralDesigns(EngineContext* workspace);
+// The first design through the out-parameter (null when none); 0 for none,
+// 3 for several, for one design 1, or 2 when it has no faces for the
+// base-face dialog to list.
+int32_t engineSingleSceneDesign(EngineContext* workspace, fold::SceneDesign** first);
+// For a design other than the scene's first: 1 through count and that
+// design's solid model. For the first design: the designs of the chain it
+// heads and the first solid model found along it (null when none).
+const fold::SolidModel* engineFirstFoldedDesign(EngineContext* workspace, const fold::SceneDesign* design,
+                                                int32_t* count);
+// True when the scene has no design, or its first design has (has not) its
+// model yet: faces from the fold model, or a solid model.
+int32_t engineFoldStateReady(EngineContext* workspace);
+int32_t engineFoldModelPending(EngineContext* workspace);
+// True for a null workspace, no scene, no hardware-model record or one that
+// is not busy.
+int32_t engineSceneModelIdle(EngineContext* workspace);
+// Neither a selected fold group nor a panel bend in progress.
+int32_t engineSceneIsIdle(EngineContext* workspace);
+int32_t engineSceneHasNoDragRecord(EngineContext* workspace);
+int32_t engineScenePlaybackActive(EngineContext* workspace);
+int32_t engineSceneHasNoMates(EngineContext* workspace);
+int32_t engineSceneCanUndo(EngineContext* workspace);
+int32_t engineSceneCanRedo(EngineContext* workspace);
+// Reads the changed flag, clears it and returns whether it was set.
+int32_t engineTakeSceneChange(EngineContext* workspace, EngineView* view);
+// Whether a design needs rebuilding; a call made while the check still runs
+// answers 0.
+int32_t engineSceneNeedsRebuild(EngineContext* workspace);
+// The current scene design's name, "(D%d)" with its number in the scene,
+// into the buffer (empty when none, cut to the capacity); its length.
+int32_t engineSceneDesignName(EngineContext* workspace, char* buffer, int32_t capacity);
+int32_t engineGetSceneAutoBuild(EngineContext* workspace);
+// Switched on: the model extents are built and 1 answers that they existed
+// already (building them for designs needs the fold model: refused);
+// switched off: 0.
+int32_t engineSetSceneAutoBuild(EngineContext* workspace, int16_t on);
+// True for mate kinds 8, 16, 17 and 18.
+int32_t isMateKindGroup(int32_t kind);
+
+// ---- folds, fold groups and panels ----
+
+// Need the fold model or the renderer: refused.
+int32_t engineSelectSceneFold(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t from);
+int32_t engineSelectSceneDesign(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t mode);
+int32_t enginePickFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+int32_t engineHighlightFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+int32_t enginePickFoldsInBox(EngineContext* workspace, EngineView* view, int32_t x1, int32_t y1, int32_t x2,
+                             int32_t y2);
+int32_t engineFoldAngleAtPoint(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float* degrees);
+// 0 when nothing is selected; reading a selected fold's angle needs the fold
+// model: refused. Takes the error code.
+float engineSelectedFoldAngle(EngineContext* workspace, EngineView* view);
+int32_t engineSetSelectedFoldAngle(EngineContext* workspace, EngineView* view, float degrees, int32_t kind);
+int32_t engineFoldSelectionInfo(EngineContext* workspace, float* angle, float* low, float* high);
+int32_t engineChangeOneFold(EngineContext* workspace, EngineView* view, int32_t mode, int32_t kind, int32_t x,
+                            int32_t y);
+// -4 without change when the tool holds fewer than 3 picks (4 in mode 2);
+// completing the change needs the fold solver: refused.
+int32_t engineUndoLastFold(EngineContext* workspace, EngineView* view, int32_t picks, int32_t mode);
+// With the busy switch off and a highlighted-fold list, clears the list.
+void engineClearHighlightedFolds(EngineContext* workspace, EngineView* view);
+void engineFreeFoldSelection(EngineContext* workspace);
+// The fold groups of a design as its fold variables under the prefix give
+// them: "%sNFOLDS", "%sCLOS$", "%sINVIS", "%sI1$", "%sECRUSH", "%sBASEF$".
+struct FoldGroupRecord {
+  int32_t folds = 0;
+  std::string closures;
+  int32_t invisible = 0;
+  std::string first;
+  float crush = 0.0f;
+  std::string baseFace;
+};
+// Reads them into the record; the number of folds ("%sNFOLDS", 0 when
+// undefined). A prefix longer than 40 characters reads nothing.
+int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, FoldGroupRecord* groups);
+int32_t engineBendPanelAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+int32_t engineBendPanelToAngle(EngineContext* workspace, EngineView* view, float degrees);
+int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, float degrees);
+int32_t engineBendPanelAngle(EngineContext* workspace, float* degrees, float* limit);
+// Ends a panel bend: the selection is cleared and the bend record freed.
+void engineEndBendPanel(EngineContext* workspace);
+// Clears the mark of every face of every design; nothing for a null scene.
+void engineClearFaceMarks(Scene3D* scene);
+// Stores the scene switch and clears every face mark.
+void engineSetSceneFaceMark(EngineContext* workspace, int32_t value);
+int32_t engineFoldedOutlineLength(EngineContext* workspace, float* length);
+int32_t engineFlapPriorityAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+int32_t engineSideItemsOfFace(EngineContext* workspace, int32_t face, int32_t side);
+int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
+
+// ---- mates, glue, erection and hardware ----
+
+int32_t engineSnapTabIntoSlot(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+int32_t engineSnapTabPick(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// Ends the tab-into-slot operation; there is none in progress here.
+void engineCancelSnapTab(EngineContext* workspace);
+// Drops the panel-mate selection.
+void engineCancelPanelMate(EngineContext* workspace);
+int32_t engineMateAutoBottom(EngineContext* workspace, EngineView* view);
+int32_t engineMateFourPanels(EngineContext* workspace, EngineView* view);
+int32_t engineErectAutoBottom(EngineContext* workspace, EngineView* view);
+int32_t engineGlueFacesAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// Clears the glue selection.
+void engineFreeSceneGlueSelection(EngineContext* workspace);
+int32_t engineAnalyseClosures(EngineContext* workspace);
+int32_t engineClosureInfo(EngineContext* workspace, int32_t design, int32_t* kind, float* angle1, float* angle2);
+int32_t engineSnapPointIn3D(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+int32_t engineRefreshHardwareModels(EngineContext* workspace);
+// The solid models (kind 0) or override models (kind 1) of the scene's
+// designs, each once (other kinds add nothing).
+void engineCollectSceneModels(EngineContext* workspace, int32_t kind, std::vector<const fold::SolidModel*>* models);
+int32_t engineSelect3DHole(EngineContext* workspace, EngineView* view, float x, float y);
+int32_t engineRecalculateNormals(EngineContext* workspace);
+
+// ---- undo steps and animations ----
+
+// A scene undo step is a snapshot of the fold state: refused.
+int32_t engineBeginSceneUndoStep(EngineContext* workspace);
+// Drops the steps after the current one.
+void engineTrimSceneUndo(EngineContext* workspace);
+// 0 when there is no step; applying one needs the fold state: refused.
+int32_t engineUndoSceneStep(EngineContext* workspace);
+int32_t engineRedoSceneStep(EngineContext* workspace);
+int32_t engineMergeSceneSnapshot(EngineContext* workspace, EngineView* view);
+int32_t engineApplyAnimationStep(EngineContext* workspace, int32_t step);
+// The current animation has frames.
+int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view);
+// getAnimationFrameCount: the frame count of the scene's animation and the
+// frame of its current position through the out-parameter.
+int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame);
+int32_t engineGetAnimationFrameCount(EngineContext* workspace);
+float engineAnimationLength(EngineContext* workspace);
+// Makes the frame current (the last frame wraps to frame 1); drawing it
+// needs the renderer: refused, 0. The frame count without frames.
+int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame);
+// Makes the frame current; fitting the camera to designs needs the renderer
+// (refused when the scene has designs).
+int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame);
+// The name of frame n (from 1) of the current animation.
+std::string engineSceneFrameName(EngineContext* workspace, int32_t frame);
+bool engineSetSceneFrameName(EngineContext* workspace, int32_t frame, std::string_view name);
+float engineGetAnimationSpeed(EngineContext* workspace);
+// At least 0.02; changed only when it differs by more than 0.0051.
+void engineSetAnimationSpeed(EngineContext* workspace, float speed);
+float engineGetAnimationStep(EngineContext* workspace, int32_t step);
+// The playback switch becomes 1 - argument; 1 also clears the counters.
+void engineSetPlaybackMode(EngineContext* workspace, int16_t argument);
+
+// ---- folded sections and documents ----
+
+// Puts the view on ":FOLDED" (the root when missing); true when the status
+// is blank or a warning. Takes the error code.
+int32_t engineEnterFoldedSection(EngineContext* workspace, EngineView* view);
+// In a 3D workspace (workspace mode 2) empties ":FOLDED"; a missing section
+// leaves a blank status.
+void engineClearFoldedSection(EngineContext* workspace, EngineView* view);
+int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* design);
+// The flat drawing a print of a 3D workspace (workspace mode 2) plots: its
+// ":FOLDED" section filled with the folded model as the view shows it
+// (kind 0: no frame, no label). A missing section leaves a blank status and
+// changes nothing; drawing the folded model flat needs the fold model, so a
+// workspace that has the section keeps it as it is and "UICSYS" is left
+// for the caller. Answers 1 when the section was filled, else 0.
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float frameSize,
+                                float frameValue, std::string_view label, int32_t* first, int32_t* second);
+// Empties the ":FOLDED" section after such a print (engineClearFoldedSection).
+void engineClearFoldedPlot(EngineContext* workspace, EngineView* view);
+int32_t enginePlaceFoldedDesign(EngineContext* workspace, EngineView* view, std::string_view section);
+int32_t engineUnfoldSceneDesign(EngineContext* workspace, fold::SceneDesign* design);
+// Releases the workspace's 3D state.
+void engineCloseSceneDocument(EngineContext* workspace);
+void engineFreeSceneOverlay(EngineContext* workspace);
+void engineFreeBaseFaceList(EngineContext* workspace);
+int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, fold::SceneDesign* design);
+// Makes the design named "(D%d)" current; false when there is none.
+int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,696 @@
+#include "frontend/scene_view_entries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/context/current_context.h"
+#include "engine/context/device_area.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "frontend/scene_entry_support.h"
+#include "frontend/view_entries.h"
+#include "frontend/zoom_entries.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kFullTurn = 6.2831855f;
+
+// A number variable, or nothing: a failed read leaves no status behind.
+bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
+  if (getNumberVariable(&workspace->variables.store, name, value) == 1) return true;
+  engineStatus().statusCode.clear();
+  return false;
+}
+
+// Runs a camera entry: the target gets the scene and the view's camera;
+// without a scene or view the answer is `none`.
+template <typename Result, typename Target>
+Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none, Target&& target) {
+  return callSceneEntry(form, workspace, view, none, [&](Scene3D* scene) -> Result {
+    SceneCamera* camera = sceneCameraOf(scene, view);
+    if (!camera) return none;
+    return target(scene, *camera);
+  });
+}
+
+void saveCameraAngles(Scene3D* scene, SceneCamera& camera) {
+  camera.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
+  scene->render.bitmapDragActive = false;
+}
+
+// The camera's rotation: about z by the azimuth, then about x by the
+// elevation. Applied to a direction, and its inverse.
+struct Vector3 {
+  double x, y, z;
+};
+Vector3 rotate(const Vector3& v, double azimuth, double elevation) {
+  const double ca = std::cos(azimuth), sa = std::sin(azimuth);
+  const Vector3 r{ca * v.x - sa * v.y, sa * v.x + ca * v.y, v.z};
+  const double ce = std::cos(elevation), se = std::sin(elevation);
+  return {r.x, ce * r.y - se * r.z, se * r.y + ce * r.z};
+}
+Vector3 unrotate(const Vector3& v, double azimuth, double elevation) {
+  const double ce = std::cos(elevation), se = std::sin(elevation);
+  const Vector3 r{v.x, ce * v.y + se * v.z, -se * v.y + ce * v.z};
+  const double ca = std::cos(azimuth), sa = std::sin(azimuth);
+  return {ca * r.x + sa * r.y, -sa * r.x + ca * r.y, r.z};
+}
+
+// Carries a light through a camera turn so that it keeps its place relative
+// to the eye. The stored angle is a full turn minus the light's angle.
+void carryLight(SceneLight& light, const SceneCamera& before, float azimuth, float elevation) {
+  const double angle = kFullTurn - light.angle;
+  const Vector3 world{std::cos(light.elevation) * std::cos(angle), std::cos(light.elevation) * std::sin(angle),
+                      std::sin(light.elevation)};
+  const Vector3 eye = rotate(world, before.azimuth, before.elevation);
+  const Vector3 turned = unrotate(eye, azimuth, elevation);
+  double newAngle = std::atan2(turned.y, turned.x);
+  if (newAngle < 0) newAngle += kFullTurn;
+  light.angle = static_cast<float>(kFullTurn - newAngle);
+  light.elevation = static_cast<float>(std::asin(std::clamp(turned.z, -1.0, 1.0)));
+}
+
+bool validLight(const Scene3D* scene, int32_t light) { return light >= 0 && light < scene->lightCount; }
+
+void endBitmapDrag(Scene3D* scene) {
+  if (scene->render.bitmapDragActive) scene->render.forceFullRedraw = true;
+  scene->render.bitmapDragActive = false;
+}
+
+bool flatDisplay(const Scene3D* scene) { return scene->mode == 2; }
+
+}  // namespace
+
+// ---- camera and view ----
+
+bool enginePanSceneView(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
+    if (camera.lastDragX < 0) return false;  // no drag to measure from
+    camera.panX += static_cast<float>(x - camera.lastDragX);
+    camera.panY += static_cast<float>(y - camera.lastDragY);
+    camera.lastDragX = x;
+    camera.lastDragY = y;
+    return true;
+  });
+}
+
+bool engineRollSceneView(EngineContext* workspace, EngineView* view, int32_t, int32_t, int32_t) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float, float) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineRotateSceneDown(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineRotateSceneRight(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float degrees) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, SceneCamera& camera) {
+    camera.roll = radiansFromDegrees(degrees);
+    saveCameraAngles(scene, camera);
+    camera.dragReference = -1;
+    return 0;
+  });
+}
+
+bool engineZoomSceneView(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor) {
+  if (!workspace || !workspace->scene3d || !std::isfinite(factor) || factor <= 0.0f) return false;
+  if (flatDisplay(workspace->scene3d)) return engineZoomViewByFactor(workspace, view, area, factor);
+  return withCamera(kContext, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
+    camera.zoom *= factor;
+    return true;
+  });
+}
+
+bool engineZoomSceneViewStep(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t motion,
+                             int32_t steps) {
+  if (steps <= 0) return false;
+  const float factor = 1.0f + static_cast<float>(motion) / static_cast<float>(steps);
+  return engineZoomSceneView(workspace, view, area, factor);
+}
+
+bool engineZoomToScreenBox(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x1, int32_t y1,
+                           int32_t x2, int32_t y2) {
+  if (!workspace || !workspace->scene3d) return false;
+  if (flatDisplay(workspace->scene3d)) return engineZoomViewToPixelRect(workspace, view, area, x1, y1, x2, y2);
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor,
+                       const Point2D* point) {
+  if (!workspace || !workspace->scene3d) return false;
+  return engineZoomViewAboutPoint(workspace, view, area, factor, point);
+}
+
+bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation) {
+  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D* scene, SceneCamera& camera) {
+    const float a = radiansFromDegrees(azimuth), e = radiansFromDegrees(elevation);
+    for (int i = 0; i < scene->lightCount; ++i) carryLight(scene->lights[static_cast<size_t>(i)], camera, a, e);
+    camera.azimuth = a;
+    camera.elevation = e;
+    saveCameraAngles(scene, camera);
+    return true;
+  });
+}
+
+bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineContext*) {
+  return callSceneEntry(kContextErrorCode, workspace, view, false,
+                        [](Scene3D*) { return refuseSceneWork(kContextErrorCode, false); });
+}
+
+void engineClearDragAngle(EngineContext* workspace, EngineView* view) {
+  withCamera(kContextErrorCode, workspace, view, 0, [](Scene3D*, SceneCamera& camera) {
+    camera.dragReference = 0;
+    return 0;
+  });
+}
+
+bool engineGetViewAngles(EngineContext* workspace, EngineView* view, float* azimuth, float* elevation) {
+  return withCamera(kContextErrorCode, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
+    float a = camera.azimuth;
+    if (a < 0.0f) a += kFullTurn;
+    if (azimuth) *azimuth = degreesFromRadians(a);
+    if (elevation) *elevation = degreesFromRadians(camera.elevation);
+    return true;
+  });
+}
+
+float engineGetViewRollAngle(EngineContext* workspace, EngineView* view) {
+  return withCamera(kLocked, workspace, view, 0.0f,
+                    [](Scene3D*, SceneCamera& camera) { return degreesFromRadians(camera.roll); });
+}
+
+float engineGetViewPerspective(EngineContext* workspace, EngineView* view, int32_t* on) {
+  return withCamera(kContextErrorCode, workspace, view, 0.0f, [&](Scene3D*, SceneCamera& camera) {
+    if (on) *on = camera.perspective ? 1 : 0;
+    return camera.perspectiveAmount < 1e-5f ? 0.0f : camera.perspectiveAmount;
+  });
+}
+
+void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_t on, float amount) {
+  withCamera(kContextErrorCode, workspace, view, 0, [&](Scene3D*, SceneCamera& camera) {
+    camera.perspective = on != 0;
+    camera.perspectiveAmount = amount;
+    return 0;
+  });
+}
+
+const std::array<const char*, 3>& foldDisplayVariableNames() {
+  static const std::array<const char*, 3> names{"%sTHICK", "%sGRAPH", "%sWIRE"};
+  return names;
+}
+
+namespace {
+
+// Reads the fold display variables under the prefix into the camera; whether
+// any was found.
+bool readFoldDisplay(EngineContext* source, const char* prefix, SceneCamera& camera) {
+  bool found = false;
+  const auto& names = foldDisplayVariableNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, names[i], prefix);
+    float value = 0.0f;
+    if (!readNumber(source, name, value)) continue;
+    camera.displayFlags[i] = static_cast<int16_t>(value);
+    found = true;
+  }
+  return found;
+}
+
+}  // namespace
+
+void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, SceneCamera& camera) {
+    readFoldDisplay(workspace, "FOLD.", camera);
+    camera.perspectiveAmount = 0.5f;
+    camera.pixelWidth = width;
+    camera.pixelHeight = height;
+    // An empty scene has nothing to fit; fitting designs needs the renderer.
+    if (scene->designs) refuseSceneWork(kContext);
+    saveCameraAngles(scene, camera);
+    camera.lastDragX = -1;
+    camera.lastDragY = -1;
+    return 0;
+  });
+}
+
+bool engineFitSceneCamera(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+}
+
+bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t) {
+  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+}
+
+bool engineSceneViewBox(EngineContext* workspace, EngineView* view, float*) {
+  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+}
+
+bool engineSceneItemsBox(EngineContext* workspace, EngineView* view, float*) {
+  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+}
+
+int32_t engineApplyFoldDisplay(EngineContext* workspace, EngineView* view, EngineContext* other) {
+  if (!other) return 0;
+  return withCamera(kContext, workspace, view, 0, [&](Scene3D*, SceneCamera& camera) {
+    return readFoldDisplay(other, other == workspace ? "FOLD." : "FOLDA.", camera) ? 1 : 0;
+  });
+}
+
+bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, std::array<int16_t, 12>* switches,
+                             float* value1, float* value2) {
+  return withCamera(kLocked, workspace, view, false, [&](Scene3D*, SceneCamera& camera) {
+    if (switches) *switches = camera.displayFlags;
+    if (value1) *value1 = camera.displayValues[0];
+    if (value2) *value2 = camera.displayValues[1];
+    return true;
+  });
+}
+
+void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t storeMode, int16_t mode,
+                        const std::array<int16_t, 12>& switches) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, SceneCamera& camera) {
+    if (storeMode) scene->displayMode = mode;
+    camera.displayFlags = switches;
+    if (switches[3] == 0) scene->hasDisplayNode = false;
+    return 0;
+  });
+}
+
+bool engineGetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_t* on, int32_t* mode,
+                              int32_t* first, int32_t* second) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    if (on) *on = scene->editLineLevel > 0 ? 1 : 0;
+    if (mode) *mode = scene->editLineMode;
+    if (first) *first = 1;
+    if (second) *second = 2;
+    return true;
+  });
+}
+
+bool engineGetEditLineDisplayChecked(EngineContext* workspace, EngineView* view, int32_t* on, int32_t* mode,
+                                     int32_t* first, int32_t* second) {
+  return callSceneEntry(kContextErrorCode, workspace, view, false, [&](Scene3D* scene) {
+    if (on) *on = scene->editLineLevel > 0 ? 1 : 0;
+    if (mode) *mode = scene->editLineMode;
+    if (first) *first = 1;
+    if (second) *second = 2;
+    return true;
+  });
+}
+
+void engineSetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_t on, int32_t mode) {
+  callSceneEntry(kContextErrorCode, workspace, view, 0, [&](Scene3D* scene) {
+    const int16_t level = on ? 1 : 0;
+    if ((scene->editLineLevel > 0) != (level > 0) || scene->editLineMode != mode) scene->displayDataValid = false;
+    scene->editLineLevel = level;
+    scene->editLineMode = static_cast<int16_t>(mode);
+    endBitmapDrag(scene);
+    return 0;
+  });
+}
+
+bool engineSetHighResolutionMode(EngineContext* workspace, EngineView* view, int32_t on) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, SceneCamera& camera) {
+    camera.highResolution = on != 0;
+    if (on && workspace->mode == 2 && scene->editLineLevel <= 0) {
+      scene->editLineLevel = 1;
+      scene->displayDataValid = false;
+    }
+    return true;
+  });
+}
+
+void engineSetWorkspace3DMode(EngineContext* workspace, int16_t mode) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    scene->mode = mode;
+    return 0;
+  });
+}
+
+// ---- lights ----
+
+int32_t engineAddSceneLight(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D* scene) {
+    if (scene->lightCount >= kMaxSceneLights) return 0;
+    const int32_t from = validLight(scene, scene->currentLight) ? scene->currentLight : 0;
+    scene->lights[static_cast<size_t>(scene->lightCount)] = scene->lights[static_cast<size_t>(from)];
+    scene->currentLight = scene->lightCount++;
+    return 1;
+  });
+}
+
+void engineDeleteSceneLight(EngineContext* workspace, int32_t light) {
+  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
+    if (!validLight(scene, light)) return 0;
+    for (int32_t i = light; i + 1 < scene->lightCount; ++i)
+      scene->lights[static_cast<size_t>(i)] = scene->lights[static_cast<size_t>(i + 1)];
+    --scene->lightCount;
+    if (scene->currentLight >= scene->lightCount) scene->currentLight = std::max(0, scene->lightCount - 1);
+    return 0;
+  });
+}
+
+bool engineGetLightAngles(EngineContext* workspace, EngineView* view, int32_t light, float* angle,
+                          float* elevation) {
+  return callSceneEntry(kContextErrorCode, workspace, view, false, [&](Scene3D* scene) {
+    if (!validLight(scene, light)) return false;
+    const SceneLight& l = scene->lights[static_cast<size_t>(light)];
+    float a = kFullTurn - l.angle;
+    if (a > kFullTurn) a -= kFullTurn;
+    if (a < 0.0f) a += kFullTurn;
+    if (angle) *angle = degreesFromRadians(a);
+    if (elevation) *elevation = degreesFromRadians(l.elevation);
+    return true;
+  });
+}
+
+void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t light, float angle,
+                          float elevation) {
+  callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
+    if (!validLight(scene, light)) return 0;
+    SceneLight& l = scene->lights[static_cast<size_t>(light)];
+    l.angle = kFullTurn - radiansFromDegrees(angle);
+    l.elevation = radiansFromDegrees(elevation);
+    scene->currentLight = light;
+    return 0;
+  });
+}
+
+uint32_t engineGetLightColour(EngineContext* workspace, int32_t light) {
+  return callSceneEntry(kContext, workspace, nullptr, 0u, [&](Scene3D* scene) {
+    if (light == -1) return scene->ambientColour;
+    return scene->lights[validLight(scene, light) ? static_cast<size_t>(light) : 0].colour;
+  });
+}
+
+void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colour) {
+  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
+    if (light == -1) {
+      scene->ambientColour = colour;
+    } else if (validLight(scene, light)) {
+      scene->lights[static_cast<size_t>(light)].colour = colour;
+      scene->currentLight = light;
+    }
+    return 0;
+  });
+}
+
+bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t, int32_t, int32_t) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
+  return callSceneEntry(kContext, workspace, view, -1, [](Scene3D*) { return refuseSceneWork(kContext, -1); });
+}
+
+int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t, int32_t, float) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D*) { return refuseSceneWork(kContext, 0); });
+}
+
+int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, 0, [](Scene3D*) { return 0; });
+}
+
+int32_t engineGetSceneLightPair(EngineContext* workspace, int32_t* count) {
+  return callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
+    if (count) *count = scene->lightCount;
+    return scene->currentLight;
+  });
+}
+
+void engineSetLightCount(EngineContext* workspace, int32_t count) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    scene->lightCount = std::clamp(count, 1, kMaxSceneLights);
+    if (scene->currentLight >= scene->lightCount) scene->currentLight = scene->lightCount - 1;
+    return 0;
+  });
+}
+
+// ---- display switches ----
+
+bool engineGetFloorShadow(EngineContext* workspace, float* value1, float* value2) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
+    if (value1) *value1 = scene->floorShadowValues[0];
+    if (value2) *value2 = scene->floorShadowValues[1];
+    return scene->floorShadow;
+  });
+}
+
+void engineSetFloorShadow(EngineContext* workspace, int32_t on, float value1, float value2) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    const bool changed = scene->floorShadow != (on != 0) ||
+                         std::fabs(scene->floorShadowValues[0] - value1) > 0.1f ||
+                         std::fabs(scene->floorShadowValues[1] - value2) > 0.1f;
+    scene->floorShadow = on != 0;
+    scene->floorShadowValues = {value1, value2};
+    if (changed) scene->hasShadowImage = false;
+    return 0;
+  });
+}
+
+bool engineFreeSceneShadow(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D* scene) {
+    const bool had = scene->hasShadowImage;
+    scene->hasShadowImage = false;
+    return had;
+  });
+}
+
+namespace {
+// A field of the scene read or written under the lock; 0 without a scene.
+template <typename Field>
+Field readSceneField(EngineContext* workspace, Field Scene3D::*field) {
+  return callSceneEntry(kLocked, workspace, nullptr, Field{}, [&](Scene3D* scene) { return scene->*field; });
+}
+template <typename Field>
+void writeSceneField(EngineContext* workspace, Field Scene3D::*field, Field value) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    scene->*field = value;
+    return 0;
+  });
+}
+}  // namespace
+
+int32_t engineGetShowConstrainedAreas(EngineContext* w) { return readSceneField(w, &Scene3D::showConstrainedAreas); }
+void engineSetShowConstrainedAreas(EngineContext* w, int32_t on) {
+  writeSceneField(w, &Scene3D::showConstrainedAreas, on);
+}
+int32_t engineGetShowRuler(EngineContext* w) { return readSceneField(w, &Scene3D::showRuler); }
+void engineSetShowRuler(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showRuler, on); }
+int32_t engineGetSceneSwitchA(EngineContext* w) { return readSceneField(w, &Scene3D::switchA); }
+void engineSetSceneSwitchA(EngineContext* w, int32_t value) { writeSceneField(w, &Scene3D::switchA, value); }
+int16_t engineGetSceneSwitchB(EngineContext* w) { return readSceneField(w, &Scene3D::switchB); }
+int32_t engineGetSceneSwitchC(EngineContext* w) { return readSceneField(w, &Scene3D::switchC); }
+void engineSetSceneSwitchC(EngineContext* w, int32_t value) { writeSceneField(w, &Scene3D::switchC, value); }
+int32_t engineGetSceneSwitchD(EngineContext* w) { return readSceneField(w, &Scene3D::switchD); }
+void engineSetSceneSwitchE(EngineContext* w, int16_t value) { writeSceneField(w, &Scene3D::switchE, value); }
+
+bool engineGetSceneViewSwitches(EngineContext* workspace, int16_t* first, int16_t* second, int16_t* third) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
+    if (first) *first = scene->viewSwitches[0];
+    if (second) *second = scene->viewSwitches[1];
+    if (third) *third = scene->viewSwitches[2];
+    return true;
+  });
+}
+
+void engineSetSceneViewSwitches(EngineContext* workspace, int16_t first, int16_t second, int16_t third) {
+  writeSceneField(workspace, &Scene3D::viewSwitches, std::array<int16_t, 3>{first, second, third});
+}
+
+void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value) {
+  callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
+    scene->flagA = value;
+    return 0;
+  });
+}
+
+void engineSetSceneFlagB(EngineContext* workspace, EngineView* view, int16_t value) {
+  callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
+    scene->flagB = value;
+    return 0;
+  });
+}
+
+int32_t engineSceneBoardGrey(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, 0,
+                        [](Scene3D* scene) { return (scene->boardGreyLevel * 100 + 127) / 255; });
+}
+
+void engineSetSceneBoardGrey(EngineContext* workspace, int32_t percent) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
+    scene->boardGreyLevel = (std::clamp(percent, 0, 100) * 255 + 50) / 100;
+    return 0;
+  });
+}
+
+bool engineGetDragOffsets(EngineContext* workspace, float* x, float* y) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
+    if (x) *x = scene->dragOffsets[0];
+    if (y) *y = scene->dragOffsets[1];
+    return true;
+  });
+}
+
+// ---- text, dimensions and pictures ----
+
+void engineSetSceneDisplayValues(EngineContext* workspace, int16_t first, int16_t second, float value) {
+  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
+    scene->displayShorts = {first, second};
+    scene->displayValue = value;
+    return 0;
+  });
+}
+
+bool engineGetSceneTextStyle(EngineContext* workspace, SceneTextStyle* style) {
+  return callSceneEntry(kContext, workspace, nullptr, false, [&](Scene3D* scene) {
+    if (style) *style = scene->textStyle;
+    return style != nullptr;
+  });
+}
+
+namespace {
+// The font's entry in the workspace's font table, added when missing.
+void findOrAddFont(EngineContext* workspace, std::string_view name) {
+  for (const FontEntry& font : workspace->fonts.entries)
+    if (font.name == name) return;
+  FontEntry entry;
+  entry.name = std::string(name.substr(0, 50));
+  int32_t highest = 0;
+  for (const FontEntry& font : workspace->fonts.entries) highest = std::max(highest, font.number);
+  entry.number = highest + 1;
+  workspace->fonts.entries.push_back(std::move(entry));
+}
+}  // namespace
+
+bool engineApplySceneTextStyle(EngineContext* workspace, const SceneTextStyle& style, std::string_view fontName,
+                               std::string_view text) {
+  return callSceneEntry(kContext, workspace, nullptr, false, [&](Scene3D* scene) {
+    if (fontName.empty()) return false;
+    scene->textStyle = style;
+    findOrAddFont(workspace, fontName);
+    scene->textFontName = std::string(fontName);
+    scene->textStyleText = std::string(text);
+    return true;
+  });
+}
+
+bool engineSetSceneFont(EngineContext* workspace, std::string_view fontName) {
+  return callSceneEntry(kContext, workspace, nullptr, false, [&](Scene3D* scene) {
+    if (fontName.empty()) return false;
+    scene->textFontName = std::string(fontName);
+    return true;
+  });
+}
+
+void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8_t>& style) {
+  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
+    scene->dimensionStyle = style;
+    return 0;
+  });
+}
+
+void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_t mode) {
+  callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
+    scene->dimensionMode = mode;
+    scene->dimensionCompanion = 0;
+    if (mode == 0) scene->render.dimensionRecord = 0;
+    endBitmapDrag(scene);
+    return 0;
+  });
+}
+
+bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+bool engineSetBackgroundImage(EngineContext* workspace, std::string_view) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+}
+
+bool engineMakeFaceImage(EngineContext* workspace, EngineView* view) {
+  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+}
+
+// ---- render state and drags ----
+
+SceneRenderState* engineRenderStateRecord(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, static_cast<SceneRenderState*>(nullptr),
+                        [](Scene3D* scene) { return &scene->render; });
+}
+
+SceneRenderState* engineRenderStateOf() {
+  Scene3D* scene = currentFoldState();
+  return scene ? &scene->render : nullptr;
+}
+
+bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
+  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+}
+
+void engineClearDragBitmap(EngineContext* workspace) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
+    endBitmapDrag(scene);
+    return 0;
+  });
+}
+
+void engineClear3DBitmapDrag(EngineContext* workspace) { engineClearDragBitmap(workspace); }
+
+void engineEndSceneDrag(EngineContext* workspace) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
+    scene->hasDragRecord = false;
+    scene->dragOffsets = {0.0f, 0.0f};
+    endBitmapDrag(scene);
+    return 0;
+  });
+}
+
+bool engineBitmapDragActive(EngineContext* workspace) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D* scene) {
+    return scene->render.bitmapDragsAllowed && scene->render.bitmapDragActive;
+  });
+}
+
+int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view, int32_t, int32_t) {
+  if (!workspace || !workspace->scene3d) return 0;
+  // The picture is drawn through a temporary view when the caller gives none.
+  EngineViewPtr temporary;
+  if (!view) {
+    temporary.reset(newEngineView());
+    initEngineView(temporary.get());
+    view = temporary.get();
+  }
+  return callEntry(kContext, workspace, view, [] { return refuseSceneWork(kContext, 0); });
+}
+
+}  // namespace engine

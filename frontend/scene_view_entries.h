@@ -1,0 +1,208 @@
+#pragma once
+// The front end's entries of the 3D view: the camera of a view on a
+// workspace's 3D scene, the lights, the scene's display switches, the text
+// style of 3D texts, the render state and bitmap drags.
+//
+// Angles cross these entries in degrees (the scene keeps radians); screen
+// points are pixels of the view window. A workspace without a scene makes
+// every entry answer 0, false or nothing and change nothing. Entries whose
+// work needs the 3D renderer or the fold solver (turning the camera by a
+// tool's step, fitting it to the scene, picking under a screen point,
+// drawing pictures) are refused with "UICSYS" in the last-error buffer and
+// change nothing (frontend/scene_entry_support.h).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/point2d.h"
+
+namespace engine {
+
+struct DeviceArea;
+struct EngineContext;
+struct EngineView;
+struct SceneRenderState;
+struct SceneTextStyle;
+
+// ---- camera and view ----
+
+// Pans the camera by the screen offset from the view's last drag point and
+// makes the point the last drag point.
+bool enginePanSceneView(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// Need the renderer's camera rotations: refused.
+bool engineRollSceneView(EngineContext* workspace, EngineView* view, int32_t mode, int32_t dx, int32_t dy);
+bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float roll, float turn);
+bool engineRotateSceneDown(EngineContext* workspace, EngineView* view);
+bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
+bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
+bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
+// Sets the camera's roll (degrees), saves the camera angles and marks the
+// drag reference as none (-1).
+void engineSetViewRollAngle(EngineContext* workspace, EngineView* view, float degrees);
+// Zooms by the factor: the flat display (scene mode 2) scales the view
+// description's transform about the window centre (scale floor 0.0001);
+// otherwise the camera's zoom is multiplied by it.
+bool engineZoomSceneView(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor);
+// Zooms by a vertical screen motion divided by a step count: the factor is
+// 1 + motion / steps (no zoom for steps of 0 or less or a factor not above 0).
+bool engineZoomSceneViewStep(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t motion,
+                             int32_t steps);
+// The flat display is fitted to the rectangle between two window pixels;
+// the 3D zoom to a rectangle needs the renderer and is refused.
+bool engineZoomToScreenBox(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x1, int32_t y1,
+                           int32_t x2, int32_t y2);
+// Scales the view description's transform by the factor and puts the design
+// point (the one at the window centre when null) at the window centre.
+bool engineZoomAtPoint(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor,
+                       const Point2D* point);
+// Sets the camera's azimuth and elevation (degrees); the lights turn with the
+// camera so that they keep their place relative to the eye; the angles are
+// saved. Takes the error code.
+bool engineTurnSceneView(EngineContext* workspace, EngineView* view, float azimuth, float elevation);
+// Re-places faces across their folds: refused.
+bool engineRestoreSceneView(EngineContext* workspace, EngineView* view, EngineContext* other);
+// The view's drag reference becomes 0. Takes the error code.
+void engineClearDragAngle(EngineContext* workspace, EngineView* view);
+// The camera's azimuth (a negative one gets a turn added) and elevation in
+// degrees; false without a scene. Takes the error code.
+bool engineGetViewAngles(EngineContext* workspace, EngineView* view, float* azimuth, float* elevation);
+float engineGetViewRollAngle(EngineContext* workspace, EngineView* view);
+// The perspective amount (0 below 1e-5) and whether perspective is on.
+float engineGetViewPerspective(EngineContext* workspace, EngineView* view, int32_t* on);
+void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_t on, float amount);
+// Sets up a new 3D view of width x height pixels: the display switches from
+// the workspace's own fold variables, perspective 0.5 by the view's switch,
+// the pixel size, the saved angles, the last drag point none (-1). The camera
+// fit needs the renderer: with designs in the scene it is refused.
+void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
+// Need the renderer or the fold solver: refused (0, false, an empty box).
+bool engineFitSceneCamera(EngineContext* workspace, EngineView* view);
+bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t frame);
+bool engineSceneViewBox(EngineContext* workspace, EngineView* view, float* box);
+bool engineSceneItemsBox(EngineContext* workspace, EngineView* view, float* box);
+
+// The fold variables that hold the first of the view's twelve display
+// switches, in order: "%sTHICK", "%sGRAPH", "%sWIRE".
+const std::array<const char*, 3>& foldDisplayVariableNames();
+// Reads the display switches from another workspace's fold variables ("FOLD."
+// when it is the workspace itself, else "FOLDA.") into the view; 0 when the
+// other workspace is null or holds none of them, else 1.
+int32_t engineApplyFoldDisplay(EngineContext* workspace, EngineView* view, EngineContext* other);
+// The view's twelve display switches and its two display values.
+bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, std::array<int16_t, 12>* switches,
+                             float* value1, float* value2);
+// Sets the view's display switches; with storeMode the display mode goes into
+// the scene first; a zero fourth switch drops the scene's display node.
+void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t storeMode, int16_t mode,
+                        const std::array<int16_t, 12>& switches);
+// The edit-line display: on when its level is above 0, its mode, and the
+// constant companions 1 and 2.
+bool engineGetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_t* on, int32_t* mode,
+                              int32_t* first, int32_t* second);
+bool engineGetEditLineDisplayChecked(EngineContext* workspace, EngineView* view, int32_t* on, int32_t* mode,
+                                     int32_t* first, int32_t* second);
+// Sets the switch and mode; a change invalidates the scene's display data;
+// the bitmap drag is ended in any case. Takes the error code.
+void engineSetEditLineDisplay(EngineContext* workspace, EngineView* view, int32_t on, int32_t mode);
+// Stores the view's high-resolution switch; switched on in a 3D workspace
+// (workspace mode 2) it turns the edit-line display on, keeping its mode.
+bool engineSetHighResolutionMode(EngineContext* workspace, EngineView* view, int32_t on);
+void engineSetWorkspace3DMode(EngineContext* workspace, int16_t mode);
+
+// ---- lights ----
+
+// Appends a copy of the current light and makes it current; 0 with 8 lights.
+int32_t engineAddSceneLight(EngineContext* workspace, EngineView* view);
+// Removes light n, moving the later ones down.
+void engineDeleteSceneLight(EngineContext* workspace, int32_t light);
+// A light's angle and elevation in degrees (the stored angle is a full turn
+// minus the angle; reported back kept within one turn). Takes the error code.
+bool engineGetLightAngles(EngineContext* workspace, EngineView* view, int32_t light, float* angle,
+                          float* elevation);
+void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t light, float angle, float elevation);
+// The colour of light n, the ambient colour for -1; another n reads light 0.
+uint32_t engineGetLightColour(EngineContext* workspace, int32_t light);
+void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colour);
+// Need the renderer's projection: refused (false, -1).
+bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t light, int32_t x, int32_t y);
+int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// The current light; the light count through the out-parameter.
+int32_t engineGetSceneLightPair(EngineContext* workspace, int32_t* count);
+// Sets the light count, kept within 1..8.
+void engineSetLightCount(EngineContext* workspace, int32_t count);
+
+// ---- display switches ----
+
+bool engineGetFloorShadow(EngineContext* workspace, float* value1, float* value2);
+// A changed switch, or a value moved by more than 0.1, frees the shadow image.
+void engineSetFloorShadow(EngineContext* workspace, int32_t on, float value1, float value2);
+bool engineFreeSceneShadow(EngineContext* workspace);
+int32_t engineGetShowConstrainedAreas(EngineContext* workspace);
+void engineSetShowConstrainedAreas(EngineContext* workspace, int32_t on);
+int32_t engineGetShowRuler(EngineContext* workspace);
+void engineSetShowRuler(EngineContext* workspace, int32_t on);
+int32_t engineGetSceneSwitchA(EngineContext* workspace);
+void engineSetSceneSwitchA(EngineContext* workspace, int32_t value);
+int16_t engineGetSceneSwitchB(EngineContext* workspace);
+int32_t engineGetSceneSwitchC(EngineContext* workspace);
+void engineSetSceneSwitchC(EngineContext* workspace, int32_t value);
+int32_t engineGetSceneSwitchD(EngineContext* workspace);
+void engineSetSceneSwitchE(EngineContext* workspace, int16_t value);
+bool engineGetSceneViewSwitches(EngineContext* workspace, int16_t* first, int16_t* second, int16_t* third);
+void engineSetSceneViewSwitches(EngineContext* workspace, int16_t first, int16_t second, int16_t third);
+void engineSetSceneFlagA(EngineContext* workspace, EngineView* view, int16_t value);
+void engineSetSceneFlagB(EngineContext* workspace, EngineView* view, int16_t value);
+// The board colour level in per cent (0..100 from 0..255).
+int32_t engineSceneBoardGrey(EngineContext* workspace);
+void engineSetSceneBoardGrey(EngineContext* workspace, int32_t percent);
+bool engineGetDragOffsets(EngineContext* workspace, float* x, float* y);
+
+// ---- text, dimensions and pictures ----
+
+void engineSetSceneDisplayValues(EngineContext* workspace, int16_t first, int16_t second, float value);
+bool engineGetSceneTextStyle(EngineContext* workspace, SceneTextStyle* style);
+// Stores the style, finds or adds its font in the workspace's font table and
+// sets the style's text; false without a scene or font name.
+bool engineApplySceneTextStyle(EngineContext* workspace, const SceneTextStyle& style, std::string_view fontName,
+                               std::string_view text);
+// Sets the font of the 3D text style. The scene's undo steps are snapshots
+// of the fold state, which this edition does not build: no step is recorded.
+bool engineSetSceneFont(EngineContext* workspace, std::string_view fontName);
+void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8_t>& style);
+// Sets the mode and clears its companion; mode 0 also resets the render
+// state's dimension record; the bitmap drag is ended.
+void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_t mode);
+// Need the renderer: refused.
+bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy);
+bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName);
+bool engineMakeFaceImage(EngineContext* workspace, EngineView* view);
+
+// ---- render state and drags ----
+
+SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
+SceneRenderState* engineRenderStateOf();
+// A bitmap drag needs the renderer's saved picture: refused.
+bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// End a bitmap drag; a redraw is forced when one was active.
+void engineClearDragBitmap(EngineContext* workspace);
+void engineClear3DBitmapDrag(EngineContext* workspace);
+// Clears the drag record and ends the bitmap drag.
+void engineEndSceneDrag(EngineContext* workspace);
+bool engineBitmapDragActive(EngineContext* workspace);
+// Highlighting the 3D element under a window point needs the renderer's
+// pick: refused, answering 0 (nothing highlighted).
+int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x, int32_t y,
+                            float tolerance);
+// Clears the highlight of engine3DHighlightAt; answers whether one was set,
+// which without the renderer's pick is never.
+int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view);
+
+// Rendering the view into a picture file needs the renderer: refused.
+int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
+                              int32_t width, int32_t height);
+
+}  // namespace engine

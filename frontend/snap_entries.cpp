@@ -1,0 +1,454 @@
+// The snap search and its services: a walk over the workspace's items in
+// design coordinates finds the nearest pickable item within the tolerance,
+// then the named points on it (ends, middle), or with point snaps on the
+// nearest named point of any item within the tolerance; with alignment on, end points
+// of other items that the cursor lines up with give the view's temporary
+// alignment lines.
+#include "frontend/snap_entries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "engine/context/hint_record.h"
+#include "engine/context/scene3d.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "frontend/entry_forms.h"
+#include "frontend/evaluation_entries.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/walks/item_walk.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kBezierSamples = 64;
+
+float distanceBetween(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The snap-mode bit an item may be picked under; 0 for kinds the search
+// does not pick.
+int modeBitOf(const Item* item) {
+  if (const LineItem* line = asLine(item)) return line->geometry.radius < 0.0f ? kSnapLines : kSnapArcs;
+  if (const ConItem* con = asCon(item)) return con->form > 0 ? kSnapConArcs : kSnapConLines;
+  if (asBezier(item)) return kSnapBeziers;
+  return 0;
+}
+
+bool nearestOnSegment(Point2D q, const SegmentGeom& s, Point2D* nearest, float* along) {
+  Point2D foot;
+  float at = 0.0f, offset = 0.0f;
+  projectPointOnSegment(q, s, foot, at, offset);
+  if (at <= 0.0f || at >= s.length) {
+    // Off the piece: the nearer end.
+    const bool start = distanceBetween(q, s.start) <= distanceBetween(q, s.end);
+    *nearest = start ? s.start : s.end;
+    *along = start ? 0.0f : s.length;
+    return true;
+  }
+  pointAtDistanceOnSegment(s, at, *nearest);
+  *along = at;
+  return true;
+}
+
+bool nearestOnBezier(Point2D q, const Item& item, Point2D* nearest, float* along) {
+  CurveForm form;
+  itemToCurve(item, form);
+  float bestT = 0.0f, best = INFINITY;
+  for (int i = 0; i <= kBezierSamples; ++i) {
+    Point2D p;
+    const float t = static_cast<float>(i) / kBezierSamples;
+    evalCurvePoint(form, t, p);
+    if (distanceBetween(p, q) < best) best = distanceBetween(p, q), bestT = t, *nearest = p;
+  }
+  // Length along the curve to the nearest sample, summed over chords.
+  float length = 0.0f;
+  Point2D previous = asBezier(&item)->start;
+  const int steps = static_cast<int>(bestT * kBezierSamples + 0.5f);
+  for (int i = 1; i <= steps; ++i) {
+    Point2D p;
+    evalCurvePoint(form, static_cast<float>(i) / kBezierSamples, p);
+    length += distanceBetween(previous, p);
+    previous = p;
+  }
+  *along = length;
+  return true;
+}
+
+// Distance from the point to a construction line or circle.
+float distanceToCon(Point2D q, const ConItem& con, Point2D* nearest) {
+  if (con.form == 0) {
+    const float dx = q.x - con.point.x, dy = q.y - con.point.y;
+    const float t = dx * con.vector.x + dy * con.vector.y;
+    *nearest = Point2D{con.point.x + t * con.vector.x, con.point.y + t * con.vector.y};
+    return distanceBetween(q, *nearest);
+  }
+  const float radius = std::hypot(con.vector.x, con.vector.y);
+  const float d = distanceBetween(q, con.point);
+  if (d <= 0.0f) {
+    *nearest = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
+    return radius;
+  }
+  *nearest = Point2D{con.point.x + (q.x - con.point.x) * radius / d, con.point.y + (q.y - con.point.y) * radius / d};
+  return std::fabs(d - radius);
+}
+
+float distanceToItem(Point2D q, const Item* item, Point2D* nearest) {
+  if (const ConItem* con = asCon(item)) return distanceToCon(q, *con, nearest);
+  float along = 0.0f;
+  if (!engineNearestPointOnItem(q, item, nearest, &along)) return INFINITY;
+  return distanceBetween(q, *nearest);
+}
+
+// The end points of a line, arc or Bezier item.
+bool itemEnds(const Item* item, Point2D* start, Point2D* end) {
+  if (const LineItem* line = asLine(item)) {
+    *start = line->geometry.start, *end = line->geometry.end;
+    return true;
+  }
+  if (const BezierItem* curve = asBezier(item)) {
+    *start = curve->start, *end = curve->end;
+    return true;
+  }
+  return false;
+}
+
+std::string referenceOf(const ItemWalk* walk, int16_t number) {
+  std::string path;
+  cursorPathText(walk->cursor, &path);
+  char text[48];
+  std::snprintf(text, sizeof text, ",%g)", number / 100.0);
+  std::string reference = "(" + path + text;
+  if (reference.size() > kSnapTextLimit) reference.resize(kSnapTextLimit);
+  return reference;
+}
+
+std::string limited(std::string text) {
+  if (text.size() > kSnapTextLimit) text.resize(kSnapTextLimit);
+  return text;
+}
+
+// One item seen by a walk: a copy in design coordinates and its reference.
+struct WalkedItem {
+  ItemPtr item;
+  std::string reference;
+  SectionCursor cursor;
+};
+
+// Calls visit for every item of the workspace's root section and below,
+// each as a copy in design coordinates the visitor may keep.
+template <typename Visit>
+void walkWorkspaceItems(EngineContext* workspace, Visit&& visit) {
+  if (!workspace || !workspace->root) return;
+  SectionCursor start;
+  setSectionCursor(workspace, workspace->root, &start);
+  ItemWalk* walk = nullptr;
+  startItemWalk(start, nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  while (walk) {
+    Item* item = nextWalkItem(&walk);
+    if (!item) break;
+    item->next = nullptr;
+    WalkedItem walked{ItemPtr(item), referenceOf(walk, item->number), walk->cursor};
+    visit(walked);
+  }
+  if (walk) endItemWalk(&walk);
+}
+
+// The named point of the picked item nearest the point within the
+// tolerance: its ends (option 0x4) and middle (option 0x8).
+bool namedPointOf(const WalkedItem& picked, Point2D q, float tolerance, int options, SnapResult* out) {
+  Point2D start, end;
+  if (!itemEnds(picked.item.get(), &start, &end)) return false;
+  struct Candidate {
+    Point2D point;
+    std::string expression;
+  };
+  std::vector<Candidate> candidates;
+  if (options & kSnapEndPoint) {
+    candidates.push_back({start, "START(" + picked.reference + ")"});
+    candidates.push_back({end, "END(" + picked.reference + ")"});
+  }
+  if (options & kSnapMiddlePoint) {
+    Point2D middle;
+    itemMidpoint(*picked.item, middle);
+    candidates.push_back({middle, "DIV(" + picked.reference + ", 0.5000)"});
+  }
+  const Candidate* best = nullptr;
+  for (const Candidate& c : candidates) {
+    if (distanceBetween(c.point, q) > tolerance) continue;
+    if (!best || distanceBetween(c.point, q) < distanceBetween(best->point, q)) best = &c;
+  }
+  if (!best) return false;
+  out->x = best->point.x, out->y = best->point.y;
+  out->hasExpression = 1;
+  out->expression = limited(best->expression);
+  return true;
+}
+
+// The end point nearest the cursor's vertical (or horizontal) within the
+// tolerance, as an alignment line through it.
+struct AlignmentSearch {
+  bool found = false;
+  float offset = INFINITY;
+  ConstructionMark mark;
+};
+
+void considerAlignment(Point2D reference, const std::string& expression, Point2D q, float tolerance, bool vertical,
+                       AlignmentSearch* search) {
+  const float offset = std::fabs(vertical ? reference.x - q.x : reference.y - q.y);
+  if (offset > tolerance || offset >= search->offset) return;
+  if (distanceBetween(reference, q) <= tolerance) return;  // on the point itself: no alignment
+  search->found = true;
+  search->offset = offset;
+  search->mark.first = reference;
+  search->mark.second = vertical ? Point2D{reference.x, q.y} : Point2D{q.x, reference.y};
+  search->mark.text = limited((vertical ? "CONX(" : "CONY(") + expression + ")");
+}
+
+void findAlignmentLines(EngineContext* workspace, EngineView* view, Point2D q, float tolerance) {
+  AlignmentSearch vertical, horizontal;
+  walkWorkspaceItems(workspace, [&](WalkedItem& walked) {
+    Point2D start, end;
+    if (!itemEnds(walked.item.get(), &start, &end)) return;
+    for (int i = 0; i < 2; ++i) {
+      const Point2D p = i == 0 ? start : end;
+      const std::string expression = (i == 0 ? "START(" : "END(") + walked.reference + ")";
+      considerAlignment(p, expression, q, tolerance, true, &vertical);
+      considerAlignment(p, expression, q, tolerance, false, &horizontal);
+    }
+  });
+  for (const AlignmentSearch* search : {&vertical, &horizontal}) {
+    if (!search->found) continue;
+    view->constructionLines.push_back(search->mark);
+    // A point is tracked once: the same search run again (as erasing
+    // exclusive-or feedback does) leaves the list as it was.
+    const Point2D p = search->mark.first;
+    const bool known = std::any_of(view->trackedPoints.begin(), view->trackedPoints.end(),
+                                   [&](const Point2D& q) { return q.x == p.x && q.y == p.y; });
+    if (!known) view->trackedPoints.push_back(p);
+  }
+}
+
+bool findConstruction(const EngineView* view, const char* prefix, AlignmentLine* out) {
+  if (!view) return false;
+  for (const ConstructionMark& mark : view->constructionLines) {
+    if (mark.text.rfind(prefix, 0) != 0 || mark.text.size() < 6) continue;
+    out->first = mark.first;
+    out->second = mark.second;
+    out->inner = mark.text.substr(5, mark.text.size() - 6);
+    return true;
+  }
+  return false;
+}
+
+// "(path,number)" inside a reference text: the path and the number in
+// hundredths; false when the text holds none.
+bool splitReference(const std::string& text, std::string* path, int16_t* number) {
+  const size_t close = text.find(')');
+  if (close == std::string::npos) return false;
+  const size_t open = text.rfind('(', close);
+  const size_t comma = text.rfind(',', close);
+  if (open == std::string::npos || comma == std::string::npos || comma < open) return false;
+  *path = text.substr(open + 1, comma - open - 1);
+  const std::string digits = text.substr(comma + 1, close - comma - 1);
+  char* stop = nullptr;
+  const double value = std::strtod(digits.c_str(), &stop);
+  if (stop == digits.c_str() || value < 0.0 || value > 300.0) return false;
+  *number = static_cast<int16_t>(std::lround(value * 100.0));
+  return true;
+}
+
+}  // namespace
+
+int16_t workspace3DMode(const EngineContext* workspace) {
+  if (!workspace || !workspace->scene3d) return 0;
+  return workspace->scene3d->mode;
+}
+
+SnapResult engineSnapPoint(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,
+                           float tolerance, int mode, int options, int toolMode, int flag) {
+  (void)drawState, (void)toolMode, (void)flag;
+  EntryFrame frame(kContext, workspace, view);
+  SnapResult result;
+  result.x = point.x, result.y = point.y;
+  if (view) view->constructionLines.clear();
+  WalkedItem picked;
+  float best = tolerance;
+  // With point snaps on, the named points of every item within the
+  // tolerance count, also of kinds that cannot be picked themselves (a
+  // points-only snap picks no item and still finds the end of a line).
+  std::vector<std::pair<float, WalkedItem>> pointItems;
+  const bool points = (mode & kSnapPoints) != 0;
+  walkWorkspaceItems(workspace, [&](WalkedItem& walked) {
+    const bool pickable = (modeBitOf(walked.item.get()) & mode) != 0;
+    if (!pickable && !points) return;
+    Point2D nearest;
+    const float d = distanceToItem(point, walked.item.get(), &nearest);
+    if (d > tolerance) return;
+    if (pickable && d <= best) {
+      best = d;
+      if (points && picked.item) pointItems.emplace_back(best, std::move(picked));
+      picked = std::move(walked);
+    } else if (points) {
+      pointItems.emplace_back(d, std::move(walked));
+    }
+  });
+  if (picked.item) {
+    if (points) (void)namedPointOf(picked, point, tolerance, options, &result);
+    result.hasItem = 1;
+    result.itemReference = picked.reference;
+    result.sectionCursor = picked.cursor;
+    result.item = std::move(picked.item);
+  }
+  if (points && !result.hasExpression) {
+    std::stable_sort(pointItems.begin(), pointItems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, candidate] : pointItems)
+      if (namedPointOf(candidate, point, tolerance, options, &result)) break;
+  }
+  if (!result.hasExpression && (mode & kSnapCoordinates) && (options & kSnapFreeCoord)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "COORD(%g,%g)", point.x, point.y);
+    result.hasExpression = 1;
+    result.expression = text;
+  }
+  if (view && (view->snapFlags & 0x101) && !(result.hasExpression && result.expression.rfind("COORD", 0) != 0)) {
+    findAlignmentLines(workspace, view, point, tolerance);
+  }
+  return result;
+}
+
+bool engineFindConx(const EngineView* view, AlignmentLine* out) { return findConstruction(view, "CONX(", out); }
+
+bool engineFindCony(const EngineView* view, AlignmentLine* out) { return findConstruction(view, "CONY(", out); }
+
+void engineClearConstructionLines(EngineView* view) {
+  if (view) view->constructionLines.clear();
+}
+
+void engineSetSnapFlags(EngineView* view, int flags, int a, int b) {
+  (void)a, (void)b;
+  if (view) view->snapFlags = flags;
+}
+
+void engineFreeItem(Item** item) { freeItem(item); }
+
+bool engineNearestPointOnItem(Point2D point, const Item* item, Point2D* nearest, float* along) {
+  if (const LineItem* line = asLine(item)) return nearestOnSegment(point, line->geometry, nearest, along);
+  if (asBezier(item)) return nearestOnBezier(point, *item, nearest, along);
+  return false;
+}
+
+std::vector<float> engineBezierExtremes(const Item* item, BoundingBox* box) {
+  std::vector<float> parameters;
+  const BezierItem* curve = asBezier(item);
+  if (!curve) return parameters;
+  if (box) bezierBox(*curve, box);
+  CurveForm form;
+  itemToCurve(*item, form);
+  // Sign changes of the derivative's x or y between fine samples.
+  Point2D previous = curve->start;
+  float previousDx = 0.0f, previousDy = 0.0f;
+  constexpr int kSteps = 256;
+  for (int i = 1; i <= kSteps; ++i) {
+    Point2D p;
+    const float t = static_cast<float>(i) / kSteps;
+    evalCurvePoint(form, t, p);
+    const float dx = p.x - previous.x, dy = p.y - previous.y;
+    if (i > 1 && ((dx > 0) != (previousDx > 0) || (dy > 0) != (previousDy > 0)) && (dx != 0 || dy != 0)) {
+      parameters.push_back((static_cast<float>(i) - 1.0f) / kSteps);
+    }
+    previous = p, previousDx = dx, previousDy = dy;
+  }
+  return parameters;
+}
+
+std::vector<Point2D> engineGetTrackedPoints(const EngineView* view, bool autoExtend, float tolerance,
+                                           const Item* item) {
+  (void)autoExtend, (void)tolerance, (void)item;
+  return view ? view->trackedPoints : std::vector<Point2D>{};
+}
+
+void engineClearTrackedItems(EngineView* view) {
+  if (view) view->trackedPoints.clear();
+}
+
+bool engineResolveReference(EngineContext* workspace, EngineView* view, const std::string& text, ItemPtr* item,
+                            SectionCursor* cursor) {
+  (void)view;
+  std::string path;
+  int16_t number = 0;
+  if (!isPlainReferenceText(text) || !splitReference(text, &path, &number)) return false;
+  EntryFrame frame(kLocked, workspace, view);
+  bool found = false;
+  walkWorkspaceItems(workspace, [&](WalkedItem& walked) {
+    if (found || walked.item->number != number) return;
+    std::string walkedPath;
+    int16_t walkedNumber = 0;
+    if (!splitReference(walked.reference, &walkedPath, &walkedNumber) || walkedPath != path) return;
+    *item = std::move(walked.item);
+    *cursor = walked.cursor;
+    found = true;
+  });
+  return found;
+}
+
+bool engineMarkReferencedItem(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
+                              int16_t number, const DeviceArea* drawState) {
+  (void)drawState, (void)number;
+  return workspace && view && cursor.workspace == workspace;
+}
+
+void engineAddReferencedItem(EngineContext* workspace, EngineView* view, const Item* item, HintRecord* redraw) {
+  (void)view;
+  if (!item || !redraw) return;
+  BoundingBox box;
+  resetBox(&box);
+  itemBoxOf(workspace, item, true, &box);
+  if (!isBoxEmpty(box)) redraw->boxes.push_back(box);
+}
+
+bool engineRunReferenceText(EngineContext* workspace, EngineView* view, const std::string& text) {
+  if (!isPlainReferenceText(text)) return false;
+  float value = 0.0f;
+  return engineEvaluateExpression(workspace, view, ("XORD(" + text + ")").c_str(), &value) == 1;
+}
+
+bool engineTooManyVariables(EngineContext* workspace) {
+  if (!workspace) return false;
+  EntryFrame frame(kLocked, workspace, nullptr);
+  return workspaceNearlyFull(&workspace->variables.store, 0, 0);
+}
+
+bool isPlainReferenceText(const std::string& text) {
+  if (text.empty() || text.size() > kSnapTextLimit) return false;
+  int depth = 0;
+  bool inQuote = false;
+  char quote = 0;
+  for (char c : text) {
+    if (c == '\n' || c == '\r' || c == '\0') return false;
+    if (inQuote) {
+      if (c == quote) inQuote = false;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      inQuote = true, quote = c;
+    } else if (c == ';') {
+      return false;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth < 0) {
+      return false;
+    }
+  }
+  return !inQuote && depth == 0;
+}
+
+}  // namespace engine

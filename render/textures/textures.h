@@ -1,0 +1,60 @@
+#pragma once
+// Textures and the release of display data: the Texture record of an
+// OpenGL texture, and the releases that every part of the folding engine
+// calls when it drops display data: one texture, the textures and buffers
+// of a solid model's parts, the colour lists a solid model's buffers are
+// built from, and the print textures of a design.
+//
+// Every release takes the render state, because OpenGL objects are deleted
+// only with its context current (makeRenderContextCurrent); without any
+// context the objects are let go and the records are freed all the same.
+// Within one release OpenGL objects go first, then the memory of the records
+// that name them, then the owner's pointer is nulled, so a second release of
+// the same owner does nothing. Null owners, null textures and names of 0 are
+// skipped.
+#include <cstdint>
+
+namespace fold {
+struct SceneDesign;
+}  // namespace fold
+
+namespace render {
+
+struct ColorList;
+struct RenderState;
+struct VertexBufferList;
+
+// An OpenGL texture; allocated with new by its maker, owned by whoever
+// holds the pointer.
+struct Texture {
+  std::int32_t height = 0;
+  std::int32_t width = 0;
+  std::uint32_t name = 0;  // 0: no OpenGL object
+};
+
+// Deletes the texture's OpenGL object (when its name is not 0), frees the
+// record and nulls the slot.
+void freeTexture(RenderState& state, Texture** slot);
+
+// The texture of every part of a solid model, each part's pointer nulled.
+void freeSolidTextures(RenderState& state, VertexBufferList* parts, std::int32_t partCount);
+// One part: every group's vertex and index data (group by group), the group
+// array (null, count 0), with withTexture the texture too; the image
+// pointer is always cleared (the image is the model's).
+void releaseVertexBufferList(RenderState& state, VertexBufferList* part, bool withTexture);
+// releaseVertexBufferList on each of count parts; nothing for a null array
+// or a count of 0 or less.
+void freeAllVertexData3(RenderState& state, VertexBufferList* parts, std::int32_t count, bool withTexture);
+// The vertices, triangle indices and part table of each of count colour
+// lists, with withTexture their textures too (the finished parts keep them
+// otherwise); nothing for a null array or a count of 0 or less.
+void freeAllVertexData4(RenderState& state, ColorList* colorLists, std::int32_t count, bool withTexture);
+
+// Parts of the design's print textures by side (nothing without a set):
+//   selector 0: the first slot and the second image;
+//   selector 1: the second and third slots and the first image;
+//   2 and above: everything; negative: the first slot and both images.
+// A slot's texture and its pixels go, except the third slot's pixels.
+void freeDesignTextures(RenderState& state, fold::SceneDesign* design, int selector);
+
+}  // namespace render

@@ -1,0 +1,223 @@
+// Outlines with board allowances: the strip a bevel or groove line's
+// allowance cuts off, bend chains joined onto the chains that continue them,
+// and what the workspace keeps of a build.
+#include "engine/design_geometry/allowance_outlines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/filters/built_filters.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/curves.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/variables/variable_access.h"
+#include "testkit/filter_probe.h"
+#include "testkit/line_type_defs.h"
+
+namespace engine {
+namespace {
+
+// Bevel code 214 is a 45-degree bevel: the offset is minus the caliper.
+constexpr int16_t kBevel45 = 214;
+
+class AllowanceOutlines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engineStatus().statusCode.clear();
+    workspace.root = newNamedSectionNode("");
+    workspace.currentSection.workspace = &workspace;
+    workspace.currentSection.section = workspace.root;
+  }
+  void TearDown() override { engineStatus().statusCode.clear(); }
+
+  void number(const std::string& name, float v) {
+    VariableWorkspace* store = &workspace.variables.store;
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+      defineVariable(store, name.substr(0, dot + 1));
+    defineVariable(store, name);
+    setNumberVariable(store, name, v);
+  }
+  void line(int16_t type, Point2D a, Point2D b, int16_t pointage = 0) {
+    LineItem* l = makeLine(a, b);
+    l->typeCode = type;
+    l->pointage = pointage;
+    l->number = static_cast<int16_t>(lastItemNumber(workspace.root) + 100);
+    insertItemInSection(&workspace, l, workspace.root, nullptr);
+  }
+  // A 10 x 5 box of cut lines whose right side has the given type.
+  void boxWithRightSide(int16_t type, int16_t pointage = kBevel45) {
+    line(1, {0, 0}, {10, 0});
+    line(type, {10, 0}, {10, 5}, pointage);
+    line(1, {10, 5}, {0, 5});
+    line(1, {0, 5}, {0, 0});
+  }
+
+  WorkspacePtr owned = makeWorkspace();
+  EngineContext& workspace = *owned;
+};
+
+BoundingBox boxOf(const Loop& loop) {
+  BoundingBox box;
+  itemListBox(loop.items, &box);
+  return box;
+}
+
+TEST_F(AllowanceOutlines, DesignWithoutBendsGivesNoLoopsButIsMarkedBuilt) {
+  boxWithRightSide(1, 0);
+  Loop* bend = nullptr;
+  bool any = true;
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, &bend, &any);
+  EXPECT_EQ(loops, nullptr);
+  EXPECT_EQ(bend, nullptr);
+  EXPECT_FALSE(any);
+  EXPECT_EQ(workspace.outlineState, 1);
+  // The cache does not build at all without bends.
+  workspace.outlineState = 0;
+  cacheAllowanceOutlines(&workspace);
+  EXPECT_EQ(workspace.outlineState, 0);
+  EXPECT_TRUE(workspace.loops.empty());
+}
+
+TEST_F(AllowanceOutlines, FilterWithoutClassRangeGetsTheDefaultClasses) {
+  ItemFilter plain;
+  allowanceWalkFilter(nullptr, &plain);
+  EXPECT_EQ(testkit::rangesOf(plain, kCatClasses), (testkit::RangePairs{{0, 2}, {100, 32767}}));
+  resetItemFilter(&plain);
+
+  ItemFilter cutting;
+  initRangeFilter(kCuttingClasses, "1..2", &cutting);
+  ItemFilter kept;
+  allowanceWalkFilter(&cutting, &kept);
+  EXPECT_EQ(testkit::rangesOf(kept, kCatClasses), (testkit::RangePairs{{0, 2}, {1000, 32767}}));
+  resetItemFilter(&kept);
+  resetItemFilter(&cutting);
+}
+
+// A 45-degree bevelled cut on a board of caliper 0.5 (offset -0.5): the strip
+// between the line and its copy moved 0.5 to the left of travel, inside the
+// box, the whole side long.
+TEST_F(AllowanceOutlines, BevelCutLineGivesItsAllowanceStrip) {
+  number("CAL", 0.5f);
+  boxWithRightSide(268);
+  Loop* bend = nullptr;
+  bool any = true;
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, &bend, &any);
+  ASSERT_EQ(countLoops(loops), 1);
+  const BoundingBox box = boxOf(*loops);
+  EXPECT_NEAR(box.xmin, 9.5f, 1e-3f);
+  EXPECT_NEAR(box.xmax, 10.0f, 1e-3f);
+  EXPECT_NEAR(box.ymin, 0.0f, 1e-3f);
+  EXPECT_NEAR(box.ymax, 5.0f, 1e-3f);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  EXPECT_GT(loops->kind, 0);
+  EXPECT_FALSE(any);  // a cutting bevel sets no allowance flag
+  // The outline loop of the box is among the bend loops.
+  ASSERT_NE(bend, nullptr);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(bend->items)), 50.0, 1e-2);
+  freeLoopList(&loops);
+  freeLoopList(&bend);
+}
+
+// The folding bevel sets the flag; its chain is reversed and offset the other
+// way, so its strip lies on the same side.
+TEST_F(AllowanceOutlines, FoldingBevelSetsTheAllowanceFlag) {
+  number("CAL", 0.5f);
+  boxWithRightSide(267);
+  bool any = false;
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, &any);
+  EXPECT_TRUE(any);
+  ASSERT_EQ(countLoops(loops), 1);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  EXPECT_NEAR(boxOf(*loops).xmin, 9.5f, 1e-3f);
+  freeLoopList(&loops);
+}
+
+// A V-notch groove (user type 41, 45 degrees, no half notch) is a folding
+// allowance: the flag is set and its strip is as wide as the caliper gives.
+TEST_F(AllowanceOutlines, GrooveLineTypeGivesItsStrip) {
+  number("CAL", 0.5f);
+  testkit::setLineTypeCount(&workspace, 1);
+  for (const auto& [member, value] :
+       std::vector<std::pair<std::string, float>>{{"TCODE", 41}, {"GENTP", 2}, {"VNOTCH", 1}, {"VANGLE", 45}})
+    ASSERT_TRUE(testkit::setLineTypeMember(&workspace, 1, member, value)) << member;
+  boxWithRightSide(41, 0);
+  bool any = false;
+  cacheAllowanceOutlines(&workspace);
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, &any);
+  EXPECT_TRUE(any);
+  ASSERT_EQ(countLoops(loops), 1);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  freeLoopList(&loops);
+  EXPECT_EQ(workspace.loops.size(), 1u);
+}
+
+// A bevel line with no outline around it still gives its strip (of no kind:
+// it lies on no outline loop); a bevel of no length adds nothing.
+TEST_F(AllowanceOutlines, LoneBevelGivesAStripOutsideAnyOutline) {
+  number("CAL", 0.5f);
+  line(268, {0, 0}, {5, 0}, kBevel45);
+  line(268, {20, 20}, {20, 20}, kBevel45);
+  Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(countLoops(loops), 1);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  EXPECT_EQ(loops->kind, 0);
+  freeLoopList(&loops);
+}
+
+// The cache keeps the strips and the bend loops, and a later clear empties them.
+TEST_F(AllowanceOutlines, CacheKeepsTheLoopsInTheWorkspace) {
+  number("CAL", 0.5f);
+  boxWithRightSide(268);
+  cacheAllowanceOutlines(&workspace);
+  EXPECT_EQ(workspace.outlineState, 1);
+  ASSERT_EQ(workspace.loops.size(), 1u);
+  EXPECT_NEAR(workspace.loops[0].box.xmin, 9.5f, 1e-3f);
+  EXPECT_GT(workspace.loops[0].loopClass, 0);
+  EXPECT_FALSE(workspace.bendLoops.empty());
+}
+
+Chain* chainOf(std::initializer_list<std::pair<Point2D, Point2D>> lines, int16_t type) {
+  Chain* c = newChain();
+  for (const auto& [a, b] : lines) {
+    LineItem* l = makeLine(a, b);
+    l->typeCode = type;
+    appendItem(&c->items, l);
+  }
+  refreshChainBox(c);
+  return c;
+}
+
+// A short cutting-bend chain running on into a long one is joined onto it
+// (the long one copied first); a chain meeting another only at one end, not
+// continuing it, stays and is marked loose with its contact counts.
+TEST_F(AllowanceOutlines, BendChainsJoinOntoTheChainThatContinuesThem) {
+  Chain* bends = chainOf({{{0, 0}, {1, 0}}}, 268);
+  appendChainList(chainOf({{{1, 0}, {5, 0}}}, 268), &bends);
+  appendChainList(chainOf({{{3, 0}, {3, 1}}}, 268), &bends);  // a T on the long one
+  Chain* copies = nullptr;
+  joinBendChains(&workspace, nullptr, &bends, &copies);
+  ASSERT_EQ(countChains(bends), 2);
+  EXPECT_EQ(countChains(copies), 1);
+  EXPECT_NEAR(itemListLength(bends->items), 5.0f, 1e-4f);
+  EXPECT_NEAR(pathStart(*bends->items).x, 0.0f, 1e-4f);
+  const Chain* tee = bends->next;
+  EXPECT_EQ(tee->userInts[0], 1);
+  EXPECT_EQ(tee->userInts[1], 0);
+  EXPECT_EQ(tee->flag, 1);
+  freeChainList(bends);
+  freeChainList(copies);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,419 @@
+// Loops stored under sections, section runs and the hole merge of mode 0.
+#include "engine/kernel/loop_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "tests/engine/sections/tree_fixture.h"
+
+namespace {
+
+using namespace engine;
+using engine::testing::directNumbers;
+using engine::testing::nameOf;
+using engine::testing::TreeWorkspace;
+
+Item* polyline(std::vector<Point2D> points, bool closed) {
+  Item* list = nullptr;
+  const size_t n = closed ? points.size() : points.size() - 1;
+  for (size_t k = 0; k < n; ++k) {
+    LineItem* line = makeLine(points[k], points[(k + 1) % points.size()]);
+    line->typeCode = 1;
+    line->pen = 1;
+    appendItem(&list, line);
+  }
+  return list;
+}
+
+Item* square(float x, float y, float side, bool clockwise = false) {
+  if (clockwise) return polyline({{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}}, true);
+  return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
+}
+
+// Items added to a section one after the other, numbered from `first`.
+void addAll(TreeWorkspace& ws, Item* list, ItemTreeNode* section, int16_t first = 100) {
+  int16_t n = first;
+  while (list) {
+    Item* item = list;
+    list = list->next;
+    item->next = nullptr;
+    item->number = n;
+    n = static_cast<int16_t>(n + 100);
+    ws.add(item, section);
+  }
+}
+
+// The direct named sub-sections of a node: "name@number".
+std::string trimmedNameOf(const ItemTreeNode* section) {
+  std::string name = nameOf(section);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+ItemTreeNode* childNamed(ItemTreeNode* node, const std::string& name) {
+  ItemTreeNode* found = nullptr;
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    if (entry.section && trimmedNameOf(entry.section) == name) found = entry.section;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<std::string> namedChildren(const ItemTreeNode* node) {
+  std::vector<std::string> out;
+  forEachEntry(node, [&](const SectionEntry& entry) {
+    if (entry.section) out.push_back(trimmedNameOf(entry.section) + "@" + std::to_string(entry.number()));
+  });
+  return out;
+}
+
+Loop* loopOf(Item* items, int16_t kind, int16_t rank = 1000) {
+  Loop* loop = newLoop();
+  loop->items = items;
+  loop->kind = kind;
+  loop->rank = rank;
+  return loop;
+}
+
+TEST(StoreLoopsTest, ThreeLoopsWithoutGroups) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  addAll(ws, polyline({{0, 0}, {1, 0}}, false), section, 500);
+  Loop* loops = loopOf(square(0, 0, 1), 1);
+  appendLoop(loopOf(square(2, 0, 1), 1), &loops);
+  appendLoop(loopOf(square(4, 0, 1), 1), &loops);
+  storeLoops(section, 0, 0, 0, false, &loops, 3);
+  EXPECT_EQ(loops, nullptr);
+  EXPECT_EQ(namedChildren(section), (std::vector<std::string>{"F1@600", "F2@700", "F3@800"}));
+}
+
+TEST(StoreLoopsTest, Mode8GroupsByKindAndClassFromRank) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  addAll(ws, polyline({{0, 0}, {1, 0}}, false), section, 500);
+  Loop* loops = loopOf(square(1, 1, 1, true), 2, 1005);
+  appendLoop(loopOf(polyline({{10, 10}, {11, 11}}, false), 3, 0), &loops);
+  appendLoop(loopOf(square(0, 0, 5), 1), &loops);
+  storeLoops(section, 3, 8, 0, false, &loops, 3);
+  const auto groups = namedChildren(section);
+  EXPECT_EQ(groups, (std::vector<std::string>{"INSIDE@600", "NONLOOPS@700", "OUTSIDE@800"}));
+  // The group members and their records.
+  ItemTreeNode* group = childNamed(section, "INSIDE");
+  ASSERT_NE(group, nullptr);
+  const auto members = namedChildren(group);
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0], "H1@100");
+  ItemTreeNode* hole = childNamed(group, "H1");
+  ASSERT_NE(hole, nullptr);
+  EXPECT_EQ(hole->record->sectionClass, 1005);
+  // The level marks the section itself as a loop section.
+  EXPECT_EQ(section->record->sectionClass, 1000);
+  EXPECT_EQ(section->record->marginMode, 10);
+}
+
+TEST(StoreLoopsTest, CountZeroStoresNothing) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  Loop* loops = loopOf(square(0, 0, 1), 1);
+  storeLoops(section, 0, 0, 0, false, &loops, 0);
+  EXPECT_NE(loops, nullptr);
+  EXPECT_TRUE(namedChildren(section).empty());
+  freeLoopList(&loops);
+}
+
+TEST(FindAndStoreLoopsTest, NestedSquaresInMode7) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  Item* items = square(0, 0, 10);
+  appendItemChain(square(3, 3, 4, false), &items);
+  addAll(ws, items, section);
+  LoopSearch search;
+  bool built = false;
+  findAndStoreLoops(7, 0.005f, section, &search, &built);
+  EXPECT_TRUE(built);
+  // Hole first (sorted by kind), then the outer loop.
+  EXPECT_EQ(namedChildren(section), (std::vector<std::string>{"H1@100", "F2@200"}));
+  freeItemList(&search.gapLines);
+}
+
+TEST(FindAndStoreLoopsTest, ModeNotBuiltLeavesTheSection) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  addAll(ws, square(0, 0, 10), section);
+  LoopSearch search;
+  bool built = true;
+  findAndStoreLoops(13, 0.005f, section, &search, &built);
+  EXPECT_FALSE(built);
+  EXPECT_EQ(directNumbers(section).size(), 4u);
+  // Mode 1 is built: the square goes into the group of outer loops.
+  findAndStoreLoops(1, 0.005f, section, &search, &built);
+  EXPECT_TRUE(built);
+  const std::vector<std::string> groups = namedChildren(section);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].rfind("OUTSIDE@", 0), 0u) << groups[0];
+}
+
+TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
+  Item* items = square(0, 0, 10);
+  appendItemChain(square(3, 3, 4), &items);
+  LoopSearch search;
+  ASSERT_TRUE(findLoops(0, 0.005f, &items, &search));
+  EXPECT_EQ(search.levelCode, 10);
+  ASSERT_NE(search.loops, nullptr);
+  EXPECT_EQ(search.loops->rank, 1000);
+  EXPECT_EQ(search.loops->kind, kLoopOuter);
+  mergeFollowingLoops(search.loops);
+  ASSERT_EQ(countLoops(search.loops), 1);
+  const Item* list = search.loops->items;
+  int bridges = 0;
+  const Item* previous = nullptr;
+  for (const Item* item = list; item; item = item->next) {
+    if (item->typeCode == 99) ++bridges;
+    if (previous) {
+      EXPECT_TRUE(pointsCoincide(pathEnd(*previous), pathStart(*item)));
+    }
+    previous = item;
+  }
+  EXPECT_EQ(bridges, 2);
+  EXPECT_TRUE(pointsCoincide(pathEnd(*previous), pathStart(*list)));
+  // Outer area minus the hole.
+  EXPECT_NEAR(itemListSignedArea(list), 100.0 - 16.0, 1e-3);
+  freeLoopList(&search.loops);
+}
+
+TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
+  auto nested = [] {
+    Item* items = square(0, 0, 10);
+    appendItemChain(square(3, 3, 4), &items);
+    return items;
+  };
+  Item* items = nested();
+  LoopSearch search;
+  ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
+  EXPECT_NEAR(search.outerArea, 100.0f, 1e-3);
+  EXPECT_NEAR(search.netArea, 84.0f, 1e-3);
+  EXPECT_EQ(search.loops, nullptr);
+  EXPECT_EQ(search.gapLines, nullptr);
+  EXPECT_EQ(search.openFlag, 0);
+  items = nested();
+  ASSERT_TRUE(findLoops(6, 0.005f, &items, &search));
+  EXPECT_EQ(search.loopCount, 0);
+  EXPECT_EQ(countItems(search.gapLines), 8);
+  freeItemList(&search.gapLines);
+  // A short stub outside: no open flag in the area modes; a slit into the
+  // square in mode 3: the square alone and the open flag.
+  items = nested();
+  appendItemChain(polyline({{20, 0}, {20.5f, 0}}, false), &items);
+  ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
+  EXPECT_EQ(search.openFlag, 0);
+  items = square(0, 0, 10, true);
+  appendItemChain(polyline({{0, 5}, {5, 5}}, false), &items);
+  ASSERT_TRUE(findLoops(3, 0.005f, &items, &search));
+  EXPECT_EQ(search.openFlag, 1);
+  ASSERT_EQ(search.loopCount, 1);
+  EXPECT_GT(itemListSignedArea(search.loops->items), 0.0);
+  freeLoopList(&search.loops);
+  freeItemList(&search.gapLines);
+}
+
+// The signed area of the path items stored below a node.
+double storedArea(const ItemTreeNode* node) {
+  Item* items = nullptr;
+  Item* tail = nullptr;
+  collectPathItemCopies(node, &items, &tail);
+  const double area = itemListSignedArea(items);
+  freeItemList(&items);
+  return area;
+}
+
+TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A1", 100);
+  ItemTreeNode* second = ws.addSection("B1", 200);
+  addAll(ws, square(0, 0, 10), first);
+  addAll(ws, square(5, 5, 10), second);
+  combineSectionLoops(0.005f, first, second);
+  EXPECT_EQ(first->first, nullptr);
+  EXPECT_EQ(namedChildren(second).size(), 1u);
+  EXPECT_NEAR(storedArea(second), 175.0, 1e-2);
+  // Into an empty second section the first's loops move as they are.
+  ItemTreeNode* third = ws.addSection("C1", 300);
+  ItemTreeNode* empty = ws.addSection("D1", 400);
+  addAll(ws, square(40, 0, 2), third);
+  combineSectionLoops(0.005f, third, empty);
+  EXPECT_EQ(namedChildren(empty).size(), 1u);
+  EXPECT_NEAR(storedArea(empty), 4.0, 1e-3);
+  EXPECT_NEAR(storedArea(third), 0.0, 1e-6);
+}
+
+TEST(CombineLoopsWithFrameTest, TheFirstIsCutOutOfTheSecond) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A1", 100);
+  ItemTreeNode* second = ws.addSection("B1", 200);
+  addAll(ws, square(3, 3, 4), first);
+  addAll(ws, square(0, 0, 10), second);
+  combineLoopsWithFrame(0.005f, first, second);
+  EXPECT_NEAR(storedArea(second), 84.0, 1e-2);
+  EXPECT_EQ(first->first, nullptr);
+  // Overlapping: the second loses the overlap.
+  ItemTreeNode* a = ws.addSection("A2", 300);
+  ItemTreeNode* b = ws.addSection("B2", 400);
+  addAll(ws, square(5, 5, 10), a);
+  addAll(ws, square(0, 0, 10), b);
+  combineLoopsWithFrame(0.005f, a, b);
+  EXPECT_NEAR(storedArea(b), 75.0, 1e-2);
+}
+
+TEST(StoreSectionLoopsTest, KeyholeOutlineStoredAsOneLoop) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  Item* items = square(0, 0, 10);
+  appendItemChain(square(3, 3, 4), &items);
+  appendItemChain(square(20, 0, 5), &items);
+  addAll(ws, items, section);
+  storeSectionLoops(0.005f, section);
+  EXPECT_EQ(namedChildren(section).size(), 2u);
+}
+
+TEST(SectionPartNumberTest, NamesAndDepths) {
+  TreeWorkspace ws;
+  ItemTreeNode* p12 = ws.addSection("P12", 100);
+  ItemTreeNode* px = ws.addSection("PX", 200);
+  EXPECT_EQ(sectionPartNumber(p12, 3), 12);
+  EXPECT_EQ(sectionPartNumber(p12, 2), -1);
+  EXPECT_EQ(sectionPartNumber(px, 3), -1);
+  // The nearest ancestor with a record.
+  ItemTreeNode* leaf = ws.add(polyline({{0, 0}, {1, 1}}, false), p12);
+  EXPECT_EQ(namedAncestor(leaf), p12);
+  EXPECT_EQ(namedAncestor(p12), p12);
+}
+
+TEST(ShiftItemNumbersTest, RaisesTheRangeOnly) {
+  TreeWorkspace ws;
+  Item* items = polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false);
+  addAll(ws, items, ws.root());
+  shiftItemNumbers(ws.root(), 200, 250);
+  std::vector<int> numbers;
+  Item* linked = nullptr;
+  collectItemNodes(ws.root(), &linked);
+  for (const Item* item = linked; item; item = item->next) numbers.push_back(item->number);
+  EXPECT_EQ(numbers, (std::vector<int>{100, 201, 300}));
+}
+
+// A section holding two squares in sub-sections and a text.
+ItemTreeNode* twoSquares(TreeWorkspace& ws) {
+  ItemTreeNode* section = ws.addSection("S1", 100);
+  ItemTreeNode* a = ws.addSection("A", 100, section);
+  ItemTreeNode* b = ws.addSection("B", 200, section);
+  addAll(ws, square(0, 0, 5, true), a);
+  addAll(ws, square(10, 0, 5), b);
+  auto* text = newItemOf<TextItem>();
+  text->number = 300;
+  ws.add(text, section);
+  return section;
+}
+
+TEST(SectionRunsTest, TwoSquaresInSubSectionsGiveTwoCounterclockwiseRuns) {
+  TreeWorkspace ws;
+  ItemTreeNode* section = twoSquares(ws);
+  ItemTreeNode* chain = nullptr;
+  collectSectionRuns(section, 0, &chain);
+  int runs = 0;
+  for (ItemTreeNode* node = chain; node; node = node->parent) {
+    const Item* run = reinterpret_cast<const Item*>(node->first);
+    EXPECT_EQ(countItems(run), 4);
+    EXPECT_GT(itemListSignedArea(run), 0.0);
+    ++runs;
+  }
+  EXPECT_EQ(runs, 2);
+  freeSectionRuns(&chain);
+}
+
+TEST(MoveRecordChildrenTest, SourceLeftEmpty) {
+  TreeWorkspace ws;
+  ItemTreeNode* from = ws.addSection("A", 100);
+  ItemTreeNode* to = ws.addSection("B", 200);
+  addAll(ws, square(0, 0, 5), from);
+  addAll(ws, polyline({{7, 7}, {8, 8}}, false), to);
+  moveRecordChildren(from, to);
+  EXPECT_EQ(from->first, nullptr);
+  EXPECT_EQ(from->second, nullptr);
+  EXPECT_TRUE(boxIsVoid(from->box));
+  EXPECT_EQ(directNumbers(to), (std::vector<int>{100, 200, 300, 400}));
+  EXPECT_FLOAT_EQ(to->box.xmax, 5.0f);
+}
+
+TEST(MergeSectionLoopsTest, DropFrameKeepsOnlyTheShapes) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A", 100);
+  ItemTreeNode* second = ws.addSection("B", 200);
+  // The frame around both shapes goes into the first section.
+  addAll(ws, square(-10, -10, 40), first);
+  Item* shapes = square(0, 0, 5);
+  appendItemChain(square(10, 0, 5), &shapes);
+  addAll(ws, shapes, second);
+  mergeSectionLoops(true, first, nullptr, 0, second);
+  std::vector<std::string> stored = namedChildren(second);
+  EXPECT_EQ(stored.size(), 2u);
+  EXPECT_FLOAT_EQ(second->box.xmin, 0.0f);
+  EXPECT_FLOAT_EQ(second->box.xmax, 15.0f);
+}
+
+TEST(MergeSectionLoopsTest, CrossingOutlinesBecomeTheirUnion) {
+  TreeWorkspace ws;
+  ItemTreeNode* first = ws.addSection("A", 100);
+  ItemTreeNode* second = ws.addSection("B", 200);
+  addAll(ws, square(0, 0, 10), first);
+  Item* shapes = square(5, 5, 10);
+  appendItemChain(square(30, 0, 2), &shapes);  // crosses nothing: stays whole
+  addAll(ws, shapes, second);
+  mergeSectionLoops(false, first, nullptr, 0, second);
+  EXPECT_EQ(namedChildren(second).size(), 2u);
+  Item* items = nullptr;
+  collectItemNodes(second, &items);
+  double area = 0.0;
+  for (const Item* it = items; it; it = it->next) {
+    const SegmentGeom& g = static_cast<const LineItem*>(it)->geometry;
+    area += 0.5 * (static_cast<double>(g.start.x) * g.end.y - static_cast<double>(g.end.x) * g.start.y);
+  }
+  EXPECT_NEAR(area, 175.0 + 4.0, 1e-3);  // the union's area and the small square's
+  EXPECT_FLOAT_EQ(second->box.xmax, 32.0f);
+}
+
+TEST(NormaliseLoopSectionClassesTest, OuterAndNestedLoopSections) {
+  struct Case {
+    int16_t outerMargin;
+    bool flag;
+    int16_t outerClass, outerMode, innerClass, innerMode;
+  } cases[] = {
+      {10, false, 1000, 0, 1000, 0},
+      {12, false, 0, 0, 1005, 2},
+      {10, true, 1777, 10, 1777, 11},
+  };
+  for (const Case& c : cases) {
+    TreeWorkspace ws;
+    ItemTreeNode* outer = ws.addSection("L", 100);
+    outer->record->sectionClass = 1005;
+    outer->record->marginMode = c.outerMargin;
+    ItemTreeNode* inner = ws.addSection("M", 100, outer);
+    inner->record->sectionClass = 1006;
+    inner->record->marginMode = 11;
+    normaliseLoopSectionClasses(&ws.workspace, 1777, c.flag);
+    EXPECT_EQ(outer->record->sectionClass, c.outerClass) << c.outerMargin << c.flag;
+    EXPECT_EQ(outer->record->marginMode, c.outerMode) << c.outerMargin << c.flag;
+    EXPECT_EQ(inner->record->sectionClass, c.innerClass) << c.outerMargin << c.flag;
+    EXPECT_EQ(inner->record->marginMode, c.innerMode) << c.outerMargin << c.flag;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// Point and path queries on item trees: the rightmost point, the first item
+// a ray meets, outlines traced around a point with gap ladders, and the
+// outer outline of a list.
+#include "engine/kernel/path_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/engine_status.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/transform_items.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/section_tree.h"
+
+namespace engine {
+namespace {
+
+constexpr float kUp = 1.5707964f;
+
+// A square of the size from the origin; the last side stops short by gap.
+// Counterclockwise, or clockwise with cw.
+Item* square(float size, float gap = 0.0f, bool cw = false) {
+  Item* list = nullptr;
+  const Point2D p[4] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+  for (int i = 0; i < 4; ++i) {
+    Point2D a = p[i], b = p[(i + 1) % 4];
+    if (i == 3) b = Point2D{0, gap};
+    LineItem* l = cw ? makeLine(b, a) : makeLine(a, b);
+    l->typeCode = 1;
+    appendItem(&list, l);
+  }
+  return list;
+}
+
+struct Tree {
+  ItemTreeNode* root = nullptr;
+  explicit Tree(Item* list) {
+    int16_t counter = 0;
+    for (Item* i = list; i;) {
+      Item* next = i->next;
+      i->next = nullptr;
+      appendNumberedItem(i, &root, &counter);
+      i = next;
+    }
+  }
+  ~Tree() { freeItemTree(&root); }
+};
+
+struct Owned {
+  Item* list = nullptr;
+  ~Owned() { freeItemList(&list); }
+};
+
+TEST(PathQueries, RightmostPointOfACircleAndOfLines) {
+  LineItem* circle = makeLine({1, 0}, {1, 0});
+  circle->geometry.radius = 1.0f;
+  circle->geometry.centre = {0, 0};
+  circle->geometry.sweep = 6.2831855f;
+  circle->geometry.length = 6.2831855f;
+  Tree t(circle);
+  Point2D p;
+  const Item* item = nullptr;
+  float parameter = -1;
+  ASSERT_TRUE(rightmostTreePoint(t.root, p, &item, parameter));
+  EXPECT_NEAR(p.x, 1.0f, 1e-5);
+  EXPECT_NEAR(p.y, 0.0f, 1e-5);
+  EXPECT_EQ(item, circle);
+  // A half circle above the centre, from the left: its top is not the
+  // rightmost point; the end (1, 0) is.
+  LineItem* arc = makeLine({-1, 0}, {1, 0});
+  arc->geometry.radius = 1.0f;
+  arc->geometry.centre = {0, 0};
+  arc->geometry.sweep = -3.1415927f;
+  arc->geometry.length = 3.1415927f;
+  Tree h(arc);
+  ASSERT_TRUE(rightmostTreePoint(h.root, p, &item, parameter));
+  EXPECT_NEAR(p.x, 1.0f, 1e-5);
+  EXPECT_FLOAT_EQ(parameter, 1.0f);
+  Tree s(square(10));
+  ASSERT_TRUE(rightmostTreePoint(s.root, p, &item, parameter));
+  EXPECT_FLOAT_EQ(p.x, 10.0f);
+}
+
+TEST(PathQueries, ARayFromInsideASquareHitsItsRightSide) {
+  Tree t(square(10));
+  bool found = false;
+  Point2D hit;
+  const Item* item = nullptr;
+  float parameter = 0;
+  rayHitOnTree(t.root, {3, 4}, found, hit, &item, parameter);
+  ASSERT_TRUE(found);
+  EXPECT_FLOAT_EQ(hit.x, 10.0f);
+  EXPECT_FLOAT_EQ(hit.y, 4.0f);
+  EXPECT_NEAR(parameter, 0.4f, 1e-5);
+  rayHitOnTree(t.root, {11, 4}, found, hit, &item, parameter);  // right of everything
+  EXPECT_FALSE(found);
+}
+
+TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
+  Tree t(square(10));
+  Point2D from{3, 4}, to{0, 0};
+  Owned traced;
+  traced.list = followPathInTree(t.root, from, 0.0f, to, 0, 1, 0.005f);
+  ASSERT_NE(traced.list, nullptr);
+  EXPECT_FLOAT_EQ(from.x, 10.0f);
+  EXPECT_NEAR(itemListSignedArea(traced.list), 100.0, 1e-3);
+  // The right side, cut where the trace began, is one piece again.
+  EXPECT_EQ(countItems(traced.list), 4);
+  Point2D outside{20, 4}, end{0, 0};
+  EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 1, 0.005f), nullptr);
+}
+
+TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
+  // A gap of 0.1: 0.005 and 0.0127 fail, 0.127 closes it.
+  Item* list = square(40, 0.1f);
+  Owned traced;
+  traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
+  EXPECT_EQ(list, nullptr);
+  ASSERT_NE(traced.list, nullptr);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 1.0);
+  // An isolated line never closes.
+  Item* lone = makeLine({0, 0}, {10, 0});
+  EXPECT_EQ(followPathWithGapLadder(nullptr, &lone, {5, 5}), nullptr);
+}
+
+TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
+  // From a point left of a square the trace runs round its outside:
+  // clockwise.
+  Item* list = square(10);
+  Owned any;
+  any.list = followPathWithGapLadder(nullptr, &list, {-5, 5});
+  ASSERT_NE(any.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(any.list), -100.0, 1e-3);
+  Item* second = square(10);
+  EXPECT_EQ(followLoopWithGapLadder(nullptr, &second, {-5, 5}), nullptr);
+  EXPECT_EQ(second, nullptr);
+  // The outer outline of a list comes back counterclockwise.
+  Item* third = square(10);
+  Owned outer;
+  outer.list = followLoopAroundList(&third);
+  EXPECT_EQ(third, nullptr);
+  ASSERT_NE(outer.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(outer.list), 100.0, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PathQueries, ALineOutlineInsideARectangleIsItsFourSides) {
+  Tree t(square(10));
+  for (int side : {0, 1}) {
+    Owned o;
+    o.list = traceLineOutline(nullptr, t.root, {0, 0}, 0.0f, side, 0.01f);
+    ASSERT_NE(o.list, nullptr) << side;
+    EXPECT_EQ(countItems(o.list), 4);
+    EXPECT_NEAR(itemListSignedArea(o.list), 100.0, 1e-3);
+  }
+  // A divider: left turns keep to the left cell.
+  Item* list = square(10);
+  appendItem(&list, makeLine({5, 0}, {5, 10}));
+  Tree d(list);
+  Owned cell;
+  cell.list = traceLineOutline(nullptr, d.root, {0, 0}, 0.0f, 1, 0.01f);
+  ASSERT_NE(cell.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(cell.list), 50.0, 1e-3);
+  Point2D far{50, 50};
+  EXPECT_EQ(traceLineOutline(nullptr, d.root, far, 0.0f, 1, 0.01f), nullptr);  // nothing near
+  // A lone line ends in a dead end... or turns back on itself and repeats.
+  Tree lone(makeLine({0, 0}, {10, 0}));
+  EXPECT_EQ(traceLineOutline(nullptr, lone.root, {0, 0}, 0.0f, 1, 0.01f), nullptr);
+}
+
+TEST(PathQueries, NearestItemsTrimmedSegmentsAndLoopsBetween) {
+  Tree t(square(10));
+  float distance = 0;
+  Point2D nearest;
+  const Item* item = nearestItemToPoint(t.root, {9.5f, 5}, 1.0f, distance, nearest);
+  ASSERT_NE(item, nullptr);
+  EXPECT_NEAR(distance, 0.5f, 1e-5);
+  EXPECT_FLOAT_EQ(nearest.x, 10.0f);
+  EXPECT_EQ(nearestItemToPoint(t.root, {5, 5}, 1.0f, distance, nearest), nullptr);
+  EXPECT_FLOAT_EQ(distance, 1e10f);
+
+  LineItem* line = makeLine({0, 0}, {10, 0});
+  trimSegmentFromPoint(false, false, {2, 0}, 3, *line);  // old length less 3
+  EXPECT_FLOAT_EQ(line->geometry.start.x, 2.0f);
+  EXPECT_FLOAT_EQ(line->geometry.end.x, 9.0f);
+  trimSegmentFromPoint(false, true, {5, 0}, 4, *line);  // reversed, length 4
+  EXPECT_FLOAT_EQ(line->geometry.end.x, 1.0f);
+  Item* owned = line;
+  freeItem(&owned);
+
+  // A hole between a point and the outer loop's left side.
+  Loop outer, hole;
+  outer.items = square(100);
+  hole.items = square(10);
+  translateItemList(hole.items, 20, 45);
+  outer.next = &hole;
+  EXPECT_EQ(loopBetweenPointAndBoundary({50, 50}, outer), &hole);
+  EXPECT_EQ(loopBetweenPointAndBoundary({50, 20}, outer), nullptr);  // the ray passes below the hole
+  EXPECT_EQ(loopBetweenPointAndBoundary({-5, 50}, outer), nullptr);  // left of everything
+  freeItemList(&outer.items);
+  freeItemList(&hole.items);
+}
+
+TEST(PathQueries, ARepeatingPathStopsInMode3AndFailsInMode0) {
+  Tree t(square(40));
+  for (int mode : {0, 2, 3}) {
+    Point2D from{40, 20}, to{100, 100};  // an end point off the path
+    Owned o;
+    o.list = followPathInTree(t.root, from, kUp, to, 0, mode, 0.005f);
+    if (mode == 0) {
+      EXPECT_EQ(o.list, nullptr);
+      continue;
+    }
+    ASSERT_NE(o.list, nullptr) << mode;
+    EXPECT_NEAR(itemListSignedArea(o.list), 1600.0, 1e-2) << mode;
+    EXPECT_FLOAT_EQ(to.x, 40.0f) << mode;  // where the trace ended
+    EXPECT_FLOAT_EQ(to.y, 20.0f) << mode;
+  }
+  // A dead end completes the trace in modes 2 and 3.
+  Tree lone(makeLine({0, 0}, {10, 0}));
+  Point2D from{2, 0}, to{100, 100};
+  Owned o;
+  o.list = followPathInTree(lone.root, from, 0.0f, to, 0, 3, 0.005f);
+  ASSERT_NE(o.list, nullptr);
+  EXPECT_FLOAT_EQ(to.x, 10.0f);
+}
+
+TEST(PathQueries, PathsBetweenPointsAndAlongAnItem) {
+  Tree t(square(10));
+  Owned between;
+  between.list = followPathBetween(t.root, {10, 2}, {10, 8}, 0.0f);  // straight up the right side
+  ASSERT_NE(between.list, nullptr);
+  EXPECT_EQ(countItems(between.list), 1);
+  Owned same;
+  same.list = followPathBetween(t.root, {10, 2}, {10, 2}, kUp);  // p = q: the angle decides, round to p
+  ASSERT_NE(same.list, nullptr);
+  EXPECT_NEAR(itemListSignedArea(same.list), 100.0, 1e-3);
+  // Along the bottom side: the closed path with that side whole again.
+  LineItem* side = makeLine({0, 0}, {10, 0});
+  Owned along;
+  along.list = followPathAlongItem(t.root, *side, 0, false);
+  ASSERT_NE(along.list, nullptr);
+  EXPECT_EQ(countItems(along.list), 4);
+  Item* last = nullptr;
+  lastItem(along.list, &last);
+  EXPECT_FLOAT_EQ(asLine(last)->geometry.start.x, 0.0f);  // the bottom side, whole
+  EXPECT_FLOAT_EQ(asLine(last)->geometry.end.x, 10.0f);
+  Item* owned = side;
+  freeItem(&owned);
+  // An isolated line fails at every gap.
+  LineItem* lone = makeLine({0, 0}, {10, 0});
+  Tree l(copyItem(lone));
+  EXPECT_EQ(followPathAlongItem(l.root, *lone, 0, true), nullptr);
+  owned = lone;
+  freeItem(&owned);
+}
+
+}  // namespace
+}  // namespace engine

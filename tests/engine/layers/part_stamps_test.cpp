@@ -1,0 +1,68 @@
+#include "engine/layers/part_stamps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
+#include "engine/variables/variable_globals.h"
+
+namespace engine {
+namespace {
+
+TEST(PartStamps, PartNumberOfPath) {
+  const struct {
+    const char* path;
+    int part;
+  } cases[] = {
+      {":S1:P3:L1", 3}, {":S12:P12", 12}, {":S:P12", 0},  // after ":S" three characters are skipped
+       {":A:P3", 3}, {":P3", 0},  // the first component is not a part
+      {":S1:Q3", 0},    {":S1:P", 0},   {":S1:P0", 0}, {":S1:PX3", 0}, {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(partNumberOfPath(c.path), c.part) << c.path;
+}
+
+TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  defineVariable(&workspace.variables.store, "STDR.");
+  defineVariable(&workspace.variables.store, "STDR.P2.");
+  workspace.partCount = 2;
+  touchPart(&workspace, 2);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  std::string stamp;
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
+  EXPECT_GT(std::stoll(stamp), 1600000000LL);
+  EXPECT_EQ(workspace.modificationTime, 0);
+  touchPart(&workspace, 3);  // no such part: nothing
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P3.TIME$", stamp), 1);
+  touchPart(&workspace, 0);  // the design outside every part
+  EXPECT_GT(workspace.modificationTime, 1600000000LL);
+  EXPECT_EQ(workspace.parts[2].outlineStale, 2);  // refreshed later
+  releaseWorkspace(&workspace);
+}
+
+// While the parts' values are read or composed no stamp is written.
+TEST(PartStamps, NoStampsInPartGeometryMode) {
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  defineVariable(&workspace.variables.store, "STDR.");
+  defineVariable(&workspace.variables.store, "STDR.P1.");
+  workspace.partCount = 1;
+  for (int16_t mode : {1, 2}) {
+    variableGlobals().partGeometryMode = mode;
+    touchPart(&workspace, 1);
+    touchPart(&workspace, 0);
+  }
+  variableGlobals().partGeometryMode = 0;
+  std::string stamp;
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P1.TIME$", stamp), 1);
+  EXPECT_EQ(workspace.modificationTime, 0);
+  EXPECT_EQ(workspace.parts[1].outlineStale, 0);
+  releaseWorkspace(&workspace);
+}
+
+}  // namespace
+}  // namespace engine

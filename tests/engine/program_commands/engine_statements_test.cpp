@@ -1,0 +1,121 @@
+// BYE, EXIt, PAUSE and UNIts, and the order in which the engine's files are
+// closed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "program_fixture.h"
+#include "testkit/scratch_folder.h"
+
+namespace engine {
+namespace {
+
+using EngineStatements = ProgramFixture;
+
+TEST_F(EngineStatements, ExitEndsWithItsStatusCodeOrItsMessage) {
+  struct Case {
+    std::string line;
+    std::string status;
+    bool isCode;
+    std::string message;
+  } cases[] = {
+      {"EXIT", "ZZEXIT", false, ""},
+      {"EXIT 'ABC-12'", "ABC-12", true, "ABC-12"},
+      {"EXIT 'abc-12'", "ZMEXIT", false, "abc-12"},
+      {"EXIT 'ABC-123'", "ZMEXIT", false, "ABC-123"},
+      {"EXIT 'Done now'", "ZMEXIT", false, "Done now"},
+  };
+  for (const Case& c : cases) {
+    engineGlobals().exitMessage = ExitMessage{};
+    EXPECT_EQ(run(c.line), c.status) << c.line;
+    const ExitMessage& m = engineGlobals().exitMessage;
+    EXPECT_EQ(m.isCode, c.isCode) << c.line;
+    const size_t shown = c.isCode ? 6 : static_cast<size_t>(m.length);
+    EXPECT_EQ(std::string(m.text.data(), shown), c.message) << c.line;
+  }
+}
+
+TEST_F(EngineStatements, AnExitMessageKeepsItsFirstEightyCharacters) {
+  const std::string long_text(100, 'x');
+  EXPECT_EQ(run("EXIT '" + long_text + "'"), "ZMEXIT");
+  const ExitMessage& m = engineGlobals().exitMessage;
+  EXPECT_EQ(m.length, 80);
+  EXPECT_EQ(std::string(m.text.data(), 80), std::string(80, 'x'));
+  // The message is what "ZMEXIT" says.
+  EXPECT_EQ(output(), "\a" + std::string(80, 'x') + "\n");
+}
+
+TEST_F(EngineStatements, ExitInAProgramLeavesEveryLevelAndSkipsTheRest) {
+  EXPECT_EQ(runProgram({"SET A=1", "EXIT", "SET A=2"}), "ZZEXIT");
+  EXPECT_FLOAT_EQ(number("A"), 1.0f);
+  EXPECT_EQ(engineGlobals().interpreter.calls.executionLevel, 0);
+  // A status code is an error the program's TRY can catch.
+  EXPECT_EQ(runProgram({"TRY", "EXIT 'MYCODE'", "RECOVER", "SET B=7", "ENDTRY"}), "");
+  EXPECT_FLOAT_EQ(number("B"), 7.0f);
+}
+
+TEST_F(EngineStatements, UnitsSwitchesInputAndReportsAtTheCommandLevel) {
+  EXPECT_EQ(run("UNITS INCHES"), "");
+  EXPECT_FLOAT_EQ(workspace.unitFactor, 25.4f);
+  EXPECT_FLOAT_EQ(workspace.tolerance, 0.005f / 25.4f);
+  EXPECT_EQ(output(), "Current input is in inches.\n\n");
+  EXPECT_EQ(run("UNITS"), "");
+  EXPECT_EQ(output(), "Current input is in inches.\n\n");
+  EXPECT_EQ(run("UNITS MM"), "");
+  EXPECT_FLOAT_EQ(workspace.unitFactor, 1.0f);
+  EXPECT_FLOAT_EQ(workspace.tolerance, 0.005f);
+  EXPECT_EQ(output(), "Current input is in metric.\n\n");
+  // Inside a program a switch is silent; asking still reports.
+  EXPECT_EQ(runProgram({"UNITS INCHES", "UNITS"}), "");
+  EXPECT_EQ(output(), "Current input is in inches.\n\n");
+  EXPECT_EQ(run("UNITS FEET"), "UIDINV");
+}
+
+TEST_F(EngineStatements, PauseOfLessThanHalfASecondWaitsNothing) {
+  EXPECT_EQ(run("PAUSE 0.4"), "");
+  EXPECT_EQ(run("PAUSE -3"), "");
+}
+
+// Shutdown order: the journal, the TRACE file, then the channels 1 to 8.
+TEST_F(EngineStatements, ByeClosesJournalTraceAndChannelsInOrder) {
+  std::ofstream(folder / "in.txt") << "line\n";
+  ASSERT_EQ(run("SET C=0"), "");
+  ASSERT_EQ(run("OPEN GET " + quoted(path("in.txt"))), "");
+  ASSERT_EQ(run("OPEN GET " + quoted(path("in.txt")) + " FILE C"), "");
+  ASSERT_FLOAT_EQ(number("C"), 3.0f);
+  for (int i = 4; i <= 8; ++i) {
+    ASSERT_EQ(run("OPEN OUT " + quoted(path("out" + std::to_string(i) + ".txt")) + " FILE C"), "");
+  }
+  for (int i = 4; i <= 7; ++i) ASSERT_EQ(run("CLOSE OUT FILE " + std::to_string(i)), "");
+  ASSERT_EQ(run("JOURNAL OUT " + quoted(path("journal.txt")) + " MAC"), "");
+  ASSERT_EQ(run("TRACE CHECK OUT " + quoted(path("trace.txt"))), "");
+  output();
+  EXPECT_EQ(run("BYE"), "");
+  EXPECT_EQ(output(),
+            "Closing journal file.\nClosing TRACE file.\nClosing GET file.\nClosing GET file.\nClosing OUTPUT file.\n");
+  const EngineGlobals& g = engineGlobals();
+  EXPECT_EQ(g.interpreter.journal.journalUnit, nullptr);
+  EXPECT_EQ(g.output.traceChannel, nullptr);
+  for (int channel = 1; channel <= 8; ++channel) EXPECT_EQ(g.channels.states[static_cast<size_t>(channel)], 0);
+  // Nothing is left open the second time.
+  EXPECT_EQ(run("BYE"), "");
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(EngineStatements, ByeIsRefusedWhileADesignIsOpenWithoutAnEngineWindow) {
+  giveDesign();
+  ASSERT_EQ(run("OPEN OUT " + quoted(path("out.txt"))), "");
+  EXPECT_EQ(run("BYE"), "UWSCLE");
+  EXPECT_EQ(engineGlobals().channels.states[2], kChannelWriting);
+}
+
+TEST_F(EngineStatements, ByeInAProgramEndsItAndTheRestOfTheLine) {
+  EXPECT_EQ(run("EXE " + quoted(file("bye.cmd", {"SET A=1", "BYE", "SET A=2"})) + ";SET B=1"), "");
+  EXPECT_FLOAT_EQ(number("A"), 1.0f);
+  EXPECT_FALSE(defined("B"));
+  EXPECT_EQ(engineGlobals().interpreter.calls.executionLevel, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "frontend/entry_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
+#include <string>
+
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "frontend/command_runner.h"
+#include "engine/layers/parts_table.h"
+#include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+namespace {
+
+class EntryFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    constructWorkspace(&workspace);
+    constructWorkspace(&outer);
+    view.reset(newEngineView());
+    engineGlobals().statusCode.clear();
+    engineGlobals().pendingStatusCode.clear();
+    clearEngineLastError();
+  }
+  void TearDown() override {
+    setCurrentContext(nullptr, nullptr);
+    workspace.scene3d = nullptr;
+    view.reset();
+    releaseWorkspace(&workspace);
+    releaseWorkspace(&outer);
+  }
+  static std::string lastError() { return std::string(engineLastErrorCode().data(), 6); }
+  // Whether another thread can take the engine lock now.
+  static bool lockIsFree() {
+    return std::async(std::launch::async, [] {
+             const bool taken = engineLock().try_lock();
+             if (taken) engineLock().unlock();
+             return taken;
+           }).get();
+  }
+  EngineContext workspace;
+  EngineContext outer;
+  EngineViewPtr view;
+};
+
+TEST_F(EntryFormsTest, TheContextFormsSetThePairAroundTheTargetAndPutTheDefaultBack) {
+  EngineContext* seen = nullptr;
+  EngineView* seenView = nullptr;
+  bool lockedInside = false;
+  const int result = callEntry(kContext, &workspace, view.get(), [&] {
+    seen = currentWorkspace();
+    seenView = currentView();
+    lockedInside = !lockIsFree();
+    return 7;
+  });
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(seen, &workspace);
+  EXPECT_EQ(seenView, view.get());
+  EXPECT_TRUE(lockedInside);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  EXPECT_EQ(currentView(), nullptr);
+  EXPECT_TRUE(lockIsFree());
+}
+
+TEST_F(EntryFormsTest, TheStackFormPutsBackWhateverWasCurrentBefore) {
+  setCurrentContext(&outer, nullptr);
+  callEntry(kContextStack, &workspace, view.get(), [&] { EXPECT_EQ(currentWorkspace(), &workspace); });
+  EXPECT_EQ(currentWorkspace(), &outer);
+  EXPECT_EQ(currentContextDepth(), 0);
+}
+
+TEST_F(EntryFormsTest, TheLockIsReleasedAndTheDefaultContextRestoredWhenAnExceptionPassesThrough) {
+  const auto throwing = [] { throw std::runtime_error("target failed"); };
+  EXPECT_THROW(callEntry(kContext, &workspace, view.get(), throwing), std::runtime_error);
+  EXPECT_TRUE(lockIsFree());
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  setCurrentContext(&outer, nullptr);
+  EXPECT_THROW(callEntry(kContextStack, &workspace, view.get(), throwing), std::runtime_error);
+  EXPECT_TRUE(lockIsFree());
+  EXPECT_EQ(currentWorkspace(), &outer);
+}
+
+TEST_F(EntryFormsTest, ASceneEntryWithoutASceneAnswersNoneAndLeavesTheDefaultContext) {
+  bool called = false;
+  EXPECT_EQ(callSceneEntry(kContext, &workspace, view.get(), 0, [&](Scene3D*) { return called = true, 5; }), 0);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  EXPECT_TRUE(lockIsFree());
+
+  int sceneStandIn = 0;  // never dereferenced: the frame only passes the pointer on
+  workspace.scene3d = reinterpret_cast<Scene3D*>(&sceneStandIn);
+  Scene3D* given = nullptr;
+  EXPECT_EQ(callSceneEntry(kContext, &workspace, view.get(), 0, [&](Scene3D* s) { return given = s, 5; }), 5);
+  EXPECT_EQ(given, workspace.scene3d);
+  EXPECT_EQ(currentFoldState(), nullptr);
+}
+
+TEST_F(EntryFormsTest, TheKeepFlagLeavesThePairCurrentUntilTheCallerRestoresIt) {
+  callEntryKeeping(kContext, &workspace, view.get(), false, [] {});
+  EXPECT_EQ(currentWorkspace(), &workspace);
+  EXPECT_EQ(currentView(), view.get());
+  EXPECT_TRUE(lockIsFree());
+  callEntryKeeping(kContext, &workspace, view.get(), true, [] {});
+  EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+TEST_F(EntryFormsTest, TheErrorCodeFormsTakeTheSecondaryCodeAfterTheCall) {
+  callEntry(kContextErrorCode, &workspace, view.get(), [] {
+    engineGlobals().statusCode.set("UIDVAL");
+    engineGlobals().pendingStatusCode.set("NICODW");
+  });
+  EXPECT_EQ(lastError(), "NICODW");
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+  EXPECT_TRUE(engineGlobals().pendingStatusCode.isBlank());
+
+  // A form without the error take leaves the code for the caller.
+  callEntry(kLocked, nullptr, nullptr, [] { engineGlobals().statusCode.set("UIDVAL"); });
+  EXPECT_EQ(lastError(), "NICODW");
+  EXPECT_EQ(engineGlobals().statusCode.str(), "UIDVAL");
+}
+
+TEST_F(EntryFormsTest, AStatusAsTruthValueCountsWarningsAsSuccess) {
+  struct Case {
+    const char* status;
+    int32_t truth;
+    char bufferFirst;
+  };
+  for (const Case& c : {Case{"      ", 1, ' '}, Case{"WLNPAR", 1, ' '}, Case{"UIDVAL", 0, 'U'}}) {
+    SCOPED_TRACE(c.status);
+    engineGlobals().statusCode.set(c.status);
+    EXPECT_EQ(takeStatusAsTruthValue(), c.truth);
+    EXPECT_EQ(engineLastErrorCode()[0], c.bufferFirst);
+    EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+  }
+}
+
+TEST(EntryAdapters, TruthValuesKeepTheLowByteAndAnglesUseTheSinglePrecisionFactor) {
+  EXPECT_EQ(truthValueOfByte(0x100), 0);
+  EXPECT_EQ(truthValueOfByte(0x1FF), 0xFF);
+  EXPECT_FALSE(isTruthValueTrue(0x200));
+  EXPECT_TRUE(isTruthValueTrue(1));
+  EXPECT_EQ(kRadiansPerDegree, 0.01745329f);
+  EXPECT_FLOAT_EQ(radiansFromDegrees(90.0f), 90.0f * 0.01745329f);
+  EXPECT_FLOAT_EQ(degreesFromRadians(0.01745329f * 30.0f), 30.0f);
+  EXPECT_EQ(widenPartNumber(int16_t(-1)), -1);
+}
+
+// A canvas of parts 1..5 with parts 2 and 4 deleted.
+class PartOrdinalsTest : public EntryFormsTest {
+ protected:
+  void SetUp() override {
+    EntryFormsTest::SetUp();
+    workspace.mode = 1;
+    VariableStore* vars = &workspace.variables.store;
+    defineVariable(vars, "STDR.");
+    ASSERT_EQ(setNumberVariable(vars, "STDR.NPARTS", 5.0f), 1);
+    workspace.partCount = 5;
+    setPartDeleted(&workspace, 2, true);
+    setPartDeleted(&workspace, 4, true);
+  }
+};
+
+TEST_F(PartOrdinalsTest, OrdinalsCountUndeletedPartsOnly) {
+  struct Case {
+    int ordinal;
+    int part;
+  };
+  // Past the undeleted parts the answer is the highest part number.
+  for (const Case& c : {Case{1, 1}, Case{2, 3}, Case{3, 5}, Case{4, 5}, Case{9, 5}, Case{0, 0}, Case{-1, -1}}) {
+    SCOPED_TRACE(c.ordinal);
+    EXPECT_EQ(partNumberOfOrdinal(&workspace, c.ordinal), c.part);
+  }
+  EXPECT_EQ(ordinalOfPartNumber(&workspace, 3), 2);
+  EXPECT_EQ(ordinalOfPartNumber(&workspace, 4), 2);  // the undeleted parts up to it
+  EXPECT_EQ(ordinalOfPartNumber(&workspace, 5), 3);
+  EXPECT_EQ(ordinalOfPartNumber(&workspace, -1), -1);
+  EXPECT_EQ(partNumberOfOrdinal(&outer, 1), 0);  // no parts
+  EXPECT_EQ(partNumberOfOrdinal(nullptr, 1), 0);
+}
+
+}  // namespace
+}  // namespace engine

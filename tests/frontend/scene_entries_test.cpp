@@ -1,0 +1,480 @@
+// The entries of the 3D scene and the 3D view: without a scene every entry
+// answers its empty value and leaves the default context; with one, the
+// settings entries read and write the scene, and the entries whose work needs
+// the fold solver or the renderer change nothing and say "UICSYS".
+#include "frontend/scene_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/context/device_area.h"
+#include "engine/context/scene3d.h"
+#include "frontend/entry_forms.h"
+#include "frontend/scene_view_entries.h"
+#include "frontend/zoom_entries.h"
+#include "engine/geometry/transform.h"
+#include "engine/variables/variable_access.h"
+#include "fold/model/face.h"
+#include "fold/model/mate.h"
+#include "fold/model/scene_designs.h"
+#include "tests/engine/geometry_commands/drawing_fixture.h"
+
+namespace engine {
+namespace {
+
+std::string lastError() { return std::string(engineLastErrorCode().data(), 6); }
+
+class SceneEntries : public DrawingFixture {
+ protected:
+  void SetUp() override {
+    DrawingFixture::SetUp();
+    clearEngineLastError();
+  }
+  Scene3D& scene() {
+    if (!workspace.scene3d) newScene3D(&workspace.scene3d);
+    return *workspace.scene3d;
+  }
+  // A design at the end of the scene's list; freed with the scene.
+  fold::SceneDesign* addDesign() {
+    scene();
+    fold::SceneDesign* design = fold::newDesign3D();
+    fold::appendSceneDesign(&workspace, design);
+    return design;
+  }
+  static fold::Face* addFace(fold::SceneDesign* design, int16_t mark) {
+    fold::Face** slot = &design->faces;
+    while (*slot) slot = &(*slot)->nextFace;
+    *slot = fold::newFace();
+    (*slot)->faceMark = mark;
+    return *slot;
+  }
+  SceneAnimation& animation(int frames) {
+    scene().animations.emplace_back();
+    scene().currentAnimation = static_cast<int32_t>(scene().animations.size()) - 1;
+    scene().animations.back().frameCount = frames;
+    return scene().animations.back();
+  }
+};
+
+struct Case {
+  const char* name;
+  std::function<int(EngineContext*, EngineView*)> call;
+  int none;
+};
+
+// Entries whose work needs the fold model, the fold solver or the renderer.
+std::vector<Case> refusedEntries() {
+  return {
+      {"SelectSceneFold", [](auto w, auto v) { return engineSelectSceneFold(w, v, 1, 1, 0); }, 0},
+      {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
+      {"3DHighlightAt", [](auto w, auto v) { return engine3DHighlightAt(w, v, nullptr, 1, 1, 5.0f); }, 0},
+      {"SetSelectedFoldAngle", [](auto w, auto v) { return engineSetSelectedFoldAngle(w, v, 90, 0); }, 0},
+      {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
+      {"MateAutoBottom", [](auto w, auto v) { return engineMateAutoBottom(w, v); }, 0},
+      {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
+      {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
+      {"RecalculateNormals", [](auto w, auto) { return engineRecalculateNormals(w); }, 0},
+      {"BeginSceneUndoStep", [](auto w, auto) { return engineBeginSceneUndoStep(w); }, 0},
+      {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
+      {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
+      {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
+      {"PlaceLight", [](auto w, auto v) { return int(enginePlaceLight(w, v, 0, 1, 1)); }, 0},
+      {"RotateSceneRight", [](auto w, auto v) { return int(engineRotateSceneRight(w, v)); }, 0},
+      {"RestoreSceneView", [](auto w, auto v) { return int(engineRestoreSceneView(w, v, w)); }, 0},
+      {"FitSceneCamera", [](auto w, auto v) { return int(engineFitSceneCamera(w, v)); }, 0},
+      {"SetBitmapDrag", [](auto w, auto v) { return int(engineSetBitmapDrag(w, v, 1, 1)); }, 0},
+      {"RenderViewImage", [](auto w, auto v) { return engineRenderViewImage(w, v, "a.png", 10, 10); }, 0},
+  };
+}
+
+// Entries that read the scene: their answer without one.
+std::vector<Case> queryEntries() {
+  return {
+      {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
+      {"Clear3DHighlight", [](auto w, auto v) { return engineClear3DHighlight(w, v); }, 0},
+      {"SceneHasSingleDesign", [](auto w, auto) { return engineSceneHasSingleDesign(w); }, 0},
+      {"SceneIsIdle", [](auto w, auto) { return engineSceneIsIdle(w); }, 0},
+      {"SceneCanUndo", [](auto w, auto) { return engineSceneCanUndo(w); }, 0},
+      {"TakeSceneChange", [](auto w, auto v) { return engineTakeSceneChange(w, v); }, 0},
+      {"GetAnimationFrameCount", [](auto w, auto) { return engineGetAnimationFrameCount(w); }, 0},
+      {"SceneModelIdle", [](auto w, auto) { return engineSceneModelIdle(w); }, 1},
+      {"AddSceneLight", [](auto w, auto v) { return engineAddSceneLight(w, v); }, 0},
+      {"GetSceneSwitchA", [](auto w, auto) { return engineGetSceneSwitchA(w); }, 0},
+      {"SceneBoardGrey", [](auto w, auto) { return engineSceneBoardGrey(w); }, 0},
+      {"GetViewAngles", [](auto w, auto v) { return int(engineGetViewAngles(w, v, nullptr, nullptr)); }, 0},
+  };
+}
+
+TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {
+  std::vector<Case> all = refusedEntries();
+  for (const Case& c : queryEntries()) all.push_back(c);
+  for (const Case& c : all) {
+    clearEngineLastError();
+    EXPECT_EQ(c.call(&workspace, view.get()), c.none) << c.name;
+    EXPECT_EQ(c.call(nullptr, nullptr), c.name == std::string("SceneModelIdle") ? 1 : c.none) << c.name;
+    EXPECT_EQ(currentWorkspace(), nullptr) << c.name;
+    EXPECT_EQ(lastError()[0], ' ') << c.name;
+  }
+}
+
+TEST_F(SceneEntries, SolverAndRendererWorkIsRefusedWithUicsysAndChangesNothing) {
+  addDesign();
+  scene().changed = false;
+  for (const Case& c : refusedEntries()) {
+    clearEngineLastError();
+    EXPECT_EQ(c.call(&workspace, view.get()), c.none) << c.name;
+    EXPECT_EQ(lastError(), "UICSYS") << c.name;
+    EXPECT_TRUE(engineStatus().statusCode.isBlank()) << c.name;
+    EXPECT_EQ(currentWorkspace(), nullptr) << c.name;
+  }
+  EXPECT_EQ(fold::countSceneDesigns(&scene()), 1);
+  EXPECT_FALSE(scene().changed);
+}
+
+TEST_F(SceneEntries, DesignQueries) {
+  EXPECT_EQ(engineFoldStateReady(&workspace), 0);  // no scene
+  scene();
+  EXPECT_EQ(engineFoldStateReady(&workspace), 1);  // no design
+  EXPECT_EQ(engineFoldModelPending(&workspace), 1);
+  fold::SceneDesign* first = addDesign();
+  EXPECT_EQ(engineFoldStateReady(&workspace), 0);
+  fold::SceneDesign* out = nullptr;
+  // Without faces the base-face dialog has nothing to list.
+  EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 2);
+  addFace(first, 0);
+  EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 1);
+  EXPECT_EQ(engineFoldStateReady(&workspace), 1);
+  EXPECT_EQ(engineFoldModelPending(&workspace), 0);
+  fold::SceneDesign* second = addDesign();
+  EXPECT_EQ(engineSingleSceneDesign(&workspace, &out), 3);
+  EXPECT_EQ(out, first);
+  EXPECT_EQ(engineSceneDesignCount(&workspace), 2);
+  EXPECT_EQ(engineSceneHasSingleDesign(&workspace), 0);
+  EXPECT_EQ(engineSceneHasNoMates(&workspace), 1);
+  second->mates = fold::newMate();
+  EXPECT_EQ(engineSceneHasNoMates(&workspace), 0);
+  // The first design heads the chain: its count and the first model along
+  // it. Solid models are only compared here.
+  int marker = 0;
+  auto* model = reinterpret_cast<fold::SolidModel*>(&marker);
+  second->solidModel = model;
+  int32_t count = 0;
+  EXPECT_EQ(engineFirstFoldedDesign(&workspace, first, &count), model);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(engineFirstFoldedDesign(&workspace, second, &count), model);
+  EXPECT_EQ(count, 1);
+  std::vector<const fold::SolidModel*> models;
+  engineCollectSceneModels(&workspace, 0, &models);
+  engineCollectSceneModels(&workspace, 0, &models);
+  EXPECT_EQ(models, std::vector<const fold::SolidModel*>{model});
+  second->solidModel = nullptr;
+
+  EXPECT_EQ(engineSelectSceneDesignByName(&workspace, view.get(), "(D2)"), 1);
+  char name[3];
+  EXPECT_EQ(engineSceneDesignName(&workspace, name, sizeof name), 2);
+  EXPECT_STREQ(name, "(D");  // cut to the buffer
+  EXPECT_EQ(engineSelectSceneDesignByName(&workspace, view.get(), "(D9)"), 0);
+  EXPECT_EQ(engineSelectSceneDesignByName(&workspace, view.get(), "D2"), 0);
+
+  scene().changed = true;
+  EXPECT_EQ(engineTakeSceneChange(&workspace, view.get()), 1);
+  EXPECT_EQ(engineTakeSceneChange(&workspace, view.get()), 0);
+}
+
+TEST_F(SceneEntries, MateKindGroups) {
+  for (int kind : {8, 16, 17, 18}) EXPECT_EQ(isMateKindGroup(kind), 1) << kind;
+  for (int kind : {0, 7, 15, 19}) EXPECT_EQ(isMateKindGroup(kind), 0) << kind;
+}
+
+TEST_F(SceneEntries, LightsAreAddedUpToEightAndReadBack) {
+  scene();
+  for (int i = 1; i < kMaxSceneLights; ++i) EXPECT_EQ(engineAddSceneLight(&workspace, view.get()), 1);
+  EXPECT_EQ(engineAddSceneLight(&workspace, view.get()), 0);  // a ninth is refused
+  int32_t count = 0;
+  EXPECT_EQ(engineGetSceneLightPair(&workspace, &count), 7);
+  EXPECT_EQ(count, 8);
+
+  engineSetLightColour(&workspace, 3, 0x112233);
+  engineSetLightColour(&workspace, -1, 0x010101);
+  EXPECT_EQ(engineGetLightColour(&workspace, 3), 0x112233u);
+  EXPECT_EQ(engineGetLightColour(&workspace, -1), 0x010101u);
+  engineSetLightColour(&workspace, 0, 0xABCDEF);
+  EXPECT_EQ(engineGetLightColour(&workspace, 8), 0xABCDEFu);  // out of range reads light 0
+  engineDeleteSceneLight(&workspace, 2);
+  EXPECT_EQ(engineGetLightColour(&workspace, 2), 0x112233u);  // the later ones moved down
+  engineGetSceneLightPair(&workspace, &count);
+  EXPECT_EQ(count, 7);
+
+  // Stored as a full turn minus the angle: a stored 0 reads 360 degrees.
+  scene().lights[0].angle = 0.0f;
+  float angle = 0, elevation = 0;
+  ASSERT_TRUE(engineGetLightAngles(&workspace, view.get(), 0, &angle, &elevation));
+  EXPECT_NEAR(angle, 360.0f, 1e-3f);
+  engineSetLightAngles(&workspace, view.get(), 1, 30.0f, 45.0f);
+  engineGetLightAngles(&workspace, view.get(), 1, &angle, &elevation);
+  EXPECT_NEAR(angle, 30.0f, 1e-3f);
+  EXPECT_NEAR(elevation, 45.0f, 1e-3f);
+  EXPECT_EQ(engineGetSceneLightPair(&workspace, nullptr), 1);  // made current
+}
+
+TEST_F(SceneEntries, TurningTheViewCarriesTheLightsWithTheEye) {
+  scene();
+  engineSetLightAngles(&workspace, view.get(), 0, 30.0f, 20.0f);
+  ASSERT_TRUE(engineTurnSceneView(&workspace, view.get(), 50.0f, 25.0f));
+  float azimuth = 0, elevation = 0, angle = 0, lightElevation = 0;
+  ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
+  EXPECT_NEAR(azimuth, 50.0f, 1e-3f);
+  EXPECT_NEAR(elevation, 25.0f, 1e-3f);
+  engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
+  EXPECT_GT(std::fabs(angle - 30.0f) + std::fabs(lightElevation - 20.0f), 1.0f);  // it moved
+  engineTurnSceneView(&workspace, view.get(), 0.0f, 0.0f);
+  engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
+  EXPECT_NEAR(angle, 30.0f, 1e-2f);  // and came back with the camera
+  EXPECT_NEAR(lightElevation, 20.0f, 1e-2f);
+  // A negative azimuth is reported with a turn added.
+  engineTurnSceneView(&workspace, view.get(), -90.0f, 0.0f);
+  engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation);
+  EXPECT_NEAR(azimuth, 270.0f, 1e-3f);
+
+  engineSetViewRollAngle(&workspace, view.get(), 15.0f);
+  EXPECT_NEAR(engineGetViewRollAngle(&workspace, view.get()), 15.0f, 1e-3f);
+  SceneCamera* camera = sceneCameraOf(&scene(), view.get());
+  EXPECT_EQ(camera->dragReference, -1);
+  EXPECT_NEAR(camera->savedAngles[2], radiansFromDegrees(15.0f), 1e-6f);
+  engineClearDragAngle(&workspace, view.get());
+  EXPECT_EQ(camera->dragReference, 0);
+
+  engineSetViewPerspective(&workspace, view.get(), 1, 0.000001f);
+  int32_t on = 0;
+  EXPECT_EQ(engineGetViewPerspective(&workspace, view.get(), &on), 0.0f);  // below 1e-5
+  EXPECT_EQ(on, 1);
+}
+
+TEST_F(SceneEntries, FloorShadowKeepsItsImageForSmallChanges) {
+  scene().hasShadowImage = true;
+  scene().floorShadow = true;
+  scene().floorShadowValues = {1.0f, 2.0f};
+  engineSetFloorShadow(&workspace, 1, 1.05f, 2.05f);
+  EXPECT_TRUE(scene().hasShadowImage);
+  engineSetFloorShadow(&workspace, 1, 1.2f, 2.05f);
+  EXPECT_FALSE(scene().hasShadowImage);
+  scene().hasShadowImage = true;
+  engineSetFloorShadow(&workspace, 0, 1.2f, 2.05f);
+  EXPECT_FALSE(scene().hasShadowImage);
+  scene().hasShadowImage = true;
+  EXPECT_TRUE(engineFreeSceneShadow(&workspace));
+  EXPECT_FALSE(engineFreeSceneShadow(&workspace));
+}
+
+TEST_F(SceneEntries, DisplaySwitchesAndEditLines) {
+  scene().render.bitmapDragActive = true;
+  scene().displayDataValid = true;
+  engineSetEditLineDisplay(&workspace, view.get(), 1, 3);
+  EXPECT_FALSE(scene().displayDataValid);
+  EXPECT_FALSE(scene().render.bitmapDragActive);
+  EXPECT_TRUE(scene().render.forceFullRedraw);
+  int32_t on = 0, mode = 0, first = 0, second = 0;
+  ASSERT_TRUE(engineGetEditLineDisplay(&workspace, view.get(), &on, &mode, &first, &second));
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(mode, 3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+
+  engineSetWorkspace3DMode(&workspace, 2);
+  EXPECT_EQ(scene().mode, 2);
+  engineSetSceneBoardGrey(&workspace, 50);
+  EXPECT_EQ(engineSceneBoardGrey(&workspace), 50);
+  engineSetSceneSwitchA(&workspace, 7);
+  EXPECT_EQ(engineGetSceneSwitchA(&workspace), 7);
+  engineSetSceneViewSwitches(&workspace, 1, 2, 3);
+  int16_t a = 0, b = 0, c = 0;
+  engineGetSceneViewSwitches(&workspace, &a, &b, &c);
+  EXPECT_EQ(c, 3);
+
+  std::array<int16_t, 12> switches{};
+  switches[3] = 0;
+  scene().hasDisplayNode = true;
+  engineSet3DDisplay(&workspace, view.get(), 1, 4, switches);
+  EXPECT_EQ(scene().displayMode, 4);
+  EXPECT_FALSE(scene().hasDisplayNode);  // a zero fourth switch drops it
+}
+
+TEST_F(SceneEntries, FlatDisplayZoomKeepsTheScaleFloor) {
+  scene().mode = 2;
+  DeviceArea area;
+  area.width = 100;
+  area.height = 100;
+  setDeviceAreaTransform(makeLinearTransform(0.001f, 0, 0, 0.001f), &area);
+  ASSERT_TRUE(engineZoomSceneView(&workspace, view.get(), &area, 0.01f));
+  EXPECT_FLOAT_EQ(area.m11, 0.0001f);
+  EXPECT_FLOAT_EQ(area.m22, 0.0001f);
+  // Outside the flat display the camera zooms and the transform stays.
+  scene().mode = 0;
+  ASSERT_TRUE(engineZoomSceneView(&workspace, view.get(), &area, 2.0f));
+  EXPECT_FLOAT_EQ(area.m11, 0.0001f);
+  EXPECT_FLOAT_EQ(sceneCameraOf(&scene(), view.get())->zoom, 2.0f);
+}
+
+TEST_F(SceneEntries, CameraDragsPanByThePixelsMovedAndZoomByTheRise) {
+  scene();
+  EXPECT_FALSE(engine3DViewPan(&workspace, view.get(), 600, 10, 10));  // no drag started
+  ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 200));
+  ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 130, 180));
+  ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 140, 230));
+  SceneCamera* camera = sceneCameraOf(&scene(), view.get());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->panX, 40.0f);
+  EXPECT_FLOAT_EQ(camera->panY, 30.0f);
+
+  // Dragging up by the whole window height in two steps zooms by e^4;
+  // back down to the start undoes it.
+  ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 600));
+  ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 250));
+  ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 0));
+  EXPECT_NEAR(camera->zoom, std::exp(4.0f), 1e-3);
+  ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 600));
+  EXPECT_NEAR(camera->zoom, 1.0f, 1e-5);
+  EXPECT_FALSE(engine3DViewDragZoom(&workspace, view.get(), 0, 0, 10));  // no window height
+  EXPECT_EQ(lastError()[0], ' ');
+}
+
+TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {
+  SceneAnimation& a = animation(5);
+  a.speed = 0.5f;
+  engineSetAnimationSpeed(&workspace, 0.01f);
+  EXPECT_FLOAT_EQ(engineGetAnimationSpeed(&workspace), 0.02f);  // the floor
+  engineSetAnimationSpeed(&workspace, 0.025f);
+  EXPECT_FLOAT_EQ(engineGetAnimationSpeed(&workspace), 0.02f);  // within 0.0051
+  engineSetAnimationSpeed(&workspace, 0.03f);
+  EXPECT_FLOAT_EQ(engineGetAnimationSpeed(&workspace), 0.03f);
+
+  a.currentFrame = 3;
+  EXPECT_EQ(engineShowAnimationFrame(&workspace, view.get(), 5, 5), 0);
+  EXPECT_EQ(a.currentFrame, 1);  // the last frame wraps to frame 1
+  EXPECT_EQ(lastError(), "UICSYS");  // but drawing it needs the renderer
+  EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 4), 1);  // an empty scene: nothing to fit
+  EXPECT_EQ(a.currentFrame, 4);
+  EXPECT_TRUE(engineSetSceneFrameName(&workspace, 2, "Lid"));
+  EXPECT_EQ(engineSceneFrameName(&workspace, 2), "Lid");
+  EXPECT_EQ(engineSceneFrameName(&workspace, 9), "");
+
+  scene().playbackCounters = {4, 5};
+  engineSetPlaybackMode(&workspace, 1);
+  EXPECT_EQ(scene().playbackSwitch, 0);
+  EXPECT_EQ(scene().playbackCounters[0], 0);
+  engineSetPlaybackMode(&workspace, 0);
+  EXPECT_EQ(scene().playbackSwitch, 1);
+  EXPECT_EQ(engineUndoLastFold(&workspace, view.get(), 2, 0), -4);
+  EXPECT_EQ(engineUndoLastFold(&workspace, view.get(), 3, 2), -4);
+}
+
+TEST_F(SceneEntries, FrameCountsComeFromTheOrdinaryAnimation) {
+  int32_t frame = 77;
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 0);  // no scene: the out stays
+  EXPECT_EQ(frame, 77);
+  scene();
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 0);  // no animation
+  EXPECT_EQ(frame, 0);
+  SceneAnimation ordinary;
+  ordinary.frameCount = 6;
+  ordinary.currentFrame = 3;
+  SceneAnimation config;
+  config.name = kConfigAnimationName;
+  config.value = 1.0f;
+  config.frameCount = 2;
+  scene().animations = {ordinary, config};
+  selectCurrentAnimation(&scene());
+  EXPECT_EQ(scene().currentAnimation, 1);  // the configuration list, switched on
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 6);  // but frames count the ordinary one
+  EXPECT_EQ(frame, 3);
+  scene().animations[1].value = 0.5f;
+  selectCurrentAnimation(&scene());
+  EXPECT_EQ(scene().currentAnimation, 0);
+  scene().animations[0].frameCount = 0;
+  frame = 9;
+  EXPECT_EQ(engineAnimationFrameCount(&workspace, &frame), 0);
+  EXPECT_EQ(frame, 0);
+}
+
+TEST_F(SceneEntries, FoldGroupsAreReadFromFoldVariables) {
+  scene();
+  for (const char* name : {"FOLDA.", "FOLDA.D1.", "FOLDA.D1.NFOLDS", "FOLDA.D1.BASEF$"})
+    defineVariable(&workspace.variables.store, name);
+  setNumberVariable(&workspace.variables.store, "FOLDA.D1.NFOLDS", 6);
+  setStringVariable(&workspace.variables.store, "FOLDA.D1.BASEF$", "F3");
+  FoldGroupRecord groups;
+  EXPECT_EQ(engineReadFoldGroups(&workspace, "FOLDA.D1.", &groups), 6);
+  EXPECT_EQ(groups.baseFace, "F3");
+  EXPECT_EQ(groups.closures, "");
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());  // missing members leave no status
+}
+
+TEST_F(SceneEntries, FoldedSectionIsEnteredAndEmptied) {
+  scene();
+  ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+  setSectionCursor(&workspace, workspace.root, &view->sectionCursor);
+  EXPECT_EQ(engineEnterFoldedSection(&workspace, view.get()), 1);
+  EXPECT_EQ(view->sectionCursor.section, folded);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+
+  defineSection(newNamedSectionNode(""), "A", 100, folded);
+  defineSection(newNamedSectionNode(""), "B", 150, folded);
+  engineClearFoldedSection(&workspace, view.get());  // not a 3D workspace
+  EXPECT_NE(folded->first, nullptr);
+  workspace.mode = 2;
+  engineClearFoldedSection(&workspace, view.get());
+  EXPECT_FALSE(hasEntry(folded, 100));
+  EXPECT_FALSE(hasEntry(folded, 150));
+
+  // Without the section the view goes to the root and the entry fails.
+  deleteItemByNumber(workspace.root, 200);
+  EXPECT_EQ(engineEnterFoldedSection(&workspace, view.get()), 0);
+  EXPECT_EQ(view->sectionCursor.section, workspace.root);
+  EXPECT_NE(lastError()[0], ' ');
+}
+
+TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
+  fold::SceneDesign* design = addDesign();
+  fold::Face* first = addFace(design, 1);
+  fold::Face* second = addFace(design, 1);
+  scene().glueSelection = {1, 7};  // 0-based face indexes; 7 is no face
+  engineFreeSceneGlueSelection(&workspace);
+  EXPECT_EQ(first->faceMark, 1);
+  EXPECT_EQ(second->faceMark, 0);
+  EXPECT_TRUE(scene().glueSelection.empty());
+  engineSetSceneFaceMark(&workspace, 3);
+  EXPECT_EQ(first->faceMark, 0);
+  EXPECT_EQ(scene().faceMarkSwitch, 3);
+}
+
+// The print of a folded model: without ":FOLDED" nothing happens and the
+// status stays blank; with it the section is kept as it is and the flat
+// drawing, which needs the fold model, is refused.
+TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
+  scene();
+  workspace.mode = 2;
+  EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
+  defineSection(newNamedSectionNode(""), "A", 100, folded);
+  EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
+  EXPECT_EQ(lastError(), "UICSYS");
+  EXPECT_TRUE(hasEntry(folded, 100));
+  engineClearFoldedPlot(&workspace, view.get());
+  EXPECT_FALSE(hasEntry(folded, 100));
+}
+
+TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {
+  addDesign();
+  addFace(workspace.scene3d->designs, 0);
+  engineCloseSceneDocument(&workspace);
+  EXPECT_EQ(workspace.scene3d, nullptr);
+  EXPECT_EQ(engineSceneDesignCount(&workspace), 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The include check's rules, each shown on a small source tree of its own."""
+import importlib.machinery
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-includes")
+
+
+def load_checker():
+    loader = importlib.machinery.SourceFileLoader("check_includes", SCRIPT)
+    found = importlib.util.spec_from_loader("check_includes", loader)
+    module = importlib.util.module_from_spec(found)
+    loader.exec_module(module)
+    return module
+
+
+check_includes = load_checker()
+
+# (file, the line it holds, whether the check refuses it)
+CASES = [
+    ("pal/folder_file.cpp", '#include "platform/strings.h"', True),   # pal includes nothing above it
+    ("pal/folder_file.cpp", '#include "pal/win_types.h"', False),
+    ("platform/strings.cpp", '#include "pal/win_types.h"', False),
+    ("engine/base/item.cpp", '#include "frontend/app_entries.h"', True),  # the core stays below the front end
+    ("engine/base/item.cpp", '#include "fold/fold_model.h"', True),
+    ("engine/base/item.cpp", '#include "ui/app/qn_app.h"', True),
+    ("engine/base/item.cpp", '#include "defaults/defaults_tree.h"', True),
+    ("engine/base/item.cpp", '#include "engine/kernel/loops.h"', True),   # the engine's own order
+    ("engine/kernel/loops.cpp", '#include "engine/base/item.h"', False),
+    ("engine/kernel/loops.cpp", '#include "engine/nowhere/x.h"', True),
+    ("fold/fold_model.cpp", '#include "engine/kernel/loops.h"', False),
+    ("fold/fold_model.cpp", '#include "render/scene_draw.h"', True),
+    ("render/scene_draw.cpp", '#include "fold/fold_model.h"', False),
+    ("frontend/scene_entries.cpp", '#include "render/scene_draw.h"', False),
+    ("defaults/defaults_tree.cpp", '#include "frontend/app_entries.h"', False),
+    ("ui/app/qn_app.cpp", '#include "tests/ui/app/fixture.h"', True),    # product code never includes tests
+    ("ui/app/qn_app.cpp", "#include <QImage>", True),                     # Qt, GL, X11, POSIX: pal only
+    ("ui/app/qn_app.cpp", "#include <sys/stat.h>", True),
+    ("ui/app/qn_app.cpp", "#include <unistd.h>", True),
+    ("render/scene_draw.cpp", "#include <EGL/egl.h>", True),
+    ("render/scene_draw.cpp", "#include <GL/gl.h>", True),
+    ("frontend/scene_entries.cpp", "#include <X11/Xlib.h>", True),
+    ("engine/base/item.cpp", "#include <png.h>", False),                   # other libraries are not the check's
+    ("engine/base/item.cpp", "#include <cstdio>", False),
+    ("pal/gdi/dc_curves.cpp", "#include <QPainter>", True),                # Qt only in pal's Qt targets
+    ("pal/qt_gdi/raster_dc.cpp", "#include <QPainter>", False),
+    ("pal/gl/gl_capabilities.cpp", "#include <EGL/egl.h>", False),
+    ("pal/file_api.cpp", "#include <unistd.h>", False),
+    ("tests/ui/app/helpers_test.cpp", "#include <QImage>", False),         # harnesses may use them
+    ("tests/engine/base/item_test.cpp", '#include "ui/app/qn_app.h"', False),
+    ("bench/restore.cpp", '#include "tests/engine/files/files_fixture.h"', True),
+    ("widgets/button.cpp", '#include "pal/win_types.h"', True),            # an unknown top folder
+    ("engine/gadgets/gadget.cpp", '#include "engine/base/item.h"', True),  # an unknown engine folder
+]
+
+
+class IncludeRules(unittest.TestCase):
+    def check(self, path, line):
+        with tempfile.TemporaryDirectory() as root:
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full))
+            with open(full, "w", encoding="utf-8") as f:
+                f.write("// fixture\n" + line + "\n")
+            return check_includes.Checker(root).check()
+
+    def test_every_rule_on_its_own_tree(self):
+        for path, line, refused in CASES:
+            with self.subTest(path=path, line=line):
+                problems = self.check(path, line)
+                self.assertEqual(bool(problems), refused, problems)
+
+    def test_a_refusal_names_the_file_and_line(self):
+        problems = self.check("pal/folder_file.cpp", '#include "platform/strings.h"')
+        self.assertEqual(problems, ["pal/folder_file.cpp:2: pal/ may not include platform/ (above it in the order)"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])
