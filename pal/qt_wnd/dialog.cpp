@@ -413,14 +413,14 @@ void CDialog::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   if (cs.dwExStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
   w->setWindowFlags(flags);
   w->setSizeGripEnabled(false);
+  m_impl->widget = w;
+  m_impl->client = w;
+  if (cs.cx > 0 && cs.cy > 0 && !(static_cast<DWORD>(cs.style) & WS_THICKFRAME)) w->setFixedSize(cs.cx, cs.cy);
   if (owner != nullptr) {
     (void)owner->window()->winId();
     (void)w->winId();
     if (w->windowHandle() != nullptr) w->windowHandle()->setTransientParent(owner->window()->windowHandle());
   }
-  m_impl->widget = w;
-  m_impl->client = w;
-  if (cs.cx > 0 && cs.cy > 0 && !(static_cast<DWORD>(cs.style) & WS_THICKFRAME)) w->setFixedSize(cs.cx, cs.cy);
 }
 
 // Closing a dialog cancels it.

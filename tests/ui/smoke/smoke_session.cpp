@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -83,21 +84,29 @@ int darkPixels(const QImage& shot, const QRect& area) {
   return dark;
 }
 
+int lightPixels(const QImage& shot, const QRect& area) {
+  int light = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) > 180) ++light;
+  return light;
+}
+
 std::string withoutMnemonic(std::string text) {
   for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at)) text.erase(at, 1);
   return text;
 }
 
-// The dialog shown on the screen as its modal loop would show it: each
-// control of its template is there and visible (unless the template hides
-// it), and the dialog's area holds drawn text.
+// The dialog as its modal loop shows it on the screen: each control of its
+// template is there and visible (unless its set-up hides it), and the
+// dialog's area is painted (mostly light) with drawn text. Answers the end
+// code the session gives the dialog.
 std::set<UINT> dialogsSeen;
-INT_PTR showDialog(pal::ModalRequest& request) {
+INT_PTR checkShownDialog(pal::ModalRequest& request) {
   CDialog* dialog = request.dialog;
   const UINT id = request.templateId;
   dialogsSeen.insert(id);
   auto* widget = static_cast<QWidget*>(dialog->nativeWidget());
-  dialog->ShowWindow(SW_SHOW);
   waitExposed(widget);
   const std::string name = "dialog_" + std::to_string(id);
   const QImage shot = grab(name);
@@ -114,6 +123,7 @@ INT_PTR showDialog(pal::ModalRequest& request) {
     for (QWidget* child : widget->findChildren<QWidget*>())
       if (child->isVisible()) ++controls;
     if (controls < 4) fail(name + " shows fewer than four controls");
+    if (lightPixels(shot, area) < area.width() * area.height() / 2) fail(name + " is not painted");
     chooser->SelectPrinter("Session printer");
     return IDOK;
   }
@@ -143,7 +153,22 @@ INT_PTR showDialog(pal::ModalRequest& request) {
   }
   if (controls == 0) fail(name + " shows no control");
   if (darkPixels(shot, area) < 150) fail(name + " shows no text");
+  if (lightPixels(shot, area) < area.width() * area.height() / 2) fail(name + " is not painted");
   return IDCANCEL;
+}
+
+// Runs the dialog in the platform's own modal loop, as the program does; once
+// the loop shows it, it is looked at and ended.
+INT_PTR showDialog(pal::ModalRequest& request) {
+  CDialog* dialog = request.dialog;
+  QTimer::singleShot(0, [&request, dialog] {
+    const INT_PTR code = checkShownDialog(request);
+    dialog->EndDialog(static_cast<int>(code));
+  });
+  pal::ModalHandler session = pal::setModalHandler(nullptr);
+  const INT_PTR result = pal::runModal(request);
+  (void)pal::setModalHandler(std::move(session));
+  return result;
 }
 
 INT_PTR answer(pal::ModalRequest& request) {
