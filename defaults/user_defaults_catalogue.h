@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "defaults/defaults_tree.h"
+#include "defaults/shortcut_tables.h"
 
 namespace defaults {
 
@@ -112,7 +113,6 @@ ZOREZA_CATALOGUE_NODE(CSheetUtilization, CDefaultSet, u"Sheet Utilization Defaul
 ZOREZA_CATALOGUE_NODE(CNickFormulasTable, CTableDefaults, u"Nick Formulas", 24274)
 ZOREZA_CATALOGUE_NODE(CNickStylesTable, CTableDefaults, u"Nick Styles", 24277)
 ZOREZA_CATALOGUE_NODE(CCustomizedToolbarsData, CDefaultSet, u"Customized toolbars data", 24355)
-ZOREZA_CATALOGUE_NODE(CShortcuts, CDefaultSet, u"Shortcuts", 24439)
 ZOREZA_CATALOGUE_NODE(CRubberTypesTable, CTableDefaults, u"Rubber Types", 18280)
 ZOREZA_CATALOGUE_NODE(CRubberParamSets, CTableDefaults, u"Rubber parameter sets", 18287)
 ZOREZA_CATALOGUE_NODE(CBlankingParamSets, CTableDefaults, u"Blanking parameter sets", 11977)

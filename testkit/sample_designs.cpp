@@ -11,10 +11,8 @@ constexpr int kCreaseLineType = 2;
 // The line type record (209) is a state of the stream: texts that follow a
 // rule take it back to 0, their font.
 constexpr int kLineTypeRecord = 209;
-}  // namespace
 
-std::vector<std::uint8_t> writeSampleCarton() {
-  DesignWriter d("CARTON");
+void writeCarton(DesignWriter& d) {
   d.number(100);
   // Texts 6 high, upright, unslanted.
   d.items().floatsRecord(237, {6.0f}).floatsRecord(238, {0.0f}).floatsRecord(239, {0.0f});
@@ -38,9 +36,22 @@ std::vector<std::uint8_t> writeSampleCarton() {
   d.items().text(130, 80, 4, "Front");
   d.close();
   d.close();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSampleCarton() {
+  DesignWriter d("CARTON");
+  writeCarton(d);
   // A metric design: its lengths are millimetres, as its title says.
   return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
                                                     textVariable("UNI$", "M")})});
+}
+
+std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
+  DesignWriter d("CARTON");
+  writeCarton(d);
+  return writeDesignWorkspace(d);
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {

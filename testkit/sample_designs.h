@@ -11,6 +11,9 @@ namespace testkit {
 // cut lines and an arc of the cut line type (1), crease lines of the crease
 // line type (2) inside a nested panel section, and texts.
 std::vector<std::uint8_t> writeSampleCarton();
+// The same carton without the side and grain variables ("GRAIN", "SIDE"):
+// opening it asks for the side and grain.
+std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
 
 // A design of `items` lines and arcs in sections of 250 items each below
 // the top section (numbered 1.00 to 250.00: a section holds at most 300).

@@ -45,6 +45,11 @@ struct LOGBRUSH {
 
 // --- fonts ---
 inline constexpr int LF_FACESIZE = 32;
+// Font weights (LOGFONTW::lfWeight).
+inline constexpr LONG FW_NORMAL = 400;
+inline constexpr LONG FW_SEMIBOLD = 600;
+inline constexpr LONG FW_BOLD = 700;
+
 struct LOGFONTW {
   LONG lfHeight = 0;
   LONG lfWidth = 0;

@@ -131,6 +131,35 @@ BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
   return result == ERROR_SUCCESS;
 }
 
+BOOL CWinApp::GetProfileBinary(const std::string& section, const std::string& entry, std::vector<BYTE>& data) {
+  data.clear();
+  HKEY key = profileSection(*this, section, false);
+  if (key == nullptr) return FALSE;
+  const std::u16string name = utf16(entry);
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG result = RegQueryValueEx(key, name, &type, nullptr, &size);
+  if (result == ERROR_SUCCESS && type == REG_BINARY && size > 0) {
+    data.resize(size);
+    result = RegQueryValueEx(key, name, &type, data.data(), &size);
+    data.resize(size);
+  }
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_BINARY) {
+    data.clear();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWinApp::WriteProfileBinary(const std::string& section, const std::string& entry, const BYTE* data, UINT bytes) {
+  HKEY key = profileSection(*this, section, true);
+  if (key == nullptr) return FALSE;
+  const LONG result = RegSetValueEx(key, utf16(entry), REG_BINARY, data, bytes);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
 std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
                                       const std::string& defaultText) {
   HKEY key = profileSection(*this, section, false);
@@ -191,6 +220,14 @@ void CWinApp::AddToRecentFileList(const std::string& path) {
 
 void CWinApp::CloseAllDocuments(BOOL bEndSession) {
   for (auto& t : templates_) t->CloseAllDocuments(bEndSession);
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+  ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd != nullptr && IsWindow(m_pMainWnd->m_hWnd)) (void)m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -48,6 +48,10 @@ class CWinApp : public CCmdTarget {
   std::string GetProfileString(const std::string& section, const std::string& entry,
                                const std::string& defaultText = std::string());
   BOOL WriteProfileString(const std::string& section, const std::string& entry, const std::string& text);
+  // Binary values (REG_BINARY): FALSE, the data emptied, when the value is
+  // missing or of another type.
+  BOOL GetProfileBinary(const std::string& section, const std::string& entry, std::vector<BYTE>& data);
+  BOOL WriteProfileBinary(const std::string& section, const std::string& entry, const BYTE* data, UINT bytes);
   void AddDocTemplate(CDocTemplate* pTemplate);
   int GetDocTemplateCount() const { return static_cast<int>(templates_.size()); }
   CDocTemplate* GetDocTemplate(int i) const { return templates_.at(static_cast<size_t>(i)).get(); }
@@ -65,6 +69,11 @@ class CWinApp : public CCmdTarget {
   void CloseAllDocuments(BOOL bEndSession);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // File > Exit (ID_APP_EXIT): the main window is asked to close.
+  void OnAppExit();
+
+ protected:
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::vector<std::unique_ptr<CDocTemplate>> templates_;

@@ -2,18 +2,29 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QPointer>
+#include <QStyle>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QIcon>
+#include <QImage>
+#include <map>
 #include <memory>
 
+#include "pal/qt_wnd/control_defs.h"
+#include "pal/qt_wnd/control_widgets.h"
 #include "pal/qt_wnd/loop.h"
+#include "pal/qt_wnd/menu.h"
+#include "pal/qt_wnd/menu_data.h"
 #include "pal/qt_wnd/qt_impl.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/resource_chain.h"
 
 namespace pal {
 
@@ -52,11 +63,68 @@ UINT dockBarOf(DWORD style) {
 
 std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
+constexpr UINT kIdleMessage = 57345;
+
 // The Qt widget kinds of the bars, forwarding their window's messages.
-class ToolBarWidget : public Forwarding<QToolBar> {
+class ToolBarWidget : public NativeForwarding<QToolBar> {
  public:
-  using Forwarding<QToolBar>::Forwarding;
+  using NativeForwarding<QToolBar>::NativeForwarding;
 };
+
+// The pictures of commands: every toolbar resource that was loaded (or
+// whose pictures joined the shared collection) gives each of its commands
+// the face of its strip at the button's place; the first one stays.
+std::map<UINT, QIcon>& commandImages() {
+  static std::map<UINT, QIcon> images;
+  return images;
+}
+
+// The shared image collection: every strip's faces in the order the strips
+// were added, and where each toolbar resource's faces start in it.
+std::vector<QIcon>& imageCollection() {
+  static std::vector<QIcon> images;
+  return images;
+}
+
+std::map<UINT, int>& stripOffsets() {
+  static std::map<UINT, int> offsets;
+  return offsets;
+}
+
+// Adds the strip's faces (once per resource); answers where they start, -1
+// without a strip.
+int addStripImages(UINT resourceId) {
+  if (const auto known = stripOffsets().find(resourceId); known != stripOffsets().end()) return known->second;
+  const res::ToolbarResource* bar = res::findToolbar(resourceId);
+  const res::Bytes* strip = res::findBitmap(resourceId);
+  if (bar == nullptr || strip == nullptr || bar->width == 0 || bar->height == 0) return -1;
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(strip->data()), static_cast<int>(strip->size()))) return -1;
+  const int offset = static_cast<int>(imageCollection().size());
+  stripOffsets()[resourceId] = offset;
+  int face = 0;
+  for (WORD command : bar->items) {
+    if (command == 0) continue;
+    const QRect place(face * bar->width, 0, bar->width, bar->height);
+    ++face;
+    if (place.right() >= image.width() || place.bottom() >= image.height()) break;
+    const QIcon picture(QPixmap::fromImage(image.copy(place)));
+    imageCollection().push_back(picture);
+    commandImages().try_emplace(command, picture);
+  }
+  return offset;
+}
+
+// The command's string split into its prompt and its tooltip.
+void commandTexts(UINT id, std::string& prompt, std::string& tip) {
+  std::string text;
+  prompt.clear();
+  tip.clear();
+  if (!LoadStringResource(id, text)) return;
+  const size_t nl = text.find('\n');
+  prompt = text.substr(0, nl);
+  tip = nl == std::string::npos ? std::string() : text.substr(nl + 1);
+}
 
 std::unique_ptr<CMFCVisualManager>& visualManager() {
   static std::unique_ptr<CMFCVisualManager> manager;
@@ -131,12 +199,48 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID) {
   auto& bars = resourceTable().toolbars;
   auto it = bars.find(uiResID);
   if (it == bars.end()) return FALSE;
+  imagesOffset_ = std::max(addStripImages(uiResID), 0);
   return SetButtons(it->second);
+}
+
+BOOL CMFCToolBar::AddToolBarForImageCollection(UINT uiResID) {
+  if (res::findToolbar(uiResID) == nullptr) return FALSE;
+  (void)addStripImages(uiResID);
+  return TRUE;
+}
+
+BOOL CMFCToolBar::HasCommandImage(UINT nID) { return commandImages().count(nID) != 0 ? TRUE : FALSE; }
+
+int CMFCToolBar::GetButtonImage(int nIndex) const {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return -1;
+  return buttons_[static_cast<size_t>(nIndex)].image;
+}
+
+void CMFCToolBar::EnableTextLabels(BOOL bEnable) {
+  textLabels_ = bEnable;
+  syncButtons();
+}
+
+std::string CMFCToolBar::GetButtonToolTip(int nIndex) const {
+  std::string prompt, tip;
+  commandTexts(GetItemID(nIndex), prompt, tip);
+  if (tip.empty()) tip = GetButtonText(nIndex);
+  return tip;
+}
+
+std::string CMFCToolBar::GetButtonPrompt(int nIndex) const {
+  std::string prompt, tip;
+  commandTexts(GetItemID(nIndex), prompt, tip);
+  return prompt;
 }
 
 BOOL CMFCToolBar::SetButtons(const std::vector<UINT>& ids) {
   buttons_.clear();
-  for (UINT id : ids) buttons_.push_back(Button{id, 0});
+  for (UINT id : ids) {
+    Button button;
+    button.id = id;
+    buttons_.push_back(std::move(button));
+  }
   syncButtons();
   return TRUE;
 }
@@ -163,11 +267,13 @@ BOOL CMFCToolBar::RemoveButton(int iIndex) {
   return TRUE;
 }
 
-void CMFCToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int) {
+void CMFCToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return;
   Button& b = buttons_[static_cast<size_t>(nIndex)];
+  if (b.id != nID) b.image = -1;
   b.id = nID;
   b.style = nStyle;
+  if (iImage >= 0) b.image = iImage;
   if (b.object) {
     b.object->m_nID = nID;
     b.object->m_nStyle = nStyle;
@@ -186,6 +292,19 @@ BOOL CMFCToolBar::ReplaceButton(UINT uiCmd, std::unique_ptr<CMFCToolBarButton> b
   syncButtons();
   return TRUE;
 }
+
+CMFCToolBarMenuButton::CMFCToolBarMenuButton(UINT uiID, HMENU hMenu, int iImage, const char* lpszText)
+    : menu_(std::make_unique<CMenu>()), image_(iImage) {
+  m_nID = uiID;
+  if (lpszText != nullptr) m_strText = lpszText;
+  if (HMENU copy = hMenu != nullptr ? copyMenuHandle(hMenu) : nullptr) (void)menu_->Attach(copy);
+}
+
+CMFCToolBarMenuButton::~CMFCToolBarMenuButton() {
+  if (menu_ && menu_->m_hMenu != nullptr) (void)menu_->DestroyMenu();
+}
+
+HMENU CMFCToolBarMenuButton::GetMenu() const { return menu_ ? menu_->m_hMenu : nullptr; }
 
 CMFCToolBarButton* CMFCToolBar::GetButton(int nIndex) const {
   return nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object.get()
@@ -262,19 +381,54 @@ void CMFCToolBar::syncButtons() {
       bar->addSeparator();
       continue;
     }
+    std::string prompt, tip;
+    commandTexts(b.id, prompt, tip);
     std::string text = b.text;
-    if (text.empty()) {
-      if (!LoadStringResource(b.id, text)) text = std::to_string(b.id);
-      const size_t nl = text.find('\n');
-      if (nl != std::string::npos) text = text.substr(nl + 1);
-    }
+    if (text.empty()) text = !tip.empty() ? tip : !prompt.empty() ? prompt : std::to_string(b.id);
     QAction* action = bar->addAction(QString::fromStdString(text));
+    if (b.image >= 0 && static_cast<size_t>(b.image) < imageCollection().size()) {
+      action->setIcon(imageCollection()[static_cast<size_t>(b.image)]);
+    } else if (const auto image = commandImages().find(b.id); image != commandImages().end()) {
+      action->setIcon(image->second);
+    }
+    action->setToolTip(QString::fromStdString(tip.empty() ? text : tip));
+    action->setStatusTip(QString::fromStdString(prompt));
     action->setEnabled(!(b.style & TBBS_DISABLED));
     action->setCheckable((b.style & TBBS_CHECKED) != 0);
     action->setChecked((b.style & TBBS_CHECKED) != 0);
     int index = static_cast<int>(i);
     HWND hwnd = m_hWnd;
     auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    if (toolButton != nullptr) {
+      // A picture alone, with its label under it when labels are on; a
+      // command without a picture shows its label.
+      const bool picture = !action->icon().isNull();
+      toolButton->setToolButtonStyle(!picture                    ? Qt::ToolButtonTextOnly
+                                     : (b.style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
+                                     : textLabels_               ? Qt::ToolButtonTextUnderIcon
+                                                                 : Qt::ToolButtonIconOnly);
+    }
+    auto* menuButton = dynamic_cast<CMFCToolBarMenuButton*>(b.object.get());
+    if (menuButton != nullptr && toolButton != nullptr && owner_ != nullptr && menuData(menuButton->GetMenu())) {
+      // The menu drops down from the button; the frame sets its items'
+      // states first.
+      auto* menu = new QMenu(toolButton);
+      const HMENU handle = menuButton->GetMenu();
+      const HWND frame = owner_->m_hWnd;
+      fillQtMenu(menu, menuData(handle), owner_);
+      QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, handle, frame] {
+        auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame));
+        if (f == nullptr || menuData(handle) == nullptr) return;
+        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle), 0);
+        menu->clear();
+        fillQtMenu(menu, menuData(handle), f);
+      });
+      toolButton->setMenu(menu);
+      toolButton->setPopupMode(QToolButton::InstantPopup);
+      if (menuButton->GetImage() >= 0 && static_cast<size_t>(menuButton->GetImage()) < imageCollection().size())
+        action->setIcon(imageCollection()[static_cast<size_t>(menuButton->GetImage())]);
+      continue;
+    }
     if (b.object && toolButton != nullptr) {
       // Button objects take the press and the release themselves.
       QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, index] {
@@ -335,24 +489,46 @@ CSize CMFCToolBar::CalcFixedLayout(BOOL, BOOL) {
 
 // ---- CMFCMenuBar ----
 
+CMFCMenuBar::~CMFCMenuBar() {
+  if (copy_ != nullptr) freeMenuHandle(copy_);
+}
+
 BOOL CMFCMenuBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
   if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
-  auto* bar = new Forwarding<QMenuBar>(this);
+  auto* bar = new NativeForwarding<QMenuBar>(this);
+  bar->setNativeMenuBar(false);
   m_impl->widget = bar;
   m_impl->client = bar;
   auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd);
   if (QMainWindow* main = mainWindowOf(frame)) main->setMenuBar(bar);
   attachToFrame(pParentWnd);
-  CreateFromMenu(frame && frame->GetMenu() ? frame->GetMenu()->m_hMenu : nullptr);
+  default_ = frame && frame->GetMenu() ? frame->GetMenu()->m_hMenu : nullptr;
+  CreateFromMenu(default_, TRUE, FALSE);
   bar->setVisible((dwStyle & WS_VISIBLE) != 0);
   return TRUE;
 }
 
-void CMFCMenuBar::CreateFromMenu(HMENU hMenu, BOOL, BOOL) {
-  menu_ = hMenu;
+void CMFCMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpdate) {
+  if (bDefaultMenu) default_ = hMenu;
+  if (hMenu != source_ || bForceUpdate || copy_ == nullptr || menuData(copy_) == nullptr) {
+    if (copy_ != nullptr) freeMenuHandle(copy_);
+    copy_ = copyMenuHandle(hMenu);
+    source_ = hMenu;
+  }
+  RefreshMenuBar();
+}
+
+CMenu* CMFCMenuBar::GetMenuCopy() const { return CMenu::FromHandle(copy_); }
+
+int CMFCMenuBar::GetMenuButtonCount() const {
+  const CMenu* copy = GetMenuCopy();
+  return copy ? copy->GetMenuItemCount() : 0;
+}
+
+void CMFCMenuBar::RefreshMenuBar() {
   auto* bar = m_impl ? qobject_cast<QMenuBar*>(m_impl->widget.data()) : nullptr;
-  if (bar != nullptr && owner_ != nullptr) buildQtMenuBar(bar, hMenu, owner_);
+  if (bar != nullptr && owner_ != nullptr) buildQtMenuBar(bar, copy_, owner_);
 }
 
 // ---- CMFCStatusBar ----
@@ -361,7 +537,7 @@ BOOL CMFCStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
   dockBar_ = AFX_IDW_DOCKBAR_BOTTOM;
   if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
-  auto* bar = new Forwarding<QStatusBar>(this);
+  auto* bar = new NativeForwarding<QStatusBar>(this);
   m_impl->widget = bar;
   m_impl->client = bar;
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) main->setStatusBar(bar);
@@ -394,6 +570,11 @@ BOOL CMFCStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
       if (!LoadStringResource(pane.id, pane.text)) return FALSE;
       pane.text = firstLine(pane.text);
       pane.width = textWidth(pane.text);
+    }
+    // The message pane starts with the idle prompt.
+    if (pane.id == ID_SEPARATOR) {
+      std::string idle;
+      if (LoadStringResource(kIdleMessage, idle)) pane.text = firstLine(idle);
     }
     panes_.push_back(pane);
     auto* label = new QLabel(bar);
@@ -500,28 +681,133 @@ void CMFCStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 
 void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)parent;
-  auto* dock = new Forwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
+  auto* dock = new NativeForwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
   auto* client = new QWidget(dock);
+  client->setMinimumSize(1, 1);  // the pane's children are placed by hand: no layout to ask
   dock->setWidget(client);
   dock->setObjectName(QString::number(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(cs.hMenu))));
   m_impl->widget = dock;
   m_impl->client = client;
 }
 
+BOOL CDockablePane::UserCanFloat() const { return (controlBarStyle_ & AFX_CBRS_FLOAT) && CanFloat() ? TRUE : FALSE; }
+BOOL CDockablePane::UserCanClose() const { return (controlBarStyle_ & AFX_CBRS_CLOSE) && CanBeClosed() ? TRUE : FALSE; }
+
+namespace {
+
+// The caption of a pane with a picture: the picture 16 by 16 three pixels
+// in from the left and centred on the caption's height, then the text in
+// from it, ending in an ellipsis where it does not fit, then the close
+// button when the pane has one.
+class PaneCaption : public QWidget {
+ public:
+  PaneCaption(QDockWidget* dock, const QPixmap& icon, bool closable) : QWidget(dock) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 1, 4, 0);
+    row->setSpacing(2);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setFixedSize(16, 16);
+    row->addWidget(picture);
+    text_ = new QLabel(this);
+    text_->setContentsMargins(2, 0, 0, 0);
+    text_->setMinimumWidth(1);
+    row->addWidget(text_, 1);
+    if (closable) {
+      auto* close = new QToolButton(this);
+      close->setAutoRaise(true);
+      close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+      QObject::connect(close, &QToolButton::clicked, dock, &QDockWidget::close);
+      row->addWidget(close);
+    }
+    QObject::connect(dock, &QDockWidget::windowTitleChanged, this, [this] { showTitle(); });
+    dock_ = dock;
+    showTitle();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    showTitle();
+  }
+
+ private:
+  void showTitle() {
+    if (dock_ == nullptr) return;
+    const QString title = dock_->windowTitle();
+    text_->setText(text_->fontMetrics().elidedText(title, Qt::ElideRight, std::max(text_->width() - 2, 0)));
+  }
+  QLabel* text_ = nullptr;
+  QPointer<QDockWidget> dock_;
+};
+
+}  // namespace
+
+void CDockablePane::applyFeatures() {
+  auto* dock = m_impl ? qobject_cast<QDockWidget*>(m_impl->widget.data()) : nullptr;
+  if (dock == nullptr) return;
+  QDockWidget::DockWidgetFeatures features;
+  if (UserCanFloat()) features |= QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable;
+  if (UserCanClose()) features |= QDockWidget::DockWidgetClosable;
+  dock->setFeatures(features);
+  QWidget* old = dock->titleBarWidget();
+  if (!UserCanFloat() && !UserCanClose()) {
+    // A fixed bar: no caption to drag or close it by.
+    auto* none = new QWidget(dock);
+    none->setFixedHeight(0);
+    dock->setTitleBarWidget(none);
+  } else if (captionIcon_) {
+    dock->setTitleBarWidget(new PaneCaption(dock, pixmapOfIcon(captionIcon_), UserCanClose()));
+  } else {
+    dock->setTitleBarWidget(nullptr);
+  }
+  if (old != nullptr && old != dock->titleBarWidget()) old->deleteLater();
+}
+
+void CDockablePane::SetCaptionIcon(const HICON& icon) {
+  captionIcon_ = icon;
+  applyFeatures();
+}
+
+void CDockablePane::SetBackgroundColor(COLORREF colour) {
+  QWidget* client = m_impl ? m_impl->client.data() : nullptr;
+  if (client == nullptr) return;
+  QPalette palette = client->palette();
+  palette.setColor(QPalette::Window, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+  client->setPalette(palette);
+  client->setAutoFillBackground(true);
+}
+
+void CDockablePane::SetDockedHeight(int height) {
+  if (QWidget* w = m_impl ? m_impl->widget.data() : nullptr; w != nullptr && height > 0) w->setFixedHeight(height);
+}
+
+BOOL CDockablePane::DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect, DWORD, CBasePane*, int, BOOL) {
+  auto* frame = dynamic_cast<CMDIFrameWndEx*>(ownerFrame());
+  if (frame == nullptr) return FALSE;
+  const UINT bar = (dwAlignment & CBRS_ALIGN_LEFT)     ? AFX_IDW_DOCKBAR_LEFT
+                   : (dwAlignment & CBRS_ALIGN_RIGHT)  ? AFX_IDW_DOCKBAR_RIGHT
+                   : (dwAlignment & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
+                                                       : AFX_IDW_DOCKBAR_TOP;
+  frame->DockPane(this, bar, lpRect);
+  if (lpRect != nullptr)
+    (void)SetWindowPos(nullptr, 0, 0, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
+
 BOOL CDockablePane::Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL, UINT nID,
                            DWORD dwStyle, DWORD, DWORD dwControlBarStyle) {
   paneStyle_ = dwStyle & ~(WS_CHILD | WS_VISIBLE);
   dockBar_ = dockBarOf(dwStyle);
+  controlBarStyle_ = dwControlBarStyle;
   if (!CWnd::CreateEx(0, nullptr, caption.c_str(), dwStyle & ~WS_VISIBLE, rect, pParentWnd, nID)) return FALSE;
   auto* dock = qobject_cast<QDockWidget*>(m_impl->widget.data());
   // A pane docked at the top or bottom keeps the height of the rectangle it
   // was made with, so that the windows it holds show.
   if (QWidget* client = m_impl->client.data(); client != nullptr && (dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)))
     client->setMinimumHeight(std::max<int>(rect.bottom - rect.top, 0));
-  QDockWidget::DockWidgetFeatures features;
-  if (dwControlBarStyle & AFX_CBRS_FLOAT) features |= QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable;
-  if (dwControlBarStyle & AFX_CBRS_CLOSE) features |= QDockWidget::DockWidgetClosable;
-  dock->setFeatures(features);
+  applyFeatures();
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
     main->addDockWidget(static_cast<Qt::DockWidgetArea>(static_cast<int>(toolBarArea(dwStyle))), dock);
   }

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "pal/gdi/icons.h"
 #include "pal/qt_wnd/frame.h"
 
 namespace pal {
 
 inline constexpr UINT TBBS_CHECKED = 0x0001;
 inline constexpr UINT TBBS_DISABLED = 0x0004;
+inline constexpr UINT TBBS_AUTOSIZE = 0x0010;
+inline constexpr UINT BTNS_SHOWTEXT = 0x0040;  // the label beside the picture
 inline constexpr UINT SBPS_NORMAL = 0x0000;
 inline constexpr UINT SBPS_DISABLED = 0x04000000;
 inline constexpr UINT SBPS_STRETCH = 0x08000000;
@@ -95,6 +98,24 @@ class CMFCToolBarButton {
   CWnd* m_pWndParent = nullptr;
 };
 
+class CMenu;
+
+// A toolbar button that drops a menu down: the button keeps its own copy of
+// the menu; a chosen item reaches the toolbar's frame as WM_COMMAND, and the
+// frame sets the items' states before the menu opens. The button shows its
+// command's picture (image -1) or the collection image given.
+class CMFCToolBarMenuButton : public CMFCToolBarButton {
+ public:
+  CMFCToolBarMenuButton(UINT uiID, HMENU hMenu, int iImage, const char* lpszText = nullptr);
+  ~CMFCToolBarMenuButton() override;
+  HMENU GetMenu() const;
+  int GetImage() const { return image_; }
+
+ private:
+  std::unique_ptr<CMenu> menu_;
+  int image_;
+};
+
 inline constexpr DWORD CBRS_ORIENT_HORZ = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
 inline constexpr DWORD CBRS_ORIENT_VERT = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
 inline constexpr DWORD CBRS_BORDER_3D = 0x00100000;
@@ -105,7 +126,28 @@ class CMFCToolBar : public CPane {
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE,
                 CRect rcBorders = CRect(1, 1, 1, 1), UINT nID = 0xE800);
   // Buttons from the toolbar resource of that id; false when there is none.
+  // Each command of the resource takes its picture from the bitmap strip of
+  // the same number (one face per button, in button order); a button shows
+  // its command's picture, its tooltip is the text after the "\n" of the
+  // command's string and its status-bar prompt the text before it.
   virtual BOOL LoadToolBar(UINT uiResID);
+  // Gives the commands of the toolbar resource their pictures without
+  // making a toolbar (the shared image collection).
+  static BOOL AddToolBarForImageCollection(UINT uiResID);
+  // Whether a command has a picture.
+  static BOOL HasCommandImage(UINT nID);
+  // Where the toolbar's own faces start in the shared image collection (all
+  // strips' faces in the order they were added).
+  int GetImagesOffset() const { return imagesOffset_; }
+  // The collection image a button shows in place of its command's picture
+  // (SetButtonInfo), -1 for its command's.
+  int GetButtonImage(int nIndex) const;
+  // Text labels under the pictures (or the pictures alone).
+  void EnableTextLabels(BOOL bEnable = TRUE);
+  BOOL AreTextLabels() const { return textLabels_; }
+  // The tooltip and the status-bar prompt of the button at the index.
+  std::string GetButtonToolTip(int nIndex) const;
+  std::string GetButtonPrompt(int nIndex) const;
   BOOL SetButtons(const std::vector<UINT>& ids);
   int GetCount() const { return static_cast<int>(buttons_.size()); }
   UINT GetItemID(int nIndex) const;
@@ -113,7 +155,7 @@ class CMFCToolBar : public CPane {
   UINT GetButtonStyle(int nIndex) const;
   BOOL RemoveButton(int iIndex);
   // Gives the button at the index another command (and style); the image
-  // follows the command.
+  // follows the command unless an image of the collection is given.
   void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage = -1);
   // The label a button shows; empty for the command's own text.
   BOOL SetButtonText(int nIndex, const std::string& text);
@@ -149,23 +191,42 @@ class CMFCToolBar : public CPane {
     UINT style = 0;
     std::string text;
     std::shared_ptr<CMFCToolBarButton> object;
+    int image = -1;
   };
   void syncButtons();
   std::vector<Button> buttons_;
+  BOOL textLabels_ = FALSE;
+  int imagesOffset_ = 0;
 };
 
+// The frame's menu bar: it shows the frame's current menu (the active
+// document's, else the frame's own) as its buttons, a copy of the menu that
+// the bar keeps. The copy is made when the bar is given another menu or a
+// forced build is asked for; otherwise the bar keeps the copy it has (so
+// what a derived bar took out of it stays out). Each drop-down asks the
+// frame for its items' states before it opens (WM_INITMENUPOPUP with the
+// copy's popup); a chosen item reaches the frame as WM_COMMAND.
 class CMFCMenuBar : public CMFCToolBar {
   DECLARE_DYNAMIC(CMFCMenuBar)
  public:
+  ~CMFCMenuBar() override;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = AFX_DEFAULT_TOOLBAR_STYLE, UINT nID = 0xE80A);
-  // Shows the menu (the frame's menu when none is given) in the bar.
-  void CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu = FALSE, BOOL bForceUpdate = FALSE);
-  HMENU GetHMenu() const { return menu_; }
+  virtual void CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu = FALSE, BOOL bForceUpdate = FALSE);
+  // The menu shown and the frame's default menu (its own, without a document).
+  HMENU GetHMenu() const { return source_; }
+  HMENU GetDefaultMenu() const { return default_; }
+  // The bar's copy of the menu: its top-level entries are the bar's buttons.
+  CMenu* GetMenuCopy() const;
+  int GetMenuButtonCount() const;
+  // Shows the copy again after a change to it.
+  void RefreshMenuBar();
   static void SetRecentlyUsedMenus(BOOL) {}
   static BOOL s_bForceMenuFocus;  // whether popup menus take the focus
 
  private:
-  HMENU menu_ = nullptr;
+  HMENU source_ = nullptr;
+  HMENU copy_ = nullptr;
+  HMENU default_ = nullptr;
 };
 
 class CMFCStatusBar : public CPane {
@@ -205,15 +266,46 @@ class CMFCStatusBar : public CPane {
 class CDockablePane : public CPane {
   DECLARE_DYNAMIC(CDockablePane)
  public:
+  // The pane docks in its frame; what the user may do with it (float,
+  // close) follows the bar style and the pane's answers below. A pane that
+  // can neither float nor be closed has no caption: a fixed bar.
   BOOL Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
               DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
               DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
   void SetMinSize(const CSize& size) { minSize_ = size; }
   CSize GetMinSize() const { return minSize_; }
+  virtual BOOL CanBeResized() const { return TRUE; }
+  virtual BOOL CanBeClosed() const { return TRUE; }
+  virtual BOOL CanFloat() const { return TRUE; }
+  virtual BOOL CanAutoHide() const { return TRUE; }
+  // Whether another pane may dock onto this one.
+  virtual BOOL CanAcceptPane(const CBasePane* pBar) const { return pBar != nullptr; }
+  // Whether the user may float or close the pane as it was made.
+  BOOL UserCanFloat() const;
+  BOOL UserCanClose() const;
+  // Docks the pane at the frame edge of the alignment (CBRS_ALIGN_...),
+  // sized to the rectangle when one is given.
+  virtual BOOL DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect = nullptr, DWORD dwDockFlags = 0,
+                                 CBasePane* pRelativeBar = nullptr, int nRelativeIndex = -1,
+                                 BOOL bOuterEdge = FALSE);
+  // The picture the pane's caption shows before its text (null: the
+  // platform's own caption); the text ends in an ellipsis when it does not fit.
+  void SetCaptionIcon(const HICON& icon);
+  const HICON& CaptionIcon() const { return captionIcon_; }
+  void EnableGripper(BOOL bEnable) { gripper_ = bEnable != FALSE; }
+  BOOL IsGripperEnabled() const { return gripper_ ? TRUE : FALSE; }
+  // The client area's colour (the platform's when never set).
+  void SetBackgroundColor(COLORREF colour);
+  // The height the pane keeps while docked at the top or bottom.
+  void SetDockedHeight(int height);
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 
  private:
+  void applyFeatures();
   CSize minSize_;
+  DWORD controlBarStyle_ = AFX_DEFAULT_DOCKING_PANE_STYLE;
+  HICON captionIcon_;
+  bool gripper_ = true;
 };
 
 // The visual manager: the frame installs one by run-time class; bars ask it

@@ -24,7 +24,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, MsgK
       if (e->kind != kind && !(kind == MsgKind::Command && e->kind == MsgKind::CommandEx)) continue;
       if (kind == MsgKind::Message) {
         if (e->nMessage == message) return e;
-      } else if (id >= e->nID && id <= e->nLastID && (kind != MsgKind::Control || e->nCode == code)) {
+      } else if (id >= e->nID && id <= e->nLastID &&
+                 ((kind != MsgKind::Control && kind != MsgKind::Notify && kind != MsgKind::Reflect) || e->nCode == code)) {
         return e;
       }
     }
@@ -44,6 +45,7 @@ BOOL CCmdTarget::DispatchCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
   if (e == nullptr) return FALSE;
   if (pHandlerInfo != nullptr) {
     pHandlerInfo->pTarget = this;
+    pHandlerInfo->inert = e->kind == MsgKind::Command && e->nCode == kInertCommandEntry;
     return TRUE;
   }
   MsgCall call;
@@ -76,10 +78,12 @@ void CCmdUI::SetText(const std::string& t) {
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
   m_bEnableChanged = false;
   BOOL handled = pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
-  if (bDisableIfNoHndler && !m_bEnableChanged) {
-    AFX_CMDHANDLERINFO info;
-    Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
-  }
+  AFX_CMDHANDLERINFO info;
+  const BOOL hasHandler = pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info);
+  if (hasHandler && info.inert)
+    Enable(FALSE);
+  else if (bDisableIfNoHndler && !m_bEnableChanged)
+    Enable(hasHandler);
   return handled;
 }
 

@@ -18,6 +18,7 @@ namespace pal {
 class CCmdTarget;
 class CCmdUI;
 class CWnd;
+struct NMHDR;
 
 // One call of a map entry: the message and its parameters.
 struct MsgCall {
@@ -29,7 +30,7 @@ struct MsgCall {
 };
 
 // Entry kinds.
-enum class MsgKind : unsigned char { Message, Command, CommandEx, UpdateUI, Control, Registered };
+enum class MsgKind : unsigned char { Message, Command, CommandEx, UpdateUI, Control, Registered, Notify, Reflect };
 
 struct AFX_MSGMAP_ENTRY {
   MsgKind kind;
@@ -47,10 +48,16 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;  // ends with an entry whose pfn is null
 };
 
-// What a handler lookup found (OnCmdMsg with a non-null info asks only).
+// What a handler lookup found (OnCmdMsg with a non-null info asks only):
+// the target, and whether its handler is one of a command that this edition
+// keeps in its menus and does nothing for (ON_COMMAND_INERT).
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget = nullptr;
+  bool inert = false;
 };
+
+// The mark of an inert command entry (in the entry's code field).
+inline constexpr UINT kInertCommandEntry = 0xFFFFu;
 
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
@@ -100,7 +107,9 @@ class CCmdUI {
 
   // Runs the update handler for m_nID on pTarget; when none handles it and
   // bDisableIfNoHndler is set, the element is disabled unless a command
-  // handler exists. Answers whether an update handler ran.
+  // handler exists. The element of an inert command is always disabled, so
+  // that nothing shows enabled and does nothing. Answers whether an update
+  // handler ran.
   BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
   // What the handlers set, for containers that apply it afterwards.
@@ -145,6 +154,12 @@ UINT RegisterWindowMessage(const std::string& name);
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)               \
   {::pal::MsgKind::Command, 0, 0, (id), (idLast), nullptr,    \
    PAL_THUNK_((PAL_THIS_->*(memberFxn))(c.nID); return 1;)},
+// A command of the full product that this edition keeps and does nothing
+// for: it shows disabled wherever it appears.
+#define ON_COMMAND_INERT(id) \
+  {::pal::MsgKind::Command, 0, ::pal::kInertCommandEntry, (id), (id), nullptr, PAL_THUNK_(return 1;)},
+#define ON_COMMAND_INERT_RANGE(id, idLast) \
+  {::pal::MsgKind::Command, 0, ::pal::kInertCommandEntry, (id), (idLast), nullptr, PAL_THUNK_(return 1;)},
 #define ON_COMMAND_EX(id, memberFxn) \
   {::pal::MsgKind::CommandEx, 0, 0, (id), (id), nullptr, PAL_THUNK_(return (PAL_THIS_->*(memberFxn))(c.nID);)},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)              \
@@ -159,7 +174,22 @@ UINT RegisterWindowMessage(const std::string& name);
 // Control notifications (WM_COMMAND with a notification code).
 #define ON_CONTROL(code, id, memberFxn) \
   {::pal::MsgKind::Control, ::pal::WM_COMMAND, (code), (id), (id), nullptr, PAL_THUNK_((PAL_THIS_->*(memberFxn))(); return 1;)},
+// Notifications of common controls (WM_NOTIFY): void handler(NMHDR*, LRESULT*).
+#define ON_NOTIFY(code, id, memberFxn)                                                                  \
+  {::pal::MsgKind::Notify, 0x004E, static_cast<::pal::UINT>(code), (id), (id), nullptr,                 \
+   PAL_THUNK_(::pal::LRESULT r = 0;                                                                     \
+              (PAL_THIS_->*(memberFxn))(reinterpret_cast<::pal::NMHDR*>(c.lParam), &r); return r;)},
+// A control's own notification, seen by the control before its parent:
+// BOOL handler(); TRUE keeps it from the parent.
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                          \
+  {::pal::MsgKind::Reflect, ::pal::WM_COMMAND, (code), 0, 0, nullptr,  \
+   PAL_THUNK_(return (PAL_THIS_->*(memberFxn))();)},
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(::pal::CBN_SELCHANGE, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(0x0300, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(0x0200, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(1, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(2, id, memberFxn)
+#define ON_BN_CLICKED(id, memberFxn) ON_COMMAND(id, memberFxn)
 #define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(::pal::CBN_EDITCHANGE, id, memberFxn)
 // User and registered messages: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) \
@@ -178,6 +208,8 @@ UINT RegisterWindowMessage(const std::string& name);
   PAL_THIS_->OnMove(static_cast<short>(::pal::LOWORD(c.lParam)), static_cast<short>(::pal::HIWORD(c.lParam))); return 0;)
 #define ON_WM_SIZE() PAL_ON_WM_(::pal::WM_SIZE, \
   PAL_THIS_->OnSize(static_cast<::pal::UINT>(c.wParam), ::pal::LOWORD(c.lParam), ::pal::HIWORD(c.lParam)); return 0;)
+#define ON_WM_GETMINMAXINFO() PAL_ON_WM_(::pal::WM_GETMINMAXINFO, \
+  PAL_THIS_->OnGetMinMaxInfo(reinterpret_cast<::pal::MINMAXINFO*>(c.lParam)); return 0;)
 #define ON_WM_PAINT() PAL_ON_WM_(::pal::WM_PAINT, PAL_THIS_->OnPaint(); return 0;)
 #define ON_WM_ERASEBKGND() PAL_ON_WM_(::pal::WM_ERASEBKGND, \
   return PAL_THIS_->OnEraseBkgnd(reinterpret_cast<::pal::CDC*>(c.wParam));)
@@ -221,6 +253,7 @@ UINT RegisterWindowMessage(const std::string& name);
 #define ON_WM_MOUSEMOVE() PAL_ON_MOUSE_(::pal::WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() PAL_ON_MOUSE_(::pal::WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() PAL_ON_MOUSE_(::pal::WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() PAL_ON_MOUSE_(::pal::WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() PAL_ON_MOUSE_(::pal::WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() PAL_ON_MOUSE_(::pal::WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MBUTTONDOWN() PAL_ON_MOUSE_(::pal::WM_MBUTTONDOWN, OnMButtonDown)

@@ -216,6 +216,15 @@ CView* CDocument::GetNextView(POSITION& rPosition) const {
   return view;
 }
 
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+  ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+END_MESSAGE_MAP()
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();
+}
+
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -284,6 +293,22 @@ CDocTemplate::~CDocTemplate() {
     doc->m_pDocTemplate = nullptr;
     delete doc;
   }
+}
+
+HMENU CDocTemplate::SharedMenu() {
+  if (!sharedLoaded_) {
+    sharedLoaded_ = true;
+    auto menu = std::make_unique<CMenu>();
+    if (menu->LoadMenu(m_nIDResource)) sharedMenu_ = std::move(menu);
+    m_hMenuShared = sharedMenu_ ? sharedMenu_->m_hMenu : nullptr;
+    m_hAccelTable = LoadAccelerators(m_nIDResource);
+  }
+  return m_hMenuShared;
+}
+
+HACCEL CDocTemplate::SharedAccelerators() {
+  (void)SharedMenu();
+  return m_hAccelTable;
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {

@@ -5,10 +5,12 @@
 // device context (OnDraw); the document serialises through an archive over a
 // file. Commands reach the view first, then its document, then the template.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pal/qt_wnd/frame.h"
+#include "pal/qt_wnd/menu.h"
 
 namespace pal {
 
@@ -111,6 +113,8 @@ class CDocument : public CCmdTarget {
   CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // File > Close (ID_FILE_CLOSE): closes the document when its frames may close.
+  void OnFileClose();
 
   CDocTemplate* m_pDocTemplate = nullptr;
 
@@ -118,6 +122,7 @@ class CDocument : public CCmdTarget {
   std::string m_strTitle;
   std::string m_strPathName;
   BOOL m_bModified = FALSE;
+  DECLARE_MESSAGE_MAP()
 
  private:
   std::vector<CView*> views_;
@@ -178,14 +183,23 @@ class CDocTemplate : public CCmdTarget {
   const std::vector<CDocument*>& documents() const { return docs_; }
   void CloseAllDocuments(BOOL bEndSession);
   UINT GetResourceId() const { return m_nIDResource; }
+  // The menu and accelerator table of the template's resource id that its
+  // documents' child frames share, loaded on first use (null when the
+  // resource library has none); the main frame shows the active child's menu.
+  HMENU SharedMenu();
+  HACCEL SharedAccelerators();
 
   UINT m_nIDResource;
+  HMENU m_hMenuShared = nullptr;
+  HACCEL m_hAccelTable = nullptr;
   const CRuntimeClass* m_pDocClass;
   const CRuntimeClass* m_pFrameClass;
   const CRuntimeClass* m_pViewClass;
 
  private:
   std::vector<CDocument*> docs_;
+  std::unique_ptr<CMenu> sharedMenu_;
+  bool sharedLoaded_ = false;
 };
 
 class CMultiDocTemplate : public CDocTemplate {

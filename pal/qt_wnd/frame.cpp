@@ -51,6 +51,7 @@ class ClientAreaForwarder : public ClientArea, public ForwarderBase {
  public:
   using ClientArea::ClientArea;
   void detach() override { ClientArea::detach(); }
+  void rebind(CWnd*) override {}
 };
 
 // The MDI child's container: closing it closes the child frame.
@@ -58,6 +59,7 @@ class ChildSubWindow : public QMdiSubWindow, public ForwarderBase {
  public:
   explicit ChildSubWindow(CMDIChildWnd* child) : child_(child) {}
   void detach() override { child_ = nullptr; }
+  void rebind(CWnd* wnd) override { child_ = dynamic_cast<CMDIChildWnd*>(wnd); }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -68,48 +70,6 @@ class ChildSubWindow : public QMdiSubWindow, public ForwarderBase {
  private:
   CMDIChildWnd* child_;
 };
-
-// Fills a Qt menu from a menu tree; commands go to the frame as WM_COMMAND and
-// each popup asks the frame for its items' states before it opens.
-void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame) {
-  for (size_t i = 0; i < menu->items.size(); ++i) {
-    MenuData::Item& item = menu->items[i];
-    QString text = QString::fromStdString(item.text).replace('\t', "\t");
-    if (item.flags & MF_SEPARATOR) {
-      if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
-      continue;
-    }
-    if (item.popup) {
-      auto* sub = new QMenu(text, target);
-      MenuData* popup = item.popup.get();
-      UINT index = static_cast<UINT>(i);
-      HWND hwnd = frame->m_hWnd;
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, index, hwnd] {
-        CWnd* f = CWnd::FromHandle(hwnd);
-        if (f == nullptr || menuData(popupHandle(popup)) == nullptr) return;
-        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popupHandle(popup)), MAKELPARAM(static_cast<WORD>(index), 0));
-        sub->clear();
-        fillQtMenu(sub, popup, dynamic_cast<CFrameWnd*>(f));
-      });
-      // Items exist before the first show, so that keyboard navigation finds them.
-      fillQtMenu(sub, popup, frame);
-      if (auto* bar = qobject_cast<QMenuBar*>(target)) {
-        bar->addMenu(sub);
-      } else if (auto* m = qobject_cast<QMenu*>(target)) {
-        m->addMenu(sub);
-      }
-      continue;
-    }
-    auto* action = new QAction(text, target);
-    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-    action->setCheckable((item.flags & MF_CHECKED) != 0);
-    action->setChecked((item.flags & MF_CHECKED) != 0);
-    UINT id = item.id;
-    HWND hwnd = frame->m_hWnd;
-    QObject::connect(action, &QAction::triggered, action, [hwnd, id] { PostMessage(hwnd, WM_COMMAND, id, 0); });
-    target->addAction(action);
-  }
-}
 
 // Lets an MDI frame paint its area's background and hear of its size changes.
 class MdiAreaHooks : public QObject {
@@ -167,6 +127,51 @@ class MdiTabToolTips : public QObject {
 
 }  // namespace
 
+// Fills a Qt menu from a menu tree; commands go to the frame as WM_COMMAND and
+// each popup asks the frame for its items' states before it opens.
+void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame) {
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    MenuData::Item& item = menu->items[i];
+    QString text = QString::fromStdString(item.text).replace('\t', "\t");
+    if (item.flags & MF_SEPARATOR) {
+      if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
+      continue;
+    }
+    if (item.popup) {
+      auto* sub = new QMenu(text, target);
+      MenuData* popup = item.popup.get();
+      UINT index = static_cast<UINT>(i);
+      HWND hwnd = frame->m_hWnd;
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, index, hwnd] {
+        CWnd* f = CWnd::FromHandle(hwnd);
+        if (f == nullptr || menuData(popupHandle(popup)) == nullptr) return;
+        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popupHandle(popup)), MAKELPARAM(static_cast<WORD>(index), 0));
+        sub->clear();
+        fillQtMenu(sub, popup, dynamic_cast<CFrameWnd*>(f));
+      });
+      // Items exist before the first show, so that keyboard navigation finds them.
+      fillQtMenu(sub, popup, frame);
+      if (auto* bar = qobject_cast<QMenuBar*>(target)) {
+        bar->addMenu(sub);
+      } else if (auto* m = qobject_cast<QMenu*>(target)) {
+        m->addMenu(sub);
+      }
+      continue;
+    }
+    auto* action = new QAction(text, target);
+    if (std::string prompt; LoadStringResource(item.id, prompt))
+      action->setStatusTip(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
+    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    action->setCheckable((item.flags & MF_CHECKED) != 0);
+    action->setChecked((item.flags & MF_CHECKED) != 0);
+    UINT id = item.id;
+    HWND hwnd = frame->m_hWnd;
+    QObject::connect(action, &QAction::triggered, action, [hwnd, id] { PostMessage(hwnd, WM_COMMAND, id, 0); });
+    target->addAction(action);
+  }
+}
+
+
 const UINT AFX_WM_ON_GET_TAB_TOOLTIP = RegisterWindowMessage("AFX_WM_ON_GET_TAB_TOOLTIP");
 
 void buildQtMenuBar(QMenuBar* bar, HMENU hMenu, CFrameWnd* frame) {
@@ -174,11 +179,28 @@ void buildQtMenuBar(QMenuBar* bar, HMENU hMenu, CFrameWnd* frame) {
   if (MenuData* menu = menuData(hMenu)) fillQtMenu(bar, menu, frame);
 }
 
+// A frame with a menu bar pane shows its menu there; a plain frame in its
+// window's own menu bar.
 void showFrameMenu(CWnd* wnd) {
   auto* frame = dynamic_cast<CFrameWnd*>(wnd);
-  auto* main = frame && frame->impl() ? qobject_cast<QMainWindow*>(frame->impl()->widget.data()) : nullptr;
+  if (frame == nullptr || frame->impl() == nullptr) return;
+  const HMENU menu = frame->impl()->menu;
+  for (CBasePane* pane : frame->panes())
+    if (auto* bar = dynamic_cast<CMFCMenuBar*>(pane); bar != nullptr && IsWindow(bar->m_hWnd)) {
+      bar->CreateFromMenu(menu, menu == frame->m_hMenuDefault, FALSE);
+      return;
+    }
+  auto* main = qobject_cast<QMainWindow*>(frame->impl()->widget.data());
   if (main == nullptr) return;
-  buildQtMenuBar(main->menuBar(), frame->impl()->menu, frame);
+  buildQtMenuBar(main->menuBar(), menu, frame);
+}
+
+void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
+  if (!m_impl) return;
+  const HMENU menu = hMenuAlt != nullptr ? hMenuAlt : m_hMenuDefault;
+  if (menu == m_impl->menu) return;
+  m_impl->menu = menu;
+  showFrameMenu(this);
 }
 
 // ---- CFrameWnd ----
@@ -219,6 +241,7 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, DW
     auto menu = std::make_unique<CMenu>();
     if (menu->LoadMenu(nIDMenu)) {
       m_impl->menuOwner = std::move(menu);
+      m_hMenuDefault = m_impl->menuOwner->m_hMenu;
       SetMenu(m_impl->menuOwner.get());
     }
   }
@@ -379,6 +402,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  if (!IsWindowEnabled()) return FALSE;
   HACCEL accel = GetDefaultAccelerator();
   return accel != nullptr && TranslateAccelerator(m_hWnd, accel, pMsg);
 }
@@ -492,6 +516,26 @@ std::vector<CMDIChildWnd*> childFramesOf(QMdiArea* area, QMdiArea::WindowOrder o
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+  ON_COMMAND_EX_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+END_MESSAGE_MAP()
+
+BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
+  QMdiArea* area = m_impl ? m_impl->mdiArea.data() : nullptr;
+  if (area == nullptr || area->viewMode() == QMdiArea::TabbedView) return FALSE;
+  if (nID == ID_WINDOW_CASCADE) area->cascadeSubWindows();
+  else if (nID == ID_WINDOW_ARRANGE) area->cascadeSubWindows();
+  else area->tileSubWindows();
+  return TRUE;
+}
+
+// The arrangements have nothing to arrange while the documents are tabs.
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
+  QMdiArea* area = m_impl ? m_impl->mdiArea.data() : nullptr;
+  pCmdUI->Enable(area != nullptr && area->viewMode() != QMdiArea::TabbedView && !childFrames().empty());
+}
+
 std::vector<CMDIChildWnd*> CMDIFrameWnd::childFrames() const {
   return childFramesOf(m_impl ? m_impl->mdiArea.data() : nullptr, QMdiArea::CreationOrder);
 }
@@ -526,6 +570,9 @@ void CMDIFrameWnd::childActivated(CMDIChildWnd* child) {
     }
     child->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(oldHwnd), reinterpret_cast<LPARAM>(newHwnd));
   }
+  // The active document's menu, or the frame's own without one.
+  CMDIChildWnd* active = MDIGetActive();
+  OnUpdateFrameMenu(active != nullptr ? active->m_hMenuShared : nullptr);
   OnUpdateFrameTitle(TRUE);
 }
 
@@ -546,6 +593,7 @@ void CMDIFrameWnd::childGone(CMDIChildWnd* child) {
       return;
     }
   }
+  OnUpdateFrameMenu(nullptr);
   OnUpdateFrameTitle(TRUE);
 }
 
@@ -576,6 +624,8 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  // While a modal window is open the frame takes no shortcuts.
+  if (!IsWindowEnabled()) return FALSE;
   if (CMDIChildWnd* child = MDIGetActive();
       child != nullptr && child->m_hAccelTable != nullptr && TranslateAccelerator(m_hWnd, child->m_hAccelTable, pMsg)) {
     return TRUE;
@@ -660,10 +710,30 @@ BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
   return CFrameWnd::PreCreateWindow(cs);
 }
 
+// A child frame has no menu of its own: it shares its document template's,
+// which the MDI frame shows while the child is active.
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
   if (pParentWnd == nullptr) pParentWnd = AfxGetMainWnd();
   if (dynamic_cast<CMDIFrameWnd*>(pParentWnd) == nullptr) return FALSE;
-  return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+  m_nIDHelp = nIDResource;
+  std::string title;
+  if (LoadStringResource(nIDResource, title)) title = title.substr(0, title.find('\n'));
+  // Known before the window exists: the area activates a new child at once.
+  std::unique_ptr<CMenu> own;
+  if (CDocTemplate* docTemplate = pContext ? pContext->m_pNewDocTemplate : nullptr) {
+    m_hMenuShared = docTemplate->SharedMenu();
+    m_hAccelTable = docTemplate->SharedAccelerators();
+  } else {
+    own = std::make_unique<CMenu>();
+    m_hMenuShared = own->LoadMenu(nIDResource) ? own->m_hMenu : nullptr;
+    m_hAccelTable = LoadAccelerators(nIDResource);
+  }
+  if (!Create(nullptr, title.c_str(), dwDefaultStyle, CRect(), pParentWnd, 0, 0, pContext)) return FALSE;
+  if (own && own->m_hMenu != nullptr) m_impl->menuOwner = std::move(own);
+  if (CMDIFrameWnd* frame = GetMDIFrame(); frame != nullptr && frame->MDIGetActive() == this)
+    frame->OnUpdateFrameMenu(m_hMenuShared);
+  if (dwDefaultStyle & FWS_ADDTOTITLE) OnUpdateFrameTitle(TRUE);
+  return TRUE;
 }
 
 void CMDIChildWnd::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {

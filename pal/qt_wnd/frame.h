@@ -57,6 +57,10 @@ class CFrameWnd : public CWnd {
   virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
 
   virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
+  // The menu the frame shows: the given one, else its own (m_hMenuDefault).
+  virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+  HMENU m_hMenuDefault = nullptr;  // the menu the frame was loaded with
+  HMENU m_hMenuShared = nullptr;   // a child frame's: its document template's menu
   virtual CWnd* GetMessageBar();
   virtual void GetMessageString(UINT nID, std::string& rMessage) const;
   void SetMessageText(const std::string& text);
@@ -123,6 +127,13 @@ class CMDIFrameWnd : public CFrameWnd {
   // Called by a child frame as it is activated or destroyed.
   void childActivated(CMDIChildWnd* child);
   void childGone(CMDIChildWnd* child);
+
+  // Window > Cascade, Tile and Arrange: the child windows of the area.
+  BOOL OnMDIWindowCmd(UINT nID);
+  void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+
+ protected:
+  DECLARE_MESSAGE_MAP()
 
  private:
   CMDIChildWnd* active_ = nullptr;

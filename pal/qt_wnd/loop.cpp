@@ -157,7 +157,8 @@ int fireDueTimers() {
   }
   int fired = 0;
   for (const Timer& t : due) {
-    if (!IsWindow(t.hwnd)) continue;
+    // A thread timer (no window) runs its procedure; a window's dies with it.
+    if (t.hwnd == nullptr ? t.proc == nullptr : !IsWindow(t.hwnd)) continue;
     // The timer may have been killed by an earlier one of this pass.
     bool live = false;
     for (const Timer& l : timers()) live = live || (l.hwnd == t.hwnd && l.id == t.id);
@@ -177,9 +178,19 @@ int fireDueTimers() {
   return fired;
 }
 
+namespace {
+bool g_keyForItsWindow = false;
+}  // namespace
+
+void keepKeyForItsWindow() { g_keyForItsWindow = true; }
+
 static bool dispatch(MSG& msg) {
   CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->PreTranslateMessage(&msg)) return true;
+  g_keyForItsWindow = false;
+  const bool taken = app != nullptr && app->PreTranslateMessage(&msg);
+  const bool forWindow = g_keyForItsWindow;
+  g_keyForItsWindow = false;
+  if (taken && !forWindow) return true;
   if (CWnd* w = CWnd::FromHandle(msg.hwnd)) w->SendMessage(msg.message, msg.wParam, msg.lParam);
   return false;
 }
@@ -187,11 +198,36 @@ static bool dispatch(MSG& msg) {
 void processMessage(MSG& msg) { dispatch(msg); }
 
 bool inputKey(UINT vk, bool down, BYTE modifiers, char32_t ch) {
-  g_modifiers = modifiers;
   CWnd* target = CWnd::GetFocus();
   if (target == nullptr) target = CWnd::GetActiveWindow();
   if (target == nullptr && AfxGetApp() != nullptr) target = AfxGetApp()->m_pMainWnd;
-  if (target == nullptr) return false;
+  if (target == nullptr) {
+    g_modifiers = modifiers;
+    return false;
+  }
+  return inputKeyTo(target, vk, down, modifiers, ch);
+}
+
+bool pretranslateKeyFor(CWnd* target, UINT vk, BYTE modifiers) {
+  g_modifiers = modifiers;
+  CWinApp* app = AfxGetApp();
+  if (target == nullptr || target->m_hWnd == nullptr || app == nullptr) return false;
+  MSG msg;
+  msg.hwnd = target->m_hWnd;
+  msg.message = (modifiers & FALT) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  msg.wParam = vk;
+  msg.lParam = 1;
+  msg.time = GetTickCount();
+  g_keyForItsWindow = false;
+  const bool taken = app->PreTranslateMessage(&msg) != FALSE;
+  const bool forWindow = g_keyForItsWindow;
+  g_keyForItsWindow = false;
+  return taken && !forWindow;
+}
+
+bool inputKeyTo(CWnd* target, UINT vk, bool down, BYTE modifiers, char32_t ch) {
+  g_modifiers = modifiers;
+  if (target == nullptr || target->m_hWnd == nullptr) return false;
   bool alt = (modifiers & FALT) != 0;
   MSG msg;
   msg.hwnd = target->m_hWnd;

@@ -15,6 +15,15 @@ class CWnd;
 // character that nothing pre-translated is followed by WM_CHAR. modifiers are
 // FSHIFT | FCONTROL | FALT. Answers whether pre-translation took the key.
 bool inputKey(UINT vk, bool down, BYTE modifiers = 0, char32_t ch = 0);
+// The same for a given window (a control whose Qt widget has the focus).
+bool inputKeyTo(CWnd* target, UINT vk, bool down, BYTE modifiers = 0, char32_t ch = 0);
+// Only the application's pre-translation of a key-down aimed at the window:
+// whether it took the key (the control then does not see it).
+bool pretranslateKeyFor(CWnd* target, UINT vk, BYTE modifiers);
+// A pre-translation that ends the walk up the windows (no accelerator of a
+// window further up sees the key) but wants the key to reach its own window
+// as typed says so here (CWnd::PreTranslateInput).
+void keepKeyForItsWindow();
 // The virtual-key code of a Qt key, 0 for keys without one.
 UINT virtualKeyFromQt(int qtKey);
 

@@ -96,6 +96,26 @@ void freeMenuHandle(HMENU h) {
 
 HMENU popupHandle(MenuData* popup) { return reinterpret_cast<HMENU>(popup); }
 
+namespace {
+std::unique_ptr<MenuData> copyTree(const MenuData& source) {
+  auto copy = std::make_unique<MenuData>();
+  for (const MenuData::Item& item : source.items) {
+    MenuData::Item made;
+    made.id = item.id;
+    made.flags = item.flags;
+    made.text = item.text;
+    if (item.popup) made.popup = copyTree(*item.popup);
+    copy->items.push_back(std::move(made));
+  }
+  return copy;
+}
+}  // namespace
+
+HMENU copyMenuHandle(HMENU source) {
+  const MenuData* data = menuData(source);
+  return data != nullptr ? newMenuHandle(copyTree(*data)) : nullptr;
+}
+
 CMenu::~CMenu() {
   if (owned_ && m_hMenu != nullptr) freeMenuHandle(m_hMenu);
 }

@@ -25,5 +25,8 @@ HMENU newMenuHandle(std::unique_ptr<MenuData> data);
 void freeMenuHandle(HMENU h);
 // A handle for a popup inside a live tree.
 HMENU popupHandle(MenuData* popup);
+// A new top-level handle holding a copy of the menu's tree (null for a
+// handle that is not live); the caller frees it with freeMenuHandle.
+HMENU copyMenuHandle(HMENU source);
 
 }  // namespace pal

@@ -20,9 +20,11 @@
 
 #include "pal/qt_gdi/raster_dc.h"
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/wnd.h"
@@ -47,9 +49,26 @@ struct WndImpl {
   int scrollMin[2] = {0, 0};
   int scrollMax[2] = {0, 0};
   int scrollPos[2] = {0, 0};
+  unsigned scrollPage[2] = {0, 0};
+  // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL): Qt scroll bars
+  // along its right and bottom edges, outside its client area.
+  QPointer<QScrollBar> scrollBars[2];
+  // A top-level window's size asked for with its frame before the window
+  // system had framed it: the inside is sized again once the frame is known.
+  int pendingFrameX = 0;
+  int pendingFrameY = 0;
+  int pendingFrameWidth = 0;
+  int pendingFrameHeight = 0;
+  // A top-level window's last frame rectangle while it was neither
+  // maximised nor minimised: its restored place.
+  QRect normalFrame;
   QEventLoop* modalLoop = nullptr;
   COleDropTarget* dropTarget = nullptr;  // registered on the window, not owned
   bool destroying = false;
+  HFONT font;                    // WM_SETFONT's font, null for the parent's
+  // Child windows the framework made for this window (the controls of a
+  // dialog template); they go with it.
+  std::vector<std::unique_ptr<CWnd>> ownedChildren;
   bool inPaint = false;
   // The picture the window shows: the last paint, with whatever was drawn
   // on the client device context since. showRetained asks the next paint to
@@ -63,6 +82,18 @@ struct WndImpl {
   QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
 };
 
+// Fills a Qt menu (or menu bar) from a menu tree: commands go to the frame
+// as WM_COMMAND and each popup asks the frame for its items' states before
+// it opens (WM_INITMENUPOPUP).
+struct MenuData;
+class CFrameWnd;
+void fillQtMenu(QWidget* target, MenuData* menu, CFrameWnd* frame);
+
+// Waits for the window system to frame a top-level window, then gives it
+// the place and size its last MoveWindow asked for.
+void watchForFrame(CWnd* wnd);
+// Places the window's own scroll bars along its edges.
+void layoutWindowScrollBars(CWnd* wnd);
 // Forwards a widget's events to its window as messages.
 void forwardResize(CWnd* wnd, QWidget* w);
 void forwardMove(CWnd* wnd, QWidget* w);
@@ -83,6 +114,8 @@ class ForwarderBase {
  public:
   virtual ~ForwarderBase() = default;
   virtual void detach() = 0;
+  // Another object has taken the window (SubclassDlgItem).
+  virtual void rebind(CWnd* wnd) = 0;
 };
 
 template <class Base>
@@ -91,6 +124,7 @@ class Forwarding : public Base, public ForwarderBase {
   template <class... A>
   explicit Forwarding(CWnd* wnd, A&&... args) : Base(std::forward<A>(args)...), wnd_(wnd) {}
   void detach() override { wnd_ = nullptr; }
+  void rebind(CWnd* wnd) override { wnd_ = wnd; }
   CWnd* wnd() const { return wnd_; }
 
  protected:
@@ -130,6 +164,12 @@ class Forwarding : public Base, public ForwarderBase {
   void mouseMoveEvent(QMouseEvent* e) override {
     if (wnd_) forwardMouse(wnd_, WM_MOUSEMOVE, e);
   }
+  // A second press soon after the first, as the window system tells it.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (wnd_) forwardMouse(wnd_, e->button() == Qt::LeftButton     ? WM_LBUTTONDBLCLK
+                                 : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                                   : WM_RBUTTONDOWN, e);
+  }
   void wheelEvent(QWheelEvent* e) override {
     if (wnd_) forwardWheel(wnd_, e);
   }
@@ -153,6 +193,25 @@ class Forwarding : public Base, public ForwarderBase {
 
  private:
   CWnd* wnd_;
+};
+
+// A bar's widget (menu bar, tool bar, status bar, docking pane): Qt paints
+// it and takes its mouse and keys (its items are Qt's own); the window
+// still hears of its size, moves and closing.
+template <class Base>
+class NativeForwarding : public Forwarding<Base> {
+ public:
+  using Forwarding<Base>::Forwarding;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override { Base::paintEvent(e); }
+  void keyPressEvent(QKeyEvent* e) override { Base::keyPressEvent(e); }
+  void keyReleaseEvent(QKeyEvent* e) override { Base::keyReleaseEvent(e); }
+  void mousePressEvent(QMouseEvent* e) override { Base::mousePressEvent(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Base::mouseReleaseEvent(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Base::mouseMoveEvent(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Base::mouseDoubleClickEvent(e); }
+  void wheelEvent(QWheelEvent* e) override { Base::wheelEvent(e); }
 };
 
 // Stops forwarding and lets Qt delete the widget later.

@@ -41,6 +41,7 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_COPYDATA = 0x004A;
@@ -111,6 +112,16 @@ struct WINDOWPLACEMENT {
   POINT ptMinPosition{};
   POINT ptMaxPosition{};
   RECT rcNormalPosition{};
+};
+
+// The limits of a top-level window's size (WM_GETMINMAXINFO): the smallest
+// and largest size the user may give it, frame included.
+struct MINMAXINFO {
+  POINT ptReserved{};
+  POINT ptMaxSize{};
+  POINT ptMaxPosition{};
+  POINT ptMinTrackSize{};
+  POINT ptMaxTrackSize{};
 };
 
 // Window styles.
@@ -274,6 +285,10 @@ inline constexpr UINT ID_FILE_SAVE = 0xE103;
 inline constexpr UINT ID_FILE_SAVE_AS = 0xE104;
 inline constexpr UINT ID_FILE_SAVE_COPY_AS = 0xE10B;
 inline constexpr UINT ID_WINDOW_NEW = 0xE130;
+inline constexpr UINT ID_WINDOW_ARRANGE = 0xE131;
+inline constexpr UINT ID_WINDOW_CASCADE = 0xE132;
+inline constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;
+inline constexpr UINT ID_WINDOW_TILE_VERT = 0xE134;
 inline constexpr UINT ID_HELP_INDEX = 0xE142;
 inline constexpr UINT ID_APP_EXIT = 0xE141;
 inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;

@@ -1,5 +1,9 @@
 #include "pal/qt_wnd/wnd.h"
 
+#include "pal/qt_wnd/control_defs.h"
+#include "pal/qt_wnd/control_widgets.h"
+#include "pal/qt_wnd/controls.h"
+
 #include "pal/qt_wnd/cursors.h"
 
 #include <QApplication>
@@ -8,6 +12,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -141,11 +146,18 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
     return FALSE;
   }
   if (m_hWnd == nullptr) return FALSE;
+  // A plain window made with scroll bars shows them.
+  if (const DWORD bars = static_cast<DWORD>(cs.style) & (WS_HSCROLL | WS_VSCROLL);
+      bars != 0 && m_impl && dynamic_cast<Forwarding<QWidget>*>(m_impl->widget.data()) != nullptr)
+    ShowScrollBar(bars == (WS_HSCROLL | WS_VSCROLL) ? SB_BOTH : bars == WS_HSCROLL ? SB_HORZ : SB_VERT, TRUE);
   CRect rc;
   GetClientRect(&rc);
   SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(rc.Width()), static_cast<WORD>(rc.Height())));
   if (static_cast<DWORD>(cs.style) & WS_VISIBLE) {
     ShowWindow((static_cast<DWORD>(cs.style) & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+  } else if (QWidget* w = m_impl ? m_impl->container() : nullptr; w != nullptr && !w->isWindow()) {
+    // A child made without WS_VISIBLE stays hidden when its parent shows.
+    w->hide();
   }
   return TRUE;
 }
@@ -234,6 +246,19 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header == nullptr) return FALSE;
+    const AFX_MSGMAP_ENTRY* e =
+        FindMessageEntry(GetMessageMap(), MsgKind::Notify, message, header->code, static_cast<UINT>(header->idFrom));
+    if (e == nullptr) return FALSE;
+    MsgCall call;
+    call.message = message;
+    call.wParam = wParam;
+    call.lParam = lParam;
+    *pResult = e->pfn(this, call);
+    return TRUE;
+  }
   if (message == WM_COMMAND) {
     if (OnCommand(wParam, lParam)) {
       *pResult = 1;
@@ -251,10 +276,41 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   return TRUE;
 }
 
+BOOL CWnd::PreTranslateInput(MSG* pMsg) {
+  if (pMsg == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  for (CWnd* w = CWnd::FromHandle(pMsg->hwnd); w != nullptr; w = w->GetParent()) {
+    if (w == this) {
+      keepKeyForItsWindow();
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+bool CWnd::reflectNotification(UINT code) {
+  const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), MsgKind::Reflect, WM_COMMAND, code, 0);
+  if (e == nullptr) return false;
+  MsgCall call;
+  call.message = WM_COMMAND;
+  call.wParam = MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code));
+  call.lParam = reinterpret_cast<LPARAM>(m_hWnd);
+  return e->pfn(this, call) != 0;
+}
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT nID = LOWORD(wParam);
-  int nCode = lParam == 0 ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
-  return OnCmdMsg(nID, nCode, nullptr, nullptr);
+  if (lParam == 0) {
+    // A menu item, an accelerator or a toolbar button: a command that its
+    // update handler disables does not run.
+    if (nID == 0) return FALSE;
+    CCmdUI state;
+    state.m_nID = nID;
+    (void)OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    AFX_CMDHANDLERINFO info;
+    if (!state.enabled || (OnCmdMsg(nID, CN_COMMAND, nullptr, &info) && info.inert)) return TRUE;
+    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+  }
+  return OnCmdMsg(nID, static_cast<int>(HIWORD(wParam)), nullptr, nullptr);
 }
 
 LRESULT CWnd::Default() {
@@ -287,6 +343,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
       }
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // A window that takes no double clicks gets a second press instead.
+      return SendMessage(WM_LBUTTONDOWN, wParam, lParam);
     case WM_MOUSEWHEEL:
       // Unhandled wheel messages go up to the parent.
       if (CWnd* parent = GetParent()) return parent->SendMessage(message, wParam, lParam);
@@ -330,6 +389,7 @@ void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
@@ -338,6 +398,7 @@ BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default(
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
@@ -409,6 +470,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     case SW_SHOWNORMAL: w->showNormal(); break;
     default: w->show(); break;
   }
+  if (nCmdShow != SW_HIDE && !wasVisible) applySizeLimits();
   return wasVisible;
 }
 
@@ -429,7 +491,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     m_impl->style |= WS_DISABLED;
     if (g_focus == this) g_focus = nullptr;
   }
-  if (QWidget* w = m_impl->widget) w->setEnabled(bEnable != 0);
+  // A disabled top-level window keeps its look: the modal window above it
+  // takes the input (a child control greys out).
+  if (QWidget* w = m_impl->widget; w != nullptr && !w->isWindow()) w->setEnabled(bEnable != 0);
   if (wasDisabled == !bEnable) return wasDisabled;
   SendMessage(WM_ENABLE, bEnable ? 1 : 0);
   return wasDisabled;
@@ -468,6 +532,13 @@ void CWnd::GetClientRect(RECT* lpRect) const {
   QWidget* c = m_impl->client;
   lpRect->right = c->width();
   lpRect->bottom = c->height();
+  // The window's own scroll bars lie outside the client area.
+  if (c == m_impl->widget) {
+    if (QScrollBar* v = m_impl->scrollBars[SB_VERT]; v != nullptr && !v->isHidden())
+      lpRect->right = std::max<LONG>(0, lpRect->right - v->sizeHint().width());
+    if (QScrollBar* h = m_impl->scrollBars[SB_HORZ]; h != nullptr && !h->isHidden())
+      lpRect->bottom = std::max<LONG>(0, lpRect->bottom - h->sizeHint().height());
+  }
 }
 
 void CWnd::GetWindowRect(RECT* lpRect) const {
@@ -486,14 +557,18 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
   RECT rect{};
   GetWindowRect(&rect);
   if (w->isWindow() && (w->isMaximized() || w->isMinimized())) {
-    // The frame's margins round the restored inside.
-    const QRect frame = w->frameGeometry();
-    const QRect inside = w->geometry();
-    const QRect normal = w->normalGeometry();
-    if (normal.isValid())
-      rect = RECT{normal.left() - (inside.left() - frame.left()), normal.top() - (inside.top() - frame.top()),
-                  normal.left() - (inside.left() - frame.left()) + normal.width() + frame.width() - inside.width(),
-                  normal.top() - (inside.top() - frame.top()) + normal.height() + frame.height() - inside.height()};
+    const QRect known = m_impl->normalFrame;
+    if (known.isValid()) {
+      // Where the frame last stood while the window was restored.
+      rect = RECT{known.left(), known.top(), known.left() + known.width(), known.top() + known.height()};
+    } else if (const QRect normal = w->normalGeometry(); normal.isValid()) {
+      // Never restored yet: the place it was asked for (a frame position)
+      // with the frame's size round the restored inside.
+      const QRect frame = w->frameGeometry();
+      const QRect inside = w->geometry();
+      rect = RECT{normal.left(), normal.top(), normal.left() + normal.width() + frame.width() - inside.width(),
+                  normal.top() + normal.height() + frame.height() - inside.height()};
+    }
   }
   lpwndpl->rcNormalPosition = rect;
   return TRUE;
@@ -504,12 +579,21 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
   if (w == nullptr) return;
   if (w->isWindow()) {
     // The rectangle is the whole window's, frame included (as GetWindowRect
-    // reads it); Qt places the inside.
+    // reads it): the frame goes to the position (Qt places a window's frame
+    // there), the inside is the size less the frame. A frame not known yet
+    // (the window system has not framed the window) sizes the inside again
+    // when it becomes known, so a saved placement comes back exactly.
     const QRect frame = w->frameGeometry();
     const QRect inside = w->geometry();
-    const int left = inside.left() - frame.left(), top = inside.top() - frame.top();
     const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
-    w->setGeometry(x + left, y + top, std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+    w->move(x, y);
+    w->resize(std::max(nWidth - extraWidth, 0), std::max(nHeight - extraHeight, 0));
+    const bool frameKnown = extraWidth != 0 || extraHeight != 0;
+    m_impl->pendingFrameX = x;
+    m_impl->pendingFrameY = y;
+    m_impl->pendingFrameWidth = frameKnown ? 0 : nWidth;
+    m_impl->pendingFrameHeight = frameKnown ? 0 : nHeight;
+    if (!frameKnown) watchForFrame(this);
   } else {
     w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
   }
@@ -533,10 +617,242 @@ void CWnd::ScreenToClient(POINT* p) const {
 void CWnd::SetWindowText(const std::string& text) {
   if (!m_impl) return;
   m_impl->text = text;
-  if (QWidget* w = m_impl->container()) w->setWindowTitle(QString::fromStdString(text));
+  showWindowText(text);
 }
 
-std::string CWnd::GetWindowText() const { return m_impl ? m_impl->text : std::string(); }
+std::string CWnd::GetWindowText() const { return m_impl ? shownWindowText() : std::string(); }
+
+void CWnd::showWindowText(const std::string& text) {
+  if (QWidget* w = m_impl ? m_impl->container() : nullptr) w->setWindowTitle(QString::fromStdString(text));
+}
+
+std::string CWnd::shownWindowText() const { return m_impl ? m_impl->text : std::string(); }
+
+// A top-level window's frame goes to the position; its size stays (and a
+// size still waiting for the frame waits on).
+static void moveFrameTo(WndImpl& impl, QWidget& w, int x, int y) {
+  w.move(x, y);
+  impl.pendingFrameX = x;
+  impl.pendingFrameY = y;
+}
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr) return FALSE;
+  if (w->isWindow() && (nFlags & SWP_NOSIZE) && !(nFlags & SWP_NOMOVE)) {
+    moveFrameTo(*m_impl, *w, x, y);
+  } else if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+    CRect rect;
+    GetWindowRect(&rect);
+    if (!w->isWindow()) {
+      // A child's rectangle is in its parent's client coordinates.
+      const QPoint at = w->pos();
+      rect = CRect(at.x(), at.y(), at.x() + w->width(), at.y() + w->height());
+    }
+    if (!(nFlags & SWP_NOMOVE)) rect = CRect(x, y, x + rect.Width(), y + rect.Height());
+    if (!(nFlags & SWP_NOSIZE)) rect.right = rect.left + cx, rect.bottom = rect.top + cy;
+    MoveWindow(rect, !(nFlags & SWP_NOREDRAW));
+  }
+  if (nFlags & SWP_SHOWWINDOW) ShowWindow((nFlags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+  if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || lpwndpl == nullptr) return FALSE;
+  const RECT& r = lpwndpl->rcNormalPosition;
+  if (w->isWindow() && (w->isMaximized() || w->isMinimized())) w->showNormal();
+  MoveWindow(r);
+  if (w->isWindow()) m_impl->normalFrame = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  (void)ShowWindow(static_cast<int>(lpwndpl->showCmd));
+  return TRUE;
+}
+
+void CWnd::applySizeLimits() {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || !w->isWindow() || !(GetStyle() & WS_THICKFRAME)) return;
+  MINMAXINFO info;
+  (void)SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (info.ptMinTrackSize.x <= 0 && info.ptMinTrackSize.y <= 0) return;
+  // The limits are the whole window's: the frame comes off for the inside.
+  const QRect frame = w->frameGeometry();
+  const QRect inside = w->geometry();
+  const int frameX = std::max(0, frame.width() - inside.width());
+  const int frameY = std::max(0, frame.height() - inside.height());
+  w->setMinimumSize(std::max(0, static_cast<int>(info.ptMinTrackSize.x) - frameX),
+                    std::max(0, static_cast<int>(info.ptMinTrackSize.y) - frameY));
+}
+
+struct DeferredWindowPositions {
+  struct Move {
+    HWND window;
+    int x, y, cx, cy;
+    UINT flags;
+  };
+  std::vector<Move> moves;
+};
+
+HDWP BeginDeferWindowPos(int nNumWindows) {
+  auto* batch = new DeferredWindowPositions;
+  batch->moves.reserve(static_cast<size_t>(std::max(nNumWindows, 0)));
+  return batch;
+}
+
+HDWP DeferWindowPos(HDWP batch, HWND window, HWND, int x, int y, int cx, int cy, UINT flags) {
+  if (batch != nullptr) batch->moves.push_back(DeferredWindowPositions::Move{window, x, y, cx, cy, flags});
+  return batch;
+}
+
+BOOL EndDeferWindowPos(HDWP batch) {
+  if (batch == nullptr) return FALSE;
+  for (const auto& move : batch->moves)
+    if (CWnd* w = CWnd::FromHandle(move.window)) (void)w->SetWindowPos(nullptr, move.x, move.y, move.cx, move.cy, move.flags);
+  delete batch;
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+  QWidget* w = m_impl ? m_impl->container() : nullptr;
+  if (w == nullptr || !w->isWindow()) return;
+  CWnd* owner = pAlternateOwner ? pAlternateOwner : GetParent();
+  if (owner == nullptr || !IsWindow(owner->m_hWnd) || !owner->IsWindowVisible()) owner = AfxGetMainWnd();
+  CRect area;
+  if (owner != nullptr && owner != this && IsWindow(owner->m_hWnd) && owner->IsWindowVisible()) {
+    owner->GetWindowRect(&area);
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect r = screen->availableGeometry();
+    area = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+  }
+  CRect rect;
+  GetWindowRect(&rect);
+  const int x = area.left + (area.Width() - rect.Width()) / 2;
+  const int y = area.top + (area.Height() - rect.Height()) / 2;
+  moveFrameTo(*m_impl, *w, std::max<int>(x, 0), std::max<int>(y, 0));
+}
+
+// ---- dialog items ----
+
+void CWnd::SetDlgItemText(int nID, const std::string& text) {
+  if (CWnd* item = GetDlgItem(static_cast<UINT>(nID))) item->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int nID, std::string& text) const {
+  const CWnd* item = GetDlgItem(static_cast<UINT>(nID));
+  text = item ? item->GetWindowText() : std::string();
+  return static_cast<int>(text.size());
+}
+
+std::string CWnd::GetDlgItemText(int nID) const {
+  std::string text;
+  (void)GetDlgItemText(nID, text);
+  return text;
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
+  SetDlgItemText(nID, bSigned ? std::to_string(static_cast<int>(nValue)) : std::to_string(nValue));
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+  const std::string text = GetDlgItemText(nID);
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  bool negative = false;
+  if (bSigned && at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long long value = 0;
+  bool digits = false;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    digits = true;
+    value = value * 10 + (text[at] - '0');
+    if (value > 0xFFFFFFFFLL) break;
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  const bool ok = digits && at == text.size() &&
+                  (bSigned ? (negative ? value <= 0x80000000LL : value <= 0x7FFFFFFFLL) : value <= 0xFFFFFFFFLL);
+  if (lpTrans != nullptr) *lpTrans = ok ? TRUE : FALSE;
+  if (!ok) return 0;
+  return static_cast<UINT>(negative ? -value : value);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+  (void)SendDlgItemMessage(nIDButton, 0x00F1 /* BM_SETCHECK */, nCheck, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+  CWnd* item = GetDlgItem(static_cast<UINT>(nIDButton));
+  return item ? static_cast<UINT>(item->SendMessage(0x00F0 /* BM_GETCHECK */)) : 0;
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id) CheckDlgButton(id, id == nIDCheckButton ? 1 : 0);
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const {
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+    if (IsDlgButtonChecked(id) != 0) return id;
+  return 0;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* item = GetDlgItem(static_cast<UINT>(nID));
+  return item ? item->SendMessage(message, wParam, lParam) : 0;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+  std::vector<CWnd*> stops;
+  for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+    if ((child->GetStyle() & WS_TABSTOP) && child->IsWindowVisible() && child->IsWindowEnabled()) stops.push_back(child);
+  if (stops.empty()) return nullptr;
+  auto it = std::find(stops.begin(), stops.end(), pWndCtl);
+  if (it == stops.end()) return bPrevious ? stops.back() : stops.front();
+  const size_t at = static_cast<size_t>(it - stops.begin());
+  return bPrevious ? stops[(at + stops.size() - 1) % stops.size()] : stops[(at + 1) % stops.size()];
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+  if (m_hWnd != nullptr || pParent == nullptr) return FALSE;
+  CWnd* old = pParent->GetDlgItem(nID);
+  if (old == nullptr || old == this || old->m_impl == nullptr) return FALSE;
+  const auto handle = reinterpret_cast<std::uintptr_t>(old->m_hWnd);
+  m_impl = std::move(old->m_impl);
+  m_impl->owner = this;
+  m_hWnd = old->m_hWnd;
+  old->m_hWnd = nullptr;
+  liveWindows()[handle] = this;
+  for (QWidget* w : {m_impl->widget.data(), m_impl->sub ? static_cast<QWidget*>(m_impl->sub.data()) : nullptr}) {
+    if (w == nullptr) continue;
+    if (auto* f = dynamic_cast<ForwarderBase*>(w)) f->rebind(this);
+  }
+  for (auto& [h, w] : liveWindows())
+    if (w->m_impl && w->m_impl->parent == old) w->m_impl->parent = this;
+  if (g_focus == old) g_focus = this;
+  if (g_active == old) g_active = this;
+  if (g_capture == old) g_capture = this;
+  takeStateFrom(*old);
+  refreshControlHooks(this);
+  // The object the framework made for the window goes with nothing left in it.
+  if (WndImpl* parentImpl = pParent->m_impl.get()) {
+    auto& owned = parentImpl->ownedChildren;
+    for (auto it = owned.begin(); it != owned.end(); ++it)
+      if (it->get() == old) {
+        owned.erase(it);
+        break;
+      }
+  }
+  return TRUE;
+}
+
+void CWnd::SetFont(const HFONT& font, BOOL bRedraw) {
+  if (!m_impl) return;
+  m_impl->font = font;
+  if (bRedraw) Invalidate(TRUE);
+}
+
+HFONT CWnd::GetFont() const {
+  for (const CWnd* w = this; w != nullptr; w = w->GetParent())
+    if (w->m_impl && w->m_impl->font) return w->m_impl->font;
+  return nullptr;
+}
 
 // ---- painting ----
 
@@ -651,18 +967,141 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return killWindowTimer(m_hWnd, nIDEvent); }
 
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  if (hWnd != nullptr && !IsWindow(hWnd)) return 0;
+  if (hWnd == nullptr && lpTimerFunc == nullptr) return 0;
+  return setWindowTimer(hWnd, nIDEvent, uElapse, lpTimerFunc);
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) { return killWindowTimer(hWnd, uIDEvent); }
+
 // ---- scroll bars ----
+
+namespace {
+
+// The Qt scroll bar of one of the window's own bars, made on first use.
+QScrollBar* windowScrollBar(CWnd* wnd, int nBar) {
+  WndImpl* impl = wnd->impl();
+  if (impl == nullptr || impl->widget.isNull() || nBar < 0 || nBar > 1) return nullptr;
+  if (impl->scrollBars[nBar]) return impl->scrollBars[nBar];
+  auto* bar = new QScrollBar(nBar == static_cast<int>(SB_HORZ) ? Qt::Horizontal : Qt::Vertical, impl->widget);
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setRange(0, 0);
+  bar->hide();
+  const HWND hwnd = wnd->m_hWnd;
+  connectScrollRequests(bar, [hwnd, nBar, bar](UINT code, int position) {
+    CWnd* owner = CWnd::FromHandle(hwnd);
+    if (owner == nullptr) return;
+    (void)owner->SendMessage(nBar == static_cast<int>(SB_HORZ) ? WM_HSCROLL : WM_VSCROLL,
+                             MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(position)), 0);
+    if (code != SB_THUMBTRACK && IsWindow(hwnd) && owner->impl() != nullptr) {
+      bar->blockSignals(true);
+      bar->setSliderPosition(owner->impl()->scrollPos[nBar]);
+      bar->blockSignals(false);
+    }
+  });
+  impl->scrollBars[nBar] = bar;
+  return bar;
+}
+
+// The Qt bar takes the window's range, page and position.
+void syncWindowScrollBar(WndImpl* impl, int nBar) {
+  QScrollBar* bar = impl ? impl->scrollBars[nBar].data() : nullptr;
+  if (bar == nullptr) return;
+  const int page = static_cast<int>(impl->scrollPage[nBar]);
+  bar->blockSignals(true);
+  bar->setRange(impl->scrollMin[nBar], std::max(impl->scrollMin[nBar], impl->scrollMax[nBar] - std::max(page - 1, 0)));
+  bar->setPageStep(std::max(page, 1));
+  bar->setValue(impl->scrollPos[nBar]);
+  bar->blockSignals(false);
+}
+
+}  // namespace
+
+void layoutWindowScrollBars(CWnd* wnd) {
+  WndImpl* impl = wnd ? wnd->impl() : nullptr;
+  if (impl == nullptr || impl->widget.isNull()) return;
+  QWidget* w = impl->widget;
+  QScrollBar* h = impl->scrollBars[SB_HORZ];
+  QScrollBar* v = impl->scrollBars[SB_VERT];
+  const bool hShown = h != nullptr && !h->isHidden();
+  const bool vShown = v != nullptr && !v->isHidden();
+  const int hHeight = hShown ? h->sizeHint().height() : 0;
+  const int vWidth = vShown ? v->sizeHint().width() : 0;
+  if (hShown) h->setGeometry(0, w->height() - hHeight, std::max(0, w->width() - vWidth), hHeight);
+  if (vShown) v->setGeometry(w->width() - vWidth, 0, vWidth, std::max(0, w->height() - hHeight));
+  // The corner between two bars is filled with the window colour.
+  auto* corner = w->findChild<QWidget*>(QStringLiteral("palScrollCorner"), Qt::FindDirectChildrenOnly);
+  if (hShown && vShown) {
+    if (corner == nullptr) {
+      corner = new QWidget(w);
+      corner->setObjectName(QStringLiteral("palScrollCorner"));
+      corner->setAutoFillBackground(true);
+    }
+    corner->setGeometry(w->width() - vWidth, w->height() - hHeight, vWidth, hHeight);
+    corner->show();
+  } else if (corner != nullptr) {
+    corner->hide();
+  }
+}
 
 void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) {
   if (!m_impl) return;
   DWORD bits = nBar == SB_HORZ ? WS_HSCROLL : nBar == SB_VERT ? WS_VSCROLL : (WS_HSCROLL | WS_VSCROLL);
   m_impl->style = bShow ? (m_impl->style | bits) : (m_impl->style & ~bits);
+  // Only a window of its own drawing gets bars (a control scrolls itself).
+  if (m_impl->widget.isNull() || m_impl->client != m_impl->widget) return;
+  CRect before;
+  GetClientRect(&before);
+  for (int bar : {static_cast<int>(SB_HORZ), static_cast<int>(SB_VERT)}) {
+    if (!(bits & (bar == static_cast<int>(SB_HORZ) ? WS_HSCROLL : WS_VSCROLL))) continue;
+    QScrollBar* qbar = bShow ? windowScrollBar(this, bar) : m_impl->scrollBars[bar].data();
+    if (qbar == nullptr) continue;
+    syncWindowScrollBar(m_impl.get(), bar);
+    qbar->setVisible(bShow != FALSE);
+  }
+  layoutWindowScrollBars(this);
+  CRect after;
+  GetClientRect(&after);
+  if (!(before == after))
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(after.Width()), static_cast<WORD>(after.Height())));
 }
 
 void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL) {
   if (!m_impl || nBar < 0 || nBar > 1) return;
   m_impl->scrollMin[nBar] = nMinPos;
   m_impl->scrollMax[nBar] = nMaxPos;
+  m_impl->scrollPos[nBar] = std::clamp(m_impl->scrollPos[nBar], nMinPos, std::max(nMinPos, nMaxPos));
+  syncWindowScrollBar(m_impl.get(), nBar);
+}
+
+BOOL CWnd::SetScrollInfo(int nBar, const void* lpScrollInfo, BOOL) {
+  const auto* info = static_cast<const SCROLLINFO*>(lpScrollInfo);
+  if (!m_impl || nBar < 0 || nBar > 1 || info == nullptr) return FALSE;
+  if (info->fMask & SIF_RANGE) {
+    m_impl->scrollMin[nBar] = info->nMin;
+    m_impl->scrollMax[nBar] = info->nMax;
+  }
+  if (info->fMask & SIF_PAGE) m_impl->scrollPage[nBar] = info->nPage;
+  const int top = std::max(m_impl->scrollMin[nBar],
+                           m_impl->scrollMax[nBar] - std::max(static_cast<int>(m_impl->scrollPage[nBar]) - 1, 0));
+  const int wanted = (info->fMask & SIF_POS) ? info->nPos : m_impl->scrollPos[nBar];
+  m_impl->scrollPos[nBar] = std::clamp(wanted, m_impl->scrollMin[nBar], top);
+  syncWindowScrollBar(m_impl.get(), nBar);
+  return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, void* lpScrollInfo, UINT nMask) const {
+  auto* info = static_cast<SCROLLINFO*>(lpScrollInfo);
+  if (!m_impl || nBar < 0 || nBar > 1 || info == nullptr) return FALSE;
+  info->fMask = nMask;
+  info->nMin = m_impl->scrollMin[nBar];
+  info->nMax = m_impl->scrollMax[nBar];
+  info->nPage = m_impl->scrollPage[nBar];
+  info->nPos = m_impl->scrollPos[nBar];
+  const QScrollBar* bar = m_impl->scrollBars[nBar];
+  info->nTrackPos = bar ? bar->sliderPosition() : info->nPos;
+  return TRUE;
 }
 
 void CWnd::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const {
@@ -676,6 +1115,7 @@ int CWnd::SetScrollPos(int nBar, int nPos, BOOL) {
   if (!m_impl || nBar < 0 || nBar > 1) return 0;
   int old = m_impl->scrollPos[nBar];
   m_impl->scrollPos[nBar] = std::clamp(nPos, m_impl->scrollMin[nBar], std::max(m_impl->scrollMin[nBar], m_impl->scrollMax[nBar]));
+  syncWindowScrollBar(m_impl.get(), nBar);
   return old;
 }
 
@@ -684,7 +1124,11 @@ int CWnd::GetScrollPos(int nBar) const {
 }
 
 void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT*, const RECT*) {
-  if (m_impl && m_impl->widget) m_impl->widget->scroll(xAmount, yAmount);
+  if (!m_impl || !m_impl->widget) return;
+  // The client area's picture moves; the scroll bars and children stay.
+  CRect client;
+  GetClientRect(&client);
+  m_impl->widget->scroll(xAmount, yAmount, QRect(0, 0, client.Width(), client.Height()));
 }
 
 bool CWnd::hasPendingPaint() const { return false; }
@@ -706,7 +1150,52 @@ int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT n
 
 // ---- Qt event forwarding ----
 
+namespace {
+// A top-level window whose frame has just become known gets the place and
+// size it was asked for, the frame at the position and the inside the size
+// less the frame.
+void applyPendingFrame(CWnd* wnd, QWidget* w) {
+  WndImpl* impl = wnd->impl();
+  if (impl == nullptr || !w->isWindow()) return;
+  if (w->isVisible() && !w->isMaximized() && !w->isMinimized()) impl->normalFrame = w->frameGeometry();
+  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) return;
+  const QRect frame = w->frameGeometry();
+  const QRect inside = w->geometry();
+  const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
+  if (extraWidth == 0 && extraHeight == 0) return;
+  const int width = impl->pendingFrameWidth, height = impl->pendingFrameHeight;
+  impl->pendingFrameWidth = impl->pendingFrameHeight = 0;
+  if (w->isMaximized() || w->isMinimized()) return;
+  w->move(impl->pendingFrameX, impl->pendingFrameY);
+  w->resize(std::max(width - extraWidth, 0), std::max(height - extraHeight, 0));
+}
+}  // namespace
+
+// The window system frames a shown window a moment later and tells no
+// event of it: the window is looked at for two seconds until it has a frame.
+void watchForFrame(CWnd* wnd) {
+  QWidget* w = wnd->impl() ? wnd->impl()->container() : nullptr;
+  if (w == nullptr) return;
+  auto* timer = new QTimer(w);
+  timer->setInterval(50);
+  const HWND hwnd = wnd->m_hWnd;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, hwnd, tries] {
+    CWnd* owner = CWnd::FromHandle(hwnd);
+    WndImpl* impl = owner ? owner->impl() : nullptr;
+    QWidget* widget = impl ? impl->container() : nullptr;
+    if (widget != nullptr) applyPendingFrame(owner, widget);
+    if (widget == nullptr || (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) || ++*tries >= 40) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
 void forwardResize(CWnd* wnd, QWidget* w) {
+  applyPendingFrame(wnd, w);
+  layoutWindowScrollBars(wnd);
   UINT kind = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
   CRect rc;
   wnd->GetClientRect(&rc);
@@ -714,6 +1203,7 @@ void forwardResize(CWnd* wnd, QWidget* w) {
 }
 
 void forwardMove(CWnd* wnd, QWidget* w) {
+  applyPendingFrame(wnd, w);
   wnd->SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->x()), static_cast<WORD>(w->y())));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "pal/gdi/gdi_objects.h"
 #include "pal/qt_wnd/cmdtarget.h"
 
 namespace pal {
@@ -18,6 +19,7 @@ using CDC = Dc;
 class CMenu;
 class CFrameWnd;
 class CScrollBar;
+class CDataExchange;
 struct WndImpl;
 class CWnd;
 
@@ -25,6 +27,15 @@ inline constexpr UINT GW_HWNDNEXT = 2;
 inline constexpr UINT GW_CHILD = 5;
 // Destroys the window without PostNcDestroy (the object's destructor uses it).
 void destroyWindowNoDelete(CWnd* wnd);
+
+// Moves of several windows made at once: each DeferWindowPos adds one (as
+// SetWindowPos would make it, null batches pass through) and
+// EndDeferWindowPos makes them all, in order, and frees the batch.
+struct DeferredWindowPositions;
+using HDWP = DeferredWindowPositions*;
+HDWP BeginDeferWindowPos(int nNumWindows);
+HDWP DeferWindowPos(HDWP batch, HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL EndDeferWindowPos(HDWP batch);
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)
@@ -56,6 +67,10 @@ class CWnd : public CCmdTarget {
   // The default handling of the message being processed.
   LRESULT Default();
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // The dialog handling of a key aimed at this window or one inside it: the
+  // key goes to its own window as typed and no window further up
+  // pre-translates it (TRUE); other messages are not taken (FALSE).
+  BOOL PreTranslateInput(MSG* pMsg);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
 
@@ -86,6 +101,12 @@ class CWnd : public CCmdTarget {
   // The show state (SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED or SW_SHOWNORMAL) and
   // the restored rectangle; FALSE without a window.
   BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+  // Puts a top-level window at its restored rectangle and shows it as the
+  // show command says; FALSE without a window.
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
+  // Asks the window for its size limits (WM_GETMINMAXINFO) and keeps the
+  // user from making a top-level window smaller than the smallest.
+  void applySizeLimits();
   void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE) {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, bRepaint);
@@ -95,6 +116,45 @@ class CWnd : public CCmdTarget {
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
   void GetWindowText(std::string& text) const { text = GetWindowText(); }
+  int GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
+  // Places the window (client coordinates of its parent for a child, the
+  // whole window's rectangle on the screen for a top-level one); the
+  // SWP_ flags keep the position, size or visibility.
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  // Centres a top-level window over the window given (its owner, else the
+  // main window, else the screen).
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+  // The child windows of a dialog, by control id.
+  void SetDlgItemText(int nID, const std::string& text);
+  int GetDlgItemText(int nID, std::string& text) const;
+  std::string GetDlgItemText(int nID) const;
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  // The item's text read as a whole number; *lpTrans says whether it was one.
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  // Checks the radio button nIDCheckButton and clears the others from
+  // nIDFirstButton to nIDLastButton.
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  // The first checked button from nIDFirstButton to nIDLastButton, 0 for none.
+  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // The next (or previous) child that Tab reaches after the control.
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+
+  // Dialog data exchange (ddx.h): FALSE fills the controls from the
+  // members, TRUE reads and checks them; FALSE when a check failed.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+
+  // Takes over the child window of the parent with that id: the window and
+  // its state move to this object, which must have no window yet; the
+  // object the framework made for it goes. FALSE without such a child.
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  // The font the window's texts use (WM_SETFONT, else the parent's).
+  void SetFont(const HFONT& font, BOOL bRedraw = TRUE);
+  HFONT GetFont() const;
 
   // Painting.
   void Invalidate(BOOL bErase = TRUE);
@@ -124,8 +184,14 @@ class CWnd : public CCmdTarget {
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
   BOOL KillTimer(UINT_PTR nIDEvent);
 
-  // Scroll bars of the window (WS_HSCROLL, WS_VSCROLL).
+  // Scroll bars of the window (WS_HSCROLL, WS_VSCROLL): they lie along the
+  // right and bottom edges, outside the client area. The user's scrolling
+  // reaches the window as WM_HSCROLL / WM_VSCROLL (lParam 0); the thumb
+  // stays where the program puts it (it follows a drag).
   void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+  // The page (the visible part of the range: the thumb's size) and the rest.
+  BOOL SetScrollInfo(int nBar, const void* lpScrollInfo, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(int nBar, void* lpScrollInfo, UINT nMask = 0x17) const;
   void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
   void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
   int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
@@ -159,6 +225,7 @@ class CWnd : public CCmdTarget {
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnSysCommand(UINT nID, LPARAM lParam);
   void OnSysColorChange();
+  void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -167,6 +234,7 @@ class CWnd : public CCmdTarget {
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnRButtonDown(UINT nFlags, CPoint point);
   void OnRButtonUp(UINT nFlags, CPoint point);
   void OnMButtonDown(UINT nFlags, CPoint point);
@@ -178,10 +246,25 @@ class CWnd : public CCmdTarget {
   // Creates the widget of the window (overridden by frames, which make a
   // main window, and by the MDI child, which lives in the MDI area).
   virtual void createNativeWindow(CREATESTRUCT& cs, CWnd* parent);
+  // Whether the window's class has a message-map entry for the message.
+  bool handlesMessage(UINT message) const {
+    return FindMessageEntry(GetMessageMap(), MsgKind::Message, message, 0, 0) != nullptr;
+  }
+  // The control's own look at a notification it sends its parent
+  // (ON_CONTROL_REFLECT_EX): true when its handler keeps it from the parent.
+  bool reflectNotification(UINT code);
   // Looks up the message map and runs the handler; false when no entry matched.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // The window's part of the paint: the default draws nothing.
   virtual void paintWindow() {}
+  // The window text as the window shows it: the default is the title of a
+  // top-level window; controls show it in their own way and may change it
+  // themselves (an edit), so the text is read back from them.
+  virtual void showWindowText(const std::string& text);
+  virtual std::string shownWindowText() const;
+  // The state a control keeps beside its window, handed over when another
+  // object takes the window (SubclassDlgItem).
+  virtual void takeStateFrom(CWnd& previous) { (void)previous; }
 
  protected:
   std::unique_ptr<WndImpl> m_impl;
@@ -191,6 +274,10 @@ class CWnd : public CCmdTarget {
 
 // Free functions on handles.
 BOOL IsWindow(HWND hWnd);
+// A timer of a window, or with a null window a timer of the interface
+// thread that only calls its procedure (it fires in modal loops too).
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL ReleaseCapture();
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

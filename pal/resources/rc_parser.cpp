@@ -252,6 +252,7 @@ class Parser {
     for (;;) {
       if (expectWord("CAPTION")) { if (!string(d.caption)) return false; }
       else if (expectWord("STYLE")) { if (!styleExpr(d.style)) return false; }
+      else if (expectWord("EXSTYLE")) { if (!styleExpr(d.exStyle)) return false; }
       else if (expectWord("FONT")) {
         long size = 0;
         if (!number(size) || !accept(Tok::Comma) || !string(d.fontFace)) return false;
@@ -262,9 +263,13 @@ class Parser {
     if (!expectWord("BEGIN")) return false;
     static const char* withText[] = {"LTEXT", "RTEXT", "CTEXT", "PUSHBUTTON", "DEFPUSHBUTTON", "GROUPBOX",
                                      "CHECKBOX", "AUTOCHECKBOX", "RADIOBUTTON", "AUTORADIOBUTTON"};
-    static const char* withoutText[] = {"EDITTEXT", "COMBOBOX", "LISTBOX"};
+    static const char* withoutText[] = {"EDITTEXT", "COMBOBOX", "LISTBOX", "SCROLLBAR"};
     while (!isIdent("END")) {
       DialogControl c;
+      if (isIdent("CONTROL")) {
+        if (!control(d)) return false;
+        continue;
+      }
       Token kind = next();
       bool text = false, known = false;
       for (const char* k : withText) if (kind.text == k) text = known = true;
@@ -277,9 +282,29 @@ class Parser {
       c.id = static_cast<UINT>(v[0]);
       c.x = static_cast<int>(v[1]); c.y = static_cast<int>(v[2]); c.w = static_cast<int>(v[3]); c.h = static_cast<int>(v[4]);
       if (accept(Tok::Comma) && !styleExpr(c.style)) return false;
+      if (accept(Tok::Comma) && !styleExpr(c.exStyle)) return false;
       d.controls.push_back(std::move(c));
     }
     next();
+    return true;
+  }
+
+  // CONTROL "text", id, "class", style, x, y, w, h [, exstyle]
+  bool control(DialogTemplate& d) {
+    next();
+    DialogControl c;
+    c.kind = "CONTROL";
+    long id = 0;
+    if (!string(c.text) || !accept(Tok::Comma) || !number(id) || !accept(Tok::Comma)) return false;
+    c.id = static_cast<UINT>(id);
+    if (peek().kind == Tok::String || peek().kind == Tok::Ident) c.className = next().text;
+    else return false;
+    if (!accept(Tok::Comma) || !styleExpr(c.style) || !accept(Tok::Comma)) return false;
+    long v[4];
+    if (!numbers(v, 4)) return false;
+    c.x = static_cast<int>(v[0]); c.y = static_cast<int>(v[1]); c.w = static_cast<int>(v[2]); c.h = static_cast<int>(v[3]);
+    if (accept(Tok::Comma) && !styleExpr(c.exStyle)) return false;
+    d.controls.push_back(std::move(c));
     return true;
   }
 

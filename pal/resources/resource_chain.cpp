@@ -99,9 +99,11 @@ const Bytes* findBitmap(UINT id) { return find(&ResourceModule::bitmaps, id); }
 const Bytes* findIcon(UINT id) { return find(&ResourceModule::icons, id); }
 const Bytes* findCursor(UINT id) { return find(&ResourceModule::cursors, id); }
 
+const Bytes* findPng(UINT id) { return find(&ResourceModule::pngs, id); }
+
 const Bytes* findButtonPicture(UINT id) {
   if (const Bytes* b = findBitmap(id)) return b;
-  return find(&ResourceModule::pngs, id);
+  return findPng(id);
 }
 
 std::string loadResourceString(UINT id) {

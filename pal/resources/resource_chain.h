@@ -46,6 +46,7 @@ const std::vector<DlgInitRecord>* findDlgInit(UINT id);
 const Bytes* findBitmap(UINT id);
 const Bytes* findIcon(UINT id);
 const Bytes* findCursor(UINT id);
+const Bytes* findPng(UINT id);
 // The picture of an image button: the bitmap of that number, else the "PNG" picture.
 const Bytes* findButtonPicture(UINT id);
 

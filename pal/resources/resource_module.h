@@ -46,17 +46,20 @@ struct ToolbarResource {
 };
 
 struct DialogControl {
-  std::string kind;   // LTEXT, EDITTEXT, COMBOBOX, PUSHBUTTON...
+  std::string kind;   // LTEXT, EDITTEXT, COMBOBOX, PUSHBUTTON, SCROLLBAR, CONTROL...
   std::string text;
   UINT id = 0;
   int x = 0, y = 0, w = 0, h = 0;  // dialog units
   std::string style;  // style expression as written, empty for the kind's default
+  std::string className;  // CONTROL only: the window class ("Button", "msctls_trackbar32"...)
+  std::string exStyle;    // extended style expression, empty for none
 };
 
 struct DialogTemplate {
   int x = 0, y = 0, w = 0, h = 0;
   std::string caption;
   std::string style;
+  std::string exStyle;
   int fontSize = 8;
   std::string fontFace = "MS Shell Dlg";
   std::vector<DialogControl> controls;

@@ -19,8 +19,11 @@
 #include "platform/strings.h"
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/shortcut_keys.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "pal/qt_wnd/cursor_pos.h"
+#include "pal/qt_wnd/monitors.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "ui/controls/appearance_dlg.h"
@@ -28,13 +31,6 @@
 #include "ui/controls/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWndEx)
-IMPLEMENT_DYNAMIC(CTrvxMenuBar, CMFCMenuBar)
-
-BEGIN_MESSAGE_MAP(CTrvxMenuBar, CMFCMenuBar)
-  ON_WM_SYSCOLORCHANGE()
-END_MESSAGE_MAP()
-
-void CTrvxMenuBar::OnSysColorChange() { RefreshBarOnSysColorChange(this, nullptr); }
 
 namespace {
 const UINT kPdfWriterDoneId = RegisterWindowMessage(kPdfWriterDoneMessage);
@@ -67,97 +63,97 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_COMMAND(1007, &CMainFrame::OnLayersCommand)
   ON_COMMAND(2410, &CMainFrame::OnPrintItemsCommand)
   ON_COMMAND_RANGE(2411, 2412, &CMainFrame::OnUnitsCommand)
-  // Commands of the full product that do nothing in this edition; those
-  // with an update entry keep the state the framework gives them.
-  ON_COMMAND(28108, &CMainFrame::OnInertCommand)
+  // Commands of the full product that do nothing in this edition: they show
+  // disabled (an update entry of their own still sets their text).
+  ON_COMMAND_INERT(28108)
   ON_UPDATE_COMMAND_UI(28108, &CMainFrame::OnUpdateTrace)
-  ON_COMMAND_RANGE(17000, 17499, &CMainFrame::OnInertRange)
-  ON_COMMAND_RANGE(36000, 37999, &CMainFrame::OnInertRange)
-  ON_COMMAND_RANGE(40000, 41999, &CMainFrame::OnInertRange)
+  ON_COMMAND_INERT_RANGE(17000, 17499)
+  ON_COMMAND_INERT_RANGE(36000, 37999)
+  ON_COMMAND_INERT_RANGE(40000, 41999)
   ON_UPDATE_COMMAND_UI_RANGE(40000, 41999, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(1111, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(1111)
   ON_UPDATE_COMMAND_UI(1111, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(19383, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(19383)
   ON_UPDATE_COMMAND_UI(19383, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(19384, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(19384)
   ON_UPDATE_COMMAND_UI(19384, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(19450, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(19450)
   ON_UPDATE_COMMAND_UI(19450, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(19452, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(19452)
   ON_UPDATE_COMMAND_UI(19452, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(26216, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(26216)
   ON_UPDATE_COMMAND_UI(26216, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27401, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27401)
   ON_UPDATE_COMMAND_UI(27401, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27714, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27714)
   ON_UPDATE_COMMAND_UI(27714, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27840, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27840)
   ON_UPDATE_COMMAND_UI(27840, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27841, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27841)
   ON_UPDATE_COMMAND_UI(27841, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27842, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27842)
   ON_UPDATE_COMMAND_UI(27842, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27843, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27843)
   ON_UPDATE_COMMAND_UI(27843, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27844, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27844)
   ON_UPDATE_COMMAND_UI(27844, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27845, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27845)
   ON_UPDATE_COMMAND_UI(27845, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27861, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27861)
   ON_UPDATE_COMMAND_UI(27861, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27862, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27862)
   ON_UPDATE_COMMAND_UI(27862, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27864, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27864)
   ON_UPDATE_COMMAND_UI(27864, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27892, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27892)
   ON_UPDATE_COMMAND_UI(27892, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27893, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27893)
   ON_UPDATE_COMMAND_UI(27893, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27896, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27896)
   ON_UPDATE_COMMAND_UI(27896, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27903, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27903)
   ON_UPDATE_COMMAND_UI(27903, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27910, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27910)
   ON_UPDATE_COMMAND_UI(27910, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27913, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27913)
   ON_UPDATE_COMMAND_UI(27913, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27914, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27914)
   ON_UPDATE_COMMAND_UI(27914, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(27915, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(27915)
   ON_UPDATE_COMMAND_UI(27915, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(28312, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(28312)
   ON_UPDATE_COMMAND_UI(28312, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(28315, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(28315)
   ON_UPDATE_COMMAND_UI(28315, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(28384, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(28384)
   ON_UPDATE_COMMAND_UI(28384, &CMainFrame::OnUpdateInert)
-  ON_COMMAND(26102, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26103, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26104, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26186, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26211, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26213, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26541, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26803, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26910, &CMainFrame::OnInertCommand)
-  ON_COMMAND(27782, &CMainFrame::OnInertCommand)
-  ON_COMMAND(27783, &CMainFrame::OnInertCommand)
-  ON_COMMAND(27863, &CMainFrame::OnInertCommand)
-  ON_COMMAND(27899, &CMainFrame::OnInertCommand)
-  ON_COMMAND(28071, &CMainFrame::OnInertCommand)
-  ON_COMMAND(28172, &CMainFrame::OnInertCommand)
-  ON_COMMAND(28388, &CMainFrame::OnInertCommand)
-  ON_COMMAND(29665, &CMainFrame::OnInertCommand)
-  ON_COMMAND(29835, &CMainFrame::OnInertCommand)
-  ON_COMMAND(27713, &CMainFrame::OnInertCommand)
-  ON_COMMAND(4851, &CMainFrame::OnInertCommand)
-  ON_COMMAND(26174, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(26102)
+  ON_COMMAND_INERT(26103)
+  ON_COMMAND_INERT(26104)
+  ON_COMMAND_INERT(26186)
+  ON_COMMAND_INERT(26211)
+  ON_COMMAND_INERT(26213)
+  ON_COMMAND_INERT(26541)
+  ON_COMMAND_INERT(26803)
+  ON_COMMAND_INERT(26910)
+  ON_COMMAND_INERT(27782)
+  ON_COMMAND_INERT(27783)
+  ON_COMMAND_INERT(27863)
+  ON_COMMAND_INERT(27899)
+  ON_COMMAND_INERT(28071)
+  ON_COMMAND_INERT(28172)
+  ON_COMMAND_INERT(28388)
+  ON_COMMAND_INERT(29665)
+  ON_COMMAND_INERT(29835)
+  ON_COMMAND_INERT(27713)
+  ON_COMMAND_INERT(4851)
+  ON_COMMAND_INERT(26174)
   ON_CBN_SELCHANGE(26174, &CMainFrame::OnInertCommand)
   ON_CBN_SELCHANGE(5413, &CMainFrame::OnInertCommand)
   ON_CBN_EDITCHANGE(5413, &CMainFrame::OnInertCommand)
-  ON_COMMAND(7970, &CMainFrame::OnInertCommand)
+  ON_COMMAND_INERT(7970)
   ON_UPDATE_COMMAND_UI(5413, &CMainFrame::OnUpdateInert)
-  ON_UPDATE_COMMAND_UI(57601, &CMainFrame::OnUpdateInert)
+  ON_UPDATE_COMMAND_UI(57601, &CMainFrame::OnUpdateFileOpen)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMainFrame::OnUpdateInert)
   ON_MESSAGE(WM_USER + 101, &CMainFrame::OnAnsweredWithZero)
   ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnNewWindow)
@@ -196,12 +192,20 @@ DWORD viewKind(CView* view) {
 }
 
 // The buttons of commands this edition does not offer.
+// The stage bars' buttons of commands this edition does not offer: removed
+// before the grain button becomes a menu button, and after it.
 constexpr UINT kDesignBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 28389, 29737,
-                                      4851,  5413,  27713, 28354, 29689, 29695, 29725, 29764,
-                                      227,   280,   2412,  29690, 13042, 29725};
+                                      4851,  5413,  27713, 28354, 29689, 29695, 29725, 29764};
+constexpr UINT kDesignBarRemovedAfterGrain[] = {227, 280, 2412, 29690, 13042, 29725};
 constexpr UINT k3DBarRemoved[] = {57603};
-constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851, 5413, 27713, 28354,
-                                      29689, 29695, 29725, 227,   280,   2412,  29690, 13042, 29725};
+constexpr UINT kCanvasBarRemoved[] = {19383, 28189, 57603, 27795, 26542, 26113, 4851,
+                                      5413,  27713, 28354, 29689, 29695, 29725};
+constexpr UINT kCanvasBarRemovedAfterGrain[] = {227, 280, 2412, 29690, 13042, 29725};
+// The pictures of the stage bars' kinds that join the image collection
+// without bars of their own.
+constexpr UINT kPictureOnlyToolbars[] = {25413, 25432, 25452};
+// The cursor rests this long on the render-quality button before its slider opens.
+constexpr DWORD kQualityHoverDelay = 200;
 
 // The plain toolbars, made after the stage bars in this order: id, the view
 // kinds that show them by default, and the buttons of commands this edition
@@ -253,11 +257,6 @@ NcFileOpener& ncFileOpener() {
   return opener;
 }
 
-WindowKeeper& windowKeeper() {
-  static WindowKeeper keeper = nullptr;
-  return keeper;
-}
-
 // Off while a saved placement is being applied, so that the moves and sizes
 // it makes are not saved again.
 bool placementSaving = true;
@@ -291,6 +290,18 @@ void showDefaultsError() {
       (void)handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, nullptr);
 }
 
+// The control panes translate keys with the table of the active view's
+// kind: the 3D table in a 3D view, the design and canvas table otherwise.
+bool translateControlsKey(CWnd*, MSG* msg) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (frame == nullptr || msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return false;
+  const UINT templateId = viewKind(frame->GetActiveCadView()) == DOCKIND_3D ? 12680 : kDesignTemplateId;
+  const std::shared_ptr<CAccelTable> table = GetAccelTableForTemplate(templateId);
+  HACCEL accelerators = table ? table->Handle() : nullptr;
+  return accelerators != nullptr && TranslateAccelerator(frame->m_hWnd, accelerators, msg) != 0;
+}
+const bool kControlsKeysInstalled = (SetControlsKeyTranslator(&translateControlsKey), true);
+
 // The smallest coordinate a saved placement may hold.
 constexpr long long kLowestPlacementValue = -32767;
 }  // namespace
@@ -302,7 +313,6 @@ bool DieSidePopupItem(UINT firstId, int sideCode, int workspaceMode, UINT& itemI
   return true;
 }
 
-void SetWindowKeeper(WindowKeeper keeper) { windowKeeper() = keeper; }
 void SetNcFileOpener(NcFileOpener opener) { ncFileOpener() = opener; }
 void SetViewCleanUp(ViewCleanUp cleanUp) { viewCleanUp() = cleanUp; }
 void SetViewKindResolver(ViewKindResolver resolver) { viewKindResolver() = resolver; }
@@ -365,7 +375,7 @@ BOOL CMainFrame::RestoreWindowPlacement() {
   ShowWindow(SW_SHOWNORMAL);
   MoveWindow(static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
              static_cast<int>(values[3]), TRUE);
-  if (WindowKeeper keep = windowKeeper()) (void)keep(GetSafeHwnd());
+  if (WindowKeeper keep = GetWindowKeeper()) (void)keep(GetSafeHwnd());
   const std::vector<defaults::WText>& maxState = group.MaxStateList().stringList;
   long long maximised = 0;
   if (maxState.size() == 1 && ParseIntAtLeast(platform::wstringToUtf8(maxState[0]), LLONG_MIN, maximised) &&
@@ -621,7 +631,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return CMDIFrameWndEx::PreCreateWindow(cs);
 }
 
-bool CMainFrame::createSidePane(CDockablePane& pane, UINT captionId, UINT id) {
+bool CMainFrame::createSidePane(CTrvxDockablePane& pane, UINT captionId, UINT id) {
   if (!pane.Create(LoadResourceString(captionId), this, CRect(0, 0, 200, 600), TRUE, id,
                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT, AFX_CBRS_REGULAR_TABS,
                    AFX_DEFAULT_DOCKING_PANE_STYLE))
@@ -714,12 +724,16 @@ bool CMainFrame::createStageBars() {
   designStageBar_ = make(new CStageBar(DOCKIND_DESIGN, true), kDesignStageBarId);
   if (designStageBar_ == nullptr) return false;
   removeButtons(*designStageBar_, kDesignBarRemoved);
+  if (auto grain = CreateMenuButton(kGrainMenuId, kGrainCommand)) (void)designStageBar_->ReplaceButton(kGrainCommand, std::move(grain));
+  removeButtons(*designStageBar_, kDesignBarRemovedAfterGrain);
   stageBar3D_ = static_cast<C3DStageBar*>(make(new C3DStageBar(DOCKIND_3D, true), k3DStageBarId));
   if (stageBar3D_ == nullptr) return false;
   removeButtons(*stageBar3D_, k3DBarRemoved);
   canvasStageBar_ = static_cast<CCanvasStageBar*>(make(new CCanvasStageBar(DOCKIND_CANVAS, true), kCanvasStageBarId));
   if (canvasStageBar_ == nullptr) return false;
   removeButtons(*canvasStageBar_, kCanvasBarRemoved);
+  if (auto grain = CreateMenuButton(kGrainMenuId, kGrainCommand)) (void)canvasStageBar_->ReplaceButton(kGrainCommand, std::move(grain));
+  removeButtons(*canvasStageBar_, kCanvasBarRemovedAfterGrain);
   for (const PlainToolbar& plain : plainToolbars()) {
     CTrevalnixToolBar* bar = toolbars_->CreateToolBar(plain.id, plain.kinds, true);
     if (bar == nullptr) return false;
@@ -737,6 +751,7 @@ bool CMainFrame::createStageBars() {
   attachDropDown(25435, 14019, 7874);
   // The stretch and measure bar is not shown by default in the kind 2 views.
   if (CTrevalnixToolBar* stretch = toolbars_->FindToolBar(25415)) stretch->SetVisibleForKinds(DOCKIND_MANUFACTURING, false);
+  for (UINT pictures : kPictureOnlyToolbars) (void)CMFCToolBar::AddToolBarForImageCollection(pictures);
   toolbars_->FloatAll(true);
   RestoreMainToolbarLayout();
   return true;
@@ -744,7 +759,124 @@ bool CMainFrame::createStageBars() {
 
 void CMainFrame::RestoreMainToolbarLayout() {
   if (toolbars_) toolbars_->HideAll();
+  PositionDialogBar(false);
 }
+
+COLORREF CMainFrame::GetToolbarColor(UINT id) {
+  CTrevalnixToolBar* bar = FindToolbar(id);
+  return bar != nullptr && bar->BackgroundColor() != 0 ? bar->BackgroundColor() : GetSysColor(COLOR_BTNFACE);
+}
+
+int CMainFrame::GetToolbarColors(COLORREF* colours) {
+  if (!toolbars_ || colours == nullptr) return 0;
+  int count = 0;
+  for (UINT id : toolbars_->GetAllToolBarIds()) {
+    CTrevalnixToolBar* bar = toolbars_->FindToolBar(id);
+    const COLORREF colour = bar != nullptr && bar->GetSafeHwnd() != nullptr ? bar->BackgroundColor() : 0;
+    if (colour == 0 || std::find(colours, colours + count, colour) != colours + count) continue;
+    colours[count++] = colour;
+  }
+  return count;
+}
+
+std::unique_ptr<CMFCToolBarMenuButton> CMainFrame::CreateMenuButton(UINT menuId, UINT commandId) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return nullptr;
+  std::unique_ptr<CMFCToolBarMenuButton> button;
+  if (CMenu* popup = menu.GetSubMenu(0)) button = std::make_unique<CMFCToolBarMenuButton>(commandId, popup->m_hMenu, -1);
+  (void)menu.DestroyMenu();
+  return button;
+}
+
+void CMainFrame::PositionDialogBar(bool unscaled) {
+  if (dialogBar_.GetSafeHwnd() == nullptr) return;
+  int height = kDialogBarHeight;
+  if (!unscaled) {
+    UINT dpiX = 96;
+    UINT dpiY = 96;
+    if (pal::GetDpiForMonitor(pal::MonitorFromWindow(m_hWnd, pal::MONITOR_DEFAULTTONEAREST), pal::MDT_EFFECTIVE_DPI,
+                              &dpiX, &dpiY) != 0)
+      dpiX = 96;
+    height = static_cast<int>(kDialogBarHeight * (dpiX / 96.0));
+  }
+  CRect rect;
+  dialogBar_.GetWindowRect(&rect);
+  POINT topLeft{rect.left, rect.top};
+  POINT bottomRight{rect.right, rect.bottom};
+  ScreenToClient(&topLeft);
+  ScreenToClient(&bottomRight);
+  dialogBar_.SetDockedHeight(height);
+  (void)dialogBar_.SetWindowPos(nullptr, topLeft.x, bottomRight.y - height, bottomRight.x - topLeft.x, height,
+                                SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+void CMainFrame::SetRenderQualityButtonImage(int offset) {
+  CTrevalnixToolBar* bar = FindToolbar(kViewModeToolbarId);
+  const int index = bar != nullptr ? bar->CommandToIndex(kRenderQualityCommand) : -1;
+  if (index < 0) return;
+  bar->SetButtonInfo(index, kRenderQualityCommand, 0, index + bar->GetImagesOffset() + offset);
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CMainFrame::RefreshButtonText(CMFCToolBar* toolbar, int index) {
+  if (toolbar == nullptr || !toolbar->AreTextLabels() || index < 0 || index >= toolbar->GetCount()) return;
+  (void)toolbar->SetButtonText(index, std::string());
+  toolbar->AdjustSizeImmediate(TRUE);
+}
+
+void CMainFrame::WatchRenderQualityButton() {
+  CView* view = GetActiveCadView();
+  auto* hover = dynamic_cast<CRenderQualityHover*>(view);
+  CTrevalnixToolBar* bar = FindToolbar(kViewModeToolbarId);
+  if (view == nullptr || view->GetSafeHwnd() == nullptr || hover == nullptr || bar == nullptr ||
+      !IsToolbarVisible(kViewModeToolbarId) || viewKind(view) != DOCKIND_3D)
+    return;
+  const int index = bar->CommandToIndex(kRenderQualityCommand);
+  if (index < 0) return;
+  CRect button;
+  bar->GetItemRect(index, &button);
+  POINT topLeft{button.left, button.top};
+  POINT bottomRight{button.right, button.bottom};
+  bar->ClientToScreen(&topLeft);
+  bar->ClientToScreen(&bottomRight);
+  button = CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+  POINT cursor{};
+  (void)GetCursorPos(&cursor);
+  DWORD& start = hover->QualityHoverStart();
+  if (!button.PtInRect(cursor)) {
+    start = 0;
+    hover->HideQualitySliderUnlessUnder(cursor);
+    return;
+  }
+  const DWORD now = timeGetTime();
+  if (start == 0) {
+    start = now;
+    return;
+  }
+  // More than the delay since the cursor came: the difference and the
+  // delay, taken together as unsigned, pass twice the delay.
+  if (now - start + kQualityHoverDelay <= 2 * kQualityHoverDelay) return;
+  using Opening = CRenderQualityHover::Opening;
+  POINT anchor{(button.left + button.right) / 2, button.bottom};
+  Opening opening = Opening::Down;
+  if (!bar->IsFloating()) {
+    const UINT dock = bar->dockBarId();
+    if (dock == AFX_IDW_DOCKBAR_LEFT) {
+      anchor = POINT{button.right, (button.top + button.bottom) / 2};
+      opening = Opening::Right;
+    } else if (dock == AFX_IDW_DOCKBAR_RIGHT) {
+      anchor = POINT{button.left, (button.top + button.bottom) / 2};
+      opening = Opening::Left;
+    } else if (dock == AFX_IDW_DOCKBAR_BOTTOM) {
+      anchor = POINT{(button.left + button.right) / 2, button.top};
+      opening = Opening::Up;
+    }
+  }
+  hover->ShowQualitySlider(anchor, opening);
+  start = 0;
+}
+
+void CMainFrame::OnUpdateFileOpen(CCmdUI*) { WatchRenderQualityButton(); }
 
 CStageBar* CMainFrame::GetStageBar(DWORD kind) {
   switch (kind) {
@@ -822,6 +954,7 @@ void CMainFrame::ShowToolbar(UINT id, int show) {
 
 void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool backup) {
   if (!toolbars_) return;
+  PositionDialogBar(true);
   pal::HKEY key = nullptr;
   if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), pal::KEY_ALL_ACCESS, &key) !=
       pal::ERROR_SUCCESS)
@@ -844,6 +977,7 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
   if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), 0, pal::KEY_READ, &key) !=
       pal::ERROR_SUCCESS) {
     toolbars_->ResetToolBarsForKind(kind);
+    PositionDialogBar(false);
     return;
   }
   for (const auto& [id, bar] : toolbars_->ToolBars()) {
@@ -867,6 +1001,7 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
     if (show != (bar->IsVisible() != FALSE)) ShowPane(bar, show, FALSE, FALSE);
   }
   (void)pal::RegCloseKey(key);
+  PositionDialogBar(false);
 }
 
 void CMainFrame::OnUpdateTrace(CCmdUI* pCmdUI) {

@@ -14,7 +14,10 @@
 #include "ui/app/file_drop_target.h"
 #include "ui/app/play_mouse_log_dlg.h"
 #include "ui/controls/dialog_bar.h"
+#include "ui/controls/dockable_pane.h"
+#include "ui/controls/menu_bar.h"
 #include "ui/controls/stage_bar.h"
+#include "ui/controls/window_keeper.h"
 #include "ui/controls/toolbar_registry.h"
 
 // The main frame's services to views and tools.
@@ -84,11 +87,6 @@ void SetViewWorkspaceResolver(ViewWorkspaceResolver resolver);
 using ViewCleanUp = void (*)(CView* view);
 void SetViewCleanUp(ViewCleanUp cleanUp);
 
-// Moves a window into the work area of its nearest monitor; the view layer,
-// which holds the screen functions, installs it. Without one the restored
-// placement is used as it stands.
-using WindowKeeper = bool (*)(HWND window);
-void SetWindowKeeper(WindowKeeper keeper);
 
 // File > Open NC File (27761): the prompt, and what it changes in the
 // active design view's document; the views layer, which knows documents and
@@ -152,15 +150,28 @@ void SetViewKindResolver(ViewKindResolver resolver);
 // The stage bars' buttons that this edition lacks (removed at creation).
 inline constexpr UINT kDesignTemplateId = 12678;
 
-// The frame's menu bar. On a system colour change the first bar of the frame
-// that finds its in-colour-change flag set (this bar or a drop-down toolbar)
-// refreshes the shared toolbar images once and clears the flag.
-class CTrvxMenuBar : public CMFCMenuBar {
-  DECLARE_DYNAMIC(CTrvxMenuBar)
- protected:
-  void OnSysColorChange();
-  DECLARE_MESSAGE_MAP()
+// What a 3D view offers the frame's watch over the render-quality button
+// (command 27955 of the view-mode toolbar 25437): the time the cursor came
+// to rest on the button, and the quality slider beside it.
+class CRenderQualityHover {
+ public:
+  // Where the slider opens from its anchor.
+  enum class Opening { Down, Right, Left, Up };
+  virtual ~CRenderQualityHover() = default;
+  // The multimedia time the cursor came onto the button, 0 for none.
+  virtual DWORD& QualityHoverStart() = 0;
+  // Hides the slider unless the cursor (screen) is over it.
+  virtual void HideQualitySliderUnlessUnder(const POINT& cursor) = 0;
+  virtual void ShowQualitySlider(const POINT& anchor, Opening opening) = 0;
 };
+
+inline constexpr UINT kViewModeToolbarId = 25437;
+inline constexpr UINT kRenderQualityCommand = 27955;
+// The grain choices of the stage bars' grain button.
+inline constexpr UINT kGrainMenuId = 13031;
+inline constexpr UINT kGrainCommand = 224;
+// The dialog bar's height at 96 dots an inch.
+inline constexpr int kDialogBarHeight = 30;
 
 class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMainFrame {
   DECLARE_DYNAMIC(CMainFrame)
@@ -195,6 +206,27 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void RestoreStageToolbarLayout(const std::string& layoutName, DWORD kind, bool backup);
   // The layout without a view: every toolbar hidden, stage bars included.
   void RestoreMainToolbarLayout();
+  // The toolbar's own colour, else the button face.
+  COLORREF GetToolbarColor(UINT id);
+  // The distinct colours the live toolbars carry (none of them 0), in the
+  // toolbars' order; answers how many were written.
+  int GetToolbarColors(COLORREF* colours);
+  // A button of the command that drops down the first popup of the menu
+  // resource; null when the menu has no popup.
+  std::unique_ptr<CMFCToolBarMenuButton> CreateMenuButton(UINT menuId, UINT commandId);
+  // Gives the dialog bar its height: 30 pixels, or 30 times the frame's
+  // display scale, keeping its bottom edge, left edge and width.
+  void PositionDialogBar(bool unscaled);
+  // The render-quality button of the view-mode toolbar shows the image of
+  // its index plus the toolbar's image offset plus the offset.
+  void SetRenderQualityButtonImage(int offset);
+  // A button whose text changed: its default text again and the toolbar
+  // laid out at once (only while the toolbar shows text labels).
+  void RefreshButtonText(CMFCToolBar* toolbar, int index);
+  // While a 3D view is active: the cursor resting on the render-quality
+  // button for more than 200 ms opens the view's quality slider beside it;
+  // leaving it hides the slider (unless the cursor is on the slider).
+  void WatchRenderQualityButton();
   // The bar id of the stage whose toolbars the frame shows last (0 at
   // first), which the views' stages read and write.
   int GetLastStageBarId() const { return lastStageBarId_; }
@@ -211,8 +243,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   // panes of the canvas parts and of the 3D scene list (hidden at first).
   CTrvxMenuBar& MenuBar() { return menuBar_; }
   CTrvxDialogBar& DialogBar() { return dialogBar_; }
-  CDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
-  CDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
+  CTrvxDockablePane* GetCanvasControlBar() { return &canvasControlBar_; }
+  CTrvxDockablePane* GetScenePartsBar() { return &scenePartsBar_; }
   void ShowBar(CBasePane* bar, BOOL show);
   void ShowCanvasControlBar(BOOL show) { ShowBar(&canvasControlBar_, show); }
   void ShowScenePartsBar(BOOL show) { ShowBar(&scenePartsBar_, show); }
@@ -314,17 +346,20 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnUnitsCommand(UINT id);
   // The trace item reads string 22963 while the engine traces, else 22962.
   void OnUpdateTrace(CCmdUI* pCmdUI);
-  // Commands this edition keeps in its menus and does nothing for.
+  // The combo-box notifications of the full product's bars: nothing here.
   void OnInertCommand() {}
-  void OnInertRange(UINT) {}
+  // An update entry that leaves the item as the framework sets it.
   void OnUpdateInert(CCmdUI*) {}
+  // File > Open's state is the application's; its update also watches the
+  // render-quality button.
+  void OnUpdateFileOpen(CCmdUI* pCmdUI);
   LRESULT OnAnsweredWithZero(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 
  private:
   // Creates a hidden docking pane docked at the right (the canvas control
   // bar and the scene parts bar).
-  bool createSidePane(CDockablePane& pane, UINT captionId, UINT id);
+  bool createSidePane(CTrvxDockablePane& pane, UINT captionId, UINT id);
   // Makes the three stage bars without the buttons this edition lacks.
   bool createStageBars();
 
@@ -332,8 +367,8 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   CTrvxMenuBar menuBar_;
   CMFCStatusBar statusBar_;
   CTrvxDialogBar dialogBar_;
-  CDockablePane canvasControlBar_;
-  CDockablePane scenePartsBar_;
+  CTrvxDockablePane canvasControlBar_;
+  CTrvxDockablePane scenePartsBar_;
   std::unique_ptr<defaults::CSpecialRuleTable> specialRules_;
   CFrameToolbarDockHost dockHost_{this};
   std::unique_ptr<CToolbarRegistry> toolbars_;

@@ -2,16 +2,17 @@
 
 #include "ui/app/main_frame.h"
 
-IMPLEMENT_DYNAMIC(CPlayMouseLogDlg, CDialog)
+IMPLEMENT_DYNAMIC(CPlayMouseLogDlg, CResizeBaseDlg)
+
+void CPlayMouseLogDlg::DoDataExchange(CDataExchange* pDX) {
+  CResizeBaseDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, kUpperText, upper_);
+  DDX_Control(pDX, kLowerText, lower_);
+}
 
 BOOL CPlayMouseLogDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  // The two texts fill the upper and lower halves of the window.
-  CRect client;
-  GetClientRect(&client);
-  const int half = client.Height() / 2;
-  (void)upper_.Create("", WS_VISIBLE, CRect(8, 8, client.right - 8, half - 4), this, kUpperText);
-  (void)lower_.Create("", WS_VISIBLE, CRect(8, half, client.right - 8, client.bottom - 8), this, kLowerText);
+  CResizeBaseDlg::OnInitDialog();
+  (void)RestorePlacement();
   return TRUE;
 }
 
@@ -28,11 +29,11 @@ void CPlayMouseLogDlg::ShowRunningLog(const std::string& path) {
 void CPlayMouseLogDlg::SetLowerText(const std::string& text) { showNow(lower_, text); }
 
 void CPlayMouseLogDlg::OnOK() {
-  CDialog::OnOK();
+  CResizeBaseDlg::OnOK();
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->DestroyPlayMouseLogDialog();
 }
 
 void CPlayMouseLogDlg::OnCancel() {
-  CDialog::OnCancel();
+  CResizeBaseDlg::OnCancel();
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->DestroyPlayMouseLogDialog();
 }

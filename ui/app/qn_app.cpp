@@ -9,6 +9,7 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
+#include "defaults/shortcut_tables.h"
 #include "defaults/startup_closeup_defaults.h"
 #include "defaults/output_destination_table.h"
 #include "defaults/plotting_style_table.h"
@@ -20,6 +21,7 @@
 #include "frontend/plot_option_entries.h"
 #include "engine/plot_output/style_sets.h"
 #include "engine/variables/builtin_variables.h"
+#include "defaults/shortcut_tables.h"
 #include "pal/error_log.h"
 #include "pal/file_api.h"
 #include "pal/module_file.h"
@@ -394,6 +396,7 @@ BOOL CQNApp::InitInstance() {
     engine::engineDisplayCaps(&texture, &samples);
   }
 
+  BuildShortcutCatalog();
   m_startupComplete = true;
   TrackApplicationVersion(version + "." + LoadResourceString(kBuildText));
   TrackSystemConfiguration();
@@ -420,7 +423,23 @@ void CQNApp::startErrorLog() {
     pal::installClogLineHeader(&pal::formatLogLineHeader);
 }
 
+void CQNApp::BuildShortcutCatalog() {
+  defaults::CShortcutTable table;
+  if (!defaults::LoadShortcutTable(table)) return;
+  const std::pair<int, UINT> kinds[] = {{0, 12678}, {1, 12681}, {2, 12680}};
+  for (const auto& [kind, menuId] : kinds) {
+    CMenu menu;
+    std::vector<CUiShortcutItem> list;
+    if (LoadKindMenu(menuId, menu)) {
+      CollectMenuShortcuts(menu, table, list);
+      (void)menu.DestroyMenu();
+    }
+    m_shortcutCatalog[kind] = std::move(list);
+  }
+}
+
 void CQNApp::LoadStartupDefaults() {
+  m_shortcutCatalog.clear();
   CCadApp::LoadStartupDefaults();
   ExchangeAppRegistrySettings(*this, kRegistryLoad);
 

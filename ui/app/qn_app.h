@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,7 @@
 #include "pal/error_log.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/cad_app.h"
+#include "ui/app/shortcut_keys.h"
 
 class CQNApp;
 
@@ -79,8 +81,15 @@ class CQNApp : public CWinAppEx, public CCadApp {
   // The framework's main window when it is the application's main frame.
   CWnd* GetMainFrame() override;
 
-  // The CCadApp part, then the application's own start-up values.
+  // The CCadApp part, then the application's own start-up values (the
+  // command-shortcut catalogue is emptied first).
   void LoadStartupDefaults() override;
+  // The command-shortcut catalogue: for each document kind (0 design and
+  // canvas, 1 manufacturing, 2 3D) the entries of its menu with the
+  // shortcuts of the user's shortcut table. Built at the end of start-up;
+  // left empty when the table cannot be loaded.
+  void BuildShortcutCatalog();
+  const std::map<int, std::vector<CUiShortcutItem>>& ShortcutCatalog() const { return m_shortcutCatalog; }
 
   COLORREF GetBackgroundColor() const { return m_backgroundColour; }
   void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
@@ -167,6 +176,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
   DECLARE_MESSAGE_MAP()
 
  private:
+  std::map<int, std::vector<CUiShortcutItem>> m_shortcutCatalog;
   std::unique_ptr<CDialog> m_printDlg;
   std::function<void()> m_savePrintSettings;
   bool loadResourceLibrary();

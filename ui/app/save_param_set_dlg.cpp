@@ -40,10 +40,14 @@ CSaveParamSetDlg::CSaveParamSetDlg(std::string setName, std::string filePath, CW
 BOOL CSaveParamSetDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   question_ = withInserts(LoadResourceString(kQuestionString), setName_, filePath_);
-  CRect client;
-  GetClientRect(&client);
-  (void)questionText_.Create(question_, WS_VISIBLE, CRect(8, 8, client.right - 8, client.bottom - 40), this,
-                             kQuestionText);
+  // The template's text shows the question; without it the dialog makes one.
+  if (questionText_.GetSafeHwnd() == nullptr && !questionText_.SubclassDlgItem(kQuestionText, this)) {
+    CRect client;
+    GetClientRect(&client);
+    (void)questionText_.Create(question_, WS_VISIBLE, CRect(8, 8, client.right - 8, client.bottom - 40), this,
+                               kQuestionText);
+  }
+  questionText_.SetWindowText(question_);
   return TRUE;
 }
 

@@ -136,7 +136,10 @@ class CTrevalnixToolBar : public CMFCToolBarOverride {
   void RestoreDropDownButtons();
   // Whether the buttons show their text labels.
   bool ShowsTextLabels() const { return textLabels_; }
-  void SetTextLabels(bool on) { textLabels_ = on; }
+  void SetTextLabels(bool on) {
+    textLabels_ = on;
+    EnableTextLabels(on ? TRUE : FALSE);
+  }
 
   DWORD DocumentKinds() const { return kinds_; }
   DWORD DefaultVisibleKinds() const { return defaultVisible_; }

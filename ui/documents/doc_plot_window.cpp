@@ -50,14 +50,8 @@ CStatic& CDocplotWindow::Static(UINT id) {
 
 BOOL CDocplotWindow::OnInitDialog() {
   CDialog::OnInitDialog();
-  // The texts from the template, at their places and sizes.
-  if (const pal::res::DialogTemplate* dialogTemplate = pal::res::findDialog(IDD)) {
-    for (const pal::res::DialogControl& control : dialogTemplate->controls) {
-      CRect place(control.x, control.y, control.x + control.w, control.y + control.h);
-      MapDialogRect(&place);
-      Static(control.id).Create(control.text, WS_CHILD, place, this, control.id);
-    }
-  }
+  // The texts of the template, at their places and sizes.
+  for (size_t i = 0; i < kStaticIds.size(); ++i) (void)statics[i].SubclassDlgItem(kStaticIds[i], this);
   MoveWindow(storedRect);
   for (CStatic& text : statics)
     if (text.GetSafeHwnd() != nullptr) text.ShowWindow(showInformation != 0 ? SW_SHOW : SW_HIDE);

@@ -3,13 +3,16 @@
 // framework's loop runs until the main window closes, then the application
 // exits in order.
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pal/module_file.h"
+#include "pal/qt_wnd/loop.h"
 #include "pal/single_instance.h"
 #include "ui/app/command_line.h"
+#include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
@@ -47,25 +50,55 @@ void registerTemplates(CQNApp& app) {
 // template by the file's name and content.
 using ShellApp = documents::CDocApp;
 
-// The hand-over of files from later starts: polled by a timer of the main window.
+// The hand-over of files from later starts, polled by a timer of the
+// interface thread from before the start-up on (it fires in the modal loops
+// of dialogs too). A request that the main window cannot take yet (it does
+// not exist, or a modal dialog has disabled it) is taken and kept, and goes
+// to the main window as soon as it can open it: a later start never starts a
+// second program while this one shows a dialog.
 constexpr UINT_PTR kHandOverTimer = 0x4f50;
 pal::SingleInstanceServer* g_handOver = nullptr;
+std::deque<std::vector<char>>* g_waiting = nullptr;
 
 std::string handOverSocket() {
   const std::string folder = pal::singleInstanceFolder();
   return folder.empty() ? std::string() : folder + "/Zoreza.open";
 }
 
-void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
+CWnd* readyMainWindow() {
   CWnd* main = AfxGetMainWnd();
-  if (g_handOver == nullptr || main == nullptr) return;
-  g_handOver->poll([main](const std::vector<char>& payload) -> int32_t {
+  return main != nullptr && IsWindow(main->GetSafeHwnd()) && main->IsWindowEnabled() ? main : nullptr;
+}
+
+int32_t deliverToMainWindow(CWnd* main, const std::vector<char>& payload) {
+  COPYDATASTRUCT data;
+  data.dwData = pal::kOpenRequestWireKind;
+  data.cbData = static_cast<DWORD>(payload.size());
+  data.lpData = const_cast<char*>(payload.data());
+  return static_cast<int32_t>(main->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+void handOverTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_handOver == nullptr || g_waiting == nullptr) return;
+  g_handOver->poll([](const std::vector<char>& payload) -> int32_t {
+    if (CWnd* main = readyMainWindow(); main != nullptr && g_waiting->empty()) return deliverToMainWindow(main, payload);
+    // Kept for the main window: the request is answered as taken.
     COPYDATASTRUCT data;
     data.dwData = pal::kOpenRequestWireKind;
     data.cbData = static_cast<DWORD>(payload.size());
     data.lpData = const_cast<char*>(payload.data());
-    return static_cast<int32_t>(main->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+    OpenRequest request;
+    if (!ParseOpenRequest(&data, request)) return 0;
+    g_waiting->push_back(payload);
+    return request.answer;
   });
+  while (!g_waiting->empty()) {
+    CWnd* main = readyMainWindow();
+    if (main == nullptr) break;
+    const std::vector<char> payload = std::move(g_waiting->front());
+    g_waiting->pop_front();
+    (void)deliverToMainWindow(main, payload);
+  }
 }
 
 // What the command line asks of the start: the file of an open command,
@@ -112,21 +145,32 @@ int runApplication(const std::vector<std::string>& arguments) {
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
   app.SetTemplateRegistrar(&registerTemplates);
   app.m_resourceLibraryFolder = resourceLibraryFolder();
+  // Later starts hand their files over from now on, also while the start-up
+  // shows a dialog.
+  pal::SingleInstanceServer server;
+  std::deque<std::vector<char>> waiting;
+  if (!socket.empty() && server.listen(socket)) {
+    g_handOver = &server;
+    g_waiting = &waiting;
+    pal::ensureGuiApplication();
+    (void)pal::SetTimer(nullptr, kHandOverTimer, 250, &handOverTimer);
+  }
+  const auto stopHandOver = [] {
+    (void)pal::KillTimer(nullptr, kHandOverTimer);
+    g_handOver = nullptr;
+    g_waiting = nullptr;
+  };
   // A failed start has shown its message; its exit still runs.
   if (!app.InitInstance()) {
+    stopHandOver();
     app.ExitInstance();
     // A server registration ends its start on purpose, with nothing to do.
     if (options.regServer) return 0;
     std::fprintf(stderr, "Zoreza: the application did not start\n");
     return 1;
   }
-  pal::SingleInstanceServer server;
-  if (!socket.empty() && server.listen(socket) && app.m_pMainWnd != nullptr) {
-    g_handOver = &server;
-    app.m_pMainWnd->SetTimer(kHandOverTimer, 250, &handOverTimer);
-  }
   const int result = app.Run();
-  g_handOver = nullptr;
+  stopHandOver();
   return result;
 }
 

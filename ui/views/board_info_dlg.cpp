@@ -282,14 +282,14 @@ BOOL CTextureInfoDlg::OnInitDialog() {
 
 // ---- the dialog ----
 
-IMPLEMENT_DYNAMIC(CBoardInfo, CDialog)
+IMPLEMENT_DYNAMIC(CBoardInfo, CResizeBaseDlg)
 
-BEGIN_MESSAGE_MAP(CBoardInfo, CDialog)
+BEGIN_MESSAGE_MAP(CBoardInfo, CResizeBaseDlg)
   ON_COMMAND(CBoardInfo::kTextureButton, &CBoardInfo::OnTexture)
 END_MESSAGE_MAP()
 
 CBoardInfo::CBoardInfo(documents::CQNDoc* document, int canvas, CWnd* parent)
-    : CDialog(IDD, parent), document_(document), canvas_(canvas) {
+    : CResizeBaseDlg(IDD, parent), document_(document), canvas_(canvas) {
   if (document_ != nullptr) workspace_ = &document_->workspace;
 }
 
@@ -298,8 +298,11 @@ CBoardInfo::~CBoardInfo() = default;
 double CBoardInfo::unitScale() const { return workspace_ != nullptr ? workspace_->unitFactor : 1.0; }
 
 BOOL CBoardInfo::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CResizeBaseDlg::OnInitDialog();
+  SetMinTrackSize(900, 400);
   m_placementName = canvas_ ? "CanvasGenBoardInfo" : "GeneralBoardInfo";
+  SetPlacementKeySuffix(m_placementName);
+  if (CWnd* edit2d = GetDlgItem(7008)) edit2d->ShowWindow(SW_HIDE);
   m_caption = GetWindowText();
   sheet_ = std::make_unique<CBoardInfoSheet>("Board info", &board_, 0, true, false);
   sheet_->SetUnitScale(unitScale());
@@ -324,7 +327,66 @@ BOOL CBoardInfo::OnInitDialog() {
     m_description = board_.description;
   }
   m_descriptionEnabled = sheet_->IsEditable() != 0;
+  SetDlgItemText(2780, m_description);
+  if (CWnd* edit = GetDlgItem(2780)) edit->EnableWindow(m_descriptionEnabled ? TRUE : FALSE);
+  ArrangeColumns();
+  ResetLayout();
+  AddAnchors();
+  (void)ApplySavedPlacement();
   return TRUE;
+}
+
+void CBoardInfo::ArrangeColumns() {
+  const auto rectOf = [this](UINT id) {
+    CRect rect;
+    if (CWnd* item = GetDlgItem(id)) {
+      item->GetWindowRect(&rect);
+      POINT a{rect.left, rect.top};
+      POINT b{rect.right, rect.bottom};
+      ScreenToClient(&a);
+      ScreenToClient(&b);
+      rect = CRect(a.x, a.y, b.x, b.y);
+    }
+    return rect;
+  };
+  const auto place = [this](UINT id, const CRect& rect, bool show) {
+    if (CWnd* item = GetDlgItem(id)) {
+      item->MoveWindow(rect, TRUE);
+      item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
+  };
+  const CRect description = rectOf(2779);
+  const CRect parameters = rectOf(2973);
+  const CRect tree = rectOf(2974);
+  for (UINT id : {2973u, 2974u, 2381u, 6072u, 1695u, 7623u})
+    if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
+  // The board group and its tree take the place of the parameters.
+  place(2975, parameters, true);
+  place(2974, tree, true);
+  const int right = parameters.right;
+  place(2779, CRect(right + 5, description.top, right + 5 + description.Width() + 100, description.bottom), true);
+  const CRect edit = rectOf(2780);
+  place(2780, CRect(right + 10, tree.top, right + 10 + edit.Width(), tree.top + edit.Height()), true);
+  const CRect texture = rectOf(7071);
+  place(7071, CRect(right + 10, texture.top, right + 10 + texture.Width(), texture.bottom), true);
+  if (CWnd* properties = GetDlgItem(2976)) properties->ShowWindow(SW_HIDE);
+  CRect window;
+  GetWindowRect(&window);
+  CRect client;
+  GetClientRect(&client);
+  const int frame = window.Width() - client.Width();
+  SetWindowPos(nullptr, 0, 0, description.right + 100 + 15 + frame, window.Height(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBoardInfo::AddAnchors() {
+  AddAnchor(2975, 0, 0, 50, 100);
+  AddAnchor(2974, 0, 0, 50, 100);
+  AddAnchor(2779, 50, 0, 50, 0);
+  AddAnchor(2780, 50, 0, 50, 0);
+  AddAnchor(kTextureButton, 50, 100, 0, 0);
+  AddAnchor(IDOK, 0, 100, 0, 0);
+  AddAnchor(IDCANCEL, 0, 100, 0, 0);
 }
 
 void CBoardInfo::OnTexture() {

@@ -17,6 +17,7 @@
 
 #include "frontend/board_info_entries.h"
 #include "pal/qt_wnd/afx.h"
+#include "ui/controls/resize_base_dlg.h"
 
 namespace documents {
 class CQNDoc;
@@ -192,7 +193,7 @@ class CTextureInfoDlg : public CDialog {
   bool metric_;
 };
 
-class CBoardInfo : public CDialog {
+class CBoardInfo : public CResizeBaseDlg {
   DECLARE_DYNAMIC(CBoardInfo)
  public:
   static constexpr UINT IDD = 28319;
@@ -202,7 +203,14 @@ class CBoardInfo : public CDialog {
   void SetView(CQNView* view) { view_ = view; }
 
   BOOL OnInitDialog() override;
+  BOOL ApplySavedPlacement() override { return RestorePlacement(); }
   void OnTexture();
+  // Registers the controls that follow the dialog's size.
+  void AddAnchors();
+  // The columns of the dialog without the canvas parts: the board group and
+  // its tree take the place of the parameters, the description and texture
+  // button stand beside them.
+  void ArrangeColumns();
 
   // What the dialog shows.
   std::string m_description;  // edit 2780

@@ -279,8 +279,6 @@ class CDesView : public CQNView {
   void OnGrainOrSide(UINT id);
   void OnUpdateKnifeSide(CCmdUI* pCmdUI);
   void OnUpdateAssemblyMark(CCmdUI* pCmdUI);
-  void OnInert() {}
-  void OnInertRange(UINT) {}
   void OnUpdateInert(CCmdUI*) {}
   // Disabled while the workspace is a layout of several parts.
   void OnUpdateSharedRule(CCmdUI* pCmdUI);

@@ -36,14 +36,53 @@ std::string waste(double value) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDesignInfoDlg, CDialog)
+IMPLEMENT_DYNAMIC(CDesignInfoDlg, CResizeBaseDlg)
 
-BEGIN_MESSAGE_MAP(CDesignInfoDlg, CDialog)
+BEGIN_MESSAGE_MAP(CDesignInfoDlg, CResizeBaseDlg)
+  ON_WM_SIZE()
   ON_COMMAND(CDesignInfoDlg::kCalculateButton, &CDesignInfoDlg::OnCalculateBridgedAreas)
   ON_COMMAND(CDesignInfoDlg::kGeneralTypesCheck, &CDesignInfoDlg::OnShowGeneralTypes)
 END_MESSAGE_MAP()
 
-CDesignInfoDlg::CDesignInfoDlg(CQNView* view, CWnd* parent) : CDialog(IDD, parent), view_(view) {}
+CDesignInfoDlg::CDesignInfoDlg(CQNView* view, CWnd* parent) : CResizeBaseDlg(IDD, parent), view_(view) {}
+
+void CDesignInfoDlg::DoDataExchange(CDataExchange* pDX) {
+  CResizeBaseDlg::DoDataExchange(pDX);
+  DDX_Check(pDX, kGeneralTypesCheck, m_showGeneralTypes);
+}
+
+void CDesignInfoDlg::setText(UINT id, std::string text) {
+  if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text);
+  texts_[id] = std::move(text);
+}
+
+void CDesignInfoDlg::OnShowGeneralTypes() {
+  (void)UpdateData(TRUE);
+  FillLineTypeList();
+}
+
+void CDesignInfoDlg::sizeColumns() {
+  auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kLineTypeList));
+  if (list == nullptr) return;
+  CRect client;
+  list->GetClientRect(&client);
+  (void)list->SetColumnWidth(0, std::max<int>(client.Width() - 97, 0));
+}
+
+void CDesignInfoDlg::OnSize(UINT type, int cx, int cy) {
+  CResizeBaseDlg::OnSize(type, cx, cy);
+  sizeColumns();
+}
+
+void CDesignInfoDlg::showRows() {
+  auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kLineTypeList));
+  if (list == nullptr) return;
+  (void)list->DeleteAllItems();
+  for (const auto& [name, length] : m_rows) {
+    const int row = list->InsertItem(list->GetItemCount(), name);
+    (void)list->SetItemText(row, 1, length);
+  }
+}
 
 const std::string& CDesignInfoDlg::Text(UINT id) const {
   static const std::string empty;
@@ -66,7 +105,7 @@ bool CDesignInfoDlg::evaluate(const char* expression, float& value) const {
 }
 
 BOOL CDesignInfoDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CResizeBaseDlg::OnInitDialog();
   engine::EngineContext* workspace = view_ != nullptr ? view_->GetWorkspace() : nullptr;
   documents::CQNDoc* document = view_ != nullptr ? view_->GetQNDocument() : nullptr;
   engine::EngineView* documentPlot = document != nullptr ? document->GetPlotContext() : nullptr;
@@ -149,6 +188,7 @@ BOOL CDesignInfoDlg::OnInitDialog() {
 
   m_showGeneralTypes = 0;
   setText(6072, LoadResourceString(itemTypes >= 1 ? 19364 : 19363));
+  (void)UpdateData(FALSE);
 
   // Rule lengths: the design's own measures first, else the lines measured.
   auto ruleLength = [&](const char* expression, const char* lineTypes) {
@@ -171,7 +211,22 @@ BOOL CDesignInfoDlg::OnInitDialog() {
     selected = engine::engineSelectionLength(workspace, selection->items) / lengthUnit;
   }
   setText(7780, FormatLength(selected, -1));
+  if (CWnd* calculate = GetDlgItem(kCalculateButton)) calculate->ShowWindow(calculateShown_ ? SW_SHOW : SW_HIDE);
 
+  // The list and its group grow with the dialog, the check box moves down
+  // and widens, the rule-length group widens.
+  AddAnchor(kLineTypeList, 0, 0, 100, 100);
+  AddAnchor(6072, 0, 0, 100, 100);
+  AddAnchor(kGeneralTypesCheck, 0, 100, 100, 0);
+  AddAnchor(6130, 0, 0, 100, 0);
+  (void)ApplySavedPlacement();
+  if (auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kLineTypeList))) {
+    list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    CRect client;
+    list->GetClientRect(&client);
+    (void)list->InsertColumn(0, LoadResourceString(24096), LVCFMT_LEFT, std::max<int>(client.Width() - 97, 0));
+    (void)list->InsertColumn(1, LoadResourceString(19365), LVCFMT_LEFT, 80);
+  }
   FillLineTypeList();
   return TRUE;
 }
@@ -185,6 +240,7 @@ void CDesignInfoDlg::FillLineTypeList() {
     if (row.name.empty()) continue;
     m_rows.emplace_back(row.name, FormatLength(row.length, -1));
   }
+  showRows();
 }
 
 void CDesignInfoDlg::OnCalculateBridgedAreas() {
@@ -202,6 +258,7 @@ void CDesignInfoDlg::OnCalculateBridgedAreas() {
   setText(2438, FormatNumberSelf(lessUnbridged));
   setText(2440, FormatNumberAuto(grossArea_, bridged));
   calculateShown_ = false;
+  if (CWnd* calculate = GetDlgItem(kCalculateButton)) calculate->ShowWindow(SW_HIDE);
 }
 
 }  // namespace views

@@ -5,34 +5,39 @@
 // types with their lengths. It changes nothing in the design. The dialog
 // keeps the texts its fields show (`Text`) and the rows of its list. Areas
 // show decimals by their size (FormatNumberSelf); the areas of holes as many
-// as the gross area (FormatNumberAuto).
+// as the gross area (FormatNumberAuto). The list and its group grow with
+// the dialog, which keeps its placement.
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pal/qt_wnd/afx.h"
+#include "ui/controls/resize_base_dlg.h"
 
 namespace views {
 
 class CQNView;
 
-class CDesignInfoDlg : public CDialog {
+class CDesignInfoDlg : public CResizeBaseDlg {
   DECLARE_DYNAMIC(CDesignInfoDlg)
  public:
   static constexpr UINT IDD = 13054;
   static constexpr UINT kCalculateButton = 1004;
   static constexpr UINT kGeneralTypesCheck = 2456;
+  static constexpr UINT kLineTypeList = 1002;
   // The bridged-hole areas are left for the button above this many lines.
   static constexpr int kBridgedAreaItemLimit = 4000;
 
   explicit CDesignInfoDlg(CQNView* view, CWnd* parent = nullptr);
 
   BOOL OnInitDialog() override;
+  BOOL ApplySavedPlacement() override { return RestorePlacement(); }
+  void DoDataExchange(CDataExchange* pDX) override;
   // Button 1004: the bridged-hole areas without the item limit.
   void OnCalculateBridgedAreas();
   // Check box 2456 (m_showGeneralTypes set by the caller): the list again.
-  void OnShowGeneralTypes() { FillLineTypeList(); }
+  void OnShowGeneralTypes();
   void FillLineTypeList();
 
   const std::string& Text(UINT id) const;
@@ -42,12 +47,19 @@ class CDesignInfoDlg : public CDialog {
   std::vector<std::pair<std::string, std::string>> m_rows;
   std::string m_caption;
 
- private:
+ protected:
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The list's rows as the list view shows them.
+  void showRows();
+  void sizeColumns();
   bool inchDocument() const;
   // The value of the expression on the view's workspace, or false.
   bool evaluate(const char* expression, float& value) const;
-  void setText(UINT id, std::string text) { texts_[id] = std::move(text); }
+  // The field's text, kept and shown.
+  void setText(UINT id, std::string text);
   CQNView* view_;
   float grossArea_ = 0.0f;
   bool calculateShown_ = false;

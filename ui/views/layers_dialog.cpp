@@ -1,6 +1,7 @@
 #include "ui/views/layers_dialog.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 #include "defaults/startup_app_groups.h"
@@ -431,12 +432,64 @@ BOOL CLayersDialog::OnInitDialog() {
   }
   const int h = std::max(1, GetRowHeight());
   if (rows * h + 30 > available) rows = std::max(0, (available - 30) / h);
+  // The buttons of the full product's layer kinds and the create button do
+  // not show.
+  for (UINT hidden : {1004u, 1006u, 1198u, 1005u, static_cast<UINT>(kCreateButton)})
+    if (CWnd* button = GetDlgItem(hidden)) button->ShowWindow(SW_HIDE);
   SizeListForRows(rows);
   m_showAllTip = LoadResourceString(kShowAllTip);
   m_lockAllTip = LoadResourceString(kLockAllTip);
+  placeHeaderButtons();
   PlaceUnderStageBar();
   FillLayerList();
+  makeListWindow();
   return TRUE;
+}
+
+void CLayersDialog::placeHeaderButtons() {
+  int x = m_listRect.left;
+  for (const auto& [id, icon, tip] : {std::tuple{kShowAllButton, kEyeIcon, &m_showAllTip},
+                                      std::tuple{kLockAllButton, kLockIcon, &m_lockAllTip}}) {
+    auto* button = dynamic_cast<CButton*>(GetDlgItem(id));
+    if (button == nullptr) continue;
+    CRect rect;
+    button->GetWindowRect(&rect);
+    POINT corner{rect.left, rect.top};
+    ScreenToClient(&corner);
+    button->MoveWindow(x, corner.y, rect.Width(), rect.Height());
+    button->SetIcon(pal::LoadIconResource(icon));
+    if (!m_headerTips.GetSafeHwnd()) (void)m_headerTips.Create(this);
+    (void)m_headerTips.AddTool(button, *tip);
+    x += rect.Width() + 1;
+  }
+}
+
+void CLayersDialog::makeListWindow() {
+  COwnerListWnd::Model model;
+  model.count = [this] { return GetLayerList() ? GetLayerList()->GetCount() : 0; };
+  model.selected = [this] { return GetLayerList() ? GetLayerList()->GetCurSel() : -1; };
+  model.rowHeight = [this] { return GetLayerList() ? GetLayerList()->MeasureItem() : 16; };
+  model.draw = [this](CDC& dc, int index, const RECT& rect, bool selected) {
+    CLayerListCtrl* list = GetLayerList();
+    const LayerRow* row = list ? list->GetRow(index) : nullptr;
+    if (row == nullptr) return;
+    list->DrawRow(&dc, row->text, rect, COwnerListWnd::TextColour(selected), COwnerListWnd::BackColour(selected),
+                  row->shown != 0, row->lockState, selected);
+  };
+  model.mouse = [this](UINT message, UINT flags, CPoint point, int) {
+    CLayerListCtrl* list = GetLayerList();
+    if (list == nullptr) return;
+    switch (message) {
+      case WM_LBUTTONDOWN: list->OnLButtonDown(); list->OnMouseMove(flags | MK_LBUTTON, point); break;
+      case WM_LBUTTONUP: list->OnLButtonUp(point); break;
+      case WM_LBUTTONDBLCLK: list->OnLButtonDblClk(); break;
+      default: list->OnMouseMove(flags, point); break;
+    }
+  };
+  model.key = [this](UINT key) {
+    if (CLayerListCtrl* list = GetLayerList()) list->OnKeyDown(key);
+  };
+  (void)m_listWindow.ReplaceDialogItem(this, kListId, std::move(model), &m_listRect);
 }
 
 void CLayersDialog::SizeListForRows(int rows) {
@@ -503,6 +556,7 @@ void CLayersDialog::FillLayerList() {
     if (pos == cur) sel = index;
   }
   m_list.SetCurSel(sel);
+  m_listWindow.Refresh();
 }
 
 bool CLayersDialog::CommitCurrentLayer() {

@@ -19,6 +19,7 @@
 #include "engine/layers/layer_table.h"
 #include "pal/gdi/icons.h"
 #include "pal/qt_wnd/afx.h"
+#include "ui/controls/owner_list_wnd.h"
 
 class CCadView;
 
@@ -174,6 +175,9 @@ class CLayersDialog : public CDialog {
   void OnClose();
 
   CLayerListCtrl m_list;
+  // The list's window in place of the template's list box: it draws the
+  // rows of GetLayerList and hands it the mouse and the keys.
+  COwnerListWnd m_listWindow;
   bool m_drawnOrder = false;
   // What the dialog set up: the rows the list is sized for, and the texts
   // of the header buttons' tool tips.
@@ -186,6 +190,11 @@ class CLayersDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
   LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
   void OnHiddenButton() {}
+  void makeListWindow();
+  // The eye and lock buttons above the list's first two cells, with their
+  // icons and tool tips.
+  void placeHeaderButtons();
+  CToolTipCtrl m_headerTips;
   void redrawView();
   CCadView* view_;
 };

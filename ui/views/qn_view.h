@@ -564,8 +564,6 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnUpdateCloseItem(CCmdUI* pCmdUI);
   void OnUpdateSaveItem(CCmdUI* pCmdUI);
   void OnUpdateSaveAsItem(CCmdUI* pCmdUI);
-  void OnInertCommand() {}
-  void OnInertRange(UINT) {}
   void OnUpdateInert(CCmdUI*) {}
   // Select All: the selection tool, every item inside the widest box.
   void OnSelectAll();

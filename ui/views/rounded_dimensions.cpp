@@ -1,6 +1,7 @@
 #include "ui/views/rounded_dimensions.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/item.h"
 #include "engine/dimensions/dimension_text.h"
@@ -9,6 +10,7 @@
 #include "frontend/selection_entries.h"
 #include "frontend/view_entries.h"
 #include "engine/layers/layer_table.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/viewcore/view_records.h"
 #include "ui/views/layer_rules.h"
 #include "ui/views/qn_view.h"
@@ -20,6 +22,7 @@ IMPLEMENT_DYNAMIC(CWarningRoundDimDlg, CDialog)
 BEGIN_MESSAGE_MAP(CWarningRoundDimDlg, CDialog)
   ON_COMMAND(CWarningRoundDimDlg::kResetPicked, &CWarningRoundDimDlg::OnResetPicked)
   ON_COMMAND(CWarningRoundDimDlg::kResetAll, &CWarningRoundDimDlg::OnResetAll)
+  ON_NOTIFY(LVN_ITEMCHANGED, CWarningRoundDimDlg::kList, &CWarningRoundDimDlg::OnListChanged)
 END_MESSAGE_MAP()
 
 CWarningRoundDimDlg::CWarningRoundDimDlg(CQNView* view, std::vector<const engine::DimensionItem*> dimensions)
@@ -38,7 +41,38 @@ BOOL CWarningRoundDimDlg::OnInitDialog() {
   }
   m_picked.clear();
   if (!m_rows.empty()) m_picked.push_back(0);
+  showRows();
   return TRUE;
+}
+
+void CWarningRoundDimDlg::showRows() {
+  auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));
+  if (list == nullptr) return;
+  CRect client;
+  list->GetClientRect(&client);
+  // Room for a scroll bar when the rows fill the list.
+  const int rowHeight = list->GetFont() ? static_cast<int>(std::abs(list->GetFont()->logFont.lfHeight)) + 3 : 16;
+  const int space = client.Width() - (static_cast<int>(m_rows.size()) * rowHeight >= client.Height() ? 22 : 2);
+  (void)list->InsertColumn(0, LoadResourceString(24505), LVCFMT_LEFT, space / 3 * 2);
+  (void)list->InsertColumn(1, LoadResourceString(24506), LVCFMT_LEFT, space / 3);
+  showingRows_ = true;
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    const int row = list->InsertItem(static_cast<int>(i), m_rows[i].first);
+    (void)list->SetItemText(row, 1, m_rows[i].second);
+    (void)list->SetItemState(row, i == 0 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+  showingRows_ = false;
+}
+
+void CWarningRoundDimDlg::OnListChanged(NMHDR*, LRESULT* result) {
+  *result = 0;
+  auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));
+  if (list == nullptr || showingRows_) return;
+  std::vector<int> rows;
+  for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED))
+    rows.push_back(row);
+  PickRows(rows);
+  if (view_ != nullptr && view_->GetDocument() != nullptr) view_->GetDocument()->UpdateAllViews(nullptr);
 }
 
 std::string CWarningRoundDimDlg::itemListText(const std::vector<int>* rows) const {

@@ -45,6 +45,10 @@ class CWarningRoundDimDlg : public CDialog {
   std::vector<int> m_picked;
 
  private:
+  // The rows in the list view, the first one picked.
+  void showRows();
+  void OnListChanged(NMHDR* header, LRESULT* result);
+  bool showingRows_ = false;
   // The item-list text of the listed dimensions at the given rows (all rows
   // when null).
   std::string itemListText(const std::vector<int>* rows) const;

@@ -26,7 +26,7 @@ IMPLEMENT_DYNAMIC(COptUnitFormDlg, CDialog)
 BEGIN_MESSAGE_MAP(COptUnitFormDlg, CDialog)
   ON_COMMAND(COptUnitFormDlg::kInchesRadio, &COptUnitFormDlg::OnUnitsClicked)
   ON_COMMAND(COptUnitFormDlg::kMillimetresRadio, &COptUnitFormDlg::OnUnitsClicked)
-  ON_CBN_SELCHANGE(COptUnitFormDlg::kSixteenthsCombo, &COptUnitFormDlg::OnSelChangeSixteenths)
+  ON_CBN_SELCHANGE(COptUnitFormDlg::kSixteenthsCombo, &COptUnitFormDlg::OnSixteenthsListChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -65,7 +65,33 @@ BOOL COptUnitFormDlg::OnInitDialog() {
   m_trailingZeros = FormatCodeHasTrailingZeros(m_formatCode) ? 1 : 0;
   m_sixteenthsChoice = record_.twentieths;
   m_sixteenthsTexts = {LoadResourceString(23616), LoadResourceString(23617)};
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kSixteenthsCombo))) {
+    list->ResetContent();
+    for (const std::string& text : m_sixteenthsTexts) (void)list->AddString(text);
+  }
+  UpdateData(FALSE);
   return TRUE;
+}
+
+void COptUnitFormDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Radio(pDX, kInchesRadio, m_unitsChoice);
+  DDX_Radio(pDX, kFirstDecimalsRadio, m_decimalsChoice);
+  DDX_Radio(pDX, kFirstFormatRadio, m_formatChoice);
+  DDX_Check(pDX, kTrailingZerosCheck, m_trailingZeros);
+  DDX_CBIndex(pDX, kSixteenthsCombo, m_sixteenthsChoice);
+}
+
+void COptUnitFormDlg::OnUnitsClicked() {
+  if (!UpdateData(TRUE)) return;
+  OnUnitsChanged();
+  UpdateData(FALSE);
+}
+
+void COptUnitFormDlg::OnSixteenthsListChanged() {
+  if (!UpdateData(TRUE)) return;
+  OnSelChangeSixteenths();
+  UpdateData(FALSE);
 }
 
 void COptUnitFormDlg::OnUnitsChanged() {
@@ -80,6 +106,7 @@ void COptUnitFormDlg::OnUnitsChanged() {
 void COptUnitFormDlg::OnSelChangeSixteenths() { m_formatChoice = 3; }
 
 void COptUnitFormDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
   // A choice out of its range keeps the dialog open, as the framework's
   // range check of the radio groups does.
   if (m_decimalsChoice < 0 || m_decimalsChoice > kMaxDecimalsChoice || m_formatChoice < 0 ||
@@ -96,7 +123,7 @@ void COptUnitFormDlg::OnOK() {
   units.format = FormatCodeFromStyle(FormatStyleOfCode(m_formatCode), FormatCodeHasTrailingZeros(m_formatCode));
   record_.twentieths = m_sixteenthsChoice;
   if (CCadApp* app = GetCadApp()) app->ExchangeUnitsFormat(record_, kStore);
-  CDialog::OnOK();
+  EndDialog(IDOK);
 }
 
 // ---- side and grain ----
@@ -105,6 +132,12 @@ IMPLEMENT_DYNAMIC(CImportSideGrainDlg, CDialog)
 
 CImportSideGrainDlg::CImportSideGrainDlg(int grain, int side, CWnd* parent)
     : CDialog(IDD, parent), m_grain(grain), m_side(side) {}
+
+void CImportSideGrainDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Radio(pDX, kVerticalRadio, m_grain);
+  DDX_Radio(pDX, kInsideRadio, m_side);
+}
 
 // ---- dimension-format override ----
 
@@ -134,8 +167,121 @@ CDimFormatOvrrdDlg::CDimFormatOvrrdDlg(int32_t overrideOn, engine::DimFormatOver
                                        int32_t consistent, CWnd* parent)
     : CDialog(IDD, parent), m_override(overrideOn), m_consistent(consistent), m_metric(metric), record_(record) {}
 
+BEGIN_MESSAGE_MAP(CDimFormatOvrrdDlg, CDialog)
+  ON_CBN_SELCHANGE(CDimFormatOvrrdDlg::kUnitsList, &CDimFormatOvrrdDlg::OnUnitsChanged)
+  ON_COMMAND(CDimFormatOvrrdDlg::kOverrideCheck, &CDimFormatOvrrdDlg::OnOverrideClicked)
+  ON_COMMAND(CDimFormatOvrrdDlg::kRoundingCheck, &CDimFormatOvrrdDlg::OnInchFormatClicked)
+  ON_COMMAND_RANGE(CDimFormatOvrrdDlg::kFirstInchFormatRadio, CDimFormatOvrrdDlg::kFirstInchFormatRadio + 3,
+                   &CDimFormatOvrrdDlg::OnInchFormatRange)
+END_MESSAGE_MAP()
+
+namespace {
+
+void enable(CWnd& dialog, std::initializer_list<UINT> ids, bool on) {
+  for (UINT id : ids)
+    if (CWnd* control = dialog.GetDlgItem(id)) control->EnableWindow(on ? TRUE : FALSE);
+}
+
+constexpr UINT kMmPart[] = {5427, 5428, 5429};
+constexpr UINT kDecimalsPart[] = {5437, 5436, 5422};
+constexpr UINT kRoundingEntries = 6;
+
+}  // namespace
+
+void CDimFormatOvrrdDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Check(pDX, kOverrideCheck, m_override);
+  DDX_CBIndex(pDX, kUnitsList, m_unitIndex);
+  DDX_Text(pDX, 5428, m_mmDecimals);
+  DDV_MinMaxInt(pDX, m_mmDecimals, 0, kMaxFormatDecimals);
+  DDX_Check(pDX, 5430, m_trailingZeros);
+  DDX_Radio(pDX, kFirstInchFormatRadio, m_inchFormat);
+  DDX_Text(pDX, 5436, m_inchDecimals);
+  DDV_MinMaxInt(pDX, m_inchDecimals, 0, kMaxFormatDecimals);
+  DDX_Check(pDX, kRoundingCheck, m_rounding);
+  DDX_CBIndex(pDX, kRoundingList, m_roundingIndex);
+  DDX_Check(pDX, 5797, m_consistent);
+}
+
+bool CDimFormatOvrrdDlg::usesTwentieths() const {
+  const CCadApp* app = GetCadApp();
+  return app != nullptr && app->UsesTwentieths();
+}
+
+void CDimFormatOvrrdDlg::fillLists() {
+  const std::string inch = LoadResourceString(22142), mm = LoadResourceString(22143);
+  const std::string inchMarked = inch + ":" + LoadResourceString(23594);
+  const std::string mmMarked = mm + ":" + LoadResourceString(23593);
+  if (auto* units = dynamic_cast<CComboBox*>(GetDlgItem(kUnitsList))) {
+    units->ResetContent();
+    for (const std::string& text : {LoadResourceString(23660), inch, mm, inch + "/[" + mm + "]", mm + "/[" + inch + "]",
+                                    inchMarked, mmMarked, inchMarked + "/" + mmMarked, mmMarked + "/" + inchMarked})
+      (void)units->AddString(text);
+  }
+  if (auto* rounding = dynamic_cast<CComboBox*>(GetDlgItem(kRoundingList))) {
+    rounding->ResetContent();
+    for (int denominator : kRoundingDenominators) (void)rounding->AddString("1/" + std::to_string(denominator));
+  }
+  for (UINT spin : {5429u, 5437u})
+    if (auto* arrows = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spin))) arrows->SetRange(0, kMaxFormatDecimals);
+}
+
+void CDimFormatOvrrdDlg::OnOverrideClicked() {
+  if (!UpdateData(TRUE)) return;
+  const bool on = m_override != 0;
+  enable(*this, {5424, 5425, kUnitsList, 5430}, on);
+  if (!on) {
+    for (UINT id : kMmPart) enable(*this, {id}, false);
+    enable(*this, {5431, kRoundingList, kRoundingCheck, 5437, 5436, 5422, 5432, 5433, 5434, 5435}, false);
+    return;
+  }
+  OnUnitsChanged();
+}
+
+void CDimFormatOvrrdDlg::OnUnitsChanged() {
+  if (!UpdateData(TRUE)) return;
+  // Index 0 shows the current units: millimetres in a metric document.
+  const bool inchOnly = m_unitIndex == 1 || m_unitIndex == 5 || (m_unitIndex == 0 && !m_metric);
+  const bool mmOnly = m_unitIndex == 2 || m_unitIndex == 6 || (m_unitIndex == 0 && m_metric);
+  for (UINT id : kMmPart) enable(*this, {id}, !inchOnly);
+  if (mmOnly) {
+    enable(*this, {5431, kRoundingList, kRoundingCheck, 5437, 5436, 5422, 5432, 5433, 5434, 5435}, false);
+    return;
+  }
+  enable(*this, {5431, 5432, 5433, 5434, 5435}, true);
+  OnInchFormatClicked();
+}
+
+void CDimFormatOvrrdDlg::OnInchFormatClicked() {
+  if (!UpdateData(TRUE)) return;
+  for (UINT id : kDecimalsPart) enable(*this, {id}, true);
+  if (m_inchFormat != 3) {
+    enable(*this, {kRoundingCheck}, true);
+    enable(*this, {kRoundingList}, m_rounding != 0);
+    if (m_rounding != 0 && (m_inchFormat == 1 || m_inchFormat == 2))
+      for (UINT id : kDecimalsPart) enable(*this, {id}, false);
+    return;
+  }
+  // Sixteenths (or twentieths) round to their own fraction.
+  if (usesTwentieths()) {
+    enable(*this, {kRoundingCheck}, false);
+    m_rounding = 1;
+    for (UINT id : kDecimalsPart) enable(*this, {id}, false);
+    m_roundingIndex = 3;
+  } else {
+    enable(*this, {kRoundingCheck}, true);
+    if (m_rounding != 0)
+      for (UINT id : kDecimalsPart) enable(*this, {id}, false);
+    m_roundingIndex = 2;
+  }
+  enable(*this, {kRoundingList}, false);
+  UpdateData(FALSE);
+}
+
 BOOL CDimFormatOvrrdDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (CWnd* sixteenths = GetDlgItem(5435)) sixteenths->SetWindowText(LoadResourceString(usesTwentieths() ? 23617 : 23616));
+  fillLists();
   if (record_ == nullptr) return TRUE;
   m_unitIndex = std::clamp<int32_t>(record_->unitType, 0, kLastUnitIndex);
   m_mmDecimals = clampDecimals(record_->mmDecimals);
@@ -150,20 +296,25 @@ BOOL CDimFormatOvrrdDlg::OnInitDialog() {
         m_roundingIndex = i;
         break;
       }
+  UpdateData(FALSE);
+  if (CWnd* warning = GetDlgItem(5987)) warning->ShowWindow(SW_HIDE);
+  OnOverrideClicked();
   return TRUE;
 }
 
 void CDimFormatOvrrdDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
   if (record_ != nullptr) {
     record_->unitType = static_cast<int16_t>(std::clamp<int32_t>(m_unitIndex, 0, kLastUnitIndex));
     record_->inchFormat = kInchLetters[m_inchFormat >= 0 && m_inchFormat < 4 ? m_inchFormat : 0];
     record_->inchDecimals = clampDecimals(m_inchDecimals);
     record_->mmDecimals = clampDecimals(m_mmDecimals);
     record_->trailingZeros = m_trailingZeros != 0 ? 1 : 0;
-    record_->rounding =
-        m_rounding != 0 && m_roundingIndex >= 0 && m_roundingIndex < 6 ? kRoundingDenominators[m_roundingIndex] : 0;
+    record_->rounding = m_rounding != 0 && m_roundingIndex >= 0 && m_roundingIndex < static_cast<int>(kRoundingEntries)
+                            ? kRoundingDenominators[m_roundingIndex]
+                            : 0;
   }
-  CDialog::OnOK();
+  EndDialog(IDOK);
 }
 
 // ---- structural orientation ----
@@ -192,7 +343,14 @@ BOOL CStructOrientDlg::OnInitDialog() {
   if (workspace == nullptr) return TRUE;
   m_side = engine::engineDesignSide(workspace) == -1 ? 1 : 0;
   m_grain = engine::engineDesignGrain(workspace) - 1;
+  UpdateData(FALSE);
   return TRUE;
+}
+
+void CStructOrientDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Radio(pDX, kInsideRadio, m_side);
+  DDX_Radio(pDX, kVerticalRadio, m_grain);
 }
 
 void CStructOrientDlg::refitView() {
@@ -202,6 +360,7 @@ void CStructOrientDlg::refitView() {
 
 void CStructOrientDlg::Turn(int angle) {
   m_grain = m_grain != 1 ? 1 : 0;
+  if (GetSafeHwnd() != nullptr) CheckRadioButton(kVerticalRadio, kHorizontalRadio, kVerticalRadio + static_cast<UINT>(m_grain));
   if (view_ == nullptr) return;
   (void)view_->RotateForGrain(m_grain + 1, 1, angle);
   refitView();
@@ -210,6 +369,7 @@ void CStructOrientDlg::Turn(int angle) {
 }
 
 void CStructOrientDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
   if (view_ != nullptr) {
     (void)view_->RotateForGrain(m_grain + 1, 0, 0);
     std::vector<NameValuePair> properties{{"ec_s@Rotate", "0"}};
@@ -218,7 +378,7 @@ void CStructOrientDlg::OnOK() {
     TrackFeatureStart(view_, "Change Print Side", kChangePrintSideFeature, properties);
     (void)view_->ReverseSide(m_side == 0 ? 1 : -1, 0);
   }
-  CDialog::OnOK();
+  EndDialog(IDOK);
 }
 
 void CStructOrientDlg::OnCancel() {

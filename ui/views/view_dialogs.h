@@ -40,12 +40,19 @@ class COptUnitFormDlg : public CDialog {
   static constexpr UINT IDD = 172;
   static constexpr UINT kInchesRadio = 1081;
   static constexpr UINT kMillimetresRadio = 1082;
+  static constexpr UINT kFirstDecimalsRadio = 1076;
+  static constexpr UINT kFirstFormatRadio = 2642;
+  static constexpr UINT kTrailingZerosCheck = 2456;
   static constexpr UINT kSixteenthsCombo = 2460;
   // Load-from-application set: the dialog starts from the application's
   // units; otherwise from the result values the caller set.
+  // (The handlers of the controls read them first and show the result.)
   explicit COptUnitFormDlg(int loadFromApplication, CWnd* parent = nullptr);
 
   BOOL OnInitDialog() override;
+  // The choices to and from the controls: the units, decimals and format
+  // radio groups, the trailing-zeros box and the sixteenths list.
+  void DoDataExchange(CDataExchange* pDX) override;
   // Inches or millimetres clicked (after m_unitsChoice changed): the shown
   // choices go into the units left, and those of the new units are shown.
   void OnUnitsChanged();
@@ -54,11 +61,11 @@ class COptUnitFormDlg : public CDialog {
   void OnOK() override;
 
   // The choices the dialog shows.
-  int32_t m_decimalsChoice = 0;  // radio 0..5
-  int32_t m_formatChoice = 0;    // radio 0 decimal, 1 fractions, 2 small fractions, 3 sixteenths
-  int32_t m_unitsChoice = 1;     // radio 0 inches, 1 millimetres
-  int32_t m_trailingZeros = 0;
-  int32_t m_sixteenthsChoice = 0;  // combo 0 sixteenths, 1 twentieths
+  int m_decimalsChoice = 0;  // radio 0..5
+  int m_formatChoice = 0;    // radio 0 decimal, 1 fractions, 2 small fractions, 3 sixteenths
+  int m_unitsChoice = 1;     // radio 0 inches, 1 millimetres
+  int m_trailingZeros = 0;
+  int m_sixteenthsChoice = 0;  // combo 0 sixteenths, 1 twentieths
   std::vector<std::string> m_sixteenthsTexts;
   // The results: format code, decimal places, units value (25.4 or 1.0).
   char m_formatCode = 'D';
@@ -67,7 +74,8 @@ class COptUnitFormDlg : public CDialog {
 
  private:
   DECLARE_MESSAGE_MAP()
-  void OnUnitsClicked() { OnUnitsChanged(); }
+  void OnUnitsClicked();
+  void OnSixteenthsListChanged();
   NumberFormat& currentUnits();
   void showUnits();
   int32_t loadFromApplication_;
@@ -80,9 +88,12 @@ class CImportSideGrainDlg : public CDialog {
   DECLARE_DYNAMIC(CImportSideGrainDlg)
  public:
   static constexpr UINT IDD = 473;
+  static constexpr UINT kVerticalRadio = 2476;
+  static constexpr UINT kInsideRadio = 2474;
   CImportSideGrainDlg(int grain, int side, CWnd* parent = nullptr);
-  int32_t m_grain;
-  int32_t m_side;
+  void DoDataExchange(CDataExchange* pDX) override;
+  int m_grain;
+  int m_side;
 };
 
 // The dimension-format override of a design view (template 12114): whether
@@ -94,31 +105,49 @@ class CDimFormatOvrrdDlg : public CDialog {
   DECLARE_DYNAMIC(CDimFormatOvrrdDlg)
  public:
   static constexpr UINT IDD = 12114;
+  static constexpr UINT kOverrideCheck = 5423;
+  static constexpr UINT kUnitsList = 5426;
+  static constexpr UINT kFirstInchFormatRadio = 5432;
+  static constexpr UINT kRoundingCheck = 5420;
+  static constexpr UINT kRoundingList = 5421;
   // The rounding list's fractions of an inch, by their denominators.
   static constexpr int kRoundingDenominators[6] = {4, 8, 16, 20, 32, 64};
   CDimFormatOvrrdDlg(int32_t overrideOn, engine::DimFormatOverride* record, bool metric, int32_t consistent,
                      CWnd* parent = nullptr);
 
   // The choices from the record: units, decimals, trailing zeros, the inch
-  // format from its letter, and the rounding entry of its denominator.
+  // format from its letter, and the rounding entry of its denominator; the
+  // units and rounding lists and the decimals' spins (0 to 6).
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
   // The record from the choices (Q small fractions, F large fractions, the
   // grave accent sixteenths, D decimal; rounding 0 unless chosen).
   void OnOK() override;
+  // The enabled states: the override switch opens the format controls; the
+  // units open the millimetre and inch parts; the inch format and the
+  // rounding switch open the decimals and the rounding list (sixteenths and
+  // twentieths round to their own fraction).
+  void OnOverrideClicked();
+  void OnUnitsChanged();
+  void OnInchFormatClicked();
 
-  int32_t m_override;         // 5423
-  int32_t m_unitIndex = 0;    // 5426: 0..8
-  int32_t m_inchFormat = -1;  // radios from 5432: decimal, small fractions, large fractions, sixteenths
-  int32_t m_roundingIndex = -1;  // 5421: -1 none
-  int32_t m_rounding = 0;        // 5420
-  int32_t m_trailingZeros = 0;   // 5430
-  int32_t m_consistent;          // 5797
-  int32_t m_mmDecimals = 0;      // 5428, 0..6
-  int32_t m_inchDecimals = 0;    // 5436, 0..6
+  int m_override;         // 5423
+  int m_unitIndex = 0;    // 5426: 0..8
+  int m_inchFormat = -1;  // radios from 5432: decimal, small fractions, large fractions, sixteenths
+  int m_roundingIndex = -1;  // 5421: -1 none
+  int m_rounding = 0;        // 5420
+  int m_trailingZeros = 0;   // 5430
+  int m_consistent;          // 5797
+  int m_mmDecimals = 0;      // 5428 with its spin 5429, 0..6
+  int m_inchDecimals = 0;    // 5436 with its spin 5437, 0..6
   bool m_metric;
 
  private:
+  void OnInchFormatRange(UINT) { OnInchFormatClicked(); }
+  void fillLists();
+  bool usesTwentieths() const;
   engine::DimFormatOverride* record_;
+  DECLARE_MESSAGE_MAP()
 };
 
 class CQNView;
@@ -147,6 +176,7 @@ class CStructOrientDlg : public CDialog {
   void OnOutside() { m_side = 1; }
   void OnVertical() { m_grain = 0; }
   void OnHorizontal() { m_grain = 1; }
+  void DoDataExchange(CDataExchange* pDX) override;
   // A quarter turn: the grain choice flips, the design turns with the new
   // grain code, the view is fitted and redrawn.
   void Turn(int angle);
@@ -155,8 +185,8 @@ class CStructOrientDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
 
-  int32_t m_side = -1;
-  int32_t m_grain = -1;
+  int m_side = -1;
+  int m_grain = -1;
   int32_t m_dieSide = -1;  // its controls are hidden
   int32_t m_rotations = 0;
 

@@ -125,7 +125,9 @@ TEST_F(Controls, AModelessChildDialogLivesInsideItsParent) {
 TEST(DialogStyles, TemplateStyleTextGivesItsBits) {
   EXPECT_EQ(pal::dialogStyleBits("DS_CONTROL | WS_CHILD"), DS_CONTROL | WS_CHILD);
   EXPECT_EQ(pal::dialogStyleBits("WS_POPUP | WS_VISIBLE | NOT WS_VISIBLE"), WS_POPUP);
-  EXPECT_EQ(pal::dialogStyleBits("DS_MODALFRAME | 0x10"), 0u) << "names it does not know add nothing";
+  EXPECT_EQ(pal::dialogStyleBits("DS_MODALFRAME | 0x10"), DS_MODALFRAME | 0x10u) << "numbers stand for themselves";
+  EXPECT_EQ(pal::dialogStyleBits("WS_TABSTOP | XYZ_UNKNOWN"), WS_TABSTOP) << "names it does not know add nothing";
+  EXPECT_EQ(pal::dialogStyleBits("NOT WS_TABSTOP", WS_TABSTOP | WS_GROUP), WS_GROUP) << "NOT takes a default away";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "pal/qt_test/test_clock.h"
 #include "pal/registry.h"
 #include "pal/win_error.h"
+#include "ui/app/menu_tables.h"
 #include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
 #include "platform/http_client.h"
@@ -493,6 +494,23 @@ TEST_F(AppStart, ExpressionsOnTheApplicationsWorkspaceAndTheirFailures) {
     EXPECT_EQ(text.rfind("Command error:Expression:1/0\n\nError:", 0), 0u) << text;
     EXPECT_NE(text.find("UIDIVZ"), std::string::npos) << text;
   }
+  app.ExitInstance();
+}
+
+TEST_F(AppStart, AMenuTablesCountIsTheThirdNumberOfItsSecondLineEvaluatedPlusOne) {
+  CQNApp app;
+  prepare(app);
+  ASSERT_TRUE(app.InitInstance());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "zrz-count.tbl";
+  for (const auto& [second, count] : {std::pair<std::string, int>{"1.0 9", 10}, {"1.0 2*3.5", 7} /* the points became blanks first */, {"1.0 1/0", 50}}) {
+    std::ofstream(file) << "first\n" << second << "\n";
+    RecordedBoxes boxes;
+    CTable table;
+    ASSERT_EQ(table.Load(file.string(), 0), 1);
+    EXPECT_EQ(table.Count(), count) << second;
+    EXPECT_TRUE(boxes.requests.empty()) << "no evaluation message";
+  }
+  std::filesystem::remove(file);
   app.ExitInstance();
 }
 

@@ -10,13 +10,16 @@
 #include "defaults/registry_groups.h"
 #include "defaults/rule_type_table.h"
 #include "platform/strings.h"
+#include "pal/clock.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/registry.h"
 #include "testkit/scratch_folder.h"
+#include "pal/qt_wnd/cursor_pos.h"
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "engine/session/engine_globals.h"
 #include "ui/app/main_frame.h"
@@ -57,8 +60,20 @@ struct MainFrameTest : pal_test::App {
       pal::res::resourceChain().program.strings[id] = text;
     }
     // The stage bars' toolbars (the grain, side, units, layer and print-item buttons).
-    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
+    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
+    pal::resourceTable().toolbars[kViewModeToolbarId] = {26309, 26310, ID_SEPARATOR, kRenderQualityCommand, 27773};
+    // The grain choices the stage bars' grain button drops down.
+    pal::MenuItemTemplate grain;
+    grain.text = "Grain";
+    for (UINT id : {224u, 227u, 0u, 29727u, 29728u}) {
+      pal::MenuItemTemplate item;
+      item.id = id;
+      item.separator = id == 0;
+      item.text = id == 0 ? "" : "choice " + std::to_string(id);
+      grain.popup.push_back(item);
+    }
+    pal::resourceTable().menus[kGrainMenuId] = {grain};
     app = std::make_unique<OpeningApp>();
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
@@ -656,6 +671,137 @@ TEST_F(MainFrameTest, TheThreeStageBarsAreMadeWithoutTheButtonsThisEditionLacks)
   EXPECT_EQ(frame->GetActiveStageBar(), design);
 }
 
+TEST_F(MainFrameTest, TheGrainButtonOfTheDesignAndCanvasBarsDropsDownTheGrainChoices) {
+  for (DWORD kind : {DOCKIND_DESIGN, DOCKIND_CANVAS}) {
+    CStageBar* bar = frame->GetStageBar(kind);
+    ASSERT_NE(bar, nullptr);
+    const int index = bar->CommandToIndex(kGrainCommand);
+    auto* grain = dynamic_cast<CMFCToolBarMenuButton*>(bar->GetButton(index));
+    ASSERT_NE(grain, nullptr) << kind;
+    CMenu* menu = CMenu::FromHandle(grain->GetMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 5);
+    EXPECT_EQ(menu->GetMenuItemID(0), 224u);
+    EXPECT_EQ(menu->GetMenuItemID(1), 227u) << "the bar lost its own 227 button, the menu keeps the choice";
+    EXPECT_EQ(menu->GetMenuItemID(4), 29728u);
+    EXPECT_EQ(grain->GetImage(), -1) << "the command's own picture";
+  }
+  EXPECT_EQ(frame->GetStageBar(DOCKIND_3D)->GetButton(frame->GetStageBar(DOCKIND_3D)->CommandToIndex(224)), nullptr);
+  pal::MenuItemTemplate lone;
+  lone.id = 5;
+  lone.text = "no popup";
+  pal::resourceTable().menus[31990] = {lone};
+  EXPECT_EQ(frame->CreateMenuButton(31990, 5), nullptr);
+  EXPECT_EQ(frame->CreateMenuButton(31991, 5), nullptr) << "no such menu";
+  pal::resourceTable().menus.erase(31990);
+}
+
+TEST_F(MainFrameTest, ToolbarColoursDefaultToTheButtonFaceAndTheQualityButtonTakesItsImage) {
+  EXPECT_EQ(frame->GetToolbarColor(kViewModeToolbarId), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(frame->GetToolbarColor(31999), GetSysColor(COLOR_BTNFACE));
+  COLORREF colours[32] = {};
+  EXPECT_EQ(frame->GetToolbarColors(colours), 0) << "no toolbar carries a colour of its own";
+
+  CTrevalnixToolBar* viewMode = frame->FindToolbar(kViewModeToolbarId);
+  ASSERT_NE(viewMode, nullptr);
+  const int quality = viewMode->CommandToIndex(kRenderQualityCommand);
+  ASSERT_EQ(quality, 3);
+  frame->SetRenderQualityButtonImage(2);
+  EXPECT_EQ(viewMode->GetButtonImage(quality), quality + viewMode->GetImagesOffset() + 2);
+  EXPECT_EQ(viewMode->GetItemID(quality), kRenderQualityCommand);
+
+  // A button's text comes back as its command's only while labels show.
+  ASSERT_TRUE(viewMode->SetButtonText(0, "Changed"));
+  frame->RefreshButtonText(viewMode, 0);
+  EXPECT_EQ(viewMode->GetButtonText(0), "Changed");
+  viewMode->EnableTextLabels(TRUE);
+  frame->RefreshButtonText(viewMode, 0);
+  EXPECT_EQ(viewMode->GetButtonText(0), "");
+  frame->RefreshButtonText(viewMode, 99);  // no such button
+}
+
+// A 3D view as the frame's watch over the quality button sees it.
+class HoverView : public CView, public CRenderQualityHover {
+ public:
+  void OnDraw(CDC*) override {}
+  DWORD& QualityHoverStart() override { return start; }
+  void HideQualitySliderUnlessUnder(const POINT&) override { ++hides; }
+  void ShowQualitySlider(const POINT& anchor, Opening opening) override {
+    shownAt = anchor;
+    opened = opening;
+    ++shows;
+  }
+  DWORD start = 0;
+  int hides = 0;
+  int shows = 0;
+  POINT shownAt{};
+  Opening opened = Opening::Up;
+};
+
+class HoverFrame : public CMainFrame {
+ public:
+  CView* GetActiveCadView() override { return view; }
+  CView* view = nullptr;
+};
+
+ULONGLONG g_hoverNow = 1000;
+ULONGLONG hoverClock() { return g_hoverNow; }
+DWORD threeDKind(CView*) { return DOCKIND_3D; }
+
+TEST_F(MainFrameTest, TheQualitySliderOpensAfterTheCursorRestsOnItsButtonForMoreThan200Ms) {
+  auto* hovering = new HoverFrame;
+  ASSERT_TRUE(hovering->LoadFrame(112, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  hovering->ShowWindow(SW_SHOW);
+  auto* made = new HoverView;  // a view deletes itself with its window
+  ASSERT_TRUE(made->Create(nullptr, "3D", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), hovering, 4711));
+  HoverView& view = *made;
+  hovering->view = made;
+  SetViewKindResolver(&threeDKind);
+  pal::setTickSource(&hoverClock);
+  hovering->ShowToolbar(kViewModeToolbarId, 1);
+  pal_test::pump();
+  CTrevalnixToolBar* bar = hovering->FindToolbar(kViewModeToolbarId);
+  ASSERT_TRUE(hovering->IsToolbarVisible(kViewModeToolbarId));
+  CRect button;
+  bar->GetItemRect(bar->CommandToIndex(kRenderQualityCommand), &button);
+  ASSERT_FALSE(button.IsRectEmpty());
+  POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  bar->ClientToScreen(&centre);
+  ASSERT_TRUE(pal::SetCursorPos(centre.x, centre.y));
+
+  hovering->WatchRenderQualityButton();
+  EXPECT_EQ(view.start, 1000u) << "the rest begins";
+  g_hoverNow += 200;
+  hovering->WatchRenderQualityButton();
+  EXPECT_EQ(view.shows, 0) << "200 ms is not yet more than 200";
+  g_hoverNow += 1;
+  hovering->WatchRenderQualityButton();
+  EXPECT_EQ(view.shows, 1);
+  EXPECT_EQ(view.opened, CRenderQualityHover::Opening::Down) << "a floating toolbar opens it downwards";
+  POINT bottom{(button.left + button.right) / 2, button.bottom};
+  bar->ClientToScreen(&bottom);
+  EXPECT_EQ(view.shownAt.x, bottom.x);
+  EXPECT_EQ(view.shownAt.y, bottom.y);
+  EXPECT_EQ(view.start, 0u);
+  // Resting on, it opens again after each further 200 ms.
+  hovering->WatchRenderQualityButton();
+  g_hoverNow += 201;
+  hovering->WatchRenderQualityButton();
+  EXPECT_EQ(view.shows, 2);
+  // Off the button the rest ends and the slider may hide.
+  ASSERT_TRUE(pal::SetCursorPos(centre.x + 500, centre.y + 500));
+  view.start = 77;
+  hovering->WatchRenderQualityButton();
+  EXPECT_EQ(view.start, 0u);
+  EXPECT_EQ(view.hides, 1);
+  pal::setTickSource(nullptr);
+  SetViewKindResolver(nullptr);
+  hovering->view = nullptr;
+  view.DestroyWindow();
+  app->m_pMainWnd = frame;
+  hovering->DestroyWindow();
+}
+
 TEST_F(MainFrameTest, AStageBarWithoutAViewChangesNothing) {
   CStageBar* bar = frame->GetStageBar(DOCKIND_3D);
   ASSERT_NE(bar, nullptr);
@@ -814,6 +960,8 @@ TEST_F(MainFrameTest, AResetToolbarGetsItsDropDownButtonsBack) {
 }
 
 TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
+  // The dialog's template comes from the resource library.
+  ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded);
   app->SetRegistryKey("Trevan");
   ToolbarLookState() = ToolbarLook{};
   pal_test::ModalScript script;
@@ -823,7 +971,7 @@ TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
     EXPECT_EQ(appearance.m_size, 0) << "normal size to begin with";
     EXPECT_EQ(appearance.m_labels, 0);
     EXPECT_EQ(appearance.m_displayZoom, 1) << "the display zoom is honoured by default";
-    for (UINT id : {2432u, 2457u, 1004u}) appearance.SendMessage(WM_COMMAND, id, 0);
+    for (int id : {2432, 2457, 1004}) appearance.SendDlgItemMessage(id, BM_CLICK);
     EXPECT_TRUE(ToolbarLookState().largeIcons);
     EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.66);
     EXPECT_EQ(ToolbarLookState().toolLabels, 1);
@@ -836,7 +984,7 @@ TEST_F(MainFrameTest, TheToolbarAppearanceIsPreviewedAndKeptOnlyOnOk) {
 
   // OK stores the three choices and applies them.
   script.expectDialog(CApplicationAppearanceDlg::IDD, [](CDialog& dialog) -> INT_PTR {
-    for (UINT id : {2433u, 2457u, 2458u, static_cast<UINT>(IDOK)}) dialog.SendMessage(WM_COMMAND, id, 0);
+    for (int id : {2433, 2457, 2458, IDOK}) dialog.SendDlgItemMessage(id, BM_CLICK);
     return -1;  // never used: OK ended the dialog
   });
   EXPECT_TRUE(frame->OnCmdMsg(kToolbarAppearanceCommand, CN_COMMAND, nullptr, nullptr));
@@ -885,7 +1033,7 @@ TEST_F(MainFrameTest, DeletingTheToolbarConfigurationAsksAndKeepsTheBackups) {
 
 namespace {
 
-TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndDoNothing) {
+TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndShowDisabled) {
   for (UINT id : {1111u, 17000u, 17499u, 19383u, 26102u, 27713u, 27782u, 27915u, 28172u, 29835u, 36000u, 37999u,
                   40000u, 41999u, 4851u, 7970u}) {
     EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
@@ -893,7 +1041,7 @@ TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndDoNothing) {
     ui.m_nID = id;
     ui.enabled = true;
     (void)ui.DoUpdate(frame, TRUE);
-    EXPECT_TRUE(ui.enabled) << id << " stays enabled";
+    EXPECT_FALSE(ui.enabled) << id << " shows disabled: it does nothing";
   }
   for (UINT id : {16999u, 17500u, 38000u, 42000u}) EXPECT_FALSE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
   EXPECT_EQ(frame->SendMessage(WM_USER + 101, 5, 6), 0);

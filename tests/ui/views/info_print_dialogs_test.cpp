@@ -898,6 +898,13 @@ TEST_F(PaperPageTest, LengthsShowInTheViewsUnitsAndEachEditChangesItsOwnValue) {
 // than the two strings show as the default side; a style name not listed
 // shows the first entry but comes back unchanged unless one is picked; a
 // printer's page keeps its paper and margins.
+// The entry the user picks in one of the page's combo boxes (none for -1).
+void choose(CDialog& page, UINT comboId, int entry) {
+  auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(comboId));
+  ASSERT_NE(combo, nullptr) << comboId;
+  (void)combo->SetCurSel(entry);
+}
+
 TEST_F(PaperPageTest, PositionsSidesStylesAndAPrintersReadOnlyPaper) {
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
@@ -926,15 +933,19 @@ TEST_F(PaperPageTest, PositionsSidesStylesAndAPrintersReadOnlyPaper) {
     };
     for (const Position& c : {Position{0, 0, 2}, Position{4, 1, 1}, Position{5, 2, 1}, Position{7, 1, 0},
                               Position{12, 1, 1}, Position{-1, 1, 1}}) {
-      p.m_positionSel = c.entry;
-      // The combo box's notification (its window in lparam).
+      // The entry chosen in the combo box (none for an index beyond its
+      // list), then its notification (its window in lparam).
+      auto* combo = dynamic_cast<CComboBox*>(p.GetDlgItem(views::CPrintPaperPage::kPositionCombo));
+      EXPECT_NE(combo, nullptr);
+      if (combo == nullptr) return IDCANCEL;
+      (void)combo->SetCurSel(c.entry);
       p.SendMessage(WM_COMMAND, MAKEWPARAM(views::CPrintPaperPage::kPositionCombo, CBN_SELCHANGE), 1);
       EXPECT_EQ(p.m_horizontalAlignment, c.h) << c.entry;
       EXPECT_EQ(p.m_verticalAlignment, c.v) << c.entry;
     }
-    p.m_positionSel = 3;
+    choose(p, views::CPrintPaperPage::kPositionCombo, 3);
     p.OnSelChangePosition();
-    p.m_sideSel = 0;
+    choose(p, views::CPrintPaperPage::kSideCombo, 0);
     p.OnSelChangeSide();
     return IDOK;
   });
@@ -950,9 +961,9 @@ TEST_F(PaperPageTest, PositionsSidesStylesAndAPrintersReadOnlyPaper) {
   views::CPrintPaperPage picked;
   setPage(picked, view, 0, in);
   runPage(picked, [](views::CPrintPaperPage& p) -> pal::INT_PTR {
-    p.m_styleSel = 1;
+    choose(p, views::CPrintPaperPage::kStyleCombo, 1);
     p.OnSelChangeStyle();
-    p.m_sideSel = -1;
+    choose(p, views::CPrintPaperPage::kSideCombo, -1);
     p.OnSelChangeSide();
     return IDOK;
   });

@@ -246,6 +246,7 @@ TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChos
       EXPECT_TRUE(dialog.IsCustomScale());
       EXPECT_EQ(dialog.m_sheetCount, 1);
       dialog.m_printToFile = 1;
+      dialog.CheckDlgButton(CPrintDlg::kPrintToFileCheck, BST_CHECKED);
       dialog.OnOK();
       return dialog.ended() ? dialog.result() : IDCANCEL;
     }
@@ -280,6 +281,8 @@ TEST_F(PrintOutputTest, EachCopyGoesToThePrinterAsAJobOfItsOwn) {
     dialog.SetScale(0.5);
     dialog.UpdateScale();
     dialog.m_copies = 2;
+    // Typed into the copies edit, as OK reads it.
+    dialog.SetDlgItemInt(CPrintDlg::kCopiesEdit, 2);
     dialog.OnOK();
     return dialog.result();
   });

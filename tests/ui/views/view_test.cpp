@@ -1498,6 +1498,8 @@ TEST(ViewCommandRules, NumberFormatCodesAndStyles) {
 }
 
 struct CadAppDesignViewTest : ViewTest {
+  // The dialogs are built from the templates of the resource library.
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
   CadAppDesignViewTest() {
     viewClass = RUNTIME_CLASS(views::CDesView);
     useCadApp = true;
@@ -1511,12 +1513,17 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
   ASSERT_FLOAT_EQ(workspace->unitFactor, 25.4f);
   auto command = [&] { return view->OnCmdMsg(views::kUnitsCommand, CN_COMMAND, nullptr, nullptr); };
   pal_test::ModalScript script;
+  using Units = views::COptUnitFormDlg;
+  // The dialog's controls, clicked as the user clicks them.
+  const auto click = [](CDialog& dialog, int id) { (void)dialog.SendDlgItemMessage(id, BM_CLICK); };
+  const auto checked = [](CDialog& dialog, int id) { return dialog.IsDlgButtonChecked(id) == BST_CHECKED; };
   // Cancel changes nothing, even after the units were switched.
-  script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
-    auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
+  script.expectDialog(Units::IDD, [&](CDialog& dialog) -> INT_PTR {
+    auto& units = dynamic_cast<Units&>(dialog);
     EXPECT_EQ(units.m_unitsChoice, 0) << "inches, as the application shows them";
-    units.m_unitsChoice = 1;
-    units.OnUnitsChanged();
+    EXPECT_TRUE(checked(units, Units::kInchesRadio)) << "and as the units radios show them";
+    click(units, Units::kMillimetresRadio);
+    EXPECT_EQ(units.m_unitsChoice, 1);
     return IDCANCEL;
   });
   ASSERT_TRUE(command());
@@ -1524,28 +1531,31 @@ TEST_F(CadAppDesignViewTest, TheUnitsCommandTakesTheDialogsUnitsIntoTheDesign) {
   EXPECT_FLOAT_EQ(GetCadApp()->GetUnitsFormat().unitFactor, 25.4f);
   // Each unit system keeps its own decimals while the dialog is open; OK
   // takes millimetres into the design and the application.
-  script.expectDialog(views::COptUnitFormDlg::IDD, [](CDialog& dialog) -> INT_PTR {
-    auto& units = dynamic_cast<views::COptUnitFormDlg&>(dialog);
+  script.expectDialog(Units::IDD, [&](CDialog& dialog) -> INT_PTR {
+    auto& units = dynamic_cast<Units&>(dialog);
     EXPECT_EQ(units.m_sixteenthsTexts.size(), 2u);
-    units.m_decimalsChoice = 2;
-    units.m_trailingZeros = 0;
-    units.m_unitsChoice = 1;
-    units.OnUnitsChanged();
-    units.m_decimalsChoice = 4;
-    units.m_trailingZeros = 1;
-    units.m_unitsChoice = 0;
-    units.OnUnitsChanged();
-    EXPECT_EQ(units.m_decimalsChoice, 2);
-    EXPECT_EQ(units.m_trailingZeros, 0);
-    units.m_unitsChoice = 1;
-    units.OnUnitsChanged();
-    EXPECT_EQ(units.m_decimalsChoice, 4);
-    EXPECT_EQ(units.m_trailingZeros, 1);
-    units.m_decimalsChoice = 9;  // out of range: the dialog stays open
-    units.OnOK();
+    auto* sixteenths = dynamic_cast<CComboBox*>(units.GetDlgItem(Units::kSixteenthsCombo));
+    EXPECT_EQ(sixteenths != nullptr ? sixteenths->GetCount() : 0, 2);
+    const int decimals = static_cast<int>(Units::kFirstDecimalsRadio);
+    click(units, decimals + 2);
+    if (checked(units, Units::kTrailingZerosCheck)) click(units, Units::kTrailingZerosCheck);
+    click(units, Units::kMillimetresRadio);
+    click(units, decimals + 4);
+    click(units, Units::kTrailingZerosCheck);
+    click(units, Units::kInchesRadio);
+    EXPECT_TRUE(checked(units, decimals + 2)) << "the inch decimals are shown again";
+    EXPECT_FALSE(checked(units, Units::kTrailingZerosCheck));
+    click(units, Units::kMillimetresRadio);
+    EXPECT_TRUE(checked(units, decimals + 4));
+    EXPECT_TRUE(checked(units, Units::kTrailingZerosCheck));
+    // No decimals chosen: out of range, the dialog stays open.
+    units.CheckRadioButton(decimals, decimals + 4, 0);
+    (void)units.SendDlgItemMessage(1084, BM_SETCHECK, BST_UNCHECKED);
+    click(units, IDOK);
     EXPECT_FALSE(units.ended());
-    units.m_decimalsChoice = 3;
-    units.OnOK();
+    click(units, decimals + 3);
+    click(units, IDOK);
+    EXPECT_TRUE(units.ended());
     EXPECT_FLOAT_EQ(units.m_unitsValue, 1.0f);
     EXPECT_EQ(units.m_formatCode, '.');
     return units.result();
@@ -1631,11 +1641,14 @@ TEST_F(SelectingViewTest, SelectAllLayersLockAndTheInertCommandsOfTheList) {
   EXPECT_TRUE(command(views::kDocumentLockCommand));
   // This edition has no design database.
   for (int id : {26546, 19451, 19382, 19450, 28109}) EXPECT_FALSE(update(id).enabled) << id;
-  // Inert commands stay enabled, with or without their empty update.
-  for (int id : {26056, 26044, 26897, 27843, 17250, 25714, views::kFirstConfigurationCommand + 3}) {
+  // Inert commands are handled and show disabled, with or without their
+  // own update entry; a configuration command is a real one.
+  for (int id : {26056, 26044, 26897, 27843, 17250, 25714}) {
     EXPECT_TRUE(command(id)) << id;
-    EXPECT_TRUE(update(id).enabled) << id;
+    EXPECT_FALSE(update(id).enabled) << id;
   }
+  EXPECT_TRUE(command(views::kFirstConfigurationCommand + 3));
+  EXPECT_TRUE(update(views::kFirstConfigurationCommand + 3).enabled);
 }
 
 TEST(OpenNcFile, TheDocumentTakesTheChosenFilesFolderAndTitleAsADesign) {
@@ -1978,8 +1991,10 @@ TEST_F(ClickLogTest, AReplayFeedsTheClicksBackAndChecksTheGoldFile) {
   EXPECT_EQ(down.direction, "Down");
   EXPECT_EQ(down.flags, static_cast<UINT>(MK_CONTROL));
   EXPECT_EQ(up.direction, "Up");
-  // Back through whole pixels: within a pixel of the logged points.
-  const double pixel = 1.0 / view->DesignLengthToDevice(1.0f) / view->GetUnitFactor();
+  // Back through whole pixels: within a pixel and a half of the logged
+  // points (they lie above the view, where adding 0.499 and dropping the
+  // fraction rounds towards zero).
+  const double pixel = 1.5 / view->DesignLengthToDevice(1.0f) / view->GetUnitFactor();
   EXPECT_NEAR(down.x, 10.0, pixel);
   EXPECT_NEAR(down.y, 20.0, pixel);
   EXPECT_NEAR(up.x, 60.0, pixel);
@@ -2030,7 +2045,8 @@ TEST_F(ClickLogTest, ATypedClickIsFedAtItsPointsAndABadCoordinateKeepsTheDialogO
   ASSERT_TRUE(views::ParseMouseLine(fed[0], down));
   ASSERT_TRUE(views::ParseMouseLine(fed[1], up));
   EXPECT_EQ(down.flags, static_cast<UINT>(MK_SHIFT));
-  const double pixel = 1.0 / view->DesignLengthToDevice(1.0f) / view->GetUnitFactor();
+  // Within a pixel and a half, as for the replay above.
+  const double pixel = 1.5 / view->DesignLengthToDevice(1.0f) / view->GetUnitFactor();
   EXPECT_NEAR(down.x, 10.0, pixel);
   EXPECT_NEAR(down.y, 20.0, pixel);
   EXPECT_NEAR(up.x, 30.0, pixel);

@@ -1,0 +1,153 @@
+// Every command of the program's menus, toolbars and accelerator tables,
+// with a design open in its view and with no document: an entry the user
+// can choose (enabled by its update) reaches a handler that does something
+// (not one of the full product's inert commands); all others show disabled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/resources/lingpak_loader.h"
+#include "pal/resources/resource_chain.h"
+#include "testkit/design_writer.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/doc_app.h"
+#include "ui/documents/document_open.h"
+#include "ui/views/des_view.h"
+
+namespace {
+
+void answerCommand(const engine::CommandCall&) {}
+
+std::vector<std::uint8_t> rectangleDesign() {
+  testkit::DesignWriter d("BOX");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  return testkit::writeDesignWorkspace(d, {testkit::nativeDesignVariables()});
+}
+
+// Where each command id appears, for the failure messages.
+using Places = std::map<UINT, std::set<std::string>>;
+
+void addMenuCommands(const std::vector<pal::res::MenuNode>& nodes, const std::string& where, Places& places) {
+  for (const auto& node : nodes) {
+    if (!node.popup.empty()) {
+      addMenuCommands(node.popup, where + " > " + node.text, places);
+    } else if (!node.separator && node.id != 0) {
+      places[node.id].insert(where + " > " + node.text);
+    }
+  }
+}
+
+struct CommandWalk : pal_test::App {
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+  void SetUp() override {
+    pal_test::App::SetUp();
+    pal::loadResourceTableFromChain();
+    engine::clearCommandHandlers();
+    engine::installStatementServices();
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    folder = testkit::testScratchFolder("zrz-walk-");
+    pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
+                          (folder / "overlay.json").string());
+    app = std::make_unique<documents::CDocApp>();
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
+    app->m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 800, 600);
+    frame->ShowWindow(SW_SHOW);
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.designView = RUNTIME_CLASS(views::CDesView);
+    documents::RegisterDocumentTemplates(*app, classes);
+    pal_test::pump();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    pal_test::pump();
+    app.reset();
+    engine::clearCommandHandlers();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    pal_test::App::TearDown();
+  }
+
+  // Every command of the toolbars and accelerator tables, and of the menus
+  // given, with where it appears.
+  static Places resourceCommands(const std::vector<UINT>& menus) {
+    Places places;
+    const auto& chain = pal::res::resourceChain();
+    std::vector<const pal::res::ResourceModule*> modules{&chain.program};
+    for (const auto& library : chain.libraries) modules.push_back(library.get());
+    for (const pal::res::ResourceModule* module : modules) {
+      for (const auto& [id, bar] : module->toolbars)
+        for (WORD command : bar.items)
+          if (command != 0) places[command].insert("toolbar " + std::to_string(id));
+      for (const auto& [id, table] : module->accelerators)
+        for (const auto& entry : table) places[entry.cmd].insert("accelerators " + std::to_string(id));
+      for (UINT menu : menus)
+        if (const auto it = module->menus.find(menu); it != module->menus.end())
+          addMenuCommands(it->second, "menu " + std::to_string(menu), places);
+    }
+    return places;
+  }
+
+  // Walks the commands through the frame's routing; answers the ones the
+  // user can choose.
+  std::set<UINT> walk(const Places& places) {
+    std::set<UINT> enabled;
+    for (const auto& [id, where] : places) {
+      CCmdUI state;
+      state.m_nID = id;
+      (void)state.DoUpdate(frame, TRUE);
+      if (!state.enabled) continue;
+      enabled.insert(id);
+      AFX_CMDHANDLERINFO info;
+      const BOOL handled = frame->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
+      EXPECT_TRUE(handled) << "command " << id << " (" << *where.begin() << ") shows enabled with no handler";
+      EXPECT_FALSE(handled && info.inert) << "command " << id << " (" << *where.begin() << ") is inert but enabled";
+    }
+    return enabled;
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<documents::CDocApp> app;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(CommandWalk, WithADesignOpenEveryChoosableEntryReachesAHandler) {
+  const std::string path = (folder / "BOX.XRQ").string();
+  testkit::writeFileBytes(path, rectangleDesign());
+  CDocument* doc = documents::OpenDocument(*app, path);
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(frame->GetActiveCadView(), nullptr);
+  const Places places = resourceCommands({112, 12678, kGrainMenuId});
+  ASSERT_GT(places.size(), 100u);
+  const std::set<UINT> enabled = walk(places);
+  // The design view's own tools and commands are there to use.
+  for (UINT id : {25521u, 25584u, 25603u, 25865u, 25866u, 27750u, 27790u, 27791u, 27792u, 57607u, 29753u})
+    EXPECT_EQ(enabled.count(id), 1u) << "command " << id << " of the design view is not enabled";
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+TEST_F(CommandWalk, WithoutADocumentEveryChoosableEntryReachesAHandler) {
+  ASSERT_EQ(frame->GetActiveCadView(), nullptr);
+  const std::set<UINT> enabled = walk(resourceCommands({112}));
+  for (UINT id : {57601u, 57665u}) EXPECT_EQ(enabled.count(id), 1u) << id;  // File > Open, Exit
+  EXPECT_EQ(enabled.count(25521u), 0u) << "a view's tool needs a view";
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The base of the program's docking panes (the canvas control bar, the 3D
+// scene parts bar): a docking pane whose caption can show a picture before
+// its text, and which docks to its frame no smaller than its minimum size.
+#include <string>
+
+#include "pal/qt_wnd/afx.h"
+
+class CTrvxDockablePane : public CDockablePane {
+  DECLARE_DYNAMIC(CTrvxDockablePane)
+ public:
+  // Creates the pane; a pane with a caption picture shows it.
+  BOOL Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
+              DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
+              DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
+  // The caption's picture; none in the base (the platform's own caption).
+  virtual HICON GetCaptionIcon() { return nullptr; }
+  // Shows the caption as GetCaptionIcon says: the platform's caption without
+  // a picture, else the picture 16 by 16 three pixels in from the left,
+  // then the text ending in an ellipsis where it does not fit.
+  void DrawCaption();
+  // Docks at the frame edge of the alignment, with the gripper, in a
+  // rectangle no smaller than the pane's minimum size, then lays the frame
+  // out again.
+  BOOL DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect = nullptr, DWORD dwDockFlags = 0,
+                         CBasePane* pRelativeBar = nullptr, int nRelativeIndex = -1,
+                         BOOL bOuterEdge = FALSE) override;
+};
