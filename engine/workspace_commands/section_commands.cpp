@@ -168,7 +168,7 @@ bool enterNamedSection(EngineGlobals& g, EngineContext* workspace, EngineView* v
     return true;
   }
   const int c = itemNumberAtOrAfter(view->targetCursor.section, a + 1);
-  if (c == a + 1) return (void)g.statusCode.set(status::UILSPA), false;
+  if (c <= kLastItemNumber && c == a + 1) return (void)g.statusCode.set(status::UILSPA), false;
   int step = defaultStep(view);
   if (c <= kLastItemNumber) step = chooseItemNumberStep(a, c, 2, view->viewNumberStep);
   if (!g.statusCode.isBlank()) return false;
