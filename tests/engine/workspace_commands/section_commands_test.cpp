@@ -237,5 +237,22 @@ TEST_F(SectionCommandsTest, OldTopSectionMessageAndFailures) {
   EXPECT_EQ(run("SECtion A"), "UWSCUR");
 }
 
+// With ITEMREF the name is a prefix: the section takes the referenced place
+// and is named by the prefix and its number.
+TEST_F(SectionCommandsTest, SectionWithItemrefMakesANumberedSectionThere) {
+  ItemTreeNode* a = section(workspace.root, "A", 500);
+  window.text.clear();
+  ASSERT_EQ(run("SECtion PA ITEMREF (:A,7) CLAss 908"), "");
+  ItemTreeNode* pa = child(a, "PA7");
+  ASSERT_NE(pa, nullptr);
+  EXPECT_EQ(pa->firstNumber, 700);
+  EXPECT_EQ(pa->record->sectionClass, 908);
+  EXPECT_EQ(view->targetCursor.section, pa);
+  EXPECT_EQ(view->flags[1], 1);
+  EXPECT_EQ(view->viewItemNumber, 100);
+  EXPECT_EQ(window.text, "  section :A:PA7 created.\n");
+  EXPECT_EQ(run("SECtion TENCHARSXX ITEMREF (:A,8)"), "USNLNG");  // a prefix has at most nine
+}
+
 }  // namespace
 }  // namespace engine
