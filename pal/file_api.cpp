@@ -290,6 +290,26 @@ BOOL DeleteFile(std::string_view path) {
   return TRUE;
 }
 
+BOOL DeleteRegularFile(std::string_view path) {
+  std::string p = resolveNativePath(path);
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  // unlink removes the entry itself: should a link replace the file after
+  // the check, the link goes, never its target.
+  if (::unlink(p.c_str()) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL RemoveDirectory(std::string_view path) {
   std::string p = resolveNativePath(path);
   if (::rmdir(p.c_str()) != 0) {

@@ -62,6 +62,10 @@ BOOL FlushFileBuffers(HANDLE h);
 BOOL CloseHandle(HANDLE h);
 
 BOOL DeleteFile(std::string_view path);
+// Deletes an ordinary file only: a folder, a symbolic link (whatever it
+// points at) or a device, pipe or socket under the name is refused with
+// ERROR_ACCESS_DENIED and left in place; a link is never followed.
+BOOL DeleteRegularFile(std::string_view path);
 BOOL RemoveDirectory(std::string_view path);
 BOOL CreateDirectory(std::string_view path);
 // A symbolic link whose target is missing still has attributes (reparse point).

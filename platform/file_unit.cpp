@@ -343,7 +343,7 @@ void makeEngineFileName(const char* base, int type, std::string& out) {
 
 void deleteFileWithStatus(const std::string& path, StatusWord& status) {
   status.clear();
-  if (deleteFileUtf8(path) == 0) osErrorToStatus(lastSystemError(), status, path);
+  if (deleteRegularFileUtf8(path) == 0) osErrorToStatus(lastSystemError(), status, path);
 }
 
 void unpadField19(const std::array<char, 19>& field, std::string& out) {

@@ -172,7 +172,9 @@ bool fileExistsText(const char* path);
 
 // base, then ".TMP" for type 2 or ".I" for type 3.
 void makeEngineFileName(const char* base, int type, std::string& out);
-// Deletes a file; on failure the status is that of the system error.
+// Deletes an ordinary file (never a folder, a link or a device, which are
+// refused as access denied); on failure the status is that of the system
+// error.
 void deleteFileWithStatus(const std::string& path, StatusWord& status);
 // A 19-character blank-padded field without its trailing blanks.
 void unpadField19(const std::array<char, 19>& field, std::string& out);

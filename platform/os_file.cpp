@@ -144,6 +144,10 @@ int closeOsFile(OsHandle h) {
 
 int deleteFileUtf8(const std::string& path) { return pal::DeleteFile(toBackslashes(path)) ? 1 : 0; }
 
+int deleteRegularFileUtf8(const std::string& path) {
+  return pal::DeleteRegularFile(toBackslashes(path)) ? 1 : 0;
+}
+
 void markAppendHandle(OsHandle h) {
   if (h != kNoOsHandle && !isAppendHandle(h)) g_appendHandles.push_back(h);
 }

@@ -38,6 +38,9 @@ bool isDiskOsFile(OsHandle h);
 int closeOsFile(OsHandle h);
 // Non-zero when the file was deleted.
 int deleteFileUtf8(const std::string& path);
+// The same for an ordinary file only: a folder, a link or a device under the
+// name is left in place (access denied).
+int deleteRegularFileUtf8(const std::string& path);
 // Every later write to h first moves to the end of the file.
 void markAppendHandle(OsHandle h);
 

@@ -8,11 +8,14 @@
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/folded_section.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/part_commands.h"
 #include "engine/workspace_commands/plot_commands.h"
+#include "engine/workspace_commands/section_commands.h"
 #include "engine/workspace_commands/size_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "platform/file_unit.h"
@@ -23,7 +26,6 @@ namespace engine {
 namespace {
 
 constexpr int kOptionCheck = 35;
-constexpr int kOptionKeep = 143;
 constexpr int kOptionLayout = 147;
 constexpr int kOptionQnLayout = 162;
 constexpr int kOptionUpdate = 280;
@@ -45,7 +47,36 @@ void settlePendingStatus(EngineGlobals& g, const std::string& fileName) {
   if (pending != status::UILEXT) pending.set(status::UFAINC);
 }
 
+bool holdsDesign(const EngineContext& workspace) { return workspace.load.hasDesign || workspace.root; }
+
+bool atTopLevel(const EngineGlobals& g) { return g.interpreter.calls.executionLevel == 0; }
+
 }  // namespace
+
+void createCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
+  if (!workspace) return (void)g.statusCode.set(status::UWSCUR);
+  if (holdsDesign(*workspace)) return (void)g.statusCode.set(status::UWSCLE);
+  std::string name;
+  getTextParamAsString(g, option::kLeadingArgument, name);
+  startNewDesign(workspace, name.c_str());
+  if (call.view && call.view != currentView()) enterFoldedSection(workspace, call.view);
+  if (g.statusCode.isBlank() && atTopLevel(g)) writeLine(g.output, "  Workspace created.");
+}
+
+void unsaveCommand(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  std::string name;
+  getTextParamAsString(g, option::kLeadingArgument, name);
+  platform::StatusWord result;
+  platform::deleteFileWithStatus(name, result);
+  if (!result.isBlank()) {
+    g.statusCode = result;
+    return;
+  }
+  if (atTopLevel(g)) writeLine(g.output, "  File deleted.");
+}
 
 void restoreCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
@@ -54,25 +85,27 @@ void restoreCommand(const CommandCall& call) {
   std::string name;
   getTextParamAsString(g, option::kLeadingArgument, name);
   if (!g.statusCode.isBlank()) return;
-  if (workspace->load.hasDesign) {
+  if (holdsDesign(*workspace)) {
     if (!optionPresent(g, kOptionUpdate)) return (void)g.statusCode.set(status::UWSCLE);
     setWorkspaceFileName(workspace, name.c_str());
     return;
   }
-  if (optionPresent(g, kOptionKeep) || optionPresent(g, kOptionQnLayout))
-    return (void)g.statusCode.set(status::UICSYS);
   WorkspaceLoadRequest request;
   request.fileName = name;
   request.kind = kLoadIntoWorkspace;
+  request.layoutFlag = optionPresent(g, kOptionQnLayout);
   WorkspaceLoadResult result;
   if (!loadWorkspaceFile(workspace, request, result) || !g.statusCode.isBlank()) return;
   if (!workspace->load.hasDesign) return;
-  if (call.view) setSectionCursor(workspace, workspace->root, &call.view->targetCursor);
+  resetToFoldedSection(workspace, call.view);
   settlePendingStatus(g, name);
 }
 
 void installWorkspaceCommandHandlers() {
+  installCommandHandler(handlerSlot(commandCodeOf("CREate")), &createCommand);
   installCommandHandler(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
+  installCommandHandler(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
+  installSectionCommandHandlers();
   installCommandHandler(handlerSlot(commandCodeOf("DO")), &doCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DIRectory")), &directoryCommand);
   installPartCommandHandlers();

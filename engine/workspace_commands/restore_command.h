@@ -1,22 +1,36 @@
 #pragma once
-// REStore: reads a workspace file into the current workspace. On a workspace
+// The workspace file commands: CREate, REStore and UNSave.
+//
+// CREate starts a new empty design under the file name in a workspace that
+// holds none ("UWSCLE" otherwise) and puts the view on it ("  Workspace
+// created." at the top level).
+//
+// REStore reads a workspace file into the current workspace. On a workspace
 // that already holds a design only UPDate is accepted, and it renames the
 // workspace to the file (the user interface sends "restore <title> update"
 // after it opened a document); without UPDate the answer is "UWSCLE".
-//
 // A load leaves the file's folded-design section current, and settles the
 // load's pending status: "NICODW" is dropped inside a running program unless
-// CHECK is given; another pending status becomes "UFAINC" ("UILEXT" stays),
-// except inside a running program without LAYOUT, where it is dropped.
-// KEEp and QNLAYOUT, which change how the file is read, answer "UICSYS" in
-// this edition.
+// CHECK is given (else the file is recorded as the status's file); another
+// pending status becomes "UFAINC" ("UILEXT" stays), except inside a running
+// program, where only LAYOUT keeps it (as "UFAINC"). QNLAYOUT is passed on to
+// the loader; KEEp is accepted and changes nothing in the reading.
+//
+// UNSave deletes the named file. Only an ordinary file is deleted: a folder,
+// a symbolic link or a device under the name is refused ("UIFACC") and left
+// in place. Other failures answer the system error's status ("UFANEX",
+// "UIFSPA", "UFAEXT", "UIOnnn"); "  File deleted." at the top level.
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {
 
+void createCommand(const CommandCall& call);
 void restoreCommand(const CommandCall& call);
+void unsaveCommand(const CommandCall& call);
 
-// Installs REStore, DO and DIRectory into the dispatcher; engine start-up (or a test) calls it.
+// Installs the workspace commands (CREate, REStore, UNSave, NEW, SECtion,
+// OLD, DO, DIRectory, the part, size, origin and plot commands) into the
+// dispatcher; engine start-up (or a test) calls it.
 void installWorkspaceCommandHandlers();
 
 }  // namespace engine
