@@ -14,6 +14,7 @@
 #include "frontend/document_entries.h"
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
+#include "frontend/view_setup.h"
 #include "defaults/startup_plotting_style.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
@@ -465,6 +466,7 @@ void CQNView::OnInitialUpdate() {
         engine::EngineLockGuard lock(engine::engineLock());
         engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
       }
+      engine::engineEnterCurrentSection(workspace, plotContext_.get());
       (void)PrepareDisplay();
       if (sourceView_ && sourceView_->GetSafeHwnd() != nullptr) {
         // A second window starts as the first one shows the design: its
