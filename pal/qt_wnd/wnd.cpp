@@ -538,6 +538,14 @@ void CWnd::SetWindowText(const std::string& text) {
 
 std::string CWnd::GetWindowText() const { return m_impl ? m_impl->text : std::string(); }
 
+void CWnd::SetToolTipText(const std::string& text) {
+  if (m_impl && m_impl->widget) m_impl->widget->setToolTip(QString::fromStdString(text));
+}
+
+std::string CWnd::GetToolTipText() const {
+  return m_impl && m_impl->widget ? m_impl->widget->toolTip().toStdString() : std::string();
+}
+
 // ---- painting ----
 
 void CWnd::Invalidate(BOOL) {

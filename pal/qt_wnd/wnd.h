@@ -95,6 +95,9 @@ class CWnd : public CCmdTarget {
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
   void GetWindowText(std::string& text) const { text = GetWindowText(); }
+  // The tip shown while the pointer rests over the window (empty: none).
+  void SetToolTipText(const std::string& text);
+  std::string GetToolTipText() const;
 
   // Painting.
   void Invalidate(BOOL bErase = TRUE);
