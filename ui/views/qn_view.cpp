@@ -15,6 +15,7 @@
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
 #include "frontend/view_setup.h"
+#include "frontend/selection_pick_entries.h"
 #include "defaults/startup_plotting_style.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
@@ -723,6 +724,59 @@ void CQNView::SetToolFlag(int value) {
 
 // ---- MSelectionMgr ----
 
+namespace {
+
+engine::SelectionKinds engineKinds(const SelectionKindFlags& flags) {
+  engine::SelectionKinds kinds{};
+  std::copy(flags.begin(), flags.end(), kinds.begin());
+  return kinds;
+}
+
+}  // namespace
+
+int CQNView::SelectAtPoint(const SelectPointRequest& request) {
+  engine::PointPick pick;
+  pick.point = engine::Point2D{request.point.x, request.point.y};
+  pick.radius = static_cast<float>(request.radius);
+  pick.groupMode = request.groupMode;
+  pick.kinds = engineKinds(request.kinds);
+  const std::vector<int16_t> picked = engine::enginePickEntriesAtPoint(GetWorkspace(), GetPlotContext(), pick);
+  TakePickedEntries(picked, request.replace != 0, true);
+  return static_cast<int>(picked.size());
+}
+
+int CQNView::SelectInBox(const SelectBoxRequest& request) {
+  engine::AreaPick pick;
+  pick.first = engine::Point2D{request.first.x, request.first.y};
+  pick.second = engine::Point2D{request.second.x, request.second.y};
+  pick.polygon = request.polygon;
+  pick.insideMode = request.insideMode;
+  pick.kinds = engineKinds(request.kinds);
+  const std::vector<int16_t> picked = engine::enginePickEntriesInArea(GetWorkspace(), GetPlotContext(), pick);
+  TakePickedEntries(picked, request.replace != 0, false);
+  return static_cast<int>(picked.size());
+}
+
+void CQNView::TakePickedEntries(const std::vector<int16_t>& picked, bool replace, bool toggle) {
+  CSelectionRecord* selection = GetSelection();
+  if (selection->owner == nullptr) selection->owner = this;
+  std::vector<int16_t> numbers = replace ? std::vector<int16_t>() : engine::engineSelectionEntryNumbers(selection->items);
+  for (int16_t number : picked) {
+    const auto at = std::lower_bound(numbers.begin(), numbers.end(), number);
+    if (at != numbers.end() && *at == number) {
+      if (toggle) numbers.erase(at);
+    } else {
+      numbers.insert(at, number);
+    }
+  }
+  if (numbers.empty()) {
+    if (!selection->IsEmpty()) selection->Clear(true);
+    selection->UpdateCounts();
+    return;
+  }
+  selection->SelectByText(engine::engineEntryNumbersText(numbers), nullptr);
+}
+
 void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
   CSelectionRecord* selection = GetSelection();
   CCadView* target = window ? window->GetCadView() : nullptr;
@@ -758,6 +812,15 @@ int16_t CQNView::GetDimensionTextMode() {
 
 void CQNView::SetDimensionTextMode(int16_t mode) {
   if (documents::CQNDoc* doc = GetQNDocument()) doc->dimensionTextMode = mode;
+}
+
+int16_t CQNView::GetSelectionScope() {
+  documents::CQNDoc* doc = GetQNDocument();
+  return doc ? doc->selectionScope : 0;
+}
+
+void CQNView::SetSelectionScope(int16_t scope) {
+  if (documents::CQNDoc* doc = GetQNDocument()) doc->selectionScope = scope;
 }
 
 int CQNView::RunCommandLine(const std::string& line, int* error) { return GeometryManager().RunCommandLine(line, error); }

@@ -343,11 +343,17 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
 
   // ---- MSelectionMgr ----
   CSelectionRecord* GetSelection() override { return &selection_; }
-  int SelectInBox(void*) override { return 0; }
-  int SelectAtPoint(void*) override { return 0; }
+  // The entries of the workspace's current section under the click or in
+  // the box become the selection, or join it (a click on a selected entry
+  // without replace takes it out); both answer the number picked.
+  int SelectInBox(const SelectBoxRequest& request) override;
+  int SelectAtPoint(const SelectPointRequest& request) override;
   void OnItemsCopied(int) override {}
   void ResetSelection(int) override {}
   void DrawSelection(CGWnd* window, CDC* dc) override;
+  // The picked entries become the selection (replace), or join it; toggle
+  // takes a picked entry that is selected already out again.
+  void TakePickedEntries(const std::vector<int16_t>& picked, bool replace, bool toggle);
   void OnSelectionDoubleClick() override {}
   void SetSelectionMode(int mode) override { selectionMode_ = mode; }
   int GetSelectionMode() override { return selectionMode_; }
@@ -400,6 +406,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   CDesGeometryMgr& GeometryManager();
   int16_t GetDimensionTextMode() override;
   void SetDimensionTextMode(int16_t mode) override;
+  int16_t GetSelectionScope() override;
+  void SetSelectionScope(int16_t scope) override;
 
   // ---- MSnapMgr ----
   void SnapReserved1() override {}

@@ -45,8 +45,18 @@ class FakeCadView : public CCadView {
 
   // ---- MSelectionMgr ----
   CSelectionRecord* GetSelection() override { return &selection_; }
-  int SelectInBox(void*) override { return 0; }
-  int SelectAtPoint(void*) override { return 0; }
+  // The selection requests, kept; each answers selectAnswer.
+  std::vector<SelectBoxRequest> boxRequests;
+  std::vector<SelectPointRequest> pointRequests;
+  int selectAnswer = 0;
+  int SelectInBox(const SelectBoxRequest& request) override {
+    boxRequests.push_back(request);
+    return selectAnswer;
+  }
+  int SelectAtPoint(const SelectPointRequest& request) override {
+    pointRequests.push_back(request);
+    return selectAnswer;
+  }
   void OnItemsCopied(int) override {}
   void ResetSelection(int) override {}
   void DrawSelection(CGWnd*, CDC*) override {}
