@@ -777,10 +777,16 @@ void CQNView::TakePickedEntries(const std::vector<int16_t>& picked, bool replace
   selection->SelectByText(engine::engineEntryNumbersText(numbers), nullptr);
 }
 
+// What the selected entries stand for is drawn over the design in the
+// selection colour, so that the user sees what is picked (a plain replot
+// would draw them in their own pens, unchanged).
 void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
   CSelectionRecord* selection = GetSelection();
-  CCadView* target = window ? window->GetCadView() : nullptr;
-  if (selection && dc) selection->Draw(target ? target : this, dc);
+  if (!selection || !dc || selection->IsEmpty()) return;
+  CGWnd* target = window ? window : static_cast<CGWnd*>(this);
+  engine::Item* shown = engine::engineExpandSelection(GetWorkspace(), GetPlotContext(), selection->items);
+  target->DrawItemsInColour(dc, shown, kSelectionColour);
+  engine::freeItemList(&shown);
 }
 
 // ---- MFrameMgr ----

@@ -177,6 +177,9 @@ int SaveAsItemTextId(int workspaceMode);
 // Calls visit for every CQNView of every open document (redraw_all_views).
 void ForEachOpenView(const std::function<void(CQNView&)>& visit);
 
+// The colour in which a view draws its selected items over the design.
+inline constexpr COLORREF kSelectionColour = 0xFF00FF;
+
 class CQNView : public CView, public CCadView, public ViewInputHost, public CStageBarView {
   friend class CloseUpInputScope;
   DECLARE_DYNCREATE(CQNView)
