@@ -434,6 +434,9 @@ void CSelectTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   buttonDown_ = 1;
   pressPixel_ = point;
   anchor_ = view->DeviceToDesign(CCoord(point.x, point.y));
+  // A Shift move locks the axis of the larger displacement from the press;
+  // a free-hand press puts the start on its snapped point afterwards.
+  axisStart_ = anchor_;
   pressView_ = view;
   if (view->GetCurrentToolId() != kRubberHighlightToolId) {
     if (PressOnSelection(view, flags, point, anchor_) != 0) {

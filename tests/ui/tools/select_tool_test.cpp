@@ -186,6 +186,59 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   EXPECT_NEAR(cutStart().x, 0.0f, 0.005f);
 }
 
+TEST_F(SelectOnCarton, ShiftKeepsTheMoveOnTheLargerAxisAndCtrlLeavesTheOriginal) {
+  CSelectTool* tool = startSelect();
+  click(pixelOf(0, 80));
+  const CPoint from = pixelOf(0, 80);
+  // Mostly right and a little up, with Shift: only x changes.
+  drag(from, CPoint(from.x + 40, from.y - 12), MK_SHIFT);
+  EXPECT_GT(cutStart().x, 1.0f);
+  EXPECT_NEAR(cutStart().y, 40.0f, 0.005f);
+  undo();
+  // With Ctrl the selection is copied (through the part-aware runner, which
+  // puts new items on the current layer's section) and then emptied; the
+  // original stays where it was.
+  click(pixelOf(0, 80));
+  ASSERT_EQ(selected(), "2.00");
+  drag(from, CPoint(from.x, from.y - 60), MK_CONTROL);
+  EXPECT_EQ(selected(), "");
+  EXPECT_NEAR(cutStart().x, 0.0f, 0.005f);
+  EXPECT_NEAR(cutStart().y, 40.0f, 0.005f);
+  (void)tool;
+}
+
+TEST_F(SelectOnCarton, AnnotationMovesFreeHandWithAPreviewWhileGeometryDoesNot) {
+  CSelectTool* tool = startSelect();
+  // The outline (geometry; free-hand moves of geometry are off by default).
+  click(pixelOf(0, 80));
+  CPoint from = pixelOf(0, 80);
+  move(from);
+  (void)view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  tool->OnTimer(kSelectToolId);
+  move(CPoint(from.x + 15, from.y), MK_LBUTTON);
+  move(CPoint(from.x + 30, from.y), MK_LBUTTON);
+  EXPECT_EQ(tool->GetMovePreview(), nullptr);
+  (void)view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 30, from.y));
+  pal_test::pump();
+  // The title text (annotation): its outline follows the pointer.
+  click(pixelOf(30, -18));
+  ASSERT_EQ(selected(), "1.00");
+  from = pixelOf(30, -18);
+  move(from);
+  (void)view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  tool->OnTimer(kSelectToolId);
+  EXPECT_EQ(tool->GetSelectMode(), kSelectMoving);
+  // The first move takes the hold preview away, the next draws the moved one.
+  move(CPoint(from.x + 15, from.y + 5), MK_LBUTTON);
+  move(CPoint(from.x + 30, from.y + 10), MK_LBUTTON);
+  EXPECT_NE(tool->GetMovePreview(), nullptr);
+  EXPECT_EQ(status(0), "Pick a placement point.");
+  (void)view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 30, from.y + 10));
+  pal_test::pump();
+  EXPECT_EQ(tool->GetSelectMode(), kSelectIdle);
+  EXPECT_EQ(tool->GetMovePreview(), nullptr);
+}
+
 TEST_F(SelectOnCarton, ArrowKeysNudgeTheSelectionOnlyWhenThereIsOne) {
   CSelectTool* tool = startSelect();
   const engine::Point2D before = cutStart();
@@ -212,15 +265,33 @@ TEST_F(SelectOnCarton, ArrowKeysNudgeTheSelectionOnlyWhenThereIsOne) {
   EXPECT_EQ(tool->IsNudging(), 0);
 }
 
-TEST_F(SelectOnCarton, ThePolygonButtonStartsAndEndsPolygonSelection) {
+TEST_F(SelectOnCarton, APolygonSelectsWhatItCrossesAndRefusesTwoPoints) {
   CSelectTool* tool = startSelect();
   tool->GetControls()->OnPolygon();
   EXPECT_EQ(tool->GetSelectMode(), kSelectPolygon);
   EXPECT_TRUE(tool->GetControls()->Button(kPolygonButton)->HasPressedLook());
   EXPECT_EQ(status(0), "Pick a point of the polygon.");
-  tool->GetControls()->OnPolygon();
+  // The first point clicked again closes a polygon of two points: refused,
+  // the first point kept.
+  click(pixelOf(-10, -30));
+  click(pixelOf(-10, -30));
+  EXPECT_EQ(status(1), "The polygon is empty. Try again.");
+  EXPECT_EQ(tool->GetPolygonPoints().size(), 1u);
+  EXPECT_FALSE(tool->GetControls()->Button(kUndoPolygonLineButton)->IsWindowEnabled());
+  // Two more corners and the first again: the triangle crosses the title.
+  click(pixelOf(60, -30));
+  EXPECT_TRUE(tool->GetControls()->Button(kUndoPolygonLineButton)->IsWindowEnabled());
+  click(pixelOf(60, -5));
+  click(pixelOf(-10, -30));
   EXPECT_EQ(tool->GetSelectMode(), kSelectIdle);
   EXPECT_FALSE(tool->GetControls()->Button(kPolygonButton)->HasPressedLook());
+  EXPECT_EQ(selected(), "1.00");
+  // Switched off from the pane before it closes: nothing is selected.
+  tool->GetControls()->OnPolygon();
+  click(pixelOf(150, 20));
+  tool->GetControls()->OnPolygon();
+  EXPECT_EQ(tool->GetSelectMode(), kSelectIdle);
+  EXPECT_TRUE(tool->GetPolygonPoints().empty());
   EXPECT_FALSE(tool->GetControls()->Button(kUndoPolygonLineButton)->IsWindowEnabled());
 }
 
