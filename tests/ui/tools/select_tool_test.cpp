@@ -9,9 +9,13 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/undo/undo_records.h"
 #include "frontend/selection_pick_entries.h"
 #include "tests/ui/tools/carton_view.h"
 #include "ui/app/cad_app.h"
@@ -85,6 +89,40 @@ class SelectOnCarton : public CartonView {
     pal_test::pump();
   }
 };
+
+// The step of a rounded nudge from one pixel's length in display units.
+TEST(SelectToolSteps, RoundedNudgeStepsArePowersOfTenAndTheirHalvesQuartersAndTenths) {
+  const struct {
+    double pixel, step;
+  } cases[] = {{0.37, 0.5}, {0.6, 1.0}, {0.2, 0.25}, {0.1, 0.1}, {0.05, 0.05}, {0.035, 0.05},
+               {2.0, 2.5},  {7.0, 10.0}, {1.0, 1.0}, {-0.37, -0.5}, {0.012, 0.01}};
+  for (const auto& c : cases) EXPECT_NEAR(RoundedNudgeStep(c.pixel), c.step, 1e-9) << c.pixel;
+}
+
+TEST_F(SelectOnCarton, TheKindSwitchesFollowThePaneOrTheOverride) {
+  CSelectTool* tool = startSelect();
+  ASSERT_NE(tool, nullptr);
+  using F = SelectionKindFlags;
+  const struct {
+    int mode;
+    F flags;
+  } modes[] = {{0, F{1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}}, {1, F{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+               {2, F{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}}, {3, F{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0}},
+               {4, F{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}}, {5, F{0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0}},
+               {6, F{1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}}, {7, F{}}};
+  for (const auto& m : modes) EXPECT_EQ(KindFlagsOfMode(m.mode), m.flags) << m.mode;
+  // Design lines through the view's filter: a kind the view hides is never asked for.
+  view_->GetPlotContext()->filter.texts = 0;
+  F flags{};
+  tool->GetKindFlags(flags);
+  EXPECT_EQ(flags[4], 0);
+  EXPECT_EQ(flags[0], 1);
+  // A negative override gives the switches from its bits: 3 is bit 11, 4 bit
+  // 3, 5-10 bits 4-9, 11 bit 12, 12 bit 10.
+  tool->SetKindOverride(static_cast<int>(0x80000000u | (1u << 11) | (1u << 3) | (1u << 9) | (1u << 12)));
+  tool->GetKindFlags(flags);
+  EXPECT_EQ(flags, (F{0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0}));
+}
 
 TEST_F(SelectOnCarton, AClickPicksTheEntryUnderItAndShowsItInTheSelectionColour) {
   CSelectTool* tool = startSelect();
@@ -177,6 +215,9 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   const CPoint from = pixelOf(0, 80), to(from.x + 40, from.y);
   const float dx = view_->DeviceToDesign(CCoord(to.x, to.y)).x - view_->DeviceToDesign(CCoord(from.x, from.y)).x;
   drag(from, to);
+  ASSERT_NE(view_->GetWorkspace()->undo.undoList, nullptr);
+  const std::string command = view_->GetWorkspace()->undo.undoList->records->commandText;
+  EXPECT_TRUE(std::regex_match(command, std::regex(R"(trans 2\.00 group by \d+\.\d{4}\*#M 0\.0000\*#M)"))) << command;
   const engine::Point2D after = cutStart();
   EXPECT_NEAR(after.x, before.x + dx, 0.5f) << "moved by the drag, snapped to a point near it";
   EXPECT_GT(after.x, 1.0f);
