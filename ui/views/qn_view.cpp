@@ -7,6 +7,7 @@
 
 #include "frontend/plot_option_entries.h"
 #include "engine/base/engine_lock.h"
+#include "engine/geometry/item_list.h"
 #include "frontend/app_entries.h"
 #include "frontend/command_runner.h"
 #include "frontend/device_entries.h"
@@ -15,6 +16,8 @@
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
 #include "frontend/view_setup.h"
+#include "frontend/hint_entries.h"
+#include "frontend/selection_move_entries.h"
 #include "frontend/selection_pick_entries.h"
 #include "defaults/startup_plotting_style.h"
 #include "ui/app/cad_app.h"
@@ -785,8 +788,30 @@ void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
   if (!selection || !dc || selection->IsEmpty()) return;
   CGWnd* target = window ? window : static_cast<CGWnd*>(this);
   engine::Item* shown = engine::engineExpandSelection(GetWorkspace(), GetPlotContext(), selection->items);
+  // Texts are framed by their boxes: the window's own text drawing does not
+  // match the glyphs the engine plotted.
+  engine::Item* frames = nullptr;
+  for (engine::Item** link = &shown; *link;) {
+    engine::Item* item = *link;
+    if (item->kind != engine::ItemKind::Text) {
+      link = &item->next;
+      continue;
+    }
+    engine::BoundingBox box{};
+    engine::engineItemBox(item, &box);
+    if (box.xmin <= box.xmax && box.ymin <= box.ymax) {
+      engine::Item* frame = engine::engineRectanglePolygon(engine::Point2D{box.xmin, box.ymin},
+                                                           engine::Point2D{box.xmax, box.ymax});
+      (void)engine::appendItemChain(frame, &frames);
+    }
+    *link = item->next;
+    item->next = nullptr;
+    engine::freeItemList(&item);
+  }
   target->DrawItemsInColour(dc, shown, kSelectionColour);
+  target->DrawItemsInColour(dc, frames, kSelectionColour);
   engine::freeItemList(&shown);
+  engine::freeItemList(&frames);
 }
 
 // ---- MFrameMgr ----

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "engine/base/item.h"
@@ -139,6 +138,14 @@ TEST_F(SelectOnCarton, AClickPicksTheEntryUnderItAndShowsItInTheSelectionColour)
   // Shift adds, Shift on a selected entry takes it out again.
   click(pixelOf(160, 80), MK_SHIFT);
   EXPECT_EQ(selected(), "2.00..3.00");
+  // The "Front" text of the crease section is framed in the colour.
+  const CPoint textLow = pixelOf(125, 75), textHigh = pixelOf(155, 92);
+  (void)pixel(textLow);
+  int framed = 0;
+  for (int y = textHigh.y; y <= textLow.y; ++y)
+    for (int x = textLow.x; x <= textHigh.x; ++x)
+      framed += (view_->GetClientDC()->GetPixel(x, y) & 0xFFFFFF) == views::kSelectionColour ? 1 : 0;
+  EXPECT_GT(framed, 20);
   click(onCut, MK_SHIFT);
   EXPECT_EQ(selected(), "3.00");
   // A click on empty paper empties the selection and says so.
@@ -217,7 +224,14 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   drag(from, to);
   ASSERT_NE(view_->GetWorkspace()->undo.undoList, nullptr);
   const std::string command = view_->GetWorkspace()->undo.undoList->records->commandText;
-  EXPECT_TRUE(std::regex_match(command, std::regex(R"(trans 2\.00 group by \d+\.\d{4}\*#M 0\.0000\*#M)"))) << command;
+  // "trans 2.00 group by " DX " " DY, each with four decimals and "*#M".
+  const std::string head = "trans 2.00 group by ", tail = "*#M 0.0000*#M";
+  ASSERT_EQ(command.rfind(head, 0), 0u) << command;
+  ASSERT_GT(command.size(), head.size() + tail.size()) << command;
+  EXPECT_EQ(command.substr(command.size() - tail.size()), tail) << command;
+  const std::string dxText = command.substr(head.size(), command.size() - head.size() - tail.size());
+  EXPECT_EQ(dxText.size() - dxText.find('.'), 5u) << command;
+  EXPECT_NEAR(std::stof(dxText), dx, 0.5f) << command;
   const engine::Point2D after = cutStart();
   EXPECT_NEAR(after.x, before.x + dx, 0.5f) << "moved by the drag, snapped to a point near it";
   EXPECT_GT(after.x, 1.0f);
