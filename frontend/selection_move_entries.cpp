@@ -30,9 +30,15 @@ constexpr int16_t kClassPrintSection = 910;
 constexpr int32_t kFileWindowType9 = 9;
 constexpr float kTwoPi = 6.28318530718f;
 
-bool isSpecialClass(int16_t c) { return c == 906 || c == 907 || c == 991 || (c >= 1001 && c <= 1999); }
-bool isGraphicClass(int16_t c) { return c == 911 || c == 991 || c == 992; }
-bool isCurve(const Item* item) { return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier; }
+bool isSpecialClass(int16_t c) {
+  return c == 906 || c == 907 || c == 991 || (c >= 1001 && c <= 1999);
+}
+bool isGraphicClass(int16_t c) {
+  return c == 911 || c == 991 || c == 992;
+}
+bool isCurve(const Item* item) {
+  return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier;
+}
 
 Transform2D translation(float dx, float dy) {
   Transform2D t = identityTransform();
@@ -66,14 +72,17 @@ BoundingBox boxOfItems(const Item* items) {
   return box;
 }
 
-bool boxIsEmpty(const BoundingBox& box) { return box.xmin > box.xmax || box.ymin > box.ymax; }
+bool boxIsEmpty(const BoundingBox& box) {
+  return box.xmin > box.xmax || box.ymin > box.ymax;
+}
 
 // The one resizable item of a selection: a section of class 910 or a file
 // window of type 9 as its only entry.
 const Item* resizableEntry(const Item* selection) {
   if (!selection || selection->next) return nullptr;
   if (selection->kind == ItemKind::Section && selection->typeCode == kClassPrintSection) return selection;
-  if (selection->kind == ItemKind::FileWin && static_cast<const FileWinItem*>(selection)->fileType == kFileWindowType9)
+  if (selection->kind == ItemKind::FileWin &&
+      static_cast<const FileWinItem*>(selection)->fileType == kFileWindowType9)
     return selection;
   return nullptr;
 }
@@ -95,22 +104,41 @@ float unitFactorOf(const EngineContext* workspace) {
   return workspace && workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
 }
 
-float roundTo(float value, float step) { return step > 0.0f ? std::round(value / step) * step : value; }
+float roundTo(float value, float step) {
+  return step > 0.0f ? std::round(value / step) * step : value;
+}
 
 // The side of a box a handle moves: -1 the low side, 1 the high side, 0
 // neither, along x and y.
 void handleSides(int handle, int* sx, int* sy) {
   *sx = *sy = 0;
   switch (handle) {
-    case 2: *sx = -1; break;
-    case 3: *sx = 1; break;
-    case 4: *sy = 1; break;
-    case 5: *sy = -1; break;
-    case 6: *sx = -1, *sy = -1; break;
-    case 7: *sx = 1, *sy = -1; break;
-    case 8: *sx = -1, *sy = 1; break;
-    case 9: *sx = 1, *sy = 1; break;
-    default: break;
+    case 2:
+      *sx = -1;
+      break;
+    case 3:
+      *sx = 1;
+      break;
+    case 4:
+      *sy = 1;
+      break;
+    case 5:
+      *sy = -1;
+      break;
+    case 6:
+      *sx = -1, *sy = -1;
+      break;
+    case 7:
+      *sx = 1, *sy = -1;
+      break;
+    case 8:
+      *sx = -1, *sy = 1;
+      break;
+    case 9:
+      *sx = 1, *sy = 1;
+      break;
+    default:
+      break;
   }
 }
 
@@ -136,9 +164,13 @@ bool enginePickInSelection(EngineContext* workspace, EngineView* view, const Ite
   return on;
 }
 
-int engineToggleDuplicateAt(EngineContext*, const Point2D*, float) { return 0; }
+int engineToggleDuplicateAt(EngineContext*, const Point2D*, float) {
+  return 0;
+}
 
-int engineDuplicateOverlayCount(EngineContext*) { return 0; }
+int engineDuplicateOverlayCount(EngineContext*) {
+  return 0;
+}
 
 float handleZoneWidth(float tolerance, float halfSize) {
   if (tolerance * 4.0f <= halfSize) return 0.75f * tolerance;
@@ -183,22 +215,29 @@ bool engineHandlePressed(EngineContext* workspace, EngineView* view, const Item*
                          bool useBox, const BoundingBox& given, float tolerance) {
   BoundingBox box;
   if (!engineResizableBox(workspace, view, selection, useBox, given, &box)) return false;
-  return point.x >= box.xmin - tolerance && point.x <= box.xmax + tolerance && point.y >= box.ymin - tolerance &&
-         point.y <= box.ymax + tolerance;
+  return point.x >= box.xmin - tolerance && point.x <= box.xmax + tolerance &&
+         point.y >= box.ymin - tolerance && point.y <= box.ymax + tolerance;
 }
 
-int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point, float tolerance,
-                   bool useBox, const BoundingBox& given) {
+int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point,
+                   float tolerance, bool useBox, const BoundingBox& given) {
   BoundingBox box;
   if (!engineResizableBox(workspace, view, selection, useBox, given, &box)) return kHandleNone;
-  return handleOfBox(box, point, tolerance, enginePickInSelection(workspace, view, selection, point, tolerance));
+  return handleOfBox(box, point, tolerance,
+                     enginePickInSelection(workspace, view, selection, point, tolerance));
 }
 
 // ---- a move ----
 
-DragRecord::~DragRecord() { freeItemList(&items); }
-ResizeRecord::~ResizeRecord() { freeItemList(&items); }
-ScaleRecord::~ScaleRecord() { freeItemList(&items); }
+DragRecord::~DragRecord() {
+  freeItemList(&items);
+}
+ResizeRecord::~ResizeRecord() {
+  freeItemList(&items);
+}
+ScaleRecord::~ScaleRecord() {
+  freeItemList(&items);
+}
 
 void engineNewDragInfo(DragRecord* record) {
   if (!record) return;
@@ -272,9 +311,9 @@ int engineBeginScale(EngineContext* workspace, EngineView* view, const Item* sel
   return record->success;
 }
 
-void engineResizePreview(EngineContext*, EngineView*, const DeviceArea*, Point2D point, float, float snapLength,
-                         const std::vector<std::string>&, const std::string&, ResizeRecord* record,
-                         std::string* command, Item** preview) {
+void engineResizePreview(EngineContext*, EngineView*, const DeviceArea*, Point2D point, float,
+                         float snapLength, const std::vector<std::string>&, const std::string&,
+                         ResizeRecord* record, std::string* command, Item** preview) {
   if (!record || !record->items) return;
   const float f = record->unitFactor;
   if (record->handle == kHandleInside || record->handle == kHandleNone) {
@@ -299,8 +338,8 @@ void engineResizePreview(EngineContext*, EngineView*, const DeviceArea*, Point2D
   if (command) {
     char factors[64];
     std::snprintf(factors, sizeof factors, "%.6f,%.6f", kx, ky);
-    *command = "TRANS " + record->reference + " GROUP STRETCH " + factors + " ABOUT " + number(fixed.x, f) + "," +
-               number(fixed.y, f);
+    *command = "TRANS " + record->reference + " GROUP STRETCH " + factors + " ABOUT " + number(fixed.x, f) +
+               "," + number(fixed.y, f);
   }
   if (preview) {
     Transform2D t = identityTransform();
@@ -353,8 +392,8 @@ void engineReleaseScaleRecord(EngineView*, ScaleRecord* record) {
   record->success = 0;
 }
 
-int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection, Point2D anchor,
-                             Point2D point, float, Item** out, Point2D* outPoint) {
+int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection,
+                             Point2D anchor, Point2D point, float, Item** out, Point2D* outPoint) {
   if (out) *out = nullptr;
   if (!selection || selection->next || selection->kind != ItemKind::Section ||
       selection->typeCode != kClassDropSection)
@@ -431,7 +470,8 @@ bool engineSelectionHasNoGeometry(EngineContext* workspace, EngineView* view, co
   return none;
 }
 
-bool engineSelectionScalable(EngineContext* workspace, EngineView* view, const Item* selection, BoundingBox* box) {
+bool engineSelectionScalable(EngineContext* workspace, EngineView* view, const Item* selection,
+                             BoundingBox* box) {
   if (!selection) return false;
   bool refused = false, annotation = false;
   BoundingBox scalable;
@@ -452,7 +492,8 @@ bool engineSelectionScalable(EngineContext* workspace, EngineView* view, const I
     }
     const bool inGraphic = std::any_of(stack.begin(), stack.end(), isGraphicClass);
     if (isCurve(item) && !inGraphic) refused = true;
-    if (item->kind == ItemKind::Text || item->kind == ItemKind::Arrow || item->kind == ItemKind::Image || inGraphic)
+    if (item->kind == ItemKind::Text || item->kind == ItemKind::Arrow || item->kind == ItemKind::Image ||
+        inGraphic)
       annotation = true;
     BoundingBox one;
     engineItemBox(item, &one);
@@ -470,7 +511,9 @@ bool engineSelectionScalable(EngineContext* workspace, EngineView* view, const I
 }
 
 int engineSelectionPartNumber(EngineContext* workspace, const Item*) {
-  return workspace && workspace->partCount > 0 && workspace->currentPartNumber > 0 ? workspace->currentPartNumber : 0;
+  return workspace && workspace->partCount > 0 && workspace->currentPartNumber > 0
+             ? workspace->currentPartNumber
+             : 0;
 }
 
 // ---- the lasso ----
@@ -517,13 +560,16 @@ void engineClassifyLasso(EngineContext* workspace, EngineView* view, const Item*
     Item* item = nullptr;
     if (!getItemByNumber(workspace->currentSection, number, &item).isBlank() || !item) continue;
     if (std::binary_search(wholly.begin(), wholly.end(), number)) {
-      if (inside) appendItem(inside, item);
-      else freeItem(&item);
+      if (inside)
+        appendItem(inside, item);
+      else
+        freeItem(&item);
       continue;
     }
     Point2D start, end;
     bool ends = false;
-    if (const LineItem* line = asLine(item)) start = line->geometry.start, end = line->geometry.end, ends = true;
+    if (const LineItem* line = asLine(item))
+      start = line->geometry.start, end = line->geometry.end, ends = true;
     if (const BezierItem* curve = asBezier(item)) start = curve->start, end = curve->end, ends = true;
     if (ends && within(start) && !within(end) && startInside) {
       appendItem(startInside, item);
@@ -552,8 +598,8 @@ int engineMergeGeometryUndo(EngineContext* workspace, EngineView* view) {
 
 // ---- layout parts ----
 
-Item* enginePartAtPoint(EngineContext* workspace, EngineView* view, const DeviceArea*, Point2D point, float tolerance,
-                        int* kind, int* part, float* value) {
+Item* enginePartAtPoint(EngineContext* workspace, EngineView* view, const DeviceArea*, Point2D point,
+                        float tolerance, int* kind, int* part, float* value) {
   if (kind) *kind = 0;
   if (part) *part = 0;
   if (value) *value = 0.0f;
@@ -566,7 +612,8 @@ Item* enginePartAtPoint(EngineContext* workspace, EngineView* view, const Device
     const auto& name = entry.section->record->name;
     if (name[0] != 'P' || name[1] < '0' || name[1] > '9') return true;
     int number = 0;
-    for (size_t i = 1; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) number = number * 10 + (name[i] - '0');
+    for (size_t i = 1; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+      number = number * 10 + (name[i] - '0');
     const BoundingBox& b = entry.section->box;
     if (boxIsEmpty(b) || point.x < b.xmin - tolerance || point.x > b.xmax + tolerance ||
         point.y < b.ymin - tolerance || point.y > b.ymax + tolerance)

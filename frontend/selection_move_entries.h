@@ -65,8 +65,8 @@ bool engineResizableBox(EngineContext* workspace, EngineView* view, const Item* 
 bool engineHandlePressed(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point,
                          bool useBox, const BoundingBox& box, float tolerance);
 // The handle under the point (handleOfBox of the handle box), 0 without one.
-int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point, float tolerance,
-                   bool useBox, const BoundingBox& box);
+int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point,
+                   float tolerance, bool useBox, const BoundingBox& box);
 
 // ---- a move ----
 
@@ -76,8 +76,8 @@ struct DragRecord {
   ~DragRecord();
   DragRecord(const DragRecord&) = delete;
   DragRecord& operator=(const DragRecord&) = delete;
-  Item* items = nullptr;   // what the selection stands for, design coordinates
-  int32_t kind = 0;        // 1 while it drags a selection
+  Item* items = nullptr;  // what the selection stands for, design coordinates
+  int32_t kind = 0;       // 1 while it drags a selection
   Point2D start;
   int32_t copyOption = 0;  // 1: the dragged items are copies
 };
@@ -102,16 +102,16 @@ struct ResizeRecord {
   ~ResizeRecord();
   ResizeRecord(const ResizeRecord&) = delete;
   ResizeRecord& operator=(const ResizeRecord&) = delete;
-  Item* items = nullptr;   // the resized item as shown
-  BoundingBox box;         // its box
+  Item* items = nullptr;  // the resized item as shown
+  BoundingBox box;        // its box
   Point2D anchor;
-  Point2D point;           // where the drag takes its displacement from
-  int32_t handle = 0;      // the handle of the anchor
+  Point2D point;       // where the drag takes its displacement from
+  int32_t handle = 0;  // the handle of the anchor
   float tolerance = 0.0f;
   float snapLength = 0.0f;
   float marginX = 0.0f;
   float marginY = 0.0f;
-  std::string reference;   // the item-list text of the selection
+  std::string reference;  // the item-list text of the selection
   float unitFactor = 1.0f;
 };
 
@@ -123,9 +123,9 @@ struct ScaleRecord {
   ScaleRecord& operator=(const ScaleRecord&) = delete;
   Item* items = nullptr;
   BoundingBox box;
-  Point2D point;           // the pressed point
+  Point2D point;  // the pressed point
   int32_t handle = 0;
-  int32_t success = 0;     // 1 when a scale (or a move by handle 1) starts
+  int32_t success = 0;  // 1 when a scale (or a move by handle 1) starts
   float tolerance = 0.0f;
   std::string reference;
   float unitFactor = 1.0f;
@@ -145,15 +145,17 @@ int engineBeginScale(EngineContext* workspace, EngineView* view, const Item* sel
 // rounded to the snap length (when above 0), and stretches the item about
 // the opposite side or corner ("TRANS <ref> GROUP STRETCH sx,sy ABOUT x,y").
 // The command text and the preview items are written where asked.
-void engineResizePreview(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,
-                         float tolerance, float snapLength, const std::vector<std::string>& snapExpressions,
-                         const std::string& alignment, ResizeRecord* record, std::string* command, Item** preview);
+void engineResizePreview(EngineContext* workspace, EngineView* view, const DeviceArea* drawState,
+                         Point2D point, float tolerance, float snapLength,
+                         const std::vector<std::string>& snapExpressions, const std::string& alignment,
+                         ResizeRecord* record, std::string* command, Item** preview);
 // The scale to the point: handle 1 moves; a side or corner scales about the
 // opposite one by the distance from it to the point over the larger of 3
 // tolerances and the pressed handle's distance ("TRANS <ref> GROUP SCALE
 // f ABOUT x,y").
-void engineScalePreview(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,
-                        float tolerance, ScaleRecord* record, std::string* command, Item** preview);
+void engineScalePreview(EngineContext* workspace, EngineView* view, const DeviceArea* drawState,
+                        Point2D point, float tolerance, ScaleRecord* record, std::string* command,
+                        Item** preview);
 // Free the records' items and end the view's drag state.
 void engineReleaseResizeRecord(EngineView* view, ResizeRecord* record);
 void engineReleaseScaleRecord(EngineView* view, ScaleRecord* record);
@@ -161,8 +163,8 @@ void engineReleaseScaleRecord(EngineView* view, ScaleRecord* record);
 // The single section of class 906 dropped at the point: 1 (a drop at the
 // point, out point the point), or 0 for a selection that is not one such
 // section; out the section's items moved there (a new list).
-int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection, Point2D anchor,
-                             Point2D point, float tolerance, Item** out, Point2D* outPoint);
+int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection,
+                             Point2D anchor, Point2D point, float tolerance, Item** out, Point2D* outPoint);
 
 // ---- what the selection holds ----
 
@@ -176,7 +178,8 @@ bool engineSelectionHasNoGeometry(EngineContext* workspace, EngineView* view, co
 // No plain line, arc or Bezier outside graphic sections (classes 911, 991,
 // 992) and no group section of class 900-999 other than those, but at least
 // one text, arrow, image or graphic section: the box of those items.
-bool engineSelectionScalable(EngineContext* workspace, EngineView* view, const Item* selection, BoundingBox* box);
+bool engineSelectionScalable(EngineContext* workspace, EngineView* view, const Item* selection,
+                             BoundingBox* box);
 // The canvas part the selection lies on; 0 in a design without parts.
 int engineSelectionPartNumber(EngineContext* workspace, const Item* selection);
 
@@ -207,7 +210,7 @@ int engineMergeGeometryUndo(EngineContext* workspace, EngineView* view);
 // The layout part (a section named "P<n>" of the current section) whose box
 // holds the point, as the outline of its box (a new list); kind 1 and the
 // part's number; null (kind 0) when none.
-Item* enginePartAtPoint(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,
-                        float tolerance, int* kind, int* part, float* value);
+Item* enginePartAtPoint(EngineContext* workspace, EngineView* view, const DeviceArea* drawState,
+                        Point2D point, float tolerance, int* kind, int* part, float* value);
 
 }  // namespace engine

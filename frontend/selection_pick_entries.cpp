@@ -90,7 +90,9 @@ bool kindChosen(const SelectionKinds& kinds, const Item* item) {
   return kind >= 0 && kinds[static_cast<size_t>(kind)] != 0;
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float distance(Point2D a, Point2D b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // Points along the item (design coordinates): the ends of a straight line,
 // steps along arcs, curves and circles, a box's corners round and back for
@@ -120,8 +122,10 @@ std::vector<Point2D> outline(const Item* item, bool* closed) {
   }
   if (const ConItem* con = asCon(item)) {
     if (con->form == 0) {
-      return {Point2D{con->point.x - kConstructionReach * con->vector.x, con->point.y - kConstructionReach * con->vector.y},
-              Point2D{con->point.x + kConstructionReach * con->vector.x, con->point.y + kConstructionReach * con->vector.y}};
+      return {Point2D{con->point.x - kConstructionReach * con->vector.x,
+                      con->point.y - kConstructionReach * con->vector.y},
+              Point2D{con->point.x + kConstructionReach * con->vector.x,
+                      con->point.y + kConstructionReach * con->vector.y}};
     }
     const float radius = std::hypot(con->vector.x, con->vector.y);
     for (int i = 0; i <= kCircleSamples; ++i) {
@@ -197,7 +201,9 @@ bool inside(const Area& area, Point2D p) {
   return in;
 }
 
-float orientation(Point2D a, Point2D b, Point2D c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float orientation(Point2D a, Point2D b, Point2D c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool segmentsCross(Point2D a, Point2D b, Point2D c, Point2D d) {
   const float d1 = orientation(c, d, a), d2 = orientation(c, d, b);
@@ -262,7 +268,8 @@ std::vector<int16_t> connectedEntries(const std::vector<Member>& members, const 
   while (!pending.empty()) {
     const int16_t entry = pending.front();
     pending.pop_front();
-    const auto self = std::find_if(curves.begin(), curves.end(), [&](const Curve& c) { return c.entry == entry; });
+    const auto self =
+        std::find_if(curves.begin(), curves.end(), [&](const Curve& c) { return c.entry == entry; });
     if (self == curves.end()) continue;
     for (const Point2D& end : self->ends) {
       std::vector<int16_t> meeting;
@@ -284,23 +291,34 @@ std::vector<int16_t> connectedEntries(const std::vector<Member>& members, const 
 int selectionKindOf(const Item* item) {
   if (!item) return -1;
   switch (item->kind) {
-    case ItemKind::Line: return asLine(item)->geometry.radius < 0.0f ? 0 : 1;
-    case ItemKind::Bezier: return 2;
-    case ItemKind::Con: return 3;
-    case ItemKind::Text: return 4;
+    case ItemKind::Line:
+      return asLine(item)->geometry.radius < 0.0f ? 0 : 1;
+    case ItemKind::Bezier:
+      return 2;
+    case ItemKind::Con:
+      return 3;
+    case ItemKind::Text:
+      return 4;
     case ItemKind::Distance:
     case ItemKind::Angle:
     case ItemKind::Radius:
-    case ItemKind::Diameter: return 5;
-    case ItemKind::Arrow: return 6;
-    case ItemKind::Image: return 9;
-    case ItemKind::Mask: return 10;
-    case ItemKind::FileWin: return 12;
-    default: return -1;
+    case ItemKind::Diameter:
+      return 5;
+    case ItemKind::Arrow:
+      return 6;
+    case ItemKind::Image:
+      return 9;
+    case ItemKind::Mask:
+      return 10;
+    case ItemKind::FileWin:
+      return 12;
+    default:
+      return -1;
   }
 }
 
-std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineView* view, const PointPick& pick) {
+std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineView* view,
+                                              const PointPick& pick) {
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
   const std::vector<Member> members = shownMembers(workspace, view);
@@ -322,7 +340,8 @@ std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineVi
   return {best->entry};
 }
 
-std::vector<int16_t> enginePickEntriesInArea(EngineContext* workspace, EngineView* view, const AreaPick& pick) {
+std::vector<int16_t> enginePickEntriesInArea(EngineContext* workspace, EngineView* view,
+                                             const AreaPick& pick) {
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
   const Area area = areaOf(pick);
@@ -336,7 +355,8 @@ std::vector<int16_t> enginePickEntriesInArea(EngineContext* workspace, EngineVie
     const std::vector<Point2D> points = outline(m.item.get(), &closed);
     auto& state = entries.try_emplace(m.entry, false, true).first->second;
     if (!allInside(area, points)) state.second = false;
-    if (kindChosen(pick.kinds, m.item.get()) && (pick.insideMode ? allInside(area, points) : touches(area, points)))
+    if (kindChosen(pick.kinds, m.item.get()) &&
+        (pick.insideMode ? allInside(area, points) : touches(area, points)))
       state.first = true;
   }
   std::vector<int16_t> picked;

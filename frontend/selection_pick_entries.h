@@ -44,14 +44,14 @@ int selectionKindOf(const Item* item);
 float engineItemDistance(Point2D point, const Item* item);
 
 struct PointPick {
-  Point2D point;       // design coordinates
+  Point2D point;        // design coordinates
   float radius = 0.0f;  // design length
   int32_t groupMode = 0;
   SelectionKinds kinds{};
 };
 
 struct AreaPick {
-  Point2D first;   // the box's corners, design coordinates
+  Point2D first;  // the box's corners, design coordinates
   Point2D second;
   // The closed polygon as straight line items (null for the box): its
   // segments' start points are its corners.
@@ -64,13 +64,15 @@ struct AreaPick {
 // under the point, the one whose nearest item lies nearest within the
 // radius (with the connected entries of group modes 2 and 3), in number
 // order; empty when none lies within the radius.
-std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineView* view, const PointPick& pick);
+std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineView* view,
+                                              const PointPick& pick);
 
 // Under the engine lock, with the workspace and view current: the entries
 // with an item of a chosen kind that touches the area (crossing) or whose
 // items all lie inside it (inside), in number order. Curves are followed
 // along their length; other items by their boxes.
-std::vector<int16_t> enginePickEntriesInArea(EngineContext* workspace, EngineView* view, const AreaPick& pick);
+std::vector<int16_t> enginePickEntriesInArea(EngineContext* workspace, EngineView* view,
+                                             const AreaPick& pick);
 
 // Under the engine lock, with the workspace and view current: what the
 // selection's entries stand for, as shown by the view: a new flat list (the

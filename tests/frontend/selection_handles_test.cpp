@@ -26,9 +26,19 @@ TEST(SelectionHandles, SidesCornersInsideAndOutsideOfABox) {
     float x, y;
     int handle;
   } cases[] = {
-      {50, 25, kHandleInside}, {-1, 25, 2}, {101, 25, 3}, {50, 51, 4}, {50, -1, 5},
-      {0, 0, 6},              {100, 0, 7}, {0, 50, 8},   {100, 50, 9}, {1.4f, 25, 2},
-      {1.6f, 25, kHandleInside}, {-2.5f, 25, kHandleNone}, {50, 52.5f, kHandleNone},
+      {50, 25, kHandleInside},
+      {-1, 25, 2},
+      {101, 25, 3},
+      {50, 51, 4},
+      {50, -1, 5},
+      {0, 0, 6},
+      {100, 0, 7},
+      {0, 50, 8},
+      {100, 50, 9},
+      {1.4f, 25, 2},
+      {1.6f, 25, kHandleInside},
+      {-2.5f, 25, kHandleNone},
+      {50, 52.5f, kHandleNone},
   };
   for (const auto& c : cases)
     EXPECT_EQ(handleOfBox(box, Point2D{c.x, c.y}, 2.0f, false), c.handle) << c.x << "," << c.y;

@@ -8,7 +8,7 @@ IMPLEMENT_DYNAMIC(CTrvxButton, CWnd)
 IMPLEMENT_DYNAMIC(CTrvxButtonNoKillFocus, CTrvxButton)
 
 BEGIN_MESSAGE_MAP(CTrvxButton, CWnd)
-  ON_WM_LBUTTONUP()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -23,8 +23,8 @@ constexpr COLORREF kGreyText = 0xA0A0A0;
 
 }  // namespace
 
-BOOL CTrvxButton::CreateButton(const std::string& caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                               UINT iconId) {
+BOOL CTrvxButton::CreateButton(const std::string& caption, DWORD style, const RECT& rect, CWnd* parent,
+                               UINT id, UINT iconId) {
   iconId_ = iconId;
   return Create(nullptr, caption.c_str(), style | WS_CHILD, rect, parent, id);
 }
@@ -57,7 +57,9 @@ void CTrvxButton::Click(UINT) {
                               reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
-void CTrvxButton::OnLButtonUp(UINT flags, CPoint) { Click(flags); }
+void CTrvxButton::OnLButtonUp(UINT flags, CPoint) {
+  Click(flags);
+}
 
 void CTrvxButton::paintWindow() {
   CPaintDC dc(this);

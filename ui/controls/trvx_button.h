@@ -24,7 +24,8 @@ class CTrvxButton : public CWnd {
  public:
   // A child button of the parent in the rectangle (parent client pixels)
   // with the style, the id, the icon (0: none) and the caption.
-  BOOL CreateButton(const std::string& caption, DWORD style, const RECT& rect, CWnd* parent, UINT id, UINT iconId);
+  BOOL CreateButton(const std::string& caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                    UINT iconId);
   // The pressed look: the pushed state and the highlight face.
   void SetPressedLook(int pressed);
   int HasPressedLook() const { return pressed_; }

@@ -45,11 +45,13 @@ constexpr int kToolFlagRedraw = 2;
 constexpr int kClass906 = 906;
 
 bool isSelectionCommand(int id) {
-  return id == kSelectToolId || id == kSelectByExampleId || id == kSelectConLinesId || id == kSelectLayoutsId ||
-         id == kSelectOutlinesId;
+  return id == kSelectToolId || id == kSelectByExampleId || id == kSelectConLinesId ||
+         id == kSelectLayoutsId || id == kSelectOutlinesId;
 }
 
-engine::Point2D toPoint(const CCoord& c) { return engine::Point2D{c.x, c.y}; }
+engine::Point2D toPoint(const CCoord& c) {
+  return engine::Point2D{c.x, c.y};
+}
 
 }  // namespace
 
@@ -87,7 +89,9 @@ CSelectTool::~CSelectTool() {
 
 // ---- small services ----
 
-CCadView* CSelectTool::WorkView() const { return dragView_ ? dragView_ : viewBase_; }
+CCadView* CSelectTool::WorkView() const {
+  return dragView_ ? dragView_ : viewBase_;
+}
 
 CSelectionRecord* CSelectTool::Selection() const {
   CCadView* view = WorkView();
@@ -133,7 +137,9 @@ bool CSelectTool::UsesPaneOptions() const {
   return (id == kSelectToolId || id == kSelectOutlinesId) && showControls_ == 1;
 }
 
-bool CSelectTool::PaneExists() const { return controls_ && controls_->GetSafeHwnd() != nullptr; }
+bool CSelectTool::PaneExists() const {
+  return controls_ && controls_->GetSafeHwnd() != nullptr;
+}
 
 // ---- the life cycle ----
 
@@ -153,7 +159,8 @@ void CSelectTool::End() {
   CCadView* view = WorkView();
   if (view && view->Is3DView()) {
     engine::engineSet3DZoomBox(view->GetWorkspace(), 0, 0, 0, 0, 0);
-    if (CWnd* window = view->GetView()) window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (CWnd* window = view->GetView())
+      window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   } else {
     CDragTool::EraseFeedback();
   }
@@ -169,8 +176,10 @@ void CSelectTool::Refresh() {
     if (PaneExists()) controls_->EnableControls(1);
   }
   if (viewBase_) {
-    if (CFrameWnd* frame = viewBase_->GetParentFrame()) (void)frame->SetFocus();
-    else viewBase_->SetFocus();
+    if (CFrameWnd* frame = viewBase_->GetParentFrame())
+      (void)frame->SetFocus();
+    else
+      viewBase_->SetFocus();
     viewBase_->ResetSelection(1);
   }
   EnterMode(kSelectIdle);
@@ -207,7 +216,8 @@ void CSelectTool::SetView(CCadView* view) {
   CCadView* window = WorkView();
   if (window && window->Is3DView() && buttonDown_ && view && view != pressView_ && pressView_) {
     engine::engineSet3DZoomBox(window->GetWorkspace(), 0, 0, 0, 0, 0);
-    if (CWnd* drawn = window->GetView()) drawn->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (CWnd* drawn = window->GetView())
+      drawn->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     POINT p{pressPixel_.x, pressPixel_.y};
     if (CWnd* from = pressView_->GetView()) from->ClientToScreen(&p);
     if (CWnd* to = view->GetView()) to->ScreenToClient(&p);
@@ -333,8 +343,9 @@ void CSelectTool::GetKindFlags(SelectionKindFlags& flags) {
   const engine::EngineView* output = view ? view->GetPlotContext() : nullptr;
   if (!output) return;
   const engine::ItemFilter& f = output->filter;
-  const uint8_t shown[13] = {f.straightLines, f.arcs,    f.beziers, f.construction, f.texts,    f.dimensions, f.arrows,
-                             f.fills,         f.strokes, f.images,  f.masks,        f.graphics, f.fileWindows};
+  const uint8_t shown[13] = {f.straightLines, f.arcs,     f.beziers,    f.construction, f.texts,
+                             f.dimensions,    f.arrows,   f.fills,      f.strokes,      f.images,
+                             f.masks,         f.graphics, f.fileWindows};
   for (size_t i = 0; i < flags.size(); ++i) flags[i] = flags[i] && shown[i] ? 1 : 0;
 }
 
@@ -440,7 +451,8 @@ void CSelectTool::OnLButtonDown(CCadView* view, UINT flags, CPoint point) {
   pressView_ = view;
   if (view->GetCurrentToolId() != kRubberHighlightToolId) {
     if (PressOnSelection(view, flags, point, anchor_) != 0) {
-      holdTimer_ = view->SetTimer(static_cast<UINT_PTR>(GetCommandId()), static_cast<UINT>(GetHoldDelay()), nullptr);
+      holdTimer_ =
+          view->SetTimer(static_cast<UINT_PTR>(GetCommandId()), static_cast<UINT>(GetHoldDelay()), nullptr);
     } else {
       EnterMode(kSelectRubberBox);
       view->SetCapture();
@@ -455,7 +467,8 @@ void CSelectTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   if (mode_ == kSelectRubberBox && view) {
     CGWnd* window = view;
     POINT p{point.x, point.y};
-    if (view->IsScreenPointInView(&window, &p) && window && window->GetCadView() && window->GetCadView() != view) {
+    if (view->IsScreenPointInView(&window, &p) && window && window->GetCadView() &&
+        window->GetCadView() != view) {
       view = window->GetCadView();
       point = CPoint(p.x, p.y);
     }
@@ -521,10 +534,11 @@ void CSelectTool::OnLButtonDblClk(CCadView* view, UINT flags, CPoint point) {
   const CCoord at = view->DeviceToDesign(CCoord(point.x, point.y));
   engine::SnapResult snap =
       engine::engineSnapPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(), toPoint(at),
-                              static_cast<float>(DesignTolerance(view)), kSelectSnapMode, app ? app->GetSnapFlags() : 0,
-                              mode_ & 0xff, 1);
+                              static_cast<float>(DesignTolerance(view)), kSelectSnapMode,
+                              app ? app->GetSnapFlags() : 0, mode_ & 0xff, 1);
   CSelectionRecord* selection = view->GetSelection();
-  if (snap.hasItem && snap.item && !engine::engineItemInItemList(snap.item->number, selection ? selection->items : nullptr))
+  if (snap.hasItem && snap.item &&
+      !engine::engineItemInItemList(snap.item->number, selection ? selection->items : nullptr))
     lastResult_ = 0;
 }
 
@@ -631,25 +645,35 @@ void CSelectTool::DrawPolygonRubber(CDC* dc) {
 
 void CSelectTool::DrawToolFeedback(CDC* dc) {
   switch (mode_) {
-    case kSelectRubberBox: DrawRubberBox(dc); break;
-    case kSelectMoving: DrawMovePreview(dc); break;
-    case kSelectPolygon: DrawPolygonRubber(dc); break;
+    case kSelectRubberBox:
+      DrawRubberBox(dc);
+      break;
+    case kSelectMoving:
+      DrawMovePreview(dc);
+      break;
+    case kSelectPolygon:
+      DrawPolygonRubber(dc);
+      break;
     // At rest only the arrow of along-line nudging shows.
-    default: DrawNudgeArrow(dc); break;
+    default:
+      DrawNudgeArrow(dc);
+      break;
   }
 }
 
 void CSelectTool::DrawRubberBox(CDC* dc) {
   CCadView* view = dragView_;
   if (!view) return;
-  if (std::fabs(anchor_.x - cursorPoint_.x) < 0.005f && std::fabs(anchor_.y - cursorPoint_.y) < 0.005f) return;
+  if (std::fabs(anchor_.x - cursorPoint_.x) < 0.005f && std::fabs(anchor_.y - cursorPoint_.y) < 0.005f)
+    return;
   POINT a{};
   view->DesignToDevice(anchor_).ToPoint(a);
   POINT b{};
   deviceSnapPoint_.ToPoint(b);
   if (view->Is3DView()) {
     engine::engineSet3DZoomBox(view->GetWorkspace(), 1, a.x, a.y, b.x, b.y);
-    if (CWnd* window = view->GetView()) window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (CWnd* window = view->GetView())
+      window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     subclassFeedback_ = 1;
     return;
   }
@@ -711,7 +735,8 @@ void CSelectTool::UpdateStretchIcon() {
   CSelectionRecord* selection = Selection();
   const bool noStretch = !WorkView() || !selection || (!selection->IsEmpty() && lassoCommand_.empty());
   stretchIconId_ = static_cast<int32_t>(noStretch ? kNoStretchIcon : kStretchIcon);
-  if (CTrvxButton* button = controls_->Button(kStretchNudgeButton)) button->SetIcon(static_cast<UINT>(stretchIconId_));
+  if (CTrvxButton* button = controls_->Button(kStretchNudgeButton))
+    button->SetIcon(static_cast<UINT>(stretchIconId_));
 }
 
 // ---- the prompt and the cursor ----
@@ -730,8 +755,10 @@ void CSelectTool::UpdateStatusText() {
     text = LoadResourceString(kPlacementPrompt);
   } else {
     text = LoadResourceString(kSelectPrompt);
-    if (handleKind_ != 0) text += LoadResourceString(kResizeHint);
-    else if (scalable_) text += LoadResourceString(kScaleHint);
+    if (handleKind_ != 0)
+      text += LoadResourceString(kResizeHint);
+    else if (scalable_)
+      text += LoadResourceString(kScaleHint);
   }
   view->SetStatusText(text, 0);
 }
@@ -746,16 +773,24 @@ int CSelectTool::OnSetCursor(CCadView* view, UINT hitTest, UINT) {
   if (handleUnderCursor_ != 0 && (mode_ == kSelectIdle || mode_ == kSelectMoving)) {
     const bool idle = mode_ == kSelectIdle;
     UINT cursor = 0;
-    if (handleUnderCursor_ == 1) cursor = idle ? 14065 : 613;
-    else if ((handleUnderCursor_ == 2 || handleUnderCursor_ == 3) && !scalable_) cursor = idle ? 14062 : 12781;
-    else if ((handleUnderCursor_ == 4 || handleUnderCursor_ == 5) && !scalable_) cursor = idle ? 14063 : 12780;
-    else cursor = idle ? 14064 : 14061;
+    if (handleUnderCursor_ == 1)
+      cursor = idle ? 14065 : 613;
+    else if ((handleUnderCursor_ == 2 || handleUnderCursor_ == 3) && !scalable_)
+      cursor = idle ? 14062 : 12781;
+    else if ((handleUnderCursor_ == 4 || handleUnderCursor_ == 5) && !scalable_)
+      cursor = idle ? 14063 : 12780;
+    else
+      cursor = idle ? 14064 : 14061;
     (void)ShowAppCursor(cursor);
     return 1;
   }
-  if (mode_ == kSelectRubberBox) (void)ShowAppCursor(kSizeCursor);
-  else if (mode_ == kSelectMoving && moved_) (void)ShowAppCursor(kPlaceCursor);
-  else if (mode_ == kSelectPolygon) (void)ShowAppCursor(kPolygonCursor);
-  else pal::SetCursor(nullptr);
+  if (mode_ == kSelectRubberBox)
+    (void)ShowAppCursor(kSizeCursor);
+  else if (mode_ == kSelectMoving && moved_)
+    (void)ShowAppCursor(kPlaceCursor);
+  else if (mode_ == kSelectPolygon)
+    (void)ShowAppCursor(kPolygonCursor);
+  else
+    pal::SetCursor(nullptr);
   return 1;
 }

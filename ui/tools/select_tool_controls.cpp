@@ -22,7 +22,7 @@ IMPLEMENT_DYNAMIC(CSelectAllButton, CTrvxButton)
 IMPLEMENT_DYNAMIC(CSelectToolControls, CControlsWindow)
 
 BEGIN_MESSAGE_MAP(CSelectAllButton, CTrvxButton)
-  ON_WM_LBUTTONUP()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -42,10 +42,15 @@ struct ButtonSpec {
 // second group in canvas views only.
 const std::vector<std::vector<ButtonSpec>>& selectionGroups() {
   static const std::vector<std::vector<ButtonSpec>> groups = {
-      {{kGroupsNormalButton, 13109}, {kGroupsIgnoredButton, 13110}, {kConnectedThroughButton, 13111},
+      {{kGroupsNormalButton, 13109},
+       {kGroupsIgnoredButton, 13110},
+       {kConnectedThroughButton, 13111},
        {kConnectedStopButton, 13112}},
       {{kDesignLinesButton, 13113}, {kDesignAndConstructionButton, 13116}, {kPartElementsButton, 13115}},
-      {{kConstructionLinesButton, 13114}, {kTextsButton, 13117}, {kDimensionsButton, 13118}, {kGraphicsButton, 13119}},
+      {{kConstructionLinesButton, 13114},
+       {kTextsButton, 13117},
+       {kDimensionsButton, 13118},
+       {kGraphicsButton, 13119}},
       {{kCrossingButton, 13120}, {kInsideButton, 13121}},
       {{kPolygonButton, 13122}, {kUndoPolygonLineButton, 13123}},
       {{kSelectAllButtonId, 13124}},
@@ -61,9 +66,9 @@ const std::vector<ButtonSpec>& nudgeGroup() {
 
 constexpr std::initializer_list<UINT> kGroupButtons = {kGroupsNormalButton, kGroupsIgnoredButton,
                                                        kConnectedThroughButton, kConnectedStopButton};
-constexpr std::initializer_list<UINT> kKindButtons = {kDesignLinesButton, kConstructionLinesButton,
-                                                      kDesignAndConstructionButton, kTextsButton,
-                                                      kDimensionsButton, kGraphicsButton, kPartElementsButton};
+constexpr std::initializer_list<UINT> kKindButtons = {
+    kDesignLinesButton, kConstructionLinesButton, kDesignAndConstructionButton, kTextsButton,
+    kDimensionsButton,  kGraphicsButton,          kPartElementsButton};
 constexpr std::initializer_list<UINT> kInsideButtons = {kCrossingButton, kInsideButton};
 
 bool noKillFocus(UINT id) {
@@ -73,31 +78,46 @@ bool noKillFocus(UINT id) {
 
 int groupModeOf(UINT id) {
   switch (id) {
-    case kGroupsIgnoredButton: return 1;
-    case kConnectedStopButton: return 2;
-    case kConnectedThroughButton: return 3;
-    default: return 0;
+    case kGroupsIgnoredButton:
+      return 1;
+    case kConnectedStopButton:
+      return 2;
+    case kConnectedThroughButton:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 UINT groupButtonOf(int mode) {
   switch (mode) {
-    case 1: return kGroupsIgnoredButton;
-    case 2: return kConnectedStopButton;
-    case 3: return kConnectedThroughButton;
-    default: return kGroupsNormalButton;
+    case 1:
+      return kGroupsIgnoredButton;
+    case 2:
+      return kConnectedStopButton;
+    case 3:
+      return kConnectedThroughButton;
+    default:
+      return kGroupsNormalButton;
   }
 }
 
 int kindModeOf(UINT id) {
   switch (id) {
-    case kConstructionLinesButton: return 1;
-    case kDesignAndConstructionButton: return 2;
-    case kTextsButton: return 3;
-    case kDimensionsButton: return 4;
-    case kGraphicsButton: return 5;
-    case kPartElementsButton: return 6;
-    default: return 0;
+    case kConstructionLinesButton:
+      return 1;
+    case kDesignAndConstructionButton:
+      return 2;
+    case kTextsButton:
+      return 3;
+    case kDimensionsButton:
+      return 4;
+    case kGraphicsButton:
+      return 5;
+    case kPartElementsButton:
+      return 6;
+    default:
+      return 0;
   }
 }
 
@@ -111,12 +131,23 @@ SelectionKindFlags KindFlagsOfMode(int kindMode) {
       flags.fill(1);
       flags[3] = 0;
       break;
-    case 1: flags[3] = 1; break;
-    case 2: flags.fill(1); break;
-    case 3: flags[4] = flags[11] = 1; break;
-    case 4: flags[5] = 1; break;
-    case 5: flags[7] = flags[8] = flags[9] = flags[10] = 1; break;
-    default: break;
+    case 1:
+      flags[3] = 1;
+      break;
+    case 2:
+      flags.fill(1);
+      break;
+    case 3:
+      flags[4] = flags[11] = 1;
+      break;
+    case 4:
+      flags[5] = 1;
+      break;
+    case 5:
+      flags[7] = flags[8] = flags[9] = flags[10] = 1;
+      break;
+    default:
+      break;
   }
   return flags;
 }
@@ -140,7 +171,9 @@ void CSelectAllButton::Release(UINT flags) {
   Click(flags);
 }
 
-void CSelectAllButton::OnLButtonUp(UINT flags, CPoint) { Release(flags); }
+void CSelectAllButton::OnLButtonUp(UINT flags, CPoint) {
+  Release(flags);
+}
 
 // ---- the pane ----
 
@@ -181,9 +214,12 @@ int CSelectToolControls::CreateControls() {
   int right = x;
   auto make = [&](const ButtonSpec& spec) -> bool {
     std::unique_ptr<CTrvxButton> button;
-    if (spec.id == kSelectAllButtonId) button = std::make_unique<CSelectAllButton>();
-    else if (noKillFocus(spec.id)) button = std::make_unique<CTrvxButtonNoKillFocus>();
-    else button = std::make_unique<CTrvxButton>();
+    if (spec.id == kSelectAllButtonId)
+      button = std::make_unique<CSelectAllButton>();
+    else if (noKillFocus(spec.id))
+      button = std::make_unique<CTrvxButtonNoKillFocus>();
+    else
+      button = std::make_unique<CTrvxButton>();
     const RECT rect{x, half, x + c, half + c};
     if (!button->CreateButton("", kButtonIconStyle, rect, this, spec.id, spec.icon)) {
       (void)AfxMessageBox(buttons_.empty() ? "CToolTipButton failed" : "CBitmapButton failed", MB_OK);
@@ -228,9 +264,10 @@ int CSelectToolControls::CreateControls() {
 void CSelectToolControls::EnableControls(int enable) {
   const BOOL on = enable ? TRUE : FALSE;
   if (label_) label_->EnableWindow(on);
-  for (UINT id : {kGroupsNormalButton, kGroupsIgnoredButton, kConnectedThroughButton, kConnectedStopButton,
-                  kDesignLinesButton, kConstructionLinesButton, kDesignAndConstructionButton, kTextsButton,
-                  kDimensionsButton, kGraphicsButton, kStretchNudgeButton, kFixedNudgeButton, kAlongLineNudgeButton})
+  for (UINT id :
+       {kGroupsNormalButton, kGroupsIgnoredButton, kConnectedThroughButton, kConnectedStopButton,
+        kDesignLinesButton, kConstructionLinesButton, kDesignAndConstructionButton, kTextsButton,
+        kDimensionsButton, kGraphicsButton, kStretchNudgeButton, kFixedNudgeButton, kAlongLineNudgeButton})
     if (CTrvxButton* button = Button(id)) button->EnableWindow(on);
   if (!enable) return;
   if (CCadApp* app = GetCadApp()) {
@@ -266,9 +303,10 @@ std::string CSelectToolControls::FixedNudgeTip() const {
   const auto length = [&](float mm, float in) { return FormatLength(inch ? in : mm, system); };
   return FirstLine(LoadResourceString(kFixedNudgeButton)) + " (" + LoadResourceString(kFixedNoKey) + "=" +
          length(values.fixedNudgeMM, values.fixedNudgeIN) + "; " + LoadResourceString(kFixedCtrl) + "=" +
-         length(values.fixedNudgeCtrlMM, values.fixedNudgeCtrlIN) + "; " + LoadResourceString(kFixedShift) + "=" +
-         length(values.fixedNudgeShiftMM, values.fixedNudgeShiftIN) + "; " + LoadResourceString(kFixedCtrlShift) +
-         "=" + length(values.fixedNudgeShiftCtrlMM, values.fixedNudgeShiftCtrlIN) + ")";
+         length(values.fixedNudgeCtrlMM, values.fixedNudgeCtrlIN) + "; " + LoadResourceString(kFixedShift) +
+         "=" + length(values.fixedNudgeShiftMM, values.fixedNudgeShiftIN) + "; " +
+         LoadResourceString(kFixedCtrlShift) + "=" +
+         length(values.fixedNudgeShiftCtrlMM, values.fixedNudgeShiftCtrlIN) + ")";
 }
 
 void CSelectToolControls::PressOne(std::initializer_list<UINT> group, UINT chosen) {
@@ -293,24 +331,39 @@ BOOL CSelectToolControls::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case kStretchNudgeButton:
     case kFixedNudgeButton:
-    case kAlongLineNudgeButton: OnNudgeSwitch(id); return TRUE;
+    case kAlongLineNudgeButton:
+      OnNudgeSwitch(id);
+      return TRUE;
     case kGroupsNormalButton:
     case kGroupsIgnoredButton:
     case kConnectedThroughButton:
-    case kConnectedStopButton: OnGroupMode(id); return TRUE;
+    case kConnectedStopButton:
+      OnGroupMode(id);
+      return TRUE;
     case kDesignLinesButton:
     case kConstructionLinesButton:
     case kDesignAndConstructionButton:
     case kPartElementsButton:
     case kTextsButton:
     case kDimensionsButton:
-    case kGraphicsButton: OnKindMode(id); return TRUE;
+    case kGraphicsButton:
+      OnKindMode(id);
+      return TRUE;
     case kCrossingButton:
-    case kInsideButton: OnInsideMode(id); return TRUE;
-    case kPolygonButton: OnPolygon(); return TRUE;
-    case kUndoPolygonLineButton: OnUndoPolygonLine(); return TRUE;
-    case kSelectAllButtonId: OnSelectAll(); return TRUE;
-    default: return CControlsWindow::OnCommand(wParam, lParam);
+    case kInsideButton:
+      OnInsideMode(id);
+      return TRUE;
+    case kPolygonButton:
+      OnPolygon();
+      return TRUE;
+    case kUndoPolygonLineButton:
+      OnUndoPolygonLine();
+      return TRUE;
+    case kSelectAllButtonId:
+      OnSelectAll();
+      return TRUE;
+    default:
+      return CControlsWindow::OnCommand(wParam, lParam);
   }
 }
 
@@ -338,7 +391,8 @@ void CSelectToolControls::ShowKindsFor(UINT id) {
   }
   std::vector<uint8_t*> flags;
   if (id == kTextsButton) flags = {&filter.texts, &filter.graphics};
-  if (id == kGraphicsButton) flags = {&filter.fills, &filter.strokes, &filter.images, &filter.masks, &filter.graphics};
+  if (id == kGraphicsButton)
+    flags = {&filter.fills, &filter.strokes, &filter.images, &filter.masks, &filter.graphics};
   if (std::all_of(flags.begin(), flags.end(), [](const uint8_t* f) { return *f != 0; })) return;
   engine::EngineContext* workspace = view->GetWorkspace();
   engine::LayerTable table;
@@ -348,7 +402,8 @@ void CSelectToolControls::ShowKindsFor(UINT id) {
   engine::engineCollectFilterChoices(workspace, output, &table, 0xE000, &choices, &state);
   // The kind switches of the collected state, in the filter's order.
   if (id == kTextsButton) state.kinds[4] = state.kinds[11] = 1;
-  if (id == kGraphicsButton) state.kinds[7] = state.kinds[8] = state.kinds[9] = state.kinds[10] = state.kinds[11] = 1;
+  if (id == kGraphicsButton)
+    state.kinds[7] = state.kinds[8] = state.kinds[9] = state.kinds[10] = state.kinds[11] = 1;
   engine::engineSelectByFilter(workspace, output, &table, choices, state, &output->filter, true);
   view->UpdateOtherViews(nullptr, 0, nullptr);
 }

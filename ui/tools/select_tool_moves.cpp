@@ -11,9 +11,9 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/part_entries.h"
 #include "frontend/dimension_tool_entries.h"
 #include "frontend/hint_entries.h"
+#include "frontend/part_entries.h"
 #include "frontend/selection_entries.h"
 #include "frontend/snap_entries.h"
 #include "ui/app/cad_app.h"
@@ -51,9 +51,13 @@ constexpr int kToolFlagNoCopy = 1;
 constexpr COLORREF kNudgeArrowColour = RGB(128, 128, 0);
 constexpr double kPi = 3.14159265358979323846;
 
-bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+bool contains(const std::string& text, const char* word) {
+  return text.find(word) != std::string::npos;
+}
 
-engine::Point2D toPoint(const CCoord& c) { return engine::Point2D{c.x, c.y}; }
+engine::Point2D toPoint(const CCoord& c) {
+  return engine::Point2D{c.x, c.y};
+}
 
 bool isDimensionKind(const engine::Item* item) {
   return item && item->kind >= engine::ItemKind::Distance && item->kind <= engine::ItemKind::Diameter;
@@ -70,7 +74,8 @@ float snapLength(float unitFactor) {
 bool sameReference(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -82,9 +87,12 @@ double RoundedNudgeStep(double q) {
   const double p = magnitude >= 1.0 ? std::pow(10.0, std::ceil(std::log10(magnitude)))
                                     : std::pow(10.0, std::floor(std::log10(magnitude)) + 1.0);
   double step = p / 10.0;
-  if (magnitude > 0.55 * p) step = p;
-  else if (magnitude > 0.3 * p) step = p / 2.0;
-  else if (magnitude > 0.13 * p) step = p / 4.0;
+  if (magnitude > 0.55 * p)
+    step = p;
+  else if (magnitude > 0.3 * p)
+    step = p / 2.0;
+  else if (magnitude > 0.13 * p)
+    step = p / 4.0;
   return q < 0.0 ? -step : step;
 }
 
@@ -99,13 +107,12 @@ int CSelectTool::PressOnSelection(CCadView* view, UINT flags, CPoint pixel, cons
   engine::EngineView* output = view->GetPlotContext();
   CSelectionRecord* selection = view->GetSelection();
   const engine::Item* selected = selection ? selection->items : nullptr;
-  const bool onSelection =
-      engine::enginePickInSelection(workspace, output, selected, toPoint(point), static_cast<float>(tolerance));
+  const bool onSelection = engine::enginePickInSelection(workspace, output, selected, toPoint(point),
+                                                         static_cast<float>(tolerance));
   CCadApp* app = GetCadApp();
-  engine::SnapResult snap = engine::engineSnapPoint(workspace, output, view->GetDrawState(), toPoint(point),
-                                                    static_cast<float>(tolerance),
-                                                    onSelection ? kPointsAndCoordinates : kSelectSnapMode,
-                                                    app ? app->GetSnapFlags() : 0, mode_ & 0xff, 1);
+  engine::SnapResult snap = engine::engineSnapPoint(
+      workspace, output, view->GetDrawState(), toPoint(point), static_cast<float>(tolerance),
+      onSelection ? kPointsAndCoordinates : kSelectSnapMode, app ? app->GetSnapFlags() : 0, mode_ & 0xff, 1);
   DropUnsafeTexts(snap);
   anchorText_ = snap.hasExpression ? snap.expression : std::string();
   anchorIsExpression_ = 0;
@@ -153,11 +160,12 @@ int CSelectTool::PressOnSelection(CCadView* view, UINT flags, CPoint pixel, cons
     if (free == 1 || handleKind_ || scalable_) {
       const float factor = view->GetUnitFactor();
       if (anchorText_.empty())
-        anchorText_ =
-            "COORD(" + FormatLengthExpression(anchor_.x, factor) + "," + FormatLengthExpression(anchor_.y, factor) + ")";
+        anchorText_ = "COORD(" + FormatLengthExpression(anchor_.x, factor) + "," +
+                      FormatLengthExpression(anchor_.y, factor) + ")";
       anchorIsExpression_ = contains(anchorText_, "COORD") ? 0 : 1;
       if (!(contains(anchorText_, "COORD") && allGeometry == 1 && !handleKind_ && !scalable_)) {
-        dimensionReference_ = snapped && isDimensionKind(snap.item.get()) ? snap.itemReference : std::string();
+        dimensionReference_ =
+            snapped && isDimensionKind(snap.item.get()) ? snap.itemReference : std::string();
         lastPreviewPoint_ = anchor_;
         if (anchorIsExpression_) {
           int error = 0;
@@ -180,7 +188,9 @@ int CSelectTool::PressOnSelection(CCadView* view, UINT flags, CPoint pixel, cons
   return onSelection || snapped ? 1 : 0;
 }
 
-int CSelectTool::GetHoldDelay() { return 250 * kKeyboardDelaySetting + 250; }
+int CSelectTool::GetHoldDelay() {
+  return 250 * kKeyboardDelaySetting + 250;
+}
 
 void CSelectTool::OnTimer(UINT_PTR timerId) {
   if (timerId != static_cast<UINT_PTR>(GetCommandId())) return;
@@ -236,29 +246,30 @@ void CSelectTool::BuildPreviewAt(const CCoord& point, engine::Item** out, bool h
   const bool shift = shiftDown_ != 0, control = controlDown_ != 0;
   if ((handleKind_ || scalable_) && !shift && !control) {
     if (scalable_) {
-      engine::engineScalePreview(workspace, output, view->GetDrawState(), toPoint(point), tolerance, &scaleRecord_,
-                                 nullptr, out);
+      engine::engineScalePreview(workspace, output, view->GetDrawState(), toPoint(point), tolerance,
+                                 &scaleRecord_, nullptr, out);
     } else {
       engine::engineResizePreview(workspace, output, view->GetDrawState(), toPoint(point), tolerance,
-                                  snapLength(view->GetUnitFactor()), snapExpressions_, alignmentXText_, &resizeRecord_,
-                                  nullptr, out);
+                                  snapLength(view->GetUnitFactor()), snapExpressions_, alignmentXText_,
+                                  &resizeRecord_, nullptr, out);
     }
     return;
   }
   float value = 0.0f;
   if (singleDimension_ && !shift) {
-    (void)engine::engineDimensionPreview(workspace, output, items, toPoint(point), engine::kPreviewTextPosition, out,
-                                         &value);
+    (void)engine::engineDimensionPreview(workspace, output, items, toPoint(point),
+                                         engine::kPreviewTextPosition, out, &value);
     return;
   }
   if (dimensionAlignment_ == 1 || (singleDimension_ && shift)) {
-    (void)engine::engineDimensionPreview(workspace, output, items, toPoint(point), engine::kPreviewAlign, out, &value);
+    (void)engine::engineDimensionPreview(workspace, output, items, toPoint(point), engine::kPreviewAlign, out,
+                                         &value);
     return;
   }
   if (single906_) {
     engine::Point2D drop;
-    sectionDropKind_ = engine::engineSectionDropPreview(workspace, output, items, toPoint(anchor_), toPoint(point),
-                                                        tolerance, out, &drop);
+    sectionDropKind_ = engine::engineSectionDropPreview(workspace, output, items, toPoint(anchor_),
+                                                        toPoint(point), tolerance, out, &drop);
     sectionDropPoint_ = CCoord(drop.x, drop.y);
     return;
   }
@@ -267,7 +278,8 @@ void CSelectTool::BuildPreviewAt(const CCoord& point, engine::Item** out, bool h
 
 void CSelectTool::DrawMovePreview(CDC* dc) {
   const CCoord cursor = cursorPoint_;
-  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f || std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
+  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f ||
+      std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
     if (holdStarted_) {
       RedrawHoldPreview();
       lastPreviewPoint_ = cursor;
@@ -305,8 +317,8 @@ void CSelectTool::BuildHoldPreview() {
     // A print section takes no margin; the margin of a file window is the
     // page gutter, which this edition's page options do not keep.
     const float margin = 0.0f;
-    if (engine::engineBeginResize(workspace, output, items, toPoint(anchor_), tolerance, length, margin, margin,
-                                  &resizeRecord_) &&
+    if (engine::engineBeginResize(workspace, output, items, toPoint(anchor_), tolerance, length, margin,
+                                  margin, &resizeRecord_) &&
         resizeRecord_.handle == engine::kHandleInside)
       anchor_ = CCoord(resizeRecord_.point.x, resizeRecord_.point.y);
   } else if (scalable_) {
@@ -333,7 +345,8 @@ void CSelectTool::RedrawHoldPreview() {
 
 void CSelectTool::DrawGivenPreview(CDC* dc, engine::Item* items) {
   const CCoord cursor = cursorPoint_;
-  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f || std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
+  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f ||
+      std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
     if (holdStarted_) {
       engine::engineFreeItemList(&items);
     } else {
@@ -349,20 +362,31 @@ void CSelectTool::DrawGivenPreview(CDC* dc, engine::Item* items) {
 void CSelectTool::DrawPartHover(CDC* dc) {
   CCadView* view = WorkView();
   const CCoord cursor = cursorPoint_;
-  if (view && (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f || std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f)) {
+  if (view && (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f ||
+               std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f)) {
     engine::engineFreeItemList(&movePreview_);
     int kind = 0, part = 0;
     float value = 0.0f;
     const float tolerance = static_cast<float>(view->DeviceLengthToDesignD(SnapSettingsTolerancePixels()));
-    movePreview_ = engine::enginePartAtPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
-                                             toPoint(cursor), tolerance, &kind, &part, &value);
+    movePreview_ =
+        engine::enginePartAtPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
+                                  toPoint(cursor), tolerance, &kind, &part, &value);
     const std::string name = "P" + std::to_string(part);
     switch (kind) {
-      case 2: SetPaneStatus(LoadResourceString(kPartOverlap) + FormatLength(value, -1)); break;
-      case 3: SetPaneStatus(LoadResourceString(kPartOutside) + name); break;
-      case 4: SetPaneStatus(LoadResourceString(kPartTooClose) + name); break;
-      case 5: SetPaneStatus(LoadResourceString(kPartsApart)); break;
-      default: break;
+      case 2:
+        SetPaneStatus(LoadResourceString(kPartOverlap) + FormatLength(value, -1));
+        break;
+      case 3:
+        SetPaneStatus(LoadResourceString(kPartOutside) + name);
+        break;
+      case 4:
+        SetPaneStatus(LoadResourceString(kPartTooClose) + name);
+        break;
+      case 5:
+        SetPaneStatus(LoadResourceString(kPartsApart));
+        break;
+      default:
+        break;
     }
     lastPreviewPoint_ = cursor;
   }
@@ -380,13 +404,14 @@ void CSelectTool::TrackHandle(UINT flags) {
   CCadView* view = WorkView();
   if (!view) return;
   CSelectionRecord* selection = view->GetSelection();
-  handleUnderCursor_ = engine::engineHandleAt(view->GetWorkspace(), view->GetPlotContext(),
-                                              selection ? selection->items : nullptr, toPoint(cursorPoint_),
-                                              static_cast<float>(DesignTolerance(view)), scalable_ != 0, groupBox_);
+  handleUnderCursor_ = engine::engineHandleAt(
+      view->GetWorkspace(), view->GetPlotContext(), selection ? selection->items : nullptr,
+      toPoint(cursorPoint_), static_cast<float>(DesignTolerance(view)), scalable_ != 0, groupBox_);
 }
 
 void CSelectTool::CheckInsideRelease(CCadView* view, UINT flags, CPoint point) {
-  if (mode_ != kSelectIdle || handleUnderCursor_ != engine::kHandleInside || (flags & (MK_SHIFT | MK_CONTROL)) || !view)
+  if (mode_ != kSelectIdle || handleUnderCursor_ != engine::kHandleInside ||
+      (flags & (MK_SHIFT | MK_CONTROL)) || !view)
     return;
   CCadApp* app = GetCadApp();
   const CCoord at = view->DeviceToDesign(CCoord(point.x, point.y));
@@ -421,14 +446,15 @@ std::string CSelectTool::FormatCommandPoint(const CCoord& point) {
   const float factor = view ? view->GetUnitFactor() : 1.0f;
   engine::EngineContext* workspace = view ? view->GetWorkspace() : nullptr;
   if (workspace && engine::engineCanvasKind(workspace) == 0)
-    return "(" + FormatLengthExpression(point.x, factor) + "," + FormatLengthExpression(point.y, factor) + ")";
+    return "(" + FormatLengthExpression(point.x, factor) + "," + FormatLengthExpression(point.y, factor) +
+           ")";
   std::string text;
   if (view) {
     CSelectionRecord* selection = view->GetSelection();
     engine::Item* hintItems = nullptr;
     int kind = 0;
-    engine::engineSelectionItems(workspace, view->GetPlotContext(), selection ? selection->items : nullptr, &kind,
-                                 &hintItems);
+    engine::engineSelectionItems(workspace, view->GetPlotContext(), selection ? selection->items : nullptr,
+                                 &kind, &hintItems);
     const bool built = engine::enginePointExpression(workspace, view->GetPlotContext(), hintItems,
                                                      engine::engineSelectionPartNumber(workspace, nullptr),
                                                      toPoint(point), &text);
@@ -445,9 +471,11 @@ std::string CSelectTool::FormatSectionPoint(const CCoord& point) {
   const float factor = view ? view->GetUnitFactor() : 1.0f;
   engine::EngineContext* workspace = view ? view->GetWorkspace() : nullptr;
   if (workspace && engine::engineCanvasKind(workspace) == 0)
-    return "(" + FormatLengthExpression(point.x, factor) + "," + FormatLengthExpression(point.y, factor) + ")";
+    return "(" + FormatLengthExpression(point.x, factor) + "," + FormatLengthExpression(point.y, factor) +
+           ")";
   std::string text;
-  if (view && engine::enginePointExpression(workspace, view->GetPlotContext(), nullptr, 2, toPoint(point), &text))
+  if (view &&
+      engine::enginePointExpression(workspace, view->GetPlotContext(), nullptr, 2, toPoint(point), &text))
     return text;
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "(%.3f,%.3f)", point.x / factor, point.y / factor);
@@ -469,12 +497,12 @@ void CSelectTool::FinishMove() {
     const float tolerance = static_cast<float>(view->DeviceLengthToDesignD(SnapSettingsTolerancePixels()));
     std::string command;
     if (scalable_) {
-      engine::engineScalePreview(workspace, output, view->GetDrawState(), toPoint(lastPreviewPoint_), tolerance,
-                                 &scaleRecord_, &command, nullptr);
+      engine::engineScalePreview(workspace, output, view->GetDrawState(), toPoint(lastPreviewPoint_),
+                                 tolerance, &scaleRecord_, &command, nullptr);
     } else {
-      engine::engineResizePreview(workspace, output, view->GetDrawState(), toPoint(lastPreviewPoint_), tolerance,
-                                  snapLength(view->GetUnitFactor()), snapExpressions_, alignmentXText_, &resizeRecord_,
-                                  &command, nullptr);
+      engine::engineResizePreview(workspace, output, view->GetDrawState(), toPoint(lastPreviewPoint_),
+                                  tolerance, snapLength(view->GetUnitFactor()), snapExpressions_,
+                                  alignmentXText_, &resizeRecord_, &command, nullptr);
     }
     if (!command.empty()) (void)view->RunUndoableWithItems(command, 1, 0);
     return;
@@ -598,7 +626,8 @@ void CSelectTool::EndNudgeSeries() {
   if (!nudging_) return;
   CCadApp* app = GetCadApp();
   if (app) app->BeginWaitCursor();
-  if (CCadView* view = WorkView()) (void)engine::engineMergeGeometryUndo(view->GetWorkspace(), view->GetPlotContext());
+  if (CCadView* view = WorkView())
+    (void)engine::engineMergeGeometryUndo(view->GetWorkspace(), view->GetPlotContext());
   if (app) app->EndWaitCursor();
   nudging_ = 0;
 }
@@ -607,9 +636,9 @@ int CSelectTool::FindNudgeDirection(float* angle) {
   CCadView* view = WorkView();
   if (!view || !angle) return 0;
   const float tolerance = static_cast<float>(view->DeviceLengthToDesignD(SnapSettingsTolerancePixels()));
-  const engine::SnapResult snap =
-      engine::engineSnapPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
-                              toPoint(cursorPoint_), tolerance, kLineSnapMode, kLineSnapOption, mode_ & 0xff, 1);
+  const engine::SnapResult snap = engine::engineSnapPoint(
+      view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(), toPoint(cursorPoint_), tolerance,
+      kLineSnapMode, kLineSnapOption, mode_ & 0xff, 1);
   const engine::LineItem* line = engine::asLine(snap.item.get());
   if (!snap.hasItem || !line || line->geometry.radius >= 0.0f) return 0;
   double a = engine::engineLineAngle(line->geometry);
@@ -658,13 +687,24 @@ void CSelectTool::OnKeyDown(CCadView* view, UINT key, UINT, UINT) {
   int dx = 0, dy = 0;
   UINT word = 0;
   switch (key) {
-    case kKeyLeft: dx = -1, word = 18786; break;
-    case kKeyUp: dy = 1, word = 18788; break;
-    case kKeyRight: dx = 1, word = 18787; break;
-    case kKeyDown: dy = -1, word = 18790; break;
+    case kKeyLeft:
+      dx = -1, word = 18786;
+      break;
+    case kKeyUp:
+      dy = 1, word = 18788;
+      break;
+    case kKeyRight:
+      dx = 1, word = 18787;
+      break;
+    case kKeyDown:
+      dy = -1, word = 18790;
+      break;
     case kKeyBackspace:
-    case kKeyShift: return;
-    default: EndNudgeSeries(); return;
+    case kKeyShift:
+      return;
+    default:
+      EndNudgeSeries();
+      return;
   }
   RunNudge(dx, dy, word, static_cast<int>(key));
 }
@@ -689,10 +729,17 @@ void CSelectTool::RunNudge(int dx, int dy, UINT wordId, int key) {
   double angle = nudgeAngle_;
   if (along) {
     switch (key) {
-      case kKeyLeft: angle += kPi / 2.0; break;
-      case kKeyRight: angle -= kPi / 2.0; break;
-      case kKeyDown: angle += kPi; break;
-      default: break;
+      case kKeyLeft:
+        angle += kPi / 2.0;
+        break;
+      case kKeyRight:
+        angle -= kPi / 2.0;
+        break;
+      case kKeyDown:
+        angle += kPi;
+        break;
+      default:
+        break;
     }
   }
   if (reference.empty()) return;
@@ -703,7 +750,8 @@ void CSelectTool::RunNudge(int dx, int dy, UINT wordId, int key) {
   const double my = along ? std::sin(angle) * step : dy * step;
   std::string message;
   if (singleDimension_ || dimensionAlignment_ == 1) {
-    const CCoord point(static_cast<float>(dimensionPoint_.x + mx), static_cast<float>(dimensionPoint_.y + my));
+    const CCoord point(static_cast<float>(dimensionPoint_.x + mx),
+                       static_cast<float>(dimensionPoint_.y + my));
     const std::string how = singleDimension_ && !shift ? " level 0 to position " : " level 0 to extend ";
     (void)view->RunUndoableWithItems("change " + reference + how + FormatCommandPoint(point), 1, 1);
   } else if (dimensionAlignment_ != -1) {
@@ -715,7 +763,8 @@ void CSelectTool::RunNudge(int dx, int dy, UINT wordId, int key) {
       g = " BYANGLE " + FormatNumber(degrees * 180.0 / kPi, 'D', 2) + " BYLENGTH " +
           FormatNumber(step / factor, 'D', 4) + suffix;
     } else {
-      g = " by " + FormatNumber(mx / factor, 'D', 4) + suffix + " " + FormatNumber(my / factor, 'D', 4) + suffix;
+      g = " by " + FormatNumber(mx / factor, 'D', 4) + suffix + " " + FormatNumber(my / factor, 'D', 4) +
+          suffix;
     }
     const bool stretch = IsStretchNudge() != 0;
     const std::string command =

@@ -5,6 +5,8 @@
 // and 160 and the "Front" text). What is picked, how it is shown, what the
 // pane offers, and the workspace changes of moves and nudges with their
 // undo step.
+#include "ui/tools/select_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +21,6 @@
 #include "tests/ui/tools/carton_view.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
-#include "ui/tools/select_tool.h"
 #include "ui/views/qn_view.h"
 
 namespace tools_test {
@@ -93,8 +94,8 @@ class SelectOnCarton : public CartonView {
 TEST(SelectToolSteps, RoundedNudgeStepsArePowersOfTenAndTheirHalvesQuartersAndTenths) {
   const struct {
     double pixel, step;
-  } cases[] = {{0.37, 0.5}, {0.6, 1.0}, {0.2, 0.25}, {0.1, 0.1}, {0.05, 0.05}, {0.035, 0.05},
-               {2.0, 2.5},  {7.0, 10.0}, {1.0, 1.0}, {-0.37, -0.5}, {0.012, 0.01}};
+  } cases[] = {{0.37, 0.5}, {0.6, 1.0},  {0.2, 0.25}, {0.1, 0.1},    {0.05, 0.05}, {0.035, 0.05},
+               {2.0, 2.5},  {7.0, 10.0}, {1.0, 1.0},  {-0.37, -0.5}, {0.012, 0.01}};
   for (const auto& c : cases) EXPECT_NEAR(RoundedNudgeStep(c.pixel), c.step, 1e-9) << c.pixel;
 }
 
@@ -183,8 +184,8 @@ TEST_F(SelectOnCarton, ThePaneShowsItsButtonsAndKeepsTheGroupModeInTheDocument) 
   EXPECT_EQ(pane->Button(kPartElementsButton), nullptr);
   // Left to right in their groups; the first of each choice pressed.
   int lastRight = 0;
-  for (UINT id : {5340u, 5341u, 5342u, 5343u, 7002u, 7004u, 7003u, 7009u, 7010u, 7011u, 7033u, 7034u, 7035u, 7127u,
-                  7005u, 7546u, 7547u, 7548u}) {
+  for (UINT id : {5340u, 5341u, 5342u, 5343u, 7002u, 7004u, 7003u, 7009u, 7010u, 7011u, 7033u, 7034u, 7035u,
+                  7127u, 7005u, 7546u, 7547u, 7548u}) {
     CTrvxButton* button = pane->Button(id);
     ASSERT_NE(button, nullptr) << id;
     EXPECT_TRUE(button->IsWindowVisible()) << id;
@@ -220,7 +221,8 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   EXPECT_NEAR(before.x, 0.0f, 0.005f);
   EXPECT_NEAR(before.y, 40.0f, 0.005f);
   const CPoint from = pixelOf(0, 80), to(from.x + 40, from.y);
-  const float dx = view_->DeviceToDesign(CCoord(to.x, to.y)).x - view_->DeviceToDesign(CCoord(from.x, from.y)).x;
+  const float dx =
+      view_->DeviceToDesign(CCoord(to.x, to.y)).x - view_->DeviceToDesign(CCoord(from.x, from.y)).x;
   drag(from, to);
   ASSERT_NE(view_->GetWorkspace()->undo.undoList, nullptr);
   const std::string command = view_->GetWorkspace()->undo.undoList->records->commandText;
