@@ -252,6 +252,13 @@ void CMFCToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   syncButtons();
 }
 
+std::string CMFCToolBar::GetButtonToolTip(int nIndex) const {
+  std::string tip;
+  const UINT id = GetItemID(nIndex);
+  if (id == 0 || id == ID_SEPARATOR || !OnUserToolTip(id, tip)) tip.clear();
+  return tip;
+}
+
 void CMFCToolBar::syncButtons() {
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr) return;
@@ -269,6 +276,8 @@ void CMFCToolBar::syncButtons() {
       if (nl != std::string::npos) text = text.substr(nl + 1);
     }
     QAction* action = bar->addAction(QString::fromStdString(text));
+    if (const std::string tip = GetButtonToolTip(static_cast<int>(i)); !tip.empty())
+      action->setToolTip(QString::fromStdString(tip));
     action->setEnabled(!(b.style & TBBS_DISABLED));
     action->setCheckable((b.style & TBBS_CHECKED) != 0);
     action->setChecked((b.style & TBBS_CHECKED) != 0);

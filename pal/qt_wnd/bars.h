@@ -142,6 +142,15 @@ class CMFCToolBar : public CPane {
   virtual void AdjustLayout();
   void AdjustSizeImmediate(BOOL bRecalcLayout = TRUE);
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+  // The tip of the button with that command: TRUE with a text of the bar's
+  // own; FALSE keeps the command's own tip.
+  virtual BOOL OnUserToolTip(UINT nID, std::string& text) const {
+    (void)nID;
+    (void)text;
+    return FALSE;
+  }
+  // The tip the button at the index shows (empty: the command's own).
+  std::string GetButtonToolTip(int nIndex) const;
 
  private:
   struct Button {
