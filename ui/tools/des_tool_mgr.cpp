@@ -3,11 +3,9 @@
 #include "ui/tools/dimension_tools.h"
 #include "ui/tools/measure_tool.h"
 #include "ui/tools/pan_zoom_tools.h"
-#include "ui/tools/select_tool.h"
 
 CTool* CDesToolMgr::CreateTool(int commandId) {
   switch (commandId) {
-    case kSelectToolId: return new CSelectTool();
     case 25521: return new CZoomRect();
     case 25569: return new CNullTool();
     case 25584: return new CMakeZoomWindow();

@@ -1,8 +1,8 @@
 #pragma once
 // CDesToolMgr: the tool manager of design views (canvas views use the same
-// table). It makes the selection tool, the navigation tools, the measure
-// tool, the two dimension tools, the null tool and the restart tool by
-// command id; any other id has no tool here.
+// table). It makes the navigation tools, the measure tool, the two
+// dimension tools, the null tool and the restart tool by command id; any
+// other id has no tool here.
 #include "ui/viewcore/tool_mgr.h"
 
 class CDesToolMgr : public CToolMgr {

@@ -87,7 +87,8 @@ class MSelectionMgr {
  public:
   virtual ~MSelectionMgr() = default;
   virtual CSelectionRecord* GetSelection() = 0;
-  // Both answer non-zero when something was picked.
+  // Both answer non-zero when something was picked; the design and canvas
+  // views do not pick and answer 0.
   virtual int SelectInBox(const SelectBoxRequest& request) = 0;
   virtual int SelectAtPoint(const SelectPointRequest& request) = 0;
   virtual void OnItemsCopied(int flag) = 0;

@@ -346,17 +346,13 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
 
   // ---- MSelectionMgr ----
   CSelectionRecord* GetSelection() override { return &selection_; }
-  // The entries of the workspace's current section under the click or in
-  // the box become the selection, or join it (a click on a selected entry
-  // without replace takes it out); both answer the number picked.
-  int SelectInBox(const SelectBoxRequest& request) override;
-  int SelectAtPoint(const SelectPointRequest& request) override;
+  // No design or canvas view picks by itself: both requests answer 0 and
+  // leave the selection as it is.
+  int SelectInBox(const SelectBoxRequest&) override { return 0; }
+  int SelectAtPoint(const SelectPointRequest&) override { return 0; }
   void OnItemsCopied(int) override {}
   void ResetSelection(int) override {}
   void DrawSelection(CGWnd* window, CDC* dc) override;
-  // The picked entries become the selection (replace), or join it; toggle
-  // takes a picked entry that is selected already out again.
-  void TakePickedEntries(const std::vector<int16_t>& picked, bool replace, bool toggle);
   void OnSelectionDoubleClick() override {}
   void SetSelectionMode(int mode) override { selectionMode_ = mode; }
   int GetSelectionMode() override { return selectionMode_; }

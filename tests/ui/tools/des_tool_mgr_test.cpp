@@ -21,7 +21,7 @@ TEST_F(DesToolTable, MakesTheToolOfEachCommand) {
     int id;
     int level;
   };
-  for (const Row& row : {Row{25520, 0}, Row{25521, 3}, Row{25569, 0}, Row{25584, 3}, Row{25597, 3}, Row{25603, 0}, Row{25670, 3},
+  for (const Row& row : {Row{25521, 3}, Row{25569, 0}, Row{25584, 3}, Row{25597, 3}, Row{25603, 0}, Row{25670, 3},
                          Row{25865, 3}, Row{25866, 3}}) {
     SCOPED_TRACE(row.id);
     std::unique_ptr<CTool> tool(manager.CreateTool(row.id));
@@ -29,7 +29,7 @@ TEST_F(DesToolTable, MakesTheToolOfEachCommand) {
     EXPECT_EQ(tool->GetCommandId(), row.id);
     EXPECT_EQ(tool->GetLevel(), row.level);
   }
-  for (int id : {0, 25570, 25583, 99999}) EXPECT_EQ(manager.CreateTool(id), nullptr) << id;
+  for (int id : {0, 25520, 25570, 25583, 99999}) EXPECT_EQ(manager.CreateTool(id), nullptr) << id;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // the flap down to y 0) and the CREASE section (3, the creases at x 60, 100
 // and 160 and the "Front" text). What is picked, how it is shown, what the
 // pane offers, and the workspace changes of moves and nudges with their
-// undo step.
+// undo step. The carton is open in the test's picking view, which answers
+// the tool's selection requests; the design views themselves answer 0.
 #include "ui/tools/select_tool.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/undo/undo_records.h"
 #include "frontend/selection_pick_entries.h"
 #include "tests/ui/tools/carton_view.h"
+#include "tests/ui/tools/picking_view.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
 #include "ui/views/qn_view.h"
@@ -26,8 +28,10 @@
 namespace tools_test {
 namespace {
 
+// The tool is the real one; the view is the test's picking design view.
 class SelectOnCarton : public CartonView {
  protected:
+  SelectOnCarton() { viewClass_ = RUNTIME_CLASS(PickingDesView); }
   CSelectTool* startSelect() {
     view_->SelectTool(kSelectToolId, 1);
     pal_test::pump();

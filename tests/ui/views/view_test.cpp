@@ -1605,7 +1605,7 @@ TEST_F(SelectingViewTest, SelectAllLayersLockAndTheInertCommandsOfTheList) {
   view->selected.clear();
   ASSERT_TRUE(command(views::kSelectAllCommand));
   EXPECT_EQ(view->selected, std::vector<int>{25520});
-  EXPECT_FALSE(view->GetSelection()->IsEmpty()) << "the whole design is selected";
+  EXPECT_TRUE(view->GetSelection()->IsEmpty()) << "no view of this edition selects in a box";
   // The overlay properties end with OK, Cancel or their Layers button.
   pal_test::ModalScript script;
   script.expectDialog(views::CPropertiesOvlDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
