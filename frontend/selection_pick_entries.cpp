@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <deque>
 #include <map>
 #include <set>
 
@@ -235,57 +233,6 @@ bool allInside(const Area& area, const std::vector<Point2D>& points) {
   return true;
 }
 
-// ---- connected curves ----
-
-bool curveEnds(const Item* item, Point2D* start, Point2D* end) {
-  if (const LineItem* line = asLine(item)) {
-    *start = line->geometry.start, *end = line->geometry.end;
-    return true;
-  }
-  if (const BezierItem* curve = asBezier(item)) {
-    *start = curve->start, *end = curve->end;
-    return true;
-  }
-  return false;
-}
-
-// The curve entries chained end to end to the first one; stopAtJunctions
-// ends a chain where more than two curves meet.
-std::vector<int16_t> connectedEntries(const std::vector<Member>& members, const SelectionKinds& kinds,
-                                      int16_t first, bool stopAtJunctions) {
-  struct Curve {
-    int16_t entry;
-    Point2D ends[2];
-  };
-  std::vector<Curve> curves;
-  for (const Member& m : members) {
-    Curve c{m.entry, {}};
-    if (m.direct && kindChosen(kinds, m.item.get()) && curveEnds(m.item.get(), &c.ends[0], &c.ends[1]))
-      curves.push_back(c);
-  }
-  std::set<int16_t> reached{first};
-  std::deque<int16_t> pending{first};
-  while (!pending.empty()) {
-    const int16_t entry = pending.front();
-    pending.pop_front();
-    const auto self =
-        std::find_if(curves.begin(), curves.end(), [&](const Curve& c) { return c.entry == entry; });
-    if (self == curves.end()) continue;
-    for (const Point2D& end : self->ends) {
-      std::vector<int16_t> meeting;
-      for (const Curve& other : curves) {
-        if (other.entry == entry) continue;
-        if (distance(other.ends[0], end) <= kEndTolerance || distance(other.ends[1], end) <= kEndTolerance)
-          meeting.push_back(other.entry);
-      }
-      if (stopAtJunctions && meeting.size() > 1) continue;
-      for (int16_t next : meeting)
-        if (reached.insert(next).second) pending.push_back(next);
-    }
-  }
-  return std::vector<int16_t>(reached.begin(), reached.end());
-}
-
 }  // namespace
 
 int selectionKindOf(const Item* item) {
@@ -315,29 +262,6 @@ int selectionKindOf(const Item* item) {
     default:
       return -1;
   }
-}
-
-std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineView* view,
-                                              const PointPick& pick) {
-  EngineLockGuard lock(engineLock());
-  CurrentContextScope current(workspace, view);
-  const std::vector<Member> members = shownMembers(workspace, view);
-  const Member* best = nullptr;
-  float bestDistance = pick.radius;
-  for (const Member& m : members) {
-    if (!kindChosen(pick.kinds, m.item.get())) continue;
-    const float d = engineItemDistance(pick.point, m.item.get());
-    if (d <= bestDistance) {
-      bestDistance = d;
-      best = &m;
-    }
-  }
-  if (!best) return {};
-  Point2D start, end;
-  const bool connected = pick.groupMode == 2 || pick.groupMode == 3;
-  if (connected && best->direct && curveEnds(best->item.get(), &start, &end))
-    return connectedEntries(members, pick.kinds, best->entry, pick.groupMode == 2);
-  return {best->entry};
 }
 
 std::vector<int16_t> enginePickEntriesInArea(EngineContext* workspace, EngineView* view,
@@ -382,17 +306,6 @@ std::vector<int16_t> engineSelectionEntryNumbers(const Item* selection) {
   for (const Item* item = selection; item; item = item->next)
     if (item->kind != ItemKind::End) numbers.insert(item->number);
   return std::vector<int16_t>(numbers.begin(), numbers.end());
-}
-
-std::string engineEntryNumbersText(const std::vector<int16_t>& numbers) {
-  std::string text;
-  for (int16_t number : numbers) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.2f", number / 100.0);
-    if (!text.empty()) text += ',';
-    text += buffer;
-  }
-  return text;
 }
 
 }  // namespace engine

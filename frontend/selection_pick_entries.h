@@ -1,26 +1,19 @@
 #pragma once
-// What a design view's selection requests pick: the entries of the
-// workspace's current section (the items directly in it, and its
-// sub-sections, each a group picked whole) under a click or inside a box or
-// polygon. The view's selection record holds entries of that section and
-// names them by the item-list text of selection_entries.h, so the picks
-// answer entry numbers; the view turns them into the new selection.
+// The entries of the workspace's current section (the items directly in
+// it, and its sub-sections, each a group taken whole) as a selection names
+// them: which lie in a box or polygon, what a selection's entries stand for
+// as the view shows them, and how far an item lies from a point. The
+// selection record holds entries of that section and names them by the
+// item-list text of selection_entries.h; the selection tool's lasso and
+// moves work on them.
 //
-// Only what the view shows is picked: the walk goes through the view's
-// display filter, and an entry counts only through its items whose kind
-// switch is on (the thirteen switches in the order of the item filter's kind
-// flags: straight lines, arcs, Beziers, construction items, texts,
-// dimensions, arrows, fills, strokes, images, masks, graphics, file
-// windows).
-//
-// Group modes: 0 and 1 pick entries as they are (an item inside a group
-// comes with its group: the selection names entries of the current section
-// only); 2 and 3 add to a clicked line, arc or Bezier entry the curve
-// entries chained to it end to end (2 stops where more than two curves
-// meet, 3 goes on through such junctions).
+// Only what the view shows counts: the walk goes through the view's display
+// filter, and an entry counts only through its items whose kind switch is
+// on (the thirteen switches in the order of the item filter's kind flags:
+// straight lines, arcs, Beziers, construction items, texts, dimensions,
+// arrows, fills, strokes, images, masks, graphics, file windows).
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/base/point2d.h"
@@ -43,13 +36,6 @@ int selectionKindOf(const Item* item);
 // infinite for items without either.
 float engineItemDistance(Point2D point, const Item* item);
 
-struct PointPick {
-  Point2D point;        // design coordinates
-  float radius = 0.0f;  // design length
-  int32_t groupMode = 0;
-  SelectionKinds kinds{};
-};
-
 struct AreaPick {
   Point2D first;  // the box's corners, design coordinates
   Point2D second;
@@ -59,13 +45,6 @@ struct AreaPick {
   int32_t insideMode = 0;  // 0 crossing items, 1 items wholly inside
   SelectionKinds kinds{};
 };
-
-// Under the engine lock, with the workspace and view current: the entry
-// under the point, the one whose nearest item lies nearest within the
-// radius (with the connected entries of group modes 2 and 3), in number
-// order; empty when none lies within the radius.
-std::vector<int16_t> enginePickEntriesAtPoint(EngineContext* workspace, EngineView* view,
-                                              const PointPick& pick);
 
 // Under the engine lock, with the workspace and view current: the entries
 // with an item of a chosen kind that touches the area (crossing) or whose
@@ -82,9 +61,5 @@ Item* engineExpandSelection(EngineContext* workspace, EngineView* view, const It
 
 // The entry numbers a selection holds, in number order, once each.
 std::vector<int16_t> engineSelectionEntryNumbers(const Item* selection);
-
-// The short item-list text of entry numbers: each number / 100 with two
-// decimals, comma-separated ("2.00,3.00"); empty for none.
-std::string engineEntryNumbersText(const std::vector<int16_t>& numbers);
 
 }  // namespace engine

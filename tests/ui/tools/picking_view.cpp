@@ -1,6 +1,12 @@
 #include "tests/ui/tools/picking_view.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 
 #include "frontend/selection_pick_entries.h"
 #include "ui/tools/des_tool_mgr.h"
@@ -26,6 +32,18 @@ engine::SelectionKinds engineKinds(const SelectionKindFlags& flags) {
   return kinds;
 }
 
+// The item-list text of entry numbers (hundredths): "2.00,3.00".
+std::string entryNumbersText(const std::vector<int16_t>& numbers) {
+  std::string text;
+  for (int16_t number : numbers) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.2f", number / 100.0);
+    if (!text.empty()) text += ',';
+    text += buffer;
+  }
+  return text;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(PickingDesView, views::CDesView)
@@ -34,13 +52,33 @@ PickingDesView::PickingDesView() : pickingTools_(std::make_unique<PickingToolMgr
   toolMgr_ = pickingTools_.get();
 }
 
+// The entry whose nearest item of a chosen kind lies nearest the point,
+// within the radius; each entry is expanded on its own to measure it.
 int PickingDesView::SelectAtPoint(const SelectPointRequest& request) {
-  engine::PointPick pick;
-  pick.point = engine::Point2D{request.point.x, request.point.y};
-  pick.radius = static_cast<float>(request.radius);
-  pick.groupMode = request.groupMode;
-  pick.kinds = engineKinds(request.kinds);
-  const std::vector<int16_t> picked = engine::enginePickEntriesAtPoint(GetWorkspace(), GetPlotContext(), pick);
+  const engine::Point2D point{request.point.x, request.point.y};
+  const engine::SelectionKinds kinds = engineKinds(request.kinds);
+  engine::AreaPick everything;
+  everything.first = engine::Point2D{-1e11f, -1e11f};
+  everything.second = engine::Point2D{1e11f, 1e11f};
+  everything.kinds = kinds;
+  std::vector<int16_t> picked;
+  float nearest = static_cast<float>(request.radius);
+  for (int16_t entry : engine::enginePickEntriesInArea(GetWorkspace(), GetPlotContext(), everything)) {
+    engine::Item* named = engine::makeLine(point, point);
+    named->number = entry;
+    engine::Item* shown = engine::engineExpandSelection(GetWorkspace(), GetPlotContext(), named);
+    for (const engine::Item* item = shown; item; item = item->next) {
+      const int kind = engine::selectionKindOf(item);
+      if (kind < 0 || kinds[static_cast<size_t>(kind)] == 0) continue;
+      const float d = engine::engineItemDistance(point, item);
+      if (d <= nearest) {
+        nearest = d;
+        picked = {entry};
+      }
+    }
+    engine::freeItemList(&shown);
+    engine::freeItemList(&named);
+  }
   takePicked(picked, request.replace != 0, true);
   return static_cast<int>(picked.size());
 }
@@ -75,7 +113,7 @@ void PickingDesView::takePicked(const std::vector<int16_t>& picked, bool replace
     selection->UpdateCounts();
     return;
   }
-  selection->SelectByText(engine::engineEntryNumbersText(numbers), nullptr);
+  selection->SelectByText(entryNumbersText(numbers), nullptr);
 }
 
 }  // namespace tools_test

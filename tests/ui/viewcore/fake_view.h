@@ -45,18 +45,8 @@ class FakeCadView : public CCadView {
 
   // ---- MSelectionMgr ----
   CSelectionRecord* GetSelection() override { return &selection_; }
-  // The selection requests, kept; each answers selectAnswer.
-  std::vector<SelectBoxRequest> boxRequests;
-  std::vector<SelectPointRequest> pointRequests;
-  int selectAnswer = 0;
-  int SelectInBox(const SelectBoxRequest& request) override {
-    boxRequests.push_back(request);
-    return selectAnswer;
-  }
-  int SelectAtPoint(const SelectPointRequest& request) override {
-    pointRequests.push_back(request);
-    return selectAnswer;
-  }
+  int SelectInBox(const SelectBoxRequest&) override { return 0; }
+  int SelectAtPoint(const SelectPointRequest&) override { return 0; }
   void OnItemsCopied(int) override {}
   void ResetSelection(int) override {}
   void DrawSelection(CGWnd*, CDC*) override {}
