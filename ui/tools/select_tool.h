@@ -10,7 +10,9 @@
 // The selection is not kept here: it is the view's selection record,
 // changed only through the view's selection requests (MSelectionMgr). Every
 // change of the design is one command line run as one undo step through the
-// view's geometry manager.
+// view's geometry manager. The design and canvas tool tables do not make
+// this tool and their views do not pick (their requests answer 0); it is
+// made by the tool managers of views that select.
 //
 // Order: the CTool and CDragTool operations the tool replaces, then its own
 // operations in slot order (select_tool.cpp: selecting, polygons, the
