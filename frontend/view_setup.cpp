@@ -31,6 +31,13 @@ EngineView* engineAttachView(EngineContext* workspace, EngineView* view) {
   return view;
 }
 
+void engineEnterCurrentSection(EngineContext* workspace, EngineView* view) {
+  if (!workspace || !view) return;
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope scope(workspace, view);
+  enterTargetSection(workspace, view, workspace->currentSection);
+}
+
 int32_t engineOpenViewOnWorkspace(EngineContext* workspace, EngineView* view, int32_t designOnly) {
   if (!workspace || !view) return 0;
   EngineLockGuard lock(engineLock());

@@ -18,6 +18,12 @@ void engineInitView(EngineView* view);
 // (enterFoldedSection); the context is put back. Returns the view.
 EngineView* engineAttachView(EngineContext* workspace, EngineView* view);
 
+// Under the engine lock with the workspace and view current: the
+// workspace's current section becomes the section the view's new items go
+// into, numbered on after its last item (enterTargetSection), so that the
+// view's commands that make or transform items have a current item number.
+void engineEnterCurrentSection(EngineContext* workspace, EngineView* view);
+
 // Under the engine lock with the workspace and view current: the view is
 // prepared for the workspace with a new all-pass filter and a new plot
 // context on its surface, its display state restored from the workspace

@@ -56,6 +56,8 @@ struct CopyRun {
   bool reverse = false;
   bool restricted = false;
   bool keepNumbers = false;
+  // TRAnsform with "GROUP": sections move whole, every number kept.
+  bool keepGroups = false;
   bool distorting = false;
   bool offset = false;
   bool process = false;  // "PIPe" or "PROcess" was given
@@ -388,6 +390,12 @@ void chooseNumbering(CopyRun& run, EngineView* view) {
   if (run.restricted) run.collected.dropEmptySections();
   if (run.reverse) run.reversed = run.collected.reversedCopy();
   const int n = run.repeats;
+  if (run.keepGroups) {
+    // The replaced range is gone: its entries come back under their numbers.
+    run.base = run.keepBase >= 0 ? run.keepBase : run.rangeFirst;
+    view->viewItemNumber = run.base;
+    return;
+  }
   if (run.keepNumbers) {
     if (run.targetWasEmpty) view->viewItemNumber = run.keepBase;
     run.base = view->viewItemNumber;
@@ -438,7 +446,7 @@ void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& 
     const Item* source = entry.item;
     const bool isSection = source->kind == ItemKind::Section;
     const bool isEnd = source->kind == ItemKind::End;
-    if (!duplicate && (isSection || isEnd)) continue;
+    if (!duplicate && !run.keepGroups && (isSection || isEnd)) continue;
     if (run.keepNumbers && !isEnd && entry.level == 1)
       view->viewItemNumber = static_cast<int16_t>(reversedRepeat ? mirrorBase - entry.relative : run.base + entry.relative);
     if (isEnd) {
@@ -561,6 +569,11 @@ void finish(const CommandCall& call, CopyRun& run) {
     view->viewItemNumber = run.base;
     view->viewNumberStep = run.startStep;
   }
+  if (run.keepGroups) {
+    // Numbering goes on where it stood before the transform.
+    view->viewItemNumber = run.startNext;
+    view->viewNumberStep = run.startStep;
+  }
   if ((run.limit >= kNoItemNumber || run.wrap) && copied && run.startStep > 0) {
     const int last = lastItemNumber(view->targetCursor.section);
     view->viewItemNumber = static_cast<int16_t>(std::min((last / run.startStep + 1) * run.startStep, 30000));
@@ -618,6 +631,9 @@ void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat) {
   if (ok) {
     run.keepNumbers = run.kind == RunKind::Duplicate && !run.restricted && !has(g, "STRetch") && !run.offset &&
                       run.references <= 1;
+    run.keepGroups = run.kind == RunKind::Transform && has(g, "GROUP") && !run.restricted && !run.distorting &&
+                     run.repeats == 1;
+    if (run.keepGroups) run.keepNumbers = true;
     collect(g, run);
   }
   if (g.statusCode.isBlank()) chooseNumbering(run, view);

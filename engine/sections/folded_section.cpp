@@ -93,6 +93,11 @@ void enterFoldedSection(EngineContext* workspace, EngineView* view) {
   SectionCursor cursor = rootCursor(workspace, workspace->root);
   if (ItemTreeNode* folded = lookupSection(workspace, workspace->root, "FOLDED")) cursor.section = folded;
   view->sectionCursor = cursor;
+  enterTargetSection(workspace, view, cursor);
+}
+
+void enterTargetSection(EngineContext* workspace, EngineView* view, const SectionCursor& cursor) {
+  if (!workspace || !view || !cursor.section) return;
   view->targetCursor = cursor;
   view->viewNumberStep = view->defaultNumberStep > 0 ? view->defaultNumberStep : 100;
   view->flags[0] = 1;

@@ -6,6 +6,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct SectionCursor;
 
 // The workspace's folded-design section ("FOLDED" below the root when the
 // workspace has one, else its root) becomes the view's section and the
@@ -16,6 +17,10 @@ struct EngineView;
 // raised to the workspace's lowest number for new items when below it, and
 // noteLastItem runs. Nothing without a workspace, a view or a section tree.
 void enterFoldedSection(EngineContext* workspace, EngineView* view);
+// The numbering part of it for any section: the cursor becomes the section
+// new items go into, with the step, next number and last-item note as
+// above. Nothing without a workspace, a view or a section.
+void enterTargetSection(EngineContext* workspace, EngineView* view, const SectionCursor& cursor);
 
 // The workspace's current and base cursors go to its root and it is marked
 // as holding a design; then enterFoldedSection for the view, when one is

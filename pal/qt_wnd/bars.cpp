@@ -223,7 +223,10 @@ void CMFCToolBar::EnableTextLabels(BOOL bEnable) {
 
 std::string CMFCToolBar::GetButtonToolTip(int nIndex) const {
   std::string prompt, tip;
-  commandTexts(GetItemID(nIndex), prompt, tip);
+  const UINT id = GetItemID(nIndex);
+  if (id != 0 && id != ID_SEPARATOR && OnUserToolTip(id, tip) && !tip.empty()) return tip;
+  tip.clear();
+  commandTexts(id, prompt, tip);
   if (tip.empty()) tip = GetButtonText(nIndex);
   return tip;
 }
@@ -391,6 +394,8 @@ void CMFCToolBar::syncButtons() {
     } else if (const auto image = commandImages().find(b.id); image != commandImages().end()) {
       action->setIcon(image->second);
     }
+    // A bar that words its own tips (OnUserToolTip) is asked first.
+    if (std::string own; OnUserToolTip(b.id, own) && !own.empty()) tip = own;
     action->setToolTip(QString::fromStdString(tip.empty() ? text : tip));
     action->setStatusTip(QString::fromStdString(prompt));
     action->setEnabled(!(b.style & TBBS_DISABLED));

@@ -145,7 +145,8 @@ class CMFCToolBar : public CPane {
   // Text labels under the pictures (or the pictures alone).
   void EnableTextLabels(BOOL bEnable = TRUE);
   BOOL AreTextLabels() const { return textLabels_; }
-  // The tooltip and the status-bar prompt of the button at the index.
+  // The tooltip of the button at the index (the bar's own, OnUserToolTip,
+  // else its command's, else its label) and its status-bar prompt.
   std::string GetButtonToolTip(int nIndex) const;
   std::string GetButtonPrompt(int nIndex) const;
   BOOL SetButtons(const std::vector<UINT>& ids);
@@ -184,6 +185,13 @@ class CMFCToolBar : public CPane {
   virtual void AdjustLayout();
   void AdjustSizeImmediate(BOOL bRecalcLayout = TRUE);
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+  // The tip of the button with that command: TRUE with a text of the bar's
+  // own; FALSE keeps the command's own tip.
+  virtual BOOL OnUserToolTip(UINT nID, std::string& text) const {
+    (void)nID;
+    (void)text;
+    return FALSE;
+  }
 
  private:
   struct Button {

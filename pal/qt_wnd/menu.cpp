@@ -338,6 +338,42 @@ BOOL DestroyAcceleratorTable(HACCEL h) {
   return TRUE;
 }
 
+namespace {
+
+// The name of a virtual key as shortcuts show it; empty for keys without one.
+std::string virtualKeyName(WORD key) {
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
+  if (key >= 0x70 && key <= 0x87) return "F" + std::to_string(key - 0x6F);
+  static const std::pair<WORD, const char*> kNames[] = {
+      {0x08, "Backspace"}, {0x09, "Tab"},    {0x0D, "Enter"},   {0x1B, "Esc"},   {0x20, "Space"},
+      {0x21, "Page Up"},   {0x22, "Page Down"}, {0x23, "End"}, {0x24, "Home"},  {0x25, "Left"},
+      {0x26, "Up"},        {0x27, "Right"},  {0x28, "Down"},    {0x2D, "Insert"}, {0x2E, "Delete"},
+      {0x6B, "Num +"},     {0x6D, "Num -"},  {0xBB, "+"},       {0xBD, "-"}};
+  for (const auto& [code, name] : kNames)
+    if (code == key) return name;
+  return {};
+}
+
+}  // namespace
+
+std::string GetAcceleratorText(UINT tableId, UINT commandId) {
+  const auto& tables = resourceTable().accelerators;
+  const auto table = tables.find(tableId);
+  if (table == tables.end()) return {};
+  for (const ACCEL& entry : table->second) {
+    if (entry.cmd != commandId) continue;
+    std::string key = (entry.fVirt & FVIRTKEY) ? virtualKeyName(entry.key)
+                                                : std::string(1, static_cast<char>(entry.key & 0xFF));
+    if (key.empty()) continue;
+    std::string text;
+    if (entry.fVirt & FCONTROL) text += "Ctrl+";
+    if (entry.fVirt & FSHIFT) text += "Shift+";
+    if (entry.fVirt & FALT) text += "Alt+";
+    return text + key;
+  }
+  return {};
+}
+
 HACCEL LoadAccelerators(UINT nIDResource) {
   auto& loaded = loadedAccelerators();
   if (auto it = loaded.find(nIDResource); it != loaded.end()) return it->second;

@@ -49,6 +49,9 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
 BOOL DestroyAcceleratorTable(HACCEL h);
 // The accelerator resource of that id, or null.
 HACCEL LoadAccelerators(UINT nIDResource);
+// The key of the command in the accelerator resource of that id as the user
+// reads it ("Ctrl+Shift+D", "F6", "Alt+Enter"); empty when it has none.
+std::string GetAcceleratorText(UINT tableId, UINT commandId);
 // When the key message matches an entry, sends WM_COMMAND (the entry's
 // command, notification code 1) to the window and answers TRUE.
 int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg);

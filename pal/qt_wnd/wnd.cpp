@@ -854,6 +854,14 @@ HFONT CWnd::GetFont() const {
   return nullptr;
 }
 
+void CWnd::SetToolTipText(const std::string& text) {
+  if (m_impl && m_impl->widget) m_impl->widget->setToolTip(QString::fromStdString(text));
+}
+
+std::string CWnd::GetToolTipText() const {
+  return m_impl && m_impl->widget ? m_impl->widget->toolTip().toStdString() : std::string();
+}
+
 // ---- painting ----
 
 void CWnd::Invalidate(BOOL) {

@@ -155,6 +155,9 @@ class CWnd : public CCmdTarget {
   // The font the window's texts use (WM_SETFONT, else the parent's).
   void SetFont(const HFONT& font, BOOL bRedraw = TRUE);
   HFONT GetFont() const;
+  // The tip shown while the pointer rests over the window (empty: none).
+  void SetToolTipText(const std::string& text);
+  std::string GetToolTipText() const;
 
   // Painting.
   void Invalidate(BOOL bErase = TRUE);

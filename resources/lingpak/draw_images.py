@@ -99,6 +99,102 @@ def toolbars():
     return out
 
 
+def selection_icons():
+    """The buttons of the selection tool's pane (13109-13128) and the cursors
+    of its handles and moves: small glyphs, black on a light face."""
+    black, grey, blue, red = (20, 20, 20), (150, 150, 150), (30, 90, 200), (200, 40, 40)
+
+    def dashed(cv, x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            if (i // 3) % 2 == 0:
+                cv.put(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def frame(cv, x0, y0, x1, y1, c, dash=False):
+        draw = dashed if dash else cv.line
+        if dash:
+            for a, b, e, f in ((x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1), (x0, y1, x0, y0)):
+                dashed(cv, a, b, e, f, c)
+        else:
+            cv.rect(x0, y0, x1 + 1, y1 + 1, c, fill=False)
+
+    def thick(cv, x0, y0, x1, y1, c):
+        for d in (0, 1):
+            cv.line(x0 + d, y0, x1 + d, y1, c)
+
+    def arrow(cv, x0, y0, x1, y1, c):
+        thick(cv, x0, y0, x1, y1, c)
+        dx, dy = x1 - x0, y1 - y0
+        length = max((dx * dx + dy * dy) ** 0.5, 1)
+        ux, uy = dx / length, dy / length
+        for side in (1, -1):
+            cv.line(x1, y1, round(x1 - 6 * ux + side * 4 * uy), round(y1 - 6 * uy - side * 4 * ux), c)
+
+    def letter_t(cv, c):
+        cv.rect(9, 7, 24, 10, c)
+        cv.rect(15, 7, 18, 26, c)
+
+    glyphs = {
+        13109: lambda cv: (frame(cv, 5, 5, 26, 26, blue), cv.disc(11, 11, 3, black), cv.disc(20, 20, 3, black),
+                           cv.line(11, 20, 20, 11, black)),
+        13110: lambda cv: (frame(cv, 5, 5, 26, 26, grey, True), cv.disc(11, 11, 3, black), cv.disc(20, 20, 3, black),
+                           cv.line(11, 20, 20, 11, black)),
+        13111: lambda cv: (thick(cv, 4, 24, 14, 12, blue), thick(cv, 14, 12, 27, 12, blue), thick(cv, 14, 12, 14, 4, blue),
+                           cv.disc(14, 12, 2, red)),
+        13112: lambda cv: (thick(cv, 4, 24, 14, 12, blue), thick(cv, 14, 12, 27, 12, grey), thick(cv, 14, 12, 14, 4, grey),
+                           cv.disc(14, 12, 2, red)),
+        13113: lambda cv: (thick(cv, 5, 25, 26, 6, black), thick(cv, 5, 14, 18, 27, black)),
+        13114: lambda cv: (dashed(cv, 5, 25, 26, 6, blue), dashed(cv, 6, 25, 27, 6, blue)),
+        13115: lambda cv: (frame(cv, 5, 8, 16, 24, black), frame(cv, 17, 8, 26, 24, black)),
+        13116: lambda cv: (thick(cv, 5, 25, 26, 6, black), dashed(cv, 5, 8, 26, 27, blue), dashed(cv, 6, 8, 27, 27, blue)),
+        13117: lambda cv: letter_t(cv, black),
+        13118: lambda cv: (cv.line(6, 8, 6, 24, black), cv.line(25, 8, 25, 24, black), arrow(cv, 16, 16, 6, 16, black),
+                           arrow(cv, 15, 16, 25, 16, black)),
+        13119: lambda cv: (cv.disc(12, 14, 6, red), cv.rect(15, 15, 26, 26, blue)),
+        13120: lambda cv: (frame(cv, 8, 8, 23, 23, grey, True), thick(cv, 3, 26, 28, 5, black)),
+        13121: lambda cv: (frame(cv, 5, 5, 26, 26, grey, True), thick(cv, 10, 21, 20, 11, black)),
+        13122: lambda cv: (cv.line(5, 20, 12, 5, black), cv.line(12, 5, 26, 11, black), cv.line(26, 11, 21, 26, black),
+                           cv.line(21, 26, 5, 20, black)),
+        13123: lambda cv: (cv.line(5, 20, 12, 5, black), cv.line(12, 5, 26, 11, black), dashed(cv, 26, 11, 21, 26, grey),
+                           arrow(cv, 24, 22, 14, 22, red)),
+        13124: lambda cv: (frame(cv, 4, 4, 27, 27, blue), thick(cv, 8, 22, 23, 8, black), thick(cv, 8, 14, 16, 22, black)),
+        13125: lambda cv: (thick(cv, 4, 16, 16, 16, black), thick(cv, 16, 16, 24, 8, black), arrow(cv, 16, 24, 27, 24, blue)),
+        13126: lambda cv: (arrow(cv, 5, 12, 26, 12, black), [cv.line(x, 20, x, 25, blue) for x in range(5, 28, 5)],
+                           cv.line(5, 25, 26, 25, blue)),
+        13127: lambda cv: (cv.line(4, 27, 27, 4, grey), arrow(cv, 9, 20, 20, 9, black)),
+        13128: lambda cv: (thick(cv, 4, 16, 16, 16, grey), thick(cv, 16, 16, 24, 8, grey), arrow(cv, 16, 24, 27, 24, grey)),
+    }
+    for n, draw in glyphs.items():
+        cv = Canvas(32, 32)
+        cv.rect(2, 2, 30, 30, (250, 250, 250))
+        draw(cv)
+        write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
+    white = (255, 255, 255)
+
+    def outlined_arrow(cv, x0, y0, x1, y1):
+        for d in (-1, 1):
+            arrow(cv, x0 + d, y0, x1 + d, y1, white)
+        arrow(cv, x0, y0, x1, y1, black)
+
+    cursors = {
+        # Both ways along each axis: the box and the move.
+        32640: lambda cv: [outlined_arrow(cv, 16, 16, x, y) for x, y in ((4, 16), (28, 16), (16, 4), (16, 28))],
+        613: lambda cv: [outlined_arrow(cv, 16, 16, x, y) for x, y in ((5, 16), (27, 16), (16, 5), (16, 27))],
+        14065: lambda cv: [outlined_arrow(cv, 16, 16, x, y) for x, y in ((6, 16), (26, 16), (16, 6), (16, 26))],
+        # Sides and corners, waiting (1406x) and dragging (1278x, 14061).
+        14062: lambda cv: [outlined_arrow(cv, 16, 16, x, 16) for x in (4, 28)],
+        14063: lambda cv: [outlined_arrow(cv, 16, 16, 16, y) for y in (4, 28)],
+        14064: lambda cv: [outlined_arrow(cv, 16, 16, x, y) for x, y in ((6, 6), (26, 26))],
+        12781: lambda cv: [outlined_arrow(cv, 16, 16, x, 16) for x in (6, 26)],
+        12780: lambda cv: [outlined_arrow(cv, 16, 16, 16, y) for y in (6, 26)],
+        14061: lambda cv: [outlined_arrow(cv, 16, 16, x, y) for x, y in ((8, 8), (24, 24))],
+    }
+    for n, draw in cursors.items():
+        cv = Canvas(32, 32)
+        draw(cv)
+        write_png(os.path.join(TREE, "cursor", f"{n}.png"), 32, 32, cv.px)
+
+
 def main():
     for sub in ("bitmap", "png", "icon", "cursor"):
         os.makedirs(os.path.join(TREE, sub), exist_ok=True)
@@ -135,7 +231,7 @@ def main():
         cv.rect(0, 0, w, h, (242, 242, 242))
         face(cv, w // 8, h // 4, h // 2, n)
         write_png(os.path.join(TREE, "bitmap", f"{n}.png"), w, h, cv.px)
-    for n in (112, 152, 12678, 12680, 12681, 129, 413, 414, 642, 12917, 13125, 13128, 13155, 13156, 13157):
+    for n in (112, 152, 12678, 12680, 12681, 129, 413, 414, 642, 12917, 13155, 13156, 13157):
         cv = Canvas(32, 32)
         cv.rect(2, 2, 30, 30, (250, 250, 250))
         cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
@@ -164,6 +260,7 @@ def main():
     cv.line(11, 22, 22, 11, (200, 160, 0))
     cv.line(10, 21, 21, 10, (200, 160, 0))
     write_png(os.path.join(TREE, "icon", "408.png"), 32, 32, cv.px)
+    selection_icons()
     # The program's own application icon, kept beside the program's version block.
     os.makedirs(os.path.join(PROGRAM, "icon"), exist_ok=True)
     cv = Canvas(32, 32)

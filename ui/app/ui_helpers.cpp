@@ -17,6 +17,7 @@
 #include "frontend/file_variable_entry.h"
 #include "frontend/text_run_entry.h"
 #include "pal/native_path.h"
+#include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/monitors.h"
 #include "pal/resources/resource_chain.h"
 #include "platform/status_codes.h"
@@ -61,6 +62,8 @@ std::string LoadResourceString(UINT id) {
   if (text == nullptr) text = pal::frameworkString(id);
   return text == nullptr ? std::string() : *text;
 }
+
+std::string GetShortcutText(UINT tableId, UINT commandId) { return pal::GetAcceleratorText(tableId, commandId); }
 
 std::string LoadFileDialogFilter(UINT id) {
   std::string filter = LoadResourceString(id);

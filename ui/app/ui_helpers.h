@@ -67,6 +67,10 @@ void ShowDesignProblemMessage();
 void ShowEngineError(const std::string& text, bool withEngineMessage);
 // Product title, version, [string 19453,] build label and build number.
 std::string BuildRevisionTitle();
+// The shortcut of the command in the accelerator table of that id as the
+// user reads it ("Ctrl+Shift+D", "F6", "Alt+Enter"); empty when the table
+// has none for it.
+std::string GetShortcutText(UINT tableId, UINT commandId);
 
 // ---- engine commands ----
 

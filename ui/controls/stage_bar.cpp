@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "pal/qt_wnd/menu.h"
+#include "pal/qt_wnd/resource_table.h"
+
 IMPLEMENT_DYNAMIC(CStageBar, CTrevalnixToolBar)
 IMPLEMENT_DYNAMIC(C3DStageBar, CStageBar)
 IMPLEMENT_DYNAMIC(CCanvasStageBar, CStageBar)
@@ -21,6 +24,11 @@ constexpr UINT kSave = 57603;
 constexpr UINT kSaveAs = 57604;
 constexpr UINT kAutoSizeShowText = 0x10 | 0x40;
 constexpr UINT kNoPrintItems = 23049;
+constexpr UINT kDrawingAids = 28354;
+constexpr UINT kDrawingAidsTip = 26748;
+constexpr UINT kBladeDownTip = 20768;
+constexpr UINT kBladeUpTip = 20769;
+constexpr UINT kMainAccelerators = 12678;
 
 bool isMetric(double unitFactor) { return unitFactor - 1.0 <= 0.005; }
 }  // namespace
@@ -172,4 +180,13 @@ int C3DStageBar::Update3DButtons() {
     (void)UpdateSaveButton();
   }
   return 1;
+}
+
+BOOL CStageBar::OnUserToolTip(UINT nID, std::string& text) const {
+  if (nID == kBladeDown || nID == kBladeUp)
+    return pal::LoadStringResource(nID == kBladeDown ? kBladeDownTip : kBladeUpTip, text);
+  if (nID != kDrawingAids || !pal::LoadStringResource(kDrawingAidsTip, text)) return FALSE;
+  const std::string shortcut = pal::GetAcceleratorText(kMainAccelerators, kDrawingAids);
+  if (!shortcut.empty()) text += " (" + shortcut + ")";
+  return TRUE;
 }

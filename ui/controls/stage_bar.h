@@ -92,6 +92,11 @@ class CStageBar : public CTrevalnixToolBar {
   // overlay properties; each answer is the next action, any other ends it.
   int RunLayersLoop(int action);
 
+  // The tips of its own: the blade buttons (strings 20768 and 20769) and the
+  // drawing aids (string 26748, with the command's shortcut in the main
+  // accelerators in brackets when it has one).
+  BOOL OnUserToolTip(UINT nID, std::string& text) const override;
+
   // The two-state button: the index of either command, -1 when neither.
   int FindEither(UINT first, UINT second) const;
   // Puts `to` in place of whichever of the pair the bar shows; false when

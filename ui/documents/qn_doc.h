@@ -114,6 +114,9 @@ class CQNDoc : public CDocument {
   // The dimension-text mode the text-position tool keeps: 0 change, 1
   // extend the text position.
   int16_t dimensionTextMode = 0;
+  // How the selection pane treats groups (0 normal, 1 groups ignored, 2
+  // connected lines stopping at junctions, 3 through them).
+  int16_t selectionScope = 0;
   // fileType by the table of detector results; 0 (unchanged) for an unknown kind.
   virtual int SetFileTypeFromKind(int kind);
   // The detector on the file's first 1500 bytes; the file goes back to its start.

@@ -7,6 +7,7 @@
 // implements the view values, the logged command, the cursor point, graphic
 // drawing and the message handler; the rest is pure here and implemented by
 // the common view (ui/views), whose behaviour is the contract every view keeps.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,12 +44,53 @@ class MToolMgr {
   virtual void SetToolFlag(int value) = 0;
 };
 
+// The thirteen kind switches of a selection request, in the order of the
+// engine's item filter kind flags (straight lines, arcs, Beziers,
+// construction items, texts, dimensions, arrows, fills, strokes, images,
+// masks, graphics, file windows).
+using SelectionKindFlags = std::array<uint8_t, 13>;
+
+// A click's selection request: the point (design coordinates), the pick
+// radius (a design length), the group mode (0 normal, 1 groups ignored, 2
+// connected lines stopping at junctions, 3 through them), the kind mode of
+// the selection pane, the kind switches, the select option and whether the
+// selection is replaced (else added to).
+struct SelectPointRequest {
+  CCoord point;
+  double radius = 0.0;
+  int groupMode = 0;
+  int kindMode = 0;
+  SelectionKindFlags kinds{};
+  int option = 0;
+  int flag = 1;
+  int replace = 1;
+};
+
+// A box or polygon selection request: the box's corners (both the anchor
+// for a polygon), the polygon's segment items (null for a box; borrowed),
+// the modes, inside mode 0 crossing items or 1 items wholly inside, and the
+// rest as for a click.
+struct SelectBoxRequest {
+  CCoord first;
+  CCoord second;
+  engine::Item* polygon = nullptr;
+  int groupMode = 0;
+  int kindMode = 0;
+  int insideMode = 0;
+  SelectionKindFlags kinds{};
+  int option = 0;
+  int flag = 1;
+  int replace = 1;
+};
+
 class MSelectionMgr {
  public:
   virtual ~MSelectionMgr() = default;
   virtual CSelectionRecord* GetSelection() = 0;
-  virtual int SelectInBox(void* request) = 0;    // 0 in every view of this system
-  virtual int SelectAtPoint(void* request) = 0;  // 0 in every view of this system
+  // Both answer non-zero when something was picked; the design and canvas
+  // views do not pick and answer 0.
+  virtual int SelectInBox(const SelectBoxRequest& request) = 0;
+  virtual int SelectAtPoint(const SelectPointRequest& request) = 0;
   virtual void OnItemsCopied(int flag) = 0;
   virtual void ResetSelection(int flag) = 0;
   virtual void DrawSelection(CGWnd* window, CDC* dc) = 0;
@@ -245,6 +287,14 @@ class CCadView : public CGWnd,
   // nothing kept for a view without a document.
   virtual int16_t GetDimensionTextMode() { return 0; }
   virtual void SetDimensionTextMode(int16_t mode) { (void)mode; }
+  // The selection scope of the view's document (0 normal, 1 groups
+  // ignored, 2 and 3 connected lines), which the selection pane reads and
+  // its group buttons write; 0 and nothing kept without a document.
+  virtual int16_t GetSelectionScope() { return 0; }
+  virtual void SetSelectionScope(int16_t scope) { (void)scope; }
+  // Whether the view shows a canvas (the selection pane then offers part
+  // elements); no view of this edition does.
+  virtual bool IsCanvasView() const { return false; }
   // The layer check before the tool of that id starts: 1 lets it start, 0
   // refuses (the view has then selected its default tool). Views without a
   // layer rule let every tool start.

@@ -7,6 +7,7 @@
 
 #include "frontend/plot_option_entries.h"
 #include "engine/base/engine_lock.h"
+#include "engine/geometry/item_list.h"
 #include "frontend/app_entries.h"
 #include "frontend/command_runner.h"
 #include "frontend/device_entries.h"
@@ -14,6 +15,10 @@
 #include "frontend/document_entries.h"
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
+#include "frontend/view_setup.h"
+#include "frontend/hint_entries.h"
+#include "frontend/selection_move_entries.h"
+#include "frontend/selection_pick_entries.h"
 #include "defaults/startup_plotting_style.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/redraw_views.h"
@@ -464,6 +469,7 @@ void CQNView::OnInitialUpdate() {
         engine::EngineLockGuard lock(engine::engineLock());
         engine::attachViewToWorkspace(workspace, plotContext_.get(), true);
       }
+      engine::engineEnterCurrentSection(workspace, plotContext_.get());
       (void)PrepareDisplay();
       if (sourceView_ && sourceView_->GetSafeHwnd() != nullptr) {
         // A second window starts as the first one shows the design: its
@@ -720,10 +726,38 @@ void CQNView::SetToolFlag(int value) {
 
 // ---- MSelectionMgr ----
 
+// What the selected entries stand for is drawn over the design in the
+// selection colour, so that the user sees what is picked (a plain replot
+// would draw them in their own pens, unchanged).
 void CQNView::DrawSelection(CGWnd* window, CDC* dc) {
   CSelectionRecord* selection = GetSelection();
-  CCadView* target = window ? window->GetCadView() : nullptr;
-  if (selection && dc) selection->Draw(target ? target : this, dc);
+  if (!selection || !dc || selection->IsEmpty()) return;
+  CGWnd* target = window ? window : static_cast<CGWnd*>(this);
+  engine::Item* shown = engine::engineExpandSelection(GetWorkspace(), GetPlotContext(), selection->items);
+  // Texts are framed by their boxes: the window's own text drawing does not
+  // match the glyphs the engine plotted.
+  engine::Item* frames = nullptr;
+  for (engine::Item** link = &shown; *link;) {
+    engine::Item* item = *link;
+    if (item->kind != engine::ItemKind::Text) {
+      link = &item->next;
+      continue;
+    }
+    engine::BoundingBox box{};
+    engine::engineItemBox(item, &box);
+    if (box.xmin <= box.xmax && box.ymin <= box.ymax) {
+      engine::Item* frame = engine::engineRectanglePolygon(engine::Point2D{box.xmin, box.ymin},
+                                                           engine::Point2D{box.xmax, box.ymax});
+      (void)engine::appendItemChain(frame, &frames);
+    }
+    *link = item->next;
+    item->next = nullptr;
+    engine::freeItemList(&item);
+  }
+  target->DrawItemsInColour(dc, shown, kSelectionColour);
+  target->DrawItemsInColour(dc, frames, kSelectionColour);
+  engine::freeItemList(&shown);
+  engine::freeItemList(&frames);
 }
 
 // ---- MFrameMgr ----
@@ -755,6 +789,15 @@ int16_t CQNView::GetDimensionTextMode() {
 
 void CQNView::SetDimensionTextMode(int16_t mode) {
   if (documents::CQNDoc* doc = GetQNDocument()) doc->dimensionTextMode = mode;
+}
+
+int16_t CQNView::GetSelectionScope() {
+  documents::CQNDoc* doc = GetQNDocument();
+  return doc ? doc->selectionScope : 0;
+}
+
+void CQNView::SetSelectionScope(int16_t scope) {
+  if (documents::CQNDoc* doc = GetQNDocument()) doc->selectionScope = scope;
 }
 
 int CQNView::RunCommandLine(const std::string& line, int* error) { return GeometryManager().RunCommandLine(line, error); }

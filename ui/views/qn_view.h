@@ -177,6 +177,9 @@ int SaveAsItemTextId(int workspaceMode);
 // Calls visit for every CQNView of every open document (redraw_all_views).
 void ForEachOpenView(const std::function<void(CQNView&)>& visit);
 
+// The colour in which a view draws its selected items over the design.
+inline constexpr COLORREF kSelectionColour = 0xFF00FF;
+
 class CQNView : public CView, public CCadView, public ViewInputHost, public CStageBarView {
   friend class CloseUpInputScope;
   DECLARE_DYNCREATE(CQNView)
@@ -343,8 +346,10 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
 
   // ---- MSelectionMgr ----
   CSelectionRecord* GetSelection() override { return &selection_; }
-  int SelectInBox(void*) override { return 0; }
-  int SelectAtPoint(void*) override { return 0; }
+  // No design or canvas view picks by itself: both requests answer 0 and
+  // leave the selection as it is.
+  int SelectInBox(const SelectBoxRequest&) override { return 0; }
+  int SelectAtPoint(const SelectPointRequest&) override { return 0; }
   void OnItemsCopied(int) override {}
   void ResetSelection(int) override {}
   void DrawSelection(CGWnd* window, CDC* dc) override;
@@ -400,6 +405,8 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   CDesGeometryMgr& GeometryManager();
   int16_t GetDimensionTextMode() override;
   void SetDimensionTextMode(int16_t mode) override;
+  int16_t GetSelectionScope() override;
+  void SetSelectionScope(int16_t scope) override;
 
   // ---- MSnapMgr ----
   void SnapReserved1() override {}

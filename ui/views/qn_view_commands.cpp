@@ -29,11 +29,7 @@ constexpr int kManufacturingMode = 4;
 
 // The selection tool of Select All and the box it selects in.
 constexpr int kSelectionTool = 25520;
-constexpr double kWholeDesign = 1e11;
-struct SelectBoxRequest {
-  double left, bottom, right, top;
-  bool allKinds;
-};
+constexpr float kWholeDesign = 1e11f;
 
 }  // namespace
 
@@ -148,8 +144,11 @@ void CQNView::OnUpdateSaveAsItem(CCmdUI* pCmdUI) {
 
 void CQNView::OnSelectAll() {
   SelectTool(kSelectionTool, 1);
-  SelectBoxRequest box{-kWholeDesign, -kWholeDesign, kWholeDesign, kWholeDesign, true};
-  (void)SelectInBox(&box);
+  SelectBoxRequest box;
+  box.first = CCoord(-kWholeDesign, -kWholeDesign);
+  box.second = CCoord(kWholeDesign, kWholeDesign);
+  box.kinds.fill(1);
+  (void)SelectInBox(box);
   GetSelection()->UpdateCounts();
   TrackFeatureStart(this, "Select All", kSelectAllCommand);
 }

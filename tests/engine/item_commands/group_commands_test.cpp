@@ -294,5 +294,36 @@ TEST_F(GroupTest, CopiesAndTransformsAreTakenBackByUndo) {
   setEngineInitialised(wasStarted);
 }
 
+
+TEST_F(GroupTest, AGroupedTransformMovesSectionsWholeAndUndoPutsThemBack) {
+  installUndoCommandHandlers();
+  const int wasStarted = engineInitialised();
+  setEngineInitialised(1);
+  load(sample(), 2000, 100);
+  const std::vector<int> before = numbers(top());
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'TRANSFORM 10..11 GROUP BY 5,0'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  // The sections keep their names, their numbers and their items' numbers;
+  // only the geometry moved.
+  EXPECT_EQ(numbers(top()), before);
+  ItemTreeNode* a = child("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->firstNumber, 1000);
+  EXPECT_EQ(numbers(a), (std::vector<int>{100, 200}));
+  EXPECT_FLOAT_EQ(lineAt(a, 200)->geometry.start.x, 5.0f);
+  EXPECT_FLOAT_EQ(lineAt(a, 200)->geometry.start.y, 6.0f);
+  ASSERT_NE(child("B"), nullptr);
+  EXPECT_FLOAT_EQ(lineAt(child("B"), 100)->geometry.end.x, 6.0f);
+  EXPECT_FLOAT_EQ(lineAt(child("C"), 100)->geometry.start.x, 0.0f) << "outside the range";
+  EXPECT_GT(view->viewItemNumber, 1200) << "new items still go after the last";
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_EQ(numbers(top()), before);
+  ASSERT_NE(child("A"), nullptr);
+  EXPECT_EQ(numbers(child("A")), (std::vector<int>{100, 200}));
+  EXPECT_FLOAT_EQ(lineAt(child("A"), 200)->geometry.start.x, 0.0f);
+  setEngineInitialised(wasStarted);
+}
+
 }  // namespace
 }  // namespace engine

@@ -20,13 +20,6 @@ class CartonApp : public CQNApp {
   }
 };
 
-void registerTemplates(CQNApp& app) {
-  documents::TemplateClasses classes;
-  classes.frame = RUNTIME_CLASS(CChildFrame);
-  classes.designView = RUNTIME_CLASS(views::CDesView);
-  documents::RegisterDocumentTemplates(app, classes);
-}
-
 }  // namespace
 
 void CartonView::SetUp() {
@@ -43,7 +36,12 @@ void CartonView::SetUp() {
   auto app = std::make_unique<CartonApp>();
   app->m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
   app->m_start.files.emplace_back(designFile_);
-  app->SetTemplateRegistrar(&registerTemplates);
+  app->SetTemplateRegistrar([viewClass = viewClass_](CQNApp& registering) {
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.designView = viewClass;
+    documents::RegisterDocumentTemplates(registering, classes);
+  });
   app_ = std::move(app);
   ASSERT_TRUE(app_->InitInstance());
   for (int i = 0; i < 5; ++i) pal_test::pump();

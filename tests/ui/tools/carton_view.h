@@ -37,6 +37,8 @@ class CartonView : public pal_test::App {
   // The design the program opens: the sample carton unless a test writes
   // another.
   std::string designFile_ = ZOREZA_SAMPLE_FILE;
+  // The class of the design view the program opens it in.
+  const CRuntimeClass* viewClass_ = RUNTIME_CLASS(views::CDesView);
   testkit::ScopedEnv config_{"XDG_CONFIG_HOME", folder_.c_str()};
   testkit::ScopedEnv data_{"ZOREZA_DATA_DIR", folder_.c_str()};
   std::unique_ptr<CQNApp> app_;

@@ -45,8 +45,8 @@ class FakeCadView : public CCadView {
 
   // ---- MSelectionMgr ----
   CSelectionRecord* GetSelection() override { return &selection_; }
-  int SelectInBox(void*) override { return 0; }
-  int SelectAtPoint(void*) override { return 0; }
+  int SelectInBox(const SelectBoxRequest&) override { return 0; }
+  int SelectAtPoint(const SelectPointRequest&) override { return 0; }
   void OnItemsCopied(int) override {}
   void ResetSelection(int) override {}
   void DrawSelection(CGWnd*, CDC*) override {}
