@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/images/raster_image.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
