@@ -8,6 +8,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/expressions/icode_ops.h"
 #include "engine/expressions/opcode_tables.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/icode_container.h"
@@ -52,7 +53,7 @@ int decode(IcodeRun& r) {
   if (!buf) return -1;
   const int b = buf[offset];
   const int next = offset + 1 < kPageSize ? buf[offset + 1] : 0;
-  r.length = icodeOperandLength(r.fl, ItemLengthMode::Icode, r.slot, offset + 1);
+  r.length = icodeInstructionLength(b, next);
   if (r.length == 0 || offset + r.length > kPageSize) return failRun(r, status::CICODE), -1;
   if (b >= 221) {
     r.operands = buf + offset + 2;
@@ -277,6 +278,27 @@ void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePositi
   }
   if (statusBlank(r)) return;
   if (runsLevelProgram(r) && failedCode != 5) skipStatement(r);
+}
+
+bool runConstantSnippet(EngineGlobals& g, FileLayer& fl, std::span<const uint8_t> code, int32_t& position) {
+  if (code.size() < 2) return false;
+  const int first = code[0];
+  if (!inRange(first, 9, 12) && first != 132 && first != 143 && first != 144 && first != 160) return false;
+  const int length = icodeInstructionLength(first, code[1]);
+  if (code.size() <= static_cast<size_t>(length) || code[static_cast<size_t>(length)] != icode::kEnd) return false;
+  IcodeRun r{g, fl, 0, 0, position, int16_t{kFirstCompileSlot}};
+  if (!statusBlank(r)) return true;  // nothing runs
+  position = kSnippetStart;
+  r.operands = code.data() + 1;
+  r.operandCount = length - 1;
+  r.length = length;
+  g.interpreter.currentOpcode = static_cast<int16_t>(first);
+  const bool pushed = pushConstant(r, first);
+  position += length;
+  if (!pushed) return true;
+  g.interpreter.currentOpcode = static_cast<int16_t>(icode::kEnd);
+  position += 1;  // past END
+  return true;
 }
 
 void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t slot) {
