@@ -3,6 +3,7 @@
 // skip after a failure.
 #include "engine/interpreter/icode_machine.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/command_params/parsed_command.h"
@@ -136,36 +137,59 @@ bool isCommandCode(int code) { return (code >= 100 && code <= 128) || (code >= 7
 
 bool inRange(int code, int low, int high) { return code >= low && code <= high; }
 
+// The group each one-byte code belongs to, looked up in one step.
+enum class CodeGroup : uint8_t {
+  kInvalid, kNothing, kEnd, kControl, kText, kVariable, kConstant, kDuplicate, kEmptyText, kCorrupt,
+  kBuiltin, kOption, kCommand, kSystem
+};
+
+constexpr std::array<CodeGroup, 256> kCodeGroups = [] {
+  std::array<CodeGroup, 256> groups{};
+  const auto mark = [&](int low, int high, CodeGroup group) {
+    for (int code = low; code <= high; ++code) groups[static_cast<size_t>(code)] = group;
+  };
+  mark(0, 0, CodeGroup::kNothing);
+  mark(1, 1, CodeGroup::kEnd);
+  for (const int code : {2, 6, 161}) mark(code, code, CodeGroup::kControl);
+  mark(150, 153, CodeGroup::kControl);
+  mark(3, 5, CodeGroup::kText);
+  mark(168, 170, CodeGroup::kText);
+  mark(172, 172, CodeGroup::kText);
+  for (const int code : {7, 8, 171}) mark(code, code, CodeGroup::kVariable);
+  mark(56, 59, CodeGroup::kVariable);
+  mark(135, 142, CodeGroup::kVariable);
+  mark(154, 159, CodeGroup::kVariable);
+  mark(173, 179, CodeGroup::kVariable);
+  mark(9, 12, CodeGroup::kConstant);
+  for (const int code : {132, 143, 144, 160}) mark(code, code, CodeGroup::kConstant);
+  mark(13, 13, CodeGroup::kDuplicate);
+  mark(14, 14, CodeGroup::kEmptyText);
+  mark(15, 15, CodeGroup::kCorrupt);
+  mark(16, 52, CodeGroup::kBuiltin);
+  mark(60, 94, CodeGroup::kOption);
+  mark(100, 128, CodeGroup::kCommand);
+  mark(130, 131, CodeGroup::kSystem);
+  return groups;
+}();
+
 void runOneByteCode(IcodeRun& r, int code) {
-  if (code == 0) return;
-  if (code == 1) {
-    r.stop = true;
-  } else if (code == 2 || code == 6 || inRange(code, 150, 153) || code == 161) {
-    runControlInstruction(r, code);
-  } else if (inRange(code, 3, 5) || inRange(code, 168, 170) || code == 172) {
-    runTextInstruction(r, code);
-  } else if (code == 7 || code == 8 || inRange(code, 56, 59) || inRange(code, 135, 142) ||
-             inRange(code, 154, 159) || code == 171 || inRange(code, 173, 179)) {
-    runVariableInstruction(r, code);
-  } else if (inRange(code, 9, 12) || code == 132 || code == 143 || code == 144 || code == 160) {
-    (void)pushConstant(r, code);
-  } else if (code == 13) {
-    duplicateTopNumber(r);
-  } else if (code == 14) {
-    (void)pushTextValue(r, {});
-  } else if (code == 15) {
-    corruptPush(r);
-  } else if (inRange(code, 16, 52)) {
-    builtinFunction(r, code);
-  } else if (inRange(code, 60, 94)) {
-    bindOption(r, code);
-  } else if (inRange(code, 100, 128)) {
-    runCommandInstruction(r, code);
-  } else if (code == 130 || code == 131) {
-    systemValue(r, code);
-  } else {
-    failRun(r, status::CICODE);
+  switch (kCodeGroups[static_cast<size_t>(code)]) {
+    case CodeGroup::kNothing: return;
+    case CodeGroup::kEnd: r.stop = true; return;
+    case CodeGroup::kControl: return runControlInstruction(r, code);
+    case CodeGroup::kText: return runTextInstruction(r, code);
+    case CodeGroup::kVariable: return runVariableInstruction(r, code);
+    case CodeGroup::kConstant: return (void)pushConstant(r, code);
+    case CodeGroup::kDuplicate: return duplicateTopNumber(r);
+    case CodeGroup::kEmptyText: return (void)pushTextValue(r, {});
+    case CodeGroup::kCorrupt: return corruptPush(r);
+    case CodeGroup::kBuiltin: return builtinFunction(r, code);
+    case CodeGroup::kOption: return bindOption(r, code);
+    case CodeGroup::kCommand: return runCommandInstruction(r, code);
+    case CodeGroup::kSystem: return systemValue(r, code);
+    case CodeGroup::kInvalid: break;
   }
+  failRun(r, status::CICODE);
 }
 
 void runExtendedCode(IcodeRun& r, int code) {
