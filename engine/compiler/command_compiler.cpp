@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "engine/compiler/compiled_lines.h"
@@ -202,8 +201,9 @@ void parseArguments(IcodeCompiler& c, bool repeated) {
 bool holdsBracket(int length) {
   const EngineGlobals& g = globals();
   const int last = std::min({length, static_cast<int>(g.lineLength), kCommandLineSize});
-  // Most lines hold no bracket at all: one search answers for them.
-  if (last < 1 || std::memchr(&g.commandLine[1], '[', static_cast<size_t>(last)) == nullptr) return false;
+  // Most lines hold no bracket at all: one look for it answers for them.
+  const char* line = &g.commandLine[1];
+  if (std::find(line, line + std::max(last, 0), '[') == line + std::max(last, 0)) return false;
   for (int p = 1; p <= last; ++p) {
     const char ch = g.commandLine[static_cast<size_t>(p)];
     if (ch == '"' || ch == '\'') {
