@@ -366,6 +366,7 @@ const std::vector<uint8_t>* compileLineCode(IcodeCompiler& c, ExpressionKind kin
 
 const std::vector<uint8_t>* compileTextCode(IcodeCompiler& c, std::string_view text, ExpressionKind kind) {
   EngineGlobals& g = globals();
+  if (const std::vector<uint8_t>* code = recallCompiledText(c, text, kind)) return code;
   if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize), nullptr;
   setCommandLine(text);
   if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1), nullptr;

@@ -153,12 +153,11 @@ bool allBlank(const platform::StatusWord& w) {
 
 // Whether the compiler stands in the state in which a line's code depends
 // on the line alone.
-bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind) {
+bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind, int lineLength) {
   const ReferenceRecording& r = g.references;
   return !c.localTableActive && !c.dictionaryMode && !c.uses.active && c.check.lastIntegerSwitch == 0 &&
          c.parseDepth == 0 && (kind == 316 || c.check.userNames.empty()) && r.level == 0 &&
-         r.itemReferences == 0 && allBlank(g.statusCode) && g.lineLength >= 0 &&
-         g.lineLength < kCommandLineSize;
+         r.itemReferences == 0 && allBlank(g.statusCode) && lineLength >= 0 && lineLength < kCommandLineSize;
 }
 
 void replay(EngineGlobals& g, const CompiledLine& line) {
@@ -179,7 +178,7 @@ void replay(EngineGlobals& g, const CompiledLine& line) {
 
 LineCompilation::LineCompilation(IcodeCompiler& c, int kind, bool computedAllowed) : c_(c) {
   EngineGlobals& g = engineGlobals();
-  plain_ = plainState(c, g, kind);
+  plain_ = plainState(c, g, kind, g.lineLength);
   if (!plain_) return;
   const KeyHead head = headOf(g, kind, computedAllowed);
   const std::string_view text(&g.commandLine[1], static_cast<size_t>(g.lineLength));
@@ -203,6 +202,18 @@ LineCompilation::LineCompilation(IcodeCompiler& c, int kind, bool computedAllowe
 }
 
 LineCompilation::~LineCompilation() = default;
+
+const std::vector<uint8_t>* recallCompiledText(IcodeCompiler& c, std::string_view text, int kind) {
+  EngineGlobals& g = engineGlobals();
+  // A text holding "[" is refused or compiled by its own rules.
+  if (std::find(text.begin(), text.end(), '[') != text.end()) return nullptr;
+  if (!plainState(c, g, kind, static_cast<int>(text.size()))) return nullptr;
+  const CompiledLine* line = store().findRecent(headOf(g, kind, false), text);
+  if (line == nullptr) return nullptr;
+  if (kind == 316) c.check.userNames.clear();  // as a command line's compilation starts
+  replay(g, *line);
+  return &line->code;
+}
 
 void LineCompilation::begin() {
   if (!kept_) return;

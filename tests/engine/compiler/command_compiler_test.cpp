@@ -225,6 +225,22 @@ TEST_F(CompilerFixture, ALineCompiledAgainLeavesWhatItsFirstCompilationLeft) {
     }
   };
   compare("found again");
+  // The same text from another parser record is another line: the record
+  // it leaves is its own.
+  for (const Case& k : cases) {
+    ParserState& p = engineGlobals();
+    p = ParserState{};
+    p.commandCode = lookupCommandVerb("IF");
+    p.wordStart = 2;
+    p.wordEnd = 4;
+    p.wordLength = 2;
+    p.argumentStart = 5;
+    (void)compile(k.line, k.kind);
+    if (k.kind == kCommandLineKind) continue;  // a command line scans its own word
+    EXPECT_EQ(p.wordStart, 2) << k.line;
+    EXPECT_EQ(p.argumentStart, 5) << k.line;
+  }
+  compare("found again after another record");
   for (int n = 0; n < 4100; ++n) (void)compileFrom("SET K=" + std::to_string(n), kCommandLineKind);
   compare("after the store started again");
   EXPECT_EQ(first[0].status, "");
