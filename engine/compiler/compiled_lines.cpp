@@ -121,7 +121,7 @@ class Store {
   std::vector<std::unique_ptr<CompiledLine>> lines_;
 };
 
-Store& store() {
+inline Store& store() {
   static Store lines;
   return lines;
 }
@@ -131,7 +131,7 @@ uint64_t packed(int16_t a, int16_t b, int16_t c, int16_t d) {
          static_cast<uint64_t>(static_cast<uint16_t>(c)) << 32 | static_cast<uint64_t>(static_cast<uint16_t>(d)) << 48;
 }
 
-KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
+inline KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
   const auto& settings = engineDisplaySettings();
   KeyHead head;
   head.words[0] = static_cast<uint64_t>(static_cast<uint32_t>(kind)) |
@@ -153,14 +153,14 @@ bool allBlank(const platform::StatusWord& w) {
 
 // Whether the compiler stands in the state in which a line's code depends
 // on the line alone.
-bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind, int lineLength) {
+inline bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind, int lineLength) {
   const ReferenceRecording& r = g.references;
   return !c.localTableActive && !c.dictionaryMode && !c.uses.active && c.check.lastIntegerSwitch == 0 &&
          c.parseDepth == 0 && (kind == 316 || c.check.userNames.empty()) && r.level == 0 &&
          r.itemReferences == 0 && allBlank(g.statusCode) && lineLength >= 0 && lineLength < kCommandLineSize;
 }
 
-void replay(EngineGlobals& g, const CompiledLine& line) {
+inline void replay(EngineGlobals& g, const CompiledLine& line) {
   std::memcpy(&g.commandLine[1], line.line.data(), line.line.size());
   g.lineLength = line.lineLength;
   g.wordStart = line.wordStart;
