@@ -201,6 +201,9 @@ void parseArguments(IcodeCompiler& c, bool repeated) {
 bool holdsBracket(int length) {
   const EngineGlobals& g = globals();
   const int last = std::min({length, static_cast<int>(g.lineLength), kCommandLineSize});
+  // Most lines hold no bracket at all: one look for it answers for them.
+  const char* line = &g.commandLine[1];
+  if (std::find(line, line + std::max(last, 0), '[') == line + std::max(last, 0)) return false;
   for (int p = 1; p <= last; ++p) {
     const char ch = g.commandLine[static_cast<size_t>(p)];
     if (ch == '"' || ch == '\'') {
@@ -363,6 +366,7 @@ const std::vector<uint8_t>* compileLineCode(IcodeCompiler& c, ExpressionKind kin
 
 const std::vector<uint8_t>* compileTextCode(IcodeCompiler& c, std::string_view text, ExpressionKind kind) {
   EngineGlobals& g = globals();
+  if (const std::vector<uint8_t>* code = recallCompiledText(c, text, kind)) return code;
   if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize), nullptr;
   setCommandLine(text);
   if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1), nullptr;

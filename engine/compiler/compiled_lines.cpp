@@ -2,6 +2,7 @@
 #include "engine/compiler/compiled_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -75,10 +76,19 @@ uint64_t hashOf(const KeyHead& head, std::string_view text) {
   return h ^ (h >> 29);
 }
 
-// The kept lines in an open-addressed table twice their most.
+// The kept lines in an open-addressed table twice their most. The line found
+// last for each of a few kinds is tried first: a loop compiles one line of a
+// kind after another (its command, its condition, its label), and a line found
+// again that way needs no hash.
 class Store {
  public:
   Store() : slots_(2 * kMostLines, -1) {}
+  CompiledLine* findRecent(const KeyHead& head, std::string_view text) const {
+    const CompiledLine* line = recent_[recentPlace(head)];
+    if (line != nullptr && line->head == head && line->text == text) return const_cast<CompiledLine*>(line);
+    return nullptr;
+  }
+  void noteRecent(CompiledLine& line) { recent_[recentPlace(line.head)] = &line; }
   CompiledLine* find(const KeyHead& head, std::string_view text, uint64_t hash) {
     for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       const int32_t k = slots_[i];
@@ -89,6 +99,7 @@ class Store {
   }
   void keep(std::unique_ptr<CompiledLine> line) {
     if (lines_.size() >= kMostLines) {
+      recent_.fill(nullptr);
       lines_.clear();
       std::fill(slots_.begin(), slots_.end(), -1);
     }
@@ -96,14 +107,21 @@ class Store {
     while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
     slots_[i] = static_cast<int32_t>(lines_.size());
     lines_.push_back(std::move(line));
+    noteRecent(*lines_.back());
   }
 
  private:
+  // Seven places keep the command, condition, number and integer kinds apart.
+  static constexpr size_t kRecentKinds = 7;
+  // The kind is the low word of the key's first word.
+  static size_t recentPlace(const KeyHead& head) { return static_cast<size_t>(head.words[0] & 0xFFFF) % kRecentKinds; }
+
+  std::array<const CompiledLine*, kRecentKinds> recent_{};
   std::vector<int32_t> slots_;
   std::vector<std::unique_ptr<CompiledLine>> lines_;
 };
 
-Store& store() {
+inline Store& store() {
   static Store lines;
   return lines;
 }
@@ -113,7 +131,7 @@ uint64_t packed(int16_t a, int16_t b, int16_t c, int16_t d) {
          static_cast<uint64_t>(static_cast<uint16_t>(c)) << 32 | static_cast<uint64_t>(static_cast<uint16_t>(d)) << 48;
 }
 
-KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
+inline KeyHead headOf(const EngineGlobals& g, int kind, bool computedAllowed) {
   const auto& settings = engineDisplaySettings();
   KeyHead head;
   head.words[0] = static_cast<uint64_t>(static_cast<uint32_t>(kind)) |
@@ -135,15 +153,14 @@ bool allBlank(const platform::StatusWord& w) {
 
 // Whether the compiler stands in the state in which a line's code depends
 // on the line alone.
-bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind) {
+inline bool plainState(const IcodeCompiler& c, const EngineGlobals& g, int kind, int lineLength) {
   const ReferenceRecording& r = g.references;
   return !c.localTableActive && !c.dictionaryMode && !c.uses.active && c.check.lastIntegerSwitch == 0 &&
          c.parseDepth == 0 && (kind == 316 || c.check.userNames.empty()) && r.level == 0 &&
-         r.itemReferences == 0 && allBlank(g.statusCode) && g.lineLength >= 0 &&
-         g.lineLength < kCommandLineSize;
+         r.itemReferences == 0 && allBlank(g.statusCode) && lineLength >= 0 && lineLength < kCommandLineSize;
 }
 
-void replay(EngineGlobals& g, const CompiledLine& line) {
+inline void replay(EngineGlobals& g, const CompiledLine& line) {
   std::memcpy(&g.commandLine[1], line.line.data(), line.line.size());
   g.lineLength = line.lineLength;
   g.wordStart = line.wordStart;
@@ -161,12 +178,19 @@ void replay(EngineGlobals& g, const CompiledLine& line) {
 
 LineCompilation::LineCompilation(IcodeCompiler& c, int kind, bool computedAllowed) : c_(c) {
   EngineGlobals& g = engineGlobals();
-  plain_ = plainState(c, g, kind);
+  plain_ = plainState(c, g, kind, g.lineLength);
   if (!plain_) return;
   const KeyHead head = headOf(g, kind, computedAllowed);
   const std::string_view text(&g.commandLine[1], static_cast<size_t>(g.lineLength));
+  Store& lines = store();
+  if (const CompiledLine* line = lines.findRecent(head, text)) {
+    replay(g, *line);
+    found_ = &line->code;
+    return;
+  }
   const uint64_t hash = hashOf(head, text);
-  if (const CompiledLine* line = store().find(head, text, hash)) {
+  if (CompiledLine* line = lines.find(head, text, hash)) {
+    lines.noteRecent(*line);
     replay(g, *line);
     found_ = &line->code;
     return;
@@ -178,6 +202,18 @@ LineCompilation::LineCompilation(IcodeCompiler& c, int kind, bool computedAllowe
 }
 
 LineCompilation::~LineCompilation() = default;
+
+const std::vector<uint8_t>* recallCompiledText(IcodeCompiler& c, std::string_view text, int kind) {
+  EngineGlobals& g = engineGlobals();
+  // A text holding "[" is refused or compiled by its own rules.
+  if (std::find(text.begin(), text.end(), '[') != text.end()) return nullptr;
+  if (!plainState(c, g, kind, static_cast<int>(text.size()))) return nullptr;
+  const CompiledLine* line = store().findRecent(headOf(g, kind, false), text);
+  if (line == nullptr) return nullptr;
+  if (kind == 316) c.check.userNames.clear();  // as a command line's compilation starts
+  replay(g, *line);
+  return &line->code;
+}
 
 void LineCompilation::begin() {
   if (!kept_) return;

@@ -16,6 +16,7 @@
 // when it is full. Used under the engine lock, as the compiler is.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/expressions/icode_writer.h"
@@ -54,5 +55,12 @@ class LineCompilation {
   char after_ = 0;
   std::unique_ptr<CompiledLine> kept_;  // the entry being made
 };
+
+// The text found as the line last compiled as the kind, without a
+// bracket, from the same parser record in the plain state: its code, with
+// the parser record left as copying the text into the command line and
+// compiling it leaves it (replaying what its compilation left writes the
+// line itself). Null, with nothing changed, when it is not that line.
+const std::vector<uint8_t>* recallCompiledText(IcodeCompiler& c, std::string_view text, int kind);
 
 }  // namespace engine

@@ -37,7 +37,8 @@ constexpr CommandCode kCmdRead = 293;         // REAd
 constexpr std::string_view kReraiseProgram = "AZHXRQKEWX";
 
 // Runs compiled code from the next scratch page; nested texts take the
-// pages after it. The scratch state is given back by the caller.
+// pages after it; code that only pushes a constant needs no page. The
+// scratch state is given back by the caller.
 void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code, int32_t& position) {
   ScratchPages& scratch = g.interpreter.scratch;
   const int slot = scratch.scratchLevel;
@@ -46,6 +47,9 @@ void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code, int32_t& po
     return;
   }
   FileLayer& files = engineFiles();
+  position = 0;
+  g.interpreter.currentOpcode = 0;
+  if (runConstantSnippet(g, files, code, position)) return;
   PageBuffer& page = files.buffers[static_cast<size_t>(slot)];
   page.fill(0);
   const size_t used = std::min(code.size(), page.size());

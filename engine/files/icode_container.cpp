@@ -53,18 +53,6 @@ void lookupAddressTable(FileLayer& fl, int code, std::int32_t tablePosition, int
 
 namespace {
 
-int icodeLength(int first, int next) {
-  if (first <= 129) return 1;
-  if (first <= 134) return 2;
-  if (first <= 149) return 3;
-  if (first <= 160) return 5;
-  if (first == 161) return 7;
-  if (first <= 174) return next + 2;
-  if (first <= 220) return (next > 128 ? next - 128 : next) + 2;
-  if (first <= 225) return 2;
-  return 0;
-}
-
 int recordLength(int first, int next) {
   return isCountedRecord(first) ? next : fixedRecordLength(first, kCurrentFormatKind);
 }
@@ -102,7 +90,7 @@ int icodeOperandLength(const FileLayer& fl, ItemLengthMode mode, int slot, int p
   const int first = buf[pos - 1];
   // Items never cross a page end, so a count byte past the page reads as 0.
   const int next = pos < kPageSize ? buf[pos] : 0;
-  return mode == ItemLengthMode::Icode ? icodeLength(first, next) : recordLength(first, next);
+  return mode == ItemLengthMode::Icode ? icodeInstructionLength(first, next) : recordLength(first, next);
 }
 
 void icodeLineNumber(FileLayer& fl, int code, std::int32_t programTable, std::int32_t target,

@@ -77,6 +77,19 @@ void lookupAddressTable(FileLayer& fl, int code, std::int32_t tablePosition, int
 // of the workspace item stream.
 enum class ItemLengthMode { Icode, Record };
 int icodeOperandLength(const FileLayer& fl, ItemLengthMode mode, int slot, int pos);
+// The length of an I-code instruction from its first byte and the byte after
+// it (0 for a code no instruction starts with).
+inline int icodeInstructionLength(int first, int next) {
+  if (first <= 129) return 1;
+  if (first <= 134) return 2;
+  if (first <= 149) return 3;
+  if (first <= 160) return 5;
+  if (first == 161) return 7;
+  if (first <= 174) return next + 2;
+  if (first <= 220) return (next > 128 ? next - 128 : next) + 2;
+  if (first <= 225) return 2;
+  return 0;
+}
 
 // Record lengths of the fixed-length item-stream types at a format kind; 0
 // for counted and foreign types. Counted records carry their length in the

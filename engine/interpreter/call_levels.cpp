@@ -224,27 +224,6 @@ int32_t nextFreeCell() {
   return ws != nullptr ? ws->variables.store.localCounter : 0;
 }
 
-}  // namespace
-
-ProgramText* programTextOfCode(EngineGlobals& g, int code) {
-  const int k = code - kFirstTextProgramCode;
-  if (k < 0 || k >= kTextProgramCount) return nullptr;
-  ProgramText& t = g.interpreter.calls.programTexts[static_cast<size_t>(k)];
-  return t.users > 0 ? &t : nullptr;
-}
-
-LevelRecord& runningLevel(EngineGlobals& g) {
-  CallLevels& c = g.interpreter.calls;
-  return c.levelRecords[static_cast<size_t>(c.executionLevel)];
-}
-
-ProgramText* levelProgramText(EngineGlobals& g, int level) {
-  if (level < 0 || level > kMaxExecutionLevel) return nullptr;
-  return programTextOfCode(g, g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode);
-}
-
-namespace {
-
 bool isTextLevel(EngineGlobals& g, int level) { return levelProgramText(g, level) != nullptr; }
 bool isCompiledLevel(EngineGlobals& g, int level) {
   return g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode != 0 && !isTextLevel(g, level);

@@ -29,12 +29,24 @@ namespace engine {
 // Where a compiled program's address table lies in its file (page 1).
 inline constexpr int32_t kProgramTablePosition = kPage1TablePosition;
 
-LevelRecord& runningLevel(EngineGlobals& g);
+// These three are asked for every statement a program reads, and are inline.
+inline LevelRecord& runningLevel(EngineGlobals& g) {
+  CallLevels& c = g.interpreter.calls;
+  return c.levelRecords[static_cast<size_t>(c.executionLevel)];
+}
 // The command-text file behind a text program code (a level's fileCode), or
 // null when no level runs one under that code.
-ProgramText* programTextOfCode(EngineGlobals& g, int code);
+inline ProgramText* programTextOfCode(EngineGlobals& g, int code) {
+  const int k = code - kFirstTextProgramCode;
+  if (k < 0 || k >= kTextProgramCount) return nullptr;
+  ProgramText& t = g.interpreter.calls.programTexts[static_cast<size_t>(k)];
+  return t.users > 0 ? &t : nullptr;
+}
 // The command-text file a level runs, or null when it runs none.
-ProgramText* levelProgramText(EngineGlobals& g, int level);
+inline ProgramText* levelProgramText(EngineGlobals& g, int level) {
+  if (level < 0 || level > kMaxExecutionLevel) return nullptr;
+  return programTextOfCode(g, g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode);
+}
 
 // Starts a program as a new level. type is one of kCallExecute ..
 // kCallCompiledText; name is the program (for type 4 it becomes the caller's

@@ -3,11 +3,13 @@
 // skip after a failure.
 #include "engine/interpreter/icode_machine.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/expressions/icode_ops.h"
 #include "engine/expressions/opcode_tables.h"
 #include "engine/files/big_endian.h"
 #include "engine/files/icode_container.h"
@@ -52,7 +54,7 @@ int decode(IcodeRun& r) {
   if (!buf) return -1;
   const int b = buf[offset];
   const int next = offset + 1 < kPageSize ? buf[offset + 1] : 0;
-  r.length = icodeOperandLength(r.fl, ItemLengthMode::Icode, r.slot, offset + 1);
+  r.length = icodeInstructionLength(b, next);
   if (r.length == 0 || offset + r.length > kPageSize) return failRun(r, status::CICODE), -1;
   if (b >= 221) {
     r.operands = buf + offset + 2;
@@ -135,36 +137,59 @@ bool isCommandCode(int code) { return (code >= 100 && code <= 128) || (code >= 7
 
 bool inRange(int code, int low, int high) { return code >= low && code <= high; }
 
+// The group each one-byte code belongs to, looked up in one step.
+enum class CodeGroup : uint8_t {
+  kInvalid, kNothing, kEnd, kControl, kText, kVariable, kConstant, kDuplicate, kEmptyText, kCorrupt,
+  kBuiltin, kOption, kCommand, kSystem
+};
+
+constexpr std::array<CodeGroup, 256> kCodeGroups = [] {
+  std::array<CodeGroup, 256> groups{};
+  const auto mark = [&](int low, int high, CodeGroup group) {
+    for (int code = low; code <= high; ++code) groups[static_cast<size_t>(code)] = group;
+  };
+  mark(0, 0, CodeGroup::kNothing);
+  mark(1, 1, CodeGroup::kEnd);
+  for (const int code : {2, 6, 161}) mark(code, code, CodeGroup::kControl);
+  mark(150, 153, CodeGroup::kControl);
+  mark(3, 5, CodeGroup::kText);
+  mark(168, 170, CodeGroup::kText);
+  mark(172, 172, CodeGroup::kText);
+  for (const int code : {7, 8, 171}) mark(code, code, CodeGroup::kVariable);
+  mark(56, 59, CodeGroup::kVariable);
+  mark(135, 142, CodeGroup::kVariable);
+  mark(154, 159, CodeGroup::kVariable);
+  mark(173, 179, CodeGroup::kVariable);
+  mark(9, 12, CodeGroup::kConstant);
+  for (const int code : {132, 143, 144, 160}) mark(code, code, CodeGroup::kConstant);
+  mark(13, 13, CodeGroup::kDuplicate);
+  mark(14, 14, CodeGroup::kEmptyText);
+  mark(15, 15, CodeGroup::kCorrupt);
+  mark(16, 52, CodeGroup::kBuiltin);
+  mark(60, 94, CodeGroup::kOption);
+  mark(100, 128, CodeGroup::kCommand);
+  mark(130, 131, CodeGroup::kSystem);
+  return groups;
+}();
+
 void runOneByteCode(IcodeRun& r, int code) {
-  if (code == 0) return;
-  if (code == 1) {
-    r.stop = true;
-  } else if (code == 2 || code == 6 || inRange(code, 150, 153) || code == 161) {
-    runControlInstruction(r, code);
-  } else if (inRange(code, 3, 5) || inRange(code, 168, 170) || code == 172) {
-    runTextInstruction(r, code);
-  } else if (code == 7 || code == 8 || inRange(code, 56, 59) || inRange(code, 135, 142) ||
-             inRange(code, 154, 159) || code == 171 || inRange(code, 173, 179)) {
-    runVariableInstruction(r, code);
-  } else if (inRange(code, 9, 12) || code == 132 || code == 143 || code == 144 || code == 160) {
-    (void)pushConstant(r, code);
-  } else if (code == 13) {
-    duplicateTopNumber(r);
-  } else if (code == 14) {
-    (void)pushTextValue(r, {});
-  } else if (code == 15) {
-    corruptPush(r);
-  } else if (inRange(code, 16, 52)) {
-    builtinFunction(r, code);
-  } else if (inRange(code, 60, 94)) {
-    bindOption(r, code);
-  } else if (inRange(code, 100, 128)) {
-    runCommandInstruction(r, code);
-  } else if (code == 130 || code == 131) {
-    systemValue(r, code);
-  } else {
-    failRun(r, status::CICODE);
+  switch (kCodeGroups[static_cast<size_t>(code)]) {
+    case CodeGroup::kNothing: return;
+    case CodeGroup::kEnd: r.stop = true; return;
+    case CodeGroup::kControl: return runControlInstruction(r, code);
+    case CodeGroup::kText: return runTextInstruction(r, code);
+    case CodeGroup::kVariable: return runVariableInstruction(r, code);
+    case CodeGroup::kConstant: return (void)pushConstant(r, code);
+    case CodeGroup::kDuplicate: return duplicateTopNumber(r);
+    case CodeGroup::kEmptyText: return (void)pushTextValue(r, {});
+    case CodeGroup::kCorrupt: return corruptPush(r);
+    case CodeGroup::kBuiltin: return builtinFunction(r, code);
+    case CodeGroup::kOption: return bindOption(r, code);
+    case CodeGroup::kCommand: return runCommandInstruction(r, code);
+    case CodeGroup::kSystem: return systemValue(r, code);
+    case CodeGroup::kInvalid: break;
   }
+  failRun(r, status::CICODE);
 }
 
 void runExtendedCode(IcodeRun& r, int code) {
@@ -277,6 +302,27 @@ void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePositi
   }
   if (statusBlank(r)) return;
   if (runsLevelProgram(r) && failedCode != 5) skipStatement(r);
+}
+
+bool runConstantSnippet(EngineGlobals& g, FileLayer& fl, std::span<const uint8_t> code, int32_t& position) {
+  if (code.size() < 2) return false;
+  const int first = code[0];
+  if (!inRange(first, 9, 12) && first != 132 && first != 143 && first != 144 && first != 160) return false;
+  const int length = icodeInstructionLength(first, code[1]);
+  if (code.size() <= static_cast<size_t>(length) || code[static_cast<size_t>(length)] != icode::kEnd) return false;
+  IcodeRun r{g, fl, 0, 0, position, int16_t{kFirstCompileSlot}};
+  if (!statusBlank(r)) return true;  // nothing runs
+  position = kSnippetStart;
+  r.operands = code.data() + 1;
+  r.operandCount = length - 1;
+  r.length = length;
+  g.interpreter.currentOpcode = static_cast<int16_t>(first);
+  const bool pushed = pushConstant(r, first);
+  position += length;
+  if (!pushed) return true;
+  g.interpreter.currentOpcode = static_cast<int16_t>(icode::kEnd);
+  position += 1;  // past END
+  return true;
 }
 
 void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t slot) {

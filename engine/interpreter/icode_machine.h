@@ -24,6 +24,7 @@
 // nothing of its own between calls. The caller holds the engine lock and
 // clears the command state (clearCommandState) before a new statement.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/files/file_layer.h"
@@ -46,6 +47,13 @@ void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePositi
               int32_t& position, int16_t slot);
 // The same on the engine's global block and file layer.
 void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t slot);
+
+// A snippet whose code pushes one number constant and ends (a label or a
+// number written as such) run as runIcode runs it from its page: the status,
+// the number stack, currentOpcode and the position end the same, and the page
+// is not needed. False, with nothing done, for any other code.
+[[nodiscard]] bool runConstantSnippet(EngineGlobals& g, FileLayer& fl, std::span<const uint8_t> code,
+                                      int32_t& position);
 
 // The position of a label in a program's label table; 0 when the table does
 // not hold it or a page cannot be read.

@@ -49,7 +49,9 @@ struct IndexedLine {
 };
 
 struct StatementIndex {
-  std::vector<int32_t> entryOf;  // by physical line: its entry, -1 until read
+  // By physical line: its entry, null until read. The entries stay where they
+  // were made (a deque moves none as it grows).
+  std::vector<IndexedLine*> entryOf;
   std::deque<IndexedLine> entries;
 };
 
@@ -68,7 +70,7 @@ bool holdsIndex(const ProgramText& t) {
 StatementIndex& indexOf(ProgramText& t) {
   if (!holdsIndex(t)) {
     t.index = std::make_shared<StatementIndex>();
-    t.index->entryOf.assign(t.lines.size(), -1);
+    t.index->entryOf.assign(t.lines.size(), nullptr);
     t.indexedLines = t.lines.data();
     t.indexedLineCount = t.lines.size();
     t.indexedLine = -1;
@@ -130,10 +132,10 @@ bool isPlainCommand(const IndexedStatement& s) { return !s.statusSet && !isBlock
 
 // Reads the joined line at a filled physical line into the index.
 IndexedLine& indexedLine(StatementIndex& index, const std::vector<std::string>& lines, int32_t line) {
-  int32_t& slot = index.entryOf[static_cast<size_t>(line)];
-  if (slot >= 0) return index.entries[static_cast<size_t>(slot)];
-  slot = static_cast<int32_t>(index.entries.size());
+  IndexedLine*& place = index.entryOf[static_cast<size_t>(line)];
+  if (place != nullptr) return *place;
   IndexedLine& entry = index.entries.emplace_back();
+  place = &entry;
   int32_t read = line;
   int32_t first = 0;
   platform::StatusWord status;
@@ -235,7 +237,7 @@ int32_t skipTarget(StatementIndex& index, const std::vector<std::string>& lines,
     at = firstFilledLine(lines, entry.next);
   }
   for (int32_t p : passed) {
-    IndexedLine& entry = index.entries[static_cast<size_t>(index.entryOf[static_cast<size_t>(p)])];
+    IndexedLine& entry = *index.entryOf[static_cast<size_t>(p)];
     entry.skipTo = at;
     entry.lastPlain = last;
   }

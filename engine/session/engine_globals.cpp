@@ -2,11 +2,6 @@
 
 namespace engine {
 
-EngineGlobals& engineGlobals() {
-  static EngineGlobals globals;
-  return globals;
-}
-
 EngineStatus& engineStatus() { return engineGlobals(); }
 ParserState& parserState() { return engineGlobals(); }
 VariableGlobals& variableGlobals() { return engineGlobals(); }

@@ -78,7 +78,11 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   PickUpReference pickUp;
 };
 
-// The engine's one global block.
-EngineGlobals& engineGlobals();
+// The engine's one global block, made on first use. Inline: nearly every
+// statement asks for it many times.
+inline EngineGlobals& engineGlobals() {
+  static EngineGlobals globals;
+  return globals;
+}
 
 }  // namespace engine

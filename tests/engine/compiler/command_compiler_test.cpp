@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/expressions/expression_tree.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
 
@@ -181,6 +182,68 @@ TEST_F(CompilerFixture, EveryCommandWordEndsWithAStatusOrCode) {
       else EXPECT_TRUE(out.empty()) << word << tail;
     }
   }
+}
+
+// A line compiled again comes from the store of compiled lines, found last of
+// its kind or by its hash, also after the store has started again empty; its
+// code and the parser record it leaves are those of its first compilation.
+TEST_F(CompilerFixture, ALineCompiledAgainLeavesWhatItsFirstCompilationLeft) {
+  struct Left {
+    Bytes code;
+    std::string status;
+    ParserState record;
+  };
+  const auto fieldsOf = [](const ParserState& p) {
+    return std::vector<int>{p.lineLength, p.wordStart, p.wordEnd, p.wordLength, p.argumentStart,
+                            p.parsePosition, p.errorColumn, p.scanPosition, p.commandCode};
+  };
+  const auto compileFrom = [&](std::string_view line, ExpressionKind kind) {
+    ParserState& p = engineGlobals();
+    p = ParserState{};
+    p.commandCode = lookupCommandVerb("GOTO");
+    p.wordStart = 1;
+    p.wordEnd = 5;
+    p.wordLength = 4;
+    p.argumentStart = 6;
+    const std::string status = compile(line, kind);
+    return Left{out, status, p};
+  };
+  struct Case {
+    const char* line;
+    ExpressionKind kind;
+  } cases[] = {{"SET I=I+1", kCommandLineKind}, {"SET J=2", kCommandLineKind}, {"1", expr::kNumber},
+               {"1", expr::kLogical},           {"I<5", expr::kLogical},       {"I<5", expr::kInteger}};
+  std::vector<Left> first;
+  for (const Case& k : cases) first.push_back(compileFrom(k.line, k.kind));
+  const auto compare = [&](const char* when) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Left again = compileFrom(cases[i].line, cases[i].kind);
+      EXPECT_EQ(again.code, first[i].code) << cases[i].line << " " << when;
+      EXPECT_EQ(again.status, first[i].status) << cases[i].line << " " << when;
+      EXPECT_EQ(fieldsOf(again.record), fieldsOf(first[i].record)) << cases[i].line << " " << when;
+      EXPECT_EQ(again.record.commandLine, first[i].record.commandLine) << cases[i].line << " " << when;
+    }
+  };
+  compare("found again");
+  // The same text from another parser record is another line: the record
+  // it leaves is its own.
+  for (const Case& k : cases) {
+    ParserState& p = engineGlobals();
+    p = ParserState{};
+    p.commandCode = lookupCommandVerb("IF");
+    p.wordStart = 2;
+    p.wordEnd = 4;
+    p.wordLength = 2;
+    p.argumentStart = 5;
+    (void)compile(k.line, k.kind);
+    if (k.kind == kCommandLineKind) continue;  // a command line scans its own word
+    EXPECT_EQ(p.wordStart, 2) << k.line;
+    EXPECT_EQ(p.argumentStart, 5) << k.line;
+  }
+  compare("found again after another record");
+  for (int n = 0; n < 4100; ++n) (void)compileFrom("SET K=" + std::to_string(n), kCommandLineKind);
+  compare("after the store started again");
+  EXPECT_EQ(first[0].status, "");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // are refused, and the statement skip of a program file.
 #include "machine_fixture.h"
 
+#include <algorithm>
+
 #include "engine/expressions/opcode_tables.h"
+#include "platform/status_codes.h"
 
 namespace engine::testing {
 namespace {
@@ -134,6 +137,59 @@ TEST_F(MachineTest, AFullNumberStackFailsInsteadOfWritingPastIt) {
   runSnippet();
   EXPECT_EQ(status(), "EXPLNG");
   EXPECT_EQ(numberTop(), kNumberStackSize);
+}
+
+// Code that pushes one constant and ends runs without its page, and ends as
+// the same code run from the page does: status, number stack, opcode and
+// position compared field by field, with room on the stack, with a full
+// stack, and with a status standing before it runs.
+TEST_F(MachineTest, AConstantSnippetEndsAsTheSameCodeRunFromItsPage) {
+  struct End {
+    std::string status;
+    int16_t numbers = 0;
+    float top = 0.0f;
+    int16_t opcode = 0;
+    int32_t position = 0;
+    bool operator==(const End&) const = default;
+  };
+  enum class Before { kRoom, kFullStack, kStatus };
+  const auto prepare = [&](Before before) {
+    reset();
+    for (int i = 0; before == Before::kFullStack && i < kNumberStackSize; ++i) ASSERT_TRUE(pushNumber(g, 3.0f));
+    if (before == Before::kStatus) g.statusCode.set(::status::UIDIVZ);
+  };
+  const auto ended = [&](int32_t position) {
+    const int16_t n = g.parsed.numberCount;
+    return End{status(), n, g.parsed.numbers[static_cast<size_t>(n)], g.interpreter.currentOpcode, position};
+  };
+  const std::vector<std::vector<uint8_t>> constants{
+      {9, 1},        {10, 1},         {11, 1},           {12, 1, 0},           {132, 200, 1},
+      {143, 0xFF, 0x6A, 1}, {144, 0x7D, 0x00, 1}, {160, 0xC0, 0x30, 0x00, 0x00, 1, 0, 0}};
+  for (const auto& code : constants) {
+    for (const Before before : {Before::kRoom, Before::kFullStack, Before::kStatus}) {
+      prepare(before);
+      fl->buffers[kFirstCompileSlot].fill(0);
+      std::copy(code.begin(), code.end(), fl->buffers[kFirstCompileSlot].begin());
+      int32_t position = 0;
+      runIcode(g, *fl, 0, 0, position, kFirstCompileSlot);
+      const End fromPage = ended(position);
+      prepare(before);
+      fl->buffers[kFirstCompileSlot].fill(0);
+      position = 0;
+      ASSERT_TRUE(runConstantSnippet(g, *fl, code, position)) << int(code[0]);
+      EXPECT_EQ(ended(position), fromPage) << int(code[0]) << " " << static_cast<int>(before);
+    }
+  }
+  // Anything else is left to the machine, untouched.
+  for (const std::vector<uint8_t>& code : std::vector<std::vector<uint8_t>>{
+           {10}, {10, 10, 1}, {1}, {155, 0, 0, 0, 1, 1}, {132, 1}, {160, 0, 0, 1}, {13, 1}, {0, 1}}) {
+    reset();
+    int32_t position = 7;
+    EXPECT_FALSE(runConstantSnippet(g, *fl, code, position)) << int(code[0]);
+    EXPECT_EQ(position, 7);
+    EXPECT_EQ(numberTop(), 0);
+    EXPECT_EQ(status(), "");
+  }
 }
 
 TEST_F(MachineTest, BuiltInFunctionsAnswerNotAvailableUntilAnEvaluatorIsInstalled) {
