@@ -140,15 +140,14 @@ void placementMove(SceneDesign* design, const DesignPlacement* placement, engine
   engine::composeTransforms3D(inverse, placement->frame, move);
 }
 
-// A side snapshot of where the placements' designs stand now, with the
-// placements' own base face numbers, hidden words and kept values.
+// A side snapshot of where the placements' designs stand now: their base
+// face numbers and hidden words as they are (so that applying the snapshot
+// again puts them back), with the placements' kept values.
 StateSnapshot* recordCurrentPlacements(engine::EngineContext* workspace, const StateSnapshot* snapshot) {
   StateSnapshot* side = newSnapshot();
   for (const DesignPlacement* p = snapshot->placements; p; p = p->next) {
     if (!p->design) continue;
     DesignPlacement* now = addDesignPlacement(workspace, p->design, side);
-    now->baseFaceNumber = p->baseFaceNumber;
-    now->hidden = p->hidden;
     now->keptValues = p->keptValues;
   }
   return side;
