@@ -104,20 +104,25 @@ struct CollectedWorkspace {
   engine::EngineView* view;
 };
 
-// Moves the joined design's own 2D geometry by v, and its faces' frames the
-// other way so that they stand where they stood.
-void moveJoinedDesign(SceneDesign* p, const SceneDesign* target, float vx, float vy) {
+// Moves the joined design's 2D geometry by v and its faces' frames the
+// other way, so that the faces stand where they stood; the mates move with
+// it. A design given back its own model (a take back) keeps that model as
+// it was kept: only its mates, which stayed with it, move back.
+void moveJoinedDesign(SceneDesign* p, const SceneDesign* target, float vx, float vy, bool ownModelBack) {
   const engine::Transform2D v = translation(vx, vy);
-  translateDesignGeometry(p, v);
-  engine::Frame3D back;
-  back.translation = {-vx, -vy, 0.0f};
-  int n = 1;
-  for (Face* face = p->faces; face; face = face->nextFace, ++n) {
-    const Face* same = getNthFace(target->faces, n);
-    if (p == target || (same && same->innerItems != face->innerItems)) engine::transformItemList(v, face->innerItems);
-    engine::Frame3D frame;
-    engine::composeTransforms3D(back, face->frame, &frame);
-    face->frame = frame;
+  if (!ownModelBack) {
+    translateDesignGeometry(p, v);
+    engine::Frame3D back;
+    back.translation = {-vx, -vy, 0.0f};
+    int n = 1;
+    for (Face* face = p->faces; face; face = face->nextFace, ++n) {
+      const Face* same = getNthFace(target->faces, n);
+      if (p == target || (same && same->innerItems != face->innerItems))
+        engine::transformItemList(v, face->innerItems);
+      engine::Frame3D frame;
+      engine::composeTransforms3D(back, face->frame, &frame);
+      face->frame = frame;
+    }
   }
   for (Mate* mate = p->mates; mate; mate = mate->nextInDesign) {
     movePoint(&mate->anchor, vx, vy);
@@ -212,7 +217,7 @@ int32_t exchangeJoinedDesigns(engine::EngineContext* workspace, StateSnapshot* s
         shareFoldModel(target, p);
       }
       if (section) p->section = section;
-      moveJoinedDesign(p, target, entry->offsetX, entry->offsetY);
+      moveJoinedDesign(p, target, entry->offsetX, entry->offsetY, !join);
     }
     if (g < h) {
       SceneDesign* master = join ? target : a;
