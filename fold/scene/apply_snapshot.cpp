@@ -317,37 +317,84 @@ bool exchangeMeshes(Scene3D* scene, StateSnapshot* snapshot) {
   return true;
 }
 
-// Structural entries, the first kind present; whether the designs or their
-// models changed (the scene is rebuilt as a whole), and the call's result
-// raised to kApplyRebuild where the Part's exchanges ask for it.
-bool exchangeStructure(engine::EngineContext* workspace, Scene3D* scene, StateSnapshot* snapshot, bool redo,
-                       int32_t* result) {
+// The saved links go back to the head of the scene's list; those naming a
+// design beyond the scene's count are dropped. With copies, copies of them
+// become the removed links, so that applying the snapshot again takes them
+// out.
+void giveBackSavedLinks(Scene3D* scene, StateSnapshot* snapshot, bool withCopies) {
+  const int32_t count = countSceneDesigns(scene);
+  DesignLink** copies = &snapshot->removedLinks;
+  while (*copies) copies = &(*copies)->next;
+  while (DesignLink* link = snapshot->savedLinks) {
+    snapshot->savedLinks = link->next;
+    link->next = nullptr;
+    if (link->firstDesign > count || link->secondDesign > count) {
+      freeDesignLink(&link);
+      continue;
+    }
+    if (withCopies) {
+      DesignLink* copy = newDesignLink();
+      copy->firstDesign = link->firstDesign;
+      copy->secondDesign = link->secondDesign;
+      copy->value = link->value;
+      *copies = copy;
+      copies = &copy->next;
+    }
+    link->next = scene->designLinks;
+    scene->designLinks = link;
+  }
+}
+
+// What the structural entries changed.
+struct StructureChange {
+  bool any = false;               // designs or their models: the scene is rebuilt as a whole
+  bool designsRemoved = false;    // the links naming them went into the saved links
+  bool designsRestored = false;   // the saved links come back with them
+};
+
+// Structural entries, the first kind present; the call's result is raised
+// to kApplyRebuild where the exchanges ask for it.
+StructureChange exchangeStructure(engine::EngineContext* workspace, Scene3D* scene, StateSnapshot* snapshot,
+                                  bool redo, int32_t* result) {
+  StructureChange change;
   if (snapshot->joinEntries) {
     if (exchangeJoinedDesigns(workspace, snapshot) == kJoinNotSynced) *result = kApplyRebuild;
-    if (snapshot->removedDesigns) restoreRemovedDesigns(workspace, snapshot, true, nullptr);
-    else if (snapshot->addedDesigns) removeAddedDesigns(workspace, snapshot, false);
-    return true;
+    change.any = true;
+    if (snapshot->removedDesigns) {
+      restoreRemovedDesigns(workspace, snapshot, true, nullptr);
+      change.designsRestored = true;
+    } else if (snapshot->addedDesigns) {
+      removeAddedDesigns(workspace, snapshot, false);
+      change.designsRemoved = true;
+    }
+    return change;
   }
   if (snapshot->addedDesigns || snapshot->removedDesigns || snapshot->foldModels) {
+    change.any = true;
     if (snapshot->removedDesigns) {
+      // The designs the step also added are set aside while the removed
+      // ones come back, then taken out.
       SavedFoldModel* added = snapshot->addedDesigns;
       snapshot->addedDesigns = nullptr;
       restoreRemovedDesigns(workspace, snapshot, true, nullptr);
+      change.designsRestored = true;
       SavedFoldModel* restored = snapshot->addedDesigns;
       snapshot->addedDesigns = added;
       if (added) {
         removeAddedDesigns(workspace, snapshot, false);
+        change.designsRemoved = true;
       }
       snapshot->addedDesigns = restored;
     } else if (snapshot->addedDesigns) {
       removeAddedDesigns(workspace, snapshot, false);
+      change.designsRemoved = true;
     }
     if (snapshot->foldModels && (exchangeFoldModels(workspace, snapshot, redo) & 2) != 0)
       *result = kApplyRebuild;
-    return true;
+    return change;
   }
   exchangeMeshes(scene, snapshot);
-  return false;
+  return change;
 }
 
 // The 2D designs of the step's workspace entries follow.
@@ -476,7 +523,7 @@ int32_t applySnapshot(engine::EngineContext* workspace, int32_t type, StateSnaps
   else if (snapshot->placements && type != kApplyGiven) side = recordCurrentPlacements(workspace, snapshot);
 
   // 2. Designs, fold models and meshes; then the 2D designs.
-  const bool structural = exchangeStructure(workspace, scene, snapshot, redo, &result);
+  const StructureChange structure = exchangeStructure(workspace, scene, snapshot, redo, &result);
   syncWorkspaces(workspace, snapshot, redo, &result);
 
   // 3. Mates.
@@ -504,12 +551,15 @@ int32_t applySnapshot(engine::EngineContext* workspace, int32_t type, StateSnaps
   restoreFaceStates(snapshot, &touched);
   exchangeDimensions(workspace, snapshot);
   exchangeFaceAnchors(workspace, snapshot);
-  exchangeDesignLinks(workspace, snapshot);
+  // Links that name designs the step took out stay with the step until the
+  // designs come back.
+  if (structure.designsRestored) giveBackSavedLinks(scene, snapshot, false);
+  else if (!structure.designsRemoved) exchangeDesignLinks(workspace, snapshot);
   for (const DesignPlacement* p = snapshot->placements; p; p = p->next) addTouched(&touched, p->design);
 
   // 6. The lists.
   moveBetweenLists(workspace, scene, snapshot, type, side);
-  if (structural) scene->displayListsBuilt = 0;
+  if (structure.any) scene->displayListsBuilt = 0;
   refreshTouched(workspace, scene, touched);
   if (side) freeSnapshot(&side);
 
@@ -628,25 +678,7 @@ void exchangeDesignLinks(engine::EngineContext* workspace, StateSnapshot* snapsh
     snapshot->removedLinks = nullptr;
     return;
   }
-  if (!snapshot->savedLinks) return;
-  const int32_t count = countSceneDesigns(scene);
-  DesignLink** copies = &snapshot->removedLinks;
-  while (DesignLink* link = snapshot->savedLinks) {
-    snapshot->savedLinks = link->next;
-    link->next = nullptr;
-    if (link->firstDesign > count || link->secondDesign > count) {
-      freeDesignLink(&link);
-      continue;
-    }
-    DesignLink* copy = newDesignLink();
-    copy->firstDesign = link->firstDesign;
-    copy->secondDesign = link->secondDesign;
-    copy->value = link->value;
-    *copies = copy;
-    copies = &copy->next;
-    link->next = scene->designLinks;
-    scene->designLinks = link;
-  }
+  giveBackSavedLinks(scene, snapshot, true);
 }
 
 void exchangeFaceAnchors(engine::EngineContext* workspace, StateSnapshot* snapshot) {
