@@ -77,6 +77,16 @@ bool readNumber(engine::EngineContext* workspace, const char* name, float* value
   return false;
 }
 
+// Writes the number under the name, making the "FOLD." group and the name
+// when they are missing.
+void writeNumber(engine::EngineContext* workspace, const char* name, float value) {
+  engine::VariableWorkspace* store = &workspace->variables.store;
+  if (engine::setNumberVariable(store, name, value) == 1) return;
+  engine::defineVariable(store, "FOLD.");
+  engine::defineVariable(store, name);
+  if (engine::setNumberVariable(store, name, value) != 1) engine::engineStatus().statusCode.clear();
+}
+
 void markFoldsWithoutFaces(SceneDesign* design) {
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
     if (!fold->face1 || !fold->face2) fold->broken = 1;
@@ -318,9 +328,9 @@ void takeOverSavedView(engine::EngineContext* workspace, engine::EngineView* vie
   view->view3d.savedAngles = {camera.azimuth, camera.elevation, camera.roll};
   // The scene's own settings take the values read; a value the load
   // workspace lacks leaves the scene's own.
-  engine::setNumberVariable(&workspace->variables.store, "FOLD.VANGLE", azimuth);
-  if (hasElevation) engine::setNumberVariable(&workspace->variables.store, "FOLD.VELEV", elevation);
-  if (hasRoll) engine::setNumberVariable(&workspace->variables.store, "FOLD.ROLL", roll);
+  writeNumber(workspace, "FOLD.VANGLE", azimuth);
+  if (hasElevation) writeNumber(workspace, "FOLD.VELEV", elevation);
+  if (hasRoll) writeNumber(workspace, "FOLD.ROLL", roll);
 }
 
 void refitCamera(engine::EngineContext* workspace, engine::EngineView* view) {
