@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/variables/variable_access.h"
@@ -25,6 +26,8 @@ class BaseFace : public testing::SceneFixture {
   void TearDown() override {
     setPendingDesigns(nullptr);
     freeBaseFacePreview();
+    // The fit to the view is the renderer's: without it the status says so.
+    engine::engineStatus().statusCode.clear();
   }
   bool afterAdding(SceneDesign* design, bool restored = false) {
     return setBaseFace(ws(), &view, design, nullptr, false, restored, 0, false, kBaseFaceAfterAdding, nullptr);
