@@ -476,10 +476,8 @@ void moveBetweenLists(engine::EngineContext* workspace, Scene3D* scene, StateSna
     if (side) side->placements = nullptr;
     mergeSnapshot(snapshot, &step);
     std::swap(snapshot->placements, own);
-    if (own) {
-      if (!side) side = newSnapshot();  // only to free them
-      side->placements = own;
-    }
+    if (side) side->placements = own;
+    else freePlacementList(own);
     for (FoldState* state = snapshot->foldStates; state; state = state->next) {
       if (!state->fold) continue;
       state->angle = state->fold->angle;

@@ -230,7 +230,8 @@ int32_t exchangeJoinedDesigns(engine::EngineContext* workspace, StateSnapshot* s
       }
     }
   }
-  // Part references in the mates' texts follow the join.
+  // References to the joined design's canvas part in the mates' texts
+  // follow the join.
   if (lastA && lastB) {
     const int32_t numberA = lastA->designNumber, numberB = lastB->designNumber;
     const SceneDesign* master = join ? masterOf(lastA) : masterOf(lastB);
