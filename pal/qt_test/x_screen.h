@@ -3,10 +3,9 @@
 // the root window's pixels as the server holds them, read over the
 // application's own X connection (GetImage), not through Qt's screen grab.
 // Answers a null image where the application does not run on an X server.
-// The xwd tool's root dump is no witness here: where the server offers many
-// visuals and the windows carry a colormap of their own, it composes the
-// root from window regions and leaves popups, tips and dialogs black that
-// the server's frame buffer holds drawn.
+// The xwd tool's root dump is no witness here: it shows the toolkit's menus,
+// tips and dialogs as black boxes that the server's frame buffer holds
+// drawn, and that this picture shows drawn.
 #include <QImage>
 #include <QRect>
 
