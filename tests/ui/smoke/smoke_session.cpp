@@ -6,9 +6,11 @@
 // dialogs; a design without grain or side asks for them. Every dialog the
 // session opens is shown on the screen and must show the controls of its
 // template, drawn inside it. Screenshots of the menus and dialogs are written
-// into the folder the first argument names, for a look by eye. Checks count
-// dark (text) pixels in a region and never compare exact pixels. Answers 0 on
-// success.
+// into the folder the first argument names, for a look by eye. The pictures
+// are the X server's own (its root window's pixels), not the toolkit's grab.
+// Checks count dark (text) and black pixels in a region and never compare
+// exact pixels. Answers 0 on success.
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -31,6 +34,7 @@
 
 #include "pal/qt_print/print_setup.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/x_screen.h"
 #include "pal/qt_wnd/modal.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/sample_designs.h"
@@ -69,7 +73,11 @@ void waitExposed(QWidget* widget) {
 }
 
 QImage grab(const std::string& name) {
-  QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  QImage shot = pal_test::grabXServerScreen();
+  if (shot.isNull()) {
+    fail("the X server gives no picture of the screen" + (name.empty() ? std::string() : " for " + name));
+    return shot;
+  }
   if (!name.empty()) shot.save(QString::fromStdString(shotFolder + "/" + name + ".png"));
   return shot;
 }
@@ -84,12 +92,28 @@ int darkPixels(const QImage& shot, const QRect& area) {
   return dark;
 }
 
+// Pixels of pure black: a window the server shows unpainted.
+int blackPixels(const QImage& shot, const QRect& area) {
+  int black = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (shot.rect().contains(x, y) && (shot.pixel(x, y) & 0xFFFFFF) == 0) ++black;
+  return black;
+}
+
 int lightPixels(const QImage& shot, const QRect& area) {
   int light = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
       if (shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) > 180) ++light;
   return light;
+}
+
+// A window the server shows painted: mostly light, not a black box.
+void checkPainted(const QImage& shot, const QRect& area, const std::string& name) {
+  const int pixels = area.width() * area.height();
+  if (blackPixels(shot, area) > pixels / 4) fail(name + " is black on the screen");
+  if (lightPixels(shot, area) < pixels / 2) fail(name + " is not painted");
 }
 
 std::string withoutMnemonic(std::string text) {
@@ -123,7 +147,7 @@ INT_PTR checkShownDialog(pal::ModalRequest& request) {
     for (QWidget* child : widget->findChildren<QWidget*>())
       if (child->isVisible()) ++controls;
     if (controls < 4) fail(name + " shows fewer than four controls");
-    if (lightPixels(shot, area) < area.width() * area.height() / 2) fail(name + " is not painted");
+    checkPainted(shot, area, name);
     chooser->SelectPrinter("Session printer");
     return IDOK;
   }
@@ -153,7 +177,7 @@ INT_PTR checkShownDialog(pal::ModalRequest& request) {
   }
   if (controls == 0) fail(name + " shows no control");
   if (darkPixels(shot, area) < 150) fail(name + " shows no text");
-  if (lightPixels(shot, area) < area.width() * area.height() / 2) fail(name + " is not painted");
+  checkPainted(shot, area, name);
   return IDCANCEL;
 }
 
@@ -226,6 +250,7 @@ void checkMenus(QMainWindow* window) {
     std::printf("session: menu %s: %d entries (%d enabled), %d dark pixels\n", title.c_str(), entries, enabled, dark);
     if (entries == 0) fail("the " + title + " menu is empty");
     if (dark < enabled * 20) fail("the " + title + " menu's entries are not drawn");
+    checkPainted(menuShot, screenRect(menu), "the " + title + " menu");
     menu->hide();
     settle(3);
   }
@@ -239,6 +264,28 @@ void collectToolbars(CWnd* parent, std::vector<CMFCToolBar*>& bars) {
       bars.push_back(bar);
     collectToolbars(child, bars);
   }
+}
+
+// A button's tip, shown where the cursor would rest on it, is painted with
+// its text.
+void checkTip(QToolButton* button, const QString& tip) {
+  QToolTip::showText(button->mapToGlobal(QPoint(button->width() / 2, button->height())), tip, button);
+  QWidget* label = nullptr;
+  for (int i = 0; i < 100 && label == nullptr; ++i) {
+    settle(1);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->inherits("QTipLabel")) label = top;
+  }
+  if (label == nullptr) return fail("the tip " + tip.toStdString() + " does not show");
+  waitExposed(label);
+  const QImage shot = grab("tooltip");
+  const QRect area = screenRect(label);
+  std::printf("session: tip \"%s\" %dx%d, %d dark pixels\n", tip.toStdString().c_str(), area.width(),
+              area.height(), darkPixels(shot, area));
+  checkPainted(shot, area, "the tip " + tip.toStdString());
+  if (darkPixels(shot, area) < 20) fail("the tip " + tip.toStdString() + " shows no text");
+  QToolTip::hideText();
+  settle(3);
 }
 
 // Commands a press must not reach in a session: they would end it.
@@ -264,6 +311,7 @@ std::set<UINT> checkToolbars(CWnd* frame) {
       const std::string tip = actions[i]->toolTip().toStdString();
       if (actions[i]->icon().isNull()) fail("toolbar button " + std::to_string(id) + " (" + tip + ") has no picture");
       if (tip.empty()) fail("toolbar button " + std::to_string(id) + " has no tooltip");
+      if (shown == 1 && !tip.empty()) checkTip(button, actions[i]->toolTip());
       if (!button->isEnabled() || endsSession(id)) continue;
       std::printf("session: pressing %u (%s)\n", id, tip.c_str());
       if (button->menu() != nullptr) {
