@@ -1,5 +1,6 @@
 #include "frontend/canvas_settings_entries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -170,6 +171,17 @@ std::vector<int> layoutPartsWithBox(EngineContext* workspace) {
 }
 
 }  // namespace
+
+int32_t engineSyncPartsCache(EngineContext* workspace) {
+  if (workspace == nullptr) return 0;
+  return callLockedEntry(workspace, [&] {
+    int current = 0;
+    const int count = std::min(readPartCount(workspace, current), kMaxPartNumber);
+    workspace->partCount = std::max(count, 0);
+    updatePartBoxes(workspace);
+    return static_cast<int32_t>(workspace->partCount);
+  });
+}
 
 int32_t engineLayoutSummary(EngineContext* workspace) {
   if (workspace == nullptr) return 0;

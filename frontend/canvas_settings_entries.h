@@ -47,6 +47,11 @@ CanvasNesting normalisedCanvasNesting(const CanvasNesting& nesting);
 // other than 31 and 35.
 bool engineNeedsPartReferenceUpgrade(EngineContext* workspace);
 
+// Brings the workspace's parts cache up to the parts table it was loaded
+// with: the part count ("STDR.NPARTS"), the current part ("STDR.IPART") and
+// the cached box of every part. The part count.
+int32_t engineSyncPartsCache(EngineContext* workspace);
+
 // The layouts of the parts that have a box: 0 none, 1 only hidden ones, 2
 // only shown ones, 3 both. A layout counts as shown while its part section
 // in the parts container is not of the hidden class.

@@ -97,6 +97,8 @@ BOOL CCanvasDoc::OnNewDocument() {
 
 int CCanvasDoc::AfterLoad(const std::string& path) {
   const int loaded = CDesDoc::AfterLoad(path);
+  // The parts as the file holds them: their count, the current one, boxes.
+  (void)engine::engineSyncPartsCache(&workspace);
   ApplyCanvasDefaults();
   if (engine::engineNeedsPartReferenceUpgrade(&workspace)) {
     // The conversion's own failures leave the canvas open as it is.

@@ -1,6 +1,7 @@
 #include "ui/views/canvas_queries.h"
 
 #include "frontend/canvas_entries.h"
+#include "frontend/canvas_sheet_entries.h"
 #include "frontend/part_entries.h"
 #include "platform/strings.h"
 #include "ui/app/main_frame.h"
@@ -49,7 +50,8 @@ int SetViewCurrentPart(CQNView* view, int ordinal, bool redraw) {
   int current = 0;
   (void)engine::engineCountLiveParts(workspace, &current);
   if (ordinal != current) {
-    engine::engineSetCurrentPart(workspace, engine::enginePartNumberOfOrdinal(workspace, ordinal), 0);
+    engine::BoundingBox region;
+    engine::engineSelectPartInView(workspace, view->GetPlotContext(), ordinal, &region);
     if (redraw && view->GetDocument() != nullptr) view->GetDocument()->UpdateAllViews(nullptr, 0, nullptr);
     if (CMainFrame* frame = CQNView::GetMainFrame(view)) {
       if (CStageBar* bar = frame->GetActiveStageBar()) (void)bar->UpdateSideAndGrainButtons();
