@@ -172,6 +172,21 @@ std::vector<int> layoutPartsWithBox(EngineContext* workspace) {
 
 }  // namespace
 
+int32_t engineLayoutSheetParts(EngineContext* workspace, int32_t ordinal) {
+  if (workspace == nullptr || ordinal <= 0) return 0;
+  return callLockedEntry(workspace, [&] {
+    const int master = getPartMaster(workspace, partNumberOfLiveIndex(workspace, ordinal));
+    ItemTreeNode* container = master > 0 ? findPartsContainer(workspace) : nullptr;
+    if (container == nullptr) return int32_t{0};
+    int32_t placements = 0;
+    for (int sheet : listMasterSheets(workspace, master)) {
+      for (ItemTreeNode* child : childSections(findPartSectionIn(workspace, container, sheet)))
+        if (nodeName(child) == "LAYOUT") placements += static_cast<int32_t>(listPlacementSections(child).size());
+    }
+    return placements;
+  });
+}
+
 int32_t engineSyncPartsCache(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
   return callLockedEntry(workspace, [&] {

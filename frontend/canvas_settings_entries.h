@@ -47,6 +47,11 @@ CanvasNesting normalisedCanvasNesting(const CanvasNesting& nesting);
 // other than 31 and 35.
 bool engineNeedsPartReferenceUpgrade(EngineContext* workspace);
 
+// The placements on the sheets of the job of the part with the ordinal:
+// the "N<i>P<j>" sections of the "LAYOUT" section of every sheet of its
+// master; 0 without a master or parts container.
+int32_t engineLayoutSheetParts(EngineContext* workspace, int32_t ordinal);
+
 // Brings the workspace's parts cache up to the parts table it was loaded
 // with: the part count ("STDR.NPARTS"), the current part ("STDR.IPART") and
 // the cached box of every part. The part count.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frontend/canvas_entries.h"
+#include "frontend/canvas_settings_entries.h"
 #include "frontend/part_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
@@ -210,19 +211,43 @@ std::string GetCopyCountText(engine::EngineContext* workspace, int32_t partNumbe
   return text;
 }
 
-std::string MakeUniquePartName(documents::CQNDoc* document, int skipOrdinal, const std::string& proposed) {
-  if (document == nullptr) return proposed;
-  engine::EngineContext* workspace = &document->workspace;
+namespace {
+
+// The proposed name, with "(2)", "(3)"... appended while a live part other
+// than the one to skip takes the candidate.
+template <typename Takes>
+std::string uniqueName(engine::EngineContext* workspace, int skipOrdinal, const std::string& proposed, Takes takes) {
   int current = 0;
   const int count = engine::engineCountLiveParts(workspace, &current);
   std::string candidate = proposed;
   int suffix = 2;
   for (int ordinal = 1; ordinal <= count; ++ordinal) {
-    if (ordinal == skipOrdinal || GetPartName(workspace, ordinal) != candidate) continue;
+    if (ordinal == skipOrdinal || !takes(ordinal, candidate)) continue;
     candidate = proposed + "(" + std::to_string(suffix++) + ")";
     ordinal = 0;  // scan again from the first part
   }
   return candidate;
+}
+
+}  // namespace
+
+std::string MakeUniquePartName(documents::CQNDoc* document, int skipOrdinal, const std::string& proposed) {
+  if (document == nullptr) return proposed;
+  engine::EngineContext* workspace = &document->workspace;
+  return uniqueName(workspace, skipOrdinal, proposed, [&](int ordinal, const std::string& candidate) {
+    return GetPartName(workspace, ordinal) == candidate;
+  });
+}
+
+std::string MakeUniqueLayoutName(documents::CQNDoc* document, int skipOrdinal, const std::string& proposed) {
+  if (document == nullptr || !documents::IsPartsLayoutWorkspace(&document->workspace)) return proposed;
+  engine::EngineContext* workspace = &document->workspace;
+  return uniqueName(workspace, skipOrdinal, proposed, [&](int ordinal, const std::string& candidate) {
+    if (GetCanvasPartType(workspace, ordinal) != 4 || engine::engineLayoutSheetParts(workspace, ordinal) <= 0)
+      return false;
+    std::string name;
+    return engine::engineGetPartLayoutName(workspace, ordinal, &name) && name == candidate;
+  });
 }
 
 }  // namespace views

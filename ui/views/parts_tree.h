@@ -143,5 +143,9 @@ std::string GetCopyCountText(engine::EngineContext* workspace, int32_t partNumbe
 // The proposed part name, or with "(2)", "(3)"... appended when another
 // live part (not the ordinal to skip) has that name.
 std::string MakeUniquePartName(documents::CQNDoc* document, int skipOrdinal, const std::string& proposed);
+// The same over the layout names of the layout parts with at least one part
+// on their sheets; the proposed name as it is for a null document or a
+// workspace that is no parts layout.
+std::string MakeUniqueLayoutName(documents::CQNDoc* document, int skipOrdinal, const std::string& proposed);
 
 }  // namespace views

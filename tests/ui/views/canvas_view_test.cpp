@@ -260,6 +260,8 @@ TEST_F(CanvasViewTest, UniquePartNamesTakeASuffixFromTwo) {
   EXPECT_EQ(views::MakeUniquePartName(doc, 0, "Tray"), "Tray(2)");
   EXPECT_EQ(views::MakeUniquePartName(doc, 2, "Tray"), "Tray");
   EXPECT_EQ(views::MakeUniquePartName(nullptr, 0, "Tray"), "Tray");
+  // Layout names are compared only among layout parts with parts on them.
+  EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Tray"), "Tray");
 }
 
 }  // namespace
