@@ -10,6 +10,7 @@
 #include "frontend/entry_forms.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/layers/part_names.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -129,9 +130,7 @@ bool engineGetPartNames(EngineContext* workspace, int32_t ordinal, std::string* 
   return callLockedEntry(workspace, [&] {
     const int part = partOfOrdinal(workspace, ordinal);
     if (part <= 0) return false;
-    const bool named = getPartName(workspace, part, *name);
-    if (fileName != nullptr) getStringVariableStd(storeOf(workspace), partVariable(part, "FNAME$"), *fileName);
-    return named;
+    return getPartNames(workspace, part, *name, nullptr, fileName);
   });
 }
 

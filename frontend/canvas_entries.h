@@ -51,7 +51,8 @@ bool engineGetPartSheetInfo(EngineContext* workspace, int32_t ordinal, std::stri
                             int32_t* fit, int32_t* priority, int32_t* strategy);
 
 // The part's name ("STDR.P%d.NAME$") and, when fileName is given, its file
-// name ("STDR.P%d.FNAME$"); false when the part has no name.
+// name ("STDR.P%d.FNAME$"; for a named layout part its manufacturing file
+// "<canvas>_<part>.MFG"); false when the part has no name.
 bool engineGetPartNames(EngineContext* workspace, int32_t ordinal, std::string* name, std::string* fileName);
 // "STDR.P%d.LNAME$" of the part's master; false without a master.
 bool engineGetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::string* name);

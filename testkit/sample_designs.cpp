@@ -54,6 +54,72 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
   return writeDesignWorkspace(d);
 }
 
+namespace {
+
+// The carton blank of the sample design, from (x, y).
+void cartonBlank(DesignWriter& d, float x, float y) {
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(x, y + 40).lineTo(x + 60, y + 40).lineTo(x + 60, y).lineTo(x + 100, y).lineTo(x + 100, y + 40);
+  d.items().lineTo(x + 160, y + 40).lineTo(x + 200, y + 40).lineTo(x + 200, y + 120).lineTo(x, y + 120);
+  d.items().lineTo(x, y + 40);
+  d.items().shortAttr(kLineTypeRecord, kCreaseLineType);
+  d.items().moveTo(x + 60, y + 40).lineTo(x + 60, y + 120).moveTo(x + 100, y + 40).lineTo(x + 100, y + 120);
+  d.items().moveTo(x + 160, y + 40).lineTo(x + 160, y + 120);
+}
+
+// A tray blank 100 x 80 with walls 30 high, from (x, y).
+void trayBlank(DesignWriter& d, float x, float y) {
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(x + 30, y).lineTo(x + 130, y).lineTo(x + 130, y + 30).lineTo(x + 160, y + 30);
+  d.items().lineTo(x + 160, y + 110).lineTo(x + 130, y + 110).lineTo(x + 130, y + 140).lineTo(x + 30, y + 140);
+  d.items().lineTo(x + 30, y + 110).lineTo(x, y + 110).lineTo(x, y + 30).lineTo(x + 30, y + 30).lineTo(x + 30, y);
+  d.items().shortAttr(kLineTypeRecord, kCreaseLineType);
+  d.items().moveTo(x + 30, y + 30).lineTo(x + 130, y + 30).lineTo(x + 130, y + 110).lineTo(x + 30, y + 110);
+  d.items().lineTo(x + 30, y + 30);
+}
+
+StoredVariable partEntry(int part, const std::string& name, const std::string& file) {
+  return groupVariable("P" + std::to_string(part) + ".",
+                       {textVariable("NAME$", name), numberVariable("TYPE", 1.0f), textVariable("FNAME$", file),
+                        numberVariable("NCOPY", 1.0f)});
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSampleCanvas() {
+  // Line type of the sheet's edge.
+  constexpr int kSheetEdgeLineType = 98;
+  DesignWriter d("CANVAS");
+  d.open("S", 100, {20, 420, 20, 180});
+  d.open("D", 100);
+  d.close();
+  d.open("U", 200, {20, 420, 20, 180});
+  d.open("P1", 100, {20, 220, 40, 160});
+  d.number(100);
+  cartonBlank(d, 20, 40);
+  d.close();
+  d.open("P2", 200, {260, 420, 20, 160});
+  d.number(100);
+  trayBlank(d, 260, 20);
+  d.close();
+  d.close();
+  d.close();
+  d.open("SHEET", 200, {0, 450, 0, 200});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kSheetEdgeLineType);
+  d.items().moveTo(0, 0).lineTo(450, 0).lineTo(450, 200).lineTo(0, 200).lineTo(0, 0);
+  d.close();
+  const StoredVariable table = groupVariable(
+      "STDR.", {numberVariable("NPARTS", 2.0f), numberVariable("IPART", 1.0f), numberVariable("SSIZEX", 450.0f),
+                numberVariable("SSIZEY", 200.0f), numberVariable("MARL", 10.0f), numberVariable("MARR", 10.0f),
+                numberVariable("MART", 10.0f), numberVariable("MARB", 10.0f), numberVariable("SGUT", 10.0f),
+                numberVariable("GUTX", 40.0f), numberVariable("GUTY", 40.0f), numberVariable("ESIZEX", 254.0f),
+                numberVariable("ESIZEY", 254.0f), partEntry(1, "Carton", "carton.xrq"),
+                partEntry(2, "Tray", "tray.xrq")});
+  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                                    textVariable("UNI$", "M"), table})});
+}
+
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {
   // Numbers step by 1.00 from 1.00, so a section holds at most 300 items.
   constexpr int kGeneratedSectionItems = 250;

@@ -15,6 +15,13 @@ std::vector<std::uint8_t> writeSampleCarton();
 // opening it asks for the side and grain.
 std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
 
+// A canvas of two parts on one sheet: the tuck-end carton as part 1 and a
+// tray blank as part 2, each in its own part section ("P1", "P2") of the
+// main layer's user section (":S:U"), with the parts table ("STDR.NPARTS",
+// "STDR.IPART", "STDR.P<n>.NAME$", "TYPE", "FNAME$", "NCOPY"), the canvas
+// sheet ("STDR.SSIZEX"...) and its edge drawn in the ":SHEET" section.
+std::vector<std::uint8_t> writeSampleCanvas();
+
 // A design of `items` lines and arcs in sections of 250 items each below
 // the top section (numbered 1.00 to 250.00: a section holds at most 300).
 std::vector<std::uint8_t> writeGeneratedDesign(int items);

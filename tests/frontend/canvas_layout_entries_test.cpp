@@ -11,6 +11,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/font_table.h"
 #include "frontend/app_entries.h"
+#include "frontend/canvas_settings_entries.h"
 #include "frontend/canvas_sheet_entries.h"
 #include "frontend/command_runner.h"
 #include "engine/geometry/line_items.h"
@@ -328,6 +329,23 @@ TEST(BoardRecords, ThePartsBoardIsReadFromItsVariablesWhenComplete) {
   EXPECT_EQ(engineGetPartBoard(&t.workspace, 0, &board), 1);
   EXPECT_EQ(board.description, "B flute");
   EXPECT_EQ(engineGetPartBoard(nullptr, 0, &board), 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Ordinals 1, 2, 3, 4, 5 are parts 1, 3, 4, 5, 6: the job of part 4 holds
+// its two placements; part 6 has no "LAYOUT", a design no master.
+TEST_F(CanvasLayouts, TheSheetPartsOfAJobAreItsPlacements) {
+  EngineContext* w = &t.workspace;
+  EXPECT_EQ(engineLayoutSheetParts(w, 3), 2);
+  EXPECT_EQ(engineLayoutSheetParts(w, 5), 0);
+  EXPECT_EQ(engineLayoutSheetParts(w, 1), 0);
+  EXPECT_EQ(engineLayoutSheetParts(w, 0), 0);
+  EXPECT_EQ(engineLayoutSheetParts(nullptr, 3), 0);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "ui/app/qn_app.h"
 #include "ui/controls/child_frame.h"
 #include "ui/documents/doc_app.h"
+#include "ui/documents/canvas_doc.h"
+#include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
 #include "ui/shell/modes.h"
 
@@ -37,12 +39,14 @@ std::string resourceLibraryFolder() {
 #endif
 }
 
-// The document kinds of this edition: designs in the design view inside the
-// document child frame.
+// The document kinds of this edition: designs in the design view and
+// canvases in the canvas view, each inside the document child frame.
 void registerTemplates(CQNApp& app) {
   documents::TemplateClasses classes;
   classes.frame = RUNTIME_CLASS(CChildFrame);
   classes.designView = RUNTIME_CLASS(views::CDesView);
+  classes.canvasDoc = RUNTIME_CLASS(documents::CCanvasDoc);
+  classes.canvasView = RUNTIME_CLASS(views::CCanvasView);
   documents::RegisterDocumentTemplates(app, classes);
 }
 

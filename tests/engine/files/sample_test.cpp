@@ -5,17 +5,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/parts_table.h"
 #include "restore_fixture.h"
 #include "testkit/sample_designs.h"
 
 namespace restoretest {
 namespace {
 
-std::string samplePath() {
+std::string samplePath(const char* name = "carton.xrq") {
   // The test data folder is tests/data of the source tree.
   std::string root = std::getenv("ZOREZA_TEST_DATA") ? std::getenv("ZOREZA_TEST_DATA") : "tests/data";
   root.resize(root.size() - std::min<size_t>(root.size(), std::string("tests/data").size()));
-  return root + "samples/carton.xrq";
+  return root + "samples/" + name;
 }
 
 // ZOREZA_WRITE_SAMPLES=1 writes the sample again after the writer changed.
@@ -41,6 +43,37 @@ TEST_F(RestoreTest, SampleCartonRestoresItsSections) {
   EXPECT_EQ(lines[13], "1 S CREASE 300");
   EXPECT_EQ(lines[16], "2 S PANEL 300");
   EXPECT_EQ(lines[18], "3 T 200 Front");
+}
+
+TEST(Sample, BundledCanvasIsTheWrittenCanvas) {
+  const std::vector<std::uint8_t> written = testkit::writeSampleCanvas();
+  if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+    ASSERT_TRUE(testkit::writeFileBytes(samplePath("canvas.xcq"), written));
+  }
+  std::ifstream in(samplePath("canvas.xcq"), std::ios::binary);
+  ASSERT_TRUE(in) << samplePath("canvas.xcq");
+  const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(bundled == written) << "samples/canvas.xcq differs from the sample writer";
+}
+
+// Each part's box is the box of its drawn blank: the carton from (20, 40),
+// 200 x 120 wide; the tray from (260, 20), 160 x 140.
+TEST_F(RestoreTest, SampleCanvasRestoresTwoPartsWithTheirBoxes) {
+  ASSERT_EQ(restore(testkit::writeSampleCanvas()), "");
+  int current = 0;
+  ASSERT_EQ(engine::readPartCount(&workspace, current), 2);
+  struct Box {
+    float xmin, xmax, ymin, ymax;
+  };
+  const Box expected[] = {{20, 220, 40, 160}, {260, 420, 20, 160}};
+  for (int part = 1; part <= 2; ++part) {
+    const engine::BoundingBox box = engine::partBox(&workspace, part);
+    const Box& e = expected[part - 1];
+    EXPECT_NEAR(box.xmin, e.xmin, 0.005) << part;
+    EXPECT_NEAR(box.xmax, e.xmax, 0.005) << part;
+    EXPECT_NEAR(box.ymin, e.ymin, 0.005) << part;
+    EXPECT_NEAR(box.ymax, e.ymax, 0.005) << part;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // application opens the sample design in its main window; a screenshot of the
 // screen is taken and the view's part of it must hold the design's lines
 // (dark pixels) on the white paper. The screenshot is written beside the
-// test for a look by eye. Answers 0 on success.
+// test for a look by eye. A second argument names the file to open in place
+// of the sample design; a canvas (.xcq) must come up in the canvas view.
+// Answers 0 on success.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -31,7 +33,9 @@ int main(int argc, char** argv) {
   const std::string shotPath = argc > 1 ? argv[1] : "zoreza_smoke.png";
   SmokeApp app;
   app.m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
-  app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
+  const std::string file = argc > 2 ? argv[2] : ZOREZA_SAMPLE_FILE;
+  const bool canvas = file.size() > 4 && file.substr(file.size() - 4) == ".xcq";
+  app.m_start.files.emplace_back(file);
   app.SetTemplateRegistrar(&registerTemplates);
   // The load's follow-up commands may show their boxes; the smoke test is
   // about the window, so each box is answered at once.
@@ -52,6 +56,8 @@ int main(int argc, char** argv) {
   int result = 0;
   if (widget == nullptr || !widget->isVisible()) {
     result = fail("no visible view");
+  } else if (canvas && dynamic_cast<views::CCanvasView*>(view) == nullptr) {
+    result = fail("the canvas did not open in the canvas view");
   } else {
     QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     shot.save(QString::fromStdString(shotPath));

@@ -1,0 +1,59 @@
+#include "engine/layers/part_names.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "engine/base/native_names.h"
+#include "engine/context/workspace.h"
+#include "engine/layers/board_record.h"
+#include "engine/layers/parts_table.h"
+#include "engine/variables/variable_access.h"
+
+namespace engine {
+
+namespace {
+
+// The file name without ".XCQ" (a canvas) or the design and manufacturing
+// extensions, in either case.
+std::string withoutNativeExtension(std::string_view name) {
+  constexpr std::string_view kCanvas = ".XCQ";
+  if (name.size() >= kCanvas.size()) {
+    const std::string_view tail = name.substr(name.size() - kCanvas.size());
+    bool canvas = true;
+    for (size_t i = 0; i < tail.size(); ++i)
+      canvas = canvas && std::toupper(static_cast<unsigned char>(tail[i])) == kCanvas[i];
+    if (canvas) return std::string(name.substr(0, name.size() - kCanvas.size()));
+  }
+  return stripNativeExtension(name);
+}
+
+}  // namespace
+
+bool mfgFileNameOfPart(EngineContext* workspace, int part, std::string& out) {
+  if (workspace == nullptr || part <= 0) return false;
+  int current = 0;
+  if (readPartCount(workspace, current) <= 0 || getPartType(workspace, part) != kPartTypeLayout) return false;
+  std::string name;
+  if (!getPartName(workspace, part, name) || name.empty()) return false;
+  out = withoutNativeExtension(workspace->fileTitle.empty() ? workspace->filePath : workspace->fileTitle) + "_" +
+        name + ".MFG";
+  return true;
+}
+
+bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRecord* board, std::string* file) {
+  name.clear();
+  if (workspace == nullptr) return false;
+  const bool named = getPartName(workspace, part, name);
+  if (file != nullptr) {
+    file->clear();
+    getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(part) + ".FNAME$", *file);
+    (void)mfgFileNameOfPart(workspace, part, *file);
+  }
+  if (board != nullptr) {
+    *board = BoardRecord{};
+    (void)getPartBoard(workspace, part, board);
+  }
+  return named;
+}
+
+}  // namespace engine

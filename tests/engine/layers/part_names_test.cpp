@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/layers/board_record.h"
+#include "engine/layers/part_names.h"
+#include "engine/layers/parts_table.h"
+#include "tests/engine/layers/layers_fixture.h"
+
+namespace engine {
+namespace {
+
+// A canvas "JOBS.XCQ" of a design part 1, a named layout part 2 and an
+// unnamed layout part 3.
+struct NamedCanvas : testing::LayerWorkspace {
+  NamedCanvas() {
+    workspace.mode = 1;
+    workspace.fileTitle = "JOBS.XCQ";
+    defineGroups("STDR.P1.");
+    defineGroups("STDR.P2.");
+    defineGroups("STDR.P3.");
+    setNumber("STDR.NPARTS", 3);
+    workspace.partCount = 3;
+    setText("STDR.P1.NAME$", "Carton");
+    setText("STDR.P1.FNAME$", "carton.xrq");
+    setNumber("STDR.P2.TYPE", 4);
+    setText("STDR.P2.NAME$", "Sheet A");
+    setText("STDR.P2.FNAME$", "ignored.xrq");
+    setNumber("STDR.P3.TYPE", 4);
+  }
+};
+
+TEST(PartNames, ALayoutPartAnswersItsManufacturingFile) {
+  NamedCanvas ws;
+  struct Case {
+    int part;
+    bool named;
+    const char* name;
+    const char* file;
+  };
+  const Case cases[] = {
+      {1, true, "Carton", "carton.xrq"},
+      {2, true, "Sheet A", "JOBS_Sheet A.MFG"},
+      {3, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = "x", file = "y";
+    BoardRecord board;
+    board.code = "old";
+    EXPECT_EQ(getPartNames(&ws.workspace, c.part, name, &board, &file), c.named) << c.part;
+    EXPECT_EQ(name, c.name) << c.part;
+    EXPECT_EQ(file, c.file) << c.part;
+    EXPECT_EQ(board.code, "") << c.part;  // emptied: the part has no board
+  }
+  std::string out = "kept";
+  EXPECT_FALSE(mfgFileNameOfPart(&ws.workspace, 1, out));
+  EXPECT_FALSE(mfgFileNameOfPart(nullptr, 2, out));
+  EXPECT_EQ(out, "kept");
+  ws.workspace.fileTitle = "jobs.mfg";
+  ASSERT_TRUE(mfgFileNameOfPart(&ws.workspace, 2, out));
+  EXPECT_EQ(out, "jobs_Sheet A.MFG");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,268 @@
+// The canvas view and the canvas queries: the sample canvas opens in the
+// canvas view through the application's open path, the queries tell a parts
+// layout from other workspaces, the press-and-hold gesture switches to the
+// move-part tool only after more than 100 ms over the pressed part, and the
+// parts tree model labels, groups and finds its nodes.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dispatch/dispatcher.h"
+#include "engine/dispatch/statement_runner.h"
+#include "engine/session/engine_globals.h"
+#include "engine/undo_commands/undo_commands.h"
+#include "frontend/part_entries.h"
+#include "pal/clock.h"
+#include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
+#include "pal/resources/resource_chain.h"
+#include "testkit/design_writer.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/main_frame.h"
+#include "ui/controls/child_frame.h"
+#include "ui/documents/canvas_doc.h"
+#include "ui/documents/document_open.h"
+#include "ui/views/canvas_queries.h"
+#include "ui/views/canvas_view.h"
+#include "ui/views/parts_tree.h"
+
+namespace views_test {
+namespace {
+
+void answerCommand(const engine::CommandCall&) {}
+
+void setString(UINT id, const std::string& text) {
+  pal::resourceTable().strings[id] = text;
+  pal::res::resourceChain().program.strings[id] = text;
+}
+
+ULONGLONG g_now = 0;
+ULONGLONG testClock() { return g_now; }
+
+// A canvas view whose tools are only their ids.
+class HoldView : public views::CCanvasView {
+  DECLARE_DYNCREATE(HoldView)
+ public:
+  int GetCurrentToolId() override { return tool; }
+  void SelectTool(int commandId, int) override { tool = commandId; }
+  int tool = views::kNullTool;
+};
+IMPLEMENT_DYNCREATE(HoldView, views::CCanvasView)
+
+struct CanvasViewTest : pal_test::App {
+  void SetUp() override {
+    pal_test::App::SetUp();
+    setString(112, "Ovra Trevalnix");
+    setString(12678, "\nDesign\nDesign\nDesign(*.XRQ)\n.XRQ\nZoreza.Design\nDesign document");
+    setString(152, "\nCanvas\nCanvas\nCanvas (*.XCQ)\n.XCQ\nZoreza.Canvas\nCanvas document");
+    setString(23084, "(UNKNOWN)");
+    setString(26112, "          ");
+    setString(26126, " ");
+    for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
+      pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
+    engine::clearCommandHandlers();
+    engine::installStatementServices();
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    engine::installUndoCommandHandlers();
+    engine::engineGlobals().statusCode.clear();
+    folder = testkit::testScratchFolder("zrz-canvas-");
+    pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
+                          (folder / "registry-overlay.json").string());
+    app = std::make_unique<CWinAppEx>();
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(112, WS_OVERLAPPEDWINDOW));
+    app->m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 640, 480);
+    frame->ShowWindow(SW_SHOW);
+    documents::TemplateClasses classes;
+    classes.frame = RUNTIME_CLASS(CChildFrame);
+    classes.designView = RUNTIME_CLASS(views::CDesView);
+    classes.canvasDoc = RUNTIME_CLASS(documents::CCanvasDoc);
+    classes.canvasView = RUNTIME_CLASS(HoldView);
+    documents::RegisterDocumentTemplates(*app, classes);
+    pal_test::pump();
+  }
+  void TearDown() override {
+    pal::setTickSource(nullptr);
+    if (frame != nullptr) frame->DestroyWindow();
+    pal_test::pump();
+    app.reset();
+    engine::clearCommandHandlers();
+    std::filesystem::remove_all(folder);
+    pal_test::App::TearDown();
+  }
+  CView* open(const std::vector<std::uint8_t>& bytes, const char* name) {
+    const std::string path = (folder / name).string();
+    testkit::writeFileBytes(path, bytes);
+    CDocument* doc = documents::OpenDocument(*app, path);
+    pal_test::pump();
+    if (doc == nullptr || doc->views().empty()) return nullptr;
+    return doc->views().front();
+  }
+  std::filesystem::path folder;
+  std::unique_ptr<CWinAppEx> app;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(CanvasViewTest, TheSampleCanvasOpensInTheCanvasViewAsAPartsLayout) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "SAMPLE.XCQ"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(dynamic_cast<documents::CCanvasDoc*>(view->GetDocument()), nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  EXPECT_TRUE(views::IsPartsLayoutDocument(view->GetQNDocument()));
+  EXPECT_EQ(views::GetPartName(workspace, 1), "Carton");
+  EXPECT_EQ(views::GetCanvasPartType(workspace, 2), 1);
+  EXPECT_EQ(views::GetCanvasPartType(workspace, 0), 0);
+  std::string name = "x", file = "y";
+  views::GetPartNameAndFile(view->GetQNDocument(), 2, name, file);
+  EXPECT_EQ(name, "Tray");
+  EXPECT_EQ(file, "tray.xrq");
+  // The canvas kind answers its stage and its knife-side commands.
+  CStage* stage = view->CreateStage();
+  EXPECT_EQ(stage->GetToolbarSetId(), 16);
+  EXPECT_EQ(stage->GetBarId(), 152);
+  EXPECT_EQ(stage->GetDefaultLayoutName(), "Toolbars Canvas\\Toolbars Canvas");
+  delete stage;
+  EXPECT_TRUE(view->ShowsAllLayouts());  // a canvas without layouts
+
+  // Making part 2 current answers the one before; again, the same ordinal.
+  const int before = views::GetCurrentPartNumber(workspace);
+  EXPECT_EQ(views::SetViewCurrentPart(view, 2, true), before);
+  EXPECT_EQ(views::SetViewCurrentPart(view, 2, true), 2);
+  EXPECT_EQ(views::SetViewCurrentPart(nullptr, 1, true), -1);
+  EXPECT_EQ(views::SetViewCurrentPart(view, -1, true), -1);
+}
+
+TEST_F(CanvasViewTest, ADesignIsNoPartsLayout) {
+  testkit::DesignWriter d("BOX");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(100, 0);
+  auto* view = dynamic_cast<views::CQNView*>(
+      open(testkit::writeDesignWorkspace(d, {testkit::nativeDesignVariables()}), "BOX.XRQ"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(dynamic_cast<views::CCanvasView*>(view), nullptr);
+  EXPECT_EQ(views::GetCurrentPartNumber(view->GetWorkspace()), -1);
+  EXPECT_FALSE(views::IsPartsLayoutDocument(nullptr));
+  EXPECT_EQ(views::GetPartName(nullptr, 1), "");
+}
+
+TEST_F(CanvasViewTest, PressAndHoldOnAPartSwitchesToTheMovePartToolOnlyAfterTheHold) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "HOLD.XCQ"));
+  ASSERT_NE(view, nullptr);
+  pal::setTickSource(&testClock);
+  const CCoord carton = view->DesignToDevice(CCoord(120, 100));
+  const CCoord empty = view->DesignToDevice(CCoord(240, 190));
+  const LPARAM onPart = MAKELPARAM(static_cast<int>(carton.x), static_cast<int>(carton.y));
+  const LPARAM offPart = MAKELPARAM(static_cast<int>(empty.x), static_cast<int>(empty.y));
+  struct Case {
+    int tool;
+    LPARAM press;
+    ULONGLONG held;
+    bool moves;
+  };
+  const Case cases[] = {
+      {views::kSelectTool, onPart, 100, false},
+      {views::kSelectTool, onPart, 101, true},
+      {views::kSelectTool, offPart, 500, false},
+      {views::kNullTool, onPart, 500, false},
+  };
+  for (const Case& c : cases) {
+    view->SelectTool(c.tool, 1);
+    ASSERT_EQ(view->GetCurrentToolId(), c.tool);
+    g_now = 10000;
+    (void)view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, c.press);
+    g_now += c.held;
+    (void)view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, c.press);
+    EXPECT_EQ(view->GetCurrentToolId() == views::kMovePartTool, c.moves) << c.tool << " held " << c.held;
+    (void)view->SendMessage(WM_LBUTTONUP, 0, c.press);
+    EXPECT_EQ(view->PressedPart(), 0);
+  }
+}
+
+TEST(CanvasGestures, HoldTimesAndTheShowAllLayoutsState) {
+  EXPECT_FALSE(views::PressHeldLongEnough(1000, 1100));
+  EXPECT_TRUE(views::PressHeldLongEnough(1000, 1101));
+  // The clock wraps: 50 ms before the wrap to 60 ms after it is 110 ms.
+  EXPECT_TRUE(views::PressHeldLongEnough(0xFFFFFFFFu - 49u, 60u));
+  EXPECT_FALSE(views::PressHeldLongEnough(0xFFFFFFFFu - 49u, 10u));
+  const bool shown[] = {true, false, true, false};
+  for (int summary = 0; summary < 4; ++summary) EXPECT_EQ(views::ShowAllLayoutsFromSummary(summary), shown[summary]);
+}
+
+TEST(CanvasQueries, BoardsAreTheSameByCodeAndDescriptionWithoutRegardToCase) {
+  struct Case {
+    const char *codeA, *descA, *codeB, *descB;
+    bool same;
+  };
+  const Case cases[] = {
+      {"E-Flute", "White kraft", "e-flute", "WHITE KRAFT", true},
+      {"E-Flute", "White kraft", "E-Flute", "Brown kraft", false},
+      {"", "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    engine::BoardRecord a, b;
+    a.code = c.codeA;
+    a.description = c.descA;
+    b.code = c.codeB;
+    b.description = c.descB;
+    b.caliper = 3.0f;  // other fields do not count
+    EXPECT_EQ(views::IsSameBoard(a, b), c.same) << c.codeA << "/" << c.codeB;
+  }
+}
+
+TEST_F(CanvasViewTest, PartsTreeLabelsAndFindsItsNodes) {
+  EXPECT_EQ(views::FormatPartLabel("Lid", 1), "Lid");
+  EXPECT_EQ(views::FormatPartLabel("Lid", 2), "Lid [x2]");
+  EXPECT_EQ(views::FormatBoardLabel("A", "B"), "A (B)");
+  EXPECT_EQ(views::FormatBoardLabel("", "B"), " (B)");
+  EXPECT_EQ(views::FormatBoardLabel("", ""), "(UNKNOWN)");
+
+  views::PartsTreeModel tree;
+  views::PartsTreeNode* root = tree.InsertRoot("canvas.xcq");
+  ASSERT_NE(tree.InsertGroup(views::kHardwareGroup, nullptr), nullptr);
+  engine::BoardRecord kraft;
+  kraft.code = "K";
+  kraft.description = "Kraft";
+  views::PartsTreeNode* board = tree.InsertBoardNodeInOrder(&kraft);
+  // The board node goes before the first node that is not a board.
+  ASSERT_EQ(root->children.front().get(), board);
+  views::PartNodeRecord part;
+  part.name = "Carton";
+  part.partNumber = 3;
+  views::PartsTreeNode* own = tree.InsertPartNode(board, part, false);
+  views::LayoutNodeRecord sheet{"Sheet 1", true, 5};
+  views::PartsTreeNode* layout = tree.InsertLayoutNode(board, sheet);
+  views::PartsTreeNode* entry = tree.InsertPartNode(layout, part, true);
+  EXPECT_EQ(views::PartsTreeModel::GetNodePart(entry)->partType, 4);
+  EXPECT_EQ(entry->image, 6);
+  // The part's own node is found before its entry under the layout.
+  EXPECT_EQ(views::PartsTreeModel::FindPartNode(root, 3), own);
+  EXPECT_EQ(tree.FindLayoutNodeByName("Sheet 1"), layout);
+  EXPECT_EQ(tree.FindLayoutNodeByName(""), nullptr);
+  engine::BoardRecord upper = kraft;
+  upper.code = "k";
+  EXPECT_EQ(tree.FindBoardNode(&upper), board);
+  EXPECT_EQ(tree.LayoutCount(), 1);
+  tree.ClearTree();
+  EXPECT_EQ(tree.LayoutCount(), 0);
+  EXPECT_EQ(tree.Root(), nullptr);
+}
+
+TEST_F(CanvasViewTest, UniquePartNamesTakeASuffixFromTwo) {
+  auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "NAMES.XCQ"));
+  ASSERT_NE(view, nullptr);
+  documents::CQNDoc* doc = view->GetQNDocument();
+  EXPECT_EQ(views::MakeUniquePartName(doc, 0, "Lid"), "Lid");
+  EXPECT_EQ(views::MakeUniquePartName(doc, 0, "Tray"), "Tray(2)");
+  EXPECT_EQ(views::MakeUniquePartName(doc, 2, "Tray"), "Tray");
+  EXPECT_EQ(views::MakeUniquePartName(nullptr, 0, "Tray"), "Tray");
+  // Layout names are compared only among layout parts with parts on them.
+  EXPECT_EQ(views::MakeUniqueLayoutName(doc, 0, "Tray"), "Tray");
+}
+
+}  // namespace
+}  // namespace views_test

@@ -1,0 +1,125 @@
+#pragma once
+// CCanvasView: the view of canvas documents (a workspace holding several
+// designs as numbered parts). It is the design view with the canvas's own
+// commands (the knife side of all parts, isolating one part, showing all
+// layouts, deleting a layout part, part frames), the canvas display options
+// from the defaults, and a press-and-hold gesture: a press on a part with
+// the select tool, held for more than 100 ms and moved over the same part,
+// switches to the move-part tool.
+//
+// CCanvasStage is the view's tool stage (the canvas toolbars); it is made on
+// first demand and lives as long as the view. Everything runs on the
+// user-interface thread.
+#include <cstdint>
+#include <string>
+
+#include "ui/views/des_view.h"
+
+namespace views {
+
+inline constexpr int kSelectTool = 25520;
+inline constexpr int kMovePartTool = 25932;
+inline constexpr int kEditLayoutTool = 25936;
+inline constexpr int kNullTool = 25569;
+
+inline constexpr int kFlipKnifeSideAllParts = 29733;
+inline constexpr int kAllPartsKnifeDown = 29734;
+inline constexpr int kAllPartsKnifeUp = 29735;
+inline constexpr int kIsolationMode = 28622;
+inline constexpr int kShowAllLayouts = 29651;
+inline constexpr int kDeleteLayoutPart = 29653;
+inline constexpr int kPartFrames = 29636;
+inline constexpr int kConvertToManufacturing = 26542;
+inline constexpr int kTransformCommand = 27795;
+inline constexpr int kBoardInformation = 26121;
+inline constexpr int kGeometryInformation = 29753;
+
+// The press that may turn into a move of a part: more than 100 ms after the
+// press (unsigned 32-bit time, so the clock may wrap).
+bool PressHeldLongEnough(uint32_t pressTime, uint32_t now);
+// The show-all-layouts state from the layouts of the canvas: 0 none, 1 only
+// hidden ones, 2 only shown ones, 3 both; on for 0 and 2.
+bool ShowAllLayoutsFromSummary(int summary);
+
+class CCanvasStage : public CStage {
+ public:
+  explicit CCanvasStage(CQNView* owner);
+  int GetToolbarSetId() const override { return 16; }
+  int GetToolId() const override { return savedToolId_; }
+  int GetBarId() const override { return 152; }
+  void SetToolId(int id) override { savedToolId_ = id; }
+  int GetDefaultToolId() const override { return kNullTool; }
+  std::string GetDefaultLayoutName() const override { return "Toolbars Canvas\\Toolbars Canvas"; }
+  std::string GetToolbarSection() const override { return "Toolbars Canvas"; }
+  int* GetToolIdCell() override { return &savedToolId_; }
+  std::string GetLayoutText() const { return "0 1 2"; }
+  CQNView* GetOwner() const { return owner_; }
+
+ private:
+  CQNView* owner_;
+  static inline int savedToolId_ = 0;
+};
+
+class CCanvasView : public CDesView {
+  DECLARE_DYNCREATE(CCanvasView)
+ public:
+  CCanvasView();
+  ~CCanvasView() override;
+
+  // The design view's preparation, then the part frames from the start-up
+  // plotting style and the part names of layouts from the canvas layout
+  // options (both on when their defaults cannot be loaded), the layout
+  // state and a redraw. The base's answer.
+  bool PrepareDisplay() override;
+  CStage* CreateStage() override;
+  // Selects the current tool again.
+  virtual void ReselectTool();
+
+  // The show-all-layouts flag from the layouts of the canvas.
+  void RefreshLayoutVisibility();
+  // Rebuilds the display of every layout and redraws the views.
+  void RefreshParts();
+  // Deletes the layout part with the ordinal (above 0) and redraws.
+  void DeleteLayoutPart(int ordinal);
+  // The part the canvas's part list shows as selected; the views follow.
+  void SelectPartInControlBar(int ordinal);
+
+  bool ShowsAllLayouts() const { return showAllLayouts_; }
+  bool IsIsolated() const { return isolated_; }
+  int PressedPart() const { return pressedPart_; }
+
+  // Commands.
+  void OnFlipKnifeSideAll();
+  void OnAllPartsKnifeSide(UINT id);
+  void OnIsolationMode();
+  void OnShowAllLayouts();
+  void OnDeleteLayoutPart();
+  void OnPartFrames();
+  void OnConvertToManufacturing() {}
+
+ protected:
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnUpdateCurrentPartNotSpecial(CCmdUI* pCmdUI);
+  void OnUpdateGeometryInformation(CCmdUI* pCmdUI);
+  void OnUpdateIsolationMode(CCmdUI* pCmdUI);
+  void OnUpdateShowAllLayouts(CCmdUI* pCmdUI);
+  void OnUpdatePartFrames(CCmdUI* pCmdUI);
+  void OnUpdateNever(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void clearPress();
+  void afterSideChange(int commandId);
+  void zoomToExtents();
+
+  uint32_t pressTime_ = 0;
+  int32_t pressedPart_ = 0;
+  bool showAllLayouts_ = true;
+  // The view's isolation of the current part (the workspace keeps no such
+  // switch in this edition).
+  bool isolated_ = false;
+};
+
+}  // namespace views
