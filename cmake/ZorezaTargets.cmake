@@ -57,6 +57,9 @@ function(zoreza_unity_sources out target)
                      VERBATIM)
   # The sources stay in the target for editors, compiled through the batches.
   set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
+  # The compiler takes a source a batch includes for a header, and would warn
+  # of every test whose fixture lies in the source's anonymous namespace.
+  set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   set(${out} ${batches} ${srcs} PARENT_SCOPE)
 endfunction()
 
